@@ -1,0 +1,34 @@
+# Compiler settings shared by every target: C++20, warnings, Windows-1252 narrow literals, sanitizers.
+set(CMAKE_CXX_STANDARD 20)
+set(CMAKE_CXX_STANDARD_REQUIRED ON)
+set(CMAKE_CXX_EXTENSIONS OFF)
+set(CMAKE_POSITION_INDEPENDENT_CODE ON)
+set(CMAKE_EXPORT_COMPILE_COMMANDS ON)
+
+if(NOT CMAKE_BUILD_TYPE AND NOT CMAKE_CONFIGURATION_TYPES)
+  set(CMAKE_BUILD_TYPE RelWithDebInfo CACHE STRING "Build type" FORCE)
+endif()
+
+option(KV_BUILD_TESTS "Build the GoogleTest suites" ON)
+option(KV_BUILD_BENCH "Build the Google Benchmark programs" ON)
+option(KV_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+option(KV_WERROR "Treat warnings as errors" OFF)
+
+add_compile_options(-Wall -Wextra)
+if(KV_WERROR)
+  add_compile_options(-Werror)
+endif()
+
+# Every narrow literal is a Windows-1252 byte string, as the module interface demands.
+# Sources are UTF-8; clang has no -fexec-charset for CP1252, so a clang build (fuzzing,
+# tidy) keeps UTF-8 literals and must not be used to check byte-exact texts.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  add_compile_options(-finput-charset=UTF-8 -fexec-charset=CP1252)
+endif()
+
+if(KV_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+# Text that is meant as UTF-8 inside a Windows-1252 program: u8"" literals only.
