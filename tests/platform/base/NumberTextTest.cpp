@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -195,3 +199,101 @@ TEST(IntToStr, WritesSignedDecimal) {
 }
 
 }  // namespace
+
+namespace {
+
+// Reference for the class library's digits, written the plain way: 18 digits from printf
+// in the "C" locale, rounded half up to 15, trailing zeros dropped; exponent of the first digit.
+std::string ReferenceDigits(long double magnitude, int& exponent) {
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%.17Le", magnitude);
+  std::string digits;
+  const char* p = buffer;
+  for (; *p != 'e'; ++p)
+    if (*p >= '0' && *p <= '9') digits += *p;
+  exponent = std::atoi(p + 1);
+  bool up = digits[15] >= '5';
+  digits.resize(15);
+  for (int i = 14; up && i >= 0; --i) {
+    up = digits[i] == '9';
+    digits[i] = up ? '0' : static_cast<char>(digits[i] + 1);
+  }
+  if (up) {
+    digits = "1" + std::string(14, '0');
+    ++exponent;
+  }
+  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+  return digits;
+}
+
+// The digits and exponent that a FloatToStr text shows.
+std::string ShownDigits(const std::string& text, int& exponent) {
+  std::string digits;
+  int integerDigits = 0;
+  bool afterComma = false;
+  std::size_t e = text.find('E');
+  for (std::size_t i = 0; i < std::min(e, text.size()); ++i) {
+    const char c = text[i];
+    if (c == ',') afterComma = true;
+    if (c < '0' || c > '9') continue;
+    if (!afterComma) ++integerDigits;
+    digits += c;
+  }
+  const std::size_t first = digits.find_first_not_of('0');
+  exponent = e != std::string::npos ? std::atoi(text.c_str() + e + 1)
+                                    : integerDigits - 1 - static_cast<int>(first);
+  digits.erase(0, first);
+  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+  return digits;
+}
+
+std::uint64_t Next(std::uint64_t& state) {
+  state = state * 6364136223846793005ull + 1442695040888963407ull;
+  return state >> 11;
+}
+
+}  // namespace
+
+TEST(FloatToStr, AgreesWithAPlainReferenceOnManyValues) {
+  std::uint64_t state = 12345;
+  for (int i = 0; i < 20000; ++i) {
+    // Short decimals (the fast path), arbitrary doubles and extended values alike.
+    const int kind = i % 3;
+    long double value = 0;
+    if (kind == 0) {
+      value = static_cast<double>(Next(state) % 100000000) / std::pow(10.0, static_cast<double>(Next(state) % 12));
+    } else if (kind == 1) {
+      std::uint64_t bits = Next(state) << 11 | (Next(state) & 0x7FF);
+      double d = 0;
+      std::memcpy(&d, &bits, sizeof d);
+      if (!std::isfinite(d) || d == 0) continue;
+      value = d;
+    } else {
+      value = static_cast<long double>(Next(state)) / static_cast<long double>(Next(state) | 1) *
+              std::pow(10.0L, static_cast<long double>(static_cast<int>(Next(state) % 80) - 40));
+    }
+    const std::string text = base::FloatToStr(value);
+    int shownExponent = 0, referenceExponent = 0;
+    EXPECT_EQ(ShownDigits(text, shownExponent), ReferenceDigits(std::fabs(value), referenceExponent))
+        << text;
+    EXPECT_EQ(shownExponent, referenceExponent) << text;
+    const bool exponentForm = text.find('E') != std::string::npos;
+    EXPECT_EQ(exponentForm, referenceExponent >= 15 || referenceExponent < -4) << text;
+  }
+}
+
+TEST(StrToFloat, AgreesWithFromCharsOnManyTexts) {
+  std::uint64_t state = 777;
+  for (int i = 0; i < 20000; ++i) {
+    std::string digits = std::to_string(Next(state) % 10000000000000000000ull);
+    const int point = static_cast<int>(Next(state) % (digits.size() + 1));
+    const int exponent = static_cast<int>(Next(state) % 90) - 45;
+    std::string german = digits.substr(0, point) + "," + digits.substr(point) + "E" + std::to_string(exponent);
+    std::string c = digits.substr(0, point) + "." + digits.substr(point) + "e" + std::to_string(exponent);
+    if (point == 0 && digits.empty()) continue;
+    long double value = 0, expected = 0;
+    ASSERT_TRUE(base::TryStrToFloat(german, value)) << german;
+    std::from_chars(c.data(), c.data() + c.size(), expected);
+    EXPECT_EQ(value, expected) << german;
+  }
+}
