@@ -212,7 +212,7 @@ bool StartsWithNoCase(std::string_view text, std::size_t pos, std::string_view w
 
 class DateTimeFormatter {
 public:
-  explicit DateTimeFormatter(TDateTime value) : m_value(value) {
+  explicit DateTimeFormatter(TDateTime value) {
     DecodeDate(value, m_year, m_month, m_day);
     DecodeTime(value, m_hour, m_minute, m_second, m_msec);
     m_dayOfWeek = DayOfWeek(value);
@@ -392,7 +392,6 @@ private:
     return pos + 1;
   }
 
-  TDateTime m_value;
   int m_year = 0, m_month = 0, m_day = 0;
   int m_hour = 0, m_minute = 0, m_second = 0, m_msec = 0;
   int m_dayOfWeek = 1;
