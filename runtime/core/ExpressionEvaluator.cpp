@@ -1,0 +1,489 @@
+// Textual reduction of arithmetic and condition texts; the design is in ExpressionEvaluator.h.
+#include "core/ExpressionEvaluator.h"
+
+#include "base/AnsiCase.h"
+#include "base/DateTime.h"
+#include "base/NumberText.h"
+#include "core/RuntimeError.h"
+#include "core/StrUtils.h"
+
+#include <array>
+#include <cmath>
+
+namespace kv {
+namespace {
+
+constexpr std::string_view kArithmeticStops = "*+/";
+constexpr std::string_view kComparisonStops = "#<=>";
+
+// The processor's sine and cosine take no argument of this magnitude; the result is 0.
+constexpr long double kTrigLimit = 0x1p63L;
+
+constexpr std::array<std::string_view, 9> kMathFunctions = {"sin", "cos", "wrz", "abs", "art",
+                                                            "exp", "fra", "int", "ln_"};
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool Holds(std::string_view text, char c) { return text.find(c) != std::string_view::npos; }
+
+[[noreturn]] void RaiseNesting() { throw RuntimeError("Ausdruck ist zu tief verschachtelt"); }
+
+void CheckNesting(int depth) {
+  if (depth > kMaxExpressionNesting) RaiseNesting();
+}
+
+// The floating-point errors of the platform, raised where a result is no finite number.
+long double Checked(long double value) {
+  if (std::isnan(value)) throw RuntimeError("Ungültige Gleitkommaoperation");
+  if (std::isinf(value)) throw RuntimeError("Gleitkommaüberlauf");
+  return value;
+}
+
+[[noreturn]] void RaiseZeroDivide() { throw RuntimeError("Gleitkommadivision durch Null"); }
+
+std::string Without(std::string_view text, char c) {
+  std::string out;
+  out.reserve(text.size());
+  for (char ch : text)
+    if (ch != c) out += ch;
+  return out;
+}
+
+// A result as the text puts it back: the class library's general float format, no blanks.
+std::string WriteNumber(long double value) { return Without(base::FloatToStr(value), ' '); }
+
+struct NumberRead {
+  long double value = 0;
+  bool whole = false;  // the text converted to its end
+};
+
+// Reads a number as the evaluator writes it, a comma or a period as decimal separator, and
+// returns the value of its longest convertible beginning. A run of leading minus signs
+// negates once per sign: a negative value written back after "-" reads as what it means.
+NumberRead ReadNumber(std::string_view text) {
+  std::size_t i = 0;
+  const std::size_t n = text.size();
+  bool negative = false;
+  if (i < n && text[i] == '+') {
+    ++i;
+  } else {
+    while (i < n && text[i] == '-') {
+      negative = !negative;
+      ++i;
+    }
+  }
+  const std::size_t intStart = i;
+  while (i < n && IsDigit(text[i])) ++i;
+  std::string_view intDigits = text.substr(intStart, i - intStart);
+  std::string_view fracDigits;
+  if (i < n && (text[i] == ',' || text[i] == '.')) {
+    const std::size_t fracStart = ++i;
+    while (i < n && IsDigit(text[i])) ++i;
+    fracDigits = text.substr(fracStart, i - fracStart);
+  }
+  if (intDigits.empty() && fracDigits.empty()) return {};
+  std::string canonical = negative ? "-" : "";
+  canonical += intDigits.empty() ? std::string_view("0") : intDigits;
+  if (!fracDigits.empty()) {
+    canonical += ',';
+    canonical += fracDigits;
+  }
+  if (i < n && (text[i] == 'E' || text[i] == 'e')) {
+    std::size_t j = i + 1;
+    if (j < n && (text[j] == '+' || text[j] == '-')) ++j;
+    const std::size_t expStart = j;
+    while (j < n && IsDigit(text[j])) ++j;
+    if (j > expStart) {
+      canonical += 'E';
+      canonical += text.substr(i + 1, j - i - 1);
+      i = j;
+    }
+  }
+  NumberRead read;
+  if (!base::TryStrToFloat(canonical, read.value) || !std::isfinite(read.value)) return {};
+  read.whole = i == n;
+  return read;
+}
+
+long double ApplyMathFunction(int function, long double x) {
+  switch (function) {
+    case 1: return std::fabs(x) >= kTrigLimit ? 0 : std::sin(x);
+    case 2: return std::fabs(x) >= kTrigLimit ? 0 : std::cos(x);
+    case 3: return Checked(std::sqrt(x));
+    case 4: return std::fabs(x);
+    case 5: return std::atan(x);
+    case 6: return Checked(std::exp(x));
+    case 7: return x - std::trunc(x);
+    case 8: return std::trunc(x);
+    case 9:
+      if (x == 0) RaiseZeroDivide();
+      return Checked(std::log(x));
+  }
+  return x;
+}
+
+// ---- arithmetic -------------------------------------------------------------------------
+
+// Step 2: "--" is "+", and a minus between two operands becomes the addition of a negative
+// operand. An operand may also be a function call ("5-abs(-2)"), which the reduction of the
+// parentheses turns into a number only later.
+std::string MarkSubtractions(std::string_view text) {
+  std::string folded;
+  folded.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '-' && i + 1 < text.size() && text[i + 1] == '-') {
+      folded += '+';
+      ++i;
+    } else {
+      folded += text[i];
+    }
+  }
+  auto opensOperand = [&](std::size_t i) {
+    const char c = folded[i];
+    if (c == '(' || IsDigit(c)) return true;
+    return i + 3 < folded.size() && folded[i + 3] == '(' &&
+           FindMathFunction(std::string_view(folded).substr(i, 3)) != 0;
+  };
+  std::string out;
+  out.reserve(folded.size() + folded.size() / 4);
+  for (std::size_t i = 0; i < folded.size(); ++i) {
+    if (folded[i] == '-' && i >= 1 && i + 1 < folded.size() &&
+        (folded[i - 1] == ')' || IsDigit(folded[i - 1])) && opensOperand(i + 1))
+      out += '+';
+    out += folded[i];
+  }
+  return out;
+}
+
+// The ")" that closes the "(" at open, or npos.
+std::size_t MatchingParen(std::string_view text, std::size_t open) {
+  int level = 0;
+  for (std::size_t i = open; i < text.size(); ++i) {
+    if (text[i] == '(') ++level;
+    else if (text[i] == ')' && --level == 0) return i;
+  }
+  return std::string_view::npos;
+}
+
+class ArithmeticReduction {
+public:
+  ArithmeticReduction(std::string_view text, int depth) : m_depth(depth) {
+    CheckNesting(depth);
+    m_text = MarkSubtractions(Without(Without(text, ' '), '"'));
+  }
+
+  long double Run(bool& ok) {
+    if (!ReduceParentheses()) {
+      ok = false;
+      return ReadNumber(m_text).value;
+    }
+    ReduceAll("'", Power);
+    ReduceAll("*/", MultiplyOrDivide);
+    ReduceAll("+", Add);
+    const NumberRead read = ReadNumber(m_text);
+    ok = read.whole && !m_operandFailed;
+    return read.value;
+  }
+
+private:
+  using Operation = long double (*)(char op, long double left, long double right);
+
+  static long double Power(char, long double base, long double exponent) {
+    if (base == 0 && exponent < 0) RaiseZeroDivide();
+    return Checked(std::pow(base, exponent));
+  }
+
+  static long double MultiplyOrDivide(char op, long double left, long double right) {
+    if (op == '*') return Checked(left * right);
+    if (right == 0) throw RuntimeError("Division durch Null");
+    return Checked(left / right);
+  }
+
+  static long double Add(char, long double left, long double right) { return Checked(left + right); }
+
+  // Step 3; false when a "(" has no ")".
+  bool ReduceParentheses() {
+    std::size_t open;
+    while ((open = m_text.find('(')) != std::string::npos) {
+      const std::size_t close = MatchingParen(m_text, open);
+      if (close == std::string::npos) return false;
+      bool innerOk = false;  // not passed on: the group's value stands for it
+      long double value =
+          ArithmeticReduction(std::string_view(m_text).substr(open + 1, close - open - 1), m_depth + 1)
+              .Run(innerOk);
+      std::size_t start = open;
+      if (open >= 3) {
+        if (const int function = FindMathFunction(std::string_view(m_text).substr(open - 3, 3))) {
+          value = ApplyMathFunction(function, value);
+          start = open - 3;
+        }
+      }
+      m_text.replace(start, close + 1 - start, WriteNumber(value));
+    }
+    return true;
+  }
+
+  long double Operand(std::string_view text) {
+    if (text.empty()) return 0;
+    const NumberRead read = ReadNumber(text);
+    if (!read.whole) m_operandFailed = true;
+    return read.value;
+  }
+
+  // Steps 4 to 6: while one of the operators is in the text, its first occurrence is reduced.
+  void ReduceAll(std::string_view operators, Operation operation) {
+    std::size_t at;
+    while ((at = m_text.find_first_of(operators)) != std::string::npos) {
+      std::size_t leftStart = at;
+      while (leftStart > 0 && !Holds(kArithmeticStops, m_text[leftStart - 1])) --leftStart;
+      std::size_t rightEnd = at + 1;
+      if (rightEnd < m_text.size() && m_text[rightEnd] == '-') ++rightEnd;
+      while (rightEnd < m_text.size() && !Holds(kArithmeticStops, m_text[rightEnd])) ++rightEnd;
+      const std::string_view view(m_text);
+      const long double left = Operand(view.substr(leftStart, at - leftStart));
+      const long double right = Operand(view.substr(at + 1, rightEnd - at - 1));
+      const long double result = operation(m_text[at], left, right);
+      m_text.replace(leftStart, rightEnd - leftStart, WriteNumber(result));
+    }
+  }
+
+  std::string m_text;
+  int m_depth;
+  bool m_operandFailed = false;
+};
+
+long double Arithmetic(std::string_view text, bool& ok, int depth) {
+  return ArithmeticReduction(text, depth).Run(ok);
+}
+
+// ---- conditions -------------------------------------------------------------------------
+
+enum class Kind { Numeric, String, Marker };
+
+Kind KindOf(std::string_view operand) {
+  if (Holds(operand, '"')) return Kind::String;
+  if (!operand.empty() && IsAsciiLetter(operand[0])) return Kind::String;
+  if (Holds(operand, '#')) return Kind::Marker;  // no quotes here, so all of it is outside
+  return Kind::Numeric;
+}
+
+std::string ConvertOperand(const std::string& operand, Kind kind, int depth) {
+  if (LooksLikeDate(operand)) return WriteNumber(base::StrToDateTime(Without(operand, '"')));
+  if (kind == Kind::Numeric) {
+    try {
+      bool ok = false;
+      const long double value = Arithmetic(operand, ok, depth + 1);
+      if (ok) return WriteNumber(value);
+    } catch (const std::exception&) {
+    }
+    throw RuntimeError("\"" + operand + "\" ist kein gültiger Gleitkommawert oder Name existiert nicht");
+  }
+  std::string plain = Without(operand, '"');
+  if (plain.find_first_not_of(' ') == std::string::npos) plain.clear();
+  return plain;
+}
+
+// Leftwards from just before end: the first character always, then while no stop character
+// stands outside quotes. Returns where the operand begins.
+std::size_t ScanLeft(std::string_view text, std::size_t end) {
+  if (end == 0) return 0;
+  std::size_t i = end - 1;
+  bool inside = text[i] == '"';
+  while (i > 0) {
+    const char c = text[i - 1];
+    if (!inside && Holds(kComparisonStops, c)) break;
+    if (c == '"') inside = !inside;
+    --i;
+  }
+  return i;
+}
+
+std::size_t ScanRight(std::string_view text, std::size_t start) {
+  if (start >= text.size()) return start;
+  bool inside = text[start] == '"';
+  std::size_t j = start + 1;
+  while (j < text.size()) {
+    const char c = text[j];
+    if (!inside && Holds(kComparisonStops, c)) break;
+    if (c == '"') inside = !inside;
+    ++j;
+  }
+  return j;
+}
+
+ComparedOperands Compare(std::string& text, int position, int length, int depth) {
+  const std::size_t op = static_cast<std::size_t>(position - 1);
+  std::size_t leftStart = ScanLeft(text, op);
+  std::string left = text.substr(leftStart, op - leftStart);
+  if ((left == "t#" || left == "f#") && leftStart > 0 && text[leftStart - 1] == '#') {
+    --leftStart;  // the scan stopped inside a marker
+    left.insert(0, 1, '#');
+  }
+  const Kind leftKind = KindOf(left);
+  if (left.empty()) left = "0";
+  ComparedOperands result;
+  result.left = ConvertOperand(left, leftKind, depth);
+  text.erase(leftStart, op + static_cast<std::size_t>(length) - leftStart);
+  result.insertAt = static_cast<int>(leftStart) + 1;
+
+  std::size_t rightEnd = ScanRight(text, leftStart);
+  std::string right = text.substr(leftStart, rightEnd - leftStart);
+  if ((right == "#t" || right == "#f") && rightEnd < text.size() && text[rightEnd] == '#') {
+    ++rightEnd;
+    right += '#';
+  }
+  text.erase(leftStart, rightEnd - leftStart);
+  const Kind rightKind = KindOf(right);
+  if (right.empty()) right = "0";
+  result.right = ConvertOperand(right, rightKind, depth);
+
+  if (leftKind != rightKind) throw RuntimeError("Typen nicht miteinander vereinbar");
+  result.kind = leftKind == Kind::Numeric ? OperandKind::Numeric : OperandKind::String;
+  return result;
+}
+
+bool Satisfies(const ComparedOperands& c, std::string_view op) {
+  int order;
+  if (c.kind == OperandKind::Numeric) {
+    const long double a = ReadNumber(c.left).value;
+    const long double b = ReadNumber(c.right).value;
+    order = a < b ? -1 : (a > b ? 1 : 0);
+  } else {
+    order = c.left.compare(c.right);  // bytes, case significant
+  }
+  if (op == "<>") return order != 0;
+  if (op == "<=") return order <= 0;
+  if (op == ">=") return order >= 0;
+  if (op == "=") return order == 0;
+  if (op == "<") return order < 0;
+  return order > 0;
+}
+
+bool HoldsConditionOperator(std::string_view text) {
+  return text.find_first_of("=<>") != std::string_view::npos ||
+         text.find("#a#") != std::string_view::npos || text.find("#o#") != std::string_view::npos ||
+         text.find("#n#") != std::string_view::npos;
+}
+
+// The ")" closing the "(" at open, counting only parentheses outside quotes; npos when none.
+std::size_t MatchingParenOutsideQuotes(std::string_view text, std::size_t open) {
+  int level = 0;
+  bool inside = false;
+  for (std::size_t i = open; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '"') inside = !inside;
+    if (inside) continue;
+    if (c == '(') ++level;
+    else if (c == ')' && --level == 0) return i;
+  }
+  return std::string_view::npos;
+}
+
+bool Condition(std::string_view passedIn, int depth);
+
+[[noreturn]] void RaiseNoTruth(std::string_view passedIn) {
+  throw RuntimeError("\"" + base::AnsiUpperCase(passedIn) + "\" ergibt keinen Wahrheitswert");
+}
+
+// Step 1 of the condition: groups outside quotes.
+void ReduceConditionGroups(std::string& text, std::string_view passedIn, int depth) {
+  std::size_t open;
+  while ((open = text.find('(')) != std::string::npos && !InsideQuotes(text, static_cast<int>(open))) {
+    const std::size_t close = MatchingParenOutsideQuotes(text, open);
+    if (close == std::string::npos) RaiseNoTruth(passedIn);
+    const std::string_view inner = std::string_view(text).substr(open + 1, close - open - 1);
+    std::size_t start = open;
+    std::string value;
+    if (HoldsConditionOperator(inner)) {
+      value = BoolToMarker(Condition(inner, depth + 1));
+    } else {
+      // A function in front of the group belongs to the arithmetic: "wrz(16)=4".
+      if (open >= 3 && FindMathFunction(std::string_view(text).substr(open - 3, 3)) != 0) start = open - 3;
+      bool ok = false;
+      value = WriteNumber(Arithmetic(std::string_view(text).substr(start, close + 1 - start), ok, depth + 1));
+    }
+    text.replace(start, close + 1 - start, value);
+  }
+}
+
+constexpr std::array<std::string_view, 6> kComparisons = {"<>", "<=", ">=", "=", "<", ">"};
+constexpr std::array<std::string_view, 3> kLogic = {"#o#", "#a#", "#n#"};
+
+void ReduceComparisons(std::string& text, int depth) {
+  for (std::string_view op : kComparisons) {
+    int position;
+    while ((position = FindOutsideQuotes(op, text)) > 0) {
+      const ComparedOperands c = Compare(text, position, static_cast<int>(op.size()), depth);
+      text.insert(static_cast<std::size_t>(c.insertAt - 1), BoolToMarker(Satisfies(c, op)));
+    }
+  }
+}
+
+void ReduceLogic(std::string& text, int depth) {
+  for (std::string_view op : kLogic) {
+    int position;
+    while ((position = FindOutsideQuotes(op, text)) > 0) {
+      const std::size_t at = static_cast<std::size_t>(position - 1);
+      const std::size_t stop = at == 0 ? std::string::npos : text.find_last_of("<=>", at - 1);
+      const std::size_t leftStart = stop == std::string::npos ? 0 : stop + 1;
+      std::size_t rightEnd = text.find_first_of("<=>", at + op.size());
+      if (rightEnd == std::string::npos) rightEnd = text.size();
+      const std::string left = Without(std::string_view(text).substr(leftStart, at - leftStart), '"');
+      const std::string right =
+          Without(std::string_view(text).substr(at + op.size(), rightEnd - at - op.size()), '"');
+      bool value;
+      if (op == "#o#") value = Condition(left, depth + 1) || Condition(right, depth + 1);
+      else if (op == "#a#") value = Condition(left, depth + 1) && Condition(right, depth + 1);
+      else value = !Condition(right, depth + 1);  // the left operand of "#n#" is dropped
+      text.replace(leftStart, rightEnd - leftStart, BoolToMarker(value));
+    }
+  }
+}
+
+bool Condition(std::string_view passedIn, int depth) {
+  CheckNesting(depth);
+  std::string text(passedIn);
+  ReduceConditionGroups(text, passedIn, depth);
+  ReduceComparisons(text, depth);
+  ReduceLogic(text, depth);
+  if (text == "#t#") return true;
+  if (text == "#f#") return false;
+  const std::string lower = base::AnsiLowerCase(text);
+  if (lower == "\"wahr\"") return true;
+  if (lower == "\"falsch\"") return false;
+  RaiseNoTruth(passedIn);
+}
+
+}  // namespace
+
+long double EvaluateArithmetic(std::string_view text, bool& ok) { return Arithmetic(text, ok, 0); }
+
+bool EvaluateCondition(std::string_view text) { return Condition(text, 0); }
+
+ComparedOperands CompareOperands(std::string& text, int position, int length) {
+  return Compare(text, position, length, 0);
+}
+
+int FindOutsideQuotes(std::string_view op, std::string_view text) {
+  if (op.empty()) return 0;
+  int position = 0;
+  std::size_t counted = 0;
+  bool inside = false;
+  while ((position = FindNextFrom(op, text, position)) > 0) {
+    const std::size_t at = static_cast<std::size_t>(position - 1);
+    for (; counted < at; ++counted)
+      if (text[counted] == '"') inside = !inside;
+    if (!inside) return position;
+  }
+  return 0;
+}
+
+int FindMathFunction(std::string_view name) {
+  for (std::size_t i = 0; i < kMathFunctions.size(); ++i)
+    if (name == kMathFunctions[i]) return static_cast<int>(i) + 1;
+  return 0;
+}
+
+std::string BoolToMarker(bool value) { return value ? "#t#" : "#f#"; }
+
+}  // namespace kv
