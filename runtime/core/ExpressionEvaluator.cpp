@@ -7,6 +7,7 @@
 #include "core/RuntimeError.h"
 #include "core/StrUtils.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -42,10 +43,8 @@ long double Checked(long double value) {
 [[noreturn]] void RaiseZeroDivide() { throw RuntimeError("Gleitkommadivision durch Null"); }
 
 std::string Without(std::string_view text, char c) {
-  std::string out;
-  out.reserve(text.size());
-  for (char ch : text)
-    if (ch != c) out += ch;
+  std::string out(text);
+  out.erase(std::remove(out.begin(), out.end(), c), out.end());
   return out;
 }
 
@@ -57,52 +56,20 @@ struct NumberRead {
   bool whole = false;  // the text converted to its end
 };
 
-// Reads a number as the evaluator writes it, a comma or a period as decimal separator, and
-// returns the value of its longest convertible beginning. A run of leading minus signs
-// negates once per sign: a negative value written back after "-" reads as what it means.
+// Reads a number with a comma or a period as decimal separator (commas are read as periods)
+// and returns the value of its longest convertible beginning. A run of leading minus signs
+// negates once per sign, so a negative value written back after "-" reads as it means.
 NumberRead ReadNumber(std::string_view text) {
-  std::size_t i = 0;
-  const std::size_t n = text.size();
-  bool negative = false;
-  if (i < n && text[i] == '+') {
-    ++i;
-  } else {
-    while (i < n && text[i] == '-') {
-      negative = !negative;
-      ++i;
-    }
-  }
-  const std::size_t intStart = i;
-  while (i < n && IsDigit(text[i])) ++i;
-  std::string_view intDigits = text.substr(intStart, i - intStart);
-  std::string_view fracDigits;
-  if (i < n && (text[i] == ',' || text[i] == '.')) {
-    const std::size_t fracStart = ++i;
-    while (i < n && IsDigit(text[i])) ++i;
-    fracDigits = text.substr(fracStart, i - fracStart);
-  }
-  if (intDigits.empty() && fracDigits.empty()) return {};
-  std::string canonical = negative ? "-" : "";
-  canonical += intDigits.empty() ? std::string_view("0") : intDigits;
-  if (!fracDigits.empty()) {
-    canonical += ',';
-    canonical += fracDigits;
-  }
-  if (i < n && (text[i] == 'E' || text[i] == 'e')) {
-    std::size_t j = i + 1;
-    if (j < n && (text[j] == '+' || text[j] == '-')) ++j;
-    const std::size_t expStart = j;
-    while (j < n && IsDigit(text[j])) ++j;
-    if (j > expStart) {
-      canonical += 'E';
-      canonical += text.substr(i + 1, j - i - 1);
-      i = j;
-    }
-  }
-  NumberRead read;
-  if (!base::TryStrToFloat(canonical, read.value) || !std::isfinite(read.value)) return {};
-  read.whole = i == n;
-  return read;
+  std::string periods(text);
+  for (char& c : periods)
+    if (c == ',') c = '.';
+  std::size_t signs = 0;
+  while (signs < periods.size() && periods[signs] == '-') ++signs;
+  const std::size_t skipped = signs > 1 ? signs : 0;  // one sign is the number's own
+  long double value = 0;
+  const std::size_t length = base::ScanFloatPrefix(std::string_view(periods).substr(skipped), '.', value);
+  if (length == 0) return {};
+  return {skipped % 2 == 1 ? -value : value, skipped + length == periods.size()};
 }
 
 long double ApplyMathFunction(int function, long double x) {
@@ -128,6 +95,7 @@ long double ApplyMathFunction(int function, long double x) {
 // operand. An operand may also be a function call ("5-abs(-2)"), which the reduction of the
 // parentheses turns into a number only later.
 std::string MarkSubtractions(std::string_view text) {
+  if (!Holds(text, '-')) return std::string(text);
   std::string folded;
   folded.reserve(text.size());
   for (std::size_t i = 0; i < text.size(); ++i) {
