@@ -8,7 +8,7 @@
 #include "core/StrUtils.h"
 
 #include <algorithm>
-#include <array>
+#include <cassert>
 #include <cmath>
 
 namespace kv {
@@ -16,12 +16,6 @@ namespace {
 
 constexpr std::string_view kArithmeticStops = "*+/";
 constexpr std::string_view kComparisonStops = "#<=>";
-
-// The processor's sine and cosine take no argument of this magnitude; the result is 0.
-constexpr long double kTrigLimit = 0x1p63L;
-
-constexpr std::array<std::string_view, 9> kMathFunctions = {"sin", "cos", "wrz", "abs", "art",
-                                                            "exp", "fra", "int", "ln_"};
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
@@ -72,22 +66,32 @@ NumberRead ReadNumber(std::string_view text) {
   return {skipped % 2 == 1 ? -value : value, skipped + length == periods.size()};
 }
 
-long double ApplyMathFunction(int function, long double x) {
-  switch (function) {
-    case 1: return std::fabs(x) >= kTrigLimit ? 0 : std::sin(x);
-    case 2: return std::fabs(x) >= kTrigLimit ? 0 : std::cos(x);
-    case 3: return Checked(std::sqrt(x));
-    case 4: return std::fabs(x);
-    case 5: return std::atan(x);
-    case 6: return Checked(std::exp(x));
-    case 7: return x - std::trunc(x);
-    case 8: return std::trunc(x);
-    case 9:
-      if (x == 0) RaiseZeroDivide();
-      return Checked(std::log(x));
-  }
-  return x;
-}
+// The processor's sine and cosine take no argument of this magnitude; the result is 0.
+constexpr long double kTrigLimit = 0x1p63L;
+
+struct MathFunction {
+  std::string_view name;
+  long double (*apply)(long double);
+};
+
+// FindMathFunction numbers these from 1 in this order.
+constexpr MathFunction kMathFunctions[] = {
+    {"sin", [](long double x) { return std::fabs(x) >= kTrigLimit ? 0 : std::sin(x); }},
+    {"cos", [](long double x) { return std::fabs(x) >= kTrigLimit ? 0 : std::cos(x); }},
+    {"wrz", [](long double x) { return Checked(std::sqrt(x)); }},
+    {"abs", [](long double x) { return std::fabs(x); }},
+    {"art", [](long double x) { return std::atan(x); }},
+    {"exp", [](long double x) { return Checked(std::exp(x)); }},
+    {"fra", [](long double x) { return x - std::trunc(x); }},
+    {"int", [](long double x) { return std::trunc(x); }},
+    {"ln_", [](long double x) {
+       if (x == 0) RaiseZeroDivide();
+       return Checked(std::log(x));
+     }},
+};
+static_assert(std::size(kMathFunctions) == 9);
+
+long double ApplyMathFunction(int function, long double x) { return kMathFunctions[function - 1].apply(x); }
 
 // ---- arithmetic -------------------------------------------------------------------------
 
@@ -280,6 +284,8 @@ std::size_t ScanRight(std::string_view text, std::size_t start) {
 }
 
 ComparedOperands Compare(std::string& text, int position, int length, int depth) {
+  assert(position >= 1 && length >= 1 && static_cast<std::size_t>(position + length - 1) <= text.size() &&
+         "operator outside the text");
   const std::size_t op = static_cast<std::size_t>(position - 1);
   std::size_t leftStart = ScanLeft(text, op);
   std::string left = text.substr(leftStart, op - leftStart);
@@ -310,22 +316,25 @@ ComparedOperands Compare(std::string& text, int position, int length, int depth)
   return result;
 }
 
-bool Satisfies(const ComparedOperands& c, std::string_view op) {
-  int order;
-  if (c.kind == OperandKind::Numeric) {
-    const long double a = ReadNumber(c.left).value;
-    const long double b = ReadNumber(c.right).value;
-    order = a < b ? -1 : (a > b ? 1 : 0);
-  } else {
-    order = c.left.compare(c.right);  // bytes, case significant
-  }
-  if (op == "<>") return order != 0;
-  if (op == "<=") return order <= 0;
-  if (op == ">=") return order >= 0;
-  if (op == "=") return order == 0;
-  if (op == "<") return order < 0;
-  return order > 0;
+// <0, 0 or >0: numbers by value, strings by their bytes with case significant.
+int Order(const ComparedOperands& c) {
+  if (c.kind == OperandKind::String) return c.left.compare(c.right);
+  const long double a = ReadNumber(c.left).value;
+  const long double b = ReadNumber(c.right).value;
+  return a < b ? -1 : (a > b ? 1 : 0);
 }
+
+struct Comparison {
+  std::string_view op;
+  bool (*holds)(int order);
+};
+
+// In this order: the two-character operators before their one-character parts.
+constexpr Comparison kComparisons[] = {
+    {"<>", [](int order) { return order != 0; }}, {"<=", [](int order) { return order <= 0; }},
+    {">=", [](int order) { return order >= 0; }}, {"=", [](int order) { return order == 0; }},
+    {"<", [](int order) { return order < 0; }},   {">", [](int order) { return order > 0; }},
+};
 
 bool HoldsConditionOperator(std::string_view text) {
   return text.find_first_of("=<>") != std::string_view::npos ||
@@ -374,15 +383,14 @@ void ReduceConditionGroups(std::string& text, std::string_view passedIn, int dep
   }
 }
 
-constexpr std::array<std::string_view, 6> kComparisons = {"<>", "<=", ">=", "=", "<", ">"};
-constexpr std::array<std::string_view, 3> kLogic = {"#o#", "#a#", "#n#"};
+constexpr std::string_view kLogic[] = {"#o#", "#a#", "#n#"};
 
 void ReduceComparisons(std::string& text, int depth) {
-  for (std::string_view op : kComparisons) {
+  for (const Comparison& comparison : kComparisons) {
     int position;
-    while ((position = FindOutsideQuotes(op, text)) > 0) {
-      const ComparedOperands c = Compare(text, position, static_cast<int>(op.size()), depth);
-      text.insert(static_cast<std::size_t>(c.insertAt - 1), BoolToMarker(Satisfies(c, op)));
+    while ((position = FindOutsideQuotes(comparison.op, text)) > 0) {
+      const ComparedOperands c = Compare(text, position, static_cast<int>(comparison.op.size()), depth);
+      text.insert(static_cast<std::size_t>(c.insertAt - 1), BoolToMarker(comparison.holds(Order(c))));
     }
   }
 }
@@ -447,8 +455,8 @@ int FindOutsideQuotes(std::string_view op, std::string_view text) {
 }
 
 int FindMathFunction(std::string_view name) {
-  for (std::size_t i = 0; i < kMathFunctions.size(); ++i)
-    if (name == kMathFunctions[i]) return static_cast<int>(i) + 1;
+  for (std::size_t i = 0; i < std::size(kMathFunctions); ++i)
+    if (name == kMathFunctions[i].name) return static_cast<int>(i) + 1;
   return 0;
 }
 

@@ -15,11 +15,13 @@ struct ArithmeticCase {
   bool ok;
 };
 
+// Results are read back from 15-digit texts, so an expected value written with those digits
+// is met exactly; the tolerance only absorbs the last bit of the conversion.
 void ExpectArithmetic(const ArithmeticCase& c) {
   bool ok = !c.ok;
   const long double value = kv::EvaluateArithmetic(c.text, ok);
-  const double tolerance = 1e-12 * std::max(1.0, std::fabs(static_cast<double>(c.value)));
-  EXPECT_NEAR(static_cast<double>(value), static_cast<double>(c.value), tolerance) << '"' << c.text << '"';
+  const long double tolerance = 1e-17L * std::max(1.0L, std::fabs(c.value));
+  EXPECT_LE(std::fabs(value - c.value), tolerance) << '"' << c.text << "\" gives " << static_cast<double>(value);
   EXPECT_EQ(ok, c.ok) << '"' << c.text << '"';
 }
 
@@ -57,6 +59,8 @@ TEST(ExpressionEvaluator, ArithmeticFollowsPrecedenceAndSigns) {
       {"1,5+1.5", 3, true},     {" 2 * 3 ", 6, true},   {"\"4\"+1", 5, true},
       {"3*12,5*(1-10/100)", 33.75L, true},              {"1E20*10", 1e21L, true},
       {"1/3", 0.333333333333333L, true},                {"2*1E-5", 2e-5L, true},
+      // Every intermediate result is written back with 15 significant digits.
+      {"1/3*3", 0.999999999999999L, true},              {"0,1+0,2", 0.3L, true},
   };
   for (const auto& c : cases) ExpectArithmetic(c);
 }
@@ -96,6 +100,18 @@ TEST(ExpressionEvaluator, TextsThatDoNotConvertAreNotOk) {
       {"5-", 5, false},     {"1,2,3", 1.2L, false},
   };
   for (const auto& c : cases) ExpectArithmetic(c);
+}
+
+TEST(ExpressionEvaluator, HugeNumbersKeepTheExtendedRange) {
+  const std::string fourHundredDigits = "1" + std::string(400, '0');
+  const ArithmeticCase cases[] = {
+      {"1E4000*10", 1e4001L, true},
+      {fourHundredDigits.c_str(), 1e400L, true},
+      {"1E-4000*1E-4000", 0, true},
+      {"100000000000000*100", 1e16L, true},
+  };
+  for (const auto& c : cases) ExpectArithmetic(c);
+  EXPECT_EQ(ArithmeticRaises("9E4931*10"), "Gleitkommaüberlauf");
 }
 
 TEST(ExpressionEvaluator, MalformedArithmeticEndsWithTheRulesResult) {
@@ -184,6 +200,10 @@ TEST(ExpressionEvaluator, DatesCompareAsDates) {
   EXPECT_TRUE(kv::EvaluateCondition("01.02.1999>02.01.1999"));
   EXPECT_TRUE(kv::EvaluateCondition("31.12.1999<01.01.2000"));
   EXPECT_TRUE(kv::EvaluateCondition("24.12.1999=24.12.1999"));
+  EXPECT_FALSE(kv::EvaluateCondition("12.03.2001 12:30:00=12.03.2001"));
+  // Quoted dates are strings; both sides become their day numbers and compare as texts.
+  EXPECT_TRUE(kv::EvaluateCondition("\"24.12.1999\"<\"01.01.2000\""));
+  EXPECT_EQ(ConditionRaises("24.12.1999<\"01.01.2000\""), "Typen nicht miteinander vereinbar");
 }
 
 TEST(ExpressionEvaluator, ConditionErrorsRaiseTheirMessages) {
