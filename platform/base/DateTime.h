@@ -7,7 +7,8 @@
 //  - Date: day, ".", month and optionally ".", year; blanks may stand before every number
 //    and separator. Without a year the current year is taken ("1.2" is 1 February), a
 //    trailing "." without a year fails ("1.2."). A number takes digits while its value is
-//    below 1000, so no run of digits can overflow.
+//    below 1000, so no run of digits can overflow; digits left over start the next number
+//    ("1.1.10000" is no date, and as date and time it is 01.01.1000 at 0 o'clock).
 //  - A year of one or two digits falls into the hundred years that begin 50 years before
 //    the current year (in 2026: "76" is 1976, "75" is 2075, "03" is 2003). Three or four
 //    digits are taken as written; the year must lie in 1..9999 and the day in its month.

@@ -2,6 +2,7 @@
 // The rules are described in NumberText.h; dates are in DateTime.cpp.
 #include "base/NumberText.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -25,21 +26,31 @@ struct DecimalDigits {
   int exponent10 = 0;
 };
 
-DecimalDigits ToDecimalDigits(long double magnitude) {
-  char buffer[64];
-  auto result = std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific,
-                              kDecimalDigits - 1);
-  // Layout: "d.ddddddddddddddddde[+-]xx"
-  char expanded[kDecimalDigits];
+// Splits "d.ddde[+-]xx" into its digits and exponent.
+int SplitScientific(const char* first, const char* last, char* digits, int maxDigits, int& exponent) {
   int n = 0;
-  const char* p = buffer;
-  for (; p < result.ptr && *p != 'e'; ++p)
-    if (*p >= '0' && *p <= '9' && n < kDecimalDigits) expanded[n++] = *p;
-  int exponent = 0;
-  std::from_chars(p + 1 + (p[1] == '+' ? 1 : 0), result.ptr, exponent);
+  const char* p = first;
+  for (; p < last && *p != 'e'; ++p)
+    if (*p >= '0' && *p <= '9' && n < maxDigits) digits[n++] = *p;
+  exponent = 0;
+  if (p < last) std::from_chars(p + 1 + (p[1] == '+' ? 1 : 0), last, exponent);
+  return n;
+}
 
+DecimalDigits RoundedDigits(long double magnitude) {
+  char buffer[64];
+  // A value that is a double (as every value from the services is) has the same digits as
+  // that double, and the double conversion is many times faster.
+  const auto asDouble = static_cast<double>(magnitude);
+  auto result = static_cast<long double>(asDouble) == magnitude
+                    ? std::to_chars(buffer, buffer + sizeof buffer, asDouble, std::chars_format::scientific,
+                                    kDecimalDigits - 1)
+                    : std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific,
+                                    kDecimalDigits - 1);
+  char expanded[kDecimalDigits];
   DecimalDigits out;
-  out.exponent10 = exponent;
+  SplitScientific(buffer, result.ptr, expanded, kDecimalDigits, out.exponent10);
+
   bool carry = expanded[kPrecision] >= '5';
   for (int i = kPrecision - 1; i >= 0; --i) {
     char d = expanded[i];
@@ -57,6 +68,27 @@ DecimalDigits ToDecimalDigits(long double magnitude) {
   out.count = kPrecision;
   while (out.count > 1 && out.digits[out.count - 1] == '0') --out.count;
   return out;
+}
+
+DecimalDigits ToDecimalDigits(long double magnitude) {
+  // Shortcut for normal doubles whose shortest text has at most 15 digits: such a double
+  // lies within 1.1 units of the 16th digit of that text, so rounding its 18 digits half
+  // up to 15 gives that text again. (Subnormals have fewer bits; they take the long way.)
+  const auto asDouble = static_cast<double>(magnitude);
+  if (static_cast<long double>(asDouble) == magnitude && std::isnormal(asDouble)) {
+    char buffer[64];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, asDouble, std::chars_format::scientific);
+    char digits[kDecimalDigits];
+    DecimalDigits out;
+    const int n = SplitScientific(buffer, result.ptr, digits, kDecimalDigits, out.exponent10);
+    if (n <= kPrecision) {
+      std::copy(digits, digits + n, out.digits);
+      out.count = n;
+      while (out.count > 1 && out.digits[out.count - 1] == '0') --out.count;
+      return out;
+    }
+  }
+  return RoundedDigits(magnitude);
 }
 
 void AppendExponentForm(std::string& text, const DecimalDigits& d) {
@@ -96,34 +128,42 @@ struct FloatScan {
   std::size_t end = 0;      // one past the last character that belongs to the number
   bool valid = false;       // sign, digits and exponent complete
   std::string normalized;   // "-123.45e-6"
+  // For the exact short path: the digits as an integer while there are at most 19
+  // significant ones, and the power of ten that scales it.
+  std::uint64_t mantissa = 0;
+  int significantDigits = 0;
+  long scale = 0;
+  bool negative = false;
 };
+
+void AddDigit(FloatScan& scan, char digit) {
+  scan.normalized += digit;
+  if (scan.significantDigits == 0 && digit == '0') return;
+  if (++scan.significantDigits <= 19) scan.mantissa = scan.mantissa * 10 + static_cast<unsigned>(digit - '0');
+}
 
 FloatScan ScanFloat(std::string_view text, char decimalSeparator) {
   FloatScan scan;
   std::size_t i = 0;
   while (i < text.size() && IsBlank(text[i])) ++i;
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-    if (text[i] == '-') scan.normalized += '-';
+    scan.negative = text[i] == '-';
+    if (scan.negative) scan.normalized += '-';
     ++i;
   }
   std::size_t digits = 0;
   while (i < text.size() && IsDigit(text[i])) {
-    scan.normalized += text[i++];
+    AddDigit(scan, text[i++]);
     ++digits;
   }
-  if (i < text.size() && text[i] == decimalSeparator) {
-    std::size_t afterSeparator = i + 1;
-    std::size_t fraction = 0;
-    std::string fractionDigits;
-    while (afterSeparator < text.size() && IsDigit(text[afterSeparator])) {
-      fractionDigits += text[afterSeparator++];
-      ++fraction;
-    }
-    if (digits + fraction > 0) {
-      scan.normalized += '.';
-      scan.normalized += fractionDigits;
-      digits += fraction;
-      i = afterSeparator;
+  if (i < text.size() && text[i] == decimalSeparator &&
+      (digits > 0 || (i + 1 < text.size() && IsDigit(text[i + 1])))) {
+    scan.normalized += '.';
+    ++i;
+    while (i < text.size() && IsDigit(text[i])) {
+      AddDigit(scan, text[i++]);
+      ++digits;
+      --scan.scale;
     }
   }
   if (digits == 0) return scan;
@@ -142,6 +182,7 @@ FloatScan ScanFloat(std::string_view text, char decimalSeparator) {
       ++expDigits;
     }
     if (expDigits > 0) {
+      scan.scale += negative ? -exponent : exponent;
       scan.normalized += negative ? "e-" : "e";
       scan.normalized += std::to_string(exponent);
       scan.end = j;
@@ -153,6 +194,17 @@ FloatScan ScanFloat(std::string_view text, char decimalSeparator) {
 // The value of a valid scan; false on overflow. Underflow gives 0, as the class library's
 // conversion of a tiny exponent does.
 bool ReadScanned(const FloatScan& scan, long double& value) {
+  // Up to 19 digits and a power of ten up to 27 are exact in long double, so one
+  // multiplication or division rounds correctly.
+  static constexpr long double kPowersOfTen[] = {
+      1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,  1e7L,  1e8L,  1e9L,  1e10L, 1e11L, 1e12L, 1e13L,
+      1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L, 1e20L, 1e21L, 1e22L, 1e23L, 1e24L, 1e25L, 1e26L, 1e27L};
+  if (scan.significantDigits <= 19 && scan.scale >= -27 && scan.scale <= 27) {
+    const auto m = static_cast<long double>(scan.mantissa);
+    const long double v = scan.scale >= 0 ? m * kPowersOfTen[scan.scale] : m / kPowersOfTen[-scan.scale];
+    value = scan.negative ? -v : v;
+    return true;
+  }
   const char* first = scan.normalized.data();
   const char* last = first + scan.normalized.size();
   auto result = std::from_chars(first, last, value);
@@ -192,6 +244,7 @@ std::string FloatToStr(long double value) {
   if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
   if (value == 0) return "0";
   std::string text;
+  text.reserve(24);
   if (value < 0) text += '-';
   const DecimalDigits d = ToDecimalDigits(std::fabs(value));
   const int digitsBeforePoint = d.exponent10 + 1;

@@ -7,10 +7,11 @@
 //  - The value is rounded to 15 significant digits, half away from zero on its 18-digit
 //    decimal expansion (as the class library rounds the digits of an extended value).
 //  - Trailing zeros go, and the decimal comma appears only when digits follow it.
-//  - With d = the number of digits before the decimal point of the rounded value (for
-//    0,0001 that is -3: value = 0,1 * 10^(d)), the fixed form is written while -3 <= d <= 15,
-//    that is for 0,0001 <= |value| < 1E15; otherwise the exponent form.
-//    (The class library's help says 0,00001; its code, which we follow, switches at 0,0001.)
+//  - With the rounded value written 0,d1d2... * 10^k, the fixed form is written while
+//    -3 <= k <= 15, that is for 0,0001 <= |value| < 1E15 (123456789012345 stays fixed,
+//    1E15 and 0,00001 do not); otherwise the exponent form. The class library's help says
+//    the switch is at 0,00001, but its code, which the application's texts come from,
+//    switches at 0,0001: 0,0001 gives "0,0001" and 0,00005 gives "5E-5".
 //  - The exponent form is one digit, the decimal comma and the other digits when there are
 //    any, "E", a "-" for a negative exponent (never a "+") and the exponent without leading
 //    zeros: "1E20", "1,5E-5", "1,23456789012346E15", "-1E-100".
