@@ -297,3 +297,29 @@ TEST(ExpressionEvaluator, BoolToMarkerWritesTheValueTexts) {
 }
 
 }  // namespace
+
+namespace {
+
+// Texts made of the evaluator's own characters in random order: every one ends with a value
+// or a RuntimeError, never with another exception, a sanitizer report or a hang.
+TEST(ExpressionEvaluator, RandomTextsEndWithAValueOrAMessage) {
+  const std::string alphabet = "0123456789,.()()+-*/'<>=#aontf\" sinwrzabsln_E";
+  std::uint32_t seed = 12345;
+  auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+  for (int round = 0; round < 5000; ++round) {
+    std::string text;
+    const std::size_t length = next() % 40;
+    for (std::size_t i = 0; i < length; ++i) text += alphabet[(next() >> 8) % alphabet.size()];
+    try {
+      bool ok = false;
+      (void)kv::EvaluateArithmetic(text, ok);
+    } catch (const kv::RuntimeError&) {
+    }
+    try {
+      (void)kv::EvaluateCondition(text);
+    } catch (const kv::RuntimeError&) {
+    }
+  }
+}
+
+}  // namespace
