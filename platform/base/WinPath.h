@@ -24,8 +24,8 @@
 // spelling wins, then the name that sorts first by its bytes. Names compare as Windows-1252
 // text folded the way the Windows file system folds them (umlauts included, "ß" stays); a
 // name on disk that is not UTF-8 or holds a character outside Windows-1252 cannot be named
-// by a Windows path and is passed over. A part that does not exist keeps its spelling, and so do all parts
-// after it, so that new files and directories can be created under the name given.
+// by a Windows path and is passed over. A part that does not exist keeps its spelling, and
+// so do all parts after it, so that new files and directories can be created as named.
 #pragma once
 
 #include <map>
