@@ -14,6 +14,7 @@
 #include <csignal>
 #include <mutex>
 #include <optional>
+#include <system_error>
 #include <thread>
 
 extern char** environ;
@@ -144,10 +145,7 @@ StartResult FromDisk(const CommandLine& line, Launch& launch) {
   return ok;
 }
 
-StartResult Resolve(std::string_view commandLine, Launch& launch) {
-  if (commandLine.find('\0') != std::string_view::npos)
-    return Failure(kStartFileNotFound, commandLine.substr(0, commandLine.find('\0')), kFileNotFound);
-  const CommandLine line = SplitCommandLine(commandLine);
+StartResult Resolve(const CommandLine& line, Launch& launch) {
   if (line.program.empty()) return Failure(kStartFileNotFound, "", "Es wurde kein Programm angegeben.");
   if (const ProgramMapping* row = FindMapping(*CurrentProcessSettings(), line.program)) {
     const std::string error = FromMapping(*row, line, launch);
@@ -189,10 +187,13 @@ private:
 };
 
 StartResult Spawn(std::string_view commandLine, std::string_view workingDirectory, pid_t& pid) {
+  const auto zero = commandLine.find('\0');
+  if (zero != std::string_view::npos) return Failure(kStartFileNotFound, commandLine.substr(0, zero), kFileNotFound);
+  const CommandLine line = SplitCommandLine(commandLine);
+  const std::string& program = line.program;
   Launch launch;
-  StartResult result = Resolve(commandLine, launch);
+  StartResult result = Resolve(line, launch);
   if (!result.Started()) return result;
-  const std::string program = SplitCommandLine(commandLine).program;
 
   SpawnSetup setup;
   if (!workingDirectory.empty()) {
@@ -305,7 +306,13 @@ CommandLine SplitCommandLine(std::string_view s) {
 StartResult WinExec(std::string_view commandLine, [[maybe_unused]] int show) {
   pid_t pid = 0;
   StartResult result = Spawn(commandLine, {}, pid);
-  if (result.Started()) std::thread([pid] { WaitForExit(pid); }).detach();
+  if (!result.Started()) return result;
+  try {
+    std::thread([pid] { WaitForExit(pid); }).detach();
+  } catch (const std::system_error&) {
+    // No thread to reap it: the ended program stays a zombie until the run ends, which
+    // is better than reporting a start that happened as a failure.
+  }
   return result;
 }
 

@@ -98,8 +98,10 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
 }
 
 std::string DriveDirectory(char letter, const WinPathSettings& s) {
-  const auto it = s.drives.find(static_cast<char>(FoldNameChar(static_cast<unsigned char>(letter)) - 32));
-  return it != s.drives.end() ? it->second : s.installRoot;
+  const char lower = static_cast<char>(FoldNameChar(static_cast<unsigned char>(letter)));
+  for (const char key : {static_cast<char>(lower - 32), lower})
+    if (const auto it = s.drives.find(key); it != s.drives.end()) return it->second;
+  return s.installRoot;
 }
 
 std::string WindowsDirNative(const WinPathSettings& s) {
@@ -251,6 +253,8 @@ std::string MapWinPath(std::string_view winPath, const WinPathSettings& settings
 }
 
 std::string MapWinPath(std::string_view winPath) { return MapWinPath(winPath, *CurrentWinPathSettings()); }
+
+std::string WindowsDirectory() { return WindowsDirectory(*CurrentWinPathSettings()); }
 
 std::string WindowsDirectory(const WinPathSettings& settings) {
   std::string name = settings.windowsDirName;

@@ -47,7 +47,7 @@ struct WinShare {
 // Filled by the run-time from the installation's settings at start-up.
 struct WinPathSettings {
   std::string installRoot;              // native; the target of every drive without a row
-  std::map<char, std::string> drives;   // upper-case letter -> native directory
+  std::map<char, std::string> drives;   // letter (either case) -> native directory
   char defaultDrive = 'C';              // the drive of rooted paths ("\TOV")
   std::string windowsDirName = "C:\\WINDOWS";  // what modules are told the directory is
   std::string windowsDir;               // native; empty: installRoot + "/windows"
@@ -69,6 +69,7 @@ std::optional<std::string> TryMapWinPath(std::string_view winPath, const WinPath
 
 // The Windows directory as modules see it (the System component's windir), without a
 // closing backslash; MapWinPath leads it and everything below it to the configured directory.
+std::string WindowsDirectory();
 std::string WindowsDirectory(const WinPathSettings& settings);
 
 // The way back, for texts the run-time keeps or shows: a native path (or a system's

@@ -67,6 +67,12 @@ TEST_F(WinPathOnDisk, AbsolutePathsMapThroughTheirRoots) {
   }
 }
 
+TEST_F(WinPathOnDisk, DriveRowsMayUseEitherCase) {
+  settings.drives['x'] = dir.Path("d");
+  EXPECT_EQ(Map("X:\\EXPORT"), dir.Path("d/Export"));
+  EXPECT_EQ(Map("x:\\export"), dir.Path("d/Export"));
+}
+
 TEST_F(WinPathOnDisk, DotsAndSeparatorsFoldLexically) {
   const std::pair<const char*, const char*> cases[] = {
       {"C:\\TOV\\Daten\\..\\TOV.INI", "c/TOV/TOV.INI"},
@@ -168,7 +174,7 @@ TEST_F(WinPathOnDisk, TheWindowsDirectoryDefaultsBelowTheInstallation) {
 TEST(WinPathSettings, TheProcessDefaultRootsAtTheExecutable) {
   const auto settings = base::CurrentWinPathSettings();
   EXPECT_EQ(settings->installRoot, std::filesystem::canonical("/proc/self/exe").parent_path().string());
-  EXPECT_EQ(base::WindowsDirectory(*settings), "C:\\WINDOWS");
+  EXPECT_EQ(base::WindowsDirectory(), "C:\\WINDOWS");
 
   kvtest::ScratchDir dir;
   dir.Write("Tov.Ini");
