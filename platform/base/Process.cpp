@@ -34,7 +34,8 @@ std::mutex& SettingsMutex() {
 }
 
 std::shared_ptr<const ProcessSettings>& SettingsSlot() {
-  static std::shared_ptr<const ProcessSettings> slot = std::make_shared<const ProcessSettings>(DefaultProcessSettings());
+  static std::shared_ptr<const ProcessSettings> slot =
+      std::make_shared<const ProcessSettings>(DefaultProcessSettings());
   return slot;
 }
 
@@ -209,8 +210,8 @@ StartResult Spawn(std::string_view commandLine, std::string_view workingDirector
   std::vector<char*> argv;
   for (std::string& a : launch.argv) argv.push_back(a.data());
   argv.push_back(nullptr);
-  const int err = launch.searchPath ? posix_spawnp(&pid, argv[0], setup.Actions(), setup.Attributes(), argv.data(), environ)
-                                    : posix_spawn(&pid, argv[0], setup.Actions(), setup.Attributes(), argv.data(), environ);
+  const auto spawn = launch.searchPath ? posix_spawnp : posix_spawn;
+  const int err = spawn(&pid, argv[0], setup.Actions(), setup.Attributes(), argv.data(), environ);
   if (err == 0) return result;
   switch (err) {
     case ENOENT:
@@ -238,7 +239,7 @@ int WaitForExit(pid_t pid) {
 ProcessSettings DefaultProcessSettings() {
   ProcessSettings s;
   s.programs = {
-      {"CALC.EXE", {"gnome-calculator"}, {}},
+      {"CALC.EXE", {"xcalc"}, {}},
       {"OEFFNER.EXE", {"xdg-open"}, {"open"}},
       {"START", {"xdg-open"}, {}},
   };

@@ -59,8 +59,8 @@ std::string EnsureLocked(RunDirectory& s) {
   pattern += "/kv4-XXXXXX";
   if (mkdtemp(pattern.data()) == nullptr) {
     const int err = errno;
-    throw IoError("Das temporäre Verzeichnis kann nicht angelegt werden: " + NativeToCp1252(pattern) + " (" + SystemText(err) +
-                  ")");
+    throw IoError("Das temporäre Verzeichnis kann nicht angelegt werden: " + NativeToCp1252(pattern) + " (" +
+                  SystemText(err) + ")");
   }
   chmod(pattern.c_str(), 0700);  // mkdtemp's 0700 may have lost bits to the umask
   s.path = pattern;

@@ -51,8 +51,11 @@ TEST(SplitCommandLine, FollowsTheWindowsRules) {
 class ProcessOnDisk : public ::testing::Test {
 protected:
   void SetUp() override {
-    dump = Script("tools/dump", "out=\"$1\"; shift\npwd -P > \"$out.pwd\"\n"
-                                "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$out.tmp\"\nmv \"$out.tmp\" \"$out\"\n");
+    dump = Script("tools/dump",
+                  "out=\"$1\"; shift\n"
+                  "pwd -P > \"$out.pwd\"\n"
+                  "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$out.tmp\"\n"
+                  "mv \"$out.tmp\" \"$out\"\n");
     Script("tools/exit", "exit \"$1\"\n");
     Script("tools/killed", "kill -TERM $$\n");
     dir.Write("Docs/Brief.PDF");
