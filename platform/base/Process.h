@@ -33,7 +33,7 @@ struct ProcessSettings {
   std::vector<ProgramMapping> programs;
 };
 
-// The built-in table: CALC.EXE a calculator, OEFFNER.EXE and START xdg-open.
+// The built-in table: CALC.EXE runs xcalc, OEFFNER.EXE and START run xdg-open.
 ProcessSettings DefaultProcessSettings();
 // The process-wide table, the built-in one until the run-time sets the installation's.
 std::shared_ptr<const ProcessSettings> CurrentProcessSettings();

@@ -7,7 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -75,6 +78,21 @@ TEST_F(ProcessUtilsOnDisk, ATargetThatCannotBeCreatedRaisesTheStreamError) {
   EXPECT_EQ(ErrorOf(kv::CopyFileByStream, "C:\\A.TXT", "C:\\ordner"), "Datei C:\\ordner kann nicht erstellt werden");
   EXPECT_EQ(ErrorOf(kv::CopyFileByStream, "C:\\A.TXT", "\\\\srv\\x\\b.txt"),
             "Datei \\\\srv\\x\\b.txt kann nicht erstellt werden");
+}
+
+TEST_F(ProcessUtilsOnDisk, ASourceThatCannotBeOpenedRaisesTheStreamError) {
+  // A socket exists but opens for nobody, not even for root.
+  const int sock = socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(sock, 0);
+  sockaddr_un addr{};
+  addr.sun_family = AF_UNIX;
+  const std::string path = dir.Path("Kanal");
+  ASSERT_LT(path.size(), sizeof addr.sun_path);
+  path.copy(addr.sun_path, path.size());
+  ASSERT_EQ(bind(sock, reinterpret_cast<const sockaddr*>(&addr), sizeof addr), 0);
+  EXPECT_EQ(ErrorOf(kv::CopyFileByStream, "C:\\KANAL", "C:\\ZIEL.TXT"), "Datei C:\\KANAL kann nicht geöffnet werden");
+  EXPECT_FALSE(fs::exists(dir.Path("ZIEL.TXT")));
+  close(sock);
 }
 
 TEST_F(ProcessUtilsOnDisk, CopyingAFileOntoItselfKeepsItsBytes) {
