@@ -2,6 +2,7 @@
 // lexically, then resolve each part against the directory listing without regard to case.
 #include "base/WinPath.h"
 
+#include "base/AnsiCase.h"
 #include "base/Cp1252.h"
 #include "base/Errors.h"
 
@@ -16,25 +17,12 @@
 namespace base {
 namespace {
 
-// Lower-case partner of a Windows-1252 byte as the Windows file system folds names: ASCII,
-// the Latin-1 letters (not the multiplication sign) and Š Œ Ž Ÿ. "ß" has no partner.
-unsigned char FoldNameChar(unsigned char c) {
-  if (c >= 'A' && c <= 'Z') return c + 32;
-  if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return c + 32;
-  switch (c) {
-    case 0x8A: return 0x9A;
-    case 0x8C: return 0x9C;
-    case 0x8E: return 0x9E;
-    case 0x9F: return 0xFF;
-    default: return c;
-  }
-}
-
+// Names compare as the Windows file system folds them, which is the code page's own
+// case folding ("ß" has no partner).
 bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i)
-    if (FoldNameChar(static_cast<unsigned char>(a[i])) != FoldNameChar(static_cast<unsigned char>(b[i])))
-      return false;
+    if (AnsiLowerChar(a[i]) != AnsiLowerChar(b[i])) return false;
   return true;
 }
 
@@ -98,7 +86,7 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
 }
 
 std::string DriveDirectory(char letter, const WinPathSettings& s) {
-  const char lower = static_cast<char>(FoldNameChar(static_cast<unsigned char>(letter)));
+  const char lower = AnsiLowerChar(letter);
   for (const char key : {static_cast<char>(lower - 32), lower})
     if (const auto it = s.drives.find(key); it != s.drives.end()) return it->second;
   return s.installRoot;
@@ -142,7 +130,7 @@ bool ParseRoot(std::string_view path, const WinPathSettings& s, ParsedPath& out,
     return false;
   }
   if (path.size() >= 2 && IsDriveLetter(path[0]) && path[1] == ':') {
-    out.drive = static_cast<char>(FoldNameChar(static_cast<unsigned char>(path[0])) - 32);
+    out.drive = AnsiUpperChar(path[0]);
     out.root = DriveDirectory(out.drive, s);
     rest = path.substr(2);
     return true;
@@ -162,7 +150,7 @@ bool ParseRoot(std::string_view path, const WinPathSettings& s, ParsedPath& out,
 // A drive path at or below the Windows directory's own name moves to the configured directory.
 void RedirectWindowsDirectory(ParsedPath& p, const WinPathSettings& s) {
   if (p.drive == 0 || s.windowsDirName.size() < 2 || s.windowsDirName[1] != ':') return;
-  if (FoldNameChar(static_cast<unsigned char>(s.windowsDirName[0])) - 32 != static_cast<unsigned char>(p.drive)) return;
+  if (AnsiUpperChar(s.windowsDirName[0]) != p.drive) return;
   std::vector<std::string> dirParts;
   SplitParts(std::string_view(s.windowsDirName).substr(2), false, dirParts);
   if (dirParts.empty() || dirParts.size() > p.parts.size()) return;
