@@ -144,15 +144,27 @@ std::string TranslateToGerman(std::string_view word) { return ProcessLists().ToG
 
 std::string TranslateText(std::string_view message) { return std::string(message); }
 
+// One pass that gives what the replacement chain of the definition gives ("ä", "ö", "ü" to
+// "ae", "oe", "ue" matched without case, "ß" to "ss", "." and "-" to "_", blanks removed,
+// each by ReplaceAllText over the whole text): no replacement text holds a later searched
+// text, so the order of the passes cannot show. It runs for every event, seven passes did
+// not need to. The test compares it with the chain.
 std::string NameToIdentifier(std::string_view name) {
-  // Matching ignores case, so "Ä", "Ö" and "Ü" become the same lower-case pairs.
-  std::string id = ReplaceAllText(name, "ä", "ae");
-  id = ReplaceAllText(id, "ö", "oe");
-  id = ReplaceAllText(id, "ü", "ue");
-  id = ReplaceAllText(id, "ß", "ss");
-  id = ReplaceAllText(id, ".", "_");
-  id = ReplaceAllText(id, "-", "_");
-  return ReplaceAllText(id, " ", "");
+  std::string id;
+  id.reserve(name.size() + 8);
+  for (const char c : name) {
+    switch (base::AnsiLowerChar(c)) {
+      case '\xE4': id += "ae"; break;  // ä, Ä
+      case '\xF6': id += "oe"; break;  // ö, Ö
+      case '\xFC': id += "ue"; break;  // ü, Ü
+      case '\xDF': id += "ss"; break;  // ß
+      case '.':
+      case '-': id += '_'; break;
+      case ' ': break;
+      default: id += c;
+    }
+  }
+  return id;
 }
 
 std::string CutOrderCommand(std::string& text) {

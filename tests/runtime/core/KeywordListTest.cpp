@@ -3,6 +3,7 @@
 #include "base/AnsiCase.h"
 #include "base/Cp1252.h"
 #include "base/Errors.h"
+#include "core/StrUtils.h"
 
 #include <gtest/gtest.h>
 
@@ -106,7 +107,7 @@ TEST_F(ShippedList, IsWindows1252WithCrLf) {
   EXPECT_NE(bytes.find("delete L\xF6sche\r\n"), std::string::npos);  // "ö" is one byte
 }
 
-// Every German word harvested from the specification's module and component texts resolves
+// Every German word that the application modules and the run-time components write resolves
 // to its English keyword, written in any case.
 TEST_F(ShippedList, ResolvesEveryHarvestedGermanWord) {
   std::ifstream in(std::string(KV_TEST_DATA_DIR) + "/harvested-german-words.txt");
@@ -277,6 +278,28 @@ TEST(NameToIdentifier, ReplacesUmlautsPeriodsHyphensAndBlanks) {
       {"Stra\xDF" "e", "Strasse"},
   };
   for (const auto& c : cases) EXPECT_EQ(kv::NameToIdentifier(c.word), c.expected) << c.word;
+}
+
+// The identifier rule is defined as a chain of case-blind replacements; the one-pass form
+// must agree with it on any text.
+TEST(NameToIdentifier, AgreesWithTheReplacementChain) {
+  const auto chain = [](std::string_view name) {
+    std::string id = kv::ReplaceAllText(name, "\xE4", "ae");
+    id = kv::ReplaceAllText(id, "\xF6", "oe");
+    id = kv::ReplaceAllText(id, "\xFC", "ue");
+    id = kv::ReplaceAllText(id, "\xDF", "ss");
+    id = kv::ReplaceAllText(id, ".", "_");
+    id = kv::ReplaceAllText(id, "-", "_");
+    return kv::ReplaceAllText(id, " ", "");
+  };
+  const std::string alphabet = std::string("aAeEsS .-_\xE4\xC4\xF6\xD6\xFC\xDC\xDF\xFF\x9F", 20) + '\x01';
+  std::mt19937 random(116);
+  std::uniform_int_distribution<std::size_t> pick(0, alphabet.size() - 1);
+  for (int round = 0; round < 2000; ++round) {
+    std::string name(static_cast<std::size_t>(round % 13), ' ');
+    for (char& c : name) c = alphabet[pick(random)];
+    EXPECT_EQ(kv::NameToIdentifier(name), chain(name)) << name;
+  }
 }
 
 TEST(TranslateText, ReturnsTheMessageUnchanged) {
