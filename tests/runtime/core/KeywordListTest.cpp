@@ -78,6 +78,19 @@ TEST_F(ShippedList, TranslatesEnglishToGerman) {
   for (const auto& c : cases) EXPECT_EQ(kv::TranslateToGerman(c.word), c.expected) << c.word;
 }
 
+// The dialog component reports its result as the German word of the result code's English
+// name, and property value lists are shown in German: these must come back as modules expect.
+TEST_F(ShippedList, GivesTheDialogWordsModulesCompareWith) {
+  const Translation cases[] = {
+      {"mrNone", "daKeine"}, {"mrOK", "daOK"},           {"mrCancel", "daAbbruch"},
+      {"mrAbort", "daAbbrechen"}, {"mrRetry", "daWiederhole"}, {"mrIgnore", "daIgnoriere"},
+      {"mrYes", "daJa"},     {"mrNo", "daNein"},         {"mrAll", "daAlle"},
+      {"mtWarning", "mdWarnung"}, {"mtConfirmation", "mdBest\xE4tigung"},
+      {"MessageDialog", "MeldungsDialog"}, {"SaveDialog", "SpeichernUnterDialog"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(kv::TranslateToGerman(c.word), c.expected) << c.word;
+}
+
 TEST_F(ShippedList, HoldsEveryEnglishWordOnceBesideItsStatedRepeats) {
   const std::string bytes = ReadBytes(KV_KEYWORD_BLOCK_FILE);
   const auto lines = kv::SplitListLines(bytes);
