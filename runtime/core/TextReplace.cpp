@@ -49,51 +49,75 @@ private:
   std::vector<std::uint32_t> m_fail;
 };
 
-// Replaces `compared` matches of pattern in the framed text. With feedBack the replacement is
+// Replaces the matches of pattern in the framed text. With feedBack the replacement is
 // searched again together with its neighbours; without it the search goes on after it.
 std::string Rewrite(std::string_view text, std::string_view pattern, std::string_view replacement,
                     bool foldText, bool feedBack) {
   const Matcher matcher(pattern);
   const std::uint32_t m = matcher.Length();
-  std::string out;
-  std::vector<std::uint32_t> states;  // matcher state after each character of out
-  std::vector<Unit> pending;          // fed-back replacement characters, last one first
-  out.reserve(text.size() + 2);
-  states.reserve(text.size() + 2);
+  std::string framed;
+  framed.reserve(text.size() + 2);
+  framed += kFrame;
+  framed += text;
+  framed += kFrame;
+  const std::string compared = foldText ? base::AnsiUpperCase(framed) : framed;
 
-  std::size_t next = 0;  // position in the framed text: frame, text, frame
-  const std::size_t framedSize = text.size() + 2;
-  auto take = [&](Unit& u) {
+  std::string out, outCompared;  // the result so far, and what the matcher saw of it
+  out.reserve(framed.size());
+  outCompared.reserve(framed.size());
+  std::vector<Unit> pending;     // fed-back replacement characters, last one first
+  std::size_t next = 0;          // next character of the framed text
+  std::uint32_t state = 0;
+
+  // The matcher state depends only on the last m - 1 characters, none of which ends a match.
+  auto restoreState = [&] {
+    state = 0;
+    const std::size_t keep = m - 1;
+    for (std::size_t i = outCompared.size() > keep ? outCompared.size() - keep : 0; i < outCompared.size(); ++i)
+      state = matcher.Advance(state, outCompared[i]);
+  };
+  auto replaceMatch = [&] {
+    out.resize(out.size() - m);
+    outCompared.resize(outCompared.size() - m);
+    // A replacement text that keeps growing without end would exhaust memory; past the
+    // limit the rest is replaced without feeding back, as a single pass would.
+    if (feedBack && pending.size() + replacement.size() > kMaxPending) feedBack = false;
+    if (feedBack) {
+      for (auto it = replacement.rbegin(); it != replacement.rend(); ++it) pending.push_back(Unit{*it, *it});
+      restoreState();
+      return;
+    }
+    out += replacement;
+    outCompared += replacement;
+    state = 0;
+  };
+
+  for (;;) {
+    if (pending.empty() && state == 0) {
+      // Nothing carried over: the next match lies wholly in the rest of the text.
+      const std::size_t at = compared.find(pattern, next);
+      const std::size_t stop = at == std::string::npos ? framed.size() : at + m;
+      out.append(framed, next, stop - next);
+      outCompared.append(compared, next, stop - next);
+      next = stop;
+      if (at == std::string::npos) break;
+      replaceMatch();
+      continue;
+    }
+    Unit u;
     if (!pending.empty()) {
       u = pending.back();
       pending.pop_back();
-      return true;
+    } else if (next < framed.size()) {
+      u = Unit{framed[next], compared[next]};
+      ++next;
+    } else {
+      break;
     }
-    if (next >= framedSize) return false;
-    const std::size_t i = next++;
-    const char c = (i == 0 || i == framedSize - 1) ? kFrame : text[i - 1];
-    u = Unit{c, foldText ? base::AnsiUpperChar(c) : c};
-    return true;
-  };
-
-  std::uint32_t state = 0;
-  for (Unit u; take(u);) {
     state = matcher.Advance(state, u.compared);
-    out.push_back(u.raw);
-    states.push_back(state);
-    if (state < m) continue;
-    out.resize(out.size() - m);
-    states.resize(states.size() - m);
-    // A replacement text that keeps growing without end would exhaust memory; past the limit
-    // the rest is replaced without feeding back, as a single pass would.
-    if (feedBack && pending.size() + replacement.size() <= kMaxPending) {
-      for (auto it = replacement.rbegin(); it != replacement.rend(); ++it) pending.push_back(Unit{*it, *it});
-      state = states.empty() ? 0 : states.back();
-      continue;
-    }
-    out.append(replacement);
-    states.insert(states.end(), replacement.size(), 0);
-    state = 0;
+    out += u.raw;
+    outCompared += u.compared;
+    if (state == m) replaceMatch();
   }
   if (out.size() < 2) return {};
   return out.substr(1, out.size() - 2);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -150,6 +151,34 @@ TEST(BytesEqual, ComparesTheFirstBytes) {
   EXPECT_FALSE(kv::BytesEqual(a, b, 3));
   EXPECT_TRUE(kv::BytesEqual(a, b, 0));
   EXPECT_TRUE(kv::BytesEqual(nullptr, nullptr, -1));
+}
+
+}  // namespace
+
+namespace {
+
+// Any bytes at all: the tokenizers always shorten the text, so a walk over it ends.
+TEST(Tokenizers, RandomBytesAlwaysShortenTheText) {
+  std::mt19937 random(120);
+  const std::string alphabet = std::string(" \",.:;'=ab\xB4\0", 12);
+  for (int i = 0; i < 2000; ++i) {
+    std::string original(random() % 40, ' ');
+    for (char& c : original) c = alphabet[random() % alphabet.size()];
+    std::string text = original, piece;
+    for (std::size_t calls = 0; !text.empty(); ++calls) {
+      ASSERT_LE(calls, original.size()) << original;
+      const std::size_t before = text.size();
+      switch (calls % 3) {
+        case 0: kv::CutNextToken(text, piece); break;
+        case 1: kv::CutQuotedString(text, piece); break;
+        default:
+          kv::CutUntilChar(text, ';', piece);
+          if (!text.empty() && text.front() == ';') text.erase(0, 1);  // the caller's part
+          break;
+      }
+      ASSERT_LT(text.size(), before) << original;
+    }
+  }
 }
 
 }  // namespace
