@@ -1,6 +1,7 @@
 // Keyword lists: reading the list text, the two case-blind maps and the name rules.
 // A hash over folded bytes measured faster than halving a sorted list with AnsiCompareText
-// (bench/KeywordListBench.cpp); both find the same entries, since two keys compare equal
+// (bench/KeywordListBench.cpp: about 12 M against 3.3 M lookups a second on the shipped
+// list); both find the same entries, since two keys compare equal under AnsiCompareText
 // exactly when they are equal after folding.
 #include "core/KeywordList.h"
 
