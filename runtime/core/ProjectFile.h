@@ -70,22 +70,26 @@ constexpr std::size_t kRecordNameField = 255;     // short string: at most 254 c
 struct ResourceRecord {
   std::string name;                  // as written (upper case)
   std::vector<std::uint8_t> stream;  // the component stream, "TPF0" first
+  friend bool operator==(const ResourceRecord&, const ResourceRecord&) = default;
 };
 
 struct LineCodeProcedure {
   std::string name;  // as written; the loader keys it "$" + lower case + "$"
   std::vector<std::string> lines;
+  friend bool operator==(const LineCodeProcedure&, const LineCodeProcedure&) = default;
 };
 
 struct EmbeddedFile {
   std::string name;
   std::vector<std::uint8_t> content;
+  friend bool operator==(const EmbeddedFile&, const EmbeddedFile&) = default;
 };
 
 struct ProgramForm {
   std::int32_t marker = kProgramFormMarker;  // any marker but -1 means a form
   std::string name;                          // as written (lower case)
   ResourceRecord record;
+  friend bool operator==(const ProgramForm&, const ProgramForm&) = default;
 };
 
 using ProjectRecord = std::variant<LineCodeProcedure, EmbeddedFile, ProgramForm>;
@@ -100,6 +104,7 @@ struct ProjectFile {
   std::vector<ProjectRecord> records;
   // The "|" record. Absent: the loader keeps the module file of the previous load.
   std::optional<std::vector<std::uint8_t>> moduleLibrary;
+  friend bool operator==(const ProjectFile&, const ProjectFile&) = default;
 };
 
 ProjectFile ParseProjectFile(std::span<const std::uint8_t> bytes);
