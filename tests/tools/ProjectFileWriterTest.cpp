@@ -31,7 +31,7 @@ kv::ProjectFile Head() {
 
 TEST(WriteProjectFile, EveryRecordKindReadsBackTheSame) {
   kv::ProjectFile p = Head();
-  p.swapList = {"liste", "", "karte"};
+  p.swapList = {"liste", "", "\"kar\r\nte\""};
   p.records.emplace_back(kv::LineCodeProcedure{"Summe", {"a = 1", "", "b = \"x\r\ny\""}});
   p.records.emplace_back(kv::EmbeddedFile{"logo.bmp", Bytes{'B', 'M', 0, 0xFF}});
   p.records.emplace_back(kv::ProgramForm{kv::kProgramFormMarker, "rechnung", Form("Rechnung")});
@@ -102,6 +102,9 @@ TEST(WriteProjectFile, RefusesWhatWouldReadBackOtherwise) {
     void (*damage)(kv::ProjectFile&);
   } const cases[] = {
       {"swap line with a line break", [](kv::ProjectFile& p) { p.swapList = {"a\nb"}; }},
+      {"swap line with an open quote", [](kv::ProjectFile& p) { p.swapList = {"\"a", "b"}; }},
+      {"procedure line with a line break",
+       [](kv::ProjectFile& p) { p.records.emplace_back(kv::LineCodeProcedure{"p", {"a\rb"}}); }},
       {"swap line with a zero byte", [](kv::ProjectFile& p) { p.swapList = {std::string("a\0b", 3)}; }},
       {"procedure line with a zero byte",
        [](kv::ProjectFile& p) { p.records.emplace_back(kv::LineCodeProcedure{"p", {std::string("\0", 1)}}); }},

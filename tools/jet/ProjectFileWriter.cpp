@@ -40,24 +40,17 @@ void PutShortString(Bytes& out, std::string_view text, std::size_t fieldSize, st
   out.insert(out.end(), fieldSize - 1 - text.size(), 0);
 }
 
-// Lines ended by CR LF each and the text by a zero byte; a line holding a line break or a
-// zero byte would read back as other lines.
-Bytes LinesText(const std::vector<std::string>& lines, std::string_view breaks, std::string_view what) {
-  Bytes text;
-  for (const auto& line : lines) {
-    if (line.find_first_of(breaks) != std::string::npos)
-      throw JetError(std::string(what) + ": Zeile \"" + line + "\" enthält einen Zeilenumbruch oder ein Nullbyte");
-    PutText(text, line);
-    PutText(text, "\r\n");
-  }
-  text.push_back(0);
-  return text;
-}
-
-void PutLinesField(Bytes& out, const std::vector<std::string>& lines, std::string_view breaks, std::string_view what) {
-  const Bytes text = LinesText(lines, breaks, what);
+// Lines ended by CR LF each and the text by a zero byte. The run-time splits the text
+// again, so lines that would not come back as they are (a zero byte, a line break outside
+// double quotes, a quote left open) are refused.
+void PutLinesField(Bytes& out, const std::vector<std::string>& lines, const std::string& what) {
+  std::string text;
+  for (const auto& line : lines) text.append(line).append("\r\n");
+  if (SplitLines(text) != lines || text.find('\0') != std::string::npos)
+    throw JetError(what + ": die Zeilen lassen sich nicht unverändert wieder lesen");
+  text.push_back('\0');
   PutU32(out, text.size(), what);
-  PutBytes(out, text);
+  PutText(out, text);
 }
 
 void PutRecord(Bytes& out, const ResourceRecord& record) { PutBytes(out, MakeResourceRecord(record.name, record.stream)); }
@@ -65,8 +58,7 @@ void PutRecord(Bytes& out, const ResourceRecord& record) { PutBytes(out, MakeRes
 void PutProjectRecord(Bytes& out, const LineCodeProcedure& procedure) {
   out.push_back(kProcedureRecord);
   PutShortString(out, procedure.name, kProcedureNameField, "Prozedurname");
-  // A quoted CR LF inside a line is the line's own, so only zero bytes are refused here.
-  PutLinesField(out, procedure.lines, std::string_view("\0", 1), "Prozedur " + procedure.name);
+  PutLinesField(out, procedure.lines, "Prozedur " + procedure.name);
 }
 
 void PutProjectRecord(Bytes& out, const EmbeddedFile& file) {
@@ -113,7 +105,7 @@ ResourceRecord RecordForStream(std::vector<std::uint8_t> stream) {
 std::vector<std::uint8_t> WriteProjectFile(const ProjectFile& project) {
   Bytes out;
   PutRecord(out, project.systemForm);
-  PutLinesField(out, project.swapList, std::string_view("\r\n\0", 3), "Auslagerungsliste");
+  PutLinesField(out, project.swapList, "Auslagerungsliste");
   const Bytes definitions = MakeResourceRecord(project.definitions.name, project.definitions.stream);
   PutU32(out, definitions.size(), "Definitionen");
   PutBytes(out, definitions);
