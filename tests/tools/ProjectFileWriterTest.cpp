@@ -36,6 +36,8 @@ TEST(WriteProjectFile, EveryRecordKindReadsBackTheSame) {
   p.records.emplace_back(kv::EmbeddedFile{"logo.bmp", Bytes{'B', 'M', 0, 0xFF}});
   p.records.emplace_back(kv::ProgramForm{kv::kProgramFormMarker, "rechnung", Form("Rechnung")});
   p.records.emplace_back(kv::LineCodeProcedure{"Leer", {}});
+  p.records.emplace_back(kv::LineCodeProcedure{"LeereZeilen", {"", "a", ""}});
+  p.records.emplace_back(kv::LineCodeProcedure{"OffenesZitat", {"a", "b = \"offen\r\nbis zum Ende"}});
   p.records.emplace_back(kv::EmbeddedFile{"", Bytes{}});
   p.records.emplace_back(kv::ProgramForm{-7, "liste", Form("Liste")});
   p.records.emplace_back(kv::ProgramForm{kv::kProgramFormMarker, "defs", Form("DEFS")});
@@ -58,7 +60,7 @@ TEST(WriteProjectFile, WritesTheLayoutByteForByte) {
 
   ProjectBytes want;
   kv::test::PutHead(want);
-  want.U8('{').ShortString("Summe", 128).U32(7).Text(std::string_view("a\r\nb\r\n\0", 7));
+  want.U8('{').ShortString("Summe", 128).U32(5).Text(std::string_view("a\r\nb\0", 5));
   want.U32(0xFFFFFFFF).U32(1).ShortString("x.txt", 255).Text("x");
   const Bytes form = FormRecord("RECHNUNG", "Rechnung");
   want.U32(0xFFFFFFFE).U32(static_cast<std::uint32_t>(form.size())).ShortString("rechnung", 255).Append(form);

@@ -40,12 +40,14 @@ void PutShortString(Bytes& out, std::string_view text, std::size_t fieldSize, st
   out.insert(out.end(), fieldSize - 1 - text.size(), 0);
 }
 
-// Lines ended by CR LF each and the text by a zero byte. The run-time splits the text
-// again, so lines that would not come back as they are (a zero byte, a line break outside
-// double quotes, a quote left open) are refused.
+// Lines separated by CR LF and the text ended by a zero byte. A last line left empty needs
+// a break of its own, and a last line with an open quote must have none. The run-time
+// splits the text again, so lines that would not come back as they are (a zero byte, a
+// line break outside double quotes, a quote left open before the last line) are refused.
 void PutLinesField(Bytes& out, const std::vector<std::string>& lines, const std::string& what) {
   std::string text;
-  for (const auto& line : lines) text.append(line).append("\r\n");
+  for (std::size_t i = 0; i < lines.size(); ++i) text.append(i > 0 ? "\r\n" : "").append(lines[i]);
+  if (!lines.empty() && lines.back().empty()) text.append("\r\n");
   if (SplitLines(text) != lines || text.find('\0') != std::string::npos)
     throw JetError(what + ": die Zeilen lassen sich nicht unverändert wieder lesen");
   text.push_back('\0');
