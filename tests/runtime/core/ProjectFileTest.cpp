@@ -1,0 +1,315 @@
+#include "core/ProjectFile.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "runtime/core/ProjectBytes.h"
+
+#include <unistd.h>
+
+namespace {
+
+using kv::test::FormRecord;
+using kv::test::ProjectBytes;
+using kv::test::PutHead;
+using kv::test::Record;
+using kv::test::Stream;
+using Bytes = std::vector<std::uint8_t>;
+
+Bytes AsBytes(std::string_view text) { return Bytes(text.begin(), text.end()); }
+
+// One record of every kind, with marked bytes behind each short string.
+struct FullProject {
+  ProjectBytes b;
+  kv::test::ProjectHead head;
+  std::size_t procedureAt = 0, fileAt = 0, formAt = 0, otherFormAt = 0, moduleAt = 0;
+
+  FullProject() {
+    head = PutHead(b, std::string_view("rechnung\r\nliste\nkarte\0", 22));
+    procedureAt = b.Size();
+    b.U8('{').ShortString("Summe", 128, 'x').U32(20).Text(std::string_view("a = 1\r\nb = \"x\"\r\n\0", 17));
+    b.Text("rst");  // three bytes of a 20-byte text: the length counts them
+    fileAt = b.Size();
+    b.U32(0xFFFFFFFF).U32(3).ShortString("logo.bmp", 255, 'y').Text("BMP");
+    const Bytes form = FormRecord("RECHNUNG", "Rechnung");
+    formAt = b.Size();
+    b.U32(0xFFFFFFFE).U32(static_cast<std::uint32_t>(form.size())).ShortString("rechnung", 255, 'z').Append(form);
+    const Bytes other = FormRecord("LISTE", "Liste");
+    otherFormAt = b.Size();
+    b.U32(static_cast<std::uint32_t>(-7)).U32(static_cast<std::uint32_t>(other.size())).ShortString("liste", 255).Append(other);
+    moduleAt = b.Size();
+    b.U8('|').Text("\x7F" "ELF module");
+  }
+};
+
+TEST(ParseProjectFile, ReadsEveryRecordKind) {
+  FullProject full;
+  const kv::ProjectFile p = kv::ParseProjectFile(full.b.bytes);
+
+  EXPECT_EQ(p.systemForm.name, "SYSTEMFORM");
+  EXPECT_EQ(p.systemForm.stream, Stream("TKVDialogForm", "SystemForm"));
+  EXPECT_EQ(p.swapList, (std::vector<std::string>{"rechnung", "liste", "karte"}));
+  EXPECT_EQ(p.definitions.name, "DEFINITIONEN");
+  EXPECT_EQ(p.eventViewer.stream, Stream("TEventManager", "Ereignisviewer"));
+
+  ASSERT_EQ(p.records.size(), 4u);
+  const auto& procedure = std::get<kv::LineCodeProcedure>(p.records[0]);
+  EXPECT_EQ(procedure.name, "Summe");
+  EXPECT_EQ(procedure.lines, (std::vector<std::string>{"a = 1", "b = \"x\""}));  // text ends at its zero byte
+  const auto& file = std::get<kv::EmbeddedFile>(p.records[1]);
+  EXPECT_EQ(file.name, "logo.bmp");
+  EXPECT_EQ(file.content, AsBytes("BMP"));
+  const auto& form = std::get<kv::ProgramForm>(p.records[2]);
+  EXPECT_EQ(form.marker, -2);
+  EXPECT_EQ(form.name, "rechnung");
+  EXPECT_EQ(form.record.name, "RECHNUNG");
+  EXPECT_EQ(kv::ReadStreamRoot(form.record.stream).name, "Rechnung");
+  const auto& other = std::get<kv::ProgramForm>(p.records[3]);  // any marker but -1 is a form
+  EXPECT_EQ(other.marker, -7);
+  EXPECT_EQ(other.name, "liste");
+
+  ASSERT_TRUE(p.moduleLibrary.has_value());
+  EXPECT_EQ(*p.moduleLibrary, AsBytes("\x7F" "ELF module"));
+}
+
+TEST(ParseProjectFile, AttachedProjectHasOnlyTheHead) {
+  ProjectBytes b;
+  PutHead(b);  // swap list n = 1: one zero byte
+  const kv::ProjectFile p = kv::ParseProjectFile(b.bytes);
+  EXPECT_TRUE(p.swapList.empty());
+  EXPECT_TRUE(p.records.empty());
+  EXPECT_FALSE(p.moduleLibrary.has_value());  // the loader keeps the earlier module file
+}
+
+TEST(ParseProjectFile, ModuleLibraryMayBeEmptyAndTakesTheRestByteForByte) {
+  ProjectBytes b;
+  PutHead(b);
+  b.U8('|');
+  EXPECT_EQ(kv::ParseProjectFile(b.bytes).moduleLibrary, Bytes{});
+  b.U8('{').U8(0xFF).U8(0);  // looks like records, but belongs to the module
+  EXPECT_EQ(kv::ParseProjectFile(b.bytes).moduleLibrary, (Bytes{'{', 0xFF, 0}));
+}
+
+TEST(ParseProjectFile, NamesFillTheirFieldsExactly) {
+  const std::string procedureName(127, 'p'), fileName(254, 'f'), formName(254, 'g');
+  ProjectBytes b;
+  PutHead(b);
+  b.U8('{').ShortString(procedureName, 128).U32(1).U8(0);
+  b.U32(0xFFFFFFFF).U32(0).ShortString(fileName, 255);
+  const Bytes form = FormRecord("G", "G");
+  b.U32(0xFFFFFFFE).U32(static_cast<std::uint32_t>(form.size())).ShortString(formName, 255).Append(form);
+  const kv::ProjectFile p = kv::ParseProjectFile(b.bytes);
+  ASSERT_EQ(p.records.size(), 3u);
+  EXPECT_EQ(std::get<kv::LineCodeProcedure>(p.records[0]).name, procedureName);
+  EXPECT_TRUE(std::get<kv::LineCodeProcedure>(p.records[0]).lines.empty());
+  EXPECT_EQ(std::get<kv::EmbeddedFile>(p.records[1]).name, fileName);
+  EXPECT_TRUE(std::get<kv::EmbeddedFile>(p.records[1]).content.empty());
+  EXPECT_EQ(std::get<kv::ProgramForm>(p.records[2]).name, formName);
+}
+
+TEST(ParseProjectFile, NameLongerThanItsFieldIsAnError) {
+  ProjectBytes procedure;
+  PutHead(procedure);
+  const std::size_t nameAt = procedure.Size() + 1;
+  procedure.U8('{').U8(128);
+  procedure.bytes.resize(procedure.Size() + 127 + 4 + 1, 0);
+  try {
+    kv::ParseProjectFile(procedure.bytes);
+    FAIL();
+  } catch (const kv::ProjectFileError& e) {
+    EXPECT_EQ(e.Field(), "Prozedurname");
+    EXPECT_EQ(e.Offset(), nameAt);
+  }
+
+  ProjectBytes file;
+  PutHead(file);
+  file.U32(0xFFFFFFFF).U32(0).U8(255);
+  file.bytes.resize(file.Size() + 254, 'n');
+  EXPECT_THROW(kv::ParseProjectFile(file.bytes), kv::ProjectFileError);
+}
+
+struct Damage {
+  const char* what;
+  std::size_t (*at)(const FullProject&);  // where the four bytes are overwritten
+  std::uint32_t value;
+  const char* field;
+  std::size_t (*offset)(const FullProject&);
+};
+
+TEST(ParseProjectFile, DamagedFieldsNameTheFieldAndOffset) {
+  // The system form's record: 0 0xFF, 1 type, 3 "SYSTEMFORM\0", 14 flags, 16 size, 20 stream.
+  const Damage cases[] = {
+      {"no record start", [](const FullProject&) -> std::size_t { return 0; }, 0x000A00FE, "Ressourcenkennung",
+       [](const FullProject&) -> std::size_t { return 0; }},
+      {"resource type 11", [](const FullProject&) -> std::size_t { return 0; }, 0x53000BFF, "Ressourcentyp",
+       [](const FullProject&) -> std::size_t { return 1; }},
+      {"record size beyond the file", [](const FullProject&) -> std::size_t { return 16; }, 0x7FFFFFFF,
+       "Ressourcengröße", [](const FullProject&) -> std::size_t { return 16; }},
+      {"stream without signature", [](const FullProject&) -> std::size_t { return 20; }, 0x31465054, "Stream-Signatur",
+       [](const FullProject&) -> std::size_t { return 20; }},
+      {"swap list beyond the file", [](const FullProject& f) { return f.head.swapLengthAt; }, 0xFFFFFFFF,
+       "Länge der Auslagerungsliste", [](const FullProject& f) { return f.head.swapLengthAt; }},
+      {"definitions size too large", [](const FullProject& f) { return f.head.definitionsSizeAt; }, 0xFFFFFFF0,
+       "Größe der Definitionen", [](const FullProject& f) { return f.head.definitionsSizeAt; }},
+      {"procedure text beyond the file", [](const FullProject& f) { return f.procedureAt + 129; }, 0x10000000,
+       "Prozedurlänge", [](const FullProject& f) { return f.procedureAt + 129; }},
+      {"embedded file beyond the file", [](const FullProject& f) { return f.fileAt + 4; }, 0xFFFFFFFF, "Dateigröße",
+       [](const FullProject& f) { return f.fileAt + 4; }},
+      {"form size beyond the file", [](const FullProject& f) { return f.formAt + 4; }, 0x01000000, "Formulargröße",
+       [](const FullProject& f) { return f.formAt + 4; }},
+  };
+  for (const auto& c : cases) {
+    FullProject full;
+    full.b.PutU32At(c.at(full), c.value);
+    try {
+      kv::ParseProjectFile(full.b.bytes);
+      ADD_FAILURE() << c.what;
+    } catch (const kv::ProjectFileError& e) {
+      EXPECT_EQ(e.Field(), c.field) << c.what;
+      EXPECT_EQ(e.Offset(), c.offset(full)) << c.what;
+    }
+  }
+}
+
+// A sized record must fill its size, so that skipping a kept form by the size and reading
+// it end at the same place.
+TEST(ParseProjectFile, RecordThatDoesNotFillItsSizeIsAnError) {
+  const std::size_t definitionsSize = FormRecord("DEFINITIONEN", "Definitionen").size();
+  const std::size_t formSize = FormRecord("RECHNUNG", "Rechnung").size();
+  struct Case {
+    std::size_t (*at)(const FullProject&);
+    std::size_t size;
+    const char* field;
+    std::size_t (*offset)(const FullProject&);
+  } const cases[] = {
+      {[](const FullProject& f) { return f.head.definitionsSizeAt; }, definitionsSize + 1, "Größe der Definitionen",
+       [](const FullProject& f) { return f.head.eventViewerAt; }},
+      // the record's own size field (at 1 + 2 + name + 0x00 + 2) then reaches beyond the size
+      {[](const FullProject& f) { return f.head.definitionsSizeAt; }, definitionsSize - 1, "Ressourcengröße",
+       [](const FullProject& f) { return f.head.definitionsSizeAt + 4 + 18; }},
+      {[](const FullProject& f) { return f.formAt + 4; }, formSize + 1, "Formulargröße",
+       [](const FullProject& f) { return f.otherFormAt; }},
+      {[](const FullProject& f) { return f.formAt + 4; }, formSize - 1, "Ressourcengröße",
+       [](const FullProject& f) { return f.formAt + 8 + 255 + 14; }},
+  };
+  for (const auto& c : cases) {
+    FullProject full;
+    full.b.PutU32At(c.at(full), static_cast<std::uint32_t>(c.size));
+    try {
+      kv::ParseProjectFile(full.b.bytes);
+      ADD_FAILURE() << c.field << ' ' << c.size;
+    } catch (const kv::ProjectFileError& e) {
+      EXPECT_EQ(e.Field(), c.field) << c.size;
+      EXPECT_EQ(e.Offset(), c.offset(full)) << c.field << ' ' << c.size;
+    }
+  }
+}
+
+TEST(ParseProjectFile, MessageSaysWhatAndWhere) {
+  FullProject full;
+  full.b.PutU32At(full.procedureAt + 129, 1000);
+  try {
+    kv::ParseProjectFile(full.b.bytes);
+    FAIL();
+  } catch (const kv::ProjectFileError& e) {
+    EXPECT_EQ(std::string(e.what()),
+              "Projektdatei fehlerhaft: Prozedurlänge bei Position " + std::to_string(full.procedureAt + 129));
+  }
+}
+
+// Every cut either fails with a ProjectFileError at or before the cut, or ends exactly
+// behind a complete record (or inside the module library, which takes the rest).
+TEST(ParseProjectFile, TruncationAtEveryOffset) {
+  FullProject full;
+  const std::set<std::size_t> boundaries = {full.procedureAt, full.fileAt, full.formAt, full.otherFormAt,
+                                            full.moduleAt};
+  for (std::size_t cut = 0; cut < full.b.Size(); ++cut) {
+    const std::span<const std::uint8_t> prefix(full.b.bytes.data(), cut);
+    try {
+      const kv::ProjectFile p = kv::ParseProjectFile(prefix);
+      EXPECT_TRUE(boundaries.count(cut) || cut > full.moduleAt) << "cut at " << cut;
+      EXPECT_EQ(p.systemForm.name, "SYSTEMFORM");
+    } catch (const kv::ProjectFileError& e) {
+      EXPECT_FALSE(boundaries.count(cut) || cut > full.moduleAt) << "cut at " << cut << ": " << e.what();
+      EXPECT_LE(e.Offset(), cut) << "cut at " << cut;
+    }
+  }
+}
+
+TEST(ParseProjectFile, EmptyFileFailsAtTheSystemForm) {
+  try {
+    kv::ParseProjectFile({});
+    FAIL();
+  } catch (const kv::ProjectFileError& e) {
+    EXPECT_EQ(e.Field(), "Ressourcenkennung");
+    EXPECT_EQ(e.Offset(), 0u);
+  }
+}
+
+TEST(ReadProjectFile, ReadsAFileAndNamesOneThatIsMissing) {
+  FullProject full;
+  const auto path = std::filesystem::temp_directory_path() / ("kv_projectfile_" + std::to_string(::getpid()) + ".jet");
+  {
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(full.b.bytes.data()), static_cast<std::streamsize>(full.b.Size()));
+  }
+  EXPECT_EQ(kv::ReadProjectFile(path.string()), kv::ParseProjectFile(full.b.bytes));
+  std::filesystem::remove(path);
+  EXPECT_THROW(kv::ReadProjectFile(path.string()), kv::RuntimeError);
+}
+
+TEST(ReadResourceRecord, ReadsFromAnOffsetAndMovesBehind) {
+  ProjectBytes b;
+  b.Text("xy").Append(FormRecord("A", "A")).Text("z");
+  std::size_t offset = 2;
+  const kv::ResourceRecord r = kv::ReadResourceRecord(b.bytes, offset);
+  EXPECT_EQ(r.name, "A");
+  EXPECT_EQ(offset, b.Size() - 1);
+  offset = b.Size() + 1;
+  EXPECT_THROW(kv::ReadResourceRecord(b.bytes, offset), kv::ProjectFileError);
+}
+
+TEST(ReadStreamRoot, ReadsClassAndNameWithOrWithoutPrefix) {
+  EXPECT_EQ(kv::ReadStreamRoot(Stream("TKVDialogForm", "SystemForm")).className, "TKVDialogForm");
+  EXPECT_EQ(kv::ReadStreamRoot(Stream("TKVDialogForm", "SystemForm")).name, "SystemForm");
+  ProjectBytes inherited;
+  inherited.Text("TPF0").U8(0xF1).U8(5).Text("TForm").U8(2).Text("F1");
+  EXPECT_EQ(kv::ReadStreamRoot(inherited.bytes).name, "F1");
+  ProjectBytes childPos;
+  childPos.Text("TPF0").U8(0xF2).U8(3).U16(7).U8(5).Text("TForm").U8(2).Text("F2");
+  EXPECT_EQ(kv::ReadStreamRoot(childPos.bytes).className, "TForm");
+  EXPECT_EQ(kv::ReadStreamRoot(childPos.bytes).name, "F2");
+
+  const Bytes bad[] = {AsBytes("TPF"), AsBytes("TPF1\x05TForm"), AsBytes("TPF0\x05TFo"), AsBytes("TPF0\xF2\x09")};
+  for (const auto& b : bad) EXPECT_THROW(kv::ReadStreamRoot(b), kv::ProjectFileError);
+}
+
+struct SplitCase {
+  std::string_view text;
+  std::vector<std::string> lines;
+};
+
+TEST(SplitLines, EndsLinesAtBreaksOutsideQuotes) {
+  using namespace std::string_view_literals;
+  const SplitCase cases[] = {
+      {"a\r\n\"b\r\nc\"\r\nd"sv, {"a", "\"b\r\nc\"", "d"}},
+      {"a\r\n\r\nb"sv, {"a", "", "b"}},
+      {"a\nb\rc\r\n"sv, {"a", "b", "c"}},
+      {"a\n\rb"sv, {"a", "", "b"}},  // LF then CR: two breaks
+      {"\r\n"sv, {""}},
+      {""sv, {}},
+      {"\0a\r\nb"sv, {}},
+      {"a\r\nb\0c\r\nd"sv, {"a", "b"}},
+      {"\"open\nstill\"\nnext"sv, {"\"open\nstill\"", "next"}},
+      {"x\"y\nz"sv, {"x\"y\nz"}},  // an open quote runs to the end
+  };
+  for (const auto& c : cases) EXPECT_EQ(kv::SplitLines(c.text), c.lines) << '[' << c.text << ']';
+}
+
+}  // namespace

@@ -1,0 +1,52 @@
+// kvjet's sub-commands.
+#include "jet/JetCommands.h"
+
+#include "jet/ExecutableTailWriter.h"
+#include "jet/JetError.h"
+#include "jet/Manifest.h"
+#include "jet/ProjectFileWriter.h"
+#include "core/ProjectFile.h"
+
+namespace kv::jet {
+namespace {
+
+constexpr const char* kUsage =
+    "Aufruf: kvjet program <Manifest> <Programmdatei>\n"
+    "        kvjet attach <Programm> <Schlüsselwortliste> <Projekt> <Ausgabe>\n";
+
+void WriteProgram(const std::string& manifest, const std::string& output) {
+  WriteFileBytes(output, WriteProjectFile(ReadManifest(manifest)));
+}
+
+void Attach(const std::string& executable, const std::string& keywordList, const std::string& projectPath,
+            const std::string& output) {
+  const auto project = ReadFileBytes(projectPath);
+  try {
+    (void)ParseProjectFile(project);
+  } catch (const ProjectFileError& e) {
+    throw JetError("\"" + projectPath + "\": " + e.what());
+  }
+  AttachExecutableTail(executable, output, ReadFileBytes(keywordList), project);
+}
+
+}  // namespace
+
+int RunKvJet(const std::vector<std::string>& args, std::ostream& err) {
+  try {
+    if (args.size() == 3 && args[0] == "program") {
+      WriteProgram(args[1], args[2]);
+      return 0;
+    }
+    if (args.size() == 5 && args[0] == "attach") {
+      Attach(args[1], args[2], args[3], args[4]);
+      return 0;
+    }
+  } catch (const JetError& e) {
+    err << "kvjet: " << e.what() << '\n';
+    return 1;
+  }
+  err << kUsage;
+  return 2;
+}
+
+}  // namespace kv::jet

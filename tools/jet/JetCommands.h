@@ -1,0 +1,18 @@
+// kvjet's sub-commands, callable without the program around them:
+//   kvjet program <manifest> <program file>
+//       writes a program file (".jet") from the parts a manifest names (Manifest.h)
+//   kvjet attach <executable> <keyword list> <project> <output>
+//       copies the executable (normally kvwin32) to output with the keyword list and the
+//       project at its tail; the project is read first, so a damaged one is refused
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace kv::jet {
+
+// args without the program name. Returns the exit status: 0 done, 1 failed, 2 bad call.
+int RunKvJet(const std::vector<std::string>& args, std::ostream& err);
+
+}  // namespace kv::jet
