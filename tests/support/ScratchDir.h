@@ -27,6 +27,7 @@ public:
 
   const std::string& Path() const { return m_path; }
   std::string Path(const std::string& relative) const { return m_path + "/" + relative; }
+  std::filesystem::path operator/(const std::string& relative) const { return std::filesystem::path(m_path) / relative; }
 
   // Creates the file (and its directories) with the given bytes; returns its full path.
   std::string Write(const std::string& relative, const std::string& bytes = "") const {

@@ -10,7 +10,7 @@
 #include "core/ExecutableTail.h"
 #include "jet/JetError.h"
 #include "jet/Manifest.h"
-#include "tools/TempDir.h"
+#include "support/ScratchDir.h"
 
 namespace {
 
@@ -44,7 +44,7 @@ TEST(MakeExecutableTail, ReadsBackBehindAnyProgram) {
 TEST(AttachExecutableTail, CopiesTheProgramAndAppendsTheTail) {
   const fs::path program = "/bin/true";
   ASSERT_TRUE(fs::exists(program));
-  kv::test::TempDir dir;
+  kvtest::ScratchDir dir;
   const fs::path copy = dir / "tov";
   kv::jet::AttachExecutableTail(program.string(), copy.string(), AsBytes("keywords"), AsBytes("project"));
 
@@ -64,7 +64,7 @@ TEST(AttachExecutableTail, CopiesTheProgramAndAppendsTheTail) {
 }
 
 TEST(AttachExecutableTail, RefusesToWriteOverTheProgramOrFromNothing) {
-  kv::test::TempDir dir;
+  kvtest::ScratchDir dir;
   const fs::path program = dir / "kvwin32";
   kv::jet::WriteFileBytes(program, AsBytes("program"));
   EXPECT_THROW(kv::jet::AttachExecutableTail(program.string(), program.string(), {}, {}), kv::jet::JetError);

@@ -10,7 +10,7 @@
 #include "core/ProjectFile.h"
 #include "jet/Manifest.h"
 #include "runtime/core/ProjectBytes.h"
-#include "tools/TempDir.h"
+#include "support/ScratchDir.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ int RunJet(const std::vector<std::string>& args, std::string* message = nullptr)
 
 // program writes the file that the run-time reads; attach puts it behind an executable.
 TEST(RunKvJet, WritesAProgramFileAndAttachesIt) {
-  kv::test::TempDir dir;
+  kvtest::ScratchDir dir;
   kv::jet::WriteFileBytes(dir / "system.tpf", Stream("TKVDialogForm", "SystemForm"));
   kv::jet::WriteFileBytes(dir / "defs.tpf", Stream("TKVDialogForm", "Definitionen"));
   kv::jet::WriteFileBytes(dir / "viewer.tpf", Stream("TEventManager", "Ereignisviewer"));
@@ -54,7 +54,7 @@ TEST(RunKvJet, WritesAProgramFileAndAttachesIt) {
 }
 
 TEST(RunKvJet, RefusesADamagedProjectAndBadCalls) {
-  kv::test::TempDir dir;
+  kvtest::ScratchDir dir;
   kv::jet::WriteFileBytes(dir / "kvwin32", AsBytes("program"));
   kv::jet::WriteFileBytes(dir / "broken.jet", AsBytes("\xFF\x0A"));
   std::string message;

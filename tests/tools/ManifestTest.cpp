@@ -7,7 +7,7 @@
 
 #include "jet/JetError.h"
 #include "runtime/core/ProjectBytes.h"
-#include "tools/TempDir.h"
+#include "support/ScratchDir.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ Bytes AsBytes(std::string_view text) { return Bytes(text.begin(), text.end()); }
 
 // The parts of a small program in a directory of their own.
 struct Parts {
-  kv::test::TempDir dir;
+  kvtest::ScratchDir dir;
   Parts() {
     kv::jet::WriteFileBytes(dir / "system.tpf", Stream("TKVDialogForm", "SystemForm"));
     kv::jet::WriteFileBytes(dir / "defs.tpf", Stream("TKVDialogForm", "Definitionen"));
