@@ -1,0 +1,44 @@
+// Cost of mapping a Windows path: spelt as on disk (one stat), and spelt in another case
+// inside a directory of 1,000 tables (a listing per part that does not match exactly).
+#include "base/WinPath.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+struct Installation {
+  Installation() {
+    std::string pattern = std::filesystem::temp_directory_path().string() + "/kvbench-XXXXXX";
+    root = mkdtemp(pattern.data());
+    std::filesystem::create_directories(root + "/TOV/Daten");
+    for (int i = 0; i < 1000; ++i) std::ofstream(root + "/TOV/Daten/Tabelle" + std::to_string(i) + ".DB");
+    settings.installRoot = root;
+  }
+  ~Installation() { std::filesystem::remove_all(root); }
+  std::string root;
+  base::WinPathSettings settings;
+};
+
+void BM_MapWinPathExactSpelling(benchmark::State& state) {
+  Installation inst;
+  for (auto _ : state) benchmark::DoNotOptimize(base::MapWinPath("C:\\TOV\\Daten\\Tabelle500.DB", inst.settings));
+}
+BENCHMARK(BM_MapWinPathExactSpelling);
+
+void BM_MapWinPathOtherCase(benchmark::State& state) {
+  Installation inst;
+  for (auto _ : state) benchmark::DoNotOptimize(base::MapWinPath("c:\\tov\\daten\\tabelle500.db", inst.settings));
+}
+BENCHMARK(BM_MapWinPathOtherCase);
+
+void BM_MapWinPathNewFile(benchmark::State& state) {
+  Installation inst;
+  for (auto _ : state) benchmark::DoNotOptimize(base::MapWinPath("C:\\TOV\\Daten\\NEU.DB", inst.settings));
+}
+BENCHMARK(BM_MapWinPathNewFile);
+
+}  // namespace

@@ -1,0 +1,286 @@
+// Mapping of Windows paths to native ones: parse into a root and parts, fold "." and ".."
+// lexically, then resolve each part against the directory listing without regard to case.
+#include "base/WinPath.h"
+
+#include "base/Cp1252.h"
+#include "base/Errors.h"
+
+#include <dirent.h>
+#include <limits.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <mutex>
+
+namespace base {
+namespace {
+
+// Lower-case partner of a Windows-1252 byte as the Windows file system folds names: ASCII,
+// the Latin-1 letters (not the multiplication sign) and Š Œ Ž Ÿ. "ß" has no partner.
+unsigned char FoldNameChar(unsigned char c) {
+  if (c >= 'A' && c <= 'Z') return c + 32;
+  if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return c + 32;
+  switch (c) {
+    case 0x8A: return 0x9A;
+    case 0x8C: return 0x9C;
+    case 0x8E: return 0x9E;
+    case 0x9F: return 0xFF;
+    default: return c;
+  }
+}
+
+bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (FoldNameChar(static_cast<unsigned char>(a[i])) != FoldNameChar(static_cast<unsigned char>(b[i])))
+      return false;
+  return true;
+}
+
+bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+
+bool Exists(const std::string& nativePath) {
+  struct stat st;
+  return lstat(nativePath.c_str(), &st) == 0;
+}
+
+// The directory of the running executable: where an installation keeps its program files.
+std::string ExecutableDirectory() {
+  char buf[PATH_MAX];
+  const ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+  if (n <= 0) return ".";
+  std::string path(buf, static_cast<std::size_t>(n));
+  const auto slash = path.rfind('/');
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::mutex& SettingsMutex() {
+  static std::mutex m;
+  return m;
+}
+
+std::shared_ptr<const WinPathSettings>& SettingsSlot() {
+  static std::shared_ptr<const WinPathSettings> slot = [] {
+    WinPathSettings s;
+    s.installRoot = ExecutableDirectory();
+    return std::make_shared<const WinPathSettings>(std::move(s));
+  }();
+  return slot;
+}
+
+// A path taken apart: a native root (empty for a relative path) and Windows-1252 parts.
+struct ParsedPath {
+  std::string root;
+  bool relative = false;
+  char drive = 0;  // set for drive and rooted paths: the Windows directory lives on one
+  std::vector<std::string> parts;
+};
+
+void SplitParts(std::string_view rest, bool relative, std::vector<std::string>& parts) {
+  std::size_t pos = 0;
+  while (pos <= rest.size()) {
+    std::size_t end = pos;
+    while (end < rest.size() && !IsSeparator(rest[end])) ++end;
+    const std::string_view part = rest.substr(pos, end - pos);
+    if (part == "..") {
+      if (!parts.empty() && parts.back() != "..") parts.pop_back();
+      else if (relative) parts.emplace_back(part);
+    } else if (!part.empty() && part != ".") {
+      parts.emplace_back(part);
+    }
+    pos = end + 1;
+  }
+}
+
+bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
+  return text.size() >= prefix.size() && SameNameIgnoringCase(text.substr(0, prefix.size()), prefix);
+}
+
+std::string DriveDirectory(char letter, const WinPathSettings& s) {
+  const char lower = static_cast<char>(FoldNameChar(static_cast<unsigned char>(letter)));
+  for (const char key : {static_cast<char>(lower - 32), lower})
+    if (const auto it = s.drives.find(key); it != s.drives.end()) return it->second;
+  return s.installRoot;
+}
+
+std::string WindowsDirNative(const WinPathSettings& s) {
+  return s.windowsDir.empty() ? s.installRoot + "/windows" : s.windowsDir;
+}
+
+// The part of a path that begins at pos, up to the next separator.
+std::string_view NextPart(std::string_view path, std::size_t pos) {
+  if (pos >= path.size()) return {};
+  std::size_t end = pos;
+  while (end < path.size() && !IsSeparator(path[end])) ++end;
+  return path.substr(pos, end - pos);
+}
+
+bool IsDriveLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+// Takes the root off the path; false with a German error when it names nothing we know.
+bool ParseRoot(std::string_view path, const WinPathSettings& s, ParsedPath& out, std::string_view& rest,
+               std::string& error) {
+  constexpr std::string_view kWindir = "%windir%";
+  if (StartsWithNoCase(path, kWindir) && (path.size() == kWindir.size() || IsSeparator(path[kWindir.size()]))) {
+    out.root = WindowsDirNative(s);
+    rest = path.substr(kWindir.size());
+    return true;
+  }
+  if (path.size() >= 2 && path[0] == '\\' && IsSeparator(path[1])) {
+    const std::string_view server = NextPart(path, 2);
+    const std::string_view share = NextPart(path, 3 + server.size());
+    for (const WinShare& row : s.shares) {
+      if (!share.empty() && SameNameIgnoringCase(row.server, server) && SameNameIgnoringCase(row.share, share)) {
+        out.root = row.directory;
+        rest = path.substr(std::min(path.size(), 3 + server.size() + share.size()));
+        return true;
+      }
+    }
+    error = "Der Netzwerkpfad \"\\\\" + std::string(server) + (share.empty() ? "" : "\\" + std::string(share)) +
+            "\" wurde nicht gefunden.";
+    return false;
+  }
+  if (path.size() >= 2 && IsDriveLetter(path[0]) && path[1] == ':') {
+    out.drive = static_cast<char>(FoldNameChar(static_cast<unsigned char>(path[0])) - 32);
+    out.root = DriveDirectory(out.drive, s);
+    rest = path.substr(2);
+    return true;
+  }
+  if (path[0] == '\\') {
+    out.drive = s.defaultDrive;
+    out.root = DriveDirectory(s.defaultDrive, s);
+  } else if (path[0] == '/') {
+    out.root = "/";
+  } else {
+    out.relative = true;
+  }
+  rest = path;
+  return true;
+}
+
+// A drive path at or below the Windows directory's own name moves to the configured directory.
+void RedirectWindowsDirectory(ParsedPath& p, const WinPathSettings& s) {
+  if (p.drive == 0 || s.windowsDirName.size() < 2 || s.windowsDirName[1] != ':') return;
+  if (FoldNameChar(static_cast<unsigned char>(s.windowsDirName[0])) - 32 != static_cast<unsigned char>(p.drive)) return;
+  std::vector<std::string> dirParts;
+  SplitParts(std::string_view(s.windowsDirName).substr(2), false, dirParts);
+  if (dirParts.empty() || dirParts.size() > p.parts.size()) return;
+  for (std::size_t i = 0; i < dirParts.size(); ++i)
+    if (!SameNameIgnoringCase(dirParts[i], p.parts[i])) return;
+  p.root = WindowsDirNative(s);
+  p.parts.erase(p.parts.begin(), p.parts.begin() + static_cast<std::ptrdiff_t>(dirParts.size()));
+}
+
+std::string JoinNative(const std::string& dir, const std::string& name) {
+  if (dir.empty()) return name;
+  return dir.back() == '/' ? dir + name : dir + "/" + name;
+}
+
+// The name on disk for one part, or the part's own spelling when nothing matches.
+std::string ResolvePart(const std::string& dir, const std::string& part, bool& missing) {
+  const std::string spelt = Cp1252ToUtf8(part);
+  if (missing || part == "..") return spelt;
+  if (Exists(JoinNative(dir.empty() ? "." : dir, spelt))) return spelt;
+  DIR* d = opendir(dir.empty() ? "." : dir.c_str());
+  if (d == nullptr) {
+    missing = true;
+    return spelt;
+  }
+  std::string best;
+  std::string asCp1252;
+  while (const dirent* e = readdir(d)) {
+    const std::string_view name = e->d_name;
+    if (name == "." || name == "..") continue;
+    // A zero byte cannot occur in a name on disk, so it marks a character outside the code page.
+    if (!TryUtf8ToCp1252(name, asCp1252, '\0') || asCp1252.find('\0') != std::string::npos) continue;
+    if (SameNameIgnoringCase(asCp1252, part) && (best.empty() || name < best)) best = name;
+  }
+  closedir(d);
+  if (best.empty()) {
+    missing = true;
+    return spelt;
+  }
+  return best;
+}
+
+}  // namespace
+
+std::shared_ptr<const WinPathSettings> CurrentWinPathSettings() {
+  std::lock_guard lock(SettingsMutex());
+  return SettingsSlot();
+}
+
+void SetWinPathSettings(WinPathSettings settings) {
+  auto next = std::make_shared<const WinPathSettings>(std::move(settings));
+  std::lock_guard lock(SettingsMutex());
+  SettingsSlot() = std::move(next);
+}
+
+std::optional<std::string> TryMapWinPath(std::string_view winPath, const WinPathSettings& settings,
+                                         std::string* error) {
+  std::string message;
+  if (winPath.find('\0') != std::string_view::npos) {
+    if (error) *error = "Ungültiger Dateiname: \"" + std::string(winPath.substr(0, winPath.find('\0'))) + "\"";
+    return std::nullopt;
+  }
+  if (winPath.empty()) return std::string();
+  ParsedPath p;
+  std::string_view rest;
+  if (!ParseRoot(winPath, settings, p, rest, message)) {
+    if (error) *error = message;
+    return std::nullopt;
+  }
+  SplitParts(rest, p.relative, p.parts);
+  RedirectWindowsDirectory(p, settings);
+
+  std::string spelt = p.root;
+  for (const std::string& part : p.parts) spelt = JoinNative(spelt, Cp1252ToUtf8(part));
+  if (spelt.empty()) return std::string(".");
+  if (Exists(spelt)) return spelt;
+
+  std::string dir = p.root;
+  bool missing = false;
+  for (const std::string& part : p.parts) dir = JoinNative(dir, ResolvePart(dir, part, missing));
+  return dir;
+}
+
+std::string MapWinPath(std::string_view winPath, const WinPathSettings& settings) {
+  std::string error;
+  auto mapped = TryMapWinPath(winPath, settings, &error);
+  if (!mapped) throw IoError(error);
+  return std::move(*mapped);
+}
+
+std::string MapWinPath(std::string_view winPath) { return MapWinPath(winPath, *CurrentWinPathSettings()); }
+
+std::string WindowsDirectory() { return WindowsDirectory(*CurrentWinPathSettings()); }
+
+std::string WindowsDirectory(const WinPathSettings& settings) {
+  std::string name = settings.windowsDirName;
+  while (name.size() > 3 && IsSeparator(name.back())) name.pop_back();
+  return name;
+}
+
+std::string NativeToCp1252(std::string_view native) {
+  std::string out;
+  if (TryUtf8ToCp1252(native, out)) return out;
+  return std::string(native);
+}
+
+std::string_view ProgramFileName(std::string_view path) {
+  const auto sep = path.find_last_of("\\/:");
+  return sep == std::string_view::npos ? path : path.substr(sep + 1);
+}
+
+bool SameProgramName(std::string_view a, std::string_view b) {
+  auto stem = [](std::string_view name) {
+    name = ProgramFileName(name);
+    if (name.size() > 4 && SameNameIgnoringCase(name.substr(name.size() - 4), ".exe"))
+      name.remove_suffix(4);
+    return name;
+  };
+  return SameNameIgnoringCase(stem(a), stem(b));
+}
+
+}  // namespace base
