@@ -7,12 +7,21 @@
 // else changes (ExportSymbol below). Procedures and handlers take no arguments and return an
 // int; data exports are component handle variables.
 //
+// Export names, all lower case as the run-time builds them:
+//   _<procedure>_exec@0                  a procedure            _fa_neuesblatt_exec$0
+//   _<form>___<control><event word>@0    an event handler       _hauptmenue___hm_b_konzeptklick$0
+//   _<component>                         a bound handle (data)  _fa_kartei, ___kvsystem
+//   _Init@220, _Init@208, _SetHandleExceptions@4, _CallDebugInfos@0
+// C++ reserves names with "__", so such a function or variable gets a clean C++ name and its
+// export name through an asm label (the module side's KV_HANDLER and KV_COMPONENT_AS).
+//
 // Values that cross the boundary:
 //   text            const char*, NUL-terminated Windows-1252; null reads as the empty text
 //   text variable   char**, a module variable that holds null or a run-time heap text
 //   component       Component*, an opaque handle of the run-time, from GetCompPointer
 //   bool            int; 0 is false, anything else true; services return 0 or 1
-//   int, double     32-bit signed int, IEEE double
+//   int, double     32-bit signed int, IEEE double (GetOleControl's int stays 32 bits as the
+//                   table has it; no OLE object exists on this platform)
 //
 // Ownership: every text a service returns (except StrCopy and SetSubStr with a variable) is a
 // copy in the run-time's ring of 513 slots, valid until 513 further texts were returned or the

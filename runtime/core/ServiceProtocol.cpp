@@ -43,7 +43,6 @@ void ServiceFailed(const std::exception& error, Failure kind, const char* name) 
   std::string message = error.what();
   SetExceptionMessage(message);
   if (HandleExceptions()) return;
-  if (kind == Failure::CatchRethrow) throw;
   if (kind == Failure::CatchNaming) {
     message += "\r\nbei Zuordnung von ";
     if (name != nullptr) message += name;

@@ -3,10 +3,13 @@
 //
 //   Catch        the message goes to ExceptionMessage; switch off: a new ServiceError with
 //                that message; switch on: the zero of the result (0, 0.0, null) is returned
-//   CatchRethrow as Catch, but with the switch off the caught exception itself goes on
 //   CatchNaming  as Catch, but the raised text gets CR LF "bei Zuordnung von <name>"
 //   Swallow      every exception is dropped; ExceptionMessage is not touched
-//   Pass         nothing is caught
+//   Pass         nothing is caught; the exception goes on with its message
+//
+// Whatever leaves a service is a kv4::ServiceError: the interface has one exception class.
+// That is also why FloatToStr, which passes "the caught exception itself" on, is a plain
+// Catch here: with one class, the caught exception and a new one with its text are the same.
 #pragma once
 
 #include <exception>
@@ -30,11 +33,10 @@ void SetExceptionMessage(std::string message);
 void StoreModuleSwitchEntry(kv4::SetHandleExceptionsFn entry);
 kv4::SetHandleExceptionsFn ModuleSwitchEntry();
 
-enum class Failure { Catch, CatchRethrow, CatchNaming, Swallow, Pass };
+enum class Failure { Catch, CatchNaming, Swallow, Pass };
 
 namespace detail {
 // Keeps the message; returns normally when the switch is on, else raises as the kind says.
-// Must be called from inside a handler (it may rethrow the current exception).
 void ServiceFailed(const std::exception& error, Failure kind, const char* name);
 }  // namespace detail
 
@@ -42,10 +44,13 @@ void ServiceFailed(const std::exception& error, Failure kind, const char* name);
 // (null: empty).
 template <class Result, class Body>
 Result GuardService(Failure kind, const char* name, Body&& body) {
-  if (kind == Failure::Pass) return body();
   try {
     return body();
+  } catch (const kv4::ServiceError& error) {
+    if (kind == Failure::Pass) throw;
+    if (kind != Failure::Swallow) detail::ServiceFailed(error, kind, name);
   } catch (const std::exception& error) {
+    if (kind == Failure::Pass) throw kv4::ServiceError(error.what());
     if (kind != Failure::Swallow) detail::ServiceFailed(error, kind, name);
   } catch (...) {
     if (kind != Failure::Swallow) throw;

@@ -27,6 +27,7 @@ public:
   }
   void FreeAll() {
     for (char*& slot : m_slots) {
+      if (slot == nullptr) continue;
       FreeHeapText(slot);
       slot = nullptr;
     }

@@ -16,7 +16,6 @@ namespace kv {
 namespace {
 
 constexpr Failure FailureByNumber(int number) {
-  if (number == 35) return Failure::CatchRethrow;  // FloatToStr passes its own exception on
   if (number == 48) return Failure::CatchNaming;   // GetCompPointer names what it was binding
   if (number == 47 || number == 51 || number == 52) return Failure::Swallow;  // debug services
   if (number >= 23 && number <= 34) return Failure::Pass;  // messages, printing, arithmetic

@@ -283,6 +283,19 @@ TEST_F(ModuleLibraryTest, AnOlderModuleGets52ServicesAndReleasesNothing) {
   for (char* text : m_fake.variableTexts) kv::FreeHeapText(text);
 }
 
+TEST_F(ModuleLibraryTest, ALibraryWithoutInitIsLoadedButNotBound) {
+  static int switched = -1;
+  kv::StoreModuleSwitchEntry([](int on) { switched = on; });  // left over from an earlier module
+  auto module = LoadModule(KV_BARE_MODULE);
+  ASSERT_NE(module, nullptr);
+  EXPECT_EQ(kv::InitModuleLibrary(*module), kv::ModuleBinding::NotBound);
+  EXPECT_TRUE(m_fake.boundNames.empty());
+  EXPECT_EQ(kv::ModuleSwitchEntry(), nullptr);  // nothing to forward the switch to
+  kv::SetHandleExceptions(true);
+  EXPECT_EQ(switched, -1);
+  EXPECT_EQ(Call(*module, "_bare_exec@0"), 7);
+}
+
 TEST_F(ModuleLibraryTest, TheCurrentModuleReceivesTheReleaseServices) {
   auto module = LoadModule(KV_ECHO_MODULE);
   ASSERT_NE(module, nullptr);

@@ -71,10 +71,10 @@ TEST(ServiceProtocol, GetCompPointerNamesWhatItWasBindingInTheRaisedTextOnly) {
   EXPECT_EQ(kv::ExceptionMessage(), "Komponente kaputt");
 }
 
-TEST(ServiceProtocol, FloatToStrPassesItsOwnExceptionOn) {
+TEST(ServiceProtocol, FloatToStrPassesTheMessageOfItsOwnException) {
   kvtest::CleanServices clean;
   kv::ServiceBodies().FloatToStr = &FailingFloatToStr;
-  EXPECT_EQ(RaisedBy([] { S().FloatToStr(1.0); }), "other: zu gross");
+  EXPECT_EQ(RaisedBy([] { S().FloatToStr(1.0); }), "ServiceError: zu gross");
   EXPECT_EQ(kv::ExceptionMessage(), "zu gross");
   kv::SetHandleExceptions(true);
   EXPECT_EQ(S().FloatToStr(1.0), nullptr);
@@ -89,12 +89,12 @@ TEST(ServiceProtocol, DebugServicesSwallowAndLeaveTheMessage) {
   EXPECT_EQ(kv::ExceptionMessage(), "vorher");
 }
 
-TEST(ServiceProtocol, PassingServicesLetTheExceptionThroughUntouched) {
+TEST(ServiceProtocol, PassingServicesLetTheExceptionThroughAsTheInterfacesClass) {
   kvtest::CleanServices clean;
   kv::ServiceBodies().HandleMessages = &FailingHandleMessages;
   kv::SetHandleExceptions(true);  // not even the switch stops it
-  EXPECT_EQ(RaisedBy([] { S().HandleMessages(); }), "other: Fenster weg");
-  EXPECT_EQ(RaisedBy([] { S().Ln(-1.0); }), "other: Ung\xfcltige Gleitkommaoperation");
+  EXPECT_EQ(RaisedBy([] { S().HandleMessages(); }), "ServiceError: Fenster weg");
+  EXPECT_EQ(RaisedBy([] { S().Ln(-1.0); }), "ServiceError: Ung\xfcltige Gleitkommaoperation");
   EXPECT_EQ(kv::ExceptionMessage(), "");
 }
 
@@ -102,7 +102,7 @@ TEST(ServiceProtocol, AServiceWithoutImplementationSaysSoUnderItsProtocol) {
   kvtest::CleanServices clean;
   EXPECT_EQ(RaisedBy([] { S().SetIntField("v_ende", 1); }),
             "ServiceError: Dienst SetIntField ist noch nicht verf\xfc" "gbar");
-  EXPECT_EQ(RaisedBy([] { S().KVPrint(); }), "other: Dienst KVPrint ist noch nicht verf\xfc" "gbar");
+  EXPECT_EQ(RaisedBy([] { S().KVPrint(); }), "ServiceError: Dienst KVPrint ist noch nicht verf\xfc" "gbar");
 }
 
 TEST(ServiceTable, FailureKindsFollowTheTable) {
@@ -112,7 +112,6 @@ TEST(ServiceTable, FailureKindsFollowTheTable) {
     if (n >= 23 && n <= 34) expected = Failure::Pass;
     if (n >= 53) expected = Failure::Pass;
     if (n == 47 || n == 51 || n == 52) expected = Failure::Swallow;
-    if (n == 35) expected = Failure::CatchRethrow;
     if (n == 48) expected = Failure::CatchNaming;
     EXPECT_EQ(kv::ServiceFailure(n), expected) << kv::ServiceName(n);
   }
