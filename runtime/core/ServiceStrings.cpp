@@ -1,0 +1,139 @@
+// The result ring, the result list and the string services. One instance per process; the
+// ring and the list survive the change of program.
+#include "core/ServiceStrings.h"
+
+#include <array>
+#include <cassert>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <vector>
+
+namespace kv {
+namespace {
+
+class ResultRing {
+public:
+  ~ResultRing() { FreeAll(); }
+
+  // The concatenation of both pieces, so that StrCat makes one allocation. The copy is made
+  // before the slot's old text is freed: a piece may be that very text.
+  const char* Keep(std::string_view text, std::string_view more = {}) {
+    char* copy = NewHeapText(text, more);
+    FreeHeapText(m_slots[m_next]);
+    m_slots[m_next] = copy;
+    m_next = m_next == kResultRingSlots - 1 ? 0 : m_next + 1;
+    return copy;
+  }
+  void FreeAll() {
+    for (char*& slot : m_slots) {
+      if (slot == nullptr) continue;
+      FreeHeapText(slot);
+      slot = nullptr;
+    }
+  }
+  void Reset() {
+    FreeAll();
+    m_next = 0;
+  }
+  int Next() const { return m_next; }
+  const char* Slot(int slot) const { return m_slots[slot]; }
+
+private:
+  std::array<char*, kResultRingSlots> m_slots{};
+  int m_next = 0;
+};
+
+class ResultList {
+public:
+  ~ResultList() { FreeAll(); }
+  void Add(char* result) { m_results.push_back(result); }
+  void FreeAll() {
+    for (char* result : m_results) FreeHeapText(result);
+    m_results.clear();
+  }
+  std::size_t Size() const { return m_results.size(); }
+
+private:
+  std::vector<char*> m_results;
+};
+
+ResultRing& Ring() {
+  static ResultRing ring;
+  return ring;
+}
+
+ResultList& Results() {
+  static ResultList results;
+  return results;
+}
+
+std::string_view TextOf(const char* text) { return text == nullptr ? std::string_view() : std::string_view(text); }
+
+}  // namespace
+
+char* NewHeapText(std::string_view text, std::string_view more) {
+  const std::size_t size = text.size() + more.size();
+  auto* copy = static_cast<char*>(std::malloc(size + 1));
+  if (copy == nullptr) throw std::bad_alloc();
+  if (!text.empty()) std::memcpy(copy, text.data(), text.size());
+  if (!more.empty()) std::memcpy(copy + text.size(), more.data(), more.size());
+  copy[size] = '\0';
+  return copy;
+}
+
+void FreeHeapText(char* text) { std::free(text); }
+
+void InitServiceStrings() {
+  Ring().Reset();
+  Results().FreeAll();
+}
+
+const char* KeepResultString(const char* text) {
+  if (text == nullptr) return nullptr;
+  return Ring().Keep(text);
+}
+
+const char* KeepResultString(std::string_view text) { return Ring().Keep(text); }
+
+char* AssignModuleString(char** variable, const char* text) {
+  if (variable == nullptr) return const_cast<char*>(KeepResultString(text));
+  if (text == *variable) return *variable;
+  // Copy before freeing: the text may lie inside the old value.
+  char* copy = text != nullptr && *text != '\0' ? NewHeapText(text) : nullptr;
+  FreeHeapText(*variable);
+  *variable = copy;
+  return copy;
+}
+
+int ResultRingNextSlot() { return Ring().Next(); }
+
+const char* ResultRingSlot(int slot) {
+  assert(slot >= 0 && slot < kResultRingSlots && "ring slot out of range");
+  return Ring().Slot(slot);
+}
+
+std::size_t RegisteredResultCount() { return Results().Size(); }
+
+}  // namespace kv
+
+namespace kv::services {
+
+const char* StrCat(const char* first, const char* second) {
+  return Ring().Keep(TextOf(first), TextOf(second));
+}
+
+char* StrCopy(char** variable, const char* text) { return AssignModuleString(variable, text); }
+
+void FreeStr(char* text) {
+  FreeHeapText(text);
+  Ring().FreeAll();
+}
+
+void RegResult(char* result) {
+  if (result != nullptr) Results().Add(result);
+}
+
+void FreeResult() { Results().FreeAll(); }
+
+}  // namespace kv::services

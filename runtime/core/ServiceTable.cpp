@@ -1,0 +1,122 @@
+// The entries of the service table: one function per service, generated from the interface's
+// list, each running its plugged implementation under its failure handling.
+#include "core/ServiceTable.h"
+
+#include <array>
+#include <cassert>
+#include <string>
+#include <type_traits>
+
+#include "core/ArithmeticServices.h"
+#include "core/ConversionServices.h"
+#include "core/RuntimeError.h"
+#include "core/ServiceStrings.h"
+
+namespace kv {
+namespace {
+
+constexpr Failure FailureByNumber(int number) {
+  if (number == 48) return Failure::CatchNaming;   // GetCompPointer names what it was binding
+  if (number == 47 || number == 51 || number == 52) return Failure::Swallow;  // debug services
+  if (number >= 23 && number <= 34) return Failure::Pass;  // messages, printing, arithmetic
+  if (number >= 53) return Failure::Pass;                   // release services
+  return Failure::Catch;
+}
+
+constexpr std::array<const char*, kv4::kServiceCount + 1> kNames = {
+    "",
+#define KV_SERVICE_NAME(number, name, result, parameters) #name,
+    KV4_SERVICES(KV_SERVICE_NAME)
+#undef KV_SERVICE_NAME
+};
+
+// The name argument of GetCompPointer, the one service whose failure names what it was given.
+inline const char* FirstText() { return nullptr; }
+template <class First, class... Rest>
+const char* FirstText(First first, Rest...) {
+  if constexpr (std::is_same_v<First, const char*>) {
+    return first;
+  } else {
+    return nullptr;
+  }
+}
+
+template <class Fn>
+struct EntryOf;
+
+template <class Result, class... Args>
+struct EntryOf<Result (*)(Args...)> {
+  template <int Number, auto Member>
+  static Result Entry(Args... args) {
+    constexpr Failure kind = FailureByNumber(Number);
+    const char* name = kind == Failure::CatchNaming ? FirstText(args...) : nullptr;
+    return GuardService<Result>(kind, name, [&]() -> Result {
+      const auto body = ServiceBodies().*Member;
+      if (body == nullptr) throw RuntimeError(std::string("Dienst ") + kNames[Number] + " ist noch nicht verfügbar");
+      return body(args...);
+    });
+  }
+};
+
+kv4::ServiceTable MakeBodies() {
+  kv4::ServiceTable bodies;
+  bodies.Sin = &services::Sin;
+  bodies.Cos = &services::Cos;
+  bodies.Abs = &services::Abs;
+  bodies.Art = &services::Art;
+  bodies.Exp = &services::Exp;
+  bodies.Ln = &services::Ln;
+  bodies.Sqrt = &services::Sqrt;
+  bodies.Frac = &services::Frac;
+  bodies.Int = &services::Int;
+  bodies.Round = &services::Round;
+  bodies.FloatToStr = &services::FloatToStr;
+  bodies.BoolToStr = &services::BoolToStr;
+  bodies.IntToStr = &services::IntToStr;
+  bodies.CharToStr = &services::CharToStr;
+  bodies.StrToFloat = &services::StrToFloat;
+  bodies.StrToBool = &services::StrToBool;
+  bodies.StrToInt = &services::StrToInt;
+  bodies.SubStr = &services::SubStr;
+  bodies.StrCat = &services::StrCat;
+  bodies.StrCopy = &services::StrCopy;
+  bodies.Power = &services::Power;
+  bodies.SetSubStr = &services::SetSubStr;
+  bodies.FreeStr = &services::FreeStr;
+  bodies.RegResult = &services::RegResult;
+  bodies.FreeResult = &services::FreeResult;
+  return bodies;
+}
+
+kv4::ServiceTable MakeEntries() {
+  kv4::ServiceTable entries;
+#define KV_SERVICE_ENTRY(number, name, result, parameters) \
+  entries.name = &EntryOf<kv4::name##Fn>::template Entry<number, &kv4::ServiceTable::name>;
+  KV4_SERVICES(KV_SERVICE_ENTRY)
+#undef KV_SERVICE_ENTRY
+  return entries;
+}
+
+}  // namespace
+
+kv4::ServiceTable& ServiceBodies() {
+  static kv4::ServiceTable bodies = MakeBodies();
+  return bodies;
+}
+
+const kv4::ServiceTable& ServiceEntries() {
+  static const kv4::ServiceTable entries = MakeEntries();
+  return entries;
+}
+
+Failure ServiceFailure(int number) {
+  assert(number >= 1 && number <= kv4::kServiceCount && "service number out of range");
+  return FailureByNumber(number);
+}
+
+const char* ServiceName(int number) {
+  assert(number >= 1 && number <= kv4::kServiceCount && "service number out of range");
+  return kNames[number];
+}
+
+}  // namespace kv

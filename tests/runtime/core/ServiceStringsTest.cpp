@@ -1,0 +1,140 @@
+#include "core/ServiceStrings.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "ServiceTestSupport.h"
+#include "core/ServiceTable.h"
+
+namespace {
+
+// Through the entries a module receives, so the table's wiring is checked as well.
+const kv4::ServiceTable& S() { return kv::ServiceEntries(); }
+
+int FilledSlots() {
+  int filled = 0;
+  for (int i = 0; i < kv::kResultRingSlots; ++i) filled += kv::ResultRingSlot(i) != nullptr ? 1 : 0;
+  return filled;
+}
+
+TEST(ResultRing, KeepsAResultFor512FurtherResultsAndReusesItsSlotAtThe513th) {
+  kvtest::CleanServices clean;
+  const char* first = S().StrCat("r", nullptr);
+  const int slot = 0;
+  ASSERT_EQ(kv::ResultRingSlot(slot), first);
+  for (int i = 0; i < 512; ++i) S().StrCat("x", nullptr);
+  EXPECT_EQ(kv::ResultRingSlot(slot), first);
+  EXPECT_STREQ(first, "r");
+  EXPECT_EQ(kv::ResultRingNextSlot(), 0);  // wrapped: 512 went back to 0
+  const char* reuse = S().StrCat("neu", nullptr);
+  EXPECT_EQ(kv::ResultRingSlot(slot), reuse);
+  EXPECT_STREQ(kv::ResultRingSlot(slot), "neu");
+  EXPECT_EQ(kv::ResultRingNextSlot(), 1);
+  EXPECT_EQ(FilledSlots(), 513);
+}
+
+TEST(ResultRing, ACopyOfTheTextInTheSlotBeingReusedIsStillRight) {
+  kvtest::CleanServices clean;
+  const char* oldest = S().StrCat("alt", nullptr);
+  for (int i = 0; i < 512; ++i) S().StrCat("x", nullptr);
+  // The next result reuses oldest's slot while reading oldest.
+  EXPECT_STREQ(S().StrCat(oldest, "!"), "alt!");
+}
+
+TEST(FreeStr, NullFreesEveryRingTextAndKeepsTheIndex) {
+  kvtest::CleanServices clean;
+  for (int i = 0; i < 700; ++i) S().IntToStr(i);
+  EXPECT_EQ(FilledSlots(), 513);
+  const int next = kv::ResultRingNextSlot();
+  EXPECT_EQ(next, 700 - 513);
+  S().FreeStr(nullptr);
+  EXPECT_EQ(FilledSlots(), 0);
+  EXPECT_EQ(kv::ResultRingNextSlot(), next);
+  const char* after = S().StrCat("a", "b");
+  EXPECT_EQ(kv::ResultRingSlot(next), after);
+}
+
+TEST(FreeStr, FreesTheGivenTextAndTheRing) {
+  kvtest::CleanServices clean;
+  char* variable = nullptr;
+  variable = S().StrCopy(&variable, "eigen");
+  S().StrCat("ring", nullptr);
+  S().FreeStr(variable);  // the sanitizer build reports a leak or a double free here if wrong
+  EXPECT_EQ(FilledSlots(), 0);
+}
+
+TEST(StrCopy, WithoutVariableReturnsARingCopyAndStoresNothing) {
+  kvtest::CleanServices clean;
+  const char literal[] = "Text";
+  char* copy = S().StrCopy(nullptr, literal);
+  EXPECT_NE(copy, literal);
+  EXPECT_STREQ(copy, "Text");
+  EXPECT_EQ(kv::ResultRingSlot(0), copy);
+  EXPECT_EQ(S().StrCopy(nullptr, nullptr), nullptr);
+}
+
+TEST(StrCopy, WithTheVariablesOwnPointerChangesNothing) {
+  kvtest::CleanServices clean;
+  char* variable = nullptr;
+  variable = S().StrCopy(&variable, "eins");
+  char* const held = variable;
+  EXPECT_EQ(S().StrCopy(&variable, variable), held);
+  EXPECT_EQ(variable, held);
+  EXPECT_STREQ(variable, "eins");
+  S().FreeStr(variable);
+}
+
+TEST(StrCopy, AnEmptyTextFreesTheOldValueAndLeavesTheVariableNull) {
+  kvtest::CleanServices clean;
+  for (const char* empty : {"", static_cast<const char*>(nullptr)}) {
+    char* variable = nullptr;
+    variable = S().StrCopy(&variable, "alt");
+    ASSERT_NE(variable, nullptr);
+    EXPECT_EQ(S().StrCopy(&variable, empty), nullptr);
+    EXPECT_EQ(variable, nullptr);
+  }
+}
+
+TEST(StrCopy, ReplacesTheValueWithAHeapCopyOutsideTheRing) {
+  kvtest::CleanServices clean;
+  char* variable = nullptr;
+  variable = S().StrCopy(&variable, "alt");
+  const char* ring = S().StrCat("ne", "u");
+  char* result = S().StrCopy(&variable, ring);
+  EXPECT_EQ(result, variable);
+  EXPECT_NE(variable, ring);
+  S().FreeStr(nullptr);  // empties the ring; the variable's text stays
+  EXPECT_STREQ(variable, "neu");
+  // A text that lies inside the old value is copied before the old value goes.
+  S().StrCopy(&variable, variable + 1);
+  EXPECT_STREQ(variable, "eu");
+  S().FreeStr(variable);
+}
+
+TEST(StrCat, TwoNullsGiveAnEmptyTextThatIsNotNull) {
+  kvtest::CleanServices clean;
+  const char* joined = S().StrCat(nullptr, nullptr);
+  ASSERT_NE(joined, nullptr);
+  EXPECT_STREQ(joined, "");
+  EXPECT_STREQ(S().StrCat("Feld ", nullptr), "Feld ");
+  EXPECT_STREQ(S().StrCat(nullptr, "Feld"), "Feld");
+  EXPECT_STREQ(S().StrCat("Kunde \xe4", "\xdf"), "Kunde \xe4\xdf");
+}
+
+TEST(RegResult, NullIsIgnoredAndFreeResultFreesEveryRegisteredText) {
+  kvtest::CleanServices clean;
+  S().RegResult(nullptr);
+  EXPECT_EQ(kv::RegisteredResultCount(), 0u);
+  S().FreeResult();
+  char* a = nullptr;
+  char* b = nullptr;
+  S().RegResult(S().StrCopy(&a, "erstes"));
+  S().RegResult(S().StrCopy(&b, "zweites"));
+  EXPECT_EQ(kv::RegisteredResultCount(), 2u);
+  S().FreeResult();  // both freed: the leak checker of the test build watches
+  EXPECT_EQ(kv::RegisteredResultCount(), 0u);
+}
+
+}  // namespace
