@@ -8,7 +8,9 @@
 namespace db::fb {
 
 struct ConnectParams {
-  std::string server;  // "127.0.0.1/3050"; empty: the engine inside this process
+  // "127.0.0.1/3050". Empty: the engine inside this process, which run as root may
+  // leave lock files in /tmp/firebird owned by root instead of the server's user.
+  std::string server;
   std::string path;    // the database file as the server sees it
   std::string user;
   std::string password;  // goes into the attach request only; never kept or shown

@@ -12,8 +12,8 @@ namespace db::fb {
 
 // Server error codes (isc_*) that the engine turns into its own messages.
 namespace codes {
-inline constexpr std::int64_t kDeadlock = 335544336;            // update conflict, wait ended
-inline constexpr std::int64_t kLockConflict = 335544345;        // record held by another transaction
+inline constexpr std::int64_t kDeadlock = 335544336;            // first code of every update conflict
+inline constexpr std::int64_t kLockConflict = 335544345;        // table or record lock not granted
 inline constexpr std::int64_t kNoDup = 335544349;               // duplicate in a unique index
 inline constexpr std::int64_t kUpdateConflict = 335544451;      // concurrent update of a record
 inline constexpr std::int64_t kForeignKey = 335544466;

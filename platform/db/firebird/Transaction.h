@@ -15,8 +15,9 @@ enum class Isolation { DirtyRead, ReadCommitted, RepeatableRead };
 struct TransactionOptions {
   Isolation isolation = Isolation::ReadCommitted;
   bool readOnly = false;
-  // A record another transaction has changed raises at once (codes::kLockConflict)
-  // unless the transaction waits for the other to end.
+  // A record another transaction has changed and not committed raises at once
+  // (codes::kDeadlock followed by codes::kUpdateConflict) unless the transaction waits for
+  // the other to end.
   bool wait = false;
 };
 

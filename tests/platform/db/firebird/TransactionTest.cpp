@@ -81,7 +81,7 @@ TEST_F(FbTransaction, AChangedRecordRaisesALockConflictAtOnce) {
     conflicting.Execute(second);
     FAIL() << "two transactions changed one record";
   } catch (const Error& e) {
-    EXPECT_TRUE(e.Has(codes::kLockConflict) || e.Has(codes::kUpdateConflict)) << e.what();
+    EXPECT_TRUE(e.Has(codes::kUpdateConflict)) << e.what();
     EXPECT_THAT(e.what(), HasSubstr("SQL-Anweisung kann nicht ausgeführt werden:\n"));
   }
   second.Rollback();
