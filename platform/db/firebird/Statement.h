@@ -66,7 +66,9 @@ public:
   // The next row into CurrentRow(); false at the end.
   [[nodiscard]] bool Fetch();
   const Row& CurrentRow() const;
-  // Appends up to maxRows rows; returns how many (0: the cursor is at its end).
+  // Appends up to maxRows rows; returns how many (0: the cursor is at its end). The client
+  // library already brings rows over the network many to a packet; a keyset cursor bounds
+  // the batch in its SQL (SELECT FIRST n ...) so that the server reads no more than that.
   std::size_t FetchBatch(std::size_t maxRows, std::vector<Row>& rows);
   void Close();
   // Rows inserted, updated or deleted by the last Execute.
