@@ -1,0 +1,105 @@
+// Attach, create, drop and detach.
+#include "db/firebird/Connection.h"
+
+#include "db/firebird/Api.h"
+#include "db/firebird/Error.h"
+
+#include <utility>
+
+namespace db::fb {
+
+namespace {
+
+constexpr const char* kCharset = "WIN1252";
+constexpr int kDialect = 3;
+
+std::string AddressOf(const ConnectParams& params) {
+  return params.server.empty() ? params.path : params.server + ":" + params.path;
+}
+
+void AddLogin(api::ParamBlock& dpb, const ConnectParams& params) {
+  dpb.String(isc_dpb_user_name, params.user, "Der Benutzername");
+  dpb.String(isc_dpb_password, params.password, "Das Kennwort");
+  dpb.String(isc_dpb_lc_ctype, kCharset, "Der Zeichensatz");
+}
+
+std::string Quoted(const std::string& address) { return "\"" + address + "\""; }
+
+void CheckAddress(const std::string& address) {
+  if (address.size() > 32767) throw Error("Der Datenbankname ist zu lang");
+}
+
+}  // namespace
+
+Connection::Connection(std::uint32_t handle, std::string address)
+    : m_handle(handle), m_address(std::move(address)) {}
+
+Connection Connection::Attach(const ConnectParams& params) {
+  const std::string address = AddressOf(params);
+  CheckAddress(address);
+  api::ParamBlock dpb(isc_dpb_version1);
+  AddLogin(dpb, params);
+  api::Status status;
+  isc_db_handle handle = 0;
+  isc_attach_database(&status, static_cast<short>(address.size()), address.c_str(), &handle,
+                      dpb.Size(), dpb.Data());
+  api::Check(status, "Anmeldung an der Datenbank " + Quoted(address) + " fehlgeschlagen");
+  return Connection(handle, address);
+}
+
+Connection Connection::Create(const ConnectParams& params, const CreateOptions& options) {
+  const std::string address = AddressOf(params);
+  CheckAddress(address);
+  api::ParamBlock dpb(isc_dpb_version1);
+  AddLogin(dpb, params);
+  dpb.String(isc_dpb_set_db_charset, kCharset, "Der Zeichensatz");
+  dpb.Int(isc_dpb_sql_dialect, kDialect);
+  if (options.pageSize > 0) dpb.Int(isc_dpb_page_size, options.pageSize);
+  dpb.Int(isc_dpb_force_write, options.forcedWrites ? 1 : 0);
+  api::Status status;
+  isc_db_handle handle = 0;
+  isc_create_database(&status, static_cast<short>(address.size()), address.c_str(), &handle,
+                      dpb.Size(), dpb.Data(), kDialect);
+  api::Check(status, "Datenbank " + Quoted(address) + " kann nicht angelegt werden");
+  return Connection(handle, address);
+}
+
+Connection::Connection(Connection&& other) noexcept
+    : m_handle(std::exchange(other.m_handle, 0)), m_address(std::move(other.m_address)) {}
+
+Connection& Connection::operator=(Connection&& other) noexcept {
+  if (this == &other) return *this;
+  if (Attached()) {
+    api::Status status;
+    isc_detach_database(&status, &m_handle);
+  }
+  m_handle = std::exchange(other.m_handle, 0);
+  m_address = std::move(other.m_address);
+  return *this;
+}
+
+Connection::~Connection() {
+  if (!Attached()) return;
+  // A destructor cannot report; Detach() is there for callers that want the error.
+  api::Status status;
+  isc_detach_database(&status, &m_handle);
+}
+
+void Connection::Detach() {
+  if (!Attached()) return;
+  api::Status status;
+  isc_detach_database(&status, &m_handle);
+  m_handle = 0;
+  api::Check(status, "Abmelden von der Datenbank " + Quoted(m_address) + " fehlgeschlagen");
+}
+
+void Connection::Drop() {
+  if (!Attached()) throw Error("Datenbank " + Quoted(m_address) + " ist nicht angemeldet");
+  api::Status status;
+  isc_drop_database(&status, &m_handle);
+  // A failed drop leaves the attachment as it was.
+  api::Check(status, "Datenbank " + Quoted(m_address) + " kann nicht gelöscht werden");
+  m_handle = 0;
+}
+
+}  // namespace db::fb
