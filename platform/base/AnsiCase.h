@@ -1,7 +1,9 @@
 // Case folding and comparison of Windows-1252 text as the class library does it, whatever
-// the Linux locale: umlauts and the other Latin-1 letters fold with their partners, "ß" and
-// "ÿ" have no upper-case partner in the code page and stay. Not here: collation for the
-// database engine (the engine registers its own).
+// the Linux locale: umlauts and the other Latin-1 letters fold with their partners, as do
+// Š/š, Œ/œ, Ž/ž and Ÿ/ÿ (the platform upper-cases 1252 through Unicode, so "ÿ" becomes
+// "Ÿ" 0x9F); "ß", "ƒ" and "µ" have no partner in the code page and stay. The comparison
+// order is described in AnsiCase.cpp. Not here: collation for the database engine (the
+// engine registers its own).
 #pragma once
 
 #include <string>
