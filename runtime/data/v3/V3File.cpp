@@ -327,6 +327,7 @@ bool TKv3DB::ReadNext() {
         case v3::EntryKind::Record:
           return !m_readMode || ReadRecord(entry.position);
         case v3::EntryKind::AmbList:
+          m_ambBlocksOfList.clear();
           if (!ReadAmbBlock(entry.position)) return false;
           m_inAmb = true;
           continue;
@@ -358,22 +359,22 @@ bool TKv3DB::ReadPage(std::uint32_t position, PageLevel& level) {
   if (m_pageBudget == 0) return Fail(Kv3PageRead);
   --m_pageBudget;
 
-  std::array<std::uint8_t, v3::kPageHeadSize> head{};
-  const auto result = m_file.ReadAt(position, head.data(), head.size());
+  // Head and entries in one read: a page holds at most 256 entries.
+  std::array<std::uint8_t, v3::kPageHeadSize + v3::kMaxPageEntries * v3::kEntrySize> page;
+  std::size_t got = 0;
+  const auto result = m_file.ReadSome(position, page.data(), page.size(), got);
   if (result != v3::ReadResult::Ok) return Fail(ReadError(result, Kv3PageSeek, Kv3PageRead));
-  const std::uint16_t count = Word(head.data() + v3::kPageCountOffset);
-  if (count > v3::kMaxPageEntries) return Fail(Kv3PageEntriesRead);
-
-  std::array<std::uint8_t, v3::kMaxPageEntries * v3::kEntrySize> bytes{};
-  const std::size_t size = std::size_t{count} * v3::kEntrySize;
-  if (m_file.ReadAt(std::uint64_t{position} + v3::kPageHeadSize, bytes.data(), size) != v3::ReadResult::Ok) {
+  if (got < v3::kPageHeadSize) return Fail(Kv3PageRead);
+  const std::uint16_t count = Word(page.data() + v3::kPageCountOffset);
+  if (count > v3::kMaxPageEntries || got < v3::kPageHeadSize + std::size_t{count} * v3::kEntrySize) {
     return Fail(Kv3PageEntriesRead);
   }
+  const std::uint8_t* bytes = page.data() + v3::kPageHeadSize;
   level.position = position;
   level.current = 0;
   level.entries.clear();
   for (std::size_t i = 0; i < count; ++i) {
-    const std::uint8_t* at = bytes.data() + i * v3::kEntrySize;
+    const std::uint8_t* at = bytes + i * v3::kEntrySize;
     if (at[1] > static_cast<std::uint8_t>(v3::EntryKind::AmbList)) return Fail(Kv3PageEntriesRead);
     level.entries.push_back({at[0], static_cast<v3::EntryKind>(at[1]), Long(at + 2)});
   }
@@ -384,7 +385,8 @@ bool TKv3DB::ReadPage(std::uint32_t position, PageLevel& level) {
 
 bool TKv3DB::ReadAmbBlock(std::uint32_t position) {
   if (m_secMode && !m_repositioning && FileChanged()) return RepositionAfterChange(Kv3AmbChanged);
-  if (m_ambBlockBudget == 0) return Fail(Kv3AmbRead);
+  // A block met twice in one list is a cycle; many lists sharing blocks meet the budget.
+  if (m_ambBlockBudget == 0 || !m_ambBlocksOfList.insert(position).second) return Fail(Kv3AmbRead);
   --m_ambBlockBudget;
   std::array<std::uint8_t, v3::kAmbHeadSize> head{};
   const auto result = m_file.ReadAt(position, head.data(), head.size());
@@ -423,16 +425,22 @@ TKv3DB::AmbStep TKv3DB::TakeNextAmbPosition() {
 
 bool TKv3DB::ReadRecord(std::uint32_t position) {
   if (m_secMode && !m_repositioning && FileChanged()) return RepositionAfterChange(Kv3RecordChanged);
-  std::array<std::uint8_t, 2> lengthBytes{};
-  const auto result = m_file.ReadAt(position, lengthBytes.data(), lengthBytes.size());
+  // Length and, for most records, the data in one read.
+  std::array<std::uint8_t, 512> head;
+  std::size_t got = 0;
+  const auto result = m_file.ReadSome(position, head.data(), head.size(), got);
   if (result != v3::ReadResult::Ok) return Fail(ReadError(result, Kv3RecordSeek, Kv3RecordLengthRead));
-  const std::uint16_t stored = Word(lengthBytes.data());
+  if (got < 2) return Fail(Kv3RecordLengthRead);
+  const std::uint16_t stored = Word(head.data());
   const std::size_t length = (stored & v3::kLongRecordBit) != 0 ? v3::kMaxRecordLength : stored;
 
   std::fill_n(m_record.begin(), m_recordDirty, 0);
   m_recordLength = 0;
   m_recordDirty = length;
-  if (m_file.ReadAt(std::uint64_t{position} + 2, m_record.data(), length) != v3::ReadResult::Ok) {
+  const std::size_t inHead = std::min(length, got - 2);
+  std::copy_n(head.begin() + 2, inHead, m_record.begin());
+  if (inHead < length && m_file.ReadAt(std::uint64_t{position} + 2 + inHead, m_record.data() + inHead,
+                                       length - inHead) != v3::ReadResult::Ok) {
     return Fail(Kv3RecordRead);
   }
   m_recordLength = length;

@@ -29,6 +29,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 namespace kv {
@@ -146,6 +147,7 @@ private:
   bool m_positioned = false;
   bool m_inAmb = false;
   AmbState m_amb;
+  std::unordered_set<std::uint32_t> m_ambBlocksOfList;
   bool m_searchAgain = false;
   bool m_repositioning = false;
   std::uint64_t m_pageBudget = 0;

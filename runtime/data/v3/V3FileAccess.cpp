@@ -65,4 +65,18 @@ ReadResult FileAccess::ReadAt(std::uint64_t position, void* into, std::size_t co
   return ReadResult::Ok;
 }
 
+ReadResult FileAccess::ReadSome(std::uint64_t position, void* into, std::size_t count, std::size_t& got) {
+  got = 0;
+  if (m_fd < 0) return ReadResult::BadPosition;
+  if (position > m_size && (!RefreshSize() || position > m_size)) return ReadResult::BadPosition;
+  auto* bytes = static_cast<char*>(into);
+  while (got < count) {
+    const ssize_t n = ::pread(m_fd, bytes + got, count - got, static_cast<off_t>(position + got));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  return ReadResult::Ok;
+}
+
 }  // namespace kv::v3

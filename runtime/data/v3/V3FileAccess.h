@@ -24,6 +24,9 @@ public:
   bool IsOpen() const { return m_fd >= 0; }
 
   [[nodiscard]] ReadResult ReadAt(std::uint64_t position, void* into, std::size_t count);
+  // Reads up to `count` bytes, fewer where the file ends; BadPosition only for a position
+  // outside the file. Lets a reader fetch a structure and what likely follows in one call.
+  [[nodiscard]] ReadResult ReadSome(std::uint64_t position, void* into, std::size_t count, std::size_t& got);
   // The size at the last check; grows when the file grew.
   std::uint64_t Size();
 

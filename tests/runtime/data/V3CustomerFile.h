@@ -32,7 +32,7 @@ inline const std::vector<Customer>& Customers() {
   static const std::vector<Customer> customers = {
       {123, "MEIER", true, 0, 1234, 5000, 2, 5000, 0, 5000, "K\x99LN"},
       {7, "MEIERHOFER", false, 0, 0, 500, 1, 0, 3, 0, "BONN"},
-      {45, "M\x81LLER", false, 12, 3456, 7800, 0, 0, 0, 0, "K\x99LN"},
+      {45, "M\x9ALLER", false, 12, 3456, 7800, 0, 0, 0, 0, "K\x99LN"},
       {9000, "SCHMIDT", false, 0, 10, 0, 4, 2500, 0, 0, "K\x99LN"},
       {12, "SCHMIDT", true, 0, 0, 1, 0, 0, 0, 0, "BONN"},
       {300, "SCHMIDT", false, 0, 99, 9900, 0, 0, 0, 0, "AACHEN"},

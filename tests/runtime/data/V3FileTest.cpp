@@ -67,7 +67,7 @@ TEST_F(V3File, DecodesFieldsByTheDefinition) {
                                              Padded("KÖLN", 10)};
   EXPECT_EQ(db.FieldValues(), expected);
 
-  ASSERT_TRUE(db.FindKey("NAME", "M\x81LLER"));
+  ASSERT_TRUE(db.FindKey("NAME", "M\x9ALLER"));
   const std::vector<std::string> muller = {"45", Padded("MÜLLER", 20), "123456,78", "0,0", "0,0",
                                            Padded("KÖLN", 10)};
   EXPECT_EQ(db.FieldValues(), muller);
