@@ -5,6 +5,7 @@
 #include "data/v3/V3Format.h"
 
 #include <algorithm>
+#include <cstring>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -67,8 +68,10 @@ private:
       }
       keyed.push_back({std::move(key), m_map.recordPositions[r]});
     }
-    std::stable_sort(keyed.begin(), keyed.end(),
-                     [](const KeyedRecord& a, const KeyedRecord& b) { return a.key < b.key; });
+    // Keys of one index have one length; memcmp orders them as the trie does.
+    std::stable_sort(keyed.begin(), keyed.end(), [&](const KeyedRecord& a, const KeyedRecord& b) {
+      return index.keyLength > 0 && std::memcmp(a.key.data(), b.key.data(), index.keyLength) < 0;
+    });
     const std::uint32_t root = WritePage(keyed, 0, 0);
     m_map.rootPages.push_back(root);
     const std::size_t descriptor = m_map.kinPosition + kKinHeadSize + kDescriptorSize * n;
@@ -91,7 +94,8 @@ private:
     PutLong(m_out, page + kPageParentOffset, parent);
 
     std::size_t entry = page + kPageHeadSize;
-    for (const auto& [byte, group] : groups) {
+    for (const auto& item : groups) {
+      const std::vector<KeyedRecord>& group = item.second;
       const bool oneKey = std::all_of(group.begin(), group.end(),
                                       [&](const KeyedRecord& k) { return k.key == group.front().key; });
       EntryKind kind = EntryKind::ChildPage;
@@ -105,7 +109,7 @@ private:
       } else {
         target = WritePage(group, depth + 1, page);
       }
-      m_out[entry] = byte;
+      m_out[entry] = item.first;
       m_out[entry + 1] = static_cast<std::uint8_t>(kind);
       PutLong(m_out, entry + 2, target);
       entry += kEntrySize;
