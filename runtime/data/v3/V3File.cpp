@@ -91,6 +91,7 @@ bool TKv3DB::OpenFile() {
   }
   if (!ok) {
     (void)m_file.Close();
+    m_header.fill(0);  // no record count from a file that did not open
     return false;
   }
   m_active = true;

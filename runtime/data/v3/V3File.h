@@ -14,6 +14,12 @@
 //                       the root page
 //   SecMode change   -> search again with the current record's key, read the next record,
 //                       fail with 33 / 44 / 53
+// The data-file component that holds such a file on a form sets DataBaseName to the
+// resolved path, opens with OpenFile (on failure it raises Kv3ErrorText()), hands its
+// definition lines to SetDefinition after opening, searches with FindKey(IndexName, value)
+// or steps with ReadNext, and copies FieldValues() into its record buffer in field order
+// when Found(); RecordCount() is read from the header.
+//
 // Every operation sets the error code (0 on success) and returns false on failure; nothing
 // throws. Counts and positions read from the file are checked against the file and the
 // buffers; the pages and AMB blocks a walk may visit are bounded by the file's size, so a

@@ -259,6 +259,7 @@ TEST_F(V3File, OpenFailuresReportTheReadersErrors) {
     reader.SetDataBaseName(files.Save("damaged.dat", bytes));
     EXPECT_FALSE(reader.OpenFile()) << c.what;
     EXPECT_FALSE(reader.Active()) << c.what;
+    EXPECT_EQ(reader.RecordCount(), 0) << c.what;
     EXPECT_EQ(reader.ErrorCode(), c.error) << c.what;
     EXPECT_EQ(reader.Kv3ErrorText(), c.text) << c.what;
   }
