@@ -39,11 +39,11 @@ const std::vector<std::string> kDefinition = {"NR 8 N", "NAME 30", "ORT 20", "BE
 class BenchFile {
 public:
   BenchFile() : m_dir(MakeTempDir()) {
-    FileSpec spec;
-    for (int i = 0; i < kRecords; ++i) spec.records.push_back(Record(i));
-    spec.indexes = {{6, 30}, {0, 6}};
+    FileContent content;
+    for (int i = 0; i < kRecords; ++i) content.records.push_back(Record(i));
+    content.indexes = {{6, 30}, {0, 6}};
     m_path = m_dir + "/kunden.dat";
-    SaveFile(m_path, WriteFile(spec));
+    SaveFile(m_path, WriteFile(content));
   }
   ~BenchFile() {
     std::error_code ignored;

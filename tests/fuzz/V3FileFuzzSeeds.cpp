@@ -11,9 +11,9 @@ int main(int argc, char** argv) {
   }
   using namespace kv::v3::fixture;
   const std::string dir = argv[1];
-  SaveFile(dir + "/customers.dat", WriteFile(CustomerFileSpec()));
-  SaveFile(dir + "/customers-chained.dat", WriteFile(CustomerFileSpec(1)));
-  FileSpec small;
+  SaveFile(dir + "/customers.dat", WriteFile(CustomerFileContent()));
+  SaveFile(dir + "/customers-chained.dat", WriteFile(CustomerFileContent(1)));
+  FileContent small;
   small.records = {Alpha("AB", 4), Alpha("AC", 4), Alpha("AB", 4)};
   small.indexes = {{0, 4}, {1, 2}};
   SaveFile(dir + "/small.dat", WriteFile(small));

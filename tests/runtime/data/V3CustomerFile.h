@@ -54,12 +54,12 @@ inline Bytes CustomerRecord(const Customer& c) {
                  Alpha(c.place, 10)});
 }
 
-inline FileSpec CustomerFileSpec(std::size_t ambBlockSize = 64) {
-  FileSpec spec;
-  for (const Customer& c : Customers()) spec.records.push_back(CustomerRecord(c));
-  spec.indexes = {{6, 20}, {0, 6}, {46, 10}};
-  spec.ambBlockSize = ambBlockSize;
-  return spec;
+inline FileContent CustomerFileContent(std::size_t ambBlockSize = 64) {
+  FileContent content;
+  for (const Customer& c : Customers()) content.records.push_back(CustomerRecord(c));
+  content.indexes = {{6, 20}, {0, 6}, {46, 10}};
+  content.ambBlockSize = ambBlockSize;
+  return content;
 }
 
 }  // namespace kv::v3::fixture

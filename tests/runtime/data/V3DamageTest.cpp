@@ -25,7 +25,7 @@ class V3Damage : public ::testing::Test {
 protected:
   TempFiles files;
   FileMap map;
-  Bytes good = WriteFile(CustomerFileSpec(2), map);
+  Bytes good = WriteFile(CustomerFileContent(2), map);
 
   ExerciseResult Run(const Bytes& bytes) {
     return Exercise(files.Save("damaged.dat", bytes), CustomerDefinition(), kKeys, kMaxSteps);

@@ -21,7 +21,7 @@ protected:
   kv::TKv3DB db;
 
   void OpenCustomers(std::size_t ambBlockSize = 64) {
-    db.SetDataBaseName(files.Save("kunden.dat", WriteFile(CustomerFileSpec(ambBlockSize))));
+    db.SetDataBaseName(files.Save("kunden.dat", WriteFile(CustomerFileContent(ambBlockSize))));
     ASSERT_TRUE(db.OpenFile()) << db.Kv3ErrorText();
     db.SetDefinition(CustomerDefinition());
   }
@@ -106,7 +106,7 @@ TEST_F(V3File, MissingKeyStandsBeforeTheNearestGreaterKey) {
 TEST_F(V3File, EqualKeysAreFoundAmbiguousAndReadInListOrder) {
   for (std::size_t blockSize : {64u, 2u, 1u}) {
     db.SetDataBaseName(files.Save("kunden" + std::to_string(blockSize) + ".dat",
-                                  WriteFile(CustomerFileSpec(blockSize))));
+                                  WriteFile(CustomerFileContent(blockSize))));
     ASSERT_TRUE(db.CloseFile());
     ASSERT_TRUE(db.OpenFile());
     db.SetDefinition(CustomerDefinition());
@@ -189,10 +189,10 @@ TEST_F(V3File, ReadModeOffWalksTheIndexWithoutReadingRecords) {
 }
 
 TEST_F(V3File, WithoutDefinitionTheRecordIsOneConvertedValue) {
-  FileSpec spec;
-  spec.records = {Alpha("Gr\x94\xe1" "e", 8), Concat({Alpha("AB", 2), Bytes{0}, Alpha("C", 1)})};
-  spec.indexes = {{0, 2}};
-  db.SetDataBaseName(files.Save("text.dat", WriteFile(spec)));
+  FileContent content;
+  content.records = {Alpha("Gr\x94\xe1" "e", 8), Concat({Alpha("AB", 2), Bytes{0}, Alpha("C", 1)})};
+  content.indexes = {{0, 2}};
+  db.SetDataBaseName(files.Save("text.dat", WriteFile(content)));
   ASSERT_TRUE(db.OpenFile());
   db.SetConvMode(true);
   EXPECT_FALSE(db.ConvMode());
@@ -220,7 +220,7 @@ TEST_F(V3File, DefinitionIsTakenOnlyWhileOpen) {
 }
 
 TEST_F(V3File, OpenAndCloseSetActive) {
-  db.SetDataBaseName(files.Save("kunden.dat", WriteFile(CustomerFileSpec())));
+  db.SetDataBaseName(files.Save("kunden.dat", WriteFile(CustomerFileContent())));
   db.SetActive(true);
   EXPECT_TRUE(db.Active());
   EXPECT_TRUE(db.OpenFile());
@@ -241,7 +241,7 @@ struct OpenCase {
 
 TEST_F(V3File, OpenFailuresReportTheReadersErrors) {
   FileMap map;
-  const Bytes good = WriteFile(CustomerFileSpec(), map);
+  const Bytes good = WriteFile(CustomerFileContent(), map);
   const OpenCase cases[] = {
       {"wrong id", 0, 2, 0x1234, kv::Kv3HeaderId, "wrong HDR ID"},
       {"short header", 41, -1, 0, kv::Kv3HeaderRead, "can not read HDR"},

@@ -21,32 +21,32 @@ struct KeyedRecord {
 
 class Writer {
 public:
-  Writer(const FileSpec& spec, FileMap& map) : m_spec(spec), m_map(map) {}
+  Writer(const FileContent& content, FileMap& map) : m_content(content), m_map(map) {}
 
   Bytes Write() {
     m_out.assign(kHeaderSize, 0);
     PutWord(m_out, kHeaderIdOffset, kFileId);
-    PutLong(m_out, kHeaderRecordCountOffset, static_cast<std::uint32_t>(m_spec.records.size()));
-    PutWord(m_out, kHeaderChangeCounterOffset, m_spec.changeCounter);
+    PutLong(m_out, kHeaderRecordCountOffset, static_cast<std::uint32_t>(m_content.records.size()));
+    PutWord(m_out, kHeaderChangeCounterOffset, m_content.changeCounter);
 
     m_map.kinPosition = Here();
     PutLong(m_out, kHeaderKinOffset, m_map.kinPosition);
-    Grow(kKinHeadSize + kDescriptorSize * m_spec.indexes.size());
+    Grow(kKinHeadSize + kDescriptorSize * m_content.indexes.size());
     PutWord(m_out, m_map.kinPosition + kKinIdOffset, kKinTableId);
-    PutWord(m_out, m_map.kinPosition + kKinCountOffset, static_cast<std::uint16_t>(m_spec.indexes.size()));
+    PutWord(m_out, m_map.kinPosition + kKinCountOffset, static_cast<std::uint16_t>(m_content.indexes.size()));
 
-    for (const Bytes& record : m_spec.records) {
+    for (const Bytes& record : m_content.records) {
       m_map.recordPositions.push_back(Here());
       const std::size_t at = Grow(2 + record.size());
       PutWord(m_out, at, static_cast<std::uint16_t>(record.size()));
       std::copy(record.begin(), record.end(), m_out.begin() + static_cast<long>(at + 2));
     }
-    for (std::size_t n = 0; n < m_spec.indexes.size(); ++n) WriteIndex(n);
+    for (std::size_t n = 0; n < m_content.indexes.size(); ++n) WriteIndex(n);
     return m_out;
   }
 
 private:
-  const FileSpec& m_spec;
+  const FileContent& m_content;
   FileMap& m_map;
   Bytes m_out;
 
@@ -58,10 +58,10 @@ private:
   }
 
   void WriteIndex(std::size_t n) {
-    const IndexSpec& index = m_spec.indexes[n];
+    const IndexLayout& index = m_content.indexes[n];
     std::vector<KeyedRecord> keyed;
-    for (std::size_t r = 0; r < m_spec.records.size(); ++r) {
-      const Bytes& record = m_spec.records[r];
+    for (std::size_t r = 0; r < m_content.records.size(); ++r) {
+      const Bytes& record = m_content.records[r];
       Bytes key(index.keyLength, 0);
       for (std::size_t i = 0; i < index.keyLength && index.keyOffset + i < record.size(); ++i) {
         key[i] = record[index.keyOffset + i];
@@ -120,8 +120,8 @@ private:
   std::uint32_t WriteAmbList(const std::vector<KeyedRecord>& group) {
     std::uint32_t first = 0;
     std::size_t previous = 0;
-    for (std::size_t start = 0; start < group.size(); start += m_spec.ambBlockSize) {
-      const std::size_t count = std::min(m_spec.ambBlockSize, group.size() - start);
+    for (std::size_t start = 0; start < group.size(); start += m_content.ambBlockSize) {
+      const std::size_t count = std::min(m_content.ambBlockSize, group.size() - start);
       const std::uint32_t block = Here();
       m_map.ambPositions.push_back(block);
       Grow(kAmbHeadSize + kAmbPositionSize * count);
@@ -173,11 +173,11 @@ void PutLong(Bytes& bytes, std::size_t at, std::uint32_t value) {
   for (int i = 0; i < 4; ++i) bytes.at(at + i) = static_cast<std::uint8_t>(value >> (8 * i));
 }
 
-Bytes WriteFile(const FileSpec& spec, FileMap& map) { return Writer(spec, map).Write(); }
+Bytes WriteFile(const FileContent& content, FileMap& map) { return Writer(content, map).Write(); }
 
-Bytes WriteFile(const FileSpec& spec) {
+Bytes WriteFile(const FileContent& content) {
   FileMap map;
-  return WriteFile(spec, map);
+  return WriteFile(content, map);
 }
 
 Bytes Alpha(std::string_view text, std::size_t length) {

@@ -11,21 +11,21 @@ namespace kv::v3::fixture {
 
 using Bytes = std::vector<std::uint8_t>;
 
-struct IndexSpec {
+struct IndexLayout {
   std::uint16_t keyOffset = 0;
   std::uint16_t keyLength = 0;
 };
 
-struct FileSpec {
+struct FileContent {
   std::vector<Bytes> records;
-  std::vector<IndexSpec> indexes;
+  std::vector<IndexLayout> indexes;
   std::uint16_t changeCounter = 1;
   // Positions per AMB block; longer lists of equal keys are chained.
   std::size_t ambBlockSize = 64;
 };
 
 // The whole file. Records with equal keys are listed in their order in `records`.
-Bytes WriteFile(const FileSpec& spec);
+Bytes WriteFile(const FileContent& content);
 
 // Where the writer put things, for tests that damage a file on purpose.
 struct FileMap {
@@ -35,7 +35,7 @@ struct FileMap {
   std::vector<std::uint32_t> pagePositions;   // every key page, all indexes
   std::vector<std::uint32_t> ambPositions;    // every AMB block
 };
-Bytes WriteFile(const FileSpec& spec, FileMap& map);
+Bytes WriteFile(const FileContent& content, FileMap& map);
 
 // Field builders: an alpha field of `length` bytes padded with blanks (bytes as given, so
 // OEM text is written with its OEM bytes), and packed numbers from group words.
