@@ -32,3 +32,15 @@ if(KV_SANITIZE)
 endif()
 
 # Text that is meant as UTF-8 inside a Windows-1252 program: u8"" literals only.
+
+# libFuzzer targets (tests/fuzz): only with clang, in a build directory of their own,
+#   cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DKV_FUZZ=ON -DKV_SANITIZE=ON
+# A GCC build ignores the option.
+option(KV_FUZZ "Build the libFuzzer targets (clang only)" OFF)
+if(KV_FUZZ AND NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  message(WARNING "KV_FUZZ needs clang; the fuzz targets are not built")
+  set(KV_FUZZ OFF)
+endif()
+if(KV_FUZZ)
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()

@@ -1,6 +1,4 @@
 # Fuzz target of the project-file and executable-tail readers, with its seed writer.
-# Included by tests/fuzz/CMakeLists.txt (libFuzzer builds only: clang and -DKV_FUZZ=ON):
-#   include(${CMAKE_CURRENT_LIST_DIR}/ProjectFile.cmake)
 # Run: fuzz_projectfile_seeds seeds && fuzz_projectfile -max_total_time=300 corpus seeds
 add_executable(fuzz_projectfile ${CMAKE_CURRENT_LIST_DIR}/ProjectFileFuzz.cpp)
 target_link_libraries(fuzz_projectfile PRIVATE kv_core kv_jet_writer)
