@@ -18,6 +18,7 @@ namespace dbtest {
 
 // "sqlite" always.
 std::vector<std::string> TestDrivers();
+inline std::string DriverName(const ::testing::TestParamInfo<std::string>& info) { return info.param; }
 
 class EngineTest : public ::testing::TestWithParam<std::string> {
 protected:
