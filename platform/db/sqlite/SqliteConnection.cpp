@@ -92,7 +92,8 @@ SqliteConnection::SqliteConnection(const ConnectSpec& spec) : m_directory(spec.d
   const std::string file = m_directory + "/" + kDatabaseFile;
   m_lockFile = file + kLockFileSuffix;
   const int rc = sqlite3_open_v2(base::Cp1252ToUtf8(file).c_str(), &m_db,
-                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+                                 // A connection serves one thread, as the run-time has.
+                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
   if (rc != SQLITE_OK) {
     sqlite3_close(m_db);
     m_db = nullptr;

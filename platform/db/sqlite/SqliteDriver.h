@@ -37,6 +37,9 @@ constexpr const char* kLockFileSuffix = "-kvlock";
 // Registered on every connection: collations KV_CS and KV_CI, UPPER, LOWER and LIKE.
 void RegisterFunctions(sqlite3* db);
 
+// ASCII is the same in Windows-1252 and UTF-8: no conversion needed.
+bool IsAscii(std::string_view text);
+
 // Binds a value of a field of the given type (ftUnknown: by the value's kind).
 void BindValue(sqlite3_stmt* stmt, int index, const Value& value, TFieldType type);
 // Reads a column as a value of a field of the given type (ftUnknown: by storage class).

@@ -10,24 +10,24 @@
 namespace db::sqlite {
 namespace {
 
-// Falls back to the raw bytes for text that is no UTF-8, so the order stays total.
-void Decode(const void* p, int n, std::string& out) {
+// The text as Windows-1252: ASCII as it stands, the rest decoded into buf. Bytes that are
+// no UTF-8 are taken as they are, so the order stays total.
+std::string_view Decode(const void* p, int n, std::string& buf) {
   const std::string_view utf8(static_cast<const char*>(p), static_cast<std::size_t>(n));
-  if (!base::TryUtf8ToCp1252(utf8, out)) out.assign(utf8);
+  if (IsAscii(utf8)) return utf8;
+  if (!base::TryUtf8ToCp1252(utf8, buf)) return utf8;
+  return buf;
 }
 
 template <bool kCaseInsensitive>
 int Collate(void*, int na, const void* a, int nb, const void* b) {
   thread_local std::string ta, tb;
-  Decode(a, na, ta);
-  Decode(b, nb, tb);
-  return CompareText(ta, tb, kCaseInsensitive);
+  return CompareText(Decode(a, na, ta), Decode(b, nb, tb), kCaseInsensitive);
 }
 
 std::string ArgText(sqlite3_value* v) {
-  std::string out;
-  Decode(sqlite3_value_text(v), sqlite3_value_bytes(v), out);
-  return out;
+  std::string buf;
+  return std::string(Decode(sqlite3_value_text(v), sqlite3_value_bytes(v), buf));
 }
 
 void ResultText(sqlite3_context* ctx, std::string_view cp1252) {

@@ -139,11 +139,17 @@ std::string TextFromColumn(sqlite3_stmt* stmt, int col) {
   const std::string_view utf8(p ? p : "", static_cast<std::size_t>(sqlite3_column_bytes(stmt, col)));
   std::string out;
   // Bytes that are no UTF-8 (written past this driver) are kept as they are.
-  if (!base::TryUtf8ToCp1252(utf8, out)) out.assign(utf8);
+  if (IsAscii(utf8) || !base::TryUtf8ToCp1252(utf8, out)) out.assign(utf8);
   return out;
 }
 
 }  // namespace
+
+bool IsAscii(std::string_view text) {
+  for (const char c : text)
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  return true;
+}
 
 void BindValue(sqlite3_stmt* stmt, int index, const Value& v, TFieldType type) {
   switch (v.kind()) {
@@ -163,7 +169,12 @@ void BindValue(sqlite3_stmt* stmt, int index, const Value& v, TFieldType type) {
       return;
     case Value::Kind::Text: {
       if (IsBlobType(type)) break;
-      const std::string utf8 = base::Cp1252ToUtf8(v.AsText());
+      const std::string& text = v.AsText();
+      if (IsAscii(text)) {
+        sqlite3_bind_text(stmt, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+        return;
+      }
+      const std::string utf8 = base::Cp1252ToUtf8(text);
       sqlite3_bind_text(stmt, index, utf8.data(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT);
       return;
     }
