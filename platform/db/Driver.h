@@ -20,10 +20,11 @@
 //
 // Cursor states and the functions that move between them (TableCursor):
 //   Inactive --Open--> Browse (on the first row; Bof, and Eof too when there is none)
-//   Browse   --Edit--> Edit            (re-reads the current row first)
+//   Browse   --Edit--> Edit            (locks the row for everyone else, then re-reads it)
 //   Browse   --Append/Insert--> Insert (an empty buffer; Append places the new row last)
 //   Edit, Insert --Post--> Browse      (written, then positioned on the written row)
 //   Edit, Insert --Cancel--> Browse    (buffer dropped, back on the row it left)
+//   (leaving Edit by Post, Cancel or Close releases the row's lock)
 //   Browse   --SetKey/EditKey/SetRangeStart/SetRangeEnd--> SetKey (the key buffer)
 //   SetKey   --GotoKey/GotoNearest/ApplyRange/Cancel--> Browse
 //   any      --Close--> Inactive       (an unposted buffer is dropped)
@@ -75,6 +76,10 @@ public:
   virtual void Delete(RowId id) = 0;
   virtual std::int64_t Count(const IndexDef* index, const KeyRange& range) = 0;
   virtual void Empty() = 0;  // needs the exclusive open
+  // The record lock of Edit, seen by every other cursor and program; false when another
+  // holds it. Released by UnlockRow or when the table closes.
+  [[nodiscard]] virtual bool LockRow(RowId id) = 0;
+  virtual void UnlockRow(RowId id) = 0;
 };
 
 class Statement {

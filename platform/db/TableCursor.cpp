@@ -488,13 +488,22 @@ void TableCursor::Edit() {
   if (m_state == CursorState::Edit || m_state == CursorState::Insert) return;
   CheckBrowseMode();
   if (!HasCurrent()) return Append();
-  auto row = m_access->Read(Current().id);
-  if (!row)
+  const RowId id = Current().id;
+  if (!m_access->LockRow(id)) throw RecordLockedError();
+  auto row = m_access->Read(id);
+  if (!row) {
+    m_access->UnlockRow(id);
     throw DbError(DbErrorCode::RecordDeleted,
                   TableTextOf(m_access->Def().name) + ": Datensatz wurde von einem anderen Benutzer gelöscht");
+  }
   m_window[static_cast<std::size_t>(m_pos)] = *row;
   m_buffer = std::move(*row);
   m_state = CursorState::Edit;
+}
+
+DbError TableCursor::RecordLockedError() const {
+  return DbError(DbErrorCode::RecordLocked,
+                 TableTextOf(m_access->Def().name) + ": Datensatz ist von einem anderen Benutzer gesperrt");
 }
 
 void TableCursor::Append() {
@@ -512,8 +521,12 @@ void TableCursor::Post() {
   if (m_state == CursorState::SetKey) m_state = CursorState::Browse;
   if (m_state != CursorState::Edit && m_state != CursorState::Insert) return;
   RowId id = m_buffer.id;
-  if (m_state == CursorState::Edit) m_access->Update(id, m_buffer.values);
-  else id = m_access->Insert(m_buffer.values);
+  if (m_state == CursorState::Edit) {
+    m_access->Update(id, m_buffer.values);
+    m_access->UnlockRow(id);
+  } else {
+    id = m_access->Insert(m_buffer.values);
+  }
   m_state = CursorState::Browse;
   auto row = m_access->Read(id);
   if (!row) {
@@ -526,6 +539,7 @@ void TableCursor::Post() {
 
 void TableCursor::Cancel() {
   RequireActive();
+  if (m_state == CursorState::Edit) m_access->UnlockRow(m_buffer.id);
   m_state = CursorState::Browse;
   m_buffer = Row();
 }
@@ -536,7 +550,15 @@ void TableCursor::Delete() {
   if (m_state != CursorState::Browse) Cancel();
   if (!HasCurrent())
     throw DbError(DbErrorCode::InvalidState, TableTextOf(m_access->Def().name) + ": kein Datensatz zum Löschen");
-  m_access->Delete(Current().id);
+  const RowId id = Current().id;
+  if (!m_access->LockRow(id)) throw RecordLockedError();
+  try {
+    m_access->Delete(id);
+  } catch (...) {
+    m_access->UnlockRow(id);
+    throw;
+  }
+  m_access->UnlockRow(id);
   if (Move(Direction::Forward)) {
     m_bof = m_eof = false;
     return;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "db/Database.h"
+#include "db/DbError.h"
 #include "db/Types.h"
 
 #include <functional>
@@ -99,6 +100,8 @@ public:
   void SetFiltered(bool filtered);
   bool Filtered() const { return m_filtered; }
 
+  // Edit locks the current row for every other cursor and program until Post or Cancel;
+  // a row locked elsewhere raises DbError RecordLocked.
   void Edit();
   void Append();
   void Insert();
@@ -135,6 +138,7 @@ private:
   std::vector<Value> KeyValues(const std::vector<Value>& buffer, const std::vector<bool>& assigned, bool search) const;
   bool KeyMatches(const Row& row, const std::vector<Value>& key) const;
   bool ScanAcceptedFrom(Row row, const std::vector<Value>* key);
+  DbError RecordLockedError() const;
 
   Session& m_session;
   std::string m_databaseName;

@@ -12,8 +12,9 @@
 //   autoinc      a counter per table in kv$sequences, starting above the column's maximum
 //   row identity SQLite's rowid
 //   locks        OFD byte-range locks on "<database>-kvlock": a shared lock at a byte of
-//                the table per open, an exclusive one for an exclusive open; they vanish
-//                with the process that held them
+//                the table per open, an exclusive one for an exclusive open, and one at a
+//                byte of (table, rowid) for a record in Edit; they vanish with the
+//                process that held them
 // Transactions: dirty read and read committed run as BEGIN IMMEDIATE (the directory's write
 // lock is held for the whole transaction, so every read sees the latest committed data and
 // nobody else can commit meanwhile); repeatable read runs as BEGIN DEFERRED with its read
@@ -51,8 +52,9 @@ void Check(sqlite3* db, int rc, std::string_view table = {});
 
 std::string QuoteIdent(std::string_view name);  // "name" with inner quotes doubled, UTF-8
 
-// An exclusive or shared lock on one table, held through its own open file description so
-// that two cursors of one process conflict as two processes do.
+// An exclusive or shared lock on one table, and the record locks of an open table, held
+// through its own open file description so that two cursors of one process conflict as
+// two processes do.
 class TableLock {
 public:
   TableLock() = default;
@@ -63,9 +65,13 @@ public:
   // cannot be opened.
   [[nodiscard]] bool Acquire(const std::string& lockFile, std::string_view table, bool exclusive);
   void Release();
+  // After Acquire: false when another holder has the row locked.
+  [[nodiscard]] bool LockRow(RowId id);
+  void UnlockRow(RowId id);
 
 private:
   int m_fd = -1;
+  std::string m_table;
 };
 
 }  // namespace db::sqlite

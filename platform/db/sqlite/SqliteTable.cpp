@@ -276,6 +276,9 @@ public:
     m_conn.NoteWrite();
   }
 
+  bool LockRow(RowId id) override { return m_lock->LockRow(id); }
+  void UnlockRow(RowId id) override { m_lock->UnlockRow(id); }
+
 private:
   std::vector<OrderCol> OrderCols(const IndexDef* index) const {
     std::vector<OrderCol> cols;

@@ -15,15 +15,37 @@
 namespace db::sqlite {
 namespace {
 
-// A byte per table name (folded), spread over 2^40 offsets; a collision only makes two
-// tables share their lock.
-off_t LockOffset(std::string_view table) {
-  std::uint64_t h = 1469598103934665603ull;
+constexpr std::uint64_t kRegion = 1ull << 40;
+
+std::uint64_t Hash(std::string_view table, std::uint64_t seed = 1469598103934665603ull) {
+  std::uint64_t h = seed;
   for (const char c : LowerText(table)) {
     h ^= static_cast<unsigned char>(c);
     h *= 1099511628211ull;
   }
-  return static_cast<off_t>(h & ((1ull << 40) - 1)) + 1;
+  return h;
+}
+
+// A byte per table name (folded) in the first region, per (table, row) in the second; a
+// collision only makes two tables or rows share their lock.
+off_t TableOffset(std::string_view table) { return static_cast<off_t>(Hash(table) % kRegion) + 1; }
+
+off_t RowOffset(std::string_view table, RowId id) {
+  std::uint64_t h = Hash(table);
+  for (int i = 0; i < 8; ++i) {
+    h ^= (static_cast<std::uint64_t>(id) >> (8 * i)) & 0xFF;
+    h *= 1099511628211ull;
+  }
+  return static_cast<off_t>(kRegion + h % kRegion) + 1;
+}
+
+bool SetLock(int fd, short type, off_t offset) {
+  struct flock fl {};
+  fl.l_type = type;
+  fl.l_whence = SEEK_SET;
+  fl.l_start = offset;
+  fl.l_len = 1;
+  return ::fcntl(fd, F_OFD_SETLK, &fl) == 0;
 }
 
 }  // namespace
@@ -35,14 +57,16 @@ bool TableLock::Acquire(const std::string& lockFile, std::string_view table, boo
   m_fd = ::open(base::Cp1252ToUtf8(lockFile).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
   if (m_fd < 0)
     throw DbError(DbErrorCode::IoError, "Sperrdatei \"" + lockFile + "\" nicht anlegbar");
-  struct flock fl {};
-  fl.l_type = exclusive ? F_WRLCK : F_RDLCK;
-  fl.l_whence = SEEK_SET;
-  fl.l_start = LockOffset(table);
-  fl.l_len = 1;
-  if (::fcntl(m_fd, F_OFD_SETLK, &fl) == 0) return true;
+  m_table = std::string(table);
+  if (SetLock(m_fd, exclusive ? F_WRLCK : F_RDLCK, TableOffset(table))) return true;
   Release();
   return false;
+}
+
+bool TableLock::LockRow(RowId id) { return m_fd >= 0 && SetLock(m_fd, F_WRLCK, RowOffset(m_table, id)); }
+
+void TableLock::UnlockRow(RowId id) {
+  if (m_fd >= 0) SetLock(m_fd, F_UNLCK, RowOffset(m_table, id));
 }
 
 void TableLock::Release() {

@@ -308,6 +308,39 @@ TEST_P(TableCursorTest, ChangesOfAnotherProgramShowAtTheNextFetch) {
   EXPECT_EQ(t.FieldByName("NR").AsInt(), 25);
 }
 
+TEST_P(TableCursorTest, EditLocksTheRowForEveryoneElseUntilPostOrCancel) {
+  auto owner = Open();
+  auto& t = *owner;
+  auto other = NewSession();
+  db::TableCursor o(*other, "TESTDB", "KUNDEN");
+  o.Open();
+  t.FindKey({Value::Int(20)});
+  o.FindKey({Value::Int(20)});
+  t.Edit();
+  EXPECT_EQ(ErrorText([&] { o.Edit(); }), "Tabelle \"KUNDEN\": Datensatz ist von einem anderen Benutzer gesperrt");
+  EXPECT_EQ(ErrorCode([&] { o.Delete(); }), db::DbErrorCode::RecordLocked);
+  EXPECT_EQ(o.State(), db::CursorState::Browse);
+  o.Next();
+  o.Edit();  // another row is free
+  o.Cancel();
+  o.Prior();
+  t.Cancel();
+  o.Edit();
+  EXPECT_EQ(ErrorCode([&] { t.Edit(); }), db::DbErrorCode::RecordLocked);
+  o.SetFieldByName("ORT", Value::Text("Köln"));
+  o.Post();
+  t.Edit();  // free again, and read afresh
+  EXPECT_EQ(t.FieldByName("ORT").AsText(), "Köln");
+  o.Close();
+  t.Post();
+  t.Edit();
+  t.Close();  // closing drops the lock
+  o.Open();
+  o.FindKey({Value::Int(20)});
+  o.Edit();
+  o.Cancel();
+}
+
 TEST_P(TableCursorTest, ExclusiveOpenAndEmptyTable) {
   auto owner = Open();
   auto& t = *owner;
