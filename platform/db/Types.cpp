@@ -171,6 +171,20 @@ const IndexDef* TableDef::FindIndex(std::string_view indexName) const {
   return nullptr;
 }
 
+void AddKeyFieldIndexes(TableDef& def) {
+  const IndexDef* pk = def.PrimaryIndex();
+  if (!pk) return;
+  const std::vector<std::string> keyFields = pk->fields;
+  for (const auto& field : keyFields) {
+    if (def.FindIndex(field)) continue;
+    IndexDef ix;
+    ix.name = field;
+    ix.fields = {field};
+    ix.caseInsensitive = true;
+    def.indexes.push_back(std::move(ix));
+  }
+}
+
 Value Value::Int(std::int64_t v) {
   Value r;
   r.m_kind = Kind::Int;

@@ -47,7 +47,7 @@ struct IndexDef {
   std::vector<int> fieldNos;        // positions in the table's fields, filled by the driver
   bool primary = false;
   bool unique = false;
-  bool caseInsensitive = false;
+  bool caseInsensitive = false;  // read back only where a text field makes it matter
   bool descending = false;
 };
 
@@ -60,6 +60,11 @@ struct TableDef {
   const IndexDef* PrimaryIndex() const;
   const IndexDef* FindIndex(std::string_view indexName) const;  // case-insensitive
 };
+
+// One case-insensitive secondary index per field of the primary index, named after the
+// field, as a table created for a data file has them. Fields that already have an index of
+// that name are left alone.
+void AddKeyFieldIndexes(TableDef& def);
 
 using RowId = std::int64_t;
 

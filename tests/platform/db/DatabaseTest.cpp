@@ -1,6 +1,7 @@
 // Definitions, names and logins; runs on every driver.
 #include "platform/db/EngineFixture.h"
 
+#include "db/Collation.h"
 #include "db/QueryCursor.h"
 
 namespace dbtest {
@@ -40,6 +41,40 @@ TEST_P(DatabaseTest, TableNamesMatchWithoutCaseWithOrWithoutExtensionOrAsPath) {
   byPath.Open();
   EXPECT_EQ(byPath.RecordCount(), 0);
   EXPECT_EQ(Db().TableNames(), std::vector<std::string>{"KUNDEN"});
+}
+
+TEST_P(DatabaseTest, KeyFieldsGetCaseInsensitiveIndexesBesideTheCaseSensitiveKey) {
+  db::TableDef def;
+  def.name = "TST_Datei";
+  def.fields = {{"TST_D_Nummer", db::ftInteger}, {"TST_D_Suchkode", db::ftString, 8}, {"TST_D_Name", db::ftString, 30}};
+  db::IndexDef pk;
+  pk.primary = pk.unique = true;
+  pk.fields = {"TST_D_Nummer", "TST_D_Suchkode"};
+  def.indexes = {pk};
+  db::AddKeyFieldIndexes(def);
+  Db().CreateTable(def);
+  const db::TableDef back = Db().DescribeTable("tst_datei");
+  ASSERT_EQ(back.indexes.size(), 3u);
+  ASSERT_NE(back.FindIndex("TST_D_Suchkode"), nullptr);
+  EXPECT_TRUE(back.FindIndex("TST_D_Suchkode")->caseInsensitive);
+  EXPECT_NE(back.FindIndex("TST_D_NUMMER"), nullptr);
+  for (const char* code : {"abc", "ABC", "Abd", "abb"})
+    Db().ExecSql("INSERT INTO TST_Datei VALUES (1, ?, 'x')", {db::Value::Text(code)});
+  // The key tells "abc" from "ABC"; the index over the same field does not.
+  EXPECT_EQ(ErrorCode([&] { Db().ExecSql("INSERT INTO TST_Datei VALUES (1, 'ABC  ', 'x')"); }),
+            db::DbErrorCode::KeyViolation);
+  db::TableCursor t(*session, "TESTDB", "TST_Datei");
+  t.Open();
+  EXPECT_EQ(Column(t, "TST_D_Suchkode"), (std::vector<std::string>{"abb", "abc", "ABC", "Abd"}));
+  t.SetIndexName("TST_D_Suchkode");
+  EXPECT_TRUE(t.FindKey({db::Value::Text("ABD")}));
+  EXPECT_EQ(t.FieldByName("TST_D_Suchkode").AsText(), "Abd");
+  t.FindNearest({db::Value::Text("ABC")});
+  EXPECT_TRUE(db::SameText(t.FieldByName("TST_D_Suchkode").AsText(), "abc"));
+  t.Next();
+  EXPECT_TRUE(db::SameText(t.FieldByName("TST_D_Suchkode").AsText(), "abc"));
+  t.Next();
+  EXPECT_EQ(t.FieldByName("TST_D_Suchkode").AsText(), "Abd");
 }
 
 TEST_P(DatabaseTest, UnknownTableAndAliasAreNamed) {
