@@ -8,8 +8,7 @@
 #include "db/Session.h"
 
 #include <algorithm>
-#include <cassert>
-#include <cstring>
+#include <utility>
 
 namespace db {
 namespace {
@@ -142,25 +141,28 @@ void TableCursor::SelectIndex() {
 }
 
 void TableCursor::SetIndexName(std::string name) {
-  const bool changed = !SameText(name, m_indexName) || !m_indexFieldNames.empty();
-  m_indexName = std::move(name);
-  m_indexFieldNames.clear();
-  if (!changed) return;
-  m_range = KeyRange();
-  if (!Active()) return;
-  CheckBrowseMode();
-  SelectIndex();
-  if (HasCurrent()) PlaceOn(Current());
+  if (SameText(name, m_indexName) && m_indexFieldNames.empty()) return;
+  ChangeIndex(std::move(name), std::string());
 }
 
-void TableCursor::SetIndexFieldNames(std::string names) {
-  m_indexFieldNames = std::move(names);
-  m_indexName.clear();
+void TableCursor::SetIndexFieldNames(std::string names) { ChangeIndex(std::string(), std::move(names)); }
+
+// A name that selects no index raises and leaves the cursor on its old index.
+void TableCursor::ChangeIndex(std::string indexName, std::string fieldNames) {
+  if (Active()) CheckBrowseMode();
+  std::string oldName = std::exchange(m_indexName, std::move(indexName));
+  std::string oldFields = std::exchange(m_indexFieldNames, std::move(fieldNames));
+  if (Active()) {
+    try {
+      SelectIndex();
+    } catch (...) {
+      m_indexName = std::move(oldName);
+      m_indexFieldNames = std::move(oldFields);
+      throw;
+    }
+  }
   m_range = KeyRange();
-  if (!Active()) return;
-  CheckBrowseMode();
-  SelectIndex();
-  if (HasCurrent()) PlaceOn(Current());
+  if (Active() && HasCurrent()) PlaceOn(Current());
 }
 
 void TableCursor::CheckBrowseMode() {

@@ -125,6 +125,7 @@ private:
   void RequireInactive(const char* what) const;
   void CheckBrowseMode();
   void SelectIndex();
+  void ChangeIndex(std::string indexName, std::string fieldNames);
   bool HasCurrent() const { return m_pos >= 0; }
   const Row& Current() const { return m_window[static_cast<std::size_t>(m_pos)]; }
   bool Accept(const Row& row) const;

@@ -56,27 +56,21 @@ std::vector<Alternative> Alternatives(const OrderCol& c, Rel rel, bool null) {
 std::vector<Alternative> NullableAlternatives(const OrderCol& c, Rel rel, bool null) {
   const std::string& e = c.expr;
   if (rel == Rel::Equal) return {null ? Alternative{e + " IS NULL", false} : Alternative{e + " = ?", true}};
-  if (c.desc) {  // the same relations seen from the other end
+  if (c.desc) {  // larger values first, NULLs last
     switch (rel) {
-      case Rel::After: rel = Rel::Before; break;
-      case Rel::AtOrAfter: rel = Rel::BeforeOrAt; break;
-      case Rel::Before: rel = Rel::After; break;
-      case Rel::BeforeOrAt: rel = Rel::AtOrAfter; break;
-      case Rel::Equal: break;
-    }
-    // Ascending relations with the NULLs moved to the far end.
-    switch (rel) {
-      case Rel::After: return {null ? Alternative{e + " IS NOT NULL", false} : Alternative{e + " < ?", true}};
-      case Rel::AtOrAfter: return {null ? Alternative{"", false} : Alternative{e + " <= ?", true}};
-      case Rel::Before:
+      case Rel::After:
         if (null) return {};
-        return {{e + " > ?", true}, {e + " IS NULL", false}};
-      case Rel::BeforeOrAt:
+        return {{e + " < ?", true}, {e + " IS NULL", false}};
+      case Rel::AtOrAfter:
         if (null) return {{e + " IS NULL", false}};
-        return {{e + " >= ?", true}, {e + " IS NULL", false}};
+        return {{e + " <= ?", true}, {e + " IS NULL", false}};
+      case Rel::Before: return {null ? Alternative{e + " IS NOT NULL", false} : Alternative{e + " > ?", true}};
+      case Rel::BeforeOrAt: return {null ? Alternative{"", false} : Alternative{e + " >= ?", true}};
       case Rel::Equal: break;
     }
+    return {};
   }
+  // Smaller values first, NULLs first.
   switch (rel) {
     case Rel::After: return {null ? Alternative{e + " IS NOT NULL", false} : Alternative{e + " > ?", true}};
     case Rel::AtOrAfter: return {null ? Alternative{"", false} : Alternative{e + " >= ?", true}};

@@ -41,6 +41,26 @@ TEST_P(TableCursorTest, NavigatesInTwoIndexOrders) {
   EXPECT_EQ(t.CurrentIndex(), t.Def().PrimaryIndex());
 }
 
+TEST_P(TableCursorTest, DescendingIndexRunsFromTheHighestKey) {
+  db::IndexDef down;
+  down.name = "NR_AB";
+  down.fields = {"NR"};
+  down.descending = true;
+  Db().AddIndex("KUNDEN", down);
+  AddCustomer(60, "Blank", "");
+  auto owner = Open("NR_AB");
+  auto& t = *owner;
+  EXPECT_EQ(Column(t, "NR"), (std::vector<std::string>{"60", "50", "40", "30", "20", "10"}));
+  EXPECT_EQ(ColumnBackwards(t, "NR"), (std::vector<std::string>{"10", "20", "30", "40", "50", "60"}));
+  t.FindNearest({Value::Int(35)});  // at or after the key in the index's order
+  EXPECT_EQ(t.FieldByName("NR").AsInt(), 30);
+  t.SetRange({Value::Int(40)}, {Value::Int(20)});
+  EXPECT_EQ(Column(t, "NR"), (std::vector<std::string>{"40", "30", "20"}));
+  EXPECT_EQ(ErrorText([&] { t.SetIndexFieldNames("ORT"); }), "Tabelle \"KUNDEN\": kein Index für die Felder \"ORT\"");
+  EXPECT_EQ(t.IndexName(), "NR_AB");  // unchanged, the range too
+  EXPECT_EQ(Column(t, "NR"), (std::vector<std::string>{"40", "30", "20"}));
+}
+
 TEST_P(TableCursorTest, BofAndEofStayOnTheEdgeRows) {
   auto owner = Open();
   auto& t = *owner;
