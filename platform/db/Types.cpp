@@ -31,8 +31,10 @@ constexpr TypeWord kColumnWords[] = {
     {ftBoolean, "BOOLEAN"}, {ftBoolean, "LOGICAL"},  {ftFloat, "FLOAT"},
     {ftFloat, "DOUBLE"},    {ftFloat, "NUMBER"},     {ftFloat, "NUMERIC"},
     {ftCurrency, "MONEY"},  {ftDate, "DATE"},        {ftTime, "TIME"},
-    {ftDateTime, "TIMESTAMP"}, {ftAutoInc, "AUTOINC"}, {ftMemo, "MEMO"},
-    {ftGraphic, "GRAPHIC"}, {ftBlob, "BLOB"},
+    {ftDateTime, "TIMESTAMP"}, {ftAutoInc, "AUTOINC"}, {ftAutoInc, "AUTOINCREMENT"},
+    {ftMemo, "MEMO"},       {ftMemo, "FMTMEMO"},     {ftGraphic, "GRAPHIC"},
+    {ftBlob, "BLOB"},       {ftBlob, "BINARY"},      {ftBlob, "OLE"},
+    {ftInteger, "LONG"},
 };
 
 // Subtypes of "BLOB(size,subtype)": 1 memo, 2 binary, 3 formatted memo, 4 OLE, 5 graphic.
@@ -90,7 +92,10 @@ bool ParseColumnType(std::string_view text, FieldDef& def) {
   while (end < text.size() && text[end] != '(' && text[end] != ' ') ++end;
   const std::string_view word = text.substr(0, end);
   std::string_view rest = text.substr(end);
-  if (SameText(word, "DOUBLE") && SameText(Trim(rest), "PRECISION")) rest = {};
+  // Two-word names: "DOUBLE PRECISION", and the table type names "Long Integer".
+  std::string_view second = Trim(rest);
+  if ((SameText(word, "DOUBLE") && SameText(second, "PRECISION")) || (SameText(word, "LONG") && SameText(second, "INTEGER")))
+    rest = {};
   int a, b;
   if (!ParseArgs(rest, a, b)) return false;
   if (SameText(word, "VARCHAR") || SameText(word, "CHAR") || SameText(word, "ALPHA") ||

@@ -35,6 +35,12 @@ TEST(FieldTypes, ReadsTheColumnTypeWordsOfCreateStatements) {
       {"Timestamp", db::ftDateTime, 0},   {"Time", db::ftTime, 0},
       {"SMALLINT", db::ftSmallint, 0},    {"AUTOINC", db::ftAutoInc, 0},
       {"BYTES(16)", db::ftBytes, 16},     {"double precision", db::ftFloat, 0},
+      // the tables' own type names
+      {"Alpha(25)", db::ftString, 25},    {"Number", db::ftFloat, 0},
+      {"Short", db::ftSmallint, 0},       {"Long Integer", db::ftInteger, 0},
+      {"Logical", db::ftBoolean, 0},      {"Autoincrement", db::ftAutoInc, 0},
+      {"Binary", db::ftBlob, 0},          {"Fmtmemo", db::ftMemo, 0},
+      {"BCD", db::ftBCD, 0},
   };
   for (const auto& c : cases) {
     db::FieldDef def;
@@ -45,7 +51,8 @@ TEST(FieldTypes, ReadsTheColumnTypeWordsOfCreateStatements) {
 }
 
 TEST(FieldTypes, RefusesWordsWithoutAType) {
-  for (const char* text : {"varchar", "varchar(0)", "varchar(256)", "text", "Integer(4)", "Blob(10,6)", "varchar(3"}) {
+  for (const char* text : {"varchar", "varchar(0)", "varchar(256)", "text", "Integer(4)", "Blob(10,6)", "varchar(3",
+                           "Long Text", "Integer Integer"}) {
     db::FieldDef def;
     EXPECT_FALSE(db::ParseColumnType(text, def)) << text;
   }
