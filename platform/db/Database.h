@@ -1,0 +1,85 @@
+// A database of the engine: an alias (or a directory) reached through its driver, with its
+// login parameters, transactions, table definitions and SQL statements. Made and owned by
+// the Session; cursors on it are closed when it closes.
+#pragma once
+
+#include "db/Types.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace db {
+
+class Connection;
+class Driver;
+class Statement;
+
+// What a database closes when it disconnects: the cursors open on it.
+class DataSetLink {
+public:
+  virtual void CloseForDatabase() = 0;
+
+protected:
+  ~DataSetLink() = default;
+};
+
+class Database {
+public:
+  Database(std::string name, std::string driverName, std::string directory, std::string serverDatabase);
+  Database(const Database&) = delete;
+  Database& operator=(const Database&) = delete;
+  ~Database();
+
+  const std::string& Name() const { return m_name; }
+  const std::string& DriverName() const { return m_driverName; }
+  const std::string& Directory() const { return m_directory; }  // sqlite: the alias's PATH
+
+  // "USER NAME" and "PASSWORD", as a login sets them. The password is kept only for the
+  // driver's connect: Param("PASSWORD") gives the empty text, and no error text holds it.
+  void SetParam(std::string_view key, std::string value);
+  std::string Param(std::string_view key) const;
+
+  void Open();   // connects; throws DbError (LoginFailed, IoError ...)
+  void Close();  // closes every cursor on it first; rolls back an open transaction
+  bool Connected() const { return m_connection != nullptr; }
+
+  void StartTransaction(Isolation isolation);
+  void Commit();
+  void Rollback();
+  bool InTransaction() const;
+
+  // Every SQL text of the engine passes through PrepareStatement to the driver, in the
+  // driver's own dialect. The translator of the modules' local SQL sits in front of it.
+  std::unique_ptr<Statement> PrepareStatement(std::string_view sql);
+  // Runs a statement with positional "?" parameters; returns the rows it changed.
+  std::int64_t ExecSql(std::string_view sql, const std::vector<Value>& params = {});
+
+  std::vector<std::string> TableNames();
+  bool TableExists(std::string_view table);
+  TableDef DescribeTable(std::string_view table);
+  void CreateTable(const TableDef& def);
+  void DropTable(std::string_view table);
+  void RenameTable(std::string_view from, std::string_view to);
+  void EmptyTable(std::string_view table);  // fails while another has the table open
+  void AddIndex(std::string_view table, const IndexDef& index);
+  void DropIndex(std::string_view table, std::string_view index);
+
+  // For the engine's cursors.
+  Connection& Conn();
+  void Link(DataSetLink* link);
+  void Unlink(DataSetLink* link);
+
+private:
+  std::string m_name;
+  std::string m_driverName;
+  std::string m_directory;
+  std::string m_serverDatabase;
+  std::string m_user;
+  std::string m_password;
+  std::unique_ptr<Connection> m_connection;
+  std::vector<DataSetLink*> m_links;
+};
+
+}  // namespace db

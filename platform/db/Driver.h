@@ -1,0 +1,136 @@
+// Internal: the interface every driver implements, and the design of the engine above it.
+// Only platform/db includes this; callers use Session.h, TableCursor.h and QueryCursor.h.
+//
+// Layers
+//   Session    aliases from the engine configuration, databases by name, private directory
+//   Database   one Connection of a driver; login parameters; transactions; SQL statements
+//   TableCursor / QueryCursor   positions, field buffers and states, driver-neutral
+//   Connection / TableAccess / Statement   per driver (sqlite/ now, firebird/ next)
+//
+// Keyset cursors. A table cursor never loads a table: it holds a window of rows fetched in
+// the order of its current index, at most kFetchBatch at a time. Every fetch continues from
+// the current row's (index fields, row id) with a keyset query, so the next rows are found
+// by an index seek wherever the cursor stands, and rows that other connections inserted,
+// changed or deleted show at the next fetch. A driver expands the keyset into one query per
+// key level ("k1 = ? AND k2 = ? AND rowid > ?", then "k1 = ? AND k2 > ?", then "k1 > ?"),
+// each a pure index seek on every engine, with NULL (a blank field, sorting first) handled
+// per level; no row values are needed. The window is dropped when the connection's change
+// stamp moves (a commit by anyone, a write through this connection), so a Next never hands
+// out a row older than the last change.
+//
+// Cursor states and the functions that move between them (TableCursor):
+//   Inactive --Open--> Browse (on the first row; Bof, and Eof too when there is none)
+//   Browse   --Edit--> Edit            (locks the row for everyone else, then re-reads it)
+//   Browse   --Append/Insert--> Insert (an empty buffer; Append places the new row last)
+//   Edit, Insert --Post--> Browse      (written, then positioned on the written row)
+//   Edit, Insert --Cancel--> Browse    (buffer dropped, back on the row it left)
+//   (leaving Edit by Post, Cancel or Close releases the row's lock)
+//   Browse   --SetKey/EditKey/SetRangeStart/SetRangeEnd--> SetKey (the key buffer)
+//   SetKey   --GotoKey/GotoNearest/ApplyRange/Cancel--> Browse
+//   any      --Close--> Inactive       (an unposted buffer is dropped)
+// Moving (First/Last/Next/Prior/GotoKey/bookmarks/Refresh) from Edit or Insert posts first,
+// as the class library's data sets do; from SetKey it leaves the key state.
+// Bof and Eof: Next on the last row sets Eof and stays there, Prior on the first sets Bof;
+// First sets Bof, Last sets Eof; any other move clears both.
+//
+// Row identity: every row has a 64-bit RowId (SQLite's rowid; on the server an identity
+// column the driver adds to the tables it creates). Bookmarks hold it.
+#pragma once
+
+#include "db/Types.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace db {
+
+constexpr int kFetchBatch = 64;
+
+struct ConnectSpec {
+  std::string directory;       // sqlite: the alias directory (Windows-1252 bytes)
+  std::string serverDatabase;  // firebird: "host:path"
+  std::string user;
+  std::string password;        // never logged, never part of an error text
+};
+
+class TableAccess {
+public:
+  virtual ~TableAccess() = default;
+  virtual const TableDef& Def() const = 0;
+
+  // Up to limit rows in the order of index (null: row order) in direction dir, strictly
+  // after `after` (null: from that direction's start), inside range.
+  virtual void Fetch(const IndexDef* index, Direction dir, const Row* after,
+                     const KeyRange& range, int limit, std::vector<Row>& out) = 0;
+  // The first row in index order whose leading key.size() index fields equal key (exact)
+  // or, nearest, the first row at or after it.
+  virtual std::optional<Row> Seek(const IndexDef* index, const std::vector<Value>& key,
+                                  bool nearest, const KeyRange& range) = 0;
+  virtual std::optional<Row> Read(RowId id) = 0;
+  virtual RowId Insert(std::vector<Value>& values) = 0;  // fills autoinc fields
+  virtual void Update(RowId id, const std::vector<Value>& values) = 0;
+  virtual void Delete(RowId id) = 0;
+  virtual std::int64_t Count(const IndexDef* index, const KeyRange& range) = 0;
+  virtual void Empty() = 0;  // needs the exclusive open
+  // The record lock of Edit, seen by every other cursor and program; false when another
+  // holds it. Released by UnlockRow or when the table closes.
+  [[nodiscard]] virtual bool LockRow(RowId id) = 0;
+  virtual void UnlockRow(RowId id) = 0;
+};
+
+class Statement {
+public:
+  virtual ~Statement() = default;
+  virtual int ParamCount() const = 0;
+  virtual void Bind(int index, const Value& value) = 0;  // 1-based
+  virtual bool Step() = 0;                               // true while a row is there
+  virtual void Reset() = 0;
+  virtual int ColumnCount() const = 0;
+  virtual std::string ColumnName(int col) const = 0;
+  virtual FieldDef ColumnDef(int col) const = 0;  // declared type where the driver knows it
+  virtual Value Column(int col) const = 0;
+  virtual std::int64_t Changes() const = 0;
+};
+
+class Connection {
+public:
+  virtual ~Connection() = default;
+
+  virtual std::vector<std::string> TableNames() = 0;
+  // The stored name of a table given case-insensitively, with or without ".db".
+  virtual std::optional<std::string> ResolveTableName(std::string_view name) = 0;
+  virtual TableDef Describe(std::string_view table) = 0;
+  virtual void CreateTable(const TableDef& def) = 0;
+  virtual void DropTable(std::string_view table) = 0;
+  virtual void RenameTable(std::string_view from, std::string_view to) = 0;
+  virtual void AddIndex(std::string_view table, const IndexDef& index) = 0;
+  virtual void DropIndex(std::string_view table, std::string_view index) = 0;
+  virtual void EmptyTable(std::string_view table) = 0;
+  virtual std::unique_ptr<TableAccess> OpenTable(std::string_view table, bool exclusive) = 0;
+
+  virtual void StartTransaction(Isolation isolation) = 0;
+  virtual void Commit() = 0;
+  virtual void Rollback() = 0;
+  virtual bool InTransaction() const = 0;
+
+  // SQL in the driver's own dialect.
+  virtual std::unique_ptr<Statement> Prepare(std::string_view sql) = 0;
+  // Moves whenever data may have changed: a commit by any connection, a write through
+  // this one.
+  virtual std::uint64_t ChangeStamp() = 0;
+};
+
+class Driver {
+public:
+  virtual ~Driver() = default;
+  virtual std::unique_ptr<Connection> Connect(const ConnectSpec& spec) = 0;
+};
+
+// By the name of the engine configuration ("sqlite"); null when there is none.
+Driver* FindDriver(std::string_view name);
+
+}  // namespace db

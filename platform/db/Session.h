@@ -1,0 +1,53 @@
+// The engine's session: the aliases of the installation's configuration, the databases
+// open by name, the network and the private directory. One per program.
+#pragma once
+
+#include "db/Database.h"
+#include "db/EngineConfig.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace db {
+
+class Session {
+public:
+  explicit Session(EngineConfig config);
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+  ~Session();
+
+  const EngineConfig& Config() const { return m_config; }
+
+  // The database of that name (case-insensitive) or null.
+  Database* FindDatabase(std::string_view name);
+  // The database of that name, made when missing, not connected: an alias of the
+  // configuration, or a directory (a name holding "/" or "\"), which the sqlite driver
+  // serves. Throws DbError AliasNotFound.
+  Database& GetDatabase(std::string_view name);
+  // GetDatabase and Open.
+  Database& OpenDatabase(std::string_view name);
+  // Closes and forgets the database of that name; AliasNotFound when none is open.
+  void CloseDatabase(std::string_view name);
+
+  // The configuration's parameters of an alias ("PATH", "SERVER NAME", "USER NAME").
+  // Throws DbError AliasNotFound.
+  const AliasDef& Alias(std::string_view name) const;
+
+  const std::string& NetFileDir() const { return m_netDir; }
+  void SetNetFileDir(std::string dir) { m_netDir = std::move(dir); }
+  // The directory of temporary tables; must exist. Throws DbError IoError and keeps the
+  // old one otherwise.
+  const std::string& PrivateDir() const { return m_privateDir; }
+  void SetPrivateDir(std::string dir);
+
+private:
+  EngineConfig m_config;
+  std::string m_netDir;
+  std::string m_privateDir;
+  std::vector<std::unique_ptr<Database>> m_databases;
+};
+
+}  // namespace db

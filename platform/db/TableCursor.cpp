@@ -1,0 +1,632 @@
+// The driver-neutral table cursor: a window of keyset-fetched rows, field buffers and the
+// state machine of Driver.h.
+#include "db/TableCursor.h"
+
+#include "db/Collation.h"
+#include "db/DbError.h"
+#include "db/Driver.h"
+#include "db/Session.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace db {
+namespace {
+
+int CompareValue(const Value& a, const Value& b, TFieldType type, bool caseInsensitive) {
+  if (a.IsNull() || b.IsNull()) return a.IsNull() == b.IsNull() ? 0 : a.IsNull() ? -1 : 1;
+  if (IsTextType(type)) return CompareText(a.AsText(), b.AsText(), caseInsensitive);
+  if (a.kind() == Value::Kind::Bytes || b.kind() == Value::Kind::Bytes || a.kind() == Value::Kind::Text) {
+    const int r = a.AsText().compare(b.AsText());
+    return (r > 0) - (r < 0);
+  }
+  if (a.kind() == Value::Kind::Int && b.kind() == Value::Kind::Int)
+    return (a.AsInt() > b.AsInt()) - (a.AsInt() < b.AsInt());
+  return (a.AsFloat() > b.AsFloat()) - (a.AsFloat() < b.AsFloat());
+}
+
+std::vector<std::string> SplitNames(std::string_view names) {
+  std::vector<std::string> out;
+  while (!names.empty()) {
+    const auto semi = names.find(';');
+    std::string_view part = names.substr(0, semi);
+    while (!part.empty() && part.front() == ' ') part.remove_prefix(1);
+    while (!part.empty() && part.back() == ' ') part.remove_suffix(1);
+    if (!part.empty()) out.emplace_back(part);
+    if (semi == std::string_view::npos) break;
+    names.remove_prefix(semi + 1);
+  }
+  return out;
+}
+
+std::string TableTextOf(const std::string& table) { return "Tabelle \"" + table + "\""; }
+
+}  // namespace
+
+TableCursor::TableCursor(Session& session, std::string databaseName, std::string tableName)
+    : m_session(session), m_databaseName(std::move(databaseName)), m_tableName(std::move(tableName)) {}
+
+TableCursor::~TableCursor() { Close(); }
+
+void TableCursor::RequireActive() const {
+  if (!Active())
+    throw DbError(DbErrorCode::InvalidState, TableTextOf(m_tableName) + ": Operation bei geschlossener Tabelle nicht möglich");
+}
+
+void TableCursor::RequireInactive(const char* what) const {
+  if (Active())
+    throw DbError(DbErrorCode::InvalidState, TableTextOf(m_tableName) + ": " + what + " nur bei geschlossener Tabelle");
+}
+
+void TableCursor::SetTableName(std::string name) {
+  RequireInactive("Tabellenname");
+  m_tableName = std::move(name);
+}
+
+void TableCursor::SetExclusive(bool exclusive) {
+  RequireInactive("Exklusiv");
+  m_exclusive = exclusive;
+}
+
+Database& TableCursor::GetDatabase() {
+  if (m_db) return *m_db;
+  const auto sep = m_tableName.find_last_of("/\\");
+  if (sep == std::string::npos) return m_session.OpenDatabase(m_databaseName);
+  return m_session.OpenDatabase(sep == 0 ? std::string("/") : m_tableName.substr(0, sep));
+}
+
+void TableCursor::Open() {
+  if (Active()) return;
+  Database& db = GetDatabase();
+  m_access = db.Conn().OpenTable(m_tableName, m_exclusive);
+  try {
+    SelectIndex();
+  } catch (...) {
+    m_access.reset();
+    throw;
+  }
+  m_db = &db;
+  m_db->Link(this);
+  m_state = CursorState::Browse;
+  const std::size_t n = m_access->Def().fields.size();
+  for (int k = 0; k < 3; ++k) {
+    m_keyBuffer[k].assign(n, Value());
+    m_keyAssigned[k].assign(n, false);
+  }
+  First();
+}
+
+void TableCursor::Close() {
+  if (!Active()) return;
+  m_access.reset();
+  m_db->Unlink(this);
+  m_db = nullptr;
+  m_index = nullptr;
+  m_state = CursorState::Inactive;
+  m_buffer = Row();
+  ClearPosition();
+}
+
+const TableDef& TableCursor::Def() const {
+  RequireActive();
+  return m_access->Def();
+}
+
+int TableCursor::FieldIndex(std::string_view name) const { return Def().FieldIndex(name); }
+
+int TableCursor::FieldNo(std::string_view name) const {
+  const int no = FieldIndex(name);
+  if (no < 0) throw DbError(DbErrorCode::FieldNotFound, "Feld '" + std::string(name) + "' nicht gefunden");
+  return no;
+}
+
+void TableCursor::SelectIndex() {
+  const TableDef& def = m_access->Def();
+  if (!m_indexFieldNames.empty()) {
+    const auto names = SplitNames(m_indexFieldNames);
+    for (const auto& ix : def.indexes) {
+      if (ix.fields.size() < names.size()) continue;
+      bool leading = true;
+      for (std::size_t i = 0; i < names.size() && leading; ++i) leading = SameText(ix.fields[i], names[i]);
+      if (!leading) continue;
+      m_index = &ix;
+      return;
+    }
+    throw DbError(DbErrorCode::IndexNotFound,
+                  TableTextOf(def.name) + ": kein Index für die Felder \"" + m_indexFieldNames + "\"");
+  }
+  m_index = def.FindIndex(m_indexName);
+  if (!m_index && !m_indexName.empty())
+    throw DbError(DbErrorCode::IndexNotFound, TableTextOf(def.name) + ": Index \"" + m_indexName + "\" fehlt");
+}
+
+void TableCursor::SetIndexName(std::string name) {
+  if (SameText(name, m_indexName) && m_indexFieldNames.empty()) return;
+  ChangeIndex(std::move(name), std::string());
+}
+
+void TableCursor::SetIndexFieldNames(std::string names) { ChangeIndex(std::string(), std::move(names)); }
+
+// A name that selects no index raises and leaves the cursor on its old index.
+void TableCursor::ChangeIndex(std::string indexName, std::string fieldNames) {
+  if (Active()) CheckBrowseMode();
+  std::string oldName = std::exchange(m_indexName, std::move(indexName));
+  std::string oldFields = std::exchange(m_indexFieldNames, std::move(fieldNames));
+  if (Active()) {
+    try {
+      SelectIndex();
+    } catch (...) {
+      m_indexName = std::move(oldName);
+      m_indexFieldNames = std::move(oldFields);
+      throw;
+    }
+  }
+  m_range = KeyRange();
+  if (Active() && HasCurrent()) PlaceOn(Current());
+}
+
+void TableCursor::CheckBrowseMode() {
+  RequireActive();
+  if (m_state == CursorState::Edit || m_state == CursorState::Insert) Post();
+  else if (m_state == CursorState::SetKey) m_state = CursorState::Browse;
+}
+
+bool TableCursor::Accept(const Row& row) const {
+  if (!m_filtered || !m_filter) return true;
+  struct Deciding {
+    const Row*& slot;
+    ~Deciding() { slot = nullptr; }
+  } guard{m_deciding};
+  m_deciding = &row;
+  return m_filter(*this);
+}
+
+void TableCursor::ClearPosition() {
+  m_window.clear();
+  m_pos = -1;
+  m_bof = m_eof = true;
+}
+
+void TableCursor::PlaceOn(Row row) {
+  m_stamp = m_db->Conn().ChangeStamp();
+  m_window.clear();
+  m_window.push_back(std::move(row));
+  m_pos = 0;
+  m_bof = m_eof = false;
+}
+
+void TableCursor::DropStaleWindow() {
+  const std::uint64_t stamp = m_db->Conn().ChangeStamp();
+  if (stamp == m_stamp) return;
+  Row current = Current();
+  m_window.clear();
+  m_window.push_back(std::move(current));
+  m_pos = 0;
+  m_stamp = stamp;
+}
+
+void TableCursor::Fetch(Direction dir, const Row* after, std::vector<Row>& rows) {
+  m_access->Fetch(m_index, dir, after, m_range, kFetchBatch, rows);
+}
+
+bool TableCursor::FillFrom(Direction dir) {
+  ClearPosition();
+  m_stamp = m_db->Conn().ChangeStamp();
+  std::vector<Row> rows;
+  Row edge;
+  const Row* after = nullptr;
+  for (;;) {
+    Fetch(dir, after, rows);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      if (!Accept(rows[i])) continue;
+      std::vector<Row> window(std::make_move_iterator(rows.begin() + static_cast<long>(i)),
+                              std::make_move_iterator(rows.end()));
+      if (dir == Direction::Backward) std::reverse(window.begin(), window.end());
+      m_window = std::move(window);
+      m_pos = dir == Direction::Forward ? 0 : static_cast<int>(m_window.size()) - 1;
+      return true;
+    }
+    if (static_cast<int>(rows.size()) < kFetchBatch) return false;
+    edge = std::move(rows.back());
+    after = &edge;
+  }
+}
+
+// To the next accepted row in dir; false leaves the position where it was.
+bool TableCursor::Move(Direction dir) {
+  if (!HasCurrent()) return false;
+  DropStaleWindow();
+  const int step = dir == Direction::Forward ? 1 : -1;
+  int scan = m_pos;
+  for (;;) {
+    scan += step;
+    if (scan < 0 || scan >= static_cast<int>(m_window.size())) {
+      const Row edge = m_window[static_cast<std::size_t>(scan - step)];
+      std::vector<Row> rows;
+      Fetch(dir, &edge, rows);
+      if (rows.empty()) return false;
+      // Keep the current row; what lay between it and the edge was refused by the filter.
+      Row current = std::move(m_window[static_cast<std::size_t>(m_pos)]);
+      m_window.clear();
+      if (dir == Direction::Forward) {
+        m_window.push_back(std::move(current));
+        for (auto& r : rows) m_window.push_back(std::move(r));
+        m_pos = 0;
+        scan = 1;
+      } else {
+        for (auto it = rows.rbegin(); it != rows.rend(); ++it) m_window.push_back(std::move(*it));
+        m_window.push_back(std::move(current));
+        m_pos = static_cast<int>(m_window.size()) - 1;
+        scan = m_pos - 1;
+      }
+    }
+    if (Accept(m_window[static_cast<std::size_t>(scan)])) {
+      m_pos = scan;
+      return true;
+    }
+  }
+}
+
+void TableCursor::First() {
+  CheckBrowseMode();
+  const bool found = FillFrom(Direction::Forward);
+  m_bof = true;
+  m_eof = !found;
+}
+
+void TableCursor::Last() {
+  CheckBrowseMode();
+  const bool found = FillFrom(Direction::Backward);
+  m_eof = true;
+  m_bof = !found;
+}
+
+void TableCursor::Next() {
+  CheckBrowseMode();
+  if (!Move(Direction::Forward)) {
+    m_eof = true;
+    return;
+  }
+  m_bof = m_eof = false;
+}
+
+void TableCursor::Prior() {
+  CheckBrowseMode();
+  if (!Move(Direction::Backward)) {
+    m_bof = true;
+    return;
+  }
+  m_bof = m_eof = false;
+}
+
+std::int64_t TableCursor::RecordCount() {
+  RequireActive();
+  if (!m_filtered || !m_filter) return m_access->Count(m_index, m_range);
+  std::int64_t n = 0;
+  std::vector<Row> rows;
+  Row edge;
+  const Row* after = nullptr;
+  for (;;) {
+    Fetch(Direction::Forward, after, rows);
+    for (const auto& r : rows) n += Accept(r) ? 1 : 0;
+    if (static_cast<int>(rows.size()) < kFetchBatch) return n;
+    edge = std::move(rows.back());
+    after = &edge;
+  }
+}
+
+const Value& TableCursor::Field(int no) const {
+  static const Value kNull;
+  const TableDef& def = Def();
+  if (no < 0 || no >= static_cast<int>(def.fields.size()))
+    throw DbError(DbErrorCode::FieldNotFound, TableTextOf(def.name) + ": Feld Nr. " + std::to_string(no) + " nicht gefunden");
+  const auto i = static_cast<std::size_t>(no);
+  if (m_deciding) return m_deciding->values[i];
+  switch (m_state) {
+    case CursorState::SetKey: return m_keyBuffer[static_cast<int>(m_keyKind)][i];
+    case CursorState::Edit:
+    case CursorState::Insert: return m_buffer.values[i];
+    default: return HasCurrent() ? Current().values[i] : kNull;
+  }
+}
+
+void TableCursor::SetField(int no, const Value& value) {
+  const TableDef& def = Def();
+  if (no < 0 || no >= static_cast<int>(def.fields.size()))
+    throw DbError(DbErrorCode::FieldNotFound, TableTextOf(def.name) + ": Feld Nr. " + std::to_string(no) + " nicht gefunden");
+  const auto i = static_cast<std::size_t>(no);
+  const Value v = CoerceToField(def.fields[i], value);
+  if (m_state == CursorState::SetKey) {
+    const int k = static_cast<int>(m_keyKind);
+    m_keyBuffer[k][i] = v;
+    m_keyAssigned[k][i] = true;
+    return;
+  }
+  if (m_state != CursorState::Edit && m_state != CursorState::Insert)
+    throw DbError(DbErrorCode::InvalidState, TableTextOf(def.name) + ": nicht im Bearbeitungs- oder Einfügemodus");
+  m_buffer.values[i] = v;
+}
+
+RowId TableCursor::CurrentRowId() const { return HasCurrent() ? Current().id : 0; }
+
+void TableCursor::EnterKeyState(KeyKind kind, bool clear) {
+  CheckBrowseMode();
+  if (!m_index)
+    throw DbError(DbErrorCode::IndexNotFound, TableTextOf(m_access->Def().name) + ": kein Index für die Schlüsselsuche");
+  const int k = static_cast<int>(kind);
+  if (clear) {
+    std::fill(m_keyBuffer[k].begin(), m_keyBuffer[k].end(), Value());
+    std::fill(m_keyAssigned[k].begin(), m_keyAssigned[k].end(), false);
+  }
+  m_keyKind = kind;
+  m_state = CursorState::SetKey;
+}
+
+void TableCursor::SetKey() { EnterKeyState(KeyKind::Search, true); }
+void TableCursor::EditKey() { EnterKeyState(KeyKind::Search, false); }
+void TableCursor::SetRangeStart() { EnterKeyState(KeyKind::RangeStart, true); }
+void TableCursor::SetRangeEnd() { EnterKeyState(KeyKind::RangeEnd, true); }
+
+// The leading index fields of a key buffer: KeyFieldCount of them, or else all (a search)
+// or those assigned from the first on (a range end).
+std::vector<Value> TableCursor::KeyValues(const std::vector<Value>& buffer, const std::vector<bool>& assigned,
+                                          bool search) const {
+  const std::size_t fields = m_index->fieldNos.size();
+  std::size_t n = fields;
+  if (m_keyFieldCount > 0) {
+    n = std::min(fields, static_cast<std::size_t>(m_keyFieldCount));
+  } else if (!search) {
+    n = 0;
+    while (n < fields && assigned[static_cast<std::size_t>(m_index->fieldNos[n])]) ++n;
+  }
+  std::vector<Value> key;
+  for (std::size_t i = 0; i < n; ++i) key.push_back(buffer[static_cast<std::size_t>(m_index->fieldNos[i])]);
+  return key;
+}
+
+bool TableCursor::KeyMatches(const Row& row, const std::vector<Value>& key) const {
+  const TableDef& def = m_access->Def();
+  for (std::size_t i = 0; i < key.size(); ++i) {
+    const auto no = static_cast<std::size_t>(m_index->fieldNos[i]);
+    if (CompareValue(row.values[no], key[i], def.fields[no].type, m_index->caseInsensitive) != 0) return false;
+  }
+  return true;
+}
+
+// From a row found by a seek to the first row the filter accepts, while the key (if any)
+// still matches.
+bool TableCursor::ScanAcceptedFrom(Row row, const std::vector<Value>* key) {
+  if (Accept(row)) {
+    PlaceOn(std::move(row));
+    return true;
+  }
+  std::vector<Row> rows;
+  Row edge = std::move(row);
+  for (;;) {
+    Fetch(Direction::Forward, &edge, rows);
+    for (auto& r : rows) {
+      if (key && !KeyMatches(r, *key)) return false;
+      if (!Accept(r)) continue;
+      PlaceOn(std::move(r));
+      return true;
+    }
+    if (static_cast<int>(rows.size()) < kFetchBatch) return false;
+    edge = std::move(rows.back());
+  }
+}
+
+bool TableCursor::GotoKey() {
+  if (m_state != CursorState::SetKey || m_keyKind != KeyKind::Search) EditKey();
+  const auto key = KeyValues(m_keyBuffer[0], m_keyAssigned[0], true);
+  m_state = CursorState::Browse;
+  auto row = m_access->Seek(m_index, key, false, m_range);
+  return row && ScanAcceptedFrom(std::move(*row), &key);
+}
+
+void TableCursor::GotoNearest() {
+  if (m_state != CursorState::SetKey || m_keyKind != KeyKind::Search) EditKey();
+  const auto key = KeyValues(m_keyBuffer[0], m_keyAssigned[0], true);
+  m_state = CursorState::Browse;
+  auto row = m_access->Seek(m_index, key, true, m_range);
+  if (row && ScanAcceptedFrom(std::move(*row), nullptr)) return;
+  Last();
+}
+
+bool TableCursor::FindKey(const std::vector<Value>& key) {
+  SetKey();
+  for (std::size_t i = 0; i < key.size() && i < m_index->fieldNos.size(); ++i) SetField(m_index->fieldNos[i], key[i]);
+  const int saved = m_keyFieldCount;
+  m_keyFieldCount = static_cast<int>(key.size());
+  const bool found = GotoKey();
+  m_keyFieldCount = saved;
+  return found;
+}
+
+void TableCursor::FindNearest(const std::vector<Value>& key) {
+  SetKey();
+  for (std::size_t i = 0; i < key.size() && i < m_index->fieldNos.size(); ++i) SetField(m_index->fieldNos[i], key[i]);
+  const int saved = m_keyFieldCount;
+  m_keyFieldCount = static_cast<int>(key.size());
+  GotoNearest();
+  m_keyFieldCount = saved;
+}
+
+void TableCursor::ApplyRange() {
+  if (m_state == CursorState::SetKey) m_state = CursorState::Browse;
+  RequireActive();
+  if (!m_index)
+    throw DbError(DbErrorCode::IndexNotFound, TableTextOf(m_access->Def().name) + ": kein Index für den Bereich");
+  m_range.low = KeyValues(m_keyBuffer[1], m_keyAssigned[1], false);
+  m_range.high = KeyValues(m_keyBuffer[2], m_keyAssigned[2], false);
+  First();
+}
+
+void TableCursor::SetRange(const std::vector<Value>& low, const std::vector<Value>& high) {
+  SetRangeStart();
+  for (std::size_t i = 0; i < low.size() && i < m_index->fieldNos.size(); ++i) SetField(m_index->fieldNos[i], low[i]);
+  SetRangeEnd();
+  for (std::size_t i = 0; i < high.size() && i < m_index->fieldNos.size(); ++i) SetField(m_index->fieldNos[i], high[i]);
+  ApplyRange();
+}
+
+void TableCursor::CancelRange() {
+  m_range = KeyRange();
+  if (Active()) First();
+}
+
+void TableCursor::SetOnFilterRecord(FilterFn filter) {
+  m_filter = std::move(filter);
+  if (Active() && m_filtered) First();
+}
+
+void TableCursor::SetFiltered(bool filtered) {
+  if (filtered == m_filtered) return;
+  m_filtered = filtered;
+  if (Active()) First();
+}
+
+void TableCursor::Edit() {
+  RequireActive();
+  if (m_state == CursorState::Edit || m_state == CursorState::Insert) return;
+  CheckBrowseMode();
+  if (!HasCurrent()) return Append();
+  const RowId id = Current().id;
+  if (!m_access->LockRow(id)) throw RecordLockedError();
+  auto row = m_access->Read(id);
+  if (!row) {
+    m_access->UnlockRow(id);
+    throw DbError(DbErrorCode::RecordDeleted,
+                  TableTextOf(m_access->Def().name) + ": Datensatz wurde von einem anderen Benutzer gelöscht");
+  }
+  m_window[static_cast<std::size_t>(m_pos)] = *row;
+  m_buffer = std::move(*row);
+  m_state = CursorState::Edit;
+}
+
+DbError TableCursor::RecordLockedError() const {
+  return DbError(DbErrorCode::RecordLocked,
+                 TableTextOf(m_access->Def().name) + ": Datensatz ist von einem anderen Benutzer gesperrt");
+}
+
+void TableCursor::Append() {
+  CheckBrowseMode();
+  m_buffer = Row();
+  m_buffer.values.assign(m_access->Def().fields.size(), Value());
+  m_state = CursorState::Insert;
+}
+
+// Rows have no physical place between others: both land where their key puts them.
+void TableCursor::Insert() { Append(); }
+
+void TableCursor::Post() {
+  RequireActive();
+  if (m_state == CursorState::SetKey) m_state = CursorState::Browse;
+  if (m_state != CursorState::Edit && m_state != CursorState::Insert) return;
+  RowId id = m_buffer.id;
+  if (m_state == CursorState::Edit) {
+    m_access->Update(id, m_buffer.values);
+    m_access->UnlockRow(id);
+  } else {
+    id = m_access->Insert(m_buffer.values);
+  }
+  m_state = CursorState::Browse;
+  auto row = m_access->Read(id);
+  if (!row) {
+    m_buffer.id = id;
+    row = std::move(m_buffer);
+  }
+  m_buffer = Row();
+  PlaceOn(std::move(*row));
+}
+
+void TableCursor::Cancel() {
+  RequireActive();
+  if (m_state == CursorState::Edit) m_access->UnlockRow(m_buffer.id);
+  m_state = CursorState::Browse;
+  m_buffer = Row();
+}
+
+void TableCursor::Delete() {
+  RequireActive();
+  if (m_state == CursorState::Insert) return Cancel();
+  if (m_state != CursorState::Browse) Cancel();
+  if (!HasCurrent())
+    throw DbError(DbErrorCode::InvalidState, TableTextOf(m_access->Def().name) + ": kein Datensatz zum Löschen");
+  const RowId id = Current().id;
+  if (!m_access->LockRow(id)) throw RecordLockedError();
+  try {
+    m_access->Delete(id);
+  } catch (...) {
+    m_access->UnlockRow(id);
+    throw;
+  }
+  m_access->UnlockRow(id);
+  if (Move(Direction::Forward)) {
+    m_bof = m_eof = false;
+    return;
+  }
+  if (Move(Direction::Backward)) {
+    m_bof = false;
+    m_eof = true;
+    return;
+  }
+  ClearPosition();
+}
+
+Bookmark TableCursor::GetBookmark() const {
+  RequireActive();
+  return HasCurrent() ? Bookmark{Current()} : Bookmark{};
+}
+
+void TableCursor::GotoBookmark(const Bookmark& bookmark) {
+  CheckBrowseMode();
+  auto row = bookmark.Valid() ? m_access->Read(bookmark.row.id) : std::nullopt;
+  if (!row)
+    throw DbError(DbErrorCode::RecordDeleted, TableTextOf(m_access->Def().name) + ": Datensatz nicht gefunden");
+  PlaceOn(std::move(*row));
+}
+
+int TableCursor::CompareBookmarks(const Bookmark& a, const Bookmark& b) const {
+  if (!a.Valid() || !b.Valid()) return a.Valid() == b.Valid() ? 0 : a.Valid() ? 1 : -1;
+  if (m_index) {
+    const TableDef& def = Def();
+    for (const int no : m_index->fieldNos) {
+      const auto i = static_cast<std::size_t>(no);
+      int r = CompareValue(a.row.values[i], b.row.values[i], def.fields[i].type, m_index->caseInsensitive);
+      if (m_index->descending) r = -r;
+      if (r) return r;
+    }
+  }
+  return (a.row.id > b.row.id) - (a.row.id < b.row.id);
+}
+
+void TableCursor::Refresh() {
+  CheckBrowseMode();
+  if (!HasCurrent()) return First();
+  if (auto row = m_access->Read(Current().id)) return PlaceOn(std::move(*row));
+  // Gone meanwhile: on to the row that follows its key, as after a delete.
+  if (Move(Direction::Forward)) return void(m_bof = m_eof = false);
+  if (Move(Direction::Backward)) {
+    m_bof = false;
+    m_eof = true;
+    return;
+  }
+  ClearPosition();
+}
+
+void TableCursor::EmptyTable() {
+  if (!Active()) return GetDatabase().EmptyTable(m_tableName);
+  if (!m_exclusive)
+    throw DbError(DbErrorCode::TableLocked, TableTextOf(m_access->Def().name) + " ist nicht exklusiv geöffnet");
+  Cancel();
+  m_access->Empty();
+  ClearPosition();
+}
+
+void TableCursor::RenameTable(std::string newName) {
+  RequireInactive("Umbenennen");
+  GetDatabase().RenameTable(m_tableName, newName);
+  m_tableName = std::move(newName);
+}
+
+}  // namespace db

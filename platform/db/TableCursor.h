@@ -1,0 +1,175 @@
+// A cursor on one table: the engine's table data set. Positions in the order of the current
+// index, field buffers, key search, ranges, filters, editing and bookmarks; the states and
+// their transitions are laid out in Driver.h. Fields are addressed by their number in the
+// table's definition (FieldIndex gives it by name).
+#pragma once
+
+#include "db/Database.h"
+#include "db/DbError.h"
+#include "db/Types.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace db {
+
+class Session;
+class TableAccess;
+
+enum class CursorState { Inactive, Browse, Edit, Insert, SetKey };
+
+struct Bookmark {
+  Row row;  // the row when the bookmark was taken: its identity and its key in any index
+  bool Valid() const { return row.id != 0; }
+};
+
+class TableCursor : private DataSetLink {
+public:
+  // databaseName: an alias or a directory; tableName with or without ".db", or a path
+  // (its directory then names the database).
+  TableCursor(Session& session, std::string databaseName, std::string tableName);
+  TableCursor(const TableCursor&) = delete;
+  TableCursor& operator=(const TableCursor&) = delete;
+  ~TableCursor();
+
+  const std::string& DatabaseName() const { return m_databaseName; }
+  const std::string& TableName() const { return m_tableName; }
+  void SetTableName(std::string name);  // only while closed
+
+  // Empty for the primary index (the table's natural order when it has none).
+  const std::string& IndexName() const { return m_indexName; }
+  void SetIndexName(std::string name);
+  // "FIELD1;FIELD2": the first index whose leading fields these are; clears IndexName.
+  const std::string& IndexFieldNames() const { return m_indexFieldNames; }
+  void SetIndexFieldNames(std::string names);
+  const IndexDef* CurrentIndex() const { return m_index; }
+
+  bool Exclusive() const { return m_exclusive; }
+  void SetExclusive(bool exclusive);  // only while closed
+
+  void Open();
+  void Close();
+  bool Active() const { return m_state != CursorState::Inactive; }
+  CursorState State() const { return m_state; }
+  Database& GetDatabase();  // the database the table lives in (open)
+  const TableDef& Def() const;
+  int FieldIndex(std::string_view name) const;  // -1 when absent
+  int FieldNo(std::string_view name) const;     // throws "Feld 'X' nicht gefunden"
+
+  void First();
+  void Last();
+  void Next();
+  void Prior();
+  bool Bof() const { return m_bof; }
+  bool Eof() const { return m_eof; }
+  bool IsEmpty() const { return !HasCurrent(); }
+  std::int64_t RecordCount();  // inside the range and the filter
+
+  // The buffer of the state: the current row (Browse), the edit buffer (Edit, Insert), the
+  // key buffer (SetKey), or during the filter callback the row being decided.
+  const Value& Field(int no) const;
+  const Value& FieldByName(std::string_view name) const { return Field(FieldNo(name)); }
+  void SetField(int no, const Value& value);  // Edit, Insert or SetKey; converted to the field's type
+  void SetFieldByName(std::string_view name, const Value& value) { SetField(FieldNo(name), value); }
+  RowId CurrentRowId() const;
+
+  // Key search on the current index. KeyFieldCount 0 means all its fields.
+  void SetKey();
+  void EditKey();
+  int KeyFieldCount() const { return m_keyFieldCount; }
+  void SetKeyFieldCount(int count) { m_keyFieldCount = count; }
+  bool GotoKey();      // exact; false leaves the position
+  void GotoNearest();  // at or after the key; the last row (Eof) when every key is smaller
+  bool FindKey(const std::vector<Value>& key);  // values of the leading index fields
+  void FindNearest(const std::vector<Value>& key);
+
+  // Ranges on the current index, kept over Close and Open, dropped by a change of index.
+  void SetRangeStart();
+  void SetRangeEnd();
+  void ApplyRange();
+  void SetRange(const std::vector<Value>& low, const std::vector<Value>& high);
+  void CancelRange();
+  bool HasRange() const { return m_range.Active(); }
+
+  // Filter: the callback decides per row while Filtered is on; Field() shows that row.
+  using FilterFn = std::function<bool(const TableCursor&)>;
+  void SetOnFilterRecord(FilterFn filter);
+  void SetFiltered(bool filtered);
+  bool Filtered() const { return m_filtered; }
+
+  // Edit locks the current row for every other cursor and program until Post or Cancel;
+  // a row locked elsewhere raises DbError RecordLocked.
+  void Edit();
+  void Append();
+  void Insert();
+  void Post();
+  void Cancel();
+  void Delete();
+
+  Bookmark GetBookmark() const;
+  void GotoBookmark(const Bookmark& bookmark);
+  int CompareBookmarks(const Bookmark& a, const Bookmark& b) const;  // in the current index's order
+
+  void Refresh();  // re-reads the current row and drops what was fetched ahead
+  void EmptyTable();  // open: needs Exclusive; closed: needs nobody else to have it open
+  void RenameTable(std::string newName);  // only while closed
+
+private:
+  enum class KeyKind { Search, RangeStart, RangeEnd };
+
+  void CloseForDatabase() override { Close(); }
+  void RequireActive() const;
+  void RequireInactive(const char* what) const;
+  void CheckBrowseMode();
+  void SelectIndex();
+  void ChangeIndex(std::string indexName, std::string fieldNames);
+  bool HasCurrent() const { return m_pos >= 0; }
+  const Row& Current() const { return m_window[static_cast<std::size_t>(m_pos)]; }
+  bool Accept(const Row& row) const;
+  void DropStaleWindow();
+  void PlaceOn(Row row);
+  void ClearPosition();
+  bool FillFrom(Direction dir);
+  bool Move(Direction dir);
+  void Fetch(Direction dir, const Row* after, std::vector<Row>& rows);
+  void EnterKeyState(KeyKind kind, bool clear);
+  std::vector<Value> KeyValues(const std::vector<Value>& buffer, const std::vector<bool>& assigned, bool search) const;
+  bool KeyMatches(const Row& row, const std::vector<Value>& key) const;
+  bool ScanAcceptedFrom(Row row, const std::vector<Value>* key);
+  DbError RecordLockedError() const;
+
+  Session& m_session;
+  std::string m_databaseName;
+  std::string m_tableName;
+  std::string m_indexName;
+  std::string m_indexFieldNames;
+  bool m_exclusive = false;
+
+  Database* m_db = nullptr;
+  std::unique_ptr<TableAccess> m_access;
+  const IndexDef* m_index = nullptr;
+  CursorState m_state = CursorState::Inactive;
+
+  std::vector<Row> m_window;  // rows in index order around the current one
+  int m_pos = -1;             // the current row in m_window, -1 for none
+  bool m_bof = true;
+  bool m_eof = true;
+  std::uint64_t m_stamp = 0;
+
+  Row m_buffer;  // Edit and Insert
+  CursorState m_stateBeforeKey = CursorState::Browse;
+  KeyKind m_keyKind = KeyKind::Search;
+  std::vector<Value> m_keyBuffer[3];
+  std::vector<bool> m_keyAssigned[3];
+  int m_keyFieldCount = 0;
+  KeyRange m_range;
+
+  FilterFn m_filter;
+  bool m_filtered = false;
+  mutable const Row* m_deciding = nullptr;
+};
+
+}  // namespace db

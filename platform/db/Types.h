@@ -1,0 +1,123 @@
+// Field types, field, index and table definitions, and the value held in a field buffer.
+// Texts are Windows-1252 bytes here as everywhere; drivers convert at their own edge.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace db {
+
+enum TFieldType {
+  ftUnknown, ftString, ftSmallint, ftInteger, ftWord, ftBoolean, ftFloat, ftCurrency, ftBCD,
+  ftDate, ftTime, ftDateTime, ftBytes, ftAutoInc, ftBlob, ftMemo, ftGraphic,
+};
+
+bool IsTextType(TFieldType type);   // ftString, ftMemo: stored as text
+bool IsBlobType(TFieldType type);   // ftBlob, ftGraphic, ftBytes: stored as bytes
+bool IsIntegerType(TFieldType type);
+bool IsFloatType(TFieldType type);  // ftFloat, ftCurrency, ftBCD
+bool IsDateTimeType(TFieldType type);
+
+// The 4GL's type words ("alpha", "num", "Währung", ...); ftSmallint, ftWord and ftAutoInc
+// give "Zahl", a type without a word the empty text.
+std::string FieldTypeName(TFieldType type);
+// Case-insensitive; ftUnknown when no type has that word.
+TFieldType FieldTypeCode(std::string_view word);
+
+struct FieldDef {
+  std::string name;
+  TFieldType type = ftUnknown;
+  int size = 0;  // characters of ftString and bytes of ftBytes; decimals of ftBCD
+  int precision = 0;  // digits of ftBCD
+};
+
+// Column type words of table definitions in SQL ("varchar(30)", "Integer", "decimal(16,2)",
+// "Money", "Blob(10,1)", "Timestamp", "BOOLEAN", "AUTOINC" ...): the words the modules' create
+// and alter statements use. Returns false for a word no field type answers to.
+[[nodiscard]] bool ParseColumnType(std::string_view text, FieldDef& def);
+// The word a driver declares for a field, read back by ParseColumnType.
+std::string ColumnTypeText(const FieldDef& def);
+
+struct IndexDef {
+  std::string name;                 // empty for the primary index
+  std::vector<std::string> fields;  // as written in the definition
+  std::vector<int> fieldNos;        // positions in the table's fields, filled by the driver
+  bool primary = false;
+  bool unique = false;
+  bool caseInsensitive = false;  // read back only where a text field makes it matter
+  bool descending = false;
+};
+
+struct TableDef {
+  std::string name;
+  std::vector<FieldDef> fields;
+  std::vector<IndexDef> indexes;  // the primary index first when the table has one
+
+  int FieldIndex(std::string_view fieldName) const;  // case-insensitive; -1 when absent
+  const IndexDef* PrimaryIndex() const;
+  const IndexDef* FindIndex(std::string_view indexName) const;  // case-insensitive
+};
+
+// One case-insensitive secondary index per field of the primary index, named after the
+// field, as a table created for a data file has them. Fields that already have an index of
+// that name are left alone.
+void AddKeyFieldIndexes(TableDef& def);
+
+using RowId = std::int64_t;
+
+// One field value. Empty text and empty bytes are NULL: a blank field, as the tables have
+// it, on every driver. Dates and times are TDateTime (days since 30.12.1899) in a Float,
+// booleans an Int 0 or 1.
+class Value {
+public:
+  enum class Kind : std::uint8_t { Null, Int, Float, Text, Bytes };
+
+  Value() = default;
+  static Value Int(std::int64_t v);
+  static Value Float(double v);
+  static Value Text(std::string v);   // "" gives NULL
+  static Value Bytes(std::string v);  // "" gives NULL
+  static Value Bool(bool v) { return Int(v ? 1 : 0); }
+
+  Kind kind() const { return m_kind; }
+  bool IsNull() const { return m_kind == Kind::Null; }
+  std::int64_t AsInt() const;   // Float truncated; NULL and text 0
+  double AsFloat() const;       // NULL and text 0
+  bool AsBool() const { return AsInt() != 0; }
+  const std::string& AsText() const;  // text and bytes; "" otherwise
+
+  bool operator==(const Value& other) const;
+
+private:
+  Kind m_kind = Kind::Null;
+  std::int64_t m_int = 0;
+  double m_float = 0;
+  std::string m_text;
+};
+
+// A value converted to the type of a field (a text into a number field is parsed, a
+// number into a text field written), so buffers hold one kind per field type.
+// Throws DbError InvalidValue naming the field.
+Value CoerceToField(const FieldDef& field, const Value& value);
+
+struct Row {
+  RowId id = 0;
+  std::vector<Value> values;
+};
+
+enum class Direction { Forward, Backward };
+
+// Bounds on the leading fields of an index in its order, both inclusive; an empty bound is
+// open.
+struct KeyRange {
+  std::vector<Value> low;
+  std::vector<Value> high;
+  bool Active() const { return !low.empty() || !high.empty(); }
+};
+
+enum class Isolation { DirtyRead, ReadCommitted, RepeatableRead };
+
+}  // namespace db

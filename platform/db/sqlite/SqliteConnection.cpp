@@ -1,0 +1,430 @@
+// The sqlite driver's connection: opening a directory's database, the table catalogue,
+// definitions, transactions and raw statements.
+#include "db/sqlite/SqliteConnection.h"
+
+#include "base/Cp1252.h"
+#include "db/Collation.h"
+#include "db/DbError.h"
+
+#include <algorithm>
+#include <sys/stat.h>
+
+namespace db::sqlite {
+namespace {
+
+constexpr int kBusyTimeoutMs = 5000;
+
+std::string TableText(std::string_view table) { return "Tabelle \"" + std::string(table) + "\""; }
+
+// "KU_DATEI.DB", "daten/KU_DATEI", "C:\TOV\KU_DATEI.db" -> "KU_DATEI".
+std::string BareTableName(std::string_view name) {
+  const auto sep = name.find_last_of("/\\");
+  if (sep != std::string_view::npos) name.remove_prefix(sep + 1);
+  if (name.size() > 3 && SameText(name.substr(name.size() - 3), ".db")) name.remove_suffix(3);
+  return std::string(name);
+}
+
+bool IsInternalTable(std::string_view name) {
+  return name.starts_with("sqlite_") || SameText(name.substr(0, 3), "kv$");
+}
+
+std::string ColumnText(sqlite3_stmt* stmt, int col) {
+  const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, col));
+  return base::Utf8ToCp1252(p ? p : "");
+}
+
+void BindText(sqlite3_stmt* stmt, int index, std::string_view cp1252) {
+  BindValue(stmt, index, Value::Text(std::string(cp1252)), ftString);
+}
+
+// Fallback for tables made by other SQL: SQLite's affinity rules.
+TFieldType TypeFromAffinity(std::string_view declared) {
+  const std::string t = UpperText(declared);
+  if (t.find("INT") != std::string::npos) return ftInteger;
+  if (t.find("CHAR") != std::string::npos || t.find("CLOB") != std::string::npos ||
+      t.find("TEXT") != std::string::npos)
+    return ftMemo;
+  if (t.empty() || t.find("BLOB") != std::string::npos) return ftBlob;
+  return ftFloat;
+}
+
+// The per-table index name of SQLite's "<table>:<index>".
+std::string IndexDisplayName(const std::string& sqliteName) {
+  const auto colon = sqliteName.find(':');
+  return colon == std::string::npos ? sqliteName : sqliteName.substr(colon + 1);
+}
+
+void ResolveFieldNos(const TableDef& def, IndexDef& index) {
+  index.fieldNos.clear();
+  for (const auto& f : index.fields) {
+    const int no = def.FieldIndex(f);
+    if (no < 0)
+      throw DbError(DbErrorCode::FieldNotFound, TableText(def.name) + ": Feld '" + f + "' nicht gefunden");
+    index.fieldNos.push_back(no);
+  }
+}
+
+}  // namespace
+
+Stmt::Stmt(sqlite3* db, std::string_view sql, std::string table) : m_db(db), m_table(std::move(table)) {
+  Check(db, sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &m_stmt, nullptr), m_table);
+}
+
+Stmt::~Stmt() { sqlite3_finalize(m_stmt); }
+
+bool Stmt::Step() {
+  const int rc = sqlite3_step(m_stmt);
+  if (rc == SQLITE_ROW) return true;
+  if (rc == SQLITE_DONE) return false;
+  sqlite3_reset(m_stmt);
+  ThrowSqlite(m_db, rc, m_table);
+}
+
+void Stmt::Reset() {
+  sqlite3_reset(m_stmt);
+  sqlite3_clear_bindings(m_stmt);
+}
+
+SqliteConnection::SqliteConnection(const ConnectSpec& spec) : m_directory(spec.directory) {
+  struct stat st {};
+  if (::stat(base::Cp1252ToUtf8(m_directory).c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+    throw DbError(DbErrorCode::IoError, "Verzeichnis \"" + m_directory + "\" existiert nicht");
+  const std::string file = m_directory + "/" + kDatabaseFile;
+  m_lockFile = file + kLockFileSuffix;
+  const int rc = sqlite3_open_v2(base::Cp1252ToUtf8(file).c_str(), &m_db,
+                                 // A connection serves one thread, as the run-time has.
+                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+  if (rc != SQLITE_OK) {
+    sqlite3_close(m_db);
+    m_db = nullptr;
+    throw DbError(DbErrorCode::IoError, "Datenbank \"" + file + "\" nicht zu öffnen");
+  }
+  try {
+    sqlite3_extended_result_codes(m_db, 1);
+    sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
+    RegisterFunctions(m_db);
+    Exec("PRAGMA journal_mode=WAL");
+    Exec("PRAGMA synchronous=FULL");
+    m_dataVersion = std::make_unique<Stmt>(m_db, "PRAGMA data_version");
+  } catch (...) {
+    m_dataVersion.reset();
+    sqlite3_close(m_db);
+    throw;
+  }
+}
+
+SqliteConnection::~SqliteConnection() {
+  m_dataVersion.reset();
+  if (m_inTransaction) sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close_v2(m_db);
+}
+
+void SqliteConnection::Exec(std::string_view sql, std::string_view table) {
+  Stmt stmt(m_db, sql, std::string(table));
+  while (stmt.Step()) {
+  }
+}
+
+std::vector<std::string> SqliteConnection::TableNames() {
+  std::vector<std::string> names;
+  Stmt stmt(m_db, "SELECT name FROM sqlite_schema WHERE type = 'table' ORDER BY name");
+  while (stmt.Step()) {
+    std::string name = ColumnText(stmt.get(), 0);
+    if (!IsInternalTable(name)) names.push_back(std::move(name));
+  }
+  return names;
+}
+
+std::optional<std::string> SqliteConnection::ResolveTableName(std::string_view name) {
+  const std::string bare = BareTableName(name);
+  for (auto& t : TableNames())
+    if (SameText(t, bare)) return t;
+  return std::nullopt;
+}
+
+std::string SqliteConnection::RequireTable(std::string_view name) {
+  if (auto t = ResolveTableName(name)) return *t;
+  throw DbError(DbErrorCode::TableNotFound, TableText(BareTableName(name)) + " existiert nicht");
+}
+
+TableDef SqliteConnection::Describe(std::string_view name) {
+  TableDef def;
+  def.name = RequireTable(name);
+  IndexDef primary;
+  primary.primary = primary.unique = true;
+  std::vector<std::pair<int, std::string>> pkFields;
+  {
+    Stmt stmt(m_db, "SELECT name, type, pk FROM pragma_table_info(?)", def.name);
+    BindText(stmt.get(), 1, def.name);
+    while (stmt.Step()) {
+      FieldDef f;
+      f.name = ColumnText(stmt.get(), 0);
+      const std::string declared = ColumnText(stmt.get(), 1);
+      if (!ParseColumnType(declared, f)) f.type = TypeFromAffinity(declared);
+      if (const int pk = sqlite3_column_int(stmt.get(), 2)) pkFields.emplace_back(pk, f.name);
+      def.fields.push_back(std::move(f));
+    }
+  }
+  std::sort(pkFields.begin(), pkFields.end());
+  for (auto& [pos, field] : pkFields) primary.fields.push_back(field);
+  if (!primary.fields.empty()) {
+    ResolveFieldNos(def, primary);
+    def.indexes.push_back(std::move(primary));
+  }
+  std::vector<std::pair<std::string, bool>> indexNames;
+  {
+    Stmt stmt(m_db, "SELECT name, \"unique\" FROM pragma_index_list(?) WHERE origin = 'c' ORDER BY name",
+              def.name);
+    BindText(stmt.get(), 1, def.name);
+    while (stmt.Step()) indexNames.emplace_back(ColumnText(stmt.get(), 0), sqlite3_column_int(stmt.get(), 1) != 0);
+  }
+  for (auto& [sqliteName, unique] : indexNames) {
+    IndexDef ix;
+    ix.name = IndexDisplayName(sqliteName);
+    ix.unique = unique;
+    bool expression = false;
+    Stmt stmt(m_db, "SELECT cid, name, \"desc\", coll FROM pragma_index_xinfo(?) WHERE key = 1 ORDER BY seqno",
+              def.name);
+    BindText(stmt.get(), 1, sqliteName);
+    while (stmt.Step()) {
+      if (sqlite3_column_int(stmt.get(), 0) < 0) expression = true;
+      ix.fields.push_back(ColumnText(stmt.get(), 1));
+      ix.descending = sqlite3_column_int(stmt.get(), 2) != 0;
+      if (ColumnText(stmt.get(), 3) == "KV_CI") ix.caseInsensitive = true;
+    }
+    if (expression) continue;  // not an index over fields: no cursor order uses it
+    ResolveFieldNos(def, ix);
+    def.indexes.push_back(std::move(ix));
+  }
+  return def;
+}
+
+std::string SqliteConnection::SqliteIndexName(const std::string& table, std::string_view index) {
+  return table + ":" + std::string(index);
+}
+
+void SqliteConnection::CreateIndexSql(const TableDef& def, const IndexDef& index) {
+  if (index.name.empty() || index.name.find(':') != std::string::npos)
+    throw DbError(DbErrorCode::InvalidValue, TableText(def.name) + ": ungültiger Indexname \"" + index.name + "\"");
+  if (index.fields.empty())
+    throw DbError(DbErrorCode::InvalidValue, TableText(def.name) + ": Index \"" + index.name + "\" ohne Felder");
+  std::string sql = index.unique ? "CREATE UNIQUE INDEX " : "CREATE INDEX ";
+  sql += QuoteIdent(SqliteIndexName(def.name, index.name)) + " ON " + QuoteIdent(def.name) + " (";
+  for (std::size_t i = 0; i < index.fields.size(); ++i) {
+    const int no = def.FieldIndex(index.fields[i]);
+    if (no < 0)
+      throw DbError(DbErrorCode::FieldNotFound, TableText(def.name) + ": Feld '" + index.fields[i] + "' nicht gefunden");
+    if (i) sql += ", ";
+    sql += QuoteIdent(def.fields[no].name);
+    if (IsTextType(def.fields[no].type)) sql += index.caseInsensitive ? " COLLATE KV_CI" : " COLLATE KV_CS";
+    if (index.descending) sql += " DESC";
+  }
+  Exec(sql + ")", def.name);
+}
+
+void SqliteConnection::CreateTable(const TableDef& def) {
+  const std::string name = BareTableName(def.name);
+  if (name.empty() || IsInternalTable(name))
+    throw DbError(DbErrorCode::InvalidValue, "Ungültiger Tabellenname \"" + def.name + "\"");
+  if (ResolveTableName(name)) throw DbError(DbErrorCode::TableExists, TableText(name) + " existiert bereits");
+  if (def.fields.empty()) throw DbError(DbErrorCode::InvalidValue, TableText(name) + " ohne Felder");
+  TableDef stored = def;
+  stored.name = name;
+  std::string sql = "CREATE TABLE " + QuoteIdent(name) + " (";
+  for (std::size_t i = 0; i < def.fields.size(); ++i) {
+    const FieldDef& f = def.fields[i];
+    const std::string type = ColumnTypeText(f);
+    if (type.empty() || (f.type == ftString && (f.size < 1 || f.size > 255)))
+      throw DbError(DbErrorCode::InvalidValue, TableText(name) + ": ungültiger Typ für Feld '" + f.name + "'");
+    if (stored.FieldIndex(f.name) != static_cast<int>(i))
+      throw DbError(DbErrorCode::InvalidValue, TableText(name) + ": Feld '" + f.name + "' doppelt");
+    if (i) sql += ", ";
+    sql += QuoteIdent(f.name) + " " + type;
+    if (f.type == ftString) sql += " COLLATE KV_CS";
+  }
+  if (const IndexDef* pk = def.PrimaryIndex()) {
+    sql += ", PRIMARY KEY (";
+    for (std::size_t i = 0; i < pk->fields.size(); ++i) {
+      if (stored.FieldIndex(pk->fields[i]) < 0)
+        throw DbError(DbErrorCode::FieldNotFound, TableText(name) + ": Feld '" + pk->fields[i] + "' nicht gefunden");
+      sql += (i ? ", " : "") + QuoteIdent(pk->fields[i]);
+    }
+    sql += ")";
+  }
+  Savepoint sp(*this);
+  Exec(sql + ")", name);
+  for (const auto& ix : def.indexes)
+    if (!ix.primary) CreateIndexSql(stored, ix);
+  sp.Release();
+  NoteWrite();
+}
+
+void SqliteConnection::LockExclusively(const std::string& table, TableLock& lock) {
+  if (!lock.Acquire(m_lockFile, table, true))
+    throw DbError(DbErrorCode::TableLocked, TableText(table) + " wird von einem anderen Benutzer benutzt");
+}
+
+void SqliteConnection::DropTable(std::string_view name) {
+  const std::string table = RequireTable(name);
+  TableLock lock;
+  LockExclusively(table, lock);
+  Savepoint sp(*this);
+  Exec("DROP TABLE " + QuoteIdent(table), table);
+  Stmt has(m_db, "SELECT 1 FROM sqlite_schema WHERE name = 'kv$sequences'");
+  if (has.Step()) {
+    Stmt del(m_db, "DELETE FROM \"kv$sequences\" WHERE tbl = ?");
+    BindText(del.get(), 1, UpperText(table));
+    del.Step();
+  }
+  sp.Release();
+  NoteWrite();
+}
+
+void SqliteConnection::RenameTable(std::string_view from, std::string_view to) {
+  const std::string table = RequireTable(from);
+  const std::string target = BareTableName(to);
+  if (target.empty() || IsInternalTable(target))
+    throw DbError(DbErrorCode::InvalidValue, "Ungültiger Tabellenname \"" + std::string(to) + "\"");
+  if (!SameText(table, target) && ResolveTableName(target))
+    throw DbError(DbErrorCode::TableExists, TableText(target) + " existiert bereits");
+  TableLock lock;
+  LockExclusively(table, lock);
+  TableDef def = Describe(table);
+  Savepoint sp(*this);
+  // Index names carry the table's name: made anew under the new one.
+  for (const auto& ix : def.indexes)
+    if (!ix.primary) Exec("DROP INDEX IF EXISTS " + QuoteIdent(SqliteIndexName(table, ix.name)), table);
+  Exec("ALTER TABLE " + QuoteIdent(table) + " RENAME TO " + QuoteIdent(target), table);
+  def.name = target;
+  for (const auto& ix : def.indexes)
+    if (!ix.primary) CreateIndexSql(def, ix);
+  Stmt has(m_db, "SELECT 1 FROM sqlite_schema WHERE name = 'kv$sequences'");
+  if (has.Step()) {
+    Stmt upd(m_db, "UPDATE \"kv$sequences\" SET tbl = ?2 WHERE tbl = ?1");
+    BindText(upd.get(), 1, UpperText(table));
+    BindText(upd.get(), 2, UpperText(target));
+    upd.Step();
+  }
+  sp.Release();
+  NoteWrite();
+}
+
+void SqliteConnection::AddIndex(std::string_view name, const IndexDef& index) {
+  const TableDef def = Describe(name);
+  if (index.primary)
+    throw DbError(DbErrorCode::InvalidValue, TableText(def.name) + ": Primärindex nur beim Anlegen");
+  if (def.FindIndex(index.name))
+    throw DbError(DbErrorCode::InvalidValue, TableText(def.name) + ": Index \"" + index.name + "\" existiert bereits");
+  CreateIndexSql(def, index);
+  NoteWrite();
+}
+
+void SqliteConnection::DropIndex(std::string_view name, std::string_view index) {
+  const TableDef def = Describe(name);
+  const IndexDef* ix = index.empty() ? nullptr : def.FindIndex(index);
+  if (!ix)
+    throw DbError(DbErrorCode::IndexNotFound, TableText(def.name) + ": Index \"" + std::string(index) + "\" fehlt");
+  // Indexes made by other SQL carry no table prefix.
+  Stmt find(m_db, "SELECT name FROM sqlite_schema WHERE type = 'index' AND tbl_name = ?1 AND (name = ?2 OR name = ?3)");
+  BindText(find.get(), 1, def.name);
+  BindText(find.get(), 2, SqliteIndexName(def.name, ix->name));
+  BindText(find.get(), 3, ix->name);
+  if (!find.Step())
+    throw DbError(DbErrorCode::IndexNotFound, TableText(def.name) + ": Index \"" + std::string(index) + "\" fehlt");
+  const std::string sqliteName = ColumnText(find.get(), 0);
+  find.Reset();
+  Exec("DROP INDEX " + QuoteIdent(sqliteName), def.name);
+  NoteWrite();
+}
+
+void SqliteConnection::EmptyTable(std::string_view name) {
+  const std::string table = RequireTable(name);
+  TableLock lock;
+  LockExclusively(table, lock);
+  Exec("DELETE FROM " + QuoteIdent(table), table);
+  NoteWrite();
+}
+
+std::unique_ptr<TableAccess> SqliteConnection::OpenTable(std::string_view name, bool exclusive) {
+  TableDef def = Describe(name);
+  auto lock = std::make_unique<TableLock>();
+  if (!lock->Acquire(m_lockFile, def.name, exclusive)) {
+    throw DbError(DbErrorCode::TableLocked,
+                  TableText(def.name) + (exclusive ? " wird von einem anderen Benutzer benutzt"
+                                                   : " ist von einem anderen Benutzer exklusiv geöffnet"));
+  }
+  return MakeTable(*this, std::move(def), std::move(lock));
+}
+
+std::int64_t SqliteConnection::NextSequence(const std::string& table, const std::string& field) {
+  if (!m_haveSequences) {
+    Exec("CREATE TABLE IF NOT EXISTS \"kv$sequences\" (tbl TEXT, field TEXT, value INT, PRIMARY KEY (tbl, field))");
+    m_haveSequences = true;
+  }
+  const std::string tbl = UpperText(table), fld = UpperText(field);
+  {
+    Stmt next(m_db, "UPDATE \"kv$sequences\" SET value = value + 1 WHERE tbl = ? AND field = ? RETURNING value", table);
+    BindText(next.get(), 1, tbl);
+    BindText(next.get(), 2, fld);
+    if (next.Step()) return sqlite3_column_int64(next.get(), 0);
+  }
+  // First use: continue above what the table holds, also when rows came in by SQL.
+  Stmt first(m_db, "INSERT INTO \"kv$sequences\" VALUES (?, ?, (SELECT coalesce(max(" + QuoteIdent(field) +
+                       "), 0) + 1 FROM " + QuoteIdent(table) + ")) RETURNING value", table);
+  BindText(first.get(), 1, tbl);
+  BindText(first.get(), 2, fld);
+  if (!first.Step()) throw DbError(DbErrorCode::SqlError, TableText(table) + ": Zähler nicht lesbar");
+  return sqlite3_column_int64(first.get(), 0);
+}
+
+void SqliteConnection::StartTransaction(Isolation isolation) {
+  if (m_inTransaction) throw DbError(DbErrorCode::InTransaction, "Eine Transaktion ist bereits aktiv");
+  if (isolation == Isolation::RepeatableRead) {
+    Exec("BEGIN DEFERRED");
+    try {
+      Exec("SELECT count(*) FROM sqlite_schema");  // takes the read snapshot now
+    } catch (...) {
+      Exec("ROLLBACK");
+      throw;
+    }
+  } else {
+    Exec("BEGIN IMMEDIATE");
+  }
+  m_inTransaction = true;
+}
+
+void SqliteConnection::Commit() {
+  if (!m_inTransaction) throw DbError(DbErrorCode::NotInTransaction, "Keine Transaktion aktiv");
+  Exec("COMMIT");
+  m_inTransaction = false;
+  NoteWrite();
+}
+
+void SqliteConnection::Rollback() {
+  if (!m_inTransaction) throw DbError(DbErrorCode::NotInTransaction, "Keine Transaktion aktiv");
+  m_inTransaction = false;
+  Exec("ROLLBACK");
+  NoteWrite();
+}
+
+std::uint64_t SqliteConnection::ChangeStamp() {
+  m_dataVersion->Reset();
+  m_dataVersion->Step();
+  const auto version = static_cast<std::uint64_t>(sqlite3_column_int64(m_dataVersion->get(), 0));
+  m_dataVersion->Reset();
+  return (version << 32) ^ m_localWrites;
+}
+
+Savepoint::Savepoint(SqliteConnection& conn) : m_conn(conn) { m_conn.Exec("SAVEPOINT kv_op"); }
+
+Savepoint::~Savepoint() {
+  if (!m_open) return;
+  sqlite3_exec(m_conn.Handle(), "ROLLBACK TO kv_op; RELEASE kv_op", nullptr, nullptr, nullptr);
+}
+
+void Savepoint::Release() {
+  m_conn.Exec("RELEASE kv_op");
+  m_open = false;
+}
+
+}  // namespace db::sqlite

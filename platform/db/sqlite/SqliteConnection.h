@@ -1,0 +1,95 @@
+// Internal to the sqlite driver: the connection to one directory's database, its prepared
+// statements and its open tables.
+#pragma once
+
+#include "db/sqlite/SqliteDriver.h"
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace db::sqlite {
+
+// One prepared statement, finalized with its owner.
+class Stmt {
+public:
+  Stmt(sqlite3* db, std::string_view sql, std::string table = {});
+  Stmt(const Stmt&) = delete;
+  Stmt& operator=(const Stmt&) = delete;
+  ~Stmt();
+
+  sqlite3_stmt* get() const { return m_stmt; }
+  bool Step();  // true on a row; throws DbError
+  void Reset();
+
+private:
+  sqlite3* m_db;
+  sqlite3_stmt* m_stmt = nullptr;
+  std::string m_table;
+};
+
+class SqliteConnection : public Connection {
+public:
+  explicit SqliteConnection(const ConnectSpec& spec);
+  ~SqliteConnection() override;
+
+  std::vector<std::string> TableNames() override;
+  std::optional<std::string> ResolveTableName(std::string_view name) override;
+  TableDef Describe(std::string_view table) override;
+  void CreateTable(const TableDef& def) override;
+  void DropTable(std::string_view table) override;
+  void RenameTable(std::string_view from, std::string_view to) override;
+  void AddIndex(std::string_view table, const IndexDef& index) override;
+  void DropIndex(std::string_view table, std::string_view index) override;
+  void EmptyTable(std::string_view table) override;
+  std::unique_ptr<TableAccess> OpenTable(std::string_view table, bool exclusive) override;
+
+  void StartTransaction(Isolation isolation) override;
+  void Commit() override;
+  void Rollback() override;
+  bool InTransaction() const override { return m_inTransaction; }
+
+  std::unique_ptr<Statement> Prepare(std::string_view sql) override;
+  std::uint64_t ChangeStamp() override;
+
+  sqlite3* Handle() const { return m_db; }
+  void NoteWrite() { ++m_localWrites; }
+  void Exec(std::string_view sql, std::string_view table = {});
+  // The stored name, or DbError TableNotFound.
+  std::string RequireTable(std::string_view name);
+  // The next value of an autoinc field; call inside a savepoint with the insert.
+  std::int64_t NextSequence(const std::string& table, const std::string& field);
+
+private:
+  void LockExclusively(const std::string& table, TableLock& lock);
+  void CreateIndexSql(const TableDef& def, const IndexDef& index);
+  std::string SqliteIndexName(const std::string& table, std::string_view index);
+
+  sqlite3* m_db = nullptr;
+  std::string m_directory;
+  std::string m_lockFile;
+  bool m_inTransaction = false;
+  bool m_haveSequences = false;
+  std::uint64_t m_localWrites = 0;
+  std::unique_ptr<Stmt> m_dataVersion;
+};
+
+std::unique_ptr<TableAccess> MakeTable(SqliteConnection& conn, TableDef def,
+                                       std::unique_ptr<TableLock> lock);
+
+// Runs the operations of one engine call as a unit, inside or outside a transaction.
+class Savepoint {
+public:
+  explicit Savepoint(SqliteConnection& conn);
+  Savepoint(const Savepoint&) = delete;
+  Savepoint& operator=(const Savepoint&) = delete;
+  ~Savepoint();
+  void Release();
+
+private:
+  SqliteConnection& m_conn;
+  bool m_open = true;
+};
+
+}  // namespace db::sqlite

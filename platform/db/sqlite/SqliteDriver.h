@@ -1,0 +1,77 @@
+// Internal to the sqlite driver: one SQLite database file per alias directory holding every
+// table of that directory with its indexes. Text is UTF-8 inside the file and Windows-1252
+// everywhere else; the conversion happens in SqliteValues.cpp only.
+//
+// Mapping of the tables' notions:
+//   table name   stored as created (without ".db"), matched case-insensitively
+//   field type   the declared column type is our column type word (ColumnTypeText), read
+//                back by ParseColumnType; string columns are declared COLLATE KV_CS
+//   primary key  the table's PRIMARY KEY constraint (its index uses the columns' KV_CS)
+//   index        "<table>:<index name>" inside the database, so that index names stay
+//                per table; case-insensitive indexes declare KV_CI on their text columns
+//   autoinc      a counter per table in kv$sequences, starting above the column's maximum
+//   row identity SQLite's rowid
+//   locks        OFD byte-range locks on "<database>-kvlock": a shared lock at a byte of
+//                the table per open, an exclusive one for an exclusive open, and one at a
+//                byte of (table, rowid) for a record in Edit; they vanish with the
+//                process that held them
+// Transactions: dirty read and read committed run as BEGIN IMMEDIATE (the directory's write
+// lock is held for the whole transaction, so every read sees the latest committed data and
+// nobody else can commit meanwhile); repeatable read runs as BEGIN DEFERRED with its read
+// snapshot taken at the start, and a write that meets a newer commit fails with
+// UpdateConflict, as snapshot isolation on a server does. Outside a transaction every
+// write commits on its own (synchronous=FULL, WAL).
+#pragma once
+
+#include "db/Driver.h"
+
+#include <sqlite3.h>
+
+#include <string>
+#include <string_view>
+
+namespace db::sqlite {
+
+constexpr const char* kDatabaseFile = "kv4.sqlite3";
+constexpr const char* kLockFileSuffix = "-kvlock";
+
+// Registered on every connection: collations KV_CS and KV_CI, UPPER, LOWER and LIKE.
+void RegisterFunctions(sqlite3* db);
+
+// ASCII is the same in Windows-1252 and UTF-8: no conversion needed.
+bool IsAscii(std::string_view text);
+
+// Binds a value of a field of the given type (ftUnknown: by the value's kind).
+void BindValue(sqlite3_stmt* stmt, int index, const Value& value, TFieldType type);
+// Reads a column as a value of a field of the given type (ftUnknown: by storage class).
+Value ColumnValue(sqlite3_stmt* stmt, int col, TFieldType type);
+
+// Throws the DbError for an SQLite result code; `table` names the table in the text.
+[[noreturn]] void ThrowSqlite(sqlite3* db, int rc, std::string_view table);
+void Check(sqlite3* db, int rc, std::string_view table = {});
+
+std::string QuoteIdent(std::string_view name);  // "name" with inner quotes doubled, UTF-8
+
+// An exclusive or shared lock on one table, and the record locks of an open table, held
+// through its own open file description so that two cursors of one process conflict as
+// two processes do.
+class TableLock {
+public:
+  TableLock() = default;
+  TableLock(const TableLock&) = delete;
+  TableLock& operator=(const TableLock&) = delete;
+  ~TableLock();
+  // False when another holder's lock conflicts; throws DbError IoError when the lock file
+  // cannot be opened.
+  [[nodiscard]] bool Acquire(const std::string& lockFile, std::string_view table, bool exclusive);
+  void Release();
+  // After Acquire: false when another holder has the row locked.
+  [[nodiscard]] bool LockRow(RowId id);
+  void UnlockRow(RowId id);
+
+private:
+  int m_fd = -1;
+  std::string m_table;
+};
+
+}  // namespace db::sqlite

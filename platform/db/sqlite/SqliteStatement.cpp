@@ -1,0 +1,65 @@
+// Raw SQL statements of the sqlite driver: prepared once, bound by position, columns read
+// with the declared type of the table column they come from.
+#include "db/sqlite/SqliteConnection.h"
+
+#include "base/Cp1252.h"
+#include "db/DbError.h"
+
+namespace db::sqlite {
+namespace {
+
+class SqliteStatement : public Statement {
+public:
+  SqliteStatement(SqliteConnection& conn, std::string_view sql)
+      : m_conn(conn), m_stmt(conn.Handle(), base::Cp1252ToUtf8(sql)) {
+    const int n = sqlite3_column_count(m_stmt.get());
+    for (int i = 0; i < n; ++i) {
+      FieldDef def;
+      const char* name = sqlite3_column_name(m_stmt.get(), i);
+      def.name = base::Utf8ToCp1252(name ? name : "");
+      const char* declared = sqlite3_column_decltype(m_stmt.get(), i);
+      if (!declared || !ParseColumnType(declared, def)) def.type = ftUnknown;
+      m_columns.push_back(std::move(def));
+    }
+    m_readOnly = sqlite3_stmt_readonly(m_stmt.get()) != 0;
+  }
+
+  int ParamCount() const override { return sqlite3_bind_parameter_count(m_stmt.get()); }
+
+  void Bind(int index, const Value& value) override {
+    if (index < 1 || index > ParamCount())
+      throw DbError(DbErrorCode::InvalidValue, "Parameter " + std::to_string(index) + " gibt es nicht");
+    BindValue(m_stmt.get(), index, value, ftUnknown);
+  }
+
+  bool Step() override {
+    if (m_stmt.Step()) return true;
+    if (!m_readOnly) {
+      m_changes = sqlite3_changes64(m_conn.Handle());
+      m_conn.NoteWrite();
+    }
+    return false;
+  }
+
+  void Reset() override { sqlite3_reset(m_stmt.get()); }
+  int ColumnCount() const override { return static_cast<int>(m_columns.size()); }
+  std::string ColumnName(int col) const override { return m_columns.at(col).name; }
+  FieldDef ColumnDef(int col) const override { return m_columns.at(col); }
+  Value Column(int col) const override { return ColumnValue(m_stmt.get(), col, m_columns.at(col).type); }
+  std::int64_t Changes() const override { return m_changes; }
+
+private:
+  SqliteConnection& m_conn;
+  Stmt m_stmt;
+  std::vector<FieldDef> m_columns;
+  bool m_readOnly = true;
+  std::int64_t m_changes = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<Statement> SqliteConnection::Prepare(std::string_view sql) {
+  return std::make_unique<SqliteStatement>(*this, sql);
+}
+
+}  // namespace db::sqlite

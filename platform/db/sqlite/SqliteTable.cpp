@@ -1,0 +1,369 @@
+// Keyset access to one SQLite table: every fetch, seek and range is a query with bound
+// values over (index fields, rowid), cached as a prepared statement per shape.
+//
+// Each index column has a relation to a bound value in the order of the index; NULL (a
+// blank field) sorts first in an ascending column and last in a descending one. A relation
+// becomes one or two simple conditions ("c > ?", or "c < ?" and then "c IS NULL"), each of
+// which SQLite answers with an index seek; a keyset step runs them one after another until
+// the batch is full, so no query carries an OR that would make SQLite scan.
+#include "db/sqlite/SqliteConnection.h"
+
+#include "db/DbError.h"
+
+#include <algorithm>
+#include <functional>
+#include <unordered_map>
+
+namespace db::sqlite {
+namespace {
+
+enum class Rel { Equal, After, AtOrAfter, Before, BeforeOrAt };
+
+struct OrderCol {
+  std::string expr;  // "\"NAME\" COLLATE KV_CI" or "rowid"
+  bool desc = false; // descending in index order
+  int fieldNo = -1;  // -1 for the rowid
+  TFieldType type = ftInteger;
+  bool nullable = true;
+};
+
+// SQL with its bound values, built piece by piece.
+struct Sql {
+  std::string text;
+  std::vector<std::pair<Value, TFieldType>> binds;
+
+  void And(const std::string& cond, const Value* v = nullptr, TFieldType t = ftUnknown) {
+    if (cond.empty()) return;
+    text += text.empty() ? cond : " AND " + cond;
+    if (v) binds.emplace_back(*v, t);
+  }
+};
+
+struct Alternative {
+  std::string cond;  // "" means true
+  bool binds = false;
+};
+
+std::vector<Alternative> NullableAlternatives(const OrderCol& c, Rel rel, bool null);
+
+// The simple conditions that together make `col rel v`; none means false.
+std::vector<Alternative> Alternatives(const OrderCol& c, Rel rel, bool null) {
+  auto alts = NullableAlternatives(c, rel, null);
+  if (!c.nullable) std::erase_if(alts, [](const Alternative& a) { return a.cond.ends_with(" IS NULL"); });
+  return alts;
+}
+
+std::vector<Alternative> NullableAlternatives(const OrderCol& c, Rel rel, bool null) {
+  const std::string& e = c.expr;
+  if (rel == Rel::Equal) return {null ? Alternative{e + " IS NULL", false} : Alternative{e + " = ?", true}};
+  if (c.desc) {  // larger values first, NULLs last
+    switch (rel) {
+      case Rel::After:
+        if (null) return {};
+        return {{e + " < ?", true}, {e + " IS NULL", false}};
+      case Rel::AtOrAfter:
+        if (null) return {{e + " IS NULL", false}};
+        return {{e + " <= ?", true}, {e + " IS NULL", false}};
+      case Rel::Before: return {null ? Alternative{e + " IS NOT NULL", false} : Alternative{e + " > ?", true}};
+      case Rel::BeforeOrAt: return {null ? Alternative{"", false} : Alternative{e + " >= ?", true}};
+      case Rel::Equal: break;
+    }
+    return {};
+  }
+  // Smaller values first, NULLs first.
+  switch (rel) {
+    case Rel::After: return {null ? Alternative{e + " IS NOT NULL", false} : Alternative{e + " > ?", true}};
+    case Rel::AtOrAfter: return {null ? Alternative{"", false} : Alternative{e + " >= ?", true}};
+    case Rel::Before:
+      if (null) return {};
+      return {{e + " < ?", true}, {e + " IS NULL", false}};
+    case Rel::BeforeOrAt:
+      if (null) return {{e + " IS NULL", false}};
+      return {{e + " <= ?", true}, {e + " IS NULL", false}};
+    case Rel::Equal: break;
+  }
+  return {};
+}
+
+// One condition for a relation (alternatives joined with OR); false gives "0".
+void AddRelation(Sql& sql, const OrderCol& c, Rel rel, const Value& v) {
+  const auto alts = Alternatives(c, rel, v.IsNull());
+  if (alts.empty()) return sql.And("0");
+  std::string cond;
+  bool bound = false;
+  for (const auto& a : alts) {
+    if (a.cond.empty()) return;  // true
+    cond += cond.empty() ? a.cond : " OR " + a.cond;
+    if (a.binds) bound = true;
+  }
+  sql.And(alts.size() > 1 ? "(" + cond + ")" : cond, bound ? &v : nullptr, c.type);
+}
+
+// Lexicographic bound over the leading columns: (c1..cn) rel (v1..vn), rel AtOrAfter or
+// BeforeOrAt. The relation on the first column alone comes first so that it can seek.
+void AddBound(Sql& sql, const std::vector<OrderCol>& cols, const std::vector<Value>& values, Rel rel) {
+  const std::size_t n = std::min(values.size(), cols.size());
+  if (n == 0) return;
+  AddRelation(sql, cols[0], rel, values[0]);
+  if (n == 1) return;
+  const Rel strict = rel == Rel::AtOrAfter ? Rel::After : Rel::Before;
+  // (c1 strict v1) OR (c1 = v1 AND ((c2 strict v2) OR (c2 = v2 AND ... cn rel vn)))
+  std::function<Sql(std::size_t)> expand = [&](std::size_t i) {
+    Sql part;
+    if (i == n - 1) {
+      AddRelation(part, cols[i], rel, values[i]);
+      return part;
+    }
+    Sql first;
+    AddRelation(first, cols[i], strict, values[i]);
+    Sql second;
+    AddRelation(second, cols[i], Rel::Equal, values[i]);
+    Sql rest = expand(i + 1);
+    second.And(rest.text.empty() ? "1" : rest.text);
+    second.binds.insert(second.binds.end(), rest.binds.begin(), rest.binds.end());
+    part.text = "((" + (first.text.empty() ? std::string("1") : first.text) + ") OR (" + second.text + "))";
+    part.binds = first.binds;
+    part.binds.insert(part.binds.end(), second.binds.begin(), second.binds.end());
+    return part;
+  };
+  Sql rest = expand(0);
+  sql.And(rest.text);
+  sql.binds.insert(sql.binds.end(), rest.binds.begin(), rest.binds.end());
+}
+
+class SqliteTable : public TableAccess {
+public:
+  SqliteTable(SqliteConnection& conn, TableDef def, std::unique_ptr<TableLock> lock)
+      : m_conn(conn), m_def(std::move(def)), m_lock(std::move(lock)) {
+    m_select = "SELECT rowid";
+    for (const auto& f : m_def.fields) m_select += ", " + QuoteIdent(f.name);
+    m_select += " FROM " + QuoteIdent(m_def.name);
+  }
+
+  ~SqliteTable() override {
+    for (auto& [sql, stmt] : m_cache) sqlite3_finalize(stmt);
+  }
+
+  const TableDef& Def() const override { return m_def; }
+
+  void Fetch(const IndexDef* index, Direction dir, const Row* after, const KeyRange& range,
+             int limit, std::vector<Row>& out) override {
+    out.clear();
+    const auto cols = OrderCols(index);
+    const bool back = dir == Direction::Backward;
+    const std::string orderBy = OrderBy(cols, back);
+    Sql base;
+    AddRange(base, cols, range);
+    if (!after) return RunQuery(base, orderBy, limit, out);
+    std::vector<Value> key;
+    for (const auto& c : cols) key.push_back(c.fieldNo < 0 ? Value::Int(after->id) : after->values[c.fieldNo]);
+    const Rel rel = back ? Rel::Before : Rel::After;
+    for (std::size_t level = cols.size(); level >= 1; --level) {
+      for (const auto& alt : Alternatives(cols[level - 1], rel, key[level - 1].IsNull())) {
+        Sql sql;
+        for (std::size_t i = 0; i + 1 < level; ++i) AddRelation(sql, cols[i], Rel::Equal, key[i]);
+        sql.And(alt.cond, alt.binds ? &key[level - 1] : nullptr, cols[level - 1].type);
+        Append(sql, base);
+        RunQuery(sql, orderBy, limit - static_cast<int>(out.size()), out);
+        if (static_cast<int>(out.size()) >= limit) return;
+      }
+    }
+  }
+
+  std::optional<Row> Seek(const IndexDef* index, const std::vector<Value>& key, bool nearest,
+                          const KeyRange& range) override {
+    const auto cols = OrderCols(index);
+    const std::size_t n = std::min(key.size(), cols.size() - 1);
+    const std::string orderBy = OrderBy(cols, false);
+    Sql base;
+    AddRange(base, cols, range);
+    std::vector<Row> out;
+    if (!nearest || n == 0) {
+      Sql sql;
+      for (std::size_t i = 0; i < n; ++i) AddRelation(sql, cols[i], Rel::Equal, key[i]);
+      Append(sql, base);
+      RunQuery(sql, orderBy, 1, out);
+      return out.empty() ? std::nullopt : std::optional<Row>(std::move(out.front()));
+    }
+    for (std::size_t level = n; level >= 1; --level) {
+      const Rel rel = level == n ? Rel::AtOrAfter : Rel::After;
+      for (const auto& alt : Alternatives(cols[level - 1], rel, key[level - 1].IsNull())) {
+        Sql sql;
+        for (std::size_t i = 0; i + 1 < level; ++i) AddRelation(sql, cols[i], Rel::Equal, key[i]);
+        sql.And(alt.cond, alt.binds ? &key[level - 1] : nullptr, cols[level - 1].type);
+        Append(sql, base);
+        RunQuery(sql, orderBy, 1, out);
+        if (!out.empty()) return std::move(out.front());
+      }
+    }
+    return std::nullopt;
+  }
+
+  std::optional<Row> Read(RowId id) override {
+    Sql sql;
+    const Value v = Value::Int(id);
+    sql.And("rowid = ?", &v, ftInteger);
+    std::vector<Row> out;
+    RunQuery(sql, {}, 1, out);
+    return out.empty() ? std::nullopt : std::optional<Row>(std::move(out.front()));
+  }
+
+  RowId Insert(std::vector<Value>& values) override {
+    values.resize(m_def.fields.size());
+    Savepoint sp(m_conn);
+    for (std::size_t i = 0; i < m_def.fields.size(); ++i)
+      if (m_def.fields[i].type == ftAutoInc && values[i].IsNull())
+        values[i] = Value::Int(m_conn.NextSequence(m_def.name, m_def.fields[i].name));
+    std::string sql = "INSERT INTO " + QuoteIdent(m_def.name) + " (";
+    std::string marks;
+    for (std::size_t i = 0; i < m_def.fields.size(); ++i) {
+      sql += (i ? ", " : "") + QuoteIdent(m_def.fields[i].name);
+      marks += i ? ", ?" : "?";
+    }
+    sqlite3_stmt* stmt = Cached(sql + ") VALUES (" + marks + ")");
+    for (std::size_t i = 0; i < values.size(); ++i)
+      BindValue(stmt, static_cast<int>(i + 1), values[i], m_def.fields[i].type);
+    StepDone(stmt);
+    const RowId id = sqlite3_last_insert_rowid(m_conn.Handle());
+    sp.Release();
+    m_conn.NoteWrite();
+    return id;
+  }
+
+  void Update(RowId id, const std::vector<Value>& values) override {
+    std::string sql = "UPDATE " + QuoteIdent(m_def.name) + " SET ";
+    for (std::size_t i = 0; i < m_def.fields.size(); ++i)
+      sql += (i ? ", " : "") + QuoteIdent(m_def.fields[i].name) + " = ?";
+    sqlite3_stmt* stmt = Cached(sql + " WHERE rowid = ?");
+    for (std::size_t i = 0; i < m_def.fields.size(); ++i)
+      BindValue(stmt, static_cast<int>(i + 1), i < values.size() ? values[i] : Value(), m_def.fields[i].type);
+    sqlite3_bind_int64(stmt, static_cast<int>(m_def.fields.size() + 1), id);
+    StepDone(stmt);
+    m_conn.NoteWrite();
+  }
+
+  void Delete(RowId id) override {
+    sqlite3_stmt* stmt = Cached("DELETE FROM " + QuoteIdent(m_def.name) + " WHERE rowid = ?");
+    sqlite3_bind_int64(stmt, 1, id);
+    StepDone(stmt);
+    m_conn.NoteWrite();
+  }
+
+  std::int64_t Count(const IndexDef* index, const KeyRange& range) override {
+    Sql sql;
+    AddRange(sql, OrderCols(index), range);
+    sqlite3_stmt* stmt = Cached("SELECT count(*) FROM " + QuoteIdent(m_def.name) +
+                                (sql.text.empty() ? "" : " WHERE " + sql.text));
+    BindAll(stmt, sql);
+    const int rc = sqlite3_step(stmt);
+    if (rc != SQLITE_ROW) {
+      sqlite3_reset(stmt);
+      ThrowSqlite(m_conn.Handle(), rc, m_def.name);
+    }
+    const std::int64_t n = sqlite3_column_int64(stmt, 0);
+    sqlite3_reset(stmt);
+    return n;
+  }
+
+  void Empty() override {
+    m_conn.Exec("DELETE FROM " + QuoteIdent(m_def.name), m_def.name);
+    m_conn.NoteWrite();
+  }
+
+  bool LockRow(RowId id) override { return m_lock->LockRow(id); }
+  void UnlockRow(RowId id) override { m_lock->UnlockRow(id); }
+
+private:
+  std::vector<OrderCol> OrderCols(const IndexDef* index) const {
+    std::vector<OrderCol> cols;
+    if (index) {
+      for (const int no : index->fieldNos) {
+        const FieldDef& f = m_def.fields[no];
+        OrderCol c;
+        c.expr = QuoteIdent(f.name);
+        if (IsTextType(f.type)) c.expr += index->caseInsensitive ? " COLLATE KV_CI" : " COLLATE KV_CS";
+        c.desc = index->descending;
+        c.fieldNo = no;
+        c.type = f.type;
+        cols.push_back(std::move(c));
+      }
+    }
+    cols.push_back(OrderCol{"rowid", false, -1, ftInteger, false});
+    return cols;
+  }
+
+  static std::string OrderBy(const std::vector<OrderCol>& cols, bool back) {
+    std::string s;
+    for (const auto& c : cols) s += (s.empty() ? "" : ", ") + c.expr + (c.desc != back ? " DESC" : "");
+    return s;
+  }
+
+  static void AddRange(Sql& sql, const std::vector<OrderCol>& cols, const KeyRange& range) {
+    const std::vector<OrderCol> keyCols(cols.begin(), cols.end() - 1);
+    AddBound(sql, keyCols, range.low, Rel::AtOrAfter);
+    AddBound(sql, keyCols, range.high, Rel::BeforeOrAt);
+  }
+
+  static void Append(Sql& sql, const Sql& more) {
+    if (more.text.empty()) return;
+    sql.text += sql.text.empty() ? more.text : " AND " + more.text;
+    sql.binds.insert(sql.binds.end(), more.binds.begin(), more.binds.end());
+  }
+
+  void RunQuery(const Sql& where, const std::string& orderBy, int limit, std::vector<Row>& out) {
+    if (limit <= 0) return;
+    std::string text = m_select;
+    if (!where.text.empty()) text += " WHERE " + where.text;
+    if (!orderBy.empty()) text += " ORDER BY " + orderBy;
+    sqlite3_stmt* stmt = Cached(text + " LIMIT ?");
+    BindAll(stmt, where);
+    sqlite3_bind_int(stmt, static_cast<int>(where.binds.size() + 1), limit);
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+      Row row;
+      row.id = sqlite3_column_int64(stmt, 0);
+      row.values.reserve(m_def.fields.size());
+      for (std::size_t i = 0; i < m_def.fields.size(); ++i)
+        row.values.push_back(ColumnValue(stmt, static_cast<int>(i + 1), m_def.fields[i].type));
+      out.push_back(std::move(row));
+    }
+    sqlite3_reset(stmt);
+    if (rc != SQLITE_DONE) ThrowSqlite(m_conn.Handle(), rc, m_def.name);
+  }
+
+  void BindAll(sqlite3_stmt* stmt, const Sql& sql) {
+    for (std::size_t i = 0; i < sql.binds.size(); ++i)
+      BindValue(stmt, static_cast<int>(i + 1), sql.binds[i].first, sql.binds[i].second);
+  }
+
+  void StepDone(sqlite3_stmt* stmt) {
+    const int rc = sqlite3_step(stmt);
+    sqlite3_reset(stmt);
+    if (rc != SQLITE_DONE) ThrowSqlite(m_conn.Handle(), rc, m_def.name);
+  }
+
+  sqlite3_stmt* Cached(const std::string& sql) {
+    auto it = m_cache.find(sql);
+    if (it != m_cache.end()) return it->second;
+    sqlite3_stmt* stmt = nullptr;
+    Check(m_conn.Handle(), sqlite3_prepare_v3(m_conn.Handle(), sql.c_str(), static_cast<int>(sql.size()),
+                                              SQLITE_PREPARE_PERSISTENT, &stmt, nullptr),
+          m_def.name);
+    m_cache.emplace(sql, stmt);
+    return stmt;
+  }
+
+  SqliteConnection& m_conn;
+  TableDef m_def;
+  std::unique_ptr<TableLock> m_lock;
+  std::string m_select;
+  std::unordered_map<std::string, sqlite3_stmt*> m_cache;
+};
+
+}  // namespace
+
+std::unique_ptr<TableAccess> MakeTable(SqliteConnection& conn, TableDef def, std::unique_ptr<TableLock> lock) {
+  return std::make_unique<SqliteTable>(conn, std::move(def), std::move(lock));
+}
+
+}  // namespace db::sqlite

@@ -1,0 +1,243 @@
+// The text edge of the sqlite driver: Windows-1252 values to UTF-8 storage and back, dates
+// as ISO texts ("2003-02-01", "13:45:00.250", "2003-02-01 13:45:00"), error codes to the
+// engine's German texts.
+#include "db/sqlite/SqliteDriver.h"
+
+#include "base/Cp1252.h"
+#include "db/DbError.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace db::sqlite {
+namespace {
+
+constexpr double kMsPerDay = 86400000.0;
+// Days from 0000-03-01, the origin of the civil-calendar arithmetic, to 1899-12-30.
+constexpr long kEpochShift = 693899;
+
+// Proleptic Gregorian calendar, days counted from 1899-12-30.
+long DaysFromCivil(long y, unsigned m, unsigned d) {
+  y -= m <= 2;
+  const long era = (y >= 0 ? y : y - 399) / 400;
+  const unsigned yoe = static_cast<unsigned>(y - era * 400);
+  const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+  const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return era * 146097 + static_cast<long>(doe) - kEpochShift;
+}
+
+void CivilFromDays(long z, long& y, unsigned& m, unsigned& d) {
+  z += kEpochShift;
+  const long era = (z >= 0 ? z : z - 146096) / 146097;
+  const unsigned doe = static_cast<unsigned>(z - era * 146097);
+  const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  y = static_cast<long>(yoe) + era * 400;
+  const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+  const unsigned mp = (5 * doy + 2) / 153;
+  d = doy - (153 * mp + 2) / 5 + 1;
+  m = mp < 10 ? mp + 3 : mp - 9;
+  y += m <= 2;
+}
+
+// Whole days and milliseconds of the day, as the class library splits a TDateTime: the
+// fraction counts from midnight also before 1899.
+void Split(double v, long& days, long& ms) {
+  double whole = std::trunc(v);
+  ms = std::lround(std::fabs(v - whole) * kMsPerDay);
+  if (ms >= static_cast<long>(kMsPerDay)) {
+    ms -= static_cast<long>(kMsPerDay);
+    whole += v < 0 ? -1 : 1;
+  }
+  days = static_cast<long>(whole);
+}
+
+std::string DateText(long days) {
+  long y;
+  unsigned m, d;
+  CivilFromDays(days, y, m, d);
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%04ld-%02u-%02u", y, m, d);
+  return buf;
+}
+
+std::string TimeText(long ms) {
+  char buf[32];
+  const long s = ms / 1000;
+  if (ms % 1000)
+    std::snprintf(buf, sizeof buf, "%02ld:%02ld:%02ld.%03ld", s / 3600, s / 60 % 60, s % 60, ms % 1000);
+  else
+    std::snprintf(buf, sizeof buf, "%02ld:%02ld:%02ld", s / 3600, s / 60 % 60, s % 60);
+  return buf;
+}
+
+std::string IsoText(double v, TFieldType type) {
+  long days, ms;
+  Split(v, days, ms);
+  if (type == ftDate) return DateText(days);
+  if (type == ftTime) return TimeText(ms);
+  return DateText(days) + " " + TimeText(ms);
+}
+
+bool ReadNumber(std::string_view& s, int digits, long& out) {
+  if (s.size() < static_cast<std::size_t>(digits)) return false;
+  out = 0;
+  for (int i = 0; i < digits; ++i) {
+    if (s[i] < '0' || s[i] > '9') return false;
+    out = out * 10 + (s[i] - '0');
+  }
+  s.remove_prefix(digits);
+  return true;
+}
+
+bool ParseDate(std::string_view& s, long& days) {
+  long y, m, d;
+  if (!ReadNumber(s, 4, y) || s.empty() || s[0] != '-') return false;
+  s.remove_prefix(1);
+  if (!ReadNumber(s, 2, m) || s.empty() || s[0] != '-') return false;
+  s.remove_prefix(1);
+  if (!ReadNumber(s, 2, d) || m < 1 || m > 12 || d < 1 || d > 31) return false;
+  days = DaysFromCivil(y, static_cast<unsigned>(m), static_cast<unsigned>(d));
+  return true;
+}
+
+bool ParseTime(std::string_view& s, long& ms) {
+  long h, mi, sec = 0, frac = 0;
+  if (!ReadNumber(s, 2, h) || s.empty() || s[0] != ':') return false;
+  s.remove_prefix(1);
+  if (!ReadNumber(s, 2, mi)) return false;
+  if (!s.empty() && s[0] == ':') {
+    s.remove_prefix(1);
+    if (!ReadNumber(s, 2, sec)) return false;
+    if (!s.empty() && s[0] == '.') {
+      s.remove_prefix(1);
+      if (!ReadNumber(s, 3, frac)) return false;
+      while (!s.empty() && s[0] >= '0' && s[0] <= '9') s.remove_prefix(1);
+    }
+  }
+  ms = ((h * 60 + mi) * 60 + sec) * 1000 + frac;
+  return true;
+}
+
+// NULL for a text that is no ISO date, time or timestamp (written by someone else).
+Value ParseIso(std::string_view s, TFieldType type) {
+  long days = 0, ms = 0;
+  if (type != ftTime && !ParseDate(s, days)) return {};
+  if (type != ftDate && !s.empty()) {
+    if (type == ftDateTime) {
+      if (s[0] != ' ' && s[0] != 'T') return {};
+      s.remove_prefix(1);
+    }
+    if (!ParseTime(s, ms)) return {};
+  }
+  if (!s.empty()) return {};
+  const double frac = ms / kMsPerDay;
+  return Value::Float(days < 0 ? days - frac : days + frac);
+}
+
+std::string TextFromColumn(sqlite3_stmt* stmt, int col) {
+  const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, col));
+  const std::string_view utf8(p ? p : "", static_cast<std::size_t>(sqlite3_column_bytes(stmt, col)));
+  std::string out;
+  // Bytes that are no UTF-8 (written past this driver) are kept as they are.
+  if (IsAscii(utf8) || !base::TryUtf8ToCp1252(utf8, out)) out.assign(utf8);
+  return out;
+}
+
+}  // namespace
+
+bool IsAscii(std::string_view text) {
+  for (const char c : text)
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  return true;
+}
+
+void BindValue(sqlite3_stmt* stmt, int index, const Value& v, TFieldType type) {
+  switch (v.kind()) {
+    case Value::Kind::Null:
+      sqlite3_bind_null(stmt, index);
+      return;
+    case Value::Kind::Int:
+      sqlite3_bind_int64(stmt, index, v.AsInt());
+      return;
+    case Value::Kind::Float:
+      if (IsDateTimeType(type)) {
+        const std::string iso = IsoText(v.AsFloat(), type);
+        sqlite3_bind_text(stmt, index, iso.data(), static_cast<int>(iso.size()), SQLITE_TRANSIENT);
+      } else {
+        sqlite3_bind_double(stmt, index, v.AsFloat());
+      }
+      return;
+    case Value::Kind::Text: {
+      if (IsBlobType(type)) break;
+      const std::string& text = v.AsText();
+      if (IsAscii(text)) {
+        sqlite3_bind_text(stmt, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+        return;
+      }
+      const std::string utf8 = base::Cp1252ToUtf8(text);
+      sqlite3_bind_text(stmt, index, utf8.data(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT);
+      return;
+    }
+    case Value::Kind::Bytes:
+      break;
+  }
+  const std::string& bytes = v.AsText();
+  sqlite3_bind_blob(stmt, index, bytes.data(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
+}
+
+Value ColumnValue(sqlite3_stmt* stmt, int col, TFieldType type) {
+  const int storage = sqlite3_column_type(stmt, col);
+  if (storage == SQLITE_NULL) return {};
+  if (IsDateTimeType(type) && storage == SQLITE_TEXT) return ParseIso(TextFromColumn(stmt, col), type);
+  if (IsBlobType(type) || storage == SQLITE_BLOB) {
+    const auto* p = static_cast<const char*>(sqlite3_column_blob(stmt, col));
+    return Value::Bytes(std::string(p ? p : "", static_cast<std::size_t>(sqlite3_column_bytes(stmt, col))));
+  }
+  if (IsTextType(type) || storage == SQLITE_TEXT) return Value::Text(TextFromColumn(stmt, col));
+  if (IsIntegerType(type) || (type == ftUnknown && storage == SQLITE_INTEGER))
+    return Value::Int(sqlite3_column_int64(stmt, col));
+  return Value::Float(sqlite3_column_double(stmt, col));
+}
+
+void ThrowSqlite(sqlite3* db, int rc, std::string_view table) {
+  const std::string where = table.empty() ? std::string() : "Tabelle \"" + std::string(table) + "\": ";
+  const int ext = db ? sqlite3_extended_errcode(db) : rc;
+  switch (rc & 0xFF) {
+    case SQLITE_CONSTRAINT:
+      if (ext == SQLITE_CONSTRAINT_PRIMARYKEY || ext == SQLITE_CONSTRAINT_UNIQUE)
+        throw DbError(DbErrorCode::KeyViolation, where + "Schlüsselverletzung");
+      break;
+    case SQLITE_BUSY:
+      if (ext == SQLITE_BUSY_SNAPSHOT)
+        throw DbError(DbErrorCode::UpdateConflict,
+                      where + "Daten wurden inzwischen von einem anderen Benutzer geändert");
+      [[fallthrough]];
+    case SQLITE_LOCKED:
+      throw DbError(DbErrorCode::TableLocked, where + "Datenbank ist von einem anderen Benutzer gesperrt");
+    case SQLITE_CANTOPEN:
+    case SQLITE_IOERR:
+    case SQLITE_FULL:
+    case SQLITE_READONLY:
+      throw DbError(DbErrorCode::IoError, where + "Datenbank nicht beschreibbar oder nicht lesbar (" +
+                                              std::string(sqlite3_errstr(rc)) + ")");
+    default:
+      break;
+  }
+  const char* msg = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+  throw DbError(DbErrorCode::SqlError, where + "SQL-Fehler: " + base::Utf8ToCp1252(msg ? msg : ""));
+}
+
+void Check(sqlite3* db, int rc, std::string_view table) {
+  if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW) ThrowSqlite(db, rc, table);
+}
+
+std::string QuoteIdent(std::string_view name) {
+  std::string out = "\"";
+  for (const char c : base::Cp1252ToUtf8(name)) {
+    if (c == '"') out += '"';
+    out += c;
+  }
+  return out + "\"";
+}
+
+}  // namespace db::sqlite

@@ -1,0 +1,172 @@
+// Definitions, names and logins; runs on every driver.
+#include "platform/db/EngineFixture.h"
+
+#include "db/Collation.h"
+#include "db/QueryCursor.h"
+
+namespace dbtest {
+namespace {
+
+class DatabaseTest : public EngineTest {};
+
+TEST_P(DatabaseTest, CreateTableKeepsTypesSizesAndIndexes) {
+  CreateCustomers();
+  const db::TableDef def = Db().DescribeTable("KUNDEN");
+  ASSERT_EQ(def.fields.size(), 8u);
+  const std::pair<db::TFieldType, int> expected[] = {
+      {db::ftInteger, 0}, {db::ftString, 30}, {db::ftString, 20}, {db::ftCurrency, 0},
+      {db::ftDate, 0},    {db::ftBoolean, 0}, {db::ftMemo, 10},   {db::ftGraphic, 10}};
+  for (std::size_t i = 0; i < def.fields.size(); ++i) {
+    EXPECT_EQ(def.fields[i].type, expected[i].first) << def.fields[i].name;
+    EXPECT_EQ(def.fields[i].size, expected[i].second) << def.fields[i].name;
+  }
+  ASSERT_NE(def.PrimaryIndex(), nullptr);
+  EXPECT_EQ(def.PrimaryIndex()->fields, std::vector<std::string>{"NR"});
+  const db::IndexDef* name = def.FindIndex("name");
+  ASSERT_NE(name, nullptr);
+  EXPECT_TRUE(name->caseInsensitive);
+  EXPECT_FALSE(name->primary);
+  EXPECT_EQ(name->fieldNos, std::vector<int>{1});
+}
+
+TEST_P(DatabaseTest, TableNamesMatchWithoutCaseWithOrWithoutExtensionOrAsPath) {
+  CreateCustomers();
+  for (const std::string& name : std::vector<std::string>{"KUNDEN", "kunden", "Kunden.db", "KUNDEN.DB", dir + "/kunden.db"}) {
+    db::TableCursor t(*session, "TESTDB", name);
+    EXPECT_NO_THROW(t.Open()) << name;
+    EXPECT_EQ(t.Def().name, "KUNDEN") << name;
+  }
+  // A path alone names the database: no alias needed.
+  db::TableCursor byPath(*session, "", dir + "/KUNDEN");
+  byPath.Open();
+  EXPECT_EQ(byPath.RecordCount(), 0);
+  EXPECT_EQ(Db().TableNames(), std::vector<std::string>{"KUNDEN"});
+}
+
+TEST_P(DatabaseTest, KeyFieldsGetCaseInsensitiveIndexesBesideTheCaseSensitiveKey) {
+  db::TableDef def;
+  def.name = "TST_Datei";
+  def.fields = {{"TST_D_Nummer", db::ftInteger}, {"TST_D_Suchkode", db::ftString, 8}, {"TST_D_Name", db::ftString, 30}};
+  db::IndexDef pk;
+  pk.primary = pk.unique = true;
+  pk.fields = {"TST_D_Nummer", "TST_D_Suchkode"};
+  def.indexes = {pk};
+  db::AddKeyFieldIndexes(def);
+  Db().CreateTable(def);
+  const db::TableDef back = Db().DescribeTable("tst_datei");
+  ASSERT_EQ(back.indexes.size(), 3u);
+  ASSERT_NE(back.FindIndex("TST_D_Suchkode"), nullptr);
+  EXPECT_TRUE(back.FindIndex("TST_D_Suchkode")->caseInsensitive);
+  EXPECT_NE(back.FindIndex("TST_D_NUMMER"), nullptr);
+  for (const char* code : {"abc", "ABC", "Abd", "abb"})
+    Db().ExecSql("INSERT INTO TST_Datei VALUES (1, ?, 'x')", {db::Value::Text(code)});
+  // The key tells "abc" from "ABC"; the index over the same field does not.
+  EXPECT_EQ(ErrorCode([&] { Db().ExecSql("INSERT INTO TST_Datei VALUES (1, 'ABC  ', 'x')"); }),
+            db::DbErrorCode::KeyViolation);
+  db::TableCursor t(*session, "TESTDB", "TST_Datei");
+  t.Open();
+  EXPECT_EQ(Column(t, "TST_D_Suchkode"), (std::vector<std::string>{"abb", "abc", "ABC", "Abd"}));
+  t.SetIndexName("TST_D_Suchkode");
+  EXPECT_TRUE(t.FindKey({db::Value::Text("ABD")}));
+  EXPECT_EQ(t.FieldByName("TST_D_Suchkode").AsText(), "Abd");
+  t.FindNearest({db::Value::Text("ABC")});
+  EXPECT_TRUE(db::SameText(t.FieldByName("TST_D_Suchkode").AsText(), "abc"));
+  t.Next();
+  EXPECT_TRUE(db::SameText(t.FieldByName("TST_D_Suchkode").AsText(), "abc"));
+  t.Next();
+  EXPECT_EQ(t.FieldByName("TST_D_Suchkode").AsText(), "Abd");
+}
+
+TEST_P(DatabaseTest, UnknownTableAndAliasAreNamed) {
+  db::TableCursor t(*session, "TESTDB", "KU_DATEI.DB");
+  EXPECT_EQ(ErrorText([&] { t.Open(); }), "Tabelle \"KU_DATEI\" existiert nicht");
+  db::TableCursor u(*session, "NIRGENDS", "KU_DATEI");
+  EXPECT_EQ(ErrorCode([&] { u.Open(); }), db::DbErrorCode::AliasNotFound);
+  EXPECT_EQ(ErrorText([&] { u.Open(); }), "Alias \"NIRGENDS\" nicht gefunden");
+}
+
+TEST_P(DatabaseTest, IndexNamesArePerTable) {
+  CreateCustomers();
+  db::TableDef other = Db().DescribeTable("KUNDEN");
+  other.name = "LIEFERANTEN";
+  Db().CreateTable(other);  // its own index "NAME" beside KUNDEN's
+  EXPECT_NE(Db().DescribeTable("LIEFERANTEN").FindIndex("NAME"), nullptr);
+  Db().DropIndex("KUNDEN", "NAME");
+  EXPECT_EQ(Db().DescribeTable("KUNDEN").FindIndex("NAME"), nullptr);
+  EXPECT_NE(Db().DescribeTable("LIEFERANTEN").FindIndex("NAME"), nullptr);
+  EXPECT_EQ(ErrorText([&] { Db().DropIndex("KUNDEN", "NAME"); }), "Tabelle \"KUNDEN\": Index \"NAME\" fehlt");
+}
+
+TEST_P(DatabaseTest, RenameCarriesRowsAndIndexes) {
+  CreateCustomers();
+  AddCustomer(1, "Meier");
+  db::TableCursor t(*session, "TESTDB", "KUNDEN");
+  t.RenameTable("KUNDEN_ALT.db");
+  EXPECT_FALSE(Db().TableExists("KUNDEN"));
+  t.SetIndexName("NAME");
+  t.Open();
+  EXPECT_EQ(t.Def().name, "KUNDEN_ALT");
+  EXPECT_EQ(Text(t.FieldByName("NAME")), "Meier");
+  t.Close();
+  CreateCustomers();  // the old name and its index names are free again
+  EXPECT_EQ(ErrorCode([&] { Db().RenameTable("KUNDEN", "kunden_alt"); }), db::DbErrorCode::TableExists);
+}
+
+TEST_P(DatabaseTest, CreateRefusesBrokenDefinitions) {
+  CreateCustomers();
+  EXPECT_EQ(ErrorText([&] { CreateCustomers(); }), "Tabelle \"KUNDEN\" existiert bereits");
+  db::TableDef def;
+  def.name = "T";
+  def.fields = {{"A", db::ftString, 0}};
+  EXPECT_EQ(ErrorCode([&] { Db().CreateTable(def); }), db::DbErrorCode::InvalidValue);
+  def.fields = {{"A", db::ftString, 10}, {"a", db::ftInteger}};
+  EXPECT_EQ(ErrorCode([&] { Db().CreateTable(def); }), db::DbErrorCode::InvalidValue);
+  def.fields = {{"A", db::ftString, 10}};
+  db::IndexDef ix;
+  ix.name = "X";
+  ix.fields = {"B"};
+  def.indexes = {ix};
+  EXPECT_EQ(ErrorText([&] { Db().CreateTable(def); }), "Tabelle \"T\": Feld 'B' nicht gefunden");
+  EXPECT_FALSE(Db().TableExists("T"));  // nothing half made
+}
+
+TEST_P(DatabaseTest, LoginParametersNeverShowThePassword) {
+  db::Database& d = session->GetDatabase("TESTDB");
+  d.SetParam("USER NAME", "TOV");
+  d.SetParam("PASSWORD", "Geheim-4711");
+  EXPECT_EQ(d.Param("USER NAME"), "TOV");
+  EXPECT_EQ(d.Param("PASSWORD"), "");
+  d.Open();
+  EXPECT_TRUE(d.Connected());
+  // An error on that database names what failed, never the password.
+  const std::string text = ErrorText([&] { d.ExecSql("SELECT * FROM NICHTDA"); });
+  EXPECT_FALSE(text.empty());
+  EXPECT_EQ(text.find("Geheim-4711"), std::string::npos);
+  session->CloseDatabase("testdb");
+  EXPECT_EQ(session->FindDatabase("TESTDB"), nullptr);
+  EXPECT_EQ(ErrorCode([&] { session->CloseDatabase("TESTDB"); }), db::DbErrorCode::AliasNotFound);
+}
+
+TEST_P(DatabaseTest, ClosingADatabaseClosesItsCursors) {
+  CreateCustomers();
+  db::TableCursor t(*session, "TESTDB", "KUNDEN");
+  db::QueryCursor q(*session, "TESTDB");
+  q.SetSql("SELECT count(*) AS ANZAHL FROM KUNDEN");
+  t.Open();
+  q.Open();
+  session->GetDatabase("TESTDB").Close();
+  EXPECT_FALSE(t.Active());
+  EXPECT_FALSE(q.Active());
+}
+
+TEST_P(DatabaseTest, PrivateDirectoryMustExist) {
+  session->SetPrivateDir(dir);
+  EXPECT_EQ(session->PrivateDir(), dir);
+  EXPECT_EQ(ErrorCode([&] { session->SetPrivateDir(dir + "/fehlt"); }), db::DbErrorCode::IoError);
+  EXPECT_EQ(session->PrivateDir(), dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(Drivers, DatabaseTest, ::testing::ValuesIn(TestDrivers()), DriverName);
+
+}  // namespace
+}  // namespace dbtest

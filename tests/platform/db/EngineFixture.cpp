@@ -1,0 +1,85 @@
+#include "platform/db/EngineFixture.h"
+
+#include <filesystem>
+#include <stdlib.h>
+
+namespace dbtest {
+
+std::vector<std::string> TestDrivers() { return {"sqlite"}; }
+
+void EngineTest::SetUp() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "kvdbtest-XXXXXX").string();
+  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+  dir = pattern;
+  db::AliasDef alias;
+  alias.name = "TESTDB";
+  alias.driver = GetParam();
+  alias.params["PATH"] = dir;
+  config.AddAlias(alias);
+  config.privateDir = dir;
+  session = NewSession();
+}
+
+void EngineTest::TearDown() {
+  session.reset();
+  std::error_code ec;
+  std::filesystem::remove_all(dir, ec);
+}
+
+std::unique_ptr<db::Session> EngineTest::NewSession() const { return std::make_unique<db::Session>(config); }
+
+void EngineTest::CreateCustomers() {
+  db::TableDef def;
+  def.name = "KUNDEN";
+  def.fields = {{"NR", db::ftInteger},      {"NAME", db::ftString, 30}, {"ORT", db::ftString, 20},
+                {"UMSATZ", db::ftCurrency}, {"SEIT", db::ftDate},       {"AKTIV", db::ftBoolean},
+                {"NOTIZ", db::ftMemo, 10},  {"BILD", db::ftGraphic, 10}};
+  db::IndexDef primary;
+  primary.primary = primary.unique = true;
+  primary.fields = {"NR"};
+  db::IndexDef name;
+  name.name = "NAME";
+  name.fields = {"NAME"};
+  name.caseInsensitive = true;
+  def.indexes = {primary, name};
+  Db().CreateTable(def);
+}
+
+void EngineTest::AddCustomer(int nr, const std::string& name, const std::string& ort) {
+  Db().ExecSql("INSERT INTO KUNDEN (NR, NAME, ORT) VALUES (?, ?, ?)",
+               {db::Value::Int(nr), db::Value::Text(name), db::Value::Text(ort)});
+}
+
+void EngineTest::CreatePositions() {
+  db::TableDef def;
+  def.name = "POSTEN";
+  def.fields = {{"AUFTRAG", db::ftInteger}, {"POS", db::ftInteger}, {"ARTIKEL", db::ftString, 10}};
+  db::IndexDef primary;
+  primary.primary = primary.unique = true;
+  primary.fields = {"AUFTRAG", "POS"};
+  def.indexes = {primary};
+  Db().CreateTable(def);
+}
+
+std::string Text(const db::Value& v) {
+  switch (v.kind()) {
+    case db::Value::Kind::Null: return "<null>";
+    case db::Value::Kind::Int: return std::to_string(v.AsInt());
+    case db::Value::Kind::Float: return std::to_string(v.AsFloat());
+    default: return v.AsText();
+  }
+}
+
+std::vector<std::string> Column(db::TableCursor& t, const std::string& field) {
+  std::vector<std::string> out;
+  for (t.First(); !t.Eof(); t.Next()) out.push_back(Text(t.FieldByName(field)));
+  return out;
+}
+
+std::vector<std::string> ColumnBackwards(db::TableCursor& t, const std::string& field) {
+  std::vector<std::string> out;
+  for (t.Last(); !t.Bof(); t.Prior()) out.push_back(Text(t.FieldByName(field)));
+  return out;
+}
+
+}  // namespace dbtest

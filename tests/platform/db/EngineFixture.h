@@ -1,0 +1,70 @@
+// The engine tests' fixture, parameterised by driver: every TEST_P runs once per driver
+// that this machine offers, against a fresh alias "TESTDB" in a temporary directory (or a
+// fresh server database). A second Session stands for another program on the same data.
+#pragma once
+
+#include "db/Database.h"
+#include "db/DbError.h"
+#include "db/Session.h"
+#include "db/TableCursor.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace dbtest {
+
+// "sqlite" always.
+std::vector<std::string> TestDrivers();
+inline std::string DriverName(const ::testing::TestParamInfo<std::string>& info) { return info.param; }
+
+class EngineTest : public ::testing::TestWithParam<std::string> {
+protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  std::unique_ptr<db::Session> NewSession() const;
+  db::Database& Db() { return session->OpenDatabase("TESTDB"); }
+
+  // KUNDEN: NR INT (primary), NAME VARCHAR(30) (case-insensitive index "NAME"),
+  // ORT VARCHAR(20), UMSATZ MONEY, SEIT DATE, AKTIV BOOLEAN, NOTIZ memo, BILD graphic.
+  void CreateCustomers();
+  void AddCustomer(int nr, const std::string& name, const std::string& ort = "Bonn");
+  // POSTEN: AUFTRAG INT, POS INT (primary over both), ARTIKEL VARCHAR(10).
+  void CreatePositions();
+
+  std::string dir;
+  db::EngineConfig config;
+  std::unique_ptr<db::Session> session;
+};
+
+// The text of a DbError the call throws, or "" when it throws nothing.
+template <typename F>
+std::string ErrorText(F&& f) {
+  try {
+    f();
+  } catch (const db::DbError& e) {
+    return e.what();
+  }
+  return {};
+}
+
+template <typename F>
+db::DbErrorCode ErrorCode(F&& f) {
+  try {
+    f();
+  } catch (const db::DbError& e) {
+    return e.Code();
+  }
+  ADD_FAILURE() << "no DbError thrown";
+  return db::DbErrorCode::SqlError;
+}
+
+// The values of one field over the whole table in the cursor's current order.
+std::vector<std::string> Column(db::TableCursor& t, const std::string& field);
+std::vector<std::string> ColumnBackwards(db::TableCursor& t, const std::string& field);
+std::string Text(const db::Value& v);  // a value as comparable text
+
+}  // namespace dbtest

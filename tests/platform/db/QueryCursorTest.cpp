@@ -1,0 +1,112 @@
+// SQL statements and query cursors with bound values; on every driver.
+#include "platform/db/EngineFixture.h"
+
+#include "db/QueryCursor.h"
+
+namespace dbtest {
+namespace {
+
+using db::Value;
+
+class QueryCursorTest : public EngineTest {
+protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    CreateCustomers();
+    AddCustomer(1, "Müller", "Köln");
+    AddCustomer(2, "Meier", "Bonn");
+    AddCustomer(3, "Schmitz", "Köln");
+    AddCustomer(4, "O'Neill", "Bonn");
+  }
+};
+
+TEST_P(QueryCursorTest, CountAsAliasAndNavigation) {
+  db::QueryCursor q(*session, "TESTDB");
+  q.SetSql("SELECT ORT, COUNT(NR) AS ANZAHL FROM KUNDEN GROUP BY ORT ORDER BY ORT");
+  q.Open();
+  ASSERT_EQ(q.FieldCount(), 2);
+  EXPECT_EQ(q.FieldDefAt(0).name, "ORT");
+  EXPECT_EQ(q.FieldDefAt(0).type, db::ftString);
+  EXPECT_EQ(q.FieldByName("ORT").AsText(), "Bonn");
+  EXPECT_EQ(q.FieldByName("anzahl").AsInt(), 2);
+  EXPECT_TRUE(q.Bof());
+  q.Next();
+  EXPECT_EQ(q.FieldByName("ORT").AsText(), "Köln");
+  q.Next();
+  EXPECT_TRUE(q.Eof());
+  EXPECT_EQ(q.FieldByName("ORT").AsText(), "Köln");
+  q.Prior();
+  EXPECT_EQ(q.FieldByName("ORT").AsText(), "Bonn");
+  EXPECT_EQ(q.RecordCount(), 2);
+  q.Last();
+  EXPECT_TRUE(q.Eof());
+  EXPECT_EQ(ErrorText([&] { q.FieldByName("XYZ"); }), "Feld 'XYZ' nicht gefunden");
+}
+
+TEST_P(QueryCursorTest, BoundValuesCannotChangeTheStatement) {
+  db::QueryCursor q(*session, "TESTDB");
+  q.SetSql("SELECT NR FROM KUNDEN WHERE NAME = ?");
+  q.SetParams({Value::Text("x' OR '1'='1")});
+  q.Open();
+  EXPECT_TRUE(q.IsEmpty());
+  q.Close();
+  q.SetParams({Value::Text("O'Neill")});
+  q.Open();
+  EXPECT_EQ(q.FieldByName("NR").AsInt(), 4);
+  q.SetParams({});
+  EXPECT_EQ(ErrorCode([&] { q.Close(), q.Open(); }), db::DbErrorCode::InvalidValue);
+}
+
+TEST_P(QueryCursorTest, LikeIsCaseSensitiveAndUpperFoldsUmlauts) {
+  db::QueryCursor q(*session, "TESTDB");
+  q.SetSql("SELECT NR FROM KUNDEN WHERE NAME LIKE ? ORDER BY NR");
+  q.SetParams({Value::Text("M%")});
+  q.Open();
+  EXPECT_EQ(q.RecordCount(), 2);
+  q.Close();
+  q.SetParams({Value::Text("m%")});
+  q.Open();
+  EXPECT_TRUE(q.IsEmpty());
+  q.SetSql("SELECT UPPER(NAME) AS GROSS, LOWER(ORT) AS KLEIN FROM KUNDEN WHERE UPPER(NAME) LIKE ?");
+  q.SetParams({Value::Text("MÜ%")});
+  q.Open();
+  EXPECT_EQ(q.FieldByName("GROSS").AsText(), "MÜLLER");
+  EXPECT_EQ(q.FieldByName("KLEIN").AsText(), "köln");
+}
+
+TEST_P(QueryCursorTest, ExecSqlReportsChangedRowsAndDatesCompareAsDates) {
+  EXPECT_EQ(Db().ExecSql("UPDATE KUNDEN SET ORT = ? WHERE ORT = ?", {Value::Text("Bad Godesberg"), Value::Text("Bonn")}), 2);
+  db::TableCursor t(*session, "TESTDB", "KUNDEN");
+  t.Open();
+  for (const double date : {37653.0, 21550.0, 41000.5}) {  // 01.02.2003, 01.01.1959, 02.04.2012 at noon
+    t.Edit();
+    t.SetFieldByName("SEIT", Value::Float(date));
+    t.Post();
+    t.Next();
+  }
+  db::QueryCursor q(*session, "TESTDB");
+  q.SetSql("SELECT NR, SEIT FROM KUNDEN WHERE SEIT BETWEEN ? AND ? ORDER BY SEIT");
+  q.SetParams({Value::Text("1960-01-01"), Value::Text("2010-01-01")});
+  q.Open();
+  EXPECT_EQ(q.FieldByName("NR").AsInt(), 1);
+  EXPECT_EQ(q.FieldDefAt(1).type, db::ftDate);
+  EXPECT_EQ(q.FieldByName("SEIT").AsFloat(), 37653.0);
+  EXPECT_EQ(q.RecordCount(), 1);
+  ASSERT_TRUE(t.FindKey({Value::Int(3)}));
+  EXPECT_EQ(t.FieldByName("SEIT").AsFloat(), 41000.0);  // a date column holds the day only
+  db::QueryCursor e(*session, "TESTDB");
+  e.SetSql("DELETE FROM KUNDEN WHERE NR > ?");
+  e.SetParams({Value::Int(2)});
+  EXPECT_EQ(e.ExecSql(), 2);
+}
+
+TEST_P(QueryCursorTest, BadSqlFailsWithTheEnginesText) {
+  const std::string text = ErrorText([&] { Db().ExecSql("SELEKT * FROM KUNDEN"); });
+  EXPECT_EQ(text.rfind("SQL-Fehler: ", 0), 0u) << text;
+  EXPECT_EQ(ErrorCode([&] { Db().ExecSql("INSERT INTO KUNDEN (NR) VALUES (1)"); }), db::DbErrorCode::KeyViolation);
+}
+
+INSTANTIATE_TEST_SUITE_P(Drivers, QueryCursorTest, ::testing::ValuesIn(TestDrivers()), DriverName);
+
+}  // namespace
+}  // namespace dbtest

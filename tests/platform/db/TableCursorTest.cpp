@@ -1,0 +1,455 @@
+// Table cursors: order, key search, ranges, filters, editing, bookmarks; on every driver.
+#include "platform/db/EngineFixture.h"
+
+#include "db/Collation.h"
+
+namespace dbtest {
+namespace {
+
+using db::Value;
+
+class TableCursorTest : public EngineTest {
+protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    CreateCustomers();
+    // Numbers and names in different orders; names that differ only in case and umlaut.
+    AddCustomer(30, "müller");
+    AddCustomer(10, "Zander");
+    AddCustomer(20, "Meier");
+    AddCustomer(50, "Muller");
+    AddCustomer(40, "Mullerin");
+  }
+
+  std::unique_ptr<db::TableCursor> Open(const std::string& index = "") {
+    auto t = std::make_unique<db::TableCursor>(*session, "TESTDB", "KUNDEN");
+    t->SetIndexName(index);
+    t->Open();
+    return t;
+  }
+};
+
+TEST_P(TableCursorTest, NavigatesInTwoIndexOrders) {
+  db::TableCursor t(*session, "TESTDB", "KUNDEN");
+  t.Open();
+  EXPECT_EQ(Column(t, "NR"), (std::vector<std::string>{"10", "20", "30", "40", "50"}));
+  EXPECT_EQ(ColumnBackwards(t, "NR"), (std::vector<std::string>{"50", "40", "30", "20", "10"}));
+  t.SetIndexName("NAME");
+  EXPECT_EQ(Column(t, "NAME"), (std::vector<std::string>{"Meier", "Muller", "müller", "Mullerin", "Zander"}));
+  EXPECT_EQ(ColumnBackwards(t, "NAME"), (std::vector<std::string>{"Zander", "Mullerin", "müller", "Muller", "Meier"}));
+  t.SetIndexFieldNames("NR");
+  EXPECT_EQ(t.CurrentIndex(), t.Def().PrimaryIndex());
+}
+
+TEST_P(TableCursorTest, DescendingIndexRunsFromTheHighestKey) {
+  db::IndexDef down;
+  down.name = "NR_AB";
+  down.fields = {"NR"};
+  down.descending = true;
+  Db().AddIndex("KUNDEN", down);
+  AddCustomer(60, "Blank", "");
+  auto owner = Open("NR_AB");
+  auto& t = *owner;
+  EXPECT_EQ(Column(t, "NR"), (std::vector<std::string>{"60", "50", "40", "30", "20", "10"}));
+  EXPECT_EQ(ColumnBackwards(t, "NR"), (std::vector<std::string>{"10", "20", "30", "40", "50", "60"}));
+  t.FindNearest({Value::Int(35)});  // at or after the key in the index's order
+  EXPECT_EQ(t.FieldByName("NR").AsInt(), 30);
+  t.SetRange({Value::Int(40)}, {Value::Int(20)});
+  EXPECT_EQ(Column(t, "NR"), (std::vector<std::string>{"40", "30", "20"}));
+  EXPECT_EQ(ErrorText([&] { t.SetIndexFieldNames("ORT"); }), "Tabelle \"KUNDEN\": kein Index für die Felder \"ORT\"");
+  EXPECT_EQ(t.IndexName(), "NR_AB");  // unchanged, the range too
+  EXPECT_EQ(Column(t, "NR"), (std::vector<std::string>{"40", "30", "20"}));
+}
+
+TEST_P(TableCursorTest, BofAndEofStayOnTheEdgeRows) {
+  auto owner = Open();
+  auto& t = *owner;
+  EXPECT_TRUE(t.Bof());
+  EXPECT_FALSE(t.Eof());
+  t.Prior();
+  EXPECT_TRUE(t.Bof());
+  EXPECT_EQ(t.FieldByName("NR").AsInt(), 10);
+  t.Next();
+  EXPECT_FALSE(t.Bof());
+  t.Last();
+  EXPECT_TRUE(t.Eof());
+  EXPECT_EQ(t.FieldByName("NR").AsInt(), 50);
+  t.Next();
+  EXPECT_TRUE(t.Eof());
+  EXPECT_EQ(t.FieldByName("NR").AsInt(), 50);
+  t.Prior();
+  EXPECT_FALSE(t.Eof());
+  EXPECT_EQ(t.FieldByName("NR").AsInt(), 40);
+}
+
+TEST_P(TableCursorTest, EmptyTableIsBofAndEof) {
+  Db().ExecSql("DELETE FROM KUNDEN");
+  auto owner = Open();
+  auto& t = *owner;
+  EXPECT_TRUE(t.Bof());
+  EXPECT_TRUE(t.Eof());
+  EXPECT_TRUE(t.IsEmpty());
+  EXPECT_TRUE(t.FieldByName("NR").IsNull());
+  t.Next();
+  t.Last();
+  EXPECT_TRUE(t.Bof() && t.Eof());
+}
+
+TEST_P(TableCursorTest, WalksMoreRowsThanOneFetch) {
+  constexpr int kRows = 200;  // a few fetches' worth
+  for (int i = 100; i < 100 + kRows; ++i) AddCustomer(i, "Name" + std::to_string(i % 10));
+  auto owner = Open("NAME");
+  auto& t = *owner;
+  std::int64_t n = 0;
+  std::string last;
+  for (t.First(); !t.Eof(); t.Next(), ++n) {
+    const std::string name = t.FieldByName("NAME").AsText();
+    EXPECT_LE(db::CompareText(last, name, true), 0) << last << " / " << name;
+    last = name;
+  }
+  EXPECT_EQ(n, t.RecordCount());
+  EXPECT_EQ(n, 5 + kRows);
+  EXPECT_EQ(static_cast<std::int64_t>(ColumnBackwards(t, "NR").size()), n);
+}
+
+TEST_P(TableCursorTest, GotoKeyFindsExactKeysCaseInsensitivelyOnTheNameIndex) {
+  auto owner = Open("NAME");
+  auto& t = *owner;
+  t.SetKey();
+  t.SetFieldByName("NAME", Value::Text("MEIER"));
+  EXPECT_TRUE(t.GotoKey());
+  EXPECT_EQ(t.FieldByName("NR").AsInt(), 20);
+  t.SetKey();
+  t.SetFieldByName("NAME", Value::Text("Mei"));
+  EXPECT_FALSE(t.GotoKey());
+  EXPECT_EQ(t.FieldByName("NR").AsInt(), 20);  // the position stays
+  EXPECT_EQ(t.State(), db::CursorState::Browse);
+}
+
+TEST_P(TableCursorTest, GotoKeyWithKeyFieldCountOneOnATwoFieldKey) {
+  CreatePositions();
+  for (const auto& [auftrag, pos] : std::vector<std::pair<int, int>>{{7, 3}, {5, 2}, {7, 1}, {5, 1}, {9, 1}})
+    Db().ExecSql("INSERT INTO POSTEN VALUES (?, ?, 'X')", {Value::Int(auftrag), Value::Int(pos)});
+  db::TableCursor t(*session, "TESTDB", "POSTEN");
+  t.Open();
+  t.SetKey();
+  t.SetFieldByName("AUFTRAG", Value::Int(7));
+  t.SetFieldByName("POS", Value::Int(99));  // beyond the count: not searched
+  t.SetKeyFieldCount(1);
+  EXPECT_TRUE(t.GotoKey());
+  EXPECT_EQ(t.FieldByName("POS").AsInt(), 1);  // the first of the matches in key order
+  t.SetKeyFieldCount(0);
+  t.SetKey();
+  t.SetFieldByName("AUFTRAG", Value::Int(7));
+  t.SetFieldByName("POS", Value::Int(3));
+  EXPECT_TRUE(t.GotoKey());
+  EXPECT_EQ(t.FieldByName("POS").AsInt(), 3);
+  EXPECT_TRUE(t.FindKey({Value::Int(5)}));
+  EXPECT_EQ(t.FieldByName("POS").AsInt(), 1);
+  EXPECT_FALSE(t.FindKey({Value::Int(6)}));
+}
+
+TEST_P(TableCursorTest, GotoNearestBetweenTwoKeysAndAtTheEnds) {
+  auto owner = Open();
+  auto& t = *owner;
+  struct Case {
+    int key;
+    int expectNr;
+    bool eof;
+  } cases[] = {{25, 30, false}, {30, 30, false}, {0, 10, false}, {50, 50, false}, {45, 50, false}, {99, 50, true}};
+  for (const auto& c : cases) {
+    t.SetKey();
+    t.SetFieldByName("NR", Value::Int(c.key));
+    t.GotoNearest();
+    EXPECT_EQ(t.FieldByName("NR").AsInt(), c.expectNr) << c.key;
+    EXPECT_EQ(t.Eof(), c.eof) << c.key;
+  }
+  t.SetIndexName("NAME");
+  t.FindNearest({Value::Text("Mun")});
+  EXPECT_EQ(t.FieldByName("NAME").AsText(), "Zander");
+  t.FindNearest({Value::Text("MULLER")});
+  EXPECT_EQ(t.FieldByName("NAME").AsText(), "Muller");
+}
+
+TEST_P(TableCursorTest, RangeOnTheCurrentIndexSurvivesCloseAndOpen) {
+  auto owner = Open();
+  auto& t = *owner;
+  t.SetRange({Value::Int(20)}, {Value::Int(40)});
+  EXPECT_EQ(Column(t, "NR"), (std::vector<std::string>{"20", "30", "40"}));
+  EXPECT_EQ(t.RecordCount(), 3);
+  t.Close();
+  t.Open();
+  EXPECT_EQ(Column(t, "NR"), (std::vector<std::string>{"20", "30", "40"}));
+  t.SetKey();
+  t.SetFieldByName("NR", Value::Int(10));
+  EXPECT_FALSE(t.GotoKey());  // outside the range
+  t.CancelRange();
+  EXPECT_EQ(t.RecordCount(), 5);
+  t.SetRangeStart();
+  t.SetFieldByName("NR", Value::Int(35));
+  t.SetRangeEnd();
+  t.ApplyRange();  // an open end
+  EXPECT_EQ(Column(t, "NR"), (std::vector<std::string>{"40", "50"}));
+  t.SetIndexName("NAME");  // a change of index drops the range
+  EXPECT_FALSE(t.HasRange());
+  t.SetRange({Value::Text("m")}, {Value::Text("mz")});
+  EXPECT_EQ(Column(t, "NAME"), (std::vector<std::string>{"Meier", "Muller", "müller", "Mullerin"}));
+}
+
+TEST_P(TableCursorTest, FilterDecidesPerRecord) {
+  auto owner = Open("NAME");
+  auto& t = *owner;
+  int calls = 0;
+  t.SetOnFilterRecord([&calls](const db::TableCursor& c) {
+    ++calls;
+    const auto nr = c.FieldByName("NR").AsInt();
+    return nr == 10 || nr == 30 || nr == 40;
+  });
+  t.SetFiltered(true);
+  EXPECT_EQ(Column(t, "NR"), (std::vector<std::string>{"30", "40", "10"}));
+  EXPECT_EQ(ColumnBackwards(t, "NR"), (std::vector<std::string>{"10", "40", "30"}));
+  EXPECT_EQ(t.RecordCount(), 3);
+  EXPECT_GT(calls, 0);
+  t.Last();
+  t.Next();
+  EXPECT_TRUE(t.Eof());
+  EXPECT_EQ(t.FieldByName("NR").AsInt(), 10);
+  t.SetKey();
+  t.SetFieldByName("NAME", Value::Text("Meier"));
+  EXPECT_FALSE(t.GotoKey());  // refused by the filter
+  t.SetFiltered(false);
+  EXPECT_EQ(t.RecordCount(), 5);
+}
+
+TEST_P(TableCursorTest, EditPostAndCancel) {
+  auto owner = Open();
+  auto& t = *owner;
+  t.FindKey({Value::Int(20)});
+  t.Edit();
+  EXPECT_EQ(t.State(), db::CursorState::Edit);
+  t.SetFieldByName("ORT", Value::Text("Köln"));
+  t.Cancel();
+  EXPECT_EQ(t.FieldByName("ORT").AsText(), "Bonn");
+  t.Edit();
+  t.SetFieldByName("ORT", Value::Text("Köln"));
+  t.SetFieldByName("NR", Value::Int(45));  // a new key moves the row
+  t.Post();
+  EXPECT_EQ(t.FieldByName("NR").AsInt(), 45);
+  t.Next();
+  EXPECT_EQ(t.FieldByName("NR").AsInt(), 50);
+  EXPECT_EQ(Column(t, "NR"), (std::vector<std::string>{"10", "30", "40", "45", "50"}));
+  EXPECT_EQ(ErrorCode([&] { t.SetFieldByName("ORT", Value::Text("x")); }), db::DbErrorCode::InvalidState);
+}
+
+TEST_P(TableCursorTest, AppendPostsAtItsKeyAndKeyViolationKeepsTheBuffer) {
+  auto owner = Open();
+  auto& t = *owner;
+  t.Append();
+  t.SetFieldByName("NR", Value::Int(15));
+  t.SetFieldByName("NAME", Value::Text("Neu"));
+  t.Post();
+  EXPECT_EQ(t.FieldByName("NR").AsInt(), 15);
+  t.Prior();
+  EXPECT_EQ(t.FieldByName("NR").AsInt(), 10);
+  t.Insert();
+  t.SetFieldByName("NR", Value::Int(30));
+  EXPECT_EQ(ErrorText([&] { t.Post(); }), "Tabelle \"KUNDEN\": Schlüsselverletzung");
+  EXPECT_EQ(t.State(), db::CursorState::Insert);
+  EXPECT_EQ(t.FieldByName("NR").AsInt(), 30);
+  t.Cancel();
+  EXPECT_EQ(t.FieldByName("NR").AsInt(), 10);
+  EXPECT_EQ(t.RecordCount(), 6);
+}
+
+TEST_P(TableCursorTest, DeleteMovesToTheNextOrThePriorRow) {
+  auto owner = Open();
+  auto& t = *owner;
+  t.FindKey({Value::Int(30)});
+  t.Delete();
+  EXPECT_EQ(t.FieldByName("NR").AsInt(), 40);
+  t.Last();
+  t.Delete();
+  EXPECT_EQ(t.FieldByName("NR").AsInt(), 40);
+  EXPECT_TRUE(t.Eof());
+  EXPECT_EQ(Column(t, "NR"), (std::vector<std::string>{"10", "20", "40"}));
+  while (!t.IsEmpty()) t.Delete();
+  EXPECT_TRUE(t.Bof() && t.Eof());
+}
+
+TEST_P(TableCursorTest, BookmarksReturnAndCompareInIndexOrder) {
+  auto owner = Open("NAME");
+  auto& t = *owner;
+  t.FindKey({Value::Text("Zander")});
+  const db::Bookmark zander = t.GetBookmark();
+  t.First();
+  const db::Bookmark meier = t.GetBookmark();
+  EXPECT_LT(t.CompareBookmarks(meier, zander), 0);
+  EXPECT_GT(t.CompareBookmarks(zander, meier), 0);
+  EXPECT_EQ(t.CompareBookmarks(meier, meier), 0);
+  t.SetIndexName("");
+  EXPECT_GT(t.CompareBookmarks(meier, zander), 0);  // Meier has 20, Zander 10
+  t.GotoBookmark(zander);
+  EXPECT_EQ(t.FieldByName("NR").AsInt(), 10);
+  t.Delete();
+  EXPECT_EQ(ErrorCode([&] { t.GotoBookmark(zander); }), db::DbErrorCode::RecordDeleted);
+}
+
+TEST_P(TableCursorTest, ChangesOfAnotherProgramShowAtTheNextFetch) {
+  auto other = NewSession();
+  auto owner = Open();
+  auto& t = *owner;
+  t.FindKey({Value::Int(20)});
+  db::TableCursor o(*other, "TESTDB", "KUNDEN");
+  o.Open();
+  o.FindKey({Value::Int(30)});
+  o.Edit();
+  o.SetFieldByName("ORT", Value::Text("Köln"));
+  o.Post();
+  o.FindKey({Value::Int(10)});
+  o.Delete();
+  o.Append();
+  o.SetFieldByName("NR", Value::Int(25));
+  o.Post();
+  t.Next();
+  EXPECT_EQ(t.FieldByName("NR").AsInt(), 25);
+  t.Next();
+  EXPECT_EQ(t.FieldByName("ORT").AsText(), "Köln");
+  t.First();
+  EXPECT_EQ(t.FieldByName("NR").AsInt(), 20);
+  o.FindKey({Value::Int(20)});
+  o.Edit();
+  o.SetFieldByName("NAME", Value::Text("Maier"));
+  o.Post();
+  EXPECT_EQ(t.FieldByName("NAME").AsText(), "Meier");  // the current row is read when moved to
+  t.Refresh();
+  EXPECT_EQ(t.FieldByName("NAME").AsText(), "Maier");
+  o.Delete();
+  t.Refresh();  // gone: on to the row after its key
+  EXPECT_EQ(t.FieldByName("NR").AsInt(), 25);
+}
+
+TEST_P(TableCursorTest, EditLocksTheRowForEveryoneElseUntilPostOrCancel) {
+  auto owner = Open();
+  auto& t = *owner;
+  auto other = NewSession();
+  db::TableCursor o(*other, "TESTDB", "KUNDEN");
+  o.Open();
+  t.FindKey({Value::Int(20)});
+  o.FindKey({Value::Int(20)});
+  t.Edit();
+  EXPECT_EQ(ErrorText([&] { o.Edit(); }), "Tabelle \"KUNDEN\": Datensatz ist von einem anderen Benutzer gesperrt");
+  EXPECT_EQ(ErrorCode([&] { o.Delete(); }), db::DbErrorCode::RecordLocked);
+  EXPECT_EQ(o.State(), db::CursorState::Browse);
+  o.Next();
+  o.Edit();  // another row is free
+  o.Cancel();
+  o.Prior();
+  t.Cancel();
+  o.Edit();
+  EXPECT_EQ(ErrorCode([&] { t.Edit(); }), db::DbErrorCode::RecordLocked);
+  o.SetFieldByName("ORT", Value::Text("Köln"));
+  o.Post();
+  t.Edit();  // free again, and read afresh
+  EXPECT_EQ(t.FieldByName("ORT").AsText(), "Köln");
+  o.Close();
+  t.Post();
+  t.Edit();
+  t.Close();  // closing drops the lock
+  o.Open();
+  o.FindKey({Value::Int(20)});
+  o.Edit();
+  o.Cancel();
+}
+
+TEST_P(TableCursorTest, ExclusiveOpenAndEmptyTable) {
+  auto owner = Open();
+  auto& t = *owner;
+  db::TableCursor x(*session, "TESTDB", "KUNDEN");
+  x.SetExclusive(true);
+  EXPECT_EQ(ErrorText([&] { x.Open(); }), "Tabelle \"KUNDEN\" wird von einem anderen Benutzer benutzt");
+  EXPECT_EQ(ErrorCode([&] { Db().EmptyTable("KUNDEN"); }), db::DbErrorCode::TableLocked);
+  EXPECT_EQ(ErrorCode([&] { t.EmptyTable(); }), db::DbErrorCode::TableLocked);
+  t.Close();
+  x.Open();
+  auto other = NewSession();
+  db::TableCursor o(*other, "TESTDB", "KUNDEN");
+  EXPECT_EQ(ErrorText([&] { o.Open(); }), "Tabelle \"KUNDEN\" ist von einem anderen Benutzer exklusiv geöffnet");
+  x.EmptyTable();
+  EXPECT_TRUE(x.IsEmpty());
+  x.Close();
+  o.Open();
+  EXPECT_EQ(o.RecordCount(), 0);
+}
+
+TEST_P(TableCursorTest, MemoGraphicDateAndLogicalRoundTrip) {
+  std::string picture;
+  for (int i = 0; i < 70000; ++i) picture += static_cast<char>(i * 7 % 256);  // every byte, above 65535
+  const std::string memo = "Zeile 1\r\nZeile 2 mit Ümlaut, ß und €\r\n";
+  auto owner = Open();
+  auto& t = *owner;
+  t.FindKey({Value::Int(10)});
+  t.Edit();
+  t.SetFieldByName("NOTIZ", Value::Text(memo));
+  t.SetFieldByName("BILD", Value::Bytes(picture));
+  t.SetFieldByName("SEIT", Value::Float(37653.0));  // 01.02.2003
+  t.SetFieldByName("AKTIV", Value::Bool(true));
+  t.SetFieldByName("UMSATZ", Value::Float(1234.56));
+  t.Post();
+  auto other = NewSession();
+  db::TableCursor o(*other, "TESTDB", "KUNDEN");
+  o.Open();
+  EXPECT_EQ(o.FieldByName("NOTIZ").AsText(), memo);
+  EXPECT_EQ(o.FieldByName("BILD").AsText(), picture);
+  EXPECT_EQ(o.FieldByName("SEIT").AsFloat(), 37653.0);
+  EXPECT_TRUE(o.FieldByName("AKTIV").AsBool());
+  EXPECT_DOUBLE_EQ(o.FieldByName("UMSATZ").AsFloat(), 1234.56);
+}
+
+TEST_P(TableCursorTest, BlankFieldsAreNullAndSortFirst) {
+  AddCustomer(60, "");
+  auto owner = Open("NAME");
+  auto& t = *owner;
+  EXPECT_EQ(t.FieldByName("NR").AsInt(), 60);
+  EXPECT_TRUE(t.FieldByName("NAME").IsNull());
+  t.Next();
+  EXPECT_EQ(t.FieldByName("NAME").AsText(), "Meier");
+  t.Last();
+  EXPECT_EQ(ColumnBackwards(t, "NR").back(), "60");
+  EXPECT_TRUE(t.FindKey({Value()}));  // a blank key finds the blank row
+  EXPECT_EQ(t.FieldByName("NR").AsInt(), 60);
+}
+
+TEST_P(TableCursorTest, UnknownFieldAndIndexAreNamed) {
+  auto owner = Open();
+  auto& t = *owner;
+  EXPECT_EQ(ErrorText([&] { t.FieldByName("XYZ"); }), "Feld 'XYZ' nicht gefunden");
+  EXPECT_EQ(ErrorText([&] { t.SetIndexName("FEHLT"); }), "Tabelle \"KUNDEN\": Index \"FEHLT\" fehlt");
+}
+
+TEST_P(TableCursorTest, AutoIncCountsOnAndNeverReuses) {
+  db::TableDef def;
+  def.name = "NUMMERN";
+  def.fields = {{"ID", db::ftAutoInc}, {"TEXT", db::ftString, 10}};
+  db::IndexDef pk;
+  pk.primary = pk.unique = true;
+  pk.fields = {"ID"};
+  def.indexes = {pk};
+  Db().CreateTable(def);
+  db::TableCursor t(*session, "TESTDB", "NUMMERN");
+  t.Open();
+  for (int i = 0; i < 3; ++i) {
+    t.Append();
+    t.SetFieldByName("TEXT", Value::Text("x"));
+    t.Post();
+  }
+  EXPECT_EQ(t.FieldByName("ID").AsInt(), 3);
+  t.Delete();
+  t.Append();
+  t.Post();
+  EXPECT_EQ(t.FieldByName("ID").AsInt(), 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(Drivers, TableCursorTest, ::testing::ValuesIn(TestDrivers()), DriverName);
+
+}  // namespace
+}  // namespace dbtest

@@ -1,0 +1,74 @@
+// Transactions and their isolation levels; on every driver.
+#include "platform/db/EngineFixture.h"
+
+namespace dbtest {
+namespace {
+
+using db::Value;
+
+class TransactionTest : public EngineTest {
+protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    CreateCustomers();
+    AddCustomer(1, "Meier");
+  }
+
+  std::int64_t CountIn(db::Session& s) {
+    db::TableCursor t(s, "TESTDB", "KUNDEN");
+    t.Open();
+    return t.RecordCount();
+  }
+};
+
+TEST_P(TransactionTest, RollbackDropsAndCommitKeepsWhatTheTransactionWrote) {
+  auto other = NewSession();
+  Db().StartTransaction(db::Isolation::ReadCommitted);
+  EXPECT_TRUE(Db().InTransaction());
+  AddCustomer(2, "Schulz");
+  EXPECT_EQ(CountIn(*session), 2);
+  EXPECT_EQ(CountIn(*other), 1);  // not committed: invisible elsewhere
+  Db().Rollback();
+  EXPECT_EQ(CountIn(*session), 1);
+  Db().StartTransaction(db::Isolation::DirtyRead);
+  db::TableCursor t(*session, "TESTDB", "KUNDEN");
+  t.Open();
+  t.Append();
+  t.SetFieldByName("NR", Value::Int(3));
+  t.Post();
+  Db().Commit();
+  EXPECT_FALSE(Db().InTransaction());
+  EXPECT_EQ(CountIn(*other), 2);
+}
+
+TEST_P(TransactionTest, OneAtATimeAndNoneToEnd) {
+  EXPECT_EQ(ErrorCode([&] { Db().Commit(); }), db::DbErrorCode::NotInTransaction);
+  EXPECT_EQ(ErrorCode([&] { Db().Rollback(); }), db::DbErrorCode::NotInTransaction);
+  Db().StartTransaction(db::Isolation::ReadCommitted);
+  EXPECT_EQ(ErrorCode([&] { Db().StartTransaction(db::Isolation::ReadCommitted); }), db::DbErrorCode::InTransaction);
+  Db().Rollback();
+}
+
+TEST_P(TransactionTest, RepeatableReadSeesItsSnapshotAndRefusesAConflictingWrite) {
+  auto other = NewSession();
+  Db().StartTransaction(db::Isolation::RepeatableRead);
+  EXPECT_EQ(CountIn(*session), 1);
+  other->OpenDatabase("TESTDB").ExecSql("INSERT INTO KUNDEN (NR, NAME) VALUES (2, 'Schulz')");
+  EXPECT_EQ(CountIn(*session), 1);  // the snapshot of the start
+  EXPECT_EQ(CountIn(*other), 2);
+  EXPECT_EQ(ErrorCode([&] { AddCustomer(3, "Braun"); }), db::DbErrorCode::UpdateConflict);
+  Db().Rollback();
+  EXPECT_EQ(CountIn(*session), 2);
+}
+
+TEST_P(TransactionTest, ClosingTheDatabaseRollsBack) {
+  Db().StartTransaction(db::Isolation::ReadCommitted);
+  AddCustomer(2, "Schulz");
+  session->CloseDatabase("TESTDB");
+  EXPECT_EQ(CountIn(*session), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Drivers, TransactionTest, ::testing::ValuesIn(TestDrivers()), DriverName);
+
+}  // namespace
+}  // namespace dbtest
