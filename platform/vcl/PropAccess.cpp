@@ -204,7 +204,7 @@ std::string GetPropText(TPersistent& obj, std::string_view path) {
     case TypeKind::Class: {
       TObject* sub = p.getObj(o);
       if (p.componentReference) return ReferenceText(static_cast<TComponent*>(sub), LookupRootOf(o));
-      return "(" + (sub ? sub->ClassName() : p.typeName) + ")";
+      return "(" + (sub ? sub->ClassName() : p.TypeName()) + ")";
     }
     case TypeKind::Method: return p.getMethod(o).name;
   }
@@ -270,7 +270,7 @@ void SetPropText(TPersistent& obj, std::string_view path, std::string_view text,
       else if (root && root->Owner() && dot != std::string_view::npos)
         if (TComponent* form = root->Owner()->FindComponent(name.substr(0, dot)))
           target = form->FindComponent(name.substr(dot + 1));
-      if (!target || !target->InheritsFrom(*p.classType)) InvalidValue(text);
+      if (!target || !target->InheritsFrom(p.ClassOf())) InvalidValue(text);
       return p.setObj(o, target);
     }
     case TypeKind::Method: return p.setMethod(o, TMethod{root, std::string(Trim(text))});
@@ -333,7 +333,7 @@ void SetObjectProp(TPersistent& obj, std::string_view path, TObject* value) {
   PropRef r = GetPropPath(obj, path);
   if (r.prop->kind != TypeKind::Class) WrongKind(*r.prop);
   if (!r.prop->setObj) ReadOnly();
-  if (value && !value->InheritsFrom(*r.prop->classType)) InvalidValue(value->ClassName());
+  if (value && !value->InheritsFrom(r.prop->ClassOf())) InvalidValue(value->ClassName());
   r.prop->setObj(*r.object, value);
 }
 

@@ -90,7 +90,7 @@ TComponent* FindReference(TComponent* root, std::string_view name) {
 }
 
 bool AssignReference(TObject& instance, const PropInfo& prop, TComponent* target) {
-  if (!target->InheritsFrom(*prop.classType)) return false;
+  if (!target->InheritsFrom(prop.ClassOf())) return false;
   prop.setObj(instance, target);
   return true;
 }
@@ -478,7 +478,7 @@ void TReader::ReadPropValue(TPersistent& instance, const PropInfo& prop) {
         m_fixups.push_back(Fixup{m_current, &instance, &prop, ReadIdent()});
         return;
       }
-      if (t == TValueType::vaCollection && prop.classType->InheritsFrom(TCollection::StaticClass())) {
+      if (t == TValueType::vaCollection && prop.ClassOf().InheritsFrom(TCollection::StaticClass())) {
         ReadCollection(*static_cast<TPersistent*>(prop.getObj(instance)));
         return;
       }

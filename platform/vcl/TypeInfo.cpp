@@ -38,6 +38,11 @@ bool PropInfo::ReadOnly() const {
   }
 }
 
+std::string PropInfo::TypeName() const {
+  if (!typeName.empty() || !classOf) return typeName;
+  return classOf().Name();
+}
+
 TMetaClass::TMetaClass(std::string name, const TMetaClass* parent, Factory factory)
     : m_name(std::move(name)), m_parent(parent), m_factory(std::move(factory)) {
   if (m_parent) {

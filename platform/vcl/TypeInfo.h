@@ -165,7 +165,8 @@ struct PropInfo {
   TypeKind kind = TypeKind::Integer;
   std::string typeName;                    // "Integer", "TColor", "TFont", "TNotifyEvent" ...
   const IdentTable* idents = nullptr;      // enumeration, set elements, integer identifiers
-  const TMetaClass* classType = nullptr;   // class kind
+  // Class kind: the property's class, resolved on use so that a class may refer to itself.
+  const TMetaClass& (*classOf)() = nullptr;
   const std::type_info* eventSignature = nullptr;  // method kind: void(Args...)
   bool componentReference = false;         // class kind whose class is a TComponent
 
@@ -186,6 +187,9 @@ struct PropInfo {
   std::function<bool(const TObject&)> stored;  // none: stored
 
   bool ReadOnly() const;
+  const TMetaClass& ClassOf() const { return classOf(); }
+  // The type's name as the designer shows it ("TColor", "TFont").
+  std::string TypeName() const;
   bool IsStored(const TObject& obj) const { return !stored || stored(obj); }
 };
 
@@ -356,8 +360,7 @@ void BindAccessors(PropInfo& p, Getter get, Setter set) {
     using Pointee = std::remove_cv_t<std::remove_pointer_t<T>>;
     static_assert(std::is_base_of_v<TPersistent, Pointee>, "class properties hold a TPersistent");
     p.kind = TypeKind::Class;
-    p.classType = &Pointee::StaticClass();
-    p.typeName = p.classType->Name();
+    p.classOf = &Pointee::StaticClass;
     p.componentReference = std::is_base_of_v<TComponent, Pointee>;
     p.getObj = [get](const TObject& o) -> TObject* {
       return const_cast<Pointee*>((Self<C>(o).*get)());
