@@ -48,6 +48,13 @@ const TMetaClass& TBox::StaticClass() {
   return meta;
 }
 
+const TMetaClass& TTicker::StaticClass() {
+  static const TMetaClass meta = MetaClassOf<TTicker, TComponent>("TTicker").Props({
+      Prop("Interval", &TTicker::Interval, &TTicker::SetInterval, Default{1000}),
+  });
+  return meta;
+}
+
 const TMetaClass& TTestForm::StaticClass() {
   static const TMetaClass meta = MetaClassOf<TTestForm, TBox>("TTestForm").Methods({
       Method("CompClick", &TTestForm::CompClick),
@@ -103,6 +110,6 @@ void TBox::DefineProperties(TFiler& filer) {
       [this](std::vector<std::uint8_t>& out) { out = m_blob; }, !m_blob.empty());
 }
 
-void RegisterTestClasses() { RegisterClasses({&TBox::StaticClass(), &TTestForm::StaticClass()}); }
+void RegisterTestClasses() { RegisterClasses({&TBox::StaticClass(), &TTestForm::StaticClass(), &TTicker::StaticClass()}); }
 
 }  // namespace vcltest

@@ -121,6 +121,18 @@ private:
   std::string m_captionAtLoaded;
 };
 
+// A non-visual component: no parent, a place on the form ("Left", "Top").
+class TTicker : public TComponent {
+public:
+  KV_CLASS(TTicker)
+  using TComponent::TComponent;
+  int Interval() const { return m_interval; }
+  void SetInterval(int v) { m_interval = v; }
+
+private:
+  int m_interval = 1000;
+};
+
 // A form-like root: owns everything, lists its top-level boxes, publishes handlers.
 class TTestForm : public TBox {
 public:
