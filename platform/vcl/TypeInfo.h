@@ -287,8 +287,8 @@ using Value = std::remove_cvref_t<T>;
 
 template <class C, class M>
 struct MemberReturn;
-template <class C, class R>
-struct MemberReturn<C, R (C::*)() const> {
+template <class C, class R, class G>
+struct MemberReturn<C, R (G::*)() const> {
   using type = R;
 };
 
@@ -378,11 +378,11 @@ template <class C>
 void ApplyOption(PropInfo& p, const Default& d) {
   p.defaultOrd = d.value;
 }
-template <class C>
-void ApplyOption(PropInfo& p, const Stored<C>& s) {
+template <class C, class D>
+void ApplyOption(PropInfo& p, const Stored<D>& s) {
   if (s.predicate) {
     auto pred = s.predicate;
-    p.stored = [pred](const TObject& o) { return (Self<C>(o).*pred)(); };
+    p.stored = [pred](const TObject& o) { return (Self<D>(o).*pred)(); };
   } else if (!s.constant) {
     p.stored = [](const TObject&) { return false; };
   }
@@ -411,10 +411,23 @@ PropInfo Prop(const char* name, Getter get, Setter set, const Options&... option
   return p;
 }
 
-// Deduces C from the getter: Prop("Tag", &TComponent::Tag, &TComponent::SetTag).
-template <class R, class C, class Setter, class... Options>
-PropInfo Prop(const char* name, R (C::*get)() const, Setter set, const Options&... options) {
-  return Prop<C, R (C::*)() const, Setter, Options...>(name, get, set, options...);
+namespace detail {
+template <class G, class S>
+struct OwnerClass {
+  using type = G;
+};
+template <class G, class S, class A>
+struct OwnerClass<G, void (S::*)(A)> {
+  using type = std::conditional_t<std::is_base_of_v<G, S>, S, G>;
+};
+}  // namespace detail
+
+// Deduces the class from the getter and the setter, the more derived of the two:
+// Prop("Tag", &TComponent::Tag, &TComponent::SetTag).
+template <class R, class G, class Setter, class... Options>
+PropInfo Prop(const char* name, R (G::*get)() const, Setter set, const Options&... options) {
+  using C = typename detail::OwnerClass<G, Setter>::type;
+  return Prop<C, R (G::*)() const, Setter, Options...>(name, get, set, options...);
 }
 
 // A published event held in a TEvent member.

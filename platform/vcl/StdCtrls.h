@@ -1,0 +1,99 @@
+// Standard controls: TLabel, TEdit, TButton. Each is a real widget under qt/; here is
+// their state and their published properties.
+#pragma once
+
+#include "vcl/Controls.h"
+#include "vcl/Forms.h"
+
+namespace vcl {
+
+enum TAlignment { taLeftJustify, taRightJustify, taCenter };
+extern const EnumName kAlignmentNames[3];
+KV_ENUM_TYPE(TAlignment, kAlignmentNames);
+
+class TLabel : public TControl {
+public:
+  KV_CLASS(TLabel)
+  explicit TLabel(TComponent* owner);
+  TAlignment Alignment() const { return m_alignment; }
+  void SetAlignment(TAlignment v);
+  bool AutoSize() const { return m_autoSize; }
+  void SetAutoSize(bool v);
+  bool WordWrap() const { return m_wordWrap; }
+  void SetWordWrap(bool v);
+  bool Transparent() const { return m_transparent; }
+  void SetTransparent(bool v);
+  TWinControl* FocusControl() const { return m_focusControl; }
+  void SetFocusControl(TWinControl* v);
+
+protected:
+  std::unique_ptr<WidgetMirror> CreateMirror() override;
+  void Notification(TComponent* component, TOperation operation) override;
+
+private:
+  TAlignment m_alignment = taLeftJustify;
+  bool m_autoSize = true;
+  bool m_wordWrap = false;
+  bool m_transparent = false;
+  TWinControl* m_focusControl = nullptr;
+};
+
+class TEdit : public TWinControl {
+public:
+  KV_CLASS(TEdit)
+  explicit TEdit(TComponent* owner);
+  int MaxLength() const { return m_maxLength; }
+  void SetMaxLength(int v);
+  bool ReadOnly() const { return m_readOnly; }
+  void SetReadOnly(bool v);
+  char PasswordChar() const { return m_passwordChar; }
+  void SetPasswordChar(char v);
+  bool AutoSelect() const { return m_autoSelect; }
+  void SetAutoSelect(bool v) { m_autoSelect = v; }
+  bool Modified() const { return m_modified; }
+  void SetModified(bool v) { m_modified = v; }
+
+  void SetText(const std::string& v) override;
+  // The widget reports what the user typed.
+  void TextEdited(const std::string& v);
+  TNotifyEvent& OnChange() { return m_onChange; }
+
+protected:
+  std::unique_ptr<WidgetMirror> CreateMirror() override;
+  virtual void Change() { m_onChange(this); }
+  TNotifyEvent m_onChange;
+
+private:
+  int m_maxLength = 0;
+  bool m_readOnly = false;
+  char m_passwordChar = '\0';
+  bool m_autoSelect = true;
+  bool m_modified = false;
+};
+
+class TButton : public TWinControl {
+public:
+  KV_CLASS(TButton)
+  explicit TButton(TComponent* owner);
+  bool Default() const { return m_default; }
+  void SetDefault(bool v);
+  bool Cancel() const { return m_cancel; }
+  void SetCancel(bool v) { m_cancel = v; }
+  TModalResult ModalResult() const { return m_modalResult; }
+  void SetModalResult(TModalResult v) { m_modalResult = v; }
+  // A button with a modal result ends its form's modal loop with it.
+  void Click() override;
+
+protected:
+  std::unique_ptr<WidgetMirror> CreateMirror() override;
+
+private:
+  bool m_default = false;
+  bool m_cancel = false;
+  TModalResult m_modalResult = mrNone;
+};
+
+// The form a control sits on, or null.
+TCustomForm* GetParentForm(const TControl& control);
+
+}  // namespace vcl

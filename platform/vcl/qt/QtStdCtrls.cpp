@@ -1,0 +1,84 @@
+// Widgets of TLabel (QLabel), TEdit (QLineEdit) and TButton (QPushButton).
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "vcl/StdCtrls.h"
+#include "vcl/qt/QtMirror.h"
+#include "vcl/qt/QtText.h"
+
+namespace vcl {
+
+namespace {
+
+// "&Speichern": the class library's accelerator mark is Qt's as well.
+class LabelMirror : public QtMirror {
+public:
+  explicit LabelMirror(TLabel& label) : QtMirror(label, new QLabel(ParentWidget(label))), m_label(label) {}
+
+protected:
+  QLabel& Label() const { return static_cast<QLabel&>(*m_widget); }
+  void SyncText() override { Label().setText(ToQt(m_label.Caption())); }
+  void SyncSpecific() override {
+    static constexpr Qt::Alignment kAlign[] = {Qt::AlignLeft, Qt::AlignRight, Qt::AlignHCenter};
+    static_assert(std::size(kAlign) == 3);
+    Label().setAlignment(kAlign[m_label.Alignment()] | Qt::AlignTop);
+    Label().setWordWrap(m_label.WordWrap());
+  }
+  void SyncColor() {
+    if (!m_label.Transparent()) QtMirror::SyncColor();
+  }
+
+private:
+  TLabel& m_label;
+};
+
+class EditMirror : public QtMirror {
+public:
+  explicit EditMirror(TEdit& edit) : QtMirror(edit, new QLineEdit(ParentWidget(edit))), m_edit(edit) {
+    QObject::connect(&Edit(), &QLineEdit::textEdited, [this](const QString& text) {
+      CallHandler([&] { m_edit.TextEdited(FromQt(text)); });
+    });
+  }
+
+protected:
+  QLineEdit& Edit() const { return static_cast<QLineEdit&>(*m_widget); }
+  QPalette::ColorRole BackgroundRole() const override { return QPalette::Base; }
+  void SyncText() override {
+    QString text = ToQt(m_edit.Text());
+    if (Edit().text() != text) Edit().setText(text);
+  }
+  void SyncSpecific() override {
+    // The class library's 0 means no limit; QLineEdit's own maximum stands for that.
+    Edit().setMaxLength(m_edit.MaxLength() > 0 ? m_edit.MaxLength() : 32767);
+    Edit().setReadOnly(m_edit.ReadOnly());
+    Edit().setEchoMode(m_edit.PasswordChar() ? QLineEdit::Password : QLineEdit::Normal);
+  }
+
+private:
+  TEdit& m_edit;
+};
+
+class ButtonMirror : public QtMirror {
+public:
+  explicit ButtonMirror(TButton& button) : QtMirror(button, new QPushButton(ParentWidget(button))), m_button(button) {
+    QObject::connect(&Button(), &QPushButton::clicked, [this] { CallHandler([&] { m_button.Click(); }); });
+  }
+
+protected:
+  QPushButton& Button() const { return static_cast<QPushButton&>(*m_widget); }
+  QPalette::ColorRole BackgroundRole() const override { return QPalette::Button; }
+  void SyncText() override { Button().setText(ToQt(m_button.Caption())); }
+  void SyncSpecific() override { Button().setDefault(m_button.Default()); }
+
+private:
+  TButton& m_button;
+};
+
+}  // namespace
+
+std::unique_ptr<WidgetMirror> TLabel::CreateMirror() { return std::make_unique<LabelMirror>(*this); }
+std::unique_ptr<WidgetMirror> TEdit::CreateMirror() { return std::make_unique<EditMirror>(*this); }
+std::unique_ptr<WidgetMirror> TButton::CreateMirror() { return std::make_unique<ButtonMirror>(*this); }
+
+}  // namespace vcl
