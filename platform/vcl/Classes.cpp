@@ -58,7 +58,12 @@ TComponent::~TComponent() {
     other->Notification(this, opRemove);
   }
   DestroyComponents();
-  if (m_owner) m_owner->RemoveComponent(this);
+  if (!m_owner) return;
+  // An owner that goes too needs no round of notices, unless someone asked for ours.
+  if (m_owner->IsDestroying() && !m_state.Contains(csFreeNotification))
+    RemoveFrom();
+  else
+    m_owner->RemoveComponent(this);
 }
 
 void TComponent::Destroying() {
@@ -96,9 +101,8 @@ void TComponent::SetComponentIndex(int index) {
 
 TComponent* TComponent::FindComponent(std::string_view name) const {
   if (name.empty()) return nullptr;
-  for (TComponent* c : m_components)
-    if (SameName(c->m_name, name)) return c;
-  return nullptr;
+  auto it = m_byName.find(LowerName(name));
+  return it == m_byName.end() ? nullptr : it->second;
 }
 
 bool IsValidIdent(std::string_view text) {
@@ -120,7 +124,11 @@ void TComponent::SetName(const std::string& name) {
   if (name == m_name) return;
   if (!name.empty() && !IsValidIdent(name))
     throw EComponentError("\"" + name + "\" ist kein gültiger Komponentenname");
-  if (m_owner) m_owner->ValidateRename(this, m_name, name);
+  if (m_owner) {
+    m_owner->ValidateRename(this, m_name, name);
+    if (!m_name.empty()) m_owner->m_byName.erase(LowerName(m_name));
+    if (!name.empty()) m_owner->m_byName[LowerName(name)] = this;
+  }
   m_name = name;
 }
 
@@ -140,12 +148,15 @@ void TComponent::RemoveComponent(TComponent* component) {
 
 void TComponent::InsertInto(TComponent* owner) {
   owner->m_components.push_back(this);
+  if (!m_name.empty()) owner->m_byName[LowerName(m_name)] = this;
   m_owner = owner;
 }
 
 void TComponent::RemoveFrom() {
+  if (!m_name.empty()) m_owner->m_byName.erase(LowerName(m_name));
   auto& list = m_owner->m_components;
-  list.erase(std::remove(list.begin(), list.end(), this), list.end());
+  auto it = std::find(list.rbegin(), list.rend(), this);  // mostly the last
+  if (it != list.rend()) list.erase(std::next(it).base());
   m_owner = nullptr;
 }
 

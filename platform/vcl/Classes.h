@@ -11,6 +11,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "vcl/Exceptions.h"
@@ -133,6 +134,9 @@ private:
   std::string m_name;
   TComponent* m_owner = nullptr;
   std::vector<TComponent*> m_components;
+  // Owned components by lower-case name: FindComponent and the uniqueness check of every
+  // name would otherwise make reading a large form quadratic.
+  std::unordered_map<std::string, TComponent*> m_byName;
   std::vector<TComponent*> m_freeNotifies;
   TComponentState m_state;
   std::int32_t m_tag = 0;

@@ -254,7 +254,8 @@ void TWinControl::InsertControl(TControl* control) {
 }
 
 void TWinControl::RemoveControl(TControl* control) {
-  std::erase(m_controls, control);
+  auto it = std::find(m_controls.rbegin(), m_controls.rend(), control);  // mostly the last
+  if (it != m_controls.rend()) m_controls.erase(std::next(it).base());
   if (auto* win = dynamic_cast<TWinControl*>(control)) std::erase(m_tabList, win);
   control->m_parent = nullptr;
 }
