@@ -160,14 +160,16 @@ void TComponent::RemoveFrom() {
   m_owner = nullptr;
 }
 
-// The owner and everything it owns hear of an insertion or removal, so that a reference
-// between siblings is cleared without free notification.
+// The owner and everything it owns hear of a removal, so that a reference between
+// siblings is cleared without free notification. An insertion only the owner hears:
+// telling every sibling made reading a large form quadratic, and nothing listens.
 void TComponent::NotifyAll(TComponent* component, TOperation operation) {
   Notification(component, operation);
+  if (operation == opInsert) return;
   // Copy: a handler may free components of this owner.
   std::vector<TComponent*> list = m_components;
   for (TComponent* c : list)
-    if (c != component || operation == opInsert) c->Notification(component, operation);
+    if (c != component) c->Notification(component, operation);
 }
 
 void TComponent::Notification(TComponent* component, TOperation operation) {
