@@ -124,6 +124,11 @@ void TCustomForm::Show() {
 void TCustomForm::Loaded() {
   TWinControl::Loaded();
   m_onCreate(this);
+  // A form streamed visible shows once it is read (not in the designer).
+  if (Visible() && !IsDesigning()) {
+    HandleNeeded();
+    m_onShow(this);
+  }
 }
 
 TModalResult TCustomForm::ShowModal() {

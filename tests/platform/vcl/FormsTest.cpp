@@ -333,6 +333,17 @@ TEST_F(Forms, ControlPropertiesByNameOnEachControl) {
   EXPECT_THROW(SetPropText(form, "ActiveControl", "Nobody"), EPropertyError);
 }
 
+TEST_F(Forms, FormStreamedVisibleShowsAfterLoadingAndNotInTheDesigner) {
+  auto bytes = ObjectTextToBinary("object F: TForm\n  Visible = True\n  Caption = 'sichtbar'\nend\n");
+  std::unique_ptr<TComponent> shown(ReadComponentStream(bytes));
+  EXPECT_TRUE(ProbeWidget(static_cast<TControl&>(*shown)).visible);
+  TForm designed(nullptr);
+  designed.SetDesigning(true);
+  ReadComponentStream(bytes, &designed);
+  EXPECT_TRUE(designed.Visible());
+  EXPECT_FALSE(designed.HasHandle());
+}
+
 TEST_F(Forms, FormWrittenAndReadBackGivesTheSameText) {
   std::unique_ptr<TComponent> root(ReadComponentStream(ObjectTextToBinary(kDialog)));
   std::string text = ObjectBinaryToText(WriteComponentStream(*root));
