@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QTextDocumentFragment>
 
 #include "vcl/Forms.h"
 #include "vcl/WidgetProbe.h"
@@ -45,7 +46,8 @@ WidgetState ProbeWidget(const TControl& control) {
   if (!w) return s;
   s.exists = true;
   if (auto* label = qobject_cast<QLabel*>(w))
-    s.text = FromQt(label->text());
+    s.text = FromQt(label->textFormat() == Qt::RichText ? QTextDocumentFragment::fromHtml(label->text()).toPlainText()
+                                                        : label->text());
   else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
     s.text = FromQt(edit->text());
     s.maxLength = edit->maxLength();

@@ -11,14 +11,31 @@ namespace vcl {
 
 namespace {
 
-// "&Speichern": the class library's accelerator mark is Qt's as well.
+// "&Name:" shows "Name:" with the N underlined, "&&" a single "&", as the class library's
+// labels draw their accelerator.
+QString AcceleratorHtml(const std::string& caption) {
+  QString html;
+  for (std::size_t i = 0; i < caption.size(); ++i) {
+    if (caption[i] == '&' && i + 1 < caption.size()) {
+      ++i;
+      QString c = ToQt(caption.substr(i, 1)).toHtmlEscaped();
+      html += caption[i] == '&' ? c : "<u>" + c + "</u>";
+      continue;
+    }
+    html += ToQt(caption.substr(i, 1)).toHtmlEscaped();
+  }
+  return html.replace("\n", "<br>");
+}
+
 class LabelMirror : public QtMirror {
 public:
-  explicit LabelMirror(TLabel& label) : QtMirror(label, new QLabel(ParentWidget(label))), m_label(label) {}
+  explicit LabelMirror(TLabel& label) : QtMirror(label, new QLabel(ParentWidget(label))), m_label(label) {
+    Label().setTextFormat(Qt::RichText);
+  }
 
 protected:
   QLabel& Label() const { return static_cast<QLabel&>(*m_widget); }
-  void SyncText() override { Label().setText(ToQt(m_label.Caption())); }
+  void SyncText() override { Label().setText(AcceleratorHtml(m_label.Caption())); }
   void SyncSpecific() override {
     static constexpr Qt::Alignment kAlign[] = {Qt::AlignLeft, Qt::AlignRight, Qt::AlignHCenter};
     static_assert(std::size(kAlign) == 3);

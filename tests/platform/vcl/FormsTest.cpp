@@ -128,7 +128,7 @@ TEST_F(Forms, LoadedFormCreatesWidgetsWithParentsCaptionsGeometryAndFonts) {
 
   WidgetState l = ProbeWidget(*label);
   EXPECT_EQ(l.parent, panel);
-  EXPECT_EQ(l.text, "&Name:");
+  EXPECT_EQ(l.text, "Name:");  // the accelerator is underlined, not shown
   EXPECT_EQ(l.left, 8);
   EXPECT_EQ(l.top, 12);
   EXPECT_EQ(l.fontFamily, "Arial");
