@@ -1,10 +1,12 @@
-// libFuzzer target: any bytes as a component stream, into components and into text.
+// libFuzzer target: any bytes as a component stream (into components and into text) and
+// as a text form (into a stream).
 // Build with clang and -DKV_FUZZ=ON. Nothing may crash, leak or read past the input.
 #include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <memory>
 #include <span>
+#include <string_view>
 
 #include "vcl/Filer.h"
 #include "vcl/Forms.h"
@@ -26,6 +28,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   try {
     ObjectBinaryToText(bytes);
+  } catch (const std::exception&) {
+  }
+  try {
+    ObjectTextToBinary(std::string_view(reinterpret_cast<const char*>(data), size));
   } catch (const std::exception&) {
   }
   return 0;

@@ -28,7 +28,7 @@ void TTimer::UpdateTimer() {
     if (m_clock) m_clock->m_timer.stop();
     return;
   }
-  Application().ProcessMessages();  // makes sure the toolkit exists before its first timer
+  Application().Initialize();  // a QTimer needs the toolkit's event loop
   if (!m_clock) m_clock = std::make_unique<TimerClock>(*this);
   m_clock->m_timer.start(static_cast<int>(m_interval));
 }
