@@ -31,6 +31,7 @@ const TMetaClass& TCustomForm::StaticClass() {
           Prop("ClientWidth", &TCustomForm::ClientWidth, &TCustomForm::SetClientWidth, Stored<TCustomForm>{false}),
           Prop("FormStyle", &TCustomForm::FormStyle, &TCustomForm::SetFormStyle, Default{fsNormal}),
           Prop("KeyPreview", &TCustomForm::KeyPreview, &TCustomForm::SetKeyPreview, Default{false}),
+          Prop("ParentFont", &TCustomForm::ParentFont, &TCustomForm::SetParentFont, Default{false}),
           Prop("Position", &TCustomForm::Position, &TCustomForm::SetPosition, Default{poDesigned}),
           Prop("Visible", &TCustomForm::Visible, &TCustomForm::SetVisible, Default{false}),
           Prop("WindowState", &TCustomForm::WindowState, &TCustomForm::SetWindowState, Default{wsNormal}),
@@ -67,6 +68,7 @@ const TMetaClass& TForm::StaticClass() {
 }
 
 TCustomForm::TCustomForm(TComponent* owner) : TWinControl(owner) {
+  SetParentFont(false);  // a form has its own font, and streams always carry it
   TControl::SetVisible(false);
   SetBounds(0, 0, 423, 282);
 }

@@ -344,6 +344,44 @@ TEST_F(Forms, FormStreamedVisibleShowsAfterLoadingAndNotInTheDesigner) {
   EXPECT_FALSE(designed.HasHandle());
 }
 
+TEST_F(Forms, DefaultsAreNotWrittenAndTimersStreamTheirHandler) {
+  TDemoForm form(nullptr);
+  form.SetName("F");
+  auto* edit = new TEdit(&form);
+  edit->SetName("E");
+  edit->SetParent(&form);
+  auto* timer = new TTimer(&form);
+  timer->SetName("Takt");
+  timer->SetInterval(250);
+  SetPropText(*timer, "OnTimer", "ButtonClick");
+  std::string text = ObjectBinaryToText(WriteComponentStream(form));
+  EXPECT_EQ(text,
+            "object F: TDemoForm\n"
+            "  Left = 0\n"
+            "  Top = 0\n"
+            "  Width = 423\n"
+            "  Height = 282\n"
+            "  Font.Charset = DEFAULT_CHARSET\n"
+            "  Font.Color = clWindowText\n"
+            "  Font.Height = -11\n"
+            "  Font.Name = 'MS Sans Serif'\n"
+            "  Font.Style = []\n"
+            "  object Takt: TTimer\n"
+            "    Interval = 250\n"
+            "    OnTimer = ButtonClick\n"
+            "  end\n"
+            "  object E: TEdit\n"
+            "    Left = 0\n"
+            "    Top = 0\n"
+            "    Width = 121\n"
+            "    Height = 24\n"
+            "    TabOrder = 0\n"
+            "  end\n"
+            "end\n");
+  EXPECT_STREQ(TEdit::StaticClass().SkipReason("ctl3d"),
+               "3D-Rahmen von Windows 3.1; die Oberfläche zeichnet ihre Rahmen selbst");
+}
+
 TEST_F(Forms, FormWrittenAndReadBackGivesTheSameText) {
   std::unique_ptr<TComponent> root(ReadComponentStream(ObjectTextToBinary(kDialog)));
   std::string text = ObjectBinaryToText(WriteComponentStream(*root));
