@@ -79,8 +79,13 @@ void TControl::SetParent(TWinControl* parent) {
   for (TWinControl* p = parent; p; p = p->Parent())
     if (p == this) throw EInvalidOperation("Ein Steuerelement kann nicht sein eigenes Vorfahrelement sein");
   DestroyHandle();  // the widget moves by being made again under the new parent
+  TWinControl* old = m_parent;
   if (m_parent) m_parent->RemoveControl(this);
   if (parent) parent->InsertControl(this);
+  if (m_align != alNone) {
+    if (old && !old->IsDestroying()) old->AlignControls();
+    if (parent) parent->AlignControls();
+  }
   ParentFontChanged();
   if (m_parent && m_parent->HasHandle()) HandleNeeded();
 }
@@ -94,18 +99,20 @@ void TControl::SetBounds(std::int32_t left, std::int32_t top, std::int32_t width
   m_width = width;
   m_height = height;
   Sync(Aspect::Bounds);
+  if (m_parent && m_align != alNone) m_parent->AlignControls();
 }
 
 void TControl::SetAlign(TAlign v) {
   if (v == m_align) return;
   m_align = v;
-  Sync(Aspect::Bounds);
+  if (m_parent) m_parent->AlignControls();
 }
 
 void TControl::SetVisible(bool v) {
   if (v == m_visible) return;
   m_visible = v;
   Sync(Aspect::Visible);
+  if (m_parent && m_align != alNone) m_parent->AlignControls();
 }
 
 void TControl::SetEnabled(bool v) {
@@ -301,6 +308,51 @@ void TWinControl::GetChildren(const std::function<void(TComponent&)>& proc, TCom
   TComponent::GetChildren(proc, root);
   for (TControl* c : std::vector<TControl*>(m_controls))
     if (c->Owner() == root) proc(*c);
+}
+
+void TWinControl::SetBounds(std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height) {
+  bool resized = width != Width() || height != Height();
+  TControl::SetBounds(left, top, width, height);
+  if (resized) AlignControls();
+}
+
+void TWinControl::Loaded() {
+  TControl::Loaded();
+  AlignControls();
+}
+
+void TWinControl::AlignControls() {
+  if (m_aligning || IsLoading() || IsDestroying()) return;
+  m_aligning = true;
+  std::int32_t l = 0, t = 0, r = ClientWidth(), b = ClientHeight();
+  // Within one alignment the designed position decides the order: the topmost alTop
+  // first, the lowest alBottom first, and so on.
+  auto before = [](TAlign a, const TControl* x, const TControl* y) {
+    switch (a) {
+      case alTop: return x->Top() < y->Top();
+      case alBottom: return x->Top() + x->Height() > y->Top() + y->Height();
+      case alLeft: return x->Left() < y->Left();
+      case alRight: return x->Left() + x->Width() > y->Left() + y->Width();
+      default: return false;
+    }
+  };
+  for (TAlign a : {alTop, alBottom, alLeft, alRight, alClient}) {
+    std::vector<TControl*> list;
+    for (TControl* c : m_controls)
+      if (c->Align() == a && c->Visible()) list.push_back(c);
+    std::stable_sort(list.begin(), list.end(), [&](const TControl* x, const TControl* y) { return before(a, x, y); });
+    for (TControl* c : list) {
+      std::int32_t w = c->Width(), h = c->Height();
+      switch (a) {
+        case alTop: c->SetBounds(l, t, r - l, h), t += h; break;
+        case alBottom: c->SetBounds(l, b - h, r - l, h), b -= h; break;
+        case alLeft: c->SetBounds(l, t, w, b - t), l += w; break;
+        case alRight: c->SetBounds(r - w, t, w, b - t), r -= w; break;
+        default: c->SetBounds(l, t, r - l, b - t); break;
+      }
+    }
+  }
+  m_aligning = false;
 }
 
 void TWinControl::KeyDown(std::uint16_t& key, TShiftState shift) { m_onKeyDown(this, key, shift); }

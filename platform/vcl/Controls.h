@@ -205,6 +205,11 @@ public:
 
   void HandleNeeded() override;
   void GetChildren(const std::function<void(TComponent&)>& proc, TComponent* root) const override;
+  void SetBounds(std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height) override;
+  void Loaded() override;
+  // Places the aligned child controls (alTop, alBottom, alLeft, alRight, then alClient)
+  // in the client area, as the class library does after every change of size or align.
+  void AlignControls();
 
   // Called by the widget; raise the events. A key handler may change or clear the key.
   virtual void KeyDown(std::uint16_t& key, TShiftState shift);
@@ -232,6 +237,7 @@ private:
   std::vector<TControl*> m_controls;
   std::vector<TWinControl*> m_tabList;
   bool m_tabStop = false;
+  bool m_aligning = false;
 };
 
 // The widget side of a control (implemented under qt/). Replay sets every property from

@@ -1,5 +1,6 @@
 // The window of a form: a top-level widget whose close box asks the form.
 #include <QCloseEvent>
+#include <QResizeEvent>
 #include <QWidget>
 
 #include "vcl/Forms.h"
@@ -20,6 +21,19 @@ protected:
     event->ignore();
     if (m_form.IsDestroying()) return;
     CallHandler([&] { m_form.CloseBoxPressed(); });
+  }
+
+  // A size the user or the window system gives becomes the form's own, so that aligned
+  // controls follow.
+  void resizeEvent(QResizeEvent* event) override {
+    QWidget::resizeEvent(event);
+    if (m_form.IsDestroying()) return;
+    CallHandler([&] {
+      QSize size = event->size();
+      if (size.width() != m_form.Width() || size.height() != m_form.Height())
+        m_form.SetBounds(m_form.Left(), m_form.Top(), size.width(), size.height());
+      m_form.OnResize()(&m_form);
+    });
   }
 
 private:

@@ -382,6 +382,35 @@ TEST_F(Forms, DefaultsAreNotWrittenAndTimersStreamTheirHandler) {
                "3D-Rahmen von Windows 3.1; die Oberfläche zeichnet ihre Rahmen selbst");
 }
 
+TEST_F(Forms, AlignedControlsFillTheClientAreaAndFollowItsSize) {
+  auto bytes = ObjectTextToBinary(
+      "object F: TForm\n"
+      "  Width = 300\n  Height = 200\n"
+      "  object Bottom: TButton\n    Height = 30\n    Align = alBottom\n  end\n"
+      "  object Top2: TWinControl\n    Top = 50\n    Height = 20\n    Align = alTop\n  end\n"
+      "  object Top1: TWinControl\n    Top = 0\n    Height = 40\n    Align = alTop\n  end\n"
+      "  object Side: TWinControl\n    Width = 60\n    Align = alLeft\n  end\n"
+      "  object Rest: TEdit\n    Align = alClient\n  end\n"
+      "end\n");
+  std::unique_ptr<TComponent> root(ReadComponentStream(bytes));
+  auto& form = static_cast<TForm&>(*root);
+  auto bounds = [&](const char* name) {
+    auto* c = static_cast<TControl*>(form.FindComponent(name));
+    return std::vector<int>{c->Left(), c->Top(), c->Width(), c->Height()};
+  };
+  EXPECT_EQ(bounds("Top1"), (std::vector<int>{0, 0, 300, 40}));
+  EXPECT_EQ(bounds("Top2"), (std::vector<int>{0, 40, 300, 20}));
+  EXPECT_EQ(bounds("Bottom"), (std::vector<int>{0, 170, 300, 30}));
+  EXPECT_EQ(bounds("Side"), (std::vector<int>{0, 60, 60, 110}));
+  EXPECT_EQ(bounds("Rest"), (std::vector<int>{60, 60, 240, 110}));
+  form.Show();
+  form.SetBounds(0, 0, 400, 300);
+  EXPECT_EQ(bounds("Rest"), (std::vector<int>{60, 60, 340, 210}));
+  EXPECT_EQ(ProbeWidget(*static_cast<TControl*>(form.FindComponent("Rest"))).width, 340);
+  static_cast<TControl*>(form.FindComponent("Top1"))->Hide();
+  EXPECT_EQ(bounds("Top2"), (std::vector<int>{0, 0, 400, 20}));
+}
+
 TEST_F(Forms, FormWrittenAndReadBackGivesTheSameText) {
   std::unique_ptr<TComponent> root(ReadComponentStream(ObjectTextToBinary(kDialog)));
   std::string text = ObjectBinaryToText(WriteComponentStream(*root));
