@@ -82,6 +82,24 @@ QWidget* ParentWidget(const TControl& control) {
   return static_cast<QtMirror&>(p->Mirror()).Widget();
 }
 
+// The key event last raised as control events, to tell it from the same event that Qt
+// hands on to the parent widgets when the control's widget ignores it: the class library
+// gives the parents nothing (the form sees keys only through KeyPreview).
+struct SeenKey {
+  const QEvent* event = nullptr;
+  const QObject* target = nullptr;
+  int key = 0;
+  quint64 timestamp = 0;
+};
+thread_local SeenKey t_seen;
+
+bool IsHandedOn(const QObject* watched, const QKeyEvent* key) {
+  if (key != t_seen.event || key->key() != t_seen.key || key->timestamp() != t_seen.timestamp) return false;
+  auto* target = qobject_cast<const QWidget*>(t_seen.target);
+  auto* parent = qobject_cast<const QWidget*>(watched);
+  return target && parent && parent != target && parent->isAncestorOf(target);
+}
+
 // Keys of a windowed control: the form sees them first while KeyPreview is set, then the
 // control; a handler that clears the key swallows it.
 class QtMirror::KeyFilter : public QObject {
@@ -94,6 +112,8 @@ protected:
     auto* win = dynamic_cast<TWinControl*>(&m_control);
     if (!win || m_control.IsDestroying()) return false;
     auto* key = static_cast<QKeyEvent*>(event);
+    if (IsHandedOn(watched, key)) return false;
+    t_seen = SeenKey{event, watched, key->key(), key->timestamp()};
     bool swallow = false;
     CallHandler([&] {
       std::uint16_t vk = VirtualKeyOf(key->key());

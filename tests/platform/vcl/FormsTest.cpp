@@ -296,7 +296,9 @@ TEST_F(Forms, KeyPreviewLetsTheFormSeeAndSwallowKeysFirst) {
   form.Show();
   PressKey(*edit, 'A');
   PressKey(*edit, 0x0D);
-  EXPECT_EQ(seen, (std::vector<std::string>{"form 65", "edit 65", "form 13"}));
+  // Escape the edit does not take; Qt hands it on to the form, which must not see it twice.
+  PressKey(*edit, 0x1B);
+  EXPECT_EQ(seen, (std::vector<std::string>{"form 65", "edit 65", "form 13", "form 27", "edit 27"}));
   EXPECT_EQ(edit->Text(), "a");
 }
 
