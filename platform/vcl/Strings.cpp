@@ -14,6 +14,8 @@ namespace {
 
 // Windows-1252 letters fold like the class library's AnsiCompareText: A-Z, the Latin-1
 // capitals (not × at 0xD7), and Š, Œ, Ž, Ÿ with their small partners.
+// FIXME: use base::AnsiCompareText (base/AnsiCase.h) once its implementation is on this
+// branch, so that the system has one case folding.
 unsigned char Fold(unsigned char c) {
   if (c >= 'A' && c <= 'Z') return static_cast<unsigned char>(c + 32);
   if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return static_cast<unsigned char>(c + 32);
