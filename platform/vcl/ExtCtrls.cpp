@@ -1,4 +1,5 @@
-// TTimer: state and table. The clock is in qt/QtTimer.cpp.
+// TTimer and TPanel: state and tables. The clock is in qt/QtTimer.cpp, the panel's
+// widget in qt/QtExtCtrls.cpp.
 #include "vcl/ExtCtrls.h"
 
 namespace vcl {
@@ -32,6 +33,48 @@ void TTimer::SetOnTimer(TNotifyEvent e) {
 void TTimer::Loaded() {
   TComponent::Loaded();
   UpdateTimer();
+}
+
+// ---- TPanel ----
+
+const EnumName kPanelBevelNames[3] = {{bvNone, "bvNone"}, {bvLowered, "bvLowered"}, {bvRaised, "bvRaised"}};
+
+const TMetaClass& TPanel::StaticClass() {
+  static const TMetaClass meta = MetaClassOf<TPanel, TWinControl>("TPanel")
+      .Props({
+          Prop("Alignment", &TPanel::Alignment, &TPanel::SetAlignment, Default{taCenter}),
+          Prop("BevelInner", &TPanel::BevelInner, &TPanel::SetBevelInner, Default{bvNone}),
+          Prop("BevelOuter", &TPanel::BevelOuter, &TPanel::SetBevelOuter, Default{bvRaised}),
+          Prop("BevelWidth", &TPanel::BevelWidth, &TPanel::SetBevelWidth, Default{1}),
+          Prop("BorderWidth", &TPanel::BorderWidth, &TPanel::SetBorderWidth, Default{0}),
+          Prop("Caption", &TPanel::Caption, &TPanel::SetCaption, TypeName{"TCaption"}),
+      })
+      .Skip({{"BorderStyle", "FIXME: der einfache Rahmen der Tafel ist noch nicht gebaut"},
+             {"Locked", "nur für OLE-Container von Bedeutung"}});
+  return meta;
+}
+
+TPanel::TPanel(TComponent* owner) : TWinControl(owner) { SetBounds(0, 0, 185, 41); }
+
+void TPanel::SetAlignment(TAlignment v) {
+  m_alignment = v;
+  Sync(Aspect::Specific);
+}
+void TPanel::SetBevelInner(TPanelBevel v) {
+  m_bevelInner = v;
+  Sync(Aspect::Specific);
+}
+void TPanel::SetBevelOuter(TPanelBevel v) {
+  m_bevelOuter = v;
+  Sync(Aspect::Specific);
+}
+void TPanel::SetBevelWidth(int v) {
+  m_bevelWidth = v;
+  Sync(Aspect::Specific);
+}
+void TPanel::SetBorderWidth(int v) {
+  m_borderWidth = v;
+  Sync(Aspect::Specific);
 }
 
 }  // namespace vcl

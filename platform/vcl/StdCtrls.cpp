@@ -1,4 +1,5 @@
-// TLabel, TEdit, TButton: state and property tables. Widgets in qt/QtStdCtrls.cpp.
+// TLabel, TEdit, TButton, TCheckBox: state and property tables. Widgets in
+// qt/QtStdCtrls.cpp.
 #include "vcl/StdCtrls.h"
 
 namespace vcl {
@@ -138,6 +139,44 @@ void TButton::Click() {
   if (m_modalResult != mrNone)
     if (TCustomForm* form = GetParentForm(*this)) form->SetModalResult(m_modalResult);
   TWinControl::Click();
+}
+
+// ---- TCheckBox ----
+
+const EnumName kCheckBoxStateNames[3] = {{cbUnchecked, "cbUnchecked"}, {cbChecked, "cbChecked"}, {cbGrayed, "cbGrayed"}};
+
+const TMetaClass& TCheckBox::StaticClass() {
+  static const TMetaClass meta = MetaClassOf<TCheckBox, TWinControl>("TCheckBox").Props({
+      Prop("Alignment", &TCheckBox::Alignment, &TCheckBox::SetAlignment, Default{taRightJustify}),
+      Prop("AllowGrayed", &TCheckBox::AllowGrayed, &TCheckBox::SetAllowGrayed, Default{false}),
+      Prop("Caption", &TCheckBox::Caption, &TCheckBox::SetCaption, TypeName{"TCaption"}),
+      Prop("Checked", &TCheckBox::Checked, &TCheckBox::SetChecked, Stored<TCheckBox>{false}),
+      Prop("State", &TCheckBox::State, &TCheckBox::SetState, Default{cbUnchecked}),
+      Prop("TabStop", &TCheckBox::TabStop, &TCheckBox::SetTabStop, Default{true}),
+  });
+  return meta;
+}
+
+TCheckBox::TCheckBox(TComponent* owner) : TWinControl(owner) {
+  SetBounds(0, 0, 97, 17);
+  SetTabStop(true);
+}
+
+void TCheckBox::SetState(TCheckBoxState v) {
+  if (v == m_state) return;
+  m_state = v;
+  Sync(Aspect::Specific);
+  if (!IsLoading()) Click();
+}
+
+void TCheckBox::SetAllowGrayed(bool v) {
+  m_allowGrayed = v;
+  Sync(Aspect::Specific);
+}
+
+void TCheckBox::SetAlignment(TAlignment v) {
+  m_alignment = v;
+  Sync(Aspect::Specific);
 }
 
 }  // namespace vcl

@@ -1,4 +1,4 @@
-// Standard controls: TLabel, TEdit, TButton. Each is a real widget under qt/; here is
+// Standard controls: TLabel, TEdit, TButton, TCheckBox. Each is a real widget under qt/; here is
 // their state and their published properties.
 #pragma once
 
@@ -91,6 +91,33 @@ private:
   bool m_default = false;
   bool m_cancel = false;
   TModalResult m_modalResult = mrNone;
+};
+
+enum TCheckBoxState { cbUnchecked, cbChecked, cbGrayed };
+extern const EnumName kCheckBoxStateNames[3];
+KV_ENUM_TYPE(TCheckBoxState, kCheckBoxStateNames);
+
+class TCheckBox : public TWinControl {
+public:
+  KV_CLASS(TCheckBox)
+  explicit TCheckBox(TComponent* owner);
+  bool Checked() const { return m_state == cbChecked; }
+  void SetChecked(bool v) { SetState(v ? cbChecked : cbUnchecked); }
+  TCheckBoxState State() const { return m_state; }
+  // A change of state raises OnClick, also when the program makes it.
+  void SetState(TCheckBoxState v);
+  bool AllowGrayed() const { return m_allowGrayed; }
+  void SetAllowGrayed(bool v);
+  TAlignment Alignment() const { return m_alignment; }
+  void SetAlignment(TAlignment v);
+
+protected:
+  std::unique_ptr<WidgetMirror> CreateMirror() override;
+
+private:
+  TCheckBoxState m_state = cbUnchecked;
+  bool m_allowGrayed = false;
+  TAlignment m_alignment = taRightJustify;
 };
 
 // The form a control sits on, or null.

@@ -1,4 +1,5 @@
 // Widgets of TLabel (QLabel), TEdit (QLineEdit) and TButton (QPushButton).
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -92,8 +93,34 @@ private:
   TButton& m_button;
 };
 
+class CheckBoxMirror : public QtMirror {
+public:
+  explicit CheckBoxMirror(TCheckBox& box) : QtMirror(box, new QCheckBox(ParentWidget(box))), m_box(box) {
+    QObject::connect(&Box(), &QCheckBox::stateChanged, [this](int state) {
+      static constexpr TCheckBoxState kStates[] = {cbUnchecked, cbGrayed, cbChecked};  // Qt's order
+      if (state < 0 || state > 2) return;
+      CallHandler([&] { m_box.SetState(kStates[state]); });
+    });
+  }
+
+protected:
+  QCheckBox& Box() const { return static_cast<QCheckBox&>(*m_widget); }
+  void SyncText() override { Box().setText(ToQt(m_box.Caption())); }
+  void SyncSpecific() override {
+    static constexpr Qt::CheckState kQt[] = {Qt::Unchecked, Qt::Checked, Qt::PartiallyChecked};
+    static_assert(std::size(kQt) == 3);
+    Box().setTristate(m_box.AllowGrayed());
+    if (Box().checkState() != kQt[m_box.State()]) Box().setCheckState(kQt[m_box.State()]);
+    Box().setLayoutDirection(m_box.Alignment() == taLeftJustify ? Qt::RightToLeft : Qt::LeftToRight);
+  }
+
+private:
+  TCheckBox& m_box;
+};
+
 }  // namespace
 
+std::unique_ptr<WidgetMirror> TCheckBox::CreateMirror() { return std::make_unique<CheckBoxMirror>(*this); }
 std::unique_ptr<WidgetMirror> TLabel::CreateMirror() { return std::make_unique<LabelMirror>(*this); }
 std::unique_ptr<WidgetMirror> TEdit::CreateMirror() { return std::make_unique<EditMirror>(*this); }
 std::unique_ptr<WidgetMirror> TButton::CreateMirror() { return std::make_unique<ButtonMirror>(*this); }

@@ -38,7 +38,7 @@ protected:
   void SetUp() override {
     RegisterClasses({&TDemoForm::StaticClass(), &TForm::StaticClass(), &TLabel::StaticClass(),
                      &TEdit::StaticClass(), &TButton::StaticClass(), &TTimer::StaticClass(),
-                     &TWinControl::StaticClass()});
+                     &TWinControl::StaticClass(), &TPanel::StaticClass(), &TCheckBox::StaticClass()});
     Application().SetTitle("KV4 Anwendung");
     Application().SetExceptionBox([this](const std::string& title, const std::string& message) {
       shown.push_back(title + ": " + message);
@@ -411,6 +411,35 @@ TEST_F(Forms, AlignedControlsFillTheClientAreaAndFollowItsSize) {
   EXPECT_EQ(ProbeWidget(*static_cast<TControl*>(form.FindComponent("Rest"))).width, 340);
   static_cast<TControl*>(form.FindComponent("Top1"))->Hide();
   EXPECT_EQ(bounds("Top2"), (std::vector<int>{0, 0, 400, 20}));
+}
+
+TEST_F(Forms, PanelHoldsControlsAndCheckBoxReportsClicks) {
+  auto bytes = ObjectTextToBinary(
+      "object F: TDemoForm\n"
+      "  object Kopf: TPanel\n"
+      "    Width = 200\n    Height = 50\n    Caption = 'Rechnung'\n    BevelOuter = bvLowered\n"
+      "    object Bezahlt: TCheckBox\n"
+      "      Left = 8\n      Top = 8\n      Caption = '&Bezahlt'\n      State = cbChecked\n"
+      "      OnClick = ButtonClick\n"
+      "    end\n"
+      "  end\n"
+      "end\n");
+  std::unique_ptr<TComponent> root(ReadComponentStream(bytes));
+  auto& form = static_cast<TDemoForm&>(*root);
+  auto* panel = static_cast<TPanel*>(form.FindComponent("Kopf"));
+  auto* box = static_cast<TCheckBox*>(form.FindComponent("Bezahlt"));
+  EXPECT_TRUE(box->Checked());
+  EXPECT_TRUE(form.clicked.empty());  // reading the state is no click
+  form.Show();
+  EXPECT_EQ(ProbeWidget(*panel).text, "Rechnung");
+  EXPECT_EQ(ProbeWidget(*box).parent, panel);
+  ClickWidget(*box);
+  EXPECT_FALSE(box->Checked());
+  EXPECT_EQ(form.clicked, (std::vector<std::string>{"Bezahlt"}));
+  SetPropText(*box, "Checked", "True");
+  EXPECT_EQ(GetPropText(*box, "State"), "cbChecked");
+  EXPECT_EQ(form.clicked.size(), 2u);  // a state the program sets clicks too
+  EXPECT_EQ(GetPropText(*panel, "BevelOuter"), "bvLowered");
 }
 
 TEST_F(Forms, FormWrittenAndReadBackGivesTheSameText) {
