@@ -1,5 +1,5 @@
-// TLabel, TEdit, TButton, TCheckBox: state and property tables. Widgets in
-// qt/QtStdCtrls.cpp.
+// TLabel, TEdit, TButton, TCheckBox, TMemo, TListBox: state and property tables.
+// Widgets in qt/QtStdCtrls.cpp.
 #include "vcl/StdCtrls.h"
 
 namespace vcl {
@@ -177,6 +177,101 @@ void TCheckBox::SetAllowGrayed(bool v) {
 void TCheckBox::SetAlignment(TAlignment v) {
   m_alignment = v;
   Sync(Aspect::Specific);
+}
+
+// ---- TMemo ----
+
+const EnumName kScrollStyleNames[4] = {
+    {ssNone, "ssNone"}, {ssHorizontal, "ssHorizontal"}, {ssVertical, "ssVertical"}, {ssBoth, "ssBoth"}};
+
+const TMetaClass& TMemo::StaticClass() {
+  static const TMetaClass meta = MetaClassOf<TMemo, TWinControl>("TMemo").Props({
+      Prop("Color", &TMemo::Color, &TMemo::SetColor, Default{clWindow}),
+      Prop("Lines", &TMemo::Lines, &TMemo::SetLines),
+      Prop("MaxLength", &TMemo::MaxLength, &TMemo::SetMaxLength, Default{0}),
+      Prop("ReadOnly", &TMemo::ReadOnly, &TMemo::SetReadOnly, Default{false}),
+      Prop("ScrollBars", &TMemo::ScrollBars, &TMemo::SetScrollBars, Default{ssNone}),
+      Prop("TabStop", &TMemo::TabStop, &TMemo::SetTabStop, Default{true}),
+      Prop("WordWrap", &TMemo::WordWrap, &TMemo::SetWordWrap, Default{true}),
+      Event("OnChange", &TMemo::m_onChange),
+  })
+  .Skip({{"BorderStyle", "Mehrzeilige Felder haben hier immer ihren Rahmen"},
+         {"Alignment", "FIXME: rechtsbündige und zentrierte Mehrzeilenfelder sind noch nicht gebaut"},
+         {"WantReturns", "FIXME: Eingabetaste im Mehrzeilenfeld ist noch nicht einstellbar"},
+         {"WantTabs", "FIXME: Tabulatortaste im Mehrzeilenfeld ist noch nicht einstellbar"}});
+  return meta;
+}
+
+TMemo::TMemo(TComponent* owner) : TWinControl(owner), m_lines(std::make_unique<TStringList>()) {
+  SetBounds(0, 0, 185, 89);
+  SetColor(clWindow);
+  SetTabStop(true);
+  m_lines->OnChange() = TNotifyEvent([this](TObject*) {
+    if (m_fromWidget) return;
+    Sync(Aspect::Text);
+    if (!IsLoading()) m_onChange(this);
+  });
+}
+
+void TMemo::SetReadOnly(bool v) {
+  m_readOnly = v;
+  Sync(Aspect::Specific);
+}
+void TMemo::SetWordWrap(bool v) {
+  m_wordWrap = v;
+  Sync(Aspect::Specific);
+}
+void TMemo::SetScrollBars(TScrollStyle v) {
+  m_scrollBars = v;
+  Sync(Aspect::Specific);
+}
+
+void TMemo::TextEdited(const std::string& text) {
+  m_fromWidget = true;
+  m_lines->SetText(text);
+  m_fromWidget = false;
+  m_onChange(this);
+}
+
+// ---- TListBox ----
+
+const TMetaClass& TListBox::StaticClass() {
+  static const TMetaClass meta = MetaClassOf<TListBox, TWinControl>("TListBox").Props({
+      Prop("Color", &TListBox::Color, &TListBox::SetColor, Default{clWindow}),
+      Prop("ItemHeight", &TListBox::ItemHeight, &TListBox::SetItemHeight, Default{16}),
+      Prop("Items", &TListBox::Items, &TListBox::SetItems),
+      Prop("Sorted", &TListBox::Sorted, &TListBox::SetSorted, Default{false}),
+      Prop("TabStop", &TListBox::TabStop, &TListBox::SetTabStop, Default{true}),
+  })
+  .Skip({{"IntegralHeight", "die Liste zeigt auch angeschnittene Zeilen"},
+         {"Style", "FIXME: selbst gezeichnete Listen sind noch nicht gebaut"},
+         {"MultiSelect", "FIXME: Mehrfachauswahl ist noch nicht gebaut"},
+         {"ExtendedSelect", "FIXME: Mehrfachauswahl ist noch nicht gebaut"},
+         {"Columns", "FIXME: mehrspaltige Listen sind noch nicht gebaut"}});
+  return meta;
+}
+
+TListBox::TListBox(TComponent* owner) : TWinControl(owner), m_items(std::make_unique<TStringList>()) {
+  SetBounds(0, 0, 121, 97);
+  SetColor(clWindow);
+  SetTabStop(true);
+  m_items->OnChange() = TNotifyEvent([this](TObject*) {
+    if (m_itemIndex >= m_items->Count()) m_itemIndex = -1;
+    Sync(Aspect::Text);
+  });
+}
+
+void TListBox::SetItemIndex(int v) {
+  if (v < -1 || v >= m_items->Count()) v = -1;
+  if (v == m_itemIndex) return;
+  m_itemIndex = v;
+  Sync(Aspect::Specific);
+}
+
+void TListBox::Selected(int index) {
+  if (index == m_itemIndex) return;
+  m_itemIndex = index;
+  Click();
 }
 
 }  // namespace vcl

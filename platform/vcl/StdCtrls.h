@@ -1,9 +1,10 @@
-// Standard controls: TLabel, TEdit, TButton, TCheckBox. Each is a real widget under qt/; here is
+// Standard controls: TLabel, TEdit, TButton, TCheckBox, TMemo, TListBox. Each is a real widget under qt/; here is
 // their state and their published properties.
 #pragma once
 
 #include "vcl/Controls.h"
 #include "vcl/Forms.h"
+#include "vcl/Strings.h"
 
 namespace vcl {
 
@@ -118,6 +119,67 @@ private:
   TCheckBoxState m_state = cbUnchecked;
   bool m_allowGrayed = false;
   TAlignment m_alignment = taRightJustify;
+};
+
+enum TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
+extern const EnumName kScrollStyleNames[4];
+KV_ENUM_TYPE(TScrollStyle, kScrollStyleNames);
+
+// Lines of text; the list is the state, the widget shows it and reports what is typed.
+class TMemo : public TWinControl {
+public:
+  KV_CLASS(TMemo)
+  explicit TMemo(TComponent* owner);
+  TStrings* Lines() const { return m_lines.get(); }
+  void SetLines(TStrings* v) { m_lines->Assign(*v); }
+  bool ReadOnly() const { return m_readOnly; }
+  void SetReadOnly(bool v);
+  bool WordWrap() const { return m_wordWrap; }
+  void SetWordWrap(bool v);
+  TScrollStyle ScrollBars() const { return m_scrollBars; }
+  void SetScrollBars(TScrollStyle v);
+  int MaxLength() const { return m_maxLength; }
+  void SetMaxLength(int v) { m_maxLength = v; }
+  // The widget reports the whole text after an edit.
+  void TextEdited(const std::string& text);
+  TNotifyEvent& OnChange() { return m_onChange; }
+
+protected:
+  std::unique_ptr<WidgetMirror> CreateMirror() override;
+  TNotifyEvent m_onChange;
+
+private:
+  std::unique_ptr<TStringList> m_lines;
+  bool m_readOnly = false;
+  bool m_wordWrap = true;
+  TScrollStyle m_scrollBars = ssNone;
+  int m_maxLength = 0;
+  bool m_fromWidget = false;
+};
+
+class TListBox : public TWinControl {
+public:
+  KV_CLASS(TListBox)
+  explicit TListBox(TComponent* owner);
+  TStrings* Items() const { return m_items.get(); }
+  void SetItems(TStrings* v) { m_items->Assign(*v); }
+  // -1 when nothing is selected; an index outside the items selects nothing.
+  int ItemIndex() const { return m_itemIndex; }
+  void SetItemIndex(int v);
+  bool Sorted() const { return m_items->Sorted(); }
+  void SetSorted(bool v) { m_items->SetSorted(v); }
+  int ItemHeight() const { return m_itemHeight; }
+  void SetItemHeight(int v) { m_itemHeight = v; }
+  // The widget reports the user's choice.
+  void Selected(int index);
+
+protected:
+  std::unique_ptr<WidgetMirror> CreateMirror() override;
+
+private:
+  std::unique_ptr<TStringList> m_items;
+  int m_itemIndex = -1;
+  int m_itemHeight = 16;
 };
 
 // The form a control sits on, or null.

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "vcl/Controls.h"
 
@@ -22,6 +23,8 @@ struct WidgetState {
   int maxLength = 0;
   bool readOnly = false;
   bool password = false;
+  std::vector<std::string> items;  // the lines of a list
+  int itemIndex = -1;              // the chosen line of a list
 };
 
 WidgetState ProbeWidget(const TControl& control);
@@ -29,6 +32,8 @@ WidgetState ProbeWidget(const TControl& control);
 void ClickWidget(TControl& control);
 void TypeIntoWidget(TControl& control, const std::string& text);
 void PressCloseBox(TControl& form);
+// A user's choice of a list's line.
+void SelectInWidget(TControl& control, int index);
 // Sends a key press (Windows virtual-key code) to the control's widget.
 void PressKey(TControl& control, std::uint16_t virtualKey);
 // Renders the control with its children (offscreen works) into a PNG file.

@@ -5,6 +5,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPixmap>
 #include <QTextDocumentFragment>
 
@@ -53,10 +55,18 @@ WidgetState ProbeWidget(const TControl& control) {
     s.maxLength = edit->maxLength();
     s.readOnly = edit->isReadOnly();
     s.password = edit->echoMode() == QLineEdit::Password;
-  } else if (auto* button = qobject_cast<QAbstractButton*>(w))
+  } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
     s.text = FromQt(button->text());
-  else
+  } else if (auto* memo = qobject_cast<QPlainTextEdit*>(w)) {
+    s.text = FromQt(memo->toPlainText());
+    s.readOnly = memo->isReadOnly();
+  } else if (auto* list = qobject_cast<QListWidget*>(w)) {
+    for (int i = 0; i < list->count(); ++i) s.items.push_back(FromQt(list->item(i)->text()));
+    s.itemIndex = list->currentRow();
+  }
+  else {
     s.text = FromQt(w->windowTitle());
+  }
   QRect g = w->geometry();
   s.left = g.x();
   s.top = g.y();
@@ -78,10 +88,19 @@ void ClickWidget(TControl& control) {
 }
 
 void TypeIntoWidget(TControl& control, const std::string& text) {
+  if (auto* memo = qobject_cast<QPlainTextEdit*>(WidgetOf(control))) {
+    memo->selectAll();
+    memo->insertPlainText(ToQt(text));
+    return;
+  }
   auto* edit = qobject_cast<QLineEdit*>(WidgetOf(control));
   if (!edit) return;
   edit->selectAll();
   edit->insert(ToQt(text));  // as typing does: textEdited follows
+}
+
+void SelectInWidget(TControl& control, int index) {
+  if (auto* list = qobject_cast<QListWidget*>(WidgetOf(control))) list->setCurrentRow(index);
 }
 
 void PressCloseBox(TControl& form) {

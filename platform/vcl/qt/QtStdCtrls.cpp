@@ -2,6 +2,8 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 
 #include "vcl/StdCtrls.h"
@@ -118,8 +120,76 @@ private:
   TCheckBox& m_box;
 };
 
+// The memo's widget holds the text without the CR of CR LF; the lines hold it with.
+class MemoMirror : public QtMirror {
+public:
+  explicit MemoMirror(TMemo& memo) : QtMirror(memo, new QPlainTextEdit(ParentWidget(memo))), m_memo(memo) {
+    QObject::connect(&Edit(), &QPlainTextEdit::textChanged, [this] {
+      if (m_syncing) return;
+      CallHandler([&] { m_memo.TextEdited(FromQt(Edit().toPlainText())); });
+    });
+  }
+
+protected:
+  QPlainTextEdit& Edit() const { return static_cast<QPlainTextEdit&>(*m_widget); }
+  QPalette::ColorRole BackgroundRole() const override { return QPalette::Base; }
+  void SyncText() override {
+    std::string text;
+    for (int i = 0; i < m_memo.Lines()->Count(); ++i) text += (i ? "\n" : "") + m_memo.Lines()->Get(i);
+    QString q = ToQt(text);
+    if (Edit().toPlainText() == q) return;
+    m_syncing = true;
+    Edit().setPlainText(q);
+    m_syncing = false;
+  }
+  void SyncSpecific() override {
+    static constexpr Qt::ScrollBarPolicy kOn = Qt::ScrollBarAlwaysOn, kOff = Qt::ScrollBarAlwaysOff;
+    TScrollStyle s = m_memo.ScrollBars();
+    Edit().setHorizontalScrollBarPolicy(s == ssHorizontal || s == ssBoth ? kOn : kOff);
+    Edit().setVerticalScrollBarPolicy(s == ssVertical || s == ssBoth ? kOn : kOff);
+    Edit().setReadOnly(m_memo.ReadOnly());
+    Edit().setLineWrapMode(m_memo.WordWrap() ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+  }
+
+private:
+  TMemo& m_memo;
+  bool m_syncing = false;
+};
+
+class ListBoxMirror : public QtMirror {
+public:
+  explicit ListBoxMirror(TListBox& list) : QtMirror(list, new QListWidget(ParentWidget(list))), m_list(list) {
+    QObject::connect(&List(), &QListWidget::currentRowChanged, [this](int row) {
+      if (m_syncing) return;
+      CallHandler([&] { m_list.Selected(row); });
+    });
+  }
+
+protected:
+  QListWidget& List() const { return static_cast<QListWidget&>(*m_widget); }
+  QPalette::ColorRole BackgroundRole() const override { return QPalette::Base; }
+  void SyncText() override {
+    m_syncing = true;
+    List().clear();
+    for (int i = 0; i < m_list.Items()->Count(); ++i) List().addItem(ToQt(m_list.Items()->Get(i)));
+    List().setCurrentRow(m_list.ItemIndex());
+    m_syncing = false;
+  }
+  void SyncSpecific() override {
+    m_syncing = true;
+    List().setCurrentRow(m_list.ItemIndex());
+    m_syncing = false;
+  }
+
+private:
+  TListBox& m_list;
+  bool m_syncing = false;
+};
+
 }  // namespace
 
+std::unique_ptr<WidgetMirror> TMemo::CreateMirror() { return std::make_unique<MemoMirror>(*this); }
+std::unique_ptr<WidgetMirror> TListBox::CreateMirror() { return std::make_unique<ListBoxMirror>(*this); }
 std::unique_ptr<WidgetMirror> TCheckBox::CreateMirror() { return std::make_unique<CheckBoxMirror>(*this); }
 std::unique_ptr<WidgetMirror> TLabel::CreateMirror() { return std::make_unique<LabelMirror>(*this); }
 std::unique_ptr<WidgetMirror> TEdit::CreateMirror() { return std::make_unique<EditMirror>(*this); }

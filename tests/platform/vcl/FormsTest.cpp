@@ -38,7 +38,8 @@ protected:
   void SetUp() override {
     RegisterClasses({&TDemoForm::StaticClass(), &TForm::StaticClass(), &TLabel::StaticClass(),
                      &TEdit::StaticClass(), &TButton::StaticClass(), &TTimer::StaticClass(),
-                     &TWinControl::StaticClass(), &TPanel::StaticClass(), &TCheckBox::StaticClass()});
+                     &TWinControl::StaticClass(), &TPanel::StaticClass(), &TCheckBox::StaticClass(),
+                     &TMemo::StaticClass(), &TListBox::StaticClass()});
     Application().SetTitle("KV4 Anwendung");
     Application().SetExceptionBox([this](const std::string& title, const std::string& message) {
       shown.push_back(title + ": " + message);
@@ -440,6 +441,47 @@ TEST_F(Forms, PanelHoldsControlsAndCheckBoxReportsClicks) {
   EXPECT_EQ(GetPropText(*box, "State"), "cbChecked");
   EXPECT_EQ(form.clicked.size(), 2u);  // a state the program sets clicks too
   EXPECT_EQ(GetPropText(*panel, "BevelOuter"), "bvLowered");
+}
+
+TEST_F(Forms, MemoAndListBoxShowTheirStringListsBothWays) {
+  auto bytes = ObjectTextToBinary(
+      "object F: TDemoForm\n"
+      "  object Notiz: TMemo\n"
+      "    Lines.Strings = (\n      'erste Zeile'\n      'zweite Zeile')\n"
+      "    OnChange = EditChange\n"
+      "  end\n"
+      "  object Auswahl: TListBox\n"
+      "    Items.Strings = (\n      'Kunden'\n      'Artikel')\n"
+      "    OnClick = ButtonClick\n"
+      "  end\n"
+      "end\n");
+  std::unique_ptr<TComponent> root(ReadComponentStream(bytes));
+  auto& form = static_cast<TDemoForm&>(*root);
+  auto* memo = static_cast<TMemo*>(form.FindComponent("Notiz"));
+  auto* list = static_cast<TListBox*>(form.FindComponent("Auswahl"));
+  EXPECT_EQ(form.changes, 0);
+  form.Show();
+  EXPECT_EQ(ProbeWidget(*memo).text, "erste Zeile\nzweite Zeile");
+  EXPECT_EQ(ProbeWidget(*list).items, (std::vector<std::string>{"Kunden", "Artikel"}));
+  EXPECT_EQ(ProbeWidget(*list).itemIndex, -1);
+
+  memo->Lines()->Add("dritte");
+  EXPECT_EQ(ProbeWidget(*memo).text, "erste Zeile\nzweite Zeile\ndritte");
+  EXPECT_EQ(form.changes, 1);
+  TypeIntoWidget(*memo, "neu\nzwei");
+  EXPECT_EQ(memo->Lines()->Text(), "neu\r\nzwei\r\n");
+  EXPECT_GE(form.changes, 2);
+
+  list->Items()->Add("Lieferanten");
+  list->SetItemIndex(2);
+  EXPECT_EQ(ProbeWidget(*list).itemIndex, 2);
+  EXPECT_TRUE(form.clicked.empty());  // the program's choice is no click
+  SelectInWidget(*list, 0);
+  EXPECT_EQ(list->ItemIndex(), 0);
+  EXPECT_EQ(form.clicked, (std::vector<std::string>{"Auswahl"}));
+  list->Items()->Clear();
+  EXPECT_EQ(list->ItemIndex(), -1);
+  EXPECT_TRUE(ProbeWidget(*list).items.empty());
 }
 
 TEST_F(Forms, FormWrittenAndReadBackGivesTheSameText) {
