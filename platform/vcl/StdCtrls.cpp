@@ -1,5 +1,5 @@
-// TLabel, TEdit, TButton, TCheckBox, TMemo, TListBox: state and property tables.
-// Widgets in qt/QtStdCtrls.cpp.
+// TLabel, TEdit, TButton, TCheckBox, TRadioButton, TGroupBox, TMemo, TListBox, TComboBox:
+// state and property tables. Widgets in qt/QtStdCtrls.cpp.
 #include "vcl/StdCtrls.h"
 
 namespace vcl {
@@ -273,5 +273,117 @@ void TListBox::Selected(int index) {
   m_itemIndex = index;
   Click();
 }
+
+// ---- TComboBox ----
+
+const EnumName kComboBoxStyleNames[5] = {{csDropDown, "csDropDown"},
+                                         {csSimple, "csSimple"},
+                                         {csDropDownList, "csDropDownList"},
+                                         {csOwnerDrawFixed, "csOwnerDrawFixed"},
+                                         {csOwnerDrawVariable, "csOwnerDrawVariable"}};
+
+const TMetaClass& TComboBox::StaticClass() {
+  static const TMetaClass meta = MetaClassOf<TComboBox, TWinControl>("TComboBox")
+      .Props({
+          Prop("Color", &TComboBox::Color, &TComboBox::SetColor, Default{clWindow}),
+          Prop("DropDownCount", &TComboBox::DropDownCount, &TComboBox::SetDropDownCount, Default{8}),
+          Prop("Items", &TComboBox::Items, &TComboBox::SetItems),
+          Prop("MaxLength", &TComboBox::MaxLength, &TComboBox::SetMaxLength, Default{0}),
+          Prop("Sorted", &TComboBox::Sorted, &TComboBox::SetSorted, Default{false}),
+          Prop("Style", &TComboBox::Style, &TComboBox::SetStyle, Default{csDropDown}),
+          Prop("TabStop", &TComboBox::TabStop, &TComboBox::SetTabStop, Default{true}),
+          Prop("Text", &TComboBox::Text, &TComboBox::SetText, TypeName{"TCaption"}),
+          Event("OnChange", &TComboBox::m_onChange),
+          Event("OnDropDown", &TComboBox::m_onDropDown),
+      })
+      .Skip({{"ItemHeight", "die Zeilenhöhe folgt der Schrift"}});
+  return meta;
+}
+
+TComboBox::TComboBox(TComponent* owner) : TWinControl(owner), m_items(std::make_unique<TStringList>()) {
+  SetBounds(0, 0, 145, 24);
+  SetColor(clWindow);
+  SetTabStop(true);
+  // The chosen line follows the text, also when the lines come after it (as in streams).
+  m_items->OnChange() = TNotifyEvent([this](TObject*) {
+    m_itemIndex = Text().empty() ? -1 : m_items->IndexOf(Text());
+    Sync(Aspect::Specific);
+  });
+}
+
+void TComboBox::SetStyle(TComboBoxStyle v) {
+  m_style = v;
+  Sync(Aspect::Specific);
+}
+
+void TComboBox::SetItemIndex(int v) {
+  if (v < -1 || v >= m_items->Count()) v = -1;
+  m_itemIndex = v;
+  TWinControl::SetText(v >= 0 ? m_items->Get(v) : std::string());
+  Sync(Aspect::Specific);
+}
+
+void TComboBox::SetText(const std::string& v) {
+  if (v == Text()) return;
+  TWinControl::SetText(v);
+  m_itemIndex = m_items->IndexOf(v);
+  if (!IsLoading()) m_onChange(this);
+}
+
+void TComboBox::TextEdited(const std::string& text) {
+  if (text == Text()) return;
+  TWinControl::SetText(text);
+  m_itemIndex = m_items->IndexOf(text);
+  m_onChange(this);
+}
+
+void TComboBox::Selected(int index) {
+  if (index < 0 || index >= m_items->Count() || index == m_itemIndex) return;
+  m_itemIndex = index;
+  TWinControl::SetText(m_items->Get(index));
+  m_onChange(this);
+  Click();
+}
+
+// ---- TRadioButton ----
+
+const TMetaClass& TRadioButton::StaticClass() {
+  static const TMetaClass meta = MetaClassOf<TRadioButton, TWinControl>("TRadioButton").Props({
+      Prop("Alignment", &TRadioButton::Alignment, &TRadioButton::SetAlignment, Default{taRightJustify}),
+      Prop("Caption", &TRadioButton::Caption, &TRadioButton::SetCaption, TypeName{"TCaption"}),
+      Prop("Checked", &TRadioButton::Checked, &TRadioButton::SetChecked, Default{false}),
+  });
+  return meta;
+}
+
+TRadioButton::TRadioButton(TComponent* owner) : TWinControl(owner) { SetBounds(0, 0, 113, 17); }
+
+void TRadioButton::SetChecked(bool v) {
+  if (v == m_checked) return;
+  m_checked = v;
+  Sync(Aspect::Specific);
+  if (!v) return;
+  if (Parent())
+    for (int i = 0; i < Parent()->ControlCount(); ++i)
+      if (auto* other = dynamic_cast<TRadioButton*>(Parent()->Controls(i)); other && other != this)
+        other->SetChecked(false);
+  if (!IsLoading()) Click();
+}
+
+void TRadioButton::SetAlignment(TAlignment v) {
+  m_alignment = v;
+  Sync(Aspect::Specific);
+}
+
+// ---- TGroupBox ----
+
+const TMetaClass& TGroupBox::StaticClass() {
+  static const TMetaClass meta = MetaClassOf<TGroupBox, TWinControl>("TGroupBox").Props({
+      Prop("Caption", &TGroupBox::Caption, &TGroupBox::SetCaption, TypeName{"TCaption"}),
+  });
+  return meta;
+}
+
+TGroupBox::TGroupBox(TComponent* owner) : TWinControl(owner) { SetBounds(0, 0, 185, 105); }
 
 }  // namespace vcl

@@ -1,4 +1,5 @@
-// Standard controls: TLabel, TEdit, TButton, TCheckBox, TMemo, TListBox. Each is a real widget under qt/; here is
+// Standard controls: TLabel, TEdit, TButton, TCheckBox, TRadioButton, TGroupBox, TMemo,
+// TListBox, TComboBox. Each is a real widget under qt/; here is
 // their state and their published properties.
 #pragma once
 
@@ -180,6 +181,77 @@ private:
   std::unique_ptr<TStringList> m_items;
   int m_itemIndex = -1;
   int m_itemHeight = 16;
+};
+
+enum TComboBoxStyle { csDropDown, csSimple, csDropDownList, csOwnerDrawFixed, csOwnerDrawVariable };
+extern const EnumName kComboBoxStyleNames[5];
+KV_ENUM_TYPE(TComboBoxStyle, kComboBoxStyleNames);
+
+// A line to type (csDropDown) or only a choice (csDropDownList) from Items.
+class TComboBox : public TWinControl {
+public:
+  KV_CLASS(TComboBox)
+  explicit TComboBox(TComponent* owner);
+  TStrings* Items() const { return m_items.get(); }
+  void SetItems(TStrings* v) { m_items->Assign(*v); }
+  TComboBoxStyle Style() const { return m_style; }
+  void SetStyle(TComboBoxStyle v);
+  int ItemIndex() const { return m_itemIndex; }
+  // Choosing a line sets the text to it; -1 or an index outside the items chooses none.
+  void SetItemIndex(int v);
+  bool Sorted() const { return m_items->Sorted(); }
+  void SetSorted(bool v) { m_items->SetSorted(v); }
+  int MaxLength() const { return m_maxLength; }
+  void SetMaxLength(int v) { m_maxLength = v; }
+  int DropDownCount() const { return m_dropDownCount; }
+  void SetDropDownCount(int v) { m_dropDownCount = v; }
+  void SetText(const std::string& v) override;
+  // The widget reports typing and choosing.
+  void TextEdited(const std::string& text);
+  void Selected(int index);
+  void DroppedDown() { m_onDropDown(this); }
+  TNotifyEvent& OnChange() { return m_onChange; }
+
+protected:
+  std::unique_ptr<WidgetMirror> CreateMirror() override;
+  TNotifyEvent m_onChange;
+  TNotifyEvent m_onDropDown;
+
+private:
+  std::unique_ptr<TStringList> m_items;
+  TComboBoxStyle m_style = csDropDown;
+  int m_itemIndex = -1;
+  int m_maxLength = 0;
+  int m_dropDownCount = 8;
+};
+
+// Radio buttons with one parent exclude each other.
+class TRadioButton : public TWinControl {
+public:
+  KV_CLASS(TRadioButton)
+  explicit TRadioButton(TComponent* owner);
+  bool Checked() const { return m_checked; }
+  // Checking one clears its siblings and clicks it.
+  void SetChecked(bool v);
+  TAlignment Alignment() const { return m_alignment; }
+  void SetAlignment(TAlignment v);
+
+protected:
+  std::unique_ptr<WidgetMirror> CreateMirror() override;
+
+private:
+  bool m_checked = false;
+  TAlignment m_alignment = taRightJustify;
+};
+
+// A frame with a caption around other controls.
+class TGroupBox : public TWinControl {
+public:
+  KV_CLASS(TGroupBox)
+  explicit TGroupBox(TComponent* owner);
+
+protected:
+  std::unique_ptr<WidgetMirror> CreateMirror() override;
 };
 
 // The form a control sits on, or null.

@@ -25,6 +25,7 @@ struct WidgetState {
   bool password = false;
   std::vector<std::string> items;  // the lines of a list
   int itemIndex = -1;              // the chosen line of a list
+  bool checked = false;            // check boxes and radio buttons
 };
 
 WidgetState ProbeWidget(const TControl& control);

@@ -2,6 +2,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
+#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -57,6 +59,14 @@ WidgetState ProbeWidget(const TControl& control) {
     s.password = edit->echoMode() == QLineEdit::Password;
   } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
     s.text = FromQt(button->text());
+    s.checked = button->isChecked();
+  } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
+    s.text = FromQt(combo->currentText());
+    for (int i = 0; i < combo->count(); ++i) s.items.push_back(FromQt(combo->itemText(i)));
+    s.itemIndex = combo->currentIndex();
+    s.readOnly = !combo->isEditable();
+  } else if (auto* group = qobject_cast<QGroupBox*>(w)) {
+    s.text = FromQt(group->title());
   } else if (auto* memo = qobject_cast<QPlainTextEdit*>(w)) {
     s.text = FromQt(memo->toPlainText());
     s.readOnly = memo->isReadOnly();
@@ -101,6 +111,10 @@ void TypeIntoWidget(TControl& control, const std::string& text) {
 
 void SelectInWidget(TControl& control, int index) {
   if (auto* list = qobject_cast<QListWidget*>(WidgetOf(control))) list->setCurrentRow(index);
+  if (auto* combo = qobject_cast<QComboBox*>(WidgetOf(control))) {
+    combo->setCurrentIndex(index);
+    emit combo->activated(index);  // what a choice with the mouse raises
+  }
 }
 
 void PressCloseBox(TControl& form) {

@@ -1,5 +1,8 @@
 // Widgets of TLabel (QLabel), TEdit (QLineEdit) and TButton (QPushButton).
 #include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QRadioButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -186,8 +189,89 @@ private:
   bool m_syncing = false;
 };
 
+class ComboBoxMirror : public QtMirror {
+public:
+  explicit ComboBoxMirror(TComboBox& box) : QtMirror(box, new QComboBox(ParentWidget(box))), m_box(box) {
+    QObject::connect(&Combo(), QOverload<int>::of(&QComboBox::activated), [this](int index) {
+      if (m_syncing) return;
+      CallHandler([&] { m_box.Selected(index); });
+    });
+    QObject::connect(&Combo(), &QComboBox::editTextChanged, [this](const QString& text) {
+      if (m_syncing) return;
+      CallHandler([&] { m_box.TextEdited(FromQt(text)); });
+    });
+  }
+
+protected:
+  QComboBox& Combo() const { return static_cast<QComboBox&>(*m_widget); }
+  QPalette::ColorRole BackgroundRole() const override { return QPalette::Base; }
+  void SyncText() override {
+    m_syncing = true;
+    if (Combo().isEditable()) Combo().setEditText(ToQt(m_box.Text()));
+    m_syncing = false;
+  }
+  void SyncSpecific() override {
+    m_syncing = true;
+    // The class library's styles: csDropDownList chooses only; the others also type.
+    Combo().setEditable(m_box.Style() != csDropDownList);
+    Combo().clear();
+    for (int i = 0; i < m_box.Items()->Count(); ++i) Combo().addItem(ToQt(m_box.Items()->Get(i)));
+    Combo().setMaxVisibleItems(std::max(1, m_box.DropDownCount()));
+    Combo().setCurrentIndex(m_box.ItemIndex());
+    if (Combo().isEditable()) Combo().setEditText(ToQt(m_box.Text()));
+    m_syncing = false;
+  }
+
+private:
+  TComboBox& m_box;
+  bool m_syncing = false;
+};
+
+class RadioButtonMirror : public QtMirror {
+public:
+  explicit RadioButtonMirror(TRadioButton& button)
+      : QtMirror(button, new QRadioButton(ParentWidget(button))), m_button(button) {
+    // The control keeps the exclusion among its siblings; Qt's own would miss siblings
+    // that are not yet shown.
+    Radio().setAutoExclusive(false);
+    QObject::connect(&Radio(), &QRadioButton::clicked, [this](bool) {
+      CallHandler([&] {
+        if (m_button.Checked())
+          Radio().setChecked(true);  // clicking a checked radio button keeps it checked
+        else
+          m_button.SetChecked(true);
+      });
+    });
+  }
+
+protected:
+  QRadioButton& Radio() const { return static_cast<QRadioButton&>(*m_widget); }
+  void SyncText() override { Radio().setText(ToQt(m_button.Caption())); }
+  void SyncSpecific() override {
+    Radio().setChecked(m_button.Checked());
+    Radio().setLayoutDirection(m_button.Alignment() == taLeftJustify ? Qt::RightToLeft : Qt::LeftToRight);
+  }
+
+private:
+  TRadioButton& m_button;
+};
+
+class GroupBoxMirror : public QtMirror {
+public:
+  explicit GroupBoxMirror(TGroupBox& box) : QtMirror(box, new QGroupBox(ParentWidget(box))), m_box(box) {}
+
+protected:
+  void SyncText() override { static_cast<QGroupBox&>(*m_widget).setTitle(ToQt(m_box.Caption())); }
+
+private:
+  TGroupBox& m_box;
+};
+
 }  // namespace
 
+std::unique_ptr<WidgetMirror> TComboBox::CreateMirror() { return std::make_unique<ComboBoxMirror>(*this); }
+std::unique_ptr<WidgetMirror> TRadioButton::CreateMirror() { return std::make_unique<RadioButtonMirror>(*this); }
+std::unique_ptr<WidgetMirror> TGroupBox::CreateMirror() { return std::make_unique<GroupBoxMirror>(*this); }
 std::unique_ptr<WidgetMirror> TMemo::CreateMirror() { return std::make_unique<MemoMirror>(*this); }
 std::unique_ptr<WidgetMirror> TListBox::CreateMirror() { return std::make_unique<ListBoxMirror>(*this); }
 std::unique_ptr<WidgetMirror> TCheckBox::CreateMirror() { return std::make_unique<CheckBoxMirror>(*this); }

@@ -39,7 +39,8 @@ protected:
     RegisterClasses({&TDemoForm::StaticClass(), &TForm::StaticClass(), &TLabel::StaticClass(),
                      &TEdit::StaticClass(), &TButton::StaticClass(), &TTimer::StaticClass(),
                      &TWinControl::StaticClass(), &TPanel::StaticClass(), &TCheckBox::StaticClass(),
-                     &TMemo::StaticClass(), &TListBox::StaticClass()});
+                     &TMemo::StaticClass(), &TListBox::StaticClass(), &TComboBox::StaticClass(),
+                     &TRadioButton::StaticClass(), &TGroupBox::StaticClass()});
     Application().SetTitle("KV4 Anwendung");
     Application().SetExceptionBox([this](const std::string& title, const std::string& message) {
       shown.push_back(title + ": " + message);
@@ -482,6 +483,53 @@ TEST_F(Forms, MemoAndListBoxShowTheirStringListsBothWays) {
   list->Items()->Clear();
   EXPECT_EQ(list->ItemIndex(), -1);
   EXPECT_TRUE(ProbeWidget(*list).items.empty());
+}
+
+TEST_F(Forms, ComboBoxChoosesAndTypesRadioButtonsExcludeEachOther) {
+  auto bytes = ObjectTextToBinary(
+      "object F: TDemoForm\n"
+      "  object Zahlart: TComboBox\n"
+      "    Style = csDropDownList\n"
+      "    Items.Strings = (\n      'bar'\n      'Scheck'\n      'Überweisung')\n"
+      "    OnChange = EditChange\n"
+      "  end\n"
+      "  object Ort: TComboBox\n"
+      "    Text = 'Köln'\n"
+      "    Items.Strings = (\n      'Bonn'\n      'Köln')\n"
+      "  end\n"
+      "  object Gruppe: TGroupBox\n"
+      "    Caption = 'Versand'\n"
+      "    object Post: TRadioButton\n      Caption = 'Post'\n      Checked = True\n    end\n"
+      "    object Bote: TRadioButton\n      Top = 20\n      Caption = 'Bote'\n      OnClick = ButtonClick\n    end\n"
+      "  end\n"
+      "end\n");
+  std::unique_ptr<TComponent> root(ReadComponentStream(bytes));
+  auto& form = static_cast<TDemoForm&>(*root);
+  auto* zahlart = static_cast<TComboBox*>(form.FindComponent("Zahlart"));
+  auto* ort = static_cast<TComboBox*>(form.FindComponent("Ort"));
+  auto* post = static_cast<TRadioButton*>(form.FindComponent("Post"));
+  auto* bote = static_cast<TRadioButton*>(form.FindComponent("Bote"));
+  EXPECT_EQ(ort->ItemIndex(), 1);  // the streamed text names a line
+  form.Show();
+  EXPECT_EQ(ProbeWidget(*static_cast<TControl*>(form.FindComponent("Gruppe"))).text, "Versand");
+  EXPECT_TRUE(ProbeWidget(*zahlart).readOnly);
+  EXPECT_EQ(ProbeWidget(*zahlart).items.size(), 3u);
+  SelectInWidget(*zahlart, 2);
+  EXPECT_EQ(zahlart->Text(), "Überweisung");
+  EXPECT_EQ(zahlart->ItemIndex(), 2);
+  EXPECT_EQ(form.changes, 1);
+  zahlart->SetItemIndex(0);
+  EXPECT_EQ(ProbeWidget(*zahlart).text, "bar");
+  EXPECT_EQ(ProbeWidget(*ort).text, "Köln");
+
+  EXPECT_TRUE(ProbeWidget(*post).checked);
+  ClickWidget(*bote);
+  EXPECT_TRUE(bote->Checked());
+  EXPECT_FALSE(post->Checked());
+  EXPECT_FALSE(ProbeWidget(*post).checked);
+  EXPECT_EQ(form.clicked, (std::vector<std::string>{"Bote"}));
+  ClickWidget(*bote);  // a checked radio button stays checked
+  EXPECT_TRUE(ProbeWidget(*bote).checked);
 }
 
 TEST_F(Forms, FormWrittenAndReadBackGivesTheSameText) {
