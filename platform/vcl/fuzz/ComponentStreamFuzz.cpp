@@ -8,6 +8,7 @@
 #include <span>
 #include <string_view>
 
+#include "vcl/ExtCtrls.h"
 #include "vcl/Filer.h"
 #include "vcl/Forms.h"
 #include "vcl/StdCtrls.h"
@@ -17,7 +18,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace vcl;
   static bool registered = [] {
     RegisterClasses({&TForm::StaticClass(), &TEdit::StaticClass(), &TLabel::StaticClass(), &TButton::StaticClass(),
-                     &TWinControl::StaticClass()});
+                     &TWinControl::StaticClass(), &TPanel::StaticClass(), &TCheckBox::StaticClass(),
+                     &TRadioButton::StaticClass(), &TGroupBox::StaticClass(), &TMemo::StaticClass(),
+                     &TListBox::StaticClass(), &TComboBox::StaticClass(), &TTimer::StaticClass()});
     return true;
   }();
   (void)registered;
