@@ -1,0 +1,236 @@
+// TCustomForm and the toolkit-free half of TApplication: closing, the modal loop, the
+// main loop. Message waiting, posting and the error box are in qt/QtApplication.cpp.
+#include "vcl/Forms.h"
+
+namespace vcl {
+
+const EnumName kModalResultNames[9] = {{mrNone, "mrNone"},   {mrOk, "mrOk"},       {mrCancel, "mrCancel"},
+                                       {mrAbort, "mrAbort"}, {mrRetry, "mrRetry"}, {mrIgnore, "mrIgnore"},
+                                       {mrYes, "mrYes"},     {mrNo, "mrNo"},       {mrAll, "mrAll"}};
+const EnumName kFormBorderStyleNames[6] = {{bsNone, "bsNone"},         {bsSingle, "bsSingle"},
+                                           {bsSizeable, "bsSizeable"}, {bsDialog, "bsDialog"},
+                                           {bsToolWindow, "bsToolWindow"}, {bsSizeToolWin, "bsSizeToolWin"}};
+const EnumName kPositionNames[5] = {{poDesigned, "poDesigned"},
+                                    {poDefault, "poDefault"},
+                                    {poDefaultPosOnly, "poDefaultPosOnly"},
+                                    {poDefaultSizeOnly, "poDefaultSizeOnly"},
+                                    {poScreenCenter, "poScreenCenter"}};
+const EnumName kWindowStateNames[3] = {{wsNormal, "wsNormal"}, {wsMinimized, "wsMinimized"}, {wsMaximized, "wsMaximized"}};
+const EnumName kFormStyleNames[4] = {
+    {fsNormal, "fsNormal"}, {fsMDIChild, "fsMDIChild"}, {fsMDIForm, "fsMDIForm"}, {fsStayOnTop, "fsStayOnTop"}};
+
+// ---- TCustomForm ----
+
+const TMetaClass& TCustomForm::StaticClass() {
+  static const TMetaClass meta = MetaClassOf<TCustomForm, TWinControl>("TCustomForm")
+      .Props({
+          Prop("ActiveControl", &TCustomForm::ActiveControl, &TCustomForm::SetActiveControl),
+          Prop("BorderStyle", &TCustomForm::BorderStyle, &TCustomForm::SetBorderStyle, Default{bsSizeable}),
+          Prop("Caption", &TCustomForm::Caption, &TCustomForm::SetCaption, TypeName{"TCaption"}),
+          Prop("ClientHeight", &TCustomForm::ClientHeight, &TCustomForm::SetClientHeight, Stored<TCustomForm>{false}),
+          Prop("ClientWidth", &TCustomForm::ClientWidth, &TCustomForm::SetClientWidth, Stored<TCustomForm>{false}),
+          Prop("FormStyle", &TCustomForm::FormStyle, &TCustomForm::SetFormStyle, Default{fsNormal}),
+          Prop("KeyPreview", &TCustomForm::KeyPreview, &TCustomForm::SetKeyPreview, Default{false}),
+          Prop("ParentFont", &TCustomForm::ParentFont, &TCustomForm::SetParentFont, Default{false}),
+          Prop("Position", &TCustomForm::Position, &TCustomForm::SetPosition, Default{poDesigned}),
+          Prop("Visible", &TCustomForm::Visible, &TCustomForm::SetVisible, Default{false}),
+          Prop("WindowState", &TCustomForm::WindowState, &TCustomForm::SetWindowState, Default{wsNormal}),
+          Event("OnActivate", &TCustomForm::m_onActivate),
+          Event("OnClose", &TCustomForm::m_onClose, "TCloseEvent"),
+          Event("OnCloseQuery", &TCustomForm::m_onCloseQuery, "TCloseQueryEvent"),
+          Event("OnCreate", &TCustomForm::m_onCreate),
+          Event("OnDeactivate", &TCustomForm::m_onDeactivate),
+          Event("OnDestroy", &TCustomForm::m_onDestroy),
+          Event("OnHide", &TCustomForm::m_onHide),
+          Event("OnPaint", &TCustomForm::m_onPaint),
+          Event("OnResize", &TCustomForm::m_onResize),
+          Event("OnShow", &TCustomForm::m_onShow),
+      })
+      .Skip({
+          {"PixelsPerInch", "Formulare werden nicht nach der Bildschirmauflösung skaliert"},
+          {"TextHeight", "Formulare werden nicht nach der Schrifthöhe skaliert"},
+          {"Scaled", "Formulare werden nicht nach der Bildschirmauflösung skaliert"},
+          {"OldCreateOrder", "OnCreate kommt hier immer nach dem Laden"},
+          {"HorzScrollBar.Increment", "FIXME: Bildlaufleisten der Formulare sind noch nicht gebaut"},
+          {"VertScrollBar.Increment", "FIXME: Bildlaufleisten der Formulare sind noch nicht gebaut"},
+          {"HorzScrollBar.Range", "FIXME: Bildlaufleisten der Formulare sind noch nicht gebaut"},
+          {"VertScrollBar.Range", "FIXME: Bildlaufleisten der Formulare sind noch nicht gebaut"},
+          {"Icon.Data", "FIXME: Fenstersymbole sind noch nicht gebaut"},
+          {"Menu", "FIXME: Hauptmenüs sind noch nicht gebaut"},
+          {"BorderIcons", "FIXME: Rahmenknöpfe folgen noch dem Rahmenstil"},
+      });
+  return meta;
+}
+
+const TMetaClass& TForm::StaticClass() {
+  static const TMetaClass meta = MetaClassOf<TForm, TCustomForm>("TForm");
+  return meta;
+}
+
+TCustomForm::TCustomForm(TComponent* owner) : TWinControl(owner) {
+  SetParentFont(false);  // a form has its own font, and streams always carry it
+  TControl::SetVisible(false);
+  SetBounds(0, 0, 423, 282);
+}
+
+TCustomForm::~TCustomForm() {
+  Destroying();
+  if (Application().MainForm() == this) Application().SetMainForm(nullptr);
+}
+
+void TCustomForm::Notification(TComponent* component, TOperation operation) {
+  TWinControl::Notification(component, operation);
+  if (operation == opRemove && component == m_activeControl) m_activeControl = nullptr;
+}
+
+void TCustomForm::SetBorderStyle(TFormBorderStyle v) {
+  m_borderStyle = v;
+  Sync(Aspect::Specific);
+}
+
+void TCustomForm::SetWindowState(TWindowState v) {
+  m_windowState = v;
+  Sync(Aspect::Specific);
+}
+
+void TCustomForm::SetFormStyle(TFormStyle v) {
+  m_formStyle = v;
+  Sync(Aspect::Specific);
+}
+
+void TCustomForm::SetActiveControl(TWinControl* control) {
+  m_activeControl = control;
+  if (!control) return;
+  control->FreeNotification(this);
+  if (Visible() && !IsLoading() && control->CanFocus()) control->SetFocus();
+}
+
+void TCustomForm::SetVisible(bool v) {
+  if (v == Visible()) return;
+  if (v && !IsLoading() && !IsDesigning()) HandleNeeded();
+  TWinControl::SetVisible(v);
+  if (IsLoading()) return;
+  if (v) {
+    if (m_activeControl && m_activeControl->CanFocus()) m_activeControl->SetFocus();
+    m_onShow(this);
+  } else {
+    m_onHide(this);
+  }
+}
+
+void TCustomForm::Show() {
+  SetVisible(true);
+  if (HasHandle()) Sync(Aspect::ZOrder);
+}
+
+void TCustomForm::Loaded() {
+  TWinControl::Loaded();
+  m_onCreate(this);
+  // A form streamed visible shows once it is read (not in the designer).
+  if (Visible() && !IsDesigning()) {
+    HandleNeeded();
+    m_onShow(this);
+  }
+}
+
+TModalResult TCustomForm::ShowModal() {
+  if (Visible() || m_modal) throw EInvalidOperation("Ein sichtbares Fenster kann nicht modal gemacht werden");
+  m_modal = true;
+  m_modalResult = mrNone;
+  struct Restore {
+    TCustomForm& form;
+    ~Restore() {
+      form.m_modal = false;
+      form.SetVisible(false);
+    }
+  } restore{*this};
+  Show();
+  for (;;) {
+    Application().HandleMessage();
+    if (Application().Terminated() && m_modalResult == mrNone) m_modalResult = mrCancel;
+    if (m_modalResult == mrNone) continue;
+    // The form may refuse to close; then the loop goes on.
+    TCloseAction action = CloseQuery() ? caHide : caNone;
+    if (action != caNone) m_onClose(this, action);
+    if (action != caNone || Application().Terminated()) break;
+    m_modalResult = mrNone;
+  }
+  return m_modalResult;
+}
+
+bool TCustomForm::CloseQuery() {
+  bool canClose = true;
+  m_onCloseQuery(this, canClose);
+  return canClose;
+}
+
+void TCustomForm::Close() {
+  if (m_modal) {
+    m_modalResult = mrCancel;
+    return;
+  }
+  if (!CloseQuery()) return;
+  TCloseAction action = m_formStyle == fsMDIChild ? caMinimize : caHide;
+  m_onClose(this, action);
+  switch (action) {
+    case caNone: return;
+    case caMinimize: SetWindowState(wsMinimized); return;
+    case caHide:
+    case caFree:
+      SetVisible(false);
+      if (Application().MainForm() == this) Application().Terminate();
+      // FIXME: caFree should free the form once its handler has returned (a posted
+      // release); until then it is hidden and freed with its owner.
+      return;
+  }
+}
+
+void TCustomForm::KeyDown(std::uint16_t& key, TShiftState shift) { TWinControl::KeyDown(key, shift); }
+void TCustomForm::KeyPress(char& key) { TWinControl::KeyPress(key); }
+
+// ---- TApplication ----
+
+const TMetaClass& TApplication::StaticClass() {
+  static const TMetaClass meta = MetaClassOf<TApplication, TComponent>("TApplication");
+  return meta;
+}
+
+TApplication& Application() {
+  static TApplication* app = new TApplication(nullptr);  // lives until the process ends
+  return *app;
+}
+
+void TApplication::SetMainForm(TCustomForm* form) { m_mainForm = form; }
+
+void TApplication::Run() {
+  m_terminated = false;
+  if (m_mainForm && !m_mainForm->Visible()) m_mainForm->Show();
+  while (!m_terminated) HandleMessage();
+}
+
+void TApplication::DeliverMessage(std::uint32_t message, std::intptr_t wParam, std::intptr_t lParam) {
+  bool handled = false;
+  CallHandler([&] {
+    if (m_onMessage) m_onMessage(message, wParam, lParam, handled);
+  });
+}
+
+void TApplication::HandleException(std::exception_ptr e) {
+  try {
+    std::rethrow_exception(e);
+  } catch (const std::exception& ex) {
+    ShowException(ex);
+  } catch (...) {
+    ShowException(std::runtime_error("Unbekannte Exception"));
+  }
+}
+
+void CallHandler(const std::function<void()>& fn) {
+  try {
+    fn();
+  } catch (...) {
+    Application().HandleException(std::current_exception());
+  }
+}
+
+}  // namespace vcl

@@ -1,0 +1,260 @@
+// Standard controls: TLabel, TEdit, TButton, TCheckBox, TRadioButton, TGroupBox, TMemo,
+// TListBox, TComboBox. Each is a real widget under qt/; here is
+// their state and their published properties.
+#pragma once
+
+#include "vcl/Controls.h"
+#include "vcl/Forms.h"
+#include "vcl/Strings.h"
+
+namespace vcl {
+
+enum TAlignment { taLeftJustify, taRightJustify, taCenter };
+extern const EnumName kAlignmentNames[3];
+KV_ENUM_TYPE(TAlignment, kAlignmentNames);
+
+class TLabel : public TControl {
+public:
+  KV_CLASS(TLabel)
+  explicit TLabel(TComponent* owner);
+  TAlignment Alignment() const { return m_alignment; }
+  void SetAlignment(TAlignment v);
+  bool AutoSize() const { return m_autoSize; }
+  void SetAutoSize(bool v);
+  bool WordWrap() const { return m_wordWrap; }
+  void SetWordWrap(bool v);
+  bool Transparent() const { return m_transparent; }
+  void SetTransparent(bool v);
+  TWinControl* FocusControl() const { return m_focusControl; }
+  void SetFocusControl(TWinControl* v);
+
+protected:
+  std::unique_ptr<WidgetMirror> CreateMirror() override;
+  void Notification(TComponent* component, TOperation operation) override;
+
+private:
+  TAlignment m_alignment = taLeftJustify;
+  bool m_autoSize = true;
+  bool m_wordWrap = false;
+  bool m_transparent = false;
+  TWinControl* m_focusControl = nullptr;
+};
+
+class TEdit : public TWinControl {
+public:
+  KV_CLASS(TEdit)
+  explicit TEdit(TComponent* owner);
+  int MaxLength() const { return m_maxLength; }
+  void SetMaxLength(int v);
+  bool ReadOnly() const { return m_readOnly; }
+  void SetReadOnly(bool v);
+  char PasswordChar() const { return m_passwordChar; }
+  void SetPasswordChar(char v);
+  bool AutoSelect() const { return m_autoSelect; }
+  void SetAutoSelect(bool v) { m_autoSelect = v; }
+  bool Modified() const { return m_modified; }
+  void SetModified(bool v) { m_modified = v; }
+
+  void SetText(const std::string& v) override;
+  // The widget reports what the user typed.
+  void TextEdited(const std::string& v);
+  TNotifyEvent& OnChange() { return m_onChange; }
+
+protected:
+  std::unique_ptr<WidgetMirror> CreateMirror() override;
+  virtual void Change() { m_onChange(this); }
+  TNotifyEvent m_onChange;
+
+private:
+  int m_maxLength = 0;
+  bool m_readOnly = false;
+  char m_passwordChar = '\0';
+  bool m_autoSelect = true;
+  bool m_modified = false;
+};
+
+class TButton : public TWinControl {
+public:
+  KV_CLASS(TButton)
+  explicit TButton(TComponent* owner);
+  bool Default() const { return m_default; }
+  void SetDefault(bool v);
+  bool Cancel() const { return m_cancel; }
+  void SetCancel(bool v) { m_cancel = v; }
+  TModalResult ModalResult() const { return m_modalResult; }
+  void SetModalResult(TModalResult v) { m_modalResult = v; }
+  // A button with a modal result ends its form's modal loop with it.
+  void Click() override;
+
+protected:
+  std::unique_ptr<WidgetMirror> CreateMirror() override;
+
+private:
+  bool m_default = false;
+  bool m_cancel = false;
+  TModalResult m_modalResult = mrNone;
+};
+
+enum TCheckBoxState { cbUnchecked, cbChecked, cbGrayed };
+extern const EnumName kCheckBoxStateNames[3];
+KV_ENUM_TYPE(TCheckBoxState, kCheckBoxStateNames);
+
+class TCheckBox : public TWinControl {
+public:
+  KV_CLASS(TCheckBox)
+  explicit TCheckBox(TComponent* owner);
+  bool Checked() const { return m_state == cbChecked; }
+  void SetChecked(bool v) { SetState(v ? cbChecked : cbUnchecked); }
+  TCheckBoxState State() const { return m_state; }
+  // A change of state raises OnClick, also when the program makes it.
+  void SetState(TCheckBoxState v);
+  bool AllowGrayed() const { return m_allowGrayed; }
+  void SetAllowGrayed(bool v);
+  TAlignment Alignment() const { return m_alignment; }
+  void SetAlignment(TAlignment v);
+
+protected:
+  std::unique_ptr<WidgetMirror> CreateMirror() override;
+
+private:
+  TCheckBoxState m_state = cbUnchecked;
+  bool m_allowGrayed = false;
+  TAlignment m_alignment = taRightJustify;
+};
+
+enum TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
+extern const EnumName kScrollStyleNames[4];
+KV_ENUM_TYPE(TScrollStyle, kScrollStyleNames);
+
+// Lines of text; the list is the state, the widget shows it and reports what is typed.
+class TMemo : public TWinControl {
+public:
+  KV_CLASS(TMemo)
+  explicit TMemo(TComponent* owner);
+  TStrings* Lines() const { return m_lines.get(); }
+  void SetLines(TStrings* v) { m_lines->Assign(*v); }
+  bool ReadOnly() const { return m_readOnly; }
+  void SetReadOnly(bool v);
+  bool WordWrap() const { return m_wordWrap; }
+  void SetWordWrap(bool v);
+  TScrollStyle ScrollBars() const { return m_scrollBars; }
+  void SetScrollBars(TScrollStyle v);
+  int MaxLength() const { return m_maxLength; }
+  void SetMaxLength(int v) { m_maxLength = v; }
+  // The widget reports the whole text after an edit.
+  void TextEdited(const std::string& text);
+  TNotifyEvent& OnChange() { return m_onChange; }
+
+protected:
+  std::unique_ptr<WidgetMirror> CreateMirror() override;
+  TNotifyEvent m_onChange;
+
+private:
+  std::unique_ptr<TStringList> m_lines;
+  bool m_readOnly = false;
+  bool m_wordWrap = true;
+  TScrollStyle m_scrollBars = ssNone;
+  int m_maxLength = 0;
+  bool m_fromWidget = false;
+};
+
+class TListBox : public TWinControl {
+public:
+  KV_CLASS(TListBox)
+  explicit TListBox(TComponent* owner);
+  TStrings* Items() const { return m_items.get(); }
+  void SetItems(TStrings* v) { m_items->Assign(*v); }
+  // -1 when nothing is selected; an index outside the items selects nothing.
+  int ItemIndex() const { return m_itemIndex; }
+  void SetItemIndex(int v);
+  bool Sorted() const { return m_items->Sorted(); }
+  void SetSorted(bool v) { m_items->SetSorted(v); }
+  int ItemHeight() const { return m_itemHeight; }
+  void SetItemHeight(int v) { m_itemHeight = v; }
+  // The widget reports the user's choice.
+  void Selected(int index);
+
+protected:
+  std::unique_ptr<WidgetMirror> CreateMirror() override;
+
+private:
+  std::unique_ptr<TStringList> m_items;
+  int m_itemIndex = -1;
+  int m_itemHeight = 16;
+};
+
+enum TComboBoxStyle { csDropDown, csSimple, csDropDownList, csOwnerDrawFixed, csOwnerDrawVariable };
+extern const EnumName kComboBoxStyleNames[5];
+KV_ENUM_TYPE(TComboBoxStyle, kComboBoxStyleNames);
+
+// A line to type (csDropDown) or only a choice (csDropDownList) from Items.
+class TComboBox : public TWinControl {
+public:
+  KV_CLASS(TComboBox)
+  explicit TComboBox(TComponent* owner);
+  TStrings* Items() const { return m_items.get(); }
+  void SetItems(TStrings* v) { m_items->Assign(*v); }
+  TComboBoxStyle Style() const { return m_style; }
+  void SetStyle(TComboBoxStyle v);
+  int ItemIndex() const { return m_itemIndex; }
+  // Choosing a line sets the text to it; -1 or an index outside the items chooses none.
+  void SetItemIndex(int v);
+  bool Sorted() const { return m_items->Sorted(); }
+  void SetSorted(bool v) { m_items->SetSorted(v); }
+  int MaxLength() const { return m_maxLength; }
+  void SetMaxLength(int v) { m_maxLength = v; }
+  int DropDownCount() const { return m_dropDownCount; }
+  void SetDropDownCount(int v) { m_dropDownCount = v; }
+  void SetText(const std::string& v) override;
+  // The widget reports typing and choosing.
+  void TextEdited(const std::string& text);
+  void Selected(int index);
+  void DroppedDown() { m_onDropDown(this); }
+  TNotifyEvent& OnChange() { return m_onChange; }
+
+protected:
+  std::unique_ptr<WidgetMirror> CreateMirror() override;
+  TNotifyEvent m_onChange;
+  TNotifyEvent m_onDropDown;
+
+private:
+  std::unique_ptr<TStringList> m_items;
+  TComboBoxStyle m_style = csDropDown;
+  int m_itemIndex = -1;
+  int m_maxLength = 0;
+  int m_dropDownCount = 8;
+};
+
+// Radio buttons with one parent exclude each other.
+class TRadioButton : public TWinControl {
+public:
+  KV_CLASS(TRadioButton)
+  explicit TRadioButton(TComponent* owner);
+  bool Checked() const { return m_checked; }
+  // Checking one clears its siblings and clicks it.
+  void SetChecked(bool v);
+  TAlignment Alignment() const { return m_alignment; }
+  void SetAlignment(TAlignment v);
+
+protected:
+  std::unique_ptr<WidgetMirror> CreateMirror() override;
+
+private:
+  bool m_checked = false;
+  TAlignment m_alignment = taRightJustify;
+};
+
+// A frame with a caption around other controls.
+class TGroupBox : public TWinControl {
+public:
+  KV_CLASS(TGroupBox)
+  explicit TGroupBox(TComponent* owner);
+
+protected:
+  std::unique_ptr<WidgetMirror> CreateMirror() override;
+};
+
+// The form a control sits on, or null.
+TCustomForm* GetParentForm(const TControl& control);
+
+}  // namespace vcl

@@ -1,0 +1,43 @@
+// What a control's widget shows, and user input to it: for tests and the scripted test
+// driver, which look at and drive the real widgets without including the toolkit.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "vcl/Controls.h"
+
+namespace vcl {
+
+struct WidgetState {
+  bool exists = false;
+  std::string text;  // as shown: caption (a label without its "&"), text or window title
+  int left = 0, top = 0, width = 0, height = 0;
+  bool visible = false;  // shown on the screen (all parents shown)
+  bool enabled = false;
+  std::string fontFamily;
+  int fontPixelSize = 0;
+  bool bold = false;
+  std::int32_t backgroundRgb = 0;  // 0x00BBGGRR, as TColor holds RGB
+  const TControl* parent = nullptr;  // the control whose widget is the parent widget
+  int maxLength = 0;
+  bool readOnly = false;
+  bool password = false;
+  std::vector<std::string> items;  // the lines of a list
+  int itemIndex = -1;              // the chosen line of a list
+  bool checked = false;            // check boxes and radio buttons
+};
+
+WidgetState ProbeWidget(const TControl& control);
+// A user's click on a button, typing into an edit (replacing its text), the close box.
+void ClickWidget(TControl& control);
+void TypeIntoWidget(TControl& control, const std::string& text);
+void PressCloseBox(TControl& form);
+// A user's choice of a list's line.
+void SelectInWidget(TControl& control, int index);
+// Sends a key press (Windows virtual-key code) to the control's widget.
+void PressKey(TControl& control, std::uint16_t virtualKey);
+// Renders the control with its children (offscreen works) into a PNG file.
+[[nodiscard]] bool RenderToPng(TControl& control, const std::string& path);
+
+}  // namespace vcl

@@ -1,0 +1,78 @@
+// The application's message loop over Qt's event loop: waiting, draining, posted
+// messages, the standard error box.
+#include <QApplication>
+#include <QEvent>
+#include <QMessageBox>
+
+#include "vcl/Forms.h"
+#include "vcl/qt/QtText.h"
+
+namespace vcl {
+
+namespace {
+
+const QEvent::Type kPostedMessage = static_cast<QEvent::Type>(QEvent::registerEventType());
+
+class PostedMessage : public QEvent {
+public:
+  PostedMessage(std::uint32_t m, std::intptr_t w, std::intptr_t l)
+      : QEvent(kPostedMessage), message(m), wParam(w), lParam(l) {}
+  std::uint32_t message;
+  std::intptr_t wParam, lParam;
+};
+
+// Stands for the application window that messages are posted to.
+class MessageWindow : public QObject {
+public:
+  bool event(QEvent* e) override {
+    if (e->type() != kPostedMessage) return QObject::event(e);
+    auto* m = static_cast<PostedMessage*>(e);
+    Application().DeliverMessage(m->message, m->wParam, m->lParam);
+    return true;
+  }
+};
+
+void EnsureQt() {
+  if (QCoreApplication::instance()) return;
+  static int argc = 1;
+  static char name[] = "kvwin32";
+  static char* argv[] = {name, nullptr};
+  new QApplication(argc, argv);  // lives until the process ends
+}
+
+MessageWindow& Window() {
+  EnsureQt();
+  static MessageWindow* window = new MessageWindow();
+  return *window;
+}
+
+}  // namespace
+
+TApplication::TApplication(TComponent* owner) : TComponent(owner) {}
+
+void TApplication::Initialize() { EnsureQt(); }
+TApplication::~TApplication() = default;
+
+void TApplication::ProcessMessages() {
+  EnsureQt();
+  QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+void TApplication::HandleMessage() {
+  EnsureQt();
+  QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+  QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+void TApplication::PostMessage(std::uint32_t message, std::intptr_t wParam, std::intptr_t lParam) {
+  QCoreApplication::postEvent(&Window(), new PostedMessage(message, wParam, lParam));
+}
+
+void TApplication::ShowException(const std::exception& e) {
+  std::string message = e.what();
+  if (m_exceptionBox) return m_exceptionBox(m_title, message);
+  EnsureQt();
+  QMessageBox::critical(nullptr, ToQt(m_title), ToQt(message));
+}
+
+}  // namespace vcl

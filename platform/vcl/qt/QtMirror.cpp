@@ -1,0 +1,229 @@
+// Common part of every control's widget: parent, geometry, visibility, font, colour,
+// hint, cursor, keys.
+#include "vcl/qt/QtMirror.h"
+
+#include <QEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+#include "vcl/Forms.h"
+#include "vcl/qt/QtText.h"
+
+namespace vcl {
+
+namespace {
+
+struct KeyName {
+  int qt;
+  std::uint16_t vk;
+};
+constexpr KeyName kKeys[] = {
+    {Qt::Key_Backspace, 0x08}, {Qt::Key_Tab, 0x09},      {Qt::Key_Backtab, 0x09},  {Qt::Key_Return, 0x0D},
+    {Qt::Key_Enter, 0x0D},     {Qt::Key_Shift, 0x10},    {Qt::Key_Control, 0x11},  {Qt::Key_Alt, 0x12},
+    {Qt::Key_Pause, 0x13},     {Qt::Key_Escape, 0x1B},   {Qt::Key_Space, 0x20},    {Qt::Key_PageUp, 0x21},
+    {Qt::Key_PageDown, 0x22},  {Qt::Key_End, 0x23},      {Qt::Key_Home, 0x24},     {Qt::Key_Left, 0x25},
+    {Qt::Key_Up, 0x26},        {Qt::Key_Right, 0x27},    {Qt::Key_Down, 0x28},     {Qt::Key_Print, 0x2C},
+    {Qt::Key_Insert, 0x2D},    {Qt::Key_Delete, 0x2E},   {Qt::Key_Help, 0x2F},
+};
+
+struct CursorShape {
+  TCursor cursor;
+  Qt::CursorShape shape;
+};
+constexpr CursorShape kCursors[] = {
+    {crArrow, Qt::ArrowCursor},       {crCross, Qt::CrossCursor},       {crIBeam, Qt::IBeamCursor},
+    {crSize, Qt::SizeAllCursor},      {crSizeNESW, Qt::SizeBDiagCursor}, {crSizeNS, Qt::SizeVerCursor},
+    {crSizeNWSE, Qt::SizeFDiagCursor}, {crSizeWE, Qt::SizeHorCursor},    {crUpArrow, Qt::UpArrowCursor},
+    {crHourGlass, Qt::WaitCursor},    {crDrag, Qt::DragCopyCursor},     {crNoDrop, Qt::ForbiddenCursor},
+    {crHSplit, Qt::SplitHCursor},     {crVSplit, Qt::SplitVCursor},     {crMultiDrag, Qt::DragCopyCursor},
+    {crSQLWait, Qt::WaitCursor},      {crNo, Qt::ForbiddenCursor},      {crAppStart, Qt::BusyCursor},
+    {crHelp, Qt::WhatsThisCursor},    {crHandPoint, Qt::PointingHandCursor}, {crNone, Qt::BlankCursor},
+};
+
+}  // namespace
+
+std::uint16_t VirtualKeyOf(int qtKey) {
+  if (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) return static_cast<std::uint16_t>('A' + (qtKey - Qt::Key_A));
+  if (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9) return static_cast<std::uint16_t>('0' + (qtKey - Qt::Key_0));
+  if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F24) return static_cast<std::uint16_t>(0x70 + (qtKey - Qt::Key_F1));
+  for (const KeyName& k : kKeys)
+    if (k.qt == qtKey) return k.vk;
+  return 0;
+}
+
+TShiftState ShiftStateOf(Qt::KeyboardModifiers m) {
+  TShiftState s;
+  if (m & Qt::ShiftModifier) s.Include(ssShift);
+  if (m & Qt::ControlModifier) s.Include(ssCtrl);
+  if (m & Qt::AltModifier) s.Include(ssAlt);
+  return s;
+}
+
+QColor ToQtColor(TColor color) {
+  std::int32_t rgb = ColorToRGB(color);
+  return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);
+}
+
+QFont ToQtFont(const TFont& font) {
+  QFont f(ToQt(font.Name()));
+  int h = font.Height();
+  f.setPixelSize(h < 0 ? -h : (h > 0 ? h * 4 / 5 : 11));  // a positive height counts the leading
+  TFontStyles s = font.Style();
+  f.setBold(s.Contains(fsBold));
+  f.setItalic(s.Contains(fsItalic));
+  f.setUnderline(s.Contains(fsUnderline));
+  f.setStrikeOut(s.Contains(fsStrikeOut));
+  return f;
+}
+
+QWidget* ParentWidget(const TControl& control) {
+  TWinControl* p = control.Parent();
+  if (!p || !p->HasHandle()) return nullptr;
+  return static_cast<QtMirror&>(p->Mirror()).Widget();
+}
+
+// The key event last raised as control events, to tell it from the same event that Qt
+// hands on to the parent widgets when the control's widget ignores it: the class library
+// gives the parents nothing (the form sees keys only through KeyPreview).
+struct SeenKey {
+  const QEvent* event = nullptr;
+  const QObject* target = nullptr;
+  int key = 0;
+  quint64 timestamp = 0;
+};
+thread_local SeenKey t_seen;
+
+bool IsHandedOn(const QObject* watched, const QKeyEvent* key) {
+  if (key != t_seen.event || key->key() != t_seen.key || key->timestamp() != t_seen.timestamp) return false;
+  auto* target = qobject_cast<const QWidget*>(t_seen.target);
+  auto* parent = qobject_cast<const QWidget*>(watched);
+  return target && parent && parent != target && parent->isAncestorOf(target);
+}
+
+// Keys of a windowed control: the form sees them first while KeyPreview is set, then the
+// control; a handler that clears the key swallows it.
+class QtMirror::KeyFilter : public QObject {
+public:
+  explicit KeyFilter(TControl& control) : m_control(control) {}
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress) return QObject::eventFilter(watched, event);
+    auto* win = dynamic_cast<TWinControl*>(&m_control);
+    if (!win || m_control.IsDestroying()) return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (IsHandedOn(watched, key)) return false;
+    t_seen = SeenKey{event, watched, key->key(), key->timestamp()};
+    bool swallow = false;
+    CallHandler([&] {
+      std::uint16_t vk = VirtualKeyOf(key->key());
+      TShiftState shift = ShiftStateOf(key->modifiers());
+      TCustomForm* form = nullptr;
+      for (TControl* c = &m_control; c; c = c->Parent()) form = dynamic_cast<TCustomForm*>(c) ? static_cast<TCustomForm*>(c) : form;
+      bool preview = form && form != win && form->KeyPreview();
+      if (vk) {
+        if (preview) form->KeyDown(vk, shift);
+        if (vk) win->KeyDown(vk, shift);
+        if (!vk) swallow = true;
+      }
+      std::string text = FromQt(key->text());
+      if (!swallow && text.size() == 1) {
+        char c = text[0];
+        if (preview) form->KeyPress(c);
+        if (c) win->KeyPress(c);
+        // FIXME: a handler that changes the character (rather than clearing it) should
+        // have the control receive the new character.
+        if (!c) swallow = true;
+      }
+    });
+    return swallow;
+  }
+
+private:
+  TControl& m_control;
+};
+
+QtMirror::QtMirror(TControl& control, QWidget* widget) : m_control(control), m_widget(widget) {
+  if (dynamic_cast<TWinControl*>(&control)) {
+    m_keys = new KeyFilter(control);
+    m_widget->installEventFilter(m_keys);
+  }
+}
+
+QtMirror::~QtMirror() {
+  // Nothing the widget does while it goes may reach the control, which is going too.
+  m_widget->disconnect();
+  if (m_keys) m_widget->removeEventFilter(m_keys);
+  delete m_widget;
+  delete m_keys;
+}
+
+void QtMirror::Replay() {
+  if (QWidget* parent = ParentWidget(m_control)) m_widget->setParent(parent);
+  SyncBounds();
+  m_widget->setEnabled(m_control.Enabled());
+  SyncFont();
+  SyncColor();
+  m_widget->setToolTip(ToQt(m_control.Hint()));
+  Sync(Aspect::Cursor);
+  SyncText();
+  SyncSpecific();
+  SyncVisible();
+}
+
+void QtMirror::Sync(Aspect aspect) {
+  switch (aspect) {
+    case Aspect::Bounds: return SyncBounds();
+    case Aspect::Visible: return SyncVisible();
+    case Aspect::Enabled: return m_widget->setEnabled(m_control.Enabled());
+    case Aspect::Text: return SyncText();
+    case Aspect::Font: return SyncFont();
+    case Aspect::Color: return SyncColor();
+    case Aspect::Hint: return m_widget->setToolTip(ToQt(m_control.Hint()));
+    case Aspect::Cursor: {
+      TCursor c = m_control.Cursor();
+      if (c == crDefault) return m_widget->unsetCursor();
+      for (const CursorShape& s : kCursors)
+        if (s.cursor == c) return m_widget->setCursor(s.shape);
+      return;
+    }
+    case Aspect::Parent:
+      if (QWidget* parent = ParentWidget(m_control)) m_widget->setParent(parent);
+      return SyncVisible();
+    case Aspect::ZOrder: return m_widget->raise();
+    case Aspect::Specific: return SyncSpecific();
+  }
+}
+
+void QtMirror::SyncBounds() {
+  m_widget->setGeometry(m_control.Left(), m_control.Top(), m_control.Width(), m_control.Height());
+}
+
+void QtMirror::SyncVisible() { m_widget->setVisible(m_control.Visible()); }
+
+void QtMirror::SyncColor() {
+  QPalette p = m_widget->palette();
+  p.setColor(BackgroundRole(), ToQtColor(m_control.Color()));
+  m_widget->setPalette(p);
+  m_widget->setAutoFillBackground(true);
+}
+
+void QtMirror::SyncFont() {
+  m_widget->setFont(ToQtFont(*m_control.Font()));
+  QPalette p = m_widget->palette();
+  p.setColor(QPalette::WindowText, ToQtColor(m_control.Font()->Color()));
+  p.setColor(QPalette::Text, ToQtColor(m_control.Font()->Color()));
+  p.setColor(QPalette::ButtonText, ToQtColor(m_control.Font()->Color()));
+  m_widget->setPalette(p);
+}
+
+// A plain control and a plain windowed control: an empty widget (a container).
+std::unique_ptr<WidgetMirror> TControl::CreateMirror() {
+  return std::make_unique<QtMirror>(*this, new QWidget(ParentWidget(*this)));
+}
+
+std::unique_ptr<WidgetMirror> TWinControl::CreateMirror() {
+  return std::make_unique<QtMirror>(*this, new QWidget(ParentWidget(*this)));
+}
+
+}  // namespace vcl

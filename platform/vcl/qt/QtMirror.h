@@ -1,0 +1,56 @@
+// The Qt side of a control: a widget that mirrors the control's state. Replay sets every
+// property; Sync one aspect. Events of the widget go back to the control through
+// CallHandler, so no exception crosses Qt. Only files under qt/ include this.
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QObject>
+#include <QPalette>
+#include <QWidget>
+
+#include "vcl/Controls.h"
+
+namespace vcl {
+
+QColor ToQtColor(TColor color);
+QFont ToQtFont(const TFont& font);
+// The Windows virtual-key code of a Qt key, or 0 when it has none.
+std::uint16_t VirtualKeyOf(int qtKey);
+TShiftState ShiftStateOf(Qt::KeyboardModifiers modifiers);
+
+class QtMirror : public WidgetMirror {
+public:
+  // Takes the widget; it is deleted with the mirror.
+  QtMirror(TControl& control, QWidget* widget);
+  ~QtMirror() override;
+  QtMirror(const QtMirror&) = delete;
+  QtMirror& operator=(const QtMirror&) = delete;
+
+  QWidget* Widget() const { return m_widget; }
+  void Replay() override;
+  void Sync(Aspect aspect) override;
+  void SetFocus() override { m_widget->setFocus(Qt::OtherFocusReason); }
+  bool Focused() const override { return m_widget->hasFocus(); }
+
+protected:
+  virtual void SyncText() {}
+  virtual void SyncSpecific() {}
+  virtual QPalette::ColorRole BackgroundRole() const { return QPalette::Window; }
+  virtual void SyncBounds();
+  virtual void SyncVisible();
+  void SyncColor();
+  void SyncFont();
+
+  TControl& m_control;
+  QWidget* m_widget;
+
+private:
+  class KeyFilter;
+  KeyFilter* m_keys = nullptr;
+};
+
+// The widget of the control's parent, or null for a top-level control.
+QWidget* ParentWidget(const TControl& control);
+
+}  // namespace vcl

@@ -1,0 +1,144 @@
+// WidgetProbe over the Qt widgets.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPixmap>
+#include <QTextDocumentFragment>
+
+#include "vcl/Forms.h"
+#include "vcl/WidgetProbe.h"
+#include "vcl/qt/QtMirror.h"
+#include "vcl/qt/QtText.h"
+
+namespace vcl {
+
+namespace {
+
+QWidget* WidgetOf(const TControl& c) {
+  return c.HasHandle() ? static_cast<QtMirror&>(c.Mirror()).Widget() : nullptr;
+}
+
+const TControl* ControlOfWidget(const TControl& start, const QWidget* w) {
+  for (const TControl* p = start.Parent(); p; p = p->Parent())
+    if (WidgetOf(*p) == w) return p;
+  return nullptr;
+}
+
+int QtKeyOf(std::uint16_t vk) {
+  if (vk >= 'A' && vk <= 'Z') return Qt::Key_A + (vk - 'A');
+  if (vk >= '0' && vk <= '9') return Qt::Key_0 + (vk - '0');
+  if (vk >= 0x70 && vk <= 0x87) return Qt::Key_F1 + (vk - 0x70);
+  for (int k : {Qt::Key_Backspace, Qt::Key_Tab, Qt::Key_Return, Qt::Key_Escape, Qt::Key_Space, Qt::Key_PageUp,
+                Qt::Key_PageDown, Qt::Key_End, Qt::Key_Home, Qt::Key_Left, Qt::Key_Up, Qt::Key_Right, Qt::Key_Down,
+                Qt::Key_Insert, Qt::Key_Delete})
+    if (VirtualKeyOf(k) == vk) return k;
+  return 0;
+}
+
+}  // namespace
+
+WidgetState ProbeWidget(const TControl& control) {
+  WidgetState s;
+  QWidget* w = WidgetOf(control);
+  if (!w) return s;
+  s.exists = true;
+  if (auto* label = qobject_cast<QLabel*>(w))
+    s.text = FromQt(label->textFormat() == Qt::RichText ? QTextDocumentFragment::fromHtml(label->text()).toPlainText()
+                                                        : label->text());
+  else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+    s.text = FromQt(edit->text());
+    s.maxLength = edit->maxLength();
+    s.readOnly = edit->isReadOnly();
+    s.password = edit->echoMode() == QLineEdit::Password;
+  } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+    s.text = FromQt(button->text());
+    s.checked = button->isChecked();
+  } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
+    s.text = FromQt(combo->currentText());
+    for (int i = 0; i < combo->count(); ++i) s.items.push_back(FromQt(combo->itemText(i)));
+    s.itemIndex = combo->currentIndex();
+    s.readOnly = !combo->isEditable();
+  } else if (auto* group = qobject_cast<QGroupBox*>(w)) {
+    s.text = FromQt(group->title());
+  } else if (auto* memo = qobject_cast<QPlainTextEdit*>(w)) {
+    s.text = FromQt(memo->toPlainText());
+    s.readOnly = memo->isReadOnly();
+  } else if (auto* list = qobject_cast<QListWidget*>(w)) {
+    for (int i = 0; i < list->count(); ++i) s.items.push_back(FromQt(list->item(i)->text()));
+    s.itemIndex = list->currentRow();
+  }
+  else {
+    s.text = FromQt(w->windowTitle());
+  }
+  QRect g = w->geometry();
+  s.left = g.x();
+  s.top = g.y();
+  s.width = g.width();
+  s.height = g.height();
+  s.visible = w->isVisible();
+  s.enabled = w->isEnabled();
+  s.fontFamily = FromQt(w->font().family());
+  s.fontPixelSize = w->font().pixelSize();
+  s.bold = w->font().bold();
+  QColor bg = w->palette().color(w->backgroundRole());
+  s.backgroundRgb = bg.red() | (bg.green() << 8) | (bg.blue() << 16);
+  s.parent = ControlOfWidget(control, w->parentWidget());
+  return s;
+}
+
+void ClickWidget(TControl& control) {
+  if (auto* button = qobject_cast<QAbstractButton*>(WidgetOf(control))) button->click();
+}
+
+void TypeIntoWidget(TControl& control, const std::string& text) {
+  if (auto* memo = qobject_cast<QPlainTextEdit*>(WidgetOf(control))) {
+    memo->selectAll();
+    memo->insertPlainText(ToQt(text));
+    return;
+  }
+  auto* edit = qobject_cast<QLineEdit*>(WidgetOf(control));
+  if (!edit) return;
+  edit->selectAll();
+  edit->insert(ToQt(text));  // as typing does: textEdited follows
+}
+
+void SelectInWidget(TControl& control, int index) {
+  if (auto* list = qobject_cast<QListWidget*>(WidgetOf(control))) list->setCurrentRow(index);
+  if (auto* combo = qobject_cast<QComboBox*>(WidgetOf(control))) {
+    combo->setCurrentIndex(index);
+    emit combo->activated(index);  // what a choice with the mouse raises
+  }
+}
+
+void PressCloseBox(TControl& form) {
+  if (QWidget* w = WidgetOf(form)) {
+    QCloseEvent event;
+    QApplication::sendEvent(w, &event);
+  }
+}
+
+void PressKey(TControl& control, std::uint16_t vk) {
+  QWidget* w = WidgetOf(control);
+  int key = QtKeyOf(vk);
+  if (!w || !key) return;
+  QString text = (vk >= 'A' && vk <= 'Z') ? QString(QChar(vk + 32)) : (vk == 0x0D ? QString("\r") : QString());
+  QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier, text);
+  QApplication::sendEvent(w, &event);
+}
+
+bool RenderToPng(TControl& control, const std::string& path) {
+  control.HandleNeeded();
+  QWidget* w = WidgetOf(control);
+  if (!w) return false;
+  Application().ProcessMessages();
+  return w->grab().save(ToQt(path), "PNG");
+}
+
+}  // namespace vcl

@@ -1,0 +1,282 @@
+// Widgets of TLabel (QLabel), TEdit (QLineEdit) and TButton (QPushButton).
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QRadioButton>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include "vcl/StdCtrls.h"
+#include "vcl/qt/QtMirror.h"
+#include "vcl/qt/QtText.h"
+
+namespace vcl {
+
+namespace {
+
+// "&Name:" shows "Name:" with the N underlined, "&&" a single "&", as the class library's
+// labels draw their accelerator.
+QString AcceleratorHtml(const std::string& caption) {
+  QString html;
+  for (std::size_t i = 0; i < caption.size(); ++i) {
+    if (caption[i] == '&' && i + 1 < caption.size()) {
+      ++i;
+      QString c = ToQt(caption.substr(i, 1)).toHtmlEscaped();
+      html += caption[i] == '&' ? c : "<u>" + c + "</u>";
+      continue;
+    }
+    html += ToQt(caption.substr(i, 1)).toHtmlEscaped();
+  }
+  return html.replace("\n", "<br>");
+}
+
+class LabelMirror : public QtMirror {
+public:
+  explicit LabelMirror(TLabel& label) : QtMirror(label, new QLabel(ParentWidget(label))), m_label(label) {
+    Label().setTextFormat(Qt::RichText);
+  }
+
+protected:
+  QLabel& Label() const { return static_cast<QLabel&>(*m_widget); }
+  void SyncText() override { Label().setText(AcceleratorHtml(m_label.Caption())); }
+  void SyncSpecific() override {
+    static constexpr Qt::Alignment kAlign[] = {Qt::AlignLeft, Qt::AlignRight, Qt::AlignHCenter};
+    static_assert(std::size(kAlign) == 3);
+    Label().setAlignment(kAlign[m_label.Alignment()] | Qt::AlignTop);
+    Label().setWordWrap(m_label.WordWrap());
+  }
+  void SyncColor() {
+    if (!m_label.Transparent()) QtMirror::SyncColor();
+  }
+
+private:
+  TLabel& m_label;
+};
+
+class EditMirror : public QtMirror {
+public:
+  explicit EditMirror(TEdit& edit) : QtMirror(edit, new QLineEdit(ParentWidget(edit))), m_edit(edit) {
+    QObject::connect(&Edit(), &QLineEdit::textEdited, [this](const QString& text) {
+      CallHandler([&] { m_edit.TextEdited(FromQt(text)); });
+    });
+  }
+
+protected:
+  QLineEdit& Edit() const { return static_cast<QLineEdit&>(*m_widget); }
+  QPalette::ColorRole BackgroundRole() const override { return QPalette::Base; }
+  void SyncText() override {
+    QString text = ToQt(m_edit.Text());
+    if (Edit().text() != text) Edit().setText(text);
+  }
+  void SyncSpecific() override {
+    // The class library's 0 means no limit; QLineEdit's own maximum stands for that.
+    Edit().setMaxLength(m_edit.MaxLength() > 0 ? m_edit.MaxLength() : 32767);
+    Edit().setReadOnly(m_edit.ReadOnly());
+    Edit().setEchoMode(m_edit.PasswordChar() ? QLineEdit::Password : QLineEdit::Normal);
+  }
+
+private:
+  TEdit& m_edit;
+};
+
+class ButtonMirror : public QtMirror {
+public:
+  explicit ButtonMirror(TButton& button) : QtMirror(button, new QPushButton(ParentWidget(button))), m_button(button) {
+    QObject::connect(&Button(), &QPushButton::clicked, [this] { CallHandler([&] { m_button.Click(); }); });
+  }
+
+protected:
+  QPushButton& Button() const { return static_cast<QPushButton&>(*m_widget); }
+  QPalette::ColorRole BackgroundRole() const override { return QPalette::Button; }
+  void SyncText() override { Button().setText(ToQt(m_button.Caption())); }
+  void SyncSpecific() override { Button().setDefault(m_button.Default()); }
+
+private:
+  TButton& m_button;
+};
+
+class CheckBoxMirror : public QtMirror {
+public:
+  explicit CheckBoxMirror(TCheckBox& box) : QtMirror(box, new QCheckBox(ParentWidget(box))), m_box(box) {
+    QObject::connect(&Box(), &QCheckBox::stateChanged, [this](int state) {
+      static constexpr TCheckBoxState kStates[] = {cbUnchecked, cbGrayed, cbChecked};  // Qt's order
+      if (state < 0 || state > 2) return;
+      CallHandler([&] { m_box.SetState(kStates[state]); });
+    });
+  }
+
+protected:
+  QCheckBox& Box() const { return static_cast<QCheckBox&>(*m_widget); }
+  void SyncText() override { Box().setText(ToQt(m_box.Caption())); }
+  void SyncSpecific() override {
+    static constexpr Qt::CheckState kQt[] = {Qt::Unchecked, Qt::Checked, Qt::PartiallyChecked};
+    static_assert(std::size(kQt) == 3);
+    Box().setTristate(m_box.AllowGrayed());
+    if (Box().checkState() != kQt[m_box.State()]) Box().setCheckState(kQt[m_box.State()]);
+    Box().setLayoutDirection(m_box.Alignment() == taLeftJustify ? Qt::RightToLeft : Qt::LeftToRight);
+  }
+
+private:
+  TCheckBox& m_box;
+};
+
+// The memo's widget holds the text without the CR of CR LF; the lines hold it with.
+class MemoMirror : public QtMirror {
+public:
+  explicit MemoMirror(TMemo& memo) : QtMirror(memo, new QPlainTextEdit(ParentWidget(memo))), m_memo(memo) {
+    QObject::connect(&Edit(), &QPlainTextEdit::textChanged, [this] {
+      if (m_syncing) return;
+      CallHandler([&] { m_memo.TextEdited(FromQt(Edit().toPlainText())); });
+    });
+  }
+
+protected:
+  QPlainTextEdit& Edit() const { return static_cast<QPlainTextEdit&>(*m_widget); }
+  QPalette::ColorRole BackgroundRole() const override { return QPalette::Base; }
+  void SyncText() override {
+    std::string text;
+    for (int i = 0; i < m_memo.Lines()->Count(); ++i) text += (i ? "\n" : "") + m_memo.Lines()->Get(i);
+    QString q = ToQt(text);
+    if (Edit().toPlainText() == q) return;
+    m_syncing = true;
+    Edit().setPlainText(q);
+    m_syncing = false;
+  }
+  void SyncSpecific() override {
+    static constexpr Qt::ScrollBarPolicy kOn = Qt::ScrollBarAlwaysOn, kOff = Qt::ScrollBarAlwaysOff;
+    TScrollStyle s = m_memo.ScrollBars();
+    Edit().setHorizontalScrollBarPolicy(s == ssHorizontal || s == ssBoth ? kOn : kOff);
+    Edit().setVerticalScrollBarPolicy(s == ssVertical || s == ssBoth ? kOn : kOff);
+    Edit().setReadOnly(m_memo.ReadOnly());
+    Edit().setLineWrapMode(m_memo.WordWrap() ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+  }
+
+private:
+  TMemo& m_memo;
+  bool m_syncing = false;
+};
+
+class ListBoxMirror : public QtMirror {
+public:
+  explicit ListBoxMirror(TListBox& list) : QtMirror(list, new QListWidget(ParentWidget(list))), m_list(list) {
+    QObject::connect(&List(), &QListWidget::currentRowChanged, [this](int row) {
+      if (m_syncing) return;
+      CallHandler([&] { m_list.Selected(row); });
+    });
+  }
+
+protected:
+  QListWidget& List() const { return static_cast<QListWidget&>(*m_widget); }
+  QPalette::ColorRole BackgroundRole() const override { return QPalette::Base; }
+  void SyncText() override {
+    m_syncing = true;
+    List().clear();
+    for (int i = 0; i < m_list.Items()->Count(); ++i) List().addItem(ToQt(m_list.Items()->Get(i)));
+    List().setCurrentRow(m_list.ItemIndex());
+    m_syncing = false;
+  }
+  void SyncSpecific() override {
+    m_syncing = true;
+    List().setCurrentRow(m_list.ItemIndex());
+    m_syncing = false;
+  }
+
+private:
+  TListBox& m_list;
+  bool m_syncing = false;
+};
+
+class ComboBoxMirror : public QtMirror {
+public:
+  explicit ComboBoxMirror(TComboBox& box) : QtMirror(box, new QComboBox(ParentWidget(box))), m_box(box) {
+    QObject::connect(&Combo(), QOverload<int>::of(&QComboBox::activated), [this](int index) {
+      if (m_syncing) return;
+      CallHandler([&] { m_box.Selected(index); });
+    });
+    QObject::connect(&Combo(), &QComboBox::editTextChanged, [this](const QString& text) {
+      if (m_syncing) return;
+      CallHandler([&] { m_box.TextEdited(FromQt(text)); });
+    });
+  }
+
+protected:
+  QComboBox& Combo() const { return static_cast<QComboBox&>(*m_widget); }
+  QPalette::ColorRole BackgroundRole() const override { return QPalette::Base; }
+  void SyncText() override {
+    m_syncing = true;
+    if (Combo().isEditable()) Combo().setEditText(ToQt(m_box.Text()));
+    m_syncing = false;
+  }
+  void SyncSpecific() override {
+    m_syncing = true;
+    // The class library's styles: csDropDownList chooses only; the others also type.
+    Combo().setEditable(m_box.Style() != csDropDownList);
+    Combo().clear();
+    for (int i = 0; i < m_box.Items()->Count(); ++i) Combo().addItem(ToQt(m_box.Items()->Get(i)));
+    Combo().setMaxVisibleItems(std::max(1, m_box.DropDownCount()));
+    Combo().setCurrentIndex(m_box.ItemIndex());
+    if (Combo().isEditable()) Combo().setEditText(ToQt(m_box.Text()));
+    m_syncing = false;
+  }
+
+private:
+  TComboBox& m_box;
+  bool m_syncing = false;
+};
+
+class RadioButtonMirror : public QtMirror {
+public:
+  explicit RadioButtonMirror(TRadioButton& button)
+      : QtMirror(button, new QRadioButton(ParentWidget(button))), m_button(button) {
+    // The control keeps the exclusion among its siblings; Qt's own would miss siblings
+    // that are not yet shown.
+    Radio().setAutoExclusive(false);
+    QObject::connect(&Radio(), &QRadioButton::clicked, [this](bool) {
+      CallHandler([&] {
+        if (m_button.Checked())
+          Radio().setChecked(true);  // clicking a checked radio button keeps it checked
+        else
+          m_button.SetChecked(true);
+      });
+    });
+  }
+
+protected:
+  QRadioButton& Radio() const { return static_cast<QRadioButton&>(*m_widget); }
+  void SyncText() override { Radio().setText(ToQt(m_button.Caption())); }
+  void SyncSpecific() override {
+    Radio().setChecked(m_button.Checked());
+    Radio().setLayoutDirection(m_button.Alignment() == taLeftJustify ? Qt::RightToLeft : Qt::LeftToRight);
+  }
+
+private:
+  TRadioButton& m_button;
+};
+
+class GroupBoxMirror : public QtMirror {
+public:
+  explicit GroupBoxMirror(TGroupBox& box) : QtMirror(box, new QGroupBox(ParentWidget(box))), m_box(box) {}
+
+protected:
+  void SyncText() override { static_cast<QGroupBox&>(*m_widget).setTitle(ToQt(m_box.Caption())); }
+
+private:
+  TGroupBox& m_box;
+};
+
+}  // namespace
+
+std::unique_ptr<WidgetMirror> TComboBox::CreateMirror() { return std::make_unique<ComboBoxMirror>(*this); }
+std::unique_ptr<WidgetMirror> TRadioButton::CreateMirror() { return std::make_unique<RadioButtonMirror>(*this); }
+std::unique_ptr<WidgetMirror> TGroupBox::CreateMirror() { return std::make_unique<GroupBoxMirror>(*this); }
+std::unique_ptr<WidgetMirror> TMemo::CreateMirror() { return std::make_unique<MemoMirror>(*this); }
+std::unique_ptr<WidgetMirror> TListBox::CreateMirror() { return std::make_unique<ListBoxMirror>(*this); }
+std::unique_ptr<WidgetMirror> TCheckBox::CreateMirror() { return std::make_unique<CheckBoxMirror>(*this); }
+std::unique_ptr<WidgetMirror> TLabel::CreateMirror() { return std::make_unique<LabelMirror>(*this); }
+std::unique_ptr<WidgetMirror> TEdit::CreateMirror() { return std::make_unique<EditMirror>(*this); }
+std::unique_ptr<WidgetMirror> TButton::CreateMirror() { return std::make_unique<ButtonMirror>(*this); }
+
+}  // namespace vcl
