@@ -5,40 +5,11 @@
 #include <fstream>
 #include <iterator>
 
+#include "base/AnsiCase.h"
 #include "base/Errors.h"
 #include "vcl/Filer.h"
 
 namespace vcl {
-
-namespace {
-
-// Windows-1252 letters fold like the class library's AnsiCompareText: A-Z, the Latin-1
-// capitals (not × at 0xD7), and Š, Œ, Ž, Ÿ with their small partners.
-// FIXME: use base::AnsiCompareText (base/AnsiCase.h) once its implementation is on this
-// branch, so that the system has one case folding.
-unsigned char Fold(unsigned char c) {
-  if (c >= 'A' && c <= 'Z') return static_cast<unsigned char>(c + 32);
-  if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return static_cast<unsigned char>(c + 32);
-  switch (c) {
-    case 0x8A: return 0x9A;
-    case 0x8C: return 0x9C;
-    case 0x8E: return 0x9E;
-    case 0x9F: return 0xFF;
-    default: return c;
-  }
-}
-
-}  // namespace
-
-int CompareTextCp1252(std::string_view a, std::string_view b) {
-  std::size_t n = std::min(a.size(), b.size());
-  for (std::size_t i = 0; i < n; ++i) {
-    int x = Fold(static_cast<unsigned char>(a[i]));
-    int y = Fold(static_cast<unsigned char>(b[i]));
-    if (x != y) return x < y ? -1 : 1;
-  }
-  return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
-}
 
 // ---- TStrings ----
 
@@ -81,7 +52,7 @@ void TStrings::AddStrings(const TStrings& other) {
 
 int TStrings::IndexOf(std::string_view s) const {
   for (int i = 0; i < Count(); ++i)
-    if (CompareTextCp1252(Get(i), s) == 0) return i;
+    if (base::AnsiCompareText(Get(i), s) == 0) return i;
   return -1;
 }
 
@@ -89,7 +60,7 @@ int TStrings::IndexOfName(std::string_view name) const {
   for (int i = 0; i < Count(); ++i) {
     std::string line = Get(i);
     auto eq = line.find('=');
-    if (eq != std::string::npos && CompareTextCp1252(std::string_view(line).substr(0, eq), name) == 0) return i;
+    if (eq != std::string::npos && base::AnsiCompareText(std::string_view(line).substr(0, eq), name) == 0) return i;
   }
   return -1;
 }
@@ -357,7 +328,7 @@ bool TStringList::Find(std::string_view s, int& index) const {
   bool found = false;
   while (lo <= hi) {
     int mid = (lo + hi) / 2;
-    int c = CompareTextCp1252(m_items[static_cast<std::size_t>(mid)].text, s);
+    int c = base::AnsiCompareText(m_items[static_cast<std::size_t>(mid)].text, s);
     if (c < 0) {
       lo = mid + 1;
     } else {
@@ -380,7 +351,7 @@ int TStringList::IndexOf(std::string_view s) const {
 
 void TStringList::Sort() {
   std::stable_sort(m_items.begin(), m_items.end(),
-                   [](const Item& a, const Item& b) { return CompareTextCp1252(a.text, b.text) < 0; });
+                   [](const Item& a, const Item& b) { return base::AnsiCompareText(a.text, b.text) < 0; });
   Changed();
 }
 

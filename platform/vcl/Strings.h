@@ -105,7 +105,4 @@ private:
   TNotifyEvent m_onChange;
 };
 
-// Case-insensitive comparison of Windows-1252 text (umlauts fold with their partners).
-int CompareTextCp1252(std::string_view a, std::string_view b);
-
 }  // namespace vcl
