@@ -36,11 +36,12 @@ TEST_P(DatabaseTest, TableNamesMatchWithoutCaseWithOrWithoutExtensionOrAsPath) {
     EXPECT_NO_THROW(t.Open()) << name;
     EXPECT_EQ(t.Def().name, "KUNDEN") << name;
   }
-  // A path alone names the database: no alias needed.
+  EXPECT_EQ(Db().TableNames(), std::vector<std::string>{"KUNDEN"});
+  if (OnServer()) return;
+  // A path alone names a directory's database: no alias needed.
   db::TableCursor byPath(*session, "", dir + "/KUNDEN");
   byPath.Open();
   EXPECT_EQ(byPath.RecordCount(), 0);
-  EXPECT_EQ(Db().TableNames(), std::vector<std::string>{"KUNDEN"});
 }
 
 TEST_P(DatabaseTest, KeyFieldsGetCaseInsensitiveIndexesBesideTheCaseSensitiveKey) {
