@@ -63,7 +63,7 @@ std::string ServerType(const FieldDef& f, bool caseInsensitive) {
   switch (f.type) {
     case ftString:
       return "VARCHAR(" + std::to_string(f.size) + ") CHARACTER SET WIN1252" +
-             (caseInsensitive ? std::string(" COLLATE ") + kCiCollation : std::string());
+             " COLLATE " + (caseInsensitive ? kCiCollation : kCsCollation);
     case ftSmallint: return "SMALLINT";
     case ftWord:
     case ftInteger: return "INTEGER";
@@ -84,6 +84,16 @@ std::string ServerType(const FieldDef& f, bool caseInsensitive) {
     case ftUnknown: break;
   }
   return {};
+}
+
+// A text column that a case-insensitive index covers.
+bool IsCiColumn(const TableDef& def, int fieldNo) {
+  if (fieldNo < 0 || !IsTextType(def.fields[fieldNo].type)) return false;
+  for (const auto& ix : def.indexes)
+    if (ix.caseInsensitive)
+      for (const auto& field : ix.fields)
+        if (def.FieldIndex(field) == fieldNo) return true;
+  return false;
 }
 
 // "host/port:path" -> server and path; without a colon the whole text is the path.
@@ -218,15 +228,11 @@ TableDef FbConnection::Describe(std::string_view name) {
   def.name = RequireTable(name);
   try {
     fb::Transaction& tx = ReadTx();
-    std::vector<std::string> ciFields;
     {
       fb::Statement st(m_db, tx,
                        "SELECT RF.RDB$FIELD_NAME, CAST(RF.RDB$DESCRIPTION AS VARCHAR(60)), F.RDB$FIELD_TYPE, "
-                       "F.RDB$FIELD_SUB_TYPE, F.RDB$CHARACTER_LENGTH, F.RDB$FIELD_SCALE, F.RDB$FIELD_PRECISION, "
-                       "CO.RDB$COLLATION_NAME "
+                       "F.RDB$FIELD_SUB_TYPE, F.RDB$CHARACTER_LENGTH, F.RDB$FIELD_SCALE, F.RDB$FIELD_PRECISION "
                        "FROM RDB$RELATION_FIELDS RF JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE "
-                       "LEFT JOIN RDB$COLLATIONS CO ON CO.RDB$COLLATION_ID = COALESCE(RF.RDB$COLLATION_ID, "
-                       "F.RDB$COLLATION_ID) AND CO.RDB$CHARACTER_SET_ID = F.RDB$CHARACTER_SET_ID "
                        "WHERE RF.RDB$RELATION_NAME = ? ORDER BY RF.RDB$FIELD_POSITION");
       st.Execute(tx, {def.name});
       while (st.Fetch()) {
@@ -237,7 +243,6 @@ TableDef FbConnection::Describe(std::string_view name) {
         f.name = field;
         if (!ParseColumnType(Trimmed(r[1]), f))
           f = FieldOfServerType(field, IntOf(r[2]), IntOf(r[3]), IntOf(r[4]), IntOf(r[5]), IntOf(r[6]));
-        if (Trimmed(r[7]) == kCiCollation) ciFields.push_back(field);
         def.fields.push_back(std::move(f));
       }
     }
@@ -276,21 +281,16 @@ TableDef FbConnection::Describe(std::string_view name) {
       IndexDef ix;
       if (s.comment == "P") {
         ix.primary = ix.unique = true;
-      } else if (s.comment.starts_with("I:")) {
+      } else if (s.comment.starts_with("I:") || s.comment.starts_with("C:")) {
         ix.name = s.comment.substr(2);
         ix.unique = uniqueFor(ix.name);
+        ix.caseInsensitive = s.comment[0] == 'C';
       } else {
         continue;
       }
       ix.fields = s.fields;
       ix.descending = s.descending;
-      for (const auto& f : ix.fields) {
-        const int no = def.FieldIndex(f);
-        ix.fieldNos.push_back(no);
-        if (no >= 0 && IsTextType(def.fields[no].type) && !ix.primary)
-          for (const auto& ci : ciFields)
-            if (ci == f) ix.caseInsensitive = true;
-      }
+      for (const auto& f : ix.fields) ix.fieldNos.push_back(def.FieldIndex(f));
       if (ix.primary) def.indexes.insert(def.indexes.begin(), std::move(ix));
       else secondary.push_back(std::move(ix));
     }
@@ -325,16 +325,33 @@ void FbConnection::CreateIndexes(const TableDef& def, const IndexDef& index) {
     if (no < 0) throw DbError(DbErrorCode::FieldNotFound, TableText(def.name) + ": Feld '" + f + "' nicht gefunden");
     fields += (fields.empty() ? "" : ", ") + QuoteIdent(def.fields[no].name);
   }
+  // Over a case-insensitive column the unique index compares the fields' bytes, each
+  // padded to its full width, so that "abc" and "ABC" are two keys but "ABC  " is "ABC".
+  bool overCiColumn = false;
+  std::string bytes;
+  for (const auto& f : index.fields) {
+    const int no = def.FieldIndex(f);
+    overCiColumn = overCiColumn || IsCiColumn(def, no);
+    const FieldDef& field = def.fields[no];
+    const int width = field.type == ftString ? field.size : 24;
+    bytes += (bytes.empty() ? "" : " || ") + std::string("CAST(") + QuoteIdent(field.name) + " AS CHAR(" +
+             std::to_string(width) + ") CHARACTER SET WIN1252)";
+  }
   const std::string kind = index.descending ? "CREATE UNIQUE DESCENDING INDEX " : "CREATE UNIQUE ASCENDING INDEX ";
-  auto make = [&](const std::string& columns, const std::string& comment) {
+  auto make = [&](const std::string& columns, const std::string& comment) -> void {
     const std::string name = NextIndexName();
     Ddl(kind + name + " ON " + QuoteIdent(def.name) + " (" + columns + ")", def.name);
     std::string quoted = "'";
     for (const char c : comment) quoted += c == '\'' ? std::string("''") : std::string(1, c);
     Ddl("COMMENT ON INDEX " + name + " IS " + quoted + "'", def.name);
   };
-  make(fields + ", " + kRowIdColumn, index.primary ? "P" : "I:" + index.name);
-  if (index.primary || index.unique) make(fields, index.primary ? "U:" : "U:" + index.name);
+  make(fields + ", " + kRowIdColumn, index.primary ? "P" : (index.caseInsensitive ? "C:" : "I:") + index.name);
+  if (!index.primary && !index.unique) return;
+  const std::string comment = index.primary ? "U:" : "U:" + index.name;
+  if (!overCiColumn) return make(fields, comment);
+  const std::string name = NextIndexName();
+  Ddl("CREATE UNIQUE INDEX " + name + " ON " + QuoteIdent(def.name) + " COMPUTED BY (" + bytes + ")", def.name);
+  Ddl("COMMENT ON INDEX " + name + " IS '" + comment + "'", def.name);
 }
 
 void FbConnection::CreateTable(const TableDef& def) {
@@ -349,11 +366,7 @@ void FbConnection::CreateTable(const TableDef& def) {
                     " BIGINT GENERATED BY DEFAULT AS IDENTITY PRIMARY KEY";
   for (std::size_t i = 0; i < def.fields.size(); ++i) {
     const FieldDef& f = def.fields[i];
-    bool ci = false;
-    for (const auto& ix : def.indexes)
-      if (ix.caseInsensitive)
-        for (const auto& field : ix.fields) ci = ci || SameText(field, f.name);
-    const std::string type = ServerType(f, ci);
+    const std::string type = ServerType(f, IsCiColumn(stored, static_cast<int>(i)));
     if (type.empty() || ColumnTypeText(f).empty() || (f.type == ftString && (f.size < 1 || f.size > 255)))
       throw DbError(DbErrorCode::InvalidValue, TableText(name) + ": ungültiger Typ für Feld '" + f.name + "'");
     if (stored.FieldIndex(f.name) != static_cast<int>(i))
@@ -437,7 +450,7 @@ void FbConnection::DropIndex(std::string_view table, std::string_view index) {
   const IndexDef* ix = index.empty() ? nullptr : def.FindIndex(index);
   if (!ix) throw DbError(DbErrorCode::IndexNotFound, TableText(def.name) + ": Index \"" + std::string(index) + "\" fehlt");
   try {
-    for (const char* prefix : {"I:", "U:"})
+    for (const char* prefix : {"I:", "C:", "U:"})
       for (const auto& name : ServerIndexes(def.name, prefix + ix->name)) Ddl("DROP INDEX " + name, def.name);
   } catch (const fb::Error& e) {
     Rethrow(e, def.name, false);

@@ -10,10 +10,13 @@
 //                keeps the order of names equal but for case stable; a unique or primary
 //                index adds a unique index over its fields alone. Server names are
 //                KV$IX<n> from the sequence KV$IXSEQ; the comment says which index it is
-//                ("P", "I:<name>", "U:<name>")
+//                ("P", "I:<name>", "C:<name>" when case-insensitive,
+//                "U:<name>" for the unique one)
 //   case         a text column that a case-insensitive index covers is declared COLLATE
-//                WIN1252_CI (made in each database at connect); a case-sensitive order on
-//                it is written COLLATE WIN1252 in the query
+//                WIN1252_CI (made in each database at connect), every other one PXW_INTL;
+//                a case-sensitive order on a WIN1252_CI column is written COLLATE PXW_INTL
+//                in the query (a sort on the server), and its unique index compares the
+//                padded bytes (an index computed by the fields cast to CHAR)
 //   autoinc      an identity column of its own: the server's generator, never reused
 //   locks        Edit locks the row with SELECT ... WITH LOCK in a nowait transaction of
 //                the open table, which the Post or Delete of that row then commits; inside
@@ -42,6 +45,9 @@ namespace db::firebird {
 
 inline constexpr const char* kRowIdColumn = "KV$ID";
 inline constexpr const char* kCiCollation = "WIN1252_CI";
+// The order of names as the tables' case-sensitive keys have it: lower case first among
+// equal letters ("abb", "abc", "ABC", "Abd").
+inline constexpr const char* kCsCollation = "PXW_INTL";
 
 std::unique_ptr<Driver> MakeDriver();
 

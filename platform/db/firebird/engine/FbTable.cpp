@@ -19,7 +19,7 @@ namespace {
 enum class Rel { Equal, After, AtOrAfter, Before, BeforeOrAt };
 
 struct OrderCol {
-  std::string expr;   // "\"NAME\"", "\"NAME\" COLLATE WIN1252" or "KV$ID + 0"
+  std::string expr;   // "\"NAME\"", "\"NAME\" COLLATE PXW_INTL" or "KV$ID + 0"
   std::string order;  // the ORDER BY term
   bool desc = false;
   int fieldNo = -1;   // -1 for the row id
@@ -359,7 +359,7 @@ private:
         OrderCol c;
         c.expr = QuoteIdent(f.name);
         // A case-sensitive order over a column declared case-insensitive.
-        if (IsTextType(f.type) && !index->caseInsensitive && IsCiField(no)) c.expr += " COLLATE WIN1252";
+        if (IsTextType(f.type) && !index->caseInsensitive && IsCiField(no)) c.expr += std::string(" COLLATE ") + kCsCollation;
         c.order = c.expr;
         c.desc = desc;
         c.fieldNo = no;
