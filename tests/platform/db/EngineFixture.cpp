@@ -48,8 +48,12 @@ void EngineTest::TearDown() {
 
 std::unique_ptr<db::Session> EngineTest::NewSession() const {
   auto s = std::make_unique<db::Session>(config);
-  if (!m_password.empty()) s->GetDatabase("TESTDB").SetParam("PASSWORD", m_password);
+  Login(*s);
   return s;
+}
+
+void EngineTest::Login(db::Session& s) const {
+  if (!m_password.empty()) s.GetDatabase("TESTDB").SetParam("PASSWORD", m_password);
 }
 
 void EngineTest::CreateCustomers() {

@@ -27,6 +27,8 @@ protected:
 
   // A session with the login of TESTDB set (the server's password is read at run time).
   std::unique_ptr<db::Session> NewSession() const;
+  // Sets the login of TESTDB in that session, as the login dialog would.
+  void Login(db::Session& s) const;
   bool OnServer() const { return GetParam() == "firebird"; }
   db::Database& Db() { return session->OpenDatabase("TESTDB"); }
 

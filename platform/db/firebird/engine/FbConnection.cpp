@@ -145,17 +145,20 @@ FbConnection::~FbConnection() {
 void FbConnection::EnsureCatalogue() {
   fb::Transaction tx(m_db);
   fb::Statement has(m_db, tx, "SELECT (SELECT COUNT(*) FROM RDB$COLLATIONS WHERE RDB$COLLATION_NAME = ?), "
-                              "(SELECT COUNT(*) FROM RDB$GENERATORS WHERE RDB$GENERATOR_NAME = 'KV$IXSEQ') "
+                              "(SELECT COUNT(*) FROM RDB$GENERATORS WHERE RDB$GENERATOR_NAME = 'KV$IXSEQ'), "
+                              "(SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'KV$TABLELOCKS') "
                               "FROM RDB$DATABASE");
   has.Execute(tx, {std::string(kCiCollation)});
   if (!has.Fetch()) return;
-  const bool collation = IntOf(has.CurrentRow()[0]) > 0, sequence = IntOf(has.CurrentRow()[1]) > 0;
+  const bool collation = IntOf(has.CurrentRow()[0]) > 0, sequence = IntOf(has.CurrentRow()[1]) > 0,
+             locks = IntOf(has.CurrentRow()[2]) > 0;
   has.Close();
   tx.Commit();
   // WIN_PTBR ignores case and accents; asked to keep accents it ignores case alone.
   if (!collation)
     Ddl(std::string("CREATE COLLATION ") + kCiCollation + " FOR WIN1252 FROM WIN_PTBR CASE INSENSITIVE ACCENT SENSITIVE", {});
   if (!sequence) Ddl("CREATE SEQUENCE KV$IXSEQ", {});
+  if (!locks) CreateLockCatalogue(m_db);
 }
 
 fb::Transaction& FbConnection::ReadTx() {
@@ -393,7 +396,16 @@ void FbConnection::CreateTable(const TableDef& def) {
 
 void FbConnection::DropTable(std::string_view table) {
   const std::string name = RequireTable(table);
+  {
+    TableOpenLock lock(m_db, name);
+    LockExclusively(name, lock);
+  }
   Ddl("DROP TABLE " + QuoteIdent(name), name);
+  try {
+    TableOpenLock::DropSlots(m_db, name);
+  } catch (const fb::Error& e) {
+    Rethrow(e, name, false);
+  }
 }
 
 void FbConnection::RenameTable(std::string_view from, std::string_view to) {
@@ -459,11 +471,25 @@ void FbConnection::DropIndex(std::string_view table, std::string_view index) {
 
 void FbConnection::EmptyTable(std::string_view table) {
   const std::string name = RequireTable(table);
+  TableOpenLock lock(m_db, name);
+  LockExclusively(name, lock);
   Exec("DELETE FROM " + QuoteIdent(name), {}, name);
 }
 
-std::unique_ptr<TableAccess> FbConnection::OpenTable(std::string_view table, bool /*exclusive*/) {
-  return MakeTable(*this, Describe(table));
+void FbConnection::LockExclusively(const std::string& table, TableOpenLock& lock) {
+  if (!lock.Acquire(true))
+    throw DbError(DbErrorCode::TableLocked, TableText(table) + " wird von einem anderen Benutzer benutzt");
+}
+
+std::unique_ptr<TableAccess> FbConnection::OpenTable(std::string_view table, bool exclusive) {
+  TableDef def = Describe(table);
+  auto lock = std::make_unique<TableOpenLock>(m_db, def.name);
+  if (!lock->Acquire(exclusive)) {
+    throw DbError(DbErrorCode::TableLocked,
+                  TableText(def.name) + (exclusive ? " wird von einem anderen Benutzer benutzt"
+                                                   : " ist von einem anderen Benutzer exklusiv geöffnet"));
+  }
+  return MakeTable(*this, std::move(def), std::move(lock));
 }
 
 void FbConnection::StartTransaction(Isolation isolation) {

@@ -18,6 +18,7 @@
 //                in the query (a sort on the server), and its unique index compares the
 //                padded bytes (an index computed by the fields cast to CHAR)
 //   autoinc      an identity column of its own: the server's generator, never reused
+//   opens        shared and exclusive opens lock rows of KV$TABLELOCKS (FbTableLock.cpp)
 //   locks        Edit locks the row with SELECT ... WITH LOCK in a nowait transaction of
 //                the open table, which the Post or Delete of that row then commits; inside
 //                an engine transaction the lock is taken in that transaction and held to
@@ -69,6 +70,28 @@ FieldDef FieldOfColumn(const fb::Column& column);
 // The DbError for a server error; `table` names the table in the text.
 [[noreturn]] void Rethrow(const fb::Error& e, std::string_view table, bool snapshot);
 
+// The open of a table as every other attachment sees it (FbTableLock.cpp).
+class TableOpenLock {
+public:
+  TableOpenLock(fb::Connection& db, std::string table);
+  TableOpenLock(const TableOpenLock&) = delete;
+  TableOpenLock& operator=(const TableOpenLock&) = delete;
+  ~TableOpenLock();
+  // False when another open conflicts: any open for an exclusive one, an exclusive one
+  // for a shared one.
+  [[nodiscard]] bool Acquire(bool exclusive);
+  void Release();
+  static void DropSlots(fb::Connection& db, const std::string& table);
+
+private:
+  void EnsureSlots();
+
+  fb::Connection& m_db;
+  std::string m_table;
+  std::optional<fb::Transaction> m_tx;
+};
+void CreateLockCatalogue(fb::Connection& db);
+
 class FbConnection : public Connection {
 public:
   explicit FbConnection(const ConnectSpec& spec);
@@ -110,6 +133,7 @@ private:
   std::string NextIndexName();
   std::vector<std::string> ServerIndexes(const std::string& table, std::string_view comment);
   void Ddl(const std::string& sql, std::string_view table);
+  void LockExclusively(const std::string& table, TableOpenLock& lock);
 
   fb::Connection m_db;
   std::optional<fb::Transaction> m_read;
@@ -118,7 +142,7 @@ private:
   std::uint64_t m_localWrites = 0;
 };
 
-std::unique_ptr<TableAccess> MakeTable(FbConnection& conn, TableDef def);
+std::unique_ptr<TableAccess> MakeTable(FbConnection& conn, TableDef def, std::unique_ptr<TableOpenLock> lock);
 std::unique_ptr<Statement> MakeStatement(FbConnection& conn, std::string_view sql);
 
 }  // namespace db::firebird

@@ -127,7 +127,8 @@ void AddBound(Sql& sql, const std::vector<OrderCol>& cols, const std::vector<Val
 
 class FbTable : public TableAccess, private BlobReader {
 public:
-  FbTable(FbConnection& conn, TableDef def) : m_conn(conn), m_def(std::move(def)) {
+  FbTable(FbConnection& conn, TableDef def, std::unique_ptr<TableOpenLock> lock)
+      : m_conn(conn), m_def(std::move(def)), m_lock(std::move(lock)) {
     m_columns = kRowIdColumn;
     for (const auto& f : m_def.fields) m_columns += ", " + QuoteIdent(f.name);
     m_from = " FROM " + QuoteIdent(m_def.name);
@@ -273,7 +274,9 @@ public:
     }
   }
 
-  void Empty() override { m_conn.EmptyTable(m_def.name); }
+  void Empty() override {  // the exclusive open holds every slot already
+    Write([&](fb::Transaction& tx) { Cached("DELETE" + m_from, tx).Execute(tx); });
+  }
 
   bool LockRow(RowId id) override {
     fb::Transaction* engineTx = m_conn.EngineTx();
@@ -424,6 +427,7 @@ private:
 
   FbConnection& m_conn;
   TableDef m_def;
+  std::unique_ptr<TableOpenLock> m_lock;
   std::string m_columns;
   std::string m_from;
   std::vector<int> m_ciFields;
@@ -435,8 +439,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<TableAccess> MakeTable(FbConnection& conn, TableDef def) {
-  return std::make_unique<FbTable>(conn, std::move(def));
+std::unique_ptr<TableAccess> MakeTable(FbConnection& conn, TableDef def, std::unique_ptr<TableOpenLock> lock) {
+  return std::make_unique<FbTable>(conn, std::move(def), std::move(lock));
 }
 
 }  // namespace db::firebird

@@ -47,6 +47,8 @@ std::string QuoteIdent(std::string_view name) {
 
 fb::Value ToFb(const Value& value, TFieldType type) {
   if (value.IsNull()) return std::monostate{};
+  // Text for a number, date or logical: the server reads it ("1960-01-01", "12.5").
+  if (value.kind() == Value::Kind::Text && !IsTextType(type) && !IsBlobType(type)) return value.AsText();
   switch (type) {
     case ftString:
     case ftMemo:
