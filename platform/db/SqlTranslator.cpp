@@ -234,7 +234,9 @@ private:
   void Convert(std::size_t i, const FieldDef& f) {
     Token& t = m_t[i];
     if (t.kind != Tok::String) return;
-    if (IsDateTimeType(f.type) && f.type != ftTime) {
+    if (t.text.empty()) {  // a blank field is NULL on every driver
+      t = {Tok::Word, "NULL"};
+    } else if (IsDateTimeType(f.type) && f.type != ftTime) {
       const std::string iso = IsoDate(t.text);
       if (!iso.empty()) t.text = iso;
     } else if (f.type == ftBoolean && (SameText(t.text, "TRUE") || SameText(t.text, "FALSE"))) {
@@ -244,9 +246,33 @@ private:
     }
   }
 
+  // Empty text is NULL on both drivers: "x = ''" asks for a blank field, "SET x = ''"
+  // blanks it.
+  bool BlankComparison(std::size_t i, bool inSet) {
+    const std::size_t p = Prev(i);
+    if (p == std::string::npos || !IsComparison(m_t[p]) || !ColumnAt(Prev(p))) return false;
+    const std::string op = m_t[p].text;
+    if (op == "=" && inSet) {
+      m_t[i] = {Tok::Word, "NULL"};
+    } else if (op == "=") {
+      m_t[p] = {Tok::Word, "IS"};
+      m_t[i] = {Tok::Word, "NULL"};
+    } else if (op == "<>" || op == "!=") {
+      m_t[p] = {Tok::Word, "IS NOT"};
+      m_t[i] = {Tok::Word, "NULL"};
+    } else {
+      return false;
+    }
+    return true;
+  }
+
   void RewriteComparisons() {
+    bool inSet = false;
     for (std::size_t i = 0; i < m_t.size(); ++i) {
       Token& t = m_t[i];
+      if (Is(t, "SET")) inSet = true;
+      if (Is(t, "WHERE")) inSet = false;
+      if (t.kind == Tok::String && t.text.empty() && BlankComparison(i, inSet)) continue;
       if (t.kind == Tok::Number && m_dialect == SqlDialect::Firebird) {
         std::size_t digits = 0;
         for (const char c : t.text) digits += std::isdigit(static_cast<unsigned char>(c)) ? 1 : 0;
