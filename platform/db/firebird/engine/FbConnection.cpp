@@ -417,6 +417,9 @@ void FbConnection::RenameTable(std::string_view from, std::string_view to) {
   if (SameText(table, target)) return;
   TableDef def = Describe(table);
   def.name = target;
+  // Nobody may write the rows while they are copied; DropTable checks again at the end.
+  auto lock = std::make_unique<TableOpenLock>(m_db, table);
+  LockExclusively(table, *lock);
   CreateTable(def);
   std::string columns = kRowIdColumn;
   for (const auto& f : def.fields) columns += ", " + QuoteIdent(f.name);
@@ -435,6 +438,7 @@ void FbConnection::RenameTable(std::string_view from, std::string_view to) {
   restart(kRowIdColumn);
   for (const auto& f : def.fields)
     if (f.type == ftAutoInc) restart(f.name);
+  lock.reset();
   DropTable(table);
 }
 
