@@ -4,6 +4,7 @@
 #include "db/Collation.h"
 #include "db/DbError.h"
 #include "db/Driver.h"
+#include "db/SqlTranslator.h"
 
 #include <algorithm>
 
@@ -74,8 +75,20 @@ bool Database::InTransaction() const { return m_connection && m_connection->InTr
 
 std::unique_ptr<Statement> Database::PrepareStatement(std::string_view sql) { return Conn().Prepare(sql); }
 
+std::string Database::TranslateSql(std::string_view sql) {
+  Connection& conn = Conn();
+  const SqlDialect dialect = SameText(m_driverName, "firebird") ? SqlDialect::Firebird : SqlDialect::Sqlite;
+  return db::TranslateSql(sql, dialect, [&conn](std::string_view name) -> std::optional<TableDef> {
+    const auto stored = conn.ResolveTableName(name);
+    if (!stored) return std::nullopt;
+    return conn.Describe(*stored);
+  });
+}
+
+std::unique_ptr<Statement> Database::PrepareSql(std::string_view sql) { return PrepareStatement(TranslateSql(sql)); }
+
 std::int64_t Database::ExecSql(std::string_view sql, const std::vector<Value>& params) {
-  auto stmt = PrepareStatement(sql);
+  auto stmt = PrepareSql(sql);
   if (static_cast<int>(params.size()) != stmt->ParamCount())
     throw DbError(DbErrorCode::InvalidValue, "SQL: " + std::to_string(stmt->ParamCount()) +
                                                  " Parameter erwartet, " + std::to_string(params.size()) + " gegeben");

@@ -53,6 +53,10 @@ public:
   // Every SQL text of the engine passes through PrepareStatement to the driver, in the
   // driver's own dialect. The translator of the modules' local SQL sits in front of it.
   std::unique_ptr<Statement> PrepareStatement(std::string_view sql);
+  // The modules' SQL (local SQL and the InterBase dialect) translated into the driver's
+  // dialect by TranslateSql, then prepared. Query cursors and ExecSql go through it.
+  std::unique_ptr<Statement> PrepareSql(std::string_view sql);
+  std::string TranslateSql(std::string_view sql);
   // Runs a statement with positional "?" parameters; returns the rows it changed.
   std::int64_t ExecSql(std::string_view sql, const std::vector<Value>& params = {});
 

@@ -1,7 +1,8 @@
-// The drivers by the names of the engine configuration.
+// The drivers by the names of the engine configuration: "sqlite" and "firebird".
 #include "db/Driver.h"
 
 #include "db/Collation.h"
+#include "db/firebird/engine/FbDriver.h"
 #include "db/sqlite/SqliteConnection.h"
 
 namespace db {
@@ -18,7 +19,9 @@ public:
 
 Driver* FindDriver(std::string_view name) {
   static SqliteDriver sqliteDriver;
+  static const std::unique_ptr<Driver> firebirdDriver = firebird::MakeDriver();
   if (SameText(name, "sqlite")) return &sqliteDriver;
+  if (SameText(name, "firebird")) return firebirdDriver.get();
   return nullptr;
 }
 

@@ -22,7 +22,7 @@ void QueryCursor::SetParams(std::vector<Value> params) { m_params = std::move(pa
 
 std::unique_ptr<Statement> QueryCursor::Prepared() {
   Database& db = m_session.OpenDatabase(m_databaseName);
-  auto stmt = db.PrepareStatement(m_sql);
+  auto stmt = db.PrepareSql(m_sql);
   if (stmt->ParamCount() != static_cast<int>(m_params.size()))
     throw DbError(DbErrorCode::InvalidValue, "SQL: " + std::to_string(stmt->ParamCount()) + " Parameter erwartet, " +
                                                  std::to_string(m_params.size()) + " gegeben");

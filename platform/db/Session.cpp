@@ -2,6 +2,8 @@
 #include "db/Session.h"
 
 #include "base/Cp1252.h"
+#include "base/Errors.h"
+#include "base/WinPath.h"
 #include "db/Collation.h"
 #include "db/DbError.h"
 
@@ -15,6 +17,16 @@ bool IsDirectoryName(std::string_view name) { return name.find_first_of("/\\") !
 bool DirectoryExists(const std::string& dir) {
   struct stat st {};
   return ::stat(base::Cp1252ToUtf8(dir).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// A directory named as a database: a Windows path (drive letter, share, backslashes) goes
+// through the drive and share tables like every other path; the driver takes Windows-1252.
+std::string DirectoryOf(std::string_view name) {
+  try {
+    return base::NativeToCp1252(base::MapWinPath(name));
+  } catch (const base::IoError& e) {
+    throw DbError(DbErrorCode::IoError, e.what());
+  }
 }
 
 }  // namespace
@@ -45,11 +57,7 @@ Database& Session::GetDatabase(std::string_view name) {
     db = std::make_unique<Database>(std::string(name), alias->driver, alias->Param("PATH"), alias->Param("SERVER NAME"));
     if (const std::string user = alias->Param("USER NAME"); !user.empty()) db->SetParam("USER NAME", user);
   } else if (IsDirectoryName(name)) {
-    std::string dir(name);
-    for (char& c : dir)
-      if (c == '\\') c = '/';
-    while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
-    db = std::make_unique<Database>(std::string(name), "sqlite", dir, std::string());
+    db = std::make_unique<Database>(std::string(name), "sqlite", DirectoryOf(name), std::string());
   } else {
     throw DbError(DbErrorCode::AliasNotFound, "Alias \"" + std::string(name) + "\" nicht gefunden");
   }

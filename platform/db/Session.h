@@ -25,7 +25,8 @@ public:
   Database* FindDatabase(std::string_view name);
   // The database of that name, made when missing, not connected: an alias of the
   // configuration, or a directory (a name holding "/" or "\"), which the sqlite driver
-  // serves. Throws DbError AliasNotFound.
+  // serves; a Windows path is mapped by base::MapWinPath. Throws DbError AliasNotFound, or
+  // IoError for a path that cannot be mapped.
   Database& GetDatabase(std::string_view name);
   // GetDatabase and Open.
   Database& OpenDatabase(std::string_view name);

@@ -31,16 +31,20 @@ TEST_P(DatabaseTest, CreateTableKeepsTypesSizesAndIndexes) {
 
 TEST_P(DatabaseTest, TableNamesMatchWithoutCaseWithOrWithoutExtensionOrAsPath) {
   CreateCustomers();
-  for (const std::string& name : std::vector<std::string>{"KUNDEN", "kunden", "Kunden.db", "KUNDEN.DB", dir + "/kunden.db"}) {
+  std::vector<std::string> names{"KUNDEN", "kunden", "Kunden.db", "KUNDEN.DB"};
+  // A table named by a path lives in that directory's database, which only sqlite serves.
+  if (!OnServer()) names.push_back(dir + "/kunden.db");
+  for (const std::string& name : names) {
     db::TableCursor t(*session, "TESTDB", name);
     EXPECT_NO_THROW(t.Open()) << name;
     EXPECT_EQ(t.Def().name, "KUNDEN") << name;
   }
-  // A path alone names the database: no alias needed.
+  EXPECT_EQ(Db().TableNames(), std::vector<std::string>{"KUNDEN"});
+  if (OnServer()) return;
+  // A path alone names a directory's database: no alias needed.
   db::TableCursor byPath(*session, "", dir + "/KUNDEN");
   byPath.Open();
   EXPECT_EQ(byPath.RecordCount(), 0);
-  EXPECT_EQ(Db().TableNames(), std::vector<std::string>{"KUNDEN"});
 }
 
 TEST_P(DatabaseTest, KeyFieldsGetCaseInsensitiveIndexesBesideTheCaseSensitiveKey) {
@@ -131,11 +135,19 @@ TEST_P(DatabaseTest, CreateRefusesBrokenDefinitions) {
 }
 
 TEST_P(DatabaseTest, LoginParametersNeverShowThePassword) {
+  db::Database& first = session->GetDatabase("TESTDB");
+  first.SetParam("USER NAME", "TOV");
+  first.SetParam("PASSWORD", "Geheim-4711");
+  EXPECT_EQ(first.Param("USER NAME"), "TOV");
+  EXPECT_EQ(first.Param("PASSWORD"), "");
+  if (OnServer()) {
+    // The server checks the login; its refusal does not repeat the password either.
+    const std::string refused = ErrorText([&] { first.Open(); });
+    EXPECT_EQ(ErrorCode([&] { first.Open(); }), db::DbErrorCode::LoginFailed);
+    EXPECT_EQ(refused.find("Geheim-4711"), std::string::npos);
+    session = NewSession();  // the test run's own login
+  }
   db::Database& d = session->GetDatabase("TESTDB");
-  d.SetParam("USER NAME", "TOV");
-  d.SetParam("PASSWORD", "Geheim-4711");
-  EXPECT_EQ(d.Param("USER NAME"), "TOV");
-  EXPECT_EQ(d.Param("PASSWORD"), "");
   d.Open();
   EXPECT_TRUE(d.Connected());
   // An error on that database names what failed, never the password.

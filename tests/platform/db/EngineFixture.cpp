@@ -1,11 +1,14 @@
 #include "platform/db/EngineFixture.h"
 
+#include "platform/db/firebird/FbTestServer.h"
+
+#include <algorithm>
 #include <filesystem>
 #include <stdlib.h>
 
 namespace dbtest {
 
-std::vector<std::string> TestDrivers() { return {"sqlite"}; }
+std::vector<std::string> TestDrivers() { return {"sqlite", "firebird"}; }
 
 void EngineTest::SetUp() {
   std::string pattern = (std::filesystem::temp_directory_path() / "kvdbtest-XXXXXX").string();
@@ -15,6 +18,16 @@ void EngineTest::SetUp() {
   alias.name = "TESTDB";
   alias.driver = GetParam();
   alias.params["PATH"] = dir;
+  if (OnServer()) {
+    FB_REQUIRE_SERVER();
+    m_serverFile = fbtest::DatabaseFile();
+    std::replace(m_serverFile.begin(), m_serverFile.end(), '/', '_');  // "Drivers/Suite"
+    const db::fb::ConnectParams params = fbtest::Params(m_serverFile);
+    db::fb::Connection::Create(params).Detach();
+    alias.params["SERVER NAME"] = params.server + ":" + params.path;
+    alias.params["USER NAME"] = params.user;
+    m_password = params.password;
+  }
   config.AddAlias(alias);
   config.privateDir = dir;
   session = NewSession();
@@ -22,11 +35,26 @@ void EngineTest::SetUp() {
 
 void EngineTest::TearDown() {
   session.reset();
+  if (!m_serverFile.empty()) {
+    try {
+      db::fb::Connection::Attach(fbtest::Params(m_serverFile)).Drop();
+    } catch (const db::fb::Error& e) {
+      ADD_FAILURE() << "test database not dropped: " << e.what();
+    }
+  }
   std::error_code ec;
   std::filesystem::remove_all(dir, ec);
 }
 
-std::unique_ptr<db::Session> EngineTest::NewSession() const { return std::make_unique<db::Session>(config); }
+std::unique_ptr<db::Session> EngineTest::NewSession() const {
+  auto s = std::make_unique<db::Session>(config);
+  Login(*s);
+  return s;
+}
+
+void EngineTest::Login(db::Session& s) const {
+  if (!m_password.empty()) s.GetDatabase("TESTDB").SetParam("PASSWORD", m_password);
+}
 
 void EngineTest::CreateCustomers() {
   db::TableDef def;

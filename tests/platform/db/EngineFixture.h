@@ -1,6 +1,5 @@
-// The engine tests' fixture, parameterised by driver: every TEST_P runs once per driver
-// that this machine offers, against a fresh alias "TESTDB" in a temporary directory (or a
-// fresh server database). A second Session stands for another program on the same data.
+// The engine tests' fixture, parameterised by driver: every TEST_P runs once per driver,
+// against a fresh alias "TESTDB" in a temporary directory or a fresh server database. A second Session stands for another program on the same data.
 #pragma once
 
 #include "db/Database.h"
@@ -16,7 +15,8 @@
 
 namespace dbtest {
 
-// "sqlite" always.
+// "sqlite" and "firebird": the firebird half needs the test run's server (scripts/test),
+// fails without it under CI=true and is skipped elsewhere.
 std::vector<std::string> TestDrivers();
 inline std::string DriverName(const ::testing::TestParamInfo<std::string>& info) { return info.param; }
 
@@ -25,7 +25,11 @@ protected:
   void SetUp() override;
   void TearDown() override;
 
+  // A session with the login of TESTDB set (the server's password is read at run time).
   std::unique_ptr<db::Session> NewSession() const;
+  // Sets the login of TESTDB in that session, as the login dialog would.
+  void Login(db::Session& s) const;
+  bool OnServer() const { return GetParam() == "firebird"; }
   db::Database& Db() { return session->OpenDatabase("TESTDB"); }
 
   // KUNDEN: NR INT (primary), NAME VARCHAR(30) (case-insensitive index "NAME"),
@@ -38,6 +42,10 @@ protected:
   std::string dir;
   db::EngineConfig config;
   std::unique_ptr<db::Session> session;
+
+private:
+  std::string m_serverFile;
+  std::string m_password;
 };
 
 // The text of a DbError the call throws, or "" when it throws nothing.

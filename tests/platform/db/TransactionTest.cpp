@@ -54,9 +54,13 @@ TEST_P(TransactionTest, RepeatableReadSeesItsSnapshotAndRefusesAConflictingWrite
   Db().StartTransaction(db::Isolation::RepeatableRead);
   EXPECT_EQ(CountIn(*session), 1);
   other->OpenDatabase("TESTDB").ExecSql("INSERT INTO KUNDEN (NR, NAME) VALUES (2, 'Schulz')");
+  other->OpenDatabase("TESTDB").ExecSql("UPDATE KUNDEN SET ORT = 'Bonn' WHERE NR = 1");
   EXPECT_EQ(CountIn(*session), 1);  // the snapshot of the start
   EXPECT_EQ(CountIn(*other), 2);
-  EXPECT_EQ(ErrorCode([&] { AddCustomer(3, "Braun"); }), db::DbErrorCode::UpdateConflict);
+  // A row that changed after the snapshot cannot be written (the server refuses only
+  // that; the embedded database refuses every write).
+  EXPECT_EQ(ErrorCode([&] { Db().ExecSql("UPDATE KUNDEN SET ORT = 'Köln' WHERE NR = 1"); }),
+            db::DbErrorCode::UpdateConflict);
   Db().Rollback();
   EXPECT_EQ(CountIn(*session), 2);
 }
@@ -65,6 +69,7 @@ TEST_P(TransactionTest, ClosingTheDatabaseRollsBack) {
   Db().StartTransaction(db::Isolation::ReadCommitted);
   AddCustomer(2, "Schulz");
   session->CloseDatabase("TESTDB");
+  Login(*session);
   EXPECT_EQ(CountIn(*session), 1);
 }
 

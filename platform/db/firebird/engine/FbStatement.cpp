@@ -1,0 +1,118 @@
+// SQL statements in the server's dialect: executed at the first Step in the engine's
+// transaction, or (outside one) a query in the shared read transaction and anything else
+// in a transaction of its own that commits.
+#include "db/firebird/engine/FbDriver.h"
+
+#include "db/DbError.h"
+#include "db/firebird/Blob.h"
+
+namespace db::firebird {
+namespace {
+
+class FbStatement : public Statement, private BlobReader {
+public:
+  FbStatement(FbConnection& conn, std::string_view sql) : m_conn(conn) {
+    try {
+      m_stmt.emplace(conn.Fb(), conn.ReadTx(), sql);
+    } catch (const fb::Error& e) {
+      Rethrow(e, {}, false);
+    }
+    m_params.resize(m_stmt->Params().size());
+    for (const auto& c : m_stmt->Columns()) m_defs.push_back(FieldOfColumn(c));
+  }
+
+  int ParamCount() const override { return static_cast<int>(m_params.size()); }
+
+  void Bind(int index, const Value& value) override {
+    if (index < 1 || index > ParamCount())
+      throw DbError(DbErrorCode::InvalidValue, "SQL: Parameter " + std::to_string(index) + " gibt es nicht");
+    m_params[static_cast<std::size_t>(index - 1)] = value;
+  }
+
+  bool Step() override {
+    try {
+      if (!m_executed) Execute();
+      if (!m_query) return false;
+      if (!m_stmt->Fetch()) {
+        m_stmt->Close();
+        m_query = false;
+        return false;
+      }
+      m_row.clear();
+      const fb::Row& r = m_stmt->CurrentRow();
+      for (std::size_t i = 0; i < r.size(); ++i) m_row.push_back(FromFb(r[i], m_defs[i].type, *this));
+      return true;
+    } catch (const fb::Error& e) {
+      Rethrow(e, {}, m_conn.Snapshot());
+    }
+  }
+
+  void Reset() override {
+    if (m_query) m_stmt->Close();
+    m_query = false;
+    m_executed = false;
+    m_row.clear();
+  }
+
+  int ColumnCount() const override { return static_cast<int>(m_defs.size()); }
+  std::string ColumnName(int col) const override { return m_defs.at(static_cast<std::size_t>(col)).name; }
+  FieldDef ColumnDef(int col) const override { return m_defs.at(static_cast<std::size_t>(col)); }
+  Value Column(int col) const override {
+    return static_cast<std::size_t>(col) < m_row.size() ? m_row[static_cast<std::size_t>(col)] : Value();
+  }
+  std::int64_t Changes() const override { return m_changes; }
+
+private:
+  void Execute() {
+    std::vector<fb::Value> params;
+    const auto& described = m_stmt->Params();
+    for (std::size_t i = 0; i < m_params.size(); ++i)
+      params.push_back(ToFb(m_params[i], FieldOfColumn(described[i]).type));
+    m_executed = true;
+    const fb::StatementType type = m_stmt->Type();
+    const bool select = type == fb::StatementType::Select || type == fb::StatementType::SelectForUpdate;
+    if (select || m_conn.EngineTx()) {
+      fb::Transaction& tx = m_conn.ReadTx();
+      m_blobTx = &tx;
+      m_stmt->Execute(tx, params);
+      m_query = select;
+      if (!select) {
+        m_changes = m_stmt->RowsAffected();
+        m_conn.NoteWrite();
+      }
+      return;
+    }
+    fb::Transaction tx(m_conn.Fb());
+    m_stmt->Execute(tx, params);
+    m_changes = m_stmt->RowsAffected();
+    tx.Commit();
+    m_conn.NoteWrite();
+  }
+
+  std::string Read(const fb::BlobId& id) override { return ReadBlob(m_conn.Fb(), *m_blobTx, id); }
+
+  FbConnection& m_conn;
+  std::optional<fb::Statement> m_stmt;
+  std::vector<Value> m_params;
+  std::vector<FieldDef> m_defs;
+  std::vector<Value> m_row;
+  fb::Transaction* m_blobTx = nullptr;
+  bool m_executed = false;
+  bool m_query = false;
+  std::int64_t m_changes = 0;
+};
+
+class FbDriver : public Driver {
+public:
+  std::unique_ptr<Connection> Connect(const ConnectSpec& spec) override { return std::make_unique<FbConnection>(spec); }
+};
+
+}  // namespace
+
+std::unique_ptr<Statement> MakeStatement(FbConnection& conn, std::string_view sql) {
+  return std::make_unique<FbStatement>(conn, sql);
+}
+
+std::unique_ptr<Driver> MakeDriver() { return std::make_unique<FbDriver>(); }
+
+}  // namespace db::firebird

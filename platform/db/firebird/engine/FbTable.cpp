@@ -1,0 +1,446 @@
+// Keyset access to one table on the server: every fetch, seek and range is a query with
+// bound values over (index fields, KV$ID), prepared once per shape. As on the sqlite
+// driver a keyset step runs one query per key level ("k1 = ? AND k2 > ?", then "k1 > ?");
+// the row id is compared as "KV$ID + 0" so that the server walks the (fields, KV$ID) index
+// in order instead of collecting a bitmap over the primary key. NULL (a blank field) sorts
+// first in an ascending index and last in a descending one, as the server sorts it.
+#include "db/firebird/engine/FbDriver.h"
+
+#include "db/DbError.h"
+#include "db/firebird/Blob.h"
+
+#include <algorithm>
+#include <functional>
+#include <map>
+
+namespace db::firebird {
+namespace {
+
+enum class Rel { Equal, After, AtOrAfter, Before, BeforeOrAt };
+
+struct OrderCol {
+  std::string expr;   // "\"NAME\"", "\"NAME\" COLLATE PXW_INTL" or "KV$ID + 0"
+  std::string order;  // the ORDER BY term
+  bool desc = false;
+  int fieldNo = -1;   // -1 for the row id
+  TFieldType type = ftInteger;
+  bool nullable = true;
+};
+
+struct Sql {
+  std::string text;
+  std::vector<std::pair<Value, TFieldType>> binds;
+
+  void And(const std::string& cond, const Value* v = nullptr, TFieldType t = ftUnknown) {
+    if (cond.empty()) return;
+    text += text.empty() ? cond : " AND " + cond;
+    if (v) binds.emplace_back(*v, t);
+  }
+  void Append(const Sql& more) {
+    if (more.text.empty()) return;
+    text += text.empty() ? more.text : " AND " + more.text;
+    binds.insert(binds.end(), more.binds.begin(), more.binds.end());
+  }
+};
+
+struct Alternative {
+  std::string cond;  // "" means true
+  bool binds = false;
+};
+
+std::vector<Alternative> NullableAlternatives(const OrderCol& c, Rel rel, bool null) {
+  const std::string& e = c.expr;
+  if (rel == Rel::Equal) return {null ? Alternative{e + " IS NULL", false} : Alternative{e + " = ?", true}};
+  if (c.desc) {
+    switch (rel) {
+      case Rel::After:
+        if (null) return {};
+        return {{e + " < ?", true}, {e + " IS NULL", false}};
+      case Rel::AtOrAfter:
+        if (null) return {{e + " IS NULL", false}};
+        return {{e + " <= ?", true}, {e + " IS NULL", false}};
+      case Rel::Before: return {null ? Alternative{e + " IS NOT NULL", false} : Alternative{e + " > ?", true}};
+      case Rel::BeforeOrAt: return {null ? Alternative{"", false} : Alternative{e + " >= ?", true}};
+      case Rel::Equal: break;
+    }
+    return {};
+  }
+  switch (rel) {
+    case Rel::After: return {null ? Alternative{e + " IS NOT NULL", false} : Alternative{e + " > ?", true}};
+    case Rel::AtOrAfter: return {null ? Alternative{"", false} : Alternative{e + " >= ?", true}};
+    case Rel::Before:
+      if (null) return {};
+      return {{e + " < ?", true}, {e + " IS NULL", false}};
+    case Rel::BeforeOrAt:
+      if (null) return {{e + " IS NULL", false}};
+      return {{e + " <= ?", true}, {e + " IS NULL", false}};
+    case Rel::Equal: break;
+  }
+  return {};
+}
+
+std::vector<Alternative> Alternatives(const OrderCol& c, Rel rel, bool null) {
+  auto alts = NullableAlternatives(c, rel, null);
+  if (!c.nullable) std::erase_if(alts, [](const Alternative& a) { return a.cond.ends_with(" IS NULL"); });
+  return alts;
+}
+
+void AddRelation(Sql& sql, const OrderCol& c, Rel rel, const Value& v) {
+  const auto alts = Alternatives(c, rel, v.IsNull());
+  if (alts.empty()) return sql.And("1 = 0");
+  std::string cond;
+  bool bound = false;
+  for (const auto& a : alts) {
+    if (a.cond.empty()) return;
+    cond += cond.empty() ? a.cond : " OR " + a.cond;
+    if (a.binds) bound = true;
+  }
+  sql.And(alts.size() > 1 ? "(" + cond + ")" : cond, bound ? &v : nullptr, c.type);
+}
+
+void AddBound(Sql& sql, const std::vector<OrderCol>& cols, const std::vector<Value>& values, Rel rel) {
+  const std::size_t n = std::min(values.size(), cols.size());
+  if (n == 0) return;
+  AddRelation(sql, cols[0], rel, values[0]);
+  if (n == 1) return;
+  const Rel strict = rel == Rel::AtOrAfter ? Rel::After : Rel::Before;
+  std::function<Sql(std::size_t)> expand = [&](std::size_t i) {
+    Sql part;
+    if (i == n - 1) {
+      AddRelation(part, cols[i], rel, values[i]);
+      return part;
+    }
+    Sql first;
+    AddRelation(first, cols[i], strict, values[i]);
+    Sql second;
+    AddRelation(second, cols[i], Rel::Equal, values[i]);
+    Sql rest = expand(i + 1);
+    second.And(rest.text.empty() ? "1 = 1" : rest.text);
+    second.binds.insert(second.binds.end(), rest.binds.begin(), rest.binds.end());
+    part.text = "((" + (first.text.empty() ? std::string("1 = 1") : first.text) + ") OR (" + second.text + "))";
+    part.binds = first.binds;
+    part.binds.insert(part.binds.end(), second.binds.begin(), second.binds.end());
+    return part;
+  };
+  sql.Append(expand(0));
+}
+
+class FbTable : public TableAccess, private BlobReader {
+public:
+  FbTable(FbConnection& conn, TableDef def, std::unique_ptr<TableOpenLock> lock)
+      : m_conn(conn), m_def(std::move(def)), m_lock(std::move(lock)) {
+    m_columns = kRowIdColumn;
+    for (const auto& f : m_def.fields) m_columns += ", " + QuoteIdent(f.name);
+    m_from = " FROM " + QuoteIdent(m_def.name);
+    for (const auto& ix : m_def.indexes)
+      if (ix.caseInsensitive)
+        for (const int no : ix.fieldNos) m_ciFields.push_back(no);
+  }
+
+  ~FbTable() override {
+    m_cache.clear();
+    if (m_lockTx) {
+      try {
+        m_lockTx->Rollback();
+      } catch (...) {
+      }
+    }
+  }
+
+  const TableDef& Def() const override { return m_def; }
+
+  void Fetch(const IndexDef* index, Direction dir, const Row* after, const KeyRange& range, int limit,
+             std::vector<Row>& out) override {
+    out.clear();
+    const auto cols = OrderCols(index);
+    const bool back = dir == Direction::Backward;
+    const std::string orderBy = OrderBy(cols, back);
+    Sql base;
+    AddRange(base, cols, range);
+    if (!after) return RunQuery(base, orderBy, limit, out);
+    std::vector<Value> key;
+    for (const auto& c : cols) key.push_back(c.fieldNo < 0 ? Value::Int(after->id) : after->values[c.fieldNo]);
+    const Rel rel = back ? Rel::Before : Rel::After;
+    for (std::size_t level = cols.size(); level >= 1; --level) {
+      for (const auto& alt : Alternatives(cols[level - 1], rel, key[level - 1].IsNull())) {
+        Sql sql;
+        for (std::size_t i = 0; i + 1 < level; ++i) AddRelation(sql, cols[i], Rel::Equal, key[i]);
+        sql.And(alt.cond, alt.binds ? &key[level - 1] : nullptr, cols[level - 1].type);
+        sql.Append(base);
+        RunQuery(sql, orderBy, limit - static_cast<int>(out.size()), out);
+        if (static_cast<int>(out.size()) >= limit) return;
+      }
+    }
+  }
+
+  std::optional<Row> Seek(const IndexDef* index, const std::vector<Value>& key, bool nearest,
+                          const KeyRange& range) override {
+    const auto cols = OrderCols(index);
+    const std::size_t n = std::min(key.size(), cols.size() - 1);
+    const std::string orderBy = OrderBy(cols, false);
+    Sql base;
+    AddRange(base, cols, range);
+    std::vector<Row> out;
+    if (!nearest || n == 0) {
+      Sql sql;
+      for (std::size_t i = 0; i < n; ++i) AddRelation(sql, cols[i], Rel::Equal, key[i]);
+      sql.Append(base);
+      RunQuery(sql, orderBy, 1, out);
+      return out.empty() ? std::nullopt : std::optional<Row>(std::move(out.front()));
+    }
+    for (std::size_t level = n; level >= 1; --level) {
+      const Rel rel = level == n ? Rel::AtOrAfter : Rel::After;
+      for (const auto& alt : Alternatives(cols[level - 1], rel, key[level - 1].IsNull())) {
+        Sql sql;
+        for (std::size_t i = 0; i + 1 < level; ++i) AddRelation(sql, cols[i], Rel::Equal, key[i]);
+        sql.And(alt.cond, alt.binds ? &key[level - 1] : nullptr, cols[level - 1].type);
+        sql.Append(base);
+        RunQuery(sql, orderBy, 1, out);
+        if (!out.empty()) return std::move(out.front());
+      }
+    }
+    return std::nullopt;
+  }
+
+  std::optional<Row> Read(RowId id) override {
+    Sql sql;
+    const Value v = Value::Int(id);
+    sql.And(std::string(kRowIdColumn) + " = ?", &v, ftInteger);
+    std::vector<Row> out;
+    RunQuery(sql, {}, 1, out);
+    return out.empty() ? std::nullopt : std::optional<Row>(std::move(out.front()));
+  }
+
+  RowId Insert(std::vector<Value>& values) override {
+    values.resize(m_def.fields.size());
+    // Autoinc fields left blank are the server's to fill: they stay out of the column list.
+    std::string columns, marks, returning = kRowIdColumn;
+    std::vector<fb::Value> params;
+    std::vector<std::size_t> generated;
+    for (std::size_t i = 0; i < m_def.fields.size(); ++i) {
+      const FieldDef& f = m_def.fields[i];
+      if (f.type == ftAutoInc && values[i].IsNull()) {
+        returning += ", " + QuoteIdent(f.name);
+        generated.push_back(i);
+        continue;
+      }
+      columns += (columns.empty() ? "" : ", ") + QuoteIdent(f.name);
+      marks += marks.empty() ? "?" : ", ?";
+      params.push_back(ToFb(values[i], f.type));
+    }
+    const std::string sql = "INSERT INTO " + QuoteIdent(m_def.name) +
+                            (columns.empty() ? " DEFAULT VALUES" : " (" + columns + ") VALUES (" + marks + ")") +
+                            " RETURNING " + returning;
+    RowId id = 0;
+    Write([&](fb::Transaction& tx) {
+      fb::Statement& st = Cached(sql, tx);
+      st.Execute(tx, params);
+      const fb::Row& r = st.CurrentRow();
+      id = FromFb(r.at(0), ftInteger, *this).AsInt();
+      for (std::size_t g = 0; g < generated.size(); ++g) values[generated[g]] = FromFb(r.at(g + 1), ftInteger, *this);
+    });
+    return id;
+  }
+
+  void Update(RowId id, const std::vector<Value>& values) override {
+    std::string sql = "UPDATE " + QuoteIdent(m_def.name) + " SET ";
+    std::vector<fb::Value> params;
+    for (std::size_t i = 0; i < m_def.fields.size(); ++i) {
+      sql += (i ? ", " : "") + QuoteIdent(m_def.fields[i].name) + " = ?";
+      params.push_back(ToFb(i < values.size() ? values[i] : Value(), m_def.fields[i].type));
+    }
+    sql += std::string(" WHERE ") + kRowIdColumn + " = ?";
+    params.emplace_back(std::int64_t{id});
+    WriteRow(id, sql, params);
+  }
+
+  void Delete(RowId id) override {
+    WriteRow(id, "DELETE FROM " + QuoteIdent(m_def.name) + " WHERE " + kRowIdColumn + " = ?", {std::int64_t{id}});
+  }
+
+  std::int64_t Count(const IndexDef* index, const KeyRange& range) override {
+    Sql sql;
+    AddRange(sql, OrderCols(index), range);
+    fb::Transaction& tx = m_conn.ReadTx();
+    try {
+      fb::Statement& st = Cached("SELECT COUNT(*)" + m_from + (sql.text.empty() ? "" : " WHERE " + sql.text), tx);
+      st.Execute(tx, Params(sql));
+      if (!st.Fetch()) return 0;
+      const std::int64_t n = FromFb(st.CurrentRow()[0], ftInteger, *this).AsInt();
+      st.Close();
+      return n;
+    } catch (const fb::Error& e) {
+      Rethrow(e, m_def.name, m_conn.Snapshot());
+    }
+  }
+
+  void Empty() override {  // the exclusive open holds every slot already
+    Write([&](fb::Transaction& tx) { Cached("DELETE" + m_from, tx).Execute(tx); });
+  }
+
+  bool LockRow(RowId id) override {
+    fb::Transaction* engineTx = m_conn.EngineTx();
+    try {
+      if (!engineTx && !m_lockTx)
+        m_lockTx.emplace(m_conn.Fb(), fb::TransactionOptions{fb::Isolation::ReadCommitted, false, false});
+      fb::Transaction& tx = engineTx ? *engineTx : *m_lockTx;
+      fb::Statement& st = Cached(std::string("SELECT ") + kRowIdColumn + m_from + " WHERE " + kRowIdColumn +
+                                     " = ? WITH LOCK",
+                                 tx);
+      st.Execute(tx, {std::int64_t{id}});
+      (void)st.Fetch();  // a row that vanished is for Read to report
+      st.Close();
+      if (!engineTx) m_lockedId = id;
+      return true;
+    } catch (const fb::Error& e) {
+      if (e.Has(fb::codes::kUpdateConflict) || e.Has(fb::codes::kLockConflict) || e.Has(fb::codes::kDeadlock)) {
+        if (!engineTx) EndLock(false);
+        return false;
+      }
+      if (!engineTx) EndLock(false);
+      Rethrow(e, m_def.name, m_conn.Snapshot());
+    }
+  }
+
+  void UnlockRow(RowId id) override {
+    if (m_lockedId == id) EndLock(false);
+  }
+
+private:
+  std::string Read(const fb::BlobId& id) override {
+    return ReadBlob(m_conn.Fb(), *m_blobTx, id);
+  }
+
+  void EndLock(bool commit) {
+    m_lockedId = 0;
+    if (!m_lockTx) return;
+    std::optional<fb::Transaction> tx = std::move(m_lockTx);
+    m_lockTx.reset();
+    if (commit) tx->Commit();
+    else tx->Rollback();
+  }
+
+  // A write of the row this table holds locked goes through the lock's transaction and
+  // commits it; others through Write.
+  void WriteRow(RowId id, const std::string& sql, const std::vector<fb::Value>& params) {
+    if (m_lockTx && m_lockedId == id && !m_conn.EngineTx()) {
+      try {
+        fb::Statement& st = Cached(sql, *m_lockTx);
+        st.Execute(*m_lockTx, params);
+        EndLock(true);
+      } catch (const fb::Error& e) {
+        Rethrow(e, m_def.name, false);  // the lock stays: the statement undid itself
+      }
+      m_conn.NoteWrite();
+      return;
+    }
+    Write([&](fb::Transaction& tx) { Cached(sql, tx).Execute(tx, params); });
+  }
+
+  template <typename F>
+  void Write(F&& f) {
+    try {
+      if (fb::Transaction* engineTx = m_conn.EngineTx()) {
+        f(*engineTx);
+      } else {
+        fb::Transaction own(m_conn.Fb());
+        f(own);
+        own.Commit();
+      }
+    } catch (const fb::Error& e) {
+      Rethrow(e, m_def.name, m_conn.Snapshot());
+    }
+    m_conn.NoteWrite();
+  }
+
+  std::vector<OrderCol> OrderCols(const IndexDef* index) const {
+    std::vector<OrderCol> cols;
+    const bool desc = index && index->descending;
+    if (index) {
+      for (const int no : index->fieldNos) {
+        const FieldDef& f = m_def.fields[no];
+        OrderCol c;
+        c.expr = QuoteIdent(f.name);
+        // A case-sensitive order over a column declared case-insensitive.
+        if (IsTextType(f.type) && !index->caseInsensitive && IsCiField(no)) c.expr += std::string(" COLLATE ") + kCsCollation;
+        c.order = c.expr;
+        c.desc = desc;
+        c.fieldNo = no;
+        c.type = f.type;
+        cols.push_back(std::move(c));
+      }
+    }
+    cols.push_back(OrderCol{std::string(kRowIdColumn) + " + 0", kRowIdColumn, desc, -1, ftInteger, false});
+    return cols;
+  }
+
+  bool IsCiField(int no) const { return std::find(m_ciFields.begin(), m_ciFields.end(), no) != m_ciFields.end(); }
+
+  static std::string OrderBy(const std::vector<OrderCol>& cols, bool back) {
+    std::string s;
+    for (const auto& c : cols) s += (s.empty() ? "" : ", ") + c.order + (c.desc != back ? " DESC" : "");
+    return s;
+  }
+
+  static void AddRange(Sql& sql, const std::vector<OrderCol>& cols, const KeyRange& range) {
+    const std::vector<OrderCol> keyCols(cols.begin(), cols.end() - 1);
+    AddBound(sql, keyCols, range.low, Rel::AtOrAfter);
+    AddBound(sql, keyCols, range.high, Rel::BeforeOrAt);
+  }
+
+  static std::vector<fb::Value> Params(const Sql& sql) {
+    std::vector<fb::Value> params;
+    for (const auto& [v, t] : sql.binds) params.push_back(ToFb(v, t));
+    return params;
+  }
+
+  void RunQuery(const Sql& where, const std::string& orderBy, int limit, std::vector<Row>& out) {
+    if (limit <= 0) return;
+    std::string text = "SELECT FIRST " + std::to_string(limit) + " " + m_columns + m_from;
+    if (!where.text.empty()) text += " WHERE " + where.text;
+    if (!orderBy.empty()) text += " ORDER BY " + orderBy;
+    fb::Transaction& tx = m_conn.ReadTx();
+    m_blobTx = &tx;
+    try {
+      fb::Statement& st = Cached(text, tx);
+      st.Execute(tx, Params(where));
+      while (st.Fetch()) {
+        const fb::Row& r = st.CurrentRow();
+        Row row;
+        row.id = FromFb(r[0], ftInteger, *this).AsInt();
+        row.values.reserve(m_def.fields.size());
+        for (std::size_t i = 0; i < m_def.fields.size(); ++i)
+          row.values.push_back(FromFb(r[i + 1], m_def.fields[i].type, *this));
+        out.push_back(std::move(row));
+      }
+      st.Close();
+    } catch (const fb::Error& e) {
+      Rethrow(e, m_def.name, m_conn.Snapshot());
+    }
+  }
+
+  fb::Statement& Cached(const std::string& sql, fb::Transaction& tx) {
+    auto it = m_cache.find(sql);
+    if (it != m_cache.end()) return *it->second;
+    return *m_cache.emplace(sql, std::make_unique<fb::Statement>(m_conn.Fb(), tx, sql)).first->second;
+  }
+
+  FbConnection& m_conn;
+  TableDef m_def;
+  std::unique_ptr<TableOpenLock> m_lock;
+  std::string m_columns;
+  std::string m_from;
+  std::vector<int> m_ciFields;
+  std::optional<fb::Transaction> m_lockTx;
+  RowId m_lockedId = 0;
+  fb::Transaction* m_blobTx = nullptr;
+  std::map<std::string, std::unique_ptr<fb::Statement>> m_cache;
+};
+
+}  // namespace
+
+std::unique_ptr<TableAccess> MakeTable(FbConnection& conn, TableDef def, std::unique_ptr<TableOpenLock> lock) {
+  return std::make_unique<FbTable>(conn, std::move(def), std::move(lock));
+}
+
+}  // namespace db::firebird
