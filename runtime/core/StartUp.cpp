@@ -107,6 +107,7 @@ int RunKvWin32(const std::vector<std::string>& args) {
   InitHostUnits();
   InitServiceStrings();
   InstallProgramServices();
+  InstallPropertyServiceStandIns();
   SetProgramPath(args.empty() ? std::string("kvwin32") : args[0]);
   vcl::TApplication& application = vcl::Application();
   int status = 0;
