@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "base/AnsiCase.h"
+#include "base/WinPath.h"
 #include "core/Finder.h"
 #include "core/ProcessUtils.h"
 #include "core/RuntimeError.h"
@@ -61,10 +62,7 @@ void ForEachComponentBackwards(vcl::TComponent& owner, Fn fn) {
 }  // namespace
 
 RunMode RunModeOfProgram(std::string_view programPath) {
-  const auto slash = programPath.find_last_of("/\\");
-  std::string name = Lower(slash == std::string_view::npos ? programPath : programPath.substr(slash + 1));
-  if (name.find('.') == std::string::npos) name += ".exe";
-  return name == "kvwin32.exe" ? RunMode::Interpreted : RunMode::Compiled;
+  return base::SameProgramName(programPath, "kvwin32.exe") ? RunMode::Interpreted : RunMode::Compiled;
 }
 
 void SetProgramPath(std::string path) { g_programPath = std::move(path); }
@@ -228,7 +226,8 @@ vcl::TCustomForm* TInterpreter::ReadForm(const ResourceRecord& record) {
 void TInterpreter::LoadProjectFile(const std::string& fileName) {
   m_mode = RunModeOfProgram(ProgramPath());
   try {
-    const ProjectFile project = ReadProjectFile(fileName);
+    // Chained names are Windows paths of the module's; mapped, their case no longer matters.
+    const ProjectFile project = ReadProjectFile(base::MapWinPath(fileName));
     m_systemForm = ReadForm(project.systemForm);
     if (!IsKept(kDefinitionsName)) {
       // FIXME: a TKVDialogForm made with its own constructor once the dialog form exists;

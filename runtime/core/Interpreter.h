@@ -57,6 +57,8 @@ public:
 
   void RunProjects(const std::string& fileName);
   void LoadProjectFile(const std::string& fileName);
+  // The end of a program: every owned component whose lower-case name is not kept is freed.
+  void FreeFormsNotKept();
 
   // Chaining: what KVStart recorded for the change of program.
   const std::string& NextProject() const { return m_nextProject; }
@@ -98,7 +100,6 @@ private:
   void RunOneProject();
   void RunStartProcedure();
   void UnloadModule();
-  void FreeFormsNotKept();
 
   std::string m_startProject;
   std::string m_nextProject;
