@@ -34,11 +34,12 @@ std::string ReadText(const std::string& path) {
 
 class KvWin32Run : public ::testing::Test {
 protected:
-  Outcome Start(const std::string& program, const std::string& argument = "", const std::string& next = "") {
+  Outcome Start(const std::string& program, const std::string& argument = "", const std::string& next = "",
+                const std::string& fail = "") {
     const std::string tmp = scratch.MakeDir("tmp");
     std::string command = "env QT_QPA_PLATFORM=offscreen TMPDIR=" + tmp + " KV_TEST_LOG=" + scratch.Path("log") +
                           " KV_ERROR_BOX_LOG=" + scratch.Path("errors") + " KV_TEST_DIR=" + KV_CHAIN_DIR +
-                          " KV_TEST_NEXT='" + next + "' timeout 60 " + program + " " + argument +
+                          " KV_TEST_NEXT='" + next + "' KV_TEST_FAIL='" + fail + "' timeout 60 " + program + " " + argument +
                           " >/dev/null 2>&1";
     Outcome run;
     const int raw = std::system(command.c_str());
@@ -75,6 +76,14 @@ TEST_F(KvWin32Run, ChainedFileThatDoesNotExistEndsAfterTheErrorBox) {
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.log, "chain_a chain_a\n");
   EXPECT_NE(run.errors.find("fehlt.jet"), std::string::npos) << run.errors;
+}
+
+TEST_F(KvWin32Run, StartProcedureThatRaisesIsShownAndTheRunEndsNormally) {
+  const Outcome run = Start(KV_KVCHAIN, "", "", "ja");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.log, "chain_a chain_a\n");
+  EXPECT_NE(run.errors, "");
+  EXPECT_TRUE(run.leftovers.empty());
 }
 
 TEST_F(KvWin32Run, ProgramFileOnTheCommandLineRunsWithoutAttachedProject) {

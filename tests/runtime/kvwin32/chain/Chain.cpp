@@ -2,7 +2,8 @@
 // the file named by KV_TEST_LOG ("<start form> <the edit field's text>"), so the test sees
 // that it ran and with which form. chain_a chains to chain_b the first time and ends the
 // second; chain_b chains back, keeping the definitions form. KV_TEST_NEXT, when set, is the
-// text chain_a hands to KVStart instead (a file that does not exist).
+// text chain_a hands to KVStart instead (a file that does not exist); KV_TEST_FAIL makes it
+// raise before chaining.
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -43,6 +44,7 @@ std::string Jet(const char* program) { return Env("KV_TEST_DIR") + "/" + program
 KV_PROCEDURE(chain_a) {
   Log(std::string("chain_a ") + GetProperty("text", chain_a_e_name));
   if (LinesLogged() > 1) return 0;
+  if (!Env("KV_TEST_FAIL").empty()) GetIntField("v_fehlt");  // raises: no such variable here
   const std::string next = Env("KV_TEST_NEXT").empty() ? Jet("chain_b") : Env("KV_TEST_NEXT");
   KVStart(next.c_str());
   return 0;
