@@ -66,7 +66,7 @@ TEST_F(KvWin32Run, ChainsFromAToBAndBackAndLeavesNoTemporaryFile) {
   const Outcome run = Start(KV_KVCHAIN);
   EXPECT_EQ(run.status, 0) << run.errors;
   // B binds its own form's control; A's form is gone with A's program, so B sees no handle.
-  EXPECT_EQ(run.log, "chain_a chain_a\nchain_b chain_b ohne_a\nchain_a chain_a\n");
+  EXPECT_EQ(run.log, "chain_a chain_a\nchain_b chain_b ohne_a func\nchain_a chain_a\n");
   EXPECT_EQ(run.errors, "");
   EXPECT_TRUE(run.leftovers.empty()) << run.leftovers.front();
 }
@@ -93,7 +93,7 @@ TEST_F(KvWin32Run, ProgramFileOnTheCommandLineRunsWithoutAttachedProject) {
   fs::copy_file(KV_KVWIN32, copy);
   const Outcome run = Start(copy, std::string(KV_CHAIN_DIR) + "/chain_b.jet");
   EXPECT_EQ(run.status, 0) << run.errors;
-  EXPECT_EQ(run.log, "chain_b chain_b ohne_a\nchain_a chain_a\n");
+  EXPECT_EQ(run.log, "chain_b chain_b ohne_a func\nchain_a chain_a\n");
 }
 
 TEST_F(KvWin32Run, DamagedTailsShowTheErrorAndEnd) {

@@ -51,7 +51,9 @@ KV_PROCEDURE(chain_a) {
 }
 
 KV_PROCEDURE(chain_b) {
-  Log(std::string("chain_b ") + GetProperty("text", chain_b_e_name) + (chain_a_e_name == nullptr ? " ohne_a" : ""));
+  // The module's other start procedure, named in upper case, is found by GetFuncPointer.
+  Log(std::string("chain_b ") + GetProperty("text", chain_b_e_name) + (chain_a_e_name == nullptr ? " ohne_a" : "") +
+      (GetFuncPointer("CHAIN_A") != nullptr && GetFuncPointer("chain_a___fehlt") == nullptr ? " func" : ""));
   KVStart(Jet("chain_a").c_str());
   return 0;
 }
