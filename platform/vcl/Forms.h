@@ -103,9 +103,9 @@ protected:
   TCloseEvent m_onClose;
   TCloseQueryEvent m_onCloseQuery;
   TKeyEvent m_formKeyDown;
+  void Notification(TComponent* component, TOperation operation) override;
 
 private:
-  void Notification(TComponent* component, TOperation operation) override;
   TFormBorderStyle m_borderStyle = bsSizeable;
   TPosition m_position = poDesigned;
   TWindowState m_windowState = wsNormal;

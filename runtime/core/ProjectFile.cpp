@@ -6,6 +6,9 @@
 #include <fstream>
 #include <iterator>
 
+#include "vcl/Exceptions.h"
+#include "vcl/ResourceRecord.h"
+
 namespace kv {
 namespace {
 
@@ -143,25 +146,22 @@ ProjectFileError::ProjectFileError(const std::string& field, std::size_t offset)
       m_field(field),
       m_offset(offset) {}
 
+// The header is the class library's; only the offsets are made the file's own.
 ResourceRecord ReadResourceRecord(std::span<const std::uint8_t> bytes, std::size_t& offset) {
-  ByteCursor in(bytes, offset);
-  const std::size_t start = in.Offset();
-  if (in.U8("Ressourcenkennung") != kResourceRecordStart) throw ProjectFileError("Ressourcenkennung", start);
-  if (in.U16("Ressourcentyp") != kResourceTypeRcData) throw ProjectFileError("Ressourcentyp", start + 1);
-  ResourceRecord record;
-  const std::size_t nameStart = in.Offset();
-  for (;;) {
-    const std::uint8_t c = in.U8("Ressourcenname");
-    if (c == 0) break;
+  if (offset > bytes.size()) throw ProjectFileError("Leseposition", offset);
+  vcl::ResourceRecord framed;
+  try {
+    framed = vcl::ReadResourceRecord(bytes.subspan(offset));
+  } catch (const vcl::EReadError& e) {
+    throw ProjectFileError(e.Field(), offset + e.Offset());
   }
-  record.name.assign(AsText(bytes.subspan(nameStart, in.Offset() - 1 - nameStart)));
-  in.U16("Ressourcenflags");
-  const std::size_t size = in.Length("Ressourcengröße");
-  auto stream = in.Bytes(size, "Ressourcendaten");
-  if (size < sizeof kStreamSignature || std::memcmp(stream.data(), kStreamSignature, sizeof kStreamSignature) != 0)
-    throw ProjectFileError("Stream-Signatur", in.Offset() - size);
-  record.stream.assign(stream.begin(), stream.end());
-  offset = in.Offset();
+  if (framed.data.size() < sizeof kStreamSignature ||
+      std::memcmp(framed.data.data(), kStreamSignature, sizeof kStreamSignature) != 0)
+    throw ProjectFileError("Stream-Signatur", offset + framed.size - framed.data.size());
+  ResourceRecord record;
+  record.name = framed.name;
+  record.stream.assign(framed.data.begin(), framed.data.end());
+  offset += framed.size;
   return record;
 }
 

@@ -73,4 +73,21 @@ TEST(RunKvJet, RefusesADamagedProjectAndBadCalls) {
   EXPECT_EQ(RunJet({"program", "only-one"}), 2);
 }
 
+// form compiles a text form into the stream that the class library reads back.
+TEST(RunKvJet, CompilesATextFormIntoAStream) {
+  kvtest::ScratchDir dir;
+  kv::jet::WriteFileBytes(dir / "maske.txt", AsBytes("object maske: TForm\n  Caption = 'Gr'#252'\u00DFe'\nend\n"));
+  ASSERT_EQ(RunJet({"form", (dir / "maske.txt").string(), (dir / "maske.dfm").string()}), 0);
+  const Bytes stream = kv::jet::ReadFileBytes(dir / "maske.dfm");
+  const kv::StreamRoot root = kv::ReadStreamRoot(stream);
+  EXPECT_EQ(root.className, "TForm");
+  EXPECT_EQ(root.name, "maske");
+
+  kv::jet::WriteFileBytes(dir / "kaputt.txt", AsBytes("object : TForm\n"));
+  std::string message;
+  EXPECT_EQ(RunJet({"form", (dir / "kaputt.txt").string(), (dir / "kaputt.dfm").string()}, &message), 1);
+  EXPECT_NE(message.find("kaputt.txt"), std::string::npos) << message;
+  EXPECT_FALSE(std::filesystem::exists(dir / "kaputt.dfm"));
+}
+
 }  // namespace

@@ -6,13 +6,27 @@
 #include "jet/Manifest.h"
 #include "jet/ProjectFileWriter.h"
 #include "core/ProjectFile.h"
+#include "vcl/TextForm.h"
 
 namespace kv::jet {
 namespace {
 
 constexpr const char* kUsage =
     "Aufruf: kvjet program <Manifest> <Programmdatei>\n"
-    "        kvjet attach <Programm> <Schlüsselwortliste> <Projekt> <Ausgabe>\n";
+    "        kvjet attach <Programm> <Schlüsselwortliste> <Projekt> <Ausgabe>\n"
+    "        kvjet form <Textformular> <Stream>\n";
+
+// A text form ("object Name: TClass ... end") as the binary "TPF0" stream that manifests name.
+void CompileForm(const std::string& textForm, const std::string& output) {
+  const auto text = ReadFileBytes(textForm);
+  std::vector<std::uint8_t> stream;
+  try {
+    stream = vcl::ObjectTextToBinary({reinterpret_cast<const char*>(text.data()), text.size()});
+  } catch (const std::exception& e) {
+    throw JetError("\"" + textForm + "\": " + e.what());
+  }
+  WriteFileBytes(output, stream);
+}
 
 void WriteProgram(const std::string& manifest, const std::string& output) {
   WriteFileBytes(output, WriteProjectFile(ReadManifest(manifest)));
@@ -35,6 +49,10 @@ int RunKvJet(const std::vector<std::string>& args, std::ostream& err) {
   try {
     if (args.size() == 3 && args[0] == "program") {
       WriteProgram(args[1], args[2]);
+      return 0;
+    }
+    if (args.size() == 3 && args[0] == "form") {
+      CompileForm(args[1], args[2]);
       return 0;
     }
     if (args.size() == 5 && args[0] == "attach") {

@@ -4,6 +4,8 @@
 //   kvjet attach <executable> <keyword list> <project> <output>
 //       copies the executable (normally kvwin32) to output with the keyword list and the
 //       project at its tail; the project is read first, so a damaged one is refused
+//   kvjet form <text form> <stream>
+//       compiles a text form into the binary component stream that a manifest names
 #pragma once
 
 #include <ostream>

@@ -52,7 +52,7 @@ TEST(ReadExecutableTail, EmptyProjectBlockFailsOnlyWhenTheProjectIsRead) {
     kv::ParseProjectFile(tail.project);
     FAIL();
   } catch (const kv::ProjectFileError& e) {
-    EXPECT_EQ(e.Field(), "Ressourcenkennung");
+    EXPECT_EQ(e.Field(), "Ressourcenkopf");
     EXPECT_EQ(e.Offset(), 0u);
   }
 }

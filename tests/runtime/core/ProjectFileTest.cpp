@@ -145,12 +145,13 @@ struct Damage {
 TEST(ParseProjectFile, DamagedFieldsNameTheFieldAndOffset) {
   // The system form's record: 0 0xFF, 1 type, 3 "SYSTEMFORM\0", 14 flags, 16 size, 20 stream.
   const Damage cases[] = {
-      {"no record start", [](const FullProject&) -> std::size_t { return 0; }, 0x000A00FE, "Ressourcenkennung",
+      {"no record start", [](const FullProject&) -> std::size_t { return 0; }, 0x000A00FE, "Ressourcenkopf",
        [](const FullProject&) -> std::size_t { return 0; }},
       {"resource type 11", [](const FullProject&) -> std::size_t { return 0; }, 0x53000BFF, "Ressourcentyp",
        [](const FullProject&) -> std::size_t { return 1; }},
+      // the class library's reader names the data that the size promises, where they begin
       {"record size beyond the file", [](const FullProject&) -> std::size_t { return 16; }, 0x7FFFFFFF,
-       "Ressourcengröße", [](const FullProject&) -> std::size_t { return 16; }},
+       "Ressourcendaten", [](const FullProject&) -> std::size_t { return 20; }},
       {"stream without signature", [](const FullProject&) -> std::size_t { return 20; }, 0x31465054, "Stream-Signatur",
        [](const FullProject&) -> std::size_t { return 20; }},
       {"swap list beyond the file", [](const FullProject& f) { return f.head.swapLengthAt; }, 0xFFFFFFFF,
@@ -190,13 +191,13 @@ TEST(ParseProjectFile, RecordThatDoesNotFillItsSizeIsAnError) {
   } const cases[] = {
       {[](const FullProject& f) { return f.head.definitionsSizeAt; }, definitionsSize + 1, "Größe der Definitionen",
        [](const FullProject& f) { return f.head.eventViewerAt; }},
-      // the record's own size field (at 1 + 2 + name + 0x00 + 2) then reaches beyond the size
-      {[](const FullProject& f) { return f.head.definitionsSizeAt; }, definitionsSize - 1, "Ressourcengröße",
-       [](const FullProject& f) { return f.head.definitionsSizeAt + 4 + 18; }},
+      // the record's data (behind 1 + 2 + name + 0x00 + 2 + 4) then reach beyond the size
+      {[](const FullProject& f) { return f.head.definitionsSizeAt; }, definitionsSize - 1, "Ressourcendaten",
+       [](const FullProject& f) { return f.head.definitionsSizeAt + 4 + 22; }},
       {[](const FullProject& f) { return f.formAt + 4; }, formSize + 1, "Formulargröße",
        [](const FullProject& f) { return f.otherFormAt; }},
-      {[](const FullProject& f) { return f.formAt + 4; }, formSize - 1, "Ressourcengröße",
-       [](const FullProject& f) { return f.formAt + 8 + 255 + 14; }},
+      {[](const FullProject& f) { return f.formAt + 4; }, formSize - 1, "Ressourcendaten",
+       [](const FullProject& f) { return f.formAt + 8 + 255 + 18; }},
   };
   for (const auto& c : cases) {
     FullProject full;
@@ -247,7 +248,7 @@ TEST(ParseProjectFile, EmptyFileFailsAtTheSystemForm) {
     kv::ParseProjectFile({});
     FAIL();
   } catch (const kv::ProjectFileError& e) {
-    EXPECT_EQ(e.Field(), "Ressourcenkennung");
+    EXPECT_EQ(e.Field(), "Ressourcenkopf");
     EXPECT_EQ(e.Offset(), 0u);
   }
 }

@@ -1,0 +1,45 @@
+# kv_add_program(<name> DIR <folder of text forms> FORMS <form files...> MODULE <module target>
+#                [EXECUTABLE <file>])
+# A program file <name>.jet in the current binary folder, written by kvjet from text forms:
+# <DIR>/system.txt, definitionen.txt and ereignisviewer.txt, then FORMS in order (the first is
+# the start form) and the module. EXECUTABLE also makes a copy of kvwin32 with the keyword
+# list and the program attached. The target <name>_jet builds them.
+function(kv_add_program name)
+  cmake_parse_arguments(ARG "" "DIR;MODULE;EXECUTABLE" "FORMS" ${ARGN})
+  set(out ${CMAKE_CURRENT_BINARY_DIR}/${name})
+  set(streams)
+  set(manifest "")
+  foreach(part system definitionen ereignisviewer ${ARG_FORMS})
+    get_filename_component(stem ${part} NAME_WE)
+    set(text ${ARG_DIR}/${stem}.txt)
+    set(stream ${out}/${stem}.dfm)
+    add_custom_command(OUTPUT ${stream}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${out}
+      COMMAND kvjet form ${text} ${stream}
+      DEPENDS kvjet ${text} VERBATIM)
+    list(APPEND streams ${stream})
+    if(part STREQUAL "system")
+      string(APPEND manifest "system ${stem}.dfm\n")
+    elseif(part STREQUAL "definitionen")
+      string(APPEND manifest "definitions ${stem}.dfm\n")
+    elseif(part STREQUAL "ereignisviewer")
+      string(APPEND manifest "eventviewer ${stem}.dfm\n")
+    else()
+      string(APPEND manifest "form ${stem}.dfm\n")
+    endif()
+  endforeach()
+  string(APPEND manifest "module \"$<TARGET_FILE:${ARG_MODULE}>\"\n")
+  file(GENERATE OUTPUT ${out}/${name}.manifest CONTENT "${manifest}")
+  set(jet ${CMAKE_CURRENT_BINARY_DIR}/${name}.jet)
+  add_custom_command(OUTPUT ${jet}
+    COMMAND kvjet program ${out}/${name}.manifest ${jet}
+    DEPENDS kvjet ${streams} ${ARG_MODULE} ${out}/${name}.manifest VERBATIM)
+  set(outputs ${jet})
+  if(ARG_EXECUTABLE)
+    add_custom_command(OUTPUT ${ARG_EXECUTABLE}
+      COMMAND kvjet attach $<TARGET_FILE:kvwin32> ${KV_KEYWORD_BLOCK_FILE} ${jet} ${ARG_EXECUTABLE}
+      DEPENDS kvjet kvwin32 kv_keyword_block ${KV_KEYWORD_BLOCK_FILE} ${jet} VERBATIM)
+    list(APPEND outputs ${ARG_EXECUTABLE})
+  endif()
+  add_custom_target(${name}_jet ALL DEPENDS ${outputs})
+endfunction()

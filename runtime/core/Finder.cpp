@@ -1,0 +1,142 @@
+// The component finder; the search order is in Finder.h.
+#include "core/Finder.h"
+
+#include "base/AnsiCase.h"
+#include "vcl/Graphics.h"
+
+namespace kv {
+namespace {
+
+TFinder* g_finder = nullptr;
+constexpr std::string_view kOwnerSeparator = "___";
+
+}  // namespace
+
+const vcl::TMetaClass& TFinder::StaticClass() {
+  static const vcl::TMetaClass meta = vcl::MetaClassOf<TFinder, vcl::TForm>("TFinder");
+  return meta;
+}
+
+TFinder::TFinder(vcl::TComponent* owner) : vcl::TForm(owner) {
+  SetName("Finder");
+  SetCaption("Finder");
+}
+
+TFinder::~TFinder() {
+  Destroying();
+  ClearNameCache();
+  if (g_finder == this) g_finder = nullptr;
+}
+
+TFinder* Finder() { return g_finder; }
+void SetFinder(TFinder* finder) { g_finder = finder; }
+
+bool IsDialogForm(const vcl::TComponent* component) {
+  return component != nullptr && component->InheritsFrom(vcl::TCustomForm::StaticClass());
+}
+
+std::string FinderKey(std::string_view name) {
+  std::string plain;
+  plain.reserve(name.size());
+  for (char c : name)
+    if (c != '$') plain += c;
+  return base::AnsiLowerCase(plain);
+}
+
+void TFinder::SetRoot(vcl::TComponent* root) {
+  if (root == m_root) return;
+  ClearNameCache();
+  m_root = root;
+}
+
+vcl::TComponent* TFinder::FindComponentByPath(vcl::TComponent* start, std::string_view name) {
+  std::string key = FinderKey(name);
+  if (key.empty()) return nullptr;
+  const auto separator = key.find(kOwnerSeparator);
+  const bool prefixed = separator != std::string::npos;
+  if (prefixed) {
+    start = FindComponentByPath(nullptr, std::string_view(key).substr(0, separator));
+    key.erase(0, separator + kOwnerSeparator.size());
+    // The owner's part alone decides: a missing owner or control is null, not a global hit.
+    return start != nullptr ? start->FindComponent(key) : nullptr;
+  }
+  if (start != nullptr)
+    if (vcl::TComponent* own = start->FindComponent(key)) return own;
+  if (auto hit = m_cache.find(key); hit != m_cache.end()) return hit->second;
+  vcl::TComponent* found = SearchForms(key);
+  if (found != nullptr) Remember(key, found);
+  return found;
+}
+
+vcl::TComponent* TFinder::SearchForms(const std::string& key) const {
+  if (m_root == nullptr) return nullptr;
+  for (int i = 0; i < m_root->ComponentCount(); ++i) {
+    vcl::TComponent* form = m_root->Components(i);
+    if (!IsDialogForm(form)) continue;
+    if (base::AnsiLowerCase(form->Name()) == key) return form;
+    if (vcl::TComponent* own = form->FindComponent(key)) return own;
+  }
+  return nullptr;
+}
+
+void TFinder::Remember(const std::string& key, vcl::TComponent* component) {
+  m_cache[key] = component;
+  component->FreeNotification(this);
+}
+
+vcl::TComponent* TFinder::FindComponentOnForms(std::string_view name) {
+  const std::string key = FinderKey(name);
+  GetDefinitionsForm();
+  for (int i = 0; i < m_root->ComponentCount(); ++i) {
+    vcl::TComponent* form = m_root->Components(i);
+    if (!IsDialogForm(form)) continue;
+    if (vcl::TComponent* own = form->FindComponent(key)) return own;
+  }
+  return nullptr;
+}
+
+vcl::TComponent* TFinder::FindFormByName(std::string_view name) const {
+  return m_root != nullptr ? m_root->FindComponent(FinderKey(name)) : nullptr;
+}
+
+vcl::TCustomForm* TFinder::GetDefinitionsForm() {
+  if (m_root == nullptr) return nullptr;
+  if (auto* existing = dynamic_cast<vcl::TCustomForm*>(m_root->FindComponent("Definitionen"))) return existing;
+  // FIXME: a TKVDialogForm once the dialog form class exists (it also copies its settings).
+  auto* form = new vcl::TForm(m_root);
+  form->SetName("Definitionen");
+  if (m_templateForm != nullptr) {
+    form->SetBounds(m_templateForm->Left(), m_templateForm->Top(), m_templateForm->Width(),
+                    m_templateForm->Height());
+    form->SetFont(m_templateForm->Font());
+  }
+  form->SetColor(vcl::clAqua);
+  SetTag(1000);
+  return form;
+}
+
+vcl::TComponent* TFinder::FindDefinitionComponent(std::string_view name) {
+  vcl::TCustomForm* definitions = GetDefinitionsForm();
+  return definitions != nullptr ? definitions->FindComponent(FinderKey(name)) : nullptr;
+}
+
+void TFinder::ClearNameCache() {
+  for (auto& [key, component] : m_cache) component->RemoveFreeNotification(this);
+  m_cache.clear();
+}
+
+void TFinder::Notification(vcl::TComponent* component, vcl::TOperation operation) {
+  vcl::TForm::Notification(component, operation);
+  if (operation != vcl::opRemove) return;
+  if (component == m_root) m_root = nullptr;
+  if (component == m_templateForm) m_templateForm = nullptr;
+  // Any cached component freed: the whole cache goes, as every freeing path by name does.
+  bool cached = false;
+  for (auto& [key, c] : m_cache) cached = cached || c == component;
+  if (!cached) return;
+  for (auto& [key, c] : m_cache)
+    if (c != component) c->RemoveFreeNotification(this);
+  m_cache.clear();
+}
+
+}  // namespace kv

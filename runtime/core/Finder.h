@@ -1,0 +1,59 @@
+// The component finder: resolves the names by which modules, properties and commands address
+// components. Searches the dialog forms owned by its root (the interpreter form) and keeps
+// a cache of lower-case names. Every cached component tells the finder when it is freed, and
+// the cache is emptied then, so no lookup hands out a freed component.
+// Not here: fields and variables (the record buffers' field cache), property editors.
+#pragma once
+
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "vcl/Forms.h"
+
+namespace kv {
+
+class TFinder : public vcl::TForm {
+public:
+  KV_CLASS(TFinder)
+  explicit TFinder(vcl::TComponent* owner);
+  ~TFinder() override;
+
+  vcl::TComponent* Root() const { return m_root; }
+  void SetRoot(vcl::TComponent* root);
+  // The form a new definitions form takes its bounds and font from; null: none.
+  void SetTemplateForm(vcl::TCustomForm* form) { m_templateForm = form; }
+
+  // "$" removed, case ignored; "owner___name" looks within the owner only.
+  vcl::TComponent* FindComponentByPath(vcl::TComponent* start, std::string_view name);
+  vcl::TComponent* FindComponentOnForms(std::string_view name);
+  vcl::TComponent* FindFormByName(std::string_view name) const;
+  vcl::TCustomForm* GetDefinitionsForm();
+  vcl::TComponent* FindDefinitionComponent(std::string_view name);
+  void ClearNameCache();
+  std::size_t CachedNames() const { return m_cache.size(); }
+
+protected:
+  void Notification(vcl::TComponent* component, vcl::TOperation operation) override;
+
+private:
+  vcl::TComponent* SearchForms(const std::string& name) const;
+  void Remember(const std::string& name, vcl::TComponent* component);
+
+  vcl::TComponent* m_root = nullptr;
+  vcl::TCustomForm* m_templateForm = nullptr;
+  std::map<std::string, vcl::TComponent*> m_cache;
+};
+
+// The one finder of the run (created at start-up); null before.
+TFinder* Finder();
+void SetFinder(TFinder* finder);
+
+// Whether a component of the root is one of the run-time's dialog forms.
+// FIXME: any form counts until the dialog form class exists; then only TKVDialogForm.
+bool IsDialogForm(const vcl::TComponent* component);
+
+// A name as the finder compares it: "$" removed, lower case.
+std::string FinderKey(std::string_view name);
+
+}  // namespace kv

@@ -1,0 +1,342 @@
+// The interpreter form: loader and run loop; the design is in Interpreter.h.
+#include "core/Interpreter.h"
+
+#include <cstdio>
+#include <fstream>
+
+#include "base/AnsiCase.h"
+#include "base/WinPath.h"
+#include "core/Finder.h"
+#include "core/ProcessUtils.h"
+#include "core/RuntimeError.h"
+#include "core/ServiceStrings.h"
+#include "kv4/ModuleInterface.h"
+#include "vcl/Filer.h"
+#include "vcl/StdCtrls.h"
+
+namespace kv {
+namespace {
+
+TInterpreter* g_interpreter = nullptr;
+std::string g_programPath = "kvwin32";
+
+constexpr std::string_view kDefinitionsName = "definitionen";
+constexpr std::string_view kDefsForm = "DEFS";
+constexpr std::string_view kCodeListPrefix = "___";
+
+std::string Lower(std::string_view text) { return base::AnsiLowerCase(text); }
+
+void WriteBytes(const std::string& path, std::span<const std::uint8_t> bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  if (!out) throw RuntimeError("Datei \"" + path + "\" kann nicht geschrieben werden");
+}
+
+std::vector<std::uint8_t> ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return {};
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A stream read on its own into a new component; not yet owned by anyone.
+vcl::TCustomForm* ReadFormStream(std::span<const std::uint8_t> stream, vcl::TComponent* into) {
+  vcl::TComponent* root = vcl::ReadComponentStream(stream, into);
+  auto* form = dynamic_cast<vcl::TCustomForm*>(root);
+  if (form == nullptr) {
+    const std::string className = root->ClassName();
+    if (into == nullptr) delete root;
+    throw RuntimeError("Komponente der Klasse " + className + " ist kein Formular");
+  }
+  return form;
+}
+
+// Components of a form from the last to the first: a visit may free the one it is given.
+template <class Fn>
+void ForEachComponentBackwards(vcl::TComponent& owner, Fn fn) {
+  for (int i = owner.ComponentCount() - 1; i >= 0; --i) {
+    if (i >= owner.ComponentCount()) continue;
+    fn(owner.Components(i));
+  }
+}
+
+}  // namespace
+
+RunMode RunModeOfProgram(std::string_view programPath) {
+  return base::SameProgramName(programPath, "kvwin32.exe") ? RunMode::Interpreted : RunMode::Compiled;
+}
+
+void SetProgramPath(std::string path) { g_programPath = std::move(path); }
+const std::string& ProgramPath() { return g_programPath; }
+
+TInterpreter* Interpreter() { return g_interpreter; }
+
+const vcl::TMetaClass& TInterpreter::StaticClass() {
+  static const vcl::TMetaClass meta = vcl::MetaClassOf<TInterpreter, vcl::TForm>("TInterpreter");
+  return meta;
+}
+
+TInterpreter::TInterpreter(vcl::TComponent* owner) : vcl::TForm(owner) {
+  SetName("Interpreter");
+  SetCaption("Interpreter");
+  SetWindowState(vcl::wsMinimized);
+  m_keepList.SetSorted(true);
+  m_keepList.SetDuplicates(vcl::dupIgnore);
+  if (g_interpreter == nullptr) g_interpreter = this;
+}
+
+TInterpreter::~TInterpreter() {
+  Destroying();
+  UnloadModule();
+  DeleteTempFiles(&m_swappedOut);
+  DestroyComponents();
+  if (g_interpreter == this) g_interpreter = nullptr;
+}
+
+bool TInterpreter::IsKept(std::string_view name) const { return m_keepList.IndexOf(Lower(name)) >= 0; }
+
+const CodeLists* TInterpreter::CodeListsOf(const vcl::TComponent* form) const {
+  auto it = m_codeLists.find(form);
+  return it != m_codeLists.end() ? &it->second : nullptr;
+}
+
+void TInterpreter::Notification(vcl::TComponent* component, vcl::TOperation operation) {
+  vcl::TForm::Notification(component, operation);
+  if (operation != vcl::opRemove) return;
+  m_codeLists.erase(component);
+  if (component == m_systemForm) m_systemForm = nullptr;
+  if (component == m_definitionsForm) m_definitionsForm = nullptr;
+  if (component == m_eventViewerForm) m_eventViewerForm = nullptr;
+  if (component == m_startForm) m_startForm = nullptr;
+  if (component == m_procedureForm) m_procedureForm = nullptr;
+}
+
+// ---- start message -----------------------------------------------------------------------
+
+void TInterpreter::HandleStartMessage(std::uint32_t message, std::intptr_t, std::intptr_t, bool& handled) {
+  if (message != kStartMessage || m_startProject.empty()) return;
+  handled = true;
+  SetVisible(false);
+  // Ignoring every later 3024 stands for removing the hook: the hook is running right now.
+  const std::string project = std::exchange(m_startProject, {});
+  try {
+    RunProjects(project);
+  } catch (...) {
+    Close();
+    vcl::Application().Terminate();
+    throw;
+  }
+  Close();
+  vcl::Application().Terminate();
+}
+
+// ---- run loop ----------------------------------------------------------------------------
+
+void TInterpreter::RunProjects(const std::string& fileName) {
+  m_nextProject = fileName;
+  while (!m_nextProject.empty()) {
+    TFinder* finder = Finder();
+    m_savedFinderRoot = finder != nullptr ? finder->Root() : nullptr;
+    if (finder != nullptr) finder->SetRoot(this);
+    try {
+      RunOneProject();
+    } catch (...) {
+      UnloadModule();
+      FreeFormsNotKept();
+      if (finder != nullptr) finder->SetRoot(m_savedFinderRoot);
+      throw;
+    }
+    UnloadModule();
+    FreeFormsNotKept();
+    if (finder != nullptr) finder->SetRoot(m_savedFinderRoot);
+    vcl::Application().ProcessMessages();
+  }
+}
+
+void TInterpreter::RunOneProject() {
+  const std::string project = std::exchange(m_nextProject, {});
+  LoadProjectFile(project);
+  if (TFinder* finder = Finder()) finder->ClearNameCache();
+  m_procedureForm = new vcl::TForm(this);  // FIXME: an empty TKVDialogForm once it exists
+  if (m_mode == RunMode::Compiled) {
+    const std::vector<std::uint8_t> bytes = ReadBytes(m_moduleFile);
+    if (!bytes.empty()) {
+      m_module = ModuleLibrary::Load({reinterpret_cast<const char*>(bytes.data()), bytes.size()});
+    }
+    if (m_module != nullptr) {
+      // FIXME: kv::SetDispatchModule(m_module.get()) once the dispatcher is merged.
+      InitModuleLibrary(*m_module);
+      RunStartProcedure();
+    }
+    // A module that cannot be loaded: the program is skipped and nothing is said.
+  }
+  // Interpreted mode: the start event runs line code, which this run-time does not carry yet.
+  UnloadModule();
+  if (TFinder* finder = Finder()) finder->ClearNameCache();
+  DeleteTempFiles(&m_swappedOut);
+}
+
+void TInterpreter::RunStartProcedure() {
+  if (m_startForm == nullptr) return;
+  const std::string exportName = "_" + Lower(m_startForm->Name()) + "_exec@0";
+  auto procedure = m_module->FindFunction<kv4::Procedure>(exportName);
+  try {
+    if (procedure == nullptr)
+      throw RuntimeError("Ereignis \"" + Lower(m_startForm->Name()) + "_exec\" konnte nicht gefunden werden.");
+    procedure();
+    services::FreeResult();
+  } catch (...) {
+    services::FreeResult();
+    vcl::Application().HandleException(std::current_exception());
+  }
+}
+
+void TInterpreter::UnloadModule() {
+  if (m_module != nullptr) {
+    // FIXME: kv::SetDispatchModule(nullptr) once the dispatcher is merged.
+    m_module.reset();
+  }
+  if (!m_moduleFile.empty()) std::remove(m_moduleFile.c_str());
+}
+
+void TInterpreter::FreeFormsNotKept() {
+  ForEachComponentBackwards(*this, [&](vcl::TComponent* c) {
+    if (!IsKept(c->Name())) delete c;
+  });
+  if (TFinder* finder = Finder()) finder->ClearNameCache();
+}
+
+void TInterpreter::DeleteTempFiles(vcl::TStringList* list) {
+  if (list == nullptr) return;
+  for (int i = list->Count() - 1; i >= 0; --i) {
+    const std::string line = list->Get(i);
+    const auto equals = line.find('=');
+    if (equals != std::string::npos) std::remove(line.substr(equals + 1).c_str());
+  }
+  list->Clear();
+}
+
+// ---- loader ------------------------------------------------------------------------------
+
+vcl::TCustomForm* TInterpreter::ReadForm(const ResourceRecord& record) {
+  vcl::TCustomForm* form = ReadFormStream(record.stream, nullptr);
+  InsertComponent(form);
+  return form;
+}
+
+void TInterpreter::LoadProjectFile(const std::string& fileName) {
+  m_mode = RunModeOfProgram(ProgramPath());
+  try {
+    // Chained names are Windows paths of the module's; mapped, their case no longer matters.
+    const ProjectFile project = ReadProjectFile(base::MapWinPath(fileName));
+    m_systemForm = ReadForm(project.systemForm);
+    if (!IsKept(kDefinitionsName)) {
+      // FIXME: a TKVDialogForm made with its own constructor once the dialog form exists;
+      // then also its EventHook and its local variables.
+      auto* definitions = new vcl::TForm(this);
+      m_definitionsForm = definitions;
+      definitions->SetName("Definitionen");
+      ReadFormStream(project.definitions.stream, definitions);
+      definitions->SetDesigning(false);
+      definitions->SetVisible(false);
+      definitions->SetName("Definitionen");
+    }
+    m_eventViewerForm = ReadForm(project.eventViewer);  // FIXME: a TEventManager form
+    m_defsMerged = false;
+    m_procedures.clear();
+    bool first = true;
+    for (const ProjectRecord& record : project.records) {
+      if (const auto* procedure = std::get_if<LineCodeProcedure>(&record))
+        m_procedures["$" + Lower(procedure->name) + "$"] = procedure->lines;
+      else if (const auto* file = std::get_if<EmbeddedFile>(&record))
+        WriteEmbeddedFile(*file);
+      else
+        ReadProgramForm(std::get<ProgramForm>(record), project.swapList, first);
+    }
+    if (project.moduleLibrary) WriteModuleFile(*project.moduleLibrary);
+  } catch (...) {
+    m_keepList.Clear();
+    throw;
+  }
+  m_keepList.Clear();
+}
+
+void TInterpreter::ReadProgramForm(const ProgramForm& record, const std::vector<std::string>& swapList,
+                                   bool& first) {
+  vcl::TCustomForm* form = nullptr;
+  if (!IsKept(record.name)) {
+    form = ReadFormStream(record.record.stream, nullptr);
+    ForEachComponentBackwards(*form, [](vcl::TComponent* c) {
+      // Design-time containers have no place at run time; data files and records are
+      // never shown.
+      if (c->ClassName() == "TIDEContainer") delete c;
+      else if (c->ClassName() == "TDataFile" || c->ClassName() == "TSatz")
+        if (auto* control = dynamic_cast<vcl::TControl*>(c)) control->SetVisible(false);
+    });
+    InsertComponent(form);
+    InstallEventHooks(*form);
+  } else {
+    TFinder* finder = Finder();
+    form = dynamic_cast<vcl::TCustomForm*>(finder != nullptr ? finder->FindComponentByPath(nullptr, record.name)
+                                                             : FindComponent(record.name));
+    if (form == nullptr) return;
+  }
+  if (form->Name() == kDefsForm && m_definitionsForm != nullptr) {
+    MergeDefs(*form);
+    form = m_definitionsForm;
+    m_defsMerged = true;
+  }
+  if (first) {
+    m_startForm = form;
+    first = false;
+  } else {
+    for (const std::string& name : swapList) {
+      if (Lower(name) != Lower(form->Name())) continue;
+      // FIXME: the System command "delete <form>" swaps it out once TKVSystem exists.
+      break;
+    }
+  }
+  CollectCodeLists(*form);
+}
+
+void TInterpreter::MergeDefs(vcl::TCustomForm& defs) {
+  ForEachComponentBackwards(defs, [&](vcl::TComponent* c) {
+    auto* control = dynamic_cast<vcl::TControl*>(c);
+    if (control != nullptr && control->Parent() == &defs) control->SetParent(nullptr);
+    defs.RemoveComponent(c);
+    m_definitionsForm->InsertComponent(c);
+    if (control != nullptr && control->Parent() == nullptr) control->SetParent(m_definitionsForm);
+  });
+  delete &defs;
+  CollectCodeLists(*m_definitionsForm);
+}
+
+void TInterpreter::WriteEmbeddedFile(const EmbeddedFile& file) {
+  const std::string path = MakeTempFileName();
+  WriteBytes(path, file.content);
+  m_swappedOut.SetValues(file.name, path);
+}
+
+void TInterpreter::WriteModuleFile(const std::vector<std::uint8_t>& bytes) {
+  m_moduleFile = MakeTempFileName();
+  WriteBytes(m_moduleFile, bytes);
+}
+
+void TInterpreter::CollectCodeLists(vcl::TCustomForm& form) {
+  CodeLists& lists = m_codeLists[&form];
+  ForEachComponentBackwards(form, [&](vcl::TComponent* c) {
+    auto* listBox = dynamic_cast<vcl::TListBox*>(c);
+    if (listBox == nullptr || Lower(listBox->Name()).rfind(kCodeListPrefix, 0) != 0) return;
+    std::vector<std::string> lines;
+    for (int i = 0; i < listBox->Items()->Count(); ++i) lines.push_back(listBox->Items()->Get(i));
+    lists[Lower(listBox->Name())] = std::move(lines);
+    if (m_mode == RunMode::Compiled) delete listBox;
+  });
+}
+
+void TInterpreter::InstallEventHooks(vcl::TCustomForm& form) {
+  // FIXME: Running, ProcedureHook and EventHook of the dialog form, the close kind of its
+  // bit buttons and its local variables, once TKVDialogForm and TBitBtn exist.
+  (void)form;
+}
+
+}  // namespace kv

@@ -1,0 +1,74 @@
+// GetCompPointer, GetFuncPointer, KVStart and HandleMessages; see ProgramServices.h.
+#include "core/ProgramServices.h"
+
+#include "base/AnsiCase.h"
+#include "base/Process.h"
+#include "core/Finder.h"
+#include "core/Interpreter.h"
+#include "core/RuntimeError.h"
+#include "core/ServiceTable.h"
+#include "core/StrUtils.h"
+#include "vcl/Forms.h"
+
+namespace kv {
+namespace {
+
+constexpr int kShowNormal = 1;  // SW_SHOWNORMAL
+
+std::string TextOf(const char* text) { return text != nullptr ? std::string(text) : std::string(); }
+
+}  // namespace
+
+kv4::Component* GetCompPointerService(const char* name) {
+  std::string wanted = TextOf(name);
+  // The module's data export ___kvsystem binds the System component.
+  if (base::AnsiLowerCase(wanted) == "__kvsystem") wanted = "system";
+  TFinder* finder = Finder();
+  if (finder == nullptr) return nullptr;
+  return reinterpret_cast<kv4::Component*>(finder->FindComponentByPath(nullptr, wanted));
+}
+
+kv4::Procedure GetFuncPointerService(const char* name) {
+  TInterpreter* interpreter = Interpreter();
+  if (interpreter == nullptr || interpreter->Module() == nullptr) return nullptr;
+  const std::string lower = base::AnsiLowerCase(TextOf(name));
+  const std::string exportName =
+      lower.find("___") != std::string::npos ? "_" + lower + "@0" : "_" + lower + "_exec@0";
+  return interpreter->Module()->FindFunction<kv4::Procedure>(exportName);
+}
+
+void KVStartService(const char* command) {
+  const std::string text = TextOf(command);
+  const std::string lower = base::AnsiLowerCase(text);
+  const auto jet = lower.find(".jet");
+  if (jet == std::string::npos) {
+    if (!base::WinExec(text, kShowNormal).Started()) throw RuntimeError("Kann Anweisung nicht starten.");
+    return;
+  }
+  TInterpreter* interpreter = Interpreter();
+  if (interpreter == nullptr) throw RuntimeError("Kann Anweisung nicht starten.");
+  interpreter->SetNextProject(lower.substr(0, jet + 4));
+  vcl::TStringList& keep = interpreter->KeepList();
+  keep.Clear();
+  std::string rest = lower.substr(jet + 4);
+  std::string word;
+  while (!rest.empty()) {
+    CutNextToken(rest, word);
+    if (!word.empty()) keep.Add(word);
+  }
+}
+
+int HandleMessagesService() {
+  vcl::Application().HandleMessage();
+  return 0;
+}
+
+void InstallProgramServices() {
+  kv4::ServiceTable& bodies = ServiceBodies();
+  bodies.GetCompPointer = &GetCompPointerService;
+  bodies.GetFuncPointer = &GetFuncPointerService;
+  bodies.KVStart = &KVStartService;
+  bodies.HandleMessages = &HandleMessagesService;
+}
+
+}  // namespace kv

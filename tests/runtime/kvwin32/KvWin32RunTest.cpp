@@ -1,0 +1,140 @@
+// Runs the run-time programs as a user would, offscreen: kvchain (kvwin32 with chain_a.jet
+// attached) and copies of kvwin32 with damaged tails. The error box writes to a file here.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "jet/ExecutableTailWriter.h"
+#include "jet/Manifest.h"
+#include "jet/ProjectFileWriter.h"
+#include "support/ScratchDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+  int status = -1;
+  std::string log;     // what the start procedures wrote
+  std::string errors;  // what the error box showed
+  std::vector<std::string> leftovers;  // files left in the temporary directory
+};
+
+std::string ReadText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+class KvWin32Run : public ::testing::Test {
+protected:
+  Outcome Start(const std::string& program, const std::string& argument = "", const std::string& next = "",
+                const std::string& fail = "") {
+    const std::string tmp = scratch.MakeDir("tmp");
+    std::string command = "env QT_QPA_PLATFORM=offscreen TMPDIR=" + tmp + " KV_TEST_LOG=" + scratch.Path("log") +
+                          " KV_ERROR_BOX_LOG=" + scratch.Path("errors") + " KV_TEST_DIR=" + KV_CHAIN_DIR +
+                          " KV_TEST_NEXT='" + next + "' KV_TEST_FAIL='" + fail + "' timeout 60 " + program + " " + argument +
+                          " >/dev/null 2>&1";
+    Outcome run;
+    const int raw = std::system(command.c_str());
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    run.log = ReadText(scratch.Path("log"));
+    run.errors = ReadText(scratch.Path("errors"));
+    for (const auto& entry : fs::recursive_directory_iterator(tmp))
+      if (entry.is_regular_file()) run.leftovers.push_back(entry.path().string());
+    return run;
+  }
+
+  // A copy of kvwin32 under another name with a project attached: compiled mode.
+  std::string Attach(const std::string& name, const std::vector<std::uint8_t>& project) {
+    const std::string output = scratch.Path(name);
+    kv::jet::AttachExecutableTail(KV_KVWIN32, output, kv::jet::ReadFileBytes(KV_KEYWORD_BLOCK_FILE), project);
+    fs::permissions(output, fs::perms::owner_all);
+    return output;
+  }
+
+  kvtest::ScratchDir scratch;
+};
+
+TEST_F(KvWin32Run, ChainsFromAToBAndBackAndLeavesNoTemporaryFile) {
+  const Outcome run = Start(KV_KVCHAIN);
+  EXPECT_EQ(run.status, 0) << run.errors;
+  // B binds its own form's control; A's form is gone with A's program, so B sees no handle.
+  EXPECT_EQ(run.log, "chain_a chain_a\nchain_b chain_b ohne_a func\nchain_a chain_a\n");
+  EXPECT_EQ(run.errors, "");
+  EXPECT_TRUE(run.leftovers.empty()) << run.leftovers.front();
+}
+
+TEST_F(KvWin32Run, ChainedFileThatDoesNotExistEndsAfterTheErrorBox) {
+  const Outcome run = Start(KV_KVCHAIN, "", scratch.Path("fehlt.jet"));
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.log, "chain_a chain_a\n");
+  EXPECT_NE(run.errors.find("fehlt.jet"), std::string::npos) << run.errors;
+}
+
+TEST_F(KvWin32Run, StartProcedureThatRaisesIsShownAndTheRunEndsNormally) {
+  const Outcome run = Start(KV_KVCHAIN, "", "", "ja");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.log, "chain_a chain_a\n");
+  EXPECT_NE(run.errors, "");
+  EXPECT_TRUE(run.leftovers.empty());
+}
+
+TEST_F(KvWin32Run, ProgramFileOnTheCommandLineRunsWithoutAttachedProject) {
+  // Under its own name the run-time is in interpreted mode, which loads no module; a copy
+  // under another name without a tail runs the file compiled.
+  const std::string copy = scratch.Path("kvstart");
+  fs::copy_file(KV_KVWIN32, copy);
+  const Outcome run = Start(copy, std::string(KV_CHAIN_DIR) + "/chain_b.jet");
+  EXPECT_EQ(run.status, 0) << run.errors;
+  EXPECT_EQ(run.log, "chain_b chain_b ohne_a func\nchain_a chain_a\n");
+}
+
+TEST_F(KvWin32Run, DamagedTailsShowTheErrorAndEnd) {
+  const auto good = kv::jet::ReadFileBytes(KV_KVCHAIN);
+  struct Case {
+    const char* what;
+    std::vector<std::uint8_t> bytes;
+  };
+  std::vector<std::uint8_t> truncated(good.begin(), good.end() - 300);
+  std::vector<std::uint8_t> huge = good;
+  // Length A, just before the trailer, larger than the file.
+  const std::size_t lengthA = huge.size() - 259;
+  for (int i = 0; i < 4; ++i) huge[lengthA + i] = 0xFF;
+  for (const Case& c : {Case{"abgeschnitten", truncated}, Case{"Länge zu groß", huge}}) {
+    const std::string path = scratch.Path("kaputt");
+    fs::remove(path);
+    fs::remove(scratch.Path("errors"));
+    fs::remove(scratch.Path("log"));
+    kv::jet::WriteFileBytes(path, c.bytes);
+    fs::permissions(path, fs::perms::owner_all);
+    const Outcome run = Start(path);
+    EXPECT_EQ(run.status, 1) << c.what;
+    EXPECT_NE(run.errors.find("Programmdatei fehlerhaft"), std::string::npos) << c.what << ": " << run.errors;
+    EXPECT_EQ(run.log, "") << c.what;
+  }
+}
+
+TEST_F(KvWin32Run, EmptyProjectBlockShowsTheErrorAndEnds) {
+  const Outcome run = Start(Attach("leer", {}));
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.errors.find("Projektdatei fehlerhaft"), std::string::npos) << run.errors;
+}
+
+TEST_F(KvWin32Run, ModuleThatCannotBeLoadedSkipsTheProgramSilently) {
+  kv::ProjectFile project = kv::ReadProjectFile(std::string(KV_CHAIN_DIR) + "/chain_a.jet");
+  project.moduleLibrary = std::vector<std::uint8_t>{'k', 'e', 'i', 'n', ' ', 'E', 'L', 'F'};
+  const Outcome run = Start(Attach("ohnemodul", kv::jet::WriteProjectFile(project)));
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.log, "");
+  EXPECT_EQ(run.errors, "");
+  EXPECT_TRUE(run.leftovers.empty());
+}
+
+}  // namespace
