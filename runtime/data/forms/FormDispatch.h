@@ -1,0 +1,15 @@
+// Links dialog forms to the dispatcher: the hooks the run loop installs on a loaded form,
+// and the standard error box for handlers' exceptions.
+#pragma once
+
+namespace kv {
+
+class TKVDialogForm;
+
+// EventHook: DispatchFormEvent with the form's and the sender's names; ProcedureHook: the
+// form's start procedure. Sets Running.
+void InstallDispatchHooks(TKVDialogForm& form);
+// Handlers' exceptions go to the application's standard error box.
+void UseStandardErrorBox();
+
+}  // namespace kv
