@@ -22,6 +22,7 @@
 #include "data/forms/DialogForm.h"
 #include "data/forms/FormDispatch.h"
 #include "vcl/ExtCtrls.h"
+#include "vcl/PropAccess.h"
 #include "vcl/Filer.h"
 #include "vcl/StdCtrls.h"
 #include "vcl/TextForm.h"
