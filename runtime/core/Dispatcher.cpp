@@ -99,6 +99,8 @@ void AssignEventHandler(std::string_view key, std::string_view handlerName) {
   State().assigned[Lower(key)] = std::move(handler);
 }
 
+void ClearAssignedHandler(std::string_view key) { State().assigned.erase(Lower(key)); }
+
 void ClearAssignedHandlers() { State().assigned.clear(); }
 
 const std::string* AssignedHandler(std::string_view key) {
@@ -107,6 +109,8 @@ const std::string* AssignedHandler(std::string_view key) {
 }
 
 const std::string& EventComponent() { return State().eventComponent; }
+
+void SetEventComponent(std::string_view text) { State().eventComponent = std::string(text); }
 
 void SetHandlerErrorBox(HandlerErrorBox box) { State().errorBox = std::move(box); }
 

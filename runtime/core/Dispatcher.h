@@ -33,11 +33,13 @@ struct HandlerCandidates {
 // "___" + control name + "___" + event name, case ignored; the handler name is kept lower
 // case with a leading "definitionen___" written "defs".
 void AssignEventHandler(std::string_view key, std::string_view handlerName);
+void ClearAssignedHandler(std::string_view key);
 void ClearAssignedHandlers();
 [[nodiscard]] const std::string* AssignedHandler(std::string_view key);
 
 // form name + "___" + control name of the last compiled event.
 [[nodiscard]] const std::string& EventComponent();
+void SetEventComponent(std::string_view text);
 
 // Where a handler's exception is shown; the forms layer installs the standard error box.
 // Without one the text goes to standard error.
