@@ -1,6 +1,8 @@
 // The Comp<Event> forwarders: each hands (form, sender, English event name) to EventHook.
 #include "data/forms/DialogForm.h"
 
+#include "core/PropertyBinding.h"
+#include "core/SystemComponent.h"
 #include "vcl/ExtCtrls.h"
 #include "vcl/PropAccess.h"
 
@@ -21,6 +23,33 @@ bool IsTableBrowser(TObject* sender) { return sender && sender->ClassName() == "
 void SetOrdIfPublished(TObject* sender, const char* name, std::int64_t value) {
   auto* persistent = dynamic_cast<TPersistent*>(sender);
   if (persistent && FindPropPath(*persistent, name)) SetOrdProp(*persistent, name, value);
+}
+
+// The System component of the run, from this form: key, mouse and drag state go there.
+TKVSystem* SystemOf(TComponent* form) { return dynamic_cast<TKVSystem*>(LookUpComponent(form, "System")); }
+
+void StoreShift(TKVSystem& system, TShiftState shift) {
+  system.SetShift(shift.Contains(ssShift));
+  system.SetCtrl(shift.Contains(ssCtrl));
+  system.SetAlt(shift.Contains(ssAlt));
+}
+
+void StoreMouse(TKVSystem& system, TObject* sender, TShiftState shift, int x, int y) {
+  system.SetMousePosition(x, y);
+  int absX = x, absY = y;
+  for (auto* control = dynamic_cast<TControl*>(sender); control; control = control->Parent()) {
+    absX += control->Left();
+    absY += control->Top();
+  }
+  system.SetMouseXAbs(absX);
+  system.SetMouseYAbs(absY);
+  StoreShift(system, shift);
+}
+
+void StoreButton(TKVSystem& system, TMouseButton button) {
+  system.SetMouseLeft(button == mbLeft);
+  system.SetMouseRight(button == mbRight);
+  system.SetMouseMiddle(button == mbMiddle);
 }
 
 }  // namespace
@@ -71,12 +100,44 @@ void TKVDialogForm::CompDestroy(TObject* s) { Forward(s, "Destroy"); }
 void TKVDialogForm::CompDragDrop(TObject* s) { Forward(s, "DragDrop"); }
 void TKVDialogForm::CompDragOver(TObject* s) { Forward(s, "DragOver"); }
 void TKVDialogForm::CompHide(TObject* s) { Forward(s, "Hide"); }
-void TKVDialogForm::CompKeyDown(TObject* s, std::uint16_t&, TShiftState) { Forward(s, "KeyDown"); }
-void TKVDialogForm::CompKeyPress(TObject* s, char&) { Forward(s, "KeyPress"); }
+// The handler may change the key through System.Key; 0 swallows it.
+void TKVDialogForm::CompKeyDown(TObject* s, std::uint16_t& key, TShiftState shift) {
+  TKVSystem* system = SystemOf(this);
+  if (system) {
+    system->SetKey(key);
+    StoreShift(*system, shift);
+  }
+  Forward(s, "KeyDown");
+  if (system) key = static_cast<std::uint16_t>(system->Key() & 0xFFFF);
+}
+
+void TKVDialogForm::CompKeyPress(TObject* s, char& key) {
+  TKVSystem* system = SystemOf(this);
+  if (system) system->SetKey(static_cast<unsigned char>(key));
+  Forward(s, "KeyPress");
+  if (system) key = static_cast<char>(system->Key() & 0xFF);
+}
 void TKVDialogForm::CompKeyUp(TObject* s, std::uint16_t&, TShiftState) { Forward(s, "KeyUp"); }
-void TKVDialogForm::CompMouseDown(TObject* s, TMouseButton, TShiftState, int, int) { Forward(s, "MouseDown"); }
-void TKVDialogForm::CompMouseMove(TObject* s, TShiftState, int, int) { Forward(s, "MouseMove"); }
-void TKVDialogForm::CompMouseUp(TObject* s, TMouseButton, TShiftState, int, int) { Forward(s, "MouseUp"); }
+void TKVDialogForm::CompMouseDown(TObject* s, TMouseButton button, TShiftState shift, int x, int y) {
+  if (TKVSystem* system = SystemOf(this)) {
+    StoreMouse(*system, s, shift, x, y);
+    StoreButton(*system, button);
+  }
+  Forward(s, "MouseDown");
+}
+
+void TKVDialogForm::CompMouseMove(TObject* s, TShiftState shift, int x, int y) {
+  if (TKVSystem* system = SystemOf(this)) StoreMouse(*system, s, shift, x, y);
+  Forward(s, "MouseMove");
+}
+
+void TKVDialogForm::CompMouseUp(TObject* s, TMouseButton button, TShiftState shift, int x, int y) {
+  if (TKVSystem* system = SystemOf(this)) {
+    StoreMouse(*system, s, shift, x, y);
+    StoreButton(*system, button);
+  }
+  Forward(s, "MouseUp");
+}
 void TKVDialogForm::CompDraw(TObject* s) { Forward(s, "Draw"); }
 void TKVDialogForm::CompResize(TObject* s) { Forward(s, "Resize"); }
 void TKVDialogForm::CompMove(TObject* s) { Forward(s, "Move"); }
