@@ -59,8 +59,14 @@ base::TDateTime AddMonths(base::TDateTime value, int months) {
 
 }  // namespace
 
+static NewComponentHook& NewHook() {
+  static NewComponentHook hook;
+  return hook;
+}
+
 bool ExceptionRaisedMark() { return g_raisedMark; }
 void SetExceptionRaisedMark(bool on) { g_raisedMark = on; }
+void SetNewComponentHook(NewComponentHook hook) { NewHook() = std::move(hook); }
 bool DataSetGlobal() { return g_dataSetGlobal; }
 
 const TMetaClass& TKVSystem::StaticClass() {
@@ -231,6 +237,7 @@ void TKVSystem::SetNewComponent(const std::string& v) {
     control->SetVisible(false);
     control->SetParent(dynamic_cast<TWinControl*>(parent));
   }
+  if (NewHook()) NewHook()(*component);
   // A module that declares the component by name receives its handle.
   if (ModuleLibrary* module = DispatchModule()) {
     auto* handle = reinterpret_cast<kv4::Component*>(component);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -22,6 +23,11 @@ void SetExceptionRaisedMark(bool on);
 
 // Whether record-buffer copies reach every field of a name (true from the System's creation).
 bool DataSetGlobal();
+
+// What the run-time does with a component that NewComponent created, after its binding:
+// a new dialog form joins the main form and gets the event hooks. Plugged by the forms layer.
+using NewComponentHook = std::function<void(vcl::TComponent& created)>;
+void SetNewComponentHook(NewComponentHook hook);
 
 class TKVSystem : public vcl::TComponent {
 public:

@@ -1,6 +1,7 @@
 #include "data/forms/FormDispatch.h"
 
 #include "core/Dispatcher.h"
+#include "core/SystemComponent.h"
 #include "data/forms/DialogForm.h"
 
 namespace kv {
@@ -12,6 +13,19 @@ void InstallDispatchHooks(TKVDialogForm& form) {
   };
   form.ProcedureHook = [](TKVDialogForm& f, const std::string&) { RunStartProcedure(f.Name()); };
   form.Running = true;
+}
+
+void HookNewDialogForms(vcl::TComponent* mainForm) {
+  SetNewComponentHook([mainForm](vcl::TComponent& created) {
+    auto* form = dynamic_cast<TKVDialogForm*>(&created);
+    if (!form) return;
+    if (mainForm && form->Owner() != mainForm) {
+      if (form->Owner()) form->Owner()->RemoveComponent(form);
+      mainForm->InsertComponent(form);
+    }
+    form->SetDesigning(false);
+    InstallDispatchHooks(*form);
+  });
 }
 
 void UseStandardErrorBox() {

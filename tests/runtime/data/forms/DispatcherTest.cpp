@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "DialogFormTestSupport.h"
 
 namespace {
@@ -34,6 +36,8 @@ struct CandidateCase {
   const char* first;
   const char* second;
 };
+
+void PrintTo(const CandidateCase& c, std::ostream* out) { *out << c.form << "/" << c.control << "/" << c.event; }
 
 class HandlerNames : public DialogFormTest, public ::testing::WithParamInterface<CandidateCase> {};
 

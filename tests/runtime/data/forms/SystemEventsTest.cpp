@@ -89,4 +89,14 @@ TEST_F(SystemEvents, NewComponentCreatesAnInvisibleControlOnItsParent) {
   EXPECT_EQ(system->NewComponent(), "Button b_neu dlg dlg");
 }
 
+TEST_F(SystemEvents, ANewDialogFormIsHookedToTheDispatcher) {
+  kv::HookNewDialogForms(nullptr);
+  system->SetNewComponent("KVDialogForm f_neu dlg");
+  kv::SetNewComponentHook(nullptr);
+  auto& created = Child<kv::TKVDialogForm>(*form, "f_neu");
+  EXPECT_TRUE(created.Running);
+  EXPECT_TRUE(static_cast<bool>(created.EventHook));
+  EXPECT_FALSE(created.IsDesigning());
+}
+
 }  // namespace
