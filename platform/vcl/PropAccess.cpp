@@ -112,7 +112,11 @@ std::int64_t ParseSet(const PropInfo& p, std::string_view text) {
 
 std::string CharText(char c) {
   auto u = static_cast<unsigned char>(c);
-  if (u < 32) return "#" + std::to_string(u);
+  if (u < 32) {
+    std::string code = "#";
+    code += std::to_string(u);
+    return code;
+  }
   return std::string(1, c);
 }
 

@@ -202,7 +202,8 @@ private:
       } else {
         if (open) out += '\'';
         open = false;
-        out += '#' + std::to_string(u);
+        out += '#';
+        out += std::to_string(u);
       }
     }
     if (open) out += '\'';
@@ -232,7 +233,11 @@ private:
     std::string frac = std::to_string(u % 10000);
     frac.insert(0, 4 - frac.size(), '0');
     while (frac.size() > 1 && frac.back() == '0') frac.pop_back();
-    return (negative ? "-" : "") + std::to_string(u / 10000) + "." + frac;
+    std::string out = negative ? "-" : "";
+    out += std::to_string(u / 10000);
+    out += '.';
+    out += frac;
+    return out;
   }
 
   ByteReader m_in;

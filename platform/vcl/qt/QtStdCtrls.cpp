@@ -138,7 +138,10 @@ protected:
   QPalette::ColorRole BackgroundRole() const override { return QPalette::Base; }
   void SyncText() override {
     std::string text;
-    for (int i = 0; i < m_memo.Lines()->Count(); ++i) text += (i ? "\n" : "") + m_memo.Lines()->Get(i);
+    for (int i = 0; i < m_memo.Lines()->Count(); ++i) {
+      if (i) text += '\n';
+      text += m_memo.Lines()->Get(i);
+    }
     QString q = ToQt(text);
     if (Edit().toPlainText() == q) return;
     m_syncing = true;
