@@ -1,0 +1,136 @@
+#include "core/Dispatcher.h"
+
+#include <cstdio>
+#include <map>
+#include <utility>
+
+#include "base/AnsiCase.h"
+#include "core/KeywordList.h"
+#include "core/ModuleLibrary.h"
+#include "core/RuntimeError.h"
+#include "core/ServiceStrings.h"
+#include "kv4/ModuleInterface.h"
+
+namespace kv {
+namespace {
+
+struct DispatchState {
+  ModuleLibrary* module = nullptr;
+  std::map<std::string, void*> exports;  // decorated name -> address (null: not exported)
+  std::map<std::string, std::string> assigned;
+  std::string eventComponent;
+  HandlerErrorBox errorBox;
+};
+
+DispatchState& State() {
+  static DispatchState state;
+  return state;
+}
+
+std::string Lower(std::string_view text) { return base::AnsiLowerCase(text); }
+
+std::string FormWord(std::string_view formName) {
+  std::string word = Lower(formName);
+  return word == "definitionen" ? std::string("defs") : word;
+}
+
+std::string ExportName(std::string_view stem) { return Lower(NameToIdentifier("_" + std::string(stem) + "@0")); }
+
+void* CachedExport(const std::string& name) {
+  DispatchState& state = State();
+  const auto found = state.exports.find(name);
+  if (found != state.exports.end()) return found->second;
+  void* address = state.module ? state.module->FindExport(name) : nullptr;
+  state.exports.emplace(name, address);
+  return address;
+}
+
+void ShowHandlerError(const std::exception& e) {
+  if (State().errorBox) {
+    State().errorBox(e);
+  } else {
+    std::fprintf(stderr, "%s\n", e.what());
+  }
+}
+
+// Module code reaches here through exceptions of the service protocol; whatever it raises
+// is shown and the run goes on.
+void CallHandler(void* address) {
+  try {
+    const auto procedure = reinterpret_cast<kv4::Procedure>(address);
+    procedure();
+    services::FreeResult();
+  } catch (const std::exception& e) {
+    services::FreeResult();
+    ShowHandlerError(e);
+  }
+}
+
+}  // namespace
+
+void SetDispatchModule(ModuleLibrary* module) {
+  State().module = module;
+  State().exports.clear();
+}
+
+ModuleLibrary* DispatchModule() { return State().module; }
+
+std::string EventWord(std::string_view eventName) {
+  const std::string german = TranslateToGerman("on" + Lower(eventName));
+  if (Lower(std::string_view(german).substr(0, 3)) == "bei") return german.substr(3);
+  return german.size() > 2 ? german.substr(2) : std::string();
+}
+
+HandlerCandidates BuildHandlerCandidates(std::string_view formName, std::string_view controlName,
+                                         std::string_view eventName) {
+  const std::string stem = FormWord(formName) + "___" + std::string(controlName);
+  HandlerCandidates candidates;
+  candidates.first = ExportName(stem + EventWord(eventName));
+  const std::string key = Lower(formName) + "___" + std::string(controlName) + "___" + std::string(eventName);
+  if (const std::string* handler = AssignedHandler(key)) candidates.first = "_" + *handler + "@0";
+  candidates.second = ExportName(stem + Lower(eventName));
+  return candidates;
+}
+
+void AssignEventHandler(std::string_view key, std::string_view handlerName) {
+  std::string handler = Lower(handlerName);
+  static constexpr std::string_view kDefinitions = "definitionen___";
+  if (handler.starts_with(kDefinitions)) handler = "defs___" + handler.substr(kDefinitions.size());
+  State().assigned[Lower(key)] = std::move(handler);
+}
+
+void ClearAssignedHandler(std::string_view key) { State().assigned.erase(Lower(key)); }
+
+void ClearAssignedHandlers() { State().assigned.clear(); }
+
+const std::string* AssignedHandler(std::string_view key) {
+  const auto found = State().assigned.find(Lower(key));
+  return found == State().assigned.end() ? nullptr : &found->second;
+}
+
+const std::string& EventComponent() { return State().eventComponent; }
+
+void SetEventComponent(std::string_view text) { State().eventComponent = std::string(text); }
+
+void SetHandlerErrorBox(HandlerErrorBox box) { State().errorBox = std::move(box); }
+
+void DispatchFormEvent(std::string_view formName, std::string_view controlName, std::string_view eventName) {
+  DispatchState& state = State();
+  state.eventComponent = std::string(formName) + "___" + std::string(controlName);
+  const HandlerCandidates candidates = BuildHandlerCandidates(formName, controlName, eventName);
+  void* address = CachedExport(candidates.first);
+  if (!address) address = CachedExport(candidates.second);
+  if (!address) {
+    if (!state.module) return;
+    const std::string name = candidates.second.substr(1, candidates.second.size() - 3);
+    throw RuntimeError(TranslateText("Ereignis \"" + name + "\" konnte nicht gefunden werden."));
+  }
+  CallHandler(address);
+}
+
+void RunStartProcedure(std::string_view formName) {
+  void* address = CachedExport(Lower("_" + std::string(formName) + "_exec@0"));
+  if (address) CallHandler(address);
+}
+
+}  // namespace kv

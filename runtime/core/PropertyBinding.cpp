@@ -1,0 +1,83 @@
+#include "core/PropertyBinding.h"
+
+#include <utility>
+
+#include "base/AnsiCase.h"
+#include "core/KeywordList.h"
+#include "core/RuntimeError.h"
+
+namespace kv {
+namespace {
+
+ComponentLookup& Lookup() {
+  static ComponentLookup lookup;
+  return lookup;
+}
+
+std::string EnglishLower(std::string_view word) { return base::AnsiLowerCase(TranslateToEnglish(word)); }
+
+}  // namespace
+
+void SetComponentLookup(ComponentLookup lookup) { Lookup() = std::move(lookup); }
+
+vcl::TComponent* LookUpComponent(vcl::TComponent* start, std::string_view name) {
+  if (Lookup()) return Lookup()(start, name);
+  for (vcl::TComponent* owner = start; owner; owner = owner->Owner()) {
+    if (base::AnsiLowerCase(owner->Name()) == base::AnsiLowerCase(name)) return owner;
+    if (vcl::TComponent* found = owner->FindComponent(name)) return found;
+  }
+  return nullptr;
+}
+
+std::string BoundProperty::GetValue() const { return vcl::GetPropText(*ref.object, ref.prop->name); }
+
+void BoundProperty::SetValue(std::string_view text) const {
+  vcl::SetPropText(*ref.object, ref.prop->name, text, component);
+}
+
+namespace {
+
+BoundProperty Bind(vcl::TComponent* component, std::string_view propertyPart, const std::string& componentName) {
+  std::string property(propertyPart);
+  std::erase(property, '$');
+
+  // Each part of a "_" path is a property name of its own, German or English.
+  std::string path;
+  std::string_view rest = property;
+  while (!rest.empty()) {
+    const std::size_t underscore = rest.find('_');
+    if (!path.empty()) path += '.';
+    path += EnglishLower(rest.substr(0, underscore));
+    rest = underscore == std::string_view::npos ? std::string_view() : rest.substr(underscore + 1);
+  }
+
+  BoundProperty bound;
+  bound.component = component;
+  if (!bound.component)
+    throw RuntimeError("Komponente \"" + base::AnsiUpperCase(componentName) + "\" nicht gefunden");
+  if (!path.empty()) bound.ref = vcl::FindPropPath(*bound.component, path);
+  if (!bound.ref) {
+    const std::string wanted = path.substr(0, path.find('.'));
+    throw RuntimeError("Eigenschaft \"" + base::AnsiUpperCase(TranslateToGerman(wanted)) + "\" von \"" +
+                       base::AnsiUpperCase(componentName) + "\" nicht gefunden");
+  }
+  return bound;
+}
+
+}  // namespace
+}  // namespace kv
+
+namespace kv {
+
+BoundProperty BindPropertyByName(vcl::TComponent* context, std::string_view reference) {
+  const std::size_t caret = reference.find('^');
+  const std::string_view property = caret == std::string_view::npos ? std::string_view() : reference.substr(0, caret);
+  const std::string componentName(caret == std::string_view::npos ? reference : reference.substr(caret + 1));
+  return Bind(LookUpComponent(context, componentName), property, componentName);
+}
+
+BoundProperty BindProperty(vcl::TComponent& component, std::string_view property) {
+  return Bind(&component, property, component.Name());
+}
+
+}  // namespace kv

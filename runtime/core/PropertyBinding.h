@@ -1,0 +1,33 @@
+// A property by its 4GL reference: property name, "^", component name ("Beschriftung^Meldung",
+// "Font_Grösse^Text1"). The property part may be German; a "_" path reaches into sub-objects.
+// The bound property is read and written as text, by the class library's text rules.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "vcl/PropAccess.h"
+
+namespace kv {
+
+// How a component is found by its name from a start component; the run loop plugs the
+// component finder. Without one, the start component's owner chain is searched.
+using ComponentLookup = std::function<vcl::TComponent*(vcl::TComponent* start, std::string_view name)>;
+void SetComponentLookup(ComponentLookup lookup);
+vcl::TComponent* LookUpComponent(vcl::TComponent* start, std::string_view name);
+
+struct BoundProperty {
+  vcl::TComponent* component = nullptr;
+  vcl::PropRef ref;  // the property, on the sub-object a nested path leads to
+  std::string GetValue() const;
+  void SetValue(std::string_view text) const;
+};
+
+// Raises "Komponente "<NAME>" nicht gefunden" and "Eigenschaft "<PROPERTY>" von
+// "<COMPONENT>" nicht gefunden".
+BoundProperty BindPropertyByName(vcl::TComponent* context, std::string_view reference);
+// The same for a component already in hand: property part only.
+BoundProperty BindProperty(vcl::TComponent& component, std::string_view property);
+
+}  // namespace kv

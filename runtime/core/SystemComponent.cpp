@@ -1,0 +1,316 @@
+#include "core/SystemComponent.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+
+#include "base/AnsiCase.h"
+#include "core/Dispatcher.h"
+#include "core/KeywordList.h"
+#include "core/ModuleLibrary.h"
+#include "core/PropertyBinding.h"
+#include "core/RuntimeError.h"
+#include "core/ServiceProtocol.h"
+#include "core/StrUtils.h"
+#include "kv4/ModuleInterface.h"
+#include "vcl/Controls.h"
+#include "vcl/Forms.h"
+#include "vcl/PropAccess.h"
+
+namespace kv {
+
+using namespace vcl;
+
+namespace {
+
+bool g_raisedMark = false;
+bool g_dataSetGlobal = true;
+
+[[noreturn]] void ReadOnly(const char* message) { throw RuntimeError(message); }
+
+std::string Lower(std::string_view text) { return base::AnsiLowerCase(text); }
+
+std::string NextWord(std::string& text) {
+  std::string word;
+  CutNextToken(text, word);
+  return word;
+}
+
+void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
+  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+    text.replace(at, from.size(), to);
+}
+
+// A month or year step moves the day to the month's last day when it would not exist.
+base::TDateTime AddMonths(base::TDateTime value, int months) {
+  int year = 0, month = 0, day = 0;
+  base::DecodeDate(value, year, month, day);
+  const double time = value - std::floor(value);
+  int total = year * 12 + (month - 1) + months;
+  year = total / 12;
+  month = total % 12 + 1;
+  day = std::min(day, base::DaysInMonth(year, month));
+  return base::EncodeDate(year, month, day) + time;
+}
+
+}  // namespace
+
+static NewComponentHook& NewHook() {
+  static NewComponentHook hook;
+  return hook;
+}
+
+bool ExceptionRaisedMark() { return g_raisedMark; }
+void SetExceptionRaisedMark(bool on) { g_raisedMark = on; }
+void SetNewComponentHook(NewComponentHook hook) { NewHook() = std::move(hook); }
+bool DataSetGlobal() { return g_dataSetGlobal; }
+
+const TMetaClass& TKVSystem::StaticClass() {
+  using S = TKVSystem;
+  static const TMetaClass meta =
+      MetaClassOf<S, TComponent>("TKVSystem")
+          .Props({Prop("Title", &S::Title, &S::SetTitle, Stored<S>{false}),
+                  Prop("Date", &S::DateText, &S::SetDateText, Stored<S>{false}),
+                  Prop("DateTime", &S::DateTimeText, &S::SetDateTimeText, Stored<S>{false}),
+                  Prop("Time", &S::TimeText, &S::SetTimeText, Stored<S>{false}),
+                  Prop("UserName", &S::UserName, &S::SetUserName, Stored<S>{false}),
+                  Prop("CalendarDateTime", &S::CalendarDateTime, &S::SetCalendarDateTime, Stored<S>{false}),
+                  Prop("Order", &S::Order, &S::SetOrder, Stored<S>{false}),
+                  Prop("CalendarCalc", &S::CalendarCalc, &S::SetCalendarCalc, Stored<S>{false}),
+                  Prop("DaysOfCalendar", &S::DaysOfCalendar, &S::SetDaysOfCalendar, Stored<S>{false}),
+                  Prop("SecsOfCalendar", &S::SecsOfCalendar, &S::SetSecsOfCalendar, Stored<S>{false}),
+                  Prop("DayOfWeek", &S::DayOfWeek, &S::SetDayOfWeek, Stored<S>{false}),
+                  Prop("WeekOfYear", &S::WeekOfYear, &S::SetWeekOfYear, Stored<S>{false}),
+                  Prop("DropAccept", &S::DropAccept, &S::SetDropAccept, Stored<S>{false}),
+                  Prop("DragSource", &S::DragSource, &S::SetDragSource, Stored<S>{false}),
+                  Prop("Key", &S::Key, &S::SetKey, Stored<S>{false}),
+                  Prop("HandleExceptions", &S::HandleExceptions, &S::SetHandleExceptions, Stored<S>{false}),
+                  Prop("ExceptionMessage", &S::ExceptionMessage, &S::SetExceptionMessage, Stored<S>{false}),
+                  Prop("Shift", &S::Shift, &S::SetShift, Stored<S>{false}),
+                  Prop("Ctrl", &S::Ctrl, &S::SetCtrl, Stored<S>{false}),
+                  Prop("Alt", &S::Alt, &S::SetAlt, Stored<S>{false}),
+                  Prop("MouseX", &S::MouseX, &S::SetMouseX, Stored<S>{false}),
+                  Prop("MouseY", &S::MouseY, &S::SetMouseY, Stored<S>{false}),
+                  Prop("MouseXAbs", &S::MouseXAbs, &S::SetMouseXAbs, Stored<S>{false}),
+                  Prop("MouseYAbs", &S::MouseYAbs, &S::SetMouseYAbs, Stored<S>{false}),
+                  Prop("MouseLeft", &S::MouseLeft, &S::SetMouseLeft, Stored<S>{false}),
+                  Prop("MouseRight", &S::MouseRight, &S::SetMouseRight, Stored<S>{false}),
+                  Prop("MouseMiddle", &S::MouseMiddle, &S::SetMouseMiddle, Stored<S>{false}),
+                  Prop("NewComponent", &S::NewComponent, &S::SetNewComponent, Stored<S>{false}),
+                  Prop("Event", &S::Event, &S::SetEvent, Stored<S>{false}),
+                  Prop("EventComponent", &S::EventComponent, &S::SetEventComponent, Stored<S>{false}),
+                  Prop("CalendarOK", &S::CalendarOK, &S::SetCalendarOK, Stored<S>{false}),
+                  Prop("DataSetGlobal", &S::DataSetGlobalSwitch, &S::SetDataSetGlobalSwitch, Stored<S>{false}),
+                  Prop("Params", &S::Params, &S::SetList, Stored<S>{false}),
+                  Prop("Component", &S::Component, &S::SetComponent, Stored<S>{false}),
+                  Prop("ComponentControls", &S::ComponentControls, &S::SetList, Stored<S>{false}),
+                  Prop("Dateformat", &S::Dateformat, &S::SetDateformat, Stored<S>{false})});
+  return meta;
+}
+
+TKVSystem::TKVSystem(TComponent* owner)
+    : TComponent(owner), m_calendar(base::Now()), m_componentControls(std::make_unique<TStringList>()) {
+  g_dataSetGlobal = true;
+}
+
+TKVSystem::~TKVSystem() {
+  ClearAssignedHandlers();
+  kv::SetExceptionMessage("");
+}
+
+std::string TKVSystem::Title() const { return Application().Title(); }
+void TKVSystem::SetTitle(const std::string& v) {
+  if (!IsLoading()) Application().SetTitle(v);
+}
+
+std::string TKVSystem::DateText() const { return base::DateToStr(base::Date()); }
+std::string TKVSystem::DateTimeText() const {
+  return m_Dateformat.empty() ? base::DateTimeToStr(base::Now()) : base::FormatDateTime(m_Dateformat, base::Now());
+}
+std::string TKVSystem::TimeText() const { return base::TimeToStr(base::Now()); }
+
+std::string TKVSystem::UserName() const {
+  const passwd* entry = ::getpwuid(::getuid());
+  std::string name = entry && entry->pw_name ? entry->pw_name : "";
+  return name.substr(0, 29);  // the buffer of 30 characters with its terminator
+}
+
+std::string TKVSystem::CalendarDateTime() const {
+  return m_Dateformat.empty() ? base::DateTimeToStr(m_calendar) : base::FormatDateTime(m_Dateformat, m_calendar);
+}
+void TKVSystem::SetCalendarDateTime(const std::string& v) {
+  m_calendar = base::StrToDateTime(base::FormatDateTime("c", base::StrToDateTime(v)));
+}
+
+void TKVSystem::SetOrder(const std::string& v) {
+  m_order = v;
+  std::string text = v;
+  const std::string word = NextWord(text);
+  throw RuntimeError("Befehl \"" + base::AnsiUpperCase(word) + "\" unbekannt");
+}
+
+void TKVSystem::SetCalendarCalc(const std::string& v) {
+  m_calendarCalc = v;
+  std::string w = Lower(v);
+  for (const auto& [from, to] : {std::pair{" +", "+"}, {" -", "-"}, {"+ ", "+"}, {"- ", "-"}}) ReplaceAll(w, from, to);
+  ReplaceAll(w, "  ", " ");
+  ReplaceAll(w, "+", " +");
+  ReplaceAll(w, "-", " -");
+  while (!w.empty()) {
+    const std::string unit = Lower(TranslateToEnglish(NextWord(w)));
+    const std::string countText = TranslateToEnglish(NextWord(w));
+    int count = 0;
+    const char* first = countText.data() + (countText.starts_with('+') ? 1 : 0);
+    std::from_chars(first, countText.data() + countText.size(), count);
+    if (unit.starts_with('d') || unit.starts_with('t')) {
+      m_calendar += count;
+      continue;
+    }
+    for (int i = 0; i < std::abs(count); ++i) StepCalendar(unit, count > 0);
+  }
+}
+
+void TKVSystem::StepCalendar(const std::string& unit, bool forward) {
+  const int sign = forward ? 1 : -1;
+  if (unit.starts_with('h') || unit.starts_with('s') || unit == "minute") {
+    const double day = std::floor(m_calendar);
+    int hour = 0, minute = 0, second = 0, msec = 0;
+    base::DecodeTime(m_calendar, hour, minute, second, msec);
+    long seconds = hour * 3600L + minute * 60L + second;
+    seconds += sign * (unit.starts_with('h') ? 3600L : unit == "minute" ? 60L : 1L);
+    const long carriedDays = seconds >= 0 ? seconds / 86400 : -((-seconds + 86399) / 86400);
+    seconds -= carriedDays * 86400;
+    m_calendar = day + static_cast<double>(carriedDays) +
+                 base::EncodeTime(static_cast<int>(seconds / 3600), static_cast<int>(seconds / 60 % 60),
+                                  static_cast<int>(seconds % 60), msec);
+  } else if (unit.starts_with('m')) {
+    m_calendar = AddMonths(m_calendar, sign);
+  } else if (unit.starts_with('y')) {
+    m_calendar = AddMonths(m_calendar, 12 * sign);
+  }
+}
+
+std::int32_t TKVSystem::DaysOfCalendar() const { return static_cast<std::int32_t>(std::trunc(m_calendar)); }
+void TKVSystem::SetDaysOfCalendar(std::int32_t v) { m_calendar = v; }
+
+std::int32_t TKVSystem::SecsOfCalendar() const {
+  int hour = 0, minute = 0, second = 0, msec = 0;
+  base::DecodeTime(m_calendar, hour, minute, second, msec);
+  return hour * 3600 + minute * 60 + second;
+}
+
+std::int32_t TKVSystem::DayOfWeek() const { return base::DayOfTheWeek(m_calendar); }
+std::int32_t TKVSystem::WeekOfYear() const { return base::WeekOfYear(m_calendar); }
+
+bool TKVSystem::HandleExceptions() const { return kv::HandleExceptions(); }
+void TKVSystem::SetHandleExceptions(bool v) { kv::SetHandleExceptions(v); }
+
+std::string TKVSystem::ExceptionMessage() const { return kv::ExceptionMessage(); }
+// A handler aborts an operation with a message of its own by writing it here.
+void TKVSystem::SetExceptionMessage(const std::string& v) {
+  kv::SetExceptionMessage(v);
+  if (v.empty()) return;
+  g_raisedMark = true;
+  throw RuntimeError(v);
+}
+
+void TKVSystem::SetNewComponent(const std::string& v) {
+  m_newComponent = v;
+  std::string text = v;
+  std::string className = "T" + TranslateToEnglish(NextWord(text));
+  const std::string name = NextWord(text);
+  TComponent* owner = LookUpComponent(nullptr, NextWord(text));
+  TComponent* parent = LookUpComponent(nullptr, NextWord(text));
+  if (Lower(className) == "ttabbednotebook") className = "TRegister";
+  TObject* created = FindClass(className).Create(owner);
+  auto* component = dynamic_cast<TComponent*>(created);
+  if (!component) {
+    delete created;
+    return;
+  }
+  component->SetName(name);
+  if (auto* control = dynamic_cast<TControl*>(component)) {
+    control->SetVisible(false);
+    control->SetParent(dynamic_cast<TWinControl*>(parent));
+  }
+  if (NewHook()) NewHook()(*component);
+  // A module that declares the component by name receives its handle.
+  if (ModuleLibrary* module = DispatchModule()) {
+    auto* handle = reinterpret_cast<kv4::Component*>(component);
+    if (auto** slot = static_cast<kv4::Component**>(module->FindExport("_" + Lower(name)))) *slot = handle;
+    if (owner) {
+      if (auto** slot = static_cast<kv4::Component**>(module->FindExport("_" + Lower(owner->Name()) + "___" + Lower(name))))
+        *slot = handle;
+    }
+  }
+}
+
+void TKVSystem::SetEvent(const std::string& v) {
+  m_event = v;
+  std::string text = v;
+  const std::string formName = NextWord(text);
+  const std::string componentName = NextWord(text);
+  const std::string eventWord = Lower(TranslateToEnglish(NextWord(text)));
+  const std::string handler = Lower(NextWord(text));
+  TComponent* form = LookUpComponent(nullptr, formName);
+  if (!form) throw RuntimeError("Zugriffsverletzung: Formular \"" + formName + "\" nicht gefunden");
+  TComponent* component = form->FindComponent(componentName);
+  if (!component) component = LookUpComponent(form, componentName);
+  if (!component) throw RuntimeError("Zugriffsverletzung: Komponente \"" + componentName + "\" nicht gefunden");
+  const std::string eventName = eventWord.starts_with("on") ? eventWord.substr(2) : eventWord;
+  const std::string key = Lower(form->Name() + "___" + component->Name() + "___" + eventName);
+  ClearAssignedHandler(key);
+  if (Lower(TranslateToEnglish(handler)) == "empty") {
+    SetMethodProp(*component, eventWord, TMethod{});
+    return;
+  }
+  SetMethodProp(*component, eventWord, TMethod{form, "Comp" + std::string(GetPropPath(*component, eventWord).prop->name).substr(2)});
+  AssignEventHandler(key, handler);
+}
+
+std::string TKVSystem::EventComponent() const { return kv::EventComponent(); }
+void TKVSystem::SetEventComponent(const std::string& v) { kv::SetEventComponent(v); }
+
+void TKVSystem::SetDataSetGlobalSwitch(bool v) { g_dataSetGlobal = v; }
+
+TStrings* TKVSystem::Params() const {
+  if (!m_params) m_params = std::make_unique<TStringList>();
+  m_params->Clear();
+  std::ifstream in("/proc/self/cmdline", std::ios::binary);
+  const std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  for (std::size_t start = 0; start < all.size();) {
+    const std::size_t end = all.find('\0', start);
+    m_params->Add(all.substr(start, end - start));
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  return m_params.get();
+}
+
+TStrings* TKVSystem::ComponentControls() const {
+  if (m_Component.empty()) throw RuntimeError("Keine Komponente gewählt");
+  TComponent* found = LookUpComponent(nullptr, m_Component);
+  if (!found) throw RuntimeError("Komponente nicht gefunden");
+  auto* parent = dynamic_cast<TWinControl*>(found);
+  if (!parent) throw RuntimeError("Komponente kann nicht Elter sein");
+  m_componentControls->Clear();
+  for (int i = 0; i < parent->ControlCount(); ++i) m_componentControls->Add(parent->Controls(i)->Name());
+  return m_componentControls.get();
+}
+
+void TKVSystem::SetDateText(const std::string&) { ReadOnly("Datum kann nicht gesetzt werden"); }
+void TKVSystem::SetDateTimeText(const std::string&) { ReadOnly("Datumzeit kann nicht gesetzt werden"); }
+void TKVSystem::SetTimeText(const std::string&) { ReadOnly("Zeit kann nicht gesetzt werden"); }
+void TKVSystem::SetUserName(const std::string&) { ReadOnly("Benutzername kann nicht gesetzt werden"); }
+void TKVSystem::SetSecsOfCalendar(std::int32_t) { ReadOnly("Kalendersekunden kann nicht gesetzt werden"); }
+void TKVSystem::SetDayOfWeek(std::int32_t) { ReadOnly("Wochentag kann nicht gesetzt werden"); }
+void TKVSystem::SetWeekOfYear(std::int32_t) { ReadOnly("Kalenderwoche kann nicht gesetzt werden"); }
+void TKVSystem::SetMouseX(std::int32_t) { ReadOnly("Mausposition kann nicht gesetzt werden"); }
+void TKVSystem::SetMouseY(std::int32_t) { ReadOnly("Mausposition kann nicht gesetzt werden"); }
+void TKVSystem::SetList(TStrings*) { ReadOnly("Eigenschaft kann nicht gesetzt werden"); }
+
+}  // namespace kv

@@ -1,0 +1,131 @@
+// TKVSystem: the System component on the definitions form. Modules read the date, time and
+// machine state through its properties, drive a calendar date for date arithmetic, switch
+// the services' exception protocol, create components and assign events at run time.
+// Its Order commands are the run-time's command interpreter (not here yet: every word is
+// unknown).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "base/DateTime.h"
+#include "vcl/Classes.h"
+#include "vcl/Strings.h"
+
+namespace kv {
+
+// Set once a non-empty ExceptionMessage was written through the System component; the data
+// file clears it before a posting handler runs.
+bool ExceptionRaisedMark();
+void SetExceptionRaisedMark(bool on);
+
+// Whether record-buffer copies reach every field of a name (true from the System's creation).
+bool DataSetGlobal();
+
+// What the run-time does with a component that NewComponent created, after its binding:
+// a new dialog form joins the main form and gets the event hooks. Plugged by the forms layer.
+using NewComponentHook = std::function<void(vcl::TComponent& created)>;
+void SetNewComponentHook(NewComponentHook hook);
+
+class TKVSystem : public vcl::TComponent {
+public:
+  KV_CLASS(TKVSystem)
+  explicit TKVSystem(vcl::TComponent* owner);
+  ~TKVSystem() override;
+
+  std::string Title() const;
+  void SetTitle(const std::string& v);
+  std::string DateText() const;
+  std::string DateTimeText() const;
+  std::string TimeText() const;
+  std::string UserName() const;
+  std::string CalendarDateTime() const;
+  void SetCalendarDateTime(const std::string& v);
+  const std::string& Order() const { return m_order; }
+  void SetOrder(const std::string& v);  // "Befehl "<WORD>" unbekannt"
+  const std::string& CalendarCalc() const { return m_calendarCalc; }
+  void SetCalendarCalc(const std::string& v);
+  std::int32_t DaysOfCalendar() const;
+  void SetDaysOfCalendar(std::int32_t v);
+  std::int32_t SecsOfCalendar() const;
+  std::int32_t DayOfWeek() const;
+  std::int32_t WeekOfYear() const;
+  bool HandleExceptions() const;
+  void SetHandleExceptions(bool v);
+  std::string ExceptionMessage() const;
+  void SetExceptionMessage(const std::string& v);
+  std::int32_t MouseX() const { return m_mouseX; }
+  std::int32_t MouseY() const { return m_mouseY; }
+  const std::string& NewComponent() const { return m_newComponent; }
+  void SetNewComponent(const std::string& v);
+  const std::string& Event() const { return m_event; }
+  void SetEvent(const std::string& v);
+  std::string EventComponent() const;
+  void SetEventComponent(const std::string& v);
+  bool DataSetGlobalSwitch() const { return kv::DataSetGlobal(); }
+  void SetDataSetGlobalSwitch(bool v);
+  vcl::TStrings* Params() const;
+  vcl::TStrings* ComponentControls() const;
+
+  // Read-only properties: writing raises the message of each.
+  void SetDateText(const std::string&);
+  void SetDateTimeText(const std::string&);
+  void SetTimeText(const std::string&);
+  void SetUserName(const std::string&);
+  void SetSecsOfCalendar(std::int32_t);
+  void SetDayOfWeek(std::int32_t);
+  void SetWeekOfYear(std::int32_t);
+  void SetMouseX(std::int32_t);
+  void SetMouseY(std::int32_t);
+  void SetList(vcl::TStrings*);
+
+  // The calendar date that the date arithmetic works on.
+  base::TDateTime Calendar() const { return m_calendar; }
+  void SetCalendar(base::TDateTime v) { m_calendar = v; }
+  // The dialog form's mouse events store the position within the control here.
+  void SetMousePosition(std::int32_t x, std::int32_t y) {
+    m_mouseX = x;
+    m_mouseY = y;
+  }
+
+  // Plain fields: what is written is read back.
+#define KV_SYSTEM_FIELD(Type, Name, initial)      \
+public:                                          \
+  Type Name() const { return m_##Name; }         \
+  void Set##Name(Type v) { m_##Name = v; }       \
+                                                 \
+private:                                         \
+  Type m_##Name = initial;
+
+  KV_SYSTEM_FIELD(bool, DropAccept, false)
+  KV_SYSTEM_FIELD(std::string, DragSource, {})
+  KV_SYSTEM_FIELD(std::int32_t, Key, 0)
+  KV_SYSTEM_FIELD(bool, Shift, false)
+  KV_SYSTEM_FIELD(bool, Ctrl, false)
+  KV_SYSTEM_FIELD(bool, Alt, false)
+  KV_SYSTEM_FIELD(std::int32_t, MouseXAbs, 0)
+  KV_SYSTEM_FIELD(std::int32_t, MouseYAbs, 0)
+  KV_SYSTEM_FIELD(bool, MouseLeft, false)
+  KV_SYSTEM_FIELD(bool, MouseRight, false)
+  KV_SYSTEM_FIELD(bool, MouseMiddle, false)
+  KV_SYSTEM_FIELD(bool, CalendarOK, false)
+  KV_SYSTEM_FIELD(std::string, Component, {})
+  KV_SYSTEM_FIELD(std::string, Dateformat, {})
+#undef KV_SYSTEM_FIELD
+
+private:
+  void StepCalendar(const std::string& unit, bool forward);
+
+  std::string m_order;
+  std::string m_calendarCalc;
+  std::string m_newComponent;
+  std::string m_event;
+  base::TDateTime m_calendar;
+  std::int32_t m_mouseX = 0, m_mouseY = 0;
+  mutable std::unique_ptr<vcl::TStringList> m_params;
+  mutable std::unique_ptr<vcl::TStringList> m_componentControls;
+};
+
+}  // namespace kv

@@ -1,0 +1,35 @@
+#include "data/forms/FormDispatch.h"
+
+#include "core/Dispatcher.h"
+#include "core/SystemComponent.h"
+#include "data/forms/DialogForm.h"
+
+namespace kv {
+
+void InstallDispatchHooks(TKVDialogForm& form) {
+  form.EventHook = [](TKVDialogForm& f, vcl::TObject* sender, const std::string& eventName) {
+    const auto* component = dynamic_cast<vcl::TComponent*>(sender);
+    DispatchFormEvent(f.Name(), component ? component->Name() : std::string(), eventName);
+  };
+  form.ProcedureHook = [](TKVDialogForm& f, const std::string&) { RunStartProcedure(f.Name()); };
+  form.Running = true;
+}
+
+void HookNewDialogForms(vcl::TComponent* mainForm) {
+  SetNewComponentHook([mainForm](vcl::TComponent& created) {
+    auto* form = dynamic_cast<TKVDialogForm*>(&created);
+    if (!form) return;
+    if (mainForm && form->Owner() != mainForm) {
+      if (form->Owner()) form->Owner()->RemoveComponent(form);
+      mainForm->InsertComponent(form);
+    }
+    form->SetDesigning(false);
+    InstallDispatchHooks(*form);
+  });
+}
+
+void UseStandardErrorBox() {
+  SetHandlerErrorBox([](const std::exception& e) { vcl::Application().ShowException(e); });
+}
+
+}  // namespace kv

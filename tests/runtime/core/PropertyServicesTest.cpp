@@ -1,0 +1,131 @@
+#include "core/PropertyServices.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "ServiceTestSupport.h"
+#include "core/KeywordList.h"
+#include "core/PropertyBinding.h"
+#include "core/RuntimeError.h"
+#include "vcl/Forms.h"
+#include "vcl/StdCtrls.h"
+
+namespace {
+
+kv4::Component* Handle(vcl::TComponent& c) { return reinterpret_cast<kv4::Component*>(&c); }
+
+class PropertyServices : public ::testing::Test {
+protected:
+  static void SetUpTestSuite() { kv::LoadTranslationLists(KV_KEYWORD_BLOCK_FILE); }
+  PropertyServices() {
+    kv::PlugPropertyServices();
+    form->SetName("Maske");
+    panel->SetName("Rahmen");
+    panel->SetParent(form.get());
+    edit->SetName("Text1");
+    edit->SetParent(form.get());
+    edit->SetBounds(0, 0, 100, 20);
+  }
+
+  template <class Fn>
+  static std::string FailureOf(Fn fn) {
+    try {
+      fn();
+    } catch (const std::exception& e) {
+      return e.what();
+    }
+    return "keine Ausnahme";
+  }
+
+  kvtest::CleanServices clean;
+  kv4::ServiceTable& bodies = kv::ServiceBodies();
+  std::unique_ptr<vcl::TForm> form = std::make_unique<vcl::TForm>(nullptr);
+  vcl::TWinControl* panel = new vcl::TWinControl(form.get());
+  vcl::TEdit* edit = new vcl::TEdit(form.get());
+};
+
+TEST_F(PropertyServices, WidthAndHeightFromFloatsRoundHalvesToEven) {
+  struct Case {
+    const char* property;
+    double value;
+    int expected;
+  };
+  for (const Case& c : {Case{"width", 10.5, 10}, Case{"width", 11.5, 12}, Case{"Height", 2.5, 2},
+                        Case{"height", 3.5, 4}, Case{"width", 7.4, 7}}) {
+    bodies.SetFloatProperty(c.property, Handle(*edit), c.value);
+    EXPECT_EQ(bodies.GetIntProperty(c.property, Handle(*edit)), c.expected) << c.property << " " << c.value;
+    EXPECT_EQ(bodies.GetFloatProperty(c.property, Handle(*edit)), c.expected);
+  }
+}
+
+TEST_F(PropertyServices, GermanNamesAndValuesGoThroughTheBinding) {
+  bodies.SetProperty("Beschriftung", Handle(*form), "Kunden");
+  EXPECT_EQ(form->Caption(), "Kunden");
+  bodies.SetProperty("Sichtbar", Handle(*edit), "Falsch");
+  EXPECT_FALSE(edit->Visible());
+  // A published name reads in German; a German name is bound and read as the class has it.
+  EXPECT_STREQ(bodies.GetProperty("visible", Handle(*edit)), "Falsch");
+  EXPECT_STREQ(bodies.GetProperty("Sichtbar", Handle(*edit)), "False");
+  EXPECT_STREQ(bodies.GetProperty("text", Handle(*edit)), "");
+}
+
+TEST_F(PropertyServices, NestedPathsReachIntoSubObjects) {
+  bodies.SetProperty("Font_Grösse", Handle(*edit), "14");
+  EXPECT_EQ(edit->Font()->Size(), 14);
+  EXPECT_STREQ(bodies.GetProperty("font_size", Handle(*edit)), "14");
+  const kv::BoundProperty bound = kv::BindPropertyByName(form.get(), "Font_Grösse^Text1");
+  EXPECT_EQ(bound.GetValue(), "14");
+}
+
+TEST_F(PropertyServices, ParentOwnerAndComponentType) {
+  EXPECT_STREQ(bodies.GetProperty("parent", Handle(*edit)), "Maske");
+  EXPECT_STREQ(bodies.GetProperty("OWNER", Handle(*edit)), "Maske");
+  kv::SetComponentLookup([this](vcl::TComponent*, std::string_view name) -> vcl::TComponent* {
+    return name == "Rahmen" ? static_cast<vcl::TComponent*>(panel) : nullptr;
+  });
+  bodies.SetProperty("parent", Handle(*edit), "Rahmen");
+  kv::SetComponentLookup(nullptr);
+  EXPECT_EQ(edit->Parent(), panel);
+  EXPECT_STREQ(bodies.GetProperty("componenttype", Handle(*edit)), "Bearbeite");  // "Edit", in German
+}
+
+TEST_F(PropertyServices, AnEventTheComponentDoesNotPublishReadsEmpty) {
+  EXPECT_STREQ(bodies.GetProperty("OnGibtEsNicht", Handle(*edit)), "");
+}
+
+TEST_F(PropertyServices, FailuresCarryTheirMessages) {
+  EXPECT_EQ(FailureOf([&] { bodies.GetIntProperty("left", nullptr); }), "Komponente nicht vorhanden.");
+  EXPECT_EQ(FailureOf([&] { bodies.SetIntProperty("Beschriftungx", Handle(*edit), 1); }),
+            "Eigenschaft \"BESCHRIFTUNGX\" von Komponente TEXT1 nicht gefunden.");
+  EXPECT_EQ(FailureOf([&] { bodies.GetBoolProperty("size", Handle(*edit)); }),
+            "Eigenschaft \"GRÖSSE\" von Komponente TEXT1 nicht gefunden.");
+  EXPECT_EQ(FailureOf([&] { (void)kv::BindPropertyByName(form.get(), "caption^Meldung"); }),
+            "Komponente \"MELDUNG\" nicht gefunden");
+  EXPECT_EQ(FailureOf([&] { (void)kv::BindPropertyByName(form.get(), "Text1"); }),
+            "Eigenschaft \"\" von \"TEXT1\" nicht gefunden");
+  EXPECT_EQ(FailureOf([&] { (void)kv::BindPropertyByName(form.get(), "Farbe_Nix^Text1"); }),
+            "Eigenschaft \"FARBE\" von \"TEXT1\" nicht gefunden");
+}
+
+TEST_F(PropertyServices, BooleansAreOneOrZero) {
+  bodies.SetBoolProperty("visible", Handle(*edit), 7);
+  EXPECT_EQ(bodies.GetBoolProperty("visible", Handle(*edit)), 1);
+  bodies.SetBoolProperty("visible", Handle(*edit), 0);
+  EXPECT_FALSE(edit->Visible());
+}
+
+TEST(IndexFieldName, NamesArrayElementsInRowOrder) {
+  struct Case {
+    const char* dimensions;
+    const char* indices;
+    const char* expected;
+  };
+  for (const Case& c : {Case{"3,4", "2,3,", "v_feld_i7"}, Case{"3,4", "1,1,", "v_feld"}, Case{"5", "2,", "v_feld_i2"},
+                        Case{"5", "4", "v_feld"}, Case{"3,4", "3,4,", "v_feld_i12"}}) {
+    EXPECT_EQ(kv::IndexFieldName("v_feld", c.dimensions, c.indices), c.expected) << c.dimensions << " / " << c.indices;
+  }
+}
+
+}  // namespace
