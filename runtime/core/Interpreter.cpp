@@ -6,6 +6,7 @@
 
 #include "base/AnsiCase.h"
 #include "base/WinPath.h"
+#include "core/Dispatcher.h"
 #include "core/Finder.h"
 #include "core/ProcessUtils.h"
 #include "core/RuntimeError.h"
@@ -163,7 +164,7 @@ void TInterpreter::RunOneProject() {
       m_module = ModuleLibrary::Load({reinterpret_cast<const char*>(bytes.data()), bytes.size()});
     }
     if (m_module != nullptr) {
-      // FIXME: kv::SetDispatchModule(m_module.get()) once the dispatcher is merged.
+      SetDispatchModule(m_module.get());
       InitModuleLibrary(*m_module);
       RunStartProcedure();
     }
@@ -192,7 +193,7 @@ void TInterpreter::RunStartProcedure() {
 
 void TInterpreter::UnloadModule() {
   if (m_module != nullptr) {
-    // FIXME: kv::SetDispatchModule(nullptr) once the dispatcher is merged.
+    SetDispatchModule(nullptr);
     m_module.reset();
   }
   if (!m_moduleFile.empty()) std::remove(m_moduleFile.c_str());

@@ -11,9 +11,6 @@ namespace kv {
 
 // Plugs the four services into ServiceBodies().
 void InstallProgramServices();
-// Text and truth-value properties by name (SetProperty, GetProperty, SetBoolProperty,
-// GetBoolProperty) where the table has none yet; a stand-in until the property services.
-void InstallPropertyServiceStandIns();
 
 kv4::Component* GetCompPointerService(const char* name);
 kv4::Procedure GetFuncPointerService(const char* name);

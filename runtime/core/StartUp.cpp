@@ -6,12 +6,15 @@
 #include <filesystem>
 #include <fstream>
 
+#include "core/DebugServices.h"
 #include "core/ExecutableTail.h"
 #include "core/Finder.h"
 #include "core/Interpreter.h"
 #include "core/KeywordList.h"
 #include "core/ProcessUtils.h"
 #include "core/ProgramServices.h"
+#include "core/PropertyBinding.h"
+#include "core/PropertyServices.h"
 #include "core/ServiceStrings.h"
 #include "vcl/ExtCtrls.h"
 #include "vcl/Forms.h"
@@ -107,7 +110,8 @@ int RunKvWin32(const std::vector<std::string>& args) {
   InitHostUnits();
   InitServiceStrings();
   InstallProgramServices();
-  InstallPropertyServiceStandIns();
+  PlugPropertyServices();
+  PlugDebugServices();
   SetProgramPath(args.empty() ? std::string("kvwin32") : args[0]);
   vcl::TApplication& application = vcl::Application();
   int status = 0;
@@ -120,6 +124,9 @@ int RunKvWin32(const std::vector<std::string>& args) {
     application.SetMainForm(interpreter);
     auto* finder = new TFinder(&application);
     SetFinder(finder);
+    SetComponentLookup([finder](vcl::TComponent* start, std::string_view name) {
+      return finder->FindComponentByPath(start, name);
+    });
     // FIXME: the system form, date dialog and input form once their classes exist.
     RegisterStreamClasses();
     finder->SetRoot(interpreter);
