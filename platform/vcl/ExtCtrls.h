@@ -178,6 +178,7 @@ public:
   // Moves the splitter by delta pixels (towards right or bottom when positive), keeping the
   // resized control at least MinSize, then raises OnMoved. The widget calls it for a drag.
   void MoveBy(int delta);
+  TNotifyEvent& OnMoved() { return m_onMoved; }
 
 protected:
   std::unique_ptr<WidgetMirror> CreateMirror() override;

@@ -26,6 +26,7 @@ struct WidgetState {
   std::vector<std::string> items;  // the lines of a list
   int itemIndex = -1;              // the chosen line of a list
   bool checked = false;            // check boxes and radio buttons
+  int pictureWidth = 0, pictureHeight = 0;  // the picture an image shows
 };
 
 WidgetState ProbeWidget(const TControl& control);
@@ -33,7 +34,7 @@ WidgetState ProbeWidget(const TControl& control);
 void ClickWidget(TControl& control);
 void TypeIntoWidget(TControl& control, const std::string& text);
 void PressCloseBox(TControl& form);
-// A user's choice of a list's line.
+// A user's choice of a list's line (or of a radio group's button).
 void SelectInWidget(TControl& control, int index);
 // Sends a key press (Windows virtual-key code) to the control's widget.
 void PressKey(TControl& control, std::uint16_t virtualKey);

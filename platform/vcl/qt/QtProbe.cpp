@@ -10,6 +10,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPixmap>
+#include <QRadioButton>
 #include <QTextDocumentFragment>
 
 #include "vcl/Forms.h"
@@ -42,6 +43,13 @@ int QtKeyOf(std::uint16_t vk) {
   return 0;
 }
 
+QList<QRadioButton*> RadioButtonsOf(QGroupBox& group) {
+  QList<QRadioButton*> buttons;
+  for (QRadioButton* b : group.findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly))
+    if (b->group()) buttons.push_back(b);
+  return buttons;
+}
+
 }  // namespace
 
 WidgetState ProbeWidget(const TControl& control) {
@@ -49,10 +57,12 @@ WidgetState ProbeWidget(const TControl& control) {
   QWidget* w = WidgetOf(control);
   if (!w) return s;
   s.exists = true;
-  if (auto* label = qobject_cast<QLabel*>(w))
+  if (auto* label = qobject_cast<QLabel*>(w)) {
     s.text = FromQt(label->textFormat() == Qt::RichText ? QTextDocumentFragment::fromHtml(label->text()).toPlainText()
                                                         : label->text());
-  else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+    s.pictureWidth = label->pixmap().width();
+    s.pictureHeight = label->pixmap().height();
+  } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
     s.text = FromQt(edit->text());
     s.maxLength = edit->maxLength();
     s.readOnly = edit->isReadOnly();
@@ -67,6 +77,11 @@ WidgetState ProbeWidget(const TControl& control) {
     s.readOnly = !combo->isEditable();
   } else if (auto* group = qobject_cast<QGroupBox*>(w)) {
     s.text = FromQt(group->title());
+    // A radio group's lines are its own radio buttons, not those of child controls.
+    for (QRadioButton* b : RadioButtonsOf(*group)) {
+      if (b->isChecked()) s.itemIndex = static_cast<int>(s.items.size());
+      s.items.push_back(FromQt(b->text()));
+    }
   } else if (auto* memo = qobject_cast<QPlainTextEdit*>(w)) {
     s.text = FromQt(memo->toPlainText());
     s.readOnly = memo->isReadOnly();
@@ -110,6 +125,11 @@ void TypeIntoWidget(TControl& control, const std::string& text) {
 }
 
 void SelectInWidget(TControl& control, int index) {
+  if (auto* group = qobject_cast<QGroupBox*>(WidgetOf(control))) {
+    auto buttons = RadioButtonsOf(*group);
+    if (index >= 0 && index < buttons.size()) buttons[index]->click();
+    return;
+  }
   if (auto* list = qobject_cast<QListWidget*>(WidgetOf(control))) list->setCurrentRow(index);
   if (auto* combo = qobject_cast<QComboBox*>(WidgetOf(control))) {
     combo->setCurrentIndex(index);
