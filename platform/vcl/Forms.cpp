@@ -3,6 +3,7 @@
 #include "vcl/Forms.h"
 
 #include "vcl/Menus.h"
+#include "vcl/Screen.h"
 
 namespace vcl {
 
@@ -73,10 +74,12 @@ TCustomForm::TCustomForm(TComponent* owner) : TWinControl(owner) {
   SetParentFont(false);  // a form has its own font, and streams always carry it
   TControl::SetVisible(false);
   SetBounds(0, 0, 423, 282);
+  Screen().AddForm(this);
 }
 
 TCustomForm::~TCustomForm() {
   Destroying();
+  Screen().RemoveForm(this);
   if (Application().MainForm() == this) Application().SetMainForm(nullptr);
 }
 

@@ -38,6 +38,17 @@ void PressCloseBox(TControl& form);
 void SelectInWidget(TControl& control, int index);
 // Sends a key press (Windows virtual-key code) to the control's widget.
 void PressKey(TControl& control, std::uint16_t virtualKey);
+// The message box now shown modally: its title, text and button captions (with their
+// "&"); exists is false when none is shown.
+struct DialogState {
+  bool exists = false;
+  std::string title;
+  std::string text;
+  std::vector<std::string> buttons;
+};
+DialogState ProbeMessageBox();
+// Presses the shown message box's button with this caption; false when there is none.
+bool PressMessageBoxButton(const std::string& caption);
 // Renders the control with its children (offscreen works) into a PNG file.
 [[nodiscard]] bool RenderToPng(TControl& control, const std::string& path);
 

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QMessageBox>
 #include <QPixmap>
 #include <QRadioButton>
 #include <QTextDocumentFragment>
@@ -151,6 +152,28 @@ void PressKey(TControl& control, std::uint16_t vk) {
   QString text = (vk >= 'A' && vk <= 'Z') ? QString(QChar(vk + 32)) : (vk == 0x0D ? QString("\r") : QString());
   QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier, text);
   QApplication::sendEvent(w, &event);
+}
+
+DialogState ProbeMessageBox() {
+  DialogState s;
+  auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+  if (!box) return s;
+  s.exists = true;
+  s.title = FromQt(box->windowTitle());
+  s.text = FromQt(box->text());
+  for (QAbstractButton* b : box->buttons()) s.buttons.push_back(FromQt(b->text()));
+  return s;
+}
+
+bool PressMessageBoxButton(const std::string& caption) {
+  auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+  if (!box) return false;
+  for (QAbstractButton* b : box->buttons())
+    if (FromQt(b->text()) == caption) {
+      b->click();
+      return true;
+    }
+  return false;
 }
 
 bool RenderToPng(TControl& control, const std::string& path) {
