@@ -12,6 +12,7 @@
 #include <QMessageBox>
 #include <QPixmap>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTextDocumentFragment>
 
 #include "vcl/Forms.h"
@@ -90,7 +91,10 @@ WidgetState ProbeWidget(const TControl& control) {
     for (int i = 0; i < list->count(); ++i) s.items.push_back(FromQt(list->item(i)->text()));
     s.itemIndex = list->currentRow();
   }
-  else {
+  else if (auto* tabs = w->findChild<QTabBar*>(QString(), Qt::FindDirectChildrenOnly)) {
+    for (int i = 0; i < tabs->count(); ++i) s.items.push_back(FromQt(tabs->tabText(i)));
+    s.itemIndex = tabs->currentIndex();
+  } else {
     s.text = FromQt(w->windowTitle());
   }
   QRect g = w->geometry();
@@ -132,6 +136,8 @@ void SelectInWidget(TControl& control, int index) {
     return;
   }
   if (auto* list = qobject_cast<QListWidget*>(WidgetOf(control))) list->setCurrentRow(index);
+  if (QWidget* w = WidgetOf(control); w && !qobject_cast<QComboBox*>(w))
+    if (auto* tabs = w->findChild<QTabBar*>(QString(), Qt::FindDirectChildrenOnly)) tabs->setCurrentIndex(index);
   if (auto* combo = qobject_cast<QComboBox*>(WidgetOf(control))) {
     combo->setCurrentIndex(index);
     emit combo->activated(index);  // what a choice with the mouse raises
