@@ -71,3 +71,13 @@ private:
 EReadError StreamError(const std::string& field, std::size_t offset);
 
 }  // namespace vcl
+
+namespace vcl {
+
+// Picture data that is no image of a known kind, damaged or of an unknown file type.
+class EInvalidGraphic : public std::runtime_error {
+public:
+  using std::runtime_error::runtime_error;
+};
+
+}  // namespace vcl

@@ -2,6 +2,9 @@
 // main loop. Message waiting, posting and the error box are in qt/QtApplication.cpp.
 #include "vcl/Forms.h"
 
+#include "vcl/Menus.h"
+#include "vcl/Screen.h"
+
 namespace vcl {
 
 const EnumName kModalResultNames[9] = {{mrNone, "mrNone"},   {mrOk, "mrOk"},       {mrCancel, "mrCancel"},
@@ -25,6 +28,7 @@ const TMetaClass& TCustomForm::StaticClass() {
   static const TMetaClass meta = MetaClassOf<TCustomForm, TWinControl>("TCustomForm")
       .Props({
           Prop("ActiveControl", &TCustomForm::ActiveControl, &TCustomForm::SetActiveControl),
+          Prop("Menu", &TCustomForm::Menu, &TCustomForm::SetMenu),
           Prop("BorderStyle", &TCustomForm::BorderStyle, &TCustomForm::SetBorderStyle, Default{bsSizeable}),
           Prop("Caption", &TCustomForm::Caption, &TCustomForm::SetCaption, TypeName{"TCaption"}),
           Prop("ClientHeight", &TCustomForm::ClientHeight, &TCustomForm::SetClientHeight, Stored<TCustomForm>{false}),
@@ -56,7 +60,6 @@ const TMetaClass& TCustomForm::StaticClass() {
           {"HorzScrollBar.Range", "FIXME: Bildlaufleisten der Formulare sind noch nicht gebaut"},
           {"VertScrollBar.Range", "FIXME: Bildlaufleisten der Formulare sind noch nicht gebaut"},
           {"Icon.Data", "FIXME: Fenstersymbole sind noch nicht gebaut"},
-          {"Menu", "FIXME: Hauptmenüs sind noch nicht gebaut"},
           {"BorderIcons", "FIXME: Rahmenknöpfe folgen noch dem Rahmenstil"},
       });
   return meta;
@@ -71,16 +74,26 @@ TCustomForm::TCustomForm(TComponent* owner) : TWinControl(owner) {
   SetParentFont(false);  // a form has its own font, and streams always carry it
   TControl::SetVisible(false);
   SetBounds(0, 0, 423, 282);
+  Screen().AddForm(this);
 }
 
 TCustomForm::~TCustomForm() {
   Destroying();
+  Screen().RemoveForm(this);
   if (Application().MainForm() == this) Application().SetMainForm(nullptr);
 }
 
 void TCustomForm::Notification(TComponent* component, TOperation operation) {
   TWinControl::Notification(component, operation);
   if (operation == opRemove && component == m_activeControl) m_activeControl = nullptr;
+  if (operation == opRemove && component == m_menu) m_menu = nullptr;
+}
+
+void TCustomForm::SetMenu(TMainMenu* menu) {
+  if (menu == m_menu) return;
+  if (m_menu) m_menu->RemoveFreeNotification(this);
+  m_menu = menu;
+  if (menu) menu->FreeNotification(this);
 }
 
 void TCustomForm::SetBorderStyle(TFormBorderStyle v) {

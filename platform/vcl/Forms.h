@@ -13,6 +13,8 @@
 
 namespace vcl {
 
+class TMainMenu;
+
 enum TModalResult : std::int32_t {
   mrNone = 0,
   mrOk = 1,
@@ -68,6 +70,10 @@ public:
   void SetModalResult(TModalResult v) { m_modalResult = v; }
   TWinControl* ActiveControl() const { return m_activeControl; }
   void SetActiveControl(TWinControl* control);
+  // FIXME: the menu is kept and streamed but the window shows no menu bar yet; it needs a
+  // client area below the bar that offsets the child widgets.
+  TMainMenu* Menu() const { return m_menu; }
+  void SetMenu(TMainMenu* menu);
 
   void SetVisible(bool v) override;
   void Show();
@@ -113,6 +119,7 @@ private:
   bool m_keyPreview = false;
   TModalResult m_modalResult = mrNone;
   TWinControl* m_activeControl = nullptr;
+  TMainMenu* m_menu = nullptr;
   bool m_modal = false;
 };
 

@@ -26,6 +26,7 @@ struct WidgetState {
   std::vector<std::string> items;  // the lines of a list
   int itemIndex = -1;              // the chosen line of a list
   bool checked = false;            // check boxes and radio buttons
+  int pictureWidth = 0, pictureHeight = 0;  // the picture an image shows
 };
 
 WidgetState ProbeWidget(const TControl& control);
@@ -33,10 +34,21 @@ WidgetState ProbeWidget(const TControl& control);
 void ClickWidget(TControl& control);
 void TypeIntoWidget(TControl& control, const std::string& text);
 void PressCloseBox(TControl& form);
-// A user's choice of a list's line.
+// A user's choice of a list's line (or of a radio group's button).
 void SelectInWidget(TControl& control, int index);
 // Sends a key press (Windows virtual-key code) to the control's widget.
 void PressKey(TControl& control, std::uint16_t virtualKey);
+// The message box now shown modally: its title, text and button captions (with their
+// "&"); exists is false when none is shown.
+struct DialogState {
+  bool exists = false;
+  std::string title;
+  std::string text;
+  std::vector<std::string> buttons;
+};
+DialogState ProbeMessageBox();
+// Presses the shown message box's button with this caption; false when there is none.
+bool PressMessageBoxButton(const std::string& caption);
 // Renders the control with its children (offscreen works) into a PNG file.
 [[nodiscard]] bool RenderToPng(TControl& control, const std::string& path);
 

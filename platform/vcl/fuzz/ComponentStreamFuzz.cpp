@@ -8,10 +8,13 @@
 #include <span>
 #include <string_view>
 
+#include "vcl/Buttons.h"
 #include "vcl/ExtCtrls.h"
 #include "vcl/Filer.h"
 #include "vcl/Forms.h"
+#include "vcl/Menus.h"
 #include "vcl/StdCtrls.h"
+#include "vcl/TabNotBk.h"
 #include "vcl/TextForm.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -20,7 +23,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     RegisterClasses({&TForm::StaticClass(), &TEdit::StaticClass(), &TLabel::StaticClass(), &TButton::StaticClass(),
                      &TWinControl::StaticClass(), &TPanel::StaticClass(), &TCheckBox::StaticClass(),
                      &TRadioButton::StaticClass(), &TGroupBox::StaticClass(), &TMemo::StaticClass(),
-                     &TListBox::StaticClass(), &TComboBox::StaticClass(), &TTimer::StaticClass()});
+                     &TListBox::StaticClass(), &TComboBox::StaticClass(), &TTimer::StaticClass(),
+                     &TBitBtn::StaticClass(), &TBevel::StaticClass(), &TImage::StaticClass(),
+                     &TRadioGroup::StaticClass(), &TSplitter::StaticClass(), &TMainMenu::StaticClass(),
+                     &TPopupMenu::StaticClass(), &TMenuItem::StaticClass(), &TTabbedNotebook::StaticClass(),
+                     &TTabPage::StaticClass()});
     return true;
   }();
   (void)registered;

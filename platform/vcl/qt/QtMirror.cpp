@@ -2,6 +2,8 @@
 // hint, cursor, keys.
 #include "vcl/qt/QtMirror.h"
 
+#include <optional>
+
 #include <QEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -41,6 +43,12 @@ constexpr CursorShape kCursors[] = {
 };
 
 }  // namespace
+
+std::optional<Qt::CursorShape> QtCursorShape(TCursor cursor) {
+  for (const CursorShape& s : kCursors)
+    if (s.cursor == cursor) return s.shape;
+  return std::nullopt;
+}
 
 std::uint16_t VirtualKeyOf(int qtKey) {
   if (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) return static_cast<std::uint16_t>('A' + (qtKey - Qt::Key_A));

@@ -3,6 +3,8 @@
 // CallHandler, so no exception crosses Qt. Only files under qt/ include this.
 #pragma once
 
+#include <optional>
+
 #include <QColor>
 #include <QFont>
 #include <QObject>
@@ -14,6 +16,8 @@
 namespace vcl {
 
 QColor ToQtColor(TColor color);
+// The shape of a cursor; none for crDefault (and cursors without a shape).
+std::optional<Qt::CursorShape> QtCursorShape(TCursor cursor);
 QFont ToQtFont(const TFont& font);
 // The Windows virtual-key code of a Qt key, or 0 when it has none.
 std::uint16_t VirtualKeyOf(int qtKey);

@@ -9,7 +9,10 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QMessageBox>
 #include <QPixmap>
+#include <QRadioButton>
+#include <QTabBar>
 #include <QTextDocumentFragment>
 
 #include "vcl/Forms.h"
@@ -42,6 +45,13 @@ int QtKeyOf(std::uint16_t vk) {
   return 0;
 }
 
+QList<QRadioButton*> RadioButtonsOf(QGroupBox& group) {
+  QList<QRadioButton*> buttons;
+  for (QRadioButton* b : group.findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly))
+    if (b->group()) buttons.push_back(b);
+  return buttons;
+}
+
 }  // namespace
 
 WidgetState ProbeWidget(const TControl& control) {
@@ -49,10 +59,12 @@ WidgetState ProbeWidget(const TControl& control) {
   QWidget* w = WidgetOf(control);
   if (!w) return s;
   s.exists = true;
-  if (auto* label = qobject_cast<QLabel*>(w))
+  if (auto* label = qobject_cast<QLabel*>(w)) {
     s.text = FromQt(label->textFormat() == Qt::RichText ? QTextDocumentFragment::fromHtml(label->text()).toPlainText()
                                                         : label->text());
-  else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+    s.pictureWidth = label->pixmap().width();
+    s.pictureHeight = label->pixmap().height();
+  } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
     s.text = FromQt(edit->text());
     s.maxLength = edit->maxLength();
     s.readOnly = edit->isReadOnly();
@@ -67,6 +79,11 @@ WidgetState ProbeWidget(const TControl& control) {
     s.readOnly = !combo->isEditable();
   } else if (auto* group = qobject_cast<QGroupBox*>(w)) {
     s.text = FromQt(group->title());
+    // A radio group's lines are its own radio buttons, not those of child controls.
+    for (QRadioButton* b : RadioButtonsOf(*group)) {
+      if (b->isChecked()) s.itemIndex = static_cast<int>(s.items.size());
+      s.items.push_back(FromQt(b->text()));
+    }
   } else if (auto* memo = qobject_cast<QPlainTextEdit*>(w)) {
     s.text = FromQt(memo->toPlainText());
     s.readOnly = memo->isReadOnly();
@@ -74,7 +91,10 @@ WidgetState ProbeWidget(const TControl& control) {
     for (int i = 0; i < list->count(); ++i) s.items.push_back(FromQt(list->item(i)->text()));
     s.itemIndex = list->currentRow();
   }
-  else {
+  else if (auto* tabs = w->findChild<QTabBar*>(QString(), Qt::FindDirectChildrenOnly)) {
+    for (int i = 0; i < tabs->count(); ++i) s.items.push_back(FromQt(tabs->tabText(i)));
+    s.itemIndex = tabs->currentIndex();
+  } else {
     s.text = FromQt(w->windowTitle());
   }
   QRect g = w->geometry();
@@ -110,7 +130,14 @@ void TypeIntoWidget(TControl& control, const std::string& text) {
 }
 
 void SelectInWidget(TControl& control, int index) {
+  if (auto* group = qobject_cast<QGroupBox*>(WidgetOf(control))) {
+    auto buttons = RadioButtonsOf(*group);
+    if (index >= 0 && index < buttons.size()) buttons[index]->click();
+    return;
+  }
   if (auto* list = qobject_cast<QListWidget*>(WidgetOf(control))) list->setCurrentRow(index);
+  if (QWidget* w = WidgetOf(control); w && !qobject_cast<QComboBox*>(w))
+    if (auto* tabs = w->findChild<QTabBar*>(QString(), Qt::FindDirectChildrenOnly)) tabs->setCurrentIndex(index);
   if (auto* combo = qobject_cast<QComboBox*>(WidgetOf(control))) {
     combo->setCurrentIndex(index);
     emit combo->activated(index);  // what a choice with the mouse raises
@@ -131,6 +158,28 @@ void PressKey(TControl& control, std::uint16_t vk) {
   QString text = (vk >= 'A' && vk <= 'Z') ? QString(QChar(vk + 32)) : (vk == 0x0D ? QString("\r") : QString());
   QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier, text);
   QApplication::sendEvent(w, &event);
+}
+
+DialogState ProbeMessageBox() {
+  DialogState s;
+  auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+  if (!box) return s;
+  s.exists = true;
+  s.title = FromQt(box->windowTitle());
+  s.text = FromQt(box->text());
+  for (QAbstractButton* b : box->buttons()) s.buttons.push_back(FromQt(b->text()));
+  return s;
+}
+
+bool PressMessageBoxButton(const std::string& caption) {
+  auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+  if (!box) return false;
+  for (QAbstractButton* b : box->buttons())
+    if (FromQt(b->text()) == caption) {
+      b->click();
+      return true;
+    }
+  return false;
 }
 
 bool RenderToPng(TControl& control, const std::string& path) {

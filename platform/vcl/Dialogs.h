@@ -1,0 +1,58 @@
+// The standard message box with German buttons ("OK", "Abbrechen", "&Ja", "&Nein", ...)
+// and the open and save file dialogs. The boxes are toolkit windows under qt/QtDialogs.cpp;
+// a hook lets the scripted test driver answer them instead.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "vcl/Forms.h"
+
+namespace vcl {
+
+enum TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation, mtCustom };
+extern const EnumName kMsgDlgTypeNames[5];
+KV_ENUM_TYPE(TMsgDlgType, kMsgDlgTypeNames);
+
+enum TMsgDlgBtn { mbYes, mbNo, mbOK, mbCancel, mbAbort, mbRetry, mbIgnore, mbAll, mbHelp };
+using TMsgDlgButtons = TSet<TMsgDlgBtn>;
+extern const EnumName kMsgDlgBtnNames[9];
+KV_ENUM_TYPE(TMsgDlgBtn, kMsgDlgBtnNames);
+
+// The German caption of a button, and the modal result it gives.
+const char* MsgDlgButtonCaption(TMsgDlgBtn button);
+TModalResult MsgDlgButtonResult(TMsgDlgBtn button);
+// "Warnung", "Fehler", "Information", "Bestätigen"; mtCustom has the application's title.
+std::string MsgDlgTitle(TMsgDlgType type);
+
+// Shows the message with the buttons in the class library's order and returns the modal
+// result of the one pressed; the close box gives mrCancel. OK, else Yes, is the default
+// button; Cancel, else No, answers Escape. No button at all shows OK.
+TModalResult MessageDlg(const std::string& message, TMsgDlgType type, TMsgDlgButtons buttons);
+// An information box with one "OK" button and the application's title.
+void ShowMessage(const std::string& message);
+
+struct MessageDlgRequest {
+  std::string title;
+  std::string message;
+  TMsgDlgType type;
+  std::vector<TMsgDlgBtn> buttons;  // in the order shown
+};
+// Answers every message box instead of showing it (tests, the scripted driver); null to
+// show them again.
+void SetMessageDlgHook(std::function<TModalResult(const MessageDlgRequest&)> hook);
+
+struct FileDialogRequest {
+  bool save = false;
+  std::string title;
+  std::string fileName;  // proposed
+  std::string filter;    // "Textdateien (*.txt)|*.txt|Alle Dateien (*.*)|*.*"
+  std::string initialDir;
+};
+// Returns the chosen path, or nothing when the user cancelled.
+std::optional<std::string> RunFileDialog(const FileDialogRequest& request);
+void SetFileDialogHook(std::function<std::optional<std::string>(const FileDialogRequest&)> hook);
+
+}  // namespace vcl

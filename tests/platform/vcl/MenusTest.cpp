@@ -1,0 +1,141 @@
+// Menus: the item tree in streams, radio items, short cuts and the form's Menu.
+#include <gtest/gtest.h>
+
+#include "vcl/Filer.h"
+#include "vcl/Forms.h"
+#include "vcl/Menus.h"
+#include "vcl/PropAccess.h"
+#include "vcl/TextForm.h"
+
+namespace {
+
+using namespace vcl;
+
+class TMenuForm : public TForm {
+public:
+  KV_CLASS(TMenuForm)
+  explicit TMenuForm(TComponent* owner) : TForm(owner) {}
+  void EndeClick(TObject* sender) { clicked.push_back(static_cast<TComponent*>(sender)->Name()); }
+  std::vector<std::string> clicked;
+};
+
+const TMetaClass& TMenuForm::StaticClass() {
+  static const TMetaClass meta =
+      MetaClassOf<TMenuForm, TForm>("TMenuForm").Methods({Method("EndeClick", &TMenuForm::EndeClick)});
+  return meta;
+}
+
+constexpr const char* kMenuForm =
+    "object Haupt: TMenuForm\n"
+    "  Left = 0\n"
+    "  Top = 0\n"
+    "  Width = 300\n"
+    "  Height = 200\n"
+    "  Font.Charset = DEFAULT_CHARSET\n"
+    "  Font.Color = clWindowText\n"
+    "  Font.Height = -11\n"
+    "  Font.Name = 'MS Sans Serif'\n"
+    "  Font.Style = []\n"
+    "  Menu = Hauptmenue\n"
+    "  object Hauptmenue: TMainMenu\n"
+    "    Left = 16\n"
+    "    Top = 8\n"
+    "    object Datei: TMenuItem\n"
+    "      Caption = '&Datei'\n"
+    "      object Drucken: TMenuItem\n"
+    "        Caption = '&Drucken...'\n"
+    "        ShortCut = 16464\n"
+    "      end\n"
+    "      object Strich: TMenuItem\n"
+    "        Caption = '-'\n"
+    "      end\n"
+    "      object Ende: TMenuItem\n"
+    "        Caption = '&Beenden'\n"
+    "        OnClick = EndeClick\n"
+    "      end\n"
+    "    end\n"
+    "    object Ansicht: TMenuItem\n"
+    "      Caption = '&Ansicht'\n"
+    "      Enabled = False\n"
+    "    end\n"
+    "  end\n"
+    "end\n";
+
+class Menus : public ::testing::Test {
+protected:
+  void SetUp() override {
+    RegisterClasses({&TMenuForm::StaticClass(), &TMainMenu::StaticClass(), &TPopupMenu::StaticClass(),
+                     &TMenuItem::StaticClass()});
+  }
+};
+
+TEST_F(Menus, ItemTreeStreamsAsChildrenAndReadsBackTheSame) {
+  std::unique_ptr<TComponent> root(ReadComponentStream(ObjectTextToBinary(kMenuForm)));
+  auto& form = static_cast<TMenuForm&>(*root);
+  auto* menu = static_cast<TMainMenu*>(form.FindComponent("Hauptmenue"));
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(form.Menu(), menu);
+  ASSERT_EQ(menu->Items()->Count(), 2);
+  TMenuItem* datei = menu->Items()->Items(0);
+  EXPECT_EQ(datei->Name(), "Datei");
+  ASSERT_EQ(datei->Count(), 3);
+  EXPECT_TRUE(datei->Items(1)->IsLine());
+  EXPECT_EQ(datei->Items(2)->Parent(), datei);
+  EXPECT_EQ(datei->Items(2)->Menu(), menu);
+  EXPECT_FALSE(menu->Items()->Items(1)->Enabled());
+
+  datei->Items(2)->Click();
+  EXPECT_EQ(form.clicked, (std::vector<std::string>{"Ende"}));
+  EXPECT_EQ(menu->FindItem(ShortCut('P', false, true, false)), datei->Items(0));
+
+  EXPECT_EQ(ObjectBinaryToText(WriteComponentStream(form)), kMenuForm);
+}
+
+TEST_F(Menus, FreeingAnItemFreesItsChildrenAndTheFormForgetsAFreedMenu) {
+  std::unique_ptr<TComponent> root(ReadComponentStream(ObjectTextToBinary(kMenuForm)));
+  auto& form = static_cast<TMenuForm&>(*root);
+  int before = form.ComponentCount();
+  delete form.FindComponent("Datei");
+  EXPECT_EQ(form.ComponentCount(), before - 4);
+  auto* menu = static_cast<TMainMenu*>(form.FindComponent("Hauptmenue"));
+  EXPECT_EQ(menu->Items()->Count(), 1);
+  delete menu;
+  EXPECT_EQ(form.Menu(), nullptr);
+  EXPECT_EQ(form.ComponentCount(), 0);
+}
+
+TEST_F(Menus, RadioItemsOfAGroupExcludeEachOther) {
+  TPopupMenu popup(nullptr);
+  TMenuItem* items[3];
+  for (auto*& item : items) {
+    item = new TMenuItem(&popup);
+    item->SetRadioItem(true);
+    popup.Items()->Add(item);
+  }
+  items[2]->SetGroupIndex(1);
+  items[0]->SetChecked(true);
+  items[2]->SetChecked(true);
+  items[1]->SetChecked(true);
+  EXPECT_FALSE(items[0]->Checked());
+  EXPECT_TRUE(items[1]->Checked());
+  EXPECT_TRUE(items[2]->Checked());  // another group
+  EXPECT_THROW(popup.Items()->Add(items[0]), EInvalidOperation);
+}
+
+TEST_F(Menus, ShortCutTextsAreGerman) {
+  struct Row {
+    TShortCut shortCut;
+    const char* text;
+  } rows[] = {{ShortCut('S', false, true, false), "Strg+S"},
+              {ShortCut(0x74, true, false, false), "Umschalt+F5"},
+              {ShortCut(0x2E, false, false, false), "Entf"},
+              {ShortCut('X', false, false, true), "Alt+X"},
+              {0, ""}};
+  for (const Row& r : rows) EXPECT_EQ(ShortCutToText(r.shortCut), r.text);
+  TMenuItem item(nullptr);
+  SetPropText(item, "ShortCut", "16467");
+  EXPECT_EQ(item.ShortCut(), ShortCut('S', false, true, false));
+  EXPECT_EQ(GetPropText(item, "Break"), "mbNone");
+}
+
+}  // namespace
