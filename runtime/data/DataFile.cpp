@@ -325,6 +325,18 @@ void TDataFile::SetIndexName(const std::string& name) {
   RecordChanged();
 }
 
+void TDataFile::SelectIndexKeepingRecord(const std::string& indexName) {
+  if (!m_table || !m_table->Active()) return;
+  const bool had = !m_table->IsEmpty();
+  const db::Bookmark mark = had ? m_table->GetBookmark() : db::Bookmark();
+  m_table->SetIndexName(indexName);
+  if (!indexName.empty() || m_indexFieldNames.empty()) {
+    ApplyRange();
+    ApplyMaster();
+  }
+  if (had) m_table->GotoBookmark(mark);
+}
+
 void TDataFile::SetIndexFieldNames(const std::string& names) {
   m_indexFieldNames = names;
   if (names.empty() || IsLoading() || !m_table || !m_table->Active()) return;

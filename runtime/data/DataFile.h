@@ -146,6 +146,9 @@ public:
   db::QueryCursor* Query() const { return m_query.get(); }
   // The current record as a record data set (table or query); kv::RuntimeError when closed.
   RecordDataSet& Records();
+  // Selects an index of the table keeping the current record, and applies Range and the
+  // master link again (a change of index drops the table's range).
+  void SelectIndexKeepingRecord(const std::string& indexName);
   // Tells details and OnChangeRecord that the current record changed as a whole.
   void RecordChanged();
   // Asked before a missing AutoCreate table is re-created ("Datendatei ... existiert nicht.").

@@ -262,8 +262,11 @@ bool TSatz::WriteRecordTo(RecordDataSet& target, bool compare, const std::vector
   try {
     if (target.IsTable()) {
       if (compare && !target.Inserting()) target.Refresh();
+      // Only the remembered record itself is compared: a buffer read from one record and
+      // written to another (its key changed) is no concurrent change.
+      const auto current = target.TakeBookmark();
       if (compare && m_remembered.source == target.Identity() && m_remembered.bookmark && !m_remembered.raw.empty() &&
-          !target.Inserting()) {
+          !target.Inserting() && current && current->row.id == m_remembered.bookmark->row.id) {
         const int n = std::min(target.FieldCount(), static_cast<int>(m_remembered.raw.size()));
         for (int i = 0; i < n; ++i)
           if (!SameStored(target.FieldDefAt(i), m_remembered.raw[static_cast<std::size_t>(i)], target.Get(i)))
