@@ -184,8 +184,10 @@ void TDataFile::Detach(TDataFile* detail) { m_details.erase(std::remove(m_detail
 
 bool TDataFile::Active() const {
   if (IsLoading()) return m_wantActive;
-  return (m_table && m_table->Active()) || (m_query && m_query->Active());
+  return m_systemOpen || (m_table && m_table->Active()) || (m_query && m_query->Active());
 }
+
+bool TDataFile::IsSystemFile() const { return base::AnsiLowerCase(m_databaseName) == "kvsystem"; }
 
 void TDataFile::SetActive(bool on) {
   m_wantActive = on;
@@ -215,6 +217,11 @@ std::string TDataFile::SubstitutedSql() const {
 }
 
 void TDataFile::Open() {
+  if (IsSystemFile()) {
+    m_records = std::make_unique<MemRecordDataSet>(m_systemRecord);
+    m_systemOpen = true;
+    return;
+  }
   try {
     if (!m_sql->Text().empty() && m_sql->Text().find_first_not_of(" \r\n") != std::string::npos) {
       m_records.reset();
@@ -291,6 +298,7 @@ void TDataFile::RecreateFromStructure() {
 }
 
 void TDataFile::Close() {
+  m_systemOpen = false;
   m_records.reset();
   m_table.reset();
   m_query.reset();

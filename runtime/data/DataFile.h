@@ -5,6 +5,7 @@
 #pragma once
 
 #include "data/FilterExpression.h"
+#include "data/MemDataSet.h"
 #include "data/RecordDataSet.h"
 #include "db/QueryCursor.h"
 #include "db/Session.h"
@@ -149,6 +150,10 @@ public:
   // Selects an index of the table keeping the current record, and applies Range and the
   // master link again (a change of index drops the table's range).
   void SelectIndexKeepingRecord(const std::string& indexName);
+  // A data file of the database "kvsystem": no table, but one in-memory record with the
+  // structure of the buffer last written into it (the system calls read it by position).
+  bool IsSystemFile() const;
+  TMemDataSet& SystemRecord() { return m_systemRecord; }
   // Tells details and OnChangeRecord that the current record changed as a whole.
   void RecordChanged();
   // Asked before a missing AutoCreate table is re-created ("Datendatei ... existiert nicht.").
@@ -189,6 +194,8 @@ private:
   std::unique_ptr<db::TableCursor> m_table;
   std::unique_ptr<db::QueryCursor> m_query;
   std::unique_ptr<RecordDataSet> m_records;
+  TMemDataSet m_systemRecord;
+  bool m_systemOpen = false;
   std::optional<FilterExpression> m_filter;
   const db::TableCursor* m_deciding = nullptr;
   bool m_rangeBlocked = false;    // a range that failed: nothing is shown

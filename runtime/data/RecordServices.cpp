@@ -173,13 +173,17 @@ void KVRead(TDataFile& file, TSatz& buffer, std::string_view mode) {
 void KVWrite(TDataFile& file, TSatz& buffer, std::string_view mode) {
   g_current = &file;
   Open(file);
-  if (!file.Table()) {
+  if (IsSystemFile(file)) {
+    // The in-memory record takes the buffer's structure, then the buffer's values.
+    if (file.SystemRecord().FieldDesc() != buffer.DataSet().FieldDesc())
+      file.SystemRecord().SetFieldDesc(buffer.DataSet().FieldDesc());
     buffer.WriteRecordTo(file.Records(), false);
+    if (!SystemCallWrite) throw RuntimeError("Systemaufruf nicht verfügbar");
+    SystemCallWrite(file, buffer);
     return;
   }
-  if (IsSystemFile(file)) {
+  if (!file.Table()) {
     buffer.WriteRecordTo(file.Records(), false);
-    if (SystemCallWrite) SystemCallWrite(file, buffer);
     return;
   }
   db::TableCursor& t = TableOf(file);
