@@ -1,6 +1,7 @@
 #include "core/KeywordList.h"
 #include "core/ServiceProtocol.h"
 #include "data/DataFile.h"
+#include "data/FieldHelpers.h"
 #include "data/FilterExpression.h"
 #include "runtime/data/RecordFixture.h"
 #include "vcl/Filer.h"
@@ -265,6 +266,34 @@ TEST_F(DataFile, AMissingAutoCreateTableIsCreatedFromItsStreamedStructure) {
   ASSERT_NE(made.PrimaryIndex(), nullptr);
   EXPECT_EQ(made.PrimaryIndex()->fields, std::vector<std::string>{"NR"});
   EXPECT_NE(made.FindIndex("NR"), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DataFile, StructureFromGivesTheBufferTheFieldsOfTheTable) {
+  kv::PlugFieldHelpers();
+  auto* target = Buffer(defs, "Leer", {});
+  target->SetOrder("StrukturVon Kunden_Datei");
+  const auto& set = target->DataSet();
+  ASSERT_EQ(set.FieldCount(), 3);
+  EXPECT_EQ(set.Field(1).Name(), "NAME");
+  EXPECT_EQ(set.Field(1).Size(), 30);
+  EXPECT_EQ(set.Field(2).Type(), db::ftFloat);
+  EXPECT_EQ(target->DataFileName(), "kunden_datei");
+}
+
+TEST_F(DataFile, AliasToPathAndTryOpen) {
+  EXPECT_EQ(kv::AliasToPath("C:\\DATEN"), "C:\\DATEN");
+  EXPECT_EQ(kv::AliasToPath(""), "");
+  EXPECT_EQ(kv::AliasToPath("TESTDB"), dir + "\\");
+  EXPECT_TRUE(kv::TryOpenDataSet(*file));
+  auto* missing = new TDatenDatei(defs);
+  missing->SetName("Fehlt_Datei");
+  missing->SetDatabaseName("TESTDB");
+  missing->SetTableName("GIBTSNICHT");
+  EXPECT_FALSE(kv::TryOpenDataSet(*missing));
 }
 
 }  // namespace
