@@ -1,0 +1,223 @@
+// The data-file component TDataFile: the 4GL's table variable over one table of the engine
+// (optionally viewed through an SQL query), with its commands, its filter, range and
+// master/detail link, field access by name and the statements modules run through it.
+// TDatenDatei is the class that forms hold.
+#pragma once
+
+#include "data/FilterExpression.h"
+#include "data/MemDataSet.h"
+#include "data/RecordDataSet.h"
+#include "db/QueryCursor.h"
+#include "db/Session.h"
+#include "db/TableCursor.h"
+#include "vcl/ExtCtrls.h"
+#include "vcl/Strings.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kv {
+
+class TSatz;
+
+// The engine session the data files open their tables in (one per program).
+void SetEngineSession(db::Session* session);
+db::Session& EngineSession();  // kv::RuntimeError when none is set
+
+// Set by the project loader after a project whose program forms include a "DEFS" form was
+// loaded; cleared at the start of every load. OnChangeRecord is raised only while it is set.
+bool DefsMerged();
+void SetDefsMerged(bool on);
+
+// The definitions form's component of that name ("$" removed), or null.
+vcl::TComponent* FindDefinitionComponent(std::string_view name);
+
+class TDataFile : public vcl::TPanel {
+public:
+  KV_CLASS(TDataFile)
+  explicit TDataFile(vcl::TComponent* owner);
+  ~TDataFile() override;
+
+  // ---- published ----
+  bool Active() const;
+  void SetActive(bool on);
+  std::string TableName() const { return m_tableName; }
+  void SetTableName(const std::string& name);
+  std::string NewTableName() const { return m_tableName; }
+  void SetNewTableName(const std::string& name);
+  std::string DatabaseName() const { return IsLoading() ? std::string() : m_databaseName; }
+  void SetDatabaseName(const std::string& name);
+  std::string IndexName() const { return m_indexName; }
+  void SetIndexName(const std::string& name);
+  std::string IndexFieldNames() const { return m_indexFieldNames; }
+  void SetIndexFieldNames(const std::string& names);
+  int KeyFieldCount() const { return m_keyFieldCount; }
+  void SetKeyFieldCount(int count) { m_keyFieldCount = count; }
+  std::string Range() const { return m_range; }
+  void SetRange(const std::string& range);
+  bool Filtered() const { return m_filtered; }
+  void SetFiltered(bool on);
+  std::string FilterText() const { return m_filterText; }
+  void SetFilterText(const std::string& text);
+  std::string MasterSource() const { return m_masterSource; }
+  void SetMasterSource(const std::string& name);
+  std::string MasterFields() const { return m_masterFields; }
+  void SetMasterFields(const std::string& fields);
+  bool Accept() const { return m_accept; }
+  void SetAccept(bool on) { m_accept = on; }
+  bool AutoCreate() const { return m_autoCreate; }
+  void SetAutoCreate(bool on) { m_autoCreate = on; }
+  std::string FilterField() const { return m_filterField; }
+  void SetFilterField(const std::string& name) { m_filterField = name; }
+  double FilterFieldValue() const;
+  void SetFilterFieldValue(double);
+  std::string FilterFieldText() const;
+  void SetFilterFieldText(const std::string&);
+  std::string Field() const { return m_field; }
+  void SetField(const std::string& name) { m_field = name; }
+  double FieldValue() const;
+  void SetFieldValue(double value);
+  std::string FieldText() const;
+  void SetFieldText(const std::string& text);
+  std::string FieldType() const;
+  void SetFieldType(const std::string&);
+  int FieldSize() const;
+  void SetFieldSize(int);
+  vcl::TStrings* SQL() const { return m_sql.get(); }
+  void SetSQL(vcl::TStrings* lines);
+  vcl::TStrings* SQLFields() const { return m_sqlFields.get(); }
+  void SetSQLFields(vcl::TStrings* lines) { m_sqlFields->Assign(*lines); }
+  vcl::TStrings* SQLConditions() const { return m_sqlConditions.get(); }
+  void SetSQLConditions(vcl::TStrings* lines) { m_sqlConditions->Assign(*lines); }
+  vcl::TStrings* VisibleFields() const { return m_visibleFields.get(); }
+  void SetVisibleFields(vcl::TStrings* lines) { m_visibleFields->Assign(*lines); }
+  vcl::TStrings* VirtualFields() const { return m_virtualFields.get(); }
+  void SetVirtualFields(vcl::TStrings* lines) { m_virtualFields->Assign(*lines); }
+  vcl::TStrings* Formulas() const { return m_formulas.get(); }
+  void SetFormulas(vcl::TStrings* lines) { m_formulas->Assign(*lines); }
+  std::string Order() const { return m_order; }
+  void SetOrder(const std::string& order);
+  int RecordCount() const;
+  void SetRecordCount(int);
+  bool EoF() const;
+  void SetEoF(bool);
+  bool BoF() const;
+  void SetBoF(bool);
+  bool Unique() const { return m_unique; }
+  void SetUnique(bool on) { m_unique = on; }
+  std::string ParamName() const { return m_paramName; }
+  void SetParamName(const std::string& name) { m_paramName = name; }
+  std::string ParamValue() const;
+  void SetParamValue(const std::string& value);
+  bool SyncSQLByRange() const { return m_syncSqlByRange; }
+  void SetSyncSQLByRange(bool on) { m_syncSqlByRange = on; }
+  bool SQLDirect() const { return m_sqlDirect; }
+  void SetSQLDirect(bool on) { m_sqlDirect = on; }
+  std::string SQLSelect() const;
+  void SetSQLSelect(const std::string& sql);
+  std::string SQLExec() const { return m_lastStatement; }
+  void SetSQLExec(const std::string& sql);
+  bool AS400Optimize() const { return false; }
+  void SetAS400Optimize(bool) {}
+  bool NULLAsBlanks() const { return m_nullAsBlanks; }
+  void SetNULLAsBlanks(bool on) { m_nullAsBlanks = on; }
+  int Bookmark() const;
+  void SetBookmark(int handle);
+  std::string JDriver() const { return m_jDriver; }
+  void SetJDriver(const std::string& v) { m_jDriver = v; }
+  std::string JDataSource() const { return m_jDataSource; }
+  void SetJDataSource(const std::string& v) { m_jDataSource = v; }
+  std::string JUser() const { return m_jUser; }
+  void SetJUser(const std::string& v) { m_jUser = v; }
+  std::string JPassword() const { return m_jPassword; }
+  void SetJPassword(const std::string& v) { m_jPassword = v; }
+
+  vcl::TNotifyEvent m_onChangeRecord;
+  vcl::TNotifyEvent m_onPostRecord;
+  vcl::TNotifyEvent m_onCheckRecord;
+
+  // ---- for the record services and the run-time ----
+  // The table cursor (null while closed or while SQL text is shown).
+  db::TableCursor* Table() const { return m_table.get(); }
+  db::QueryCursor* Query() const { return m_query.get(); }
+  // The current record as a record data set (table or query); kv::RuntimeError when closed.
+  RecordDataSet& Records();
+  // Selects an index of the table keeping the current record, and applies Range and the
+  // master link again (a change of index drops the table's range).
+  void SelectIndexKeepingRecord(const std::string& indexName);
+  // A data file of the database "kvsystem": no table, but one in-memory record with the
+  // structure of the buffer last written into it (the system calls read it by position).
+  bool IsSystemFile() const;
+  TMemDataSet& SystemRecord() { return m_systemRecord; }
+  // Tells details and OnChangeRecord that the current record changed as a whole.
+  void RecordChanged();
+  // Asked before a missing AutoCreate table is re-created ("Datendatei ... existiert nicht.").
+  static std::function<bool(const std::string& question)> ConfirmHook;
+  // The "StrucTable" bytes: our engine's one-table database file, the key-field text.
+  std::vector<std::uint8_t> StructureBytes();
+
+  void Loaded() override;
+  void DefineProperties(vcl::TFiler& filer) override;
+
+private:
+  void Open();
+  void Close();
+  void OpenTable();
+  void ApplyIndex();
+  void ApplyRange();
+  void ApplyFilter();
+  void ApplyMaster();
+  void RecreateFromStructure();
+  std::string SubstitutedSql() const;
+  void Execute(const std::string& command, std::string arguments);
+  TSatz& BufferNamed(const std::string& name) const;
+  void KeySearch(TSatz& buffer, bool exact);
+  void InsertStatement(TSatz& buffer, const std::vector<std::string>& excluded);
+  int FieldNoOrThrow() const;
+  void PostField(const db::Value& value);
+  void Detach(TDataFile* detail);
+
+  std::string m_tableName, m_databaseName, m_indexName, m_indexFieldNames, m_range, m_filterText;
+  std::string m_masterSource, m_masterFields, m_filterField, m_field, m_order, m_paramName;
+  std::string m_lastStatement, m_jDriver, m_jDataSource, m_jUser, m_jPassword;
+  bool m_wantActive = false, m_filtered = false, m_accept = true, m_autoCreate = false, m_unique = false;
+  bool m_syncSqlByRange = false, m_sqlDirect = false, m_nullAsBlanks = false, m_inPost = false;
+  int m_keyFieldCount = 0;
+  std::unique_ptr<vcl::TStringList> m_sql, m_sqlFields, m_sqlConditions, m_visibleFields, m_virtualFields, m_formulas;
+  std::map<std::string, std::string> m_params;  // lower-case name → value
+
+  std::unique_ptr<db::TableCursor> m_table;
+  std::unique_ptr<db::QueryCursor> m_query;
+  std::unique_ptr<RecordDataSet> m_records;
+  TMemDataSet m_systemRecord;
+  bool m_systemOpen = false;
+  std::optional<FilterExpression> m_filter;
+  const db::TableCursor* m_deciding = nullptr;
+  bool m_rangeBlocked = false;    // a range that failed: nothing is shown
+  bool m_noMasterRecord = false;  // a detail whose master has no record shows none  // the cursor while the filter decides
+
+  TDataFile* m_master = nullptr;
+  std::vector<TDataFile*> m_details;
+
+  std::map<int, db::Bookmark> m_bookmarks;
+  int m_nextBookmark = 1;
+
+  // The structure copy of a stream for AutoCreate, kept until the next successful open.
+  std::vector<std::uint8_t> m_structure;
+  std::vector<std::string> m_structureKeys;
+};
+
+class TDatenDatei : public TDataFile {
+public:
+  KV_CLASS(TDatenDatei)
+  explicit TDatenDatei(vcl::TComponent* owner) : TDataFile(owner) {}
+};
+
+void RegisterDataFileClasses();
+
+}  // namespace kv

@@ -1,0 +1,68 @@
+#include "data/FieldCache.h"
+
+#include "data/RecordBuffer.h"
+#include "vcl/Classes.h"
+
+namespace kv {
+
+namespace {
+bool g_dataSetGlobal = true;
+}
+
+bool DataSetGlobal() { return g_dataSetGlobal; }
+void SetDataSetGlobal(bool on) { g_dataSetGlobal = on; }
+
+std::string AsciiLower(std::string_view text) {
+  std::string out(text);
+  for (char& c : out)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return out;
+}
+
+FieldCache& TheFieldCache() {
+  static FieldCache cache;
+  return cache;
+}
+
+void FieldCache::SetRoot(vcl::TComponent* root) {
+  m_root = root;
+  Clear();
+}
+
+// One pass over every buffer's fields fills the entries of every name at once; a name
+// that is not there gets its empty entry on first use.
+void FieldCache::BuildAll() {
+  m_built = true;
+  if (!m_root) return;
+  for (const char* formName : {"Definitionen", "SystemForm"}) {
+    vcl::TComponent* form = m_root->FindComponent(formName);
+    if (!form) continue;
+    for (int i = 0; i < form->ComponentCount(); ++i) {
+      auto* buffer = dynamic_cast<TSatz*>(form->Components(i));
+      if (!buffer) continue;
+      TMemDataSet& set = buffer->DataSet();
+      for (int f = 0; f < set.FieldCount(); ++f) {
+        TMemField& field = set.Field(f);
+        Entry& entry = m_entries[AsciiLower(field.Name())];
+        entry.fields.push_back(&field);
+        entry.representative = &field;
+      }
+    }
+  }
+}
+
+const FieldCache::Entry& FieldCache::Lookup(std::string_view name) {
+  if (!m_built) BuildAll();
+  std::string key = AsciiLower(name);
+  auto it = m_entries.find(key);
+  if (it == m_entries.end()) it = m_entries.emplace(std::move(key), Entry()).first;
+  return it->second;
+}
+
+TMemField* FieldCache::GetFieldsByName(std::string_view name, std::vector<TMemField*>* list) {
+  const Entry& entry = Lookup(name);
+  if (list) list->insert(list->end(), entry.fields.begin(), entry.fields.end());
+  return entry.representative;
+}
+
+}  // namespace kv

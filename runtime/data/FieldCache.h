@@ -1,0 +1,62 @@
+// The field cache: a lower-case field name to every field of that name in the record
+// buffers owned by the forms "Definitionen" and "SystemForm" (in that order, each form's
+// buffers in component order, each buffer's fields in field order). The representative is
+// the last field found. Misses are cached too. The named variables of the modules live here.
+#pragma once
+
+#include "data/MemDataSet.h"
+
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace vcl {
+class TComponent;
+}
+
+namespace kv {
+
+class FieldCache {
+public:
+  struct Entry {
+    TMemField* representative = nullptr;
+    std::vector<TMemField*> fields;
+  };
+
+  // The component that owns the two forms (the interpreter form); null: no fields at all.
+  void SetRoot(vcl::TComponent* root);
+  vcl::TComponent* Root() const { return m_root; }
+
+  // The entry of that name (built on a miss). Never null.
+  const Entry& Lookup(std::string_view name);
+  // The representative or null; the fields of the name are appended to list when given.
+  TMemField* GetFieldsByName(std::string_view name, std::vector<TMemField*>* list = nullptr);
+  // Called whenever the set of fields can change.
+  void Clear() {
+    m_entries.clear();
+    m_built = false;
+  }
+  std::size_t EntryCount() const { return m_entries.size(); }
+
+private:
+  void BuildAll();
+
+  vcl::TComponent* m_root = nullptr;
+  std::unordered_map<std::string, Entry> m_entries;
+  bool m_built = false;
+};
+
+// The run-time's one cache (InitFieldCache of start-up is its first use).
+FieldCache& TheFieldCache();
+inline void ClearFieldCache() { TheFieldCache().Clear(); }
+
+// The System component's DataSetGlobal (true from start-up): copies reach every field of
+// the same name, not only the buffer's own.
+bool DataSetGlobal();
+void SetDataSetGlobal(bool on);
+
+// Plain ASCII lower-casing, as the cache compares names.
+std::string AsciiLower(std::string_view text);
+
+}  // namespace kv

@@ -1,0 +1,48 @@
+#include "data/FieldHelpers.h"
+
+#include "core/RuntimeError.h"
+#include "data/DataFile.h"
+#include "data/FieldCache.h"
+#include "data/RecordBuffer.h"
+
+namespace kv {
+
+std::string AliasToPath(std::string_view aliasOrPath) {
+  if (aliasOrPath.find('\\') != std::string_view::npos) return std::string(aliasOrPath);
+  if (aliasOrPath.empty()) return {};
+  std::string path = EngineSession().Alias(aliasOrPath).Param("PATH");
+  if (!path.empty() && path.back() != '\\') path += '\\';
+  return path;
+}
+
+bool TryOpenDataSet(TDataFile& file) {
+  try {
+    file.SetActive(true);
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+void SetRecordStructureFrom(std::string_view sourceName, TSatz& buffer) {
+  auto* file = dynamic_cast<TDataFile*>(FindDefinitionComponent(sourceName));
+  if (!file) throw RuntimeError("Komponente " + std::string(sourceName) + " nicht gefunden");
+  if (!file->Active()) file->SetActive(true);
+  RecordDataSet& records = file->Records();
+  std::vector<std::string> lines;
+  for (int i = 0; i < records.FieldCount(); ++i) {
+    const db::FieldDef& def = records.FieldDefAt(i);
+    const std::string word = db::FieldTypeName(def.type);
+    if (word.empty()) continue;
+    lines.push_back(def.name + ";" + word + ";" + std::to_string(def.size));
+  }
+  buffer.SetFieldDescLines(std::move(lines));
+  buffer.SetDataFileName(std::string(sourceName));
+  ClearFieldCache();
+}
+
+void PlugFieldHelpers() {
+  TSatz::StructureFromHook = [](TSatz& buffer, const std::string& lowerName) { SetRecordStructureFrom(lowerName, buffer); };
+}
+
+}  // namespace kv

@@ -1,0 +1,277 @@
+#include "data/FilterExpression.h"
+
+#include "base/AnsiCase.h"
+#include "core/RuntimeError.h"
+#include "data/MemDataSet.h"
+
+#include <cctype>
+#include <vector>
+
+namespace kv {
+
+namespace {
+
+struct Replacement {
+  const char* from;
+  const char* to;
+};
+constexpr Replacement kReplacements[] = {
+    {" und ", " and "}, {" oder ", " or "}, {"'", "\""}, {"falsch", "false"}, {"wahr", "true"},
+};
+
+// Applies one replacement outside quoted stretches. Quotes are ' and " as the text has them
+// at this step (the apostrophes are turned into double quotes by the third replacement).
+std::string ReplaceOutsideQuotes(const std::string& text, std::string_view from, std::string_view to) {
+  std::string out;
+  char quote = 0;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const char c = text[i];
+    if (quote) {
+      out += c;
+      if (c == quote) quote = 0;
+      ++i;
+      continue;
+    }
+    if (c == '"' || (from != "'" && c == '\'')) {
+      quote = c;
+      out += c;
+      ++i;
+      continue;
+    }
+    if (text.size() - i >= from.size() && base::AnsiLowerCase(text.substr(i, from.size())) == from) {
+      out += to;
+      i += from.size();
+      if (from == "'") {
+        // The quoted stretch itself is copied unchanged up to its closing apostrophe.
+        const auto end = text.find('\'', i);
+        const std::size_t stop = end == std::string::npos ? text.size() : end;
+        out.append(text, i, stop - i);
+        if (end != std::string::npos) out += to;
+        i = end == std::string::npos ? stop : end + 1;
+      }
+      continue;
+    }
+    out += c;
+    ++i;
+  }
+  return out;
+}
+
+enum class Tok { End, Name, Text, Number, Op, LParen, RParen, And, Or, Not, True, False };
+
+struct Token {
+  Tok kind = Tok::End;
+  std::string text;
+};
+
+class Lexer {
+public:
+  explicit Lexer(std::string_view s) : m_s(s) {}
+  Token Next() {
+    while (m_i < m_s.size() && m_s[m_i] == ' ') ++m_i;
+    if (m_i >= m_s.size()) return {};
+    const char c = m_s[m_i];
+    if (c == '"') {
+      const auto end = m_s.find('"', m_i + 1);
+      if (end == std::string_view::npos) Fail();
+      Token t{Tok::Text, std::string(m_s.substr(m_i + 1, end - m_i - 1))};
+      m_i = end + 1;
+      return t;
+    }
+    if (c == '(') return ++m_i, Token{Tok::LParen, "("};
+    if (c == ')') return ++m_i, Token{Tok::RParen, ")"};
+    if (c == '=' || c == '<' || c == '>') {
+      std::string op(1, c);
+      ++m_i;
+      if (m_i < m_s.size() && (m_s[m_i] == '=' || (c == '<' && m_s[m_i] == '>'))) op += m_s[m_i++];
+      return {Tok::Op, op};
+    }
+    if (std::isdigit(static_cast<unsigned char>(c)) || c == '-' || c == '.') {
+      std::size_t j = m_i + 1;
+      while (j < m_s.size() && (std::isdigit(static_cast<unsigned char>(m_s[j])) || m_s[j] == '.' || m_s[j] == ',')) ++j;
+      Token t{Tok::Number, std::string(m_s.substr(m_i, j - m_i))};
+      m_i = j;
+      return t;
+    }
+    std::size_t j = m_i;
+    while (j < m_s.size() && m_s[j] != ' ' && m_s[j] != '(' && m_s[j] != ')' && m_s[j] != '=' && m_s[j] != '<' &&
+           m_s[j] != '>' && m_s[j] != '"')
+      ++j;
+    if (j == m_i) Fail();
+    std::string word(m_s.substr(m_i, j - m_i));
+    m_i = j;
+    const std::string lower = base::AnsiLowerCase(word);
+    if (lower == "and") return {Tok::And, word};
+    if (lower == "or") return {Tok::Or, word};
+    if (lower == "not") return {Tok::Not, word};
+    if (lower == "true") return {Tok::True, word};
+    if (lower == "false") return {Tok::False, word};
+    return {Tok::Name, word};
+  }
+  [[noreturn]] void Fail() const { throw RuntimeError("Filter ungültig: " + std::string(m_s)); }
+
+private:
+  std::string_view m_s;
+  std::size_t m_i = 0;
+};
+
+}  // namespace
+
+struct FilterExpression::Node {
+  enum class Kind { And, Or, Not, Compare } kind = Kind::Compare;
+  std::shared_ptr<const Node> left, right;
+  int field = -1;
+  std::string op;
+  db::Value value;
+  db::TFieldType type = db::ftUnknown;
+};
+
+std::string TranslateFilterText(std::string_view text) {
+  std::string out(text);
+  for (const Replacement& r : kReplacements) out = ReplaceOutsideQuotes(out, r.from, r.to);
+  return out;
+}
+
+namespace {
+
+using NodePtr = std::shared_ptr<const FilterExpression::Node>;
+
+class Parser {
+public:
+  Parser(std::string_view text, const FilterExpression::FieldLookup& lookup, const FilterExpression::FieldType& type)
+      : m_lex(text), m_lookup(lookup), m_type(type) {
+    Advance();
+  }
+  NodePtr Parse() {
+    NodePtr n = Or();
+    if (m_tok.kind != Tok::End) m_lex.Fail();
+    return n;
+  }
+
+private:
+  using Node = FilterExpression::Node;
+  void Advance() { m_tok = m_lex.Next(); }
+  NodePtr Or() {
+    NodePtr n = And();
+    while (m_tok.kind == Tok::Or) {
+      Advance();
+      auto o = std::make_shared<Node>();
+      o->kind = Node::Kind::Or;
+      o->left = n;
+      o->right = And();
+      n = o;
+    }
+    return n;
+  }
+  NodePtr And() {
+    NodePtr n = Unary();
+    while (m_tok.kind == Tok::And) {
+      Advance();
+      auto o = std::make_shared<Node>();
+      o->kind = Node::Kind::And;
+      o->left = n;
+      o->right = Unary();
+      n = o;
+    }
+    return n;
+  }
+  NodePtr Unary() {
+    if (m_tok.kind == Tok::Not) {
+      Advance();
+      auto o = std::make_shared<Node>();
+      o->kind = Node::Kind::Not;
+      o->left = Unary();
+      return o;
+    }
+    if (m_tok.kind == Tok::LParen) {
+      Advance();
+      NodePtr n = Or();
+      if (m_tok.kind != Tok::RParen) m_lex.Fail();
+      Advance();
+      return n;
+    }
+    return Compare();
+  }
+  NodePtr Compare() {
+    if (m_tok.kind != Tok::Name) m_lex.Fail();
+    auto n = std::make_shared<Node>();
+    n->field = m_lookup(m_tok.text);
+    if (n->field < 0) ThrowFieldNotFound(m_tok.text);
+    n->type = m_type(n->field);
+    Advance();
+    if (m_tok.kind != Tok::Op) m_lex.Fail();
+    n->op = m_tok.text;
+    Advance();
+    db::FieldDef def;
+    def.type = n->type;
+    switch (m_tok.kind) {
+      case Tok::Text:
+        n->value = db::IsTextType(n->type) ? db::Value::Text(m_tok.text) : ValueFromText(def, m_tok.text);
+        break;
+      case Tok::Number: {
+        std::string t = m_tok.text;
+        for (char& c : t)
+          if (c == '.') c = ',';
+        def.type = db::IsTextType(n->type) ? db::ftFloat : n->type;
+        n->value = db::IsTextType(n->type) ? db::Value::Text(m_tok.text) : ValueFromText(def, t);
+        break;
+      }
+      case Tok::True:
+      case Tok::False:
+        n->value = db::Value::Bool(m_tok.kind == Tok::True);
+        break;
+      default:
+        m_lex.Fail();
+    }
+    Advance();
+    return n;
+  }
+
+  Lexer m_lex;
+  const FilterExpression::FieldLookup& m_lookup;
+  const FilterExpression::FieldType& m_type;
+  Token m_tok;
+};
+
+int CompareValues(db::TFieldType type, const db::Value& a, const db::Value& b) {
+  if (a.IsNull() || b.IsNull()) return a.IsNull() == b.IsNull() ? 0 : (a.IsNull() ? -1 : 1);
+  if (db::IsTextType(type)) {
+    const std::string x = base::AnsiLowerCase(a.AsText()), y = base::AnsiLowerCase(b.AsText());
+    return x < y ? -1 : x == y ? 0 : 1;
+  }
+  const double x = a.AsFloat(), y = b.AsFloat();
+  return x < y ? -1 : x == y ? 0 : 1;
+}
+
+bool Eval(const FilterExpression::Node& n, const FilterExpression::FieldValue& value) {
+  using K = FilterExpression::Node::Kind;
+  switch (n.kind) {
+    case K::And: return Eval(*n.left, value) && Eval(*n.right, value);
+    case K::Or: return Eval(*n.left, value) || Eval(*n.right, value);
+    case K::Not: return !Eval(*n.left, value);
+    case K::Compare: break;
+  }
+  const db::Value& v = value(n.field);
+  // A blank field counts as false and 0 where a truth value or a number is compared.
+  const db::Value left = v.IsNull() && !db::IsTextType(n.type) && !n.value.IsNull() ? db::Value::Int(0) : v;
+  const int c = CompareValues(n.type, left, n.value);
+  if (n.op == "=") return c == 0;
+  if (n.op == "<>") return c != 0;
+  if (n.op == "<") return c < 0;
+  if (n.op == ">") return c > 0;
+  if (n.op == "<=") return c <= 0;
+  return c >= 0;
+}
+
+}  // namespace
+
+FilterExpression FilterExpression::Compile(std::string_view text, const FieldLookup& lookup, const FieldType& type) {
+  FilterExpression f;
+  f.m_root = Parser(text, lookup, type).Parse();
+  return f;
+}
+
+bool FilterExpression::Matches(const FieldValue& value) const { return !m_root || Eval(*m_root, value); }
+
+}  // namespace kv

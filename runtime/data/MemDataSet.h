@@ -1,0 +1,102 @@
+// The one in-memory record behind every record buffer: typed fields built from FieldDesc
+// lines ("NAME;type word;size;default"), each holding its value or null. Blobs (memo,
+// graphic) keep their bytes in the value as well.
+#pragma once
+
+#include "db/Types.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kv {
+
+class TMemDataSet;
+
+class TMemField {
+public:
+  TMemField(TMemDataSet& owner, db::FieldDef def, int index) : m_owner(&owner), m_def(std::move(def)), m_index(index) {}
+
+  TMemDataSet& DataSet() const { return *m_owner; }
+  const db::FieldDef& Def() const { return m_def; }
+  const std::string& Name() const { return m_def.name; }
+  db::TFieldType Type() const { return m_def.type; }
+  int Size() const { return m_def.size; }
+  int Index() const { return m_index; }
+
+  bool IsNull() const { return m_value.IsNull(); }
+  // The raw data: what the record stack and the remembered copies keep.
+  const db::Value& Value() const { return m_value; }
+  // Converted to the field's type; a text is trimmed on the right when AutoTrim is on.
+  void SetValue(const db::Value& value);
+  void Clear() { m_value = db::Value(); }
+
+  // Text forms: numbers with a decimal comma, booleans "Wahr"/"Falsch", dates "dd.mm.yyyy".
+  std::string AsText() const;
+  void SetText(std::string_view text);  // "" makes the field null
+  double AsFloat() const { return m_value.AsFloat(); }
+  std::int64_t AsInt() const { return m_value.AsInt(); }
+  bool AsBool() const { return m_value.AsBool(); }
+
+private:
+  TMemDataSet* m_owner;
+  db::FieldDef m_def;
+  int m_index;
+  db::Value m_value;
+};
+
+enum class MemState { Browse, Edit };
+
+class TMemDataSet {
+public:
+  TMemDataSet() = default;
+  TMemDataSet(const TMemDataSet&) = delete;
+  TMemDataSet& operator=(const TMemDataSet&) = delete;
+
+  // Rebuilds the fields; lines whose type word names no type are skipped.
+  void SetFieldDesc(std::vector<std::string> lines);
+  const std::vector<std::string>& FieldDesc() const { return m_fieldDesc; }
+
+  int FieldCount() const { return static_cast<int>(m_fields.size()); }
+  TMemField& Field(int index) const { return *m_fields[static_cast<std::size_t>(index)]; }
+  TMemField* FindField(std::string_view name) const;  // case-insensitive
+  TMemField& FieldByName(std::string_view name) const;  // "Feld 'X' nicht gefunden"
+
+  bool AutoTrim() const { return m_autoTrim; }
+  void SetAutoTrim(bool on) { m_autoTrim = on; }
+
+  // Always active: edit only switches the state.
+  MemState State() const { return m_state; }
+  void Edit() { m_state = MemState::Edit; }
+  void Post() { m_state = MemState::Browse; }
+
+  bool ControlsDisabled() const { return m_disableCount > 0; }
+  void DisableControls() { ++m_disableCount; }
+  void EnableControls() {
+    if (m_disableCount > 0) --m_disableCount;
+  }
+
+private:
+  std::vector<std::string> m_fieldDesc;
+  std::vector<std::unique_ptr<TMemField>> m_fields;
+  bool m_autoTrim = false;
+  MemState m_state = MemState::Browse;
+  int m_disableCount = 0;
+};
+
+// One FieldDesc line cut into its four parts at ";".
+struct FieldDescLine {
+  std::string name, typeWord, size, defaultText;
+};
+FieldDescLine SplitFieldDescLine(std::string_view line);
+
+// The text form of a value of a field type, and a text parsed into one.
+std::string ValueText(db::TFieldType type, const db::Value& value);
+db::Value ValueFromText(const db::FieldDef& def, std::string_view text);
+
+// "Feld 'X' nicht gefunden".
+[[noreturn]] void ThrowFieldNotFound(std::string_view name);
+
+}  // namespace kv

@@ -1,0 +1,311 @@
+#include "data/RecordBuffer.h"
+
+#include "core/KeywordList.h"
+#include "core/RuntimeError.h"
+#include "core/ServiceProtocol.h"
+#include "data/FieldCache.h"
+#include "data/TableBytes.h"
+#include "vcl/Filer.h"
+
+#include <algorithm>
+#include <filesystem>
+
+namespace kv {
+
+using namespace vcl;
+
+void (*TSatz::ApplyVisibleFieldsHook)(TSatz&) = nullptr;
+void (*TSatz::StructureFromHook)(TSatz&, const std::string&) = nullptr;
+
+const TMetaClass& TSatz::StaticClass() {
+  static const TMetaClass meta = MetaClassOf<TSatz, TPanel>("TSatz").Props({
+      Prop("Order", &TSatz::Order, &TSatz::SetOrder, Stored<TSatz>{false}),
+      Prop("StackCount", &TSatz::StackCount, &TSatz::SetStackCount, Stored<TSatz>{false}),
+      Prop("DataFileName", &TSatz::DataFileName, &TSatz::SetDataFileName),
+      Prop("Active", &TSatz::Active, &TSatz::SetActive, Stored<TSatz>{false}),
+      Prop("VisibleFields", &TSatz::VisibleFields, &TSatz::SetVisibleFields),
+      Prop("WriteNull", &TSatz::WriteNull, &TSatz::SetWriteNull, Default{false}),
+      Prop("Field", &TSatz::Field, &TSatz::SetField),
+      Prop("FieldValue", &TSatz::FieldValue, &TSatz::SetFieldValue, Stored<TSatz>{false}),
+      Prop("FieldText", &TSatz::FieldText, &TSatz::SetFieldText, Stored<TSatz>{false}),
+      Prop("FieldDesc", &TSatz::FieldDesc, &TSatz::SetFieldDesc),
+      Prop("AutoTrim", &TSatz::AutoTrim, &TSatz::SetAutoTrim, Default{false}),
+  });
+  return meta;
+}
+
+const TMetaClass& TSpeicher::StaticClass() {
+  static const TMetaClass meta = MetaClassOf<TSpeicher, TSatz>("TSpeicher").Props({
+      Prop("Bereich", &TSpeicher::Bereich, &TSpeicher::SetBereich, Stored<TSpeicher>{false}),
+  });
+  return meta;
+}
+
+void RegisterRecordBufferClasses() { RegisterClasses({&TSatz::StaticClass(), &TSpeicher::StaticClass()}); }
+
+TSatz::TSatz(TComponent* owner)
+    : TPanel(owner), m_visibleFields(std::make_unique<TStringList>()), m_fieldDescLines(std::make_unique<TStringList>()) {}
+
+TSatz::~TSatz() {
+  Destroying();
+  // A cached field of this buffer must not outlive it.
+  ClearFieldCache();
+  for (const std::string& file : m_tableFiles) {
+    std::error_code ec;
+    std::filesystem::remove(file, ec);
+  }
+}
+
+void TSatz::SetStackCount(int) {
+  if (IsLoading()) return;
+  throw RuntimeError("Diese Eigenschaft kann nur gelesen werden");
+}
+
+void TSatz::SetVisibleFields(TStrings* lines) {
+  if (lines && lines != m_visibleFields.get()) m_visibleFields->Assign(*lines);
+  if (!IsLoading() && ApplyVisibleFieldsHook) ApplyVisibleFieldsHook(*this);
+}
+
+void TSatz::SetFieldDesc(TStrings* lines) {
+  std::vector<std::string> copy;
+  if (lines)
+    for (int i = 0; i < lines->Count(); ++i) copy.push_back(lines->Get(i));
+  SetFieldDescLines(std::move(copy));
+}
+
+void TSatz::SetFieldDescLines(std::vector<std::string> lines) {
+  m_fieldDescLines->Clear();
+  for (const std::string& line : lines) m_fieldDescLines->Add(line);
+  if (IsLoading()) return;  // built at the end of loading
+  m_data.SetFieldDesc(std::move(lines));
+  m_data.Edit();
+  ClearFieldCache();
+}
+
+double TSatz::FieldValue() const {
+  if (m_field.empty()) return 0;
+  return m_data.FieldByName(m_field).AsFloat();
+}
+void TSatz::SetFieldValue(double value) {
+  if (IsLoading()) return;
+  m_data.FieldByName(m_field).SetValue(db::Value::Float(value));
+}
+std::string TSatz::FieldText() const {
+  if (m_field.empty()) return {};
+  return m_data.FieldByName(m_field).AsText();
+}
+void TSatz::SetFieldText(const std::string& text) {
+  if (IsLoading()) return;
+  m_data.FieldByName(m_field).SetText(text);
+}
+
+void TSatz::Loaded() {
+  TPanel::Loaded();
+  std::vector<std::string> lines;
+  for (int i = 0; i < m_fieldDescLines->Count(); ++i) lines.push_back(m_fieldDescLines->Get(i));
+  m_data.SetFieldDesc(std::move(lines));
+  m_data.Edit();
+  if (ApplyVisibleFieldsHook) ApplyVisibleFieldsHook(*this);
+  ClearFieldCache();
+}
+
+void TSatz::DefineProperties(TFiler& filer) {
+  TPanel::DefineProperties(filer);
+  // Older streams carry the structure as table bytes; it is never written again.
+  filer.DefineBinaryProperty(
+      "DataTable", [this](std::span<const std::uint8_t> bytes) { ReadDataTable(bytes); },
+      [](std::vector<std::uint8_t>&) {}, false);
+}
+
+void TSatz::ReadDataTable(std::span<const std::uint8_t> bytes) {
+  ConvertedTable table = ConvertDataTable(bytes, m_tableFiles);
+  for (std::string& line : table.fieldDescLines) m_fieldDescLines->Add(line);
+}
+
+// ---- Order ----
+
+void TSatz::SetOrder(const std::string& order) {
+  m_order = order;
+  if (IsLoading()) return;
+  std::string rest = order;
+  const std::string command = CutOrderCommand(rest);
+  const auto first = rest.find_first_not_of(' ');
+  rest = first == std::string::npos ? std::string() : rest.substr(first);
+  Execute(command, rest);
+  m_data.Edit();
+}
+
+void TSatz::Execute(const std::string& command, const std::string& arguments) {
+  if (command == "writestack") {
+    SavedRecord saved;
+    for (int i = 0; i < m_data.FieldCount(); ++i) saved.push_back(m_data.Field(i).Value());
+    m_stack.push_back(std::move(saved));
+  } else if (command == "readstack") {
+    if (m_stack.empty()) throw RuntimeError("Kein Satz im Stack");
+    SavedRecord saved = std::move(m_stack.back());
+    m_stack.pop_back();
+    for (int i = 0; i < m_data.FieldCount() && i < static_cast<int>(saved.size()); ++i)
+      m_data.Field(i).SetValue(saved[static_cast<std::size_t>(i)]);
+    if (DataSetGlobal()) {
+      MemRecordDataSet own(m_data);
+      ReadRecordFrom(own, false);
+    }
+  } else if (command == "clearstack") {
+    m_stack.clear();
+  } else if (command == "clearfields") {
+    ClearFields();
+  } else if (command == "structurefrom") {
+    if (StructureFromHook) StructureFromHook(*this, AsciiLower(arguments));
+    ClearFieldCache();
+  } else if (command == "disablecontrols") {
+    m_data.DisableControls();
+  } else if (command == "enablecontrols") {
+    m_data.EnableControls();
+  } else if (command == "null") {
+    m_data.FieldByName(arguments).Clear();
+  } else {
+    throw RuntimeError("unbekannter Befehl");
+  }
+}
+
+std::vector<TMemField*> TSatz::TargetsOf(TMemField& own, std::string_view name, bool everyBuffer) {
+  std::vector<TMemField*> listed;
+  TheFieldCache().GetFieldsByName(name, &listed);
+  std::vector<TMemField*> targets;
+  for (TMemField* f : listed)
+    if (everyBuffer || &f->DataSet() == &m_data) targets.push_back(f);
+  // A buffer on a program form is not in the cache; its own field is always reached.
+  if (std::find(targets.begin(), targets.end(), &own) == targets.end()) targets.push_back(&own);
+  return targets;
+}
+
+void TSatz::ClearFields() {
+  const bool global = DataSetGlobal();
+  for (int i = 0; i < m_data.FieldCount(); ++i) {
+    TMemField& own = m_data.Field(i);
+    for (TMemField* f : TargetsOf(own, own.Name(), global)) {
+      const db::TFieldType t = f->Type();
+      if (t == db::ftMemo || db::IsBlobType(t)) f->Clear();
+      else if (t == db::ftFloat || t == db::ftCurrency) f->SetValue(db::Value::Float(0));
+      else if (t == db::ftBoolean) f->SetValue(db::Value::Bool(false));
+      else if (t == db::ftString) f->SetValue(db::Value::Text(std::string()));
+      else f->Clear();
+    }
+  }
+}
+
+// ---- copies ----
+
+void TSatz::ForgetRemembered() { m_remembered = Remembered(); }
+
+void TSatz::ReadRecordFrom(RecordDataSet& source, bool remember) {
+  if (remember) {
+    m_remembered = Remembered();
+    m_remembered.bookmark = source.TakeBookmark();
+    for (int i = 0; i < source.FieldCount(); ++i) m_remembered.raw.push_back(source.Get(i));
+    m_remembered.source = source.Identity();
+  }
+  const bool global = DataSetGlobal();
+  // Values first: a global copy from the own data set would otherwise read what it wrote.
+  std::vector<db::Value> values;
+  std::vector<bool> graphic;
+  for (int i = 0; i < m_data.FieldCount(); ++i) {
+    const TMemField& own = m_data.Field(i);
+    const int at = source.FindField(own.Name());
+    if (at < 0) ThrowFieldNotFound(own.Name());
+    values.push_back(source.Get(at));
+    graphic.push_back(source.FieldDefAt(at).type == db::ftGraphic);
+  }
+  for (int i = 0; i < m_data.FieldCount(); ++i) {
+    TMemField& own = m_data.Field(i);
+    for (TMemField* f : TargetsOf(own, own.Name(), global || graphic[static_cast<std::size_t>(i)])) {
+      if (f->DataSet().State() == MemState::Browse) f->DataSet().Edit();
+      f->SetValue(values[static_cast<std::size_t>(i)]);
+    }
+  }
+}
+
+namespace {
+
+// The buffer field's value in the form the target field takes.
+db::Value ForTarget(const TMemField& field, const db::FieldDef& target) {
+  const db::Value& v = field.Value();
+  if (v.IsNull()) return v;
+  if (db::IsTextType(target.type)) {
+    if (db::IsTextType(field.Type())) return v;
+    return db::Value::Text(field.AsText());
+  }
+  if (db::IsBlobType(target.type)) return db::Value::Bytes(v.AsText());
+  const bool number = v.kind() == db::Value::Kind::Int || v.kind() == db::Value::Kind::Float;
+  if (number) {
+    if (db::IsIntegerType(target.type) && v.kind() == db::Value::Kind::Float)
+      return db::Value::Int(static_cast<std::int64_t>(v.AsFloat()));
+    return v;
+  }
+  return ValueFromText(target, v.AsText());
+}
+
+bool SameStored(const db::FieldDef& def, const db::Value& stored, const db::Value& current) {
+  if (db::IsBlobType(def.type) || def.type == db::ftMemo) return stored.AsText() == current.AsText() && stored.IsNull() == current.IsNull();
+  return ValueText(def.type, stored) == ValueText(def.type, current);
+}
+
+}  // namespace
+
+bool TSatz::WriteRecordTo(RecordDataSet& target, bool compare, const std::vector<std::string>& excluded) {
+  if (m_writing) return false;
+  m_writing = true;
+  struct Reset {
+    bool& flag;
+    ~Reset() { flag = false; }
+  } reset{m_writing};
+  try {
+    if (target.IsTable()) {
+      if (compare && !target.Inserting()) target.Refresh();
+      // Only the remembered record itself is compared: a buffer read from one record and
+      // written to another (its key changed) is no concurrent change.
+      const auto current = target.TakeBookmark();
+      if (compare && m_remembered.source == target.Identity() && m_remembered.bookmark && !m_remembered.raw.empty() &&
+          !target.Inserting() && current && current->row.id == m_remembered.bookmark->row.id) {
+        const int n = std::min(target.FieldCount(), static_cast<int>(m_remembered.raw.size()));
+        for (int i = 0; i < n; ++i)
+          if (!SameStored(target.FieldDefAt(i), m_remembered.raw[static_cast<std::size_t>(i)], target.Get(i)))
+            throw RuntimeError("Daten sind ungleich");
+      }
+    }
+    if (!target.Modifying()) target.Edit();
+    for (int i = 0; i < m_data.FieldCount(); ++i) {
+      TMemField& f = m_data.Field(i);
+      if (std::find(excluded.begin(), excluded.end(), AsciiLower(f.Name())) != excluded.end()) continue;
+      const int at = target.FindField(f.Name());
+      if (at < 0) ThrowFieldNotFound(f.Name());
+      const db::FieldDef& def = target.FieldDefAt(at);
+      if (!m_writeNull && f.IsNull()) {
+        if (f.Type() == db::ftFloat || f.Type() == db::ftCurrency || f.Type() == db::ftBCD) f.SetValue(db::Value::Float(0));
+        else if (f.Type() == db::ftBoolean) f.SetValue(db::Value::Bool(false));
+      }
+      if (f.Type() == db::ftString && f.IsNull() && target.NullAsBlanks()) {
+        target.Set(at, db::Value::Text(std::string(static_cast<std::size_t>(std::max(f.Size(), 1)), ' ')));
+        continue;
+      }
+      target.Set(at, ForTarget(f, def));
+    }
+    try {
+      target.Post();
+    } catch (const std::exception& e) {
+      SetExceptionMessage(e.what());
+      throw;
+    }
+  } catch (...) {
+    try {
+      if (target.Modifying()) target.Cancel();
+    } catch (...) {
+    }
+    ForgetRemembered();
+    throw;
+  }
+  ForgetRemembered();
+  return true;
+}
+
+}  // namespace kv

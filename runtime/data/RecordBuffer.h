@@ -1,0 +1,135 @@
+// Record buffers: TSatz, the 4GL's record variable (one in-memory record of named, typed
+// fields, a stack of saved records), and TSpeicher, the same used as a variable store. They
+// show as small panels in the designer only.
+#pragma once
+
+#include "data/MemDataSet.h"
+#include "data/RecordDataSet.h"
+#include "vcl/ExtCtrls.h"
+#include "vcl/Strings.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kv {
+
+class TSatz;
+
+// The buffer's own data set seen as a record data set.
+class MemRecordDataSet : public RecordDataSet {
+public:
+  explicit MemRecordDataSet(TMemDataSet& set) : m_set(set) {}
+  int FieldCount() const override { return m_set.FieldCount(); }
+  const db::FieldDef& FieldDefAt(int index) const override { return m_set.Field(index).Def(); }
+  int FindField(std::string_view name) const override {
+    TMemField* f = m_set.FindField(name);
+    return f ? f->Index() : -1;
+  }
+  db::Value Get(int index) const override { return m_set.Field(index).Value(); }
+  void Set(int index, const db::Value& value) override { m_set.Field(index).SetValue(value); }
+  bool Modifying() const override { return m_set.State() == MemState::Edit; }
+  void Edit() override { m_set.Edit(); }
+  void Post() override { m_set.Post(); }
+  void Cancel() override {}
+  const void* Identity() const override { return &m_set; }
+
+private:
+  TMemDataSet& m_set;
+};
+
+class TSatz : public vcl::TPanel {
+public:
+  KV_CLASS(TSatz)
+  explicit TSatz(vcl::TComponent* owner);
+  ~TSatz() override;
+
+  TMemDataSet& DataSet() { return m_data; }
+  const TMemDataSet& DataSet() const { return m_data; }
+
+  // Published.
+  std::string Order() const { return m_order; }
+  void SetOrder(const std::string& order);
+  int StackCount() const { return static_cast<int>(m_stack.size()); }
+  void SetStackCount(int count);
+  std::string DataFileName() const { return m_dataFileName; }
+  void SetDataFileName(const std::string& name) { m_dataFileName = name; }
+  bool Active() const { return true; }
+  void SetActive(bool) {}
+  vcl::TStrings* VisibleFields() const { return m_visibleFields.get(); }
+  void SetVisibleFields(vcl::TStrings* lines);
+  bool WriteNull() const { return m_writeNull; }
+  void SetWriteNull(bool on) { m_writeNull = on; }
+  std::string Field() const { return m_field; }
+  void SetField(const std::string& name) { m_field = name; }
+  double FieldValue() const;
+  void SetFieldValue(double value);
+  std::string FieldText() const;
+  void SetFieldText(const std::string& text);
+  vcl::TStrings* FieldDesc() const { return m_fieldDescLines.get(); }
+  void SetFieldDesc(vcl::TStrings* lines);
+  void SetFieldDescLines(std::vector<std::string> lines);
+  bool AutoTrim() const { return m_data.AutoTrim(); }
+  void SetAutoTrim(bool on) { m_data.SetAutoTrim(on); }
+
+  void Loaded() override;
+  void DefineProperties(vcl::TFiler& filer) override;
+
+  // Copies the source's current record into the buffer; with remember, keeps a snapshot for
+  // a later WriteRecordTo with compare.
+  void ReadRecordFrom(RecordDataSet& source, bool remember);
+  // Writes the buffer into the target and posts it. False only when a write is already
+  // running for this buffer. excluded: lower-case names of fields left alone.
+  bool WriteRecordTo(RecordDataSet& target, bool compare, const std::vector<std::string>& excluded = {});
+
+  // Applies the VisibleFields lines to the buffer data set; the field helpers plug in here.
+  static void (*ApplyVisibleFieldsHook)(TSatz& buffer);
+  // "structurefrom <name>": the field helpers plug in the structure copy.
+  static void (*StructureFromHook)(TSatz& buffer, const std::string& lowerName);
+
+  // The temporary files of a converted "DataTable" (for the destructor to remove).
+  const std::vector<std::string>& ConvertedTableFiles() const { return m_tableFiles; }
+
+private:
+  using SavedRecord = std::vector<db::Value>;
+  struct Remembered {
+    const void* source = nullptr;
+    std::optional<db::Bookmark> bookmark;
+    std::vector<db::Value> raw;
+  };
+
+  void Execute(const std::string& command, const std::string& arguments);
+  void ClearFields();
+  void ReadDataTable(std::span<const std::uint8_t> bytes);
+  std::vector<TMemField*> TargetsOf(TMemField& own, std::string_view name, bool everyBuffer);
+  void ForgetRemembered();
+
+  TMemDataSet m_data;
+  std::string m_order;
+  std::string m_dataFileName;
+  std::unique_ptr<vcl::TStringList> m_visibleFields;
+  std::unique_ptr<vcl::TStringList> m_fieldDescLines;
+  bool m_writeNull = false;
+  std::string m_field;
+  std::vector<SavedRecord> m_stack;  // the newest last
+  Remembered m_remembered;
+  bool m_writing = false;
+  std::vector<std::string> m_tableFiles;
+};
+
+class TSpeicher : public TSatz {
+public:
+  KV_CLASS(TSpeicher)
+  explicit TSpeicher(vcl::TComponent* owner) : TSatz(owner) {}
+  std::string Bereich() const { return m_bereich; }
+  void SetBereich(const std::string& v) { m_bereich = v; }
+
+private:
+  std::string m_bereich;
+};
+
+// Registers TSatz and TSpeicher for the form streams.
+void RegisterRecordBufferClasses();
+
+}  // namespace kv

@@ -1,0 +1,68 @@
+// What the record copies need of a data set, so that a buffer reads from and writes to a
+// table cursor, a query or another buffer alike. Fields by position in definition order.
+#pragma once
+
+#include "db/TableCursor.h"
+#include "db/Types.h"
+
+#include <optional>
+#include <string_view>
+
+namespace kv {
+
+class RecordDataSet {
+public:
+  virtual ~RecordDataSet() = default;
+  virtual int FieldCount() const = 0;
+  virtual const db::FieldDef& FieldDefAt(int index) const = 0;
+  virtual int FindField(std::string_view name) const = 0;  // -1 when absent
+  virtual db::Value Get(int index) const = 0;
+  virtual void Set(int index, const db::Value& value) = 0;
+
+  virtual bool IsTable() const { return false; }
+  virtual bool Inserting() const { return false; }
+  // Editing, inserting or setting a key.
+  virtual bool Modifying() const = 0;
+  virtual void Edit() = 0;
+  virtual void Post() = 0;
+  virtual void Cancel() = 0;
+  virtual void Refresh() {}
+  // A data file with NULLAsBlanks on: empty strings are written as blanks of full size.
+  virtual bool NullAsBlanks() const { return false; }
+  virtual std::optional<db::Bookmark> TakeBookmark() const { return std::nullopt; }
+  // The object behind, so that a remembered source is recognised again.
+  virtual const void* Identity() const = 0;
+};
+
+// A table cursor seen as a record data set.
+class CursorDataSet : public RecordDataSet {
+public:
+  explicit CursorDataSet(db::TableCursor& cursor, bool nullAsBlanks = false) : m_cursor(cursor), m_nullAsBlanks(nullAsBlanks) {}
+  int FieldCount() const override { return static_cast<int>(m_cursor.Def().fields.size()); }
+  const db::FieldDef& FieldDefAt(int index) const override { return m_cursor.Def().fields[static_cast<std::size_t>(index)]; }
+  int FindField(std::string_view name) const override { return m_cursor.FieldIndex(name); }
+  db::Value Get(int index) const override { return m_cursor.Field(index); }
+  void Set(int index, const db::Value& value) override { m_cursor.SetField(index, value); }
+  bool IsTable() const override { return true; }
+  bool Inserting() const override { return m_cursor.State() == db::CursorState::Insert; }
+  bool Modifying() const override {
+    const auto s = m_cursor.State();
+    return s == db::CursorState::Edit || s == db::CursorState::Insert || s == db::CursorState::SetKey;
+  }
+  void Edit() override { m_cursor.Edit(); }
+  void Post() override { m_cursor.Post(); }
+  void Cancel() override { m_cursor.Cancel(); }
+  void Refresh() override { m_cursor.Refresh(); }
+  bool NullAsBlanks() const override { return m_nullAsBlanks; }
+  std::optional<db::Bookmark> TakeBookmark() const override {
+    if (m_cursor.IsEmpty()) return std::nullopt;
+    return m_cursor.GetBookmark();
+  }
+  const void* Identity() const override { return &m_cursor; }
+
+private:
+  db::TableCursor& m_cursor;
+  bool m_nullAsBlanks;
+};
+
+}  // namespace kv

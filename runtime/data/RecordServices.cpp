@@ -1,0 +1,314 @@
+#include "data/RecordServices.h"
+
+#include "base/AnsiCase.h"
+#include "core/RuntimeError.h"
+#include "core/ServiceProtocol.h"
+#include "core/ServiceTable.h"
+#include "data/DataFile.h"
+#include "data/RecordBuffer.h"
+#include "data/VariableServices.h"
+#include "vcl/Forms.h"
+
+#include <iostream>
+
+namespace kv {
+
+void (*SystemCallRead)(TDataFile&, TSatz&) = nullptr;
+void (*SystemCallWrite)(TDataFile&, TSatz&) = nullptr;
+
+namespace {
+
+RecordFlags g_flags;
+TDataFile* g_current = nullptr;
+
+void SetFlag(std::string_view name, bool value) {
+  for (TMemField* f : VariableFields(name)) f->SetValue(db::Value::Bool(value));
+}
+bool Flag(std::string_view name) { return Variable(name).AsBool(); }
+
+void PublishSearch() {
+  SetFlag("eindeutig", g_flags.unique);
+  SetFlag("mehrdeutig", g_flags.ambiguous);
+  SetFlag("gefunden", g_flags.found);
+}
+
+bool IsSystemFile(const TDataFile& file) { return base::AnsiLowerCase(file.DatabaseName()) == "kvsystem"; }
+
+bool StartsWithLower(const std::string& text, const std::string& prefix) {
+  return base::AnsiLowerCase(text).rfind(base::AnsiLowerCase(prefix), 0) == 0;
+}
+
+void Open(TDataFile& file) {
+  if (!file.Active()) file.SetActive(true);
+}
+
+db::TableCursor& TableOf(TDataFile& file) {
+  db::TableCursor* t = file.Table();
+  if (!t) throw RuntimeError("Operation bei geschlossener DatenDatei nicht ausführbar.");
+  return *t;
+}
+
+// Runs body on the table's primary index and returns to the file's index afterwards.
+template <class F>
+void OnPrimaryIndex(TDataFile& file, F&& body) {
+  db::TableCursor& t = TableOf(file);
+  const std::string saved = t.IndexName();
+  if (!saved.empty() || !t.IndexFieldNames().empty()) t.SetIndexName("");
+  try {
+    body();
+  } catch (...) {
+    if (!saved.empty()) file.SelectIndexKeepingRecord(saved);
+    throw;
+  }
+  if (!saved.empty()) file.SelectIndexKeepingRecord(saved);
+}
+
+void StepThroughMatches(TSatz& buffer, std::string_view mode) {
+  TDataFile& file = *g_current;
+  SetFlag("mehrdeutig", !Flag("eindeutig"));
+  const char m = mode.empty() ? '\0' : mode.front();
+  if (m != 'N' && m != 'P') return;
+  if (!Flag("eindeutig")) {
+    buffer.ReadRecordFrom(file.Records(), true);
+    g_flags = {true, false, true};
+    return;
+  }
+  const bool foundBefore = g_flags.found;
+  if (m == 'N') {
+    file.SetOrder(file.EoF() ? "first" : "next");
+    g_flags.unique = !file.EoF();
+  } else {
+    file.SetOrder(file.BoF() ? "last" : "prior");
+    g_flags.unique = !file.BoF();
+  }
+  g_flags.ambiguous = false;
+  SetFlag("EingabeEnde", !foundBefore);
+  g_flags.found = g_flags.unique || g_flags.ambiguous;
+  buffer.ReadRecordFrom(file.Records(), true);
+}
+
+}  // namespace
+
+RecordFlags LastRecordFlags() { return g_flags; }
+void ResetRecordServices() {
+  g_flags = RecordFlags();
+  g_current = nullptr;
+}
+
+void FindRecordByKey(TSatz& buffer, TDataFile& file) {
+  db::TableCursor& t = TableOf(file);
+  g_flags = RecordFlags();
+  const db::IndexDef* index = t.CurrentIndex();
+  if (!index) throw RuntimeError("Die Tabelle \"" + file.TableName() + "\" hat keinen Index");
+  std::vector<std::string> texts;
+  for (int no : index->fieldNos) {
+    if (no >= buffer.DataSet().FieldCount()) ThrowFieldNotFound(t.Def().fields[static_cast<std::size_t>(no)].name);
+    texts.push_back(buffer.DataSet().Field(no).AsText());
+  }
+  t.SetKey();
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    const int no = index->fieldNos[i];
+    t.SetField(no, ValueFromText(t.Def().fields[static_cast<std::size_t>(no)], texts[i]));
+  }
+  t.SetKeyFieldCount(file.KeyFieldCount());
+  const int first = index->fieldNos.front();
+  const db::FieldDef& firstDef = t.Def().fields[static_cast<std::size_t>(first)];
+  if (t.GotoKey()) {
+    // One record ahead tells whether the key is ambiguous; the cursor returns to the found
+    // record by its bookmark, so a found last record stays current too.
+    const db::Bookmark found = t.GetBookmark();
+    if (!t.Eof()) {
+      t.Next();
+      if (!t.Eof() && index->fieldNos.size() == 1) {
+        const std::string next = ValueText(firstDef.type, t.Field(first));
+        g_flags.ambiguous = db::IsTextType(firstDef.type) ? StartsWithLower(next, texts.front()) : next == texts.front();
+      }
+      t.GotoBookmark(found);
+    }
+    g_flags.unique = !g_flags.ambiguous;
+    g_flags.found = true;
+  } else {
+    t.GotoNearest();
+    if (!t.IsEmpty() && StartsWithLower(ValueText(firstDef.type, t.Field(first)), texts.front()))
+      g_flags.ambiguous = g_flags.found = true;
+  }
+  file.RecordChanged();
+  PublishSearch();
+}
+
+void KVRead(TDataFile& file, TSatz& buffer, std::string_view mode) {
+  g_current = &file;
+  const bool system = IsSystemFile(file);
+  if (mode != "direkt") {
+    buffer.DataSet().Edit();
+    if (system) {
+      try {
+        if (!SystemCallRead) throw RuntimeError("Systemaufruf nicht verfügbar");
+        SystemCallRead(file, buffer);
+      } catch (const std::exception&) {
+        vcl::Application().ShowException(RuntimeError(
+            "KV Systemaufruf fehlgeschlagen. Überprüfen Sie die Nutzung bzw. Existenz des Befehls"));
+      }
+      return;
+    }
+    Open(file);
+    if (!mode.empty() && mode.front() == ' ') {
+      if (file.Table()) {
+        FindRecordByKey(buffer, file);
+        if (g_flags.unique) buffer.ReadRecordFrom(file.Records(), true);
+      }
+    } else {
+      StepThroughMatches(buffer, mode);
+    }
+  } else {
+    SetFlag("mehrdeutig", !Flag("eindeutig"));
+  }
+  if (!system) {
+    SetFlag("eindeutig", g_flags.unique);
+    SetFlag("mehrdeutig", g_flags.ambiguous);
+    SetFlag("gefunden", g_flags.unique || g_flags.ambiguous);
+  }
+}
+
+void KVWrite(TDataFile& file, TSatz& buffer, std::string_view mode) {
+  g_current = &file;
+  Open(file);
+  if (IsSystemFile(file)) {
+    // The in-memory record takes the buffer's structure, then the buffer's values.
+    if (file.SystemRecord().FieldDesc() != buffer.DataSet().FieldDesc())
+      file.SystemRecord().SetFieldDesc(buffer.DataSet().FieldDesc());
+    buffer.WriteRecordTo(file.Records(), false);
+    if (!SystemCallWrite) throw RuntimeError("Systemaufruf nicht verfügbar");
+    SystemCallWrite(file, buffer);
+    return;
+  }
+  if (!file.Table()) {
+    buffer.WriteRecordTo(file.Records(), false);
+    return;
+  }
+  db::TableCursor& t = TableOf(file);
+  const auto appendZeroed = [&] {
+    t.Append();
+    for (std::size_t i = 0; i < t.Def().fields.size(); ++i)
+      if (db::IsFloatType(t.Def().fields[i].type)) t.SetField(static_cast<int>(i), db::Value::Float(0));
+  };
+  if (!mode.empty() && mode.front() == ' ') {
+    bool ok = false;
+    OnPrimaryIndex(file, [&] {
+      FindRecordByKey(buffer, file);
+      if (!g_flags.unique) {
+        appendZeroed();
+        SetFlag("gefunden", false);
+      }
+      try {
+        buffer.WriteRecordTo(file.Records(), true);
+        ok = true;
+      } catch (const std::exception& e) {
+        // WriteRecordTo cancelled the record; a compare failure is reported like a failed post.
+        SetExceptionMessage(e.what());
+      }
+    });
+    SetFlag("eindeutig", ok);
+    SetFlag("mehrdeutig", !ok);
+    SetFlag("EingabeEnde", !ok);
+    return;
+  }
+  bool ok = false;
+  try {
+    appendZeroed();
+    buffer.WriteRecordTo(file.Records(), false);
+    ok = true;
+  } catch (const std::exception& e) {
+    if (t.State() != db::CursorState::Browse) t.Cancel();
+    SetExceptionMessage(e.what());
+  }
+  SetFlag("EingabeEnde", !ok);
+}
+
+void KVDelete(TDataFile& file, TSatz* buffer, std::string_view mode) {
+  g_current = &file;
+  if (mode == "direkt") {
+    Open(file);
+    TableOf(file).Delete();
+    file.RecordChanged();
+    return;
+  }
+  if (buffer) {
+    Open(file);
+    const auto notFound = [] {
+      SetFlag("gefunden", false);
+      SetFlag("eindeutig", false);
+      SetFlag("mehrdeutig", false);
+      SetFlag("EingabeEnde", true);
+    };
+    OnPrimaryIndex(file, [&] {
+      FindRecordByKey(*buffer, file);
+      if (!g_flags.unique) {
+        notFound();
+        return;
+      }
+      try {
+        TableOf(file).Delete();
+      } catch (const std::exception& e) {
+        SetExceptionMessage(e.what());
+        notFound();
+      }
+    });
+    file.RecordChanged();
+    return;
+  }
+  // No buffer: the module empties a work table. Say so, so that a buffer that failed to
+  // bind (and so arrives as null) does not empty a table unnoticed.
+  std::clog << "KVDelete ohne Satz: Tabelle \"" << file.TableName() << "\" in \"" << file.DatabaseName()
+            << "\" wird geleert\n";
+  try {
+    Open(file);
+  } catch (const std::exception&) {
+    SetFlag("gefunden", false);
+    return;
+  }
+  SetFlag("gefunden", true);
+  file.SetActive(false);
+  EngineSession().OpenDatabase(file.DatabaseName()).EmptyTable(file.TableName());
+  file.SetActive(true);
+}
+
+namespace {
+
+TDataFile& DataFileOf(kv4::Component* handle) {
+  auto* file = dynamic_cast<TDataFile*>(ComponentOfHandle(handle));
+  if (!file) throw RuntimeError("Komponente nicht vorhanden.");
+  return *file;
+}
+TSatz* BufferOf(kv4::Component* handle) {
+  if (!handle) return nullptr;
+  auto* buffer = dynamic_cast<TSatz*>(ComponentOfHandle(handle));
+  if (!buffer) throw RuntimeError("Komponente ist kein Satz.");
+  return buffer;
+}
+TSatz& RequiredBuffer(kv4::Component* handle) {
+  TSatz* buffer = BufferOf(handle);
+  if (!buffer) throw RuntimeError("Komponente nicht vorhanden.");
+  return *buffer;
+}
+
+void KVReadBody(kv4::Component* file, kv4::Component* record, const char* mode) {
+  KVRead(DataFileOf(file), RequiredBuffer(record), mode ? mode : "");
+}
+void KVWriteBody(kv4::Component* file, kv4::Component* record, const char* mode) {
+  KVWrite(DataFileOf(file), RequiredBuffer(record), mode ? mode : "");
+}
+void KVDeleteBody(kv4::Component* file, kv4::Component* record, const char* mode) {
+  KVDelete(DataFileOf(file), BufferOf(record), mode ? mode : "");
+}
+
+}  // namespace
+
+void PlugRecordServices() {
+  auto& s = ServiceBodies();
+  s.KVRead = &KVReadBody;
+  s.KVWrite = &KVWriteBody;
+  s.KVDelete = &KVDeleteBody;
+}
+
+}  // namespace kv

@@ -1,0 +1,49 @@
+// The record services of the modules: KVRead, KVWrite and KVDelete on a data file and a
+// record buffer, with the key search they share and the flag variables gefunden, eindeutig,
+// mehrdeutig and EingabeEnde (fields of the system form's variable store).
+#pragma once
+
+#include <string_view>
+
+namespace kv4 {
+struct Component;
+}
+namespace vcl {
+class TComponent;
+}
+
+namespace kv {
+
+class TDataFile;
+class TSatz;
+
+// Component handles are the components' addresses.
+inline vcl::TComponent* ComponentOfHandle(kv4::Component* handle) { return reinterpret_cast<vcl::TComponent*>(handle); }
+inline kv4::Component* HandleOfComponent(vcl::TComponent* component) { return reinterpret_cast<kv4::Component*>(component); }
+
+// The flags of the last search (internal; published into the flag variables).
+struct RecordFlags {
+  bool unique = false;
+  bool ambiguous = false;
+  bool found = false;
+};
+RecordFlags LastRecordFlags();
+void ResetRecordServices();  // flags false, no current table
+
+// The key search on the table's current index with the buffer's values by field position.
+// Ends on the found record, also when it is the last one in index order.
+void FindRecordByKey(TSatz& buffer, TDataFile& file);
+
+void KVRead(TDataFile& file, TSatz& buffer, std::string_view mode);
+void KVWrite(TDataFile& file, TSatz& buffer, std::string_view mode);
+// buffer null: the whole table is emptied (and that is logged).
+void KVDelete(TDataFile& file, TSatz* buffer, std::string_view mode);
+
+// The system calls of data files of the database "kvsystem": plugged in by their layer.
+extern void (*SystemCallRead)(TDataFile& file, TSatz& buffer);
+extern void (*SystemCallWrite)(TDataFile& file, TSatz& buffer);
+
+// Plugs KVRead, KVWrite and KVDelete into ServiceBodies().
+void PlugRecordServices();
+
+}  // namespace kv

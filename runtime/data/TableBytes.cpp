@@ -1,0 +1,131 @@
+#include "data/TableBytes.h"
+
+#include "base/TempFiles.h"
+#include "data/MemDataSet.h"
+#include "db/Session.h"
+#include "db/TableCursor.h"
+#include "vcl/Exceptions.h"
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace kv {
+
+namespace {
+
+constexpr char kEngineFileHeader[] = "SQLite format 3";
+constexpr const char* kEngineFileName = "kv4.sqlite3";
+
+std::uint32_t ReadLength(std::span<const std::uint8_t> bytes, std::size_t at) {
+  if (bytes.size() < at + 4) throw vcl::EFilerError("DataTable: Länge fehlt");
+  return static_cast<std::uint32_t>(bytes[at]) | static_cast<std::uint32_t>(bytes[at + 1]) << 8 |
+         static_cast<std::uint32_t>(bytes[at + 2]) << 16 | static_cast<std::uint32_t>(bytes[at + 3]) << 24;
+}
+
+// The table bytes behind the length, written into a directory of their own (the engine
+// names its database file itself): the directory.
+std::string WriteTableFile(std::span<const std::uint8_t> bytes, std::vector<std::string>& files) {
+  const std::uint32_t length = ReadLength(bytes, 0);
+  if (bytes.size() - 4 < length) throw vcl::EFilerError("Tabellendaten unvollständig");
+  const auto table = bytes.subspan(4, length);
+  if (table.size() < sizeof kEngineFileHeader || std::memcmp(table.data(), kEngineFileHeader, sizeof kEngineFileHeader) != 0)
+    throw vcl::EFilerError("Tabellenformat wird nicht gelesen");
+  const std::string tmp = base::MakeTempFileName();
+  files.push_back(tmp);
+  const std::string dir = tmp + ".db";
+  files.push_back(dir);
+  std::filesystem::create_directory(dir);
+  std::ofstream out(dir + "/" + kEngineFileName, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(table.data()), static_cast<std::streamsize>(table.size()));
+  return dir;
+}
+
+void RemoveFiles(const std::vector<std::string>& files) {
+  std::error_code ec;
+  for (const std::string& f : files) std::filesystem::remove_all(f, ec);
+}
+
+std::vector<std::uint8_t> FileBytes(const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::vector<std::uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void PutLength(std::vector<std::uint8_t>& out, std::size_t size) {
+  const auto n = static_cast<std::uint32_t>(size);
+  for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<std::uint8_t>(n >> shift));
+}
+
+}  // namespace
+
+db::TableDef ReadTableDefinition(std::span<const std::uint8_t> bytes) {
+  std::vector<std::string> files;
+  const std::string dir = WriteTableFile(bytes, files);
+  db::TableDef def;
+  {
+    db::Session session{db::EngineConfig()};
+    db::Database& database = session.OpenDatabase(dir);
+    const auto names = database.TableNames();
+    if (names.empty()) throw vcl::EFilerError("Tabellendaten ohne Tabelle");
+    def = database.DescribeTable(names.front());
+  }
+  RemoveFiles(files);
+  return def;
+}
+
+std::vector<std::uint8_t> EmptyTableFileBytes(const db::TableDef& def) {
+  std::vector<std::string> files;
+  const std::string tmp = base::MakeTempFileName();
+  files.push_back(tmp);
+  const std::string dir = tmp + ".db";
+  files.push_back(dir);
+  std::filesystem::create_directory(dir);
+  {
+    db::Session session{db::EngineConfig()};
+    db::TableDef plain = def;
+    plain.indexes.clear();
+    session.OpenDatabase(dir).CreateTable(plain);
+  }
+  std::vector<std::uint8_t> out;
+  const auto file = FileBytes(dir + "/" + kEngineFileName);
+  PutLength(out, file.size());
+  out.insert(out.end(), file.begin(), file.end());
+  RemoveFiles(files);
+  return out;
+}
+
+ConvertedTable ConvertDataTable(std::span<const std::uint8_t> bytes, std::vector<std::string>& files) {
+  const std::string dir = WriteTableFile(bytes, files);
+  const std::string tmp = files[files.size() - 2];
+  ConvertedTable result;
+  {
+    db::Session session{db::EngineConfig()};
+    db::Database& database = session.OpenDatabase(dir);
+    const auto names = database.TableNames();
+    if (names.empty()) throw vcl::EFilerError("Tabellendaten ohne Tabelle");
+    db::TableCursor cursor(session, dir, names.front());
+    cursor.Open();
+    cursor.First();
+    for (std::size_t i = 0; i < cursor.Def().fields.size(); ++i) {
+      const db::FieldDef& f = cursor.Def().fields[i];
+      const std::string text = cursor.IsEmpty() ? std::string() : ValueText(f.type, cursor.Field(static_cast<int>(i)));
+      result.fieldDescLines.push_back(f.name + ";" + db::FieldTypeName(f.type) + ";" + std::to_string(f.size) + ";" + text);
+    }
+    cursor.Close();
+  }
+  std::error_code ec;
+  std::filesystem::remove_all(dir, ec);
+  std::filesystem::remove(tmp, ec);
+  return result;
+}
+
+std::vector<std::uint8_t> DataTableBytes(const std::string& databaseFile) {
+  const auto file = FileBytes(databaseFile);
+  std::vector<std::uint8_t> out;
+  PutLength(out, file.size());
+  out.insert(out.end(), file.begin(), file.end());
+  return out;
+}
+
+}  // namespace kv

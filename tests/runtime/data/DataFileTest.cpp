@@ -1,0 +1,299 @@
+#include "core/KeywordList.h"
+#include "core/ServiceProtocol.h"
+#include "data/DataFile.h"
+#include "data/FieldHelpers.h"
+#include "data/FilterExpression.h"
+#include "runtime/data/RecordFixture.h"
+#include "vcl/Filer.h"
+#include "vcl/Forms.h"
+#include "vcl/PropAccess.h"
+
+using datatest::ErrorText;
+using kv::TDatenDatei;
+
+namespace {
+
+class DataFile : public datatest::RecordFixture {
+protected:
+  static void SetUpTestSuite() { kv::LoadTranslationLists(KV_KEYWORD_BLOCK_FILE); }
+  void SetUp() override {
+    RecordFixture::SetUp();
+    kv::SetEngineSession(session.get());
+    vcl::Application().SetExceptionBox([this](const std::string&, const std::string& m) { shown.push_back(m); });
+    CreateCustomers();
+    for (int nr : {1, 2, 3, 1000, 1500, 1999, 2000}) AddCustomer(nr, "Kunde " + std::to_string(nr), nr);
+    file = new TDatenDatei(defs);
+    file->SetName("Kunden_Datei");
+    file->SetDatabaseName("TESTDB");
+    file->SetTableName("KUNDEN");
+    buffer = Buffer(defs, "KundenSatz", {"NR;Zahl;0;", "NAME;alpha;30;", "UMSATZ;num;0;"});
+  }
+  void TearDown() override {
+    vcl::Application().SetExceptionBox(nullptr);
+    kv::SetEngineSession(nullptr);
+    RecordFixture::TearDown();
+  }
+  std::vector<std::string> Numbers() {
+    std::vector<std::string> out;
+    for (file->SetOrder("Erster"); !file->EoF(); file->SetOrder("Nächster")) {
+      file->SetField("NR");
+      out.push_back(file->FieldText());
+    }
+    return out;
+  }
+  TDatenDatei* file = nullptr;
+  kv::TSatz* buffer = nullptr;
+  std::vector<std::string> shown;
+};
+
+using NumberList = std::vector<std::string>;
+
+TEST(FilterText, GermanWordsAreReplacedOutsideQuotesOnly) {
+  struct Case {
+    const char* in;
+    const char* out;
+  };
+  const Case cases[] = {
+      {"NAME = 'Müller und Sohn' oder AKTIV = wahr", "NAME = \"Müller und Sohn\" or AKTIV = true"},
+      {"ORT = 'Gewahrsam' UND AKTIV = Falsch", "ORT = \"Gewahrsam\" and AKTIV = false"},
+      {"NAME = \"O'Neil\"", "NAME = \"O'Neil\""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(kv::TranslateFilterText(c.in), c.out) << c.in;
+}
+
+TEST_F(DataFile, FilterTextKeepsItsGermanFormAndFiltersByBoundValues) {
+  file->SetActive(true);
+  file->SetFilterText("NR < 3 oder NAME = 'kunde 2000'");
+  file->SetFiltered(true);
+  EXPECT_EQ(file->FilterText(), "NR < 3 oder NAME = 'kunde 2000'");
+  EXPECT_EQ(Numbers(), (NumberList{"1", "2", "2000"}));
+  EXPECT_EQ(ErrorText([&] { file->SetFilterText("FEHLT = 1"); }), "Feld 'FEHLT' nicht gefunden");
+}
+
+TEST_F(DataFile, RangeOnTheFirstIndexFieldSurvivesReopening) {
+  file->SetRange("1000 1999");
+  file->SetActive(true);
+  EXPECT_EQ(Numbers(), (NumberList{"1000", "1500", "1999"}));
+  file->SetActive(false);
+  file->SetActive(true);
+  EXPECT_EQ(Numbers(), (NumberList{"1000", "1500", "1999"}));
+  file->SetRange("");
+  EXPECT_EQ(Numbers().size(), 7u);
+}
+
+TEST_F(DataFile, ARangeThatCannotBeAppliedIsReportedAndShowsNothing) {
+  file->SetActive(true);
+  EXPECT_NE(ErrorText([&] { file->SetRange("abc 1999"); }), "");
+  EXPECT_TRUE(Numbers().empty());
+  file->SetRange("1 2");
+  EXPECT_EQ(Numbers(), (NumberList{"1", "2"}));
+}
+
+TEST_F(DataFile, RecordCountAndReadOnlyProperties) {
+  EXPECT_EQ(file->RecordCount(), -1);
+  file->SetActive(true);
+  EXPECT_EQ(file->RecordCount(), 7);
+  EXPECT_EQ(ErrorText([&] { file->SetRecordCount(1); }), "SatzZahl kann nicht gesetzt werden.");
+  EXPECT_EQ(ErrorText([&] { file->SetEoF(true); }), "EoF kann nur gelesen werden");
+  file->SetField("NAME");
+  EXPECT_EQ(file->FieldSize(), 31);
+  EXPECT_EQ(file->FieldType(), "alpha");
+  file->SetSQLSelect("SELECT NR FROM KUNDEN WHERE NR > 1500");
+  EXPECT_EQ(file->RecordCount(), -1);
+  EXPECT_EQ(Numbers(), (NumberList{"1999", "2000"}));
+}
+
+TEST_F(DataFile, OrderWordsInGermanAndEnglish) {
+  for (const char* lang : {"de", "en"}) {
+    SCOPED_TRACE(lang);
+    const bool de = std::string(lang) == "de";
+    file->SetActive(true);
+    buffer->DataSet().FieldByName("NR").SetValue(db::Value::Int(1600));
+    file->SetOrder(std::string(de ? "FindePassenden" : "gotonearest") + " KundenSatz");
+    file->SetOrder(std::string(de ? "LeseIn" : "readin") + " KundenSatz");
+    EXPECT_EQ(buffer->DataSet().FieldByName("NAME").AsText(), de ? "Kunde 1999" : "Neu");  // the first round renamed it
+    buffer->DataSet().FieldByName("NAME").SetText(de ? "Neu" : "New");
+    buffer->DataSet().FieldByName("UMSATZ").SetValue(db::Value::Float(7));
+    file->SetOrder(std::string(de ? "SchreibeAus" : "writefrom") + " KundenSatz UMSATZ");
+    file->SetField("NAME");
+    EXPECT_EQ(file->FieldText(), de ? "Neu" : "New");
+    file->SetField("UMSATZ");
+    EXPECT_EQ(file->FieldValue(), 1999);
+    buffer->DataSet().FieldByName("NR").SetValue(db::Value::Int(de ? 5000 : 5001));
+    file->SetOrder(std::string(de ? "SchreibeNeuAus" : "writenewfrom") + " KundenSatz");
+    file->SetOrder(std::string(de ? "FindeKey" : "gotokey") + " KundenSatz");
+    EXPECT_TRUE(file->Unique());
+    file->SetOrder(de ? "LöscheSatz" : "deletedataset");
+    file->SetOrder(std::string(de ? "FindeKey" : "gotokey") + " KundenSatz");
+    EXPECT_FALSE(file->Unique());
+    file->SetOrder(de ? "BedienelementeAbschalten" : "disablecontrols");
+    file->SetOrder(de ? "BedienelementeAnschalten" : "enablecontrols");
+  }
+}
+
+TEST_F(DataFile, CommandFailures) {
+  EXPECT_EQ(ErrorText([&] { file->SetOrder("LeseIn KundenSatz"); }), "Operation bei geschlossener DatenDatei nicht ausführbar.");
+  file->SetActive(true);
+  EXPECT_EQ(ErrorText([&] { file->SetOrder("LeseIn KundenSatz weiter"); }), "Satz nicht gefunden");
+  EXPECT_EQ(ErrorText([&] { file->SetOrder("Quatsch"); }), "unbekannter Befehl");
+}
+
+TEST_F(DataFile, LockAndUnlockLeaveTheRecordUnchanged) {
+  file->SetActive(true);
+  file->SetOrder("SatzSperren");
+  file->Table()->SetFieldByName("NAME", db::Value::Text("geändert"));
+  file->SetOrder("SatzFreigeben");
+  file->SetField("NAME");
+  EXPECT_EQ(file->FieldText(), "Kunde 1");
+  EXPECT_EQ(file->Table()->State(), db::CursorState::Browse);
+}
+
+TEST_F(DataFile, TheInsertStatementBindsItsValues) {
+  file->SetSQLDirect(true);
+  file->SetActive(true);
+  buffer->DataSet().FieldByName("NR").SetValue(db::Value::Int(77));
+  buffer->DataSet().FieldByName("NAME").SetText("O'Brien\"); drop table KUNDEN; --");
+  file->SetOrder("SchreibeNeuAus KundenSatz");
+  ASSERT_TRUE(file->Table()->FindKey({db::Value::Int(77)}));
+  EXPECT_EQ(file->Table()->FieldByName("NAME").AsText(), "O'Brien\"); drop table KUNDEN; --");
+  EXPECT_TRUE(file->Table()->FieldByName("UMSATZ").IsNull());
+}
+
+TEST_F(DataFile, AFieldValueThatFailsShowsTheErrorAndSetsEingabeEnde) {
+  Buffer<kv::TSpeicher>(sys, "SystemMemory", {"EingabeEnde;Wahrheit;0;Falsch"});
+  file->SetActive(true);
+  file->SetField("NR");
+  file->SetOrder("Letzter");
+  file->SetFieldValue(1);  // the key 1 exists already
+  EXPECT_EQ(shown.size(), 1u);
+  EXPECT_TRUE(sys->FindComponent("SystemMemory") != nullptr);
+  EXPECT_EQ(static_cast<kv::TSatz*>(sys->FindComponent("SystemMemory"))->DataSet().Field(0).AsText(), "Wahr");
+}
+
+TEST_F(DataFile, OnPostRecordCanVetoThePost) {
+  file->SetActive(true);
+  bool veto = true;
+  file->m_onPostRecord = vcl::TNotifyEvent([&](vcl::TObject*) {
+    if (veto) kv::SetExceptionMessage("nicht jetzt");
+  });
+  file->SetField("NAME");
+  file->SetFieldText("Anders");
+  EXPECT_EQ(file->Table()->State(), db::CursorState::Edit);
+  file->Table()->Cancel();
+  veto = false;
+  file->SetFieldText("Anders");
+  EXPECT_EQ(file->Table()->State(), db::CursorState::Browse);
+  file->Table()->Refresh();
+  EXPECT_EQ(file->FieldText(), "Anders");
+}
+
+TEST_F(DataFile, OnChangeRecordOnlyWhileDefsMerged) {
+  int changes = 0;
+  file->m_onChangeRecord = vcl::TNotifyEvent([&](vcl::TObject*) { ++changes; });
+  file->SetActive(true);
+  file->SetOrder("Nächster");
+  EXPECT_EQ(changes, 0);
+  kv::SetDefsMerged(true);
+  file->SetOrder("Nächster");
+  kv::SetDefsMerged(false);
+  EXPECT_EQ(changes, 1);
+}
+
+TEST_F(DataFile, ADetailShowsTheRecordsOfItsMastersCurrentRecord) {
+  db::TableDef def;
+  def.name = "POSTEN";
+  def.fields = {{"NR", db::ftInteger}, {"POS", db::ftInteger}};
+  db::IndexDef primary;
+  primary.primary = primary.unique = true;
+  primary.fields = {"NR", "POS"};
+  def.indexes = {primary};
+  Db().CreateTable(def);
+  for (auto [nr, pos] : {std::pair{1, 1}, {1, 2}, {2, 1}, {3, 1}, {3, 2}, {3, 3}})
+    Db().ExecSql("INSERT INTO POSTEN VALUES (?, ?)", {db::Value::Int(nr), db::Value::Int(pos)});
+  auto* detail = new TDatenDatei(defs);
+  detail->SetName("Posten_Datei");
+  detail->SetDatabaseName("TESTDB");
+  detail->SetTableName("POSTEN");
+  detail->SetActive(true);
+  file->SetActive(true);
+  detail->SetMasterFields("NR");
+  detail->SetMasterSource("Kunden_Datei");
+  EXPECT_EQ(detail->RecordCount(), 2);
+  file->SetOrder("Nächster");
+  file->SetOrder("Nächster");
+  EXPECT_EQ(detail->RecordCount(), 3);
+  file->SetOrder("Letzter");
+  EXPECT_EQ(detail->RecordCount(), 0);
+}
+
+TEST_F(DataFile, AMissingAutoCreateTableIsCreatedFromItsStreamedStructure) {
+  file->SetAutoCreate(true);
+  const std::vector<std::uint8_t> bytes = file->StructureBytes();
+  ASSERT_GT(bytes.size(), 255u);
+  auto* copy = new TDatenDatei(defs);
+  copy->SetName("Neu_Datei");
+  copy->SetDatabaseName("TESTDB");
+  copy->SetTableName("KUNDEN2");
+  // The stream hands the bytes to the component as it reads it.
+  struct Feed : vcl::TFiler {
+    std::span<const std::uint8_t> data;
+    void DefineProperty(std::string_view, const std::function<void(vcl::TReader&)>&,
+                        const std::function<void(vcl::TWriter&)>&, bool) override {}
+    void DefineBinaryProperty(std::string_view name, const std::function<void(std::span<const std::uint8_t>)>& read,
+                              const std::function<void(std::vector<std::uint8_t>&)>&, bool) override {
+      if (name == "StrucTable") read(data);
+    }
+  } feed;
+  feed.data = bytes;
+  copy->DefineProperties(feed);
+  std::string asked;
+  for (bool yes : {false, true}) {
+    kv::TDataFile::ConfirmHook = [&](const std::string& q) {
+      asked = q;
+      return yes;
+    };
+    if (!yes) {
+      EXPECT_NE(ErrorText([&] { copy->SetActive(true); }).find("konnte nicht gesetzt werden"), std::string::npos);
+      copy->DefineProperties(feed);
+    } else {
+      copy->SetActive(true);
+    }
+  }
+  kv::TDataFile::ConfirmHook = nullptr;
+  EXPECT_NE(asked.find("existiert nicht."), std::string::npos);
+  EXPECT_TRUE(copy->Active());
+  const db::TableDef made = Db().DescribeTable("KUNDEN2");
+  ASSERT_NE(made.PrimaryIndex(), nullptr);
+  EXPECT_EQ(made.PrimaryIndex()->fields, std::vector<std::string>{"NR"});
+  EXPECT_NE(made.FindIndex("NR"), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DataFile, StructureFromGivesTheBufferTheFieldsOfTheTable) {
+  kv::PlugFieldHelpers();
+  auto* target = Buffer(defs, "Leer", {});
+  target->SetOrder("StrukturVon Kunden_Datei");
+  const auto& set = target->DataSet();
+  ASSERT_EQ(set.FieldCount(), 3);
+  EXPECT_EQ(set.Field(1).Name(), "NAME");
+  EXPECT_EQ(set.Field(1).Size(), 30);
+  EXPECT_EQ(set.Field(2).Type(), db::ftFloat);
+  EXPECT_EQ(target->DataFileName(), "kunden_datei");
+}
+
+TEST_F(DataFile, AliasToPathAndTryOpen) {
+  EXPECT_EQ(kv::AliasToPath("C:\\DATEN"), "C:\\DATEN");
+  EXPECT_EQ(kv::AliasToPath(""), "");
+  EXPECT_EQ(kv::AliasToPath("TESTDB"), dir + "\\");
+  EXPECT_TRUE(kv::TryOpenDataSet(*file));
+  auto* missing = new TDatenDatei(defs);
+  missing->SetName("Fehlt_Datei");
+  missing->SetDatabaseName("TESTDB");
+  missing->SetTableName("GIBTSNICHT");
+  EXPECT_FALSE(kv::TryOpenDataSet(*missing));
+}
+
+}  // namespace

@@ -1,0 +1,222 @@
+#include "core/KeywordList.h"
+#include "data/RecordBuffer.h"
+#include "data/TableBytes.h"
+#include "runtime/data/RecordFixture.h"
+
+#include "db/TableCursor.h"
+
+using datatest::ErrorText;
+using kv::TSatz;
+
+namespace {
+
+class RecordBuffer : public datatest::RecordFixture {
+protected:
+  static void SetUpTestSuite() { kv::LoadTranslationLists(KV_KEYWORD_BLOCK_FILE); }
+};
+
+TEST_F(RecordBuffer, BuildsFieldsFromTypeWordsAndSkipsUnknownOnes) {
+  TSatz* b = Buffer(defs, "Satz1", {"A;ALPHA;10;", "N;num;0;1,5", "Z;Zahl;0;7", "W;Wahrheit;0;Falsch",
+                                    "T;Text;10;", "D;Datum;0;29.02.2000", "M;Memo;0;x;y"});
+  auto& set = b->DataSet();
+  ASSERT_EQ(set.FieldCount(), 6);
+  EXPECT_EQ(set.Field(0).Type(), db::ftString);
+  EXPECT_EQ(set.Field(0).Size(), 10);
+  EXPECT_TRUE(set.Field(0).IsNull());
+  EXPECT_DOUBLE_EQ(set.FieldByName("n").AsFloat(), 1.5);
+  EXPECT_EQ(set.FieldByName("Z").AsInt(), 7);
+  EXPECT_EQ(set.FieldByName("W").AsText(), "Falsch");
+  EXPECT_EQ(set.FindField("T"), nullptr);
+  EXPECT_EQ(set.FieldByName("D").AsText(), "29.02.2000");
+  EXPECT_EQ(set.FieldByName("M").AsText(), "x");  // a default ends at its ";"
+  EXPECT_EQ(ErrorText([&] { set.FieldByName("fehlt"); }), "Feld 'fehlt' nicht gefunden");
+}
+
+TEST_F(RecordBuffer, AutoTrimDropsTrailingBlanksOfStrings) {
+  TSatz* b = Buffer(defs, "Satz1", {"A;alpha;20;"});
+  b->SetAutoTrim(true);
+  b->SetField("A");
+  b->SetFieldText("Meier   ");
+  EXPECT_EQ(b->FieldText(), "Meier");
+  b->SetAutoTrim(false);
+  b->SetFieldText("Meier   ");
+  EXPECT_EQ(b->FieldText(), "Meier   ");
+}
+
+TEST_F(RecordBuffer, StackGivesBackTheNewestRecordFirst) {
+  TSatz* b = Buffer(defs, "Satz1", {"A;alpha;10;", "N;num;0;"});
+  b->SetField("A");
+  for (const char* text : {"eins", "zwei"}) {
+    b->SetFieldText(text);
+    b->SetOrder("SchreibeStack");
+  }
+  EXPECT_EQ(b->StackCount(), 2);
+  b->SetFieldText("drei");
+  b->SetOrder("LeseStack");
+  EXPECT_EQ(b->FieldText(), "zwei");
+  b->SetOrder("readstack");
+  EXPECT_EQ(b->FieldText(), "eins");
+  EXPECT_EQ(ErrorText([&] { b->SetOrder("LeseStack"); }), "Kein Satz im Stack");
+  EXPECT_EQ(ErrorText([&] { b->SetStackCount(3); }), "Diese Eigenschaft kann nur gelesen werden");
+}
+
+TEST_F(RecordBuffer, ReadStackWithDataSetGlobalReachesFieldsOfTheSameName) {
+  TSatz* a = Buffer(defs, "Satz1", {"KNR;alpha;10;"});
+  TSatz* other = Buffer(sys, "Satz2", {"KNR;alpha;10;"});
+  a->SetField("KNR");
+  a->SetFieldText("4711");
+  a->SetOrder("writestack");
+  a->SetFieldText("");
+  a->SetOrder("readstack");
+  other->SetField("KNR");
+  EXPECT_EQ(other->FieldText(), "4711");
+}
+
+TEST_F(RecordBuffer, ClearFieldsSetsNumbersToZeroBooleansFalseAndStringsEmpty) {
+  for (bool global : {false, true}) {
+    SCOPED_TRACE(global);
+    kv::SetDataSetGlobal(global);
+    TSatz* a = Buffer(defs, global ? "G1" : "L1", {"N;num;0;3", "W;Wahrheit;0;Wahr", "A;alpha;5;abc"});
+    TSatz* b = Buffer(sys, global ? "G2" : "L2", {"N;num;0;3"});
+    kv::ClearFieldCache();
+    a->SetOrder("LöscheFeldInhalte");
+    EXPECT_DOUBLE_EQ(a->DataSet().FieldByName("N").AsFloat(), 0);
+    EXPECT_FALSE(a->DataSet().FieldByName("N").IsNull());
+    EXPECT_EQ(a->DataSet().FieldByName("W").AsText(), "Falsch");
+    EXPECT_EQ(a->DataSet().FieldByName("A").AsText(), "");
+    EXPECT_EQ(b->DataSet().FieldByName("N").AsText(), global ? "0" : "3");
+  }
+}
+
+TEST_F(RecordBuffer, OrderWordsAndTheirFailures) {
+  TSatz* b = Buffer(defs, "Satz1", {"A;alpha;10;x"});
+  b->SetOrder("BedienelementeAbschalten");
+  EXPECT_TRUE(b->DataSet().ControlsDisabled());
+  b->SetOrder("enablecontrols");
+  EXPECT_FALSE(b->DataSet().ControlsDisabled());
+  b->SetOrder("null A");
+  EXPECT_TRUE(b->DataSet().FieldByName("A").IsNull());
+  EXPECT_EQ(ErrorText([&] { b->SetOrder("null B"); }), "Feld 'B' nicht gefunden");
+  EXPECT_EQ(ErrorText([&] { b->SetOrder("Quatsch"); }), "unbekannter Befehl");
+}
+
+TEST_F(RecordBuffer, FieldCacheListsEveryFieldAndTakesTheLastAsRepresentative) {
+  TSatz* a = Buffer(defs, "Satz1", {"KNR;alpha;10;"});
+  TSatz* b = Buffer(defs, "Satz2", {"knr;alpha;10;"});
+  TSatz* c = Buffer(sys, "Speicher", {"Knr;alpha;10;"});
+  std::vector<kv::TMemField*> list;
+  kv::TMemField* rep = kv::TheFieldCache().GetFieldsByName("KNR", &list);
+  ASSERT_EQ(list.size(), 3u);
+  EXPECT_EQ(&list[0]->DataSet(), &a->DataSet());
+  EXPECT_EQ(&list[1]->DataSet(), &b->DataSet());
+  EXPECT_EQ(rep, &c->DataSet().Field(0));
+  EXPECT_EQ(kv::TheFieldCache().GetFieldsByName("gibtsnicht"), nullptr);
+  // A new structure drops the cached fields.
+  c->SetFieldDescLines({"ANDERS;alpha;3;"});
+  EXPECT_EQ(kv::TheFieldCache().GetFieldsByName("knr"), &b->DataSet().Field(0));
+}
+
+// A buffer, a customer table and a cursor on it.
+class RecordCopy : public RecordBuffer {
+protected:
+  void SetUp() override {
+    RecordBuffer::SetUp();
+    CreateCustomers();
+    AddCustomer(1, "Meier", 10);
+    AddCustomer(2, "Müller und Sohn", 20);
+    cursor = std::make_unique<db::TableCursor>(*session, "TESTDB", "KUNDEN");
+    cursor->Open();
+    buffer = Buffer(defs, "Satz1", {"NR;Zahl;0;", "NAME;alpha;30;", "UMSATZ;num;0;"});
+  }
+  void TearDown() override {
+    cursor.reset();
+    RecordBuffer::TearDown();
+  }
+  std::string Name() { return buffer->DataSet().FieldByName("NAME").AsText(); }
+
+  std::unique_ptr<db::TableCursor> cursor;
+  TSatz* buffer = nullptr;
+};
+
+TEST_F(RecordCopy, ReadsTheCurrentRecordAndWritesItBack) {
+  cursor->First();
+  kv::CursorDataSet table(*cursor);
+  buffer->ReadRecordFrom(table, true);
+  EXPECT_EQ(Name(), "Meier");
+  buffer->DataSet().FieldByName("NAME").SetText("Schulze");
+  EXPECT_TRUE(buffer->WriteRecordTo(table, true));
+  cursor->First();
+  EXPECT_EQ(cursor->FieldByName("NAME").AsText(), "Schulze");
+}
+
+TEST_F(RecordCopy, ACompareWriteAfterAnotherProgramChangedTheRecordFails) {
+  cursor->First();
+  kv::CursorDataSet table(*cursor);
+  buffer->ReadRecordFrom(table, true);
+  {
+    db::Session other(config);
+    other.OpenDatabase("TESTDB").ExecSql("UPDATE KUNDEN SET UMSATZ = 99 WHERE NR = 1");
+  }
+  buffer->DataSet().FieldByName("NAME").SetText("Schulze");
+  EXPECT_EQ(ErrorText([&] { buffer->WriteRecordTo(table, true); }), "Daten sind ungleich");
+  EXPECT_EQ(cursor->State(), db::CursorState::Browse);
+  cursor->Refresh();
+  EXPECT_EQ(cursor->FieldByName("NAME").AsText(), "Meier");
+  EXPECT_EQ(Name(), "Schulze");  // the buffer keeps its values
+  // Without the compare flag the same write goes through.
+  buffer->ReadRecordFrom(table, false);
+  EXPECT_TRUE(buffer->WriteRecordTo(table, false));
+}
+
+TEST_F(RecordCopy, WriteNullDecidesWhatAnEmptyNumberBecomes) {
+  for (bool writeNull : {false, true}) {
+    SCOPED_TRACE(writeNull);
+    buffer->SetWriteNull(writeNull);
+    cursor->Append();
+    buffer->DataSet().FieldByName("NR").SetValue(db::Value::Int(writeNull ? 11 : 10));
+    buffer->DataSet().FieldByName("UMSATZ").Clear();
+    kv::CursorDataSet table(*cursor);
+    ASSERT_TRUE(buffer->WriteRecordTo(table, false));
+    ASSERT_TRUE(cursor->FindKey({db::Value::Int(writeNull ? 11 : 10)}));
+    EXPECT_EQ(cursor->FieldByName("UMSATZ").IsNull(), writeNull);
+  }
+}
+
+TEST_F(RecordCopy, NullAsBlanksAndExcludedFields) {
+  cursor->First();
+  kv::CursorDataSet blanks(*cursor, true);
+  buffer->ReadRecordFrom(blanks, false);
+  buffer->DataSet().FieldByName("NAME").Clear();
+  buffer->DataSet().FieldByName("UMSATZ").SetValue(db::Value::Float(5));
+  ASSERT_TRUE(buffer->WriteRecordTo(blanks, false, {"umsatz"}));
+  cursor->First();
+  EXPECT_EQ(cursor->FieldByName("NAME").AsText(), std::string(30, ' '));
+  EXPECT_DOUBLE_EQ(cursor->FieldByName("UMSATZ").AsFloat(), 10);
+}
+
+TEST_F(RecordCopy, AFieldTheTargetLacksFailsAndLeavesNoHalfWrittenRecord) {
+  TSatz* wide = Buffer(defs, "Satz2", {"NR;Zahl;0;5", "FEHLT;alpha;3;x"});
+  cursor->Append();
+  kv::CursorDataSet table(*cursor);
+  EXPECT_EQ(ErrorText([&] { wide->WriteRecordTo(table, false); }), "Feld 'FEHLT' nicht gefunden");
+  EXPECT_EQ(cursor->State(), db::CursorState::Browse);
+  EXPECT_FALSE(cursor->FindKey({db::Value::Int(5)}));
+  EXPECT_EQ(ErrorText([&] { wide->ReadRecordFrom(table, false); }), "Feld 'FEHLT' nicht gefunden");
+}
+
+TEST_F(RecordCopy, ADataTableOfOurEngineGivesFieldDescLines) {
+  std::vector<std::string> files;
+  cursor.reset();
+  session->CloseDatabase("TESTDB");
+  const auto bytes = kv::DataTableBytes(dir + "/kv4.sqlite3");
+  const kv::ConvertedTable t = kv::ConvertDataTable(bytes, files);
+  // The first table of the file is taken: KUNDEN, its first record Meier.
+  ASSERT_EQ(t.fieldDescLines.size(), 3u);
+  EXPECT_EQ(t.fieldDescLines[0], "NR;Zahl;0;1");
+  EXPECT_EQ(t.fieldDescLines[1], "NAME;alpha;30;Meier");
+  for (const std::string& f : files) EXPECT_FALSE(std::filesystem::exists(f)) << f;
+  const std::vector<std::uint8_t> junk = {3, 0, 0, 0, 'a', 'b', 'c'};
+  EXPECT_FALSE(ErrorText([&] { kv::ConvertDataTable(junk, files); }).empty());
+}
+
+}  // namespace

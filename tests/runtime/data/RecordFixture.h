@@ -1,0 +1,97 @@
+// Forms "Definitionen" and "SystemForm" under one root, as the interpreter holds them, with
+// the field cache pointed at them; and an SQLite alias "TESTDB" in a temporary directory.
+#pragma once
+
+#include "data/FieldCache.h"
+#include "data/RecordBuffer.h"
+#include "db/Session.h"
+#include "db/TableCursor.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <stdlib.h>
+#include <string>
+#include <vector>
+
+namespace datatest {
+
+class RecordFixture : public ::testing::Test {
+protected:
+  void SetUp() override {
+    root = std::make_unique<vcl::TComponent>(nullptr);
+    defs = new vcl::TComponent(root.get());
+    defs->SetName("Definitionen");
+    sys = new vcl::TComponent(root.get());
+    sys->SetName("SystemForm");
+    kv::TheFieldCache().SetRoot(root.get());
+    kv::SetDataSetGlobal(true);
+    std::string pattern = (std::filesystem::temp_directory_path() / "kvdatatest-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir = pattern;
+    db::AliasDef alias;
+    alias.name = "TESTDB";
+    alias.driver = "sqlite";
+    alias.params["PATH"] = dir;
+    config.AddAlias(alias);
+    config.privateDir = dir;
+    session = std::make_unique<db::Session>(config);
+  }
+  void TearDown() override {
+    kv::TheFieldCache().SetRoot(nullptr);
+    root.reset();
+    session.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+  }
+
+  template <class T = kv::TSatz>
+  T* Buffer(vcl::TComponent* form, const std::string& name, std::vector<std::string> desc) {
+    auto* b = new T(form);
+    b->SetName(name);
+    b->SetFieldDescLines(std::move(desc));
+    return b;
+  }
+
+  db::Database& Db() { return session->OpenDatabase("TESTDB"); }
+
+  // KUNDEN: NR INT (primary), NAME VARCHAR(30) (index "NAME", case-insensitive), UMSATZ FLOAT.
+  void CreateCustomers() {
+    db::TableDef def;
+    def.name = "KUNDEN";
+    def.fields = {{"NR", db::ftInteger}, {"NAME", db::ftString, 30}, {"UMSATZ", db::ftFloat}};
+    db::IndexDef primary;
+    primary.primary = primary.unique = true;
+    primary.fields = {"NR"};
+    db::IndexDef name;
+    name.name = "NAME";
+    name.fields = {"NAME"};
+    name.caseInsensitive = true;
+    def.indexes = {primary, name};
+    Db().CreateTable(def);
+  }
+  void AddCustomer(int nr, const std::string& name, double umsatz = 0) {
+    Db().ExecSql("INSERT INTO KUNDEN (NR, NAME, UMSATZ) VALUES (?, ?, ?)",
+                 {db::Value::Int(nr), db::Value::Text(name), db::Value::Float(umsatz)});
+  }
+
+  std::unique_ptr<vcl::TComponent> root;
+  vcl::TComponent* defs = nullptr;
+  vcl::TComponent* sys = nullptr;
+  std::string dir;
+  db::EngineConfig config;
+  std::unique_ptr<db::Session> session;
+};
+
+template <typename F>
+std::string ErrorText(F&& f) {
+  try {
+    f();
+  } catch (const std::exception& e) {
+    return e.what();
+  }
+  return {};
+}
+
+}  // namespace datatest

@@ -1,0 +1,185 @@
+#include "core/KeywordList.h"
+#include "core/ServiceProtocol.h"
+#include "core/ServiceTable.h"
+#include "data/DataFile.h"
+#include "data/RecordServices.h"
+#include "data/VariableServices.h"
+#include "runtime/core/ServiceTestSupport.h"
+#include "runtime/data/RecordFixture.h"
+
+using datatest::ErrorText;
+
+namespace {
+
+struct Flags {
+  bool gefunden, eindeutig, mehrdeutig;
+  bool operator==(const Flags&) const = default;
+};
+std::ostream& operator<<(std::ostream& os, const Flags& f) {
+  return os << "gefunden=" << f.gefunden << " eindeutig=" << f.eindeutig << " mehrdeutig=" << f.mehrdeutig;
+}
+
+// Customers 1 Meier, 2 Meier Hans, 3 Schmidt, 4 Zander; a data file over them, the customer
+// buffer and the system form's flag variables; the services reached through the table.
+class RecordServices : public datatest::RecordFixture {
+protected:
+  void SetUp() override {
+    RecordFixture::SetUp();
+    kv::SetEngineSession(session.get());
+    kv::PlugVariableServices();
+    kv::PlugRecordServices();
+    kv::ResetRecordServices();
+    CreateCustomers();
+    AddCustomer(1, "Meier", 10);
+    AddCustomer(2, "Meier Hans", 20);
+    AddCustomer(3, "Schmidt", 30);
+    AddCustomer(4, "Zander", 40);
+    file = new kv::TDatenDatei(defs);
+    file->SetName("Kunden_Datei");
+    file->SetDatabaseName("TESTDB");
+    file->SetTableName("KUNDEN");
+    buffer = Buffer(defs, "KundenSatz", {"NR;Zahl;0;", "NAME;alpha;30;", "UMSATZ;num;0;"});
+    Buffer<kv::TSpeicher>(sys, "SystemMemory", {"gefunden;Wahrheit;0;Falsch", "eindeutig;Wahrheit;0;Falsch",
+                                                "mehrdeutig;Wahrheit;0;Falsch", "EingabeEnde;Wahrheit;0;Falsch"});
+  }
+  void TearDown() override {
+    kv::SetEngineSession(nullptr);
+    RecordFixture::TearDown();
+  }
+  Flags Now() { return {Var("gefunden"), Var("eindeutig"), Var("mehrdeutig")}; }
+  bool Var(const char* name) { return s.GetBoolField(name) != 0; }
+  void Key(int nr, const std::string& name) {
+    buffer->DataSet().FieldByName("NR").SetValue(nr ? db::Value::Int(nr) : db::Value());
+    buffer->DataSet().FieldByName("NAME").SetText(name);
+  }
+  void Read(const char* mode) { s.KVRead(kv::HandleOfComponent(file), kv::HandleOfComponent(buffer), mode); }
+  void Write(const char* mode) { s.KVWrite(kv::HandleOfComponent(file), kv::HandleOfComponent(buffer), mode); }
+  std::string Name() { return buffer->DataSet().FieldByName("NAME").AsText(); }
+  std::string Current() { return file->Table()->FieldByName("NAME").AsText(); }
+
+  kvtest::CleanServices clean;
+  const kv4::ServiceTable& s = kv::ServiceEntries();
+  kv::TDatenDatei* file = nullptr;
+  kv::TSatz* buffer = nullptr;
+};
+
+TEST_F(RecordServices, KeySearchFlagsByCase) {
+  struct Case {
+    const char* index;
+    int nr;
+    const char* name;
+    Flags flags;
+    const char* bufferAfter;  // the buffer's NAME after the read
+    const char* cursorAfter;  // the table's current record
+  };
+  const Case cases[] = {
+      {"", 3, "", {true, true, false}, "Schmidt", "Schmidt"},                // exact key, unique index
+      {"NAME", 0, "Schm", {true, false, true}, "Schm", "Schmidt"},           // prefix of the nearest key
+      {"NAME", 0, "Meier", {true, false, true}, "Meier", "Meier"},           // a longer key follows
+      {"NAME", 0, "Zander", {true, true, false}, "Zander", "Zander"},        // found as the last record
+      {"", 4, "", {true, true, false}, "Zander", "Zander"},                  // the last by number
+      {"NAME", 0, "Xaver", {false, false, false}, "Xaver", "Zander"},        // nothing
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.index) + " " + std::to_string(c.nr) + " " + c.name);
+    file->SetIndexName(c.index);
+    Key(c.nr, c.name);
+    Read(" ");
+    EXPECT_EQ(Now(), c.flags);
+    EXPECT_EQ(Name(), c.bufferAfter);
+    EXPECT_EQ(Current(), c.cursorAfter);
+  }
+}
+
+TEST_F(RecordServices, StepsOnFromAnAmbiguousSearchAndRoundTheEnd) {
+  file->SetIndexName("NAME");
+  Key(0, "Schm");
+  Read(" ");
+  Read("N");  // takes the record the nearest-key search reached
+  EXPECT_EQ(Name(), "Schmidt");
+  EXPECT_EQ(Now(), (Flags{true, true, false}));
+  Read("N");
+  EXPECT_EQ(Name(), "Zander");
+  EXPECT_TRUE(Var("gefunden"));
+  Read("N");  // past the last record
+  EXPECT_FALSE(Var("gefunden"));
+  EXPECT_FALSE(Var("eindeutig"));
+  Read("N");  // not unique: takes the current record again
+  EXPECT_EQ(Name(), "Zander");
+  EXPECT_TRUE(Var("gefunden"));
+  Read("N");  // starts again at the first
+  EXPECT_EQ(Name(), "Meier");
+  EXPECT_TRUE(Var("gefunden"));
+  Read("P");  // the first record was reached by moving to the beginning: round to the last
+  EXPECT_EQ(Name(), "Zander");
+  EXPECT_TRUE(Var("gefunden"));
+  Read("P");
+  EXPECT_EQ(Name(), "Schmidt");
+}
+
+TEST_F(RecordServices, WriteUpdatesAnExistingKeyAndAppendsANewOne) {
+  Key(2, "");
+  Read(" ");
+  buffer->DataSet().FieldByName("NAME").SetText("Meier Johann");
+  Write(" ");
+  EXPECT_TRUE(Var("eindeutig"));
+  EXPECT_FALSE(Var("EingabeEnde"));
+  ASSERT_TRUE(file->Table()->FindKey({db::Value::Int(2)}));
+  EXPECT_EQ(Current(), "Meier Johann");
+
+  auto* narrow = Buffer(defs, "KurzSatz", {"NR;Zahl;0;9", "NAME;alpha;30;Neu"});
+  s.KVWrite(kv::HandleOfComponent(file), kv::HandleOfComponent(narrow), " ");
+  EXPECT_FALSE(Var("gefunden"));
+  EXPECT_TRUE(Var("eindeutig"));
+  ASSERT_TRUE(file->Table()->FindKey({db::Value::Int(9)}));
+  EXPECT_EQ(Current(), "Neu");
+  EXPECT_FALSE(file->Table()->FieldByName("UMSATZ").IsNull());  // floating-point fields start at 0
+  EXPECT_EQ(file->RecordCount(), 5);
+}
+
+TEST_F(RecordServices, AWriteAfterAnotherProgramChangedTheRecordFailsThroughTheFlags) {
+  Key(3, "");
+  Read(" ");
+  db::Session other(config);
+  other.OpenDatabase("TESTDB").ExecSql("UPDATE KUNDEN SET UMSATZ = 99 WHERE NR = 3");
+  buffer->DataSet().FieldByName("NAME").SetText("Schmitz");
+  Write(" ");
+  EXPECT_EQ(kv::ExceptionMessage(), "Daten sind ungleich");
+  EXPECT_FALSE(Var("eindeutig"));
+  EXPECT_TRUE(Var("mehrdeutig"));
+  EXPECT_TRUE(Var("EingabeEnde"));
+  file->Table()->Refresh();
+  ASSERT_TRUE(file->Table()->FindKey({db::Value::Int(3)}));
+  EXPECT_EQ(Current(), "Schmidt");
+}
+
+TEST_F(RecordServices, AKeyViolationOfAnAppendIsReportedAndWritesNothing) {
+  Key(1, "Doppelt");
+  Write("A");
+  EXPECT_TRUE(Var("EingabeEnde"));
+  EXPECT_FALSE(kv::ExceptionMessage().empty());
+  EXPECT_EQ(file->RecordCount(), 4);
+}
+
+TEST_F(RecordServices, DeleteByKeyAndWithoutBuffer) {
+  Key(2, "");
+  s.KVDelete(kv::HandleOfComponent(file), kv::HandleOfComponent(buffer), " ");
+  EXPECT_TRUE(Var("gefunden"));
+  EXPECT_EQ(file->RecordCount(), 3);
+  Key(42, "");
+  s.KVDelete(kv::HandleOfComponent(file), kv::HandleOfComponent(buffer), " ");
+  EXPECT_FALSE(Var("gefunden"));
+  EXPECT_TRUE(Var("EingabeEnde"));
+  EXPECT_EQ(file->RecordCount(), 3);
+  s.KVDelete(kv::HandleOfComponent(file), nullptr, " ");
+  EXPECT_TRUE(Var("gefunden"));
+  EXPECT_EQ(file->RecordCount(), 0);
+}
+
+TEST_F(RecordServices, MissingComponentsAreFailures) {
+  EXPECT_EQ(ErrorText([&] { s.KVRead(nullptr, kv::HandleOfComponent(buffer), " "); }), "Komponente nicht vorhanden.");
+  EXPECT_EQ(ErrorText([&] { s.KVRead(kv::HandleOfComponent(file), nullptr, " "); }), "Komponente nicht vorhanden.");
+  EXPECT_EQ(ErrorText([&] { s.KVDelete(nullptr, nullptr, " "); }), "Komponente nicht vorhanden.");
+}
+
+}  // namespace
