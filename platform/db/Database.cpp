@@ -34,12 +34,12 @@ void Database::Open() {
   Driver* driver = FindDriver(m_driverName);
   if (!driver)
     throw DbError(DbErrorCode::AliasNotFound, "Datenbank \"" + m_name + "\": Treiber \"" + m_driverName + "\" fehlt");
-  ConnectSpec spec;
-  spec.directory = m_directory;
-  spec.serverDatabase = m_serverDatabase;
-  spec.user = m_user;
-  spec.password = m_password;
-  m_connection = driver->Connect(spec);
+  ConnectTarget target;
+  target.directory = m_directory;
+  target.serverDatabase = m_serverDatabase;
+  target.user = m_user;
+  target.password = m_password;
+  m_connection = driver->Connect(target);
 }
 
 void Database::Close() {

@@ -50,7 +50,7 @@ namespace db {
 
 constexpr int kFetchBatch = 64;
 
-struct ConnectSpec {
+struct ConnectTarget {
   std::string directory;       // sqlite: the alias directory (Windows-1252 bytes)
   std::string serverDatabase;  // firebird: "host:path"
   std::string user;
@@ -127,7 +127,7 @@ public:
 class Driver {
 public:
   virtual ~Driver() = default;
-  virtual std::unique_ptr<Connection> Connect(const ConnectSpec& spec) = 0;
+  virtual std::unique_ptr<Connection> Connect(const ConnectTarget& target) = 0;
 };
 
 // By the name of the engine configuration ("sqlite"); null when there is none.

@@ -10,8 +10,8 @@ namespace {
 
 class SqliteDriver : public Driver {
 public:
-  std::unique_ptr<Connection> Connect(const ConnectSpec& spec) override {
-    return std::make_unique<sqlite::SqliteConnection>(spec);
+  std::unique_ptr<Connection> Connect(const ConnectTarget& target) override {
+    return std::make_unique<sqlite::SqliteConnection>(target);
   }
 };
 

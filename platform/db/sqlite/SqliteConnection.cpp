@@ -85,7 +85,7 @@ void Stmt::Reset() {
   sqlite3_clear_bindings(m_stmt);
 }
 
-SqliteConnection::SqliteConnection(const ConnectSpec& spec) : m_directory(spec.directory) {
+SqliteConnection::SqliteConnection(const ConnectTarget& target) : m_directory(target.directory) {
   struct stat st {};
   if (::stat(base::Cp1252ToUtf8(m_directory).c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
     throw DbError(DbErrorCode::IoError, "Verzeichnis \"" + m_directory + "\" existiert nicht");

@@ -31,7 +31,7 @@ private:
 
 class SqliteConnection : public Connection {
 public:
-  explicit SqliteConnection(const ConnectSpec& spec);
+  explicit SqliteConnection(const ConnectTarget& target);
   ~SqliteConnection() override;
 
   std::vector<std::string> TableNames() override;

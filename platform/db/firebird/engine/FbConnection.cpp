@@ -97,35 +97,35 @@ bool IsCiColumn(const TableDef& def, int fieldNo) {
 }
 
 // "host/port:path" -> server and path; without a colon the whole text is the path.
-fb::ConnectParams ParamsOf(const ConnectSpec& spec) {
+fb::ConnectParams ParamsOf(const ConnectTarget& target) {
   fb::ConnectParams p;
-  const auto colon = spec.serverDatabase.find(':');
+  const auto colon = target.serverDatabase.find(':');
   if (colon == std::string::npos) {
-    p.path = spec.serverDatabase;
+    p.path = target.serverDatabase;
   } else {
-    p.server = spec.serverDatabase.substr(0, colon);
-    p.path = spec.serverDatabase.substr(colon + 1);
+    p.server = target.serverDatabase.substr(0, colon);
+    p.path = target.serverDatabase.substr(colon + 1);
   }
-  p.user = spec.user;
-  p.password = spec.password;
+  p.user = target.user;
+  p.password = target.password;
   return p;
 }
 
-fb::Connection AttachTo(const ConnectSpec& spec) {
-  if (spec.serverDatabase.empty())
+fb::Connection AttachTo(const ConnectTarget& target) {
+  if (target.serverDatabase.empty())
     throw DbError(DbErrorCode::IoError, "Datenbank: SERVER NAME fehlt");
   try {
-    return fb::Connection::Attach(ParamsOf(spec));
+    return fb::Connection::Attach(ParamsOf(target));
   } catch (const fb::Error& e) {
     if (e.Has(fb::codes::kLogin))
-      throw DbError(DbErrorCode::LoginFailed, "Anmeldung an \"" + spec.serverDatabase + "\" fehlgeschlagen");
-    throw DbError(DbErrorCode::IoError, "Datenbank \"" + spec.serverDatabase + "\" nicht zu öffnen");
+      throw DbError(DbErrorCode::LoginFailed, "Anmeldung an \"" + target.serverDatabase + "\" fehlgeschlagen");
+    throw DbError(DbErrorCode::IoError, "Datenbank \"" + target.serverDatabase + "\" nicht zu öffnen");
   }
 }
 
 }  // namespace
 
-FbConnection::FbConnection(const ConnectSpec& spec) : m_db(AttachTo(spec)) {
+FbConnection::FbConnection(const ConnectTarget& target) : m_db(AttachTo(target)) {
   try {
     EnsureCatalogue();
   } catch (const fb::Error& e) {

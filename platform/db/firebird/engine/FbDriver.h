@@ -94,7 +94,7 @@ void CreateLockCatalogue(fb::Connection& db);
 
 class FbConnection : public Connection {
 public:
-  explicit FbConnection(const ConnectSpec& spec);
+  explicit FbConnection(const ConnectTarget& target);
   ~FbConnection() override;
 
   std::vector<std::string> TableNames() override;

@@ -104,7 +104,7 @@ private:
 
 class FbDriver : public Driver {
 public:
-  std::unique_ptr<Connection> Connect(const ConnectSpec& spec) override { return std::make_unique<FbConnection>(spec); }
+  std::unique_ptr<Connection> Connect(const ConnectTarget& target) override { return std::make_unique<FbConnection>(target); }
 };
 
 }  // namespace
