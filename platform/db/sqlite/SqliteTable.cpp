@@ -9,6 +9,7 @@
 #include "db/sqlite/SqliteConnection.h"
 
 #include "db/DbError.h"
+#include "db/KeysetSql.h"
 
 #include <algorithm>
 #include <functional>
@@ -17,119 +18,7 @@
 namespace db::sqlite {
 namespace {
 
-enum class Rel { Equal, After, AtOrAfter, Before, BeforeOrAt };
-
-struct OrderCol {
-  std::string expr;  // "\"NAME\" COLLATE KV_CI" or "rowid"
-  bool desc = false; // descending in index order
-  int fieldNo = -1;  // -1 for the rowid
-  TFieldType type = ftInteger;
-  bool nullable = true;
-};
-
-// SQL with its bound values, built piece by piece.
-struct Sql {
-  std::string text;
-  std::vector<std::pair<Value, TFieldType>> binds;
-
-  void And(const std::string& cond, const Value* v = nullptr, TFieldType t = ftUnknown) {
-    if (cond.empty()) return;
-    text += text.empty() ? cond : " AND " + cond;
-    if (v) binds.emplace_back(*v, t);
-  }
-};
-
-struct Alternative {
-  std::string cond;  // "" means true
-  bool binds = false;
-};
-
-std::vector<Alternative> NullableAlternatives(const OrderCol& c, Rel rel, bool null);
-
-// The simple conditions that together make `col rel v`; none means false.
-std::vector<Alternative> Alternatives(const OrderCol& c, Rel rel, bool null) {
-  auto alts = NullableAlternatives(c, rel, null);
-  if (!c.nullable) std::erase_if(alts, [](const Alternative& a) { return a.cond.ends_with(" IS NULL"); });
-  return alts;
-}
-
-std::vector<Alternative> NullableAlternatives(const OrderCol& c, Rel rel, bool null) {
-  const std::string& e = c.expr;
-  if (rel == Rel::Equal) return {null ? Alternative{e + " IS NULL", false} : Alternative{e + " = ?", true}};
-  if (c.desc) {  // larger values first, NULLs last
-    switch (rel) {
-      case Rel::After:
-        if (null) return {};
-        return {{e + " < ?", true}, {e + " IS NULL", false}};
-      case Rel::AtOrAfter:
-        if (null) return {{e + " IS NULL", false}};
-        return {{e + " <= ?", true}, {e + " IS NULL", false}};
-      case Rel::Before: return {null ? Alternative{e + " IS NOT NULL", false} : Alternative{e + " > ?", true}};
-      case Rel::BeforeOrAt: return {null ? Alternative{"", false} : Alternative{e + " >= ?", true}};
-      case Rel::Equal: break;
-    }
-    return {};
-  }
-  // Smaller values first, NULLs first.
-  switch (rel) {
-    case Rel::After: return {null ? Alternative{e + " IS NOT NULL", false} : Alternative{e + " > ?", true}};
-    case Rel::AtOrAfter: return {null ? Alternative{"", false} : Alternative{e + " >= ?", true}};
-    case Rel::Before:
-      if (null) return {};
-      return {{e + " < ?", true}, {e + " IS NULL", false}};
-    case Rel::BeforeOrAt:
-      if (null) return {{e + " IS NULL", false}};
-      return {{e + " <= ?", true}, {e + " IS NULL", false}};
-    case Rel::Equal: break;
-  }
-  return {};
-}
-
-// One condition for a relation (alternatives joined with OR); false gives "0".
-void AddRelation(Sql& sql, const OrderCol& c, Rel rel, const Value& v) {
-  const auto alts = Alternatives(c, rel, v.IsNull());
-  if (alts.empty()) return sql.And("0");
-  std::string cond;
-  bool bound = false;
-  for (const auto& a : alts) {
-    if (a.cond.empty()) return;  // true
-    cond += cond.empty() ? a.cond : " OR " + a.cond;
-    if (a.binds) bound = true;
-  }
-  sql.And(alts.size() > 1 ? "(" + cond + ")" : cond, bound ? &v : nullptr, c.type);
-}
-
-// Lexicographic bound over the leading columns: (c1..cn) rel (v1..vn), rel AtOrAfter or
-// BeforeOrAt. The relation on the first column alone comes first so that it can seek.
-void AddBound(Sql& sql, const std::vector<OrderCol>& cols, const std::vector<Value>& values, Rel rel) {
-  const std::size_t n = std::min(values.size(), cols.size());
-  if (n == 0) return;
-  AddRelation(sql, cols[0], rel, values[0]);
-  if (n == 1) return;
-  const Rel strict = rel == Rel::AtOrAfter ? Rel::After : Rel::Before;
-  // (c1 strict v1) OR (c1 = v1 AND ((c2 strict v2) OR (c2 = v2 AND ... cn rel vn)))
-  std::function<Sql(std::size_t)> expand = [&](std::size_t i) {
-    Sql part;
-    if (i == n - 1) {
-      AddRelation(part, cols[i], rel, values[i]);
-      return part;
-    }
-    Sql first;
-    AddRelation(first, cols[i], strict, values[i]);
-    Sql second;
-    AddRelation(second, cols[i], Rel::Equal, values[i]);
-    Sql rest = expand(i + 1);
-    second.And(rest.text.empty() ? "1" : rest.text);
-    second.binds.insert(second.binds.end(), rest.binds.begin(), rest.binds.end());
-    part.text = "((" + (first.text.empty() ? std::string("1") : first.text) + ") OR (" + second.text + "))";
-    part.binds = first.binds;
-    part.binds.insert(part.binds.end(), second.binds.begin(), second.binds.end());
-    return part;
-  };
-  Sql rest = expand(0);
-  sql.And(rest.text);
-  sql.binds.insert(sql.binds.end(), rest.binds.begin(), rest.binds.end());
-}
+using namespace keyset;
 
 class SqliteTable : public TableAccess {
 public:
@@ -288,7 +177,7 @@ private:
         cols.push_back(std::move(c));
       }
     }
-    cols.push_back(OrderCol{"rowid", false, -1, ftInteger, false});
+    cols.push_back(OrderCol{"rowid", "rowid", false, -1, ftInteger, false});
     return cols;
   }
 
