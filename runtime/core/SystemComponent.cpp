@@ -16,6 +16,7 @@
 #include "core/RuntimeError.h"
 #include "core/ServiceProtocol.h"
 #include "core/StrUtils.h"
+#include "core/SystemCommands.h"
 #include "kv4/ModuleInterface.h"
 #include "vcl/Controls.h"
 #include "vcl/Forms.h"
@@ -147,10 +148,8 @@ void TKVSystem::SetCalendarDateTime(const std::string& v) {
 }
 
 void TKVSystem::SetOrder(const std::string& v) {
-  m_order = v;
-  std::string text = v;
-  const std::string word = NextWord(text);
-  throw RuntimeError("Befehl \"" + base::AnsiUpperCase(word) + "\" unbekannt");
+  m_order = OrderTextToKeep(v);
+  RunSystemCommand(*this, v);
 }
 
 void TKVSystem::SetCalendarCalc(const std::string& v) {

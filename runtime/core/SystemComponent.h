@@ -1,8 +1,7 @@
 // TKVSystem: the System component on the definitions form. Modules read the date, time and
 // machine state through its properties, drive a calendar date for date arithmetic, switch
 // the services' exception protocol, create components and assign events at run time.
-// Its Order commands are the run-time's command interpreter (not here yet: every word is
-// unknown).
+// Its Order commands are the run-time's command interpreter (the table in SystemCommands.h).
 #pragma once
 
 #include <cstdint>
@@ -44,7 +43,7 @@ public:
   std::string CalendarDateTime() const;
   void SetCalendarDateTime(const std::string& v);
   const std::string& Order() const { return m_order; }
-  void SetOrder(const std::string& v);  // "Befehl "<WORD>" unbekannt"
+  void SetOrder(const std::string& v);  // runs the command; a login keeps no password
   const std::string& CalendarCalc() const { return m_calendarCalc; }
   void SetCalendarCalc(const std::string& v);
   std::int32_t DaysOfCalendar() const;

@@ -1,0 +1,72 @@
+// Functions of outside shared libraries that line code calls by name: declared by the System
+// command "dllfunction" as library, function name and types (the result type first, then one
+// per parameter: "vzahl" a 32-bit integer, "valpha" a zero-terminated text, "vwahrheit" a
+// truth value), called through libffi with the C calling convention.
+//
+// A library is loaded only from an absolute path or, by its plain file name, from the
+// configured library directory: a bare name never reaches the system's library search
+// (a module could otherwise load whatever the search path offers).
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kv {
+
+// The directory plain library names are taken from (native path; empty: none, the default).
+void SetDllLibraryDirectory(std::string nativeDirectory);
+const std::string& DllLibraryDirectory();
+
+// The native file a declared library name stands for, or empty when the rules forbid it.
+[[nodiscard]] std::string ResolveDllLibraryPath(std::string_view libraryName);
+
+class TDLLFunction {
+public:
+  // Raises "kann Funktion "<function>" nicht laden" when the library or the export is
+  // missing or the library name is not allowed. Every "&" of the types is removed.
+  TDLLFunction(std::string libraryName, std::vector<std::string> types, std::string functionName);
+  TDLLFunction(const TDLLFunction&) = delete;
+  TDLLFunction& operator=(const TDLLFunction&) = delete;
+  ~TDLLFunction();  // unloads the library
+
+  const std::string& LibraryName() const { return m_libraryName; }
+  const std::string& FunctionName() const { return m_functionName; }
+  const std::vector<std::string>& Types() const { return m_types; }
+
+  // Finds the cell of a procedure local for an argument "&name" (by reference); null: none.
+  using LocalCell = std::function<void*(std::string_view name)>;
+  // Calls with the evaluated argument texts (quotes around a text are removed) and gives the
+  // result as text: "vzahl" decimal, "valpha" the returned text, "vwahrheit" "#t#"/"#f#",
+  // any other result type empty. Parameters of other types than "vzahl" and "valpha" are
+  // not passed.
+  std::string Call(const std::vector<std::string>& arguments, const LocalCell& localCell = {}) const;
+
+private:
+  std::string m_libraryName;
+  std::string m_functionName;
+  std::vector<std::string> m_types;
+  void* m_library = nullptr;
+  void* m_address = nullptr;
+};
+
+// The interpreter's outside functions, keyed "$" + lower-case function name + "$". A second
+// declaration of a name is kept as well; Find gives the first.
+class DllFunctionList {
+public:
+  void Add(std::unique_ptr<TDLLFunction> function);
+  [[nodiscard]] const TDLLFunction* Find(std::string_view functionName) const;
+  void Clear() { m_entries.clear(); }
+  [[nodiscard]] std::size_t Count() const { return m_entries.size(); }
+  static std::string Key(std::string_view functionName);
+
+private:
+  std::vector<std::pair<std::string, std::unique_ptr<TDLLFunction>>> m_entries;
+};
+
+// The run's one list (line code calls from it).
+DllFunctionList& DllFunctions();
+
+}  // namespace kv

@@ -1,0 +1,45 @@
+#include "system/DatabaseCommands.h"
+
+#include "base/AnsiCase.h"
+#include "base/WinPath.h"
+#include "core/KeywordList.h"
+#include "core/RuntimeError.h"
+#include "data/DataFile.h"
+
+namespace kv {
+namespace {
+
+db::Database& OpenDatabaseOf(std::string_view alias) {
+  db::Database* database = EngineSession().FindDatabase(alias);
+  if (database == nullptr || !database->Connected()) throw RuntimeError("Alias nicht gefunden");
+  return *database;
+}
+
+}  // namespace
+
+void StartTransaction(std::string_view alias, std::string_view isolationWord) {
+  const std::string isolation = base::AnsiLowerCase(TranslateToEnglish(isolationWord));
+  db::Isolation level = db::Isolation::ReadCommitted;
+  if (isolation == "tidirtyread") level = db::Isolation::DirtyRead;
+  else if (isolation == "tireadcommitted") level = db::Isolation::ReadCommitted;
+  else if (isolation == "tirepeatableread") level = db::Isolation::RepeatableRead;
+  else throw RuntimeError("unbekannter Transisolationsmodus");
+  OpenDatabaseOf(alias).StartTransaction(level);
+}
+
+void CommitTransaction(std::string_view alias) { OpenDatabaseOf(alias).Commit(); }
+void RollbackTransaction(std::string_view alias) { OpenDatabaseOf(alias).Rollback(); }
+
+void Login(std::string_view alias, const std::string& user, const std::string& password) {
+  db::Database& database = EngineSession().GetDatabase(alias);
+  database.Close();
+  database.SetParam("USER NAME", user);
+  database.SetParam("PASSWORD", password);
+  database.Open();
+}
+
+void Logoff(std::string_view alias) { OpenDatabaseOf(alias).Close(); }
+
+void SetPrivateDirectory(std::string_view winPath) { EngineSession().SetPrivateDir(base::MapWinPath(winPath)); }
+
+}  // namespace kv

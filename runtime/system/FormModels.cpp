@@ -1,0 +1,134 @@
+#include "system/FormModels.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "base/AnsiCase.h"
+#include "core/Dispatcher.h"
+#include "core/Finder.h"
+#include "core/Interpreter.h"
+#include "core/ModuleLibrary.h"
+#include "core/ProcessUtils.h"
+#include "core/RuntimeError.h"
+#include "data/FieldCache.h"
+#include "data/forms/DialogForm.h"
+#include "data/forms/FormDispatch.h"
+#include "kv4/ModuleInterface.h"
+#include "vcl/Filer.h"
+#include "vcl/ResourceRecord.h"
+
+namespace kv {
+namespace {
+
+TInterpreter& MainForm() {
+  TInterpreter* interpreter = Interpreter();
+  if (interpreter == nullptr) throw RuntimeError("Kein Interpreter");
+  return *interpreter;
+}
+
+void ClearNameCache() {
+  if (TFinder* finder = Finder()) finder->ClearNameCache();
+}
+
+void WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  if (!out) throw RuntimeError("Datei \"" + path + "\" kann nicht geschrieben werden");
+}
+
+std::vector<std::uint8_t> ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw RuntimeError("Datei \"" + path + "\" kann nicht geöffnet werden");
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+vcl::TCustomForm& OwnedForm(std::string_view name) {
+  TInterpreter& main = MainForm();
+  const std::string wanted = base::AnsiLowerCase(name);
+  for (int i = 0; i < main.ComponentCount(); ++i) {
+    auto* form = dynamic_cast<vcl::TCustomForm*>(main.Components(i));
+    if (form != nullptr && base::AnsiLowerCase(form->Name()) == wanted) return *form;
+  }
+  throw RuntimeError("Modellformular \"" + std::string(name) + "\" nicht gefunden");
+}
+
+}  // namespace
+
+void SwapOutForm(vcl::TCustomForm& form, bool freeIt) {
+  ClearNameCache();
+  const std::string path = MakeTempFileName();
+  form.SetActiveControl(nullptr);
+  try {
+    WriteFile(path, vcl::WriteComponentResource(form));
+  } catch (...) {
+    std::remove(path.c_str());
+    throw;
+  }
+  vcl::TStringList& list = MainForm().SwappedOutForms();
+  const std::string old = list.Values(form.Name());
+  if (!old.empty() && old != path) std::remove(old.c_str());
+  list.SetValues(form.Name(), path);
+  if (freeIt) delete &form;
+}
+
+TKVDialogForm* SwapInForm(std::string_view name, std::string_view newName) {
+  TInterpreter& main = MainForm();
+  vcl::TStringList& list = main.SwappedOutForms();
+  const int entry = list.IndexOfName(name);
+  if (entry < 0) return nullptr;
+  const std::string path = list.Values(name);
+  const std::string formName(newName.empty() ? name : newName);
+  // Read without an owner: a copy's stream carries the name of a form that still exists.
+  auto form = std::make_unique<TKVDialogForm>(nullptr);
+  try {
+    vcl::ReadComponentResource(ReadFile(path), form.get(), {});
+    form->SetName(formName);
+  } catch (const std::exception&) {
+    vcl::Application().ShowException(RuntimeError("Fehler beim Lesen von Modellformular \"" + std::string(name) + "\""));
+    return nullptr;
+  }
+  form->SetDesigning(false);
+  main.InsertComponent(form.get());
+  TKVDialogForm* model = form.release();
+  InstallDispatchHooks(*model);
+  main.InstallEventHooks(*model);
+  main.CollectCodeLists(*model);
+  std::remove(path.c_str());
+  list.Delete(list.IndexOfName(name));
+  return model;
+}
+
+void BindModuleAgain() {
+  if (ModuleLibrary* module = DispatchModule()) InitModuleLibrary(*module);
+}
+
+void DeleteModel(std::string_view formName) {
+  ClearFieldCache();
+  ClearNameCache();
+  vcl::TCustomForm& form = OwnedForm(formName);
+  SwapOutForm(form, true);
+  ClearNameCache();
+  BindModuleAgain();
+}
+
+void LoadModel(std::string_view formName) {
+  ClearFieldCache();
+  ClearNameCache();
+  SwapInForm(base::AnsiLowerCase(formName));
+  BindModuleAgain();
+}
+
+void CopyModel(std::string_view formName, std::string_view newName) {
+  vcl::TCustomForm& form = OwnedForm(formName);
+  SwapOutForm(form, false);
+  TKVDialogForm* copy = SwapInForm(form.Name(), newName);
+  if (copy == nullptr) return;
+  ModuleLibrary* module = DispatchModule();
+  if (module == nullptr) return;
+  if (auto** slot = static_cast<kv4::Component**>(module->FindExport("_" + base::AnsiLowerCase(newName))))
+    *slot = reinterpret_cast<kv4::Component*>(copy);
+}
+
+}  // namespace kv
