@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "SystemCommandsFixture.h"
+
+namespace {
+
+using systest::SystemCommands;
+
+constexpr const char* kReport =
+    "object bericht: TKVDialogForm\n"
+    "  Caption = 'Bericht'\n"
+    "  object b_text: TEdit\n"
+    "    Left = 12\n"
+    "    Top = 34\n"
+    "    Text = 'Hallo'\n"
+    "  end\n"
+    "end\n";
+
+class FormModels : public SystemCommands {
+protected:
+  FormModels() { AddForm(kReport); }
+  std::string SwappedFile(const char* name) { return interpreter->SwappedOutForms().Values(name); }
+  vcl::TEdit& TextOf(vcl::TComponent* form) {
+    auto* edit = dynamic_cast<vcl::TEdit*>(form->FindComponent("b_text"));
+    if (edit == nullptr) throw std::runtime_error("b_text");
+    return *edit;
+  }
+};
+
+TEST_F(FormModels, DeleteSwapsTheModelOutAndTheModuleHandlesBecomeNull) {
+  LoadModule();
+  ASSERT_EQ(Handle("_bericht"), Form("bericht"));
+  ASSERT_NE(Handle("_bericht___b_text"), nullptr);
+
+  Order("Lösche bericht");
+  EXPECT_EQ(Form("bericht"), nullptr);
+  EXPECT_EQ(Handle("_bericht"), nullptr);
+  EXPECT_EQ(Handle("_bericht___b_text"), nullptr);
+  const std::string file = SwappedFile("bericht");
+  ASSERT_FALSE(file.empty());
+  EXPECT_TRUE(std::filesystem::exists(file));
+}
+
+TEST_F(FormModels, LoadBringsTheSameValuesBackAndBindsTheModuleAgain) {
+  LoadModule();
+  TextOf(Form("bericht")).SetText("geändert");
+  Order("Lösche bericht");
+  const std::string file = SwappedFile("bericht");
+
+  Order("Lade BERICHT");
+  vcl::TComponent* form = Form("bericht");
+  ASSERT_NE(form, nullptr);
+  EXPECT_EQ(form->Name(), "bericht");
+  EXPECT_EQ(form->Owner(), interpreter);
+  EXPECT_EQ(Handle("_bericht"), form);
+  EXPECT_EQ(Handle("_bericht___b_text"), &TextOf(form));
+  EXPECT_EQ(TextOf(form).Text(), "geändert");
+  EXPECT_EQ(TextOf(form).Left(), 12);
+  EXPECT_EQ(dynamic_cast<vcl::TCustomForm*>(form)->Caption(), "Bericht");
+  EXPECT_FALSE(form->IsDesigning());
+  EXPECT_TRUE(dynamic_cast<kv::TKVDialogForm*>(form)->Running) << "the dispatcher's hooks";
+  EXPECT_EQ(interpreter->SwappedOutForms().IndexOfName("bericht"), -1);
+  EXPECT_FALSE(std::filesystem::exists(file));
+
+  // Between "Lade" and "Lösche" the handle is valid; after, null again.
+  Order("delete bericht");
+  EXPECT_EQ(Handle("_bericht"), nullptr);
+  Order("load bericht");
+  EXPECT_EQ(TextOf(Form("bericht")).Text(), "geändert");
+}
+
+TEST_F(FormModels, LoadOfANameNeverSwappedOutOnlyBindsAgain) {
+  LoadModule();
+  Order("Lösche bericht");
+  const int forms = interpreter->ComponentCount();
+  Order("Lade niemals");
+  EXPECT_EQ(interpreter->ComponentCount(), forms);
+  EXPECT_EQ(Handle("_bericht"), nullptr);
+  EXPECT_TRUE(errorBox.empty());
+}
+
+TEST_F(FormModels, DeleteOfAFormThatDoesNotExistRaisesAndChangesNothing) {
+  EXPECT_EQ(FailureOf("Lösche gibtsnicht"), "Modellformular \"gibtsnicht\" nicht gefunden");
+  EXPECT_NE(Form("bericht"), nullptr);
+  EXPECT_EQ(interpreter->SwappedOutForms().Count(), 0);
+}
+
+TEST_F(FormModels, AModelThatCannotBeReadBackIsReportedAndStaysInTheList) {
+  Order("Lösche bericht");
+  const std::string file = SwappedFile("bericht");
+  std::filesystem::resize_file(file, std::filesystem::file_size(file) - 20);
+
+  Order("Lade bericht");
+  ASSERT_EQ(errorBox.size(), 1u);
+  EXPECT_EQ(errorBox[0], "Fehler beim Lesen von Modellformular \"bericht\"");
+  EXPECT_EQ(Form("bericht"), nullptr) << "no half-read form";
+  EXPECT_EQ(SwappedFile("bericht"), file);
+  EXPECT_TRUE(std::filesystem::exists(file));
+}
+
+TEST_F(FormModels, CopyModelMakesASecondFormAndHandsTheModuleItsHandle) {
+  LoadModule();
+  TextOf(Form("bericht")).SetText("Vorlage");
+  Order("KopiereModell bericht kopie");
+  vcl::TComponent* original = Form("bericht");
+  vcl::TComponent* copy = Form("kopie");
+  ASSERT_NE(original, nullptr);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_NE(original, copy);
+  EXPECT_EQ(TextOf(copy).Text(), "Vorlage");
+  EXPECT_EQ(Handle("_kopie"), copy);
+  EXPECT_EQ(Handle("_bericht"), original) << "not bound again";
+  EXPECT_EQ(interpreter->SwappedOutForms().Count(), 0);
+}
+
+TEST_F(FormModels, TranslateModelsSetsTheIndexOfEveryDialogForm) {
+  Order("ÜbersetzeModelle 2");
+  EXPECT_EQ(dynamic_cast<kv::TKVDialogForm*>(Form("bericht"))->TransIndex(), 2);
+  EXPECT_EQ(definitions->TransIndex(), 2);
+  EXPECT_EQ(systemForm->TransIndex(), 2);
+}
+
+}  // namespace

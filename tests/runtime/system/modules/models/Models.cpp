@@ -1,0 +1,7 @@
+// Handles into the form model "bericht" and its copy "kopie": bound at every _Init, so a
+// swap-out leaves them null and a swap-in sets them again.
+#include "startup/Components.h"
+
+KV_COMPONENT(bericht);
+KV_COMPONENT_AS(bericht_text, "bericht___b_text");
+KV_COMPONENT(kopie);
