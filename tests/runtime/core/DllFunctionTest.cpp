@@ -1,0 +1,89 @@
+#include "core/DllFunction.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/RuntimeError.h"
+
+namespace {
+
+const std::string kLibrary = KV_DLL_SAMPLE;
+const std::string kDirectory = std::filesystem::path(kLibrary).parent_path().string();
+const std::string kFileName = std::filesystem::path(kLibrary).filename().string();
+
+class DllFunction : public ::testing::Test {
+protected:
+  ~DllFunction() override { kv::SetDllLibraryDirectory({}); }
+
+  static std::unique_ptr<kv::TDLLFunction> Declare(const std::string& library, std::vector<std::string> types,
+                                                   const std::string& function) {
+    return std::make_unique<kv::TDLLFunction>(library, std::move(types), function);
+  }
+  static std::string LoadFailure(const std::string& library) {
+    try {
+      Declare(library, {"vzahl"}, "kv_two");
+    } catch (const kv::RuntimeError& e) {
+      return e.what();
+    }
+    return "geladen";
+  }
+};
+
+TEST_F(DllFunction, CallsPassIntegersAndTextsAndTurnTheResultIntoText) {
+  EXPECT_EQ(Declare(kLibrary, {"vzahl", "vzahl", "vzahl"}, "kv_add")->Call({"40", "2"}), "42");
+  EXPECT_EQ(Declare(kLibrary, {"vzahl", "vzahl", "vzahl"}, "kv_add")->Call({"-5", "+3"}), "-2");
+  EXPECT_EQ(Declare(kLibrary, {"vzahl", "valpha"}, "kv_length")->Call({"\"abc de\""}), "6");
+  EXPECT_EQ(Declare(kLibrary, {"valpha"}, "kv_greeting")->Call({}), "Guten Tag");
+  // A truth result of 2 is true.
+  EXPECT_EQ(Declare(kLibrary, {"vwahrheit"}, "kv_two")->Call({}), "#t#");
+  EXPECT_EQ(Declare(kLibrary, {"vwahrheit"}, "kv_zero")->Call({}), "#f#");
+  EXPECT_EQ(Declare(kLibrary, {"vnichts"}, "kv_two")->Call({}), "");
+}
+
+TEST_F(DllFunction, AnArgumentByReferencePassesTheLocalsCell) {
+  std::int32_t cell = 0;
+  const auto function = Declare(kLibrary, {"vzahl", "&vzahl", "vzahl"}, "kv_store");
+  EXPECT_EQ(function->Types()[1], "vzahl") << "every & removed";
+  const auto locals = [&](std::string_view name) -> void* { return name == "zaehler" ? &cell : nullptr; };
+  EXPECT_EQ(function->Call({"&zaehler", "17"}, locals), "17");
+  EXPECT_EQ(cell, 17);
+}
+
+TEST_F(DllFunction, LibrariesLoadOnlyByAbsolutePathOrFromTheLibraryDirectory) {
+  EXPECT_EQ(LoadFailure(kLibrary), "geladen");
+  // A plain name reaches neither the current directory nor the system's search path.
+  EXPECT_EQ(LoadFailure(kFileName), "kann Funktion \"kv_two\" nicht laden");
+  EXPECT_EQ(LoadFailure("libc.so.6"), "kann Funktion \"kv_two\" nicht laden");
+
+  kv::SetDllLibraryDirectory(kDirectory);
+  EXPECT_EQ(LoadFailure(kFileName), "geladen");
+  for (const std::string& name : {"../lib/" + kFileName, "..\\lib\\" + kFileName, "sub/" + kFileName,
+                                 std::string("libc.so.6"), std::string("C:") + kFileName})
+    EXPECT_EQ(LoadFailure(name), "kann Funktion \"kv_two\" nicht laden") << name;
+}
+
+TEST_F(DllFunction, AMissingExportCannotBeLoaded) {
+  try {
+    Declare(kLibrary, {"vzahl"}, "gibtsnicht");
+    FAIL() << "declared";
+  } catch (const kv::RuntimeError& e) {
+    EXPECT_STREQ(e.what(), "kann Funktion \"gibtsnicht\" nicht laden");
+  }
+}
+
+TEST_F(DllFunction, TheListFindsTheFirstDeclarationOfAName) {
+  kv::DllFunctionList list;
+  list.Add(Declare(kLibrary, {"vzahl"}, "kv_two"));
+  list.Add(Declare(kLibrary, {"vwahrheit"}, "kv_two"));
+  EXPECT_EQ(list.Count(), 2u);
+  ASSERT_NE(list.Find("KV_TWO"), nullptr);
+  EXPECT_EQ(list.Find("KV_TWO")->Call({}), "2");
+  EXPECT_EQ(list.Find("kv_add"), nullptr);
+  EXPECT_EQ(kv::DllFunctionList::Key("Kv_Two"), "$kv_two$");
+}
+
+}  // namespace
