@@ -4,16 +4,17 @@
 
 #include "SystemCommandsFixture.h"
 #include "db/DbError.h"
+#include "db/TableCursor.h"
 #include "platform/db/firebird/FbTestServer.h"
 
 namespace {
 
 using systest::SystemCommands;
 
-std::int64_t Rows(db::Database& database, const char* table) {
-  auto statement = database.PrepareSql(std::string("SELECT COUNT(*) FROM ") + table);
-  if (!statement->Step()) return -1;
-  return statement->Column(0).AsInt();
+std::int64_t Rows(db::Session& session, const char* alias) {
+  db::TableCursor orders(session, alias, "AUFTRAG");
+  orders.Open();
+  return orders.RecordCount();
 }
 
 void CreateOrders(db::Database& database) {
@@ -41,16 +42,16 @@ TEST_F(DatabaseCommands, ARolledBackTransactionLeavesNoRowAndACommittedOneKeepsI
   Order("StarteTransaktion TESTDB tiGebundenesLesen");
   EXPECT_TRUE(database.InTransaction());
   AddOrder(database, 1);
-  EXPECT_EQ(Rows(database, "AUFTRAG"), 1);
+  EXPECT_EQ(Rows(*session, "TESTDB"), 1);
   Order("VerwerfeTransaktion testdb");
   EXPECT_FALSE(database.InTransaction());
-  EXPECT_EQ(Rows(database, "AUFTRAG"), 0);
+  EXPECT_EQ(Rows(*session, "TESTDB"), 0);
 
   Order("starttransaction TESTDB tiRepeatableRead");
   AddOrder(database, 2);
   Order("BeendeTransaktion TESTDB");
   EXPECT_FALSE(database.InTransaction());
-  EXPECT_EQ(Rows(database, "AUFTRAG"), 1);
+  EXPECT_EQ(Rows(*session, "TESTDB"), 1);
 }
 
 TEST_F(DatabaseCommands, TransactionCommandsNeedAKnownIsolationAndAnOpenDatabase) {
@@ -137,10 +138,18 @@ TEST_F(ServerLogin, APasswordWithBlanksCommasAndColonsReachesTheServerUnchanged)
   ASSERT_TRUE(Server().Connected());
   Order("StarteTransaktion FBTEST tiGebundenesLesen");
   AddOrder(Server(), 7);
-  EXPECT_EQ(Rows(Server(), "AUFTRAG"), 1);
   Order("VerwerfeTransaktion FBTEST");
-  EXPECT_EQ(Rows(Server(), "AUFTRAG"), 0);
+  Order("StarteTransaktion FBTEST tiGebundenesLesen");
+  AddOrder(Server(), 8);
+  Order("BeendeTransaktion FBTEST");
   Order("logoff FBTEST");
+
+  Order("login FBTEST SYSDBA " + m_sysdba);
+  db::TableCursor orders(*session, "FBTEST", "AUFTRAG");
+  orders.Open();
+  ASSERT_EQ(orders.RecordCount(), 1) << "the rolled-back row is gone";
+  EXPECT_EQ(orders.FieldByName("NR").AsInt(), 8);
+  orders.Close();
 }
 
 }  // namespace
