@@ -4,6 +4,8 @@
 #include <fstream>
 
 #include "SystemCommandsFixture.h"
+#include "core/PropertyServices.h"
+#include "core/ServiceProtocol.h"
 
 namespace {
 
@@ -121,6 +123,39 @@ TEST_F(FormModels, TranslateModelsSetsTheIndexOfEveryDialogForm) {
   EXPECT_EQ(dynamic_cast<kv::TKVDialogForm*>(Form("bericht"))->TransIndex(), 2);
   EXPECT_EQ(definitions->TransIndex(), 2);
   EXPECT_EQ(systemForm->TransIndex(), 2);
+}
+
+}  // namespace
+
+namespace {
+
+// What a module does: the System component's "Befehl" through the property services.
+class ThroughServices : public FormModels {
+protected:
+  ThroughServices() { kv::PlugPropertyServices(); }
+  ~ThroughServices() override { kv::SetHandleExceptions(false); }
+  void SetProperty(const char* property, const char* value) {
+    kv::ServiceEntries().SetProperty(property, reinterpret_cast<kv4::Component*>(system), value);
+  }
+  std::string GetProperty(const char* property) {
+    return kv::ServiceEntries().GetProperty(property, reinterpret_cast<kv4::Component*>(system));
+  }
+};
+
+TEST_F(ThroughServices, ModulesSwapModelsAndLogInThroughSetProperty) {
+  LoadModule();
+  SetProperty("Befehl", "Lösche bericht");
+  EXPECT_EQ(Handle("_bericht"), nullptr);
+  SetProperty("Befehl", "Lade bericht");
+  EXPECT_EQ(Handle("_bericht"), Form("bericht"));
+
+  kv::SetHandleExceptions(true);
+  SetProperty("Befehl", "login NIRGENDS meier streng geheim");
+  EXPECT_FALSE(kv::ExceptionMessage().empty());
+  EXPECT_EQ(kv::ExceptionMessage().find("geheim"), std::string::npos) << kv::ExceptionMessage();
+  EXPECT_EQ(GetProperty("Befehl"), "login NIRGENDS meier");
+  SetProperty("Befehl", "Hüpfe");
+  EXPECT_EQ(kv::ExceptionMessage(), "Befehl \"HÜPFE\" unbekannt");
 }
 
 }  // namespace
