@@ -9,6 +9,14 @@
 namespace kv {
 namespace {
 
+struct IsolationWord {
+  std::string_view word;
+  db::Isolation level;
+};
+constexpr IsolationWord kIsolations[] = {{"tidirtyread", db::Isolation::DirtyRead},
+                                         {"tireadcommitted", db::Isolation::ReadCommitted},
+                                         {"tirepeatableread", db::Isolation::RepeatableRead}};
+
 db::Database& OpenDatabaseOf(std::string_view alias) {
   db::Database* database = EngineSession().FindDatabase(alias);
   if (database == nullptr || !database->Connected()) throw RuntimeError("Alias nicht gefunden");
@@ -19,12 +27,12 @@ db::Database& OpenDatabaseOf(std::string_view alias) {
 
 void StartTransaction(std::string_view alias, std::string_view isolationWord) {
   const std::string isolation = base::AnsiLowerCase(TranslateToEnglish(isolationWord));
-  db::Isolation level = db::Isolation::ReadCommitted;
-  if (isolation == "tidirtyread") level = db::Isolation::DirtyRead;
-  else if (isolation == "tireadcommitted") level = db::Isolation::ReadCommitted;
-  else if (isolation == "tirepeatableread") level = db::Isolation::RepeatableRead;
-  else throw RuntimeError("unbekannter Transisolationsmodus");
-  OpenDatabaseOf(alias).StartTransaction(level);
+  for (const auto& [word, level] : kIsolations) {
+    if (word != isolation) continue;
+    OpenDatabaseOf(alias).StartTransaction(level);
+    return;
+  }
+  throw RuntimeError("unbekannter Transisolationsmodus");
 }
 
 void CommitTransaction(std::string_view alias) { OpenDatabaseOf(alias).Commit(); }
