@@ -48,18 +48,6 @@ constexpr const char* kStreamClasses[] = {
 // libraries do not exist here: their entries stay unset, and nothing is reported.
 void InitHostUnits() {}
 
-// Tests and scripted runs set KV_ERROR_BOX_LOG: the error box then appends its text to that
-// file instead of waiting for a click.
-void InstallErrorBoxLog() {
-  const char* path = std::getenv("KV_ERROR_BOX_LOG");
-  if (path == nullptr || *path == '\0') return;
-  const std::string file = path;
-  vcl::Application().SetExceptionBox([file](const std::string&, const std::string& message) {
-    std::ofstream out(file, std::ios::app | std::ios::binary);
-    out << message << '\n';
-  });
-}
-
 void WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
@@ -119,7 +107,6 @@ int RunKvWin32(const std::vector<std::string>& args) {
   std::string ownProject;
   try {
     application.Initialize();
-    InstallErrorBoxLog();
     auto* interpreter = new TInterpreter(&application);
     application.SetMainForm(interpreter);
     auto* finder = new TFinder(&application);
