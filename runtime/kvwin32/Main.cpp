@@ -1,8 +1,8 @@
-// kvwin32: the run-time program. Everything it does is in core/StartUp.h.
+// kvwin32: the run-time program. Everything it does is in kvwin32/StartUp.h.
 #include <string>
 #include <vector>
 
-#include "core/StartUp.h"
+#include "kvwin32/StartUp.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv, argv + argc);

@@ -1,5 +1,5 @@
 // Start-up of the run-time program; the order is in StartUp.h.
-#include "core/StartUp.h"
+#include "kvwin32/StartUp.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -10,39 +10,23 @@
 #include "core/ExecutableTail.h"
 #include "core/Finder.h"
 #include "core/Interpreter.h"
+#include "core/KVSystemForm.h"
 #include "core/KeywordList.h"
 #include "core/ProcessUtils.h"
 #include "core/ProgramServices.h"
 #include "core/PropertyBinding.h"
 #include "core/PropertyServices.h"
 #include "core/ServiceStrings.h"
-#include "vcl/ExtCtrls.h"
+#include "core/SystemComponent.h"
+#include "data/FieldCache.h"
+#include "data/SystemCalls.h"
+#include "data/forms/DateForm.h"
+#include "data/forms/InputForm.h"
+#include "kvwin32/RunLayer.h"
 #include "vcl/Forms.h"
-#include "vcl/StdCtrls.h"
 
 namespace kv {
 namespace {
-
-// The stream vocabulary in registration order: the run-time's own classes, then those of
-// the class library and the platform packs, then the three that units register.
-constexpr const char* kStreamClasses[] = {
-    "TTextkonstante", "TGraphik", "TDialogFeld", "TDataFile", "TSatz", "TSpeicher", "TGauge",
-    "TEventManager", "TKVDialogForm", "TDBBrowser", "TKVPrinter", "TDatenDatei", "TStringManager",
-    "TFileManager", "TIDEContainer", "TKVLookupCombo", "TKVPaintBox", "TBitmapButton", "TKVRCalc",
-    "TKVRGruppe", "TKVRMemo", "TKVReport", "TKVRBand", "TKVRText", "TKVRImage", "TKVRDetailLink",
-    "TKV3DataFile", "TKv3DB", "TKVSystem", "TKVListBox", "TKVRadioGroup", "TKVComboBox", "TKVMemo",
-    "TDialogMemo", "TDialogImage", "TDialogCheckBox", "TKVFiler", "TKVMediaPlayer", "TKVAsciiExport",
-    "TKVAsciiImport", "TZuwachsSuchfeld", "TPortComp", "TRegister", "TDialog", "TKVTree", "TKVQuery",
-    "TKVServerProc", "TKVAS400", "TKVCall400", "TKVCmd400", "TTnGUI", "TJobServer", "TJobClient",
-    "TGUIEdit", "TKVNavigator", "TTextList", "TKVPopupMenu", "TKVGUI", "TKVHostGui", "TKVGraph",
-    "TKVOLEControl", "TGUIBtn", "TKVCheckBox", "TKVGroupBox", "TjKVServer", "TEasyCall400",
-    "TEasyCmd400",
-    "TMemo", "TTable", "TDataSource", "TListBox", "TButton", "TCheckBox", "TRadioGroup", "TBitBtn",
-    "TMainMenu", "TBevel", "TPanel", "TRadioButton", "TGroupBox", "TBooleanField", "TIntegerField",
-    "TStringField", "TCurrencyField", "TFloatField", "TDateField", "TComboBox", "TTimer", "TImage",
-    "TQRBand", "TQRLabel", "TQRSysData", "TQRShape", "TQRPreview", "TQRGroup", "TwwTable",
-    "TwwDataSource", "TTabbedNotebook", "TEdit", "TSplitter",
-    "TDDEManager", "TFileManager", "TGrid"};
 
 // The host units' initialisations. The host client-access, socket and host-terminal
 // libraries do not exist here: their entries stay unset, and nothing is reported.
@@ -88,23 +72,41 @@ std::string ExtractAttachedProject(const std::vector<std::string>& args) {
   return projectFile;
 }
 
+// The run-time's own forms, all of them the application's; the interpreter form is the
+// main form and owns every form of the running project.
+struct OwnForms {
+  TInterpreter* interpreter = nullptr;
+  TFinder* finder = nullptr;
+  TKVSystemForm* systemForm = nullptr;
+  TBrDateForm* dateForm = nullptr;
+  TInputForm* inputForm = nullptr;
+
+  void Create(vcl::TApplication& application) {
+    interpreter = new TInterpreter(&application);
+    application.SetMainForm(interpreter);
+    finder = new TFinder(&application);
+    SetFinder(finder);
+    SetComponentLookup([f = finder](vcl::TComponent* start, std::string_view name) {
+      return f->FindComponentByPath(start, name);
+    });
+    systemForm = new TKVSystemForm(&application);
+    UseSystemTimer(&systemForm->Timer());
+    dateForm = new TBrDateForm(&application);
+    inputForm = new TInputForm(&application);
+  }
+
+  void Free() {
+    delete inputForm;
+    delete dateForm;
+    UseSystemTimer(nullptr);
+    delete systemForm;
+    delete finder;
+    SetFinder(nullptr);
+    delete interpreter;
+  }
+};
+
 }  // namespace
-
-void RegisterStreamClasses() {
-  // FIXME: TForm stands for TKVDialogForm until the dialog form class exists.
-  vcl::RegisterClasses({&vcl::TForm::StaticClass(), &vcl::TMemo::StaticClass(), &vcl::TListBox::StaticClass(),
-                        &vcl::TButton::StaticClass(), &vcl::TCheckBox::StaticClass(),
-                        &vcl::TPanel::StaticClass(), &vcl::TRadioButton::StaticClass(),
-                        &vcl::TGroupBox::StaticClass(), &vcl::TComboBox::StaticClass(),
-                        &vcl::TTimer::StaticClass(), &vcl::TEdit::StaticClass()});
-}
-
-std::vector<std::string> MissingStreamClasses() {
-  std::vector<std::string> missing;
-  for (const char* name : kStreamClasses)
-    if (vcl::GetClass(name) == nullptr) missing.emplace_back(name);
-  return missing;
-}
 
 int RunKvWin32(const std::vector<std::string>& args) {
   InitHostUnits();
@@ -115,33 +117,29 @@ int RunKvWin32(const std::vector<std::string>& args) {
   SetProgramPath(args.empty() ? std::string("kvwin32") : args[0]);
   vcl::TApplication& application = vcl::Application();
   int status = 0;
-  std::string projectFile;
+  OwnForms forms;
   std::string ownProject;
   try {
     application.Initialize();
     InstallErrorBoxLog();
-    auto* interpreter = new TInterpreter(&application);
-    application.SetMainForm(interpreter);
-    auto* finder = new TFinder(&application);
-    SetFinder(finder);
-    SetComponentLookup([finder](vcl::TComponent* start, std::string_view name) {
-      return finder->FindComponentByPath(start, name);
-    });
-    // FIXME: the system form, date dialog and input form once their classes exist.
+    forms.Create(application);
+    PlugRunLayer(forms.interpreter);
     RegisterStreamClasses();
-    finder->SetRoot(interpreter);
+    forms.finder->SetRoot(forms.interpreter);
     ownProject = ExtractAttachedProject(args);
-    projectFile = !ownProject.empty() ? ownProject : args.at(1);
-    interpreter->SetStartProject(projectFile);
+    const std::string projectFile = !ownProject.empty() ? ownProject : args.at(1);
+    forms.interpreter->SetStartProject(projectFile);
     application.PostMessage(TInterpreter::kStartMessage, 0, 0);
     std::exception_ptr runError;
-    application.SetOnMessage([interpreter, &runError](std::uint32_t m, std::intptr_t w, std::intptr_t l, bool& handled) {
+    application.SetOnMessage([interpreter = forms.interpreter, &runError](std::uint32_t m, std::intptr_t w,
+                                                                          std::intptr_t l, bool& handled) {
       try {
         interpreter->HandleStartMessage(m, w, l, handled);
       } catch (...) {
         runError = std::current_exception();
       }
     });
+    SetDataSetGlobal(true);
     application.SetTitle("KV4 Anwendung");
     application.Run();
     application.SetOnMessage(nullptr);
@@ -156,8 +154,7 @@ int RunKvWin32(const std::vector<std::string>& args) {
     application.ShowException(e);
     status = 1;
   }
-  delete Finder();
-  delete Interpreter();
+  forms.Free();
   return status;
 }
 
