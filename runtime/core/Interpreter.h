@@ -98,7 +98,7 @@ private:
   void WriteEmbeddedFile(const EmbeddedFile& file);
   void WriteModuleFile(const std::vector<std::uint8_t>& bytes);
   void RunOneProject();
-  void RunStartProcedure();
+  void RefreshDataFiles();
   void UnloadModule();
 
   std::string m_startProject;

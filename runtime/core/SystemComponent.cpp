@@ -68,6 +68,7 @@ bool ExceptionRaisedMark() { return g_raisedMark; }
 void SetExceptionRaisedMark(bool on) { g_raisedMark = on; }
 void SetNewComponentHook(NewComponentHook hook) { NewHook() = std::move(hook); }
 bool DataSetGlobal() { return g_dataSetGlobal; }
+void SetDataSetGlobal(bool on) { g_dataSetGlobal = on; }
 
 const TMetaClass& TKVSystem::StaticClass() {
   using S = TKVSystem;
