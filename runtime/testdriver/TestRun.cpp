@@ -22,7 +22,8 @@ constexpr int kScriptFailed = 2;
 struct TestRunState {
   bool unattended = false;
   std::unique_ptr<std::ofstream> outputFile;
-  std::unique_ptr<TestDriver> driver;
+  std::unique_ptr<TestDriver> ownDriver;  // the script's, for the whole run
+  TestDriver* driver = nullptr;           // the one answering dialogs
 };
 
 TestRunState& State() {
@@ -111,7 +112,8 @@ void StartScript(const std::string& scriptFile) {
     if (!*state.outputFile) ScriptUnusable("Ausgabedatei \"" + output + "\" kann nicht geschrieben werden");
     transcript = state.outputFile.get();
   }
-  state.driver = std::make_unique<TestDriver>(std::move(steps), *transcript);
+  state.ownDriver = std::make_unique<TestDriver>(std::move(steps), *transcript);
+  state.driver = state.ownDriver.get();
   vcl::Application().SetOnIdle([](bool& done) { State().driver->OnIdle(done); });
 }
 
@@ -130,17 +132,29 @@ void InstallTestRun(std::vector<std::string>& args) {
     state.unattended = true;
     StartScript(script);
   }
-  if (!state.unattended) return;
+  if (state.unattended) InstallUnattendedHooks(state.driver);
+}
+
+bool UnattendedRun() { return State().unattended; }
+
+void InstallUnattendedHooks(TestDriver* driver) {
+  State().driver = driver;
   vcl::SetMessageDlgHook(&AnswerMessage);
   vcl::SetFileDialogHook(&AnswerFile);
   vcl::SetModalDialogHook(&AnswerDialog);
   vcl::Application().SetExceptionBox(&ShowError);
 }
 
-bool UnattendedRun() { return State().unattended; }
+void RemoveUnattendedHooks() {
+  State().driver = nullptr;
+  vcl::SetMessageDlgHook(nullptr);
+  vcl::SetFileDialogHook(nullptr);
+  vcl::SetModalDialogHook(nullptr);
+  vcl::Application().SetExceptionBox(nullptr);
+}
 
 int TestRunStatus(int runStatus) {
-  TestDriver* driver = State().driver.get();
+  TestDriver* driver = State().ownDriver.get();
   if (driver == nullptr) return runStatus;
   driver->CheckFinished();
   return driver->Failed() ? kScriptFailed : runStatus;

@@ -26,6 +26,12 @@ void InstallTestRun(std::vector<std::string>& args);
 
 bool UnattendedRun();
 
+class TestDriver;
+// The dialog hooks of an unattended run, answering from driver first when one is given;
+// InstallTestRun installs them, tests install them directly. Remove undoes both.
+void InstallUnattendedHooks(TestDriver* driver);
+void RemoveUnattendedHooks();
+
 // The exit status of the run: the run-time's own, or 2 when the test script failed (also
 // when the program ended before the script's last step).
 int TestRunStatus(int runStatus);
