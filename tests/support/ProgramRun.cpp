@@ -62,8 +62,8 @@ ProgramRun RunProgram(const std::string& program, const std::string& script, con
   const std::string errorFile = scratch.Path("fehler.txt");
   std::vector<std::pair<std::string, std::string>> own = {
       {"QT_QPA_PLATFORM", "offscreen"},
-      {"KV_TEST_SCRIPT", scriptFile},
-      {"KV_TEST_OUTPUT", outputFile},
+      {"KV_TEST_SCRIPT", options.scripted ? scriptFile : ""},
+      {"KV_TEST_OUTPUT", options.scripted ? outputFile : ""},
       {"TMPDIR", options.tempDir.empty() ? scratch.MakeDir("tmp") : options.tempDir}};
   // What system libraries keep until exit is no leak of the run-time's (as for the tests).
   if (std::getenv("LSAN_OPTIONS") == nullptr)

@@ -27,6 +27,7 @@ struct RunOptions {
   std::vector<std::pair<std::string, std::string>> environment;  // added to the test's own
   std::string tempDir;  // TMPDIR of the run; empty: the helper's own scratch directory
   int timeoutSeconds = 180;  // then the run is killed (status -1)
+  bool scripted = true;  // false: no test script at all (then the script argument is unused)
 };
 
 // program: a program file (".jet", run by kvwin32 under another name, in compiled mode) or

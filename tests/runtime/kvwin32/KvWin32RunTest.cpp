@@ -97,6 +97,28 @@ TEST_F(KvWin32Run, ProgramFileOnTheCommandLineRunsWithoutAttachedProject) {
   EXPECT_EQ(run.log, "chain_b chain_b ohne_a func\nchain_a chain_a\n");
 }
 
+TEST_F(KvWin32Run, UnattendedRunWritesTheErrorBoxToStandardErrorAndGoesOn) {
+  // The switch as an argument (not taken for the program file) and as the environment.
+  const std::string copy = scratch.Path("kvstart");
+  fs::copy_file(KV_KVWIN32, copy);
+  kvtest::RunOptions byArgument;
+  byArgument.scripted = false;
+  byArgument.arguments = {"--unattended", std::string(KV_CHAIN_DIR) + "/chain_a.jet"};
+  kvtest::RunOptions byEnvironment;
+  byEnvironment.scripted = false;
+  byEnvironment.environment = {{"KV_UNATTENDED", "1"}};
+  for (kvtest::RunOptions* options : {&byArgument, &byEnvironment}) {
+    fs::remove(scratch.Path("log"));
+    options->environment.insert(options->environment.end(), {{"KV_TEST_LOG", scratch.Path("log")},
+                                                            {"KV_TEST_DIR", KV_CHAIN_DIR},
+                                                            {"KV_TEST_FAIL", "ja"}});
+    const kvtest::ProgramRun run = kvtest::RunProgram(options == &byArgument ? copy : KV_KVCHAIN, "", *options);
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_NE(run.errors.find("kvwin32: Fehler: Feld \"V_FEHLT\" nicht gefunden"), std::string::npos) << run.errors;
+    EXPECT_EQ(run.output, "");
+  }
+}
+
 TEST_F(KvWin32Run, DamagedTailsShowTheErrorAndEnd) {
   const auto good = kv::jet::ReadFileBytes(KV_KVCHAIN);
   struct Case {
