@@ -40,6 +40,8 @@ std::vector<std::uint8_t> ReadBytes(const std::string& path) {
 }
 
 // A stream read on its own into a new component; not yet owned by anyone.
+// A dialog form is made in design state; once its stream is read, the form and everything
+// it owns leave it.
 vcl::TCustomForm* ReadFormStream(std::span<const std::uint8_t> stream, vcl::TComponent* into) {
   vcl::TComponent* root = vcl::ReadComponentStream(stream, into);
   auto* form = dynamic_cast<vcl::TCustomForm*>(root);
@@ -48,6 +50,7 @@ vcl::TCustomForm* ReadFormStream(std::span<const std::uint8_t> stream, vcl::TCom
     if (into == nullptr) delete root;
     throw RuntimeError("Komponente der Klasse " + className + " ist kein Formular");
   }
+  form->SetDesigning(false, true);
   return form;
 }
 
@@ -239,7 +242,6 @@ void TInterpreter::LoadProjectFile(const std::string& fileName) {
       m_definitionsForm = definitions;
       definitions->SetName("Definitionen");
       ReadFormStream(project.definitions.stream, definitions);
-      definitions->SetDesigning(false);
       definitions->SetVisible(false);
       definitions->SetName("Definitionen");
       if (TheFormLayer().hookDefinitionsForm) TheFormLayer().hookDefinitionsForm(*definitions);
