@@ -21,6 +21,7 @@ constexpr int kScriptFailed = 2;
 
 struct TestRunState {
   bool unattended = false;
+  std::string errorBoxLog;  // KV_ERROR_BOX_LOG
   std::unique_ptr<std::ofstream> outputFile;
   std::unique_ptr<TestDriver> ownDriver;  // the script's, for the whole run
   TestDriver* driver = nullptr;           // the one answering dialogs
@@ -87,6 +88,9 @@ std::optional<std::string> AnswerDialog(const vcl::ModalDialogRequest& request) 
 
 void ShowError(const std::string&, const std::string& message) {
   Report("Fehler: " + message, "error: " + message);
+  if (State().errorBoxLog.empty()) return;
+  std::ofstream log(State().errorBoxLog, std::ios::app | std::ios::binary);
+  log << message << '\n';
 }
 
 [[noreturn]] void ScriptUnusable(const std::string& message) {
@@ -128,6 +132,8 @@ void InstallTestRun(std::vector<std::string>& args) {
   }
   const std::string flag = Env("KV_UNATTENDED");
   if (!flag.empty() && flag != "0") state.unattended = true;
+  state.errorBoxLog = Env("KV_ERROR_BOX_LOG");
+  if (!state.errorBoxLog.empty()) state.unattended = true;
   if (const std::string script = Env("KV_TEST_SCRIPT"); !script.empty()) {
     state.unattended = true;
     StartScript(script);

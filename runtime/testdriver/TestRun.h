@@ -5,6 +5,9 @@
 //       standard error box writes its text to standard error and takes its default answer
 //       instead of waiting: a message box its OK, else Yes, else first button; a file
 //       dialog cancels; another dialog confirms what it shows.
+//   KV_ERROR_BOX_LOG=<file>
+//       unattended as well, and every error box text is appended to the file, one a line
+//       (Windows-1252), for tests that only look at the errors.
 //   KV_TEST_SCRIPT=<file>
 //       runs the test script (TestScript.h) and implies --unattended; the script's answers
 //       come before the defaults. The transcript goes to KV_TEST_OUTPUT=<file>, without it
