@@ -65,9 +65,6 @@ ProgramRun RunProgram(const std::string& program, const std::string& script, con
       {"KV_TEST_SCRIPT", options.scripted ? scriptFile : ""},
       {"KV_TEST_OUTPUT", options.scripted ? outputFile : ""},
       {"TMPDIR", options.tempDir.empty() ? scratch.MakeDir("tmp") : options.tempDir}};
-  // What system libraries keep until exit is no leak of the run-time's (as for the tests).
-  if (std::getenv("LSAN_OPTIONS") == nullptr)
-    own.emplace_back("LSAN_OPTIONS", "suppressions=" + scratch.Write("lsan.supp", "leak:libfontconfig\nleak:libfbclient\n"));
   own.insert(own.end(), options.environment.begin(), options.environment.end());
 
   std::string executable = program;

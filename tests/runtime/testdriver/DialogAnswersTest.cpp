@@ -82,17 +82,20 @@ TEST_F(DialogAnswers, WithoutDriverEveryDialogTakesItsDefault) {
   EXPECT_NE(errors.find("(abgebrochen)"), std::string::npos) << errors;
 }
 
-// Last: a failed driver ends the run (the application is terminated afterwards).
+// A failed driver ends the run: the application is terminated, so this runs in a child.
 TEST_F(DialogAnswers, AnswerWithAButtonTheBoxLacksFailsTheScriptAndTakesTheDefault) {
-  const auto driver = DriverWithAnswers("answer message Vielleicht\n");
-  testing::internal::CaptureStderr();
-  EXPECT_EQ(MessageDlg("Löschen?", mtConfirmation, {mbYes, mbNo}), mrYes);
-  testing::internal::GetCapturedStderr();
-  EXPECT_TRUE(driver->Failed());
-  EXPECT_EQ(transcript.str(), base::Cp1252ToUtf8(
-                                  "Testskript Zeile 1: die Meldung \"Löschen?\" hat keine Schaltfläche \"Vielleicht\"\n"
-                                  "message Bestätigen: Löschen? -> Ja\n"));
-  EXPECT_EQ(kv::TestRunStatus(0), 0);  // only the script of the run itself decides its status
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        const auto driver = DriverWithAnswers("answer message Vielleicht\n");
+        const bool yes = MessageDlg("Löschen?", mtConfirmation, {mbYes, mbNo}) == mrYes;
+        const bool logged =
+            transcript.str() ==
+            base::Cp1252ToUtf8("Testskript Zeile 1: die Meldung \"Löschen?\" hat keine Schaltfläche \"Vielleicht\"\n"
+                               "message Bestätigen: Löschen? -> Ja\n");
+        std::exit(yes && logged && driver->Failed() && Application().Terminated() ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "kvwin32: Testskript Zeile 1: die Meldung");
 }
 
 }  // namespace
