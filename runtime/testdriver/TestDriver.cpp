@@ -14,13 +14,6 @@
 namespace kv {
 namespace {
 
-std::string WithoutAmpersand(const std::string& caption) {
-  std::string out;
-  for (char c : caption)
-    if (c != '&') out += c;
-  return out;
-}
-
 std::string LinePrefix(int line) { return "Testskript Zeile " + std::to_string(line) + ": "; }
 
 }  // namespace
@@ -35,6 +28,13 @@ std::string EscapeTranscriptText(const std::string& text) {
     else out += c;
   }
   return out;
+}
+
+std::string ButtonWord(vcl::TMsgDlgBtn button) {
+  std::string word;
+  for (const char* c = vcl::MsgDlgButtonCaption(button); *c != '\0'; ++c)
+    if (*c != '&') word += *c;
+  return word;
 }
 
 TestDriver::TestDriver(std::vector<TestStep> steps, std::ostream& transcript)
@@ -95,7 +95,7 @@ std::optional<vcl::TModalResult> TestDriver::TakeMessageAnswer(const vcl::Messag
   const Answer<std::string> answer = m_messageAnswers.front();
   m_messageAnswers.pop_front();
   for (vcl::TMsgDlgBtn button : request.buttons)
-    if (base::AnsiSameText(WithoutAmpersand(vcl::MsgDlgButtonCaption(button)), answer.value))
+    if (base::AnsiSameText(ButtonWord(button), answer.value))
       return vcl::MsgDlgButtonResult(button);
   Fail(LinePrefix(answer.line) + "die Meldung \"" + request.message + "\" hat keine Schaltfläche \"" + answer.value + "\"");
   return std::nullopt;

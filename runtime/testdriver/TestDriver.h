@@ -70,5 +70,7 @@ private:
 
 // The text of a transcript entry: "\\", CR and LF written "\\\\", "\\r" and "\\n".
 std::string EscapeTranscriptText(const std::string& text);
+// A message box button's caption as the script and the transcript name it: without "&".
+std::string ButtonWord(vcl::TMsgDlgBtn button);
 
 }  // namespace kv

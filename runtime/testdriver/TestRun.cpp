@@ -37,13 +37,6 @@ std::string Env(const char* name) {
   return value != nullptr ? value : "";
 }
 
-std::string WithoutAmpersand(const std::string& caption) {
-  std::string out;
-  for (char c : caption)
-    if (c != '&') out += c;
-  return out;
-}
-
 // One entry on standard error and in the transcript, when a script runs.
 void Report(const std::string& notice, const std::string& transcriptEntry) {
   std::cerr << "kvwin32: " << base::Cp1252ToUtf8(EscapeTranscriptText(notice)) << std::endl;
@@ -62,7 +55,7 @@ vcl::TModalResult AnswerMessage(const vcl::MessageDlgRequest& request) {
   if (!result) result = vcl::MsgDlgButtonResult(DefaultButton(request.buttons));
   std::string caption;
   for (vcl::TMsgDlgBtn button : request.buttons)
-    if (vcl::MsgDlgButtonResult(button) == *result) caption = WithoutAmpersand(vcl::MsgDlgButtonCaption(button));
+    if (vcl::MsgDlgButtonResult(button) == *result) caption = ButtonWord(button);
   Report("Meldung \"" + request.title + "\": " + request.message + " [" + caption + "]",
          "message " + request.title + ": " + request.message + " -> " + caption);
   return *result;

@@ -3,7 +3,10 @@
 // variables, and the transcript it leaves.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "support/ProgramRun.h"
+#include "support/ScratchDir.h"
 
 namespace {
 
@@ -28,6 +31,13 @@ TEST(DriverProgram, ClickRunsTheHandlerExportAndTheProgramEndsThroughItsOwnButto
             "var v_text = Müller & Söhne\n"
             "prop drv_main___p_status Caption = geklickt 2\n"
             "prop drv_main___p_status Beschriftung = geklickt 2\n");
+}
+
+TEST(DriverProgram, WalkThroughEveryKindOfStepGivesTheCheckedInTranscript) {
+  const std::string dir = KV_SCRIPT_DIR;
+  const ProgramRun run = RunProgram(KV_DRV, kvtest::ReadExpected(dir + "/rundgang.txt"));
+  EXPECT_EQ(run.status, 0) << run.errors;
+  EXPECT_EQ(run.output, kvtest::ReadExpected(dir + "/rundgang.expected"));
 }
 
 TEST(DriverProgram, TypedTextRaisesChangeThroughTheEnglishCandidate) {
@@ -89,10 +99,16 @@ TEST(DriverProgram, SetVarAssignsAsTheModuleDoes) {
             "var v_takt_an = Wahr\n");
 }
 
-TEST(DriverProgram, QuitEndsAModuleMainLoopThatIgnoresIt) {
-  const ProgramRun run = RunProgram(KV_DRV, "dump var v_ende\nquit\ndump var v_klick\n");
+TEST(DriverProgram, QuitEndsAModuleMainLoopThatIgnoresItAndLeavesNoTemporaryFile) {
+  const kvtest::ScratchDir scratch;
+  kvtest::RunOptions options;
+  options.tempDir = scratch.Path();
+  const ProgramRun run = RunProgram(KV_DRV, "dump var v_ende\nquit\ndump var v_klick\n", options);
   EXPECT_EQ(run.status, 0) << run.errors;
   EXPECT_EQ(run.output, "var v_ende = Falsch\n");
+  // The toolkit's own runtime directory aside, the run's files are gone.
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(scratch.Path()))
+    EXPECT_FALSE(entry.is_regular_file()) << entry.path();
 }
 
 TEST(DriverProgram, ModalFormEndsWithItsButtonOrWithQuit) {
