@@ -96,6 +96,7 @@ struct OwnForms {
   }
 
   void Free() {
+    TheFieldCache().SetRoot(nullptr);
     delete inputForm;
     delete dateForm;
     UseSystemTimer(nullptr);
