@@ -84,6 +84,7 @@ struct OwnForms {
   }
 
   void Free() {
+    TheFieldCache().SetRoot(nullptr);
     delete inputForm;
     delete dateForm;
     UseSystemTimer(nullptr);
