@@ -78,4 +78,22 @@ std::optional<std::string> RunFileDialog(const FileDialogRequest& request) {
   return ShowFileDialog(request);
 }
 
+namespace {
+
+std::function<std::optional<std::string>(const ModalDialogRequest&)>& ModalDialogHook() {
+  static std::function<std::optional<std::string>(const ModalDialogRequest&)> hook;
+  return hook;
+}
+
+}  // namespace
+
+std::optional<std::string> AnswerModalDialog(const ModalDialogRequest& request) {
+  if (ModalDialogHook()) return ModalDialogHook()(request);
+  return std::nullopt;
+}
+
+void SetModalDialogHook(std::function<std::optional<std::string>(const ModalDialogRequest&)> hook) {
+  ModalDialogHook() = std::move(hook);
+}
+
 }  // namespace vcl

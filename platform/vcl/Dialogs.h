@@ -1,6 +1,7 @@
 // The standard message box with German buttons ("OK", "Abbrechen", "&Ja", "&Nein", ...)
 // and the open and save file dialogs. The boxes are toolkit windows under qt/QtDialogs.cpp;
-// a hook lets the scripted test driver answer them instead.
+// hooks let unattended runs and the scripted test driver answer them and every other modal
+// dialog instead.
 #pragma once
 
 #include <functional>
@@ -54,5 +55,17 @@ struct FileDialogRequest {
 // Returns the chosen path, or nothing when the user cancelled.
 std::optional<std::string> RunFileDialog(const FileDialogRequest& request);
 void SetFileDialogHook(std::function<std::optional<std::string>(const FileDialogRequest&)> hook);
+
+// The run-time's other modal dialogs (input form, date dialog, print dialog) ask this
+// before they show themselves and take the answer when there is one; unattended runs and
+// the test driver answer here. Nothing when no hook is set.
+struct ModalDialogRequest {
+  std::string kind;  // "Eingabe", "Datum", "Drucken", ...
+  std::string title;
+  std::string text;
+  std::string defaultAnswer;  // what confirming the dialog as shown gives
+};
+std::optional<std::string> AnswerModalDialog(const ModalDialogRequest& request);
+void SetModalDialogHook(std::function<std::optional<std::string>(const ModalDialogRequest&)> hook);
 
 }  // namespace vcl

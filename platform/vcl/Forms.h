@@ -146,8 +146,11 @@ public:
 
   // Runs every pending message and returns when none is left (no waiting).
   void ProcessMessages();
-  // Waits for one message, then runs every pending one.
+  // Waits for one message, then runs every pending one. With an idle hook: runs every
+  // pending message, then the hook; waits only when the hook leaves done set.
   void HandleMessage();
+  using IdleHook = std::function<void(bool& done)>;
+  void SetOnIdle(IdleHook hook) { m_onIdle = std::move(hook); }
   // The main message loop: until Terminate or the main form closes.
   void Run();
   void Terminate() { m_terminated = true; }
@@ -175,6 +178,7 @@ private:
   bool m_terminated = false;
   MessageHook m_onMessage;
   ExceptionBox m_exceptionBox;
+  IdleHook m_onIdle;
 };
 
 TApplication& Application();

@@ -2,6 +2,7 @@
 #include "core/Finder.h"
 
 #include "base/AnsiCase.h"
+#include "core/FormLayer.h"
 #include "vcl/Graphics.h"
 
 namespace kv {
@@ -31,9 +32,7 @@ TFinder::~TFinder() {
 TFinder* Finder() { return g_finder; }
 void SetFinder(TFinder* finder) { g_finder = finder; }
 
-bool IsDialogForm(const vcl::TComponent* component) {
-  return component != nullptr && component->InheritsFrom(vcl::TCustomForm::StaticClass());
-}
+bool IsDialogForm(const vcl::TComponent* component) { return IsDialogFormClass(component); }
 
 std::string FinderKey(std::string_view name) {
   std::string plain;
@@ -102,8 +101,7 @@ vcl::TComponent* TFinder::FindFormByName(std::string_view name) const {
 vcl::TCustomForm* TFinder::GetDefinitionsForm() {
   if (m_root == nullptr) return nullptr;
   if (auto* existing = dynamic_cast<vcl::TCustomForm*>(m_root->FindComponent("Definitionen"))) return existing;
-  // FIXME: a TKVDialogForm once the dialog form class exists (it also copies its settings).
-  auto* form = new vcl::TForm(m_root);
+  vcl::TCustomForm* form = NewDialogForm(m_root);
   form->SetName("Definitionen");
   if (m_templateForm != nullptr) {
     form->SetBounds(m_templateForm->Left(), m_templateForm->Top(), m_templateForm->Width(),

@@ -49,8 +49,7 @@ private:
 TFinder* Finder();
 void SetFinder(TFinder* finder);
 
-// Whether a component of the root is one of the run-time's dialog forms.
-// FIXME: any form counts until the dialog form class exists; then only TKVDialogForm.
+// Whether a component of the root is one of the run-time's dialog forms (FormLayer.h).
 bool IsDialogForm(const vcl::TComponent* component);
 
 // A name as the finder compares it: "$" removed, lower case.

@@ -8,10 +8,10 @@
 #include "base/WinPath.h"
 #include "core/Dispatcher.h"
 #include "core/Finder.h"
+#include "core/FormLayer.h"
 #include "core/ProcessUtils.h"
 #include "core/RuntimeError.h"
-#include "core/ServiceStrings.h"
-#include "kv4/ModuleInterface.h"
+#include "vcl/Buttons.h"
 #include "vcl/Filer.h"
 #include "vcl/StdCtrls.h"
 
@@ -40,6 +40,8 @@ std::vector<std::uint8_t> ReadBytes(const std::string& path) {
 }
 
 // A stream read on its own into a new component; not yet owned by anyone.
+// A dialog form is made in design state; once its stream is read, the form and everything
+// it owns leave it.
 vcl::TCustomForm* ReadFormStream(std::span<const std::uint8_t> stream, vcl::TComponent* into) {
   vcl::TComponent* root = vcl::ReadComponentStream(stream, into);
   auto* form = dynamic_cast<vcl::TCustomForm*>(root);
@@ -48,6 +50,7 @@ vcl::TCustomForm* ReadFormStream(std::span<const std::uint8_t> stream, vcl::TCom
     if (into == nullptr) delete root;
     throw RuntimeError("Komponente der Klasse " + className + " ist kein Formular");
   }
+  form->SetDesigning(false, true);
   return form;
 }
 
@@ -58,6 +61,17 @@ void ForEachComponentBackwards(vcl::TComponent& owner, Fn fn) {
     if (i >= owner.ComponentCount()) continue;
     fn(owner.Components(i));
   }
+}
+
+// The record buffers' fields and the finder's names may point into forms that changed.
+void ClearCaches() {
+  if (TheFormLayer().formsChanged) TheFormLayer().formsChanged();
+  if (TFinder* finder = Finder()) finder->ClearNameCache();
+}
+
+void SetDefsMergedFlag(bool& flag, bool merged) {
+  flag = merged;
+  if (TheFormLayer().defsMergedChanged) TheFormLayer().defsMergedChanged(merged);
 }
 
 }  // namespace
@@ -156,8 +170,8 @@ void TInterpreter::RunProjects(const std::string& fileName) {
 void TInterpreter::RunOneProject() {
   const std::string project = std::exchange(m_nextProject, {});
   LoadProjectFile(project);
-  if (TFinder* finder = Finder()) finder->ClearNameCache();
-  m_procedureForm = new vcl::TForm(this);  // FIXME: an empty TKVDialogForm once it exists
+  ClearCaches();
+  m_procedureForm = NewDialogForm(this);
   if (m_mode == RunMode::Compiled) {
     const std::vector<std::uint8_t> bytes = ReadBytes(m_moduleFile);
     if (!bytes.empty()) {
@@ -166,29 +180,22 @@ void TInterpreter::RunOneProject() {
     if (m_module != nullptr) {
       SetDispatchModule(m_module.get());
       InitModuleLibrary(*m_module);
-      RunStartProcedure();
+      RefreshDataFiles();
+      // The start event: _<start form>_exec@0 when the module exports it; its exception is
+      // shown by the dispatcher and the run goes on.
+      if (m_startForm != nullptr) RunStartProcedure(m_startForm->Name());
     }
     // A module that cannot be loaded: the program is skipped and nothing is said.
   }
   // Interpreted mode: the start event runs line code, which this run-time does not carry yet.
   UnloadModule();
-  if (TFinder* finder = Finder()) finder->ClearNameCache();
+  ClearCaches();
   DeleteTempFiles(&m_swappedOut);
 }
 
-void TInterpreter::RunStartProcedure() {
-  if (m_startForm == nullptr) return;
-  const std::string exportName = "_" + Lower(m_startForm->Name()) + "_exec@0";
-  auto procedure = m_module->FindFunction<kv4::Procedure>(exportName);
-  try {
-    if (procedure == nullptr)
-      throw RuntimeError("Ereignis \"" + Lower(m_startForm->Name()) + "_exec\" konnte nicht gefunden werden.");
-    procedure();
-    services::FreeResult();
-  } catch (...) {
-    services::FreeResult();
-    vcl::Application().HandleException(std::current_exception());
-  }
+void TInterpreter::RefreshDataFiles() {
+  if (m_definitionsForm != nullptr && TheFormLayer().refreshDataFiles)
+    TheFormLayer().refreshDataFiles(*m_definitionsForm);
 }
 
 void TInterpreter::UnloadModule() {
@@ -203,7 +210,7 @@ void TInterpreter::FreeFormsNotKept() {
   ForEachComponentBackwards(*this, [&](vcl::TComponent* c) {
     if (!IsKept(c->Name())) delete c;
   });
-  if (TFinder* finder = Finder()) finder->ClearNameCache();
+  ClearCaches();
 }
 
 void TInterpreter::DeleteTempFiles(vcl::TStringList* list) {
@@ -231,18 +238,17 @@ void TInterpreter::LoadProjectFile(const std::string& fileName) {
     const ProjectFile project = ReadProjectFile(base::MapWinPath(fileName));
     m_systemForm = ReadForm(project.systemForm);
     if (!IsKept(kDefinitionsName)) {
-      // FIXME: a TKVDialogForm made with its own constructor once the dialog form exists;
-      // then also its EventHook and its local variables.
-      auto* definitions = new vcl::TForm(this);
+      vcl::TCustomForm* definitions = NewDialogForm(this);
       m_definitionsForm = definitions;
       definitions->SetName("Definitionen");
       ReadFormStream(project.definitions.stream, definitions);
-      definitions->SetDesigning(false);
       definitions->SetVisible(false);
       definitions->SetName("Definitionen");
+      if (TheFormLayer().hookDefinitionsForm) TheFormLayer().hookDefinitionsForm(*definitions);
+      // FIXME: its local variables (CreateLocals) once line-code locals exist.
     }
     m_eventViewerForm = ReadForm(project.eventViewer);  // FIXME: a TEventManager form
-    m_defsMerged = false;
+    SetDefsMergedFlag(m_defsMerged, false);
     m_procedures.clear();
     bool first = true;
     for (const ProjectRecord& record : project.records) {
@@ -254,6 +260,7 @@ void TInterpreter::LoadProjectFile(const std::string& fileName) {
         ReadProgramForm(std::get<ProgramForm>(record), project.swapList, first);
     }
     if (project.moduleLibrary) WriteModuleFile(*project.moduleLibrary);
+    if (m_mode == RunMode::Interpreted) RefreshDataFiles();
   } catch (...) {
     m_keepList.Clear();
     throw;
@@ -284,7 +291,7 @@ void TInterpreter::ReadProgramForm(const ProgramForm& record, const std::vector<
   if (form->Name() == kDefsForm && m_definitionsForm != nullptr) {
     MergeDefs(*form);
     form = m_definitionsForm;
-    m_defsMerged = true;
+    SetDefsMergedFlag(m_defsMerged, true);
   }
   if (first) {
     m_startForm = form;
@@ -335,9 +342,14 @@ void TInterpreter::CollectCodeLists(vcl::TCustomForm& form) {
 }
 
 void TInterpreter::InstallEventHooks(vcl::TCustomForm& form) {
-  // FIXME: Running, ProcedureHook and EventHook of the dialog form, the close kind of its
-  // bit buttons and its local variables, once TKVDialogForm and TBitBtn exist.
-  (void)form;
+  if (TheFormLayer().installEventHooks) TheFormLayer().installEventHooks(form);
+  // A close button would close its form by itself; the module decides that.
+  for (int i = 0; i < form.ComponentCount(); ++i) {
+    auto* button = dynamic_cast<vcl::TBitBtn*>(form.Components(i));
+    if (button != nullptr && button->Kind() == vcl::bkClose) button->SetKind(vcl::bkCustom);
+  }
+  // FIXME: the image double-click handler and the form's local variables (CreateLocals) once
+  // data-bound images and line-code locals exist.
 }
 
 }  // namespace kv

@@ -6,7 +6,8 @@
 //       LoadProjectFile   system form, swap list, definitions (unless kept), event viewer,
 //                         then "{" procedures, -1 embedded files, other markers program forms
 //                         ("DEFS" merged into the definitions form), "|" module library
-//       compiled mode:    load ModuleFile, bind it, run _<start form>_exec@0
+//       compiled mode:    load ModuleFile, bind it, RefreshDataFiles, run
+//                         _<start form>_exec@0 when the module exports it
 //       always:           unload and delete the module, delete the embedded files, free
 //                         every owned component whose lower-case name is not kept
 //
@@ -14,6 +15,8 @@
 // procedure is shown in the error box and the loop goes on; one of loading or binding
 // leaves RunProjects after the clean-up. Chaining (KVStart) only records NextProject and
 // the keep list; the change happens when the start procedure has returned.
+// What the layers above add (the dialog form class and its hooks, the field cache, DefsMerged,
+// RefreshDataFiles) comes through FormLayer.h.
 // Not here: the dispatcher of control events, the line-code interpreter.
 #pragma once
 
@@ -98,7 +101,7 @@ private:
   void WriteEmbeddedFile(const EmbeddedFile& file);
   void WriteModuleFile(const std::vector<std::uint8_t>& bytes);
   void RunOneProject();
-  void RunStartProcedure();
+  void RefreshDataFiles();
   void UnloadModule();
 
   std::string m_startProject;

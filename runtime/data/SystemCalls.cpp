@@ -31,8 +31,12 @@ void SetFlagVariable(const char* name, bool value) {
   for (TMemField* f : VariableFields(name)) f->SetValue(db::Value::Bool(value));
 }
 
-// The hidden timer of the run-time: a wait enables it, its event disables it again.
+vcl::TTimer* g_systemFormTimer = nullptr;
+
+// The hidden timer of the run-time: a wait enables it, its event disables it again. The
+// system form's timer once start-up made it; until then one of our own.
 vcl::TTimer& SystemTimer() {
+  if (g_systemFormTimer != nullptr) return *g_systemFormTimer;
   static vcl::TTimer* timer = [] {
     auto* t = new vcl::TTimer(nullptr);
     t->SetEnabled(false);
@@ -208,6 +212,8 @@ void SystemCallWriteSide(TDataFile& file, TSatz& buffer) {
     default: SharedCall(code, field(0)); break;
   }
 }
+
+void UseSystemTimer(vcl::TTimer* timer) { g_systemFormTimer = timer; }
 
 void PlugSystemCalls() {
   SystemCallRead = &SystemCallReadSide;

@@ -1,10 +1,13 @@
-// kvwin32: the run-time program. Everything it does is in core/StartUp.h.
+// kvwin32: the run-time program. Everything it does is in kvwin32/StartUp.h; unattended runs
+// and the test driver are in testdriver/TestRun.h.
 #include <string>
 #include <vector>
 
-#include "core/StartUp.h"
+#include "kvwin32/StartUp.h"
+#include "testdriver/TestRun.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv, argv + argc);
-  return kv::RunKvWin32(args);
+  kv::InstallTestRun(args);
+  return kv::TestRunStatus(kv::RunKvWin32(args));
 }

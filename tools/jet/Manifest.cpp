@@ -135,10 +135,16 @@ ProjectFile ReadManifest(const std::filesystem::path& path) {
 }
 
 std::vector<std::uint8_t> ReadFileBytes(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
   if (!in) throw JetError("\"" + path.string() + "\" kann nicht geöffnet werden");
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) throw JetError("\"" + path.string() + "\" kann nicht gelesen werden");
+  // One read of the known size: executables are tens of megabytes, and a byte-wise copy of
+  // them took seconds.
+  const std::streamoff size = in.tellg();
+  if (size < 0) throw JetError("\"" + path.string() + "\" kann nicht gelesen werden");
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+  in.seekg(0);
+  in.read(reinterpret_cast<char*>(bytes.data()), size);
+  if (!in) throw JetError("\"" + path.string() + "\" kann nicht gelesen werden");
   return bytes;
 }
 

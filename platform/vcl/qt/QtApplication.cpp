@@ -60,6 +60,13 @@ void TApplication::ProcessMessages() {
 
 void TApplication::HandleMessage() {
   EnsureQt();
+  if (m_onIdle) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    bool done = true;
+    m_onIdle(done);
+    // A terminated application waits for nothing: its loops are about to end.
+    if (!done || m_terminated) return;
+  }
   QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
   QCoreApplication::processEvents(QEventLoop::AllEvents);
 }

@@ -7,7 +7,6 @@
 #include <fstream>
 
 #include "core/Finder.h"
-#include "core/StartUp.h"
 #include "jet/ProjectFileWriter.h"
 #include "support/ScratchDir.h"
 #include "vcl/StdCtrls.h"
@@ -37,7 +36,8 @@ kv::ProjectFile BaseProject() {
 class InterpreterLoad : public ::testing::Test {
 protected:
   void SetUp() override {
-    kv::RegisterStreamClasses();
+    // The core alone: plain forms stand for the dialog forms of the layers above.
+    vcl::RegisterClasses({&vcl::TForm::StaticClass(), &vcl::TEdit::StaticClass(), &vcl::TListBox::StaticClass()});
     kv::SetProgramPath("/opt/kv/tov");  // compiled mode
     finder = new kv::TFinder(nullptr);
     kv::SetFinder(finder);

@@ -1,10 +1,8 @@
-// Runs the run-time programs as a user would, offscreen: kvchain (kvwin32 with chain_a.jet
-// attached) and copies of kvwin32 with damaged tails. The error box writes to a file here.
+// Runs the run-time programs as a user would, offscreen and unattended: kvchain (kvwin32
+// with chain_a.jet attached) and copies of kvwin32 with damaged tails. What the error box
+// showed is the transcript of an empty test script.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -12,6 +10,7 @@
 #include "jet/ExecutableTailWriter.h"
 #include "jet/Manifest.h"
 #include "jet/ProjectFileWriter.h"
+#include "support/ProgramRun.h"
 #include "support/ScratchDir.h"
 
 namespace {
@@ -36,19 +35,21 @@ class KvWin32Run : public ::testing::Test {
 protected:
   Outcome Start(const std::string& program, const std::string& argument = "", const std::string& next = "",
                 const std::string& fail = "") {
-    const std::string tmp = scratch.MakeDir("tmp");
-    std::string command = "env QT_QPA_PLATFORM=offscreen TMPDIR=" + tmp + " KV_TEST_LOG=" + scratch.Path("log") +
-                          " KV_ERROR_BOX_LOG=" + scratch.Path("errors") + " KV_TEST_DIR=" + KV_CHAIN_DIR +
-                          " KV_TEST_NEXT='" + next + "' KV_TEST_FAIL='" + fail + "' timeout 60 " + program + " " + argument +
-                          " >/dev/null 2>&1";
-    Outcome run;
-    const int raw = std::system(command.c_str());
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    run.log = ReadText(scratch.Path("log"));
-    run.errors = ReadText(scratch.Path("errors"));
-    for (const auto& entry : fs::recursive_directory_iterator(tmp))
-      if (entry.is_regular_file()) run.leftovers.push_back(entry.path().string());
-    return run;
+    kvtest::RunOptions options;
+    options.tempDir = scratch.MakeDir("tmp");
+    if (!argument.empty()) options.arguments = {argument};
+    options.environment = {{"KV_TEST_LOG", scratch.Path("log")},
+                           {"KV_TEST_DIR", KV_CHAIN_DIR},
+                           {"KV_TEST_NEXT", next},
+                           {"KV_TEST_FAIL", fail}};
+    const kvtest::ProgramRun run = kvtest::RunProgram(program, "", options);
+    Outcome outcome;
+    outcome.status = run.status;
+    outcome.log = ReadText(scratch.Path("log"));
+    outcome.errors = run.output;
+    for (const auto& entry : fs::recursive_directory_iterator(options.tempDir))
+      if (entry.is_regular_file()) outcome.leftovers.push_back(entry.path().string());
+    return outcome;
   }
 
   // A copy of kvwin32 under another name with a project attached: compiled mode.
@@ -94,6 +95,28 @@ TEST_F(KvWin32Run, ProgramFileOnTheCommandLineRunsWithoutAttachedProject) {
   const Outcome run = Start(copy, std::string(KV_CHAIN_DIR) + "/chain_b.jet");
   EXPECT_EQ(run.status, 0) << run.errors;
   EXPECT_EQ(run.log, "chain_b chain_b ohne_a func\nchain_a chain_a\n");
+}
+
+TEST_F(KvWin32Run, UnattendedRunWritesTheErrorBoxToStandardErrorAndGoesOn) {
+  // The switch as an argument (not taken for the program file) and as the environment.
+  const std::string copy = scratch.Path("kvstart");
+  fs::copy_file(KV_KVWIN32, copy);
+  kvtest::RunOptions byArgument;
+  byArgument.scripted = false;
+  byArgument.arguments = {"--unattended", std::string(KV_CHAIN_DIR) + "/chain_a.jet"};
+  kvtest::RunOptions byEnvironment;
+  byEnvironment.scripted = false;
+  byEnvironment.environment = {{"KV_UNATTENDED", "1"}};
+  for (kvtest::RunOptions* options : {&byArgument, &byEnvironment}) {
+    fs::remove(scratch.Path("log"));
+    options->environment.insert(options->environment.end(), {{"KV_TEST_LOG", scratch.Path("log")},
+                                                            {"KV_TEST_DIR", KV_CHAIN_DIR},
+                                                            {"KV_TEST_FAIL", "ja"}});
+    const kvtest::ProgramRun run = kvtest::RunProgram(options == &byArgument ? copy : KV_KVCHAIN, "", *options);
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_NE(run.errors.find("kvwin32: Fehler: Feld \"V_FEHLT\" nicht gefunden"), std::string::npos) << run.errors;
+    EXPECT_EQ(run.output, "");
+  }
 }
 
 TEST_F(KvWin32Run, DamagedTailsShowTheErrorAndEnd) {

@@ -1,5 +1,5 @@
 // The stream vocabulary that start-up registers.
-#include "core/StartUp.h"
+#include "kvwin32/StartUp.h"
 
 #include <gtest/gtest.h>
 
@@ -13,11 +13,14 @@ TEST(RegisterStreamClasses, RegistersWhatExistsAndListsTheRest) {
   kv::RegisterStreamClasses();
   const std::vector<std::string> missing = kv::MissingStreamClasses();
   auto isMissing = [&](const char* name) { return std::find(missing.begin(), missing.end(), name) != missing.end(); };
-  for (const char* present : {"TEdit", "TButton", "TListBox", "TMemo", "TTimer", "TPanel"}) {
+  for (const char* present : {"TKVDialogForm", "TKVSystem", "TDataFile", "TDatenDatei", "TSatz", "TSpeicher", "TEdit",
+                              "TButton", "TBitBtn", "TListBox", "TMemo", "TTimer", "TPanel", "TTabbedNotebook"}) {
     EXPECT_NE(vcl::GetClass(present), nullptr) << present;
     EXPECT_FALSE(isMissing(present)) << present;
   }
-  for (const char* absent : {"TKVSystem", "TDataFile", "TSatz", "TGrid"}) EXPECT_TRUE(isMissing(absent)) << absent;
+  for (const char* absent : {"TGrid", "TKVReport", "TDialog"}) EXPECT_TRUE(isMissing(absent)) << absent;
+  // Not in the vocabulary: a stream naming the class library's plain form fails.
+  EXPECT_EQ(vcl::GetClass("TForm"), nullptr);
 }
 
 }  // namespace

@@ -1,0 +1,21 @@
+// What the data and forms layers add to the core's loader, run loop and services, plugged
+// once at start-up: dialog forms and their dispatch hooks, the field cache under the
+// interpreter form, DefsMerged, RefreshDataFiles, and the variable, record and system-call
+// services over the record buffers.
+#pragma once
+
+namespace vcl {
+class TComponent;
+class TCustomForm;
+}  // namespace vcl
+
+namespace kv {
+
+// interpreter: the owner of the definitions and system forms (the field cache's root).
+void PlugRunLayer(vcl::TComponent* interpreter);
+
+// Sets Running on the definitions form, then refreshes every data file on it whose table is
+// open and named; a refresh that raises is skipped.
+void RefreshDataFiles(vcl::TCustomForm& definitions);
+
+}  // namespace kv

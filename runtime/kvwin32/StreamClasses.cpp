@@ -1,0 +1,90 @@
+// The stream vocabulary: every class a form of a project or program file may name, registered
+// in one pass in its fixed order, as far as this run-time has the class.
+#include <map>
+#include <string_view>
+
+#include "core/SystemComponent.h"
+#include "data/DataFile.h"
+#include "data/RecordBuffer.h"
+#include "data/forms/DialogForm.h"
+#include "kvwin32/StartUp.h"
+#include "vcl/Buttons.h"
+#include "vcl/ExtCtrls.h"
+#include "vcl/Menus.h"
+#include "vcl/StdCtrls.h"
+#include "vcl/TabNotBk.h"
+
+namespace kv {
+namespace {
+
+// The run-time's own classes, then those of the class library and the platform packs, then
+// the three that units register.
+constexpr const char* kStreamClasses[] = {
+    "TTextkonstante", "TGraphik", "TDialogFeld", "TDataFile", "TSatz", "TSpeicher", "TGauge",
+    "TEventManager", "TKVDialogForm", "TDBBrowser", "TKVPrinter", "TDatenDatei", "TStringManager",
+    "TFileManager", "TIDEContainer", "TKVLookupCombo", "TKVPaintBox", "TBitmapButton", "TKVRCalc",
+    "TKVRGruppe", "TKVRMemo", "TKVReport", "TKVRBand", "TKVRText", "TKVRImage", "TKVRDetailLink",
+    "TKV3DataFile", "TKv3DB", "TKVSystem", "TKVListBox", "TKVRadioGroup", "TKVComboBox", "TKVMemo",
+    "TDialogMemo", "TDialogImage", "TDialogCheckBox", "TKVFiler", "TKVMediaPlayer", "TKVAsciiExport",
+    "TKVAsciiImport", "TZuwachsSuchfeld", "TPortComp", "TRegister", "TDialog", "TKVTree", "TKVQuery",
+    "TKVServerProc", "TKVAS400", "TKVCall400", "TKVCmd400", "TTnGUI", "TJobServer", "TJobClient",
+    "TGUIEdit", "TKVNavigator", "TTextList", "TKVPopupMenu", "TKVGUI", "TKVHostGui", "TKVGraph",
+    "TKVOLEControl", "TGUIBtn", "TKVCheckBox", "TKVGroupBox", "TjKVServer", "TEasyCall400",
+    "TEasyCmd400",
+    "TMemo", "TTable", "TDataSource", "TListBox", "TButton", "TCheckBox", "TRadioGroup", "TBitBtn",
+    "TMainMenu", "TBevel", "TPanel", "TRadioButton", "TGroupBox", "TBooleanField", "TIntegerField",
+    "TStringField", "TCurrencyField", "TFloatField", "TDateField", "TComboBox", "TTimer", "TImage",
+    "TQRBand", "TQRLabel", "TQRSysData", "TQRShape", "TQRPreview", "TQRGroup", "TwwTable",
+    "TwwDataSource", "TTabbedNotebook", "TEdit", "TSplitter",
+    "TDDEManager", "TFileManager", "TGrid"};
+
+// The classes of the vocabulary that exist here.
+const std::map<std::string_view, const vcl::TMetaClass*>& ExistingClasses() {
+  static const std::map<std::string_view, const vcl::TMetaClass*> classes = {
+      {"TDataFile", &TDataFile::StaticClass()},
+      {"TSatz", &TSatz::StaticClass()},
+      {"TSpeicher", &TSpeicher::StaticClass()},
+      {"TKVDialogForm", &TKVDialogForm::StaticClass()},
+      {"TDatenDatei", &TDatenDatei::StaticClass()},
+      {"TKVSystem", &TKVSystem::StaticClass()},
+      {"TMemo", &vcl::TMemo::StaticClass()},
+      {"TListBox", &vcl::TListBox::StaticClass()},
+      {"TButton", &vcl::TButton::StaticClass()},
+      {"TCheckBox", &vcl::TCheckBox::StaticClass()},
+      {"TRadioGroup", &vcl::TRadioGroup::StaticClass()},
+      {"TBitBtn", &vcl::TBitBtn::StaticClass()},
+      {"TMainMenu", &vcl::TMainMenu::StaticClass()},
+      {"TBevel", &vcl::TBevel::StaticClass()},
+      {"TPanel", &vcl::TPanel::StaticClass()},
+      {"TRadioButton", &vcl::TRadioButton::StaticClass()},
+      {"TGroupBox", &vcl::TGroupBox::StaticClass()},
+      {"TComboBox", &vcl::TComboBox::StaticClass()},
+      {"TTimer", &vcl::TTimer::StaticClass()},
+      {"TImage", &vcl::TImage::StaticClass()},
+      {"TTabbedNotebook", &vcl::TTabbedNotebook::StaticClass()},
+      {"TEdit", &vcl::TEdit::StaticClass()},
+      {"TSplitter", &vcl::TSplitter::StaticClass()},
+  };
+  return classes;
+}
+
+}  // namespace
+
+void RegisterStreamClasses() {
+  const auto& existing = ExistingClasses();
+  for (const char* name : kStreamClasses) {
+    const auto found = existing.find(name);
+    if (found != existing.end()) vcl::RegisterClass(*found->second);
+  }
+  // The class library's own units register the items that menus and notebooks stream.
+  vcl::RegisterClasses({&vcl::TMenuItem::StaticClass(), &vcl::TTabPage::StaticClass()});
+}
+
+std::vector<std::string> MissingStreamClasses() {
+  std::vector<std::string> missing;
+  for (const char* name : kStreamClasses)
+    if (vcl::GetClass(name) == nullptr) missing.emplace_back(name);
+  return missing;
+}
+
+}  // namespace kv

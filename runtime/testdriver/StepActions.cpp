@@ -1,0 +1,141 @@
+// The test driver's actions on components, variables and properties; see StepActions.h.
+#include "testdriver/StepActions.h"
+
+#include <any>
+#include <functional>
+#include <typeinfo>
+
+#include "base/AnsiCase.h"
+#include "core/Finder.h"
+#include "core/PropertyBinding.h"
+#include "core/RuntimeError.h"
+#include "core/ServiceTable.h"
+#include "vcl/Buttons.h"
+#include "vcl/ExtCtrls.h"
+#include "vcl/PropAccess.h"
+#include "vcl/StdCtrls.h"
+#include "vcl/WidgetProbe.h"
+
+namespace kv {
+namespace {
+
+struct KeyName {
+  const char* name;
+  std::uint16_t virtualKey;
+};
+constexpr KeyName kKeys[] = {
+    {"Backspace", 0x08}, {"Tab", 0x09},    {"Enter", 0x0D},  {"Escape", 0x1B}, {"Space", 0x20},
+    {"PageUp", 0x21},    {"PageDown", 0x22}, {"End", 0x23},  {"Home", 0x24},   {"Left", 0x25},
+    {"Up", 0x26},        {"Right", 0x27},  {"Down", 0x28},   {"Insert", 0x2D}, {"Delete", 0x2E},
+};
+
+std::string Quoted(const vcl::TComponent& component) { return "\"" + component.Name() + "\""; }
+
+vcl::TControl& ShownControl(vcl::TComponent& component) {
+  auto* control = dynamic_cast<vcl::TControl*>(&component);
+  if (control == nullptr) throw RuntimeError("Komponente " + Quoted(component) + " ist kein Steuerelement");
+  const vcl::WidgetState state = vcl::ProbeWidget(*control);
+  if (!state.exists || !state.visible) throw RuntimeError("Komponente " + Quoted(component) + " ist nicht sichtbar");
+  if (!state.enabled) throw RuntimeError("Komponente " + Quoted(component) + " ist gesperrt");
+  return *control;
+}
+
+bool IsButtonLike(const vcl::TComponent& component) {
+  return dynamic_cast<const vcl::TButton*>(&component) != nullptr ||
+         dynamic_cast<const vcl::TCheckBox*>(&component) != nullptr ||
+         dynamic_cast<const vcl::TRadioButton*>(&component) != nullptr;
+}
+
+bool IsEdit(const vcl::TComponent& component) {
+  return dynamic_cast<const vcl::TEdit*>(&component) != nullptr ||
+         dynamic_cast<const vcl::TMemo*>(&component) != nullptr;
+}
+
+std::uint16_t VirtualKeyOf(const std::string& key) {
+  if (key.size() == 1) {
+    const char c = base::AnsiUpperCase(key)[0];
+    if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) return static_cast<std::uint16_t>(c);
+  }
+  const std::string upper = base::AnsiUpperCase(key);
+  if (upper.size() >= 2 && upper[0] == 'F') {
+    const std::string digits = upper.substr(1);
+    if (digits.find_first_not_of("0123456789") == std::string::npos && digits.size() <= 2) {
+      const int n = std::stoi(digits);
+      if (n >= 1 && n <= 12) return static_cast<std::uint16_t>(0x6F + n);
+    }
+  }
+  for (const KeyName& k : kKeys)
+    if (base::AnsiUpperCase(k.name) == upper) return k.virtualKey;
+  throw RuntimeError("unbekannte Taste \"" + key + "\"");
+}
+
+}  // namespace
+
+vcl::TComponent& ComponentAt(const std::string& path) {
+  TFinder* finder = Finder();
+  vcl::TComponent* component = finder != nullptr ? finder->FindComponentByPath(nullptr, path) : nullptr;
+  if (component == nullptr) throw RuntimeError("Komponente \"" + base::AnsiUpperCase(path) + "\" nicht gefunden");
+  return *component;
+}
+
+void TypeText(vcl::TComponent& component, const std::string& text) {
+  auto* control = dynamic_cast<vcl::TControl*>(&component);
+  if (control != nullptr && IsEdit(component) && vcl::ProbeWidget(*control).visible) {
+    vcl::TypeIntoWidget(ShownControl(component), text);
+    return;
+  }
+  vcl::SetPropText(component, "Text", text);
+}
+
+void ClickControl(vcl::TComponent& component) {
+  vcl::TControl& control = ShownControl(component);
+  if (IsButtonLike(component)) {
+    vcl::ClickWidget(control);
+    return;
+  }
+  RaiseEvent(component, "Click");
+}
+
+void RaiseEvent(vcl::TComponent& component, const std::string& event) {
+  // A timer ticks the way its clock does, whatever its handler is bound by.
+  if (auto* timer = dynamic_cast<vcl::TTimer*>(&component); timer != nullptr && base::AnsiSameText(event, "Timer")) {
+    vcl::CallHandler([timer] { timer->Timer(); });
+    return;
+  }
+  const vcl::PropRef ref = vcl::FindPropPath(component, "On" + event);
+  if (!ref || ref.prop->kind != vcl::TypeKind::Method)
+    throw RuntimeError("Komponente " + Quoted(component) + " hat kein Ereignis On" + event);
+  if (*ref.prop->eventSignature != typeid(void(vcl::TObject*)))
+    throw RuntimeError("Ereignis On" + event + " hat weitere Angaben außer dem Absender");
+  const vcl::TMethod method = ref.prop->getMethod(*ref.object);
+  const vcl::MethodInfo* info = method.data != nullptr ? vcl::detail::FindMethodOf(*method.data, method.name) : nullptr;
+  using Invoker = std::function<void(vcl::TObject&, vcl::TObject*)>;
+  const auto* invoke = info != nullptr ? std::any_cast<Invoker>(&info->invoker) : nullptr;
+  if (invoke == nullptr) throw RuntimeError("Ereignis On" + event + " von " + Quoted(component) + " ist nicht verbunden");
+  vcl::TObject* data = method.data;
+  vcl::CallHandler([&] { (*invoke)(*data, &component); });
+}
+
+void PressNamedKey(vcl::TComponent& component, const std::string& key) {
+  const std::uint16_t virtualKey = VirtualKeyOf(key);
+  vcl::PressKey(ShownControl(component), virtualKey);
+}
+
+void SetVariableText(const std::string& name, const std::string& text) {
+  const auto set = ServiceBodies().SetCharField;
+  if (set == nullptr) throw RuntimeError("keine benannten Variablen in diesem Lauf");
+  set(name.c_str(), text.c_str());
+}
+
+std::string VariableText(const std::string& name) {
+  const auto get = ServiceBodies().GetCharField;
+  if (get == nullptr) throw RuntimeError("keine benannten Variablen in diesem Lauf");
+  const char* text = get(name.c_str());
+  return text != nullptr ? std::string(text) : std::string();
+}
+
+std::string PropertyText(vcl::TComponent& component, const std::string& property) {
+  return BindProperty(component, property).GetValue();
+}
+
+}  // namespace kv

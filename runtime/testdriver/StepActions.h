@@ -1,0 +1,40 @@
+// What the test driver's steps do to the running program: find components by path, type,
+// click, raise events and press keys as a person would, read and write named variables
+// and properties, and read a table's rows through the engine. Each failure raises
+// kv::RuntimeError with the German text the transcript shows.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace vcl {
+class TComponent;
+}
+
+namespace kv {
+
+// Raises "Komponente "<PATH>" nicht gefunden".
+vcl::TComponent& ComponentAt(const std::string& path);
+
+// A shown edit gets the text typed in; any other component gets its Text property set.
+void TypeText(vcl::TComponent& component, const std::string& text);
+// A click on a shown, enabled control: buttons, check boxes and radio buttons through their
+// widget, other controls through their OnClick.
+void ClickControl(vcl::TComponent& component);
+// The event "On<event>" as the component raises it: through the method its stream bound.
+void RaiseEvent(vcl::TComponent& component, const std::string& event);
+// "Enter", "Escape", "Tab", "Backspace", "Space", "F1" ... "F12", arrows "Up", "Down",
+// "Left", "Right", "Home", "End", "PageUp", "PageDown", "Insert", "Delete", a letter, a digit.
+void PressNamedKey(vcl::TComponent& component, const std::string& key);
+
+// Through the module services SetCharField and GetCharField, as a module sees them.
+void SetVariableText(const std::string& name, const std::string& text);
+std::string VariableText(const std::string& name);
+// The property by its 4GL name (German or English, "_" paths), as text.
+std::string PropertyText(vcl::TComponent& component, const std::string& property);
+
+// The field names, then each row: values joined by "|" (dates "dd.mm.yyyy", numbers with a
+// decimal comma, truth values "Wahr"/"Falsch", empty for blank fields).
+std::vector<std::string> TableRows(const std::string& database, const std::string& table);
+
+}  // namespace kv

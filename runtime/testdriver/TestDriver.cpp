@@ -1,0 +1,150 @@
+// The scripted test driver; the design is in TestDriver.h.
+#include "testdriver/TestDriver.h"
+
+#include <cstdlib>
+#include <iostream>
+
+#include "base/AnsiCase.h"
+#include "base/Cp1252.h"
+#include "core/Dispatcher.h"
+#include "testdriver/StepActions.h"
+#include "testdriver/TestRun.h"
+#include "vcl/Forms.h"
+
+namespace kv {
+namespace {
+
+std::string LinePrefix(int line) { return "Testskript Zeile " + std::to_string(line) + ": "; }
+
+}  // namespace
+
+std::string EscapeTranscriptText(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    if (c == '\\') out += "\\\\";
+    else if (c == '\r') out += "\\r";
+    else if (c == '\n') out += "\\n";
+    else out += c;
+  }
+  return out;
+}
+
+std::string ButtonWord(vcl::TMsgDlgBtn button) {
+  std::string word;
+  for (const char* c = vcl::MsgDlgButtonCaption(button); *c != '\0'; ++c)
+    if (*c != '&') word += *c;
+  return word;
+}
+
+TestDriver::TestDriver(std::vector<TestStep> steps, std::ostream& transcript)
+    : m_steps(std::move(steps)), m_transcript(transcript) {}
+
+void TestDriver::OnIdle(bool& done) {
+  if (vcl::Application().Terminated()) {
+    // Idle again after quit while the module still runs: its own loop ignores the end.
+    if (m_quitting && DispatchModule() != nullptr) ExitNow();
+    return;
+  }
+  if (m_waitForMessage) {
+    m_waitForMessage = false;
+    return;
+  }
+  done = false;
+  if (m_next >= m_steps.size()) {
+    Quit();
+    return;
+  }
+  RunStep(m_steps[m_next++]);
+}
+
+void TestDriver::RunStep(const TestStep& step) {
+  const std::vector<std::string>& w = step.words;
+  try {
+    switch (step.kind) {
+      case StepKind::SetText: TypeText(ComponentAt(w[0]), w[1]); break;
+      case StepKind::SetVar: SetVariableText(w[0], w[1]); break;
+      case StepKind::Click: ClickControl(ComponentAt(w[0])); break;
+      case StepKind::Raise: RaiseEvent(ComponentAt(w[0]), w[1]); break;
+      case StepKind::Key: PressNamedKey(ComponentAt(w[0]), w[1]); break;
+      case StepKind::AnswerMessage: m_messageAnswers.push_back({step.line, w[0]}); break;
+      case StepKind::AnswerFile:
+        m_fileAnswers.push_back({step.line, w[0].empty() ? std::nullopt : std::optional<std::string>(w[0])});
+        break;
+      case StepKind::AnswerInput: m_inputAnswers.push_back({step.line, w[0]}); break;
+      case StepKind::Wait: m_waitForMessage = true; break;
+      case StepKind::DumpVar: Write("var " + w[0] + " = " + VariableText(w[0])); break;
+      case StepKind::DumpProp:
+        Write("prop " + w[0] + " " + w[1] + " = " + PropertyText(ComponentAt(w[0]), w[1]));
+        break;
+      case StepKind::DumpRows: {
+        const std::vector<std::string> rows = TableRows(w[0], w[1]);
+        Write("rows " + w[0] + " " + w[1]);
+        for (const std::string& row : rows) Write("  " + row);
+        break;
+      }
+      case StepKind::Quit: Quit(); break;
+    }
+  } catch (const std::exception& e) {
+    Fail(LinePrefix(step.line) + e.what());
+  }
+}
+
+std::optional<vcl::TModalResult> TestDriver::TakeMessageAnswer(const vcl::MessageDlgRequest& request) {
+  if (m_messageAnswers.empty()) return std::nullopt;
+  const Answer<std::string> answer = m_messageAnswers.front();
+  m_messageAnswers.pop_front();
+  for (vcl::TMsgDlgBtn button : request.buttons)
+    if (base::AnsiSameText(ButtonWord(button), answer.value))
+      return vcl::MsgDlgButtonResult(button);
+  Fail(LinePrefix(answer.line) + "die Meldung \"" + request.message + "\" hat keine Schaltfläche \"" + answer.value + "\"");
+  return std::nullopt;
+}
+
+std::optional<std::optional<std::string>> TestDriver::TakeFileAnswer() {
+  if (m_fileAnswers.empty()) return std::nullopt;
+  const std::optional<std::string> answer = m_fileAnswers.front().value;
+  m_fileAnswers.pop_front();
+  return answer;
+}
+
+std::optional<std::string> TestDriver::TakeInputAnswer() {
+  if (m_inputAnswers.empty()) return std::nullopt;
+  const std::string answer = m_inputAnswers.front().value;
+  m_inputAnswers.pop_front();
+  return answer;
+}
+
+void TestDriver::Write(const std::string& line) {
+  m_transcript << base::Cp1252ToUtf8(EscapeTranscriptText(line)) << '\n' << std::flush;
+}
+
+void TestDriver::Fail(const std::string& message) {
+  if (!m_failed) std::cerr << "kvwin32: " << base::Cp1252ToUtf8(message) << std::endl;
+  m_failed = true;
+  Write(message);
+  Quit();
+}
+
+void TestDriver::CheckFinished() {
+  if (m_failed) return;
+  if (!m_quitting && m_next < m_steps.size())
+    return Fail(LinePrefix(m_steps[m_next].line) + "das Programm endete vor diesem Schritt");
+  const int unused = !m_messageAnswers.empty() ? m_messageAnswers.front().line
+                     : !m_fileAnswers.empty()  ? m_fileAnswers.front().line
+                     : !m_inputAnswers.empty() ? m_inputAnswers.front().line
+                                               : 0;
+  if (unused > 0) Fail(LinePrefix(unused) + "die Antwort wurde von keinem Dialog abgeholt");
+}
+
+void TestDriver::Quit() {
+  m_quitting = true;
+  vcl::Application().Terminate();
+}
+
+void TestDriver::ExitNow() {
+  m_transcript.flush();
+  std::exit(TestRunStatus(0));
+}
+
+}  // namespace kv

@@ -1,0 +1,50 @@
+// The scripted test driver's language: one step per line, read whole before the run starts.
+//
+//   # a comment; blank lines are skipped
+//   set text <path> <text>        type the text into the control (rest of the line, may be empty)
+//   set var <name> <text>         assign a named variable as the module's SetCharField does
+//   click <path>                  a person's click on a shown, enabled control
+//   raise <path> <event>          the control's event by its English name (Click, Change, Timer ...)
+//   key <path> <key>              a key press: Enter, Escape, Tab, F1 ... F12, a letter or a digit
+//   answer message <button>       the next message box: its button by caption, without "&"
+//   answer file <path>            the next file dialog: this file; "answer file" alone cancels it
+//   answer input <text>           the next other modal dialog (input form, date dialog ...)
+//   wait                          the next step waits for one more message (a timer's tick)
+//   dump var <name>               writes "var <name> = <value>"
+//   dump prop <path> <property>   writes "prop <path> <property> = <value>"
+//   dump rows <database> <table>  writes "rows <database> <table>", the field names, then every row
+//   quit                          ends the run
+//
+// Paths are the finder's component names ("form___control"). Script files are UTF-8; the
+// steps hold Windows-1252 text as the run-time does.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kv {
+
+enum class StepKind { SetText, SetVar, Click, Raise, Key, AnswerMessage, AnswerFile, AnswerInput, Wait, DumpVar, DumpProp, DumpRows, Quit };
+
+struct TestStep {
+  int line = 0;  // 1-based line of the script
+  StepKind kind = StepKind::Quit;
+  std::vector<std::string> words;  // the words after the command; a text argument comes last, whole
+};
+
+// A fault of the script or of a step, with the script line it belongs to (0: none).
+class TestScriptError : public std::runtime_error {
+public:
+  TestScriptError(int line, const std::string& message);
+  int Line() const { return m_line; }
+
+private:
+  int m_line;
+};
+
+// Raises TestScriptError for an unknown command, missing words or text that is no UTF-8.
+std::vector<TestStep> ParseTestScript(std::string_view utf8Text);
+
+}  // namespace kv

@@ -1,0 +1,146 @@
+// The loader and run loop with the data and forms layers plugged as kvwin32 plugs them:
+// dialog forms with their hooks, named variables through the field cache, DefsMerged.
+#include "kvwin32/RunLayer.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "core/Finder.h"
+#include "core/Interpreter.h"
+#include "data/DataFile.h"
+#include "data/MemDataSet.h"
+#include "data/VariableServices.h"
+#include "data/forms/DialogForm.h"
+#include "jet/ProjectFileWriter.h"
+#include "kvwin32/StartUp.h"
+#include "support/ScratchDir.h"
+#include "vcl/Buttons.h"
+#include "vcl/ExtCtrls.h"
+#include "vcl/TextForm.h"
+
+namespace {
+
+kv::ResourceRecord Form(const std::string& text) { return kv::jet::RecordForStream(vcl::ObjectTextToBinary(text)); }
+
+kv::ProgramForm ProgramForm(const std::string& name, const std::string& text) {
+  kv::ProgramForm form;
+  form.name = name;
+  form.record = Form(text);
+  return form;
+}
+
+kv::ProjectFile BaseProject() {
+  kv::ProjectFile project;
+  project.systemForm = Form(
+      "object SystemForm: TKVDialogForm\n  object SystemMemory: TSpeicher\n"
+      "    FieldDesc.Strings = ('gefunden;Wahrheit;0;Falsch')\n  end\nend\n");
+  project.definitions = Form(
+      "object Definitionen: TKVDialogForm\n  object Variablen: TSpeicher\n"
+      "    FieldDesc.Strings = ('v_runde;Zahl;0;7')\n  end\n  object Kunden: TDataFile\n  end\nend\n");
+  project.eventViewer = Form("object Ereignisviewer: TKVDialogForm\nend\n");
+  return project;
+}
+
+class RunLayer : public ::testing::Test {
+protected:
+  void SetUp() override {
+    kv::RegisterStreamClasses();
+    kv::SetProgramPath("/opt/kv/tov");  // compiled mode
+    finder = new kv::TFinder(nullptr);
+    kv::SetFinder(finder);
+    interpreter = new kv::TInterpreter(nullptr);
+    kv::PlugRunLayer(interpreter);
+    finder->SetRoot(interpreter);
+  }
+  void TearDown() override {
+    delete interpreter;
+    delete finder;
+    kv::SetFinder(nullptr);
+    kv::SetProgramPath("kvwin32");
+  }
+  void Load(const kv::ProjectFile& project) {
+    const std::string path = scratch.Path("projekt.jet");
+    const auto bytes = kv::jet::WriteProjectFile(project);
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    interpreter->LoadProjectFile(path);
+  }
+  kv::TKVDialogForm* Dialog(vcl::TComponent* form) { return dynamic_cast<kv::TKVDialogForm*>(form); }
+
+  kvtest::ScratchDir scratch;
+  kv::TFinder* finder = nullptr;
+  kv::TInterpreter* interpreter = nullptr;
+};
+
+TEST_F(RunLayer, EveryFormIsADialogFormOutOfDesignStateAndProgramFormsAreHooked) {
+  kv::ProjectFile project = BaseProject();
+  project.records.emplace_back(ProgramForm(
+      "maske", "object maske: TKVDialogForm\n  object t_takt: TTimer\n    Enabled = False\n  end\n"
+               "  object b_zu: TBitBtn\n    Kind = bkClose\n  end\nend\n"));
+  Load(project);
+  kv::TKVDialogForm* start = Dialog(interpreter->StartForm());
+  kv::TKVDialogForm* definitions = Dialog(interpreter->DefinitionsForm());
+  ASSERT_NE(start, nullptr);
+  ASSERT_NE(definitions, nullptr);
+  EXPECT_TRUE(start->Running);
+  EXPECT_TRUE(static_cast<bool>(start->EventHook));
+  EXPECT_TRUE(static_cast<bool>(start->ProcedureHook));
+  EXPECT_FALSE(start->IsDesigning());
+  EXPECT_FALSE(start->FindComponent("t_takt")->IsDesigning());  // so that its timer can run
+  EXPECT_EQ(dynamic_cast<vcl::TBitBtn*>(start->FindComponent("b_zu"))->Kind(), vcl::bkCustom);
+  // The definitions form dispatches its events, but runs only once its data files were refreshed.
+  EXPECT_TRUE(static_cast<bool>(definitions->EventHook));
+  EXPECT_FALSE(definitions->Running);
+  EXPECT_FALSE(definitions->IsDesigning());
+  kv::RefreshDataFiles(*definitions);  // the closed data file is left alone
+  EXPECT_TRUE(definitions->Running);
+  EXPECT_FALSE(dynamic_cast<kv::TDataFile*>(definitions->FindComponent("Kunden"))->Active());
+}
+
+TEST_F(RunLayer, KeptDefinitionsFormKeepsTheNamedVariablesAndTheCacheNeverPointsIntoFreedForms) {
+  Load(BaseProject());
+  EXPECT_EQ(kv::Variable("v_runde").AsInt(), 7);
+  kv::Variable("v_runde").SetValue(db::Value::Int(8));
+  EXPECT_FALSE(kv::Variable("gefunden").AsBool());
+  // The next program keeps the definitions form: its values stay, the system form is new.
+  interpreter->KeepList().Add("definitionen");
+  interpreter->FreeFormsNotKept();
+  EXPECT_THROW(kv::Variable("gefunden"), std::exception);
+  Load(BaseProject());
+  EXPECT_EQ(kv::Variable("v_runde").AsInt(), 8);
+  EXPECT_FALSE(kv::Variable("gefunden").AsBool());
+  // Not kept: read again from the project, with the value stored there.
+  interpreter->FreeFormsNotKept();
+  EXPECT_THROW(kv::Variable("v_runde"), std::exception);
+  Load(BaseProject());
+  EXPECT_EQ(kv::Variable("v_runde").AsInt(), 7);
+}
+
+TEST_F(RunLayer, DefsFormMergesItsVariablesAndSetsDefsMergedUntilTheNextLoad) {
+  kv::ProjectFile project = BaseProject();
+  project.records.emplace_back(ProgramForm(
+      "defs", "object DEFS: TKVDialogForm\n  object Mehr: TSpeicher\n"
+              "    FieldDesc.Strings = ('v_mehr;Zahl;0;3')\n  end\nend\n"));
+  Load(project);
+  EXPECT_TRUE(kv::DefsMerged());
+  EXPECT_EQ(interpreter->StartForm(), interpreter->DefinitionsForm());
+  EXPECT_EQ(kv::Variable("v_mehr").AsInt(), 3);
+  interpreter->FreeFormsNotKept();
+  Load(BaseProject());
+  EXPECT_FALSE(kv::DefsMerged());
+  EXPECT_THROW(kv::Variable("v_mehr"), std::exception);
+}
+
+TEST_F(RunLayer, AStreamOfAClassOutsideTheVocabularyFailsTheLoad) {
+  kv::ProjectFile project = BaseProject();
+  project.records.emplace_back(ProgramForm("maske", "object maske: TForm\nend\n"));
+  try {
+    Load(project);
+    FAIL() << "no exception";
+  } catch (const std::exception& e) {
+    EXPECT_NE(std::string(e.what()).find("TForm"), std::string::npos) << e.what();
+  }
+}
+
+}  // namespace

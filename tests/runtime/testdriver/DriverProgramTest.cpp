@@ -1,0 +1,170 @@
+// The test driver on its own test program "drv" (kvdrv: kvwin32 with drv.jet attached), run
+// offscreen as a child process: every command of the script language against the real dispatcher, forms and
+// variables, and the transcript it leaves.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "support/ProgramRun.h"
+#include "support/ScratchDir.h"
+
+namespace {
+
+using kvtest::ProgramRun;
+using kvtest::RunProgram;
+
+constexpr const char* kNotFound = "Ereignis \"drv_main___b_nixclick\" konnte nicht gefunden werden.";
+
+TEST(DriverProgram, ClickRunsTheHandlerExportAndTheProgramEndsThroughItsOwnButton) {
+  const ProgramRun run = RunProgram(KV_DRV,
+                                    "set text drv_main___e_name Müller & Söhne\n"
+                                    "click drv_main___btn1\n"
+                                    "click drv_main___btn1\n"
+                                    "dump var v_klick\n"
+                                    "dump var v_text\n"
+                                    "dump prop drv_main___p_status Caption\n"
+                                    "dump prop drv_main___p_status Beschriftung\n"
+                                    "click drv_main___b_ende\n");
+  EXPECT_EQ(run.status, 0) << run.errors;
+  EXPECT_EQ(run.output,
+            "var v_klick = 2\n"
+            "var v_text = Müller & Söhne\n"
+            "prop drv_main___p_status Caption = geklickt 2\n"
+            "prop drv_main___p_status Beschriftung = geklickt 2\n");
+}
+
+TEST(DriverProgram, WalkThroughEveryKindOfStepGivesTheCheckedInTranscript) {
+  const std::string dir = KV_SCRIPT_DIR;
+  const ProgramRun run = RunProgram(KV_DRV, kvtest::ReadExpected(dir + "/rundgang.txt"));
+  EXPECT_EQ(run.status, 0) << run.errors;
+  EXPECT_EQ(run.output, kvtest::ReadExpected(dir + "/rundgang.expected"));
+}
+
+TEST(DriverProgram, TypedTextRaisesChangeThroughTheEnglishCandidate) {
+  const ProgramRun run = RunProgram(KV_DRV,
+                                    "set text drv_main___e_name abc\n"
+                                    "set text drv_main___e_name\n"
+                                    "dump var v_aenderung\n"
+                                    "dump prop drv_main___e_name Text\n"
+                                    "raise drv_main___e_name Change\n"
+                                    "dump var v_aenderung\n");
+  EXPECT_EQ(run.status, 0) << run.errors;
+  EXPECT_EQ(run.output,
+            "var v_aenderung = 2\n"
+            "prop drv_main___e_name Text = \n"
+            "var v_aenderung = 3\n");
+}
+
+TEST(DriverProgram, TimerRunsItsTaktExportAndIsOffWhileItRuns) {
+  const ProgramRun run = RunProgram(KV_DRV,
+                                    "raise drv_main___t_takt Timer\n"
+                                    "raise drv_main___t_takt Timer\n"
+                                    "dump var v_takt\n"
+                                    "dump var v_takt_an\n"
+                                    "dump prop drv_main___t_takt Enabled\n");
+  EXPECT_EQ(run.status, 0) << run.errors;
+  EXPECT_EQ(run.output,
+            "var v_takt = 2\n"
+            "var v_takt_an = Falsch\n"
+            "prop drv_main___t_takt Enabled = True\n");
+}
+
+TEST(DriverProgram, MissingHandlerAndFailingHandlerShowTheErrorBoxAndTheProgramGoesOn) {
+  const ProgramRun run = RunProgram(KV_DRV,
+                                    "click drv_main___b_nix\n"
+                                    "click drv_main___b_fehler\n"
+                                    "click drv_main___btn1\n"
+                                    "dump var v_klick\n");
+  EXPECT_EQ(run.status, 0) << run.errors;
+  EXPECT_EQ(run.output, std::string("error: ") + kNotFound +
+                            "\n"
+                            "error: Feld \"V_FEHLT\" nicht gefunden\n"
+                            "var v_klick = 1\n");
+  // Unattended, the error box also tells standard error.
+  EXPECT_NE(run.errors.find("kvwin32: Fehler: Ereignis"), std::string::npos) << run.errors;
+}
+
+TEST(DriverProgram, SetVarAssignsAsTheModuleDoes) {
+  const ProgramRun run = RunProgram(KV_DRV,
+                                    "set var v_klick 2*3+1\n"
+                                    "set var v_text Zeile eins\n"
+                                    "set var v_takt_an wahr\n"
+                                    "dump var v_klick\n"
+                                    "dump var v_text\n"
+                                    "dump var v_takt_an\n");
+  EXPECT_EQ(run.status, 0) << run.errors;
+  EXPECT_EQ(run.output,
+            "var v_klick = 7\n"
+            "var v_text = Zeile eins\n"
+            "var v_takt_an = Wahr\n");
+}
+
+TEST(DriverProgram, QuitEndsAModuleMainLoopThatIgnoresItAndLeavesNoTemporaryFile) {
+  const kvtest::ScratchDir scratch;
+  kvtest::RunOptions options;
+  options.tempDir = scratch.Path();
+  const ProgramRun run = RunProgram(KV_DRV, "dump var v_ende\nquit\ndump var v_klick\n", options);
+  EXPECT_EQ(run.status, 0) << run.errors;
+  EXPECT_EQ(run.output, "var v_ende = Falsch\n");
+  // The toolkit's own runtime directory aside, the run's files are gone.
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(scratch.Path()))
+    EXPECT_FALSE(entry.is_regular_file()) << entry.path();
+}
+
+TEST(DriverProgram, ModalFormEndsWithItsButtonOrWithQuit) {
+  kvtest::RunOptions modal;
+  modal.environment = {{"KV_TEST_MODAL", "1"}};
+  const ProgramRun closed = RunProgram(KV_DRV, "click drv_main___btn1\nclick drv_main___b_ende\n", modal);
+  EXPECT_EQ(closed.status, 0) << closed.errors;
+  EXPECT_EQ(closed.output, "");
+  const ProgramRun quit = RunProgram(KV_DRV, "dump var v_klick\nquit\n", modal);
+  EXPECT_EQ(quit.status, 0) << quit.errors;
+  EXPECT_EQ(quit.output, "var v_klick = 0\n");
+  // Without quit the end of the script ends the run as well.
+  const ProgramRun ended = RunProgram(KV_DRV, "dump var v_klick\n", modal);
+  EXPECT_EQ(ended.status, 0) << ended.errors;
+}
+
+TEST(DriverProgram, ScriptFaultsEndTheRunWithStatusTwo) {
+  struct Case {
+    const char* script;
+    const char* transcript;
+  } cases[] = {
+      {"dump var v_klick\nclick drv_main___fehlt\ndump var v_klick\n",
+       "var v_klick = 0\nTestskript Zeile 2: Komponente \"DRV_MAIN___FEHLT\" nicht gefunden\n"},
+      {"click drv_main___b_gesperrt\n", "Testskript Zeile 1: Komponente \"b_gesperrt\" ist gesperrt\n"},
+      {"dump var v_nix\n", "Testskript Zeile 1: Feld \"V_NIX\" nicht gefunden\n"},
+      {"dump prop drv_main___btn1 Farbton\n",
+       "Testskript Zeile 1: Eigenschaft \"FARBTON\" von \"BTN1\" nicht gefunden\n"},
+      {"raise drv_main___p_status Click\n",
+       "Testskript Zeile 1: Ereignis OnClick von \"p_status\" ist nicht verbunden\n"},
+      {"key drv_main___e_name Strg\n", "Testskript Zeile 1: unbekannte Taste \"Strg\"\n"},
+      {"# the program ends first\nclick drv_main___b_ende\ndump var v_klick\n",
+       "Testskript Zeile 3: das Programm endete vor diesem Schritt\n"},
+      {"answer message Ja\n", "Testskript Zeile 1: die Antwort wurde von keinem Dialog abgeholt\n"},
+  };
+  for (const Case& c : cases) {
+    const ProgramRun run = RunProgram(KV_DRV, c.script);
+    EXPECT_EQ(run.status, 2) << c.script;
+    EXPECT_EQ(run.output, c.transcript) << c.script;
+  }
+}
+
+TEST(DriverProgram, UnknownCommandStopsBeforeTheProgramRuns) {
+  const ProgramRun run = RunProgram(KV_DRV, "click drv_main___btn1\nklick drv_main___btn1\n");
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.output, "");
+  EXPECT_NE(run.errors.find("Testskript Zeile 2: unbekannter Befehl \"klick\""), std::string::npos) << run.errors;
+}
+
+TEST(DriverProgram, KeyPressReachesTheShownControl) {
+  const ProgramRun run = RunProgram(KV_DRV,
+                                    "key drv_main___e_name A\n"
+                                    "key drv_main___e_name Enter\n"
+                                    "dump var v_taste\n"
+                                    "dump prop drv_main___e_name Text\n");
+  EXPECT_EQ(run.status, 0) << run.errors;
+  EXPECT_EQ(run.output, "var v_taste = 2\nprop drv_main___e_name Text = Anfanga\n");
+}
+
+}  // namespace
