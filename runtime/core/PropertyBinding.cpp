@@ -29,11 +29,15 @@ vcl::TComponent* LookUpComponent(vcl::TComponent* start, std::string_view name) 
   return nullptr;
 }
 
-std::string BoundProperty::GetValue() const { return vcl::GetPropText(*ref.object, ref.prop->name); }
-
-void BoundProperty::SetValue(std::string_view text) const {
-  vcl::SetPropText(*ref.object, ref.prop->name, text, component);
+vcl::TPropertyEditorPtr BoundProperty::Editor() const {
+  vcl::TFormDesigner& designer = vcl::RunDesigner();
+  designer.SetEditedComponent(component);
+  return vcl::CreatePropertyEditor(designer, *ref.object, *ref.prop);
 }
+
+std::string BoundProperty::GetValue() const { return Editor()->GetValue(); }
+
+void BoundProperty::SetValue(std::string_view text) const { Editor()->SetValue(std::string(text)); }
 
 namespace {
 
