@@ -9,7 +9,10 @@ namespace {
 bool g_dataSetGlobal = true;
 }
 
-bool DataSetGlobal() { return g_dataSetGlobal; }
+// FIXME: the System component (core) defines the switch too; a program that links both
+// (dialog forms with data files) takes the System component's. One flag, owned by core with
+// a setter this layer calls, would mend it; until then this definition yields to core's.
+[[gnu::weak]] bool DataSetGlobal() { return g_dataSetGlobal; }
 void SetDataSetGlobal(bool on) { g_dataSetGlobal = on; }
 
 std::string AsciiLower(std::string_view text) {
