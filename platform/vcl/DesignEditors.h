@@ -103,6 +103,7 @@ public:
   TSetElementProperty(TFormDesigner& designer, TPersistent& object, const PropInfo& set, int element);
   TPropertyAttributes GetAttributes() const override { return {paValueList, paSortList}; }
   const std::string& ElementName() const { return m_name; }
+  std::string GetName() const override { return m_name; }
   std::string GetValue() override;
   void SetValue(const std::string& text) override;
   void GetValues(const TGetStrProc& proc) override;

@@ -94,7 +94,8 @@ public:
   TPropertyEditor(const TPropertyEditor&) = delete;
   TPropertyEditor& operator=(const TPropertyEditor&) = delete;
 
-  const std::string& GetName() const { return m_prop.name; }
+  // The property's name; a set element's editor names its element ("fsBold").
+  virtual std::string GetName() const { return m_prop.name; }
   virtual TPropertyAttributes GetAttributes() const { return {paRevertable}; }
   virtual std::string GetValue();
   // Raises EPropertyError with the class library's text for a value the property cannot

@@ -2,6 +2,7 @@
 #include "design/FormDesigner.h"
 
 #include "core/KeywordList.h"
+#include "design/IdeContainer.h"
 
 namespace kv {
 
@@ -53,5 +54,9 @@ TKVFormDesigner& CreateFormDesigner() {
 }
 
 TKVFormDesigner* FormDesigner() { return g_designer; }
+
+void RegisterDesignClasses() {
+  vcl::RegisterClasses({&TEventManager::StaticClass(), &TIDEContainer::StaticClass()});
+}
 
 }  // namespace kv

@@ -33,5 +33,7 @@ private:
 TKVFormDesigner& CreateFormDesigner();
 // The run's designer; null before CreateFormDesigner.
 TKVFormDesigner* FormDesigner();
+// Registers the event viewer and the IDE container for form streams.
+void RegisterDesignClasses();
 
 }  // namespace kv
