@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -25,7 +26,9 @@ struct BoundProperty {
   std::string GetValue() const;
   void SetValue(std::string_view text) const;
   // The property's editor, the run's designer prepared for the component.
-  vcl::TPropertyEditorPtr Editor() const;
+  std::shared_ptr<vcl::TPropertyEditor> Editor() const;
+  // A path that only editors reach (a set's element, "Font_Style_fsBold") keeps its editor.
+  std::shared_ptr<vcl::TPropertyEditor> nested;
 };
 
 // Raises "Komponente "<NAME>" nicht gefunden" and "Eigenschaft "<PROPERTY>" von
