@@ -82,6 +82,44 @@ void FormDesignSession::PlaceHandles() {
   }
 }
 
+void FormDesignSession::MouseDown(vcl::TControl* control, int x, int y) {
+  m_drag = {};
+  const bool handle = control && control->Owner() == m_handles.get();
+  if (handle) {
+    // Only the lower right handle sizes; the others keep the selection as it is.
+    if (control->ComponentIndex() != 3) return;
+    m_drag.sizing = true;
+  } else {
+    Select(control);
+  }
+  vcl::TControl* selected = MovableControl(m_selected, m_form);
+  if (!selected) return;
+  m_drag.active = true;
+  m_drag.startX = x;
+  m_drag.startY = y;
+  m_drag.left = selected->Left();
+  m_drag.top = selected->Top();
+  m_drag.width = selected->Width();
+  m_drag.height = selected->Height();
+}
+
+void FormDesignSession::MouseMove(int x, int y) {
+  vcl::TControl* control = MovableControl(m_selected, m_form);
+  if (!m_drag.active || !control) return;
+  const int dx = (x - m_drag.startX) / StepX() * StepX();
+  const int dy = (y - m_drag.startY) / StepY() * StepY();
+  if (m_drag.sizing)
+    control->SetBounds(m_drag.left, m_drag.top, std::max(1, m_drag.width + dx), std::max(1, m_drag.height + dy));
+  else
+    control->SetBounds(m_drag.left + dx, m_drag.top + dy, m_drag.width, m_drag.height);
+  PlaceHandles();
+}
+
+void FormDesignSession::MouseUp(int x, int y) {
+  MouseMove(x, y);
+  m_drag = {};
+}
+
 std::vector<std::array<int, 4>> FormDesignSession::HandleBounds() const {
   std::vector<std::array<int, 4>> out;
   for (int i = 0; i < m_handles->ComponentCount(); ++i) {

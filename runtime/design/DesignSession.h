@@ -33,6 +33,13 @@ public:
   bool MoveBy(int stepsX, int stepsY);
   bool SizeBy(int stepsX, int stepsY);
 
+  // The mouse on the designed form (x, y in its coordinates): a press selects the control
+  // under it and starts moving it, or sizing it when the press is on the lower right
+  // handle; moves follow in whole steps; the release ends the drag.
+  void MouseDown(vcl::TControl* control, int x, int y);
+  void MouseMove(int x, int y);
+  void MouseUp(int x, int y);
+
   struct Row {
     std::string path;   // "Font.Size"
     std::string value;  // the editor's text
@@ -60,6 +67,12 @@ private:
 
   vcl::TCustomForm& m_form;
   vcl::TComponent* m_selected = nullptr;
+  struct Drag {
+    bool active = false;
+    bool sizing = false;
+    int startX = 0, startY = 0;
+    int left = 0, top = 0, width = 0, height = 0;
+  } m_drag;
   std::unique_ptr<vcl::TComponent> m_handles;  // owns the handle panels
 };
 

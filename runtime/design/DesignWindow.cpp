@@ -1,6 +1,10 @@
 // The designer window's controls and how they drive the session.
 #include "design/DesignWindow.h"
 
+#include <algorithm>
+
+#include "vcl/DesignSurface.h"
+
 namespace kv {
 
 namespace {
@@ -55,13 +59,33 @@ TDesignWindow::TDesignWindow(vcl::TComponent* owner, vcl::TCustomForm& designed)
   m_apply->OnClick() = vcl::TNotifyEvent([this](vcl::TObject*) { ApplyValue(); });
   m_dialog->OnClick() = vcl::TNotifyEvent([this](vcl::TObject*) { OpenDialog(); });
 
+  vcl::SetDesignMouseHook(designed, [this](const vcl::DesignMouse& mouse) { Mouse(mouse); });
   for (vcl::TComponent* c : m_session->Components())
     m_components->Items()->Add(c->Name() + ": " + c->ClassName());
   m_components->SetItemIndex(0);
   FillRows();
 }
 
-TDesignWindow::~TDesignWindow() { Destroying(); }
+TDesignWindow::~TDesignWindow() {
+  Destroying();
+  vcl::SetDesignMouseHook(m_session->Form(), nullptr);
+}
+
+void TDesignWindow::Mouse(const vcl::DesignMouse& mouse) {
+  switch (mouse.phase) {
+    case vcl::DesignMousePhase::Press: {
+      m_session->MouseDown(mouse.control, mouse.x, mouse.y);
+      // The chosen component shows in the list, as if chosen there.
+      const std::vector<vcl::TComponent*> components = m_session->Components();
+      const auto at = std::find(components.begin(), components.end(), m_session->Selected());
+      m_components->SetItemIndex(at == components.end() ? -1 : static_cast<int>(at - components.begin()));
+      break;
+    }
+    case vcl::DesignMousePhase::Move: m_session->MouseMove(mouse.x, mouse.y); return;
+    case vcl::DesignMousePhase::Release: m_session->MouseUp(mouse.x, mouse.y); break;
+  }
+  FillRows();
+}
 
 void TDesignWindow::Refresh() { FillRows(); }
 

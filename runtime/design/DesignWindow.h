@@ -1,6 +1,7 @@
 // The form designer's window: the form's components, the object inspector's properties and
 // events (each through its property editor), a value line with the editor's value list and
-// its dialog. Arrow keys move the selected control, with Shift they size it.
+// its dialog. A click on the form selects a control, a drag moves it, a drag of its lower
+// right handle sizes it; arrow keys move the selected control, with Shift they size it.
 // The model is FormDesignSession; the run-time opens the window with OpenFormDesigner.
 #pragma once
 
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "design/DesignSession.h"
+#include "vcl/DesignSurface.h"
 #include "vcl/StdCtrls.h"
 
 namespace kv {
@@ -31,6 +33,7 @@ public:
   void KeyDown(std::uint16_t& key, vcl::TShiftState shift) override;
 
 private:
+  void Mouse(const vcl::DesignMouse& mouse);
   void ComponentChosen();
   void RowChosen(vcl::TListBox& list, const std::vector<FormDesignSession::Row>& rows);
   void ApplyValue();

@@ -25,6 +25,7 @@ protected:
     viewer->SetName("Ereignisse");
     kv::FormDesigner()->SetEventViewer(viewer);
     vcl::Application().SetExceptionBox([this](const std::string&, const std::string& m) { shown.push_back(m); });
+    form->SetDesigning(false);  // as the reader leaves a program form
     form->SetBounds(20, 20, 320, 200);
     form->SetCaption("Kunden");
     edit = new vcl::TEdit(form);
@@ -158,7 +159,6 @@ TEST_F(DesignWindow, TheValueLineSetsThroughTheEditorAndRefusesBadText) {
 }
 
 TEST_F(DesignWindow, EventsBindThroughTheRunsDesigner) {
-  form->SetDesigning(false);
   kv::TDesignWindow& w = Open();
   ChooseRow(*w.ComponentList(), "Ende:");
   ChooseRow(*w.EventList(), "OnClick = ");
@@ -193,6 +193,50 @@ TEST_F(DesignWindow, RendersTheFormWithItsSelectionAndTheInspector) {
   ASSERT_TRUE(vcl::RenderToPng(*form, (out / "kv_designed_form.png").string()));
   ASSERT_TRUE(vcl::RenderToPng(w, (out / "kv_form_designer.png").string()));
   EXPECT_GT(std::filesystem::file_size(out / "kv_form_designer.png"), 1000u);
+}
+
+}  // namespace
+
+namespace {
+
+class DesignMouse : public DesignWindow {};
+
+TEST_F(DesignMouse, AClickSelectsADragMovesAndTheCornerHandleSizes) {
+  kv::TDesignWindow& w = Open();
+  form->SetUseGrid(true);
+  form->SetHorStep(4);
+  form->SetVerStep(4);
+  vcl::DragOnForm(*form, 30, 60, 30, 60);  // a click on the button
+  EXPECT_EQ(w.Session().Selected(), button);
+  EXPECT_EQ(vcl::ProbeWidget(*w.ComponentList()).itemIndex, 2);
+  EXPECT_GE(IndexOf(vcl::ProbeWidget(*w.PropertyList()).items, "Name = Ende"), 0);
+  vcl::DragOnForm(*form, 30, 60, 53, 71);  // in whole grid steps: 20 and 8
+  EXPECT_EQ(button->Left(), 36);
+  EXPECT_EQ(button->Top(), 64);
+  EXPECT_GE(IndexOf(vcl::ProbeWidget(*w.PropertyList()).items, "Left = 36"), 0);
+  const std::array<int, 4> corner = w.Session().HandleBounds().at(3);
+  vcl::DragOnForm(*form, corner[0] + 3, corner[1] + 3, corner[0] + 3 + 40, corner[1] + 3 + 8);
+  EXPECT_EQ(button->Left(), 36);
+  EXPECT_EQ(button->Width(), 120);
+  EXPECT_EQ(button->Height(), 34);
+  vcl::DragOnForm(*form, 250, 150, 270, 170);  // the form's empty area selects the form
+  EXPECT_EQ(w.Session().Selected(), form);
+  EXPECT_EQ(button->Left(), 36);
+}
+
+TEST_F(DesignMouse, AClickOnTheDesignedFormPressesNothing) {
+  int clicks = 0;
+  form->EventHook = [&](kv::TKVDialogForm&, vcl::TObject*, const std::string&) { ++clicks; };
+  vcl::SetMethodProp(*button, "OnClick", vcl::TMethod{form, "CompClick"});
+  {
+    kv::TDesignWindow& w = Open();
+    vcl::DragOnForm(*form, 30, 60, 30, 60);
+    EXPECT_EQ(w.Session().Selected(), button);
+    EXPECT_EQ(clicks, 0);
+    window.reset();
+  }
+  vcl::DragOnForm(*form, 30, 60, 30, 60);  // the designer closed: the button is a button again
+  EXPECT_EQ(clicks, 1);
 }
 
 }  // namespace
