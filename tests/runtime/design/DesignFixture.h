@@ -71,8 +71,8 @@ protected:
     std::filesystem::remove_all(dir, ec);
   }
 
-  // KUNDEN: NR INT and FILIALE INT (primary NR, FILIALE... in that order of fields:
-  // FILIALE, NAME, NR), index "NAME".
+  // KUNDEN: fields FILIALE, NAME, NR; primary key (NR, FILIALE), so the key's order is not
+  // the fields' order; secondary index "NAME".
   void CreateCustomers() {
     db::TableDef def;
     def.name = "KUNDEN";
