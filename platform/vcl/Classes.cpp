@@ -268,6 +268,12 @@ const TMetaClass& FindClass(std::string_view name) {
   return *c;
 }
 
+std::vector<const TMetaClass*> RegisteredClasses() {
+  std::vector<const TMetaClass*> classes;
+  for (const auto& [name, metaClass] : Registry()) classes.push_back(metaClass);
+  return classes;
+}
+
 TComponent* CreateComponent(const TMetaClass& metaClass, TComponent* owner) {
   if (!metaClass.IsComponentClass())
     throw EComponentError(metaClass.Name() + " ist keine Komponentenklasse");

@@ -155,6 +155,8 @@ void RegisterClasses(std::initializer_list<const TMetaClass*> classes);
 void UnRegisterClass(const TMetaClass& metaClass);
 const TMetaClass* GetClass(std::string_view name);   // null when not registered
 const TMetaClass& FindClass(std::string_view name);  // EClassNotFound "Klasse X nicht gefunden"
+// Every registered class, by name (the designer's palette and its tests list them).
+std::vector<const TMetaClass*> RegisteredClasses();
 
 template <class C>
 void RegisterClass() {

@@ -168,6 +168,7 @@ struct PropInfo {
   // Class kind: the property's class, resolved on use so that a class may refer to itself.
   const TMetaClass& (*classOf)() = nullptr;
   const std::type_info* eventSignature = nullptr;  // method kind: void(Args...)
+  int eventParamCount = 0;                         // method kind: sizeof...(Args)
   bool componentReference = false;         // class kind whose class is a TComponent
 
   std::function<std::int64_t(const TObject&)> getOrd;
@@ -438,6 +439,7 @@ PropInfo Event(const char* name, TEvent<Args...> C::*field, const char* typeName
   p.kind = TypeKind::Method;
   p.typeName = typeName ? typeName : (sizeof...(Args) == 1 ? "TNotifyEvent" : "TMethod");
   p.eventSignature = &typeid(void(Args...));
+  p.eventParamCount = static_cast<int>(sizeof...(Args));
   p.getMethod = [field](const TObject& o) {
     const auto& ev = detail::Self<C>(o).*field;
     return TMethod{ev ? ev.Data() : nullptr, ev ? ev.MethodName() : std::string()};

@@ -30,7 +30,8 @@ struct WidgetState {
 };
 
 WidgetState ProbeWidget(const TControl& control);
-// A user's click on a button, typing into an edit (replacing its text), the close box.
+// A user's click on a button, typing into an edit or an editable combo box (replacing its
+// text), the close box.
 void ClickWidget(TControl& control);
 void TypeIntoWidget(TControl& control, const std::string& text);
 void PressCloseBox(TControl& form);

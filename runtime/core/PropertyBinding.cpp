@@ -29,13 +29,37 @@ vcl::TComponent* LookUpComponent(vcl::TComponent* start, std::string_view name) 
   return nullptr;
 }
 
-std::string BoundProperty::GetValue() const { return vcl::GetPropText(*ref.object, ref.prop->name); }
-
-void BoundProperty::SetValue(std::string_view text) const {
-  vcl::SetPropText(*ref.object, ref.prop->name, text, component);
+std::shared_ptr<vcl::TPropertyEditor> BoundProperty::Editor() const {
+  vcl::TFormDesigner& designer = vcl::RunDesigner();
+  designer.SetEditedComponent(component);
+  if (nested) return nested;
+  return vcl::CreatePropertyEditor(designer, *ref.object, *ref.prop);
 }
 
+std::string BoundProperty::GetValue() const { return Editor()->GetValue(); }
+
+void BoundProperty::SetValue(std::string_view text) const { Editor()->SetValue(std::string(text)); }
+
 namespace {
+
+// Walks the editors' sub-properties part by part, as far as editors reach.
+std::shared_ptr<vcl::TPropertyEditor> NestedEditor(vcl::TComponent& component, std::string_view path) {
+  vcl::TFormDesigner& designer = vcl::RunDesigner();
+  designer.SetEditedComponent(&component);
+  std::size_t dot = path.find('.');
+  vcl::TPropertyEditorPtr editor = vcl::FindPropertyEditor(designer, component, path.substr(0, dot));
+  while (editor && dot != std::string_view::npos) {
+    path.remove_prefix(dot + 1);
+    dot = path.find('.');
+    const std::string_view part = path.substr(0, dot);
+    vcl::TPropertyEditorPtr next;
+    editor->GetProperties([&](vcl::TPropertyEditorPtr sub) {
+      if (!next && base::AnsiSameText(sub->GetName(), part)) next = std::move(sub);
+    });
+    editor = std::move(next);
+  }
+  return editor;
+}
 
 BoundProperty Bind(vcl::TComponent* component, std::string_view propertyPart, const std::string& componentName) {
   std::string property(propertyPart);
@@ -56,6 +80,10 @@ BoundProperty Bind(vcl::TComponent* component, std::string_view propertyPart, co
   if (!bound.component)
     throw RuntimeError("Komponente \"" + base::AnsiUpperCase(componentName) + "\" nicht gefunden");
   if (!path.empty()) bound.ref = vcl::FindPropPath(*bound.component, path);
+  if (!bound.ref && path.find('.') != std::string::npos) {
+    if ((bound.nested = NestedEditor(*bound.component, path)))
+      bound.ref = {&bound.nested->GetComponent(), &bound.nested->Prop()};
+  }
   if (!bound.ref) {
     const std::string wanted = path.substr(0, path.find('.'));
     throw RuntimeError("Eigenschaft \"" + base::AnsiUpperCase(TranslateToGerman(wanted)) + "\" von \"" +

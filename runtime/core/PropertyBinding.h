@@ -1,12 +1,15 @@
 // A property by its 4GL reference: property name, "^", component name ("Beschriftung^Meldung",
 // "Font_Grösse^Text1"). The property part may be German; a "_" path reaches into sub-objects.
-// The bound property is read and written as text, by the class library's text rules.
+// The bound property is read and written as text through its property editor, with the
+// run's designer working on the component's form.
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
+#include "vcl/DesignIntf.h"
 #include "vcl/PropAccess.h"
 
 namespace kv {
@@ -22,6 +25,10 @@ struct BoundProperty {
   vcl::PropRef ref;  // the property, on the sub-object a nested path leads to
   std::string GetValue() const;
   void SetValue(std::string_view text) const;
+  // The property's editor, the run's designer prepared for the component.
+  std::shared_ptr<vcl::TPropertyEditor> Editor() const;
+  // A path that only editors reach (a set's element, "Font_Style_fsBold") keeps its editor.
+  std::shared_ptr<vcl::TPropertyEditor> nested;
 };
 
 // Raises "Komponente "<NAME>" nicht gefunden" and "Eigenschaft "<PROPERTY>" von

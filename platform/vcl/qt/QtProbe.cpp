@@ -124,6 +124,7 @@ void TypeIntoWidget(TControl& control, const std::string& text) {
     return;
   }
   auto* edit = qobject_cast<QLineEdit*>(WidgetOf(control));
+  if (auto* combo = qobject_cast<QComboBox*>(WidgetOf(control)); combo && combo->isEditable()) edit = combo->lineEdit();
   if (!edit) return;
   edit->selectAll();
   edit->insert(ToQt(text));  // as typing does: textEdited follows

@@ -7,6 +7,7 @@
 #include "core/KeywordList.h"
 #include "core/RuntimeError.h"
 #include "core/StrUtils.h"
+#include "vcl/DesignIntf.h"
 #include "vcl/ExtCtrls.h"
 #include "vcl/PropAccess.h"
 
@@ -309,7 +310,9 @@ void TKVDialogForm::ApplyTransList() {
         SetStrProp(*ref.object, ref.prop->name, value);
       } else {
         std::erase(value, ' ');
-        SetPropText(*ref.object, ref.prop->name, TranslateToEnglish(value), this);
+        TFormDesigner& designer = RunDesigner();
+        designer.SetEditedComponent(target);
+        CreatePropertyEditor(designer, *ref.object, *ref.prop)->SetValue(TranslateToEnglish(value));
       }
     }
   } catch (const std::exception& e) {

@@ -9,6 +9,8 @@
 #include "core/KeywordList.h"
 #include "core/PropertyBinding.h"
 #include "core/RuntimeError.h"
+#include "vcl/DesignIntf.h"
+#include "vcl/Graphics.h"
 #include "vcl/Forms.h"
 #include "vcl/StdCtrls.h"
 
@@ -77,6 +79,26 @@ TEST_F(PropertyServices, NestedPathsReachIntoSubObjects) {
   EXPECT_STREQ(bodies.GetProperty("font_size", Handle(*edit)), "14");
   const kv::BoundProperty bound = kv::BindPropertyByName(form.get(), "Font_Grösse^Text1");
   EXPECT_EQ(bound.GetValue(), "14");
+}
+
+TEST_F(PropertyServices, PathsThatOnlyEditorsReachBindTheirEditor) {
+  bodies.SetProperty("Font_Style_fsBold", Handle(*edit), "True");
+  EXPECT_TRUE(edit->Font()->Style().Contains(vcl::fsBold));
+  EXPECT_STREQ(bodies.GetProperty("font_style_fsbold", Handle(*edit)), kv::TranslateToGerman("True").c_str());
+  EXPECT_EQ(kv::BindPropertyByName(form.get(), "Font_Style_fsItalic^Text1").GetValue(), "False");
+}
+
+TEST_F(PropertyServices, ValuesPassThroughThePropertyEditors) {
+  struct Shouting : vcl::TPropertyEditor {
+    using vcl::TPropertyEditor::TPropertyEditor;
+    std::string GetValue() override { return "LAUT"; }
+  };
+  vcl::RegisterPropertyEditor("TCaption", vcl::TEdit::StaticClass(), "Text", vcl::EditorClass<Shouting>());
+  edit->SetText("leise");
+  EXPECT_STREQ(bodies.GetProperty("Font_Name", Handle(*edit)), "MS Sans Serif");
+  EXPECT_EQ(kv::BindPropertyByName(form.get(), "Text^Text1").GetValue(), "LAUT");
+  vcl::ClearPropertyEditors();
+  EXPECT_EQ(kv::BindPropertyByName(form.get(), "Text^Text1").GetValue(), "leise");
 }
 
 TEST_F(PropertyServices, ParentOwnerAndComponentType) {

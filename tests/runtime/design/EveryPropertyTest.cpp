@@ -1,0 +1,162 @@
+// Every published property of every registered class reads and writes through its editor
+// as text, sub-properties included, and every value an editor lists can be set.
+#include <set>
+
+#include "DesignFixture.h"
+#include "base/AnsiCase.h"
+#include "core/StartUp.h"
+#include "design/IdeContainer.h"
+#include "vcl/Buttons.h"
+#include "vcl/ExtCtrls.h"
+#include "vcl/Menus.h"
+#include "vcl/StdCtrls.h"
+#include "vcl/TabNotBk.h"
+
+namespace {
+
+using designtest::Names;
+
+class EveryProperty : public designtest::DesignFixture {
+protected:
+  void SetUp() override {
+    DesignFixture::SetUp();
+    kv::RegisterStreamClasses();
+    kv::RegisterDataFileClasses();
+    kv::RegisterRecordBufferClasses();
+    kv::RegisterDesignClasses();
+    vcl::RegisterClasses({&kv::TKVDialogForm::StaticClass(), &vcl::TLabel::StaticClass(), &vcl::TBevel::StaticClass(),
+                          &vcl::TImage::StaticClass(), &vcl::TRadioGroup::StaticClass(),
+                          &vcl::TSplitter::StaticClass(), &vcl::TBitBtn::StaticClass(),
+                          &vcl::TTabbedNotebook::StaticClass(), &vcl::TMenuItem::StaticClass(),
+                          &vcl::TMainMenu::StaticClass(), &vcl::TPopupMenu::StaticClass()});
+    viewer = new kv::TEventManager(root.get());
+    viewer->SetName("Ereignisse");
+    kv::FormDesigner()->SetEventViewer(viewer);
+  }
+  void TearDown() override {
+    kv::FormDesigner()->SetEventViewer(nullptr);
+    DesignFixture::TearDown();
+  }
+
+  // Reads, writes back and reads again; lists and sets each listed value; goes into
+  // sub-properties. Records what it checked as "Class.Path".
+  void Exercise(vcl::TComponent& component, vcl::TPropertyEditor& editor, const std::string& path) {
+    SCOPED_TRACE(component.ClassName() + "." + path);
+    checked.insert(component.ClassName() + "." + path);
+    kv::FormDesigner()->SetEditedComponent(&component);
+    const vcl::TPropertyAttributes attributes = editor.GetAttributes();
+    const std::string before = editor.GetValue();
+    if (attributes.Contains(vcl::paSubProperties)) {
+      editor.GetProperties([&](vcl::TPropertyEditorPtr sub) { Exercise(component, *sub, path + "." + sub->GetName()); });
+      return;
+    }
+    if (editor.Prop().kind == vcl::TypeKind::Method) return ExerciseEvent(component, editor, before);
+    if (editor.Prop().ReadOnly() || attributes.Contains(vcl::paReadOnly)) return;
+    if (kStateless.count(editor.GetName())) return;
+    if (kRefused.count(editor.GetName())) return ExpectRefused(editor, before);
+    if (editor.GetName() == "ActiveControl" && before.empty()) return ExpectRefused(editor, before);
+    editor.SetValue(before);
+    EXPECT_EQ(editor.GetValue(), before);
+    if (!attributes.Contains(vcl::paValueList)) return;
+    const Names values = editor.Values();
+    if (kInformational.count(editor.GetName()) || kConstant.count(component.ClassName() + "." + editor.GetName()))
+      return;
+    for (const std::string& v : values) {
+      editor.SetValue(v);
+      EXPECT_TRUE(base::AnsiSameText(editor.GetValue(), v)) << v << " read back as " << editor.GetValue();
+    }
+    editor.SetValue(before);
+  }
+
+  // The component's own setter refuses: the editor passes its German text through and the
+  // value stays.
+  void ExpectRefused(vcl::TPropertyEditor& editor, const std::string& before) {
+    try {
+      editor.SetValue(before);
+      ADD_FAILURE() << "accepted";
+    } catch (const std::exception& e) {
+      const std::string text = e.what();
+      EXPECT_TRUE(text.find("kann nicht gesetzt werden") != std::string::npos ||
+                  text.find("kann nur gelesen werden") != std::string::npos ||
+                  text == "Komponente existiert nicht, oder ist eine unsichtbare Komponente")
+          << text;
+    }
+    EXPECT_EQ(editor.GetValue(), before);
+  }
+
+  void ExerciseEvent(vcl::TComponent& component, vcl::TPropertyEditor& editor, const std::string& before) {
+    const std::string eventName = editor.GetName().substr(2);
+    editor.SetValue(component.Name() + eventName);
+    const std::string bound = editor.GetValue();
+    // Bound when the form forwards that event; then the viewer knows its handler.
+    const bool pageChange = eventName == "Change" && editor.Prop().eventParamCount == 3;
+    if (!bound.empty()) {
+      EXPECT_EQ(bound, viewer->GetEventHandlerName(component.Name(), pageChange ? "PageChange" : eventName));
+    }
+    editor.SetValue("");
+    EXPECT_EQ(editor.GetValue(), "");
+    (void)before;
+  }
+
+  // Properties whose text starts an action, so writing their own value back is no no-op.
+  const std::set<std::string> kStateless = {
+      "Order",       // runs a command
+      "NewTableName",  // renames the table
+      "SQLExec",     // runs a statement
+      "SQLSelect",   // opens a query
+      "Bookmark",    // goes to a bookmark
+      "FieldValue", "FieldText", "FilterFieldValue", "FilterFieldText", "ParamValue",  // the current field
+  };
+  // Published for the streams, but the component refuses a value.
+  const std::set<std::string> kRefused = {"BoF", "EoF", "FieldSize", "FieldType", "RecordCount", "ModalMode",
+                                          "StackCount"};
+  // Always the same value whatever is written (kept for old streams).
+  const std::set<std::string> kConstant = {"TDataFile.AS400Optimize", "TDatenDatei.AS400Optimize", "TSatz.Active",
+                                           "TSpeicher.Active"};
+  // Lists that name what a property may refer to, not values it takes on this fixture
+  // (a table of another database, a page the notebook does not have ...).
+  const std::set<std::string> kInformational = {"TableName", "DatabaseName", "IndexName", "Field", "FilterField",
+                                                "IndexFieldNames", "MasterSource", "DataFileName", "ActiveControl",
+                                                "Name", "Component", "Memo", "PopupMenu", "Menu", "FocusControl"};
+
+  kv::TEventManager* viewer = nullptr;
+  std::set<std::string> checked;
+};
+
+TEST_F(EveryProperty, ReadsAndWritesThroughItsEditor) {
+  int classes = 0;
+  for (const vcl::TMetaClass* meta : vcl::RegisteredClasses()) {
+    if (!meta->CanCreate() || !meta->IsComponentClass()) continue;
+    SCOPED_TRACE(meta->Name());
+    vcl::TComponent* component = vcl::CreateComponent(*meta, form);
+    component->SetName("Probe" + std::to_string(++classes));
+    if (auto* control = dynamic_cast<vcl::TControl*>(component); control && !dynamic_cast<vcl::TCustomForm*>(control))
+      control->SetParent(form);
+    if (auto* dataFile = dynamic_cast<kv::TDataFile*>(component)) {
+      dataFile->SetDatabaseName("TESTDB");
+      dataFile->SetTableName("KUNDEN");
+      dataFile->SetActive(true);
+    }
+    vcl::TFormDesigner& designer = *kv::FormDesigner();
+    designer.SetEditedComponent(component);
+    int properties = 0;
+    vcl::GetComponentProperties(*component, designer, [&](vcl::TPropertyEditorPtr editor) {
+      ++properties;
+      try {
+        Exercise(*component, *editor, editor->GetName());
+      } catch (const std::exception& e) {
+        ADD_FAILURE() << meta->Name() << "." << editor->GetName() << ": " << e.what();
+      }
+    });
+    EXPECT_EQ(properties, static_cast<int>(meta->Properties().size()));
+    delete component;
+  }
+  EXPECT_GT(classes, 20);
+  // A sample of what must have been reached, sub-properties included.
+  for (const char* path : {"TEdit.Font.Size", "TEdit.Font.Style.fsBold", "TDatenDatei.TableName", "TSatz.Order",
+                           "TKVDialogForm.ActiveControl", "TMemo.Lines", "TIDEContainer.Component",
+                           "TButton.OnClick", "TTabbedNotebook.ActivePage", "TMenuItem.ShortCut"})
+    EXPECT_TRUE(checked.count(path)) << path;
+}
+
+}  // namespace
