@@ -4,7 +4,7 @@
 
 #include "DesignFixture.h"
 #include "base/AnsiCase.h"
-#include "core/StartUp.h"
+#include "kvwin32/StartUp.h"
 #include "design/IdeContainer.h"
 #include "vcl/Buttons.h"
 #include "vcl/ExtCtrls.h"
@@ -127,6 +127,9 @@ TEST_F(EveryProperty, ReadsAndWritesThroughItsEditor) {
   int classes = 0;
   for (const vcl::TMetaClass* meta : vcl::RegisteredClasses()) {
     if (!meta->CanCreate() || !meta->IsComponentClass()) continue;
+    // The System component's properties are clock readings and commands, not stored values;
+    // its own tests cover them.
+    if (meta->Name() == "TKVSystem") continue;
     SCOPED_TRACE(meta->Name());
     vcl::TComponent* component = vcl::CreateComponent(*meta, form);
     component->SetName("Probe" + std::to_string(++classes));
