@@ -37,6 +37,7 @@
 // column the driver adds to the tables it creates). Bookmarks hold it.
 #pragma once
 
+#include "db/SqlDdl.h"
 #include "db/Types.h"
 
 #include <cstdint>
@@ -80,6 +81,8 @@ public:
   // holds it. Released by UnlockRow or when the table closes.
   [[nodiscard]] virtual bool LockRow(RowId id) = 0;
   virtual void UnlockRow(RowId id) = 0;
+  // Builds every index of the table anew from its rows; needs the exclusive open.
+  virtual void RegenerateIndexes() = 0;
 };
 
 class Statement {
@@ -110,6 +113,10 @@ public:
   virtual void AddIndex(std::string_view table, const IndexDef& index) = 0;
   virtual void DropIndex(std::string_view table, std::string_view index) = 0;
   virtual void EmptyTable(std::string_view table) = 0;
+  // Adds and drops fields in the order given, all or none where the driver can; the
+  // clauses are checked against the table by the Database before. Needs nobody else to
+  // have the table open. A dropped field takes the secondary indexes over it along.
+  virtual void AlterTable(std::string_view table, const std::vector<AlterClause>& clauses) = 0;
   virtual std::unique_ptr<TableAccess> OpenTable(std::string_view table, bool exclusive) = 0;
 
   virtual void StartTransaction(Isolation isolation) = 0;

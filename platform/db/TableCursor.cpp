@@ -623,6 +623,15 @@ void TableCursor::EmptyTable() {
   ClearPosition();
 }
 
+void TableCursor::RegenerateIndexes() {
+  RequireActive();
+  if (!m_exclusive)
+    throw DbError(DbErrorCode::TableLocked, TableTextOf(m_access->Def().name) + " ist nicht exklusiv geöffnet");
+  CheckBrowseMode();
+  m_access->RegenerateIndexes();
+  if (HasCurrent()) PlaceOn(Current());
+}
+
 void TableCursor::RenameTable(std::string newName) {
   RequireInactive("Umbenennen");
   GetDatabase().RenameTable(m_tableName, newName);

@@ -116,6 +116,8 @@ public:
   void Refresh();  // re-reads the current row and drops what was fetched ahead
   void EmptyTable();  // open: needs Exclusive; closed: needs nobody else to have it open
   void RenameTable(std::string newName);  // only while closed
+  // Builds every index of the table anew from its rows; needs the exclusive open.
+  void RegenerateIndexes();
 
 private:
   enum class KeyKind { Search, RangeStart, RangeEnd };

@@ -345,6 +345,35 @@ void SqliteConnection::EmptyTable(std::string_view name) {
   NoteWrite();
 }
 
+// SQLite drops no column that an index covers: those indexes go first, in the same
+// savepoint, so that a failing clause leaves the table as it was.
+void SqliteConnection::AlterTable(std::string_view name, const std::vector<AlterClause>& clauses) {
+  const std::string table = RequireTable(name);
+  TableLock lock;
+  LockExclusively(table, lock);
+  Savepoint sp(*this);
+  for (const auto& c : clauses) {
+    if (c.add) {
+      std::string sql = "ALTER TABLE " + QuoteIdent(table) + " ADD COLUMN " + QuoteIdent(c.field.name) + " " +
+                        ColumnTypeText(c.field);
+      if (c.field.type == ftString) sql += " COLLATE KV_CS";
+      Exec(sql, table);
+      continue;
+    }
+    const TableDef def = Describe(table);
+    const int no = def.FieldIndex(c.field.name);
+    if (no < 0)
+      throw DbError(DbErrorCode::FieldNotFound, TableText(table) + ": Feld '" + c.field.name + "' nicht gefunden");
+    for (const auto& ix : def.indexes) {
+      if (ix.primary || std::find(ix.fieldNos.begin(), ix.fieldNos.end(), no) == ix.fieldNos.end()) continue;
+      DropIndex(table, ix.name);
+    }
+    Exec("ALTER TABLE " + QuoteIdent(table) + " DROP COLUMN " + QuoteIdent(def.fields[no].name), table);
+  }
+  sp.Release();
+  NoteWrite();
+}
+
 std::unique_ptr<TableAccess> SqliteConnection::OpenTable(std::string_view name, bool exclusive) {
   TableDef def = Describe(name);
   auto lock = std::make_unique<TableLock>();

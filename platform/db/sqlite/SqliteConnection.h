@@ -43,6 +43,7 @@ public:
   void AddIndex(std::string_view table, const IndexDef& index) override;
   void DropIndex(std::string_view table, std::string_view index) override;
   void EmptyTable(std::string_view table) override;
+  void AlterTable(std::string_view table, const std::vector<AlterClause>& clauses) override;
   std::unique_ptr<TableAccess> OpenTable(std::string_view table, bool exclusive) override;
 
   void StartTransaction(Isolation isolation) override;

@@ -159,6 +159,11 @@ public:
     m_conn.NoteWrite();
   }
 
+  void RegenerateIndexes() override {
+    m_conn.Exec("REINDEX " + QuoteIdent(m_def.name), m_def.name);
+    m_conn.NoteWrite();
+  }
+
   bool LockRow(RowId id) override { return m_lock->LockRow(id); }
   void UnlockRow(RowId id) override { m_lock->UnlockRow(id); }
 

@@ -172,6 +172,16 @@ public:
     Write([&](fb::Transaction& tx) { Cached("DELETE" + m_from, tx).Execute(tx); });
   }
 
+  // Switching an index off and on makes the server build it anew from the rows. The
+  // statements prepared on the table are let go first: they hold it in use.
+  void RegenerateIndexes() override {
+    m_cache.clear();
+    for (const auto& name : m_conn.OwnIndexes(m_def.name)) {
+      m_conn.Ddl("ALTER INDEX " + name + " INACTIVE", m_def.name);
+      m_conn.Ddl("ALTER INDEX " + name + " ACTIVE", m_def.name);
+    }
+  }
+
   bool LockRow(RowId id) override {
     fb::Transaction* engineTx = m_conn.EngineTx();
     try {
