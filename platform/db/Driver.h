@@ -14,9 +14,10 @@
 // changed or deleted show at the next fetch. A driver expands the keyset into one query per
 // key level ("k1 = ? AND k2 = ? AND rowid > ?", then "k1 = ? AND k2 > ?", then "k1 > ?"),
 // each a pure index seek on every engine, with NULL (a blank field, sorting first) handled
-// per level; no row values are needed. The window is dropped when the connection's change
-// stamp moves (a commit by anyone, a write through this connection), so a Next never hands
-// out a row older than the last change.
+// per level; no row values are needed. The window is dropped when the connection's window
+// stamp moves: on sqlite any commit by anyone, so a Next never hands out a row older than
+// the last change; on the server a write or transaction end of this connection, so that
+// rows of other programs are as fresh as the batch they came in (Connection::WindowStamp).
 //
 // Cursor states and the functions that move between them (TableCursor):
 //   Inactive --Open--> Browse (on the first row; Bof, and Eof too when there is none)
@@ -129,6 +130,11 @@ public:
   // Moves whenever data may have changed: a commit by any connection, a write through
   // this one.
   virtual std::uint64_t ChangeStamp() = 0;
+  // What a table cursor checks its fetched window against at each move: ChangeStamp where
+  // that costs no round trip (sqlite); on a server only this connection's own writes and
+  // transaction ends, so that a scan reads batch after batch and another program's
+  // changes show at the cursor's next fetch from the server.
+  virtual std::uint64_t WindowStamp() { return ChangeStamp(); }
 };
 
 class Driver {

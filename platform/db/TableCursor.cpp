@@ -188,7 +188,7 @@ void TableCursor::ClearPosition() {
 }
 
 void TableCursor::PlaceOn(Row row) {
-  m_stamp = m_db->Conn().ChangeStamp();
+  m_stamp = m_db->Conn().WindowStamp();
   m_window.clear();
   m_window.push_back(std::move(row));
   m_pos = 0;
@@ -196,7 +196,7 @@ void TableCursor::PlaceOn(Row row) {
 }
 
 void TableCursor::DropStaleWindow() {
-  const std::uint64_t stamp = m_db->Conn().ChangeStamp();
+  const std::uint64_t stamp = m_db->Conn().WindowStamp();
   if (stamp == m_stamp) return;
   Row current = Current();
   m_window.clear();
@@ -211,7 +211,7 @@ void TableCursor::Fetch(Direction dir, const Row* after, std::vector<Row>& rows)
 
 bool TableCursor::FillFrom(Direction dir) {
   ClearPosition();
-  m_stamp = m_db->Conn().ChangeStamp();
+  m_stamp = m_db->Conn().WindowStamp();
   std::vector<Row> rows;
   Row edge;
   const Row* after = nullptr;

@@ -3,6 +3,8 @@
 
 #include "db/Collation.h"
 
+#include <algorithm>
+
 namespace dbtest {
 namespace {
 
@@ -110,6 +112,36 @@ TEST_P(TableCursorTest, WalksMoreRowsThanOneFetch) {
   EXPECT_EQ(n, t.RecordCount());
   EXPECT_EQ(n, 5 + kRows);
   EXPECT_EQ(static_cast<std::int64_t>(ColumnBackwards(t, "NR").size()), n);
+}
+
+// A scan reads in batches; what another program writes past the batch shows when the scan
+// gets there, and this program's own writes show at once.
+TEST_P(TableCursorTest, AScanMeetsWhatAnotherProgramWroteAheadOfIt) {
+  for (int i = 100; i < 300; ++i) AddCustomer(i, "Name");
+  auto owner = Open();
+  auto& t = *owner;
+  t.First();
+  auto other = NewSession();
+  db::TableCursor o(*other, "TESTDB", "KUNDEN");
+  o.Open();
+  o.Append();
+  o.SetFieldByName("NR", Value::Int(1000));
+  o.Post();
+  ASSERT_TRUE(o.FindKey({Value::Int(280)}));
+  o.Delete();
+  std::vector<std::int64_t> seen;
+  for (; !t.Eof(); t.Next()) seen.push_back(t.FieldByName("NR").AsInt());
+  EXPECT_EQ(seen.back(), 1000);
+  EXPECT_EQ(std::count(seen.begin(), seen.end(), 280), 0);
+  EXPECT_EQ(seen.size(), 5u + 200u);  // one in, one out
+  t.First();
+  t.Next();
+  db::TableCursor mine(*session, "TESTDB", "KUNDEN");
+  mine.Open();
+  ASSERT_TRUE(mine.FindKey({Value::Int(30)}));
+  mine.Delete();
+  t.Next();
+  EXPECT_EQ(t.FieldByName("NR").AsInt(), 40);
 }
 
 TEST_P(TableCursorTest, GotoKeyFindsExactKeysCaseInsensitivelyOnTheNameIndex) {

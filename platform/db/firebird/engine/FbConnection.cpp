@@ -562,6 +562,7 @@ void FbConnection::StartTransaction(Isolation isolation) {
     Rethrow(e, {}, false);
   }
   m_isolation = isolation;
+  NoteWrite();  // windows fetched before read in another transaction
 }
 
 void FbConnection::Commit() {

@@ -24,7 +24,9 @@
 //                an engine transaction the lock is taken in that transaction and held to
 //                its end, as the server holds every record lock
 //   change stamp the server's next transaction number plus this connection's writes: a
-//                commit by anyone started a transaction after the last stamp
+//                commit by anyone started a transaction after the last stamp (a round
+//                trip); between their fetches cursors check this connection's writes
+//                alone (WindowStamp)
 // Reads outside an engine transaction run in one read-only read-committed transaction that
 // stays open; every write outside one commits on its own.
 // Empty text is NULL as on the sqlite driver: '' read from the server becomes NULL.
@@ -116,6 +118,7 @@ public:
 
   std::unique_ptr<Statement> Prepare(std::string_view sql) override;
   std::uint64_t ChangeStamp() override;
+  std::uint64_t WindowStamp() override { return m_localWrites; }
 
   fb::Connection& Fb() { return m_db; }
   // The server indexes of ours on a table (KV$IX...), for a rebuild.
