@@ -202,6 +202,16 @@ void Database::AlterTable(std::string_view table, const std::vector<AlterClause>
   Conn().AlterTable(def.name, clauses);
 }
 
+ProcedureDef Database::DescribeProcedure(std::string_view name) { return Conn().DescribeProcedure(name); }
+
+std::vector<Value> Database::ExecuteProcedure(std::string_view name, const std::vector<Value>& inputs) {
+  return Conn().ExecuteProcedure(name, inputs);
+}
+
+std::int64_t Database::GeneratorValue(std::string_view name, std::int64_t step) {
+  return Conn().GeneratorValue(name, step);
+}
+
 void Database::AddField(std::string_view table, const FieldDef& field) { AlterTable(table, {AlterClause{true, field}}); }
 
 void Database::DropField(std::string_view table, std::string_view field) {

@@ -80,6 +80,12 @@ public:
   void AddField(std::string_view table, const FieldDef& field);
   void DropField(std::string_view table, std::string_view field);
 
+  // Stored procedures and generators of the server (StoredProc.h); the sqlite driver has
+  // none and says so in a DbError SqlError.
+  ProcedureDef DescribeProcedure(std::string_view name);
+  std::vector<Value> ExecuteProcedure(std::string_view name, const std::vector<Value>& inputs);
+  std::int64_t GeneratorValue(std::string_view name, std::int64_t step = 1);
+
   // For the engine's cursors.
   Connection& Conn();
   void Link(DataSetLink* link);

@@ -135,6 +135,14 @@ public:
   // transaction ends, so that a scan reads batch after batch and another program's
   // changes show at the cursor's next fetch from the server.
   virtual std::uint64_t WindowStamp() { return ChangeStamp(); }
+
+  // Stored procedures and generators, where the database has them (the server); the
+  // others throw DbError SqlError naming the procedure or generator. Parameters come in
+  // their declared order; EXECUTE runs in the engine's transaction or commits on its own.
+  virtual ProcedureDef DescribeProcedure(std::string_view name) = 0;
+  virtual std::vector<Value> ExecuteProcedure(std::string_view name, const std::vector<Value>& inputs) = 0;
+  // The generator's value after adding step (0 reads it); outside every transaction.
+  virtual std::int64_t GeneratorValue(std::string_view name, std::int64_t step) = 0;
 };
 
 class Driver {

@@ -444,6 +444,23 @@ std::uint64_t SqliteConnection::ChangeStamp() {
   return (version << 32) ^ m_localWrites;
 }
 
+// A directory of tables has no stored procedures and no generators, as the local tables
+// never had them: asking for one fails as asking for a missing one does on the server.
+ProcedureDef SqliteConnection::DescribeProcedure(std::string_view name) {
+  throw DbError(DbErrorCode::SqlError, "Gespeicherte Prozedur \"" + std::string(name) +
+                                           "\" nicht gefunden: lokale Tabellen kennen keine gespeicherten Prozeduren");
+}
+
+std::vector<Value> SqliteConnection::ExecuteProcedure(std::string_view name, const std::vector<Value>&) {
+  DescribeProcedure(name);
+  return {};
+}
+
+std::int64_t SqliteConnection::GeneratorValue(std::string_view name, std::int64_t) {
+  throw DbError(DbErrorCode::SqlError, "Generator \"" + std::string(name) +
+                                           "\" nicht gefunden: lokale Tabellen kennen keine Generatoren");
+}
+
 Savepoint::Savepoint(SqliteConnection& conn) : m_conn(conn) { m_conn.Exec("SAVEPOINT kv_op"); }
 
 Savepoint::~Savepoint() {

@@ -53,6 +53,9 @@ public:
 
   std::unique_ptr<Statement> Prepare(std::string_view sql) override;
   std::uint64_t ChangeStamp() override;
+  ProcedureDef DescribeProcedure(std::string_view name) override;
+  std::vector<Value> ExecuteProcedure(std::string_view name, const std::vector<Value>& inputs) override;
+  std::int64_t GeneratorValue(std::string_view name, std::int64_t step) override;
 
   sqlite3* Handle() const { return m_db; }
   void NoteWrite() { ++m_localWrites; }
