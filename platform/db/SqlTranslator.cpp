@@ -189,6 +189,23 @@ private:
     return true;
   }
 
+  // "x = 12,5" written with a German number: a comma right between the digits of a number
+  // compared or computed with would be read as a list and change the statement.
+  void RejectDecimalComma(std::size_t i) const {
+    if (i + 2 >= m_t.size() || m_t[i + 1].kind != Tok::Symbol || m_t[i + 1].text != "," ||
+        m_t[i + 2].kind != Tok::Number)
+      return;
+    const std::size_t p = Prev(i);
+    if (p == std::string::npos) return;
+    const Token& before = m_t[p];
+    const bool operand = IsComparison(before) || Is(before, "BETWEEN") || Is(before, "AND") ||
+                         (before.kind == Tok::Symbol && (before.text == "+" || before.text == "-" ||
+                                                          before.text == "*" || before.text == "/"));
+    if (!operand) return;
+    throw DbError(DbErrorCode::SqlError, "SQL-Fehler: Dezimalkomma in \"" + m_t[i].text + "," + m_t[i + 2].text +
+                                             "\": Zahlen im SQL-Text mit Dezimalpunkt schreiben");
+  }
+
   void RewriteComparisons() {
     bool inSet = false;
     for (std::size_t i = 0; i < m_t.size(); ++i) {
@@ -196,6 +213,7 @@ private:
       if (Is(t, "SET")) inSet = true;
       if (Is(t, "WHERE")) inSet = false;
       if (t.kind == Tok::String && t.text.empty() && BlankComparison(i, inSet)) continue;
+      if (t.kind == Tok::Number) RejectDecimalComma(i);
       if (t.kind == Tok::Number && m_dialect == SqlDialect::Firebird) {
         std::size_t digits = 0;
         for (const char c : t.text) digits += std::isdigit(static_cast<unsigned char>(c)) ? 1 : 0;
