@@ -15,9 +15,9 @@
 // key level ("k1 = ? AND k2 = ? AND rowid > ?", then "k1 = ? AND k2 > ?", then "k1 > ?"),
 // each a pure index seek on every engine, with NULL (a blank field, sorting first) handled
 // per level; no row values are needed. The window is dropped when the connection's window
-// stamp moves: on sqlite any commit by anyone, so a Next never hands out a row older than
-// the last change; on the server a write or transaction end of this connection, so that
-// rows of other programs are as fresh as the batch they came in (Connection::WindowStamp).
+// stamp moves (a write or a transaction end through this connection), so a cursor always
+// sees its own program's writes, and rows of other programs are as fresh as the batch they
+// came in (Connection::WindowStamp); Refresh, First, Last and every key search fetch anew.
 //
 // Cursor states and the functions that move between them (TableCursor):
 //   Inactive --Open--> Browse (on the first row; Bof, and Eof too when there is none)
@@ -130,11 +130,11 @@ public:
   // Moves whenever data may have changed: a commit by any connection, a write through
   // this one.
   virtual std::uint64_t ChangeStamp() = 0;
-  // What a table cursor checks its fetched window against at each move: ChangeStamp where
-  // that costs no round trip (sqlite); on a server only this connection's own writes and
-  // transaction ends, so that a scan reads batch after batch and another program's
-  // changes show at the cursor's next fetch from the server.
-  virtual std::uint64_t WindowStamp() { return ChangeStamp(); }
+  // What a table cursor checks its fetched window against at each move: this connection's
+  // own writes and transaction ends only. Asking for ChangeStamp costs a round trip on the
+  // server and file locks on SQLite's shared memory at every row; so a scan reads batch
+  // after batch, and another program's changes show at the cursor's next fetch.
+  virtual std::uint64_t WindowStamp() = 0;
 
   // Stored procedures and generators, where the database has them (the server); the
   // others throw DbError SqlError naming the procedure or generator. Parameters come in

@@ -420,6 +420,7 @@ void SqliteConnection::StartTransaction(Isolation isolation) {
     Exec("BEGIN IMMEDIATE");
   }
   m_inTransaction = true;
+  NoteWrite();  // windows fetched before may be older than the transaction's reads
 }
 
 void SqliteConnection::Commit() {

@@ -26,7 +26,7 @@
 //   change stamp the server's next transaction number plus this connection's writes: a
 //                commit by anyone started a transaction after the last stamp (a round
 //                trip); between their fetches cursors check this connection's writes
-//                alone (WindowStamp)
+//                alone (WindowStamp, as on sqlite)
 // Reads outside an engine transaction run in one read-only read-committed transaction that
 // stays open; every write outside one commits on its own.
 // Empty text is NULL as on the sqlite driver: '' read from the server becomes NULL.
