@@ -48,6 +48,14 @@ TableCursor::TableCursor(Session& session, std::string databaseName, std::string
 
 TableCursor::~TableCursor() { Close(); }
 
+void TableCursor::SetState(CursorState state) {
+  if (state == m_state) return;
+  m_state = state;
+  m_notices.StateChanged();
+}
+
+void TableCursor::RecordChanged() { m_notices.DataChanged(-1); }
+
 void TableCursor::RequireActive() const {
   if (!Active())
     throw DbError(DbErrorCode::InvalidState, TableTextOf(m_tableName) + ": Operation bei geschlossener Tabelle nicht möglich");
@@ -87,7 +95,7 @@ void TableCursor::Open() {
   }
   m_db = &db;
   m_db->Link(this);
-  m_state = CursorState::Browse;
+  SetState(CursorState::Browse);  // First() then tells of the record
   const std::size_t n = m_access->Def().fields.size();
   for (int k = 0; k < 3; ++k) {
     m_keyBuffer[k].assign(n, Value());
@@ -102,9 +110,9 @@ void TableCursor::Close() {
   m_db->Unlink(this);
   m_db = nullptr;
   m_index = nullptr;
-  m_state = CursorState::Inactive;
   m_buffer = Row();
   ClearPosition();
+  SetState(CursorState::Inactive);
 }
 
 const TableDef& TableCursor::Def() const {
@@ -162,13 +170,16 @@ void TableCursor::ChangeIndex(std::string indexName, std::string fieldNames) {
     }
   }
   m_range = KeyRange();
-  if (Active() && HasCurrent()) PlaceOn(Current());
+  if (Active() && HasCurrent()) {
+    PlaceOn(Current());
+    RecordChanged();
+  }
 }
 
 void TableCursor::CheckBrowseMode() {
   RequireActive();
   if (m_state == CursorState::Edit || m_state == CursorState::Insert) Post();
-  else if (m_state == CursorState::SetKey) m_state = CursorState::Browse;
+  else if (m_state == CursorState::SetKey) SetState(CursorState::Browse);
 }
 
 bool TableCursor::Accept(const Row& row) const {
@@ -272,6 +283,7 @@ void TableCursor::First() {
   const bool found = FillFrom(Direction::Forward);
   m_bof = true;
   m_eof = !found;
+  RecordChanged();
 }
 
 void TableCursor::Last() {
@@ -279,6 +291,7 @@ void TableCursor::Last() {
   const bool found = FillFrom(Direction::Backward);
   m_eof = true;
   m_bof = !found;
+  RecordChanged();
 }
 
 void TableCursor::Next() {
@@ -288,6 +301,7 @@ void TableCursor::Next() {
     return;
   }
   m_bof = m_eof = false;
+  RecordChanged();
 }
 
 void TableCursor::Prior() {
@@ -297,6 +311,7 @@ void TableCursor::Prior() {
     return;
   }
   m_bof = m_eof = false;
+  RecordChanged();
 }
 
 std::int64_t TableCursor::RecordCount() {
@@ -345,6 +360,7 @@ void TableCursor::SetField(int no, const Value& value) {
   if (m_state != CursorState::Edit && m_state != CursorState::Insert)
     throw DbError(DbErrorCode::InvalidState, TableTextOf(def.name) + ": nicht im Bearbeitungs- oder Einfügemodus");
   m_buffer.values[i] = v;
+  m_notices.DataChanged(no);
 }
 
 RowId TableCursor::CurrentRowId() const { return HasCurrent() ? Current().id : 0; }
@@ -359,7 +375,7 @@ void TableCursor::EnterKeyState(KeyKind kind, bool clear) {
     std::fill(m_keyAssigned[k].begin(), m_keyAssigned[k].end(), false);
   }
   m_keyKind = kind;
-  m_state = CursorState::SetKey;
+  SetState(CursorState::SetKey);
 }
 
 void TableCursor::SetKey() { EnterKeyState(KeyKind::Search, true); }
@@ -418,17 +434,19 @@ bool TableCursor::ScanAcceptedFrom(Row row, const std::vector<Value>* key) {
 bool TableCursor::GotoKey() {
   if (m_state != CursorState::SetKey || m_keyKind != KeyKind::Search) EditKey();
   const auto key = KeyValues(m_keyBuffer[0], m_keyAssigned[0], true);
-  m_state = CursorState::Browse;
+  SetState(CursorState::Browse);
   auto row = m_access->Seek(m_index, key, false, m_range);
-  return row && ScanAcceptedFrom(std::move(*row), &key);
+  if (!row || !ScanAcceptedFrom(std::move(*row), &key)) return false;
+  RecordChanged();
+  return true;
 }
 
 void TableCursor::GotoNearest() {
   if (m_state != CursorState::SetKey || m_keyKind != KeyKind::Search) EditKey();
   const auto key = KeyValues(m_keyBuffer[0], m_keyAssigned[0], true);
-  m_state = CursorState::Browse;
+  SetState(CursorState::Browse);
   auto row = m_access->Seek(m_index, key, true, m_range);
-  if (row && ScanAcceptedFrom(std::move(*row), nullptr)) return;
+  if (row && ScanAcceptedFrom(std::move(*row), nullptr)) return RecordChanged();
   Last();
 }
 
@@ -452,7 +470,7 @@ void TableCursor::FindNearest(const std::vector<Value>& key) {
 }
 
 void TableCursor::ApplyRange() {
-  if (m_state == CursorState::SetKey) m_state = CursorState::Browse;
+  if (m_state == CursorState::SetKey) SetState(CursorState::Browse);
   RequireActive();
   if (!m_index)
     throw DbError(DbErrorCode::IndexNotFound, TableTextOf(m_access->Def().name) + ": kein Index für den Bereich");
@@ -500,7 +518,8 @@ void TableCursor::Edit() {
   }
   m_window[static_cast<std::size_t>(m_pos)] = *row;
   m_buffer = std::move(*row);
-  m_state = CursorState::Edit;
+  SetState(CursorState::Edit);
+  RecordChanged();  // read anew: another program may have changed it
 }
 
 DbError TableCursor::RecordLockedError() const {
@@ -512,7 +531,20 @@ void TableCursor::Append() {
   CheckBrowseMode();
   m_buffer = Row();
   m_buffer.values.assign(m_access->Def().fields.size(), Value());
-  m_state = CursorState::Insert;
+  SetState(CursorState::Insert);
+  if (m_onNewRecord) {
+    // Default values of a new record: set quietly, then shown as one new record.
+    m_notices.DisableControls();
+    try {
+      m_onNewRecord(*this);
+    } catch (...) {
+      m_notices.EnableControls();
+      Cancel();
+      throw;
+    }
+    m_notices.EnableControls();
+  }
+  RecordChanged();
 }
 
 // Rows have no physical place between others: both land where their key puts them.
@@ -520,8 +552,9 @@ void TableCursor::Insert() { Append(); }
 
 void TableCursor::Post() {
   RequireActive();
-  if (m_state == CursorState::SetKey) m_state = CursorState::Browse;
+  if (m_state == CursorState::SetKey) SetState(CursorState::Browse);
   if (m_state != CursorState::Edit && m_state != CursorState::Insert) return;
+  if (m_beforePost) m_beforePost(*this);  // may raise: nothing is written, the buffer stays
   RowId id = m_buffer.id;
   if (m_state == CursorState::Edit) {
     m_access->Update(id, m_buffer.values);
@@ -529,7 +562,7 @@ void TableCursor::Post() {
   } else {
     id = m_access->Insert(m_buffer.values);
   }
-  m_state = CursorState::Browse;
+  SetState(CursorState::Browse);
   auto row = m_access->Read(id);
   if (!row) {
     m_buffer.id = id;
@@ -537,13 +570,16 @@ void TableCursor::Post() {
   }
   m_buffer = Row();
   PlaceOn(std::move(*row));
+  RecordChanged();
 }
 
 void TableCursor::Cancel() {
   RequireActive();
   if (m_state == CursorState::Edit) m_access->UnlockRow(m_buffer.id);
-  m_state = CursorState::Browse;
+  const bool wasEditing = m_state == CursorState::Edit || m_state == CursorState::Insert;
+  SetState(CursorState::Browse);
   m_buffer = Row();
+  if (wasEditing) RecordChanged();
 }
 
 void TableCursor::Delete() {
@@ -561,6 +597,12 @@ void TableCursor::Delete() {
     throw;
   }
   m_access->UnlockRow(id);
+  PlaceAfterLoss();
+  RecordChanged();
+}
+
+// The current row is gone: on to the row that follows its key, else the one before it.
+void TableCursor::PlaceAfterLoss() {
   if (Move(Direction::Forward)) {
     m_bof = m_eof = false;
     return;
@@ -584,6 +626,7 @@ void TableCursor::GotoBookmark(const Bookmark& bookmark) {
   if (!row)
     throw DbError(DbErrorCode::RecordDeleted, TableTextOf(m_access->Def().name) + ": Datensatz nicht gefunden");
   PlaceOn(std::move(*row));
+  RecordChanged();
 }
 
 int TableCursor::CompareBookmarks(const Bookmark& a, const Bookmark& b) const {
@@ -603,15 +646,9 @@ int TableCursor::CompareBookmarks(const Bookmark& a, const Bookmark& b) const {
 void TableCursor::Refresh() {
   CheckBrowseMode();
   if (!HasCurrent()) return First();
-  if (auto row = m_access->Read(Current().id)) return PlaceOn(std::move(*row));
-  // Gone meanwhile: on to the row that follows its key, as after a delete.
-  if (Move(Direction::Forward)) return void(m_bof = m_eof = false);
-  if (Move(Direction::Backward)) {
-    m_bof = false;
-    m_eof = true;
-    return;
-  }
-  ClearPosition();
+  if (auto row = m_access->Read(Current().id)) PlaceOn(std::move(*row));
+  else PlaceAfterLoss();  // gone meanwhile, as after a delete
+  RecordChanged();
 }
 
 void TableCursor::EmptyTable() {
@@ -621,6 +658,7 @@ void TableCursor::EmptyTable() {
   Cancel();
   m_access->Empty();
   ClearPosition();
+  RecordChanged();
 }
 
 void TableCursor::RegenerateIndexes() {
