@@ -38,6 +38,7 @@
 // column the driver adds to the tables it creates). Bookmarks hold it.
 #pragma once
 
+#include "db/FilterSql.h"
 #include "db/SqlDdl.h"
 #include "db/Types.h"
 
@@ -84,6 +85,9 @@ public:
   virtual void UnlockRow(RowId id) = 0;
   // Builds every index of the table anew from its rows; needs the exclusive open.
   virtual void RegenerateIndexes() = 0;
+  // The cursor's filter text (FilterSql.h), kept to by every fetch, seek and count until
+  // it is set anew; null for none.
+  virtual void SetFilter(const FilterNode* filter) = 0;
 };
 
 class Statement {

@@ -5,6 +5,7 @@
 #include "db/Collation.h"
 #include "db/DbError.h"
 #include "db/Driver.h"
+#include "db/FilterSql.h"
 #include "db/Session.h"
 
 #include <algorithm>
@@ -89,6 +90,7 @@ void TableCursor::Open() {
   m_access = db.Conn().OpenTable(m_tableName, m_exclusive);
   try {
     SelectIndex();
+    ApplyFilterText();
   } catch (...) {
     m_access.reset();
     throw;
@@ -500,7 +502,32 @@ void TableCursor::SetOnFilterRecord(FilterFn filter) {
 void TableCursor::SetFiltered(bool filtered) {
   if (filtered == m_filtered) return;
   m_filtered = filtered;
-  if (Active()) First();
+  if (!Active()) return;
+  try {
+    ApplyFilterText();
+  } catch (...) {
+    m_filtered = !filtered;
+    throw;
+  }
+  First();
+}
+
+void TableCursor::SetFilter(std::string text) {
+  std::string old = std::exchange(m_filterText, std::move(text));
+  if (!Active()) return;
+  try {
+    ApplyFilterText();
+  } catch (...) {
+    m_filterText = std::move(old);
+    throw;
+  }
+  if (m_filtered) First();
+}
+
+void TableCursor::ApplyFilterText() {
+  if (!m_filtered || m_filterText.empty()) return m_access->SetFilter(nullptr);
+  const FilterNode node = ParseFilter(m_filterText, m_access->Def());
+  m_access->SetFilter(&node);
 }
 
 void TableCursor::Edit() {

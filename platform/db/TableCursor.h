@@ -95,7 +95,12 @@ public:
   void CancelRange();
   bool HasRange() const { return m_range.Active(); }
 
-  // Filter: the callback decides per row while Filtered is on; Field() shows that row.
+  // Filter: while Filtered is on, the filter text (FilterSql.h) narrows every fetch in SQL
+  // with bound values, and the callback decides per row of what remains (Field() shows
+  // that row). A text that cannot be read raises when set on an open cursor or at Open,
+  // and leaves the cursor as it was.
+  void SetFilter(std::string text);
+  const std::string& Filter() const { return m_filterText; }
   using FilterFn = std::function<bool(const TableCursor&)>;
   void SetOnFilterRecord(FilterFn filter);
   void SetFiltered(bool filtered);
@@ -192,6 +197,8 @@ private:
   DataNotices m_notices;
   RecordFn m_beforePost;
   RecordFn m_onNewRecord;
+  void ApplyFilterText();
+  std::string m_filterText;
   FilterFn m_filter;
   bool m_filtered = false;
   mutable const Row* m_deciding = nullptr;

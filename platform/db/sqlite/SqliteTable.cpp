@@ -9,6 +9,7 @@
 #include "db/sqlite/SqliteConnection.h"
 
 #include "db/DbError.h"
+#include "db/FilterSql.h"
 #include "db/KeysetSql.h"
 
 #include <algorithm>
@@ -168,6 +169,15 @@ public:
     m_conn.NoteWrite();
   }
 
+  void SetFilter(const FilterNode* filter) override {
+    m_filter = Sql();
+    if (!filter) return;
+    m_filter = FilterCondition(*filter, m_def, [this](int no) {
+      const FieldDef& f = m_def.fields[static_cast<std::size_t>(no)];
+      return QuoteIdent(f.name) + (IsTextType(f.type) ? " COLLATE KV_CS" : "");
+    });
+  }
+
   bool LockRow(RowId id) override { return m_lock->LockRow(id); }
   void UnlockRow(RowId id) override { m_lock->UnlockRow(id); }
 
@@ -196,10 +206,12 @@ private:
     return s;
   }
 
-  static void AddRange(Sql& sql, const std::vector<OrderCol>& cols, const KeyRange& range) {
+  // The range on the index and the filter: every fetch, seek and count keeps to both.
+  void AddRange(Sql& sql, const std::vector<OrderCol>& cols, const KeyRange& range) const {
     const std::vector<OrderCol> keyCols(cols.begin(), cols.end() - 1);
     AddBound(sql, keyCols, range.low, Rel::AtOrAfter);
     AddBound(sql, keyCols, range.high, Rel::BeforeOrAt);
+    sql.Append(m_filter);
   }
 
   static void Append(Sql& sql, const Sql& more) {
@@ -253,6 +265,7 @@ private:
 
   SqliteConnection& m_conn;
   TableDef m_def;
+  Sql m_filter;  // the cursor's filter text as SQL
   std::unique_ptr<TableLock> m_lock;
   std::string m_select;
   std::string m_insert;

@@ -253,6 +253,60 @@ TEST_P(TableCursorTest, FilterDecidesPerRecord) {
   EXPECT_EQ(t.RecordCount(), 5);
 }
 
+// Customers: 30 müller, 10 Zander, 20 Meier, 50 Muller, 40 Mullerin; all in Bonn.
+TEST_P(TableCursorTest, FilterTextWithAndOrNotNarrowsEveryFetchInSql) {
+  Db().ExecSql("UPDATE KUNDEN SET ORT = 'Köln' WHERE NR = 20 OR NR = 50");
+  Db().ExecSql("UPDATE KUNDEN SET ORT = NULL WHERE NR = 40");
+  auto owner = Open("NAME");
+  auto& t = *owner;
+  using V = std::vector<std::string>;
+  const struct {
+    const char* filter;
+    V rows;
+  } cases[] = {
+      {"ORT = 'Köln' and NR > 20", V{"50"}},
+      {"ort = 'Köln' or (NR >= 10 and NR < 20)", V{"20", "50", "10"}},
+      {"not ORT = 'Köln' AND NR <> 30", V{"40", "10"}},  // a blank ORT is not Köln
+      {"ORT = ''", V{"40"}},
+      {"ORT <> 'Bonn'", V{"20", "50", "40"}},
+      {"30 < NR", V{"50", "40"}},
+      {"[NAME] = 'müller' or \"NAME\" = 'Muller'", V{"50", "30"}},  // text compares with case
+      {"NAME > 'Mu' and NAME < 'Mz'", V{"50", "30", "40"}},
+      {"NAME = 'meier'", V{}},
+  };
+  t.SetFiltered(true);
+  for (const auto& c : cases) {
+    t.SetFilter(c.filter);
+    EXPECT_EQ(Column(t, "NR"), c.rows) << c.filter;
+    EXPECT_EQ(t.RecordCount(), static_cast<std::int64_t>(c.rows.size())) << c.filter;
+  }
+  // The text and the callback together; key search keeps to both.
+  t.SetFilter("ORT = 'Köln' or ORT = 'Bonn'");
+  t.SetOnFilterRecord([](const db::TableCursor& c) { return c.FieldByName("NR").AsInt() != 50; });
+  EXPECT_EQ(Column(t, "NR"), (V{"20", "30", "10"}));
+  EXPECT_FALSE(t.FindKey({Value::Text("Muller")}));
+  EXPECT_TRUE(t.FindKey({Value::Text("Meier")}));
+  // Quoted text stays a value, never SQL.
+  t.SetOnFilterRecord(nullptr);
+  t.SetFilter("NAME = 'x'' OR ''1''=''1'");
+  EXPECT_EQ(t.RecordCount(), 0);
+  // Broken texts raise, name what is wrong and keep the filter before.
+  t.SetFilter("ORT = 'Bonn'");
+  EXPECT_NE(ErrorText([&] { t.SetFilter("ORT = 'Bonn' and"); }).find("Filter ungültig"), std::string::npos);
+  EXPECT_EQ(ErrorText([&] { t.SetFilter("WOHNORT = 'Bonn'"); }), "Feld 'WOHNORT' nicht gefunden");
+  EXPECT_NE(ErrorText([&] { t.SetFilter("NR = 'zehn'"); }), "");
+  EXPECT_NE(ErrorText([&] { t.SetFilter("(ORT = 'Bonn'"); }).find("\")\" fehlt"), std::string::npos);
+  EXPECT_EQ(t.Filter(), "ORT = 'Bonn'");
+  EXPECT_EQ(Column(t, "NR"), (V{"30", "10"}));
+  t.SetFiltered(false);
+  EXPECT_EQ(t.RecordCount(), 5);
+  // Kept over Close and Open.
+  t.Close();
+  t.SetFiltered(true);
+  t.Open();
+  EXPECT_EQ(t.RecordCount(), 2);
+}
+
 TEST_P(TableCursorTest, EditPostAndCancel) {
   auto owner = Open();
   auto& t = *owner;
