@@ -1,8 +1,8 @@
 // The engine's sqlite driver against raw prepared SQLite statements doing the same work,
 // on a table of 100,000 rows and 30 fields: a keyed read, a step to the next row in key
 // order (primary and case-insensitive name index), a single-row autocommitted write, a
-// scan of the whole table, a scan through a filter that keeps one row in ten, and 10,000
-// rows appended in one transaction.
+// scan of the whole table, scans through a filter callback and a filter text that keep one
+// row in ten, and 10,000 rows appended in one transaction.
 // The same on the firebird driver (BM_Firebird*) against the server of scripts/firebird
 // (KV_FIREBIRD_HOST, KV_FIREBIRD_DBDIR, root for the SYSDBA password file).
 #include "db/Driver.h"
@@ -280,6 +280,48 @@ BENCHMARK(BM_RawScan)->Unit(benchmark::kMillisecond);
 void BM_RawFilteredScan(benchmark::State& state) { RawScan(state, true); }
 BENCHMARK(BM_RawFilteredScan)->Unit(benchmark::kMillisecond);
 
+// A filter text keeping one row in ten (F4 < 12504), narrowed in the fetch's SQL.
+void EngineFilterTextScan(benchmark::State& state, db::Session& session) {
+  db::TableCursor t(session, "BENCH", "ARTIKEL");
+  t.Open();
+  t.SetFilter("F4 < 12504");
+  t.SetFiltered(true);
+  std::int64_t rows = 0;
+  for (auto _ : state) {
+    for (t.First(); !t.Eof(); t.Next(), ++rows) ReadAllFields(state, t);
+  }
+  state.counters["rows"] = benchmark::Counter(static_cast<double>(rows), benchmark::Counter::kIsRate);
+}
+
+void BM_EngineFilterTextScan(benchmark::State& state) { EngineFilterTextScan(state, *Shared().session); }
+BENCHMARK(BM_EngineFilterTextScan)->Unit(benchmark::kMillisecond);
+
+void BM_RawFilterTextScan(benchmark::State& state) {
+  sqlite3_stmt* stmt = nullptr;
+  sqlite3_prepare_v2(Shared().raw,
+                     "SELECT rowid, * FROM ARTIKEL WHERE NR > ? AND F4 < 12504 ORDER BY NR LIMIT 64", -1, &stmt,
+                     nullptr);
+  std::int64_t rows = 0;
+  for (auto _ : state) {
+    std::int64_t last = -1;
+    for (;;) {
+      sqlite3_reset(stmt);
+      sqlite3_bind_int64(stmt, 1, last);
+      int n = 0;
+      while (sqlite3_step(stmt) == SQLITE_ROW) {
+        ++n;
+        last = sqlite3_column_int64(stmt, 1);
+        ReadColumns(stmt);
+        ++rows;
+      }
+      if (n < 64) break;
+    }
+  }
+  sqlite3_finalize(stmt);
+  state.counters["rows"] = benchmark::Counter(static_cast<double>(rows), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_RawFilterTextScan)->Unit(benchmark::kMillisecond);
+
 constexpr int kAppendRows = 10000;
 
 // 10,000 rows of 30 fields appended in one transaction to the empty table NEU.
@@ -441,6 +483,11 @@ void BM_FirebirdFilteredScan(benchmark::State& state) {
   if (db::Session* session = FirebirdSession(state)) EngineScan(state, *session, true);
 }
 BENCHMARK(BM_FirebirdFilteredScan)->Unit(benchmark::kMillisecond);
+
+void BM_FirebirdFilterTextScan(benchmark::State& state) {
+  if (db::Session* session = FirebirdSession(state)) EngineFilterTextScan(state, *session);
+}
+BENCHMARK(BM_FirebirdFilterTextScan)->Unit(benchmark::kMillisecond);
 
 void BM_FirebirdAppend10000(benchmark::State& state) {
   if (db::Session* session = FirebirdSession(state)) EngineAppend(state, *session);
