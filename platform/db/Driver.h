@@ -1,10 +1,13 @@
 // Internal: the interface every driver implements, and the design of the engine above it.
-// Only platform/db includes this; callers use Session.h, TableCursor.h and QueryCursor.h.
+// Only platform/db includes this; callers use Session.h, TableCursor.h, QueryCursor.h,
+// StoredProc.h and Fields.h.
 //
 // Layers
 //   Session    aliases from the engine configuration, databases by name, private directory
 //   Database   one Connection of a driver; login parameters; transactions; SQL statements
 //   TableCursor / QueryCursor   positions, field buffers and states, driver-neutral
+//   StoredProc  the server's procedures by name;  FieldList / DataSource  fields, notices
+//   SqlDdl / SqlTranslator / FilterSql   the modules' SQL and filter texts
 //   Connection / TableAccess / Statement   per driver (sqlite/ now, firebird/ next)
 //
 // Keyset cursors. A table cursor never loads a table: it holds a window of rows fetched in
