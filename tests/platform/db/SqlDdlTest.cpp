@@ -183,8 +183,13 @@ TEST_P(SqlDdlTest, AlterAddsAndDropsSeveralFieldsInOneStatement) {
   CreateTest("TST_Datei");
   Insert(1, "a", "Eins");
   Insert(2, "b", "Zwei");
-  Db().ExecSql("Alter Table TST_Datei \n add TST_D_Abteilung  varchar(30)\n,add TST_D_zuhaenden  varchar(30)\n"
-               ",add TST_D_Strasse    varchar(30)");
+  {
+    // As the query component runs it: the statement's lines, then ExecSql.
+    db::QueryCursor q(*session, "TESTDB");
+    q.SetSql("Alter Table TST_Datei \n add TST_D_Abteilung  varchar(30)\n,add TST_D_zuhaenden  varchar(30)\n"
+             ",add TST_D_Strasse    varchar(30)");
+    EXPECT_EQ(q.ExecSql(), 0);
+  }
   db::TableDef def = Db().DescribeTable("TST_Datei");
   ASSERT_EQ(def.fields.size(), 15u);
   EXPECT_EQ(FieldNames(def).back(), "TST_D_Strasse");

@@ -54,8 +54,10 @@ TEST_P(StoredProcTest, ExecProcTakesInputsByNameAndGivesTheOutputs) {
   EXPECT_EQ(ErrorCode([&] { p.SetStoredProcName("X\"; DROP TABLE T; --"); }), db::DbErrorCode::SqlError);
 }
 
-TEST_P(StoredProcTest, AProcedureWritesInTheEnginesTransactionOrCommitsOnItsOwn) {
-  if (!OnServer()) GTEST_SKIP() << "local tables have no stored procedures (see the other case)";
+// The server's own: local tables have none (the first case).
+class ServerProcTest : public StoredProcTest {};
+
+TEST_P(ServerProcTest, AProcedureWritesInTheEnginesTransactionOrCommitsOnItsOwn) {
   CreatePositions();
   ServerSql("CREATE PROCEDURE NEUE_POS (AUFTRAG INTEGER, POS INTEGER) AS "
             "BEGIN INSERT INTO POSTEN (AUFTRAG, POS, ARTIKEL) VALUES (:AUFTRAG, :POS, 'X'); END");
@@ -77,8 +79,7 @@ TEST_P(StoredProcTest, AProcedureWritesInTheEnginesTransactionOrCommitsOnItsOwn)
   EXPECT_EQ(ErrorCode([&] { p.ExecProc(); }), db::DbErrorCode::KeyViolation);
 }
 
-TEST_P(StoredProcTest, GeneratorsCountOutsideTransactions) {
-  if (!OnServer()) GTEST_SKIP() << "local tables have no generators (see the first case)";
+TEST_P(ServerProcTest, GeneratorsCountOutsideTransactions) {
   ServerSql("CREATE GENERATOR GEN_KUNDE");
   EXPECT_EQ(Db().GeneratorValue("gen_kunde"), 1);
   Db().StartTransaction(db::Isolation::RepeatableRead);
@@ -89,6 +90,7 @@ TEST_P(StoredProcTest, GeneratorsCountOutsideTransactions) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, StoredProcTest, ::testing::ValuesIn(TestDrivers()), DriverName);
+INSTANTIATE_TEST_SUITE_P(Drivers, ServerProcTest, ::testing::Values(std::string("firebird")), DriverName);
 
 }  // namespace
 }  // namespace dbtest
