@@ -1,6 +1,8 @@
 // The engine's sqlite driver against raw prepared SQLite statements doing the same work,
 // on a table of 100,000 rows and 30 fields: a keyed read, a step to the next row in key
-// order (primary and case-insensitive name index), and a single-row autocommitted write.
+// order (primary and case-insensitive name index), a single-row autocommitted write, a
+// scan of the whole table, scans through a filter callback and a filter text that keep one
+// row in ten, and 10,000 rows appended in one transaction.
 // The same on the firebird driver (BM_Firebird*) against the server of scripts/firebird
 // (KV_FIREBIRD_HOST, KV_FIREBIRD_DBDIR, root for the SYSDBA password file).
 #include "db/Driver.h"
@@ -26,9 +28,9 @@ namespace {
 constexpr int kRows = 100000;
 constexpr int kFields = 30;
 
-void Populate(db::Database& d) {
+db::TableDef ArticleDef(const std::string& table) {
   db::TableDef def;
-  def.name = "ARTIKEL";
+  def.name = table;
   def.fields.push_back({"NR", db::ftInteger});
   def.fields.push_back({"NAME", db::ftString, 30});
   for (int i = 2; i < kFields; ++i) {
@@ -45,7 +47,13 @@ void Populate(db::Database& d) {
   name.fields = {"NAME"};
   name.caseInsensitive = true;
   def.indexes = {pk, name};
+  return def;
+}
+
+void Populate(db::Database& d) {
+  const db::TableDef def = ArticleDef("ARTIKEL");
   d.CreateTable(def);
+  d.CreateTable(ArticleDef("NEU"));  // empty: the target of the append benchmarks
   std::string sql = "INSERT INTO ARTIKEL (", marks;
   for (int i = 0; i < kFields; ++i) {
     sql += (i ? ", " : "") + def.fields[static_cast<std::size_t>(i)].name;
@@ -219,6 +227,165 @@ void BM_RawAutocommitWrite(benchmark::State& state) {
 }
 BENCHMARK(BM_RawAutocommitWrite)->Iterations(2000);
 
+// Next over the whole table of 100,000 rows in key order, every field read.
+void EngineScan(benchmark::State& state, db::Session& session, bool filtered) {
+  db::TableCursor t(session, "BENCH", "ARTIKEL");
+  t.Open();
+  // The filter keeps one row in ten, deciding on a field as a module's filter does.
+  t.SetOnFilterRecord([](const db::TableCursor& c) { return c.Field(0).AsInt() % 20 == 0; });
+  t.SetFiltered(filtered);
+  std::int64_t rows = 0;
+  for (auto _ : state) {
+    for (t.First(); !t.Eof(); t.Next(), ++rows) ReadAllFields(state, t);
+  }
+  state.counters["rows"] = benchmark::Counter(static_cast<double>(rows), benchmark::Counter::kIsRate);
+}
+
+void BM_EngineScan(benchmark::State& state) { EngineScan(state, *Shared().session, false); }
+BENCHMARK(BM_EngineScan)->Unit(benchmark::kMillisecond);
+
+void BM_EngineFilteredScan(benchmark::State& state) { EngineScan(state, *Shared().session, true); }
+BENCHMARK(BM_EngineFilteredScan)->Unit(benchmark::kMillisecond);
+
+// The raw scans do what the engine's keyset does: batches of 64 after the last key, the
+// filter tested on each row before its fields are read.
+void RawScan(benchmark::State& state, bool filtered) {
+  sqlite3_stmt* stmt = nullptr;
+  sqlite3_prepare_v2(Shared().raw, "SELECT rowid, * FROM ARTIKEL WHERE NR > ? ORDER BY NR LIMIT 64", -1, &stmt,
+                     nullptr);
+  std::int64_t rows = 0;
+  for (auto _ : state) {
+    std::int64_t last = -1;
+    for (;;) {
+      sqlite3_reset(stmt);
+      sqlite3_bind_int64(stmt, 1, last);
+      int n = 0;
+      while (sqlite3_step(stmt) == SQLITE_ROW) {
+        ++n;
+        last = sqlite3_column_int64(stmt, 1);
+        if (filtered && last % 20 != 0) continue;
+        ReadColumns(stmt);
+        ++rows;
+      }
+      if (n < 64) break;
+    }
+  }
+  sqlite3_finalize(stmt);
+  state.counters["rows"] = benchmark::Counter(static_cast<double>(rows), benchmark::Counter::kIsRate);
+}
+
+void BM_RawScan(benchmark::State& state) { RawScan(state, false); }
+BENCHMARK(BM_RawScan)->Unit(benchmark::kMillisecond);
+
+void BM_RawFilteredScan(benchmark::State& state) { RawScan(state, true); }
+BENCHMARK(BM_RawFilteredScan)->Unit(benchmark::kMillisecond);
+
+// A filter text keeping one row in ten (F4 < 12504), narrowed in the fetch's SQL.
+void EngineFilterTextScan(benchmark::State& state, db::Session& session) {
+  db::TableCursor t(session, "BENCH", "ARTIKEL");
+  t.Open();
+  t.SetFilter("F4 < 12504");
+  t.SetFiltered(true);
+  std::int64_t rows = 0;
+  for (auto _ : state) {
+    for (t.First(); !t.Eof(); t.Next(), ++rows) ReadAllFields(state, t);
+  }
+  state.counters["rows"] = benchmark::Counter(static_cast<double>(rows), benchmark::Counter::kIsRate);
+}
+
+void BM_EngineFilterTextScan(benchmark::State& state) { EngineFilterTextScan(state, *Shared().session); }
+BENCHMARK(BM_EngineFilterTextScan)->Unit(benchmark::kMillisecond);
+
+void BM_RawFilterTextScan(benchmark::State& state) {
+  sqlite3_stmt* stmt = nullptr;
+  sqlite3_prepare_v2(Shared().raw,
+                     "SELECT rowid, * FROM ARTIKEL WHERE NR > ? AND F4 < 12504 ORDER BY NR LIMIT 64", -1, &stmt,
+                     nullptr);
+  std::int64_t rows = 0;
+  for (auto _ : state) {
+    std::int64_t last = -1;
+    for (;;) {
+      sqlite3_reset(stmt);
+      sqlite3_bind_int64(stmt, 1, last);
+      int n = 0;
+      while (sqlite3_step(stmt) == SQLITE_ROW) {
+        ++n;
+        last = sqlite3_column_int64(stmt, 1);
+        ReadColumns(stmt);
+        ++rows;
+      }
+      if (n < 64) break;
+    }
+  }
+  sqlite3_finalize(stmt);
+  state.counters["rows"] = benchmark::Counter(static_cast<double>(rows), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_RawFilterTextScan)->Unit(benchmark::kMillisecond);
+
+constexpr int kAppendRows = 10000;
+
+// 10,000 rows of 30 fields appended in one transaction to the empty table NEU.
+void EngineAppend(benchmark::State& state, db::Session& session) {
+  db::Database& d = session.OpenDatabase("BENCH");
+  db::TableCursor t(session, "BENCH", "NEU");
+  for (auto _ : state) {
+    state.PauseTiming();
+    t.Close();
+    d.EmptyTable("NEU");
+    t.Open();
+    state.ResumeTiming();
+    d.StartTransaction(db::Isolation::ReadCommitted);
+    for (int r = 0; r < kAppendRows; ++r) {
+      t.Append();
+      t.SetField(0, db::Value::Int(r));
+      t.SetField(1, db::Value::Text("Artikel " + std::to_string(r)));
+      for (int i = 2; i < kFields; ++i) {
+        if (i % 3 == 0) t.SetField(i, db::Value::Text("Text " + std::to_string(r + i)));
+        else if (i % 3 == 1) t.SetField(i, db::Value::Float(r * 1.25 + i));
+        else t.SetField(i, db::Value::Float(37653.0 + r % 100));
+      }
+      t.Post();
+    }
+    d.Commit();
+  }
+}
+
+void BM_EngineAppend10000(benchmark::State& state) { EngineAppend(state, *Shared().session); }
+BENCHMARK(BM_EngineAppend10000)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_RawAppend10000(benchmark::State& state) {
+  sqlite3* raw = Shared().raw;
+  std::string sql = "INSERT INTO NEU VALUES (?", text;
+  for (int i = 1; i < kFields; ++i) sql += ", ?";
+  sqlite3_stmt* stmt = nullptr;
+  sqlite3_prepare_v2(raw, (sql + ")").c_str(), -1, &stmt, nullptr);
+  for (auto _ : state) {
+    state.PauseTiming();
+    sqlite3_exec(raw, "DELETE FROM NEU", nullptr, nullptr, nullptr);
+    state.ResumeTiming();
+    sqlite3_exec(raw, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    for (int r = 0; r < kAppendRows; ++r) {
+      sqlite3_bind_int64(stmt, 1, r);
+      text = "Artikel " + std::to_string(r);
+      sqlite3_bind_text(stmt, 2, text.c_str(), -1, SQLITE_TRANSIENT);
+      for (int i = 2; i < kFields; ++i) {
+        if (i % 3 == 0) {
+          text = "Text " + std::to_string(r + i);
+          sqlite3_bind_text(stmt, i + 1, text.c_str(), -1, SQLITE_TRANSIENT);
+        } else if (i % 3 == 1) {
+          sqlite3_bind_double(stmt, i + 1, r * 1.25 + i);
+        } else {
+          sqlite3_bind_text(stmt, i + 1, "2003-02-01", -1, SQLITE_STATIC);
+        }
+      }
+      if (sqlite3_step(stmt) != SQLITE_DONE) state.SkipWithError(sqlite3_errmsg(raw));
+      sqlite3_reset(stmt);
+    }
+    sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr);
+  }
+  sqlite3_finalize(stmt);
+}
+BENCHMARK(BM_RawAppend10000)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // The same table on the server, through the engine's firebird driver.
 struct FirebirdFixture {
@@ -306,5 +473,25 @@ void BM_FirebirdAutocommitWrite(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_FirebirdAutocommitWrite)->Iterations(500);
+
+void BM_FirebirdScan(benchmark::State& state) {
+  if (db::Session* session = FirebirdSession(state)) EngineScan(state, *session, false);
+}
+BENCHMARK(BM_FirebirdScan)->Unit(benchmark::kMillisecond);
+
+void BM_FirebirdFilteredScan(benchmark::State& state) {
+  if (db::Session* session = FirebirdSession(state)) EngineScan(state, *session, true);
+}
+BENCHMARK(BM_FirebirdFilteredScan)->Unit(benchmark::kMillisecond);
+
+void BM_FirebirdFilterTextScan(benchmark::State& state) {
+  if (db::Session* session = FirebirdSession(state)) EngineFilterTextScan(state, *session);
+}
+BENCHMARK(BM_FirebirdFilterTextScan)->Unit(benchmark::kMillisecond);
+
+void BM_FirebirdAppend10000(benchmark::State& state) {
+  if (db::Session* session = FirebirdSession(state)) EngineAppend(state, *session);
+}
+BENCHMARK(BM_FirebirdAppend10000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

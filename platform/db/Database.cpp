@@ -9,6 +9,59 @@
 #include <algorithm>
 
 namespace db {
+namespace {
+
+std::string TableText(std::string_view table) { return "Tabelle \"" + std::string(table) + "\""; }
+
+// A definition statement in the shape of a prepared one: it runs at its first step.
+class DdlStatement : public Statement {
+public:
+  DdlStatement(Database& db, DdlCommand command) : m_db(db), m_command(std::move(command)) {}
+  int ParamCount() const override { return 0; }
+  void Bind(int, const Value&) override {
+    throw DbError(DbErrorCode::InvalidValue, "SQL: Definitionen haben keine Parameter");
+  }
+  bool Step() override {
+    if (!m_done) {
+      m_done = true;
+      m_db.ExecDdl(m_command);
+    }
+    return false;
+  }
+  void Reset() override { m_done = false; }
+  int ColumnCount() const override { return 0; }
+  std::string ColumnName(int) const override { return {}; }
+  FieldDef ColumnDef(int) const override { return {}; }
+  Value Column(int) const override { return {}; }
+  std::int64_t Changes() const override { return 0; }
+
+private:
+  Database& m_db;
+  DdlCommand m_command;
+  bool m_done = false;
+};
+
+void CheckAddedField(const TableDef& def, const FieldDef& f) {
+  if (ColumnTypeText(f).empty() || (f.type == ftString && (f.size < 1 || f.size > 255)))
+    throw DbError(DbErrorCode::InvalidValue, TableText(def.name) + ": ungültiger Typ für Feld '" + f.name + "'");
+  if (def.FieldIndex(f.name) >= 0)
+    throw DbError(DbErrorCode::InvalidValue, TableText(def.name) + ": Feld '" + f.name + "' existiert bereits");
+}
+
+void CheckDroppedField(const TableDef& def, std::string_view name) {
+  const int no = def.FieldIndex(name);
+  if (no < 0)
+    throw DbError(DbErrorCode::FieldNotFound, TableText(def.name) + ": Feld '" + std::string(name) + "' nicht gefunden");
+  if (const IndexDef* pk = def.PrimaryIndex())
+    for (const auto& f : pk->fields)
+      if (SameText(f, name))
+        throw DbError(DbErrorCode::InvalidValue,
+                      TableText(def.name) + ": Feld '" + std::string(name) + "' gehört zum Primärindex");
+  if (def.fields.size() == 1)
+    throw DbError(DbErrorCode::InvalidValue, TableText(def.name) + ": das letzte Feld bleibt");
+}
+
+}  // namespace
 
 Database::Database(std::string name, std::string driverName, std::string directory, std::string serverDatabase)
     : m_name(std::move(name)),
@@ -85,7 +138,32 @@ std::string Database::TranslateSql(std::string_view sql) {
   });
 }
 
-std::unique_ptr<Statement> Database::PrepareSql(std::string_view sql) { return PrepareStatement(TranslateSql(sql)); }
+std::unique_ptr<Statement> Database::PrepareSql(std::string_view sql) {
+  if (auto command = ParseDdl(sql)) return std::make_unique<DdlStatement>(*this, std::move(*command));
+  return PrepareStatement(TranslateSql(sql));
+}
+
+void Database::ExecDdl(const DdlCommand& c) {
+  switch (c.kind) {
+    case DdlCommand::Kind::CreateTable: return CreateTable(c.definition);
+    case DdlCommand::Kind::CreateIndex: return AddIndex(c.table, c.index);
+    case DdlCommand::Kind::AlterTable: return AlterTable(c.table, c.clauses);
+    case DdlCommand::Kind::DropTable: return DropTable(c.table);
+    case DdlCommand::Kind::DropIndex: break;
+  }
+  if (!c.table.empty()) return DropIndex(c.table, c.index.name);
+  // Without a table: the one table that has an index of that name.
+  std::string owner;
+  for (const auto& table : TableNames()) {
+    if (!DescribeTable(table).FindIndex(c.index.name) || c.index.name.empty()) continue;
+    if (!owner.empty())
+      throw DbError(DbErrorCode::SqlError, "SQL-Fehler: Index \"" + c.index.name + "\" gibt es in den Tabellen \"" +
+                                               owner + "\" und \"" + table + "\"");
+    owner = table;
+  }
+  if (owner.empty()) throw DbError(DbErrorCode::IndexNotFound, "Index \"" + c.index.name + "\" fehlt");
+  DropIndex(owner, c.index.name);
+}
 
 std::int64_t Database::ExecSql(std::string_view sql, const std::vector<Value>& params) {
   auto stmt = PrepareSql(sql);
@@ -107,5 +185,39 @@ void Database::RenameTable(std::string_view from, std::string_view to) { Conn().
 void Database::EmptyTable(std::string_view table) { Conn().EmptyTable(table); }
 void Database::AddIndex(std::string_view table, const IndexDef& index) { Conn().AddIndex(table, index); }
 void Database::DropIndex(std::string_view table, std::string_view index) { Conn().DropIndex(table, index); }
+
+void Database::AlterTable(std::string_view table, const std::vector<AlterClause>& clauses) {
+  if (clauses.empty()) return;
+  // Checked against the table as each earlier clause leaves it.
+  TableDef def = DescribeTable(table);
+  for (const auto& c : clauses) {
+    if (c.add) {
+      CheckAddedField(def, c.field);
+      def.fields.push_back(c.field);
+    } else {
+      CheckDroppedField(def, c.field.name);
+      def.fields.erase(def.fields.begin() + def.FieldIndex(c.field.name));
+    }
+  }
+  Conn().AlterTable(def.name, clauses);
+}
+
+ProcedureDef Database::DescribeProcedure(std::string_view name) { return Conn().DescribeProcedure(name); }
+
+std::vector<Value> Database::ExecuteProcedure(std::string_view name, const std::vector<Value>& inputs) {
+  return Conn().ExecuteProcedure(name, inputs);
+}
+
+std::int64_t Database::GeneratorValue(std::string_view name, std::int64_t step) {
+  return Conn().GeneratorValue(name, step);
+}
+
+void Database::AddField(std::string_view table, const FieldDef& field) { AlterTable(table, {AlterClause{true, field}}); }
+
+void Database::DropField(std::string_view table, std::string_view field) {
+  AlterClause c;
+  c.field.name = std::string(field);
+  AlterTable(table, {c});
+}
 
 }  // namespace db

@@ -3,6 +3,7 @@
 // the Session; cursors on it are closed when it closes.
 #pragma once
 
+#include "db/SqlDdl.h"
 #include "db/Types.h"
 
 #include <memory>
@@ -58,7 +59,9 @@ public:
   std::unique_ptr<Statement> PrepareSql(std::string_view sql);
   std::string TranslateSql(std::string_view sql);
   // Runs a statement with positional "?" parameters; returns the rows it changed.
+  // Definition statements (SqlDdl.h) become the calls below, on every driver.
   std::int64_t ExecSql(std::string_view sql, const std::vector<Value>& params = {});
+  void ExecDdl(const DdlCommand& command);
 
   std::vector<std::string> TableNames();
   bool TableExists(std::string_view table);
@@ -69,6 +72,19 @@ public:
   void EmptyTable(std::string_view table);  // fails while another has the table open
   void AddIndex(std::string_view table, const IndexDef& index);
   void DropIndex(std::string_view table, std::string_view index);
+  // Adds and drops fields in the order given. Every clause is checked first (a new field
+  // that exists or has no valid type, a dropped one that is missing or belongs to the
+  // primary index), so a refused statement changes nothing. Needs the table closed
+  // everywhere (TableLocked otherwise).
+  void AlterTable(std::string_view table, const std::vector<AlterClause>& clauses);
+  void AddField(std::string_view table, const FieldDef& field);
+  void DropField(std::string_view table, std::string_view field);
+
+  // Stored procedures and generators of the server (StoredProc.h); the sqlite driver has
+  // none and says so in a DbError SqlError.
+  ProcedureDef DescribeProcedure(std::string_view name);
+  std::vector<Value> ExecuteProcedure(std::string_view name, const std::vector<Value>& inputs);
+  std::int64_t GeneratorValue(std::string_view name, std::int64_t step = 1);
 
   // For the engine's cursors.
   Connection& Conn();

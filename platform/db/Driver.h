@@ -1,10 +1,13 @@
 // Internal: the interface every driver implements, and the design of the engine above it.
-// Only platform/db includes this; callers use Session.h, TableCursor.h and QueryCursor.h.
+// Only platform/db includes this; callers use Session.h, TableCursor.h, QueryCursor.h,
+// StoredProc.h and Fields.h.
 //
 // Layers
 //   Session    aliases from the engine configuration, databases by name, private directory
 //   Database   one Connection of a driver; login parameters; transactions; SQL statements
 //   TableCursor / QueryCursor   positions, field buffers and states, driver-neutral
+//   StoredProc  the server's procedures by name;  FieldList / DataSource  fields, notices
+//   SqlDdl / SqlTranslator / FilterSql   the modules' SQL and filter texts
 //   Connection / TableAccess / Statement   per driver (sqlite/ now, firebird/ next)
 //
 // Keyset cursors. A table cursor never loads a table: it holds a window of rows fetched in
@@ -14,9 +17,10 @@
 // changed or deleted show at the next fetch. A driver expands the keyset into one query per
 // key level ("k1 = ? AND k2 = ? AND rowid > ?", then "k1 = ? AND k2 > ?", then "k1 > ?"),
 // each a pure index seek on every engine, with NULL (a blank field, sorting first) handled
-// per level; no row values are needed. The window is dropped when the connection's change
-// stamp moves (a commit by anyone, a write through this connection), so a Next never hands
-// out a row older than the last change.
+// per level; no row values are needed. The window is dropped when the connection's window
+// stamp moves (a write or a transaction end through this connection), so a cursor always
+// sees its own program's writes, and rows of other programs are as fresh as the batch they
+// came in (Connection::WindowStamp); Refresh, First, Last and every key search fetch anew.
 //
 // Cursor states and the functions that move between them (TableCursor):
 //   Inactive --Open--> Browse (on the first row; Bof, and Eof too when there is none)
@@ -37,6 +41,8 @@
 // column the driver adds to the tables it creates). Bookmarks hold it.
 #pragma once
 
+#include "db/FilterSql.h"
+#include "db/SqlDdl.h"
 #include "db/Types.h"
 
 #include <cstdint>
@@ -80,6 +86,11 @@ public:
   // holds it. Released by UnlockRow or when the table closes.
   [[nodiscard]] virtual bool LockRow(RowId id) = 0;
   virtual void UnlockRow(RowId id) = 0;
+  // Builds every index of the table anew from its rows; needs the exclusive open.
+  virtual void RegenerateIndexes() = 0;
+  // The cursor's filter text (FilterSql.h), kept to by every fetch, seek and count until
+  // it is set anew; null for none.
+  virtual void SetFilter(const FilterNode* filter) = 0;
 };
 
 class Statement {
@@ -110,6 +121,10 @@ public:
   virtual void AddIndex(std::string_view table, const IndexDef& index) = 0;
   virtual void DropIndex(std::string_view table, std::string_view index) = 0;
   virtual void EmptyTable(std::string_view table) = 0;
+  // Adds and drops fields in the order given, all or none where the driver can; the
+  // clauses are checked against the table by the Database before. Needs nobody else to
+  // have the table open. A dropped field takes the secondary indexes over it along.
+  virtual void AlterTable(std::string_view table, const std::vector<AlterClause>& clauses) = 0;
   virtual std::unique_ptr<TableAccess> OpenTable(std::string_view table, bool exclusive) = 0;
 
   virtual void StartTransaction(Isolation isolation) = 0;
@@ -122,6 +137,19 @@ public:
   // Moves whenever data may have changed: a commit by any connection, a write through
   // this one.
   virtual std::uint64_t ChangeStamp() = 0;
+  // What a table cursor checks its fetched window against at each move: this connection's
+  // own writes and transaction ends only. Asking for ChangeStamp costs a round trip on the
+  // server and file locks on SQLite's shared memory at every row; so a scan reads batch
+  // after batch, and another program's changes show at the cursor's next fetch.
+  virtual std::uint64_t WindowStamp() = 0;
+
+  // Stored procedures and generators, where the database has them (the server); the
+  // others throw DbError SqlError naming the procedure or generator. Parameters come in
+  // their declared order; EXECUTE runs in the engine's transaction or commits on its own.
+  virtual ProcedureDef DescribeProcedure(std::string_view name) = 0;
+  virtual std::vector<Value> ExecuteProcedure(std::string_view name, const std::vector<Value>& inputs) = 0;
+  // The generator's value after adding step (0 reads it); outside every transaction.
+  virtual std::int64_t GeneratorValue(std::string_view name, std::int64_t step) = 0;
 };
 
 class Driver {

@@ -39,6 +39,7 @@ void QueryCursor::Open() {
   m_statement = std::move(stmt);
   m_db->Link(this);
   m_exhausted = false;
+  m_notices.StateChanged();
   First();
 }
 
@@ -50,6 +51,7 @@ void QueryCursor::Close() {
   m_rows.clear();
   m_pos = -1;
   m_bof = m_eof = true;
+  m_notices.StateChanged();
 }
 
 std::int64_t QueryCursor::ExecSql() {
@@ -108,6 +110,7 @@ void QueryCursor::First() {
   m_pos = m_rows.empty() ? -1 : 0;
   m_bof = true;
   m_eof = m_rows.empty();
+  m_notices.DataChanged(-1);
 }
 
 void QueryCursor::Last() {
@@ -117,6 +120,7 @@ void QueryCursor::Last() {
   m_pos = static_cast<int>(m_rows.size()) - 1;
   m_eof = true;
   m_bof = m_rows.empty();
+  m_notices.DataChanged(-1);
 }
 
 void QueryCursor::Next() {
@@ -128,6 +132,7 @@ void QueryCursor::Next() {
   }
   ++m_pos;
   m_bof = m_eof = false;
+  m_notices.DataChanged(-1);
 }
 
 void QueryCursor::Prior() {
@@ -138,6 +143,7 @@ void QueryCursor::Prior() {
   }
   --m_pos;
   m_bof = m_eof = false;
+  m_notices.DataChanged(-1);
 }
 
 std::int64_t QueryCursor::RecordCount() {

@@ -4,6 +4,7 @@
 // ("live") results, stored procedures, and the translation of the modules' SQL dialect.
 #pragma once
 
+#include "db/DataNotices.h"
 #include "db/Database.h"
 #include "db/Types.h"
 
@@ -17,7 +18,7 @@ namespace db {
 class Session;
 class Statement;
 
-class QueryCursor : private DataSetLink {
+class QueryCursor : private DataSetLink, public NoticeSource {
 public:
   QueryCursor(Session& session, std::string databaseName);
   QueryCursor(const QueryCursor&) = delete;
@@ -48,6 +49,11 @@ public:
   bool IsEmpty() const { return m_rows.empty(); }
   std::int64_t RecordCount();  // reads the rest of the result
 
+  // Every move and open tells of the record, open and close of the state (DataNotices.h).
+  DataNotices& Notices() override { return m_notices; }
+  void DisableControls() { m_notices.DisableControls(); }
+  void EnableControls() { m_notices.EnableControls(); }
+
 private:
   void CloseForDatabase() override { Close(); }
   std::unique_ptr<Statement> Prepared();
@@ -64,6 +70,7 @@ private:
   std::vector<FieldDef> m_fields;
   std::vector<std::vector<Value>> m_rows;
   int m_pos = -1;
+  DataNotices m_notices;
   bool m_bof = true;
   bool m_eof = true;
 };

@@ -3,6 +3,7 @@
 
 #include "db/Collation.h"
 #include "db/DbError.h"
+#include "db/SqlTokens.h"
 
 #include <cctype>
 #include <map>
@@ -10,87 +11,9 @@
 namespace db {
 namespace {
 
-enum class Tok { Space, Word, Name, String, Number, Symbol };
-
-struct Token {
-  Tok kind;
-  std::string text;  // as written; Name and String without their quotes, undoubled
-};
-
-bool IsWordStart(char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_' || (c & 0x80); }
-bool IsWordChar(char c) { return IsWordStart(c) || std::isdigit(static_cast<unsigned char>(c)) || c == '$'; }
-
-std::vector<Token> Tokenize(std::string_view s) {
-  std::vector<Token> out;
-  std::size_t i = 0;
-  auto quoted = [&](char q, Tok kind) {
-    std::string text;
-    ++i;
-    for (;;) {
-      if (i >= s.size())
-        throw DbError(DbErrorCode::SqlError, std::string("SQL-Fehler: ") + (q == '\'' ? "Text" : "Name") + " ohne Ende");
-      if (s[i] == q) {
-        if (i + 1 < s.size() && s[i + 1] == q) {
-          text += q;
-          i += 2;
-          continue;
-        }
-        ++i;
-        break;
-      }
-      text += s[i++];
-    }
-    out.push_back({kind, std::move(text)});
-  };
-  while (i < s.size()) {
-    const char c = s[i];
-    if (std::isspace(static_cast<unsigned char>(c))) {
-      const std::size_t start = i;
-      while (i < s.size() && std::isspace(static_cast<unsigned char>(s[i]))) ++i;
-      out.push_back({Tok::Space, std::string(s.substr(start, i - start))});
-    } else if (c == '-' && i + 1 < s.size() && s[i + 1] == '-') {
-      const std::size_t end = s.find('\n', i);
-      const std::size_t stop = end == std::string_view::npos ? s.size() : end;
-      out.push_back({Tok::Space, std::string(s.substr(i, stop - i))});
-      i = stop;
-    } else if (c == '/' && i + 1 < s.size() && s[i + 1] == '*') {
-      const std::size_t end = s.find("*/", i + 2);
-      const std::size_t stop = end == std::string_view::npos ? s.size() : end + 2;
-      out.push_back({Tok::Space, std::string(s.substr(i, stop - i))});
-      i = stop;
-    } else if (c == '\'') {
-      quoted('\'', Tok::String);
-    } else if (c == '"') {
-      quoted('"', Tok::Name);
-    } else if (std::isdigit(static_cast<unsigned char>(c)) ||
-               (c == '.' && i + 1 < s.size() && std::isdigit(static_cast<unsigned char>(s[i + 1])))) {
-      const std::size_t start = i;
-      while (i < s.size() && (std::isdigit(static_cast<unsigned char>(s[i])) || s[i] == '.')) ++i;
-      if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
-        ++i;
-        if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
-        while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) ++i;
-      }
-      out.push_back({Tok::Number, std::string(s.substr(start, i - start))});
-    } else if (IsWordStart(c)) {
-      const std::size_t start = i;
-      while (i < s.size() && IsWordChar(s[i])) ++i;
-      // "KU_DATEI.DB" written without quotes is one table name.
-      if (i + 2 < s.size() && s[i] == '.' && SameText(s.substr(i + 1, 2), "db") &&
-          (i + 3 >= s.size() || !IsWordChar(s[i + 3])))
-        i += 3;
-      out.push_back({Tok::Word, std::string(s.substr(start, i - start))});
-    } else {
-      static const char* pairs[] = {"<=", ">=", "<>", "!=", "||"};
-      std::string sym(1, c);
-      for (const char* p : pairs)
-        if (s.substr(i, 2) == p) sym = p;
-      i += sym.size();
-      out.push_back({Tok::Symbol, sym});
-    }
-  }
-  return out;
-}
+using sqltok::Tok;
+using sqltok::Token;
+using sqltok::Tokenize;
 
 std::string Quoted(std::string_view text, char q) {
   std::string out(1, q);
@@ -266,6 +189,23 @@ private:
     return true;
   }
 
+  // "x = 12,5" written with a German number: a comma right between the digits of a number
+  // compared or computed with would be read as a list and change the statement.
+  void RejectDecimalComma(std::size_t i) const {
+    if (i + 2 >= m_t.size() || m_t[i + 1].kind != Tok::Symbol || m_t[i + 1].text != "," ||
+        m_t[i + 2].kind != Tok::Number)
+      return;
+    const std::size_t p = Prev(i);
+    if (p == std::string::npos) return;
+    const Token& before = m_t[p];
+    const bool operand = IsComparison(before) || Is(before, "BETWEEN") || Is(before, "AND") ||
+                         (before.kind == Tok::Symbol && (before.text == "+" || before.text == "-" ||
+                                                          before.text == "*" || before.text == "/"));
+    if (!operand) return;
+    throw DbError(DbErrorCode::SqlError, "SQL-Fehler: Dezimalkomma in \"" + m_t[i].text + "," + m_t[i + 2].text +
+                                             "\": Zahlen im SQL-Text mit Dezimalpunkt schreiben");
+  }
+
   void RewriteComparisons() {
     bool inSet = false;
     for (std::size_t i = 0; i < m_t.size(); ++i) {
@@ -273,6 +213,7 @@ private:
       if (Is(t, "SET")) inSet = true;
       if (Is(t, "WHERE")) inSet = false;
       if (t.kind == Tok::String && t.text.empty() && BlankComparison(i, inSet)) continue;
+      if (t.kind == Tok::Number) RejectDecimalComma(i);
       if (t.kind == Tok::Number && m_dialect == SqlDialect::Firebird) {
         std::size_t digits = 0;
         for (const char c : t.text) digits += std::isdigit(static_cast<unsigned char>(c)) ? 1 : 0;

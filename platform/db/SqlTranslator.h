@@ -12,6 +12,8 @@
 //   LIKE           case-sensitive on both drivers (a case-insensitive column is compared
 //                  in the case-sensitive collation on the server)
 //   numbers        more than 18 digits become an approximate number on the server
+//                  a decimal comma between the digits of a number that is compared or
+//                  computed with ("= 12,5") is refused with SqlError, not read as a list
 // Strings, comments and parameters pass unchanged.
 #pragma once
 

@@ -5,6 +5,7 @@
 #include "db/Collation.h"
 #include "db/DbError.h"
 #include "db/Driver.h"
+#include "db/FilterSql.h"
 #include "db/Session.h"
 
 #include <algorithm>
@@ -48,6 +49,14 @@ TableCursor::TableCursor(Session& session, std::string databaseName, std::string
 
 TableCursor::~TableCursor() { Close(); }
 
+void TableCursor::SetState(CursorState state) {
+  if (state == m_state) return;
+  m_state = state;
+  m_notices.StateChanged();
+}
+
+void TableCursor::RecordChanged() { m_notices.DataChanged(-1); }
+
 void TableCursor::RequireActive() const {
   if (!Active())
     throw DbError(DbErrorCode::InvalidState, TableTextOf(m_tableName) + ": Operation bei geschlossener Tabelle nicht möglich");
@@ -81,13 +90,14 @@ void TableCursor::Open() {
   m_access = db.Conn().OpenTable(m_tableName, m_exclusive);
   try {
     SelectIndex();
+    ApplyFilterText();
   } catch (...) {
     m_access.reset();
     throw;
   }
   m_db = &db;
   m_db->Link(this);
-  m_state = CursorState::Browse;
+  SetState(CursorState::Browse);  // First() then tells of the record
   const std::size_t n = m_access->Def().fields.size();
   for (int k = 0; k < 3; ++k) {
     m_keyBuffer[k].assign(n, Value());
@@ -102,9 +112,9 @@ void TableCursor::Close() {
   m_db->Unlink(this);
   m_db = nullptr;
   m_index = nullptr;
-  m_state = CursorState::Inactive;
   m_buffer = Row();
   ClearPosition();
+  SetState(CursorState::Inactive);
 }
 
 const TableDef& TableCursor::Def() const {
@@ -162,13 +172,16 @@ void TableCursor::ChangeIndex(std::string indexName, std::string fieldNames) {
     }
   }
   m_range = KeyRange();
-  if (Active() && HasCurrent()) PlaceOn(Current());
+  if (Active() && HasCurrent()) {
+    PlaceOn(Current());
+    RecordChanged();
+  }
 }
 
 void TableCursor::CheckBrowseMode() {
   RequireActive();
   if (m_state == CursorState::Edit || m_state == CursorState::Insert) Post();
-  else if (m_state == CursorState::SetKey) m_state = CursorState::Browse;
+  else if (m_state == CursorState::SetKey) SetState(CursorState::Browse);
 }
 
 bool TableCursor::Accept(const Row& row) const {
@@ -188,7 +201,7 @@ void TableCursor::ClearPosition() {
 }
 
 void TableCursor::PlaceOn(Row row) {
-  m_stamp = m_db->Conn().ChangeStamp();
+  m_stamp = m_db->Conn().WindowStamp();
   m_window.clear();
   m_window.push_back(std::move(row));
   m_pos = 0;
@@ -196,7 +209,7 @@ void TableCursor::PlaceOn(Row row) {
 }
 
 void TableCursor::DropStaleWindow() {
-  const std::uint64_t stamp = m_db->Conn().ChangeStamp();
+  const std::uint64_t stamp = m_db->Conn().WindowStamp();
   if (stamp == m_stamp) return;
   Row current = Current();
   m_window.clear();
@@ -211,7 +224,7 @@ void TableCursor::Fetch(Direction dir, const Row* after, std::vector<Row>& rows)
 
 bool TableCursor::FillFrom(Direction dir) {
   ClearPosition();
-  m_stamp = m_db->Conn().ChangeStamp();
+  m_stamp = m_db->Conn().WindowStamp();
   std::vector<Row> rows;
   Row edge;
   const Row* after = nullptr;
@@ -272,6 +285,7 @@ void TableCursor::First() {
   const bool found = FillFrom(Direction::Forward);
   m_bof = true;
   m_eof = !found;
+  RecordChanged();
 }
 
 void TableCursor::Last() {
@@ -279,6 +293,7 @@ void TableCursor::Last() {
   const bool found = FillFrom(Direction::Backward);
   m_eof = true;
   m_bof = !found;
+  RecordChanged();
 }
 
 void TableCursor::Next() {
@@ -288,6 +303,7 @@ void TableCursor::Next() {
     return;
   }
   m_bof = m_eof = false;
+  RecordChanged();
 }
 
 void TableCursor::Prior() {
@@ -297,6 +313,7 @@ void TableCursor::Prior() {
     return;
   }
   m_bof = m_eof = false;
+  RecordChanged();
 }
 
 std::int64_t TableCursor::RecordCount() {
@@ -345,6 +362,7 @@ void TableCursor::SetField(int no, const Value& value) {
   if (m_state != CursorState::Edit && m_state != CursorState::Insert)
     throw DbError(DbErrorCode::InvalidState, TableTextOf(def.name) + ": nicht im Bearbeitungs- oder Einfügemodus");
   m_buffer.values[i] = v;
+  m_notices.DataChanged(no);
 }
 
 RowId TableCursor::CurrentRowId() const { return HasCurrent() ? Current().id : 0; }
@@ -359,7 +377,7 @@ void TableCursor::EnterKeyState(KeyKind kind, bool clear) {
     std::fill(m_keyAssigned[k].begin(), m_keyAssigned[k].end(), false);
   }
   m_keyKind = kind;
-  m_state = CursorState::SetKey;
+  SetState(CursorState::SetKey);
 }
 
 void TableCursor::SetKey() { EnterKeyState(KeyKind::Search, true); }
@@ -418,17 +436,19 @@ bool TableCursor::ScanAcceptedFrom(Row row, const std::vector<Value>* key) {
 bool TableCursor::GotoKey() {
   if (m_state != CursorState::SetKey || m_keyKind != KeyKind::Search) EditKey();
   const auto key = KeyValues(m_keyBuffer[0], m_keyAssigned[0], true);
-  m_state = CursorState::Browse;
+  SetState(CursorState::Browse);
   auto row = m_access->Seek(m_index, key, false, m_range);
-  return row && ScanAcceptedFrom(std::move(*row), &key);
+  if (!row || !ScanAcceptedFrom(std::move(*row), &key)) return false;
+  RecordChanged();
+  return true;
 }
 
 void TableCursor::GotoNearest() {
   if (m_state != CursorState::SetKey || m_keyKind != KeyKind::Search) EditKey();
   const auto key = KeyValues(m_keyBuffer[0], m_keyAssigned[0], true);
-  m_state = CursorState::Browse;
+  SetState(CursorState::Browse);
   auto row = m_access->Seek(m_index, key, true, m_range);
-  if (row && ScanAcceptedFrom(std::move(*row), nullptr)) return;
+  if (row && ScanAcceptedFrom(std::move(*row), nullptr)) return RecordChanged();
   Last();
 }
 
@@ -452,7 +472,7 @@ void TableCursor::FindNearest(const std::vector<Value>& key) {
 }
 
 void TableCursor::ApplyRange() {
-  if (m_state == CursorState::SetKey) m_state = CursorState::Browse;
+  if (m_state == CursorState::SetKey) SetState(CursorState::Browse);
   RequireActive();
   if (!m_index)
     throw DbError(DbErrorCode::IndexNotFound, TableTextOf(m_access->Def().name) + ": kein Index für den Bereich");
@@ -482,7 +502,32 @@ void TableCursor::SetOnFilterRecord(FilterFn filter) {
 void TableCursor::SetFiltered(bool filtered) {
   if (filtered == m_filtered) return;
   m_filtered = filtered;
-  if (Active()) First();
+  if (!Active()) return;
+  try {
+    ApplyFilterText();
+  } catch (...) {
+    m_filtered = !filtered;
+    throw;
+  }
+  First();
+}
+
+void TableCursor::SetFilter(std::string text) {
+  std::string old = std::exchange(m_filterText, std::move(text));
+  if (!Active()) return;
+  try {
+    ApplyFilterText();
+  } catch (...) {
+    m_filterText = std::move(old);
+    throw;
+  }
+  if (m_filtered) First();
+}
+
+void TableCursor::ApplyFilterText() {
+  if (!m_filtered || m_filterText.empty()) return m_access->SetFilter(nullptr);
+  const FilterNode node = ParseFilter(m_filterText, m_access->Def());
+  m_access->SetFilter(&node);
 }
 
 void TableCursor::Edit() {
@@ -500,7 +545,8 @@ void TableCursor::Edit() {
   }
   m_window[static_cast<std::size_t>(m_pos)] = *row;
   m_buffer = std::move(*row);
-  m_state = CursorState::Edit;
+  SetState(CursorState::Edit);
+  RecordChanged();  // read anew: another program may have changed it
 }
 
 DbError TableCursor::RecordLockedError() const {
@@ -512,7 +558,20 @@ void TableCursor::Append() {
   CheckBrowseMode();
   m_buffer = Row();
   m_buffer.values.assign(m_access->Def().fields.size(), Value());
-  m_state = CursorState::Insert;
+  SetState(CursorState::Insert);
+  if (m_onNewRecord) {
+    // Default values of a new record: set quietly, then shown as one new record.
+    m_notices.DisableControls();
+    try {
+      m_onNewRecord(*this);
+    } catch (...) {
+      m_notices.EnableControls();
+      Cancel();
+      throw;
+    }
+    m_notices.EnableControls();
+  }
+  RecordChanged();
 }
 
 // Rows have no physical place between others: both land where their key puts them.
@@ -520,8 +579,9 @@ void TableCursor::Insert() { Append(); }
 
 void TableCursor::Post() {
   RequireActive();
-  if (m_state == CursorState::SetKey) m_state = CursorState::Browse;
+  if (m_state == CursorState::SetKey) SetState(CursorState::Browse);
   if (m_state != CursorState::Edit && m_state != CursorState::Insert) return;
+  if (m_beforePost) m_beforePost(*this);  // may raise: nothing is written, the buffer stays
   RowId id = m_buffer.id;
   if (m_state == CursorState::Edit) {
     m_access->Update(id, m_buffer.values);
@@ -529,7 +589,7 @@ void TableCursor::Post() {
   } else {
     id = m_access->Insert(m_buffer.values);
   }
-  m_state = CursorState::Browse;
+  SetState(CursorState::Browse);
   auto row = m_access->Read(id);
   if (!row) {
     m_buffer.id = id;
@@ -537,13 +597,16 @@ void TableCursor::Post() {
   }
   m_buffer = Row();
   PlaceOn(std::move(*row));
+  RecordChanged();
 }
 
 void TableCursor::Cancel() {
   RequireActive();
   if (m_state == CursorState::Edit) m_access->UnlockRow(m_buffer.id);
-  m_state = CursorState::Browse;
+  const bool wasEditing = m_state == CursorState::Edit || m_state == CursorState::Insert;
+  SetState(CursorState::Browse);
   m_buffer = Row();
+  if (wasEditing) RecordChanged();
 }
 
 void TableCursor::Delete() {
@@ -561,6 +624,12 @@ void TableCursor::Delete() {
     throw;
   }
   m_access->UnlockRow(id);
+  PlaceAfterLoss();
+  RecordChanged();
+}
+
+// The current row is gone: on to the row that follows its key, else the one before it.
+void TableCursor::PlaceAfterLoss() {
   if (Move(Direction::Forward)) {
     m_bof = m_eof = false;
     return;
@@ -584,6 +653,7 @@ void TableCursor::GotoBookmark(const Bookmark& bookmark) {
   if (!row)
     throw DbError(DbErrorCode::RecordDeleted, TableTextOf(m_access->Def().name) + ": Datensatz nicht gefunden");
   PlaceOn(std::move(*row));
+  RecordChanged();
 }
 
 int TableCursor::CompareBookmarks(const Bookmark& a, const Bookmark& b) const {
@@ -603,15 +673,9 @@ int TableCursor::CompareBookmarks(const Bookmark& a, const Bookmark& b) const {
 void TableCursor::Refresh() {
   CheckBrowseMode();
   if (!HasCurrent()) return First();
-  if (auto row = m_access->Read(Current().id)) return PlaceOn(std::move(*row));
-  // Gone meanwhile: on to the row that follows its key, as after a delete.
-  if (Move(Direction::Forward)) return void(m_bof = m_eof = false);
-  if (Move(Direction::Backward)) {
-    m_bof = false;
-    m_eof = true;
-    return;
-  }
-  ClearPosition();
+  if (auto row = m_access->Read(Current().id)) PlaceOn(std::move(*row));
+  else PlaceAfterLoss();  // gone meanwhile, as after a delete
+  RecordChanged();
 }
 
 void TableCursor::EmptyTable() {
@@ -621,6 +685,16 @@ void TableCursor::EmptyTable() {
   Cancel();
   m_access->Empty();
   ClearPosition();
+  RecordChanged();
+}
+
+void TableCursor::RegenerateIndexes() {
+  RequireActive();
+  if (!m_exclusive)
+    throw DbError(DbErrorCode::TableLocked, TableTextOf(m_access->Def().name) + " ist nicht exklusiv geöffnet");
+  CheckBrowseMode();
+  m_access->RegenerateIndexes();
+  if (HasCurrent()) PlaceOn(Current());
 }
 
 void TableCursor::RenameTable(std::string newName) {

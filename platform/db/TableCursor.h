@@ -4,6 +4,7 @@
 // table's definition (FieldIndex gives it by name).
 #pragma once
 
+#include "db/DataNotices.h"
 #include "db/Database.h"
 #include "db/DbError.h"
 #include "db/Types.h"
@@ -26,7 +27,7 @@ struct Bookmark {
   bool Valid() const { return row.id != 0; }
 };
 
-class TableCursor : private DataSetLink {
+class TableCursor : private DataSetLink, public NoticeSource {
 public:
   // databaseName: an alias or a directory; tableName with or without ".db", or a path
   // (its directory then names the database).
@@ -94,7 +95,12 @@ public:
   void CancelRange();
   bool HasRange() const { return m_range.Active(); }
 
-  // Filter: the callback decides per row while Filtered is on; Field() shows that row.
+  // Filter: while Filtered is on, the filter text (FilterSql.h) narrows every fetch in SQL
+  // with bound values, and the callback decides per row of what remains (Field() shows
+  // that row). A text that cannot be read raises when set on an open cursor or at Open,
+  // and leaves the cursor as it was.
+  void SetFilter(std::string text);
+  const std::string& Filter() const { return m_filterText; }
   using FilterFn = std::function<bool(const TableCursor&)>;
   void SetOnFilterRecord(FilterFn filter);
   void SetFiltered(bool filtered);
@@ -117,10 +123,31 @@ public:
   void EmptyTable();  // open: needs Exclusive; closed: needs nobody else to have it open
   void RenameTable(std::string newName);  // only while closed
 
+  // Notices to data sources and the fields (DataNotices.h): every move, open, refresh,
+  // post, cancel, delete and new record tells of the record; SetField in Edit or Insert of
+  // the field; every change of State() of the state.
+  DataNotices& Notices() override { return m_notices; }
+  void DisableControls() { m_notices.DisableControls(); }
+  void EnableControls() { m_notices.EnableControls(); }
+  bool ControlsDisabled() const { return m_notices.ControlsDisabled(); }
+
+  // Called by Post (Edit or Insert) before anything is written; raising keeps the buffer
+  // and the state, and writes nothing.
+  using RecordFn = std::function<void(TableCursor&)>;
+  void SetBeforePost(RecordFn handler) { m_beforePost = std::move(handler); }
+  // Called by Append and Insert on the empty buffer, to set a new record's defaults;
+  // raising cancels the new record.
+  void SetOnNewRecord(RecordFn handler) { m_onNewRecord = std::move(handler); }
+  // Builds every index of the table anew from its rows; needs the exclusive open.
+  void RegenerateIndexes();
+
 private:
   enum class KeyKind { Search, RangeStart, RangeEnd };
 
   void CloseForDatabase() override { Close(); }
+  void SetState(CursorState state);
+  void RecordChanged();
+  void PlaceAfterLoss();
   void RequireActive() const;
   void RequireInactive(const char* what) const;
   void CheckBrowseMode();
@@ -167,6 +194,11 @@ private:
   int m_keyFieldCount = 0;
   KeyRange m_range;
 
+  DataNotices m_notices;
+  RecordFn m_beforePost;
+  RecordFn m_onNewRecord;
+  void ApplyFilterText();
+  std::string m_filterText;
   FilterFn m_filter;
   bool m_filtered = false;
   mutable const Row* m_deciding = nullptr;

@@ -61,6 +61,14 @@ struct TableDef {
   const IndexDef* FindIndex(std::string_view indexName) const;  // case-insensitive
 };
 
+// A stored procedure's parameters in their declared order; the types as the server
+// declares them, ftUnknown where a value goes by its own kind.
+struct ProcedureDef {
+  std::string name;
+  std::vector<FieldDef> inputs;
+  std::vector<FieldDef> outputs;
+};
+
 // One case-insensitive secondary index per field of the primary index, named after the
 // field, as a table created for a data file has them. Fields that already have an index of
 // that name are left alone.

@@ -345,6 +345,35 @@ void SqliteConnection::EmptyTable(std::string_view name) {
   NoteWrite();
 }
 
+// SQLite drops no column that an index covers: those indexes go first, in the same
+// savepoint, so that a failing clause leaves the table as it was.
+void SqliteConnection::AlterTable(std::string_view name, const std::vector<AlterClause>& clauses) {
+  const std::string table = RequireTable(name);
+  TableLock lock;
+  LockExclusively(table, lock);
+  Savepoint sp(*this);
+  for (const auto& c : clauses) {
+    if (c.add) {
+      std::string sql = "ALTER TABLE " + QuoteIdent(table) + " ADD COLUMN " + QuoteIdent(c.field.name) + " " +
+                        ColumnTypeText(c.field);
+      if (c.field.type == ftString) sql += " COLLATE KV_CS";
+      Exec(sql, table);
+      continue;
+    }
+    const TableDef def = Describe(table);
+    const int no = def.FieldIndex(c.field.name);
+    if (no < 0)
+      throw DbError(DbErrorCode::FieldNotFound, TableText(table) + ": Feld '" + c.field.name + "' nicht gefunden");
+    for (const auto& ix : def.indexes) {
+      if (ix.primary || std::find(ix.fieldNos.begin(), ix.fieldNos.end(), no) == ix.fieldNos.end()) continue;
+      DropIndex(table, ix.name);
+    }
+    Exec("ALTER TABLE " + QuoteIdent(table) + " DROP COLUMN " + QuoteIdent(def.fields[no].name), table);
+  }
+  sp.Release();
+  NoteWrite();
+}
+
 std::unique_ptr<TableAccess> SqliteConnection::OpenTable(std::string_view name, bool exclusive) {
   TableDef def = Describe(name);
   auto lock = std::make_unique<TableLock>();
@@ -391,6 +420,7 @@ void SqliteConnection::StartTransaction(Isolation isolation) {
     Exec("BEGIN IMMEDIATE");
   }
   m_inTransaction = true;
+  NoteWrite();  // windows fetched before may be older than the transaction's reads
 }
 
 void SqliteConnection::Commit() {
@@ -413,6 +443,23 @@ std::uint64_t SqliteConnection::ChangeStamp() {
   const auto version = static_cast<std::uint64_t>(sqlite3_column_int64(m_dataVersion->get(), 0));
   m_dataVersion->Reset();
   return (version << 32) ^ m_localWrites;
+}
+
+// A directory of tables has no stored procedures and no generators, as the local tables
+// never had them: asking for one fails as asking for a missing one does on the server.
+ProcedureDef SqliteConnection::DescribeProcedure(std::string_view name) {
+  throw DbError(DbErrorCode::SqlError, "Gespeicherte Prozedur \"" + std::string(name) +
+                                           "\" nicht gefunden: lokale Tabellen kennen keine gespeicherten Prozeduren");
+}
+
+std::vector<Value> SqliteConnection::ExecuteProcedure(std::string_view name, const std::vector<Value>&) {
+  DescribeProcedure(name);
+  return {};
+}
+
+std::int64_t SqliteConnection::GeneratorValue(std::string_view name, std::int64_t) {
+  throw DbError(DbErrorCode::SqlError, "Generator \"" + std::string(name) +
+                                           "\" nicht gefunden: lokale Tabellen kennen keine Generatoren");
 }
 
 Savepoint::Savepoint(SqliteConnection& conn) : m_conn(conn) { m_conn.Exec("SAVEPOINT kv_op"); }

@@ -43,6 +43,7 @@ public:
   void AddIndex(std::string_view table, const IndexDef& index) override;
   void DropIndex(std::string_view table, std::string_view index) override;
   void EmptyTable(std::string_view table) override;
+  void AlterTable(std::string_view table, const std::vector<AlterClause>& clauses) override;
   std::unique_ptr<TableAccess> OpenTable(std::string_view table, bool exclusive) override;
 
   void StartTransaction(Isolation isolation) override;
@@ -52,6 +53,10 @@ public:
 
   std::unique_ptr<Statement> Prepare(std::string_view sql) override;
   std::uint64_t ChangeStamp() override;
+  std::uint64_t WindowStamp() override { return m_localWrites; }
+  ProcedureDef DescribeProcedure(std::string_view name) override;
+  std::vector<Value> ExecuteProcedure(std::string_view name, const std::vector<Value>& inputs) override;
+  std::int64_t GeneratorValue(std::string_view name, std::int64_t step) override;
 
   sqlite3* Handle() const { return m_db; }
   void NoteWrite() { ++m_localWrites; }

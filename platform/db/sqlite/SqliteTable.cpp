@@ -9,10 +9,12 @@
 #include "db/sqlite/SqliteConnection.h"
 
 #include "db/DbError.h"
+#include "db/FilterSql.h"
 #include "db/KeysetSql.h"
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <unordered_map>
 
 namespace db::sqlite {
@@ -27,6 +29,16 @@ public:
     m_select = "SELECT rowid";
     for (const auto& f : m_def.fields) m_select += ", " + QuoteIdent(f.name);
     m_select += " FROM " + QuoteIdent(m_def.name);
+    std::string columns, marks, sets;
+    for (std::size_t i = 0; i < m_def.fields.size(); ++i) {
+      const std::string name = QuoteIdent(m_def.fields[i].name);
+      columns += (i ? ", " : "") + name;
+      marks += i ? ", ?" : "?";
+      sets += (i ? ", " : "") + name + " = ?";
+      m_hasAutoInc = m_hasAutoInc || m_def.fields[i].type == ftAutoInc;
+    }
+    m_insert = "INSERT INTO " + QuoteIdent(m_def.name) + " (" + columns + ") VALUES (" + marks + ")";
+    m_update = "UPDATE " + QuoteIdent(m_def.name) + " SET " + sets + " WHERE rowid = ?";
   }
 
   ~SqliteTable() override {
@@ -99,31 +111,24 @@ public:
 
   RowId Insert(std::vector<Value>& values) override {
     values.resize(m_def.fields.size());
-    Savepoint sp(m_conn);
+    // The counter and the row go in together; a row without a counter is one statement.
+    std::optional<Savepoint> sp;
+    if (m_hasAutoInc) sp.emplace(m_conn);
     for (std::size_t i = 0; i < m_def.fields.size(); ++i)
       if (m_def.fields[i].type == ftAutoInc && values[i].IsNull())
         values[i] = Value::Int(m_conn.NextSequence(m_def.name, m_def.fields[i].name));
-    std::string sql = "INSERT INTO " + QuoteIdent(m_def.name) + " (";
-    std::string marks;
-    for (std::size_t i = 0; i < m_def.fields.size(); ++i) {
-      sql += (i ? ", " : "") + QuoteIdent(m_def.fields[i].name);
-      marks += i ? ", ?" : "?";
-    }
-    sqlite3_stmt* stmt = Cached(sql + ") VALUES (" + marks + ")");
+    sqlite3_stmt* stmt = Cached(m_insert);
     for (std::size_t i = 0; i < values.size(); ++i)
       BindValue(stmt, static_cast<int>(i + 1), values[i], m_def.fields[i].type);
     StepDone(stmt);
     const RowId id = sqlite3_last_insert_rowid(m_conn.Handle());
-    sp.Release();
+    if (sp) sp->Release();
     m_conn.NoteWrite();
     return id;
   }
 
   void Update(RowId id, const std::vector<Value>& values) override {
-    std::string sql = "UPDATE " + QuoteIdent(m_def.name) + " SET ";
-    for (std::size_t i = 0; i < m_def.fields.size(); ++i)
-      sql += (i ? ", " : "") + QuoteIdent(m_def.fields[i].name) + " = ?";
-    sqlite3_stmt* stmt = Cached(sql + " WHERE rowid = ?");
+    sqlite3_stmt* stmt = Cached(m_update);
     for (std::size_t i = 0; i < m_def.fields.size(); ++i)
       BindValue(stmt, static_cast<int>(i + 1), i < values.size() ? values[i] : Value(), m_def.fields[i].type);
     sqlite3_bind_int64(stmt, static_cast<int>(m_def.fields.size() + 1), id);
@@ -159,6 +164,20 @@ public:
     m_conn.NoteWrite();
   }
 
+  void RegenerateIndexes() override {
+    m_conn.Exec("REINDEX " + QuoteIdent(m_def.name), m_def.name);
+    m_conn.NoteWrite();
+  }
+
+  void SetFilter(const FilterNode* filter) override {
+    m_filter = Sql();
+    if (!filter) return;
+    m_filter = FilterCondition(*filter, m_def, [this](int no) {
+      const FieldDef& f = m_def.fields[static_cast<std::size_t>(no)];
+      return QuoteIdent(f.name) + (IsTextType(f.type) ? " COLLATE KV_CS" : "");
+    });
+  }
+
   bool LockRow(RowId id) override { return m_lock->LockRow(id); }
   void UnlockRow(RowId id) override { m_lock->UnlockRow(id); }
 
@@ -187,10 +206,12 @@ private:
     return s;
   }
 
-  static void AddRange(Sql& sql, const std::vector<OrderCol>& cols, const KeyRange& range) {
+  // The range on the index and the filter: every fetch, seek and count keeps to both.
+  void AddRange(Sql& sql, const std::vector<OrderCol>& cols, const KeyRange& range) const {
     const std::vector<OrderCol> keyCols(cols.begin(), cols.end() - 1);
     AddBound(sql, keyCols, range.low, Rel::AtOrAfter);
     AddBound(sql, keyCols, range.high, Rel::BeforeOrAt);
+    sql.Append(m_filter);
   }
 
   static void Append(Sql& sql, const Sql& more) {
@@ -244,8 +265,12 @@ private:
 
   SqliteConnection& m_conn;
   TableDef m_def;
+  Sql m_filter;  // the cursor's filter text as SQL
   std::unique_ptr<TableLock> m_lock;
   std::string m_select;
+  std::string m_insert;
+  std::string m_update;
+  bool m_hasAutoInc = false;
   std::unordered_map<std::string, sqlite3_stmt*> m_cache;
 };
 

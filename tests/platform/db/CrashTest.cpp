@@ -14,34 +14,48 @@ namespace {
 
 using db::Value;
 
-class CrashTest : public EngineTest {};
+class CrashTest : public EngineTest {
+protected:
+  // batch 1: every row commits on its own; more: transactions of that many rows, each
+  // row reported once its transaction committed.
+  [[noreturn]] void WriteUntilKilled(int out, int first, int batch);
+};
 
-[[noreturn]] void WriteUntilKilled(const db::EngineConfig& config, int out, int first) {
-  db::Session s(config);
-  db::TableCursor t(s, "TESTDB", "KUNDEN");
+void CrashTest::WriteUntilKilled(int out, int first, int batch) {
+  auto s = NewSession();
+  db::Database& d = s->OpenDatabase("TESTDB");
+  db::TableCursor t(*s, "TESTDB", "KUNDEN");
   t.Open();
-  for (int nr = first;; ++nr) {
-    t.Append();
-    t.SetFieldByName("NR", Value::Int(nr));
-    t.SetFieldByName("NAME", Value::Text("Kunde " + std::to_string(nr)));
-    t.SetFieldByName("NOTIZ", Value::Text(std::string(2000, 'x')));  // spans pages
-    t.Post();
-    if (write(out, &nr, sizeof nr) != sizeof nr) _exit(2);
+  for (int nr = first;; nr += batch) {
+    if (batch > 1) d.StartTransaction(db::Isolation::ReadCommitted);
+    for (int k = nr; k < nr + batch; ++k) {
+      t.Append();
+      t.SetFieldByName("NR", Value::Int(k));
+      t.SetFieldByName("NAME", Value::Text("Kunde " + std::to_string(k)));
+      t.SetFieldByName("NOTIZ", Value::Text(std::string(2000, 'x')));  // spans pages
+      t.Post();
+    }
+    if (batch > 1) d.Commit();
+    for (int k = nr; k < nr + batch; ++k)
+      if (write(out, &k, sizeof k) != sizeof k) _exit(2);
   }
 }
 
 TEST_P(CrashTest, KilledWriterLosesNoCommittedRow) {
   CreateCustomers();
   session->CloseDatabase("TESTDB");  // the child opens its own connection
+  Login(*session);
   int next = 1;
-  for (int round = 0; round < 5; ++round) {
+  for (int round = 0; round < 6; ++round) {
+    const int batch = round % 2 ? 5 : 1;
+    const int first = next;
     int pipeFds[2];
     ASSERT_EQ(pipe(pipeFds), 0);
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
       close(pipeFds[0]);
-      WriteUntilKilled(config, pipeFds[1], next);
+      WriteUntilKilled(pipeFds[1], next, batch);
     }
     close(pipeFds[1]);
     int committed = next - 1;
@@ -50,27 +64,50 @@ TEST_P(CrashTest, KilledWriterLosesNoCommittedRow) {
     kill(child, SIGKILL);
     int status = 0;
     waitpid(child, &status, 0);
+    // Reports the child wrote before it died still wait in the pipe.
+    for (int nr = 0; read(pipeFds[0], &nr, sizeof nr) == static_cast<ssize_t>(sizeof nr);) committed = nr;
     close(pipeFds[0]);
     ASSERT_TRUE(WIFSIGNALED(status));
 
-    db::QueryCursor check(*session, "TESTDB");
-    check.SetSql("PRAGMA integrity_check");
-    check.Open();
-    EXPECT_EQ(check.Field(0).AsText(), "ok");
-    check.Close();
+    if (!OnServer()) {
+      db::QueryCursor check(*session, "TESTDB");
+      check.SetSql("PRAGMA integrity_check");
+      check.Open();
+      EXPECT_EQ(check.Field(0).AsText(), "ok");
+    }
+    // Every table reads to its end, in every index, blobs and all.
+    for (const auto& table : Db().TableNames()) {
+      const db::TableDef def = Db().DescribeTable(table);
+      for (const auto& ix : def.indexes) {
+        db::TableCursor all(*session, "TESTDB", table);
+        all.SetIndexName(ix.name);
+        all.Open();
+        std::int64_t rows = 0;
+        for (all.First(); !all.Eof(); all.Next()) {
+          for (int f = 0; f < static_cast<int>(def.fields.size()); ++f) (void)all.Field(f);
+          ++rows;
+        }
+        EXPECT_EQ(rows, all.RecordCount()) << table << " " << ix.name;
+      }
+    }
     db::TableCursor t(*session, "TESTDB", "KUNDEN");
     t.Open();
     for (int nr = 1; nr <= committed; ++nr) EXPECT_TRUE(t.FindKey({Value::Int(nr)})) << nr;
     t.Last();
     next = static_cast<int>(t.FieldByName("NR").AsInt()) + 1;  // a row past the last report may be there too
     EXPECT_GE(next, committed + 1);
+    // Past the last report: at most one more commit, and only whole transactions.
+    EXPECT_LE(next - 1 - committed, batch) << next << " after " << committed;
+    EXPECT_EQ((next - first) % batch, 0) << next << " from " << first;
     t.Close();
     session->CloseDatabase("TESTDB");
+    Login(*session);
   }
 }
 
-// The integrity check is SQLite's own statement.
-INSTANTIATE_TEST_SUITE_P(Drivers, CrashTest, ::testing::Values(std::string("sqlite")), DriverName);
+// On the server the killed process is a client: what it committed is the server's, and
+// what it had under way the server rolls back.
+INSTANTIATE_TEST_SUITE_P(Drivers, CrashTest, ::testing::ValuesIn(TestDrivers()), DriverName);
 
 }  // namespace
 }  // namespace dbtest

@@ -58,6 +58,17 @@ TEST(SqlTranslator, WorksOnTokensAndColumnTypes) {
             db::DbErrorCode::SqlError);
 }
 
+TEST(SqlTranslator, RefusesADecimalCommaButNotAList) {
+  for (const char* sql : {"SELECT * FROM KU_DATEI WHERE KU_NR = 12,5", "UPDATE KU_DATEI SET KU_NR = KU_NR * 1,16",
+                          "SELECT * FROM KU_DATEI WHERE KU_NR BETWEEN 1,5 AND 2"}) {
+    const std::string text = ErrorText([&] { db::TranslateSql(sql, db::SqlDialect::Sqlite, Kunden); });
+    EXPECT_NE(text.find("Dezimalkomma"), std::string::npos) << sql;
+  }
+  for (const char* sql : {"INSERT INTO KU_DATEI (KU_NR, KU_TEXT) VALUES (1,5)", "SELECT * FROM KU_DATEI WHERE KU_NR IN (1,5)",
+                          "UPDATE KU_DATEI SET KU_NR = 1,KU_TEXT = 'a'", "SELECT * FROM KU_DATEI WHERE KU_NR = 1, 5"})
+    EXPECT_EQ(ErrorText([&] { db::TranslateSql(sql, db::SqlDialect::Sqlite, Kunden); }), "") << sql;
+}
+
 class SqlTranslatorTest : public EngineTest {
 protected:
   void SetUp() override {
@@ -106,6 +117,14 @@ TEST_P(SqlTranslatorTest, ModulesStatementsFindTheirRowsOnEveryDriver) {
        "KU_D_NUMMER", V{"1", "3"}},
       {"SELECT KU_D_NUMMER FROM KU_DATEI WHERE KU_D_NAME LIKE 'm%'", "KU_D_NUMMER", V{}},
       {"SELECT COUNT(KU_D_NUMMER) AS ANZAHL FROM KU_DATEI WHERE KU_D_AKTIV = 'FALSE'", "ANZAHL", V{"1"}},
+      // A date range on the date column beside the same text in a LIKE on a text column.
+      {"SELECT KU_D_NUMMER FROM KU_DATEI WHERE KU_D_GEBURT BETWEEN '01.01.1950' AND '31.12.1960' "
+       "AND KU_D_BEMERK LIKE '%01.02.2003%'",
+       "KU_D_NUMMER", V{"1"}},
+      {"SELECT KU_D_NUMMER FROM KU_DATEI WHERE KU_D_GEBURT BETWEEN '01.01.2003' AND '31.12.2003' "
+       "OR KU_D_BEMERK LIKE '%01.02.2003%' ORDER BY KU_D_NUMMER",
+       "KU_D_NUMMER", (V{"1", "2"})},
+      {"select count  (*) as anzahl from KU_DATEI", "anzahl", V{"3"}},
       {"SELECT KU_D_NUMMER FROM ku_datei.db WHERE KU_D_BETRAG > 12345678901234", "KU_D_NUMMER", V{"3"}},
   };
   for (const Case& c : cases) EXPECT_EQ(Rows(c.sql, c.field), c.rows) << c.sql;

@@ -3,6 +3,8 @@
 
 #include "db/Collation.h"
 
+#include <algorithm>
+
 namespace dbtest {
 namespace {
 
@@ -112,6 +114,36 @@ TEST_P(TableCursorTest, WalksMoreRowsThanOneFetch) {
   EXPECT_EQ(static_cast<std::int64_t>(ColumnBackwards(t, "NR").size()), n);
 }
 
+// A scan reads in batches; what another program writes past the batch shows when the scan
+// gets there, and this program's own writes show at once.
+TEST_P(TableCursorTest, AScanMeetsWhatAnotherProgramWroteAheadOfIt) {
+  for (int i = 100; i < 300; ++i) AddCustomer(i, "Name");
+  auto owner = Open();
+  auto& t = *owner;
+  t.First();
+  auto other = NewSession();
+  db::TableCursor o(*other, "TESTDB", "KUNDEN");
+  o.Open();
+  o.Append();
+  o.SetFieldByName("NR", Value::Int(1000));
+  o.Post();
+  ASSERT_TRUE(o.FindKey({Value::Int(280)}));
+  o.Delete();
+  std::vector<std::int64_t> seen;
+  for (; !t.Eof(); t.Next()) seen.push_back(t.FieldByName("NR").AsInt());
+  EXPECT_EQ(seen.back(), 1000);
+  EXPECT_EQ(std::count(seen.begin(), seen.end(), 280), 0);
+  EXPECT_EQ(seen.size(), 5u + 200u);  // one in, one out
+  t.First();
+  t.Next();
+  db::TableCursor mine(*session, "TESTDB", "KUNDEN");
+  mine.Open();
+  ASSERT_TRUE(mine.FindKey({Value::Int(30)}));
+  mine.Delete();
+  t.Next();
+  EXPECT_EQ(t.FieldByName("NR").AsInt(), 40);
+}
+
 TEST_P(TableCursorTest, GotoKeyFindsExactKeysCaseInsensitivelyOnTheNameIndex) {
   auto owner = Open("NAME");
   auto& t = *owner;
@@ -219,6 +251,60 @@ TEST_P(TableCursorTest, FilterDecidesPerRecord) {
   EXPECT_FALSE(t.GotoKey());  // refused by the filter
   t.SetFiltered(false);
   EXPECT_EQ(t.RecordCount(), 5);
+}
+
+// Customers: 30 müller, 10 Zander, 20 Meier, 50 Muller, 40 Mullerin; all in Bonn.
+TEST_P(TableCursorTest, FilterTextWithAndOrNotNarrowsEveryFetchInSql) {
+  Db().ExecSql("UPDATE KUNDEN SET ORT = 'Köln' WHERE NR = 20 OR NR = 50");
+  Db().ExecSql("UPDATE KUNDEN SET ORT = NULL WHERE NR = 40");
+  auto owner = Open("NAME");
+  auto& t = *owner;
+  using V = std::vector<std::string>;
+  const struct {
+    const char* filter;
+    V rows;
+  } cases[] = {
+      {"ORT = 'Köln' and NR > 20", V{"50"}},
+      {"ort = 'Köln' or (NR >= 10 and NR < 20)", V{"20", "50", "10"}},
+      {"not ORT = 'Köln' AND NR <> 30", V{"40", "10"}},  // a blank ORT is not Köln
+      {"ORT = ''", V{"40"}},
+      {"ORT <> 'Bonn'", V{"20", "50", "40"}},
+      {"30 < NR", V{"50", "40"}},
+      {"[NAME] = 'müller' or \"NAME\" = 'Muller'", V{"50", "30"}},  // text compares with case
+      {"NAME > 'Mu' and NAME < 'Mz'", V{"50", "30", "40"}},
+      {"NAME = 'meier'", V{}},
+  };
+  t.SetFiltered(true);
+  for (const auto& c : cases) {
+    t.SetFilter(c.filter);
+    EXPECT_EQ(Column(t, "NR"), c.rows) << c.filter;
+    EXPECT_EQ(t.RecordCount(), static_cast<std::int64_t>(c.rows.size())) << c.filter;
+  }
+  // The text and the callback together; key search keeps to both.
+  t.SetFilter("ORT = 'Köln' or ORT = 'Bonn'");
+  t.SetOnFilterRecord([](const db::TableCursor& c) { return c.FieldByName("NR").AsInt() != 50; });
+  EXPECT_EQ(Column(t, "NR"), (V{"20", "30", "10"}));
+  EXPECT_FALSE(t.FindKey({Value::Text("Muller")}));
+  EXPECT_TRUE(t.FindKey({Value::Text("Meier")}));
+  // Quoted text stays a value, never SQL.
+  t.SetOnFilterRecord(nullptr);
+  t.SetFilter("NAME = 'x'' OR ''1''=''1'");
+  EXPECT_EQ(t.RecordCount(), 0);
+  // Broken texts raise, name what is wrong and keep the filter before.
+  t.SetFilter("ORT = 'Bonn'");
+  EXPECT_NE(ErrorText([&] { t.SetFilter("ORT = 'Bonn' and"); }).find("Filter ungültig"), std::string::npos);
+  EXPECT_EQ(ErrorText([&] { t.SetFilter("WOHNORT = 'Bonn'"); }), "Feld 'WOHNORT' nicht gefunden");
+  EXPECT_NE(ErrorText([&] { t.SetFilter("NR = 'zehn'"); }), "");
+  EXPECT_NE(ErrorText([&] { t.SetFilter("(ORT = 'Bonn'"); }).find("\")\" fehlt"), std::string::npos);
+  EXPECT_EQ(t.Filter(), "ORT = 'Bonn'");
+  EXPECT_EQ(Column(t, "NR"), (V{"30", "10"}));
+  t.SetFiltered(false);
+  EXPECT_EQ(t.RecordCount(), 5);
+  // Kept over Close and Open.
+  t.Close();
+  t.SetFiltered(true);
+  t.Open();
+  EXPECT_EQ(t.RecordCount(), 2);
 }
 
 TEST_P(TableCursorTest, EditPostAndCancel) {

@@ -161,6 +161,20 @@ void FbConnection::EnsureCatalogue() {
   if (!locks) CreateLockCatalogue(m_db);
 }
 
+// The server counts a table read in a transaction as in use until that transaction ends,
+// and refuses to drop or alter it meanwhile. Table fetches read whole batches, so the
+// shared read transaction ends before a definition unless a query is open in it (the
+// server then answers "in use" for a table that query reads).
+void FbConnection::EndReads() {
+  if (!m_read || m_openReads > 0) return;
+  try {
+    m_read->Commit();
+  } catch (const fb::Error&) {
+    // Read-only: nothing to lose; the server ends it with the attachment.
+  }
+  m_read.reset();
+}
+
 fb::Transaction& FbConnection::ReadTx() {
   if (m_tx) return *m_tx;
   if (!m_read) m_read.emplace(m_db, fb::TransactionOptions{fb::Isolation::ReadCommitted, true, false});
@@ -169,6 +183,7 @@ fb::Transaction& FbConnection::ReadTx() {
 
 void FbConnection::Ddl(const std::string& sql, std::string_view table) {
   try {
+    EndReads();
     fb::Transaction tx(m_db);
     fb::Statement st(m_db, tx, sql);
     st.Execute(tx);
@@ -480,6 +495,47 @@ void FbConnection::EmptyTable(std::string_view table) {
   Exec("DELETE FROM " + QuoteIdent(name), {}, name);
 }
 
+// The server commits each definition on its own: the Database checked every clause
+// before, so what remains to fail is the server itself.
+void FbConnection::AlterTable(std::string_view table, const std::vector<AlterClause>& clauses) {
+  const std::string name = RequireTable(table);
+  TableOpenLock lock(m_db, name);
+  LockExclusively(name, lock);
+  for (const auto& c : clauses) {
+    if (c.add) {
+      Ddl("ALTER TABLE " + QuoteIdent(name) + " ADD " + QuoteIdent(c.field.name) + " " + ServerType(c.field, false),
+          name);
+      Ddl("COMMENT ON COLUMN " + QuoteIdent(name) + "." + QuoteIdent(c.field.name) + " IS '" +
+              ColumnTypeText(c.field) + "'",
+          name);
+      continue;
+    }
+    const TableDef def = Describe(name);
+    const int no = def.FieldIndex(c.field.name);
+    if (no < 0)
+      throw DbError(DbErrorCode::FieldNotFound, TableText(name) + ": Feld '" + c.field.name + "' nicht gefunden");
+    for (const auto& ix : def.indexes)
+      if (!ix.primary && std::find(ix.fieldNos.begin(), ix.fieldNos.end(), no) != ix.fieldNos.end())
+        DropIndex(name, ix.name);
+    Ddl("ALTER TABLE " + QuoteIdent(name) + " DROP " + QuoteIdent(def.fields[no].name), name);
+  }
+}
+
+std::vector<std::string> FbConnection::OwnIndexes(const std::string& table) {
+  std::vector<std::string> names;
+  try {
+    fb::Transaction& tx = ReadTx();
+    fb::Statement st(m_db, tx,
+                     "SELECT RDB$INDEX_NAME FROM RDB$INDICES WHERE RDB$RELATION_NAME = ? "
+                     "AND RDB$INDEX_NAME STARTING WITH 'KV$IX' ORDER BY RDB$INDEX_NAME");
+    st.Execute(tx, {table});
+    while (st.Fetch()) names.push_back(Trimmed(st.CurrentRow()[0]));
+  } catch (const fb::Error& e) {
+    Rethrow(e, table, false);
+  }
+  return names;
+}
+
 void FbConnection::LockExclusively(const std::string& table, TableOpenLock& lock) {
   if (!lock.Acquire(true))
     throw DbError(DbErrorCode::TableLocked, TableText(table) + " wird von einem anderen Benutzer benutzt");
@@ -506,6 +562,7 @@ void FbConnection::StartTransaction(Isolation isolation) {
     Rethrow(e, {}, false);
   }
   m_isolation = isolation;
+  NoteWrite();  // windows fetched before read in another transaction
 }
 
 void FbConnection::Commit() {

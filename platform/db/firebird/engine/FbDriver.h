@@ -24,7 +24,9 @@
 //                an engine transaction the lock is taken in that transaction and held to
 //                its end, as the server holds every record lock
 //   change stamp the server's next transaction number plus this connection's writes: a
-//                commit by anyone started a transaction after the last stamp
+//                commit by anyone started a transaction after the last stamp (a round
+//                trip); between their fetches cursors check this connection's writes
+//                alone (WindowStamp, as on sqlite)
 // Reads outside an engine transaction run in one read-only read-committed transaction that
 // stays open; every write outside one commits on its own.
 // Empty text is NULL as on the sqlite driver: '' read from the server becomes NULL.
@@ -106,6 +108,7 @@ public:
   void AddIndex(std::string_view table, const IndexDef& index) override;
   void DropIndex(std::string_view table, std::string_view index) override;
   void EmptyTable(std::string_view table) override;
+  void AlterTable(std::string_view table, const std::vector<AlterClause>& clauses) override;
   std::unique_ptr<TableAccess> OpenTable(std::string_view table, bool exclusive) override;
 
   void StartTransaction(Isolation isolation) override;
@@ -115,24 +118,34 @@ public:
 
   std::unique_ptr<Statement> Prepare(std::string_view sql) override;
   std::uint64_t ChangeStamp() override;
+  std::uint64_t WindowStamp() override { return m_localWrites; }
+  ProcedureDef DescribeProcedure(std::string_view name) override;
+  std::vector<Value> ExecuteProcedure(std::string_view name, const std::vector<Value>& inputs) override;
+  std::int64_t GeneratorValue(std::string_view name, std::int64_t step) override;
 
   fb::Connection& Fb() { return m_db; }
+  // The server indexes of ours on a table (KV$IX...), for a rebuild.
+  std::vector<std::string> OwnIndexes(const std::string& table);
   // The transaction reads run in: the engine's, or the shared read-committed one.
   fb::Transaction& ReadTx();
   // The engine's transaction, or null outside one.
   fb::Transaction* EngineTx() { return m_tx ? &*m_tx : nullptr; }
   bool Snapshot() const { return m_tx && m_isolation == Isolation::RepeatableRead; }
   void NoteWrite() { ++m_localWrites; }
+  // Queries open in the shared read transaction, which then cannot end for a definition.
+  void NoteOpenRead(int delta) { m_openReads += delta; }
   // Runs one statement: in the engine's transaction, or in its own that commits.
   void Exec(const std::string& sql, const std::vector<fb::Value>& params = {}, std::string_view table = {});
   std::string RequireTable(std::string_view name);
+  // A definition in a transaction of its own, committed at once.
+  void Ddl(const std::string& sql, std::string_view table);
 
 private:
   void EnsureCatalogue();
+  void EndReads();
   void CreateIndexes(const TableDef& def, const IndexDef& index);
   std::string NextIndexName();
   std::vector<std::string> ServerIndexes(const std::string& table, std::string_view comment);
-  void Ddl(const std::string& sql, std::string_view table);
   void LockExclusively(const std::string& table, TableOpenLock& lock);
 
   fb::Connection m_db;
@@ -140,6 +153,7 @@ private:
   std::optional<fb::Transaction> m_tx;
   Isolation m_isolation = Isolation::ReadCommitted;
   std::uint64_t m_localWrites = 0;
+  int m_openReads = 0;
 };
 
 std::unique_ptr<TableAccess> MakeTable(FbConnection& conn, TableDef def, std::unique_ptr<TableOpenLock> lock);

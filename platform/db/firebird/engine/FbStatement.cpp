@@ -21,6 +21,8 @@ public:
     for (const auto& c : m_stmt->Columns()) m_defs.push_back(FieldOfColumn(c));
   }
 
+  ~FbStatement() override { EndQuery(); }
+
   int ParamCount() const override { return static_cast<int>(m_params.size()); }
 
   void Bind(int index, const Value& value) override {
@@ -35,7 +37,7 @@ public:
       if (!m_query) return false;
       if (!m_stmt->Fetch()) {
         m_stmt->Close();
-        m_query = false;
+        EndQuery();
         return false;
       }
       m_row.clear();
@@ -49,7 +51,7 @@ public:
 
   void Reset() override {
     if (m_query) m_stmt->Close();
-    m_query = false;
+    EndQuery();
     m_executed = false;
     m_row.clear();
   }
@@ -76,6 +78,8 @@ private:
       m_blobTx = &tx;
       m_stmt->Execute(tx, params);
       m_query = select;
+      m_sharedRead = select && !m_conn.EngineTx();
+      if (m_sharedRead) m_conn.NoteOpenRead(+1);
       if (!select) {
         m_changes = m_stmt->RowsAffected();
         m_conn.NoteWrite();
@@ -89,6 +93,12 @@ private:
     m_conn.NoteWrite();
   }
 
+  void EndQuery() {
+    if (m_sharedRead) m_conn.NoteOpenRead(-1);
+    m_sharedRead = false;
+    m_query = false;
+  }
+
   std::string Read(const fb::BlobId& id) override { return ReadBlob(m_conn.Fb(), *m_blobTx, id); }
 
   FbConnection& m_conn;
@@ -99,6 +109,7 @@ private:
   fb::Transaction* m_blobTx = nullptr;
   bool m_executed = false;
   bool m_query = false;
+  bool m_sharedRead = false;  // an open query in the shared read transaction
   std::int64_t m_changes = 0;
 };
 

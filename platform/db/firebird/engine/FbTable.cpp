@@ -7,6 +7,7 @@
 #include "db/firebird/engine/FbDriver.h"
 
 #include "db/DbError.h"
+#include "db/FilterSql.h"
 #include "db/KeysetSql.h"
 #include "db/firebird/Blob.h"
 
@@ -172,6 +173,25 @@ public:
     Write([&](fb::Transaction& tx) { Cached("DELETE" + m_from, tx).Execute(tx); });
   }
 
+  // Switching an index off and on makes the server build it anew from the rows. The
+  // statements prepared on the table are let go first: they hold it in use.
+  void RegenerateIndexes() override {
+    m_cache.clear();
+    for (const auto& name : m_conn.OwnIndexes(m_def.name)) {
+      m_conn.Ddl("ALTER INDEX " + name + " INACTIVE", m_def.name);
+      m_conn.Ddl("ALTER INDEX " + name + " ACTIVE", m_def.name);
+    }
+  }
+
+  void SetFilter(const FilterNode* filter) override {
+    m_filter = Sql();
+    if (!filter) return;
+    m_filter = FilterCondition(*filter, m_def, [this](int no) {
+      const FieldDef& f = m_def.fields[static_cast<std::size_t>(no)];
+      return QuoteIdent(f.name) + (IsTextType(f.type) && IsCiField(no) ? std::string(" COLLATE ") + kCsCollation : "");
+    });
+  }
+
   bool LockRow(RowId id) override {
     fb::Transaction* engineTx = m_conn.EngineTx();
     try {
@@ -276,10 +296,12 @@ private:
     return s;
   }
 
-  static void AddRange(Sql& sql, const std::vector<OrderCol>& cols, const KeyRange& range) {
+  // The range on the index and the filter: every fetch, seek and count keeps to both.
+  void AddRange(Sql& sql, const std::vector<OrderCol>& cols, const KeyRange& range) const {
     const std::vector<OrderCol> keyCols(cols.begin(), cols.end() - 1);
     AddBound(sql, keyCols, range.low, Rel::AtOrAfter);
     AddBound(sql, keyCols, range.high, Rel::BeforeOrAt);
+    sql.Append(m_filter);
   }
 
   static std::vector<fb::Value> Params(const Sql& sql) {
@@ -321,6 +343,7 @@ private:
 
   FbConnection& m_conn;
   TableDef m_def;
+  Sql m_filter;  // the cursor's filter text as SQL
   std::unique_ptr<TableOpenLock> m_lock;
   std::string m_columns;
   std::string m_from;

@@ -1,0 +1,90 @@
+// The notices a data set sends to those that show it, and the data source that passes
+// them on to data-bound controls:
+//   DataChanged(-1)   the record changed as a whole: a move, an open, a refresh, a post or
+//                     a cancel, an append or insert (after OnNewRecord); no field is named
+//   DataChanged(no)   one field of the record being edited was set
+//   StateChanged()    the data set's state changed (open, close, edit, insert, browse)
+// DisableControls counts: while the count is above zero, data sources hear nothing; the
+// EnableControls that brings it back to zero sends one record-level notice. The data set's
+// own listeners (the calculated fields) hear every notice and hear it first.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+namespace db {
+
+class DataListener {
+public:
+  virtual void DataChanged(int fieldNo) = 0;
+  virtual void StateChanged() {}
+  // The data set is being destroyed: forget it.
+  virtual void DataSetGone() {}
+
+protected:
+  ~DataListener() = default;
+};
+
+class DataNotices {
+public:
+  DataNotices() = default;
+  DataNotices(const DataNotices&) = delete;
+  DataNotices& operator=(const DataNotices&) = delete;
+  ~DataNotices();
+
+  // ownListener: part of the data set (calculated fields), never held back.
+  void Add(DataListener* listener, bool ownListener = false);
+  void Remove(DataListener* listener);
+
+  void DisableControls() { ++m_disabled; }
+  void EnableControls();
+  bool ControlsDisabled() const { return m_disabled > 0; }
+
+  void DataChanged(int fieldNo);
+  void StateChanged();
+
+private:
+  template <typename F>
+  void Send(F&& f);
+
+  std::vector<DataListener*> m_own;
+  std::vector<DataListener*> m_listeners;
+  int m_disabled = 0;
+};
+
+// Something that sends data notices: the table and the query cursors.
+class NoticeSource {
+public:
+  virtual DataNotices& Notices() = 0;
+
+protected:
+  ~NoticeSource() = default;
+};
+
+// The link of data-bound controls to a data set: the handlers hear the data set's notices
+// while the source is enabled. Detaches itself when destroyed.
+class DataSource : private DataListener {
+public:
+  DataSource() = default;
+  DataSource(const DataSource&) = delete;
+  DataSource& operator=(const DataSource&) = delete;
+  ~DataSource();
+
+  void SetDataSet(NoticeSource* dataSet);
+  NoticeSource* DataSet() const { return m_dataSet; }
+  bool Enabled() const { return m_enabled; }
+  void SetEnabled(bool enabled) { m_enabled = enabled; }
+
+  std::function<void(int fieldNo)> OnDataChange;  // -1: the whole record
+  std::function<void()> OnStateChange;
+
+private:
+  void DataChanged(int fieldNo) override;
+  void StateChanged() override;
+  void DataSetGone() override { m_dataSet = nullptr; }
+
+  NoticeSource* m_dataSet = nullptr;
+  bool m_enabled = true;
+};
+
+}  // namespace db
