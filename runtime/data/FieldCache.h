@@ -52,7 +52,7 @@ FieldCache& TheFieldCache();
 inline void ClearFieldCache() { TheFieldCache().Clear(); }
 
 // The System component's DataSetGlobal (true from start-up): copies reach every field of
-// the same name, not only the buffer's own. One switch, kept with the System component.
+// the same name, not only the buffer's own. The switch lives with the System component.
 bool DataSetGlobal();
 void SetDataSetGlobal(bool on);
 
