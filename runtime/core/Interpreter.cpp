@@ -40,9 +40,9 @@ std::vector<std::uint8_t> ReadBytes(const std::string& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// A stream read on its own into a new component; not yet owned by anyone.
-// A dialog form is made in design state; once its stream is read, the form and everything
-// it owns leave it.
+// A stream read into a new component (not yet owned by anyone) or into the given one. A
+// dialog form is made in design state; once its stream is read, it and everything it owns
+// leave it.
 vcl::TCustomForm* ReadFormStream(std::span<const std::uint8_t> stream, vcl::TComponent* into) {
   vcl::TComponent* root = vcl::ReadComponentStream(stream, into);
   auto* form = dynamic_cast<vcl::TCustomForm*>(root);
