@@ -11,6 +11,7 @@
 #include "core/FormLayer.h"
 #include "core/ProcessUtils.h"
 #include "core/RuntimeError.h"
+#include "core/SystemComponent.h"
 #include "vcl/Buttons.h"
 #include "vcl/Filer.h"
 #include "vcl/StdCtrls.h"
@@ -39,9 +40,9 @@ std::vector<std::uint8_t> ReadBytes(const std::string& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// A stream read on its own into a new component; not yet owned by anyone.
-// A dialog form is made in design state; once its stream is read, the form and everything
-// it owns leave it.
+// A stream read into a new component (not yet owned by anyone) or into the given one. A
+// dialog form is made in design state; once its stream is read, it and everything it owns
+// leave it.
 vcl::TCustomForm* ReadFormStream(std::span<const std::uint8_t> stream, vcl::TComponent* into) {
   vcl::TComponent* root = vcl::ReadComponentStream(stream, into);
   auto* form = dynamic_cast<vcl::TCustomForm*>(root);
@@ -273,12 +274,16 @@ void TInterpreter::ReadProgramForm(const ProgramForm& record, const std::vector<
   vcl::TCustomForm* form = nullptr;
   if (!IsKept(record.name)) {
     form = ReadFormStream(record.record.stream, nullptr);
-    ForEachComponentBackwards(*form, [](vcl::TComponent* c) {
-      // Design-time containers have no place at run time; data files and records are
-      // never shown.
-      if (c->ClassName() == "TIDEContainer") delete c;
-      else if (c->ClassName() == "TDataFile" || c->ClassName() == "TSatz")
+    const vcl::TMetaClass* dataFile = vcl::GetClass("TDataFile");
+    const vcl::TMetaClass* record = vcl::GetClass("TSatz");
+    ForEachComponentBackwards(*form, [&](vcl::TComponent* c) {
+      // Design-time containers have no place at run time; data files and records (of
+      // whichever class derived from them) are never shown.
+      if (c->ClassName() == "TIDEContainer") {
+        delete c;
+      } else if ((dataFile != nullptr && c->InheritsFrom(*dataFile)) || (record != nullptr && c->InheritsFrom(*record))) {
         if (auto* control = dynamic_cast<vcl::TControl*>(c)) control->SetVisible(false);
+      }
     });
     InsertComponent(form);
     InstallEventHooks(*form);
@@ -299,8 +304,13 @@ void TInterpreter::ReadProgramForm(const ProgramForm& record, const std::vector<
   } else {
     for (const std::string& name : swapList) {
       if (Lower(name) != Lower(form->Name())) continue;
-      // FIXME: the System command "delete <form>" swaps it out once TKVSystem exists.
-      break;
+      // The System command writes the form to a temporary file and frees it; "load" brings
+      // it back with its code lists.
+      auto* system = m_definitionsForm != nullptr ? dynamic_cast<TKVSystem*>(m_definitionsForm->FindComponent("System"))
+                                                  : nullptr;
+      if (system == nullptr) break;
+      system->SetOrder("delete " + form->Name());
+      return;
     }
   }
   CollectCodeLists(*form);

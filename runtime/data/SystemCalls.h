@@ -5,10 +5,6 @@
 
 #include "base/DateTime.h"
 
-namespace vcl {
-class TTimer;
-}
-
 namespace kv {
 
 class TDataFile;
@@ -19,9 +15,6 @@ void SystemCallWriteSide(TDataFile& file, TSatz& buffer);
 
 // Plugs both sides into the record services.
 void PlugSystemCalls();
-// The waits (code 107) run on this timer, the system form's; null: a timer of their own.
-// Its timer event must disable it again.
-void UseSystemTimer(vcl::TTimer* timer);
 
 // The date the calls 102 to 106 keep (0 at start).
 base::TDateTime StoredSystemDate();

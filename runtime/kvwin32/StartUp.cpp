@@ -10,7 +10,6 @@
 #include "core/ExecutableTail.h"
 #include "core/Finder.h"
 #include "core/Interpreter.h"
-#include "core/KVSystemForm.h"
 #include "core/KeywordList.h"
 #include "core/ProcessUtils.h"
 #include "core/ProgramServices.h"
@@ -19,7 +18,7 @@
 #include "core/ServiceStrings.h"
 #include "core/SystemComponent.h"
 #include "data/FieldCache.h"
-#include "data/SystemCalls.h"
+#include "data/SystemForm.h"
 #include "data/forms/DateForm.h"
 #include "data/forms/InputForm.h"
 #include "kvwin32/RunLayer.h"
@@ -77,8 +76,7 @@ struct OwnForms {
     SetComponentLookup([f = finder](vcl::TComponent* start, std::string_view name) {
       return f->FindComponentByPath(start, name);
     });
-    systemForm = new TKVSystemForm(&application);
-    UseSystemTimer(&systemForm->Timer());
+    systemForm = new TKVSystemForm(&application);  // the waits of the system calls use it
     dateForm = new TBrDateForm(&application);
     inputForm = new TInputForm(&application);
   }
@@ -87,7 +85,6 @@ struct OwnForms {
     TheFieldCache().SetRoot(nullptr);
     delete inputForm;
     delete dateForm;
-    UseSystemTimer(nullptr);
     delete systemForm;
     delete finder;
     SetFinder(nullptr);

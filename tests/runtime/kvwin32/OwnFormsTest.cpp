@@ -2,7 +2,7 @@
 // form with its timer, the date dialog and the input form.
 #include <gtest/gtest.h>
 
-#include "core/KVSystemForm.h"
+#include "data/SystemForm.h"
 #include "data/forms/DateForm.h"
 #include "data/forms/InputForm.h"
 

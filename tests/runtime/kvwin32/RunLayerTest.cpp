@@ -77,7 +77,8 @@ TEST_F(RunLayer, EveryFormIsADialogFormOutOfDesignStateAndProgramFormsAreHooked)
   kv::ProjectFile project = BaseProject();
   project.records.emplace_back(ProgramForm(
       "maske", "object maske: TKVDialogForm\n  object t_takt: TTimer\n    Enabled = False\n  end\n"
-               "  object b_zu: TBitBtn\n    Kind = bkClose\n  end\nend\n"));
+               "  object b_zu: TBitBtn\n    Kind = bkClose\n  end\n  object puffer: TSpeicher\n  end\n"
+               "  object kunden: TDatenDatei\n  end\n  object e_name: TEdit\n  end\nend\n"));
   Load(project);
   kv::TKVDialogForm* start = Dialog(interpreter->StartForm());
   kv::TKVDialogForm* definitions = Dialog(interpreter->DefinitionsForm());
@@ -89,6 +90,10 @@ TEST_F(RunLayer, EveryFormIsADialogFormOutOfDesignStateAndProgramFormsAreHooked)
   EXPECT_FALSE(start->IsDesigning());
   EXPECT_FALSE(start->FindComponent("t_takt")->IsDesigning());  // so that its timer can run
   EXPECT_EQ(dynamic_cast<vcl::TBitBtn*>(start->FindComponent("b_zu"))->Kind(), vcl::bkCustom);
+  // Records and data files, of whichever derived class, are never shown.
+  EXPECT_FALSE(dynamic_cast<vcl::TControl*>(start->FindComponent("puffer"))->Visible());
+  EXPECT_FALSE(dynamic_cast<vcl::TControl*>(start->FindComponent("kunden"))->Visible());
+  EXPECT_TRUE(dynamic_cast<vcl::TControl*>(start->FindComponent("e_name"))->Visible());
   // The definitions form dispatches its events, but runs only once its data files were refreshed.
   EXPECT_TRUE(static_cast<bool>(definitions->EventHook));
   EXPECT_FALSE(definitions->Running);
