@@ -11,6 +11,7 @@
 #include "data/VariableServices.h"
 #include "data/forms/DialogForm.h"
 #include "data/forms/FormDispatch.h"
+#include "system/SystemCommandSet.h"
 
 namespace kv {
 
@@ -51,6 +52,7 @@ void PlugRunLayer(vcl::TComponent* interpreter) {
   PlugSystemCalls();
   PlugFieldHelpers();
   HookNewDialogForms(interpreter);
+  InstallSystemCommands();
   UseStandardErrorBox();
 }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "core/Finder.h"
@@ -135,6 +136,23 @@ TEST_F(RunLayer, DefsFormMergesItsVariablesAndSetsDefsMergedUntilTheNextLoad) {
   Load(BaseProject());
   EXPECT_FALSE(kv::DefsMerged());
   EXPECT_THROW(kv::Variable("v_mehr"), std::exception);
+}
+
+TEST_F(RunLayer, AFormOnTheSwapListIsSwappedOutAtOnceButNeverTheStartForm) {
+  kv::ProjectFile project = BaseProject();
+  project.definitions = Form("object Definitionen: TKVDialogForm\n  object System: TKVSystem\n  end\nend\n");
+  project.swapList = {"MASKE", "zweite"};
+  project.records.emplace_back(ProgramForm("maske", "object maske: TKVDialogForm\nend\n"));
+  project.records.emplace_back(ProgramForm("zweite", "object zweite: TKVDialogForm\n  object e: TEdit\n  end\nend\n"));
+  Load(project);
+  EXPECT_EQ(interpreter->StartForm()->Name(), "maske");
+  EXPECT_EQ(interpreter->FindComponent("zweite"), nullptr);
+  const std::string model = interpreter->SwappedOutForms().Values("zweite");
+  ASSERT_FALSE(model.empty());
+  EXPECT_TRUE(std::filesystem::exists(model));
+  interpreter->FreeFormsNotKept();
+  kv::TInterpreter::DeleteTempFiles(&interpreter->SwappedOutForms());
+  EXPECT_FALSE(std::filesystem::exists(model));
 }
 
 TEST_F(RunLayer, AStreamOfAClassOutsideTheVocabularyFailsTheLoad) {
