@@ -2,6 +2,8 @@
 // main loop. Message waiting, posting and the error box are in qt/QtApplication.cpp.
 #include "vcl/Forms.h"
 
+#include <algorithm>
+
 #include "vcl/Menus.h"
 #include "vcl/Screen.h"
 
@@ -86,7 +88,10 @@ TCustomForm::~TCustomForm() {
 void TCustomForm::Notification(TComponent* component, TOperation operation) {
   TWinControl::Notification(component, operation);
   if (operation == opRemove && component == m_activeControl) m_activeControl = nullptr;
-  if (operation == opRemove && component == m_menu) m_menu = nullptr;
+  if (operation == opRemove && component == m_menu) {
+    m_menu = nullptr;
+    Sync(Aspect::Specific);
+  }
 }
 
 void TCustomForm::SetMenu(TMainMenu* menu) {
@@ -94,6 +99,7 @@ void TCustomForm::SetMenu(TMainMenu* menu) {
   if (m_menu) m_menu->RemoveFreeNotification(this);
   m_menu = menu;
   if (menu) menu->FreeNotification(this);
+  Sync(Aspect::Specific);
 }
 
 void TCustomForm::SetBorderStyle(TFormBorderStyle v) {
@@ -165,6 +171,7 @@ TModalResult TCustomForm::ShowModal() {
     // The form may refuse to close; then the loop goes on.
     TCloseAction action = CloseQuery() ? caHide : caNone;
     if (action != caNone) m_onClose(this, action);
+    if (action == caFree) Release();
     if (action != caNone || Application().Terminated()) break;
     m_modalResult = mrNone;
   }
@@ -192,11 +199,12 @@ void TCustomForm::Close() {
     case caFree:
       SetVisible(false);
       if (Application().MainForm() == this) Application().Terminate();
-      // FIXME: caFree should free the form once its handler has returned (a posted
-      // release); until then it is hidden and freed with its owner.
+      if (action == caFree) Release();
       return;
   }
 }
+
+void TCustomForm::Release() { Application().ReleaseLater(this); }
 
 void TCustomForm::KeyDown(std::uint16_t& key, TShiftState shift) { TWinControl::KeyDown(key, shift); }
 void TCustomForm::KeyPress(char& key) { TWinControl::KeyPress(key); }
@@ -226,6 +234,27 @@ void TApplication::DeliverMessage(std::uint32_t message, std::intptr_t wParam, s
   CallHandler([&] {
     if (m_onMessage) m_onMessage(message, wParam, lParam, handled);
   });
+}
+
+void TApplication::ReleaseLater(TCustomForm* form) {
+  if (std::find(m_released.begin(), m_released.end(), form) != m_released.end()) return;
+  m_released.push_back(form);
+  form->FreeNotification(this);
+  PostRelease(form);
+}
+
+void TApplication::FreeReleased(TCustomForm* form) {
+  auto it = std::find(m_released.begin(), m_released.end(), form);
+  if (it == m_released.end()) return;  // freed meanwhile
+  m_released.erase(it);
+  form->RemoveFreeNotification(this);
+  delete form;
+}
+
+void TApplication::Notification(TComponent* component, TOperation operation) {
+  TComponent::Notification(component, operation);
+  if (operation != opRemove) return;
+  std::erase(m_released, component);
 }
 
 void TApplication::HandleException(std::exception_ptr e) {

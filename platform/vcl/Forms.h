@@ -8,6 +8,7 @@
 #include <exception>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "vcl/Controls.h"
 
@@ -70,8 +71,7 @@ public:
   void SetModalResult(TModalResult v) { m_modalResult = v; }
   TWinControl* ActiveControl() const { return m_activeControl; }
   void SetActiveControl(TWinControl* control);
-  // FIXME: the menu is kept and streamed but the window shows no menu bar yet; it needs a
-  // client area below the bar that offsets the child widgets.
+  // The window shows the menu's bar above the client area; Height stays the client's.
   TMainMenu* Menu() const { return m_menu; }
   void SetMenu(TMainMenu* menu);
 
@@ -85,6 +85,9 @@ public:
   // nothing. A modal form ends its loop with mrCancel.
   void Close();
   bool CloseQuery();
+  // Frees the form once the handler that asks for it has returned (a posted free), so that
+  // a handler may release its own form; OnClose with caFree does the same.
+  void Release();
 
   // Keys reach the form first while KeyPreview is set.
   void KeyDown(std::uint16_t& key, TShiftState shift) override;
@@ -168,8 +171,16 @@ public:
   void SetExceptionBox(ExceptionBox box) { m_exceptionBox = std::move(box); }
 
   void DeliverMessage(std::uint32_t message, std::intptr_t wParam, std::intptr_t lParam);
+  // Frees the form from the message loop; forgotten when it is freed before that.
+  void ReleaseLater(TCustomForm* form);
+  void FreeReleased(TCustomForm* form);
+
+protected:
+  void Notification(TComponent* component, TOperation operation) override;
 
 private:
+  void PostRelease(TCustomForm* form);  // under qt/
+  std::vector<TCustomForm*> m_released;
   std::string m_title;
   TCustomForm* m_mainForm = nullptr;
   bool m_terminated = false;

@@ -27,6 +27,8 @@ struct WidgetState {
   int itemIndex = -1;              // the chosen line of a list
   bool checked = false;            // check boxes and radio buttons
   int pictureWidth = 0, pictureHeight = 0;  // the picture an image shows
+  std::vector<std::string> menuBar;  // a form's menu bar: its entries' captions (with "&")
+  int menuBarHeight = 0;             // the window's height above the client area
 };
 
 WidgetState ProbeWidget(const TControl& control);

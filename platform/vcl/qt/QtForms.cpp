@@ -1,9 +1,14 @@
-// The window of a form: a top-level widget whose close box asks the form.
+// The window of a form: a top-level widget whose close box asks the form. With a main menu
+// the window shows its menu bar above the client area, and the form's controls sit in the
+// client area at their designed places; Width and Height stay those of the client area.
 #include <QCloseEvent>
+#include <QMenuBar>
 #include <QResizeEvent>
 #include <QWidget>
 
 #include "vcl/Forms.h"
+#include "vcl/Menus.h"
+#include "vcl/qt/QtMenus.h"
 #include "vcl/qt/QtMirror.h"
 #include "vcl/qt/QtText.h"
 
@@ -13,7 +18,35 @@ namespace {
 
 class FormWindow : public QWidget {
 public:
-  explicit FormWindow(TCustomForm& form) : m_form(form) {}
+  explicit FormWindow(TCustomForm& form) : m_form(form), m_client(new QWidget(this)) {}
+
+  QWidget* Client() const { return m_client; }
+  QMenuBar* Bar() const { return m_bar; }
+  int BarHeight() const { return m_bar ? m_bar->sizeHint().height() : 0; }
+
+  // Builds the bar from the menu's tree again, or drops it when the form has no menu.
+  void SetMenu(const TMainMenu* menu) {
+    if (!menu) {
+      delete m_bar;
+      m_bar = nullptr;
+    } else {
+      if (!m_bar) m_bar = new QMenuBar(this);
+      m_bar->clear();
+      AddMenuItems(*m_bar, *menu->Items());
+      m_bar->show();
+    }
+    Place(m_form.Width(), m_form.Height());
+  }
+
+  // The window is the client area plus the bar above it.
+  void Place(int width, int height) {
+    int bar = BarHeight();
+    if (m_bar) m_bar->setGeometry(0, 0, width, bar);
+    m_client->setGeometry(0, bar, width, height);
+    m_placing = true;
+    setGeometry(m_form.Left(), m_form.Top(), width, height + bar);
+    m_placing = false;
+  }
 
 protected:
   void closeEvent(QCloseEvent* event) override {
@@ -27,30 +60,46 @@ protected:
   // controls follow.
   void resizeEvent(QResizeEvent* event) override {
     QWidget::resizeEvent(event);
-    if (m_form.IsDestroying()) return;
+    if (m_form.IsDestroying() || m_placing) return;
+    int bar = BarHeight();
+    QSize size = event->size();
+    if (m_bar) m_bar->setGeometry(0, 0, size.width(), bar);
+    m_client->setGeometry(0, bar, size.width(), size.height() - bar);
     CallHandler([&] {
-      QSize size = event->size();
-      if (size.width() != m_form.Width() || size.height() != m_form.Height())
-        m_form.SetBounds(m_form.Left(), m_form.Top(), size.width(), size.height());
+      int height = size.height() - bar;
+      if (size.width() != m_form.Width() || height != m_form.Height())
+        m_form.SetBounds(m_form.Left(), m_form.Top(), size.width(), height);
       m_form.OnResize()(&m_form);
     });
   }
 
 private:
   TCustomForm& m_form;
+  QWidget* m_client;
+  QMenuBar* m_bar = nullptr;
+  bool m_placing = false;
 };
 
-class FormMirror : public QtMirror {
+class FormMirror : public QtMirror, public MenuView {
 public:
   explicit FormMirror(TCustomForm& form) : QtMirror(form, new FormWindow(form)), m_form(form) {}
+  // The form forgets a freed menu at once, so one it still names is alive.
+  ~FormMirror() override {
+    if (m_menu && m_form.Menu() == m_menu) m_menu->SetView(nullptr);
+  }
+
+  QWidget* ClientWidget() const override { return Window().Client(); }
+  void MenuChanged() override { Window().SetMenu(m_menu); }
 
 protected:
   void SyncText() override { m_widget->setWindowTitle(ToQt(m_form.Caption())); }
+  void SyncBounds() override { Window().Place(m_form.Width(), m_form.Height()); }
   void SyncVisible() override {
     m_widget->setWindowModality(m_form.Modal() ? Qt::ApplicationModal : Qt::NonModal);
     QtMirror::SyncVisible();
   }
   void SyncSpecific() override {
+    SyncMenu();
     Qt::WindowFlags flags = Qt::Window;
     switch (m_form.BorderStyle()) {
       case bsNone: flags |= Qt::FramelessWindowHint; break;
@@ -72,7 +121,20 @@ protected:
   }
 
 private:
+  FormWindow& Window() const { return *static_cast<FormWindow*>(m_widget); }
+
+  // The menu tells this mirror of its changes while it is the form's menu.
+  void SyncMenu() {
+    if (m_menu == m_form.Menu()) return;
+    // A menu being freed is past its own part; it calls no view any more.
+    if (m_menu && !m_menu->IsDestroying()) m_menu->SetView(nullptr);
+    m_menu = m_form.Menu();
+    if (m_menu) m_menu->SetView(this);
+    MenuChanged();
+  }
+
   TCustomForm& m_form;
+  TMainMenu* m_menu = nullptr;
 };
 
 }  // namespace

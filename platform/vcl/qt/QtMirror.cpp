@@ -87,7 +87,7 @@ QFont ToQtFont(const TFont& font) {
 QWidget* ParentWidget(const TControl& control) {
   TWinControl* p = control.Parent();
   if (!p || !p->HasHandle()) return nullptr;
-  return static_cast<QtMirror&>(p->Mirror()).Widget();
+  return static_cast<QtMirror&>(p->Mirror()).ClientWidget();
 }
 
 // The key event last raised as control events, to tell it from the same event that Qt

@@ -32,6 +32,9 @@ public:
   QtMirror& operator=(const QtMirror&) = delete;
 
   QWidget* Widget() const { return m_widget; }
+  // Where the widgets of child controls go: the widget itself, or an inner area (below a
+  // form's menu bar, inside a scroll box).
+  virtual QWidget* ClientWidget() const { return m_widget; }
   void Replay() override;
   void Sync(Aspect aspect) override;
   void SetFocus() override { m_widget->setFocus(Qt::OtherFocusReason); }

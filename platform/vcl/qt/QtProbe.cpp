@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QRadioButton>
@@ -30,7 +31,7 @@ QWidget* WidgetOf(const TControl& c) {
 
 const TControl* ControlOfWidget(const TControl& start, const QWidget* w) {
   for (const TControl* p = start.Parent(); p; p = p->Parent())
-    if (WidgetOf(*p) == w) return p;
+    if (p->HasHandle() && static_cast<QtMirror&>(p->Mirror()).ClientWidget() == w) return p;
   return nullptr;
 }
 
@@ -110,6 +111,10 @@ WidgetState ProbeWidget(const TControl& control) {
   QColor bg = w->palette().color(w->backgroundRole());
   s.backgroundRgb = bg.red() | (bg.green() << 8) | (bg.blue() << 16);
   s.parent = ControlOfWidget(control, w->parentWidget());
+  if (auto* bar = w->findChild<QMenuBar*>(QString(), Qt::FindDirectChildrenOnly)) {
+    for (QAction* a : bar->actions()) s.menuBar.push_back(a->isSeparator() ? "-" : FromQt(a->text()));
+    s.menuBarHeight = bar->height();
+  }
   return s;
 }
 
