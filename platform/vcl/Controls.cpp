@@ -86,6 +86,8 @@ void TControl::SetParent(TWinControl* parent) {
     if (old && !old->IsDestroying()) old->AlignControls();
     if (parent) parent->AlignControls();
   }
+  if (old && !old->IsDestroying()) old->ChildBoundsChanged();
+  if (parent) parent->ChildBoundsChanged();
   ParentFontChanged();
   if (m_parent && m_parent->HasHandle()) HandleNeeded();
 }
@@ -100,6 +102,7 @@ void TControl::SetBounds(std::int32_t left, std::int32_t top, std::int32_t width
   m_height = height;
   Sync(Aspect::Bounds);
   if (m_parent && m_align != alNone) m_parent->AlignControls();
+  if (m_parent) m_parent->ChildBoundsChanged();
 }
 
 void TControl::SetAlign(TAlign v) {

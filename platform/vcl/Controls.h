@@ -210,6 +210,8 @@ public:
   // Places the aligned child controls (alTop, alBottom, alLeft, alRight, then alClient)
   // in the client area, as the class library does after every change of size or align.
   void AlignControls();
+  // A child control moved, changed size, came or went (a scroll box follows its extent).
+  virtual void ChildBoundsChanged() {}
 
   // Called by the widget; raise the events. A key handler may change or clear the key.
   virtual void KeyDown(std::uint16_t& key, TShiftState shift);

@@ -55,7 +55,9 @@ public:
   // Values, for DefineProperties readers.
   TValueType NextValue() const;
   TValueType ReadValue();
-  bool EndOfList() const { return NextValue() == TValueType::vaNull; }
+  // Peeks the raw byte: a list goes on with a property or component name whose length
+  // byte may be any value, not only a value type.
+  bool EndOfList() const;
   void ReadListBegin();
   void ReadListEnd();
   std::int32_t ReadInteger();

@@ -13,6 +13,8 @@
 #include <QMessageBox>
 #include <QPixmap>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTextDocumentFragment>
 
@@ -111,6 +113,13 @@ WidgetState ProbeWidget(const TControl& control) {
   QColor bg = w->palette().color(w->backgroundRole());
   s.backgroundRgb = bg.red() | (bg.green() << 8) | (bg.blue() << 16);
   s.parent = ControlOfWidget(control, w->parentWidget());
+  if (auto* area = qobject_cast<QScrollArea*>(w)) {
+    // As the next layout shows them: a bar that may appear and has something to scroll.
+    s.horzBar = area->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff && area->horizontalScrollBar()->maximum() > 0;
+    s.vertBar = area->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff && area->verticalScrollBar()->maximum() > 0;
+    s.scrollLeft = area->horizontalScrollBar()->value();
+    s.scrollTop = area->verticalScrollBar()->value();
+  }
   if (auto* bar = w->findChild<QMenuBar*>(QString(), Qt::FindDirectChildrenOnly)) {
     for (QAction* a : bar->actions()) s.menuBar.push_back(a->isSeparator() ? "-" : FromQt(a->text()));
     s.menuBarHeight = bar->height();
@@ -154,6 +163,13 @@ void PressCloseBox(TControl& form) {
     QCloseEvent event;
     QApplication::sendEvent(w, &event);
   }
+}
+
+void ScrollWidget(TControl& control, int horizontal, int vertical) {
+  auto* area = qobject_cast<QScrollArea*>(WidgetOf(control));
+  if (!area) return;
+  area->horizontalScrollBar()->setValue(horizontal);
+  area->verticalScrollBar()->setValue(vertical);
 }
 
 void PressKey(TControl& control, std::uint16_t vk) {
