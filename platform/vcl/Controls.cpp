@@ -201,6 +201,14 @@ bool TControl::Showing() const {
 
 void TControl::Click() { m_onClick(this); }
 
+void TControl::Invalidate() {
+  if (m_mirror && !IsDestroying()) m_mirror->Invalidate(false);
+}
+
+void TControl::Repaint() {
+  if (m_mirror && !IsDestroying()) m_mirror->Invalidate(true);
+}
+
 void TControl::Sync(Aspect aspect) {
   if (m_mirror && !IsDestroying()) m_mirror->Sync(aspect);
 }

@@ -131,6 +131,9 @@ public:
 
   void BringToFront();
   void SendToBack();
+  // Asks the widget to paint itself again (soon, or at once with Repaint).
+  void Invalidate();
+  void Repaint();
   // Whether the control and all its parents are visible.
   bool Showing() const;
 
@@ -251,6 +254,7 @@ public:
   virtual void Sync(Aspect aspect) = 0;
   virtual void SetFocus() {}
   virtual bool Focused() const { return false; }
+  virtual void Invalidate(bool now) { (void)now; }
 };
 
 }  // namespace vcl

@@ -72,7 +72,7 @@ const TMetaClass& TForm::StaticClass() {
   return meta;
 }
 
-TCustomForm::TCustomForm(TComponent* owner) : TWinControl(owner) {
+TCustomForm::TCustomForm(TComponent* owner) : TWinControl(owner), m_canvas(std::make_unique<TCanvas>()) {
   SetParentFont(false);  // a form has its own font, and streams always carry it
   TControl::SetVisible(false);
   SetBounds(0, 0, 423, 282);

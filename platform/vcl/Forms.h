@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "vcl/Canvas.h"
 #include "vcl/Controls.h"
 
 namespace vcl {
@@ -100,6 +101,13 @@ public:
   TNotifyEvent& OnCreate() { return m_onCreate; }
   TNotifyEvent& OnResize() { return m_onResize; }
   TNotifyEvent& OnActivate() { return m_onActivate; }
+  TNotifyEvent& OnPaint() { return m_onPaint; }
+
+  // The client area's canvas: drawing works while the form paints (in OnPaint); its brush
+  // and font are the form's colour and font then.
+  TCanvas* Canvas() const { return m_canvas.get(); }
+  // Called when the client area paints, after its background; raises OnPaint.
+  virtual void Paint() { m_onPaint(this); }
 
   // The window's close box: a form class may refuse it (a running dialog form only raises
   // its Close event). The default closes the form.
@@ -124,6 +132,7 @@ private:
   TWinControl* m_activeControl = nullptr;
   TMainMenu* m_menu = nullptr;
   bool m_modal = false;
+  std::unique_ptr<TCanvas> m_canvas;
 };
 
 class TForm : public TCustomForm {

@@ -8,6 +8,7 @@
 
 #include "vcl/Forms.h"
 #include "vcl/Menus.h"
+#include "vcl/qt/QtCanvas.h"
 #include "vcl/qt/QtMenus.h"
 #include "vcl/qt/QtMirror.h"
 #include "vcl/qt/QtText.h"
@@ -16,9 +17,31 @@ namespace vcl {
 
 namespace {
 
+// The client area paints the form's OnPaint on its background, below the child widgets.
+class ClientArea : public QWidget {
+public:
+  ClientArea(TCustomForm& form, QWidget* parent) : QWidget(parent), m_form(form) {}
+
+protected:
+  void paintEvent(QPaintEvent*) override {
+    if (m_form.IsDestroying()) return;
+    QPainter painter(this);
+    TCanvas& canvas = *m_form.Canvas();
+    PaintScope scope(canvas, painter, size());
+    CallHandler([&] {
+      canvas.Brush()->SetColor(m_form.Color());
+      canvas.Font()->Assign(*m_form.Font());
+      m_form.Paint();
+    });
+  }
+
+private:
+  TCustomForm& m_form;
+};
+
 class FormWindow : public QWidget {
 public:
-  explicit FormWindow(TCustomForm& form) : m_form(form), m_client(new QWidget(this)) {}
+  explicit FormWindow(TCustomForm& form) : m_form(form), m_client(new ClientArea(form, this)) {}
 
   QWidget* Client() const { return m_client; }
   QMenuBar* Bar() const { return m_bar; }

@@ -39,6 +39,14 @@ public:
   void Sync(Aspect aspect) override;
   void SetFocus() override { m_widget->setFocus(Qt::OtherFocusReason); }
   bool Focused() const override { return m_widget->hasFocus(); }
+  void Invalidate(bool now) override {
+    QWidget* w = ClientWidget();
+    if (now) {
+      w->repaint();
+    } else {
+      w->update();
+    }
+  }
 
 protected:
   virtual void SyncText() {}
