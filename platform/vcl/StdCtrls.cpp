@@ -60,6 +60,7 @@ const TMetaClass& TEdit::StaticClass() {
   static const TMetaClass meta = MetaClassOf<TEdit, TWinControl>("TEdit").Props({
       Prop("AutoSelect", &TEdit::AutoSelect, &TEdit::SetAutoSelect, Default{true}),
       Prop("Color", &TEdit::Color, &TEdit::SetColor, Default{clWindow}),
+      Prop("EditMask", &TEdit::EditMask, &TEdit::SetEditMask),
       Prop("MaxLength", &TEdit::MaxLength, &TEdit::SetMaxLength, Default{0}),
       Prop("PasswordChar", &TEdit::PasswordChar, &TEdit::SetPasswordChar, Default{'\0'}),
       Prop("ReadOnly", &TEdit::ReadOnly, &TEdit::SetReadOnly, Default{false}),
@@ -83,6 +84,12 @@ TEdit::TEdit(TComponent* owner) : TWinControl(owner) {
 void TEdit::SetMaxLength(int v) {
   if (v == m_maxLength) return;
   m_maxLength = v;
+  Sync(Aspect::Specific);
+}
+
+void TEdit::SetEditMask(const std::string& v) {
+  if (v == m_editMask) return;
+  m_editMask = v;
   Sync(Aspect::Specific);
 }
 

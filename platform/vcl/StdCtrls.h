@@ -54,6 +54,9 @@ public:
   void SetAutoSelect(bool v) { m_autoSelect = v; }
   bool Modified() const { return m_modified; }
   void SetModified(bool v) { m_modified = v; }
+  // In the class library's mask syntax (EditMask.h); empty for free input.
+  const std::string& EditMask() const { return m_editMask; }
+  void SetEditMask(const std::string& v);
 
   void SetText(const std::string& v) override;
   // The widget reports what the user typed.
@@ -69,6 +72,7 @@ private:
   int m_maxLength = 0;
   bool m_readOnly = false;
   char m_passwordChar = '\0';
+  std::string m_editMask;
   bool m_autoSelect = true;
   bool m_modified = false;
 };
