@@ -81,6 +81,7 @@ TCustomForm::TCustomForm(TComponent* owner) : TWinControl(owner), m_canvas(std::
 
 TCustomForm::~TCustomForm() {
   Destroying();
+  DestroyHandle();  // the window asks the form for its menu while it goes
   Screen().RemoveForm(this);
   if (Application().MainForm() == this) Application().SetMainForm(nullptr);
 }
