@@ -264,6 +264,28 @@ TEST_F(Forms, PostedMessageReachesTheHookFromTheLoop) {
   Application().SetOnMessage(nullptr);
 }
 
+TEST_F(Forms, HandleMessageWaitsAndThenDrainsWhatTheAwaitedMessagePosted) {
+  std::vector<std::uint32_t> got;
+  Application().SetOnMessage([&](std::uint32_t m, std::intptr_t, std::intptr_t, bool&) { got.push_back(m); });
+  Application().ProcessMessages();
+  TTimer timer(nullptr);
+  timer.SetInterval(10);
+  int ticks = 0;
+  timer.SetOnTimer(TNotifyEvent([&](TObject*) {
+    timer.SetEnabled(false);
+    ++ticks;
+    Application().PostMessage(5000, 0, 0);
+  }));
+  // Each call waits for something to happen; the call that ran the timer also ran what
+  // the timer's handler posted.
+  while (ticks == 0) {
+    EXPECT_TRUE(got.empty());
+    Application().HandleMessage();
+  }
+  EXPECT_EQ(got, (std::vector<std::uint32_t>{5000}));
+  Application().SetOnMessage(nullptr);
+}
+
 TEST_F(Forms, ExceptionInAHandlerReachesTheErrorBoxAndTheLoopGoesOn) {
   TForm form(nullptr);
   auto* button = new TButton(&form);
