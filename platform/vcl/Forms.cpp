@@ -20,6 +20,8 @@ const EnumName kPositionNames[5] = {{poDesigned, "poDesigned"},
                                     {poDefaultPosOnly, "poDefaultPosOnly"},
                                     {poDefaultSizeOnly, "poDefaultSizeOnly"},
                                     {poScreenCenter, "poScreenCenter"}};
+const EnumName kBorderIconNames[4] = {
+    {biSystemMenu, "biSystemMenu"}, {biMinimize, "biMinimize"}, {biMaximize, "biMaximize"}, {biHelp, "biHelp"}};
 const EnumName kWindowStateNames[3] = {{wsNormal, "wsNormal"}, {wsMinimized, "wsMinimized"}, {wsMaximized, "wsMaximized"}};
 const EnumName kFormStyleNames[4] = {
     {fsNormal, "fsNormal"}, {fsMDIChild, "fsMDIChild"}, {fsMDIForm, "fsMDIForm"}, {fsStayOnTop, "fsStayOnTop"}};
@@ -31,6 +33,8 @@ const TMetaClass& TCustomForm::StaticClass() {
       .Props({
           Prop("ActiveControl", &TCustomForm::ActiveControl, &TCustomForm::SetActiveControl),
           Prop("Menu", &TCustomForm::Menu, &TCustomForm::SetMenu),
+          Prop("BorderIcons", &TCustomForm::BorderIcons, &TCustomForm::SetBorderIcons,
+               Default{TBorderIcons{biSystemMenu, biMinimize, biMaximize}}),
           Prop("BorderStyle", &TCustomForm::BorderStyle, &TCustomForm::SetBorderStyle, Default{bsSizeable}),
           Prop("Caption", &TCustomForm::Caption, &TCustomForm::SetCaption, TypeName{"TCaption"}),
           Prop("ClientHeight", &TCustomForm::ClientHeight, &TCustomForm::SetClientHeight, Stored<TCustomForm>{false}),
@@ -62,7 +66,6 @@ const TMetaClass& TCustomForm::StaticClass() {
           {"HorzScrollBar.Range", "FIXME: Bildlaufleisten der Formulare sind noch nicht gebaut"},
           {"VertScrollBar.Range", "FIXME: Bildlaufleisten der Formulare sind noch nicht gebaut"},
           {"Icon.Data", "FIXME: Fenstersymbole sind noch nicht gebaut"},
-          {"BorderIcons", "FIXME: Rahmenknöpfe folgen noch dem Rahmenstil"},
       });
   return meta;
 }
@@ -105,6 +108,11 @@ void TCustomForm::SetMenu(TMainMenu* menu) {
 
 void TCustomForm::SetBorderStyle(TFormBorderStyle v) {
   m_borderStyle = v;
+  Sync(Aspect::Specific);
+}
+
+void TCustomForm::SetBorderIcons(TBorderIcons v) {
+  m_borderIcons = v;
   Sync(Aspect::Specific);
 }
 

@@ -47,6 +47,11 @@ enum TFormStyle { fsNormal, fsMDIChild, fsMDIForm, fsStayOnTop };
 extern const EnumName kFormStyleNames[4];
 KV_ENUM_TYPE(TFormStyle, kFormStyleNames);
 
+enum TBorderIcon { biSystemMenu, biMinimize, biMaximize, biHelp };
+using TBorderIcons = TSet<TBorderIcon>;
+extern const EnumName kBorderIconNames[4];
+KV_ENUM_TYPE(TBorderIcon, kBorderIconNames);
+
 enum TCloseAction { caNone, caHide, caFree, caMinimize };
 
 using TCloseEvent = TEvent<TObject*, TCloseAction&>;
@@ -60,6 +65,9 @@ public:
 
   TFormBorderStyle BorderStyle() const { return m_borderStyle; }
   void SetBorderStyle(TFormBorderStyle v);
+  // The window's buttons; without biSystemMenu it has none, as on Windows.
+  TBorderIcons BorderIcons() const { return m_borderIcons; }
+  void SetBorderIcons(TBorderIcons v);
   TPosition Position() const { return m_position; }
   void SetPosition(TPosition v) { m_position = v; }
   TWindowState WindowState() const { return m_windowState; }
@@ -124,6 +132,7 @@ protected:
 
 private:
   TFormBorderStyle m_borderStyle = bsSizeable;
+  TBorderIcons m_borderIcons{biSystemMenu, biMinimize, biMaximize};
   TPosition m_position = poDesigned;
   TWindowState m_windowState = wsNormal;
   TFormStyle m_formStyle = fsNormal;

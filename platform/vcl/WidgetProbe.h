@@ -29,6 +29,7 @@ struct WidgetState {
   int pictureWidth = 0, pictureHeight = 0;  // the picture an image shows
   std::vector<std::string> menuBar;  // a form's menu bar: its entries' captions (with "&")
   int menuBarHeight = 0;             // the window's height above the client area
+  bool closeButton = false, minimizeButton = false, maximizeButton = false;  // a window's title bar
   bool horzBar = false, vertBar = false;  // a scroll box's bars as shown
   int scrollLeft = 0, scrollTop = 0;      // and their positions
 };

@@ -133,6 +133,7 @@ protected:
       case bsSizeable: break;
     }
     if (m_form.FormStyle() == fsStayOnTop) flags |= Qt::WindowStaysOnTopHint;
+    flags |= ButtonHints();
     if (m_widget->windowFlags() != flags) {
       bool visible = m_widget->isVisible();
       m_widget->setWindowFlags(flags);  // hides the window
@@ -144,6 +145,21 @@ protected:
   }
 
 private:
+  // The title bar's buttons; a dialog or tool window shows no minimise or maximise button.
+  Qt::WindowFlags ButtonHints() const {
+    TBorderIcons icons = m_form.BorderIcons();
+    if (m_form.BorderStyle() == bsNone) return {};
+    Qt::WindowFlags hints = Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    if (!icons.Contains(biSystemMenu)) return hints;
+    hints |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    bool sizeButtons = m_form.BorderStyle() != bsDialog && m_form.BorderStyle() != bsToolWindow &&
+                       m_form.BorderStyle() != bsSizeToolWin;
+    if (sizeButtons && icons.Contains(biMinimize)) hints |= Qt::WindowMinimizeButtonHint;
+    if (sizeButtons && icons.Contains(biMaximize)) hints |= Qt::WindowMaximizeButtonHint;
+    if (icons.Contains(biHelp)) hints |= Qt::WindowContextHelpButtonHint;
+    return hints;
+  }
+
   FormWindow& Window() const { return *static_cast<FormWindow*>(m_widget); }
 
   // The menu tells this mirror of its changes while it is the form's menu.

@@ -113,6 +113,12 @@ WidgetState ProbeWidget(const TControl& control) {
   QColor bg = w->palette().color(w->backgroundRole());
   s.backgroundRgb = bg.red() | (bg.green() << 8) | (bg.blue() << 16);
   s.parent = ControlOfWidget(control, w->parentWidget());
+  if (w->isWindow()) {
+    Qt::WindowFlags flags = w->windowFlags();
+    s.closeButton = flags.testFlag(Qt::WindowCloseButtonHint);
+    s.minimizeButton = flags.testFlag(Qt::WindowMinimizeButtonHint);
+    s.maximizeButton = flags.testFlag(Qt::WindowMaximizeButtonHint);
+  }
   if (auto* area = qobject_cast<QScrollArea*>(w)) {
     // As the next layout shows them: a bar that may appear and has something to scroll.
     s.horzBar = area->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff && area->horizontalScrollBar()->maximum() > 0;

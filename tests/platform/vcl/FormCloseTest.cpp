@@ -1,9 +1,12 @@
-// Closing a form with caFree and Release: the form is freed from the message loop once the
-// handler that asked for it has returned, and not twice when its owner frees it first.
+// The window of a form: closing with caFree and Release (the form is freed from the message
+// loop once the handler that asked for it has returned, and not twice when its owner frees
+// it first) and the buttons of its title bar.
 #include <gtest/gtest.h>
 
 #include "vcl/ExtCtrls.h"
 #include "vcl/Forms.h"
+#include "vcl/PropAccess.h"
+#include "vcl/WidgetProbe.h"
 
 namespace {
 
@@ -54,6 +57,30 @@ TEST(FormClose, ReleasedFormFreedByItsOwnerFirstIsNotFreedAgain) {
   owner.reset();
   EXPECT_TRUE(freed);
   Application().ProcessMessages();  // the posted free finds nothing to do
+}
+
+TEST(FormWindow, BorderIconsChooseTheTitleBarButtons) {
+  TForm form(nullptr);
+  EXPECT_EQ(GetPropText(form, "BorderIcons"), "[biSystemMenu,biMinimize,biMaximize]");
+  form.Show();
+  struct Row {
+    const char* icons;
+    TFormBorderStyle style;
+    bool close, minimize, maximize;
+  } rows[] = {
+      {"[biSystemMenu,biMinimize,biMaximize]", bsSizeable, true, true, true},
+      {"[biSystemMenu]", bsSizeable, true, false, false},
+      {"[biSystemMenu,biMinimize,biMaximize]", bsDialog, true, false, false},
+      {"[biMinimize,biMaximize]", bsSizeable, false, false, false},  // no system menu: no buttons
+  };
+  for (const Row& r : rows) {
+    SetPropText(form, "BorderIcons", r.icons);
+    form.SetBorderStyle(r.style);
+    WidgetState s = ProbeWidget(form);
+    EXPECT_EQ(s.closeButton, r.close) << r.icons;
+    EXPECT_EQ(s.minimizeButton, r.minimize) << r.icons;
+    EXPECT_EQ(s.maximizeButton, r.maximize) << r.icons;
+  }
 }
 
 }  // namespace
