@@ -1,5 +1,5 @@
-// Edit masks in the class library's syntax: fields, the toolkit's spelling, the text of a
-// masked edit, and a masked edit on its widget.
+// What an edit takes: masks in the class library's syntax (fields, the toolkit's spelling,
+// the text of a masked edit, a masked edit on its widget) and a forced character case.
 #include <gtest/gtest.h>
 
 #include "vcl/EditMask.h"
@@ -74,6 +74,25 @@ TEST(EditMask, MaskedEditShowsTheMaskAndTakesTypedTextWithItsLiterals) {
   EXPECT_EQ(edit->Text(), "123  ");
   edit->SetText("80331");
   EXPECT_EQ(ProbeWidget(*edit).text, "80331");
+}
+
+TEST(EditCharCase, TypedAndSetTextTakesTheCase) {
+  TForm form(nullptr);
+  auto* edit = new TEdit(&form);
+  edit->SetParent(&form);
+  edit->SetText("Müller");
+  int changes = 0;
+  edit->OnChange() = TNotifyEvent([&](TObject*) { ++changes; });
+  SetPropText(*edit, "CharCase", "ecUpperCase");
+  EXPECT_EQ(edit->Text(), "MÜLLER");
+  EXPECT_EQ(changes, 1);
+  form.Show();
+  TypeIntoWidget(*edit, "straße öde");
+  EXPECT_EQ(edit->Text(), "STRAßE ÖDE");  // "ß" has no capital in the code page
+  EXPECT_EQ(ProbeWidget(*edit).text, "STRAßE ÖDE");
+  edit->SetCharCase(ecLowerCase);
+  EXPECT_EQ(edit->Text(), "straße öde");
+  EXPECT_EQ(GetPropText(*edit, "CharCase"), "ecLowerCase");
 }
 
 }  // namespace
