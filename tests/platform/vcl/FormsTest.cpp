@@ -326,6 +326,23 @@ TEST_F(Forms, KeyPreviewLetsTheFormSeeAndSwallowKeysFirst) {
   EXPECT_EQ(edit->Text(), "a");
 }
 
+TEST_F(Forms, KeyPressHandlerMayChangeTheCharacterTheEditReceives) {
+  TForm form(nullptr);
+  form.SetKeyPreview(true);
+  auto* edit = new TEdit(&form);
+  edit->SetParent(&form);
+  int formSaw = 0;
+  form.OnKeyPress() = TKeyPressEvent([&](TObject*, char&) { ++formSaw; });
+  edit->OnKeyPress() = TKeyPressEvent([](TObject*, char& key) {
+    if (key == 'a') key = 'X';
+  });
+  form.Show();
+  PressKey(*edit, 'A');  // types "a"
+  PressKey(*edit, 'B');
+  EXPECT_EQ(edit->Text(), "Xb");
+  EXPECT_EQ(formSaw, 2);  // the changed character is not raised again
+}
+
 TEST_F(Forms, ControlPropertiesByNameOnEachControl) {
   TForm form(nullptr);
   form.SetName("Form1");
