@@ -6,51 +6,6 @@
 
 namespace vcl {
 
-// ---- TControlScrollBar ----
-
-const TMetaClass& TControlScrollBar::StaticClass() {
-  static const TMetaClass meta = MetaClassOf<TControlScrollBar, TPersistent>("TControlScrollBar").Props({
-      Prop("Increment", &TControlScrollBar::Increment, &TControlScrollBar::SetIncrement, Default{8}),
-      Prop("Position", &TControlScrollBar::Position, &TControlScrollBar::SetPosition, Default{0}),
-      Prop("Range", &TControlScrollBar::Range, &TControlScrollBar::SetRange, Default{0},
-           Stored<TControlScrollBar>{&TControlScrollBar::IsRangeStored}),
-      Prop("Tracking", &TControlScrollBar::Tracking, &TControlScrollBar::SetTracking, Default{false}),
-      Prop("Visible", &TControlScrollBar::Visible, &TControlScrollBar::SetVisible, Default{true}),
-  });
-  return meta;
-}
-
-void TControlScrollBar::SetRange(int v) {
-  v = std::max(v, 0);
-  if (v == m_range) return;
-  m_range = v;
-  Changed();
-}
-
-void TControlScrollBar::SetPosition(int v) {
-  v = std::clamp(v, 0, MaxPosition());
-  if (v == m_position) return;
-  m_position = v;
-  Changed();
-}
-
-void TControlScrollBar::SetVisible(bool v) {
-  if (v == m_visible) return;
-  m_visible = v;
-  Changed();
-}
-
-void TControlScrollBar::Assign(const TPersistent& source) {
-  auto* other = dynamic_cast<const TControlScrollBar*>(&source);
-  if (!other) return TPersistent::Assign(source);
-  m_increment = other->m_increment;
-  m_tracking = other->m_tracking;
-  m_visible = other->m_visible;
-  if (!m_autoRange) m_range = other->m_range;
-  m_position = std::clamp(other->m_position, 0, MaxPosition());
-  Changed();
-}
-
 // ---- TScrollBox ----
 
 const TMetaClass& TScrollBox::StaticClass() {
@@ -90,29 +45,12 @@ void TScrollBox::SetBorderStyle(TFormBorderStyle v) {
   Sync(Aspect::Specific);
 }
 
-// The range reaches the right and lower edges of the farthest child, measured on the
-// scrolled area (the child positions are relative to it).
 void TScrollBox::UpdateRanges() {
   if (!m_horz) return;  // the constructor sets the first bounds before the bars exist
   m_horz->m_page = Width();
   m_vert->m_page = Height();
   if (IsLoading() || IsDestroying()) return;
-  if (!m_autoScroll) {
-    m_horz->m_position = std::clamp(m_horz->m_position, 0, m_horz->MaxPosition());
-    m_vert->m_position = std::clamp(m_vert->m_position, 0, m_vert->MaxPosition());
-    return Sync(Aspect::Specific);
-  }
-  int right = 0, bottom = 0;
-  for (int i = 0; i < ControlCount(); ++i) {
-    const TControl* c = Controls(i);
-    if (!c->Visible() || c->Align() != alNone) continue;
-    right = std::max(right, c->Left() + c->Width());
-    bottom = std::max(bottom, c->Top() + c->Height());
-  }
-  m_horz->m_range = right > Width() ? right : 0;
-  m_vert->m_range = bottom > Height() ? bottom : 0;
-  m_horz->m_position = std::clamp(m_horz->m_position, 0, m_horz->MaxPosition());
-  m_vert->m_position = std::clamp(m_vert->m_position, 0, m_vert->MaxPosition());
+  FitScrollBars(*this, *m_horz, *m_vert);
   Sync(Aspect::Specific);
 }
 

@@ -1,59 +1,13 @@
 // TScrollBox: a windowed control whose child controls lie on an area that may be larger
-// than the box and is scrolled by its bars; TControlScrollBar: the state of one bar
-// (Range, Position, Increment, Visible). With AutoScroll the range follows the extent of
-// the child controls, as the class library computes it. The widget is qt/QtScrollBox.cpp.
+// than the box and is scrolled by its bars (ScrollBars.h). With AutoScroll the ranges
+// follow the extent of the child controls. The widget is qt/QtScrollBox.cpp.
 #pragma once
-
-#include <functional>
 
 #include "vcl/Controls.h"
 #include "vcl/Forms.h"
+#include "vcl/ScrollBars.h"
 
 namespace vcl {
-
-enum TScrollBarKind { sbHorizontal, sbVertical };
-
-class TControlScrollBar : public TPersistent {
-public:
-  KV_CLASS(TControlScrollBar)
-  TControlScrollBar() = default;
-  TControlScrollBar(TScrollBarKind kind, std::function<void()> changed)
-      : m_kind(kind), m_changed(std::move(changed)) {}
-
-  TScrollBarKind Kind() const { return m_kind; }
-  int Increment() const { return m_increment; }
-  void SetIncrement(int v) { m_increment = v; }
-  // The extent of the scrolled area in pixels; 0 shows no bar.
-  int Range() const { return m_range; }
-  void SetRange(int v);
-  // The area's offset, kept within 0 and Range minus the visible size.
-  int Position() const { return m_position; }
-  void SetPosition(int v);
-  bool Visible() const { return m_visible; }
-  void SetVisible(bool v);
-  bool Tracking() const { return m_tracking; }
-  void SetTracking(bool v) { m_tracking = v; }
-
-  void Assign(const TPersistent& source) override;
-
-private:
-  friend class TScrollBox;
-  void Changed() {
-    if (m_changed) m_changed();
-  }
-  bool IsRangeStored() const { return !m_autoRange; }
-  int MaxPosition() const { return m_range > m_page ? m_range - m_page : 0; }
-
-  TScrollBarKind m_kind = sbHorizontal;
-  std::function<void()> m_changed;
-  int m_increment = 8;
-  int m_range = 0;
-  int m_position = 0;
-  bool m_visible = true;
-  bool m_tracking = false;
-  bool m_autoRange = false;  // the box computes the range (AutoScroll)
-  int m_page = 0;            // the visible size, set by the box
-};
 
 class TScrollBox : public TWinControl {
 public:
