@@ -32,6 +32,9 @@ const TMetaClass& TCustomForm::StaticClass() {
   static const TMetaClass meta = MetaClassOf<TCustomForm, TWinControl>("TCustomForm")
       .Props({
           Prop("ActiveControl", &TCustomForm::ActiveControl, &TCustomForm::SetActiveControl),
+          Prop("AutoScroll", &TCustomForm::AutoScroll, &TCustomForm::SetAutoScroll, Default{true}),
+          Prop("HorzScrollBar", &TCustomForm::HorzScrollBar, &TCustomForm::SetHorzScrollBar),
+          Prop("VertScrollBar", &TCustomForm::VertScrollBar, &TCustomForm::SetVertScrollBar),
           Prop("Menu", &TCustomForm::Menu, &TCustomForm::SetMenu),
           Prop("BorderIcons", &TCustomForm::BorderIcons, &TCustomForm::SetBorderIcons,
                Default{TBorderIcons{biSystemMenu, biMinimize, biMaximize}}),
@@ -61,10 +64,6 @@ const TMetaClass& TCustomForm::StaticClass() {
           {"TextHeight", "Formulare werden nicht nach der Schrifthöhe skaliert"},
           {"Scaled", "Formulare werden nicht nach der Bildschirmauflösung skaliert"},
           {"OldCreateOrder", "OnCreate kommt hier immer nach dem Laden"},
-          {"HorzScrollBar.Increment", "FIXME: Bildlaufleisten der Formulare sind noch nicht gebaut"},
-          {"VertScrollBar.Increment", "FIXME: Bildlaufleisten der Formulare sind noch nicht gebaut"},
-          {"HorzScrollBar.Range", "FIXME: Bildlaufleisten der Formulare sind noch nicht gebaut"},
-          {"VertScrollBar.Range", "FIXME: Bildlaufleisten der Formulare sind noch nicht gebaut"},
           {"Icon.Data", "FIXME: Fenstersymbole sind noch nicht gebaut"},
       });
   return meta;
@@ -75,7 +74,12 @@ const TMetaClass& TForm::StaticClass() {
   return meta;
 }
 
-TCustomForm::TCustomForm(TComponent* owner) : TWinControl(owner), m_canvas(std::make_unique<TCanvas>()) {
+TCustomForm::TCustomForm(TComponent* owner)
+    : TWinControl(owner),
+      m_canvas(std::make_unique<TCanvas>()),
+      m_horz(std::make_unique<TControlScrollBar>(sbHorizontal, [this] { Sync(Aspect::Specific); })),
+      m_vert(std::make_unique<TControlScrollBar>(sbVertical, [this] { Sync(Aspect::Specific); })) {
+  m_horz->m_autoRange = m_vert->m_autoRange = true;
   SetParentFont(false);  // a form has its own font, and streams always carry it
   TControl::SetVisible(false);
   SetBounds(0, 0, 423, 282);
@@ -109,6 +113,31 @@ void TCustomForm::SetMenu(TMainMenu* menu) {
 void TCustomForm::SetBorderStyle(TFormBorderStyle v) {
   m_borderStyle = v;
   Sync(Aspect::Specific);
+}
+
+void TCustomForm::SetAutoScroll(bool v) {
+  if (v == m_autoScroll) return;
+  m_autoScroll = v;
+  m_horz->m_autoRange = m_vert->m_autoRange = v;
+  UpdateRanges();
+}
+
+void TCustomForm::UpdateRanges() {
+  if (!m_horz || IsLoading() || IsDestroying()) return;  // the first bounds come before the bars
+  FitScrollBars(*this, *m_horz, *m_vert);
+  Sync(Aspect::Specific);
+}
+
+void TCustomForm::ChildBoundsChanged() { UpdateRanges(); }
+
+void TCustomForm::SetBounds(std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height) {
+  TWinControl::SetBounds(left, top, width, height);
+  UpdateRanges();
+}
+
+void TCustomForm::Scrolled(TScrollBarKind kind, int position) {
+  TControlScrollBar& bar = kind == sbHorizontal ? *m_horz : *m_vert;
+  bar.m_position = std::clamp(position, 0, std::max(bar.m_range, 0));
 }
 
 void TCustomForm::SetBorderIcons(TBorderIcons v) {
@@ -153,6 +182,7 @@ void TCustomForm::Show() {
 
 void TCustomForm::Loaded() {
   TWinControl::Loaded();
+  UpdateRanges();
   m_onCreate(this);
   // A form streamed visible shows once it is read (not in the designer).
   if (Visible() && !IsDesigning()) {

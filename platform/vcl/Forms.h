@@ -12,6 +12,7 @@
 
 #include "vcl/Canvas.h"
 #include "vcl/Controls.h"
+#include "vcl/ScrollBars.h"
 
 namespace vcl {
 
@@ -68,6 +69,16 @@ public:
   // The window's buttons; without biSystemMenu it has none, as on Windows.
   TBorderIcons BorderIcons() const { return m_borderIcons; }
   void SetBorderIcons(TBorderIcons v);
+  // The client area scrolls when the controls reach beyond it (with AutoScroll the ranges
+  // follow them); the window shows the bars then.
+  bool AutoScroll() const { return m_autoScroll; }
+  void SetAutoScroll(bool v);
+  TControlScrollBar* HorzScrollBar() const { return m_horz.get(); }
+  void SetHorzScrollBar(TControlScrollBar* v) { m_horz->Assign(*v); }
+  TControlScrollBar* VertScrollBar() const { return m_vert.get(); }
+  void SetVertScrollBar(TControlScrollBar* v) { m_vert->Assign(*v); }
+  // The window reports the user's scrolling.
+  void Scrolled(TScrollBarKind kind, int position);
   TPosition Position() const { return m_position; }
   void SetPosition(TPosition v) { m_position = v; }
   TWindowState WindowState() const { return m_windowState; }
@@ -121,6 +132,8 @@ public:
   // its Close event). The default closes the form.
   virtual void CloseBoxPressed() { Close(); }
   void Loaded() override;
+  void ChildBoundsChanged() override;
+  void SetBounds(std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height) override;
 
 protected:
   std::unique_ptr<WidgetMirror> CreateMirror() override;
@@ -142,6 +155,10 @@ private:
   TMainMenu* m_menu = nullptr;
   bool m_modal = false;
   std::unique_ptr<TCanvas> m_canvas;
+  bool m_autoScroll = true;
+  std::unique_ptr<TControlScrollBar> m_horz;
+  std::unique_ptr<TControlScrollBar> m_vert;
+  void UpdateRanges();
 };
 
 class TForm : public TCustomForm {

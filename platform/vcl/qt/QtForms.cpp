@@ -1,9 +1,12 @@
 // The window of a form: a top-level widget whose close box asks the form. With a main menu
 // the window shows its menu bar above the client area, and the form's controls sit in the
 // client area at their designed places; Width and Height stay those of the client area.
+// The client area lies in a scroll area, whose bars show when the form's ranges exceed it.
 #include <QCloseEvent>
 #include <QMenuBar>
 #include <QResizeEvent>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QWidget>
 
 #include "vcl/Forms.h"
@@ -41,10 +44,22 @@ private:
 
 class FormWindow : public QWidget {
 public:
-  explicit FormWindow(TCustomForm& form) : m_form(form), m_client(new ClientArea(form, this)) {}
+  explicit FormWindow(TCustomForm& form)
+      : m_form(form), m_scroll(new QScrollArea(this)), m_client(new ClientArea(form, nullptr)) {
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidgetResizable(false);
+    m_scroll->setWidget(m_client);  // the area owns it
+    QObject::connect(m_scroll->horizontalScrollBar(), &QScrollBar::valueChanged,
+                     [this](int v) { CallHandler([&] { m_form.Scrolled(sbHorizontal, v); }); });
+    QObject::connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged,
+                     [this](int v) { CallHandler([&] { m_form.Scrolled(sbVertical, v); }); });
+  }
+  ~FormWindow() override {
+    m_scroll->horizontalScrollBar()->disconnect();
+    m_scroll->verticalScrollBar()->disconnect();
+  }
 
   QWidget* Client() const { return m_client; }
-  QMenuBar* Bar() const { return m_bar; }
   int BarHeight() const { return m_bar ? m_bar->sizeHint().height() : 0; }
 
   // Builds the bar from the menu's tree again, or drops it when the form has no menu.
@@ -63,12 +78,26 @@ public:
 
   // The window is the client area plus the bar above it.
   void Place(int width, int height) {
-    int bar = BarHeight();
-    if (m_bar) m_bar->setGeometry(0, 0, width, bar);
-    m_client->setGeometry(0, bar, width, height);
+    PlaceInside(width, height);
     m_placing = true;
-    setGeometry(m_form.Left(), m_form.Top(), width, height + bar);
+    setGeometry(m_form.Left(), m_form.Top(), width, height + BarHeight());
     m_placing = false;
+  }
+
+  // The scrolled area is as large as the ranges, at least as large as the client area.
+  void SyncScroll() {
+    const TControlScrollBar& h = *m_form.HorzScrollBar();
+    const TControlScrollBar& v = *m_form.VertScrollBar();
+    m_scroll->setHorizontalScrollBarPolicy(h.Visible() && h.Range() > 0 ? Qt::ScrollBarAsNeeded
+                                                                        : Qt::ScrollBarAlwaysOff);
+    m_scroll->setVerticalScrollBarPolicy(v.Visible() && v.Range() > 0 ? Qt::ScrollBarAsNeeded
+                                                                      : Qt::ScrollBarAlwaysOff);
+    QSize view = m_scroll->maximumViewportSize();
+    m_client->resize(std::max(h.Range(), view.width()), std::max(v.Range(), view.height()));
+    m_scroll->horizontalScrollBar()->setSingleStep(h.Increment());
+    m_scroll->verticalScrollBar()->setSingleStep(v.Increment());
+    m_scroll->horizontalScrollBar()->setValue(h.Position());
+    m_scroll->verticalScrollBar()->setValue(v.Position());
   }
 
 protected:
@@ -86,8 +115,7 @@ protected:
     if (m_form.IsDestroying() || m_placing) return;
     int bar = BarHeight();
     QSize size = event->size();
-    if (m_bar) m_bar->setGeometry(0, 0, size.width(), bar);
-    m_client->setGeometry(0, bar, size.width(), size.height() - bar);
+    PlaceInside(size.width(), size.height() - bar);
     CallHandler([&] {
       int height = size.height() - bar;
       if (size.width() != m_form.Width() || height != m_form.Height())
@@ -97,7 +125,15 @@ protected:
   }
 
 private:
+  void PlaceInside(int width, int height) {
+    int bar = BarHeight();
+    if (m_bar) m_bar->setGeometry(0, 0, width, bar);
+    m_scroll->setGeometry(0, bar, width, height);
+    SyncScroll();
+  }
+
   TCustomForm& m_form;
+  QScrollArea* m_scroll;
   QWidget* m_client;
   QMenuBar* m_bar = nullptr;
   bool m_placing = false;
@@ -123,6 +159,7 @@ protected:
   }
   void SyncSpecific() override {
     SyncMenu();
+    Window().SyncScroll();
     Qt::WindowFlags flags = Qt::Window;
     switch (m_form.BorderStyle()) {
       case bsNone: flags |= Qt::FramelessWindowHint; break;

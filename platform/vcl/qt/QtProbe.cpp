@@ -55,6 +55,12 @@ QList<QRadioButton*> RadioButtonsOf(QGroupBox& group) {
   return buttons;
 }
 
+// A scroll box's widget, or the scroll area that holds a form's client area.
+QScrollArea* ScrollAreaOf(QWidget* w) {
+  if (auto* area = qobject_cast<QScrollArea*>(w)) return area;
+  return w->isWindow() ? w->findChild<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+}
+
 }  // namespace
 
 WidgetState ProbeWidget(const TControl& control) {
@@ -119,7 +125,7 @@ WidgetState ProbeWidget(const TControl& control) {
     s.minimizeButton = flags.testFlag(Qt::WindowMinimizeButtonHint);
     s.maximizeButton = flags.testFlag(Qt::WindowMaximizeButtonHint);
   }
-  if (auto* area = qobject_cast<QScrollArea*>(w)) {
+  if (auto* area = ScrollAreaOf(w)) {
     // As the next layout shows them: a bar that may appear and has something to scroll.
     s.horzBar = area->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff && area->horizontalScrollBar()->maximum() > 0;
     s.vertBar = area->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff && area->verticalScrollBar()->maximum() > 0;
@@ -172,7 +178,8 @@ void PressCloseBox(TControl& form) {
 }
 
 void ScrollWidget(TControl& control, int horizontal, int vertical) {
-  auto* area = qobject_cast<QScrollArea*>(WidgetOf(control));
+  QWidget* w = WidgetOf(control);
+  auto* area = w ? ScrollAreaOf(w) : nullptr;
   if (!area) return;
   area->horizontalScrollBar()->setValue(horizontal);
   area->verticalScrollBar()->setValue(vertical);

@@ -1,5 +1,5 @@
-// TScrollBox: ranges that follow the child controls, the bars in streams, scrolling by the
-// program and by the user.
+// Scrolling controls, TScrollBox and forms: ranges that follow the child controls, the bars
+// in streams, scrolling by the program and by the user.
 #include <gtest/gtest.h>
 
 #include "vcl/Filer.h"
@@ -97,6 +97,44 @@ TEST_F(ScrollBoxes, ChildrenSitOnTheScrolledAreaAndBothWaysOfScrollingAgree) {
   EXPECT_EQ(box->VertScrollBar()->Position(), 50);
   box->VertScrollBar()->SetPosition(5000);  // stops where the range's end shows
   EXPECT_EQ(box->VertScrollBar()->Position(), 213);
+}
+
+TEST(FormScrolling, TheClientAreaScrollsWhenControlsReachBeyondIt) {
+  RegisterClasses({&TForm::StaticClass(), &TLabel::StaticClass()});
+  std::unique_ptr<TComponent> root(ReadComponentStream(ObjectTextToBinary(
+      "object Lang: TForm\n"
+      "  Width = 200\n"
+      "  Height = 100\n"
+      "  HorzScrollBar.Increment = 5\n"
+      "  VertScrollBar.Increment = 5\n"
+      "  object Fuss: TLabel\n"
+      "    Left = 8\n"
+      "    Top = 400\n"
+      "    Width = 50\n"
+      "    Height = 13\n"
+      "  end\n"
+      "end\n")));
+  auto& form = static_cast<TForm&>(*root);
+  auto* label = static_cast<TLabel*>(form.FindComponent("Fuss"));
+  EXPECT_EQ(form.VertScrollBar()->Range(), 413);
+  EXPECT_EQ(form.HorzScrollBar()->Range(), 0);
+  EXPECT_EQ(GetPropText(form, "HorzScrollBar.Increment"), "5");
+  std::string text = ObjectBinaryToText(WriteComponentStream(form));
+  EXPECT_NE(text.find("  VertScrollBar.Increment = 5\n"), std::string::npos) << text;
+  EXPECT_EQ(text.find("Range"), std::string::npos) << text;  // computed, not stored
+
+  form.Show();
+  EXPECT_TRUE(ProbeWidget(form).vertBar);
+  EXPECT_FALSE(ProbeWidget(form).horzBar);
+  EXPECT_EQ(ProbeWidget(*label).top, 400);
+  ScrollWidget(form, 0, 120);
+  EXPECT_EQ(form.VertScrollBar()->Position(), 120);
+  form.VertScrollBar()->SetPosition(30);
+  EXPECT_EQ(ProbeWidget(form).scrollTop, 30);
+  label->SetTop(20);  // everything fits again: no bar, back at the start
+  EXPECT_EQ(form.VertScrollBar()->Range(), 0);
+  EXPECT_EQ(form.VertScrollBar()->Position(), 0);
+  EXPECT_FALSE(ProbeWidget(form).vertBar);
 }
 
 }  // namespace
