@@ -86,6 +86,8 @@ void TControl::SetParent(TWinControl* parent) {
     if (old && !old->IsDestroying()) old->AlignControls();
     if (parent) parent->AlignControls();
   }
+  if (old && !old->IsDestroying()) old->ChildBoundsChanged();
+  if (parent) parent->ChildBoundsChanged();
   ParentFontChanged();
   if (m_parent && m_parent->HasHandle()) HandleNeeded();
 }
@@ -100,6 +102,7 @@ void TControl::SetBounds(std::int32_t left, std::int32_t top, std::int32_t width
   m_height = height;
   Sync(Aspect::Bounds);
   if (m_parent && m_align != alNone) m_parent->AlignControls();
+  if (m_parent) m_parent->ChildBoundsChanged();
 }
 
 void TControl::SetAlign(TAlign v) {
@@ -197,6 +200,14 @@ bool TControl::Showing() const {
 }
 
 void TControl::Click() { m_onClick(this); }
+
+void TControl::Invalidate() {
+  if (m_mirror && !IsDestroying()) m_mirror->Invalidate(false);
+}
+
+void TControl::Repaint() {
+  if (m_mirror && !IsDestroying()) m_mirror->Invalidate(true);
+}
 
 void TControl::Sync(Aspect aspect) {
   if (m_mirror && !IsDestroying()) m_mirror->Sync(aspect);

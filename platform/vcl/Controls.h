@@ -131,6 +131,9 @@ public:
 
   void BringToFront();
   void SendToBack();
+  // Asks the widget to paint itself again (soon, or at once with Repaint).
+  void Invalidate();
+  void Repaint();
   // Whether the control and all its parents are visible.
   bool Showing() const;
 
@@ -210,6 +213,8 @@ public:
   // Places the aligned child controls (alTop, alBottom, alLeft, alRight, then alClient)
   // in the client area, as the class library does after every change of size or align.
   void AlignControls();
+  // A child control moved, changed size, came or went (a scroll box follows its extent).
+  virtual void ChildBoundsChanged() {}
 
   // Called by the widget; raise the events. A key handler may change or clear the key.
   virtual void KeyDown(std::uint16_t& key, TShiftState shift);
@@ -249,6 +254,7 @@ public:
   virtual void Sync(Aspect aspect) = 0;
   virtual void SetFocus() {}
   virtual bool Focused() const { return false; }
+  virtual void Invalidate(bool now) { (void)now; }
 };
 
 }  // namespace vcl

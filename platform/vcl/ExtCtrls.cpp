@@ -126,8 +126,40 @@ TImage::TImage(TComponent* owner) : TControl(owner), m_picture(std::make_unique<
 TImage::~TImage() = default;
 
 void TImage::PictureChanged() {
+  if (!m_fromCanvas) m_canvasCurrent = false;
   AdjustSize();
   Sync(Aspect::Specific);
+}
+
+TCanvas* TImage::Canvas() {
+  const EncodedImage& graphic = m_picture->Graphic();
+  if (graphic.kind != GraphicKind::None && graphic.kind != GraphicKind::Bitmap)
+    throw EInvalidOperation("Ein Bild kann nur verändert werden, wenn es ein Bitmap enthält");
+  if (!m_canvasBitmap) {
+    m_canvasBitmap = std::make_unique<TBitmap>();
+    m_canvasBitmap->OnChange() = TNotifyEvent([this](TObject*) { BitmapDrawn(); });
+  }
+  if (!m_canvasCurrent) {
+    if (graphic.kind == GraphicKind::Bitmap) {
+      m_canvasBitmap->SetBytes(graphic.bytes);
+      m_canvasCurrent = true;
+    } else {
+      m_canvasBitmap->Clear();
+      m_canvasCurrent = true;
+      m_canvasBitmap->SetSize(Width(), Height());  // the picture becomes this bitmap
+    }
+  }
+  return m_canvasBitmap->Canvas();
+}
+
+void TImage::BitmapDrawn() {
+  if (!m_canvasCurrent) return;  // being loaded from the picture
+  m_fromCanvas = true;
+  struct Reset {
+    bool& flag;
+    ~Reset() { flag = false; }
+  } reset{m_fromCanvas};
+  m_picture->SetGraphic({GraphicKind::Bitmap, m_canvasBitmap->Bytes()});
 }
 
 void TImage::AdjustSize() {

@@ -109,6 +109,10 @@ public:
   void SetCenter(bool v);
   bool Transparent() const { return m_transparent; }
   void SetTransparent(bool v) { m_transparent = v; }
+  // Drawing on the picture: an empty picture becomes a white bitmap of the image's size;
+  // a picture that is no bitmap raises EInvalidOperation. Every drawing call changes the
+  // picture, which the widget shows.
+  TCanvas* Canvas();
 
 protected:
   std::unique_ptr<WidgetMirror> CreateMirror() override;
@@ -116,8 +120,12 @@ protected:
 private:
   void PictureChanged();
   void AdjustSize();
+  void BitmapDrawn();
 
   std::unique_ptr<TPicture> m_picture;
+  std::unique_ptr<TBitmap> m_canvasBitmap;  // the picture's pixels while it is drawn on
+  bool m_canvasCurrent = false;             // m_canvasBitmap holds the picture
+  bool m_fromCanvas = false;
   bool m_autoSize = false;
   bool m_stretch = false;
   bool m_center = false;

@@ -55,7 +55,9 @@ public:
   // Values, for DefineProperties readers.
   TValueType NextValue() const;
   TValueType ReadValue();
-  bool EndOfList() const { return NextValue() == TValueType::vaNull; }
+  // Peeks the raw byte: a list goes on with a property or component name whose length
+  // byte may be any value, not only a value type.
+  bool EndOfList() const;
   void ReadListBegin();
   void ReadListEnd();
   std::int32_t ReadInteger();
@@ -122,6 +124,12 @@ public:
 
   void WriteSignature();
   void WriteRootComponent(TComponent& root);
+  // Writes root as a descendent of ancestor, a root of the same shape (the form it was made
+  // from): the root and every component that the ancestor has by name and class carry
+  // ffInherited and only what differs from the ancestor's; inherited components with no
+  // difference are left out. Reading the ancestor's stream and then this one into one root
+  // gives root again.
+  void WriteDescendent(TComponent& root, const TComponent& ancestor);
   void WriteComponent(TComponent& component);
 
   void WriteValue(TValueType type);
@@ -151,17 +159,29 @@ public:
                             bool hasData) override;
 
 private:
+  using Captured = std::vector<std::pair<std::string, std::vector<std::uint8_t>>>;
+  void WriteComponentBody(TComponent& component, const TComponent* ancestor);
+  void WriteProperties(const TPersistent& instance, const TPersistent* ancestor);
   void WriteProperty(const TPersistent& instance, const PropInfo& prop);
   void WriteCollection(const TPersistent& collection);
   void WritePropName(std::string_view name);
   std::string ReferenceName(const TComponent& target) const;
+  const TComponent* AncestorOf(const TComponent& component) const;
+  // One property as this writer would write it, defaults included, references named from
+  // root; and the stream properties of DefineProperties, each with its bytes.
+  std::vector<std::uint8_t> EncodeProperty(const TPersistent& obj, const PropInfo& prop, const TComponent* root) const;
+  Captured CaptureDefined(const TPersistent& obj, const TComponent* root) const;
 
   std::vector<std::uint8_t>& m_out;
   std::string m_pathPrefix;  // "Font." while writing a sub-object's properties
+  const TComponent* m_ancestorRoot = nullptr;
+  bool m_writeDefaults = false;    // values equal to their defaults are written too
+  Captured* m_captured = nullptr;  // DefineProperties goes here instead of the stream
 };
 
 // Whole streams.
 std::vector<std::uint8_t> WriteComponentStream(TComponent& root);
+std::vector<std::uint8_t> WriteDescendentStream(TComponent& root, const TComponent& ancestor);
 // Reads into root (or creates the root when null) and returns it.
 TComponent* ReadComponentStream(std::span<const std::uint8_t> data, TComponent* root = nullptr,
                                 ReadOptions options = {});

@@ -2,6 +2,8 @@
 // main loop. Message waiting, posting and the error box are in qt/QtApplication.cpp.
 #include "vcl/Forms.h"
 
+#include <algorithm>
+
 #include "vcl/Menus.h"
 #include "vcl/Screen.h"
 
@@ -18,6 +20,8 @@ const EnumName kPositionNames[5] = {{poDesigned, "poDesigned"},
                                     {poDefaultPosOnly, "poDefaultPosOnly"},
                                     {poDefaultSizeOnly, "poDefaultSizeOnly"},
                                     {poScreenCenter, "poScreenCenter"}};
+const EnumName kBorderIconNames[4] = {
+    {biSystemMenu, "biSystemMenu"}, {biMinimize, "biMinimize"}, {biMaximize, "biMaximize"}, {biHelp, "biHelp"}};
 const EnumName kWindowStateNames[3] = {{wsNormal, "wsNormal"}, {wsMinimized, "wsMinimized"}, {wsMaximized, "wsMaximized"}};
 const EnumName kFormStyleNames[4] = {
     {fsNormal, "fsNormal"}, {fsMDIChild, "fsMDIChild"}, {fsMDIForm, "fsMDIForm"}, {fsStayOnTop, "fsStayOnTop"}};
@@ -28,7 +32,12 @@ const TMetaClass& TCustomForm::StaticClass() {
   static const TMetaClass meta = MetaClassOf<TCustomForm, TWinControl>("TCustomForm")
       .Props({
           Prop("ActiveControl", &TCustomForm::ActiveControl, &TCustomForm::SetActiveControl),
+          Prop("AutoScroll", &TCustomForm::AutoScroll, &TCustomForm::SetAutoScroll, Default{true}),
+          Prop("HorzScrollBar", &TCustomForm::HorzScrollBar, &TCustomForm::SetHorzScrollBar),
+          Prop("VertScrollBar", &TCustomForm::VertScrollBar, &TCustomForm::SetVertScrollBar),
           Prop("Menu", &TCustomForm::Menu, &TCustomForm::SetMenu),
+          Prop("BorderIcons", &TCustomForm::BorderIcons, &TCustomForm::SetBorderIcons,
+               Default{TBorderIcons{biSystemMenu, biMinimize, biMaximize}}),
           Prop("BorderStyle", &TCustomForm::BorderStyle, &TCustomForm::SetBorderStyle, Default{bsSizeable}),
           Prop("Caption", &TCustomForm::Caption, &TCustomForm::SetCaption, TypeName{"TCaption"}),
           Prop("ClientHeight", &TCustomForm::ClientHeight, &TCustomForm::SetClientHeight, Stored<TCustomForm>{false}),
@@ -55,12 +64,7 @@ const TMetaClass& TCustomForm::StaticClass() {
           {"TextHeight", "Formulare werden nicht nach der Schrifthöhe skaliert"},
           {"Scaled", "Formulare werden nicht nach der Bildschirmauflösung skaliert"},
           {"OldCreateOrder", "OnCreate kommt hier immer nach dem Laden"},
-          {"HorzScrollBar.Increment", "FIXME: Bildlaufleisten der Formulare sind noch nicht gebaut"},
-          {"VertScrollBar.Increment", "FIXME: Bildlaufleisten der Formulare sind noch nicht gebaut"},
-          {"HorzScrollBar.Range", "FIXME: Bildlaufleisten der Formulare sind noch nicht gebaut"},
-          {"VertScrollBar.Range", "FIXME: Bildlaufleisten der Formulare sind noch nicht gebaut"},
           {"Icon.Data", "FIXME: Fenstersymbole sind noch nicht gebaut"},
-          {"BorderIcons", "FIXME: Rahmenknöpfe folgen noch dem Rahmenstil"},
       });
   return meta;
 }
@@ -70,7 +74,12 @@ const TMetaClass& TForm::StaticClass() {
   return meta;
 }
 
-TCustomForm::TCustomForm(TComponent* owner) : TWinControl(owner) {
+TCustomForm::TCustomForm(TComponent* owner)
+    : TWinControl(owner),
+      m_canvas(std::make_unique<TCanvas>()),
+      m_horz(std::make_unique<TControlScrollBar>(sbHorizontal, [this] { Sync(Aspect::Specific); })),
+      m_vert(std::make_unique<TControlScrollBar>(sbVertical, [this] { Sync(Aspect::Specific); })) {
+  m_horz->m_autoRange = m_vert->m_autoRange = true;
   SetParentFont(false);  // a form has its own font, and streams always carry it
   TControl::SetVisible(false);
   SetBounds(0, 0, 423, 282);
@@ -79,6 +88,7 @@ TCustomForm::TCustomForm(TComponent* owner) : TWinControl(owner) {
 
 TCustomForm::~TCustomForm() {
   Destroying();
+  DestroyHandle();  // the window asks the form for its menu while it goes
   Screen().RemoveForm(this);
   if (Application().MainForm() == this) Application().SetMainForm(nullptr);
 }
@@ -86,7 +96,10 @@ TCustomForm::~TCustomForm() {
 void TCustomForm::Notification(TComponent* component, TOperation operation) {
   TWinControl::Notification(component, operation);
   if (operation == opRemove && component == m_activeControl) m_activeControl = nullptr;
-  if (operation == opRemove && component == m_menu) m_menu = nullptr;
+  if (operation == opRemove && component == m_menu) {
+    m_menu = nullptr;
+    Sync(Aspect::Specific);
+  }
 }
 
 void TCustomForm::SetMenu(TMainMenu* menu) {
@@ -94,10 +107,41 @@ void TCustomForm::SetMenu(TMainMenu* menu) {
   if (m_menu) m_menu->RemoveFreeNotification(this);
   m_menu = menu;
   if (menu) menu->FreeNotification(this);
+  Sync(Aspect::Specific);
 }
 
 void TCustomForm::SetBorderStyle(TFormBorderStyle v) {
   m_borderStyle = v;
+  Sync(Aspect::Specific);
+}
+
+void TCustomForm::SetAutoScroll(bool v) {
+  if (v == m_autoScroll) return;
+  m_autoScroll = v;
+  m_horz->m_autoRange = m_vert->m_autoRange = v;
+  UpdateRanges();
+}
+
+void TCustomForm::UpdateRanges() {
+  if (!m_horz || IsLoading() || IsDestroying()) return;  // the first bounds come before the bars
+  FitScrollBars(*this, *m_horz, *m_vert);
+  Sync(Aspect::Specific);
+}
+
+void TCustomForm::ChildBoundsChanged() { UpdateRanges(); }
+
+void TCustomForm::SetBounds(std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height) {
+  TWinControl::SetBounds(left, top, width, height);
+  UpdateRanges();
+}
+
+void TCustomForm::Scrolled(TScrollBarKind kind, int position) {
+  TControlScrollBar& bar = kind == sbHorizontal ? *m_horz : *m_vert;
+  bar.m_position = std::clamp(position, 0, std::max(bar.m_range, 0));
+}
+
+void TCustomForm::SetBorderIcons(TBorderIcons v) {
+  m_borderIcons = v;
   Sync(Aspect::Specific);
 }
 
@@ -138,6 +182,7 @@ void TCustomForm::Show() {
 
 void TCustomForm::Loaded() {
   TWinControl::Loaded();
+  UpdateRanges();
   m_onCreate(this);
   // A form streamed visible shows once it is read (not in the designer).
   if (Visible() && !IsDesigning()) {
@@ -165,6 +210,7 @@ TModalResult TCustomForm::ShowModal() {
     // The form may refuse to close; then the loop goes on.
     TCloseAction action = CloseQuery() ? caHide : caNone;
     if (action != caNone) m_onClose(this, action);
+    if (action == caFree) Release();
     if (action != caNone || Application().Terminated()) break;
     m_modalResult = mrNone;
   }
@@ -192,11 +238,12 @@ void TCustomForm::Close() {
     case caFree:
       SetVisible(false);
       if (Application().MainForm() == this) Application().Terminate();
-      // FIXME: caFree should free the form once its handler has returned (a posted
-      // release); until then it is hidden and freed with its owner.
+      if (action == caFree) Release();
       return;
   }
 }
+
+void TCustomForm::Release() { Application().ReleaseLater(this); }
 
 void TCustomForm::KeyDown(std::uint16_t& key, TShiftState shift) { TWinControl::KeyDown(key, shift); }
 void TCustomForm::KeyPress(char& key) { TWinControl::KeyPress(key); }
@@ -226,6 +273,27 @@ void TApplication::DeliverMessage(std::uint32_t message, std::intptr_t wParam, s
   CallHandler([&] {
     if (m_onMessage) m_onMessage(message, wParam, lParam, handled);
   });
+}
+
+void TApplication::ReleaseLater(TCustomForm* form) {
+  if (std::find(m_released.begin(), m_released.end(), form) != m_released.end()) return;
+  m_released.push_back(form);
+  form->FreeNotification(this);
+  PostRelease(form);
+}
+
+void TApplication::FreeReleased(TCustomForm* form) {
+  auto it = std::find(m_released.begin(), m_released.end(), form);
+  if (it == m_released.end()) return;  // freed meanwhile
+  m_released.erase(it);
+  form->RemoveFreeNotification(this);
+  delete form;
+}
+
+void TApplication::Notification(TComponent* component, TOperation operation) {
+  TComponent::Notification(component, operation);
+  if (operation != opRemove) return;
+  std::erase(m_released, component);
 }
 
 void TApplication::HandleException(std::exception_ptr e) {

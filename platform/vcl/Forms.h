@@ -8,8 +8,11 @@
 #include <exception>
 #include <functional>
 #include <string>
+#include <vector>
 
+#include "vcl/Canvas.h"
 #include "vcl/Controls.h"
+#include "vcl/ScrollBars.h"
 
 namespace vcl {
 
@@ -45,6 +48,11 @@ enum TFormStyle { fsNormal, fsMDIChild, fsMDIForm, fsStayOnTop };
 extern const EnumName kFormStyleNames[4];
 KV_ENUM_TYPE(TFormStyle, kFormStyleNames);
 
+enum TBorderIcon { biSystemMenu, biMinimize, biMaximize, biHelp };
+using TBorderIcons = TSet<TBorderIcon>;
+extern const EnumName kBorderIconNames[4];
+KV_ENUM_TYPE(TBorderIcon, kBorderIconNames);
+
 enum TCloseAction { caNone, caHide, caFree, caMinimize };
 
 using TCloseEvent = TEvent<TObject*, TCloseAction&>;
@@ -58,6 +66,19 @@ public:
 
   TFormBorderStyle BorderStyle() const { return m_borderStyle; }
   void SetBorderStyle(TFormBorderStyle v);
+  // The window's buttons; without biSystemMenu it has none, as on Windows.
+  TBorderIcons BorderIcons() const { return m_borderIcons; }
+  void SetBorderIcons(TBorderIcons v);
+  // The client area scrolls when the controls reach beyond it (with AutoScroll the ranges
+  // follow them); the window shows the bars then.
+  bool AutoScroll() const { return m_autoScroll; }
+  void SetAutoScroll(bool v);
+  TControlScrollBar* HorzScrollBar() const { return m_horz.get(); }
+  void SetHorzScrollBar(TControlScrollBar* v) { m_horz->Assign(*v); }
+  TControlScrollBar* VertScrollBar() const { return m_vert.get(); }
+  void SetVertScrollBar(TControlScrollBar* v) { m_vert->Assign(*v); }
+  // The window reports the user's scrolling.
+  void Scrolled(TScrollBarKind kind, int position);
   TPosition Position() const { return m_position; }
   void SetPosition(TPosition v) { m_position = v; }
   TWindowState WindowState() const { return m_windowState; }
@@ -70,8 +91,7 @@ public:
   void SetModalResult(TModalResult v) { m_modalResult = v; }
   TWinControl* ActiveControl() const { return m_activeControl; }
   void SetActiveControl(TWinControl* control);
-  // FIXME: the menu is kept and streamed but the window shows no menu bar yet; it needs a
-  // client area below the bar that offsets the child widgets.
+  // The window shows the menu's bar above the client area; Height stays the client's.
   TMainMenu* Menu() const { return m_menu; }
   void SetMenu(TMainMenu* menu);
 
@@ -85,6 +105,9 @@ public:
   // nothing. A modal form ends its loop with mrCancel.
   void Close();
   bool CloseQuery();
+  // Frees the form once the handler that asks for it has returned (a posted free), so that
+  // a handler may release its own form; OnClose with caFree does the same.
+  void Release();
 
   // Keys reach the form first while KeyPreview is set.
   void KeyDown(std::uint16_t& key, TShiftState shift) override;
@@ -97,11 +120,20 @@ public:
   TNotifyEvent& OnCreate() { return m_onCreate; }
   TNotifyEvent& OnResize() { return m_onResize; }
   TNotifyEvent& OnActivate() { return m_onActivate; }
+  TNotifyEvent& OnPaint() { return m_onPaint; }
+
+  // The client area's canvas: drawing works while the form paints (in OnPaint); its brush
+  // and font are the form's colour and font then.
+  TCanvas* Canvas() const { return m_canvas.get(); }
+  // Called when the client area paints, after its background; raises OnPaint.
+  virtual void Paint() { m_onPaint(this); }
 
   // The window's close box: a form class may refuse it (a running dialog form only raises
   // its Close event). The default closes the form.
   virtual void CloseBoxPressed() { Close(); }
   void Loaded() override;
+  void ChildBoundsChanged() override;
+  void SetBounds(std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height) override;
 
 protected:
   std::unique_ptr<WidgetMirror> CreateMirror() override;
@@ -113,6 +145,7 @@ protected:
 
 private:
   TFormBorderStyle m_borderStyle = bsSizeable;
+  TBorderIcons m_borderIcons{biSystemMenu, biMinimize, biMaximize};
   TPosition m_position = poDesigned;
   TWindowState m_windowState = wsNormal;
   TFormStyle m_formStyle = fsNormal;
@@ -121,6 +154,11 @@ private:
   TWinControl* m_activeControl = nullptr;
   TMainMenu* m_menu = nullptr;
   bool m_modal = false;
+  std::unique_ptr<TCanvas> m_canvas;
+  bool m_autoScroll = true;
+  std::unique_ptr<TControlScrollBar> m_horz;
+  std::unique_ptr<TControlScrollBar> m_vert;
+  void UpdateRanges();
 };
 
 class TForm : public TCustomForm {
@@ -171,8 +209,16 @@ public:
   void SetExceptionBox(ExceptionBox box) { m_exceptionBox = std::move(box); }
 
   void DeliverMessage(std::uint32_t message, std::intptr_t wParam, std::intptr_t lParam);
+  // Frees the form from the message loop; forgotten when it is freed before that.
+  void ReleaseLater(TCustomForm* form);
+  void FreeReleased(TCustomForm* form);
+
+protected:
+  void Notification(TComponent* component, TOperation operation) override;
 
 private:
+  void PostRelease(TCustomForm* form);  // under qt/
+  std::vector<TCustomForm*> m_released;
   std::string m_title;
   TCustomForm* m_mainForm = nullptr;
   bool m_terminated = false;

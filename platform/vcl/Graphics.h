@@ -1,6 +1,7 @@
 // Colours and fonts as the class library keeps them, without any drawing: TColor with its
 // named and system colours ("clRed", "clBtnFace"), TFont with its change event so that the
-// control that owns it can mirror it. Not here: canvas, pens, brushes, pictures.
+// control that owns it can mirror it. Not here: canvas, pens and brushes (Canvas.h), pictures
+// (Picture.h).
 #pragma once
 
 #include <cstdint>

@@ -138,6 +138,7 @@ TMenu::TMenu(TComponent* owner) : TComponent(owner), m_items(std::make_unique<TM
 
 // The entries go with the menu, as the class library frees a menu's items with it.
 TMenu::~TMenu() {
+  Destroying();
   m_view = nullptr;
   m_items.reset();
 }
@@ -159,6 +160,12 @@ TMenuItem* TMenu::FindItem(TShortCut shortCut) const {
 
 void TMenu::GetChildren(const std::function<void(TComponent&)>& proc, TComponent* root) const {
   m_items->GetChildren(proc, root);
+}
+
+// Changes while loading were not shown; the whole tree is now.
+void TMenu::Loaded() {
+  TComponent::Loaded();
+  Changed();
 }
 
 void TMenu::Changed() {

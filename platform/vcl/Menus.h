@@ -114,6 +114,7 @@ public:
 
   void SetView(MenuView* view) { m_view = view; }
   void Changed();
+  void Loaded() override;
 
 private:
   std::unique_ptr<TMenuItem> m_items;

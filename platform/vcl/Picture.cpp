@@ -84,6 +84,8 @@ const TMetaClass& TBitmap::StaticClass() {
 void TBitmap::SetBytes(std::vector<std::uint8_t> bmp) {
   CheckDecodes(bmp);
   m_bmp = std::move(bmp);
+  m_pixels.reset();
+  m_bytesStale = false;
   m_onChange(this);
 }
 
@@ -91,17 +93,17 @@ void TBitmap::Clear() { SetBytes({}); }
 
 void TBitmap::LoadFromFile(const std::string& path) { SetBytes(ReadFileBytes(path)); }
 
-void TBitmap::SaveToFile(const std::string& path) const { WriteFileBytes(path, m_bmp); }
+void TBitmap::SaveToFile(const std::string& path) const { WriteFileBytes(path, Bytes()); }
 
 void TBitmap::Assign(const TPersistent& source) {
-  if (auto* other = dynamic_cast<const TBitmap*>(&source)) return SetBytes(other->m_bmp);
+  if (auto* other = dynamic_cast<const TBitmap*>(&source)) return SetBytes(other->Bytes());
   TPersistent::Assign(source);
 }
 
 void TBitmap::DefineProperties(TFiler& filer) {
   filer.DefineBinaryProperty(
       "Data", [this](std::span<const std::uint8_t> data) { SetBytes(ReadSized(data, 0)); },
-      [this](std::vector<std::uint8_t>& out) { WriteSized(out, m_bmp); }, !Empty());
+      [this](std::vector<std::uint8_t>& out) { WriteSized(out, Bytes()); }, !Empty());
 }
 
 // ---- TPicture ----

@@ -6,13 +6,16 @@
 //   TPicture  off 0  1  length k of the class name   off 1  k  "TBitmap", "TJPEGImage", "TIcon"
 //             then the graphic's data: TBitmap and TJPEGImage as above (size, file bytes),
 //             TIcon the icon file without a size.
-// Not here: drawing (TCanvas), metafiles.
+// A bitmap may also be drawn on (Canvas): then its pixels are the picture, and its file bytes
+// are made again from them when they are asked for. Not here: metafiles.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "vcl/Canvas.h"
 #include "vcl/Classes.h"
 
 namespace vcl {
@@ -33,25 +36,51 @@ struct EncodedImage {
 int ImageWidth(const std::vector<std::uint8_t>& bytes);
 int ImageHeight(const std::vector<std::uint8_t>& bytes);
 
+// The decoded pixels of a bitmap that is drawn on (under qt/).
+struct BitmapPixels;
+struct BitmapPixelsDeleter {
+  void operator()(BitmapPixels* pixels) const;
+};
+
 class TBitmap : public TPersistent {
 public:
   KV_CLASS(TBitmap)
-  bool Empty() const { return m_bmp.empty(); }
-  const std::vector<std::uint8_t>& Bytes() const { return m_bmp; }
+  TBitmap();
+  ~TBitmap() override;
+  TBitmap(const TBitmap&) = delete;
+  TBitmap& operator=(const TBitmap&) = delete;
+
+  bool Empty() const { return !m_pixels && m_bmp.empty(); }
+  // The BMP file; after drawing, made from the pixels.
+  const std::vector<std::uint8_t>& Bytes() const;
   // Raises EInvalidGraphic when the bytes are no image.
   void SetBytes(std::vector<std::uint8_t> bmp);
   void Clear();
-  int Width() const { return ImageWidth(m_bmp); }
-  int Height() const { return ImageHeight(m_bmp); }
+  int Width() const;
+  int Height() const;
+  // A new size keeps the pixels that still fit; new ones are white. 0 by 0 is empty.
+  void SetSize(int width, int height);
+  void SetWidth(int width) { SetSize(width, Height()); }
+  void SetHeight(int height) { SetSize(Width(), height); }
   void LoadFromFile(const std::string& path);
   void SaveToFile(const std::string& path) const;
+
+  // Drawing on the bitmap; an empty bitmap must be given a size first.
+  TCanvas* Canvas();
 
   void Assign(const TPersistent& source) override;
   void DefineProperties(TFiler& filer) override;
   TNotifyEvent& OnChange() { return m_onChange; }
 
 private:
-  std::vector<std::uint8_t> m_bmp;
+  friend struct BitmapPixelsAccess;  // under qt/
+  void Changed() { m_onChange(this); }
+
+  mutable std::vector<std::uint8_t> m_bmp;
+  mutable bool m_bytesStale = false;  // the pixels changed since m_bmp was made
+  std::unique_ptr<BitmapPixels, BitmapPixelsDeleter> m_pixels;
+  std::unique_ptr<CanvasSurface, CanvasSurfaceDeleter> m_surface;
+  std::unique_ptr<TCanvas> m_canvas;
   TNotifyEvent m_onChange;
 };
 

@@ -2,10 +2,15 @@
 // state and property tables. Widgets in qt/QtStdCtrls.cpp.
 #include "vcl/StdCtrls.h"
 
+#include "base/AnsiCase.h"
+
 namespace vcl {
 
 const EnumName kAlignmentNames[3] = {
     {taLeftJustify, "taLeftJustify"}, {taRightJustify, "taRightJustify"}, {taCenter, "taCenter"}};
+
+const EnumName kEditCharCaseNames[3] = {
+    {ecNormal, "ecNormal"}, {ecUpperCase, "ecUpperCase"}, {ecLowerCase, "ecLowerCase"}};
 
 TCustomForm* GetParentForm(const TControl& control) {
   const TControl* c = &control;
@@ -59,7 +64,9 @@ void TLabel::Notification(TComponent* component, TOperation operation) {
 const TMetaClass& TEdit::StaticClass() {
   static const TMetaClass meta = MetaClassOf<TEdit, TWinControl>("TEdit").Props({
       Prop("AutoSelect", &TEdit::AutoSelect, &TEdit::SetAutoSelect, Default{true}),
+      Prop("CharCase", &TEdit::CharCase, &TEdit::SetCharCase, Default{ecNormal}),
       Prop("Color", &TEdit::Color, &TEdit::SetColor, Default{clWindow}),
+      Prop("EditMask", &TEdit::EditMask, &TEdit::SetEditMask),
       Prop("MaxLength", &TEdit::MaxLength, &TEdit::SetMaxLength, Default{0}),
       Prop("PasswordChar", &TEdit::PasswordChar, &TEdit::SetPasswordChar, Default{'\0'}),
       Prop("ReadOnly", &TEdit::ReadOnly, &TEdit::SetReadOnly, Default{false}),
@@ -68,7 +75,6 @@ const TMetaClass& TEdit::StaticClass() {
       Event("OnChange", &TEdit::m_onChange),
   })
   .Skip({{"BorderStyle", "Eingabefelder haben hier immer ihren Rahmen"},
-         {"CharCase", "FIXME: Groß-/Kleinschreibung erzwingen ist noch nicht gebaut"},
          {"HideSelection", "die Auswahl zeigt die Oberfläche selbst"},
          {"OEMConvert", "DOS-Zeichensätze gibt es in Eingabefeldern nicht"}});
   return meta;
@@ -86,6 +92,27 @@ void TEdit::SetMaxLength(int v) {
   Sync(Aspect::Specific);
 }
 
+std::string TEdit::InCase(const std::string& text) const {
+  switch (m_charCase) {
+    case ecUpperCase: return base::AnsiUpperCase(text);
+    case ecLowerCase: return base::AnsiLowerCase(text);
+    case ecNormal: break;
+  }
+  return text;
+}
+
+void TEdit::SetCharCase(TEditCharCase v) {
+  if (v == m_charCase) return;
+  m_charCase = v;
+  SetText(Text());
+}
+
+void TEdit::SetEditMask(const std::string& v) {
+  if (v == m_editMask) return;
+  m_editMask = v;
+  Sync(Aspect::Specific);
+}
+
 void TEdit::SetReadOnly(bool v) {
   if (v == m_readOnly) return;
   m_readOnly = v;
@@ -98,15 +125,20 @@ void TEdit::SetPasswordChar(char v) {
   Sync(Aspect::Specific);
 }
 
-void TEdit::SetText(const std::string& v) {
+void TEdit::SetText(const std::string& text) {
+  std::string v = InCase(text);
   if (v == Text()) return;
   TWinControl::SetText(v);
   if (!IsLoading()) Change();
 }
 
-void TEdit::TextEdited(const std::string& v) {
-  if (v == Text()) return;
-  TWinControl::SetText(v);  // the widget already shows it
+void TEdit::TextEdited(const std::string& typed) {
+  std::string v = InCase(typed);
+  if (v == Text()) {
+    if (v != typed) Sync(Aspect::Text);  // the widget shows the typed case
+    return;
+  }
+  TWinControl::SetText(v);  // the widget already shows it, unless the case changed
   m_modified = true;
   Change();
 }

@@ -40,6 +40,10 @@ private:
   TWinControl* m_focusControl = nullptr;
 };
 
+enum TEditCharCase { ecNormal, ecUpperCase, ecLowerCase };
+extern const EnumName kEditCharCaseNames[3];
+KV_ENUM_TYPE(TEditCharCase, kEditCharCaseNames);
+
 class TEdit : public TWinControl {
 public:
   KV_CLASS(TEdit)
@@ -54,6 +58,12 @@ public:
   void SetAutoSelect(bool v) { m_autoSelect = v; }
   bool Modified() const { return m_modified; }
   void SetModified(bool v) { m_modified = v; }
+  // Upper or lower case turns the text, typed or set, into that case (Windows-1252 letters).
+  TEditCharCase CharCase() const { return m_charCase; }
+  void SetCharCase(TEditCharCase v);
+  // In the class library's mask syntax (EditMask.h); empty for free input.
+  const std::string& EditMask() const { return m_editMask; }
+  void SetEditMask(const std::string& v);
 
   void SetText(const std::string& v) override;
   // The widget reports what the user typed.
@@ -63,12 +73,15 @@ public:
 protected:
   std::unique_ptr<WidgetMirror> CreateMirror() override;
   virtual void Change() { m_onChange(this); }
+  std::string InCase(const std::string& text) const;
   TNotifyEvent m_onChange;
 
 private:
   int m_maxLength = 0;
   bool m_readOnly = false;
   char m_passwordChar = '\0';
+  std::string m_editMask;
+  TEditCharCase m_charCase = ecNormal;
   bool m_autoSelect = true;
   bool m_modified = false;
 };

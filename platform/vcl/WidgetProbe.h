@@ -27,6 +27,11 @@ struct WidgetState {
   int itemIndex = -1;              // the chosen line of a list
   bool checked = false;            // check boxes and radio buttons
   int pictureWidth = 0, pictureHeight = 0;  // the picture an image shows
+  std::vector<std::string> menuBar;  // a form's menu bar: its entries' captions (with "&")
+  int menuBarHeight = 0;             // the window's height above the client area
+  bool closeButton = false, minimizeButton = false, maximizeButton = false;  // a window's title bar
+  bool horzBar = false, vertBar = false;  // a scroll box's or a form's bars as shown
+  int scrollLeft = 0, scrollTop = 0;      // and their positions
 };
 
 WidgetState ProbeWidget(const TControl& control);
@@ -37,6 +42,8 @@ void TypeIntoWidget(TControl& control, const std::string& text);
 void PressCloseBox(TControl& form);
 // A user's choice of a list's line (or of a radio group's button).
 void SelectInWidget(TControl& control, int index);
+// A user's scrolling of a scroll box or a form to these bar positions.
+void ScrollWidget(TControl& control, int horizontal, int vertical);
 // Sends a key press (Windows virtual-key code) to the control's widget.
 void PressKey(TControl& control, std::uint16_t virtualKey);
 // The message box now shown modally: its title, text and button captions (with their

@@ -1,6 +1,8 @@
 // TWriter: components into binary component streams. Writes what differs from the
 // declared defaults (ordinals with a default, non-empty texts, non-zero floats, assigned
 // events and references), then the stream properties of DefineProperties, then the children.
+// A descendent stream compares with the ancestor's values instead of the defaults.
+#include <algorithm>
 #include <cstring>
 
 #include "vcl/Collections.h"
@@ -109,14 +111,43 @@ void TWriter::WriteRootComponent(TComponent& root) {
   WriteComponent(root);
 }
 
+void TWriter::WriteDescendent(TComponent& root, const TComponent& ancestor) {
+  m_root = &root;
+  m_ancestorRoot = &ancestor;
+  WriteSignature();
+  WriteComponent(root);
+}
+
+const TComponent* TWriter::AncestorOf(const TComponent& c) const {
+  if (!m_ancestorRoot) return nullptr;
+  if (&c == m_root) return m_ancestorRoot;
+  const TComponent* a = c.Name().empty() ? nullptr : m_ancestorRoot->FindComponent(c.Name());
+  return a && &a->ClassType() == &c.ClassType() ? a : nullptr;
+}
+
 void TWriter::WriteComponent(TComponent& c) {
+  const TComponent* ancestor = AncestorOf(c);
+  if (!ancestor) return WriteComponentBody(c, nullptr);
+  std::vector<std::uint8_t> body;
+  TWriter sub(body);
+  sub.m_root = m_root;
+  sub.m_ancestorRoot = m_ancestorRoot;
+  sub.WriteComponentBody(c, ancestor);
+  // class name, name, and the two list ends: nothing differs.
+  bool unchanged = body.size() == 2 + c.ClassName().size() + c.Name().size() + 2;
+  if (unchanged && &c != m_root) return;
+  m_out.push_back(static_cast<std::uint8_t>(0xF0 | ffInherited));
+  WriteRaw(body);
+}
+
+void TWriter::WriteComponentBody(TComponent& c, const TComponent* ancestor) {
   bool wasWriting = c.ComponentState().Contains(csWriting);
   c.SetState(csWriting, true);
   WriteShortString(c.ClassName());
   WriteShortString(c.Name());
   std::string savedPrefix;
   savedPrefix.swap(m_pathPrefix);
-  WriteProperties(c);
+  WriteProperties(c, ancestor);
   m_pathPrefix.swap(savedPrefix);
   WriteListEnd();
   c.GetChildren([this](TComponent& child) { WriteComponent(child); }, m_root);
@@ -124,10 +155,60 @@ void TWriter::WriteComponent(TComponent& c) {
   c.SetState(csWriting, wasWriting);
 }
 
-void TWriter::WriteProperties(const TPersistent& instance) {
-  for (const PropInfo* p : instance.ClassType().Properties())
-    if (p->IsStored(instance)) WriteProperty(instance, *p);
-  const_cast<TPersistent&>(instance).DefineProperties(*this);
+void TWriter::WriteProperties(const TPersistent& instance) { WriteProperties(instance, nullptr); }
+
+void TWriter::WriteProperties(const TPersistent& instance, const TPersistent* ancestor) {
+  if (!ancestor) {
+    for (const PropInfo* p : instance.ClassType().Properties())
+      if (p->IsStored(instance)) WriteProperty(instance, *p);
+    const_cast<TPersistent&>(instance).DefineProperties(*this);
+    return;
+  }
+  for (const PropInfo* p : instance.ClassType().Properties()) {
+    if (!p->IsStored(instance)) continue;
+    if (p->kind == TypeKind::Class && !p->componentReference) {
+      TObject* sub = p->getObj(instance);
+      TObject* theirs = p->getObj(*ancestor);
+      if (sub && theirs && !sub->InheritsFrom(TCollection::StaticClass())) {
+        std::string saved = m_pathPrefix;
+        m_pathPrefix += p->name + ".";
+        WriteProperties(*static_cast<TPersistent*>(sub), static_cast<TPersistent*>(theirs));
+        m_pathPrefix = saved;
+        continue;
+      }
+    }
+    std::vector<std::uint8_t> mine = EncodeProperty(instance, *p, m_root);
+    if (mine != EncodeProperty(*ancestor, *p, m_ancestorRoot)) WriteRaw(mine);
+  }
+  // FIXME: stream data the ancestor has and the descendent dropped is not written empty,
+  // so reading both streams keeps the ancestor's.
+  Captured theirs = CaptureDefined(*ancestor, m_ancestorRoot);
+  for (auto& [name, bytes] : CaptureDefined(instance, m_root)) {
+    auto it = std::find_if(theirs.begin(), theirs.end(), [&](const auto& t) { return t.first == name; });
+    if (it == theirs.end() || it->second != bytes) WriteRaw(bytes);
+  }
+}
+
+std::vector<std::uint8_t> TWriter::EncodeProperty(const TPersistent& obj, const PropInfo& prop,
+                                                  const TComponent* root) const {
+  std::vector<std::uint8_t> out;
+  TWriter sub(out);
+  sub.m_root = const_cast<TComponent*>(root);
+  sub.m_pathPrefix = m_pathPrefix;
+  sub.m_writeDefaults = true;
+  sub.WriteProperty(obj, prop);
+  return out;
+}
+
+TWriter::Captured TWriter::CaptureDefined(const TPersistent& obj, const TComponent* root) const {
+  Captured captured;
+  std::vector<std::uint8_t> unused;
+  TWriter sub(unused);
+  sub.m_root = const_cast<TComponent*>(root);
+  sub.m_pathPrefix = m_pathPrefix;
+  sub.m_captured = &captured;
+  const_cast<TPersistent&>(obj).DefineProperties(sub);
+  return captured;
 }
 
 void TWriter::WritePropName(std::string_view name) { WriteShortString(m_pathPrefix + std::string(name)); }
@@ -142,27 +223,31 @@ void TWriter::WriteProperty(const TPersistent& obj, const PropInfo& p) {
   switch (p.kind) {
     case TypeKind::Float: {
       long double v = p.getFloat(obj);
-      if (v == 0) return;
+      if (v == 0 && !m_writeDefaults) return;
       WritePropName(p.name);
       WriteFloat(v);
       return;
     }
     case TypeKind::String: {
       std::string v = p.getStr(obj);
-      if (v.empty()) return;
+      if (v.empty() && !m_writeDefaults) return;
       WritePropName(p.name);
       WriteString(v);
       return;
     }
     case TypeKind::Method: {
       TMethod m = p.getMethod(obj);
-      if (m.name.empty()) return;
+      if (m.name.empty() && !m_writeDefaults) return;
       WritePropName(p.name);
-      WriteIdent(m.name);
+      WriteIdent(m.name.empty() ? "nil" : m.name);
       return;
     }
     case TypeKind::Class: {
       TObject* sub = p.getObj(obj);
+      if (!sub && m_writeDefaults && p.componentReference) {
+        WritePropName(p.name);
+        return WriteIdent("nil");
+      }
       if (!sub) return;
       if (p.componentReference) {
         WritePropName(p.name);
@@ -170,7 +255,7 @@ void TWriter::WriteProperty(const TPersistent& obj, const PropInfo& p) {
         return;
       }
       if (sub->InheritsFrom(TCollection::StaticClass())) {
-        if (static_cast<TCollection*>(sub)->Count() == 0) return;
+        if (static_cast<TCollection*>(sub)->Count() == 0 && !m_writeDefaults) return;
         WritePropName(p.name);
         WriteCollection(*static_cast<TCollection*>(sub));
         return;
@@ -184,7 +269,7 @@ void TWriter::WriteProperty(const TPersistent& obj, const PropInfo& p) {
     default: break;
   }
   std::int64_t v = p.getOrd(obj);
-  if (p.defaultOrd && *p.defaultOrd == v) return;
+  if (p.defaultOrd && *p.defaultOrd == v && !m_writeDefaults) return;
   WritePropName(p.name);
   switch (p.kind) {
     case TypeKind::Enumeration: {
@@ -226,6 +311,15 @@ void TWriter::WriteCollection(const TPersistent& target) {
 void TWriter::DefineProperty(std::string_view name, const std::function<void(TReader&)>&,
                              const std::function<void(TWriter&)>& write, bool hasData) {
   if (!hasData || !write) return;
+  if (m_captured) {
+    std::vector<std::uint8_t> bytes;
+    TWriter sub(bytes);
+    sub.m_root = m_root;
+    sub.m_pathPrefix = m_pathPrefix;
+    sub.DefineProperty(name, nullptr, write, hasData);
+    m_captured->emplace_back(std::string(name), std::move(bytes));
+    return;
+  }
   WritePropName(name);
   write(*this);
 }
@@ -233,10 +327,25 @@ void TWriter::DefineProperty(std::string_view name, const std::function<void(TRe
 void TWriter::DefineBinaryProperty(std::string_view name, const std::function<void(std::span<const std::uint8_t>)>&,
                                    const std::function<void(std::vector<std::uint8_t>&)>& write, bool hasData) {
   if (!hasData || !write) return;
+  if (m_captured) {
+    std::vector<std::uint8_t> bytes;
+    TWriter sub(bytes);
+    sub.m_pathPrefix = m_pathPrefix;
+    sub.DefineBinaryProperty(name, nullptr, write, hasData);
+    m_captured->emplace_back(std::string(name), std::move(bytes));
+    return;
+  }
   WritePropName(name);
   std::vector<std::uint8_t> data;
   write(data);
   WriteBinary(data);
+}
+
+std::vector<std::uint8_t> WriteDescendentStream(TComponent& root, const TComponent& ancestor) {
+  std::vector<std::uint8_t> out;
+  TWriter writer(out);
+  writer.WriteDescendent(root, ancestor);
+  return out;
 }
 
 std::vector<std::uint8_t> WriteComponentStream(TComponent& root) {

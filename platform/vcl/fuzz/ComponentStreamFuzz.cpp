@@ -13,6 +13,8 @@
 #include "vcl/Filer.h"
 #include "vcl/Forms.h"
 #include "vcl/Menus.h"
+#include "vcl/PaintBox.h"
+#include "vcl/ScrollBox.h"
 #include "vcl/StdCtrls.h"
 #include "vcl/TabNotBk.h"
 #include "vcl/TextForm.h"
@@ -27,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                      &TBitBtn::StaticClass(), &TBevel::StaticClass(), &TImage::StaticClass(),
                      &TRadioGroup::StaticClass(), &TSplitter::StaticClass(), &TMainMenu::StaticClass(),
                      &TPopupMenu::StaticClass(), &TMenuItem::StaticClass(), &TTabbedNotebook::StaticClass(),
-                     &TTabPage::StaticClass()});
+                     &TTabPage::StaticClass(), &TScrollBox::StaticClass(), &TPaintBox::StaticClass()});
     return true;
   }();
   (void)registered;

@@ -12,6 +12,13 @@ namespace vcl {
 namespace {
 
 const QEvent::Type kPostedMessage = static_cast<QEvent::Type>(QEvent::registerEventType());
+const QEvent::Type kReleaseForm = static_cast<QEvent::Type>(QEvent::registerEventType());
+
+class ReleaseForm : public QEvent {
+public:
+  explicit ReleaseForm(TCustomForm* f) : QEvent(kReleaseForm), form(f) {}
+  TCustomForm* form;
+};
 
 class PostedMessage : public QEvent {
 public:
@@ -25,6 +32,11 @@ public:
 class MessageWindow : public QObject {
 public:
   bool event(QEvent* e) override {
+    if (e->type() == kReleaseForm) {
+      TCustomForm* form = static_cast<ReleaseForm*>(e)->form;
+      CallHandler([form] { Application().FreeReleased(form); });
+      return true;
+    }
     if (e->type() != kPostedMessage) return QObject::event(e);
     auto* m = static_cast<PostedMessage*>(e);
     Application().DeliverMessage(m->message, m->wParam, m->lParam);
@@ -73,6 +85,10 @@ void TApplication::HandleMessage() {
 
 void TApplication::PostMessage(std::uint32_t message, std::intptr_t wParam, std::intptr_t lParam) {
   QCoreApplication::postEvent(&Window(), new PostedMessage(message, wParam, lParam));
+}
+
+void TApplication::PostRelease(TCustomForm* form) {
+  QCoreApplication::postEvent(&Window(), new ReleaseForm(form));
 }
 
 void TApplication::ShowException(const std::exception& e) {

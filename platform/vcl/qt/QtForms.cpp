@@ -1,9 +1,18 @@
-// The window of a form: a top-level widget whose close box asks the form.
+// The window of a form: a top-level widget whose close box asks the form. With a main menu
+// the window shows its menu bar above the client area, and the form's controls sit in the
+// client area at their designed places; Width and Height stay those of the client area.
+// The client area lies in a scroll area, whose bars show when the form's ranges exceed it.
 #include <QCloseEvent>
+#include <QMenuBar>
 #include <QResizeEvent>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QWidget>
 
 #include "vcl/Forms.h"
+#include "vcl/Menus.h"
+#include "vcl/qt/QtCanvas.h"
+#include "vcl/qt/QtMenus.h"
 #include "vcl/qt/QtMirror.h"
 #include "vcl/qt/QtText.h"
 
@@ -11,9 +20,85 @@ namespace vcl {
 
 namespace {
 
+// The client area paints the form's OnPaint on its background, below the child widgets.
+class ClientArea : public QWidget {
+public:
+  ClientArea(TCustomForm& form, QWidget* parent) : QWidget(parent), m_form(form) {}
+
+protected:
+  void paintEvent(QPaintEvent*) override {
+    if (m_form.IsDestroying()) return;
+    QPainter painter(this);
+    TCanvas& canvas = *m_form.Canvas();
+    PaintScope scope(canvas, painter, size());
+    CallHandler([&] {
+      canvas.Brush()->SetColor(m_form.Color());
+      canvas.Font()->Assign(*m_form.Font());
+      m_form.Paint();
+    });
+  }
+
+private:
+  TCustomForm& m_form;
+};
+
 class FormWindow : public QWidget {
 public:
-  explicit FormWindow(TCustomForm& form) : m_form(form) {}
+  explicit FormWindow(TCustomForm& form)
+      : m_form(form), m_scroll(new QScrollArea(this)), m_client(new ClientArea(form, nullptr)) {
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidgetResizable(false);
+    m_scroll->setWidget(m_client);  // the area owns it
+    QObject::connect(m_scroll->horizontalScrollBar(), &QScrollBar::valueChanged,
+                     [this](int v) { CallHandler([&] { m_form.Scrolled(sbHorizontal, v); }); });
+    QObject::connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged,
+                     [this](int v) { CallHandler([&] { m_form.Scrolled(sbVertical, v); }); });
+  }
+  ~FormWindow() override {
+    m_scroll->horizontalScrollBar()->disconnect();
+    m_scroll->verticalScrollBar()->disconnect();
+  }
+
+  QWidget* Client() const { return m_client; }
+  int BarHeight() const { return m_bar ? m_bar->sizeHint().height() : 0; }
+
+  // Builds the bar from the menu's tree again, or drops it when the form has no menu.
+  void SetMenu(const TMainMenu* menu) {
+    if (!menu) {
+      delete m_bar;
+      m_bar = nullptr;
+    } else {
+      if (!m_bar) m_bar = new QMenuBar(this);
+      m_bar->clear();
+      AddMenuItems(*m_bar, *menu->Items());
+      m_bar->show();
+    }
+    Place(m_form.Width(), m_form.Height());
+  }
+
+  // The window is the client area plus the bar above it.
+  void Place(int width, int height) {
+    PlaceInside(width, height);
+    m_placing = true;
+    setGeometry(m_form.Left(), m_form.Top(), width, height + BarHeight());
+    m_placing = false;
+  }
+
+  // The scrolled area is as large as the ranges, at least as large as the client area.
+  void SyncScroll() {
+    const TControlScrollBar& h = *m_form.HorzScrollBar();
+    const TControlScrollBar& v = *m_form.VertScrollBar();
+    m_scroll->setHorizontalScrollBarPolicy(h.Visible() && h.Range() > 0 ? Qt::ScrollBarAsNeeded
+                                                                        : Qt::ScrollBarAlwaysOff);
+    m_scroll->setVerticalScrollBarPolicy(v.Visible() && v.Range() > 0 ? Qt::ScrollBarAsNeeded
+                                                                      : Qt::ScrollBarAlwaysOff);
+    QSize view = m_scroll->maximumViewportSize();
+    m_client->resize(std::max(h.Range(), view.width()), std::max(v.Range(), view.height()));
+    m_scroll->horizontalScrollBar()->setSingleStep(h.Increment());
+    m_scroll->verticalScrollBar()->setSingleStep(v.Increment());
+    m_scroll->horizontalScrollBar()->setValue(h.Position());
+    m_scroll->verticalScrollBar()->setValue(v.Position());
+  }
 
 protected:
   void closeEvent(QCloseEvent* event) override {
@@ -27,30 +112,54 @@ protected:
   // controls follow.
   void resizeEvent(QResizeEvent* event) override {
     QWidget::resizeEvent(event);
-    if (m_form.IsDestroying()) return;
+    if (m_form.IsDestroying() || m_placing) return;
+    int bar = BarHeight();
+    QSize size = event->size();
+    PlaceInside(size.width(), size.height() - bar);
     CallHandler([&] {
-      QSize size = event->size();
-      if (size.width() != m_form.Width() || size.height() != m_form.Height())
-        m_form.SetBounds(m_form.Left(), m_form.Top(), size.width(), size.height());
+      int height = size.height() - bar;
+      if (size.width() != m_form.Width() || height != m_form.Height())
+        m_form.SetBounds(m_form.Left(), m_form.Top(), size.width(), height);
       m_form.OnResize()(&m_form);
     });
   }
 
 private:
+  void PlaceInside(int width, int height) {
+    int bar = BarHeight();
+    if (m_bar) m_bar->setGeometry(0, 0, width, bar);
+    m_scroll->setGeometry(0, bar, width, height);
+    SyncScroll();
+  }
+
   TCustomForm& m_form;
+  QScrollArea* m_scroll;
+  QWidget* m_client;
+  QMenuBar* m_bar = nullptr;
+  bool m_placing = false;
 };
 
-class FormMirror : public QtMirror {
+class FormMirror : public QtMirror, public MenuView {
 public:
   explicit FormMirror(TCustomForm& form) : QtMirror(form, new FormWindow(form)), m_form(form) {}
+  // The form forgets a freed menu at once, so one it still names is alive.
+  ~FormMirror() override {
+    if (m_menu && m_form.Menu() == m_menu) m_menu->SetView(nullptr);
+  }
+
+  QWidget* ClientWidget() const override { return Window().Client(); }
+  void MenuChanged() override { Window().SetMenu(m_menu); }
 
 protected:
   void SyncText() override { m_widget->setWindowTitle(ToQt(m_form.Caption())); }
+  void SyncBounds() override { Window().Place(m_form.Width(), m_form.Height()); }
   void SyncVisible() override {
     m_widget->setWindowModality(m_form.Modal() ? Qt::ApplicationModal : Qt::NonModal);
     QtMirror::SyncVisible();
   }
   void SyncSpecific() override {
+    SyncMenu();
+    Window().SyncScroll();
     Qt::WindowFlags flags = Qt::Window;
     switch (m_form.BorderStyle()) {
       case bsNone: flags |= Qt::FramelessWindowHint; break;
@@ -61,6 +170,7 @@ protected:
       case bsSizeable: break;
     }
     if (m_form.FormStyle() == fsStayOnTop) flags |= Qt::WindowStaysOnTopHint;
+    flags |= ButtonHints();
     if (m_widget->windowFlags() != flags) {
       bool visible = m_widget->isVisible();
       m_widget->setWindowFlags(flags);  // hides the window
@@ -72,7 +182,35 @@ protected:
   }
 
 private:
+  // The title bar's buttons; a dialog or tool window shows no minimise or maximise button.
+  Qt::WindowFlags ButtonHints() const {
+    TBorderIcons icons = m_form.BorderIcons();
+    if (m_form.BorderStyle() == bsNone) return {};
+    Qt::WindowFlags hints = Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    if (!icons.Contains(biSystemMenu)) return hints;
+    hints |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    bool sizeButtons = m_form.BorderStyle() != bsDialog && m_form.BorderStyle() != bsToolWindow &&
+                       m_form.BorderStyle() != bsSizeToolWin;
+    if (sizeButtons && icons.Contains(biMinimize)) hints |= Qt::WindowMinimizeButtonHint;
+    if (sizeButtons && icons.Contains(biMaximize)) hints |= Qt::WindowMaximizeButtonHint;
+    if (icons.Contains(biHelp)) hints |= Qt::WindowContextHelpButtonHint;
+    return hints;
+  }
+
+  FormWindow& Window() const { return *static_cast<FormWindow*>(m_widget); }
+
+  // The menu tells this mirror of its changes while it is the form's menu.
+  void SyncMenu() {
+    if (m_menu == m_form.Menu()) return;
+    // A menu being freed is past its own part; it calls no view any more.
+    if (m_menu && !m_menu->IsDestroying()) m_menu->SetView(nullptr);
+    m_menu = m_form.Menu();
+    if (m_menu) m_menu->SetView(this);
+    MenuChanged();
+  }
+
   TCustomForm& m_form;
+  TMainMenu* m_menu = nullptr;
 };
 
 }  // namespace

@@ -1,8 +1,12 @@
 // The widgets of menus: a QMenu built from a menu's tree each time it pops up, so that it
-// always shows the items' current state. Choosing an entry clicks its item.
+// always shows the items' current state, and the entries of a form's menu bar, rebuilt on
+// every change of the tree. Choosing an entry clicks its item.
+#include "vcl/qt/QtMenus.h"
+
 #include <QAction>
 #include <QCursor>
 #include <QMenu>
+#include <QMenuBar>
 
 #include "vcl/Forms.h"
 #include "vcl/Menus.h"
@@ -12,8 +16,9 @@ namespace vcl {
 
 namespace {
 
-// "&Datei" keeps its accelerator; Qt takes "&" the same way.
-void AddItems(QMenu& menu, const TMenuItem& parent) {
+// "&Datei" keeps its accelerator; Qt takes "&" the same way. Menu is a QMenu or a QMenuBar.
+template <class Menu>
+void AddItems(Menu& menu, const TMenuItem& parent) {
   for (int i = 0; i < parent.Count(); ++i) {
     TMenuItem* item = parent.Items(i);
     if (!item->Visible()) continue;
@@ -36,6 +41,9 @@ void AddItems(QMenu& menu, const TMenuItem& parent) {
 }
 
 }  // namespace
+
+void AddMenuItems(QMenu& menu, const TMenuItem& parent) { AddItems(menu, parent); }
+void AddMenuItems(QMenuBar& bar, const TMenuItem& parent) { AddItems(bar, parent); }
 
 void TPopupMenu::ShowAt(int x, int y) {
   QMenu menu;

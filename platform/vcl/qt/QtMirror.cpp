@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -87,7 +88,7 @@ QFont ToQtFont(const TFont& font) {
 QWidget* ParentWidget(const TControl& control) {
   TWinControl* p = control.Parent();
   if (!p || !p->HasHandle()) return nullptr;
-  return static_cast<QtMirror&>(p->Mirror()).Widget();
+  return static_cast<QtMirror&>(p->Mirror()).ClientWidget();
 }
 
 // The key event last raised as control events, to tell it from the same event that Qt
@@ -100,6 +101,7 @@ struct SeenKey {
   quint64 timestamp = 0;
 };
 thread_local SeenKey t_seen;
+thread_local bool t_replaying = false;  // a changed character is being handed to the widget
 
 bool IsHandedOn(const QObject* watched, const QKeyEvent* key) {
   if (key != t_seen.event || key->key() != t_seen.key || key->timestamp() != t_seen.timestamp) return false;
@@ -120,9 +122,10 @@ protected:
     auto* win = dynamic_cast<TWinControl*>(&m_control);
     if (!win || m_control.IsDestroying()) return false;
     auto* key = static_cast<QKeyEvent*>(event);
-    if (IsHandedOn(watched, key)) return false;
+    if (t_replaying || IsHandedOn(watched, key)) return false;
     t_seen = SeenKey{event, watched, key->key(), key->timestamp()};
     bool swallow = false;
+    char replacement = 0;
     CallHandler([&] {
       std::uint16_t vk = VirtualKeyOf(key->key());
       TShiftState shift = ShiftStateOf(key->modifiers());
@@ -139,12 +142,27 @@ protected:
         char c = text[0];
         if (preview) form->KeyPress(c);
         if (c) win->KeyPress(c);
-        // FIXME: a handler that changes the character (rather than clearing it) should
-        // have the control receive the new character.
         if (!c) swallow = true;
+        if (c && c != text[0]) replacement = c;
       }
     });
+    if (replacement && !swallow) {
+      Replay(watched, *key, replacement);
+      return true;
+    }
     return swallow;
+  }
+
+  // A handler changed the character: the widget gets the new one instead, once, without
+  // the handlers seeing it again (nor the parents, should the widget hand it on).
+  static void Replay(QObject* watched, const QKeyEvent& key, char c) {
+    QKeyEvent changed(QEvent::KeyPress, key.key(), key.modifiers(), ToQt(std::string(1, c)));
+    t_seen = SeenKey{&changed, watched, changed.key(), changed.timestamp()};
+    t_replaying = true;
+    struct Reset {
+      ~Reset() { t_replaying = false; }
+    } reset;
+    QCoreApplication::sendEvent(watched, &changed);
   }
 
 private:

@@ -32,10 +32,21 @@ public:
   QtMirror& operator=(const QtMirror&) = delete;
 
   QWidget* Widget() const { return m_widget; }
+  // Where the widgets of child controls go: the widget itself, or an inner area (below a
+  // form's menu bar, inside a scroll box).
+  virtual QWidget* ClientWidget() const { return m_widget; }
   void Replay() override;
   void Sync(Aspect aspect) override;
   void SetFocus() override { m_widget->setFocus(Qt::OtherFocusReason); }
   bool Focused() const override { return m_widget->hasFocus(); }
+  void Invalidate(bool now) override {
+    QWidget* w = ClientWidget();
+    if (now) {
+      w->repaint();
+    } else {
+      w->update();
+    }
+  }
 
 protected:
   virtual void SyncText() {}

@@ -9,9 +9,12 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTextDocumentFragment>
 
@@ -30,7 +33,7 @@ QWidget* WidgetOf(const TControl& c) {
 
 const TControl* ControlOfWidget(const TControl& start, const QWidget* w) {
   for (const TControl* p = start.Parent(); p; p = p->Parent())
-    if (WidgetOf(*p) == w) return p;
+    if (p->HasHandle() && static_cast<QtMirror&>(p->Mirror()).ClientWidget() == w) return p;
   return nullptr;
 }
 
@@ -50,6 +53,12 @@ QList<QRadioButton*> RadioButtonsOf(QGroupBox& group) {
   for (QRadioButton* b : group.findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly))
     if (b->group()) buttons.push_back(b);
   return buttons;
+}
+
+// A scroll box's widget, or the scroll area that holds a form's client area.
+QScrollArea* ScrollAreaOf(QWidget* w) {
+  if (auto* area = qobject_cast<QScrollArea*>(w)) return area;
+  return w->isWindow() ? w->findChild<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
 }
 
 }  // namespace
@@ -110,6 +119,23 @@ WidgetState ProbeWidget(const TControl& control) {
   QColor bg = w->palette().color(w->backgroundRole());
   s.backgroundRgb = bg.red() | (bg.green() << 8) | (bg.blue() << 16);
   s.parent = ControlOfWidget(control, w->parentWidget());
+  if (w->isWindow()) {
+    Qt::WindowFlags flags = w->windowFlags();
+    s.closeButton = flags.testFlag(Qt::WindowCloseButtonHint);
+    s.minimizeButton = flags.testFlag(Qt::WindowMinimizeButtonHint);
+    s.maximizeButton = flags.testFlag(Qt::WindowMaximizeButtonHint);
+  }
+  if (auto* area = ScrollAreaOf(w)) {
+    // As the next layout shows them: a bar that may appear and has something to scroll.
+    s.horzBar = area->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff && area->horizontalScrollBar()->maximum() > 0;
+    s.vertBar = area->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff && area->verticalScrollBar()->maximum() > 0;
+    s.scrollLeft = area->horizontalScrollBar()->value();
+    s.scrollTop = area->verticalScrollBar()->value();
+  }
+  if (auto* bar = w->findChild<QMenuBar*>(QString(), Qt::FindDirectChildrenOnly)) {
+    for (QAction* a : bar->actions()) s.menuBar.push_back(a->isSeparator() ? "-" : FromQt(a->text()));
+    s.menuBarHeight = bar->height();
+  }
   return s;
 }
 
@@ -150,6 +176,14 @@ void PressCloseBox(TControl& form) {
     QCloseEvent event;
     QApplication::sendEvent(w, &event);
   }
+}
+
+void ScrollWidget(TControl& control, int horizontal, int vertical) {
+  QWidget* w = WidgetOf(control);
+  auto* area = w ? ScrollAreaOf(w) : nullptr;
+  if (!area) return;
+  area->horizontalScrollBar()->setValue(horizontal);
+  area->verticalScrollBar()->setValue(vertical);
 }
 
 void PressKey(TControl& control, std::uint16_t vk) {

@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include "vcl/EditMask.h"
 #include "vcl/StdCtrls.h"
 #include "vcl/qt/QtMirror.h"
 #include "vcl/qt/QtText.h"
@@ -59,8 +60,12 @@ private:
 class EditMirror : public QtMirror {
 public:
   explicit EditMirror(TEdit& edit) : QtMirror(edit, new QLineEdit(ParentWidget(edit))), m_edit(edit) {
+    // A masked edit's text is made from what it shows, blanks and literals included.
     QObject::connect(&Edit(), &QLineEdit::textEdited, [this](const QString& text) {
-      CallHandler([&] { m_edit.TextEdited(FromQt(text)); });
+      CallHandler([&] {
+        if (m_edit.EditMask().empty()) return m_edit.TextEdited(FromQt(text));
+        m_edit.TextEdited(MaskedText(m_edit.EditMask(), FromQt(Edit().displayText())));
+      });
     });
   }
 
@@ -68,6 +73,11 @@ protected:
   QLineEdit& Edit() const { return static_cast<QLineEdit&>(*m_widget); }
   QPalette::ColorRole BackgroundRole() const override { return QPalette::Base; }
   void SyncText() override {
+    if (!m_edit.EditMask().empty()) {
+      if (MaskedText(m_edit.EditMask(), FromQt(Edit().displayText())) != m_edit.Text())
+        Edit().setText(ToQt(m_edit.Text()));
+      return;
+    }
     QString text = ToQt(m_edit.Text());
     if (Edit().text() != text) Edit().setText(text);
   }
@@ -76,6 +86,11 @@ protected:
     Edit().setMaxLength(m_edit.MaxLength() > 0 ? m_edit.MaxLength() : 32767);
     Edit().setReadOnly(m_edit.ReadOnly());
     Edit().setEchoMode(m_edit.PasswordChar() ? QLineEdit::Password : QLineEdit::Normal);
+    QString mask = ToQt(EditMaskToQt(m_edit.EditMask()));
+    if (Edit().inputMask() != mask) {
+      Edit().setInputMask(mask);
+      SyncText();
+    }
   }
 
 private:

@@ -264,6 +264,28 @@ TEST_F(Forms, PostedMessageReachesTheHookFromTheLoop) {
   Application().SetOnMessage(nullptr);
 }
 
+TEST_F(Forms, HandleMessageWaitsAndThenDrainsWhatTheAwaitedMessagePosted) {
+  std::vector<std::uint32_t> got;
+  Application().SetOnMessage([&](std::uint32_t m, std::intptr_t, std::intptr_t, bool&) { got.push_back(m); });
+  Application().ProcessMessages();
+  TTimer timer(nullptr);
+  timer.SetInterval(10);
+  int ticks = 0;
+  timer.SetOnTimer(TNotifyEvent([&](TObject*) {
+    timer.SetEnabled(false);
+    ++ticks;
+    Application().PostMessage(5000, 0, 0);
+  }));
+  // Each call waits for something to happen; the call that ran the timer also ran what
+  // the timer's handler posted.
+  while (ticks == 0) {
+    EXPECT_TRUE(got.empty());
+    Application().HandleMessage();
+  }
+  EXPECT_EQ(got, (std::vector<std::uint32_t>{5000}));
+  Application().SetOnMessage(nullptr);
+}
+
 TEST_F(Forms, ExceptionInAHandlerReachesTheErrorBoxAndTheLoopGoesOn) {
   TForm form(nullptr);
   auto* button = new TButton(&form);
@@ -302,6 +324,23 @@ TEST_F(Forms, KeyPreviewLetsTheFormSeeAndSwallowKeysFirst) {
   PressKey(*edit, 0x1B);
   EXPECT_EQ(seen, (std::vector<std::string>{"form 65", "edit 65", "form 13", "form 27", "edit 27"}));
   EXPECT_EQ(edit->Text(), "a");
+}
+
+TEST_F(Forms, KeyPressHandlerMayChangeTheCharacterTheEditReceives) {
+  TForm form(nullptr);
+  form.SetKeyPreview(true);
+  auto* edit = new TEdit(&form);
+  edit->SetParent(&form);
+  int formSaw = 0;
+  form.OnKeyPress() = TKeyPressEvent([&](TObject*, char&) { ++formSaw; });
+  edit->OnKeyPress() = TKeyPressEvent([](TObject*, char& key) {
+    if (key == 'a') key = 'X';
+  });
+  form.Show();
+  PressKey(*edit, 'A');  // types "a"
+  PressKey(*edit, 'B');
+  EXPECT_EQ(edit->Text(), "Xb");
+  EXPECT_EQ(formSaw, 2);  // the changed character is not raised again
 }
 
 TEST_F(Forms, ControlPropertiesByNameOnEachControl) {

@@ -3,7 +3,9 @@
 
 #include "vcl/Filer.h"
 #include "vcl/Forms.h"
+#include "vcl/ExtCtrls.h"
 #include "vcl/Menus.h"
+#include "vcl/WidgetProbe.h"
 #include "vcl/PropAccess.h"
 #include "vcl/TextForm.h"
 
@@ -102,6 +104,32 @@ TEST_F(Menus, FreeingAnItemFreesItsChildrenAndTheFormForgetsAFreedMenu) {
   delete menu;
   EXPECT_EQ(form.Menu(), nullptr);
   EXPECT_EQ(form.ComponentCount(), 0);
+}
+
+TEST_F(Menus, FormShowsItsMenuBarAboveTheClientArea) {
+  std::unique_ptr<TComponent> root(ReadComponentStream(ObjectTextToBinary(kMenuForm)));
+  auto& form = static_cast<TMenuForm&>(*root);
+  auto* panel = new TPanel(&form);
+  panel->SetParent(&form);
+  panel->SetBounds(0, 0, 100, 40);
+  form.Show();
+  WidgetState shown = ProbeWidget(form);
+  EXPECT_EQ(shown.menuBar, (std::vector<std::string>{"&Datei", "&Ansicht"}));
+  ASSERT_GT(shown.menuBarHeight, 0);
+  EXPECT_EQ(shown.height, 200 + shown.menuBarHeight);  // Height is the client area's
+  EXPECT_EQ(ProbeWidget(*panel).top, 0);              // at its place in the client area
+  EXPECT_EQ(ProbeWidget(*panel).parent, &form);
+
+  // The bar follows the tree and the form's choice of menu.
+  auto* menu = form.Menu();
+  menu->Items()->Items(1)->SetCaption("&Extras");
+  EXPECT_EQ(ProbeWidget(form).menuBar, (std::vector<std::string>{"&Datei", "&Extras"}));
+  form.SetMenu(nullptr);
+  EXPECT_TRUE(ProbeWidget(form).menuBar.empty());
+  EXPECT_EQ(ProbeWidget(form).height, 200);
+  form.SetMenu(menu);
+  delete menu;  // the form forgets it, and so does its bar
+  EXPECT_TRUE(ProbeWidget(form).menuBar.empty());
 }
 
 TEST_F(Menus, RadioItemsOfAGroupExcludeEachOther) {

@@ -1,0 +1,345 @@
+// TCanvas drawing over QPainter, the surfaces of bitmaps and painting widgets, and the
+// pixels of TBitmap. Rectangles follow the class library: right and bottom lie outside, so
+// Rectangle(0, 0, 10, 10) covers the pixels 0 to 9 with its outline.
+#include "vcl/qt/QtCanvas.h"
+
+#include <QBuffer>
+#include <QFontMetrics>
+#include <QPolygon>
+
+#include "vcl/Forms.h"
+#include "vcl/qt/QtMirror.h"
+#include "vcl/qt/QtText.h"
+
+namespace vcl {
+
+// ---- bitmap pixels ----
+
+void BitmapPixelsDeleter::operator()(BitmapPixels* pixels) const { delete pixels; }
+void CanvasSurfaceDeleter::operator()(CanvasSurface* surface) const { delete surface; }
+
+struct BitmapPixelsAccess {
+  // The pixels, decoded from the file bytes on first use.
+  static QImage& Pixels(TBitmap& b) {
+    if (!b.m_pixels) {
+      b.m_pixels.reset(new BitmapPixels);
+      if (!b.m_bmp.empty()) {
+        QImage decoded;
+        decoded.loadFromData(b.m_bmp.data(), static_cast<int>(b.m_bmp.size()));
+        b.m_pixels->image = decoded.convertToFormat(QImage::Format_RGB32);
+      }
+    }
+    return b.m_pixels->image;
+  }
+  static const QImage* PixelsIfAny(const TBitmap& b) { return b.m_pixels ? &b.m_pixels->image : nullptr; }
+  static void Drawn(TBitmap& b) {
+    b.m_bytesStale = true;
+    b.Changed();
+  }
+  static void Replace(TBitmap& b, QImage image) {
+    if (image.isNull()) {
+      b.m_pixels.reset();
+      b.m_bmp.clear();
+      b.m_bytesStale = false;
+      return b.Changed();
+    }
+    Pixels(b) = image.convertToFormat(QImage::Format_RGB32);
+    Drawn(b);
+  }
+};
+
+namespace {
+
+class BitmapSurface : public CanvasSurface {
+public:
+  explicit BitmapSurface(TBitmap& bitmap) : m_bitmap(bitmap) {}
+  QPainter* Begin() override {
+    QImage& image = BitmapPixelsAccess::Pixels(m_bitmap);
+    if (image.isNull()) return nullptr;  // an empty bitmap takes no drawing
+    m_painter.emplace(&image);
+    return &*m_painter;
+  }
+  void End() override {
+    m_painter.reset();
+    BitmapPixelsAccess::Drawn(m_bitmap);
+  }
+  QSize Size() const override { return {m_bitmap.Width(), m_bitmap.Height()}; }
+  const QImage* Image() const override {
+    const QImage& image = BitmapPixelsAccess::Pixels(m_bitmap);
+    return image.isNull() ? nullptr : &image;
+  }
+
+private:
+  TBitmap& m_bitmap;
+  std::optional<QPainter> m_painter;
+};
+
+}  // namespace
+
+TBitmap::TBitmap() = default;
+TBitmap::~TBitmap() = default;
+
+const std::vector<std::uint8_t>& TBitmap::Bytes() const {
+  if (!m_bytesStale || !m_pixels) return m_bmp;
+  QByteArray data;
+  QBuffer buffer(&data);
+  buffer.open(QIODevice::WriteOnly);
+  m_pixels->image.save(&buffer, "BMP");
+  m_bmp.assign(data.begin(), data.end());
+  m_bytesStale = false;
+  return m_bmp;
+}
+
+int TBitmap::Width() const { return m_pixels ? m_pixels->image.width() : ImageWidth(m_bmp); }
+int TBitmap::Height() const { return m_pixels ? m_pixels->image.height() : ImageHeight(m_bmp); }
+
+void TBitmap::SetSize(int width, int height) {
+  if (width == Width() && height == Height()) return;
+  if (width <= 0 || height <= 0) return BitmapPixelsAccess::Replace(*this, QImage());
+  QImage sized(width, height, QImage::Format_RGB32);
+  sized.fill(Qt::white);
+  const QImage& old = BitmapPixelsAccess::Pixels(*this);
+  if (!old.isNull()) {
+    QPainter p(&sized);
+    p.drawImage(0, 0, old);
+  }
+  BitmapPixelsAccess::Replace(*this, std::move(sized));
+}
+
+TCanvas* TBitmap::Canvas() {
+  if (!m_canvas) {
+    m_surface.reset(new BitmapSurface(*this));
+    m_canvas = std::make_unique<TCanvas>();
+    m_canvas->SetSurface(m_surface.get());
+  }
+  return m_canvas.get();
+}
+
+QImage ImageOf(const TBitmap& bitmap) {
+  if (const QImage* pixels = BitmapPixelsAccess::PixelsIfAny(bitmap)) return *pixels;
+  const auto& bytes = bitmap.Bytes();
+  QImage decoded;
+  if (!bytes.empty()) decoded.loadFromData(bytes.data(), static_cast<int>(bytes.size()));
+  return decoded;
+}
+
+void SetImage(TBitmap& bitmap, QImage image) { BitmapPixelsAccess::Replace(bitmap, std::move(image)); }
+
+// ---- painting widgets ----
+
+class PaintScope::Surface : public CanvasSurface {
+public:
+  Surface(QPainter& painter, QSize size) : m_painter(painter), m_size(size) {}
+  QPainter* Begin() override {
+    m_painter.save();
+    return &m_painter;
+  }
+  void End() override { m_painter.restore(); }
+  QSize Size() const override { return m_size; }
+
+private:
+  QPainter& m_painter;
+  QSize m_size;
+};
+
+PaintScope::PaintScope(TCanvas& canvas, QPainter& painter, QSize size)
+    : m_canvas(canvas), m_previous(canvas.Surface()), m_surface(std::make_unique<Surface>(painter, size)) {
+  canvas.SetSurface(m_surface.get());
+}
+
+PaintScope::~PaintScope() { m_canvas.SetSurface(m_previous); }
+
+// ---- drawing ----
+
+namespace {
+
+QPen ToQtPen(const TPen& pen) {
+  static constexpr Qt::PenStyle kStyles[] = {Qt::SolidLine,      Qt::DashLine, Qt::DotLine, Qt::DashDotLine,
+                                             Qt::DashDotDotLine, Qt::NoPen,    Qt::SolidLine};
+  static_assert(std::size(kStyles) == std::size(kPenStyleNames));
+  QPen p(ToQtColor(pen.Color()));
+  p.setWidth(std::max(pen.Width(), 1));
+  p.setStyle(kStyles[pen.Style()]);
+  p.setJoinStyle(Qt::MiterJoin);
+  return p;
+}
+
+QBrush ToQtBrush(const TBrush& brush) {
+  static constexpr Qt::BrushStyle kStyles[] = {Qt::SolidPattern, Qt::NoBrush,      Qt::HorPattern,   Qt::VerPattern,
+                                               Qt::BDiagPattern, Qt::FDiagPattern, Qt::CrossPattern, Qt::DiagCrossPattern};
+  static_assert(std::size(kStyles) == std::size(kBrushStyleNames));
+  return QBrush(ToQtColor(brush.Color()), kStyles[brush.Style()]);
+}
+
+// Raster operations of the pen; those Qt lacks draw as a plain copy.
+QPainter::CompositionMode ToQtMode(TPenMode mode) {
+  switch (mode) {
+    case pmNot: return QPainter::RasterOp_NotDestination;
+    case pmNotCopy: return QPainter::RasterOp_NotSource;
+    case pmMerge: return QPainter::RasterOp_SourceOrDestination;
+    case pmMask: return QPainter::RasterOp_SourceAndDestination;
+    case pmXor: return QPainter::RasterOp_SourceXorDestination;
+    case pmNotXor: return QPainter::RasterOp_NotSourceXorDestination;
+    case pmNotMerge: return QPainter::RasterOp_NotSourceOrDestination;
+    case pmNotMask: return QPainter::RasterOp_NotSourceAndNotDestination;
+    case pmMaskPenNot: return QPainter::RasterOp_SourceAndNotDestination;
+    case pmMaskNotPen: return QPainter::RasterOp_NotSourceAndDestination;
+    case pmMergeNotPen: return QPainter::RasterOp_NotSourceOrDestination;
+    default: return QPainter::CompositionMode_SourceOver;
+  }
+}
+
+// The outline of a rectangle whose right and bottom lie outside.
+QRect Outline(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
+  return QRect(x1, y1, x2 - x1 - 1, y2 - y1 - 1);
+}
+QRect Area(const TRect& r) { return QRect(r.Left, r.Top, r.Width(), r.Height()); }
+
+QPolygon ToQtPolygon(std::span<const TPoint> points) {
+  QPolygon polygon;
+  for (const TPoint& p : points) polygon << QPoint(p.x, p.y);
+  return polygon;
+}
+
+QColor BackgroundOf(const TBrush& brush) { return ToQtColor(brush.Color()); }
+
+}  // namespace
+
+class CanvasPainter {
+public:
+  // Runs one drawing call on the canvas's surface with its pen and brush set up, then
+  // tells the canvas's listeners.
+  template <class F>
+  static void Draw(TCanvas& canvas, F&& draw) {
+    if (!canvas.m_surface) throw EInvalidOperation("Die Zeichenfläche erlaubt kein Zeichnen");
+    Application().Initialize();  // text needs the toolkit's fonts
+    QPainter* p = canvas.m_surface->Begin();
+    if (!p) return;
+    p->setRenderHint(QPainter::Antialiasing, false);
+    p->setPen(ToQtPen(*canvas.m_pen));
+    p->setBrush(ToQtBrush(*canvas.m_brush));
+    p->setFont(ToQtFont(*canvas.m_font));
+    p->setCompositionMode(ToQtMode(canvas.m_pen->Mode()));
+    struct End {
+      CanvasSurface* surface;
+      ~End() { surface->End(); }
+    };
+    {
+      End end{canvas.m_surface};
+      draw(*p);
+    }
+    canvas.m_onChange(&canvas);
+  }
+
+  static void Text(TCanvas& canvas, const QRect* clip, std::int32_t x, std::int32_t y, const std::string& text) {
+    Application().Initialize();
+    QString s = ToQt(text);
+    QFontMetrics metrics(ToQtFont(*canvas.m_font));
+    Draw(canvas, [&](QPainter& p) {
+      if (clip) {
+        p.setClipRect(*clip);
+        if (canvas.m_brush->Style() != bsClear) p.fillRect(*clip, BackgroundOf(*canvas.m_brush));
+      } else if (canvas.m_brush->Style() != bsClear) {
+        p.fillRect(QRect(x, y, metrics.horizontalAdvance(s), metrics.height()), BackgroundOf(*canvas.m_brush));
+      }
+      p.setPen(ToQtColor(canvas.m_font->Color()));
+      p.drawText(QPoint(x, y + metrics.ascent()), s);
+    });
+    if (!clip) canvas.m_penPos = {x + metrics.horizontalAdvance(s), y};
+  }
+};
+
+void TCanvas::LineTo(std::int32_t x, std::int32_t y) {
+  TPoint from = m_penPos;
+  CanvasPainter::Draw(*this, [&](QPainter& p) { p.drawLine(from.x, from.y, x, y); });
+  m_penPos = {x, y};
+}
+
+void TCanvas::Polyline(std::span<const TPoint> points) {
+  CanvasPainter::Draw(*this, [&](QPainter& p) { p.drawPolyline(ToQtPolygon(points)); });
+}
+
+void TCanvas::Rectangle(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
+  CanvasPainter::Draw(*this, [&](QPainter& p) {
+    if (m_pen->Style() != psClear) return p.drawRect(Outline(x1, y1, x2, y2));
+    if (m_brush->Style() != bsClear) p.fillRect(QRect(x1, y1, x2 - x1, y2 - y1), p.brush());
+  });
+}
+
+void TCanvas::RoundRect(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, std::int32_t x3,
+                        std::int32_t y3) {
+  CanvasPainter::Draw(*this, [&](QPainter& p) { p.drawRoundedRect(Outline(x1, y1, x2, y2), x3 / 2.0, y3 / 2.0); });
+}
+
+void TCanvas::Ellipse(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
+  CanvasPainter::Draw(*this, [&](QPainter& p) { p.drawEllipse(Outline(x1, y1, x2, y2)); });
+}
+
+void TCanvas::Polygon(std::span<const TPoint> points) {
+  CanvasPainter::Draw(*this, [&](QPainter& p) { p.drawPolygon(ToQtPolygon(points)); });
+}
+
+void TCanvas::FillRect(const TRect& r) {
+  CanvasPainter::Draw(*this, [&](QPainter& p) {
+    if (m_brush->Style() != bsClear) p.fillRect(Area(r), p.brush());
+  });
+}
+
+void TCanvas::FrameRect(const TRect& r) {
+  CanvasPainter::Draw(*this, [&](QPainter& p) {
+    p.setPen(QPen(ToQtColor(m_brush->Color()), 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(Outline(r.Left, r.Top, r.Right, r.Bottom));
+  });
+}
+
+void TCanvas::TextOut(std::int32_t x, std::int32_t y, const std::string& text) {
+  CanvasPainter::Text(*this, nullptr, x, y, text);
+}
+
+void TCanvas::TextRect(const TRect& r, std::int32_t x, std::int32_t y, const std::string& text) {
+  QRect clip = Area(r);
+  CanvasPainter::Text(*this, &clip, x, y, text);
+}
+
+std::int32_t TCanvas::TextWidth(const std::string& text) const {
+  Application().Initialize();
+  return QFontMetrics(ToQtFont(*m_font)).horizontalAdvance(ToQt(text));
+}
+
+std::int32_t TCanvas::TextHeight(const std::string&) const {
+  Application().Initialize();
+  return QFontMetrics(ToQtFont(*m_font)).height();
+}
+
+void TCanvas::Draw(std::int32_t x, std::int32_t y, const TBitmap& bitmap) {
+  QImage image = ImageOf(bitmap);
+  CanvasPainter::Draw(*this, [&](QPainter& p) { p.drawImage(QPoint(x, y), image); });
+}
+
+void TCanvas::StretchDraw(const TRect& r, const TBitmap& bitmap) {
+  QImage image = ImageOf(bitmap);
+  CanvasPainter::Draw(*this, [&](QPainter& p) { p.drawImage(Area(r), image); });
+}
+
+TColor TCanvas::Pixel(std::int32_t x, std::int32_t y) const {
+  const QImage* image = m_surface ? m_surface->Image() : nullptr;
+  if (!image || !image->valid(x, y)) return clNone;
+  QRgb rgb = image->pixel(x, y);
+  return static_cast<TColor>(qRed(rgb) | (qGreen(rgb) << 8) | (qBlue(rgb) << 16));
+}
+
+void TCanvas::SetPixel(std::int32_t x, std::int32_t y, TColor color) {
+  CanvasPainter::Draw(*this, [&](QPainter& p) {
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.fillRect(QRect(x, y, 1, 1), ToQtColor(color));
+  });
+}
+
+TRect TCanvas::ClipRect() const {
+  if (!m_surface) return {};
+  QSize size = m_surface->Size();
+  return Rect(0, 0, size.width(), size.height());
+}
+
+}  // namespace vcl

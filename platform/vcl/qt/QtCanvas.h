@@ -1,0 +1,51 @@
+// The Qt side of drawing: the surfaces a canvas draws on and a bitmap's pixels. Only files
+// under qt/ include this.
+#pragma once
+
+#include <optional>
+
+#include <QImage>
+#include <QPainter>
+
+#include "vcl/Canvas.h"
+#include "vcl/Picture.h"
+
+namespace vcl {
+
+struct BitmapPixels {
+  QImage image;  // Format_RGB32
+};
+
+// Where a canvas draws. Begin gives the painter for one drawing call (null draws nothing)
+// and End closes it.
+class CanvasSurface {
+public:
+  virtual ~CanvasSurface() = default;
+  virtual QPainter* Begin() = 0;
+  virtual void End() = 0;
+  virtual QSize Size() const = 0;
+  // The pixels, where the surface has them (a bitmap); null on a widget.
+  virtual const QImage* Image() const { return nullptr; }
+};
+
+// A widget's canvas while the widget paints: set for the paint event's time, cleared after,
+// so that drawing outside painting fails rather than being lost unseen.
+class PaintScope {
+public:
+  PaintScope(TCanvas& canvas, QPainter& painter, QSize size);
+  ~PaintScope();
+  PaintScope(const PaintScope&) = delete;
+  PaintScope& operator=(const PaintScope&) = delete;
+
+private:
+  class Surface;
+  TCanvas& m_canvas;
+  CanvasSurface* m_previous;
+  std::unique_ptr<Surface> m_surface;
+};
+
+// A bitmap's pixels for the toolkit: read (a copy when it has only file bytes) and replaced.
+QImage ImageOf(const TBitmap& bitmap);
+void SetImage(TBitmap& bitmap, QImage image);
+
+}  // namespace vcl
