@@ -5,11 +5,15 @@
 #include <utility>
 
 #include "base/AnsiCase.h"
+#include "core/EventViewer.h"
+#include "core/Interpreter.h"
 #include "core/KeywordList.h"
 #include "core/ModuleLibrary.h"
 #include "core/RuntimeError.h"
 #include "core/ServiceStrings.h"
 #include "kv4/ModuleInterface.h"
+#include "vcl/Forms.h"
+#include "vcl/PropAccess.h"
 
 namespace kv {
 namespace {
@@ -20,6 +24,9 @@ struct DispatchState {
   std::map<std::string, std::string> assigned;
   std::string eventComponent;
   HandlerErrorBox errorBox;
+  LineRunner lineRunner;
+  InterpretedModeQuery interpretedQuery;
+  FormHookInstaller hookInstaller;
 };
 
 DispatchState& State() {
@@ -131,6 +138,66 @@ void DispatchFormEvent(std::string_view formName, std::string_view controlName, 
 void RunStartProcedure(std::string_view formName) {
   void* address = CachedExport(Lower("_" + std::string(formName) + "_exec@0"));
   if (address) CallHandler(address);
+}
+
+void SetLineRunner(LineRunner runner) { State().lineRunner = std::move(runner); }
+void SetInterpretedModeQuery(InterpretedModeQuery query) { State().interpretedQuery = std::move(query); }
+
+bool InterpretedDispatch() {
+  if (State().interpretedQuery) return State().interpretedQuery();
+  const TInterpreter* interpreter = Interpreter();
+  return interpreter != nullptr && interpreter->Mode() == RunMode::Interpreted;
+}
+
+void SetFormHookInstaller(FormHookInstaller installer) { State().hookInstaller = std::move(installer); }
+
+void InstallFormHooks(vcl::TCustomForm& form) {
+  if (State().hookInstaller) State().hookInstaller(form);
+}
+
+void DispatchFormEvent(vcl::TComponent& form, std::string_view controlName, std::string_view eventName) {
+  if (!InterpretedDispatch()) {
+    DispatchFormEvent(form.Name(), controlName, eventName);
+    return;
+  }
+  const TInterpreter* interpreter = Interpreter();
+  const vcl::TComponent* viewer = interpreter ? interpreter->EventViewerForm() : nullptr;
+  RunEventOrProcedure(form, "___" + EventHandlerName(viewer, controlName, eventName));
+}
+
+namespace {
+
+const std::vector<std::string>* CodeLinesOf(const vcl::TComponent& form, std::string_view name) {
+  const TInterpreter* interpreter = Interpreter();
+  const CodeLists* lists = interpreter ? interpreter->CodeListsOf(&form) : nullptr;
+  if (!lists) return nullptr;
+  const auto found = lists->find(Lower(name));
+  return found == lists->end() ? nullptr : &found->second;
+}
+
+std::string ModelFileName(vcl::TComponent& form) {
+  const vcl::PropInfo* prop = form.ClassType().FindProp("FileName");
+  return prop && prop->kind == vcl::TypeKind::String ? vcl::GetStrProp(form, "FileName") : std::string();
+}
+
+}  // namespace
+
+void RunEventOrProcedure(vcl::TComponent& form, std::string_view name) {
+  if (!InterpretedDispatch()) {
+    RunStartProcedure(form.Name());
+    return;
+  }
+  const std::vector<std::string>* lines = CodeLinesOf(form, name);
+  if (!lines || !State().lineRunner) {
+    const std::string shown = name.size() > 3 ? std::string(name.substr(3)) : std::string();
+    throw RuntimeError("Kann Ereignis oder Ausführung " + shown + " nicht verarbeiten");
+  }
+  try {
+    State().lineRunner(form, ModelFileName(form), *lines);
+  } catch (const std::exception& e) {
+    ShowHandlerError(e);
+    throw;
+  }
 }
 
 }  // namespace kv
