@@ -4,11 +4,13 @@
 #include "base/AnsiCase.h"
 #include "base/Process.h"
 #include "core/Finder.h"
+#include "core/FormPrinting.h"
 #include "core/Interpreter.h"
 #include "core/RuntimeError.h"
 #include "core/ServiceTable.h"
 #include "core/StrUtils.h"
 #include "vcl/Forms.h"
+#include "vcl/Screen.h"
 
 namespace kv {
 namespace {
@@ -16,6 +18,11 @@ namespace {
 constexpr int kShowNormal = 1;  // SW_SHOWNORMAL
 
 std::string TextOf(const char* text) { return text != nullptr ? std::string(text) : std::string(); }
+
+FormPrinter& ThePrinter() {
+  static FormPrinter printer;
+  return printer;
+}
 
 }  // namespace
 
@@ -63,12 +70,24 @@ int HandleMessagesService() {
   return 0;
 }
 
+void SetFormPrinter(FormPrinter printer) { ThePrinter() = std::move(printer); }
+
+int KVPrintService() {
+  const FormPrinter& printer = ThePrinter();
+  if (!printer.confirmPrintDialog || !printer.printFormImage) return 0;
+  if (!printer.confirmPrintDialog()) return 0;
+  // The dialog has closed: the active window is the module's again.
+  if (vcl::TCustomForm* form = vcl::Screen().ActiveForm()) printer.printFormImage(*form);
+  return 0;
+}
+
 void InstallProgramServices() {
   kv4::ServiceTable& bodies = ServiceBodies();
   bodies.GetCompPointer = &GetCompPointerService;
   bodies.GetFuncPointer = &GetFuncPointerService;
   bodies.KVStart = &KVStartService;
   bodies.HandleMessages = &HandleMessagesService;
+  bodies.KVPrint = &KVPrintService;
 }
 
 }  // namespace kv

@@ -3,9 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
 #include "core/Finder.h"
+#include "core/FormPrinting.h"
 #include "core/Interpreter.h"
 #include "core/RuntimeError.h"
+#include "support/ScratchDir.h"
+#include "vcl/Screen.h"
 #include "vcl/StdCtrls.h"
 
 namespace {
@@ -47,6 +54,59 @@ TEST_F(ProgramServices, KVStartOfAProgramThatDoesNotExistRaises) {
     EXPECT_STREQ(e.what(), "Kann Anweisung nicht starten.");
   }
   EXPECT_EQ(interpreter->NextProject(), "");
+}
+
+// The text reaches the program as its arguments: no shell ever sees "$(id)".
+TEST_F(ProgramServices, KVStartOfAnOutsideProgramPassesNoTextToAShell) {
+  kvtest::ScratchDir dir;
+  kv::KVStartService(("/usr/bin/touch " + dir.Path("$(id)") + " " + dir.Path("zwei;rm")).c_str());
+  EXPECT_EQ(interpreter->NextProject(), "");
+  const std::string literal = dir.Path("$(id)");
+  for (int i = 0; i < 200 && !std::filesystem::exists(dir.Path("zwei;rm")); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(25));
+  EXPECT_TRUE(std::filesystem::exists(literal));
+  EXPECT_TRUE(std::filesystem::exists(dir.Path("zwei;rm")));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), std::filesystem::directory_iterator()), 2);
+}
+
+struct FakePrinter {
+  bool confirm = true;
+  bool dialogShown = false;
+  std::vector<std::string> printed;
+  void Plug() {
+    kv::SetFormPrinter({[this] {
+                          dialogShown = true;
+                          return confirm;
+                        },
+                        [this](vcl::TCustomForm& form) { printed.push_back(form.Name()); }});
+  }
+  ~FakePrinter() { kv::SetFormPrinter({}); }
+};
+
+TEST_F(ProgramServices, KVPrintPrintsTheActiveFormOnlyWhenTheDialogIsConfirmed) {
+  FakePrinter printer;
+  printer.Plug();
+  vcl::TForm form(nullptr);
+  form.SetName("Kunden");
+  form.Show();
+  vcl::Application().ProcessMessages();
+  if (vcl::Screen().ActiveForm() != &form) GTEST_SKIP() << "no window activation on this platform";
+  EXPECT_EQ(kv::KVPrintService(), 0);
+  EXPECT_EQ(printer.printed, (std::vector<std::string>{"Kunden"}));
+  printer.confirm = false;
+  printer.printed.clear();
+  EXPECT_EQ(kv::KVPrintService(), 0);
+  EXPECT_TRUE(printer.dialogShown);
+  EXPECT_TRUE(printer.printed.empty());
+}
+
+TEST_F(ProgramServices, KVPrintWithoutAnActiveFormPrintsNothing) {
+  FakePrinter printer;
+  printer.Plug();
+  ASSERT_EQ(vcl::Screen().ActiveForm(), nullptr);
+  EXPECT_EQ(kv::KVPrintService(), 0);
+  EXPECT_TRUE(printer.dialogShown);
+  EXPECT_TRUE(printer.printed.empty());
 }
 
 TEST_F(ProgramServices, GetCompPointerBindsSystemAndGivesNullForUnknownNames) {
