@@ -69,6 +69,7 @@ bool ExceptionRaisedMark() { return g_raisedMark; }
 void SetExceptionRaisedMark(bool on) { g_raisedMark = on; }
 void SetNewComponentHook(NewComponentHook hook) { NewHook() = std::move(hook); }
 bool DataSetGlobal() { return g_dataSetGlobal; }
+void SetDataSetGlobal(bool on) { g_dataSetGlobal = on; }
 
 const TMetaClass& TKVSystem::StaticClass() {
   using S = TKVSystem;
@@ -301,7 +302,7 @@ void TKVSystem::SetEvent(const std::string& v) {
 std::string TKVSystem::EventComponent() const { return kv::EventComponent(); }
 void TKVSystem::SetEventComponent(const std::string& v) { kv::SetEventComponent(v); }
 
-void TKVSystem::SetDataSetGlobalSwitch(bool v) { g_dataSetGlobal = v; }
+void TKVSystem::SetDataSetGlobalSwitch(bool v) { kv::SetDataSetGlobal(v); }
 
 TStrings* TKVSystem::Params() const {
   if (!m_params) m_params = std::make_unique<TStringList>();

@@ -24,6 +24,7 @@ void SetExceptionRaisedMark(bool on);
 
 // Whether record-buffer copies reach every field of a name (true from the System's creation).
 bool DataSetGlobal();
+void SetDataSetGlobal(bool on);
 
 // What the run-time does with a component that NewComponent created, after its binding:
 // a new dialog form joins the main form and gets the event hooks. Plugged by the forms layer.

@@ -5,13 +5,6 @@
 
 namespace kv {
 
-namespace {
-bool g_dataSetGlobal = true;
-}
-
-bool DataSetGlobal() { return g_dataSetGlobal; }
-void SetDataSetGlobal(bool on) { g_dataSetGlobal = on; }
-
 std::string AsciiLower(std::string_view text) {
   std::string out(text);
   for (char& c : out)
