@@ -3,9 +3,11 @@
 
 #include "base/AnsiCase.h"
 #include "base/Process.h"
+#include "core/Dispatcher.h"
 #include "core/Finder.h"
 #include "core/FormPrinting.h"
 #include "core/Interpreter.h"
+#include "core/ModuleLibrary.h"
 #include "core/RuntimeError.h"
 #include "core/ServiceTable.h"
 #include "core/StrUtils.h"
@@ -36,12 +38,12 @@ kv4::Component* GetCompPointerService(const char* name) {
 }
 
 kv4::Procedure GetFuncPointerService(const char* name) {
-  TInterpreter* interpreter = Interpreter();
-  if (interpreter == nullptr || interpreter->Module() == nullptr) return nullptr;
+  ModuleLibrary* module = DispatchModule();
+  if (module == nullptr) return nullptr;
   const std::string lower = base::AnsiLowerCase(TextOf(name));
   const std::string exportName =
       lower.find("___") != std::string::npos ? "_" + lower + "@0" : "_" + lower + "_exec@0";
-  return interpreter->Module()->FindFunction<kv4::Procedure>(exportName);
+  return module->FindFunction<kv4::Procedure>(exportName);
 }
 
 void KVStartService(const char* command) {

@@ -139,6 +139,13 @@ std::vector<int> ReadNumbers(std::string_view text, bool lastNeedsComma) {
   return numbers;
 }
 
+// No OLE server exists on this platform, so no component holds a dispatch interface.
+// FIXME: the OLE control host's interface once it exists.
+int GetOleControl(kv4::Component* component) {
+  (void)Checked(component);
+  return 0;
+}
+
 const char* GetIndexFieldName(const char* name, const char* dimensions, const char* indices) {
   return KeepResultString(IndexFieldName(name ? name : "", dimensions ? dimensions : "", indices ? indices : ""));
 }
@@ -170,6 +177,7 @@ void PlugPropertyServices() {
   bodies.GetFloatProperty = &GetFloatProperty;
   bodies.GetBoolProperty = &GetBoolProperty;
   bodies.GetIndexFieldName = &GetIndexFieldName;
+  bodies.GetOleControl = &GetOleControl;
 }
 
 }  // namespace kv

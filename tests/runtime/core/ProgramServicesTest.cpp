@@ -7,10 +7,18 @@
 #include <filesystem>
 #include <thread>
 
+#include <fstream>
+#include <iterator>
+
+#include "ServiceTestSupport.h"
+#include "core/Dispatcher.h"
 #include "core/Finder.h"
 #include "core/FormPrinting.h"
 #include "core/Interpreter.h"
+#include "core/ModuleLibrary.h"
 #include "core/RuntimeError.h"
+#include "core/ServiceTable.h"
+#include "core/ServiceProtocol.h"
 #include "support/ScratchDir.h"
 #include "vcl/Screen.h"
 #include "vcl/StdCtrls.h"
@@ -29,6 +37,7 @@ protected:
     delete interpreter;
     delete finder;
   }
+  kvtest::CleanServices clean;
   kv::TFinder* finder = nullptr;
   kv::TInterpreter* interpreter = nullptr;
 };
@@ -116,10 +125,36 @@ TEST_F(ProgramServices, GetCompPointerBindsSystemAndGivesNullForUnknownNames) {
   EXPECT_EQ(kv::GetCompPointerService("__kvsystem"), reinterpret_cast<kv4::Component*>(system));
   EXPECT_EQ(kv::GetCompPointerService("nirgends"), nullptr);
   EXPECT_EQ(kv::GetCompPointerService(nullptr), nullptr);
+  // Through the table's protocol: a name that nothing carries is no failure.
+  kv::InstallProgramServices();
+  kv::SetExceptionMessage("vorher");
+  EXPECT_EQ(kv::ServiceEntries().GetCompPointer("nirgends"), nullptr);
+  EXPECT_EQ(kv::ExceptionMessage(), "vorher");
+  kv::SetExceptionMessage("");
 }
 
 TEST_F(ProgramServices, GetFuncPointerWithoutModuleIsNull) {
   EXPECT_EQ(kv::GetFuncPointerService("gl_okmeldung"), nullptr);
+}
+
+TEST_F(ProgramServices, GetFuncPointerNamesProceduresAndHandlersAsTheModuleExportsThem) {
+  std::ifstream in(KV_ECHO_MODULE, std::ios::binary);
+  std::string error;
+  const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  auto module = kv::ModuleLibrary::Load(bytes, &error);
+  ASSERT_NE(module, nullptr) << error;
+  kv::SetDispatchModule(module.get());
+  kv::SetExceptionMessage("vorher");
+  EXPECT_EQ(kv::GetFuncPointerService("ECHO_TAG"), module->FindFunction<kv4::Procedure>("_echo_tag_exec@0"));
+  EXPECT_NE(kv::GetFuncPointerService("ECHO_TAG"), nullptr);
+  EXPECT_EQ(kv::GetFuncPointerService("Echo_Form___B_OkKlick"),
+            module->FindFunction<kv4::Procedure>("_echo_form___b_okklick@0"));
+  EXPECT_NE(kv::GetFuncPointerService("echo_form___b_okklick"), nullptr);
+  EXPECT_EQ(kv::GetFuncPointerService("echo_form___b_okklick_exec"), nullptr);
+  EXPECT_EQ(kv::GetFuncPointerService("gibtsnicht"), nullptr);
+  EXPECT_EQ(kv::ExceptionMessage(), "vorher");
+  kv::SetDispatchModule(nullptr);
+  kv::SetExceptionMessage("");
 }
 
 }  // namespace
