@@ -206,6 +206,8 @@ void TKVDialogForm::Loaded() {
   TForm::Loaded();
   ApplyTransList();
   if (m_onResize.MethodName() == "FormResize") m_onResize.Clear();
+  // The form's own key handler is never installed: its keys go to the controls' events.
+  if (m_onKeyDown.MethodName() == "FormKeyDown") m_onKeyDown.Clear();
 }
 
 void TKVDialogForm::ZoomStep() {
