@@ -26,10 +26,11 @@ struct Forms {
       buffer->SetName("Satz" + std::to_string(b));
       std::vector<std::string> desc;
       for (int f = 0; f < 1134 / 28 + (b < 1134 % 28 ? 1 : 0); ++f)
-        desc.push_back("T" + std::to_string(b) + "_FELD" + std::to_string(f) + (f % 4 == 1 ? ";Zahl;0;" : ";alpha;20;"));
+        desc.push_back("T" + std::to_string(b) + "_D_FELDNAME" + std::to_string(f) + (f % 4 == 1 ? ";Zahl;0;" : ";alpha;20;"));
       buffer->SetFieldDescLines(desc);
-      names.push_back("t" + std::to_string(b) + "_feld3");
-      intNames.push_back("t" + std::to_string(b) + "_feld5");
+      // As long as the dictionary's names ("fa_d_kundennummer"): beyond the short-string buffer.
+      names.push_back("t" + std::to_string(b) + "_d_feldname3");
+      intNames.push_back("t" + std::to_string(b) + "_d_feldname5");
     }
     kv::TheFieldCache().SetRoot(root.get());
     kv::PlugVariableServices();
