@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <map>
+#include <unordered_map>
 #include <utility>
 
 #include "base/AnsiCase.h"
@@ -21,6 +22,9 @@ namespace {
 struct DispatchState {
   ModuleLibrary* module = nullptr;
   std::map<std::string, void*> exports;  // decorated name -> address (null: not exported)
+  // form + '\1' + control + '\1' + event -> the handler found for it (null: none), so that
+  // a repeated event builds no names; emptied with the module and every assignment.
+  std::unordered_map<std::string, void*> resolved;
   std::map<std::string, std::string> assigned;
   std::string eventComponent;
   HandlerErrorBox errorBox;
@@ -78,6 +82,7 @@ void CallHandler(void* address) {
 void SetDispatchModule(ModuleLibrary* module) {
   State().module = module;
   State().exports.clear();
+  State().resolved.clear();
 }
 
 ModuleLibrary* DispatchModule() { return State().module; }
@@ -104,11 +109,18 @@ void AssignEventHandler(std::string_view key, std::string_view handlerName) {
   static constexpr std::string_view kDefinitions = "definitionen___";
   if (handler.starts_with(kDefinitions)) handler = "defs___" + handler.substr(kDefinitions.size());
   State().assigned[Lower(key)] = std::move(handler);
+  State().resolved.clear();
 }
 
-void ClearAssignedHandler(std::string_view key) { State().assigned.erase(Lower(key)); }
+void ClearAssignedHandler(std::string_view key) {
+  State().assigned.erase(Lower(key));
+  State().resolved.clear();
+}
 
-void ClearAssignedHandlers() { State().assigned.clear(); }
+void ClearAssignedHandlers() {
+  State().assigned.clear();
+  State().resolved.clear();
+}
 
 const std::string* AssignedHandler(std::string_view key) {
   const auto found = State().assigned.find(Lower(key));
@@ -123,7 +135,14 @@ void SetHandlerErrorBox(HandlerErrorBox box) { State().errorBox = std::move(box)
 
 void DispatchFormEvent(std::string_view formName, std::string_view controlName, std::string_view eventName) {
   DispatchState& state = State();
-  state.eventComponent = std::string(formName) + "___" + std::string(controlName);
+  state.eventComponent.assign(formName).append("___").append(controlName);
+  std::string key;
+  key.reserve(formName.size() + controlName.size() + eventName.size() + 2);
+  key.append(formName).append(1, '\1').append(controlName).append(1, '\1').append(eventName);
+  if (const auto known = state.resolved.find(key); known != state.resolved.end() && known->second) {
+    CallHandler(known->second);
+    return;
+  }
   const HandlerCandidates candidates = BuildHandlerCandidates(formName, controlName, eventName);
   void* address = CachedExport(candidates.first);
   if (!address) address = CachedExport(candidates.second);
@@ -132,6 +151,7 @@ void DispatchFormEvent(std::string_view formName, std::string_view controlName, 
     const std::string name = candidates.second.substr(1, candidates.second.size() - 3);
     throw RuntimeError(TranslateText("Ereignis \"" + name + "\" konnte nicht gefunden werden."));
   }
+  state.resolved.emplace(std::move(key), address);
   CallHandler(address);
 }
 
