@@ -264,6 +264,14 @@ void TKVSystem::SetNewComponent(const std::string& v) {
     control->SetVisible(false);
     control->SetParent(dynamic_cast<TWinControl*>(parent));
   }
+  // Components that finish their set-up when a stream has been read are told so here too.
+  for (const TMetaClass* meta = &component->ClassType(); meta; meta = meta->Parent()) {
+    const std::string& c = meta->Name();
+    if (c == "TDataFile" || c == "TDialogFeld" || c == "TDialogImage" || c == "TDialogMemo" || c == "TDialogCheckBox") {
+      component->Loaded();
+      break;
+    }
+  }
   if (NewHook()) NewHook()(*component);
   // A module that declares the component by name receives its handle.
   if (ModuleLibrary* module = DispatchModule()) {
