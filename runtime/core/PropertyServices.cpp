@@ -185,6 +185,13 @@ std::string IndexFieldName(std::string_view name, std::string_view dimensions, s
 
 void SetDataFieldAccess(DataFieldAccess access) { FieldAccess() = std::move(access); }
 
+std::string DataFieldText(TComponent* component, std::string_view field) {
+  const DataFieldAccess& access = FieldAccess();
+  if (!component || !access.isDataComponent || !access.isDataComponent(*component))
+    throw RuntimeError("Komponente nicht vorhanden.");
+  return access.get(*component, field);
+}
+
 void PlugPropertyServices() {
   kv4::ServiceTable& bodies = ServiceBodies();
   bodies.SetProperty = &SetProperty;

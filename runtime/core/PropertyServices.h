@@ -21,6 +21,9 @@ struct DataFieldAccess {
   std::function<void(vcl::TComponent& component, std::string_view field, std::string_view text)> set;
 };
 void SetDataFieldAccess(DataFieldAccess access);
+// The field's value as text; raises "Komponente nicht vorhanden." when component is no data
+// component (or none is plugged) and the data layer's message for a missing field.
+std::string DataFieldText(vcl::TComponent* component, std::string_view field);
 
 // Plugs the services into ServiceBodies().
 void PlugPropertyServices();

@@ -1,9 +1,12 @@
 #include "data/DataComponentFields.h"
 
+#include "core/DebugServices.h"
 #include "core/KeywordList.h"
+#include "core/PropertyBinding.h"
 #include "core/PropertyServices.h"
 #include "core/ServiceTable.h"
 #include "data/DataFile.h"
+#include "data/VariableServices.h"
 #include "runtime/core/ServiceTestSupport.h"
 #include "runtime/data/RecordFixture.h"
 
@@ -77,6 +80,21 @@ TEST_F(DataComponentFields, PublishedPropertiesOfDataComponentsStayProperties) {
   s.SetProperty("Filtered", Handle(file), "Wahr");
   EXPECT_TRUE(file->Filtered());
   EXPECT_STREQ(s.GetProperty("filtered", Handle(file)), "Wahr");
+}
+
+// Info.dbg: a variable by its field's name, and a field of a data component by "_".
+TEST_F(DataComponentFields, TheDebugAnswersShowVariablesAndDataFields) {
+  kv::PlugVariableServices();
+  kv::SetComponentLookup([this](vcl::TComponent*, std::string_view name) { return defs->FindComponent(name); });
+  s.SetProperty("_name", Handle(buffer), "Schulze");
+  s.SetProperty("_nr", Handle(buffer), "42");
+  EXPECT_EQ(kv::AnswerDebugRequest("name"), "NAME: \"Schulze\"");
+  EXPECT_EQ(kv::AnswerDebugRequest("$nr"), "NR: 42");
+  EXPECT_EQ(kv::AnswerDebugRequest("_NAME von KundenSatz"), "_NAME von KundenSatz: Schulze");
+  EXPECT_EQ(kv::AnswerDebugRequest("_nix von KundenSatz"), "_nix von KundenSatz: Feld 'nix' nicht gefunden");
+  EXPECT_EQ(kv::AnswerDebugRequest("_name von Nirgends"), "_name von Nirgends: Komponente nicht vorhanden.");
+  kv::SetComponentLookup(nullptr);
+  kv::SetDebugVariableLookup(nullptr);
 }
 
 }  // namespace
