@@ -187,4 +187,8 @@ private:
   bool m_zooming = false;
 };
 
+// The design settings of source (grid steps, selection handle size, grid switches) on
+// destination; with withBounds also its bounds and font. The definitions form is made so.
+void CopyDialogFormSettings(TKVDialogForm& destination, const TKVDialogForm& source, bool withBounds);
+
 }  // namespace kv

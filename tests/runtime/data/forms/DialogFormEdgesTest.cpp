@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "DialogFormTestSupport.h"
 
@@ -94,6 +95,47 @@ TEST_F(DialogFormTest, PropFormFontIsStreamedOnlyByTheDialogDefaultsForm) {
     const std::string text = vcl::ObjectBinaryToText(vcl::WriteComponentStream(form));
     EXPECT_EQ(text.find("PropFormFont") != std::string::npos, std::string(name) == "Dialogvorgaben") << name;
   }
+}
+
+}  // namespace
+
+namespace {
+
+using kvtest::DialogFormTest;
+
+TEST_F(DialogFormTest, MovingAFormRaisesOnMoveWithTheFormAsSender) {
+  kv::TKVDialogForm form(nullptr);
+  std::vector<vcl::TObject*> senders;
+  form.OnMove().Bind(&form, "Bewegt", [&](vcl::TObject* sender) { senders.push_back(sender); });
+  form.SetBounds(form.Left(), form.Top(), 500, 300);  // a size change alone is no move
+  EXPECT_TRUE(senders.empty());
+  form.SetBounds(40, 50, 500, 300);
+  EXPECT_EQ(senders, (std::vector<vcl::TObject*>{&form}));
+}
+
+TEST_F(DialogFormTest, CopiedSettingsTakeTheBoundsAndFontOnlyWhenAsked) {
+  kv::TKVDialogForm source(nullptr);
+  source.SetHorStep(8);
+  source.SetVerStep(4);
+  source.SetSelRectSize(6);
+  source.SetGridVisible(true);
+  source.SetUseGrid(true);
+  source.SetBounds(10, 20, 300, 200);
+  source.Font()->SetHeight(-20);
+  kv::TKVDialogForm plain(nullptr);
+  kv::CopyDialogFormSettings(plain, source, false);
+  EXPECT_EQ(plain.HorStep(), 8);
+  EXPECT_EQ(plain.VerStep(), 4);
+  EXPECT_EQ(plain.SelRectSize(), 6);
+  EXPECT_TRUE(plain.GridVisible());
+  EXPECT_TRUE(plain.UseGrid());
+  EXPECT_EQ(plain.Width(), 423);
+  EXPECT_EQ(plain.Font()->Height(), -13);
+  kv::TKVDialogForm bounded(nullptr);
+  kv::CopyDialogFormSettings(bounded, source, true);
+  EXPECT_EQ(bounded.Left(), 10);
+  EXPECT_EQ(bounded.Height(), 200);
+  EXPECT_EQ(bounded.Font()->Height(), -20);
 }
 
 }  // namespace
