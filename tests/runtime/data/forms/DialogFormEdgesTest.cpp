@@ -139,3 +139,27 @@ TEST_F(DialogFormTest, CopiedSettingsTakeTheBoundsAndFontOnlyWhenAsked) {
 }
 
 }  // namespace
+
+namespace {
+
+using kvtest::DialogFormTest;
+
+TEST_F(DialogFormTest, AClickOnAVisibleEditMovesTheFocusBeforeTheHandler) {
+  kv::TKVDialogForm form(nullptr);
+  form.SetDesigning(false);
+  auto* first = new vcl::TEdit(&form);
+  first->SetParent(&form);
+  auto* second = new vcl::TEdit(&form);
+  second->SetParent(&form);
+  second->SetTop(40);
+  form.Show();
+  first->SetFocus();
+  vcl::Application().ProcessMessages();
+  if (!first->Focused()) GTEST_SKIP() << "no keyboard focus on this platform";
+  bool focusedInHandler = false;
+  form.EventHook = [&](kv::TKVDialogForm&, vcl::TObject*, const std::string&) { focusedInHandler = second->Focused(); };
+  form.CompClick(second);
+  EXPECT_TRUE(focusedInHandler);
+}
+
+}  // namespace
