@@ -86,7 +86,12 @@ TEST_F(InterpretedDispatch, AnExceptionOfTheLinesIsShownAndPassedOn) {
   EXPECT_EQ(shown, (std::vector<std::string>{"Zeile 1: Fehler"}));
 }
 
-TEST(EventViewer, TheLastBindingOfTheComponentNamesTheHandler) {
+class EventViewer : public ::testing::Test {
+protected:
+  static void SetUpTestSuite() { kv::LoadTranslationLists(KV_KEYWORD_BLOCK_FILE); }
+};
+
+TEST_F(EventViewer, TheLastBindingOfTheComponentNamesTheHandler) {
   vcl::TForm viewer(nullptr);
   ListBox(viewer, "EventListBox", {"Change", "Click"});
   ListBox(viewer, "Click", {"KU_B_Ende -> Erster", "KU_B_Endex -> Fremd", "KU_B_Ende -> KU_B_Schluss"});
@@ -94,8 +99,7 @@ TEST(EventViewer, TheLastBindingOfTheComponentNamesTheHandler) {
   EXPECT_EQ(kv::EventHandlerName(&viewer, "ku_b_ende", "Click"), "ku_b_endeKlick");  // exact names only
 }
 
-TEST(EventViewer, WithoutABindingTheNameIsBuiltFromTheGermanEventWord) {
-  kv::LoadTranslationLists(KV_KEYWORD_BLOCK_FILE);
+TEST_F(EventViewer, WithoutABindingTheNameIsBuiltFromTheGermanEventWord) {
   vcl::TForm viewer(nullptr);
   ListBox(viewer, "EventListBox", {"Exit"});
   ListBox(viewer, "Exit", {});
