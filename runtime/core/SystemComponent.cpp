@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <charconv>
-#include <cstdio>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -140,11 +139,6 @@ TKVSystem::TKVSystem(TComponent* owner)
 }
 
 TKVSystem::~TKVSystem() {
-  for (int i = 0; i < m_swappedForms.Count(); ++i) {
-    const std::string line = m_swappedForms[i];
-    const std::size_t equals = line.find('=');
-    if (equals != std::string::npos) std::remove(line.substr(equals + 1).c_str());
-  }
   ClearAssignedHandlers();
   kv::SetExceptionMessage("");
 }

@@ -1,8 +1,7 @@
 // TKVSystem: the System component on the definitions form. Modules read the date, time and
 // machine state through its properties, drive a calendar date for date arithmetic, switch
 // the services' exception protocol, create components and assign events at run time.
-// Its Order commands are the run-time's command interpreter (not here yet: every word is
-// unknown).
+// Its Order commands are the run-time's command interpreter (the table in SystemCommands.h).
 #pragma once
 
 #include <cstdint>
@@ -114,10 +113,6 @@ public:
   void SetMouseY(std::int32_t);
   void SetList(vcl::TStrings*);
 
-  // Lines "form name=temporary file" of the forms swapped out by "delete"; Models lists them
-  // and the destructor deletes their files.
-  vcl::TStringList& SwappedForms() { return m_swappedForms; }
-
   // The calendar date that the date arithmetic works on.
   base::TDateTime Calendar() const { return m_calendar; }
   void SetCalendar(base::TDateTime v) { m_calendar = v; }
@@ -164,7 +159,6 @@ private:
   std::string m_event;
   base::TDateTime m_calendar;
   std::int32_t m_mouseX = 0, m_mouseY = 0;
-  vcl::TStringList m_swappedForms;
   mutable std::unique_ptr<vcl::TStringList> m_models;
   mutable std::unique_ptr<vcl::TStringList> m_params;
   mutable std::unique_ptr<vcl::TStringList> m_componentControls;

@@ -12,6 +12,7 @@
 #include "base/AnsiCase.h"
 #include "base/Registry.h"
 #include "base/WinPath.h"
+#include "core/Interpreter.h"
 #include "core/RuntimeError.h"
 #include "core/SystemComponent.h"
 #include "vcl/Clipbrd.h"
@@ -119,8 +120,9 @@ void TKVSystem::SetActiveForm(const std::string& v) {
   }
 }
 
-// The dialog forms of the main form but the system form, then "---" and the forms that
-// "delete" swapped out.
+// The dialog forms of the main form but the system form, then "---" and the entries of the
+// swapped-out list (forms that "delete" swapped out, and the program's embedded files). The
+// interpreter form keeps that list and deletes its files when the program ends.
 TStrings* TKVSystem::Models() const {
   if (!m_models) m_models = std::make_unique<TStringList>();
   m_models->Clear();
@@ -131,10 +133,12 @@ TStrings* TKVSystem::Models() const {
       m_models->Add(c->Name());
     }
   }
-  if (m_swappedForms.Count() > 0) {
+  TInterpreter* interpreter = Interpreter();
+  const TStringList* swapped = interpreter ? &interpreter->SwappedOutForms() : nullptr;
+  if (swapped && swapped->Count() > 0) {
     m_models->Add("---");
-    for (int i = 0; i < m_swappedForms.Count(); ++i) {
-      const std::string line = m_swappedForms[i];
+    for (int i = 0; i < swapped->Count(); ++i) {
+      const std::string line = swapped->Get(i);
       m_models->Add(line.substr(0, line.find('=')));
     }
   }

@@ -57,8 +57,8 @@ private:
 FieldCache& TheFieldCache();
 inline void ClearFieldCache() { TheFieldCache().Clear(); }
 
-// The System component's DataSetGlobal (true from start-up), kept beside it in the core:
-// copies reach every field of the same name, not only the buffer's own.
+// The System component's DataSetGlobal (true from start-up): copies reach every field of
+// the same name, not only the buffer's own. The switch lives with the System component.
 bool DataSetGlobal();
 void SetDataSetGlobal(bool on);
 

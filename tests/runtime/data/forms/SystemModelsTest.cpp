@@ -1,10 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
 
 #include "DialogFormTestSupport.h"
-#include "base/TempFiles.h"
+#include "core/Interpreter.h"
 #include "core/SystemComponent.h"
 
 namespace {
@@ -30,7 +29,7 @@ protected:
   }
 
   vcl::TCustomForm* saved = nullptr;
-  std::unique_ptr<vcl::TForm> main = std::make_unique<vcl::TForm>(nullptr);
+  std::unique_ptr<kv::TInterpreter> main = std::make_unique<kv::TInterpreter>(nullptr);
   kv::TKVSystem system{nullptr};
 };
 
@@ -39,19 +38,9 @@ TEST_F(SystemModels, ListsTheNamedDialogFormsButTheSystemForm) {
 }
 
 TEST_F(SystemModels, SwappedOutFormsFollowTheDashes) {
-  system.SwappedForms().Add("Bestellung=/tmp/kv-nicht-da-1");
-  system.SwappedForms().Add("Lager=/tmp/kv-nicht-da-2");
+  main->SwappedOutForms().Add("Bestellung=/tmp/kv-nicht-da-1");
+  main->SwappedOutForms().Add("Lager=/tmp/kv-nicht-da-2");
   EXPECT_EQ(Models(), (std::vector<std::string>{"Kunden", "Artikel", "---", "Bestellung", "Lager"}));
-}
-
-TEST_F(SystemModels, TheSystemComponentDeletesTheFilesOfSwappedOutFormsWithItself) {
-  const std::string file = base::MakeTempFileName();
-  {
-    kv::TKVSystem owner(nullptr);
-    owner.SwappedForms().Add("Bestellung=" + file);
-    ASSERT_TRUE(std::filesystem::exists(file));
-  }
-  EXPECT_FALSE(std::filesystem::exists(file));
 }
 
 }  // namespace
