@@ -60,13 +60,13 @@ public:
   void SetCalendarDateTime(const std::string& v);
   const std::string& Order() const { return m_order; }
   void SetOrder(const std::string& v);  // "Befehl "<WORD>" unbekannt"
-  std::string HelpFile() const;
-  void SetHelpFile(const std::string& v);
   const std::string& CalendarCalc() const { return m_calendarCalc; }
   void SetCalendarCalc(const std::string& v);
   std::int32_t DaysOfCalendar() const;
   void SetDaysOfCalendar(std::int32_t v);
   std::int32_t SecsOfCalendar() const;
+  std::string HelpFile() const;
+  void SetHelpFile(const std::string& v);
   std::string ClipboardText() const;
   void SetClipboardText(const std::string& v);
   std::string ActiveForm() const;
