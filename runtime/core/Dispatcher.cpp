@@ -30,7 +30,6 @@ struct DispatchState {
   HandlerErrorBox errorBox;
   LineRunner lineRunner;
   InterpretedModeQuery interpretedQuery;
-  FormHookInstaller hookInstaller;
 };
 
 DispatchState& State() {
@@ -167,12 +166,6 @@ bool InterpretedDispatch() {
   if (State().interpretedQuery) return State().interpretedQuery();
   const TInterpreter* interpreter = Interpreter();
   return interpreter != nullptr && interpreter->Mode() == RunMode::Interpreted;
-}
-
-void SetFormHookInstaller(FormHookInstaller installer) { State().hookInstaller = std::move(installer); }
-
-void InstallFormHooks(vcl::TCustomForm& form) {
-  if (State().hookInstaller) State().hookInstaller(form);
 }
 
 void DispatchFormEvent(vcl::TComponent& form, std::string_view controlName, std::string_view eventName) {

@@ -13,8 +13,7 @@
 
 namespace vcl {
 class TComponent;
-class TCustomForm;
-}  // namespace vcl
+}
 
 namespace kv {
 
@@ -80,11 +79,5 @@ void SetLineRunner(LineRunner runner);
 using InterpretedModeQuery = std::function<bool()>;
 void SetInterpretedModeQuery(InterpretedModeQuery query);
 [[nodiscard]] bool InterpretedDispatch();
-
-// What the loader does to every program form it reads (event hooks, Running): plugged by
-// the forms layer, which knows the dialog form; nothing without it.
-using FormHookInstaller = std::function<void(vcl::TCustomForm& form)>;
-void SetFormHookInstaller(FormHookInstaller installer);
-void InstallFormHooks(vcl::TCustomForm& form);
 
 }  // namespace kv

@@ -15,11 +15,6 @@ void InstallDispatchHooks(TKVDialogForm& form) {
   form.Running = true;
 }
 
-void UseDialogFormHooks() {
-  SetFormHookInstaller([](vcl::TCustomForm& form) {
-    if (auto* dialog = dynamic_cast<TKVDialogForm*>(&form)) InstallDispatchHooks(*dialog);
-  });
-}
 
 void HookNewDialogForms(vcl::TComponent* mainForm) {
   SetNewComponentHook([mainForm](vcl::TComponent& created) {

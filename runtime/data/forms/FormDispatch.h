@@ -13,8 +13,6 @@ class TKVDialogForm;
 // EventHook: DispatchFormEvent with the form's and the sender's names; ProcedureHook: the
 // form's start procedure. Sets Running.
 void InstallDispatchHooks(TKVDialogForm& form);
-// The loader's InstallFormHooks gives every dialog form it reads these hooks.
-void UseDialogFormHooks();
 // A dialog form that the System's NewComponent creates gets the hooks; mainForm (the
 // interpreter form) becomes its owner when given.
 void HookNewDialogForms(vcl::TComponent* mainForm);

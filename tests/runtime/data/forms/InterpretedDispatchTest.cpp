@@ -34,8 +34,7 @@ protected:
     ListBox(*form, "___quelle", {"start"});
     ListBox(*form, "___b_fehlerKlick", {"fehler"});
     interpreter.CollectCodeLists(*form);
-    kv::UseDialogFormHooks();
-    kv::InstallFormHooks(*form);
+    kv::InstallDispatchHooks(*form);
     kv::SetLineRunner([this](vcl::TComponent& f, const std::string& file, const std::vector<std::string>& lines) {
       runs.push_back(f.Name() + " " + file + " " + lines.front());
       if (lines.front() == "fehler") throw kv::RuntimeError("Zeile 1: Fehler");
@@ -43,7 +42,6 @@ protected:
   }
   ~InterpretedDispatch() override {
     kv::SetLineRunner(nullptr);
-    kv::SetFormHookInstaller(nullptr);
   }
 
   template <class Fn>
