@@ -1,5 +1,6 @@
 // The field cache: its rebuild after a form model is loaded (28 buffers, 1,134 fields: the
-// data dictionary's size) and a named-variable read and write by name.
+// data dictionary's size, about the definitions form of the order program) and the
+// named-variable services by name: texts, and the integers that flags and counters are.
 #include "core/ServiceTable.h"
 #include "data/FieldCache.h"
 #include "data/RecordBuffer.h"
@@ -25,9 +26,11 @@ struct Forms {
       buffer->SetName("Satz" + std::to_string(b));
       std::vector<std::string> desc;
       for (int f = 0; f < 1134 / 28 + (b < 1134 % 28 ? 1 : 0); ++f)
-        desc.push_back("T" + std::to_string(b) + "_FELD" + std::to_string(f) + ";alpha;20;");
+        desc.push_back("T" + std::to_string(b) + "_D_FELDNAME" + std::to_string(f) + (f % 4 == 1 ? ";Zahl;0;" : ";alpha;20;"));
       buffer->SetFieldDescLines(desc);
-      names.push_back("t" + std::to_string(b) + "_feld3");
+      // As long as the dictionary's names ("fa_d_kundennummer"): beyond the short-string buffer.
+      names.push_back("t" + std::to_string(b) + "_d_feldname3");
+      intNames.push_back("t" + std::to_string(b) + "_d_feldname5");
     }
     kv::TheFieldCache().SetRoot(root.get());
     kv::PlugVariableServices();
@@ -35,6 +38,7 @@ struct Forms {
   ~Forms() { kv::TheFieldCache().SetRoot(nullptr); }
   std::unique_ptr<vcl::TComponent> root;
   std::vector<std::string> names;
+  std::vector<std::string> intNames;
 };
 
 void BM_FieldCacheRebuild(benchmark::State& state) {
@@ -61,5 +65,21 @@ void BM_SetCharFieldByName(benchmark::State& state) {
   for (auto _ : state) s.SetCharField(forms.names[i++ % forms.names.size()].c_str(), "abc");
 }
 BENCHMARK(BM_SetCharFieldByName);
+
+void BM_GetIntFieldByName(benchmark::State& state) {
+  Forms forms;
+  const auto& s = kv::ServiceEntries();
+  std::size_t i = 0;
+  for (auto _ : state) benchmark::DoNotOptimize(s.GetIntField(forms.intNames[i++ % forms.intNames.size()].c_str()));
+}
+BENCHMARK(BM_GetIntFieldByName);
+
+void BM_SetIntFieldByName(benchmark::State& state) {
+  Forms forms;
+  const auto& s = kv::ServiceEntries();
+  std::size_t i = 0;
+  for (auto _ : state) s.SetIntField(forms.intNames[i++ % forms.intNames.size()].c_str(), 7);
+}
+BENCHMARK(BM_SetIntFieldByName);
 
 }  // namespace

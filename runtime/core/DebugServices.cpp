@@ -9,6 +9,7 @@
 #include "base/TempFiles.h"
 #include "core/KeywordList.h"
 #include "core/PropertyBinding.h"
+#include "core/PropertyServices.h"
 #include "core/ServiceTable.h"
 #include "core/StrUtils.h"
 
@@ -114,6 +115,13 @@ std::string AnswerDebugRequest(std::string_view line) {
   NextWord(rest);
   const std::string k = NextWord(rest);
   const std::string head = p + s + k;
+  if (p.starts_with('_')) {
+    try {
+      return head + ": " + DataFieldText(LookUpComponent(nullptr, k), std::string_view(p).substr(1));
+    } catch (const std::exception& e) {
+      return head + ": " + e.what();
+    }
+  }
   BoundProperty bound;
   try {
     bound = BindPropertyByName(nullptr, Lower(TranslateToEnglish(p) + "^" + k));

@@ -2,14 +2,19 @@
 
 #include <cstdio>
 #include <map>
+#include <unordered_map>
 #include <utility>
 
 #include "base/AnsiCase.h"
+#include "core/EventViewer.h"
+#include "core/Interpreter.h"
 #include "core/KeywordList.h"
 #include "core/ModuleLibrary.h"
 #include "core/RuntimeError.h"
 #include "core/ServiceStrings.h"
 #include "kv4/ModuleInterface.h"
+#include "vcl/Forms.h"
+#include "vcl/PropAccess.h"
 
 namespace kv {
 namespace {
@@ -17,9 +22,14 @@ namespace {
 struct DispatchState {
   ModuleLibrary* module = nullptr;
   std::map<std::string, void*> exports;  // decorated name -> address (null: not exported)
+  // form + '\1' + control + '\1' + event -> the handler found for it (null: none), so that
+  // a repeated event builds no names; emptied with the module and every assignment.
+  std::unordered_map<std::string, void*> resolved;
   std::map<std::string, std::string> assigned;
   std::string eventComponent;
   HandlerErrorBox errorBox;
+  LineRunner lineRunner;
+  InterpretedModeQuery interpretedQuery;
 };
 
 DispatchState& State() {
@@ -71,6 +81,7 @@ void CallHandler(void* address) {
 void SetDispatchModule(ModuleLibrary* module) {
   State().module = module;
   State().exports.clear();
+  State().resolved.clear();
 }
 
 ModuleLibrary* DispatchModule() { return State().module; }
@@ -97,11 +108,18 @@ void AssignEventHandler(std::string_view key, std::string_view handlerName) {
   static constexpr std::string_view kDefinitions = "definitionen___";
   if (handler.starts_with(kDefinitions)) handler = "defs___" + handler.substr(kDefinitions.size());
   State().assigned[Lower(key)] = std::move(handler);
+  State().resolved.clear();
 }
 
-void ClearAssignedHandler(std::string_view key) { State().assigned.erase(Lower(key)); }
+void ClearAssignedHandler(std::string_view key) {
+  State().assigned.erase(Lower(key));
+  State().resolved.clear();
+}
 
-void ClearAssignedHandlers() { State().assigned.clear(); }
+void ClearAssignedHandlers() {
+  State().assigned.clear();
+  State().resolved.clear();
+}
 
 const std::string* AssignedHandler(std::string_view key) {
   const auto found = State().assigned.find(Lower(key));
@@ -116,7 +134,14 @@ void SetHandlerErrorBox(HandlerErrorBox box) { State().errorBox = std::move(box)
 
 void DispatchFormEvent(std::string_view formName, std::string_view controlName, std::string_view eventName) {
   DispatchState& state = State();
-  state.eventComponent = std::string(formName) + "___" + std::string(controlName);
+  state.eventComponent.assign(formName).append("___").append(controlName);
+  std::string key;
+  key.reserve(formName.size() + controlName.size() + eventName.size() + 2);
+  key.append(formName).append(1, '\1').append(controlName).append(1, '\1').append(eventName);
+  if (const auto known = state.resolved.find(key); known != state.resolved.end() && known->second) {
+    CallHandler(known->second);
+    return;
+  }
   const HandlerCandidates candidates = BuildHandlerCandidates(formName, controlName, eventName);
   void* address = CachedExport(candidates.first);
   if (!address) address = CachedExport(candidates.second);
@@ -125,12 +150,67 @@ void DispatchFormEvent(std::string_view formName, std::string_view controlName, 
     const std::string name = candidates.second.substr(1, candidates.second.size() - 3);
     throw RuntimeError(TranslateText("Ereignis \"" + name + "\" konnte nicht gefunden werden."));
   }
+  state.resolved.emplace(std::move(key), address);
   CallHandler(address);
 }
 
 void RunStartProcedure(std::string_view formName) {
   void* address = CachedExport(Lower("_" + std::string(formName) + "_exec@0"));
   if (address) CallHandler(address);
+}
+
+void SetLineRunner(LineRunner runner) { State().lineRunner = std::move(runner); }
+void SetInterpretedModeQuery(InterpretedModeQuery query) { State().interpretedQuery = std::move(query); }
+
+bool InterpretedDispatch() {
+  if (State().interpretedQuery) return State().interpretedQuery();
+  const TInterpreter* interpreter = Interpreter();
+  return interpreter != nullptr && interpreter->Mode() == RunMode::Interpreted;
+}
+
+void DispatchFormEvent(vcl::TComponent& form, std::string_view controlName, std::string_view eventName) {
+  if (!InterpretedDispatch()) {
+    DispatchFormEvent(form.Name(), controlName, eventName);
+    return;
+  }
+  const TInterpreter* interpreter = Interpreter();
+  const vcl::TComponent* viewer = interpreter ? interpreter->EventViewerForm() : nullptr;
+  RunEventOrProcedure(form, "___" + EventHandlerName(viewer, controlName, eventName));
+}
+
+namespace {
+
+const std::vector<std::string>* CodeLinesOf(const vcl::TComponent& form, std::string_view name) {
+  const TInterpreter* interpreter = Interpreter();
+  const CodeLists* lists = interpreter ? interpreter->CodeListsOf(&form) : nullptr;
+  if (!lists) return nullptr;
+  const auto found = lists->find(Lower(name));
+  return found == lists->end() ? nullptr : &found->second;
+}
+
+std::string ModelFileName(vcl::TComponent& form) {
+  const vcl::PropInfo* prop = form.ClassType().FindProp("FileName");
+  return prop && prop->kind == vcl::TypeKind::String ? vcl::GetStrProp(form, "FileName") : std::string();
+}
+
+}  // namespace
+
+void RunEventOrProcedure(vcl::TComponent& form, std::string_view name) {
+  if (!InterpretedDispatch()) {
+    RunStartProcedure(form.Name());
+    return;
+  }
+  const std::vector<std::string>* lines = CodeLinesOf(form, name);
+  if (!lines || !State().lineRunner) {
+    const std::string shown = name.size() > 3 ? std::string(name.substr(3)) : std::string();
+    throw RuntimeError("Kann Ereignis oder Ausführung " + shown + " nicht verarbeiten");
+  }
+  try {
+    State().lineRunner(form, ModelFileName(form), *lines);
+  } catch (const std::exception& e) {
+    ShowHandlerError(e);
+    throw;
+  }
 }
 
 }  // namespace kv

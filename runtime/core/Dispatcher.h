@@ -1,13 +1,19 @@
-// The event dispatcher of compiled mode: every control event of a program form arrives here
-// as (form name, control name, English event name without "On") and runs the module's
-// handler export. The run loop hands it the loaded module; while none is loaded every event
-// is ignored. Export look-ups are cached until the module changes.
+// The event dispatcher: every control event of a program form arrives here as (form, control
+// name, English event name without "On"). In compiled mode it runs the module's handler
+// export; the run loop hands it the loaded module, and while none is loaded every event is
+// ignored. Export look-ups are cached until the module changes. In interpreted mode the
+// project's event viewer names the handler, whose line code the form carries.
 #pragma once
 
 #include <exception>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+namespace vcl {
+class TComponent;
+}
 
 namespace kv {
 
@@ -53,5 +59,25 @@ void DispatchFormEvent(std::string_view formName, std::string_view controlName, 
 
 // The start procedure "_<form>_exec@0" of a form, when the module exports it.
 void RunStartProcedure(std::string_view formName);
+
+// The form's EventHook and ProcedureHook: compiled or interpreted as the run goes.
+void DispatchFormEvent(vcl::TComponent& form, std::string_view controlName, std::string_view eventName);
+// Compiled: the form's start procedure (the name is not used). Interpreted: the form's code
+// list of that name ("___quelle", "___" + handler), case ignored; raises "Kann Ereignis
+// oder Ausführung <name> nicht verarbeiten" without it. An exception of the lines is shown
+// in the error box and raised again.
+void RunEventOrProcedure(vcl::TComponent& form, std::string_view name);
+
+// The line-code interpreter: runs lines from line 0 with fresh procedure locals, with the
+// form's model file as the current source file. Plugged by the interpreter; until it is,
+// interpreted mode finds no code to run.
+using LineRunner = std::function<void(vcl::TComponent& form, const std::string& sourceFile,
+                                      const std::vector<std::string>& lines)>;
+void SetLineRunner(LineRunner runner);
+
+// Whether events go to line code; by default the run's mode (compiled without a run).
+using InterpretedModeQuery = std::function<bool()>;
+void SetInterpretedModeQuery(InterpretedModeQuery query);
+[[nodiscard]] bool InterpretedDispatch();
 
 }  // namespace kv

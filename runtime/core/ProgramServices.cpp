@@ -3,12 +3,16 @@
 
 #include "base/AnsiCase.h"
 #include "base/Process.h"
+#include "core/Dispatcher.h"
 #include "core/Finder.h"
+#include "core/FormPrinting.h"
 #include "core/Interpreter.h"
+#include "core/ModuleLibrary.h"
 #include "core/RuntimeError.h"
 #include "core/ServiceTable.h"
 #include "core/StrUtils.h"
 #include "vcl/Forms.h"
+#include "vcl/Screen.h"
 
 namespace kv {
 namespace {
@@ -16,6 +20,11 @@ namespace {
 constexpr int kShowNormal = 1;  // SW_SHOWNORMAL
 
 std::string TextOf(const char* text) { return text != nullptr ? std::string(text) : std::string(); }
+
+FormPrinter& ThePrinter() {
+  static FormPrinter printer;
+  return printer;
+}
 
 }  // namespace
 
@@ -29,12 +38,12 @@ kv4::Component* GetCompPointerService(const char* name) {
 }
 
 kv4::Procedure GetFuncPointerService(const char* name) {
-  TInterpreter* interpreter = Interpreter();
-  if (interpreter == nullptr || interpreter->Module() == nullptr) return nullptr;
+  ModuleLibrary* module = DispatchModule();
+  if (module == nullptr) return nullptr;
   const std::string lower = base::AnsiLowerCase(TextOf(name));
   const std::string exportName =
       lower.find("___") != std::string::npos ? "_" + lower + "@0" : "_" + lower + "_exec@0";
-  return interpreter->Module()->FindFunction<kv4::Procedure>(exportName);
+  return module->FindFunction<kv4::Procedure>(exportName);
 }
 
 void KVStartService(const char* command) {
@@ -63,12 +72,24 @@ int HandleMessagesService() {
   return 0;
 }
 
+void SetFormPrinter(FormPrinter printer) { ThePrinter() = std::move(printer); }
+
+int KVPrintService() {
+  const FormPrinter& printer = ThePrinter();
+  if (!printer.confirmPrintDialog || !printer.printFormImage) return 0;
+  if (!printer.confirmPrintDialog()) return 0;
+  // The dialog has closed: the active window is the module's again.
+  if (vcl::TCustomForm* form = vcl::Screen().ActiveForm()) printer.printFormImage(*form);
+  return 0;
+}
+
 void InstallProgramServices() {
   kv4::ServiceTable& bodies = ServiceBodies();
   bodies.GetCompPointer = &GetCompPointerService;
   bodies.GetFuncPointer = &GetFuncPointerService;
   bodies.KVStart = &KVStartService;
   bodies.HandleMessages = &HandleMessagesService;
+  bodies.KVPrint = &KVPrintService;
 }
 
 }  // namespace kv

@@ -1,6 +1,7 @@
 #include "core/PropertyServices.h"
 
 #include <charconv>
+#include <utility>
 #include <vector>
 
 #include "base/AnsiCase.h"
@@ -42,6 +43,17 @@ const vcl::PropInfo& PublishedOrRaise(TComponent& c, std::string_view property) 
   return *prop;
 }
 
+DataFieldAccess& FieldAccess() {
+  static DataFieldAccess access;
+  return access;
+}
+
+// Only a name that begins with "_" names a field: the rest of the name is the field's.
+bool NamesDataField(TComponent& c, std::string_view property) {
+  const DataFieldAccess& access = FieldAccess();
+  return property.starts_with('_') && access.isDataComponent && access.isDataComponent(c);
+}
+
 bool IsSizeName(std::string_view property) {
   const std::string lower = Lower(property);
   return lower == "height" || lower == "width";
@@ -66,6 +78,10 @@ void SetProperty(const char* property, kv4::Component* component, const char* va
     vcl::SetStrProp(c, prop->name, v);
     return;
   }
+  if (NamesDataField(c, p)) {
+    FieldAccess().set(c, std::string_view(p).substr(1), v);
+    return;
+  }
   BindProperty(c, TranslateToEnglish(p)).SetValue(TranslateToEnglish(v));
 }
 
@@ -80,6 +96,7 @@ const char* GetProperty(const char* property, kv4::Component* component) {
   if (lower == "componenttype") return KeepResultString(TranslateToGerman(c.ClassName().substr(1)));
   const vcl::PropInfo* prop = Published(c, p);
   if (prop && IsTextKind(*prop)) return KeepResultString(vcl::GetStrProp(c, prop->name));
+  if (NamesDataField(c, p)) return KeepResultString(FieldAccess().get(c, std::string_view(p).substr(1)));
   if (prop || p.find('_') != std::string::npos)
     return KeepResultString(TranslateToGerman(BindProperty(c, TranslateToEnglish(p)).GetValue()));
   const std::string english = TranslateToEnglish(p);
@@ -139,6 +156,13 @@ std::vector<int> ReadNumbers(std::string_view text, bool lastNeedsComma) {
   return numbers;
 }
 
+// No OLE server exists on this platform, so no component holds a dispatch interface.
+// FIXME: the OLE control host's interface once it exists.
+int GetOleControl(kv4::Component* component) {
+  (void)Checked(component);
+  return 0;
+}
+
 const char* GetIndexFieldName(const char* name, const char* dimensions, const char* indices) {
   return KeepResultString(IndexFieldName(name ? name : "", dimensions ? dimensions : "", indices ? indices : ""));
 }
@@ -159,6 +183,15 @@ std::string IndexFieldName(std::string_view name, std::string_view dimensions, s
   return std::string(name) + "_i" + std::to_string(position);
 }
 
+void SetDataFieldAccess(DataFieldAccess access) { FieldAccess() = std::move(access); }
+
+std::string DataFieldText(TComponent* component, std::string_view field) {
+  const DataFieldAccess& access = FieldAccess();
+  if (!component || !access.isDataComponent || !access.isDataComponent(*component))
+    throw RuntimeError("Komponente nicht vorhanden.");
+  return access.get(*component, field);
+}
+
 void PlugPropertyServices() {
   kv4::ServiceTable& bodies = ServiceBodies();
   bodies.SetProperty = &SetProperty;
@@ -170,6 +203,7 @@ void PlugPropertyServices() {
   bodies.GetFloatProperty = &GetFloatProperty;
   bodies.GetBoolProperty = &GetBoolProperty;
   bodies.GetIndexFieldName = &GetIndexFieldName;
+  bodies.GetOleControl = &GetOleControl;
 }
 
 }  // namespace kv

@@ -75,16 +75,31 @@ const TMetaClass& TKVSystem::StaticClass() {
   using S = TKVSystem;
   static const TMetaClass meta =
       MetaClassOf<S, TComponent>("TKVSystem")
-          .Props({Prop("Title", &S::Title, &S::SetTitle, Stored<S>{false}),
+          .Props({Prop("Icon", &S::Icon, &S::SetIcon, Stored<S>{false}),
+                  Prop("Title", &S::Title, &S::SetTitle, Stored<S>{false}),
+                  Prop("Cursor", &S::Cursor, &S::SetCursor, Stored<S>{false}),
+                  Prop("ScreenHeight", &S::ScreenHeight, &S::SetScreenHeight, Stored<S>{false}),
+                  Prop("ScreenWidth", &S::ScreenWidth, &S::SetScreenWidth, Stored<S>{false}),
                   Prop("Date", &S::DateText, &S::SetDateText, Stored<S>{false}),
                   Prop("DateTime", &S::DateTimeText, &S::SetDateTimeText, Stored<S>{false}),
                   Prop("Time", &S::TimeText, &S::SetTimeText, Stored<S>{false}),
+                  Prop("WinDir", &S::WinDir, &S::SetWinDir, Stored<S>{false}),
+                  Prop("WinVersion", &S::WinVersion, &S::SetWinVersion, Stored<S>{false}),
+                  Prop("DosVersion", &S::DosVersion, &S::SetWinVersion, Stored<S>{false}),
+                  Prop("CoProcessor", &S::CoProcessor, &S::SetCoProcessor, Stored<S>{false}),
+                  Prop("FreeMemory", &S::FreeMemory, &S::SetFreeMemory, Stored<S>{false}),
+                  Prop("FreeDisk", &S::FreeDisk, &S::SetFreeMemory, Stored<S>{false}),
+                  Prop("FreeResources", &S::FreeResources, &S::SetFreeResources, Stored<S>{false}),
                   Prop("UserName", &S::UserName, &S::SetUserName, Stored<S>{false}),
+                  Prop("CompanyName", &S::CompanyName, &S::SetCompanyName, Stored<S>{false}),
                   Prop("CalendarDateTime", &S::CalendarDateTime, &S::SetCalendarDateTime, Stored<S>{false}),
                   Prop("Order", &S::Order, &S::SetOrder, Stored<S>{false}),
+                  Prop("HelpFile", &S::HelpFile, &S::SetHelpFile, Stored<S>{false}),
                   Prop("CalendarCalc", &S::CalendarCalc, &S::SetCalendarCalc, Stored<S>{false}),
                   Prop("DaysOfCalendar", &S::DaysOfCalendar, &S::SetDaysOfCalendar, Stored<S>{false}),
                   Prop("SecsOfCalendar", &S::SecsOfCalendar, &S::SetSecsOfCalendar, Stored<S>{false}),
+                  Prop("Clipboard", &S::ClipboardText, &S::SetClipboardText, Stored<S>{false}),
+                  Prop("ActiveForm", &S::ActiveForm, &S::SetActiveForm, Stored<S>{false}),
                   Prop("DayOfWeek", &S::DayOfWeek, &S::SetDayOfWeek, Stored<S>{false}),
                   Prop("WeekOfYear", &S::WeekOfYear, &S::SetWeekOfYear, Stored<S>{false}),
                   Prop("DropAccept", &S::DropAccept, &S::SetDropAccept, Stored<S>{false}),
@@ -105,12 +120,17 @@ const TMetaClass& TKVSystem::StaticClass() {
                   Prop("NewComponent", &S::NewComponent, &S::SetNewComponent, Stored<S>{false}),
                   Prop("Event", &S::Event, &S::SetEvent, Stored<S>{false}),
                   Prop("EventComponent", &S::EventComponent, &S::SetEventComponent, Stored<S>{false}),
+                  Prop("Models", &S::Models, &S::SetList, Stored<S>{false}),
                   Prop("CalendarOK", &S::CalendarOK, &S::SetCalendarOK, Stored<S>{false}),
                   Prop("DataSetGlobal", &S::DataSetGlobalSwitch, &S::SetDataSetGlobalSwitch, Stored<S>{false}),
                   Prop("Params", &S::Params, &S::SetList, Stored<S>{false}),
                   Prop("Component", &S::Component, &S::SetComponent, Stored<S>{false}),
                   Prop("ComponentControls", &S::ComponentControls, &S::SetList, Stored<S>{false}),
-                  Prop("Dateformat", &S::Dateformat, &S::SetDateformat, Stored<S>{false})});
+                  Prop("Dateformat", &S::Dateformat, &S::SetDateformat, Stored<S>{false}),
+                  Prop("RegKeyRoot", &S::RegKeyRoot, &S::SetRegKeyRoot, Stored<S>{false}),
+                  Prop("RegKeyPath", &S::RegKeyPath, &S::SetRegKeyPath, Stored<S>{false}),
+                  Prop("RegKeyData", &S::RegKeyData, &S::SetRegKeyData, Stored<S>{false}),
+                  Prop("RegKeyValue", &S::RegKeyValue, &S::SetRegKeyValue, Stored<S>{false})});
   return meta;
 }
 
@@ -237,6 +257,14 @@ void TKVSystem::SetNewComponent(const std::string& v) {
     control->SetVisible(false);
     control->SetParent(dynamic_cast<TWinControl*>(parent));
   }
+  // Components that finish their set-up when a stream has been read are told so here too.
+  for (const TMetaClass* meta = &component->ClassType(); meta; meta = meta->Parent()) {
+    const std::string& c = meta->Name();
+    if (c == "TDataFile" || c == "TDialogFeld" || c == "TDialogImage" || c == "TDialogMemo" || c == "TDialogCheckBox") {
+      component->Loaded();
+      break;
+    }
+  }
   if (NewHook()) NewHook()(*component);
   // A module that declares the component by name receives its handle.
   if (ModuleLibrary* module = DispatchModule()) {
@@ -275,7 +303,7 @@ void TKVSystem::SetEvent(const std::string& v) {
 std::string TKVSystem::EventComponent() const { return kv::EventComponent(); }
 void TKVSystem::SetEventComponent(const std::string& v) { kv::SetEventComponent(v); }
 
-void TKVSystem::SetDataSetGlobalSwitch(bool v) { g_dataSetGlobal = v; }
+void TKVSystem::SetDataSetGlobalSwitch(bool v) { kv::SetDataSetGlobal(v); }
 
 TStrings* TKVSystem::Params() const {
   if (!m_params) m_params = std::make_unique<TStringList>();

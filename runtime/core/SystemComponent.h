@@ -11,6 +11,7 @@
 
 #include "base/DateTime.h"
 #include "vcl/Classes.h"
+#include "vcl/Controls.h"
 #include "vcl/Strings.h"
 
 namespace kv {
@@ -35,12 +36,26 @@ public:
   explicit TKVSystem(vcl::TComponent* owner);
   ~TKVSystem() override;
 
+  std::string Icon() const { return {}; }
+  void SetIcon(const std::string& v);
   std::string Title() const;
   void SetTitle(const std::string& v);
+  vcl::TCursor Cursor() const;
+  void SetCursor(vcl::TCursor v);
+  std::int32_t ScreenHeight() const;
+  std::int32_t ScreenWidth() const;
   std::string DateText() const;
   std::string DateTimeText() const;
   std::string TimeText() const;
+  std::string WinDir() const;
+  std::string WinVersion() const;
+  std::string DosVersion() const;
+  bool CoProcessor() const { return false; }
+  std::int32_t FreeMemory() const;
+  std::int32_t FreeDisk() const;
+  std::int32_t FreeResources() const;  // "Freie Resourcen werden in WIN32 nicht unterstützt"
   std::string UserName() const;
+  std::string CompanyName() const { return {}; }  // no system library carries one here
   std::string CalendarDateTime() const;
   void SetCalendarDateTime(const std::string& v);
   const std::string& Order() const { return m_order; }
@@ -50,6 +65,12 @@ public:
   std::int32_t DaysOfCalendar() const;
   void SetDaysOfCalendar(std::int32_t v);
   std::int32_t SecsOfCalendar() const;
+  std::string HelpFile() const;
+  void SetHelpFile(const std::string& v);
+  std::string ClipboardText() const;
+  void SetClipboardText(const std::string& v);
+  std::string ActiveForm() const;
+  void SetActiveForm(const std::string& v);
   std::int32_t DayOfWeek() const;
   std::int32_t WeekOfYear() const;
   bool HandleExceptions() const;
@@ -64,12 +85,23 @@ public:
   void SetEvent(const std::string& v);
   std::string EventComponent() const;
   void SetEventComponent(const std::string& v);
+  vcl::TStrings* Models() const;
   bool DataSetGlobalSwitch() const { return kv::DataSetGlobal(); }
   void SetDataSetGlobalSwitch(bool v);
   vcl::TStrings* Params() const;
   vcl::TStrings* ComponentControls() const;
+  std::string RegKeyValue() const;  // raises the registry's message for a missing key or value
+  void SetRegKeyValue(const std::string& v);
 
   // Read-only properties: writing raises the message of each.
+  void SetScreenHeight(std::int32_t);
+  void SetScreenWidth(std::int32_t);
+  void SetWinDir(const std::string&);
+  void SetWinVersion(const std::string&);
+  void SetCoProcessor(bool);
+  void SetFreeMemory(std::int32_t);
+  void SetFreeResources(std::int32_t);
+  void SetCompanyName(const std::string&);
   void SetDateText(const std::string&);
   void SetDateTimeText(const std::string&);
   void SetTimeText(const std::string&);
@@ -113,6 +145,9 @@ private:                                         \
   KV_SYSTEM_FIELD(bool, CalendarOK, false)
   KV_SYSTEM_FIELD(std::string, Component, {})
   KV_SYSTEM_FIELD(std::string, Dateformat, {})
+  KV_SYSTEM_FIELD(std::string, RegKeyRoot, {})
+  KV_SYSTEM_FIELD(std::string, RegKeyPath, {})
+  KV_SYSTEM_FIELD(std::string, RegKeyData, {})
 #undef KV_SYSTEM_FIELD
 
 private:
@@ -124,6 +159,7 @@ private:
   std::string m_event;
   base::TDateTime m_calendar;
   std::int32_t m_mouseX = 0, m_mouseY = 0;
+  mutable std::unique_ptr<vcl::TStringList> m_models;
   mutable std::unique_ptr<vcl::TStringList> m_params;
   mutable std::unique_ptr<vcl::TStringList> m_componentControls;
 };

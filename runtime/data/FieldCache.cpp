@@ -46,6 +46,15 @@ void FieldCache::BuildAll() {
 
 const FieldCache::Entry& FieldCache::Lookup(std::string_view name) {
   if (!m_built) BuildAll();
+  char buffer[64];
+  if (name.size() <= sizeof buffer) {
+    for (std::size_t i = 0; i < name.size(); ++i) {
+      const char c = name[i];
+      buffer[i] = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    }
+    const auto hit = m_entries.find(std::string_view(buffer, name.size()));
+    if (hit != m_entries.end()) return hit->second;
+  }
   std::string key = AsciiLower(name);
   auto it = m_entries.find(key);
   if (it == m_entries.end()) it = m_entries.emplace(std::move(key), Entry()).first;

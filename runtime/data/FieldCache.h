@@ -6,6 +6,7 @@
 
 #include "data/MemDataSet.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -43,7 +44,12 @@ private:
   void BuildAll();
 
   vcl::TComponent* m_root = nullptr;
-  std::unordered_map<std::string, Entry> m_entries;
+  // Looked up by a lower-cased view of the name, so that a hit allocates nothing.
+  struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+  };
+  std::unordered_map<std::string, Entry, NameHash, std::equal_to<>> m_entries;
   bool m_built = false;
 };
 

@@ -106,6 +106,14 @@ void TMemField::SetText(std::string_view text) {
     m_value = db::Value();
     return;
   }
+  // A text field takes the text as it stands (trimmed as SetValue would): one copy, the
+  // named-variable writes of every module go through here.
+  if (db::IsTextType(m_def.type)) {
+    if (m_def.type == db::ftString && m_owner->AutoTrim())
+      while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+    m_value = db::Value::Text(std::string(text));
+    return;
+  }
   SetValue(db::Value::Text(std::string(text)));
 }
 

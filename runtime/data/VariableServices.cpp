@@ -2,6 +2,7 @@
 
 #include "base/AnsiCase.h"
 #include "base/DateTime.h"
+#include "core/DebugServices.h"
 #include "core/ExpressionEvaluator.h"
 #include "core/RuntimeError.h"
 #include "core/ServiceStrings.h"
@@ -94,7 +95,16 @@ void AssignVariableText(TMemField& field, std::string_view text) {
   }
 }
 
+// The debug files show a variable by its field's own name, texts in quotes.
+std::optional<DebugVariable> DebugVariableOf(std::string_view name) {
+  const FieldCache::Entry& entry = TheFieldCache().Lookup(WithoutDollar(name));
+  if (!entry.representative) return std::nullopt;
+  const TMemField& field = *entry.representative;
+  return DebugVariable{field.Name(), field.AsText(), db::IsTextType(field.Type())};
+}
+
 void PlugVariableServices() {
+  SetDebugVariableLookup(&DebugVariableOf);
   auto& s = ServiceBodies();
   s.SetIntField = &SetIntFieldBody;
   s.SetCharField = &SetCharFieldBody;

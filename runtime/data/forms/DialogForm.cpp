@@ -199,14 +199,30 @@ void TKVDialogForm::CloseBoxPressed() {
 
 void TKVDialogForm::SetBounds(std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height) {
   const bool sized = width != Width() || height != Height();
+  const bool moved = left != Left() || top != Top();
   TForm::SetBounds(left, top, width, height);
   if (sized) ZoomStep();
+  if (moved && !IsLoading()) m_onMove(this);
+}
+
+// FIXME: the scroll-bar increments follow the grid steps once forms have scroll bars.
+void CopyDialogFormSettings(TKVDialogForm& destination, const TKVDialogForm& source, bool withBounds) {
+  destination.SetHorStep(source.HorStep());
+  destination.SetVerStep(source.VerStep());
+  destination.SetSelRectSize(source.SelRectSize());
+  destination.SetGridVisible(source.GridVisible());
+  destination.SetUseGrid(source.UseGrid());
+  if (!withBounds) return;
+  destination.SetBounds(source.Left(), source.Top(), source.Width(), source.Height());
+  destination.Font()->Assign(*source.Font());
 }
 
 void TKVDialogForm::Loaded() {
   TForm::Loaded();
   ApplyTransList();
   if (m_onResize.MethodName() == "FormResize") m_onResize.Clear();
+  // The form's own key handler is never installed: its keys go to the controls' events.
+  if (m_onKeyDown.MethodName() == "FormKeyDown") m_onKeyDown.Clear();
 }
 
 void TKVDialogForm::ZoomStep() {

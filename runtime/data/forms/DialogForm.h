@@ -96,8 +96,10 @@ public:
   void CompDblClick(vcl::TObject* sender);
   void CompDeactivate(vcl::TObject* sender);
   void CompDestroy(vcl::TObject* sender);
-  void CompDragDrop(vcl::TObject* sender);
-  void CompDragOver(vcl::TObject* sender);
+  // The drag events of the class library: (sender, source, x, y) and, for DragOver, the drag
+  // state and the accept answer, which the handler gives through System's DropAccept.
+  void CompDragDrop(vcl::TObject* sender, vcl::TObject* source, int x, int y);
+  void CompDragOver(vcl::TObject* sender, vcl::TObject* source, int x, int y, int state, bool& accept);
   void CompHide(vcl::TObject* sender);
   void CompKeyDown(vcl::TObject* sender, std::uint16_t& key, vcl::TShiftState shift);
   void CompKeyPress(vcl::TObject* sender, char& key);
@@ -184,5 +186,9 @@ private:
   std::int32_t m_designHeight = 0;
   bool m_zooming = false;
 };
+
+// The design settings of source (grid steps, selection handle size, grid switches) on
+// destination; with withBounds also its bounds and font. The definitions form is made so.
+void CopyDialogFormSettings(TKVDialogForm& destination, const TKVDialogForm& source, bool withBounds);
 
 }  // namespace kv

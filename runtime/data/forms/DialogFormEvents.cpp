@@ -97,8 +97,19 @@ void TKVDialogForm::CompCreate(TObject* s) { Forward(s, "Create"); }
 void TKVDialogForm::CompDblClick(TObject* s) { Forward(s, "DblClick"); }
 void TKVDialogForm::CompDeactivate(TObject* s) { Forward(s, "Deactivate"); }
 void TKVDialogForm::CompDestroy(TObject* s) { Forward(s, "Destroy"); }
-void TKVDialogForm::CompDragDrop(TObject* s) { Forward(s, "DragDrop"); }
-void TKVDialogForm::CompDragOver(TObject* s) { Forward(s, "DragOver"); }
+void TKVDialogForm::CompDragDrop(TObject* s, TObject*, int, int) { Forward(s, "DragDrop"); }
+
+// A handler that leaves DropAccept alone refuses the drop.
+void TKVDialogForm::CompDragOver(TObject* s, TObject* source, int, int, int, bool& accept) {
+  TKVSystem* system = SystemOf(this);
+  if (system) {
+    system->SetDropAccept(false);
+    const auto* component = dynamic_cast<TComponent*>(source);
+    system->SetDragSource(component ? component->Name() : std::string());
+  }
+  Forward(s, "DragOver");
+  if (system) accept = system->DropAccept();
+}
 void TKVDialogForm::CompHide(TObject* s) { Forward(s, "Hide"); }
 // The handler may change the key through System.Key; 0 swallows it.
 void TKVDialogForm::CompKeyDown(TObject* s, std::uint16_t& key, TShiftState shift) {

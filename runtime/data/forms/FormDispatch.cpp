@@ -9,11 +9,12 @@ namespace kv {
 void InstallDispatchHooks(TKVDialogForm& form) {
   form.EventHook = [](TKVDialogForm& f, vcl::TObject* sender, const std::string& eventName) {
     const auto* component = dynamic_cast<vcl::TComponent*>(sender);
-    DispatchFormEvent(f.Name(), component ? component->Name() : std::string(), eventName);
+    DispatchFormEvent(f, component ? component->Name() : std::string(), eventName);
   };
-  form.ProcedureHook = [](TKVDialogForm& f, const std::string&) { RunStartProcedure(f.Name()); };
+  form.ProcedureHook = [](TKVDialogForm& f, const std::string& name) { RunEventOrProcedure(f, name); };
   form.Running = true;
 }
+
 
 void HookNewDialogForms(vcl::TComponent* mainForm) {
   SetNewComponentHook([mainForm](vcl::TComponent& created) {

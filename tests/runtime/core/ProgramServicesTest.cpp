@@ -3,9 +3,24 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include <fstream>
+#include <iterator>
+
+#include "ServiceTestSupport.h"
+#include "core/Dispatcher.h"
 #include "core/Finder.h"
+#include "core/FormPrinting.h"
 #include "core/Interpreter.h"
+#include "core/ModuleLibrary.h"
 #include "core/RuntimeError.h"
+#include "core/ServiceTable.h"
+#include "core/ServiceProtocol.h"
+#include "support/ScratchDir.h"
+#include "vcl/Screen.h"
 #include "vcl/StdCtrls.h"
 
 namespace {
@@ -22,6 +37,7 @@ protected:
     delete interpreter;
     delete finder;
   }
+  kvtest::CleanServices clean;
   kv::TFinder* finder = nullptr;
   kv::TInterpreter* interpreter = nullptr;
 };
@@ -49,6 +65,59 @@ TEST_F(ProgramServices, KVStartOfAProgramThatDoesNotExistRaises) {
   EXPECT_EQ(interpreter->NextProject(), "");
 }
 
+// The text reaches the program as its arguments: no shell ever sees "$(id)".
+TEST_F(ProgramServices, KVStartOfAnOutsideProgramPassesNoTextToAShell) {
+  kvtest::ScratchDir dir;
+  kv::KVStartService(("/usr/bin/touch " + dir.Path("$(id)") + " " + dir.Path("zwei;rm")).c_str());
+  EXPECT_EQ(interpreter->NextProject(), "");
+  const std::string literal = dir.Path("$(id)");
+  for (int i = 0; i < 200 && !std::filesystem::exists(dir.Path("zwei;rm")); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(25));
+  EXPECT_TRUE(std::filesystem::exists(literal));
+  EXPECT_TRUE(std::filesystem::exists(dir.Path("zwei;rm")));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), std::filesystem::directory_iterator()), 2);
+}
+
+struct FakePrinter {
+  bool confirm = true;
+  bool dialogShown = false;
+  std::vector<std::string> printed;
+  void Plug() {
+    kv::SetFormPrinter({[this] {
+                          dialogShown = true;
+                          return confirm;
+                        },
+                        [this](vcl::TCustomForm& form) { printed.push_back(form.Name()); }});
+  }
+  ~FakePrinter() { kv::SetFormPrinter({}); }
+};
+
+TEST_F(ProgramServices, KVPrintPrintsTheActiveFormOnlyWhenTheDialogIsConfirmed) {
+  FakePrinter printer;
+  printer.Plug();
+  vcl::TForm form(nullptr);
+  form.SetName("Kunden");
+  form.Show();
+  vcl::Application().ProcessMessages();
+  if (vcl::Screen().ActiveForm() != &form) GTEST_SKIP() << "no window activation on this platform";
+  EXPECT_EQ(kv::KVPrintService(), 0);
+  EXPECT_EQ(printer.printed, (std::vector<std::string>{"Kunden"}));
+  printer.confirm = false;
+  printer.printed.clear();
+  EXPECT_EQ(kv::KVPrintService(), 0);
+  EXPECT_TRUE(printer.dialogShown);
+  EXPECT_TRUE(printer.printed.empty());
+}
+
+TEST_F(ProgramServices, KVPrintWithoutAnActiveFormPrintsNothing) {
+  FakePrinter printer;
+  printer.Plug();
+  ASSERT_EQ(vcl::Screen().ActiveForm(), nullptr);
+  EXPECT_EQ(kv::KVPrintService(), 0);
+  EXPECT_TRUE(printer.dialogShown);
+  EXPECT_TRUE(printer.printed.empty());
+}
+
 TEST_F(ProgramServices, GetCompPointerBindsSystemAndGivesNullForUnknownNames) {
   vcl::TCustomForm* definitions = finder->GetDefinitionsForm();
   auto* system = new vcl::TEdit(definitions);  // FIXME: a TKVSystem once it exists
@@ -56,10 +125,36 @@ TEST_F(ProgramServices, GetCompPointerBindsSystemAndGivesNullForUnknownNames) {
   EXPECT_EQ(kv::GetCompPointerService("__kvsystem"), reinterpret_cast<kv4::Component*>(system));
   EXPECT_EQ(kv::GetCompPointerService("nirgends"), nullptr);
   EXPECT_EQ(kv::GetCompPointerService(nullptr), nullptr);
+  // Through the table's protocol: a name that nothing carries is no failure.
+  kv::InstallProgramServices();
+  kv::SetExceptionMessage("vorher");
+  EXPECT_EQ(kv::ServiceEntries().GetCompPointer("nirgends"), nullptr);
+  EXPECT_EQ(kv::ExceptionMessage(), "vorher");
+  kv::SetExceptionMessage("");
 }
 
 TEST_F(ProgramServices, GetFuncPointerWithoutModuleIsNull) {
   EXPECT_EQ(kv::GetFuncPointerService("gl_okmeldung"), nullptr);
+}
+
+TEST_F(ProgramServices, GetFuncPointerNamesProceduresAndHandlersAsTheModuleExportsThem) {
+  std::ifstream in(KV_ECHO_MODULE, std::ios::binary);
+  std::string error;
+  const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  auto module = kv::ModuleLibrary::Load(bytes, &error);
+  ASSERT_NE(module, nullptr) << error;
+  kv::SetDispatchModule(module.get());
+  kv::SetExceptionMessage("vorher");
+  EXPECT_EQ(kv::GetFuncPointerService("ECHO_TAG"), module->FindFunction<kv4::Procedure>("_echo_tag_exec@0"));
+  EXPECT_NE(kv::GetFuncPointerService("ECHO_TAG"), nullptr);
+  EXPECT_EQ(kv::GetFuncPointerService("Echo_Form___B_OkKlick"),
+            module->FindFunction<kv4::Procedure>("_echo_form___b_okklick@0"));
+  EXPECT_NE(kv::GetFuncPointerService("echo_form___b_okklick"), nullptr);
+  EXPECT_EQ(kv::GetFuncPointerService("echo_form___b_okklick_exec"), nullptr);
+  EXPECT_EQ(kv::GetFuncPointerService("gibtsnicht"), nullptr);
+  EXPECT_EQ(kv::ExceptionMessage(), "vorher");
+  kv::SetDispatchModule(nullptr);
+  kv::SetExceptionMessage("");
 }
 
 }  // namespace

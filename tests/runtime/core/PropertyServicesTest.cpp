@@ -131,6 +131,11 @@ TEST_F(PropertyServices, FailuresCarryTheirMessages) {
             "Eigenschaft \"FARBE\" von \"TEXT1\" nicht gefunden");
 }
 
+TEST_F(PropertyServices, NoComponentHoldsAnOleInterfaceHere) {
+  EXPECT_EQ(bodies.GetOleControl(Handle(*edit)), 0);
+  EXPECT_EQ(FailureOf([&] { bodies.GetOleControl(nullptr); }), "Komponente nicht vorhanden.");
+}
+
 TEST_F(PropertyServices, BooleansAreOneOrZero) {
   bodies.SetBoolProperty("visible", Handle(*edit), 7);
   EXPECT_EQ(bodies.GetBoolProperty("visible", Handle(*edit)), 1);

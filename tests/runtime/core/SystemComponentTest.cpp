@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "ServiceTestSupport.h"
 #include "core/KeywordList.h"
@@ -104,6 +106,41 @@ TEST_F(SystemComponent, ParamsStartWithTheProgram) {
   vcl::TStrings& params = *system.Params();
   ASSERT_GE(params.Count(), 1);
   EXPECT_NE(params.Get(0).find("kv_core_tests"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// A dialog field as NewComponent meets one: it finishes its set-up in Loaded.
+class TDialogFeld : public vcl::TComponent {
+public:
+  KV_CLASS(TDialogFeld)
+  explicit TDialogFeld(vcl::TComponent* owner) : vcl::TComponent(owner) {}
+  void Loaded() override {
+    vcl::TComponent::Loaded();
+    ++loadedCalls;
+  }
+  int loadedCalls = 0;
+};
+
+const vcl::TMetaClass& TDialogFeld::StaticClass() {
+  static const vcl::TMetaClass meta = vcl::MetaClassOf<TDialogFeld, vcl::TComponent>("TDialogFeld");
+  return meta;
+}
+
+TEST_F(SystemComponent, NewComponentTellsADialogFieldThatItsLoadingIsComplete) {
+  vcl::RegisterClass(TDialogFeld::StaticClass());
+  std::vector<std::unique_ptr<vcl::TComponent>> created;
+  kv::SetNewComponentHook([&](vcl::TComponent& c) { created.emplace_back(&c); });
+  system.SetNewComponent("DialogFeld f_neu nirgends nirgends");
+  kv::SetNewComponentHook(nullptr);
+  vcl::UnRegisterClass(TDialogFeld::StaticClass());
+  ASSERT_EQ(created.size(), 1u);
+  auto* field = dynamic_cast<TDialogFeld*>(created[0].get());
+  ASSERT_NE(field, nullptr);
+  EXPECT_EQ(field->Name(), "f_neu");
+  EXPECT_EQ(field->loadedCalls, 1);
 }
 
 }  // namespace

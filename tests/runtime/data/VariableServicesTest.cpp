@@ -1,6 +1,8 @@
 #include "data/VariableServices.h"
 
 #include "core/ServiceTable.h"
+#include "core/SystemComponent.h"
+#include "vcl/PropAccess.h"
 #include "runtime/core/ServiceTestSupport.h"
 #include "runtime/data/RecordFixture.h"
 
@@ -62,9 +64,28 @@ TEST_F(VariableServices, GetIntCutsTheFractionTowardsZero) {
 TEST_F(VariableServices, AnUnknownNameRaisesItsUpperCaseName) {
   EXPECT_EQ(ErrorText([&] { s.GetIntField("v_fehlt"); }), "Feld \"V_FEHLT\" nicht gefunden");
   EXPECT_EQ(ErrorText([&] { s.SetIntField("v_fehlt", 1); }), "Feld \"V_FEHLT\" nicht gefunden");
-  kv::SetHandleExceptions(true);
-  EXPECT_EQ(s.GetIntField("v_fehlt"), 0);
-  EXPECT_EQ(kv::ExceptionMessage(), "Feld \"V_FEHLT\" nicht gefunden");
+}
+
+// The protocol as a module sees it, switched through the System component.
+TEST_F(VariableServices, HandleExceptionsDecidesBetweenZeroAndARaise) {
+  kv::TKVSystem system(defs);
+  system.SetName("System");
+  vcl::SetPropText(system, "HandleExceptions", "True");
+  EXPECT_EQ(s.GetIntField("NIX"), 0);
+  EXPECT_EQ(vcl::GetPropText(system, "ExceptionMessage"), "Feld \"NIX\" nicht gefunden");
+  EXPECT_EQ(s.GetCharField("nix"), nullptr);
+  EXPECT_DOUBLE_EQ(s.GetFloatField("nix"), 0.0);
+
+  vcl::SetPropText(system, "HandleExceptions", "False");
+  EXPECT_EQ(vcl::GetPropText(system, "ExceptionMessage"), "Feld \"NIX\" nicht gefunden");  // only on empties it
+  try {
+    s.GetIntField("NIX");
+    FAIL() << "no exception";
+  } catch (const kv4::ServiceError& e) {
+    EXPECT_STREQ(e.what(), "Feld \"NIX\" nicht gefunden");
+  }
+  vcl::SetPropText(system, "HandleExceptions", "True");
+  EXPECT_EQ(vcl::GetPropText(system, "ExceptionMessage"), "");
 }
 
 }  // namespace

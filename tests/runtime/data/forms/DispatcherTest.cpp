@@ -103,6 +103,28 @@ TEST_F(DialogFormTest, AnAssignedHandlerReplacesTheBuiltNameAndFallsBackToTheEng
   EXPECT_EQ(variables.ints["v_englisch"], 1);
 }
 
+// The dispatcher remembers what it found per event: an assignment after a click counts.
+TEST_F(DialogFormTest, AnAssignmentAfterAClickTakesEffectAndItsRemovalToo) {
+  LoadHandlers();
+  auto form = ReadForm(kForm);
+  auto& button = Child<vcl::TButton>(*form, "b_ok");
+  button.Click();
+  EXPECT_EQ(variables.ints["v_klick"], 1);
+  EXPECT_EQ(variables.ints.count("v_zugewiesen"), 0u);
+
+  kv::AssignEventHandler("dlg___b_ok___Click", "meinhandler");
+  variables.ints.clear();
+  button.Click();
+  EXPECT_EQ(variables.ints["v_zugewiesen"], 1);
+  EXPECT_EQ(variables.ints.count("v_klick"), 0u);
+
+  kv::ClearAssignedHandler("dlg___b_ok___Click");
+  variables.ints.clear();
+  button.Click();
+  EXPECT_EQ(variables.ints["v_klick"], 1);
+  EXPECT_EQ(variables.ints.count("v_zugewiesen"), 0u);
+}
+
 TEST_F(DialogFormTest, AssignedDefinitionsHandlersAreNamedDefs) {
   kv::AssignEventHandler("definitionen___e1___Exit", "Definitionen___E1Weg");
   EXPECT_EQ(kv::BuildHandlerCandidates("Definitionen", "e1", "Exit").first, "_defs___e1weg@0");

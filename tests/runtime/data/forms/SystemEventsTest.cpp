@@ -68,6 +68,22 @@ TEST_F(SystemEvents, MouseEventsStoreThePositionAndButtons) {
   EXPECT_TRUE(system->Shift());
 }
 
+TEST_F(SystemEvents, ADragOverHandlerAnswersThroughDropAcceptAndRefusesByDefault) {
+  auto& target = Child<vcl::TEdit>(*form, "e1");
+  auto& source = Child<vcl::TButton>(*form, "b_frei");
+  std::string seenSource;
+  form->EventHook = [&](kv::TKVDialogForm&, vcl::TObject*, const std::string&) { seenSource = system->DragSource(); };
+  system->SetDropAccept(true);
+  bool accept = true;
+  form->CompDragOver(&target, &source, 1, 2, 0, accept);
+  EXPECT_FALSE(accept);
+  EXPECT_EQ(seenSource, "b_frei");
+
+  form->EventHook = [&](kv::TKVDialogForm&, vcl::TObject*, const std::string&) { system->SetDropAccept(true); };
+  form->CompDragOver(&target, &source, 1, 2, 0, accept);
+  EXPECT_TRUE(accept);
+}
+
 TEST_F(SystemEvents, TheEventPropertyAssignsAHandlerAndEmptyRemovesIt) {
   LoadHandlers();
   system->SetEvent("dlg b_frei BeiKlick MeinHandler");

@@ -1,0 +1,25 @@
+// What KVPrint needs of the print layer: the print dialog and the printing of a form's
+// image. The printer layer plugs both; until it does, no dialog can be shown and KVPrint
+// prints nothing.
+#pragma once
+
+#include <functional>
+
+namespace vcl {
+class TCustomForm;
+}
+
+namespace kv {
+
+struct FormPrinter {
+  std::function<bool()> confirmPrintDialog;  // shows the print dialog; true when the user confirms
+  std::function<void(vcl::TCustomForm& form)> printFormImage;
+};
+
+void SetFormPrinter(FormPrinter printer);
+
+// The service: the print dialog, then the image of the form that owns the active window;
+// nothing when no form owns it. Catches nothing.
+int KVPrintService();
+
+}  // namespace kv
