@@ -4,6 +4,7 @@
 #include "data/DataFile.h"
 #include "data/FieldCache.h"
 #include "data/RecordBuffer.h"
+#include "data/V3DataFile.h"
 
 namespace kv {
 
@@ -27,9 +28,19 @@ bool TryOpenDataSet(TDataFile& file) {
 void SetRecordStructureFrom(std::string_view sourceName, TSatz& buffer) {
   auto* file = dynamic_cast<TDataFile*>(FindDefinitionComponent(sourceName));
   if (!file) throw RuntimeError("Komponente " + std::string(sourceName) + " nicht gefunden");
+  std::vector<std::string> lines;
+  if (auto* v3 = dynamic_cast<TKV3DataFile*>(file)) {
+    // The fields of the definition lines: alpha fields of their length, numbers as "num".
+    if (!v3->Active()) v3->SetActive(true);
+    for (const TFieldDef& def : v3->Reader().FieldDefs())
+      lines.push_back(def.name + (def.isAlpha ? ";alpha;" + std::to_string(def.length) : std::string(";num;0")));
+    buffer.SetFieldDescLines(std::move(lines));
+    buffer.SetDataFileName(std::string(sourceName));
+    ClearFieldCache();
+    return;
+  }
   if (!file->Active()) file->SetActive(true);
   RecordDataSet& records = file->Records();
-  std::vector<std::string> lines;
   for (int i = 0; i < records.FieldCount(); ++i) {
     const db::FieldDef& def = records.FieldDefAt(i);
     const std::string word = db::FieldTypeName(def.type);

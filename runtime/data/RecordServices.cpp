@@ -6,6 +6,7 @@
 #include "core/ServiceTable.h"
 #include "data/DataFile.h"
 #include "data/RecordBuffer.h"
+#include "data/V3DataFile.h"
 #include "data/VariableServices.h"
 #include "vcl/Forms.h"
 
@@ -149,6 +150,14 @@ void KVRead(TDataFile& file, TSatz& buffer, std::string_view mode) {
         vcl::Application().ShowException(RuntimeError(
             "KV Systemaufruf fehlgeschlagen. Überprüfen Sie die Nutzung bzw. Existenz des Befehls"));
       }
+      return;
+    }
+    if (auto* v3 = dynamic_cast<TKV3DataFile*>(&file)) {
+      // The reader knows found and unique only; nothing found must not publish the
+      // ambiguity of an earlier search as gefunden.
+      const bool found = ReadVersion3Record(*v3, buffer, !mode.empty() && mode.front() == 'N');
+      g_flags = {found, false, found};
+      PublishSearch();
       return;
     }
     Open(file);
