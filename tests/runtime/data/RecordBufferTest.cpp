@@ -88,6 +88,36 @@ TEST_F(RecordBuffer, ClearFieldsSetsNumbersToZeroBooleansFalseAndStringsEmpty) {
   }
 }
 
+TEST_F(RecordBuffer, StackClearAndControlWordsInGermanAndEnglish) {
+  struct Words {
+    const char *writeStack, *readStack, *clearFields, *disable, *enable;
+  };
+  const Words languages[] = {
+      {"SchreibeStack", "LeseStack", "LöscheFeldInhalte", "BedienelementeAbschalten", "BedienelementeAnschalten"},
+      {"writestack", "readstack", "clearfields", "disablecontrols", "enablecontrols"},
+  };
+  int n = 0;
+  for (const Words& w : languages) {
+    SCOPED_TRACE(w.writeStack);
+    TSatz* b = Buffer(defs, "Worte" + std::to_string(++n), {"A;alpha;10;", "N;num;0;"});
+    kv::ClearFieldCache();
+    b->DataSet().FieldByName("A").SetText("alt");
+    b->DataSet().FieldByName("N").SetValue(db::Value::Float(4));
+    b->SetOrder(w.writeStack);
+    b->SetOrder(w.clearFields);
+    EXPECT_EQ(b->DataSet().FieldByName("A").AsText(), "");
+    EXPECT_DOUBLE_EQ(b->DataSet().FieldByName("N").AsFloat(), 0);
+    b->SetOrder(w.readStack);
+    EXPECT_EQ(b->DataSet().FieldByName("A").AsText(), "alt");
+    EXPECT_DOUBLE_EQ(b->DataSet().FieldByName("N").AsFloat(), 4);
+    EXPECT_EQ(b->StackCount(), 0);
+    b->SetOrder(w.disable);
+    EXPECT_TRUE(b->DataSet().ControlsDisabled());
+    b->SetOrder(w.enable);
+    EXPECT_FALSE(b->DataSet().ControlsDisabled());
+  }
+}
+
 TEST_F(RecordBuffer, OrderWordsAndTheirFailures) {
   TSatz* b = Buffer(defs, "Satz1", {"A;alpha;10;x"});
   b->SetOrder("BedienelementeAbschalten");

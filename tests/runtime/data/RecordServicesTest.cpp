@@ -21,10 +21,11 @@ std::ostream& operator<<(std::ostream& os, const Flags& f) {
 
 // Customers 1 Meier, 2 Meier Hans, 3 Schmidt, 4 Zander; a data file over them, the customer
 // buffer and the system form's flag variables; the services reached through the table.
-class RecordServices : public datatest::RecordFixture {
+class RecordServices : public datatest::DriverRecordFixture {
 protected:
   void SetUp() override {
-    RecordFixture::SetUp();
+    DriverRecordFixture::SetUp();
+    if (IsSkipped()) return;
     kv::SetEngineSession(session.get());
     kv::PlugVariableServices();
     kv::PlugRecordServices();
@@ -63,7 +64,7 @@ protected:
   kv::TSatz* buffer = nullptr;
 };
 
-TEST_F(RecordServices, KeySearchFlagsByCase) {
+TEST_P(RecordServices, KeySearchFlagsByCase) {
   struct Case {
     const char* index;
     int nr;
@@ -91,7 +92,7 @@ TEST_F(RecordServices, KeySearchFlagsByCase) {
   }
 }
 
-TEST_F(RecordServices, StepsOnFromAnAmbiguousSearchAndRoundTheEnd) {
+TEST_P(RecordServices, StepsOnFromAnAmbiguousSearchAndRoundTheEnd) {
   file->SetIndexName("NAME");
   Key(0, "Schm");
   Read(" ");
@@ -117,7 +118,7 @@ TEST_F(RecordServices, StepsOnFromAnAmbiguousSearchAndRoundTheEnd) {
   EXPECT_EQ(Name(), "Schmidt");
 }
 
-TEST_F(RecordServices, WriteUpdatesAnExistingKeyAndAppendsANewOne) {
+TEST_P(RecordServices, WriteUpdatesAnExistingKeyAndAppendsANewOne) {
   Key(2, "");
   Read(" ");
   buffer->DataSet().FieldByName("NAME").SetText("Meier Johann");
@@ -137,11 +138,11 @@ TEST_F(RecordServices, WriteUpdatesAnExistingKeyAndAppendsANewOne) {
   EXPECT_EQ(file->RecordCount(), 5);
 }
 
-TEST_F(RecordServices, AWriteAfterAnotherProgramChangedTheRecordFailsThroughTheFlags) {
+TEST_P(RecordServices, AWriteAfterAnotherProgramChangedTheRecordFailsThroughTheFlags) {
   Key(3, "");
   Read(" ");
-  db::Session other(config);
-  other.OpenDatabase("TESTDB").ExecSql("UPDATE KUNDEN SET UMSATZ = 99 WHERE NR = 3");
+  auto other = NewSession();
+  other->OpenDatabase("TESTDB").ExecSql("UPDATE KUNDEN SET UMSATZ = 99 WHERE NR = 3");
   buffer->DataSet().FieldByName("NAME").SetText("Schmitz");
   Write(" ");
   EXPECT_EQ(kv::ExceptionMessage(), "Daten sind ungleich");
@@ -153,7 +154,7 @@ TEST_F(RecordServices, AWriteAfterAnotherProgramChangedTheRecordFailsThroughTheF
   EXPECT_EQ(Current(), "Schmidt");
 }
 
-TEST_F(RecordServices, AKeyViolationOfAnAppendIsReportedAndWritesNothing) {
+TEST_P(RecordServices, AKeyViolationOfAnAppendIsReportedAndWritesNothing) {
   Key(1, "Doppelt");
   Write("A");
   EXPECT_TRUE(Var("EingabeEnde"));
@@ -161,7 +162,7 @@ TEST_F(RecordServices, AKeyViolationOfAnAppendIsReportedAndWritesNothing) {
   EXPECT_EQ(file->RecordCount(), 4);
 }
 
-TEST_F(RecordServices, DeleteByKeyAndWithoutBuffer) {
+TEST_P(RecordServices, DeleteByKeyAndWithoutBuffer) {
   Key(2, "");
   s.KVDelete(kv::HandleOfComponent(file), kv::HandleOfComponent(buffer), " ");
   EXPECT_TRUE(Var("gefunden"));
@@ -176,10 +177,12 @@ TEST_F(RecordServices, DeleteByKeyAndWithoutBuffer) {
   EXPECT_EQ(file->RecordCount(), 0);
 }
 
-TEST_F(RecordServices, MissingComponentsAreFailures) {
+TEST_P(RecordServices, MissingComponentsAreFailures) {
   EXPECT_EQ(ErrorText([&] { s.KVRead(nullptr, kv::HandleOfComponent(buffer), " "); }), "Komponente nicht vorhanden.");
   EXPECT_EQ(ErrorText([&] { s.KVRead(kv::HandleOfComponent(file), nullptr, " "); }), "Komponente nicht vorhanden.");
   EXPECT_EQ(ErrorText([&] { s.KVDelete(nullptr, nullptr, " "); }), "Komponente nicht vorhanden.");
 }
+
+INSTANTIATE_TEST_SUITE_P(Drivers, RecordServices, ::testing::ValuesIn(datatest::DriverNames()), datatest::DriverName);
 
 }  // namespace
