@@ -311,6 +311,15 @@ void KVDeleteBody(kv4::Component* file, kv4::Component* record, const char* mode
   KVDelete(DataFileOf(file), BufferOf(record), mode ? mode : "");
 }
 
+// A component that a module fails to bind arrives later as a null handle; for KVDelete a
+// null record empties the table. Every miss is therefore logged where it happens.
+kv4::Component* (*g_bindComponent)(const char*) = nullptr;
+kv4::Component* BindLogged(const char* name) {
+  kv4::Component* found = g_bindComponent ? g_bindComponent(name) : nullptr;
+  if (!found) std::clog << "GetCompPointer: Komponente \"" << (name ? name : "") << "\" nicht gefunden\n";
+  return found;
+}
+
 }  // namespace
 
 void PlugRecordServices() {
@@ -318,6 +327,10 @@ void PlugRecordServices() {
   s.KVRead = &KVReadBody;
   s.KVWrite = &KVWriteBody;
   s.KVDelete = &KVDeleteBody;
+  if (s.GetCompPointer && s.GetCompPointer != &BindLogged) {
+    g_bindComponent = s.GetCompPointer;
+    s.GetCompPointer = &BindLogged;
+  }
 }
 
 }  // namespace kv

@@ -6,6 +6,7 @@
 #include "data/DataFile.h"
 #include "data/RecordBuffer.h"
 #include "data/RecordServices.h"
+#include "data/SystemForm.h"
 #include "data/VariableServices.h"
 #include "vcl/ExtCtrls.h"
 #include "vcl/Forms.h"
@@ -31,20 +32,9 @@ void SetFlagVariable(const char* name, bool value) {
   for (TMemField* f : VariableFields(name)) f->SetValue(db::Value::Bool(value));
 }
 
-// The hidden timer of the run-time: a wait enables it, its event disables it again.
-vcl::TTimer& SystemTimer() {
-  static vcl::TTimer* timer = [] {
-    auto* t = new vcl::TTimer(nullptr);
-    t->SetEnabled(false);
-    t->SetOnTimer(vcl::TNotifyEvent([t](vcl::TObject*) { t->SetEnabled(false); }));
-    return t;
-  }();
-  return *timer;
-}
-
 void Wait(double milliseconds) {
   const auto interval = static_cast<std::uint32_t>(std::max(0.0L, vcl::RoundHalfEven(milliseconds)));
-  vcl::TTimer& timer = SystemTimer();
+  vcl::TTimer& timer = KVSystemForm().Timer();
   if (interval != 0) {
     timer.SetInterval(interval);
     timer.SetEnabled(true);

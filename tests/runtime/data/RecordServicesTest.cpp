@@ -7,6 +7,8 @@
 #include "runtime/core/ServiceTestSupport.h"
 #include "runtime/data/RecordFixture.h"
 
+#include <sstream>
+
 using datatest::ErrorText;
 
 namespace {
@@ -181,6 +183,21 @@ TEST_P(RecordServices, MissingComponentsAreFailures) {
   EXPECT_EQ(ErrorText([&] { s.KVRead(nullptr, kv::HandleOfComponent(buffer), " "); }), "Komponente nicht vorhanden.");
   EXPECT_EQ(ErrorText([&] { s.KVRead(kv::HandleOfComponent(file), nullptr, " "); }), "Komponente nicht vorhanden.");
   EXPECT_EQ(ErrorText([&] { s.KVDelete(nullptr, nullptr, " "); }), "Komponente nicht vorhanden.");
+}
+
+TEST_P(RecordServices, BindingMissesAndEmptyingATableAreLogged) {
+  std::ostringstream log;
+  auto* saved = std::clog.rdbuf(log.rdbuf());
+  kv::ServiceBodies().GetCompPointer = [](const char* name) -> kv4::Component* {
+    return std::string(name) == "Kunden_Datei" ? reinterpret_cast<kv4::Component*>(1) : nullptr;
+  };
+  kv::PlugRecordServices();
+  EXPECT_NE(s.GetCompPointer("Kunden_Datei"), nullptr);
+  EXPECT_EQ(s.GetCompPointer("KundenSatzz"), nullptr);
+  s.KVDelete(kv::HandleOfComponent(file), nullptr, " ");
+  std::clog.rdbuf(saved);
+  EXPECT_EQ(log.str(), "GetCompPointer: Komponente \"KundenSatzz\" nicht gefunden\n"
+                       "KVDelete ohne Satz: Tabelle \"KUNDEN\" in \"TESTDB\" wird geleert\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, RecordServices, ::testing::ValuesIn(datatest::DriverNames()), datatest::DriverName);
