@@ -598,7 +598,7 @@ void TDataFile::DefineProperties(TFiler& filer) {
 }
 
 std::vector<std::uint8_t> TDataFile::StructureBytes() {
-  if (!m_autoCreate || m_tableName.empty()) return {};
+  if (!m_autoCreate || m_tableName.empty() || !HasEngineTable()) return {};
   db::TableDef def;
   try {
     if (m_table && m_table->Active()) def = m_table->Def();

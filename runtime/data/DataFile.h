@@ -160,6 +160,9 @@ public:
   static std::function<bool(const std::string& question)> ConfirmHook;
   // The "StrucTable" bytes: our engine's one-table database file, the key-field text.
   std::vector<std::uint8_t> StructureBytes();
+  // A data file whose records come from no table of the engine (version-3 files): it has no
+  // structure to stream.
+  virtual bool HasEngineTable() const { return true; }
 
   void Loaded() override;
   void DefineProperties(vcl::TFiler& filer) override;

@@ -32,6 +32,7 @@ public:
   void SetRecordCount(int);
 
   TKv3DB& Reader() { return m_reader; }
+  bool HasEngineTable() const override { return false; }
   // The file name opening uses.
   std::string FileName() const;
 

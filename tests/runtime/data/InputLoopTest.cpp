@@ -28,7 +28,8 @@ struct Key {
 
 // An input form "Eingabe" with the fields E_Name and E_Ort, found through the finder; the
 // flags on the system form; keys delivered one by one from a timer, as a user would press
-// them. When the keys run out the stop mark ends the loop, so a wrong step cannot hang.
+// them, each once its field is in input. When the keys run out (or wait too long) the stop
+// mark ends the loop, so a wrong step cannot hang.
 class InputLoop : public datatest::RecordFixture {
 protected:
   void SetUp() override {
@@ -78,11 +79,12 @@ protected:
     return e;
   }
   void Press() {
-    if (keys.empty()) {
+    if (keys.empty() || ++ticks > 500) {
       kv::SetStopMark(true);
       return;
     }
     Key k = keys.front();
+    if (!k.field->OnKeyDown()) return;  // not yet in input: the key waits for the next tick
     keys.pop_front();
     passwordChars += k.field->PasswordChar() ? k.field->PasswordChar() : '-';
     tabStops += k.field->TabStop() ? 't' : '-';
@@ -109,6 +111,7 @@ protected:
   std::deque<Key> keys;
   std::vector<std::string> stored, restored, shown;
   std::string passwordChars, tabStops;
+  int ticks = 0;
 };
 
 TEST_F(InputLoop, EnterStoresAndMovesOnArrowsAndTabMoveEscapeEnds) {

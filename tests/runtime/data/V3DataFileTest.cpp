@@ -195,6 +195,11 @@ TEST_F(V3DataFile, StructureFromGivesABufferTheDefinitionsFields) {
   EXPECT_EQ(copy->DataFileName(), "kunden3");
 }
 
+TEST_F(V3DataFile, StreamsNoStructureForAutoCreate) {
+  file->SetAutoCreate(true);
+  EXPECT_TRUE(file->StructureBytes().empty());
+}
+
 TEST_F(V3DataFile, FormStreamsKnowBothClasses) {
   kv::RegisterVersion3DataFileClasses();
   ASSERT_NE(vcl::GetClass("TKV3DataFile"), nullptr);
