@@ -3,6 +3,7 @@
 #include "core/RuntimeError.h"
 #include "data/DataFile.h"
 #include "data/FieldCache.h"
+#include "data/FieldDisplay.h"
 #include "data/RecordBuffer.h"
 #include "data/V3DataFile.h"
 
@@ -52,7 +53,29 @@ void SetRecordStructureFrom(std::string_view sourceName, TSatz& buffer) {
   ClearFieldCache();
 }
 
+std::vector<std::string> LinesOf(const vcl::TStrings& lines) {
+  std::vector<std::string> out;
+  for (int i = 0; i < lines.Count(); ++i) out.push_back(lines.Get(i));
+  return out;
+}
+
+void SetLines(vcl::TStrings& target, const std::vector<std::string>& lines) {
+  target.Clear();
+  for (const std::string& line : lines) target.Add(line);
+}
+
+void ApplyVisibleFieldsOf(TSatz& buffer) {
+  std::vector<db::FieldDef> defs;
+  for (int i = 0; i < buffer.DataSet().FieldCount(); ++i) defs.push_back(buffer.DataSet().Field(i).Def());
+  buffer.DisplayFields() = CreateDataSetFields(defs, {});
+  std::vector<std::string> lines = LinesOf(*buffer.VisibleFields());
+  const std::vector<std::string> before = lines;
+  ApplyVisibleFields(buffer.DisplayFields(), lines);
+  if (lines != before) SetLines(*buffer.VisibleFields(), lines);
+}
+
 void PlugFieldHelpers() {
+  TSatz::ApplyVisibleFieldsHook = &ApplyVisibleFieldsOf;
   TSatz::StructureFromHook = [](TSatz& buffer, const std::string& lowerName) { SetRecordStructureFrom(lowerName, buffer); };
 }
 

@@ -297,6 +297,39 @@ TEST_P(DataFile, AliasToPathAndTryOpen) {
   EXPECT_FALSE(kv::TryOpenDataSet(*missing));
 }
 
+TEST_P(DataFile, CalculatedFieldsFollowTheRecordAndVisibleFieldsShapeTheView) {
+  vcl::TStringList virtualLines, formulas, visible;
+  virtualLines.Add("DOPPELT;num;0");
+  virtualLines.Add("TITEL;alpha;40");
+  formulas.Add("DOPPELT={UMSATZ}*2");
+  formulas.Add("TITEL=\"Nr. \" + {NR}");
+  visible.Add("TITEL;'Titel'");
+  visible.Add("NR");
+  file->SetVirtualFields(&virtualLines);
+  file->SetFormulas(&formulas);
+  file->SetVisibleFields(&visible);
+  file->SetActive(true);
+  const auto& calc = file->CalculatedFields();
+  EXPECT_DOUBLE_EQ(calc.FieldByName("DOPPELT").AsFloat(), 2);
+  EXPECT_EQ(calc.FieldByName("TITEL").AsText(), "Nr. 1");
+  file->SetOrder("Nächster");
+  EXPECT_DOUBLE_EQ(calc.FieldByName("DOPPELT").AsFloat(), 4);
+  const kv::DisplayFieldList& view = file->DisplayFields();
+  ASSERT_EQ(view.size(), 5u);
+  EXPECT_EQ(view[0].name, "TITEL");
+  EXPECT_EQ(view[0].label, "Titel");
+  EXPECT_TRUE(view[0].calculated);
+  EXPECT_EQ(view[1].name, "NR");
+  EXPECT_FALSE(view[2].visible);
+
+  auto* plain = new TDatenDatei(defs);  // without VisibleFields: they describe every field
+  plain->SetDatabaseName("TESTDB");
+  plain->SetTableName("KUNDEN");
+  plain->SetActive(true);
+  ASSERT_EQ(plain->VisibleFields()->Count(), 3);
+  EXPECT_EQ(plain->VisibleFields()->Get(1), "NAME;\"NAME\";\"\";\"\";30");
+}
+
 INSTANTIATE_TEST_SUITE_P(Drivers, DataFile, ::testing::ValuesIn(datatest::DriverNames()), datatest::DriverName);
 
 }  // namespace

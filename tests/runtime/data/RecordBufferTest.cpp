@@ -1,4 +1,5 @@
 #include "core/KeywordList.h"
+#include "data/FieldHelpers.h"
 #include "data/RecordBuffer.h"
 #include "data/TableBytes.h"
 #include "runtime/data/RecordFixture.h"
@@ -116,6 +117,23 @@ TEST_F(RecordBuffer, StackClearAndControlWordsInGermanAndEnglish) {
     b->SetOrder(w.enable);
     EXPECT_FALSE(b->DataSet().ControlsDisabled());
   }
+}
+
+TEST_F(RecordBuffer, VisibleFieldsShapeTheBuffersView) {
+  kv::PlugFieldHelpers();
+  TSatz* b = Buffer(defs, "Ansicht", {"A;alpha;10;", "N;num;0;"});
+  vcl::TStringList lines;
+  lines.Add("N;'Menge';'';'0.00';8");
+  b->SetVisibleFields(&lines);
+  ASSERT_EQ(b->DisplayFields().size(), 2u);
+  EXPECT_EQ(b->DisplayFields()[0].name, "N");
+  EXPECT_EQ(b->DisplayFields()[0].displayFormat, "0.00");
+  EXPECT_FALSE(b->DisplayFields()[1].visible);
+  lines.Clear();
+  lines.Add("FEHLT");
+  b->SetVisibleFields(&lines);  // stale: rewritten to describe both fields
+  EXPECT_EQ(b->VisibleFields()->Count(), 2);
+  EXPECT_TRUE(b->DisplayFields()[1].visible);
 }
 
 TEST_F(RecordBuffer, OrderWordsAndTheirFailures) {
