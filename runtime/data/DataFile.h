@@ -45,8 +45,9 @@ public:
   ~TDataFile() override;
 
   // ---- published ----
-  bool Active() const;
-  void SetActive(bool on);
+  // Virtual: a version-3 data file opens its own reader instead of a table.
+  virtual bool Active() const;
+  virtual void SetActive(bool on);
   std::string TableName() const { return m_tableName; }
   void SetTableName(const std::string& name);
   std::string NewTableName() const { return m_tableName; }
@@ -103,8 +104,8 @@ public:
   void SetFormulas(vcl::TStrings* lines) { m_formulas->Assign(*lines); }
   std::string Order() const { return m_order; }
   void SetOrder(const std::string& order);
-  int RecordCount() const;
-  void SetRecordCount(int);
+  virtual int RecordCount() const;
+  virtual void SetRecordCount(int);
   bool EoF() const;
   void SetEoF(bool);
   bool BoF() const;

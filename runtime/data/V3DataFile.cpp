@@ -38,8 +38,6 @@ void StoreDate(TMemField& field, std::string digits) {
 const TMetaClass& TKV3DataFile::StaticClass() {
   static const TMetaClass meta = MetaClassOf<TKV3DataFile, TDataFile>("TKV3DataFile").Props({
       Prop("KV3Definition", &TKV3DataFile::KV3Definition, &TKV3DataFile::SetKV3Definition),
-      Prop("Active", &TKV3DataFile::Active, &TKV3DataFile::SetActive, Default{false}),
-      Prop("RecordCount", &TKV3DataFile::RecordCount, &TKV3DataFile::SetRecordCount, Stored<TKV3DataFile>{false}),
   });
   return meta;
 }

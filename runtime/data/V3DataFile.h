@@ -21,15 +21,15 @@ public:
   explicit TKV3DataFile(vcl::TComponent* owner);
   ~TKV3DataFile() override;
 
-  // Published; these hide the table's properties of the same names.
+  // Published; Active and RecordCount are the data file's, answered by the reader.
   vcl::TStrings* KV3Definition() const { return m_definition.get(); }
   void SetKV3Definition(vcl::TStrings* lines);
-  bool Active() const { return m_active; }
+  bool Active() const override { return m_active; }
   // Opens the file "<alias path>\<TableName>" (or TableName alone); a file that does not
   // open raises the reader's English text and leaves the component inactive.
-  void SetActive(bool on);
-  int RecordCount() const { return m_reader.RecordCount(); }
-  void SetRecordCount(int);
+  void SetActive(bool on) override;
+  int RecordCount() const override { return m_reader.RecordCount(); }
+  void SetRecordCount(int) override;
 
   TKv3DB& Reader() { return m_reader; }
   bool HasEngineTable() const override { return false; }

@@ -9,6 +9,7 @@
 #include "runtime/data/RecordFixture.h"
 #include "runtime/data/V3CustomerFile.h"
 #include "vcl/Forms.h"
+#include "vcl/PropAccess.h"
 
 #include <filesystem>
 #include <unistd.h>
@@ -144,6 +145,12 @@ TEST_F(V3DataFile, OpeningTwiceOpensOnceAndRecordCountComesFromTheHeader) {
   EXPECT_EQ(file->Reader().FieldDefs().size(), 6u);  // the definition reached the reader
   file->SetActive(false);
   EXPECT_FALSE(file->Reader().Active());
+  // Through the published property and as any data file, the same.
+  kv::TDataFile& any = *file;
+  vcl::SetOrdProp(*file, "Active", 1);
+  EXPECT_TRUE(any.Active());
+  EXPECT_TRUE(file->Reader().Active());
+  EXPECT_EQ(vcl::GetOrdProp(*file, "RecordCount"), 9);
 }
 
 TEST_F(V3DataFile, WithoutAliasTheTableNameIsRelativeToTheCurrentDirectory) {
