@@ -55,7 +55,9 @@ public:
   // Values, for DefineProperties readers.
   TValueType NextValue() const;
   TValueType ReadValue();
-  bool EndOfList() const { return NextValue() == TValueType::vaNull; }
+  // Only the end marker is looked at: a property name's length byte comes next otherwise,
+  // and names longer than 20 characters would not pass for a value type.
+  bool EndOfList() const;
   void ReadListBegin();
   void ReadListEnd();
   std::int32_t ReadInteger();

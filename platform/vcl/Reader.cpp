@@ -123,6 +123,8 @@ TValueType TReader::NextValue() const {
   return static_cast<TValueType>(b);
 }
 
+bool TReader::EndOfList() const { return m_in.PeekU8("Wertetyp") == static_cast<std::uint8_t>(TValueType::vaNull); }
+
 TValueType TReader::ReadValue() {
   TValueType t = NextValue();
   m_in.U8("Wertetyp");

@@ -8,7 +8,9 @@
 #include "runtime/core/ServiceTestSupport.h"
 #include "runtime/data/RecordFixture.h"
 #include "runtime/data/V3CustomerFile.h"
+#include "vcl/Filer.h"
 #include "vcl/Forms.h"
+#include "vcl/TextForm.h"
 #include "vcl/PropAccess.h"
 
 #include <filesystem>
@@ -200,6 +202,34 @@ TEST_F(V3DataFile, StructureFromGivesABufferTheDefinitionsFields) {
                                              "MENGE(2)_1;num;0", "MENGE(2)_2;num;0", "ORT;alpha;10"};
   EXPECT_EQ(copy->DataSet().FieldDesc(), expected);
   EXPECT_EQ(copy->DataFileName(), "kunden3");
+}
+
+TEST_F(V3DataFile, AFileLoadedFromAFormStartsClosedAndOpensOnTheFirstRead) {
+  kv::RegisterVersion3DataFileClasses();
+  vcl::RegisterClasses({&vcl::TForm::StaticClass()});
+  const std::string text =
+      "object Kunden3Form: TForm\n"
+      "  object Geladen: TKV3DataFile\n"
+      "    Active = True\n"
+      "    DatabaseName = 'TESTDB'\n"
+      "    TableName = 'kunden.dat'\n"
+      "    IndexName = 'NAME'\n"
+      "    KV3Definition.Strings = (\n"
+      "      'NR 6 N'\n"
+      "      'NAME 20')\n"
+      "  end\n"
+      "end\n";
+  // "KV3Definition.Strings" is longer than 20 characters: a name, not a value type.
+  std::unique_ptr<vcl::TComponent> form(vcl::ReadComponentStream(vcl::ObjectTextToBinary(text)));
+  auto* loaded = dynamic_cast<kv::TKV3DataFile*>(form->FindComponent("Geladen"));
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_FALSE(loaded->Active());
+  EXPECT_FALSE(loaded->Reader().Active());
+  EXPECT_EQ(loaded->KV3Definition()->Count(), 2);
+  auto* b = Buffer(defs, "Kurz", {"NR;Zahl;0;", "NAME;alpha;20;ABEL"});
+  s.KVRead(kv::HandleOfComponent(loaded), kv::HandleOfComponent(b), " ");
+  EXPECT_TRUE(Var("gefunden"));
+  EXPECT_EQ(b->DataSet().FieldByName("NR").AsInt(), 8);
 }
 
 TEST_F(V3DataFile, StreamsNoStructureForAutoCreate) {
