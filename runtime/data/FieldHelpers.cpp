@@ -26,32 +26,38 @@ bool TryOpenDataSet(TDataFile& file) {
   }
 }
 
-void SetRecordStructureFrom(std::string_view sourceName, TSatz& buffer) {
-  auto* file = dynamic_cast<TDataFile*>(FindDefinitionComponent(sourceName));
-  if (!file) throw RuntimeError("Komponente " + std::string(sourceName) + " nicht gefunden");
+namespace {
+
+// "<name>;<type word>;<size>" for every field of the file whose type has a word; the
+// fields of a version-3 file's definition lines: alpha fields of their length, numbers "num".
+std::vector<std::string> StructureLines(TDataFile& file) {
   std::vector<std::string> lines;
-  if (auto* v3 = dynamic_cast<TKV3DataFile*>(file)) {
-    // The fields of the definition lines: alpha fields of their length, numbers as "num".
-    if (!v3->Active()) v3->SetActive(true);
+  if (!file.Active()) file.SetActive(true);
+  if (auto* v3 = dynamic_cast<TKV3DataFile*>(&file)) {
     for (const TFieldDef& def : v3->Reader().FieldDefs())
       lines.push_back(def.name + (def.isAlpha ? ";alpha;" + std::to_string(def.length) : std::string(";num;0")));
-    buffer.SetFieldDescLines(std::move(lines));
-    buffer.SetDataFileName(std::string(sourceName));
-    ClearFieldCache();
-    return;
+    return lines;
   }
-  if (!file->Active()) file->SetActive(true);
-  RecordDataSet& records = file->Records();
+  RecordDataSet& records = file.Records();
   for (int i = 0; i < records.FieldCount(); ++i) {
     const db::FieldDef& def = records.FieldDefAt(i);
     const std::string word = db::FieldTypeName(def.type);
-    if (word.empty()) continue;
-    lines.push_back(def.name + ";" + word + ";" + std::to_string(def.size));
+    if (!word.empty()) lines.push_back(def.name + ";" + word + ";" + std::to_string(def.size));
   }
-  buffer.SetFieldDescLines(std::move(lines));
+  return lines;
+}
+
+}  // namespace
+
+void SetRecordStructureFrom(std::string_view sourceName, TSatz& buffer) {
+  auto* file = dynamic_cast<TDataFile*>(FindDefinitionComponent(sourceName));
+  if (!file) throw RuntimeError("Komponente " + std::string(sourceName) + " nicht gefunden");
+  buffer.SetFieldDescLines(StructureLines(*file));
   buffer.SetDataFileName(std::string(sourceName));
   ClearFieldCache();
 }
+
+namespace {
 
 std::vector<std::string> LinesOf(const vcl::TStrings& lines) {
   std::vector<std::string> out;
@@ -63,6 +69,8 @@ void SetLines(vcl::TStrings& target, const std::vector<std::string>& lines) {
   target.Clear();
   for (const std::string& line : lines) target.Add(line);
 }
+
+}  // namespace
 
 void ApplyVisibleFieldsOf(TSatz& buffer) {
   std::vector<db::FieldDef> defs;
