@@ -119,9 +119,15 @@ struct Setup {
 const char* const kDrivers[] = {"sqlite", "firebird"};
 
 // One filled table per size and driver for the whole run: filling 100,000 rows over the
-// server takes longer than the measurements.
-Setup* Shared(benchmark::State& state, int rows) {
+// server takes longer than the measurements. Freed by main, while the run-time's own
+// objects still exist.
+std::map<std::pair<int, int>, std::unique_ptr<Setup>>& SharedSetups() {
   static std::map<std::pair<int, int>, std::unique_ptr<Setup>> setups;
+  return setups;
+}
+
+Setup* Shared(benchmark::State& state, int rows) {
+  auto& setups = SharedSetups();
   static std::map<std::pair<int, int>, std::string> failures;
   const int driver = static_cast<int>(state.range(1));
   const auto key = std::make_pair(rows, driver);
@@ -204,3 +210,12 @@ void BM_DataSetGlobalFanOut(benchmark::State& state) {
 BENCHMARK(BM_DataSetGlobalFanOut);
 
 }  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  SharedSetups().clear();
+  benchmark::Shutdown();
+  return 0;
+}
