@@ -267,7 +267,9 @@ void KVDelete(TDataFile& file, TSatz* buffer, std::string_view mode) {
     return;
   }
   // No buffer: the module empties a work table. Say so, so that a buffer that failed to
-  // bind (and so arrives as null) does not empty a table unnoticed.
+  // bind (and so arrives as null) does not empty a table unnoticed. A file read through its
+  // own reader (version 3) has no table of the engine: nothing of that name is emptied.
+  if (!file.HasEngineTable()) throw RuntimeError("Operation bei geschlossener DatenDatei nicht ausführbar.");
   std::clog << "KVDelete ohne Satz: Tabelle \"" << file.TableName() << "\" in \"" << file.DatabaseName()
             << "\" wird geleert\n";
   try {

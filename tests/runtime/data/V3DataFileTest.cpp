@@ -232,6 +232,21 @@ TEST_F(V3DataFile, AFileLoadedFromAFormStartsClosedAndOpensOnTheFirstRead) {
   EXPECT_EQ(b->DataSet().FieldByName("NR").AsInt(), 8);
 }
 
+TEST_F(V3DataFile, WritingAndEmptyingAreRefusedAndTouchNoTable) {
+  // A table of the engine with the file's name must stay as it is.
+  CreateCustomers();
+  AddCustomer(1, "Meier");
+  file->SetTableName("KUNDEN");
+  SaveFile(dir + "/KUNDEN", WriteFile(CustomerFileContent()));
+  EXPECT_EQ(ErrorText([&] { s.KVDelete(kv::HandleOfComponent(file), nullptr, " "); }),
+            "Operation bei geschlossener DatenDatei nicht ausführbar.");
+  EXPECT_FALSE(ErrorText([&] { s.KVWrite(kv::HandleOfComponent(file), kv::HandleOfComponent(buffer), " "); }).empty());
+  EXPECT_FALSE(ErrorText([&] { s.KVDelete(kv::HandleOfComponent(file), kv::HandleOfComponent(buffer), " "); }).empty());
+  db::TableCursor customers(*session, "TESTDB", "KUNDEN");
+  customers.Open();
+  EXPECT_EQ(customers.RecordCount(), 1);
+}
+
 TEST_F(V3DataFile, StreamsNoStructureForAutoCreate) {
   file->SetAutoCreate(true);
   EXPECT_TRUE(file->StructureBytes().empty());
