@@ -1,32 +1,60 @@
-// The record services on an SQLite alias: KVRead " " by key on 1,000 and 100,000 rows, "N"
-// stepping, KVWrite updating and appending.
+// The record services on an SQLite alias and on Firebird: KVRead " " by key on 1,000 and
+// 100,000 rows, "N" stepping over 10,000, KVWrite updating and appending; the DataSetGlobal
+// fan-out. The Firebird half needs the server of scripts/firebird start, KV_FIREBIRD_HOST and
+// KV_FIREBIRD_DBDIR (scripts/firebird tempdir), and root to read the SYSDBA password; without
+// them it is skipped with the reason.
 #include "data/DataFile.h"
 #include "data/FieldCache.h"
 #include "data/RecordBuffer.h"
 #include "data/RecordServices.h"
 #include "data/VariableServices.h"
 #include "db/Session.h"
+#include "db/firebird/Connection.h"
+#include "db/firebird/Credentials.h"
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <memory>
+#include <stdexcept>
 #include <stdlib.h>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
+std::string Env(const char* name) {
+  const char* v = std::getenv(name);
+  return v ? v : "";
+}
+
 struct Setup {
-  explicit Setup(int rows) {
+  Setup(int rows, const std::string& driver) : rows(rows) {
     std::string pattern = (std::filesystem::temp_directory_path() / "kvrecbench-XXXXXX").string();
     dir = mkdtemp(pattern.data());
     db::AliasDef alias;
     alias.name = "BENCH";
-    alias.driver = "sqlite";
+    alias.driver = driver;
     alias.params["PATH"] = dir;
+    std::string password;
+    if (driver == "firebird") {
+      if (Env("KV_FIREBIRD_HOST").empty() || Env("KV_FIREBIRD_DBDIR").empty())
+        throw std::runtime_error("KV_FIREBIRD_HOST and KV_FIREBIRD_DBDIR must be set (scripts/firebird)");
+      const db::fb::Credentials login = db::fb::ReadCredentialsFile(db::fb::kSysdbaPasswordFile);
+      server = {Env("KV_FIREBIRD_HOST"),
+                Env("KV_FIREBIRD_DBDIR") + "/kv_rec_bench_" + std::to_string(rows) + "_" + std::to_string(getpid()) + ".fdb",
+                login.user, login.password};
+      db::fb::Connection::Create(server).Detach();
+      alias.params["SERVER NAME"] = server.server + ":" + server.path;
+      alias.params["USER NAME"] = login.user;
+      password = login.password;
+    }
     config.AddAlias(alias);
     config.privateDir = dir;
     session = std::make_unique<db::Session>(config);
+    if (!password.empty()) session->GetDatabase("BENCH").SetParam("PASSWORD", password);
     db::Database& database = session->OpenDatabase("BENCH");
     db::TableDef def;
     def.name = "KUNDEN";
@@ -40,13 +68,12 @@ struct Setup {
     for (int i = 1; i <= rows; ++i)
       database.ExecSql("INSERT INTO KUNDEN VALUES (?, ?, ?)", {db::Value::Int(i), db::Value::Text("Kunde " + std::to_string(i)), db::Value::Float(i)});
     database.Commit();
-    kv::SetEngineSession(session.get());
     root = std::make_unique<vcl::TComponent>(nullptr);
     auto* defs = new vcl::TComponent(root.get());
     defs->SetName("Definitionen");
     auto* sys = new vcl::TComponent(root.get());
     sys->SetName("SystemForm");
-    kv::TheFieldCache().SetRoot(root.get());
+    Activate();
     file = new kv::TDatenDatei(defs);
     file->SetName("Kunden_Datei");
     file->SetDatabaseName("BENCH");
@@ -57,68 +84,119 @@ struct Setup {
     auto* memory = new kv::TSpeicher(sys);
     memory->SetName("SystemMemory");
     memory->SetFieldDescLines({"gefunden;Wahrheit;0;", "eindeutig;Wahrheit;0;", "mehrdeutig;Wahrheit;0;", "EingabeEnde;Wahrheit;0;"});
-    this->rows = rows;
   }
   ~Setup() {
     kv::TheFieldCache().SetRoot(nullptr);
     root.reset();
     kv::SetEngineSession(nullptr);
     session.reset();
-    std::filesystem::remove_all(dir);
+    if (!server.path.empty()) {
+      try {
+        db::fb::Connection::Attach(server).Drop();
+      } catch (const std::exception&) {
+        // The file stays in the benchmark directory; nothing else is lost.
+      }
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(dir, ignored);
   }
+  // Several setups live side by side; the one measured owns the session and the forms.
+  void Activate() {
+    kv::SetEngineSession(session.get());
+    kv::TheFieldCache().SetRoot(root.get());
+  }
+
+  int rows;
   std::string dir;
+  db::fb::ConnectParams server;
   db::EngineConfig config;
   std::unique_ptr<db::Session> session;
   std::unique_ptr<vcl::TComponent> root;
   kv::TDatenDatei* file = nullptr;
   kv::TSatz* buffer = nullptr;
-  int rows = 0;
 };
 
+const char* const kDrivers[] = {"sqlite", "firebird"};
+
+// One filled table per size and driver for the whole run: filling 100,000 rows over the
+// server takes longer than the measurements. Freed by main, while the run-time's own
+// objects still exist.
+std::map<std::pair<int, int>, std::unique_ptr<Setup>>& SharedSetups() {
+  static std::map<std::pair<int, int>, std::unique_ptr<Setup>> setups;
+  return setups;
+}
+
+Setup* Shared(benchmark::State& state, int rows) {
+  auto& setups = SharedSetups();
+  static std::map<std::pair<int, int>, std::string> failures;
+  const int driver = static_cast<int>(state.range(1));
+  const auto key = std::make_pair(rows, driver);
+  if (!setups.count(key) && !failures.count(key)) {
+    try {
+      setups[key] = std::make_unique<Setup>(rows, kDrivers[driver]);
+    } catch (const std::exception& e) {
+      failures[key] = e.what();
+    }
+  }
+  state.SetLabel(kDrivers[driver]);
+  if (failures.count(key)) {
+    state.SkipWithError(failures[key].c_str());
+    return nullptr;
+  }
+  Setup* s = setups[key].get();
+  s->Activate();
+  return s;
+}
+
 void BM_KVReadByKey(benchmark::State& state) {
-  Setup s(static_cast<int>(state.range(0)));
+  Setup* s = Shared(state, static_cast<int>(state.range(0)));
+  if (!s) return;
   int key = 1;
   for (auto _ : state) {
-    s.buffer->DataSet().Field(0).SetValue(db::Value::Int(key));
-    kv::KVRead(*s.file, *s.buffer, " ");
-    key = key * 7919 % s.rows + 1;
+    s->buffer->DataSet().Field(0).SetValue(db::Value::Int(key));
+    kv::KVRead(*s->file, *s->buffer, " ");
+    key = key * 7919 % s->rows + 1;
   }
 }
-BENCHMARK(BM_KVReadByKey)->Arg(1000)->Arg(100000);
+BENCHMARK(BM_KVReadByKey)->ArgsProduct({{1000, 100000}, {0, 1}});
 
 void BM_KVReadNext(benchmark::State& state) {
-  Setup s(10000);
-  s.buffer->DataSet().Field(0).SetValue(db::Value::Int(1));
-  kv::KVRead(*s.file, *s.buffer, " ");
-  for (auto _ : state) kv::KVRead(*s.file, *s.buffer, "N");
+  Setup* s = Shared(state, static_cast<int>(state.range(0)));
+  if (!s) return;
+  s->buffer->DataSet().Field(0).SetValue(db::Value::Int(1));
+  kv::KVRead(*s->file, *s->buffer, " ");
+  for (auto _ : state) kv::KVRead(*s->file, *s->buffer, "N");  // after the last round to the first
 }
-BENCHMARK(BM_KVReadNext);
+BENCHMARK(BM_KVReadNext)->ArgsProduct({{10000}, {0, 1}});
 
 void BM_KVWriteUpdate(benchmark::State& state) {
-  Setup s(1000);
+  Setup* s = Shared(state, static_cast<int>(state.range(0)));
+  if (!s) return;
   int key = 1;
   for (auto _ : state) {
-    s.buffer->DataSet().Field(0).SetValue(db::Value::Int(key));
-    s.buffer->DataSet().Field(1).SetText("Neu");
-    kv::KVWrite(*s.file, *s.buffer, " ");
-    key = key % 1000 + 1;
+    s->buffer->DataSet().Field(0).SetValue(db::Value::Int(key));
+    s->buffer->DataSet().Field(1).SetText("Neu");
+    kv::KVWrite(*s->file, *s->buffer, " ");
+    key = key % s->rows + 1;
   }
 }
-BENCHMARK(BM_KVWriteUpdate);
+BENCHMARK(BM_KVWriteUpdate)->ArgsProduct({{1000}, {0, 1}});
 
 void BM_KVWriteAppend(benchmark::State& state) {
-  Setup s(1000);
-  int key = 1001;
+  Setup* s = Shared(state, static_cast<int>(state.range(0)));
+  if (!s) return;
+  static int next[2] = {1000, 1000};  // the shared table keeps what earlier runs appended
+  int& key = next[state.range(1)];
   for (auto _ : state) {
-    s.buffer->DataSet().Field(0).SetValue(db::Value::Int(key++));
-    kv::KVWrite(*s.file, *s.buffer, " ");
+    s->buffer->DataSet().Field(0).SetValue(db::Value::Int(++key));
+    kv::KVWrite(*s->file, *s->buffer, " ");
   }
 }
-BENCHMARK(BM_KVWriteAppend);
+BENCHMARK(BM_KVWriteAppend)->ArgsProduct({{1000}, {0, 1}});
 
 // A record copy into every field of the same name: the DataSetGlobal fan-out.
 void BM_DataSetGlobalFanOut(benchmark::State& state) {
-  Setup s(10);
+  Setup s(10, "sqlite");
   auto* defs = s.root->FindComponent("Definitionen");
   for (int i = 0; i < 27; ++i) {
     auto* b = new kv::TSatz(defs);
@@ -132,3 +210,12 @@ void BM_DataSetGlobalFanOut(benchmark::State& state) {
 BENCHMARK(BM_DataSetGlobalFanOut);
 
 }  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  SharedSetups().clear();
+  benchmark::Shutdown();
+  return 0;
+}

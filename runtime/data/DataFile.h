@@ -4,6 +4,7 @@
 // TDatenDatei is the class that forms hold.
 #pragma once
 
+#include "data/FieldDisplay.h"
 #include "data/FilterExpression.h"
 #include "data/MemDataSet.h"
 #include "data/RecordDataSet.h"
@@ -44,8 +45,9 @@ public:
   ~TDataFile() override;
 
   // ---- published ----
-  bool Active() const;
-  void SetActive(bool on);
+  // Virtual: a version-3 data file opens its own reader instead of a table.
+  virtual bool Active() const;
+  virtual void SetActive(bool on);
   std::string TableName() const { return m_tableName; }
   void SetTableName(const std::string& name);
   std::string NewTableName() const { return m_tableName; }
@@ -95,15 +97,15 @@ public:
   vcl::TStrings* SQLConditions() const { return m_sqlConditions.get(); }
   void SetSQLConditions(vcl::TStrings* lines) { m_sqlConditions->Assign(*lines); }
   vcl::TStrings* VisibleFields() const { return m_visibleFields.get(); }
-  void SetVisibleFields(vcl::TStrings* lines) { m_visibleFields->Assign(*lines); }
+  void SetVisibleFields(vcl::TStrings* lines);
   vcl::TStrings* VirtualFields() const { return m_virtualFields.get(); }
-  void SetVirtualFields(vcl::TStrings* lines) { m_virtualFields->Assign(*lines); }
+  void SetVirtualFields(vcl::TStrings* lines);
   vcl::TStrings* Formulas() const { return m_formulas.get(); }
   void SetFormulas(vcl::TStrings* lines) { m_formulas->Assign(*lines); }
   std::string Order() const { return m_order; }
   void SetOrder(const std::string& order);
-  int RecordCount() const;
-  void SetRecordCount(int);
+  virtual int RecordCount() const;
+  virtual void SetRecordCount(int);
   bool EoF() const;
   void SetEoF(bool);
   bool BoF() const;
@@ -154,12 +156,20 @@ public:
   // structure of the buffer last written into it (the system calls read it by position).
   bool IsSystemFile() const;
   TMemDataSet& SystemRecord() { return m_systemRecord; }
+  // How the fields show: the table's fields and the calculated ones of VirtualFields, with
+  // VisibleFields applied (an empty or stale list is rewritten). Built when the file opens.
+  const DisplayFieldList& DisplayFields() const { return m_display; }
+  // The calculated fields of the current record, computed by the Formulas lines.
+  TMemDataSet& CalculatedFields() { return m_calculated; }
   // Tells details and OnChangeRecord that the current record changed as a whole.
   void RecordChanged();
   // Asked before a missing AutoCreate table is re-created ("Datendatei ... existiert nicht.").
   static std::function<bool(const std::string& question)> ConfirmHook;
   // The "StrucTable" bytes: our engine's one-table database file, the key-field text.
   std::vector<std::uint8_t> StructureBytes();
+  // A data file whose records come from no table of the engine (version-3 files): it has no
+  // structure to stream.
+  virtual bool HasEngineTable() const { return true; }
 
   void Loaded() override;
   void DefineProperties(vcl::TFiler& filer) override;
@@ -181,6 +191,8 @@ private:
   int FieldNoOrThrow() const;
   void PostField(const db::Value& value);
   void Detach(TDataFile* detail);
+  void BuildDisplayFields();
+  void Calculate();
 
   std::string m_tableName, m_databaseName, m_indexName, m_indexFieldNames, m_range, m_filterText;
   std::string m_masterSource, m_masterFields, m_filterField, m_field, m_order, m_paramName;
@@ -195,6 +207,8 @@ private:
   std::unique_ptr<db::QueryCursor> m_query;
   std::unique_ptr<RecordDataSet> m_records;
   TMemDataSet m_systemRecord;
+  DisplayFieldList m_display;
+  TMemDataSet m_calculated;
   bool m_systemOpen = false;
   std::optional<FilterExpression> m_filter;
   const db::TableCursor* m_deciding = nullptr;

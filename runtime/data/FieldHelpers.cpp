@@ -3,7 +3,9 @@
 #include "core/RuntimeError.h"
 #include "data/DataFile.h"
 #include "data/FieldCache.h"
+#include "data/FieldDisplay.h"
 #include "data/RecordBuffer.h"
+#include "data/V3DataFile.h"
 
 namespace kv {
 
@@ -24,24 +26,64 @@ bool TryOpenDataSet(TDataFile& file) {
   }
 }
 
-void SetRecordStructureFrom(std::string_view sourceName, TSatz& buffer) {
-  auto* file = dynamic_cast<TDataFile*>(FindDefinitionComponent(sourceName));
-  if (!file) throw RuntimeError("Komponente " + std::string(sourceName) + " nicht gefunden");
-  if (!file->Active()) file->SetActive(true);
-  RecordDataSet& records = file->Records();
+namespace {
+
+// "<name>;<type word>;<size>" for every field of the file whose type has a word; the
+// fields of a version-3 file's definition lines: alpha fields of their length, numbers "num".
+std::vector<std::string> StructureLines(TDataFile& file) {
   std::vector<std::string> lines;
+  if (!file.Active()) file.SetActive(true);
+  if (auto* v3 = dynamic_cast<TKV3DataFile*>(&file)) {
+    for (const TFieldDef& def : v3->Reader().FieldDefs())
+      lines.push_back(def.name + (def.isAlpha ? ";alpha;" + std::to_string(def.length) : std::string(";num;0")));
+    return lines;
+  }
+  RecordDataSet& records = file.Records();
   for (int i = 0; i < records.FieldCount(); ++i) {
     const db::FieldDef& def = records.FieldDefAt(i);
     const std::string word = db::FieldTypeName(def.type);
-    if (word.empty()) continue;
-    lines.push_back(def.name + ";" + word + ";" + std::to_string(def.size));
+    if (!word.empty()) lines.push_back(def.name + ";" + word + ";" + std::to_string(def.size));
   }
-  buffer.SetFieldDescLines(std::move(lines));
+  return lines;
+}
+
+}  // namespace
+
+void SetRecordStructureFrom(std::string_view sourceName, TSatz& buffer) {
+  auto* file = dynamic_cast<TDataFile*>(FindDefinitionComponent(sourceName));
+  if (!file) throw RuntimeError("Komponente " + std::string(sourceName) + " nicht gefunden");
+  buffer.SetFieldDescLines(StructureLines(*file));
   buffer.SetDataFileName(std::string(sourceName));
   ClearFieldCache();
 }
 
+namespace {
+
+std::vector<std::string> LinesOf(const vcl::TStrings& lines) {
+  std::vector<std::string> out;
+  for (int i = 0; i < lines.Count(); ++i) out.push_back(lines.Get(i));
+  return out;
+}
+
+void SetLines(vcl::TStrings& target, const std::vector<std::string>& lines) {
+  target.Clear();
+  for (const std::string& line : lines) target.Add(line);
+}
+
+}  // namespace
+
+void ApplyVisibleFieldsOf(TSatz& buffer) {
+  std::vector<db::FieldDef> defs;
+  for (int i = 0; i < buffer.DataSet().FieldCount(); ++i) defs.push_back(buffer.DataSet().Field(i).Def());
+  buffer.DisplayFields() = CreateDataSetFields(defs, {});
+  std::vector<std::string> lines = LinesOf(*buffer.VisibleFields());
+  const std::vector<std::string> before = lines;
+  ApplyVisibleFields(buffer.DisplayFields(), lines);
+  if (lines != before) SetLines(*buffer.VisibleFields(), lines);
+}
+
 void PlugFieldHelpers() {
+  TSatz::ApplyVisibleFieldsHook = &ApplyVisibleFieldsOf;
   TSatz::StructureFromHook = [](TSatz& buffer, const std::string& lowerName) { SetRecordStructureFrom(lowerName, buffer); };
 }
 

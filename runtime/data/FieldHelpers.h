@@ -22,7 +22,12 @@ bool TryOpenDataSet(TDataFile& file);
 // the source name and the field cache is cleared.
 void SetRecordStructureFrom(std::string_view sourceName, TSatz& buffer);
 
-// Plugs SetRecordStructureFrom into the record buffer's "structurefrom".
+// The record buffer's VisibleFields applied to its fields; an empty or stale list is
+// rewritten to describe every field.
+void ApplyVisibleFieldsOf(TSatz& buffer);
+
+// Plugs SetRecordStructureFrom into the record buffer's "structurefrom" and
+// ApplyVisibleFieldsOf into its VisibleFields.
 void PlugFieldHelpers();
 
 }  // namespace kv

@@ -3,6 +3,7 @@
 // show as small panels in the designer only.
 #pragma once
 
+#include "data/FieldDisplay.h"
 #include "data/MemDataSet.h"
 #include "data/RecordDataSet.h"
 #include "vcl/ExtCtrls.h"
@@ -83,6 +84,8 @@ public:
   // running for this buffer. excluded: lower-case names of fields left alone.
   bool WriteRecordTo(RecordDataSet& target, bool compare, const std::vector<std::string>& excluded = {});
 
+  // How the buffer's fields show (VisibleFields applied).
+  DisplayFieldList& DisplayFields() { return m_display; }
   // Applies the VisibleFields lines to the buffer data set; the field helpers plug in here.
   static void (*ApplyVisibleFieldsHook)(TSatz& buffer);
   // "structurefrom <name>": the field helpers plug in the structure copy.
@@ -116,6 +119,7 @@ private:
   Remembered m_remembered;
   bool m_writing = false;
   std::vector<std::string> m_tableFiles;
+  DisplayFieldList m_display;
 };
 
 class TSpeicher : public TSatz {

@@ -6,6 +6,7 @@
 #include "core/ServiceTable.h"
 #include "data/DataFile.h"
 #include "data/RecordBuffer.h"
+#include "data/V3DataFile.h"
 #include "data/VariableServices.h"
 #include "vcl/Forms.h"
 
@@ -151,6 +152,14 @@ void KVRead(TDataFile& file, TSatz& buffer, std::string_view mode) {
       }
       return;
     }
+    if (auto* v3 = dynamic_cast<TKV3DataFile*>(&file)) {
+      // The reader knows found and unique only; nothing found must not publish the
+      // ambiguity of an earlier search as gefunden.
+      const bool found = ReadVersion3Record(*v3, buffer, !mode.empty() && mode.front() == 'N');
+      g_flags = {found, false, found};
+      PublishSearch();
+      return;
+    }
     Open(file);
     if (!mode.empty() && mode.front() == ' ') {
       if (file.Table()) {
@@ -258,7 +267,9 @@ void KVDelete(TDataFile& file, TSatz* buffer, std::string_view mode) {
     return;
   }
   // No buffer: the module empties a work table. Say so, so that a buffer that failed to
-  // bind (and so arrives as null) does not empty a table unnoticed.
+  // bind (and so arrives as null) does not empty a table unnoticed. A file read through its
+  // own reader (version 3) has no table of the engine: nothing of that name is emptied.
+  if (!file.HasEngineTable()) throw RuntimeError("Operation bei geschlossener DatenDatei nicht ausführbar.");
   std::clog << "KVDelete ohne Satz: Tabelle \"" << file.TableName() << "\" in \"" << file.DatabaseName()
             << "\" wird geleert\n";
   try {
@@ -302,6 +313,15 @@ void KVDeleteBody(kv4::Component* file, kv4::Component* record, const char* mode
   KVDelete(DataFileOf(file), BufferOf(record), mode ? mode : "");
 }
 
+// A component that a module fails to bind arrives later as a null handle; for KVDelete a
+// null record empties the table. Every miss is therefore logged where it happens.
+kv4::Component* (*g_bindComponent)(const char*) = nullptr;
+kv4::Component* BindLogged(const char* name) {
+  kv4::Component* found = g_bindComponent ? g_bindComponent(name) : nullptr;
+  if (!found) std::clog << "GetCompPointer: Komponente \"" << (name ? name : "") << "\" nicht gefunden\n";
+  return found;
+}
+
 }  // namespace
 
 void PlugRecordServices() {
@@ -309,6 +329,10 @@ void PlugRecordServices() {
   s.KVRead = &KVReadBody;
   s.KVWrite = &KVWriteBody;
   s.KVDelete = &KVDeleteBody;
+  if (s.GetCompPointer && s.GetCompPointer != &BindLogged) {
+    g_bindComponent = s.GetCompPointer;
+    s.GetCompPointer = &BindLogged;
+  }
 }
 
 }  // namespace kv

@@ -43,7 +43,8 @@ void KVDelete(TDataFile& file, TSatz* buffer, std::string_view mode);
 extern void (*SystemCallRead)(TDataFile& file, TSatz& buffer);
 extern void (*SystemCallWrite)(TDataFile& file, TSatz& buffer);
 
-// Plugs KVRead, KVWrite and KVDelete into ServiceBodies().
+// Plugs KVRead, KVWrite and KVDelete into ServiceBodies(), and wraps the GetCompPointer
+// plugged before so that every component a module fails to bind is logged (std::clog).
 void PlugRecordServices();
 
 }  // namespace kv

@@ -2,6 +2,7 @@
 
 #include "base/TempFiles.h"
 #include "data/MemDataSet.h"
+#include "data/ParadoxTable.h"
 #include "db/Session.h"
 #include "db/TableCursor.h"
 #include "vcl/Exceptions.h"
@@ -24,22 +25,61 @@ std::uint32_t ReadLength(std::span<const std::uint8_t> bytes, std::size_t at) {
          static_cast<std::uint32_t>(bytes[at + 2]) << 16 | static_cast<std::uint32_t>(bytes[at + 3]) << 24;
 }
 
-// The table bytes behind the length, written into a directory of their own (the engine
-// names its database file itself): the directory.
-std::string WriteTableFile(std::span<const std::uint8_t> bytes, std::vector<std::string>& files) {
+// The table bytes behind the length (and a memo file's behind a second length).
+struct TableBlock {
+  std::span<const std::uint8_t> table;
+  std::span<const std::uint8_t> memo;
+  bool paradox = false;
+};
+
+TableBlock SplitTableBytes(std::span<const std::uint8_t> bytes) {
+  TableBlock block;
   const std::uint32_t length = ReadLength(bytes, 0);
   if (bytes.size() - 4 < length) throw vcl::EFilerError("Tabellendaten unvollständig");
-  const auto table = bytes.subspan(4, length);
-  if (table.size() < sizeof kEngineFileHeader || std::memcmp(table.data(), kEngineFileHeader, sizeof kEngineFileHeader) != 0)
-    throw vcl::EFilerError("Tabellenformat wird nicht gelesen");
+  block.table = bytes.subspan(4, length);
+  const auto rest = bytes.subspan(4 + length);
+  if (rest.size() >= 4) {
+    const std::uint32_t memoLength = ReadLength(rest, 0);
+    if (rest.size() - 4 >= memoLength) block.memo = rest.subspan(4, memoLength);
+  }
+  const bool engine = block.table.size() >= sizeof kEngineFileHeader &&
+                      std::memcmp(block.table.data(), kEngineFileHeader, sizeof kEngineFileHeader) == 0;
+  block.paradox = !engine && LooksLikeParadoxTable(block.table);
+  if (!engine && !block.paradox) throw vcl::EFilerError("Tabellenformat wird nicht gelesen");
+  return block;
+}
+
+void WriteBytes(const std::string& file, std::span<const std::uint8_t> bytes) {
+  std::ofstream out(file, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  if (!out) throw vcl::EFilerError("Datei \"" + file + "\" kann nicht geschrieben werden");
+}
+
+// Our engine's table: written into a directory of its own (the engine names its database
+// file itself); the directory.
+std::string WriteEngineTable(const TableBlock& block, std::vector<std::string>& files) {
   const std::string tmp = base::MakeTempFileName();
   files.push_back(tmp);
   const std::string dir = tmp + ".db";
   files.push_back(dir);
   std::filesystem::create_directory(dir);
-  std::ofstream out(dir + "/" + kEngineFileName, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(table.data()), static_cast<std::streamsize>(table.size()));
+  WriteBytes(dir + "/" + kEngineFileName, block.table);
   return dir;
+}
+
+// A Paradox table: "<tmp>.db" and, with memo bytes, "<tmp>.mb"; read and removed again.
+std::vector<ParadoxField> ReadParadoxBlock(const TableBlock& block, std::vector<std::string>& files) {
+  const std::string tmp = base::MakeTempFileName();
+  const std::string table = tmp + ".db", memo = block.memo.empty() ? std::string() : tmp + ".mb";
+  files.insert(files.end(), {tmp, table});
+  if (!memo.empty()) files.push_back(memo);
+  WriteBytes(table, block.table);
+  if (!memo.empty()) WriteBytes(memo, block.memo);
+  std::vector<ParadoxField> fields = ReadParadoxTable(table, memo);
+  std::error_code ec;
+  for (const std::string& f : {tmp, table, memo})
+    if (!f.empty()) std::filesystem::remove(f, ec);
+  return fields;
 }
 
 void RemoveFiles(const std::vector<std::string>& files) {
@@ -60,14 +100,26 @@ void PutLength(std::vector<std::uint8_t>& out, std::size_t size) {
 }  // namespace
 
 db::TableDef ReadTableDefinition(std::span<const std::uint8_t> bytes) {
+  const TableBlock block = SplitTableBytes(bytes);
   std::vector<std::string> files;
-  const std::string dir = WriteTableFile(bytes, files);
   db::TableDef def;
+  if (block.paradox) {
+    for (const ParadoxField& f : ReadParadoxBlock(block, files)) {
+      db::FieldDef field{f.name, f.type, f.size};
+      if (f.type == db::ftBCD) field.precision = 32;
+      def.fields.push_back(field);
+    }
+    return def;
+  }
+  const std::string dir = WriteEngineTable(block, files);
   {
     db::Session session{db::EngineConfig()};
     db::Database& database = session.OpenDatabase(dir);
     const auto names = database.TableNames();
-    if (names.empty()) throw vcl::EFilerError("Tabellendaten ohne Tabelle");
+    if (names.empty()) {
+      RemoveFiles(files);
+      throw vcl::EFilerError("Tabellendaten ohne Tabelle");
+    }
     def = database.DescribeTable(names.front());
   }
   RemoveFiles(files);
@@ -96,9 +148,18 @@ std::vector<std::uint8_t> EmptyTableFileBytes(const db::TableDef& def) {
 }
 
 ConvertedTable ConvertDataTable(std::span<const std::uint8_t> bytes, std::vector<std::string>& files) {
-  const std::string dir = WriteTableFile(bytes, files);
-  const std::string tmp = files[files.size() - 2];
+  const TableBlock block = SplitTableBytes(bytes);
   ConvertedTable result;
+  const auto line = [](const std::string& name, db::TFieldType type, int size, const std::string& text) {
+    return name + ";" + db::FieldTypeName(type) + ";" + std::to_string(size) + ";" + text;
+  };
+  if (block.paradox) {
+    for (const ParadoxField& f : ReadParadoxBlock(block, files))
+      result.fieldDescLines.push_back(line(f.name, f.type, f.size, f.firstText));
+    return result;
+  }
+  const std::string dir = WriteEngineTable(block, files);
+  const std::string tmp = files[files.size() - 2];
   {
     db::Session session{db::EngineConfig()};
     db::Database& database = session.OpenDatabase(dir);
@@ -110,7 +171,7 @@ ConvertedTable ConvertDataTable(std::span<const std::uint8_t> bytes, std::vector
     for (std::size_t i = 0; i < cursor.Def().fields.size(); ++i) {
       const db::FieldDef& f = cursor.Def().fields[i];
       const std::string text = cursor.IsEmpty() ? std::string() : ValueText(f.type, cursor.Field(static_cast<int>(i)));
-      result.fieldDescLines.push_back(f.name + ";" + db::FieldTypeName(f.type) + ";" + std::to_string(f.size) + ";" + text);
+      result.fieldDescLines.push_back(line(f.name, f.type, f.size, text));
     }
     cursor.Close();
   }

@@ -1,6 +1,7 @@
-// Table-file bytes as form streams carry them ("DataTable" of record buffers): our engine's
-// one-table database file. The table is written to temporary files, its field definitions
-// and first record taken as FieldDesc lines, and the files removed again.
+// Table-file bytes as form streams carry them ("DataTable" of record buffers, "StrucTable" of
+// data files): our engine's one-table database file in streams this system writes, a Paradox
+// table (and its memo file) in older ones. The table is written to temporary files, its field
+// definitions and first record taken as FieldDesc lines, and the files removed again.
 #pragma once
 
 #include "db/Types.h"

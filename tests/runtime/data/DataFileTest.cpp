@@ -13,11 +13,12 @@ using kv::TDatenDatei;
 
 namespace {
 
-class DataFile : public datatest::RecordFixture {
+class DataFile : public datatest::DriverRecordFixture {
 protected:
   static void SetUpTestSuite() { kv::LoadTranslationLists(KV_KEYWORD_BLOCK_FILE); }
   void SetUp() override {
-    RecordFixture::SetUp();
+    DriverRecordFixture::SetUp();
+    if (IsSkipped()) return;
     kv::SetEngineSession(session.get());
     vcl::Application().SetExceptionBox([this](const std::string&, const std::string& m) { shown.push_back(m); });
     CreateCustomers();
@@ -61,7 +62,7 @@ TEST(FilterText, GermanWordsAreReplacedOutsideQuotesOnly) {
   for (const Case& c : cases) EXPECT_EQ(kv::TranslateFilterText(c.in), c.out) << c.in;
 }
 
-TEST_F(DataFile, FilterTextKeepsItsGermanFormAndFiltersByBoundValues) {
+TEST_P(DataFile, FilterTextKeepsItsGermanFormAndFiltersByBoundValues) {
   file->SetActive(true);
   file->SetFilterText("NR < 3 oder NAME = 'kunde 2000'");
   file->SetFiltered(true);
@@ -70,7 +71,7 @@ TEST_F(DataFile, FilterTextKeepsItsGermanFormAndFiltersByBoundValues) {
   EXPECT_EQ(ErrorText([&] { file->SetFilterText("FEHLT = 1"); }), "Feld 'FEHLT' nicht gefunden");
 }
 
-TEST_F(DataFile, RangeOnTheFirstIndexFieldSurvivesReopening) {
+TEST_P(DataFile, RangeOnTheFirstIndexFieldSurvivesReopening) {
   file->SetRange("1000 1999");
   file->SetActive(true);
   EXPECT_EQ(Numbers(), (NumberList{"1000", "1500", "1999"}));
@@ -81,7 +82,7 @@ TEST_F(DataFile, RangeOnTheFirstIndexFieldSurvivesReopening) {
   EXPECT_EQ(Numbers().size(), 7u);
 }
 
-TEST_F(DataFile, ARangeThatCannotBeAppliedIsReportedAndShowsNothing) {
+TEST_P(DataFile, ARangeThatCannotBeAppliedIsReportedAndShowsNothing) {
   file->SetActive(true);
   EXPECT_NE(ErrorText([&] { file->SetRange("abc 1999"); }), "");
   EXPECT_TRUE(Numbers().empty());
@@ -89,7 +90,7 @@ TEST_F(DataFile, ARangeThatCannotBeAppliedIsReportedAndShowsNothing) {
   EXPECT_EQ(Numbers(), (NumberList{"1", "2"}));
 }
 
-TEST_F(DataFile, RecordCountAndReadOnlyProperties) {
+TEST_P(DataFile, RecordCountAndReadOnlyProperties) {
   EXPECT_EQ(file->RecordCount(), -1);
   file->SetActive(true);
   EXPECT_EQ(file->RecordCount(), 7);
@@ -103,7 +104,7 @@ TEST_F(DataFile, RecordCountAndReadOnlyProperties) {
   EXPECT_EQ(Numbers(), (NumberList{"1999", "2000"}));
 }
 
-TEST_F(DataFile, OrderWordsInGermanAndEnglish) {
+TEST_P(DataFile, OrderWordsInGermanAndEnglish) {
   for (const char* lang : {"de", "en"}) {
     SCOPED_TRACE(lang);
     const bool de = std::string(lang) == "de";
@@ -131,14 +132,14 @@ TEST_F(DataFile, OrderWordsInGermanAndEnglish) {
   }
 }
 
-TEST_F(DataFile, CommandFailures) {
+TEST_P(DataFile, CommandFailures) {
   EXPECT_EQ(ErrorText([&] { file->SetOrder("LeseIn KundenSatz"); }), "Operation bei geschlossener DatenDatei nicht ausführbar.");
   file->SetActive(true);
   EXPECT_EQ(ErrorText([&] { file->SetOrder("LeseIn KundenSatz weiter"); }), "Satz nicht gefunden");
   EXPECT_EQ(ErrorText([&] { file->SetOrder("Quatsch"); }), "unbekannter Befehl");
 }
 
-TEST_F(DataFile, LockAndUnlockLeaveTheRecordUnchanged) {
+TEST_P(DataFile, LockAndUnlockLeaveTheRecordUnchanged) {
   file->SetActive(true);
   file->SetOrder("SatzSperren");
   file->Table()->SetFieldByName("NAME", db::Value::Text("geändert"));
@@ -148,18 +149,18 @@ TEST_F(DataFile, LockAndUnlockLeaveTheRecordUnchanged) {
   EXPECT_EQ(file->Table()->State(), db::CursorState::Browse);
 }
 
-TEST_F(DataFile, TheInsertStatementBindsItsValues) {
+TEST_P(DataFile, TheInsertStatementBindsItsValues) {
   file->SetSQLDirect(true);
   file->SetActive(true);
   buffer->DataSet().FieldByName("NR").SetValue(db::Value::Int(77));
-  buffer->DataSet().FieldByName("NAME").SetText("O'Brien\"); drop table KUNDEN; --");
+  buffer->DataSet().FieldByName("NAME").SetText("O'Brien\"); drop table X; --");
   file->SetOrder("SchreibeNeuAus KundenSatz");
   ASSERT_TRUE(file->Table()->FindKey({db::Value::Int(77)}));
-  EXPECT_EQ(file->Table()->FieldByName("NAME").AsText(), "O'Brien\"); drop table KUNDEN; --");
+  EXPECT_EQ(file->Table()->FieldByName("NAME").AsText(), "O'Brien\"); drop table X; --");
   EXPECT_TRUE(file->Table()->FieldByName("UMSATZ").IsNull());
 }
 
-TEST_F(DataFile, AFieldValueThatFailsShowsTheErrorAndSetsEingabeEnde) {
+TEST_P(DataFile, AFieldValueThatFailsShowsTheErrorAndSetsEingabeEnde) {
   Buffer<kv::TSpeicher>(sys, "SystemMemory", {"EingabeEnde;Wahrheit;0;Falsch"});
   file->SetActive(true);
   file->SetField("NR");
@@ -170,7 +171,7 @@ TEST_F(DataFile, AFieldValueThatFailsShowsTheErrorAndSetsEingabeEnde) {
   EXPECT_EQ(static_cast<kv::TSatz*>(sys->FindComponent("SystemMemory"))->DataSet().Field(0).AsText(), "Wahr");
 }
 
-TEST_F(DataFile, OnPostRecordCanVetoThePost) {
+TEST_P(DataFile, OnPostRecordCanVetoThePost) {
   file->SetActive(true);
   bool veto = true;
   file->m_onPostRecord = vcl::TNotifyEvent([&](vcl::TObject*) {
@@ -187,7 +188,7 @@ TEST_F(DataFile, OnPostRecordCanVetoThePost) {
   EXPECT_EQ(file->FieldText(), "Anders");
 }
 
-TEST_F(DataFile, OnChangeRecordOnlyWhileDefsMerged) {
+TEST_P(DataFile, OnChangeRecordOnlyWhileDefsMerged) {
   int changes = 0;
   file->m_onChangeRecord = vcl::TNotifyEvent([&](vcl::TObject*) { ++changes; });
   file->SetActive(true);
@@ -199,7 +200,7 @@ TEST_F(DataFile, OnChangeRecordOnlyWhileDefsMerged) {
   EXPECT_EQ(changes, 1);
 }
 
-TEST_F(DataFile, ADetailShowsTheRecordsOfItsMastersCurrentRecord) {
+TEST_P(DataFile, ADetailShowsTheRecordsOfItsMastersCurrentRecord) {
   db::TableDef def;
   def.name = "POSTEN";
   def.fields = {{"NR", db::ftInteger}, {"POS", db::ftInteger}};
@@ -226,7 +227,7 @@ TEST_F(DataFile, ADetailShowsTheRecordsOfItsMastersCurrentRecord) {
   EXPECT_EQ(detail->RecordCount(), 0);
 }
 
-TEST_F(DataFile, AMissingAutoCreateTableIsCreatedFromItsStreamedStructure) {
+TEST_P(DataFile, AMissingAutoCreateTableIsCreatedFromItsStreamedStructure) {
   file->SetAutoCreate(true);
   const std::vector<std::uint8_t> bytes = file->StructureBytes();
   ASSERT_GT(bytes.size(), 255u);
@@ -272,7 +273,7 @@ TEST_F(DataFile, AMissingAutoCreateTableIsCreatedFromItsStreamedStructure) {
 
 namespace {
 
-TEST_F(DataFile, StructureFromGivesTheBufferTheFieldsOfTheTable) {
+TEST_P(DataFile, StructureFromGivesTheBufferTheFieldsOfTheTable) {
   kv::PlugFieldHelpers();
   auto* target = Buffer(defs, "Leer", {});
   target->SetOrder("StrukturVon Kunden_Datei");
@@ -284,7 +285,7 @@ TEST_F(DataFile, StructureFromGivesTheBufferTheFieldsOfTheTable) {
   EXPECT_EQ(target->DataFileName(), "kunden_datei");
 }
 
-TEST_F(DataFile, AliasToPathAndTryOpen) {
+TEST_P(DataFile, AliasToPathAndTryOpen) {
   EXPECT_EQ(kv::AliasToPath("C:\\DATEN"), "C:\\DATEN");
   EXPECT_EQ(kv::AliasToPath(""), "");
   EXPECT_EQ(kv::AliasToPath("TESTDB"), dir + "\\");
@@ -295,5 +296,40 @@ TEST_F(DataFile, AliasToPathAndTryOpen) {
   missing->SetTableName("GIBTSNICHT");
   EXPECT_FALSE(kv::TryOpenDataSet(*missing));
 }
+
+TEST_P(DataFile, CalculatedFieldsFollowTheRecordAndVisibleFieldsShapeTheView) {
+  vcl::TStringList virtualLines, formulas, visible;
+  virtualLines.Add("DOPPELT;num;0");
+  virtualLines.Add("TITEL;alpha;40");
+  formulas.Add("DOPPELT={UMSATZ}*2");
+  formulas.Add("TITEL=\"Nr. \" + {NR}");
+  visible.Add("TITEL;'Titel'");
+  visible.Add("NR");
+  file->SetVirtualFields(&virtualLines);
+  file->SetFormulas(&formulas);
+  file->SetVisibleFields(&visible);
+  file->SetActive(true);
+  const auto& calc = file->CalculatedFields();
+  EXPECT_DOUBLE_EQ(calc.FieldByName("DOPPELT").AsFloat(), 2);
+  EXPECT_EQ(calc.FieldByName("TITEL").AsText(), "Nr. 1");
+  file->SetOrder("Nächster");
+  EXPECT_DOUBLE_EQ(calc.FieldByName("DOPPELT").AsFloat(), 4);
+  const kv::DisplayFieldList& view = file->DisplayFields();
+  ASSERT_EQ(view.size(), 5u);
+  EXPECT_EQ(view[0].name, "TITEL");
+  EXPECT_EQ(view[0].label, "Titel");
+  EXPECT_TRUE(view[0].calculated);
+  EXPECT_EQ(view[1].name, "NR");
+  EXPECT_FALSE(view[2].visible);
+
+  auto* plain = new TDatenDatei(defs);  // without VisibleFields: they describe every field
+  plain->SetDatabaseName("TESTDB");
+  plain->SetTableName("KUNDEN");
+  plain->SetActive(true);
+  ASSERT_EQ(plain->VisibleFields()->Count(), 3);
+  EXPECT_EQ(plain->VisibleFields()->Get(1), "NAME;\"NAME\";\"\";\"\";30");
+}
+
+INSTANTIATE_TEST_SUITE_P(Drivers, DataFile, ::testing::ValuesIn(datatest::DriverNames()), datatest::DriverName);
 
 }  // namespace

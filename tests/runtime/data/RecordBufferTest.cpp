@@ -1,4 +1,5 @@
 #include "core/KeywordList.h"
+#include "data/FieldHelpers.h"
 #include "data/RecordBuffer.h"
 #include "data/TableBytes.h"
 #include "runtime/data/RecordFixture.h"
@@ -86,6 +87,53 @@ TEST_F(RecordBuffer, ClearFieldsSetsNumbersToZeroBooleansFalseAndStringsEmpty) {
     EXPECT_EQ(a->DataSet().FieldByName("A").AsText(), "");
     EXPECT_EQ(b->DataSet().FieldByName("N").AsText(), global ? "0" : "3");
   }
+}
+
+TEST_F(RecordBuffer, StackClearAndControlWordsInGermanAndEnglish) {
+  struct Words {
+    const char *writeStack, *readStack, *clearFields, *disable, *enable;
+  };
+  const Words languages[] = {
+      {"SchreibeStack", "LeseStack", "LöscheFeldInhalte", "BedienelementeAbschalten", "BedienelementeAnschalten"},
+      {"writestack", "readstack", "clearfields", "disablecontrols", "enablecontrols"},
+  };
+  int n = 0;
+  for (const Words& w : languages) {
+    SCOPED_TRACE(w.writeStack);
+    TSatz* b = Buffer(defs, "Worte" + std::to_string(++n), {"A;alpha;10;", "N;num;0;"});
+    kv::ClearFieldCache();
+    b->DataSet().FieldByName("A").SetText("alt");
+    b->DataSet().FieldByName("N").SetValue(db::Value::Float(4));
+    b->SetOrder(w.writeStack);
+    b->SetOrder(w.clearFields);
+    EXPECT_EQ(b->DataSet().FieldByName("A").AsText(), "");
+    EXPECT_DOUBLE_EQ(b->DataSet().FieldByName("N").AsFloat(), 0);
+    b->SetOrder(w.readStack);
+    EXPECT_EQ(b->DataSet().FieldByName("A").AsText(), "alt");
+    EXPECT_DOUBLE_EQ(b->DataSet().FieldByName("N").AsFloat(), 4);
+    EXPECT_EQ(b->StackCount(), 0);
+    b->SetOrder(w.disable);
+    EXPECT_TRUE(b->DataSet().ControlsDisabled());
+    b->SetOrder(w.enable);
+    EXPECT_FALSE(b->DataSet().ControlsDisabled());
+  }
+}
+
+TEST_F(RecordBuffer, VisibleFieldsShapeTheBuffersView) {
+  kv::PlugFieldHelpers();
+  TSatz* b = Buffer(defs, "Ansicht", {"A;alpha;10;", "N;num;0;"});
+  vcl::TStringList lines;
+  lines.Add("N;'Menge';'';'0.00';8");
+  b->SetVisibleFields(&lines);
+  ASSERT_EQ(b->DisplayFields().size(), 2u);
+  EXPECT_EQ(b->DisplayFields()[0].name, "N");
+  EXPECT_EQ(b->DisplayFields()[0].displayFormat, "0.00");
+  EXPECT_FALSE(b->DisplayFields()[1].visible);
+  lines.Clear();
+  lines.Add("FEHLT");
+  b->SetVisibleFields(&lines);  // stale: rewritten to describe both fields
+  EXPECT_EQ(b->VisibleFields()->Count(), 2);
+  EXPECT_TRUE(b->DisplayFields()[1].visible);
 }
 
 TEST_F(RecordBuffer, OrderWordsAndTheirFailures) {

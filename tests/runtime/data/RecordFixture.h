@@ -1,6 +1,10 @@
 // Forms "Definitionen" and "SystemForm" under one root, as the interpreter holds them, with
-// the field cache pointed at them; and an SQLite alias "TESTDB" in a temporary directory.
+// the field cache pointed at them; and an alias "TESTDB": SQLite in a temporary directory,
+// or (DriverRecordFixture) a fresh database of each driver, the Firebird one on the test
+// run's server.
 #pragma once
+
+#include "platform/db/firebird/FbTestServer.h"
 
 #include "data/FieldCache.h"
 #include "data/RecordBuffer.h"
@@ -9,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <stdlib.h>
@@ -19,7 +24,8 @@ namespace datatest {
 
 class RecordFixture : public ::testing::Test {
 protected:
-  void SetUp() override {
+  void SetUp() override { SetUpOn("sqlite"); }
+  void SetUpOn(const std::string& driver) {
     root = std::make_unique<vcl::TComponent>(nullptr);
     defs = new vcl::TComponent(root.get());
     defs->SetName("Definitionen");
@@ -32,16 +38,39 @@ protected:
     dir = pattern;
     db::AliasDef alias;
     alias.name = "TESTDB";
-    alias.driver = "sqlite";
+    alias.driver = driver;
     alias.params["PATH"] = dir;
+    if (driver == "firebird") {
+      FB_REQUIRE_SERVER();
+      serverFile = fbtest::DatabaseFile();
+      std::replace(serverFile.begin(), serverFile.end(), '/', '_');
+      const db::fb::ConnectParams params = fbtest::Params(serverFile);
+      db::fb::Connection::Create(params).Detach();
+      alias.params["SERVER NAME"] = params.server + ":" + params.path;
+      alias.params["USER NAME"] = params.user;
+      password = params.password;
+    }
     config.AddAlias(alias);
     config.privateDir = dir;
-    session = std::make_unique<db::Session>(config);
+    session = NewSession();
+  }
+  // Another program on the same data (logged in as the first).
+  std::unique_ptr<db::Session> NewSession() const {
+    auto s = std::make_unique<db::Session>(config);
+    if (!password.empty()) s->GetDatabase("TESTDB").SetParam("PASSWORD", password);
+    return s;
   }
   void TearDown() override {
     kv::TheFieldCache().SetRoot(nullptr);
     root.reset();
     session.reset();
+    if (!serverFile.empty()) {
+      try {
+        db::fb::Connection::Attach(fbtest::Params(serverFile)).Drop();
+      } catch (const db::fb::Error& e) {
+        ADD_FAILURE() << "test database not dropped: " << e.what();
+      }
+    }
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
   }
@@ -82,7 +111,16 @@ protected:
   std::string dir;
   db::EngineConfig config;
   std::unique_ptr<db::Session> session;
+  std::string serverFile, password;
 };
+
+// The same on each driver: TEST_P, instantiated with DriverNames().
+class DriverRecordFixture : public RecordFixture, public ::testing::WithParamInterface<std::string> {
+protected:
+  void SetUp() override { SetUpOn(GetParam()); }
+};
+inline std::vector<std::string> DriverNames() { return {"sqlite", "firebird"}; }
+inline std::string DriverName(const ::testing::TestParamInfo<std::string>& info) { return info.param; }
 
 template <typename F>
 std::string ErrorText(F&& f) {

@@ -7,6 +7,8 @@
 #include "runtime/core/ServiceTestSupport.h"
 #include "runtime/data/RecordFixture.h"
 
+#include <sstream>
+
 using datatest::ErrorText;
 
 namespace {
@@ -21,10 +23,11 @@ std::ostream& operator<<(std::ostream& os, const Flags& f) {
 
 // Customers 1 Meier, 2 Meier Hans, 3 Schmidt, 4 Zander; a data file over them, the customer
 // buffer and the system form's flag variables; the services reached through the table.
-class RecordServices : public datatest::RecordFixture {
+class RecordServices : public datatest::DriverRecordFixture {
 protected:
   void SetUp() override {
-    RecordFixture::SetUp();
+    DriverRecordFixture::SetUp();
+    if (IsSkipped()) return;
     kv::SetEngineSession(session.get());
     kv::PlugVariableServices();
     kv::PlugRecordServices();
@@ -63,7 +66,7 @@ protected:
   kv::TSatz* buffer = nullptr;
 };
 
-TEST_F(RecordServices, KeySearchFlagsByCase) {
+TEST_P(RecordServices, KeySearchFlagsByCase) {
   struct Case {
     const char* index;
     int nr;
@@ -91,7 +94,7 @@ TEST_F(RecordServices, KeySearchFlagsByCase) {
   }
 }
 
-TEST_F(RecordServices, StepsOnFromAnAmbiguousSearchAndRoundTheEnd) {
+TEST_P(RecordServices, StepsOnFromAnAmbiguousSearchAndRoundTheEnd) {
   file->SetIndexName("NAME");
   Key(0, "Schm");
   Read(" ");
@@ -117,7 +120,7 @@ TEST_F(RecordServices, StepsOnFromAnAmbiguousSearchAndRoundTheEnd) {
   EXPECT_EQ(Name(), "Schmidt");
 }
 
-TEST_F(RecordServices, WriteUpdatesAnExistingKeyAndAppendsANewOne) {
+TEST_P(RecordServices, WriteUpdatesAnExistingKeyAndAppendsANewOne) {
   Key(2, "");
   Read(" ");
   buffer->DataSet().FieldByName("NAME").SetText("Meier Johann");
@@ -137,11 +140,11 @@ TEST_F(RecordServices, WriteUpdatesAnExistingKeyAndAppendsANewOne) {
   EXPECT_EQ(file->RecordCount(), 5);
 }
 
-TEST_F(RecordServices, AWriteAfterAnotherProgramChangedTheRecordFailsThroughTheFlags) {
+TEST_P(RecordServices, AWriteAfterAnotherProgramChangedTheRecordFailsThroughTheFlags) {
   Key(3, "");
   Read(" ");
-  db::Session other(config);
-  other.OpenDatabase("TESTDB").ExecSql("UPDATE KUNDEN SET UMSATZ = 99 WHERE NR = 3");
+  auto other = NewSession();
+  other->OpenDatabase("TESTDB").ExecSql("UPDATE KUNDEN SET UMSATZ = 99 WHERE NR = 3");
   buffer->DataSet().FieldByName("NAME").SetText("Schmitz");
   Write(" ");
   EXPECT_EQ(kv::ExceptionMessage(), "Daten sind ungleich");
@@ -153,7 +156,7 @@ TEST_F(RecordServices, AWriteAfterAnotherProgramChangedTheRecordFailsThroughTheF
   EXPECT_EQ(Current(), "Schmidt");
 }
 
-TEST_F(RecordServices, AKeyViolationOfAnAppendIsReportedAndWritesNothing) {
+TEST_P(RecordServices, AKeyViolationOfAnAppendIsReportedAndWritesNothing) {
   Key(1, "Doppelt");
   Write("A");
   EXPECT_TRUE(Var("EingabeEnde"));
@@ -161,7 +164,7 @@ TEST_F(RecordServices, AKeyViolationOfAnAppendIsReportedAndWritesNothing) {
   EXPECT_EQ(file->RecordCount(), 4);
 }
 
-TEST_F(RecordServices, DeleteByKeyAndWithoutBuffer) {
+TEST_P(RecordServices, DeleteByKeyAndWithoutBuffer) {
   Key(2, "");
   s.KVDelete(kv::HandleOfComponent(file), kv::HandleOfComponent(buffer), " ");
   EXPECT_TRUE(Var("gefunden"));
@@ -176,10 +179,27 @@ TEST_F(RecordServices, DeleteByKeyAndWithoutBuffer) {
   EXPECT_EQ(file->RecordCount(), 0);
 }
 
-TEST_F(RecordServices, MissingComponentsAreFailures) {
+TEST_P(RecordServices, MissingComponentsAreFailures) {
   EXPECT_EQ(ErrorText([&] { s.KVRead(nullptr, kv::HandleOfComponent(buffer), " "); }), "Komponente nicht vorhanden.");
   EXPECT_EQ(ErrorText([&] { s.KVRead(kv::HandleOfComponent(file), nullptr, " "); }), "Komponente nicht vorhanden.");
   EXPECT_EQ(ErrorText([&] { s.KVDelete(nullptr, nullptr, " "); }), "Komponente nicht vorhanden.");
 }
+
+TEST_P(RecordServices, BindingMissesAndEmptyingATableAreLogged) {
+  std::ostringstream log;
+  auto* saved = std::clog.rdbuf(log.rdbuf());
+  kv::ServiceBodies().GetCompPointer = [](const char* name) -> kv4::Component* {
+    return std::string(name) == "Kunden_Datei" ? reinterpret_cast<kv4::Component*>(1) : nullptr;
+  };
+  kv::PlugRecordServices();
+  EXPECT_NE(s.GetCompPointer("Kunden_Datei"), nullptr);
+  EXPECT_EQ(s.GetCompPointer("KundenSatzz"), nullptr);
+  s.KVDelete(kv::HandleOfComponent(file), nullptr, " ");
+  std::clog.rdbuf(saved);
+  EXPECT_EQ(log.str(), "GetCompPointer: Komponente \"KundenSatzz\" nicht gefunden\n"
+                       "KVDelete ohne Satz: Tabelle \"KUNDEN\" in \"TESTDB\" wird geleert\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Drivers, RecordServices, ::testing::ValuesIn(datatest::DriverNames()), datatest::DriverName);
 
 }  // namespace

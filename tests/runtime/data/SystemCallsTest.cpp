@@ -2,6 +2,7 @@
 #include "data/DataFile.h"
 #include "data/RecordServices.h"
 #include "data/SystemCalls.h"
+#include "data/SystemForm.h"
 #include "data/VariableServices.h"
 #include "runtime/core/ServiceTestSupport.h"
 #include "runtime/data/RecordFixture.h"
@@ -119,6 +120,38 @@ TEST_F(SystemCalls, AWaitLetsOtherTimersRun) {
   b->DataSet().Field(0).SetValue(db::Value::Int(200));
   Read(107, b);
   EXPECT_GT(ticks, 0);  // the form's timer was delivered while the call waited
+}
+
+TEST_F(SystemCalls, TheWaitRunsOnTheSystemFormsTimer) {
+  kv::TKVSystemForm& form = kv::KVSystemForm();
+  EXPECT_EQ(form.Name(), "KVSystemForm");
+  EXPECT_EQ(form.Caption(), "KVSystemForm");
+  EXPECT_EQ(form.FindComponent("Timer"), &form.Timer());
+  kv::TSatz* b = Buffer(defs, "Warten", {"MS;num;0;"});
+  b->DataSet().Field(0).SetValue(db::Value::Float(29.6));  // rounded to 30 ms
+  Write(107, b);
+  EXPECT_EQ(form.Timer().Interval(), 30u);
+  EXPECT_FALSE(form.Timer().Enabled());  // its event ended the wait
+  b->DataSet().Field(0).SetValue(db::Value::Float(0));
+  Read(107, b);  // processes the pending messages once and returns
+  EXPECT_FALSE(form.Timer().Enabled());
+}
+
+TEST_F(SystemCalls, MarksMessagesSpaceAndClearing) {
+  kv::SetPasswordMark(false);
+  Read(203, Ints(1));
+  EXPECT_TRUE(kv::PasswordMark());
+  kv::SetPasswordMark(false);
+  s.SetBoolField("gefunden", 1);
+  Read(201, Ints(1));  // no message waits for the active window
+  EXPECT_FALSE(s.GetBoolField("gefunden"));
+  kv::TSatz* space = Buffer(defs, "Platz", {"KB;num;0;"});
+  Read(301, space);
+  EXPECT_GT(space->DataSet().Field(0).AsFloat(), 0);
+  kv::TSatz* filled = Buffer(defs, "Voll", {"A;alpha;5;abc", "N;num;0;7"});
+  Write(402, filled);
+  EXPECT_TRUE(filled->DataSet().Field(0).IsNull());
+  EXPECT_TRUE(filled->DataSet().Field(1).IsNull());
 }
 
 TEST_F(SystemCalls, AFailingReadIsShownAndLeavesTheFlags) {
