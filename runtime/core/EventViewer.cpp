@@ -17,18 +17,18 @@ const vcl::TListBox* EventList(const vcl::TComponent& viewer, std::string_view e
   return listed ? dynamic_cast<const vcl::TListBox*>(viewer.FindComponent(eventName)) : nullptr;
 }
 
-std::string DefaultHandlerName(std::string_view componentName, std::string_view eventName) {
+}  // namespace
+
+std::string DefaultEventHandlerName(std::string_view componentName, std::string_view eventName) {
   std::string word = NameToIdentifier(TranslateToGerman("On" + std::string(eventName)));
   if (word == eventName) word = NameToIdentifier(TranslateToGerman(eventName));
   if (word.starts_with("Bei")) word.erase(0, 3);
   return std::string(componentName) + word;
 }
 
-}  // namespace
-
-std::string EventHandlerName(const vcl::TComponent* viewer, std::string_view componentName, std::string_view eventName) {
+std::string RecordedEventHandler(const vcl::TComponent& viewer, std::string_view componentName, std::string_view eventName) {
   std::string handler;
-  if (const vcl::TListBox* list = viewer ? EventList(*viewer, eventName) : nullptr) {
+  if (const vcl::TListBox* list = EventList(viewer, eventName)) {
     for (int i = 0; i < list->Items()->Count(); ++i) {
       std::string line = list->Items()->Get(i);
       std::string token;
@@ -38,7 +38,12 @@ std::string EventHandlerName(const vcl::TComponent* viewer, std::string_view com
       CutNextToken(line, handler);
     }
   }
-  return handler.empty() ? DefaultHandlerName(componentName, eventName) : handler;
+  return handler;  // a later line overrides an earlier one
+}
+
+std::string EventHandlerName(const vcl::TComponent* viewer, std::string_view componentName, std::string_view eventName) {
+  std::string handler = viewer ? RecordedEventHandler(*viewer, componentName, eventName) : std::string();
+  return handler.empty() ? DefaultEventHandlerName(componentName, eventName) : handler;
 }
 
 }  // namespace kv

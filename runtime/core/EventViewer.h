@@ -17,5 +17,9 @@ namespace kv {
 // "On" + event without "Bei" ("KU_B_Ende", "Click" -> "KU_B_EndeKlick"; an event without a
 // German word keeps "On": "KU_B_EndeOnFoo"). viewer may be null: then the default name.
 std::string EventHandlerName(const vcl::TComponent* viewer, std::string_view componentName, std::string_view eventName);
+// The recorded handler alone: empty when no line of the event's list names the component.
+std::string RecordedEventHandler(const vcl::TComponent& viewer, std::string_view componentName, std::string_view eventName);
+// The default name alone ("KU_B_Ende", "Click" -> "KU_B_EndeKlick").
+std::string DefaultEventHandlerName(std::string_view componentName, std::string_view eventName);
 
 }  // namespace kv

@@ -2,8 +2,7 @@
 #include "design/EventViewer.h"
 
 #include "base/AnsiCase.h"
-#include "core/KeywordList.h"
-#include "core/StrUtils.h"
+#include "core/EventViewer.h"
 
 namespace kv {
 
@@ -69,32 +68,13 @@ void TEventManager::AddEventLine(const std::string& componentName, const std::st
   if (list->Items()->IndexOf(line) < 0) list->Items()->Add(line);
 }
 
-std::string TEventManager::DefaultHandlerName(const std::string& componentName, const std::string& eventName) const {
-  std::string identifier = NameToIdentifier(TranslateToGerman("On" + eventName));
-  if (identifier == eventName) identifier = NameToIdentifier(TranslateToGerman(eventName));
-  if (identifier.starts_with("Bei")) identifier.erase(0, 3);
-  return componentName + identifier;
-}
-
 std::string TEventManager::GetEventHandlerName(const std::string& componentName, const std::string& eventName) {
   const std::string key = base::AnsiLowerCase(componentName + " " + eventName);
   if (auto it = m_handlerCache.find(key); it != m_handlerCache.end()) return it->second;
 
-  std::string handler;
-  bool found = false;
-  TListBox* list = EventListBox()->Items()->IndexOf(eventName) >= 0 ? EventList(eventName) : nullptr;
-  for (int i = 0; list && i < list->Items()->Count(); ++i) {
-    std::string line = list->Items()->Get(i);
-    std::string token;
-    CutNextToken(line, token);
-    if (token != componentName) continue;
-    std::string arrow;
-    CutNextToken(line, arrow);
-    CutNextToken(line, handler);
-    found = true;  // a later line overrides an earlier one
-  }
-  if (!found) {
-    handler = DefaultHandlerName(componentName, eventName);
+  std::string handler = RecordedEventHandler(*this, componentName, eventName);
+  if (handler.empty()) {
+    handler = DefaultEventHandlerName(componentName, eventName);
     AddEventLine(componentName, eventName, handler);
   }
   m_handlerCache[key] = handler;

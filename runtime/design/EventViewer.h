@@ -43,8 +43,6 @@ protected:
   void Notification(vcl::TComponent* component, vcl::TOperation operation) override;
 
 private:
-  std::string DefaultHandlerName(const std::string& componentName, const std::string& eventName) const;
-
   std::map<std::string, std::string> m_handlerCache;  // key: lower "<component> <event>"
   vcl::TComponent* m_current = nullptr;
 };

@@ -3,14 +3,16 @@
 #include <exception>
 
 #include "core/FormLayer.h"
+#include "core/Interpreter.h"
+#include "core/PropertyBinding.h"
+#include "data/DataComponentFields.h"
 #include "data/DataFile.h"
+#include "data/DataServices.h"
 #include "data/FieldCache.h"
-#include "data/FieldHelpers.h"
-#include "data/RecordServices.h"
-#include "data/SystemCalls.h"
-#include "data/VariableServices.h"
 #include "data/forms/DialogForm.h"
 #include "data/forms/FormDispatch.h"
+#include "design/EditProperty.h"
+#include "design/FormDesigner.h"
 #include "system/SystemCommandSet.h"
 
 namespace kv {
@@ -47,12 +49,19 @@ void PlugRunLayer(vcl::TComponent* interpreter) {
   layer.refreshDataFiles = [](vcl::TCustomForm& definitions) { RefreshDataFiles(definitions); };
   SetFormLayer(std::move(layer));
   TheFieldCache().SetRoot(interpreter);
-  PlugVariableServices();
-  PlugRecordServices();
-  PlugSystemCalls();
-  PlugFieldHelpers();
+  InstallDataServices();
+  PlugDataComponentFields();
   HookNewDialogForms(interpreter);
   InstallSystemCommands();
+  CreateFormDesigner();
+  RegisterPropertyEditors();
+  // "edit <property> von <component>": the property editor's dialog, when it has one.
+  SetPropertyDialogOpener([](const std::string& reference) {
+    const std::size_t caret = reference.find('^');
+    if (caret == std::string::npos) return;
+    if (vcl::TComponent* component = LookUpComponent(Interpreter(), reference.substr(caret + 1)))
+      EditPropertyDialog(*component, reference.substr(0, caret));
+  });
   UseStandardErrorBox();
 }
 

@@ -6,6 +6,9 @@
 #include "core/SystemComponent.h"
 #include "data/DataFile.h"
 #include "data/RecordBuffer.h"
+#include "data/V3DataFile.h"
+#include "design/EventViewer.h"
+#include "design/IdeContainer.h"
 #include "data/forms/DialogForm.h"
 #include "kvwin32/StartUp.h"
 #include "vcl/Buttons.h"
@@ -64,6 +67,10 @@ const std::map<std::string_view, const vcl::TMetaClass*>& ExistingClasses() {
       {"TTabbedNotebook", &vcl::TTabbedNotebook::StaticClass()},
       {"TEdit", &vcl::TEdit::StaticClass()},
       {"TSplitter", &vcl::TSplitter::StaticClass()},
+      {"TKV3DataFile", &TKV3DataFile::StaticClass()},
+      {"TKv3DB", &TKv3DBComponent::StaticClass()},
+      {"TEventManager", &TEventManager::StaticClass()},
+      {"TIDEContainer", &TIDEContainer::StaticClass()},
   };
   return classes;
 }

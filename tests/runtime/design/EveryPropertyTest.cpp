@@ -7,6 +7,7 @@
 #include "kvwin32/StartUp.h"
 #include "design/IdeContainer.h"
 #include "vcl/Buttons.h"
+#include "vcl/Dialogs.h"
 #include "vcl/ExtCtrls.h"
 #include "vcl/Menus.h"
 #include "vcl/StdCtrls.h"
@@ -32,8 +33,11 @@ protected:
     viewer = new kv::TEventManager(root.get());
     viewer->SetName("Ereignisse");
     kv::FormDesigner()->SetEventViewer(viewer);
+    // A property that answers with a message box must not wait for a click.
+    vcl::SetMessageDlgHook([](const vcl::MessageDlgRequest&) { return vcl::mrOk; });
   }
   void TearDown() override {
+    vcl::SetMessageDlgHook(nullptr);
     kv::FormDesigner()->SetEventViewer(nullptr);
     DesignFixture::TearDown();
   }
@@ -130,6 +134,8 @@ TEST_F(EveryProperty, ReadsAndWritesThroughItsEditor) {
     // The System component's properties are clock readings and commands, not stored values;
     // its own tests cover them.
     if (meta->Name() == "TKVSystem") continue;
+    // The version-3 file and reader open the file itself; their own tests cover them.
+    if (meta->Name() == "TKV3DataFile" || meta->Name() == "TKv3DB") continue;
     SCOPED_TRACE(meta->Name());
     vcl::TComponent* component = vcl::CreateComponent(*meta, form);
     component->SetName("Probe" + std::to_string(++classes));
