@@ -1,6 +1,12 @@
 #include "kvwin32/RunLayer.h"
 
+#include <cstdlib>
 #include <exception>
+#include <filesystem>
+
+#include "base/TempFiles.h"
+#include "base/WinPath.h"
+#include "db/Session.h"
 
 #include "core/FormLayer.h"
 #include "core/Interpreter.h"
@@ -28,6 +34,19 @@ void RefreshDataFiles(vcl::TCustomForm& definitions) {
       // The next data file follows.
     }
   }
+}
+
+std::unique_ptr<db::Session> OpenEngineSession() {
+  db::EngineConfig config;
+  const char* named = std::getenv("KV_ENGINE_CONFIG");
+  const std::string file = named != nullptr && *named != '\0'
+                               ? std::string(named)
+                               : base::CurrentWinPathSettings()->installRoot + "/kvdb.cfg";
+  if ((named != nullptr && *named != '\0') || std::filesystem::exists(file)) config = db::EngineConfig::Load(file);
+  if (config.privateDir.empty()) config.privateDir = base::RunTempDirectory();
+  auto session = std::make_unique<db::Session>(std::move(config));
+  SetEngineSession(session.get());
+  return session;
 }
 
 void PlugRunLayer(vcl::TComponent* interpreter) {

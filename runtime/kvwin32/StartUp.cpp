@@ -17,7 +17,9 @@
 #include "core/PropertyServices.h"
 #include "core/ServiceStrings.h"
 #include "core/SystemComponent.h"
+#include "data/DataFile.h"
 #include "data/FieldCache.h"
+#include "db/Session.h"
 #include "data/SystemForm.h"
 #include "data/forms/DateForm.h"
 #include "data/forms/InputForm.h"
@@ -104,10 +106,12 @@ int RunKvWin32(const std::vector<std::string>& args) {
   vcl::TApplication& application = vcl::Application();
   int status = 0;
   OwnForms forms;
+  std::unique_ptr<db::Session> session;
   std::string ownProject;
   try {
     application.Initialize();
     forms.Create(application);
+    session = OpenEngineSession();
     PlugRunLayer(forms.interpreter);
     RegisterStreamClasses();
     forms.finder->SetRoot(forms.interpreter);
@@ -140,6 +144,8 @@ int RunKvWin32(const std::vector<std::string>& args) {
     status = 1;
   }
   forms.Free();
+  SetEngineSession(nullptr);
+  session.reset();
   return status;
 }
 

@@ -39,6 +39,7 @@ class FieldsTest : public EngineTest {
 protected:
   void SetUp() override {
     EngineTest::SetUp();
+    if (IsSkipped()) return;
     if (IsSkipped() || HasFatalFailure()) return;
     CreateCustomers();
     AddCustomer(1, "Meier", "Bonn");

@@ -12,6 +12,7 @@ class QueryCursorTest : public EngineTest {
 protected:
   void SetUp() override {
     EngineTest::SetUp();
+    if (IsSkipped()) return;
     CreateCustomers();
     AddCustomer(1, "Müller", "Köln");
     AddCustomer(2, "Meier", "Bonn");

@@ -73,6 +73,7 @@ class SqlTranslatorTest : public EngineTest {
 protected:
   void SetUp() override {
     EngineTest::SetUp();
+    if (IsSkipped()) return;
     if (IsSkipped() || HasFatalFailure()) return;
     db::TableDef def;
     def.name = "KU_DATEI";

@@ -14,6 +14,7 @@ class TableCursorTest : public EngineTest {
 protected:
   void SetUp() override {
     EngineTest::SetUp();
+    if (IsSkipped()) return;
     CreateCustomers();
     // Numbers and names in different orders; names that differ only in case and umlaut.
     AddCustomer(30, "müller");

@@ -10,6 +10,7 @@ class TransactionTest : public EngineTest {
 protected:
   void SetUp() override {
     EngineTest::SetUp();
+    if (IsSkipped()) return;
     CreateCustomers();
     AddCustomer(1, "Meier");
   }
