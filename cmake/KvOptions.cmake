@@ -15,6 +15,11 @@ option(KV_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" 
 option(KV_WERROR "Treat warnings as errors" OFF)
 
 add_compile_options(-Wall -Wextra)
+# GCC 12 reports std::string copies as overlapping memcpy at -O2 and above (GCC bug 105329):
+# false positives that would fail every optimised build with -Werror.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  add_compile_options(-Wno-restrict)
+endif()
 if(KV_WERROR)
   add_compile_options(-Werror)
 endif()
