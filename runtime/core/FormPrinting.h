@@ -1,6 +1,6 @@
 // What KVPrint needs of the print layer: the print dialog and the printing of a form's
-// image. The printer layer plugs both; until it does, no dialog can be shown and KVPrint
-// prints nothing.
+// image. The printer layer plugs both; until it does, KVPrint raises "Drucken ist nicht
+// möglich: es ist kein Drucker eingerichtet".
 #pragma once
 
 #include <functional>

@@ -76,7 +76,9 @@ void SetFormPrinter(FormPrinter printer) { ThePrinter() = std::move(printer); }
 
 int KVPrintService() {
   const FormPrinter& printer = ThePrinter();
-  if (!printer.confirmPrintDialog || !printer.printFormImage) return 0;
+  // Saying nothing would let the module believe the form went to the printer.
+  if (!printer.confirmPrintDialog || !printer.printFormImage)
+    throw RuntimeError("Drucken ist nicht möglich: es ist kein Drucker eingerichtet");
   if (!printer.confirmPrintDialog()) return 0;
   // The dialog has closed: the active window is the module's again.
   if (vcl::TCustomForm* form = vcl::Screen().ActiveForm()) printer.printFormImage(*form);

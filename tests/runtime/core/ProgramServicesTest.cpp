@@ -118,6 +118,15 @@ TEST_F(ProgramServices, KVPrintWithoutAnActiveFormPrintsNothing) {
   EXPECT_TRUE(printer.printed.empty());
 }
 
+TEST_F(ProgramServices, KVPrintWithoutAPrinterSaysSo) {
+  try {
+    kv::KVPrintService();
+    ADD_FAILURE() << "KVPrint printed without a printer";
+  } catch (const std::exception& e) {
+    EXPECT_STREQ(e.what(), "Drucken ist nicht möglich: es ist kein Drucker eingerichtet");
+  }
+}
+
 TEST_F(ProgramServices, GetCompPointerBindsSystemAndGivesNullForUnknownNames) {
   vcl::TCustomForm* definitions = finder->GetDefinitionsForm();
   auto* system = new vcl::TEdit(definitions);  // FIXME: a TKVSystem once it exists

@@ -79,6 +79,9 @@ protected:
     return e;
   }
   void Press() {
+    // A loaded machine may run two ticks before the loop looks at the stop mark again; a
+    // person stops pressing once they asked the loop to stop.
+    if (kv::StopMark()) return;
     if (keys.empty() || ++ticks > 500) {
       kv::SetStopMark(true);
       return;
