@@ -1,0 +1,204 @@
+// The record services as a module reaches them: the test program "rec" (kvrecords) run by
+// the test driver on alias TESTDB, once on SQLite and once on the Firebird test server. Its
+// buttons call KVRead, KVWrite, KVDelete and KVInput; the script sets the key through the
+// buffer's fields and dumps the flag variables, the buffer and the table.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "runtime/data/RecordFixture.h"
+#include "support/ProgramRun.h"
+
+namespace {
+
+using kvtest::ProgramRun;
+
+const char* Word(bool on) { return on ? "Wahr" : "Falsch"; }
+
+struct Flags {
+  bool gefunden, eindeutig, mehrdeutig;
+};
+
+constexpr const char* kDumpFlags = "dump var gefunden\ndump var eindeutig\ndump var mehrdeutig\n";
+
+std::string FlagLines(const Flags& f) {
+  return std::string("var gefunden = ") + Word(f.gefunden) + "\nvar eindeutig = " + Word(f.eindeutig) +
+         "\nvar mehrdeutig = " + Word(f.mehrdeutig) + "\n";
+}
+
+std::string Rows(const std::vector<std::string>& rows) {
+  std::string out = "rows TESTDB KUNDEN\n  NR|NAME|UMSATZ\n";
+  for (const std::string& row : rows) out += "  " + row + "\n";
+  return out;
+}
+
+// Customers 1 Meier, 2 Meier Hans, 3 Schmidt, 4 Zander, and an engine configuration with
+// nothing but alias TESTDB on that database. A Firebird run logs in from the environment.
+class RecordsThroughTheDriver : public datatest::DriverRecordFixture {
+protected:
+  void SetUp() override {
+    DriverRecordFixture::SetUp();
+    if (IsSkipped()) return;
+    CreateCustomers();
+    AddCustomer(1, "Meier", 10);
+    AddCustomer(2, "Meier Hans", 20);
+    AddCustomer(3, "Schmidt", 30);
+    AddCustomer(4, "Zander", 40);
+    const db::AliasDef& alias = *config.FindAlias("TESTDB");
+    std::string text = "[TESTDB]\nDRIVER=" + alias.driver + "\n";
+    for (const auto& [key, value] : alias.params) text += key + "=" + value + "\n";
+    configFile = dir + "/kvdb.cfg";
+    std::ofstream(configFile, std::ios::binary) << text;
+  }
+
+  ProgramRun Run(const std::string& script) {
+    kvtest::RunOptions options;
+    options.environment = {{"KV_ENGINE_CONFIG", configFile}};
+    if (!password.empty()) {
+      options.environment.emplace_back("KV_TEST_USER", config.FindAlias("TESTDB")->Param("USER NAME"));
+      options.environment.emplace_back("KV_TEST_PASSWORD", password);
+    }
+    return kvtest::RunProgram(KV_RECORDS, script, options);
+  }
+
+  std::string configFile;
+};
+
+TEST_P(RecordsThroughTheDriver, KeySearchGivesTheFlagsBufferAndCursorOfEachCase) {
+  struct Case {
+    const char* index;
+    const char* key;  // the buffer field and its text
+    Flags flags;
+    const char* bufferName;
+    const char* cursorName;
+  };
+  const Case cases[] = {
+      {"", "NR 3", {true, true, false}, "Schmidt", "Schmidt"},             // exact key, unique index
+      {"NAME", "NAME Schm", {true, false, true}, "Schm", "Schmidt"},       // prefix of the nearest key
+      {"NAME", "NAME Meier", {true, false, true}, "Meier", "Meier"},       // "Meier Hans" follows
+      {"NAME", "NAME Zander", {true, true, false}, "Zander", "Zander"},    // found as the last record
+      {"", "NR 4", {true, true, false}, "Zander", "Zander"},                // the last by number
+      {"NAME", "NAME Xaver", {false, false, false}, "Xaver", "Zander"},    // nothing
+  };
+  std::string script, expected;
+  for (const Case& c : cases) {
+    script += std::string("set var v_index ") + c.index + "\nset var " + c.key + "\nclick rec_main___b_lesen\n" +
+              kDumpFlags + "dump var NAME\ndump var v_aktuell\n";
+    expected += FlagLines(c.flags) + "var NAME = " + c.bufferName + "\nvar v_aktuell = " + c.cursorName + "\n";
+  }
+  const ProgramRun run = Run(script);
+  EXPECT_EQ(run.status, 0) << run.errors;
+  EXPECT_EQ(run.output, expected);
+}
+
+TEST_P(RecordsThroughTheDriver, StepsOnFromAnAmbiguousSearchAndRoundBothEnds) {
+  struct Step {
+    const char* button;
+    Flags flags;
+    const char* bufferName;
+  };
+  const Step steps[] = {
+      {"b_lesen", {true, false, true}, "Schm"},        // the nearest key "Schmidt" only
+      {"b_naechster", {true, true, false}, "Schmidt"}, // takes the record the search reached
+      {"b_naechster", {true, true, false}, "Zander"},
+      {"b_naechster", {false, false, false}, "Zander"}, // past the last record
+      {"b_naechster", {true, true, false}, "Zander"},   // not unique: the current record again
+      {"b_naechster", {true, true, false}, "Meier"},    // starts again at the first
+      {"b_voriger", {true, true, false}, "Zander"},     // from the first round to the last
+      {"b_voriger", {true, true, false}, "Schmidt"},
+  };
+  std::string script = "set var v_index NAME\nset var NAME Schm\n", expected;
+  for (const Step& s : steps) {
+    script += std::string("click rec_main___") + s.button + "\n" + kDumpFlags + "dump var NAME\n";
+    expected += FlagLines(s.flags) + "var NAME = " + s.bufferName + "\n";
+  }
+  const ProgramRun run = Run(script);
+  EXPECT_EQ(run.status, 0) << run.errors;
+  EXPECT_EQ(run.output, expected);
+}
+
+TEST_P(RecordsThroughTheDriver, WriteUpdatesAnExistingKeyAndAppendsANewOneWithZeroedNumbers) {
+  struct Case {
+    const char* fill;    // steps that fill the buffer
+    const char* button;  // KundenSatz in full, or KurzSatz without UMSATZ
+    Flags flags;
+  };
+  const Case cases[] = {
+      {"set var NR 2\nclick rec_main___b_lesen\nset var NAME Meier Johann\n", "b_schreiben", {true, true, false}},
+      {"set var NR 9\nset var NAME Neu\n", "b_kurz", {false, true, false}},
+  };
+  std::string script = "set var v_index\n", expected;
+  for (const Case& c : cases) {
+    script += std::string(c.fill) + "click rec_main___" + c.button + "\n" + kDumpFlags + "dump var EingabeEnde\n";
+    expected += FlagLines(c.flags) + "var EingabeEnde = Falsch\n";
+  }
+  script += "dump rows TESTDB KUNDEN\n";
+  expected += Rows({"1|Meier|10", "2|Meier Johann|20", "3|Schmidt|30", "4|Zander|40", "9|Neu|0"});
+  const ProgramRun run = Run(script);
+  EXPECT_EQ(run.status, 0) << run.errors;
+  EXPECT_EQ(run.output, expected);
+}
+
+TEST_P(RecordsThroughTheDriver, DeleteByKeyAndEmptyingWithANullBuffer) {
+  struct Case {
+    const char* step;
+    const char* dumps;
+    const char* flags;
+    std::vector<std::string> rows;
+  };
+  const Case cases[] = {
+      {"set var NR 2\nclick rec_main___b_loeschen\n", "dump var gefunden\ndump var eindeutig\ndump var EingabeEnde\n",
+       "var gefunden = Wahr\nvar eindeutig = Wahr\nvar EingabeEnde = Falsch\n",
+       {"1|Meier|10", "3|Schmidt|30", "4|Zander|40"}},
+      {"set var NR 42\nclick rec_main___b_loeschen\n", "dump var gefunden\ndump var eindeutig\ndump var EingabeEnde\n",
+       "var gefunden = Falsch\nvar eindeutig = Falsch\nvar EingabeEnde = Wahr\n",
+       {"1|Meier|10", "3|Schmidt|30", "4|Zander|40"}},
+      {"set var gefunden falsch\nclick rec_main___b_leeren\n", "dump var gefunden\n", "var gefunden = Wahr\n", {}},
+  };
+  std::string script = "set var v_index\n", expected;
+  for (const Case& c : cases) {
+    script += std::string(c.step) + c.dumps + "dump rows TESTDB KUNDEN\n";
+    expected += c.flags + Rows(c.rows);
+  }
+  const ProgramRun run = Run(script);
+  EXPECT_EQ(run.status, 0) << run.errors;
+  EXPECT_EQ(run.output, expected);
+  // Emptying a table through a null buffer is said where it happens.
+  EXPECT_NE(run.errors.find("KVDelete ohne Satz: Tabelle \"KUNDEN\" in \"TESTDB\" wird geleert"), std::string::npos)
+      << run.errors;
+}
+
+// The loop runs inside the click: the steps after it are keys to the field in input, which
+// alone is out of the tab order. Enter and Down move on (after the last to the first), Up
+// moves back, Escape ends the loop with EingabeEnde.
+TEST_P(RecordsThroughTheDriver, InputLoopMovesThroughTheFieldsUntilEscape) {
+  struct Step {
+    const char* key;      // pressed on the field in input; nullptr: the click that starts
+    bool nameInInput;     // where the input is afterwards
+  };
+  const Step steps[] = {{nullptr, false}, {"Enter", true}, {"Enter", false}, {"Down", true}, {"Up", false}};
+  std::string script, expected;
+  bool inName = false;
+  for (const Step& s : steps) {
+    script += s.key ? std::string("key rec_main___") + (inName ? "e_name " : "e_nr ") + s.key + "\n"
+                    : std::string("click rec_main___b_eingabe\n");
+    script += "dump prop rec_main___e_nr TabStop\ndump prop rec_main___e_name TabStop\ndump var EingabeEnde\n";
+    expected += std::string("prop rec_main___e_nr TabStop = ") + (s.nameInInput ? "True" : "False") +
+                "\nprop rec_main___e_name TabStop = " + (s.nameInInput ? "False" : "True") +
+                "\nvar EingabeEnde = Falsch\n";
+    inName = s.nameInInput;
+  }
+  script += "dump var v_eingaben\nkey rec_main___e_nr Escape\n"
+            "dump var v_eingaben\ndump var EingabeEnde\ndump prop rec_main___e_nr TabStop\n";
+  expected += "var v_eingaben = 0\nvar v_eingaben = 1\nvar EingabeEnde = Wahr\nprop rec_main___e_nr TabStop = True\n";
+  const ProgramRun run = Run(script);
+  EXPECT_EQ(run.status, 0) << run.errors;
+  EXPECT_EQ(run.output, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Drivers, RecordsThroughTheDriver, ::testing::ValuesIn(datatest::DriverNames()),
+                         datatest::DriverName);
+
+}  // namespace
