@@ -56,14 +56,15 @@ TEST_F(SystemCommandsRun, DeleteNullsTheModulesHandlesAndLoadBringsTheSameValues
                              "click sys_main___b_lade\n"
                              "dump var v_bericht_da\n"
                              "dump var v_text_da\n"
-                             "dump prop bericht___b_text Text\n"
+                             "dump var v_text\n"
                              "dump prop bericht___b_text Left\n"
                              "dump prop bericht Caption\n"
+                             "set text bericht___b_text zweimal\n"
                              "click sys_main___b_loesche\n"
                              "dump var v_bericht_da\n"
                              "click sys_main___b_lade\n"
                              "dump var v_bericht_da\n"
-                             "dump prop bericht___b_text Text\n"
+                             "dump var v_text\n"
                              "click sys_main___b_ende\n");
   EXPECT_EQ(run.status, 0) << run.errors;
   EXPECT_EQ(run.output,
@@ -71,12 +72,26 @@ TEST_F(SystemCommandsRun, DeleteNullsTheModulesHandlesAndLoadBringsTheSameValues
             "var v_text_da = Falsch\n"
             "var v_bericht_da = Wahr\n"
             "var v_text_da = Wahr\n"
-            "prop bericht___b_text Text = geändert\n"
+            "var v_text = geändert\n"
             "prop bericht___b_text Left = 12\n"
             "prop bericht Caption = Bericht\n"
             "var v_bericht_da = Falsch\n"
             "var v_bericht_da = Wahr\n"
-            "prop bericht___b_text Text = geändert\n");
+            "var v_text = zweimal\n");
+}
+
+TEST_F(SystemCommandsRun, AMissingModelOrAnUnknownCommandShowsTheErrorBoxAndTheRunGoesOn) {
+  const ProgramRun run = Run("set var v_befehl Lösche gibtsnicht\n"
+                             "click sys_main___b_befehl\n"
+                             "set var v_befehl Hüpfe hoch\n"
+                             "click sys_main___b_befehl\n"
+                             "click sys_main___b_lade\n"
+                             "dump var v_bericht_da\n");
+  EXPECT_EQ(run.status, 0) << run.errors;
+  EXPECT_EQ(run.output,
+            "error: Modellformular \"gibtsnicht\" nicht gefunden\n"
+            "error: Befehl \"HÜPFE\" unbekannt\n"
+            "var v_bericht_da = Wahr\n");
 }
 
 TEST_F(SystemCommandsRun, CopyModelMakesASecondFormWithTheValuesOfTheFirst) {
@@ -95,11 +110,17 @@ TEST_F(SystemCommandsRun, CopyModelMakesASecondFormWithTheValuesOfTheFirst) {
             "prop kopie___b_text Text = Vorlage\n");
 }
 
-TEST_F(SystemCommandsRun, ARowWrittenInARolledBackTransactionIsGone) {
+TEST_F(SystemCommandsRun, ARowWrittenInARolledBackTransactionIsGoneAndInACommittedOneStays) {
   CreateOrders();
   const ProgramRun run = Run("click sys_main___b_schreibe\n"
                              "dump rows TESTDB AUFTRAG\n"
                              "click sys_main___b_verwirf\n"
+                             "dump rows TESTDB AUFTRAG\n"
+                             "click sys_main___b_schreibe\n"
+                             "set var v_befehl BeendeTransaktion testdb\n"
+                             "click sys_main___b_befehl\n"
+                             "set var v_befehl VerwerfeTransaktion TESTDB\n"
+                             "click sys_main___b_befehl\n"
                              "dump rows TESTDB AUFTRAG\n");
   EXPECT_EQ(run.status, 0) << run.errors;
   EXPECT_EQ(run.output,
@@ -107,7 +128,11 @@ TEST_F(SystemCommandsRun, ARowWrittenInARolledBackTransactionIsGone) {
             "  NR|KUNDE\n"
             "  1|Meier\n"
             "rows TESTDB AUFTRAG\n"
-            "  NR|KUNDE\n");
+            "  NR|KUNDE\n"
+            "error: Keine Transaktion aktiv\n"
+            "rows TESTDB AUFTRAG\n"
+            "  NR|KUNDE\n"
+            "  1|Meier\n");
 }
 
 TEST_F(SystemCommandsRun, DelayMsgLetsTheTimerTickAndDelayDoesNot) {

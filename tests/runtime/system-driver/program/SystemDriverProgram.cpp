@@ -28,7 +28,9 @@ const BoolVar v_kopie_da{"v_kopie_da"};
 const IntVar v_takt{"v_takt"};
 const IntVar v_takt_nach_delay{"v_takt_nach_delay"};
 const BoolVar v_takt_lief{"v_takt_lief"};
+const CharVar v_text{"v_text"};
 const CharVar v_pfad{"v_pfad"};
+const CharVar v_befehl{"v_befehl"};
 const BoolVar v_ende{"v_ende"};
 
 void Order(const std::string& command) { SetProperty("Befehl", kvsystem, command.c_str()); }
@@ -37,6 +39,8 @@ void NoteHandles() {
   v_bericht_da = bericht != nullptr;
   v_text_da = bericht_text != nullptr;
   v_kopie_da = kopie != nullptr;
+  // Through the handle: it must point at the live edit, not at the one swapped out.
+  v_text = bericht_text != nullptr ? GetProperty("text", bericht_text) : "";
 }
 
 }  // namespace
@@ -110,6 +114,12 @@ KV_HANDLER(sys_main_b_verschiebe_klick, "sys_main___b_verschiebeklick") {
   SetIntProperty("left", panel, 100);
   SetIntProperty("top", panel, 110);
   SetProperty("caption", panel, "geändert");
+  return 0;
+}
+
+// Any command the script names.
+KV_HANDLER(sys_main_b_befehl_klick, "sys_main___b_befehlklick") {
+  Order(static_cast<const char*>(v_befehl));
   return 0;
 }
 
