@@ -205,6 +205,12 @@ void TKVDialogForm::SetBounds(std::int32_t left, std::int32_t top, std::int32_t 
   if (moved && !IsLoading()) m_onMove(this);
 }
 
+void TKVDialogForm::HandleNeeded() {
+  const bool created = !HasHandle();
+  TForm::HandleNeeded();
+  if (created) ZoomStep();
+}
+
 // FIXME: the scroll-bar increments follow the grid steps once forms have scroll bars.
 void CopyDialogFormSettings(TKVDialogForm& destination, const TKVDialogForm& source, bool withBounds) {
   destination.SetHorStep(source.HorStep());

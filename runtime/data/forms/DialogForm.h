@@ -74,6 +74,9 @@ public:
   // The close box of a running form only raises its Close event: the module closes it.
   void CloseBoxPressed() override;
   void SetBounds(std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height) override;
+  // A window gets its first size message when it is created: the zoom step takes the
+  // reference layout at the size the form is shown with.
+  void HandleNeeded() override;
   void Loaded() override;
 
   // The published forwarders (form streams bind control events to them by name).

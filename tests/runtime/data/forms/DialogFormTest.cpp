@@ -92,6 +92,23 @@ TEST_F(DialogFormTest, DoublingTheSizeOfAZoomedFormDoublesItsControls) {
   EXPECT_EQ(Child<vcl::TEdit>(*form, "e1").Font()->Height(), -26);
 }
 
+// Its window's first size message takes the layout: the size the form is shown with.
+TEST_F(DialogFormTest, ShowingAFormTakesTheReferenceLayoutForTheFirstResize) {
+  auto form = ReadForm(kZoomForm);
+  ASSERT_NE(form, nullptr);
+  form->Show();
+  ASSERT_NE(form->ZoomList(), nullptr);
+  ASSERT_EQ(form->ZoomList()->Count(), 12);
+  EXPECT_EQ(form->DesignWidth(), 400);
+  form->SetBounds(form->Left(), form->Top(), 800, form->Height());
+  form->SetBounds(form->Left(), form->Top(), 800, 600);
+  auto& b1 = Child<vcl::TButton>(*form, "b1");
+  EXPECT_EQ(b1.Left(), 200);
+  EXPECT_EQ(b1.Top(), 100);
+  EXPECT_EQ(b1.Width(), 160);
+  EXPECT_EQ(b1.Height(), 50);
+}
+
 TEST_F(DialogFormTest, ZoomedPositionsRoundHalvesToTheEvenNeighbour) {
   auto form = ReadForm(kZoomForm);
   form->SetOrder("setupzoom");
