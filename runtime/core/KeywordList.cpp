@@ -143,6 +143,11 @@ std::string TranslateToEnglish(std::string_view word) { return ProcessLists().To
 
 std::string TranslateToGerman(std::string_view word) { return ProcessLists().ToGerman(word); }
 
+std::string GermanNameForMessage(std::string_view word) {
+  std::string german = TranslateToGerman(word);
+  return german.empty() ? std::string(word) : german;
+}
+
 std::string TranslateText(std::string_view message) { return std::string(message); }
 
 // One pass that gives what the replacement chain of the definition gives ("ä", "ö", "ü" to

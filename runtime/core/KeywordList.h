@@ -78,6 +78,9 @@ void LoadTranslationListsFromText(std::string_view listText);
 
 [[nodiscard]] std::string TranslateToEnglish(std::string_view word);
 [[nodiscard]] std::string TranslateToGerman(std::string_view word);
+// The German word for messages: the word itself where its line has no German word, so that
+// a message never names an empty property.
+[[nodiscard]] std::string GermanNameForMessage(std::string_view word);
 // The one place where run-time messages pass before they are raised; returns them unchanged.
 [[nodiscard]] std::string TranslateText(std::string_view message);
 // A form, control or event name as an export identifier: umlauts to ae/oe/ue (any case),

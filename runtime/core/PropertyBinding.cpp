@@ -86,7 +86,7 @@ BoundProperty Bind(vcl::TComponent* component, std::string_view propertyPart, co
   }
   if (!bound.ref) {
     const std::string wanted = path.substr(0, path.find('.'));
-    throw RuntimeError("Eigenschaft \"" + base::AnsiUpperCase(TranslateToGerman(wanted)) + "\" von \"" +
+    throw RuntimeError("Eigenschaft \"" + base::AnsiUpperCase(GermanNameForMessage(wanted)) + "\" von \"" +
                        base::AnsiUpperCase(componentName) + "\" nicht gefunden");
   }
   return bound;

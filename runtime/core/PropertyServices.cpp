@@ -33,7 +33,7 @@ const vcl::PropInfo* Published(TComponent& c, std::string_view property) {
 bool IsTextKind(const vcl::PropInfo& prop) { return prop.kind == TypeKind::String; }
 
 [[noreturn]] void ThrowPropertyMissing(std::string_view property, const TComponent& c) {
-  throw RuntimeError("Eigenschaft \"" + base::AnsiUpperCase(TranslateToGerman(property)) + "\" von Komponente " +
+  throw RuntimeError("Eigenschaft \"" + base::AnsiUpperCase(GermanNameForMessage(property)) + "\" von Komponente " +
                      base::AnsiUpperCase(c.Name()) + " nicht gefunden.");
 }
 

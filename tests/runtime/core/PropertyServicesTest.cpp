@@ -129,6 +129,11 @@ TEST_F(PropertyServices, FailuresCarryTheirMessages) {
             "Eigenschaft \"\" von \"TEXT1\" nicht gefunden");
   EXPECT_EQ(FailureOf([&] { (void)kv::BindPropertyByName(form.get(), "Farbe_Nix^Text1"); }),
             "Eigenschaft \"FARBE\" von \"TEXT1\" nicht gefunden");
+  // A keyword without a German word is named as it is, not as an empty text.
+  EXPECT_EQ(FailureOf([&] { (void)kv::BindPropertyByName(form.get(), "ComponentCount^Text1"); }),
+            "Eigenschaft \"COMPONENTCOUNT\" von \"TEXT1\" nicht gefunden");
+  EXPECT_EQ(FailureOf([&] { bodies.GetIntProperty("componentcount", Handle(*edit)); }),
+            "Eigenschaft \"COMPONENTCOUNT\" von Komponente TEXT1 nicht gefunden.");
 }
 
 TEST_F(PropertyServices, NoComponentHoldsAnOleInterfaceHere) {
