@@ -37,7 +37,6 @@ struct WidgetState {
   std::vector<int> selectedRows;  // a list's selected lines, in order
   bool multiSelect = false, extendedSelect = false;  // a list's way of selecting
   std::vector<int> itemLefts, itemTops;  // where a list's lines lie in it
-  std::vector<int> itemHeights;
   bool singleBorder = false;  // a panel's single line around it
   int iconWidth = 0, iconHeight = 0;  // a window's own icon; 0 without one
 };

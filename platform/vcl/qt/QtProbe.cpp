@@ -108,7 +108,6 @@ WidgetState ProbeWidget(const TControl& control) {
       QRect r = list->visualItemRect(list->item(i));
       s.itemLefts.push_back(r.left());
       s.itemTops.push_back(r.top());
-      s.itemHeights.push_back(r.height());
     }
     s.itemIndex = list->currentRow();
     s.multiSelect = list->selectionMode() == QAbstractItemView::MultiSelection ||

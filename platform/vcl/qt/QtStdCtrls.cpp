@@ -258,21 +258,19 @@ protected:
 private:
   // Owner-drawn rows are ItemHeight high; columns run down and then on to the right.
   void SyncLayout() {
-    int rowHeight = m_list.Style() == lbStandard ? List().fontMetrics().height() + 2 : m_list.ItemHeight();
-    List().setUniformItemSizes(m_list.Style() != lbStandard || m_list.Columns() > 0);
-    for (int i = 0; i < List().count(); ++i)
-      List().item(i)->setSizeHint(m_list.Style() == lbStandard ? QSize() : QSize(-1, rowHeight));
-    if (m_list.Columns() > 0) {
-      List().setFlow(QListView::TopToBottom);
-      List().setWrapping(true);
-      List().setResizeMode(QListView::Adjust);
-      int width = std::max(1, (List().width() - 2 * List().frameWidth()) / m_list.Columns());
-      List().setGridSize(QSize(width, rowHeight));
-    } else {
-      List().setFlow(QListView::TopToBottom);
-      List().setWrapping(false);
+    bool ownerDrawn = m_list.Style() != lbStandard;
+    int columns = m_list.Columns();
+    List().setFlow(QListView::TopToBottom);
+    List().setWrapping(columns > 0);
+    List().setResizeMode(QListView::Adjust);
+    List().setUniformItemSizes(ownerDrawn || columns > 0);
+    if (!ownerDrawn && columns == 0) {
       List().setGridSize(QSize());
+      return;
     }
+    int rowHeight = ownerDrawn ? m_list.ItemHeight() : List().fontMetrics().height() + 2;
+    int inner = List().width() - 2 * List().frameWidth();
+    List().setGridSize(QSize(std::max(1, columns > 0 ? inner / columns : inner), std::max(1, rowHeight)));
   }
 
   TListBox& m_list;
