@@ -39,6 +39,8 @@ void TTimer::Loaded() {
 
 // ---- TPanel ----
 
+const EnumName kBorderStyleNames[2] = {{static_cast<int>(TBorderStyle::bsNone), "bsNone"},
+                                       {static_cast<int>(TBorderStyle::bsSingle), "bsSingle"}};
 const EnumName kPanelBevelNames[3] = {{bvNone, "bvNone"}, {bvLowered, "bvLowered"}, {bvRaised, "bvRaised"}};
 
 const TMetaClass& TPanel::StaticClass() {
@@ -48,11 +50,11 @@ const TMetaClass& TPanel::StaticClass() {
           Prop("BevelInner", &TPanel::BevelInner, &TPanel::SetBevelInner, Default{bvNone}),
           Prop("BevelOuter", &TPanel::BevelOuter, &TPanel::SetBevelOuter, Default{bvRaised}),
           Prop("BevelWidth", &TPanel::BevelWidth, &TPanel::SetBevelWidth, Default{1}),
+          Prop("BorderStyle", &TPanel::BorderStyle, &TPanel::SetBorderStyle, Default{TBorderStyle::bsNone}),
           Prop("BorderWidth", &TPanel::BorderWidth, &TPanel::SetBorderWidth, Default{0}),
           Prop("Caption", &TPanel::Caption, &TPanel::SetCaption, TypeName{"TCaption"}),
       })
-      .Skip({{"BorderStyle", "FIXME: der einfache Rahmen der Tafel ist noch nicht gebaut"},
-             {"Locked", "nur für OLE-Container von Bedeutung"}});
+      .Skip({{"Locked", "nur für OLE-Container von Bedeutung"}});
   return meta;
 }
 
@@ -72,6 +74,10 @@ void TPanel::SetBevelOuter(TPanelBevel v) {
 }
 void TPanel::SetBevelWidth(int v) {
   m_bevelWidth = v;
+  Sync(Aspect::Specific);
+}
+void TPanel::SetBorderStyle(TBorderStyle v) {
+  m_borderStyle = v;
   Sync(Aspect::Specific);
 }
 void TPanel::SetBorderWidth(int v) {

@@ -42,6 +42,11 @@ enum TPanelBevel { bvNone, bvLowered, bvRaised };
 extern const EnumName kPanelBevelNames[3];
 KV_ENUM_TYPE(TPanelBevel, kPanelBevelNames);
 
+// A control's own border: none, or a single line (scoped: the form's styles share the names).
+enum class TBorderStyle { bsNone, bsSingle };
+extern const EnumName kBorderStyleNames[2];
+KV_ENUM_TYPE(TBorderStyle, kBorderStyleNames);
+
 class TPanel : public TWinControl {
 public:
   KV_CLASS(TPanel)
@@ -56,11 +61,15 @@ public:
   void SetBevelWidth(int v);
   int BorderWidth() const { return m_borderWidth; }
   void SetBorderWidth(int v);
+  // bsSingle draws a line around the panel, outside its bevels.
+  TBorderStyle BorderStyle() const { return m_borderStyle; }
+  void SetBorderStyle(TBorderStyle v);
 
 protected:
   std::unique_ptr<WidgetMirror> CreateMirror() override;
 
 private:
+  TBorderStyle m_borderStyle = TBorderStyle::bsNone;
   TAlignment m_alignment = taCenter;
   TPanelBevel m_bevelInner = bvNone;
   TPanelBevel m_bevelOuter = bvRaised;

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "vcl/Menus.h"
+#include "vcl/Picture.h"
 #include "vcl/Screen.h"
 
 namespace vcl {
@@ -43,6 +44,7 @@ const TMetaClass& TCustomForm::StaticClass() {
           Prop("ClientHeight", &TCustomForm::ClientHeight, &TCustomForm::SetClientHeight, Stored<TCustomForm>{false}),
           Prop("ClientWidth", &TCustomForm::ClientWidth, &TCustomForm::SetClientWidth, Stored<TCustomForm>{false}),
           Prop("FormStyle", &TCustomForm::FormStyle, &TCustomForm::SetFormStyle, Default{fsNormal}),
+          Prop("Icon", &TCustomForm::Icon, &TCustomForm::SetIcon),
           Prop("KeyPreview", &TCustomForm::KeyPreview, &TCustomForm::SetKeyPreview, Default{false}),
           Prop("ParentFont", &TCustomForm::ParentFont, &TCustomForm::SetParentFont, Default{false}),
           Prop("Position", &TCustomForm::Position, &TCustomForm::SetPosition, Default{poDesigned}),
@@ -64,7 +66,6 @@ const TMetaClass& TCustomForm::StaticClass() {
           {"TextHeight", "Formulare werden nicht nach der Schrifthöhe skaliert"},
           {"Scaled", "Formulare werden nicht nach der Bildschirmauflösung skaliert"},
           {"OldCreateOrder", "OnCreate kommt hier immer nach dem Laden"},
-          {"Icon.Data", "FIXME: Fenstersymbole sind noch nicht gebaut"},
       });
   return meta;
 }
@@ -77,9 +78,11 @@ const TMetaClass& TForm::StaticClass() {
 TCustomForm::TCustomForm(TComponent* owner)
     : TWinControl(owner),
       m_canvas(std::make_unique<TCanvas>()),
+      m_icon(std::make_unique<TIcon>()),
       m_horz(std::make_unique<TControlScrollBar>(sbHorizontal, [this] { Sync(Aspect::Specific); })),
       m_vert(std::make_unique<TControlScrollBar>(sbVertical, [this] { Sync(Aspect::Specific); })) {
   m_horz->m_autoRange = m_vert->m_autoRange = true;
+  m_icon->OnChange() = TNotifyEvent([this](TObject*) { Sync(Aspect::Specific); });
   SetParentFont(false);  // a form has its own font, and streams always carry it
   TControl::SetVisible(false);
   SetBounds(0, 0, 423, 282);
@@ -108,6 +111,11 @@ void TCustomForm::SetMenu(TMainMenu* menu) {
   m_menu = menu;
   if (menu) menu->FreeNotification(this);
   Sync(Aspect::Specific);
+}
+
+void TCustomForm::SetIcon(TIcon* v) {
+  if (v) m_icon->Assign(*v);
+  else m_icon->Clear();
 }
 
 void TCustomForm::SetBorderStyle(TFormBorderStyle v) {

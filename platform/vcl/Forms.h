@@ -58,6 +58,8 @@ enum TCloseAction { caNone, caHide, caFree, caMinimize };
 using TCloseEvent = TEvent<TObject*, TCloseAction&>;
 using TCloseQueryEvent = TEvent<TObject*, bool&>;
 
+class TIcon;
+
 class TCustomForm : public TWinControl {
 public:
   KV_CLASS(TCustomForm)
@@ -66,6 +68,9 @@ public:
 
   TFormBorderStyle BorderStyle() const { return m_borderStyle; }
   void SetBorderStyle(TFormBorderStyle v);
+  // The window's icon; empty: the application's.
+  TIcon* Icon() const { return m_icon.get(); }
+  void SetIcon(TIcon* v);
   // The window's buttons; without biSystemMenu it has none, as on Windows.
   TBorderIcons BorderIcons() const { return m_borderIcons; }
   void SetBorderIcons(TBorderIcons v);
@@ -155,6 +160,7 @@ private:
   TMainMenu* m_menu = nullptr;
   bool m_modal = false;
   std::unique_ptr<TCanvas> m_canvas;
+  std::unique_ptr<TIcon> m_icon;
   bool m_autoScroll = true;
   std::unique_ptr<TControlScrollBar> m_horz;
   std::unique_ptr<TControlScrollBar> m_vert;

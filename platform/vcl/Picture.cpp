@@ -106,6 +106,30 @@ void TBitmap::DefineProperties(TFiler& filer) {
       [this](std::vector<std::uint8_t>& out) { WriteSized(out, Bytes()); }, !Empty());
 }
 
+// ---- TIcon ----
+
+const TMetaClass& TIcon::StaticClass() {
+  static const TMetaClass meta = MetaClassOf<TIcon, TPersistent>("TIcon");
+  return meta;
+}
+
+void TIcon::SetBytes(std::vector<std::uint8_t> bytes) {
+  if (bytes == m_bytes) return;
+  m_bytes = std::move(bytes);
+  m_onChange(this);
+}
+
+void TIcon::Assign(const TPersistent& source) {
+  if (auto* other = dynamic_cast<const TIcon*>(&source)) return SetBytes(other->Bytes());
+  TPersistent::Assign(source);
+}
+
+void TIcon::DefineProperties(TFiler& filer) {
+  filer.DefineBinaryProperty(
+      "Data", [this](std::span<const std::uint8_t> data) { SetBytes({data.begin(), data.end()}); },
+      [this](std::vector<std::uint8_t>& out) { out.insert(out.end(), m_bytes.begin(), m_bytes.end()); }, !Empty());
+}
+
 // ---- TPicture ----
 
 const TMetaClass& TPicture::StaticClass() {

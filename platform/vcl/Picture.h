@@ -84,6 +84,26 @@ private:
   TNotifyEvent m_onChange;
 };
 
+// A window's icon: the icon file's bytes as the stream's "Data" carries them (no size
+// first). The window shows them where the toolkit reads the format; any bytes are kept and
+// written back unchanged.
+class TIcon : public TPersistent {
+public:
+  KV_CLASS(TIcon)
+  bool Empty() const { return m_bytes.empty(); }
+  const std::vector<std::uint8_t>& Bytes() const { return m_bytes; }
+  void SetBytes(std::vector<std::uint8_t> bytes);
+  void Clear() { SetBytes({}); }
+
+  void Assign(const TPersistent& source) override;
+  void DefineProperties(TFiler& filer) override;
+  TNotifyEvent& OnChange() { return m_onChange; }
+
+private:
+  std::vector<std::uint8_t> m_bytes;
+  TNotifyEvent m_onChange;
+};
+
 class TPicture : public TPersistent {
 public:
   KV_CLASS(TPicture)

@@ -2,6 +2,8 @@
 // state and property tables. Widgets in qt/QtStdCtrls.cpp.
 #include "vcl/StdCtrls.h"
 
+#include <algorithm>
+
 #include "base/AnsiCase.h"
 
 namespace vcl {
@@ -16,6 +18,24 @@ TCustomForm* GetParentForm(const TControl& control) {
   const TControl* c = &control;
   while (c->Parent()) c = c->Parent();
   return dynamic_cast<TCustomForm*>(const_cast<TControl*>(c));
+}
+
+namespace {
+TButton* FindDefaultButton(const TWinControl& parent) {
+  for (int i = 0; i < parent.ControlCount(); ++i) {
+    TControl* c = parent.Controls(i);
+    if (!c->Visible() || !c->Enabled()) continue;
+    if (auto* button = dynamic_cast<TButton*>(c); button && button->Default()) return button;
+    if (auto* win = dynamic_cast<TWinControl*>(c))
+      if (TButton* found = FindDefaultButton(*win)) return found;
+  }
+  return nullptr;
+}
+}  // namespace
+
+TButton* DefaultButtonOf(const TControl& control) {
+  TCustomForm* form = GetParentForm(control);
+  return form ? FindDefaultButton(*form) : nullptr;
 }
 
 // ---- TLabel ----
@@ -223,14 +243,14 @@ const TMetaClass& TMemo::StaticClass() {
       Prop("MaxLength", &TMemo::MaxLength, &TMemo::SetMaxLength, Default{0}),
       Prop("ReadOnly", &TMemo::ReadOnly, &TMemo::SetReadOnly, Default{false}),
       Prop("ScrollBars", &TMemo::ScrollBars, &TMemo::SetScrollBars, Default{ssNone}),
+      Prop("Alignment", &TMemo::Alignment, &TMemo::SetAlignment, Default{taLeftJustify}),
       Prop("TabStop", &TMemo::TabStop, &TMemo::SetTabStop, Default{true}),
+      Prop("WantReturns", &TMemo::WantReturns, &TMemo::SetWantReturns, Default{true}),
+      Prop("WantTabs", &TMemo::WantTabs, &TMemo::SetWantTabs, Default{false}),
       Prop("WordWrap", &TMemo::WordWrap, &TMemo::SetWordWrap, Default{true}),
       Event("OnChange", &TMemo::m_onChange),
   })
-  .Skip({{"BorderStyle", "Mehrzeilige Felder haben hier immer ihren Rahmen"},
-         {"Alignment", "FIXME: rechtsbündige und zentrierte Mehrzeilenfelder sind noch nicht gebaut"},
-         {"WantReturns", "FIXME: Eingabetaste im Mehrzeilenfeld ist noch nicht einstellbar"},
-         {"WantTabs", "FIXME: Tabulatortaste im Mehrzeilenfeld ist noch nicht einstellbar"}});
+  .Skip({{"BorderStyle", "Mehrzeilige Felder haben hier immer ihren Rahmen"}});
   return meta;
 }
 
@@ -258,6 +278,19 @@ void TMemo::SetScrollBars(TScrollStyle v) {
   Sync(Aspect::Specific);
 }
 
+void TMemo::SetAlignment(TAlignment v) {
+  m_alignment = v;
+  Sync(Aspect::Specific);
+}
+void TMemo::SetWantReturns(bool v) {
+  m_wantReturns = v;
+  Sync(Aspect::Specific);
+}
+void TMemo::SetWantTabs(bool v) {
+  m_wantTabs = v;
+  Sync(Aspect::Specific);
+}
+
 void TMemo::TextEdited(const std::string& text) {
   m_fromWidget = true;
   m_lines->SetText(text);
@@ -267,19 +300,22 @@ void TMemo::TextEdited(const std::string& text) {
 
 // ---- TListBox ----
 
+const EnumName kListBoxStyleNames[3] = {
+    {lbStandard, "lbStandard"}, {lbOwnerDrawFixed, "lbOwnerDrawFixed"}, {lbOwnerDrawVariable, "lbOwnerDrawVariable"}};
+
 const TMetaClass& TListBox::StaticClass() {
   static const TMetaClass meta = MetaClassOf<TListBox, TWinControl>("TListBox").Props({
       Prop("Color", &TListBox::Color, &TListBox::SetColor, Default{clWindow}),
+      Prop("Columns", &TListBox::Columns, &TListBox::SetColumns, Default{0}),
+      Prop("ExtendedSelect", &TListBox::ExtendedSelect, &TListBox::SetExtendedSelect, Default{true}),
       Prop("ItemHeight", &TListBox::ItemHeight, &TListBox::SetItemHeight, Default{16}),
       Prop("Items", &TListBox::Items, &TListBox::SetItems),
+      Prop("MultiSelect", &TListBox::MultiSelect, &TListBox::SetMultiSelect, Default{false}),
       Prop("Sorted", &TListBox::Sorted, &TListBox::SetSorted, Default{false}),
+      Prop("Style", &TListBox::Style, &TListBox::SetStyle, Default{lbStandard}),
       Prop("TabStop", &TListBox::TabStop, &TListBox::SetTabStop, Default{true}),
   })
-  .Skip({{"IntegralHeight", "die Liste zeigt auch angeschnittene Zeilen"},
-         {"Style", "FIXME: selbst gezeichnete Listen sind noch nicht gebaut"},
-         {"MultiSelect", "FIXME: Mehrfachauswahl ist noch nicht gebaut"},
-         {"ExtendedSelect", "FIXME: Mehrfachauswahl ist noch nicht gebaut"},
-         {"Columns", "FIXME: mehrspaltige Listen sind noch nicht gebaut"}});
+  .Skip({{"IntegralHeight", "die Liste zeigt auch angeschnittene Zeilen"}});
   return meta;
 }
 
@@ -289,8 +325,67 @@ TListBox::TListBox(TComponent* owner) : TWinControl(owner), m_items(std::make_un
   SetTabStop(true);
   m_items->OnChange() = TNotifyEvent([this](TObject*) {
     if (m_itemIndex >= m_items->Count()) m_itemIndex = -1;
+    m_selected.resize(static_cast<std::size_t>(m_items->Count()));
     Sync(Aspect::Text);
   });
+}
+
+void TListBox::SetItemHeight(int v) {
+  m_itemHeight = v;
+  Sync(Aspect::Specific);
+}
+void TListBox::SetStyle(TListBoxStyle v) {
+  m_style = v;
+  Sync(Aspect::Specific);
+}
+void TListBox::SetColumns(int v) {
+  m_columns = std::max(0, v);
+  Sync(Aspect::Specific);
+}
+void TListBox::SetExtendedSelect(bool v) {
+  m_extendedSelect = v;
+  Sync(Aspect::Specific);
+}
+
+// Leaving several selected lines keeps only the chosen one, as a single list has it.
+void TListBox::SetMultiSelect(bool v) {
+  if (v == m_multiSelect) return;
+  m_multiSelect = v;
+  m_selected.assign(static_cast<std::size_t>(m_items->Count()), false);
+  if (v && m_itemIndex >= 0) m_selected[static_cast<std::size_t>(m_itemIndex)] = true;
+  Sync(Aspect::Specific);
+}
+
+void TListBox::CheckIndex(int index) const {
+  if (index < 0 || index >= m_items->Count())
+    throw EStringListError("Listenindex überschreitet das Maximum (" + std::to_string(index) + ")");
+}
+
+bool TListBox::Selected(int index) const {
+  CheckIndex(index);
+  return m_multiSelect ? m_selected[static_cast<std::size_t>(index)] : index == m_itemIndex;
+}
+
+void TListBox::SetSelected(int index, bool v) {
+  CheckIndex(index);
+  if (!m_multiSelect) {
+    if (v) SetItemIndex(index);
+    else if (index == m_itemIndex) SetItemIndex(-1);
+    return;
+  }
+  m_selected[static_cast<std::size_t>(index)] = v;
+  Sync(Aspect::Specific);
+}
+
+int TListBox::SelCount() const {
+  if (!m_multiSelect) return -1;
+  return static_cast<int>(std::count(m_selected.begin(), m_selected.end(), true));
+}
+
+void TListBox::SelectionEdited(const std::vector<bool>& selected) {
+  m_selected = selected;
+  m_selected.resize(static_cast<std::size_t>(m_items->Count()));
+  Click();
 }
 
 void TListBox::SetItemIndex(int v) {
@@ -300,10 +395,10 @@ void TListBox::SetItemIndex(int v) {
   Sync(Aspect::Specific);
 }
 
-void TListBox::Selected(int index) {
+void TListBox::RowChosen(int index) {
   if (index == m_itemIndex) return;
   m_itemIndex = index;
-  Click();
+  if (!m_multiSelect) Click();  // a multi-selection list clicks when its selection changes
 }
 
 // ---- TComboBox ----

@@ -3,6 +3,8 @@
 // their state and their published properties.
 #pragma once
 
+#include <vector>
+
 #include "vcl/Controls.h"
 #include "vcl/Forms.h"
 #include "vcl/Strings.h"
@@ -154,6 +156,14 @@ public:
   void SetScrollBars(TScrollStyle v);
   int MaxLength() const { return m_maxLength; }
   void SetMaxLength(int v) { m_maxLength = v; }
+  TAlignment Alignment() const { return m_alignment; }
+  void SetAlignment(TAlignment v);
+  // Without WantReturns, Enter goes to the form (its default button), Ctrl+Enter breaks
+  // the line; without WantTabs, Tab moves the focus on.
+  bool WantReturns() const { return m_wantReturns; }
+  void SetWantReturns(bool v);
+  bool WantTabs() const { return m_wantTabs; }
+  void SetWantTabs(bool v);
   // The widget reports the whole text after an edit.
   void TextEdited(const std::string& text);
   TNotifyEvent& OnChange() { return m_onChange; }
@@ -168,8 +178,15 @@ private:
   bool m_wordWrap = true;
   TScrollStyle m_scrollBars = ssNone;
   int m_maxLength = 0;
+  TAlignment m_alignment = taLeftJustify;
+  bool m_wantReturns = true;
+  bool m_wantTabs = false;
   bool m_fromWidget = false;
 };
+
+enum TListBoxStyle { lbStandard, lbOwnerDrawFixed, lbOwnerDrawVariable };
+extern const EnumName kListBoxStyleNames[3];
+KV_ENUM_TYPE(TListBoxStyle, kListBoxStyleNames);
 
 class TListBox : public TWinControl {
 public:
@@ -182,18 +199,46 @@ public:
   void SetItemIndex(int v);
   bool Sorted() const { return m_items->Sorted(); }
   void SetSorted(bool v) { m_items->SetSorted(v); }
+  // Rows of an owner-drawn list are ItemHeight high; without a drawing handler the
+  // list draws each line's text itself. A standard list's rows follow the font.
   int ItemHeight() const { return m_itemHeight; }
-  void SetItemHeight(int v) { m_itemHeight = v; }
-  // The widget reports the user's choice.
-  void Selected(int index);
+  void SetItemHeight(int v);
+  TListBoxStyle Style() const { return m_style; }
+  void SetStyle(TListBoxStyle v);
+  // MultiSelect lets several lines be selected: with ExtendedSelect by Shift and Ctrl,
+  // without by each click toggling its line.
+  bool MultiSelect() const { return m_multiSelect; }
+  void SetMultiSelect(bool v);
+  bool ExtendedSelect() const { return m_extendedSelect; }
+  void SetExtendedSelect(bool v);
+  // Whether line index is selected; an index outside the items raises EStringListError.
+  // In a single-selection list the selected line is ItemIndex.
+  bool Selected(int index) const;
+  void SetSelected(int index, bool v);
+  // The number of selected lines; -1 in a single-selection list, as the class library has it.
+  int SelCount() const;
+  // 0: one column that scrolls vertically; n: n columns side by side, lines running down
+  // each, scrolling horizontally.
+  int Columns() const { return m_columns; }
+  void SetColumns(int v);
+  // The widget reports the user's choice, and in a multi-selection list its selection.
+  void RowChosen(int index);
+  void SelectionEdited(const std::vector<bool>& selected);
 
 protected:
   std::unique_ptr<WidgetMirror> CreateMirror() override;
 
 private:
+  void CheckIndex(int index) const;
+
   std::unique_ptr<TStringList> m_items;
+  std::vector<bool> m_selected;  // one per line, kept while MultiSelect
   int m_itemIndex = -1;
   int m_itemHeight = 16;
+  TListBoxStyle m_style = lbStandard;
+  bool m_multiSelect = false;
+  bool m_extendedSelect = true;
+  int m_columns = 0;
 };
 
 enum TComboBoxStyle { csDropDown, csSimple, csDropDownList, csOwnerDrawFixed, csOwnerDrawVariable };
@@ -269,5 +314,8 @@ protected:
 
 // The form a control sits on, or null.
 TCustomForm* GetParentForm(const TControl& control);
+// The enabled and visible default button on the control's form, which Enter presses; null
+// when there is none.
+TButton* DefaultButtonOf(const TControl& control);
 
 }  // namespace vcl

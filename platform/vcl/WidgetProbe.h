@@ -32,6 +32,13 @@ struct WidgetState {
   bool closeButton = false, minimizeButton = false, maximizeButton = false;  // a window's title bar
   bool horzBar = false, vertBar = false;  // a scroll box's or a form's bars as shown
   int scrollLeft = 0, scrollTop = 0;      // and their positions
+  int alignment = 0;  // a memo's lines: 0 left, 1 right, 2 centred (TAlignment's order)
+  bool tabChangesFocus = false;  // a memo that hands Tab on
+  std::vector<int> selectedRows;  // a list's selected lines, in order
+  bool multiSelect = false, extendedSelect = false;  // a list's way of selecting
+  std::vector<int> itemLefts, itemTops;  // where a list's lines lie in it
+  bool singleBorder = false;  // a panel's single line around it
+  int iconWidth = 0, iconHeight = 0;  // a window's own icon; 0 without one
 };
 
 WidgetState ProbeWidget(const TControl& control);
@@ -42,6 +49,8 @@ void TypeIntoWidget(TControl& control, const std::string& text);
 void PressCloseBox(TControl& form);
 // A user's choice of a list's line (or of a radio group's button).
 void SelectInWidget(TControl& control, int index);
+// A user's Ctrl+click on a multi-selection list's line: it turns the line's selection over.
+void ToggleInWidget(TControl& control, int index);
 // A user's scrolling of a scroll box or a form to these bar positions.
 void ScrollWidget(TControl& control, int horizontal, int vertical);
 // Sends a key press (Windows virtual-key code) to the control's widget.

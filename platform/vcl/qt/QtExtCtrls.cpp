@@ -19,7 +19,16 @@ namespace {
 
 class PanelMirror : public QtMirror {
 public:
-  explicit PanelMirror(TPanel& panel) : QtMirror(panel, new QLabel(ParentWidget(panel))), m_panel(panel) {}
+  explicit PanelMirror(TPanel& panel)
+      : QtMirror(panel, new QLabel(ParentWidget(panel))), m_panel(panel), m_border(new QFrame(m_widget)) {
+    // The single border is a plain line drawn beneath the panel's controls.
+    m_border->setObjectName(kSingleBorderName);
+    m_border->setFrameShape(QFrame::Box);
+    m_border->setFrameShadow(QFrame::Plain);
+    m_border->setLineWidth(1);
+    m_border->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_border->hide();
+  }
 
 protected:
   QLabel& Frame() const { return static_cast<QLabel&>(*m_widget); }
@@ -35,10 +44,26 @@ protected:
     Frame().setLineWidth(m_panel.BevelWidth());
     Frame().setAlignment(kAlign[m_panel.Alignment()] | Qt::AlignVCenter);
     Frame().setMargin(m_panel.BorderWidth());
+    SyncBorder();
+  }
+  void SyncBounds() override {
+    QtMirror::SyncBounds();
+    SyncBorder();
   }
 
 private:
+  // The bevels lie inside the single line.
+  void SyncBorder() {
+    bool single = m_panel.BorderStyle() == TBorderStyle::bsSingle;
+    QRect all = Frame().rect();
+    Frame().setFrameRect(single ? all.adjusted(1, 1, -1, -1) : all);
+    m_border->setGeometry(all);
+    m_border->setVisible(single);
+    m_border->lower();
+  }
+
   TPanel& m_panel;
+  QFrame* m_border;  // a child of the panel's widget
 };
 
 class BevelMirror : public QtMirror {

@@ -2,8 +2,13 @@
 // the window shows its menu bar above the client area, and the form's controls sit in the
 // client area at their designed places; Width and Height stay those of the client area.
 // The client area lies in a scroll area, whose bars show when the form's ranges exceed it.
+#include <optional>
+#include <vector>
+
 #include <QCloseEvent>
+#include <QIcon>
 #include <QMenuBar>
+#include <QPixmap>
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -11,6 +16,7 @@
 
 #include "vcl/Forms.h"
 #include "vcl/Menus.h"
+#include "vcl/Picture.h"
 #include "vcl/qt/QtCanvas.h"
 #include "vcl/qt/QtMenus.h"
 #include "vcl/qt/QtMirror.h"
@@ -159,6 +165,7 @@ protected:
   }
   void SyncSpecific() override {
     SyncMenu();
+    SyncIcon();
     Window().SyncScroll();
     Qt::WindowFlags flags = Qt::Window;
     switch (m_form.BorderStyle()) {
@@ -199,6 +206,16 @@ private:
 
   FormWindow& Window() const { return *static_cast<FormWindow*>(m_widget); }
 
+  // Bytes the toolkit cannot read leave the window without an icon of its own.
+  void SyncIcon() {
+    const std::vector<std::uint8_t>& bytes = m_form.Icon()->Bytes();
+    if (m_iconShown && bytes == *m_iconShown) return;
+    m_iconShown = bytes;
+    QPixmap pixmap;
+    if (!bytes.empty()) pixmap.loadFromData(bytes.data(), static_cast<uint>(bytes.size()));
+    m_widget->setWindowIcon(pixmap.isNull() ? QIcon() : QIcon(pixmap));
+  }
+
   // The menu tells this mirror of its changes while it is the form's menu.
   void SyncMenu() {
     if (m_menu == m_form.Menu()) return;
@@ -211,6 +228,7 @@ private:
 
   TCustomForm& m_form;
   TMainMenu* m_menu = nullptr;
+  std::optional<std::vector<std::uint8_t>> m_iconShown;  // the bytes last put on the window
 };
 
 }  // namespace

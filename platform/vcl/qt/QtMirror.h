@@ -65,6 +65,9 @@ private:
   KeyFilter* m_keys = nullptr;
 };
 
+// The object name of the line a single-bordered panel draws around itself.
+inline constexpr const char* kSingleBorderName = "kvSingleBorder";
+
 // The widget of the control's parent, or null for a top-level control.
 QWidget* ParentWidget(const TControl& control);
 

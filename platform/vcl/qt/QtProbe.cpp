@@ -16,7 +16,9 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabBar>
+#include <QTextDocument>
 #include <QTextDocumentFragment>
+#include <QTextOption>
 
 #include "vcl/Forms.h"
 #include "vcl/WidgetProbe.h"
@@ -96,9 +98,21 @@ WidgetState ProbeWidget(const TControl& control) {
   } else if (auto* memo = qobject_cast<QPlainTextEdit*>(w)) {
     s.text = FromQt(memo->toPlainText());
     s.readOnly = memo->isReadOnly();
+    Qt::Alignment a = memo->document()->defaultTextOption().alignment();
+    s.alignment = a.testFlag(Qt::AlignRight) ? 1 : a.testFlag(Qt::AlignHCenter) ? 2 : 0;
+    s.tabChangesFocus = memo->tabChangesFocus();
   } else if (auto* list = qobject_cast<QListWidget*>(w)) {
-    for (int i = 0; i < list->count(); ++i) s.items.push_back(FromQt(list->item(i)->text()));
+    for (int i = 0; i < list->count(); ++i) {
+      s.items.push_back(FromQt(list->item(i)->text()));
+      if (list->item(i)->isSelected()) s.selectedRows.push_back(i);
+      QRect r = list->visualItemRect(list->item(i));
+      s.itemLefts.push_back(r.left());
+      s.itemTops.push_back(r.top());
+    }
     s.itemIndex = list->currentRow();
+    s.multiSelect = list->selectionMode() == QAbstractItemView::MultiSelection ||
+                    list->selectionMode() == QAbstractItemView::ExtendedSelection;
+    s.extendedSelect = list->selectionMode() == QAbstractItemView::ExtendedSelection;
   }
   else if (auto* tabs = w->findChild<QTabBar*>(QString(), Qt::FindDirectChildrenOnly)) {
     for (int i = 0; i < tabs->count(); ++i) s.items.push_back(FromQt(tabs->tabText(i)));
@@ -131,6 +145,13 @@ WidgetState ProbeWidget(const TControl& control) {
     s.vertBar = area->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff && area->verticalScrollBar()->maximum() > 0;
     s.scrollLeft = area->horizontalScrollBar()->value();
     s.scrollTop = area->verticalScrollBar()->value();
+  }
+  if (auto* border = w->findChild<QFrame*>(kSingleBorderName, Qt::FindDirectChildrenOnly))
+    s.singleBorder = border->isVisibleTo(w);
+  if (w->isWindow() && !w->windowIcon().isNull() && !w->windowIcon().availableSizes().isEmpty()) {
+    QSize size = w->windowIcon().availableSizes().first();
+    s.iconWidth = size.width();
+    s.iconHeight = size.height();
   }
   if (auto* bar = w->findChild<QMenuBar*>(QString(), Qt::FindDirectChildrenOnly)) {
     for (QAction* a : bar->actions()) s.menuBar.push_back(a->isSeparator() ? "-" : FromQt(a->text()));
@@ -169,6 +190,12 @@ void SelectInWidget(TControl& control, int index) {
     combo->setCurrentIndex(index);
     emit combo->activated(index);  // what a choice with the mouse raises
   }
+}
+
+void ToggleInWidget(TControl& control, int index) {
+  auto* list = qobject_cast<QListWidget*>(WidgetOf(control));
+  if (!list || index < 0 || index >= list->count()) return;
+  list->setCurrentRow(index, QItemSelectionModel::Toggle);
 }
 
 void PressCloseBox(TControl& form) {

@@ -2,6 +2,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QKeyEvent>
+#include <QTextDocument>
+#include <QTextOption>
 #include <QRadioButton>
 #include <QLabel>
 #include <QLineEdit>
@@ -138,10 +141,32 @@ private:
   TCheckBox& m_box;
 };
 
+// A memo that does not want Enter hands it to the form: its default button is clicked.
+// Ctrl+Enter still breaks the line. The control's key events have seen the key before.
+class MemoEdit : public QPlainTextEdit {
+public:
+  MemoEdit(TMemo& memo, QWidget* parent) : QPlainTextEdit(parent), m_memo(memo) {}
+
+protected:
+  void keyPressEvent(QKeyEvent* event) override {
+    bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && !m_memo.WantReturns() && !(event->modifiers() & Qt::ControlModifier)) {
+      CallHandler([&] {
+        if (TButton* button = DefaultButtonOf(m_memo)) button->Click();
+      });
+      return;
+    }
+    QPlainTextEdit::keyPressEvent(event);
+  }
+
+private:
+  TMemo& m_memo;
+};
+
 // The memo's widget holds the text without the CR of CR LF; the lines hold it with.
 class MemoMirror : public QtMirror {
 public:
-  explicit MemoMirror(TMemo& memo) : QtMirror(memo, new QPlainTextEdit(ParentWidget(memo))), m_memo(memo) {
+  explicit MemoMirror(TMemo& memo) : QtMirror(memo, new MemoEdit(memo, ParentWidget(memo))), m_memo(memo) {
     QObject::connect(&Edit(), &QPlainTextEdit::textChanged, [this] {
       if (m_syncing) return;
       CallHandler([&] { m_memo.TextEdited(FromQt(Edit().toPlainText())); });
@@ -165,11 +190,18 @@ protected:
   }
   void SyncSpecific() override {
     static constexpr Qt::ScrollBarPolicy kOn = Qt::ScrollBarAlwaysOn, kOff = Qt::ScrollBarAlwaysOff;
+    static constexpr Qt::Alignment kAlign[] = {Qt::AlignLeft, Qt::AlignRight, Qt::AlignHCenter};
+    static_assert(std::size(kAlign) == 3);
     TScrollStyle s = m_memo.ScrollBars();
     Edit().setHorizontalScrollBarPolicy(s == ssHorizontal || s == ssBoth ? kOn : kOff);
     Edit().setVerticalScrollBarPolicy(s == ssVertical || s == ssBoth ? kOn : kOff);
     Edit().setReadOnly(m_memo.ReadOnly());
     Edit().setLineWrapMode(m_memo.WordWrap() ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+    Edit().setTabChangesFocus(!m_memo.WantTabs());
+    // The wrap mode lives in the same option; only the alignment changes here.
+    QTextOption option = Edit().document()->defaultTextOption();
+    option.setAlignment(kAlign[m_memo.Alignment()]);
+    Edit().document()->setDefaultTextOption(option);
   }
 
 private:
@@ -182,7 +214,13 @@ public:
   explicit ListBoxMirror(TListBox& list) : QtMirror(list, new QListWidget(ParentWidget(list))), m_list(list) {
     QObject::connect(&List(), &QListWidget::currentRowChanged, [this](int row) {
       if (m_syncing) return;
-      CallHandler([&] { m_list.Selected(row); });
+      CallHandler([&] { m_list.RowChosen(row); });
+    });
+    QObject::connect(&List(), &QListWidget::itemSelectionChanged, [this] {
+      if (m_syncing || !m_list.MultiSelect()) return;
+      std::vector<bool> selected(static_cast<std::size_t>(List().count()));
+      for (int i = 0; i < List().count(); ++i) selected[static_cast<std::size_t>(i)] = List().item(i)->isSelected();
+      CallHandler([&] { m_list.SelectionEdited(selected); });
     });
   }
 
@@ -193,16 +231,48 @@ protected:
     m_syncing = true;
     List().clear();
     for (int i = 0; i < m_list.Items()->Count(); ++i) List().addItem(ToQt(m_list.Items()->Get(i)));
-    List().setCurrentRow(m_list.ItemIndex());
     m_syncing = false;
+    SyncSpecific();
   }
   void SyncSpecific() override {
     m_syncing = true;
-    List().setCurrentRow(m_list.ItemIndex());
+    if (!m_list.MultiSelect())
+      List().setSelectionMode(QAbstractItemView::SingleSelection);
+    else
+      List().setSelectionMode(m_list.ExtendedSelect() ? QAbstractItemView::ExtendedSelection
+                                                      : QAbstractItemView::MultiSelection);
+    if (m_list.MultiSelect()) {
+      List().setCurrentRow(m_list.ItemIndex(), QItemSelectionModel::NoUpdate);
+      for (int i = 0; i < List().count(); ++i) List().item(i)->setSelected(m_list.Selected(i));
+    } else {
+      List().setCurrentRow(m_list.ItemIndex());
+    }
+    SyncLayout();
     m_syncing = false;
+  }
+  void SyncBounds() override {
+    QtMirror::SyncBounds();
+    SyncLayout();  // the columns share the width
   }
 
 private:
+  // Owner-drawn rows are ItemHeight high; columns run down and then on to the right.
+  void SyncLayout() {
+    bool ownerDrawn = m_list.Style() != lbStandard;
+    int columns = m_list.Columns();
+    List().setFlow(QListView::TopToBottom);
+    List().setWrapping(columns > 0);
+    List().setResizeMode(QListView::Adjust);
+    List().setUniformItemSizes(ownerDrawn || columns > 0);
+    if (!ownerDrawn && columns == 0) {
+      List().setGridSize(QSize());
+      return;
+    }
+    int rowHeight = ownerDrawn ? m_list.ItemHeight() : List().fontMetrics().height() + 2;
+    int inner = List().width() - 2 * List().frameWidth();
+    List().setGridSize(QSize(std::max(1, columns > 0 ? inner / columns : inner), std::max(1, rowHeight)));
+  }
+
   TListBox& m_list;
   bool m_syncing = false;
 };
