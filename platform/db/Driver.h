@@ -134,6 +134,8 @@ public:
 
   // SQL in the driver's own dialect.
   virtual std::unique_ptr<Statement> Prepare(std::string_view sql) = 0;
+  // The column that holds a row's RowId, as written in SQL after a table's name and ".".
+  virtual std::string_view RowIdColumn() const = 0;
   // Moves whenever data may have changed: a commit by any connection, a write through
   // this one.
   virtual std::uint64_t ChangeStamp() = 0;

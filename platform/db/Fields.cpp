@@ -138,9 +138,7 @@ FieldList::FieldList(QueryCursor& cursor) {
   m_source.count = [&cursor] { return cursor.FieldCount(); };
   m_source.def = [&cursor](int no) -> const FieldDef& { return cursor.FieldDefAt(no); };
   m_source.get = [&cursor](int no) -> const Value& { return cursor.Field(no); };
-  m_source.set = [](int, const Value&) {
-    throw DbError(DbErrorCode::InvalidState, "Das Ergebnis der Abfrage ist nicht änderbar");
-  };
+  m_source.set = [&cursor](int no, const Value& v) { cursor.SetField(no, v); };  // refused unless live
   m_source.notices = &cursor;
   Build();
 }

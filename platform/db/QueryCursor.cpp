@@ -1,12 +1,22 @@
-// Query cursors: a statement stepped on demand, its rows kept for moving back.
+// Query cursors: a statement stepped on demand, its rows kept for moving back; a live
+// result writes through the table access of its one table.
 #include "db/QueryCursor.h"
 
 #include "db/Collation.h"
 #include "db/DbError.h"
 #include "db/Driver.h"
+#include "db/LiveSelect.h"
 #include "db/Session.h"
+#include "db/SqlDdl.h"
+
+#include <optional>
 
 namespace db {
+namespace {
+
+const char* const kReadOnly = "Die Abfrage liefert eine nur lesbare Ergebnismenge";
+
+}  // namespace
 
 QueryCursor::QueryCursor(Session& session, std::string databaseName)
     : m_session(session), m_databaseName(std::move(databaseName)) {}
@@ -20,9 +30,14 @@ void QueryCursor::SetSql(std::string sql) {
 
 void QueryCursor::SetParams(std::vector<Value> params) { m_params = std::move(params); }
 
-std::unique_ptr<Statement> QueryCursor::Prepared() {
+void QueryCursor::SetRequestLive(bool live) {
+  Close();
+  m_requestLive = live;
+}
+
+std::unique_ptr<Statement> QueryCursor::Prepared(const std::string* driverSql) {
   Database& db = m_session.OpenDatabase(m_databaseName);
-  auto stmt = db.PrepareSql(m_sql);
+  auto stmt = driverSql ? db.PrepareStatement(*driverSql) : db.PrepareSql(m_sql);
   if (stmt->ParamCount() != static_cast<int>(m_params.size()))
     throw DbError(DbErrorCode::InvalidValue, "SQL: " + std::to_string(stmt->ParamCount()) + " Parameter erwartet, " +
                                                  std::to_string(m_params.size()) + " gegeben");
@@ -33,30 +48,71 @@ std::unique_ptr<Statement> QueryCursor::Prepared() {
 
 void QueryCursor::Open() {
   if (Active()) return;
-  auto stmt = Prepared();
+  std::optional<LiveSelect> plan;
+  if (m_requestLive && !ParseDdl(m_sql)) {
+    Database& db = m_session.OpenDatabase(m_databaseName);
+    Connection& conn = db.Conn();
+    plan = PlanLiveSelect(db.TranslateSql(m_sql), conn.RowIdColumn(), [&conn](std::string_view name) -> std::optional<TableDef> {
+      const auto stored = conn.ResolveTableName(name);
+      if (!stored) return std::nullopt;
+      return conn.Describe(*stored);
+    });
+  }
+  auto stmt = Prepared(plan ? &plan->sql : nullptr);
+  const int columns = stmt->ColumnCount() - (plan ? 1 : 0);
   m_fields.clear();
-  for (int i = 0; i < stmt->ColumnCount(); ++i) m_fields.push_back(stmt->ColumnDef(i));
+  for (int i = 0; i < columns; ++i) m_fields.push_back(stmt->ColumnDef(i));
+  if (plan) {
+    m_access = m_db->Conn().OpenTable(plan->table, false);  // refused while it is open exclusively
+    m_idColumn = columns;
+    MapLiveColumns(*plan);
+  }
   m_statement = std::move(stmt);
   m_db->Link(this);
   m_exhausted = false;
+  m_state = CursorState::Browse;
   m_notices.StateChanged();
   First();
 }
 
+// The select list's columns on the table's fields: a "*" stands for every column that the
+// plain items leave, each named as its field.
+void QueryCursor::MapLiveColumns(const LiveSelect& plan) {
+  const TableDef& def = m_access->Def();
+  int plain = 0;
+  for (const auto& item : plan.items) plain += item.star ? 0 : 1;
+  const int starColumns = FieldCount() - plain;
+  m_fieldOf.assign(m_fields.size(), -1);
+  std::size_t col = 0;
+  for (const auto& item : plan.items) {
+    const int width = item.star ? starColumns : 1;
+    for (int j = 0; j < width && col < m_fields.size(); ++j, ++col)
+      m_fieldOf[col] = item.star ? def.FieldIndex(m_fields[col].name) : item.field.empty() ? -1 : def.FieldIndex(item.field);
+  }
+}
+
 void QueryCursor::Close() {
   if (!Active()) return;
+  if (m_state == CursorState::Edit) m_access->UnlockRow(m_tableRow.id);
   m_statement.reset();
+  m_access.reset();
   m_db->Unlink(this);
   m_db = nullptr;
   m_rows.clear();
+  m_ids.clear();
+  m_fieldOf.clear();
+  m_idColumn = -1;
+  m_buffer.clear();
+  m_tableRow = Row();
   m_pos = -1;
   m_bof = m_eof = true;
+  m_state = CursorState::Inactive;
   m_notices.StateChanged();
 }
 
 std::int64_t QueryCursor::ExecSql() {
   Close();
-  auto stmt = Prepared();
+  auto stmt = Prepared(nullptr);
   while (stmt->Step()) {
   }
   return stmt->Changes();
@@ -65,6 +121,13 @@ std::int64_t QueryCursor::ExecSql() {
 void QueryCursor::RequireActive() const {
   if (!Active()) throw DbError(DbErrorCode::InvalidState, "Abfrage ist nicht geöffnet");
 }
+
+void QueryCursor::RequireLive() const {
+  RequireActive();
+  if (!m_access) throw DbError(DbErrorCode::InvalidState, kReadOnly);
+}
+
+std::string QueryCursor::TableText() const { return "Tabelle \"" + m_access->Def().name + "\""; }
 
 bool QueryCursor::FetchOne() {
   if (m_exhausted) return false;
@@ -76,6 +139,7 @@ bool QueryCursor::FetchOne() {
   row.reserve(m_fields.size());
   for (int i = 0; i < FieldCount(); ++i) row.push_back(m_statement->Column(i));
   m_rows.push_back(std::move(row));
+  if (m_idColumn >= 0) m_ids.push_back(m_statement->Column(m_idColumn).AsInt());
   return true;
 }
 
@@ -95,7 +159,9 @@ int QueryCursor::FieldIndex(std::string_view name) const {
 const Value& QueryCursor::Field(int col) const {
   static const Value kNull;
   FieldDefAt(col);
-  return m_pos < 0 ? kNull : m_rows[static_cast<std::size_t>(m_pos)][static_cast<std::size_t>(col)];
+  const auto c = static_cast<std::size_t>(col);
+  if (Editing()) return m_buffer[c];
+  return m_pos < 0 ? kNull : m_rows[static_cast<std::size_t>(m_pos)][c];
 }
 
 const Value& QueryCursor::FieldByName(std::string_view name) const {
@@ -104,8 +170,154 @@ const Value& QueryCursor::FieldByName(std::string_view name) const {
   return Field(col);
 }
 
+void QueryCursor::SetFieldByName(std::string_view name, const Value& value) {
+  const int col = FieldIndex(name);
+  if (col < 0) throw DbError(DbErrorCode::FieldNotFound, "Feld '" + std::string(name) + "' nicht gefunden");
+  SetField(col, value);
+}
+
+void QueryCursor::SetField(int col, const Value& value) {
+  const FieldDef& column = FieldDefAt(col);
+  RequireLive();
+  if (!Editing()) throw DbError(DbErrorCode::InvalidState, TableText() + ": nicht im Bearbeitungs- oder Einfügemodus");
+  const int no = m_fieldOf[static_cast<std::size_t>(col)];
+  if (no < 0) throw DbError(DbErrorCode::InvalidState, "Feld '" + column.name + "': " + kReadOnly);
+  const Value v = CoerceToField(m_access->Def().fields[static_cast<std::size_t>(no)], value);
+  m_tableRow.values[static_cast<std::size_t>(no)] = v;
+  for (std::size_t c = 0; c < m_fieldOf.size(); ++c)
+    if (m_fieldOf[c] == no) m_buffer[c] = v;
+  m_notices.DataChanged(col);
+}
+
+CursorState QueryCursor::State() const { return m_state; }
+
+void QueryCursor::SetState(CursorState state) {
+  if (state == m_state) return;
+  m_state = state;
+  m_notices.StateChanged();
+}
+
+// The columns that name a field show the table's row as written or read anew.
+void QueryCursor::ShowRow(std::vector<Value>& shown, const Row& row) const {
+  for (std::size_t c = 0; c < m_fieldOf.size(); ++c)
+    if (m_fieldOf[c] >= 0) shown[c] = row.values[static_cast<std::size_t>(m_fieldOf[c])];
+}
+
+void QueryCursor::PostIfEditing() {
+  if (Editing()) Post();
+}
+
+void QueryCursor::Edit() {
+  RequireLive();
+  if (Editing()) return;
+  if (m_pos < 0) return Append();
+  while (FetchOne()) {
+  }
+  const auto pos = static_cast<std::size_t>(m_pos);
+  const RowId id = m_ids[pos];
+  if (!m_access->LockRow(id))
+    throw DbError(DbErrorCode::RecordLocked, TableText() + ": Datensatz ist von einem anderen Benutzer gesperrt");
+  auto row = m_access->Read(id);
+  if (!row) {
+    m_access->UnlockRow(id);
+    throw DbError(DbErrorCode::RecordDeleted, TableText() + ": Datensatz wurde von einem anderen Benutzer gelöscht");
+  }
+  ShowRow(m_rows[pos], *row);  // read anew: another program may have changed it
+  m_tableRow = std::move(*row);
+  m_buffer = m_rows[pos];
+  SetState(CursorState::Edit);
+  m_notices.DataChanged(-1);
+}
+
+void QueryCursor::StartNew(bool atEnd) {
+  RequireLive();
+  PostIfEditing();
+  while (FetchOne()) {
+  }
+  m_tableRow = Row();
+  m_tableRow.values.assign(m_access->Def().fields.size(), Value());
+  m_buffer.assign(m_fields.size(), Value());
+  m_insertAt = atEnd || m_pos < 0 ? m_rows.size() : static_cast<std::size_t>(m_pos);
+  SetState(CursorState::Insert);
+  m_notices.DataChanged(-1);
+}
+
+void QueryCursor::Append() { StartNew(true); }
+void QueryCursor::Insert() { StartNew(false); }
+
+void QueryCursor::Post() {
+  RequireActive();
+  if (!Editing()) return;
+  RowId id = m_tableRow.id;
+  if (m_state == CursorState::Edit) {
+    m_access->Update(id, m_tableRow.values);  // a refused write keeps the buffer, the state and the lock
+    m_access->UnlockRow(id);
+  } else {
+    id = m_access->Insert(m_tableRow.values);
+  }
+  auto row = m_access->Read(id);
+  if (!row) {
+    m_tableRow.id = id;
+    row = std::move(m_tableRow);
+  }
+  std::vector<Value> shown = std::move(m_buffer);
+  ShowRow(shown, *row);
+  if (m_state == CursorState::Edit) {
+    m_rows[static_cast<std::size_t>(m_pos)] = std::move(shown);
+  } else {
+    const auto at = static_cast<std::ptrdiff_t>(m_insertAt);
+    m_rows.insert(m_rows.begin() + at, std::move(shown));
+    m_ids.insert(m_ids.begin() + at, id);
+    m_pos = static_cast<int>(m_insertAt);
+  }
+  m_buffer.clear();
+  m_tableRow = Row();
+  m_bof = m_eof = false;
+  SetState(CursorState::Browse);
+  m_notices.DataChanged(-1);
+}
+
+void QueryCursor::Cancel() {
+  RequireActive();
+  if (!Editing()) return;
+  if (m_state == CursorState::Edit) m_access->UnlockRow(m_tableRow.id);
+  m_buffer.clear();
+  m_tableRow = Row();
+  SetState(CursorState::Browse);
+  m_notices.DataChanged(-1);
+}
+
+void QueryCursor::Delete() {
+  RequireLive();
+  if (m_state == CursorState::Insert) return Cancel();
+  Cancel();
+  if (m_pos < 0) throw DbError(DbErrorCode::InvalidState, TableText() + ": kein Datensatz zum Löschen");
+  while (FetchOne()) {
+  }
+  const auto pos = static_cast<std::size_t>(m_pos);
+  const RowId id = m_ids[pos];
+  if (!m_access->LockRow(id))
+    throw DbError(DbErrorCode::RecordLocked, TableText() + ": Datensatz ist von einem anderen Benutzer gesperrt");
+  try {
+    m_access->Delete(id);
+  } catch (...) {
+    m_access->UnlockRow(id);
+    throw;
+  }
+  m_access->UnlockRow(id);
+  m_rows.erase(m_rows.begin() + static_cast<std::ptrdiff_t>(pos));
+  m_ids.erase(m_ids.begin() + static_cast<std::ptrdiff_t>(pos));
+  // On to the row that followed, else the one before it.
+  const int count = static_cast<int>(m_rows.size());
+  m_bof = count == 0;
+  m_eof = m_pos >= count;
+  if (m_pos >= count) m_pos = count - 1;
+  m_notices.DataChanged(-1);
+}
+
 void QueryCursor::First() {
   RequireActive();
+  PostIfEditing();
   if (m_rows.empty()) FetchOne();
   m_pos = m_rows.empty() ? -1 : 0;
   m_bof = true;
@@ -115,6 +327,7 @@ void QueryCursor::First() {
 
 void QueryCursor::Last() {
   RequireActive();
+  PostIfEditing();
   while (FetchOne()) {
   }
   m_pos = static_cast<int>(m_rows.size()) - 1;
@@ -125,6 +338,7 @@ void QueryCursor::Last() {
 
 void QueryCursor::Next() {
   RequireActive();
+  PostIfEditing();
   if (m_pos < 0) return;
   if (m_pos + 1 >= static_cast<int>(m_rows.size()) && !FetchOne()) {
     m_eof = true;
@@ -137,6 +351,7 @@ void QueryCursor::Next() {
 
 void QueryCursor::Prior() {
   RequireActive();
+  PostIfEditing();
   if (m_pos <= 0) {
     m_bof = true;
     return;

@@ -1,9 +1,17 @@
 // A cursor on the rows of an SQL statement with positional "?" parameters. Rows are
 // fetched from the statement as the cursor moves forward and kept, so Prior and Last work
-// on any statement; a query's result is a snapshot taken as it is read. Not here: updatable
-// ("live") results, stored procedures, and the translation of the modules' SQL dialect.
+// on any statement; a query's result is a snapshot taken as it is read.
+//
+// Live results: with RequestLive set, a SELECT over one table (LiveSelect.h for the rule)
+// reads each row's identity beside its columns, and Edit, Append, Insert, Post, Cancel and
+// Delete change the table through it as a table cursor does, with its record lock while a
+// row is in Edit. Before its first change the rest of the result is read, so no row shows
+// twice. Any other query refuses every write with "Die Abfrage liefert eine nur lesbare
+// Ergebnismenge" (DbError InvalidState); so do the columns of a live result that name no
+// field of the table. Moving from Edit or Insert posts first, Close drops the buffer.
 #pragma once
 
+#include "db/CursorState.h"
 #include "db/DataNotices.h"
 #include "db/Database.h"
 #include "db/Types.h"
@@ -17,6 +25,8 @@ namespace db {
 
 class Session;
 class Statement;
+class TableAccess;
+struct LiveSelect;
 
 class QueryCursor : private DataSetLink, public NoticeSource {
 public:
@@ -28,6 +38,8 @@ public:
   const std::string& Sql() const { return m_sql; }
   void SetSql(std::string sql);                // closes the cursor
   void SetParams(std::vector<Value> params);   // for the "?" in order
+  bool RequestLive() const { return m_requestLive; }
+  void SetRequestLive(bool live);              // closes the cursor
 
   void Open();
   void Close();
@@ -37,8 +49,21 @@ public:
   int FieldCount() const { return static_cast<int>(m_fields.size()); }
   const FieldDef& FieldDefAt(int col) const;
   int FieldIndex(std::string_view name) const;  // -1 when absent
+  // The current row, or the edit buffer in Edit and Insert.
   const Value& Field(int col) const;
   const Value& FieldByName(std::string_view name) const;
+  // Edit or Insert of a live result; converted to the table field's type.
+  void SetField(int col, const Value& value);
+  void SetFieldByName(std::string_view name, const Value& value);
+
+  CursorState State() const;
+  bool CanModify() const { return m_access != nullptr; }  // open with a live result
+  void Edit();    // locks and re-reads the current row; on an empty result Append
+  void Append();  // a new row after the last one of the result
+  void Insert();  // a new row before the current one
+  void Post();
+  void Cancel();
+  void Delete();
 
   void First();
   void Last();
@@ -56,9 +81,17 @@ public:
 
 private:
   void CloseForDatabase() override { Close(); }
-  std::unique_ptr<Statement> Prepared();
+  std::unique_ptr<Statement> Prepared(const std::string* driverSql);
+  void MapLiveColumns(const LiveSelect& plan);
   bool FetchOne();
   void RequireActive() const;
+  void RequireLive() const;
+  bool Editing() const { return m_state == CursorState::Edit || m_state == CursorState::Insert; }
+  void PostIfEditing();
+  void SetState(CursorState state);
+  void StartNew(bool atEnd);
+  void ShowRow(std::vector<Value>& shown, const Row& row) const;
+  std::string TableText() const;
 
   Session& m_session;
   std::string m_databaseName;
@@ -73,6 +106,16 @@ private:
   DataNotices m_notices;
   bool m_bof = true;
   bool m_eof = true;
+
+  bool m_requestLive = false;
+  std::unique_ptr<TableAccess> m_access;  // the live result's table
+  int m_idColumn = -1;                    // the row identity's column in the statement
+  std::vector<int> m_fieldOf;             // per column: its field in the table, -1 for none
+  std::vector<RowId> m_ids;               // per kept row
+  CursorState m_state = CursorState::Inactive;
+  std::vector<Value> m_buffer;  // Edit and Insert, by column
+  Row m_tableRow;               // the table's row being edited or inserted
+  std::size_t m_insertAt = 0;
 };
 
 }  // namespace db

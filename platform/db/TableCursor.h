@@ -4,6 +4,7 @@
 // table's definition (FieldIndex gives it by name).
 #pragma once
 
+#include "db/CursorState.h"
 #include "db/DataNotices.h"
 #include "db/Database.h"
 #include "db/DbError.h"
@@ -19,8 +20,6 @@ namespace db {
 
 class Session;
 class TableAccess;
-
-enum class CursorState { Inactive, Browse, Edit, Insert, SetKey };
 
 struct Bookmark {
   Row row;  // the row when the bookmark was taken: its identity and its key in any index

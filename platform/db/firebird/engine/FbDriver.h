@@ -117,6 +117,7 @@ public:
   bool InTransaction() const override { return m_tx.has_value(); }
 
   std::unique_ptr<Statement> Prepare(std::string_view sql) override;
+  std::string_view RowIdColumn() const override { return kRowIdColumn; }
   std::uint64_t ChangeStamp() override;
   std::uint64_t WindowStamp() override { return m_localWrites; }
   ProcedureDef DescribeProcedure(std::string_view name) override;
