@@ -2,6 +2,7 @@
 #include "db/LiveSelect.h"
 
 #include "db/Collation.h"
+#include "db/SqlQuote.h"
 #include "db/SqlTokens.h"
 
 namespace db {
@@ -14,19 +15,10 @@ bool Is(const Token& t, std::string_view word) { return t.kind == Tok::Word && S
 bool IsSym(const Token& t, std::string_view s) { return t.kind == Tok::Symbol && t.text == s; }
 bool IsIdent(const Token& t) { return t.kind == Tok::Word || t.kind == Tok::Name; }
 
-std::string Quoted(std::string_view text, char q) {
-  std::string out(1, q);
-  for (const char c : text) {
-    if (c == q) out += q;
-    out += c;
-  }
-  return out + q;
-}
-
 std::string TextOf(const Token& t) {
   switch (t.kind) {
-    case Tok::Name: return Quoted(t.text, '"');
-    case Tok::String: return Quoted(t.text, '\'');
+    case Tok::Name: return sql::QuoteName(t.text);
+    case Tok::String: return sql::Quote(t.text);
     default: return t.text;
   }
 }

@@ -3,6 +3,7 @@
 
 #include "db/Collation.h"
 #include "db/DbError.h"
+#include "db/SqlQuote.h"
 #include "db/SqlTokens.h"
 
 #include <cctype>
@@ -14,15 +15,6 @@ namespace {
 using sqltok::Tok;
 using sqltok::Token;
 using sqltok::Tokenize;
-
-std::string Quoted(std::string_view text, char q) {
-  std::string out(1, q);
-  for (const char c : text) {
-    if (c == q) out += q;
-    out += c;
-  }
-  return out + q;
-}
 
 bool Is(const Token& t, std::string_view word) { return t.kind == Tok::Word && SameText(t.text, word); }
 
@@ -273,7 +265,7 @@ private:
     } else if (n != std::string::npos && Is(m_t[n], "VALUES")) {
       std::string list = " (";
       for (std::size_t k = 0; k < def->fields.size(); ++k) {
-        list += (k ? ", " : "") + Quoted(def->fields[k].name, '"');
+        list += (k ? ", " : "") + sql::QuoteName(def->fields[k].name);
         targets.push_back(&def->fields[k]);
       }
       m_after[table] = list + ")";
@@ -314,8 +306,8 @@ private:
     for (std::size_t i = 0; i < m_t.size(); ++i) {
       const Token& t = m_t[i];
       switch (t.kind) {
-        case Tok::Name: out += Quoted(t.text, '"'); break;
-        case Tok::String: out += Quoted(t.text, '\''); break;
+        case Tok::Name: out += sql::QuoteName(t.text); break;
+        case Tok::String: out += sql::Quote(t.text); break;
         default: out += t.text;
       }
       if (const auto it = m_after.find(i); it != m_after.end()) out += it->second;
