@@ -10,7 +10,7 @@
 
 #include "db/DbError.h"
 #include "db/FilterSql.h"
-#include "db/KeysetSql.h"
+#include "db/KeysetTable.h"
 
 #include <algorithm>
 #include <functional>
@@ -22,7 +22,7 @@ namespace {
 
 using namespace keyset;
 
-class SqliteTable : public TableAccess {
+class SqliteTable : public KeysetTable {
 public:
   SqliteTable(SqliteConnection& conn, TableDef def, std::unique_ptr<TableLock> lock)
       : m_conn(conn), m_def(std::move(def)), m_lock(std::move(lock)) {
@@ -46,68 +46,6 @@ public:
   }
 
   const TableDef& Def() const override { return m_def; }
-
-  void Fetch(const IndexDef* index, Direction dir, const Row* after, const KeyRange& range,
-             int limit, std::vector<Row>& out) override {
-    out.clear();
-    const auto cols = OrderCols(index);
-    const bool back = dir == Direction::Backward;
-    const std::string orderBy = OrderBy(cols, back);
-    Sql base;
-    AddRange(base, cols, range);
-    if (!after) return RunQuery(base, orderBy, limit, out);
-    std::vector<Value> key;
-    for (const auto& c : cols) key.push_back(c.fieldNo < 0 ? Value::Int(after->id) : after->values[c.fieldNo]);
-    const Rel rel = back ? Rel::Before : Rel::After;
-    for (std::size_t level = cols.size(); level >= 1; --level) {
-      for (const auto& alt : Alternatives(cols[level - 1], rel, key[level - 1].IsNull())) {
-        Sql sql;
-        for (std::size_t i = 0; i + 1 < level; ++i) AddRelation(sql, cols[i], Rel::Equal, key[i]);
-        sql.And(alt.cond, alt.binds ? &key[level - 1] : nullptr, cols[level - 1].type);
-        Append(sql, base);
-        RunQuery(sql, orderBy, limit - static_cast<int>(out.size()), out);
-        if (static_cast<int>(out.size()) >= limit) return;
-      }
-    }
-  }
-
-  std::optional<Row> Seek(const IndexDef* index, const std::vector<Value>& key, bool nearest,
-                          const KeyRange& range) override {
-    const auto cols = OrderCols(index);
-    const std::size_t n = std::min(key.size(), cols.size() - 1);
-    const std::string orderBy = OrderBy(cols, false);
-    Sql base;
-    AddRange(base, cols, range);
-    std::vector<Row> out;
-    if (!nearest || n == 0) {
-      Sql sql;
-      for (std::size_t i = 0; i < n; ++i) AddRelation(sql, cols[i], Rel::Equal, key[i]);
-      Append(sql, base);
-      RunQuery(sql, orderBy, 1, out);
-      return out.empty() ? std::nullopt : std::optional<Row>(std::move(out.front()));
-    }
-    for (std::size_t level = n; level >= 1; --level) {
-      const Rel rel = level == n ? Rel::AtOrAfter : Rel::After;
-      for (const auto& alt : Alternatives(cols[level - 1], rel, key[level - 1].IsNull())) {
-        Sql sql;
-        for (std::size_t i = 0; i + 1 < level; ++i) AddRelation(sql, cols[i], Rel::Equal, key[i]);
-        sql.And(alt.cond, alt.binds ? &key[level - 1] : nullptr, cols[level - 1].type);
-        Append(sql, base);
-        RunQuery(sql, orderBy, 1, out);
-        if (!out.empty()) return std::move(out.front());
-      }
-    }
-    return std::nullopt;
-  }
-
-  std::optional<Row> Read(RowId id) override {
-    Sql sql;
-    const Value v = Value::Int(id);
-    sql.And("rowid = ?", &v, ftInteger);
-    std::vector<Row> out;
-    RunQuery(sql, {}, 1, out);
-    return out.empty() ? std::nullopt : std::optional<Row>(std::move(out.front()));
-  }
 
   RowId Insert(std::vector<Value>& values) override {
     values.resize(m_def.fields.size());
@@ -182,7 +120,9 @@ public:
   void UnlockRow(RowId id) override { m_lock->UnlockRow(id); }
 
 private:
-  std::vector<OrderCol> OrderCols(const IndexDef* index) const {
+  std::string_view RowIdColumn() const override { return "rowid"; }
+
+  std::vector<OrderCol> OrderCols(const IndexDef* index) const override {
     std::vector<OrderCol> cols;
     if (index) {
       for (const int no : index->fieldNos) {
@@ -190,6 +130,7 @@ private:
         OrderCol c;
         c.expr = QuoteIdent(f.name);
         if (IsTextType(f.type)) c.expr += index->caseInsensitive ? " COLLATE KV_CI" : " COLLATE KV_CS";
+        c.order = c.expr;
         c.desc = index->descending;
         c.fieldNo = no;
         c.type = f.type;
@@ -200,27 +141,7 @@ private:
     return cols;
   }
 
-  static std::string OrderBy(const std::vector<OrderCol>& cols, bool back) {
-    std::string s;
-    for (const auto& c : cols) s += (s.empty() ? "" : ", ") + c.expr + (c.desc != back ? " DESC" : "");
-    return s;
-  }
-
-  // The range on the index and the filter: every fetch, seek and count keeps to both.
-  void AddRange(Sql& sql, const std::vector<OrderCol>& cols, const KeyRange& range) const {
-    const std::vector<OrderCol> keyCols(cols.begin(), cols.end() - 1);
-    AddBound(sql, keyCols, range.low, Rel::AtOrAfter);
-    AddBound(sql, keyCols, range.high, Rel::BeforeOrAt);
-    sql.Append(m_filter);
-  }
-
-  static void Append(Sql& sql, const Sql& more) {
-    if (more.text.empty()) return;
-    sql.text += sql.text.empty() ? more.text : " AND " + more.text;
-    sql.binds.insert(sql.binds.end(), more.binds.begin(), more.binds.end());
-  }
-
-  void RunQuery(const Sql& where, const std::string& orderBy, int limit, std::vector<Row>& out) {
+  void RunQuery(const Sql& where, const std::string& orderBy, int limit, std::vector<Row>& out) override {
     if (limit <= 0) return;
     std::string text = m_select;
     if (!where.text.empty()) text += " WHERE " + where.text;
@@ -265,7 +186,6 @@ private:
 
   SqliteConnection& m_conn;
   TableDef m_def;
-  Sql m_filter;  // the cursor's filter text as SQL
   std::unique_ptr<TableLock> m_lock;
   std::string m_select;
   std::string m_insert;

@@ -8,7 +8,7 @@
 
 #include "db/DbError.h"
 #include "db/FilterSql.h"
-#include "db/KeysetSql.h"
+#include "db/KeysetTable.h"
 #include "db/firebird/Blob.h"
 
 #include <algorithm>
@@ -20,7 +20,7 @@ namespace {
 
 using namespace keyset;
 
-class FbTable : public TableAccess, private BlobReader {
+class FbTable : public KeysetTable, private BlobReader {
 public:
   FbTable(FbConnection& conn, TableDef def, std::unique_ptr<TableOpenLock> lock)
       : m_conn(conn), m_def(std::move(def)), m_lock(std::move(lock)) {
@@ -43,68 +43,6 @@ public:
   }
 
   const TableDef& Def() const override { return m_def; }
-
-  void Fetch(const IndexDef* index, Direction dir, const Row* after, const KeyRange& range, int limit,
-             std::vector<Row>& out) override {
-    out.clear();
-    const auto cols = OrderCols(index);
-    const bool back = dir == Direction::Backward;
-    const std::string orderBy = OrderBy(cols, back);
-    Sql base;
-    AddRange(base, cols, range);
-    if (!after) return RunQuery(base, orderBy, limit, out);
-    std::vector<Value> key;
-    for (const auto& c : cols) key.push_back(c.fieldNo < 0 ? Value::Int(after->id) : after->values[c.fieldNo]);
-    const Rel rel = back ? Rel::Before : Rel::After;
-    for (std::size_t level = cols.size(); level >= 1; --level) {
-      for (const auto& alt : Alternatives(cols[level - 1], rel, key[level - 1].IsNull())) {
-        Sql sql;
-        for (std::size_t i = 0; i + 1 < level; ++i) AddRelation(sql, cols[i], Rel::Equal, key[i]);
-        sql.And(alt.cond, alt.binds ? &key[level - 1] : nullptr, cols[level - 1].type);
-        sql.Append(base);
-        RunQuery(sql, orderBy, limit - static_cast<int>(out.size()), out);
-        if (static_cast<int>(out.size()) >= limit) return;
-      }
-    }
-  }
-
-  std::optional<Row> Seek(const IndexDef* index, const std::vector<Value>& key, bool nearest,
-                          const KeyRange& range) override {
-    const auto cols = OrderCols(index);
-    const std::size_t n = std::min(key.size(), cols.size() - 1);
-    const std::string orderBy = OrderBy(cols, false);
-    Sql base;
-    AddRange(base, cols, range);
-    std::vector<Row> out;
-    if (!nearest || n == 0) {
-      Sql sql;
-      for (std::size_t i = 0; i < n; ++i) AddRelation(sql, cols[i], Rel::Equal, key[i]);
-      sql.Append(base);
-      RunQuery(sql, orderBy, 1, out);
-      return out.empty() ? std::nullopt : std::optional<Row>(std::move(out.front()));
-    }
-    for (std::size_t level = n; level >= 1; --level) {
-      const Rel rel = level == n ? Rel::AtOrAfter : Rel::After;
-      for (const auto& alt : Alternatives(cols[level - 1], rel, key[level - 1].IsNull())) {
-        Sql sql;
-        for (std::size_t i = 0; i + 1 < level; ++i) AddRelation(sql, cols[i], Rel::Equal, key[i]);
-        sql.And(alt.cond, alt.binds ? &key[level - 1] : nullptr, cols[level - 1].type);
-        sql.Append(base);
-        RunQuery(sql, orderBy, 1, out);
-        if (!out.empty()) return std::move(out.front());
-      }
-    }
-    return std::nullopt;
-  }
-
-  std::optional<Row> Read(RowId id) override {
-    Sql sql;
-    const Value v = Value::Int(id);
-    sql.And(std::string(kRowIdColumn) + " = ?", &v, ftInteger);
-    std::vector<Row> out;
-    RunQuery(sql, {}, 1, out);
-    return out.empty() ? std::nullopt : std::optional<Row>(std::move(out.front()));
-  }
 
   RowId Insert(std::vector<Value>& values) override {
     values.resize(m_def.fields.size());
@@ -267,7 +205,9 @@ private:
     m_conn.NoteWrite();
   }
 
-  std::vector<OrderCol> OrderCols(const IndexDef* index) const {
+  std::string_view RowIdColumn() const override { return kRowIdColumn; }
+
+  std::vector<OrderCol> OrderCols(const IndexDef* index) const override {
     std::vector<OrderCol> cols;
     const bool desc = index && index->descending;
     if (index) {
@@ -290,27 +230,13 @@ private:
 
   bool IsCiField(int no) const { return std::find(m_ciFields.begin(), m_ciFields.end(), no) != m_ciFields.end(); }
 
-  static std::string OrderBy(const std::vector<OrderCol>& cols, bool back) {
-    std::string s;
-    for (const auto& c : cols) s += (s.empty() ? "" : ", ") + c.order + (c.desc != back ? " DESC" : "");
-    return s;
-  }
-
-  // The range on the index and the filter: every fetch, seek and count keeps to both.
-  void AddRange(Sql& sql, const std::vector<OrderCol>& cols, const KeyRange& range) const {
-    const std::vector<OrderCol> keyCols(cols.begin(), cols.end() - 1);
-    AddBound(sql, keyCols, range.low, Rel::AtOrAfter);
-    AddBound(sql, keyCols, range.high, Rel::BeforeOrAt);
-    sql.Append(m_filter);
-  }
-
   static std::vector<fb::Value> Params(const Sql& sql) {
     std::vector<fb::Value> params;
     for (const auto& [v, t] : sql.binds) params.push_back(ToFb(v, t));
     return params;
   }
 
-  void RunQuery(const Sql& where, const std::string& orderBy, int limit, std::vector<Row>& out) {
+  void RunQuery(const Sql& where, const std::string& orderBy, int limit, std::vector<Row>& out) override {
     if (limit <= 0) return;
     std::string text = "SELECT FIRST " + std::to_string(limit) + " " + m_columns + m_from;
     if (!where.text.empty()) text += " WHERE " + where.text;
@@ -343,7 +269,6 @@ private:
 
   FbConnection& m_conn;
   TableDef m_def;
-  Sql m_filter;  // the cursor's filter text as SQL
   std::unique_ptr<TableOpenLock> m_lock;
   std::string m_columns;
   std::string m_from;

@@ -1,0 +1,40 @@
+// The keyset walk that every driver's table shares: a fetch after a row, a key search with
+// partial and nearest keys, and a read by row id, each a run of simple queries over
+// (index fields, row id) that stops when the batch is full. A driver supplies its order
+// columns (collations, row id spelling), its row id column and the query that runs one
+// condition in one order.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "db/Driver.h"
+#include "db/KeysetSql.h"
+
+namespace db::keyset {
+
+class KeysetTable : public TableAccess {
+public:
+  void Fetch(const IndexDef* index, Direction dir, const Row* after, const KeyRange& range, int limit,
+             std::vector<Row>& out) override;
+  std::optional<Row> Seek(const IndexDef* index, const std::vector<Value>& key, bool nearest,
+                          const KeyRange& range) override;
+  std::optional<Row> Read(RowId id) override;
+
+protected:
+  // The index's columns in order, then the row id.
+  virtual std::vector<OrderCol> OrderCols(const IndexDef* index) const = 0;
+  virtual std::string_view RowIdColumn() const = 0;
+  // Appends at most limit rows of the condition, in that order, to out.
+  virtual void RunQuery(const Sql& where, const std::string& orderBy, int limit, std::vector<Row>& out) = 0;
+
+  static std::string OrderBy(const std::vector<OrderCol>& cols, bool back);
+  // The range on the index and the filter: every fetch, seek and count keeps to both.
+  void AddRange(Sql& sql, const std::vector<OrderCol>& cols, const KeyRange& range) const;
+
+  Sql m_filter;  // the cursor's filter text as SQL
+};
+
+}  // namespace db::keyset
