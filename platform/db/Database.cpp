@@ -11,8 +11,6 @@
 namespace db {
 namespace {
 
-std::string TableText(std::string_view table) { return "Tabelle \"" + std::string(table) + "\""; }
-
 // A definition statement in the shape of a prepared one: it runs at its first step.
 class DdlStatement : public Statement {
 public:

@@ -107,13 +107,18 @@ public:
   virtual std::int64_t Changes() const = 0;
 };
 
+// "Tabelle \"<name>\"", as the engine's messages name a table.
+std::string TableText(std::string_view table);
+// "KU_DATEI.DB", "daten/KU_DATEI", "C:\TOV\KU_DATEI.db" -> "KU_DATEI".
+std::string BareTableName(std::string_view name);
+
 class Connection {
 public:
   virtual ~Connection() = default;
 
   virtual std::vector<std::string> TableNames() = 0;
-  // The stored name of a table given case-insensitively, with or without ".db".
-  virtual std::optional<std::string> ResolveTableName(std::string_view name) = 0;
+  // The stored name of a table given case-insensitively, with or without ".db" or a path.
+  virtual std::optional<std::string> ResolveTableName(std::string_view name);
   virtual TableDef Describe(std::string_view table) = 0;
   virtual void CreateTable(const TableDef& def) = 0;
   virtual void DropTable(std::string_view table) = 0;
@@ -152,6 +157,10 @@ public:
   virtual std::vector<Value> ExecuteProcedure(std::string_view name, const std::vector<Value>& inputs) = 0;
   // The generator's value after adding step (0 reads it); outside every transaction.
   virtual std::int64_t GeneratorValue(std::string_view name, std::int64_t step) = 0;
+
+protected:
+  // ResolveTableName, or DbError TableNotFound "Tabelle \"<name>\" existiert nicht".
+  std::string RequireTable(std::string_view name);
 };
 
 class Driver {

@@ -40,8 +40,6 @@ std::vector<std::string> SplitNames(std::string_view names) {
   return out;
 }
 
-std::string TableTextOf(const std::string& table) { return "Tabelle \"" + table + "\""; }
-
 }  // namespace
 
 TableCursor::TableCursor(Session& session, std::string databaseName, std::string tableName)
@@ -59,12 +57,12 @@ void TableCursor::RecordChanged() { m_notices.DataChanged(-1); }
 
 void TableCursor::RequireActive() const {
   if (!Active())
-    throw DbError(DbErrorCode::InvalidState, TableTextOf(m_tableName) + ": Operation bei geschlossener Tabelle nicht möglich");
+    throw DbError(DbErrorCode::InvalidState, TableText(m_tableName) + ": Operation bei geschlossener Tabelle nicht möglich");
 }
 
 void TableCursor::RequireInactive(const char* what) const {
   if (Active())
-    throw DbError(DbErrorCode::InvalidState, TableTextOf(m_tableName) + ": " + what + " nur bei geschlossener Tabelle");
+    throw DbError(DbErrorCode::InvalidState, TableText(m_tableName) + ": " + what + " nur bei geschlossener Tabelle");
 }
 
 void TableCursor::SetTableName(std::string name) {
@@ -143,11 +141,11 @@ void TableCursor::SelectIndex() {
       return;
     }
     throw DbError(DbErrorCode::IndexNotFound,
-                  TableTextOf(def.name) + ": kein Index für die Felder \"" + m_indexFieldNames + "\"");
+                  TableText(def.name) + ": kein Index für die Felder \"" + m_indexFieldNames + "\"");
   }
   m_index = def.FindIndex(m_indexName);
   if (!m_index && !m_indexName.empty())
-    throw DbError(DbErrorCode::IndexNotFound, TableTextOf(def.name) + ": Index \"" + m_indexName + "\" fehlt");
+    throw DbError(DbErrorCode::IndexNotFound, TableText(def.name) + ": Index \"" + m_indexName + "\" fehlt");
 }
 
 void TableCursor::SetIndexName(std::string name) {
@@ -336,7 +334,7 @@ const Value& TableCursor::Field(int no) const {
   static const Value kNull;
   const TableDef& def = Def();
   if (no < 0 || no >= static_cast<int>(def.fields.size()))
-    throw DbError(DbErrorCode::FieldNotFound, TableTextOf(def.name) + ": Feld Nr. " + std::to_string(no) + " nicht gefunden");
+    throw DbError(DbErrorCode::FieldNotFound, TableText(def.name) + ": Feld Nr. " + std::to_string(no) + " nicht gefunden");
   const auto i = static_cast<std::size_t>(no);
   if (m_deciding) return m_deciding->values[i];
   switch (m_state) {
@@ -350,7 +348,7 @@ const Value& TableCursor::Field(int no) const {
 void TableCursor::SetField(int no, const Value& value) {
   const TableDef& def = Def();
   if (no < 0 || no >= static_cast<int>(def.fields.size()))
-    throw DbError(DbErrorCode::FieldNotFound, TableTextOf(def.name) + ": Feld Nr. " + std::to_string(no) + " nicht gefunden");
+    throw DbError(DbErrorCode::FieldNotFound, TableText(def.name) + ": Feld Nr. " + std::to_string(no) + " nicht gefunden");
   const auto i = static_cast<std::size_t>(no);
   const Value v = CoerceToField(def.fields[i], value);
   if (m_state == CursorState::SetKey) {
@@ -360,7 +358,7 @@ void TableCursor::SetField(int no, const Value& value) {
     return;
   }
   if (m_state != CursorState::Edit && m_state != CursorState::Insert)
-    throw DbError(DbErrorCode::InvalidState, TableTextOf(def.name) + ": nicht im Bearbeitungs- oder Einfügemodus");
+    throw DbError(DbErrorCode::InvalidState, TableText(def.name) + ": nicht im Bearbeitungs- oder Einfügemodus");
   m_buffer.values[i] = v;
   m_notices.DataChanged(no);
 }
@@ -370,7 +368,7 @@ RowId TableCursor::CurrentRowId() const { return HasCurrent() ? Current().id : 0
 void TableCursor::EnterKeyState(KeyKind kind, bool clear) {
   CheckBrowseMode();
   if (!m_index)
-    throw DbError(DbErrorCode::IndexNotFound, TableTextOf(m_access->Def().name) + ": kein Index für die Schlüsselsuche");
+    throw DbError(DbErrorCode::IndexNotFound, TableText(m_access->Def().name) + ": kein Index für die Schlüsselsuche");
   const int k = static_cast<int>(kind);
   if (clear) {
     std::fill(m_keyBuffer[k].begin(), m_keyBuffer[k].end(), Value());
@@ -475,7 +473,7 @@ void TableCursor::ApplyRange() {
   if (m_state == CursorState::SetKey) SetState(CursorState::Browse);
   RequireActive();
   if (!m_index)
-    throw DbError(DbErrorCode::IndexNotFound, TableTextOf(m_access->Def().name) + ": kein Index für den Bereich");
+    throw DbError(DbErrorCode::IndexNotFound, TableText(m_access->Def().name) + ": kein Index für den Bereich");
   m_range.low = KeyValues(m_keyBuffer[1], m_keyAssigned[1], false);
   m_range.high = KeyValues(m_keyBuffer[2], m_keyAssigned[2], false);
   First();
@@ -541,7 +539,7 @@ void TableCursor::Edit() {
   if (!row) {
     m_access->UnlockRow(id);
     throw DbError(DbErrorCode::RecordDeleted,
-                  TableTextOf(m_access->Def().name) + ": Datensatz wurde von einem anderen Benutzer gelöscht");
+                  TableText(m_access->Def().name) + ": Datensatz wurde von einem anderen Benutzer gelöscht");
   }
   m_window[static_cast<std::size_t>(m_pos)] = *row;
   m_buffer = std::move(*row);
@@ -551,7 +549,7 @@ void TableCursor::Edit() {
 
 DbError TableCursor::RecordLockedError() const {
   return DbError(DbErrorCode::RecordLocked,
-                 TableTextOf(m_access->Def().name) + ": Datensatz ist von einem anderen Benutzer gesperrt");
+                 TableText(m_access->Def().name) + ": Datensatz ist von einem anderen Benutzer gesperrt");
 }
 
 void TableCursor::Append() {
@@ -614,7 +612,7 @@ void TableCursor::Delete() {
   if (m_state == CursorState::Insert) return Cancel();
   if (m_state != CursorState::Browse) Cancel();
   if (!HasCurrent())
-    throw DbError(DbErrorCode::InvalidState, TableTextOf(m_access->Def().name) + ": kein Datensatz zum Löschen");
+    throw DbError(DbErrorCode::InvalidState, TableText(m_access->Def().name) + ": kein Datensatz zum Löschen");
   const RowId id = Current().id;
   if (!m_access->LockRow(id)) throw RecordLockedError();
   try {
@@ -651,7 +649,7 @@ void TableCursor::GotoBookmark(const Bookmark& bookmark) {
   CheckBrowseMode();
   auto row = bookmark.Valid() ? m_access->Read(bookmark.row.id) : std::nullopt;
   if (!row)
-    throw DbError(DbErrorCode::RecordDeleted, TableTextOf(m_access->Def().name) + ": Datensatz nicht gefunden");
+    throw DbError(DbErrorCode::RecordDeleted, TableText(m_access->Def().name) + ": Datensatz nicht gefunden");
   PlaceOn(std::move(*row));
   RecordChanged();
 }
@@ -681,7 +679,7 @@ void TableCursor::Refresh() {
 void TableCursor::EmptyTable() {
   if (!Active()) return GetDatabase().EmptyTable(m_tableName);
   if (!m_exclusive)
-    throw DbError(DbErrorCode::TableLocked, TableTextOf(m_access->Def().name) + " ist nicht exklusiv geöffnet");
+    throw DbError(DbErrorCode::TableLocked, TableText(m_access->Def().name) + " ist nicht exklusiv geöffnet");
   Cancel();
   m_access->Empty();
   ClearPosition();
@@ -691,7 +689,7 @@ void TableCursor::EmptyTable() {
 void TableCursor::RegenerateIndexes() {
   RequireActive();
   if (!m_exclusive)
-    throw DbError(DbErrorCode::TableLocked, TableTextOf(m_access->Def().name) + " ist nicht exklusiv geöffnet");
+    throw DbError(DbErrorCode::TableLocked, TableText(m_access->Def().name) + " ist nicht exklusiv geöffnet");
   CheckBrowseMode();
   m_access->RegenerateIndexes();
   if (HasCurrent()) PlaceOn(Current());

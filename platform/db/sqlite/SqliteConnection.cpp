@@ -14,16 +14,6 @@ namespace {
 
 constexpr int kBusyTimeoutMs = 5000;
 
-std::string TableText(std::string_view table) { return "Tabelle \"" + std::string(table) + "\""; }
-
-// "KU_DATEI.DB", "daten/KU_DATEI", "C:\TOV\KU_DATEI.db" -> "KU_DATEI".
-std::string BareTableName(std::string_view name) {
-  const auto sep = name.find_last_of("/\\");
-  if (sep != std::string_view::npos) name.remove_prefix(sep + 1);
-  if (name.size() > 3 && SameText(name.substr(name.size() - 3), ".db")) name.remove_suffix(3);
-  return std::string(name);
-}
-
 bool IsInternalTable(std::string_view name) {
   return name.starts_with("sqlite_") || SameText(name.substr(0, 3), "kv$");
 }
@@ -133,18 +123,6 @@ std::vector<std::string> SqliteConnection::TableNames() {
     if (!IsInternalTable(name)) names.push_back(std::move(name));
   }
   return names;
-}
-
-std::optional<std::string> SqliteConnection::ResolveTableName(std::string_view name) {
-  const std::string bare = BareTableName(name);
-  for (auto& t : TableNames())
-    if (SameText(t, bare)) return t;
-  return std::nullopt;
-}
-
-std::string SqliteConnection::RequireTable(std::string_view name) {
-  if (auto t = ResolveTableName(name)) return *t;
-  throw DbError(DbErrorCode::TableNotFound, TableText(BareTableName(name)) + " existiert nicht");
 }
 
 TableDef SqliteConnection::Describe(std::string_view name) {

@@ -35,7 +35,6 @@ public:
   ~SqliteConnection() override;
 
   std::vector<std::string> TableNames() override;
-  std::optional<std::string> ResolveTableName(std::string_view name) override;
   TableDef Describe(std::string_view table) override;
   void CreateTable(const TableDef& def) override;
   void DropTable(std::string_view table) override;
@@ -63,7 +62,6 @@ public:
   void NoteWrite() { ++m_localWrites; }
   void Exec(std::string_view sql, std::string_view table = {});
   // The stored name, or DbError TableNotFound.
-  std::string RequireTable(std::string_view name);
   // The next value of an autoinc field; call inside a savepoint with the insert.
   std::int64_t NextSequence(const std::string& table, const std::string& field);
 

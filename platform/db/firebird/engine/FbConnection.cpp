@@ -12,15 +12,6 @@
 namespace db::firebird {
 namespace {
 
-std::string TableText(std::string_view table) { return "Tabelle \"" + std::string(table) + "\""; }
-
-std::string BareTableName(std::string_view name) {
-  const auto sep = name.find_last_of("/\\");
-  if (sep != std::string_view::npos) name.remove_prefix(sep + 1);
-  if (name.size() > 3 && SameText(name.substr(name.size() - 3), ".db")) name.remove_suffix(3);
-  return std::string(name);
-}
-
 bool IsInternal(std::string_view name) { return SameText(name.substr(0, 3), "KV$"); }
 
 std::string Trimmed(const fb::Value& v) {
@@ -227,18 +218,6 @@ std::vector<std::string> FbConnection::TableNames() {
     Rethrow(e, {}, false);
   }
   return names;
-}
-
-std::optional<std::string> FbConnection::ResolveTableName(std::string_view name) {
-  const std::string bare = BareTableName(name);
-  for (auto& t : TableNames())
-    if (SameText(t, bare)) return t;
-  return std::nullopt;
-}
-
-std::string FbConnection::RequireTable(std::string_view name) {
-  if (auto t = ResolveTableName(name)) return *t;
-  throw DbError(DbErrorCode::TableNotFound, TableText(BareTableName(name)) + " existiert nicht");
 }
 
 TableDef FbConnection::Describe(std::string_view name) {

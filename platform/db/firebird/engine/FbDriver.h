@@ -100,7 +100,6 @@ public:
   ~FbConnection() override;
 
   std::vector<std::string> TableNames() override;
-  std::optional<std::string> ResolveTableName(std::string_view name) override;
   TableDef Describe(std::string_view table) override;
   void CreateTable(const TableDef& def) override;
   void DropTable(std::string_view table) override;
@@ -137,7 +136,6 @@ public:
   void NoteOpenRead(int delta) { m_openReads += delta; }
   // Runs one statement: in the engine's transaction, or in its own that commits.
   void Exec(const std::string& sql, const std::vector<fb::Value>& params = {}, std::string_view table = {});
-  std::string RequireTable(std::string_view name);
   // A definition in a transaction of its own, committed at once.
   void Ddl(const std::string& sql, std::string_view table);
 
