@@ -4,9 +4,13 @@
 # <DIR>/system.txt, definitionen.txt and ereignisviewer.txt, then FORMS in order (the first is
 # the start form) and the module. EXECUTABLE also makes a copy of kvwin32 with the keyword
 # list and the program attached. The target <name>_jet builds them.
+# The module gets the program's C++ header "kvjet/<name>.h", written by kvjet from the
+# definitions form and FORMS (modules/common/sdk/Program.h): call kv_add_program in the folder
+# that made the module.
 function(kv_add_program name)
   cmake_parse_arguments(ARG "" "DIR;MODULE;EXECUTABLE" "FORMS" ${ARGN})
   set(out ${CMAKE_CURRENT_BINARY_DIR}/${name})
+  kv_program_header(${name} ${ARG_MODULE} ${ARG_DIR} ${ARG_FORMS})
   set(streams)
   set(manifest "")
   foreach(part system definitionen ereignisviewer ${ARG_FORMS})
@@ -42,4 +46,22 @@ function(kv_add_program name)
     list(APPEND outputs ${ARG_EXECUTABLE})
   endif()
   add_custom_target(${name}_jet ALL DEPENDS ${outputs})
+endfunction()
+
+# The header kvjet/<name>.h of program <name> for <module>, from <dir>/definitionen.txt and
+# the forms (start form first).
+function(kv_program_header name module dir)
+  set(include_dir ${CMAKE_CURRENT_BINARY_DIR}/${name}/include)
+  set(header ${include_dir}/kvjet/${name}.h)
+  set(texts)
+  foreach(form ${ARGN})
+    get_filename_component(stem ${form} NAME_WE)
+    list(APPEND texts ${dir}/${stem}.txt)
+  endforeach()
+  add_custom_command(OUTPUT ${header}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${include_dir}/kvjet
+    COMMAND kvjet header ${KV_KEYWORD_BLOCK_FILE} ${name} ${header} ${dir}/definitionen.txt ${texts}
+    DEPENDS kvjet kv_keyword_block ${KV_KEYWORD_BLOCK_FILE} ${dir}/definitionen.txt ${texts} VERBATIM)
+  target_sources(${module} PRIVATE ${header})
+  target_include_directories(${module} PRIVATE ${include_dir})
 endfunction()

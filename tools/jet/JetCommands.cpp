@@ -2,9 +2,12 @@
 #include "jet/JetCommands.h"
 
 #include "jet/ExecutableTailWriter.h"
+#include "jet/FormOutline.h"
 #include "jet/JetError.h"
 #include "jet/Manifest.h"
+#include "jet/ProgramHeader.h"
 #include "jet/ProjectFileWriter.h"
+#include "core/KeywordList.h"
 #include "core/ProjectFile.h"
 #include "vcl/TextForm.h"
 
@@ -14,7 +17,8 @@ namespace {
 constexpr const char* kUsage =
     "Aufruf: kvjet program <Manifest> <Programmdatei>\n"
     "        kvjet attach <Programm> <Schlüsselwortliste> <Projekt> <Ausgabe>\n"
-    "        kvjet form <Textformular> <Stream>\n";
+    "        kvjet form <Textformular> <Stream>\n"
+    "        kvjet header <Schlüsselwortliste> <Programm> <Kopfdatei> <Definitionen> [<Formular>...]\n";
 
 // A text form ("object Name: TClass ... end") as the binary "TPF0" stream that manifests name.
 void CompileForm(const std::string& textForm, const std::string& output) {
@@ -26,6 +30,27 @@ void CompileForm(const std::string& textForm, const std::string& output) {
     throw JetError("\"" + textForm + "\": " + e.what());
   }
   WriteFileBytes(output, stream);
+}
+
+OutlineComponent OutlineOf(const std::string& textForm) {
+  const auto text = ReadFileBytes(textForm);
+  try {
+    return ReadFormOutline({reinterpret_cast<const char*>(text.data()), text.size()});
+  } catch (const JetError& e) {
+    throw JetError("\"" + textForm + "\": " + e.what());
+  }
+}
+
+// args: keyword list, program, header, definitions form, then the forms, start form first.
+void WriteHeader(const std::vector<std::string>& args) {
+  const auto keywords = ReadFileBytes(args[1]);
+  LoadTranslationListsFromText({reinterpret_cast<const char*>(keywords.data()), keywords.size()});
+  ProgramForms forms;
+  forms.program = args[2];
+  forms.definitions = OutlineOf(args[4]);
+  for (std::size_t i = 5; i < args.size(); ++i) forms.forms.push_back(OutlineOf(args[i]));
+  const std::string header = WriteProgramHeader(forms);
+  WriteFileBytes(args[3], std::vector<std::uint8_t>(header.begin(), header.end()));
 }
 
 void WriteProgram(const std::string& manifest, const std::string& output) {
@@ -53,6 +78,10 @@ int RunKvJet(const std::vector<std::string>& args, std::ostream& err) {
     }
     if (args.size() == 3 && args[0] == "form") {
       CompileForm(args[1], args[2]);
+      return 0;
+    }
+    if (args.size() >= 5 && args[0] == "header") {
+      WriteHeader(args);
       return 0;
     }
     if (args.size() == 5 && args[0] == "attach") {

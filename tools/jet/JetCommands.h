@@ -6,6 +6,9 @@
 //       project at its tail; the project is read first, so a damaged one is refused
 //   kvjet form <text form> <stream>
 //       compiles a text form into the binary component stream that a manifest names
+//   kvjet header <keyword list> <program> <header> <definitions form> [<form>...]
+//       writes the program's C++ header from its text forms, the start form first
+//       (ProgramHeader.h); the keyword list gives the German event words of the exports
 #pragma once
 
 #include <ostream>
