@@ -4,24 +4,34 @@
 
 #include "db/QueryCursor.h"
 #include "db/SqlQuote.h"
+#include "support/SqlQuoteCases.h"
 
 namespace dbtest {
 namespace {
 
 using db::Value;
 
-TEST(SqlQuote, TextsNumbersAndNames) {
-  EXPECT_EQ(db::sql::Quote("O'Brien"), "'O''Brien'");
-  EXPECT_EQ(db::sql::Quote("''"), "''''''");
-  EXPECT_EQ(db::sql::Quote("a\\b"), "'a\\b'");
-  EXPECT_EQ(db::sql::Quote(std::int64_t{-42}), "-42");
-  EXPECT_EQ(db::sql::Quote(12.5), "12.5");
-  EXPECT_EQ(db::sql::Quote(3.0), "3.0");
-  EXPECT_EQ(db::sql::QuoteName("KU_DATEI.DB"), "\"KU_DATEI.DB\"");
-  EXPECT_EQ(db::sql::QuoteName("a\"b"), "\"a\"\"b\"");
-  EXPECT_EQ(ErrorCode([] { db::sql::Quote(std::string_view("a\0b", 3)); }), db::DbErrorCode::InvalidValue);
-  EXPECT_EQ(ErrorCode([] { db::sql::QuoteName(std::string_view("a\0", 2)); }), db::DbErrorCode::InvalidValue);
-  EXPECT_EQ(ErrorCode([] { db::sql::Quote(0.0 / 0.0); }), db::DbErrorCode::InvalidValue);
+// The engine's half of the table that the modules' quoting passes as well.
+std::string QuoteCase(const kvtest::SqlQuoteCase& c) {
+  switch (c.kind) {
+    case kvtest::SqlQuoteCase::Text: return db::sql::Quote(c.text);
+    case kvtest::SqlQuoteCase::Name: return db::sql::QuoteName(c.text);
+    case kvtest::SqlQuoteCase::Int: return db::sql::Quote(static_cast<int>(c.number));
+    case kvtest::SqlQuoteCase::Int64: return db::sql::Quote(static_cast<std::int64_t>(c.number));
+    case kvtest::SqlQuoteCase::Double: return db::sql::Quote(c.number);
+  }
+  return {};
+}
+
+TEST(SqlQuote, EveryCaseOfTheSharedTable) {
+  for (const kvtest::SqlQuoteCase& c : kvtest::kSqlQuoteCases) {
+    if (c.refused) {
+      EXPECT_EQ(ErrorCode([&] { (void)QuoteCase(c); }), db::DbErrorCode::InvalidValue) << c.text << " " << c.number;
+    } else {
+      EXPECT_EQ(QuoteCase(c), c.expected) << c.number;
+    }
+  }
+  EXPECT_EQ(db::sql::Quote(static_cast<const char*>(nullptr)), "''");
 }
 
 class SqlQuoteTest : public EngineTest {};
