@@ -1,59 +1,39 @@
 // The demo as kvjet made it (build/bin/kvdemo with demo_a attached, demo_a.jet and demo_b.jet
-// beside it), run offscreen and unattended: each program clicks its own button by its timer.
+// beside it), driven by the test driver. Its transcripts are golden files under
+// tests/modules/demo_a; here what they cannot show: the run's temporary directory and a
+// chain to a program file that is not there.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
+#include "support/ProgramRun.h"
 #include "support/ScratchDir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct DemoRun {
-  int status = -1;
-  std::string steps;   // what the programs noted
-  std::string errors;  // what the error box showed
-  std::vector<std::string> leftovers;
-};
-
-std::string ReadText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
+std::vector<std::string> FilesUnder(const std::string& dir) {
+  std::vector<std::string> files;
+  for (const auto& entry : fs::recursive_directory_iterator(dir))
+    if (entry.is_regular_file()) files.push_back(entry.path().string());
+  return files;
 }
 
-DemoRun RunDemo(const kvtest::ScratchDir& scratch, const std::string& program) {
-  const std::string tmp = scratch.MakeDir("tmp");
-  const std::string command = "env QT_QPA_PLATFORM=offscreen TMPDIR=" + tmp + " KV_DEMO_AUTO=" +
-                              scratch.Path("schritte") + " KV_ERROR_BOX_LOG=" + scratch.Path("fehler") +
-                              " timeout 60 " + program + " >/dev/null 2>&1";
-  DemoRun run;
-  const int raw = std::system(command.c_str());
-  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  run.steps = ReadText(scratch.Path("schritte"));
-  run.errors = ReadText(scratch.Path("fehler"));
-  for (const auto& entry : fs::recursive_directory_iterator(tmp))
-    if (entry.is_regular_file()) run.leftovers.push_back(entry.path().string());
-  return run;
-}
-
-TEST(DemoRun, ChainsAToBAndBackKeepingTheNamedVariablesAndLeavesNoTemporaryFile) {
+TEST(DemoRun, ChainsAToBAndBackAndLeavesNoTemporaryFile) {
   kvtest::ScratchDir scratch;
-  const DemoRun run = RunDemo(scratch, KV_KVDEMO);
+  kvtest::RunOptions options;
+  options.tempDir = scratch.MakeDir("tmp");
+  const kvtest::ProgramRun run = kvtest::RunProgram(KV_KVDEMO,
+                                                    "click demo_a___b_weiter\n"
+                                                    "click demo_b___b_zurueck\n"
+                                                    "dump var v_runde\n"
+                                                    "click demo_a___b_ende\n",
+                                                    options);
   EXPECT_EQ(run.status, 0) << run.errors;
-  // B reads the greeting, the round and the caller that A left in the kept definitions form;
-  // back in A the round counts on from there.
-  EXPECT_EQ(run.steps,
-            "A runde=1\nA ende\nB gruss=Grüße von Programm A runde=1 woher=demo_a\nA runde=2\nA ende\n");
-  EXPECT_EQ(run.errors, "");
-  EXPECT_TRUE(run.leftovers.empty()) << run.leftovers.front();
+  EXPECT_EQ(run.output, "var v_runde = 2\n");
+  const std::vector<std::string> leftovers = FilesUnder(options.tempDir);
+  EXPECT_TRUE(leftovers.empty()) << leftovers.front();
 }
 
 TEST(DemoRun, ChainToAMissingProgramFileEndsWithTheErrorAndANonZeroStatus) {
@@ -61,10 +41,10 @@ TEST(DemoRun, ChainToAMissingProgramFileEndsWithTheErrorAndANonZeroStatus) {
   kvtest::ScratchDir scratch;
   const std::string copy = scratch.Path("kvdemo");
   fs::copy_file(KV_KVDEMO, copy);
-  const DemoRun run = RunDemo(scratch, copy);
+  fs::permissions(copy, fs::perms::owner_all);
+  const kvtest::ProgramRun run = kvtest::RunProgram(copy, "click demo_a___b_weiter\n");
   EXPECT_NE(run.status, 0);
-  EXPECT_EQ(run.steps, "A runde=1\nA ende\n");
-  EXPECT_NE(run.errors.find("demo_b.jet"), std::string::npos) << run.errors;
+  EXPECT_NE(run.output.find("demo_b.jet"), std::string::npos) << run.output << run.errors;
 }
 
 }  // namespace
