@@ -9,11 +9,8 @@
 #include <sstream>
 #include <string>
 
-#include "startup/Components.h"
-#include "startup/Procedure.h"
-
-KV_COMPONENT_AS(chain_a_e_name, "chain_a___e_name");
-KV_COMPONENT_AS(chain_b_e_name, "chain_b___e_name");
+#include "kvjet/chain_a.h"
+#include "kvjet/chain_b.h"
 
 using namespace kvmod;
 
@@ -41,8 +38,8 @@ std::string Jet(const char* program) { return Env("KV_TEST_DIR") + "/" + program
 
 }  // namespace
 
-KV_PROCEDURE(chain_a) {
-  Log(std::string("chain_a ") + GetProperty("text", chain_a_e_name));
+KV_START(chain_a) {
+  Log(std::string("chain_a ") + chain_a.e_name.Text());
   if (LinesLogged() > 1) return 0;
   if (!Env("KV_TEST_FAIL").empty()) GetIntField("v_fehlt");  // raises: no such variable here
   const std::string next = Env("KV_TEST_NEXT").empty() ? Jet("chain_b") : Env("KV_TEST_NEXT");
@@ -50,9 +47,9 @@ KV_PROCEDURE(chain_a) {
   return 0;
 }
 
-KV_PROCEDURE(chain_b) {
+KV_START(chain_b) {
   // The module's other start procedure, named in upper case, is found by GetFuncPointer.
-  Log(std::string("chain_b ") + GetProperty("text", chain_b_e_name) + (chain_a_e_name == nullptr ? " ohne_a" : "") +
+  Log(std::string("chain_b ") + chain_b.e_name.Text() + (!chain_a.e_name.Bound() ? " ohne_a" : "") +
       (GetFuncPointer("CHAIN_A") != nullptr && GetFuncPointer("chain_a___fehlt") == nullptr ? " func" : ""));
   KVStart(Jet("chain_a").c_str());
   return 0;

@@ -9,15 +9,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "startup/Components.h"
-#include "startup/Procedure.h"
-#include "startup/Variables.h"
-
-KV_COMPONENT_AS(rec_main_form, "rec_main");
-KV_COMPONENT(System);
-KV_COMPONENT(KundenDatei);
-KV_COMPONENT(KundenSatz);
-KV_COMPONENT(KurzSatz);
+#include "kvjet/rec.h"
+#include "sdk/Globals.h"
 
 using namespace kvmod;
 
@@ -26,11 +19,10 @@ namespace {
 const CharVar v_index{"v_index"};
 const CharVar v_aktuell{"v_aktuell"};
 const IntVar v_eingaben{"v_eingaben"};
-const BoolVar v_ende{"v_ende"};
 
 void Read(const char* mode) {
-  KVRead(KundenDatei, KundenSatz, mode);
-  v_aktuell = GetProperty("fieldtext", KundenDatei);
+  KundenDatei.Read(KundenSatz, mode);
+  v_aktuell = KundenDatei.Property("fieldtext");
 }
 
 void LogIn() {
@@ -38,63 +30,63 @@ void LogIn() {
   const char* user = std::getenv("KV_TEST_USER");
   if (password == nullptr || user == nullptr) return;
   const std::string order = std::string("login TESTDB ") + user + " " + password;
-  SetProperty("order", System, order.c_str());
+  System.Order(order.c_str());
 }
 
 }  // namespace
 
-KV_PROCEDURE(rec_main) {
+KV_START(rec_main) {
   LogIn();
-  SetProperty("order", rec_main_form, "show");
+  rec_main.Order("show");
   while (!v_ende) HandleMessages();
   return 0;
 }
 
-KV_HANDLER(rec_main_b_lesen_klick, "rec_main___b_lesenklick") {
-  SetProperty("indexname", KundenDatei, v_index);
-  Read(" ");
+KV_ON(rec_main, b_lesen, Klick) {
+  KundenDatei.SetIndexName(v_index);
+  Read(kByKey);
   return 0;
 }
 
-KV_HANDLER(rec_main_b_naechster_klick, "rec_main___b_naechsterklick") {
-  Read("N");
+KV_ON(rec_main, b_naechster, Klick) {
+  Read(kNext);
   return 0;
 }
 
-KV_HANDLER(rec_main_b_voriger_klick, "rec_main___b_vorigerklick") {
-  Read("P");
+KV_ON(rec_main, b_voriger, Klick) {
+  Read(kPrior);
   return 0;
 }
 
-KV_HANDLER(rec_main_b_schreiben_klick, "rec_main___b_schreibenklick") {
-  KVWrite(KundenDatei, KundenSatz, " ");
+KV_ON(rec_main, b_schreiben, Klick) {
+  KundenDatei.Write(KundenSatz);
   return 0;
 }
 
-KV_HANDLER(rec_main_b_kurz_klick, "rec_main___b_kurzklick") {
-  KVWrite(KundenDatei, KurzSatz, " ");
+KV_ON(rec_main, b_kurz, Klick) {
+  KundenDatei.Write(KurzSatz);
   return 0;
 }
 
-KV_HANDLER(rec_main_b_loeschen_klick, "rec_main___b_loeschenklick") {
-  KVDelete(KundenDatei, KundenSatz, " ");
+KV_ON(rec_main, b_loeschen, Klick) {
+  KundenDatei.Delete(KundenSatz);
   return 0;
 }
 
 // A null buffer empties the whole table.
-KV_HANDLER(rec_main_b_leeren_klick, "rec_main___b_leerenklick") {
-  KVDelete(KundenDatei, nullptr, " ");
+KV_ON(rec_main, b_leeren, Klick) {
+  KundenDatei.DeleteAll();
   return 0;
 }
 
 // The input loop over both edits; it returns once EingabeEnde is true.
-KV_HANDLER(rec_main_b_eingabe_klick, "rec_main___b_eingabeklick") {
+KV_ON(rec_main, b_eingabe, Klick) {
   KVInput("rec_main___e_nr,rec_main___e_name");
   v_eingaben = v_eingaben + 1;
   return 0;
 }
 
-KV_HANDLER(rec_main_b_ende_klick, "rec_main___b_endeklick") {
+KV_ON(rec_main, b_ende, Klick) {
   v_ende = true;
   return 0;
 }

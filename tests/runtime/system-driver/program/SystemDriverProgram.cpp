@@ -4,19 +4,13 @@
 // came of them in named variables.
 #include <string>
 
-#include "startup/Components.h"
-#include "startup/Procedure.h"
-#include "startup/Variables.h"
+#include "kvjet/sysdrv.h"
+#include "sdk/Globals.h"
 
-KV_COMPONENT_AS(sys_main_form, "sys_main");
-KV_COMPONENT_AS(sys_main_t_takt, "sys_main___t_takt");
-// Handles into the form model and its copy: bound again after every "Lade" and "Lösche".
-KV_COMPONENT(bericht);
-KV_COMPONENT_AS(bericht_text, "bericht___b_text");
+// The copy of the form model bericht exists only after "KopiereModell": no form names it, so
+// its handle is declared by hand. It is bound, like the model's handles, after every "Lade"
+// and "Lösche".
 KV_COMPONENT(kopie);
-KV_COMPONENT_AS(kvsystem, "definitionen___system");
-KV_COMPONENT_AS(auftrag, "definitionen___auftrag");
-KV_COMPONENT_AS(auftrag_satz, "definitionen___auftragsatz");
 
 using namespace kvmod;
 
@@ -31,39 +25,38 @@ const BoolVar v_takt_lief{"v_takt_lief"};
 const CharVar v_text{"v_text"};
 const CharVar v_pfad{"v_pfad"};
 const CharVar v_befehl{"v_befehl"};
-const BoolVar v_ende{"v_ende"};
 
-void Order(const std::string& command) { SetProperty("Befehl", kvsystem, command.c_str()); }
+void Order(const std::string& command) { System.SetProperty("Befehl", command.c_str()); }
 
 void NoteHandles() {
-  v_bericht_da = bericht != nullptr;
-  v_text_da = bericht_text != nullptr;
+  v_bericht_da = bericht.Bound();
+  v_text_da = bericht.b_text.Bound();
   v_kopie_da = kopie != nullptr;
   // Through the handle: it must point at the live edit, not at the one swapped out.
-  v_text = bericht_text != nullptr ? GetProperty("text", bericht_text) : "";
+  v_text = bericht.b_text.Bound() ? bericht.b_text.Text() : "";
 }
 
 }  // namespace
 
-KV_PROCEDURE(sys_main) {
-  SetProperty("order", sys_main_form, "show");
+KV_START(sys_main) {
+  sys_main.Order("show");
   while (!v_ende) HandleMessages();
   return 0;
 }
 
-KV_HANDLER(sys_main_b_loesche_klick, "sys_main___b_loescheklick") {
+KV_ON(sys_main, b_loesche, Klick) {
   Order("Lösche bericht");
   NoteHandles();
   return 0;
 }
 
-KV_HANDLER(sys_main_b_lade_klick, "sys_main___b_ladeklick") {
+KV_ON(sys_main, b_lade, Klick) {
   Order("Lade bericht");
   NoteHandles();
   return 0;
 }
 
-KV_HANDLER(sys_main_b_kopie_klick, "sys_main___b_kopieklick") {
+KV_ON(sys_main, b_kopie, Klick) {
   Order("KopiereModell bericht kopie");
   NoteHandles();
   return 0;
@@ -71,45 +64,45 @@ KV_HANDLER(sys_main_b_kopie_klick, "sys_main___b_kopieklick") {
 
 // Starts a transaction and writes one order in it; the script looks at the table between.
 // A transaction needs the open database: the data file opens it.
-KV_HANDLER(sys_main_b_schreibe_klick, "sys_main___b_schreibeklick") {
-  SetBoolProperty("active", auftrag, 1);
+KV_ON(sys_main, b_schreibe, Klick) {
+  Auftrag.SetBoolProperty("active", true);
   Order("StarteTransaktion TESTDB tiGebundenesLesen");
   SetIntField("NR", 1);
   SetCharField("KUNDE", "Meier");
-  KVWrite(auftrag, auftrag_satz, " ");
+  Auftrag.Write(AuftragSatz);
   return 0;
 }
 
-KV_HANDLER(sys_main_b_verwirf_klick, "sys_main___b_verwirfklick") {
+KV_ON(sys_main, b_verwirf, Klick) {
   Order("VerwerfeTransaktion TESTDB");
   return 0;
 }
 
 // The timer ticks every 20 ms while it is on: a plain wait holds it, a wait with messages not.
-KV_HANDLER(sys_main_b_warte_klick, "sys_main___b_warteklick") {
+KV_ON(sys_main, b_warte, Klick) {
   v_takt = 0;
-  SetBoolProperty("enabled", sys_main_t_takt, 1);
+  sys_main.t_takt.SetEnabled(true);
   Order("delay 500");
   v_takt_nach_delay = v_takt;
   Order("delaymsg 500");
   // More than the one tick the plain wait left pending: the timer kept running.
   v_takt_lief = v_takt > 2;
-  SetBoolProperty("enabled", sys_main_t_takt, 0);
+  sys_main.t_takt.SetEnabled(false);
   return 0;
 }
 
-KV_HANDLER(sys_main_t_takt_takt, "sys_main___t_takttakt") {
+KV_ON(sys_main, t_takt, Takt) {
   v_takt = v_takt + 1;
   return 0;
 }
 
-KV_HANDLER(sys_main_b_definition_klick, "sys_main___b_definitionklick") {
+KV_ON(sys_main, b_definition, Klick) {
   Order(std::string("LadeDefinition ") + static_cast<const char*>(v_pfad));
   return 0;
 }
 
 // Moves the foreign panel and changes its caption, as a person would in the designer.
-KV_HANDLER(sys_main_b_verschiebe_klick, "sys_main___b_verschiebeklick") {
+KV_ON(sys_main, b_verschiebe, Klick) {
   kv4::Component* panel = GetCompPointer("definitionen___kunden");
   SetIntProperty("left", panel, 100);
   SetIntProperty("top", panel, 110);
@@ -118,12 +111,12 @@ KV_HANDLER(sys_main_b_verschiebe_klick, "sys_main___b_verschiebeklick") {
 }
 
 // Any command the script names.
-KV_HANDLER(sys_main_b_befehl_klick, "sys_main___b_befehlklick") {
+KV_ON(sys_main, b_befehl, Klick) {
   Order(static_cast<const char*>(v_befehl));
   return 0;
 }
 
-KV_HANDLER(sys_main_b_ende_klick, "sys_main___b_endeklick") {
+KV_ON(sys_main, b_ende, Klick) {
   v_ende = true;
   return 0;
 }
