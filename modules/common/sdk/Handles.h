@@ -9,6 +9,8 @@
 //   Kunden_Satz.Field("ku_d_name").SetText("Meier");
 #pragma once
 
+#include <type_traits>
+
 #include "startup/Services.h"
 
 namespace kvmod {
@@ -74,6 +76,10 @@ public:
 };
 
 class Form : public Control {};
+
+// The run-time's "copymodel" stores a handle into the data export itself: a handle is
+// exactly the pointer it wraps.
+static_assert(sizeof(Form) == sizeof(kv4::Component*) && std::is_standard_layout_v<Form>);
 
 class SystemComponent : public Component {};
 
