@@ -1,5 +1,7 @@
 // Component handles: one exported variable per component name that module code uses, bound by
-// GetCompPointer at every _Init call, in the order the declarations run.
+// GetCompPointer at every _Init call, in the order the declarations run. A program's forms
+// give their handles through its generated header (sdk/Program.h); these macros declare the
+// handles that no form names (a model copied at run time under a new name).
 //
 //   KV_COMPONENT(fa_kartei);                                  // data export _fa_kartei
 //   KV_COMPONENT_AS(kvsystem, "__kvsystem");                  // data export ___kvsystem

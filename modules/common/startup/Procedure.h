@@ -51,7 +51,9 @@ inline int Call(kv4::Procedure procedure) {
 #define KV_PROCEDURE(name) KV_DEFINE_EXPORT_(name, "_" #name "_exec$0")
 // A procedure whose name C++ reserves (it holds "__"): a clean C++ name, the 4GL name exported.
 #define KV_PROCEDURE_AS(cppName, procedureName) KV_DEFINE_EXPORT_(cppName, "_" procedureName "_exec$0")
-// An event handler, exported as _<form>___<control><event word>@0:
+// An event handler, exported as _<form>___<control><event word>@0. Handlers of the events a
+// form binds are written KV_ON(form, control, event) (sdk/Program.h); this is for names no
+// form binds (a handler assigned at run time):
 //   KV_HANDLER(fa_kartei_b_ok_klick, "fa_kartei___b_okklick") { ... }
 #define KV_HANDLER(cppName, handlerName) KV_DEFINE_EXPORT_(cppName, "_" handlerName "$0")
 
