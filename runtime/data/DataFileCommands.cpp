@@ -1,14 +1,12 @@
-// The data file's Order commands, its field access by name and the insert statement.
-#include "base/AnsiCase.h"
+// The data file's Order commands.
 #include "base/NumberText.h"
 #include "core/KeywordList.h"
 #include "core/RuntimeError.h"
 #include "core/StrUtils.h"
 #include "data/DataFile.h"
 #include "data/FieldCache.h"
+#include "data/MemDataSet.h"
 #include "data/RecordBuffer.h"
-#include "data/VariableServices.h"
-#include "vcl/Forms.h"
 
 namespace kv {
 
@@ -17,15 +15,6 @@ namespace {
 std::string TrimLeft(const std::string& text) {
   const auto first = text.find_first_not_of(" ,:");
   return first == std::string::npos ? std::string() : text.substr(first);
-}
-
-std::string QuoteName(const std::string& name) {
-  std::string out = "\"";
-  for (char c : name) {
-    if (c == '"') out += '"';
-    out += c;
-  }
-  return out + "\"";
 }
 
 }  // namespace
@@ -132,116 +121,6 @@ void TDataFile::KeySearch(TSatz& buffer, bool exact) {
     m_table->FindNearest(key);
   }
   RecordChanged();
-}
-
-// The insert statement of "writenewfrom" with SQLDirect: the values are bound, never pasted
-// into the text, so a buffer text cannot change the statement.
-void TDataFile::InsertStatement(TSatz& buffer, const std::vector<std::string>& excluded) {
-  db::Database& database = EngineSession().OpenDatabase(m_databaseName);
-  const db::TableDef def = database.DescribeTable(m_tableName);
-  std::string columns, marks;
-  std::vector<db::Value> values;
-  for (const db::FieldDef& f : def.fields) {
-    if (std::find(excluded.begin(), excluded.end(), AsciiLower(f.name)) != excluded.end()) continue;
-    const TMemField& field = buffer.DataSet().FieldByName(f.name);
-    if (!columns.empty()) {
-      columns += ",";
-      marks += ",";
-    }
-    columns += QuoteName(f.name);
-    marks += "?";
-    const std::string text = field.AsText();
-    if (db::IsTextType(f.type)) values.push_back(db::Value::Text(text));
-    else if (f.type == db::ftBoolean) values.push_back(db::Value::Bool(field.AsBool()));
-    else if (text.empty()) values.emplace_back();
-    else if (db::IsDateTimeType(f.type) && !db::IsDateTimeType(field.Type())) values.push_back(ValueFromText(f, text));
-    else if (db::IsIntegerType(f.type)) values.push_back(db::Value::Int(static_cast<std::int64_t>(field.AsFloat())));
-    else if (db::IsBlobType(f.type)) values.push_back(db::Value::Bytes(text));
-    else values.push_back(db::Value::Float(field.AsFloat()));
-  }
-  m_lastStatement = "insert into " + QuoteName(m_tableName) + "(" + columns + ") values(" + marks + ")";
-  database.ExecSql(m_lastStatement, values);
-}
-
-// ---- field access by name ----
-
-int TDataFile::FieldNoOrThrow() const {
-  if (!m_records) throw RuntimeError("Operation bei geschlossener DatenDatei nicht ausführbar.");
-  const int no = m_records->FindField(m_field);
-  if (no < 0) ThrowFieldNotFound(m_field);
-  return no;
-}
-
-double TDataFile::FieldValue() const {
-  if (m_field.empty()) return 0;
-  return m_records ? m_records->Get(FieldNoOrThrow()).AsFloat() : 0;
-}
-
-std::string TDataFile::FieldText() const {
-  if (m_field.empty()) return {};
-  const int no = FieldNoOrThrow();
-  return ValueText(m_records->FieldDefAt(no).type, m_records->Get(no));
-}
-
-void TDataFile::PostField(const db::Value& value) {
-  const int no = FieldNoOrThrow();
-  if (!m_records->Modifying()) m_records->Edit();
-  try {
-    m_records->Set(no, value);
-    if (!m_inPost) m_records->Post();
-  } catch (...) {
-    if (!m_inPost && m_records->Modifying()) m_records->Cancel();
-    throw;
-  }
-}
-
-void TDataFile::SetFieldValue(double value) {
-  if (IsLoading()) return;
-  try {
-    PostField(db::Value::Float(value));
-  } catch (const std::exception& e) {
-    vcl::Application().ShowException(e);
-    TMemField* flag = TheFieldCache().GetFieldsByName("EingabeEnde");
-    for (TMemField* f : flag ? VariableFields("EingabeEnde") : std::vector<TMemField*>{}) f->SetValue(db::Value::Bool(true));
-  }
-}
-
-void TDataFile::SetFieldText(const std::string& text) {
-  if (IsLoading()) return;
-  const int no = FieldNoOrThrow();
-  PostField(ValueFromText(m_records->FieldDefAt(no), text));
-}
-
-std::string TDataFile::FieldType() const {
-  if (m_field.empty()) return {};
-  return db::FieldTypeName(m_records ? m_records->FieldDefAt(FieldNoOrThrow()).type : db::ftUnknown);
-}
-void TDataFile::SetFieldType(const std::string&) {
-  if (!IsLoading()) throw RuntimeError("Feldtyp kann nicht gesetzt werden.");
-}
-
-int TDataFile::FieldSize() const {
-  if (m_field.empty()) return -1;
-  const int no = FieldNoOrThrow();
-  const db::FieldDef& def = m_records->FieldDefAt(no);
-  switch (def.type) {
-    case db::ftString: return def.size + 1;
-    case db::ftSmallint:
-    case db::ftWord:
-    case db::ftBoolean: return 2;
-    case db::ftInteger:
-    case db::ftAutoInc:
-    case db::ftDate:
-    case db::ftTime: return 4;
-    case db::ftFloat:
-    case db::ftCurrency:
-    case db::ftDateTime: return 8;
-    case db::ftBCD: return 34;
-    default: return 0;
-  }
-}
-void TDataFile::SetFieldSize(int) {
-  if (!IsLoading()) throw RuntimeError("FeldGrösse kann nicht gesetzt werden.");
 }
 
 }  // namespace kv
