@@ -1,4 +1,5 @@
-// The data file's Order commands.
+// The data file's Order commands: the first word, turned into English, is looked up in one
+// table of handlers; each gets the text after the word.
 #include "base/NumberText.h"
 #include "core/KeywordList.h"
 #include "core/RuntimeError.h"
@@ -8,6 +9,10 @@
 #include "data/MemDataSet.h"
 #include "data/RecordBuffer.h"
 
+#include <map>
+#include <string_view>
+#include <vector>
+
 namespace kv {
 
 namespace {
@@ -15,6 +20,25 @@ namespace {
 std::string TrimLeft(const std::string& text) {
   const auto first = text.find_first_not_of(" ,:");
   return first == std::string::npos ? std::string() : text.substr(first);
+}
+
+TSatz& BufferNamed(const std::string& name) {
+  auto* buffer = dynamic_cast<TSatz*>(FindDefinitionComponent(name));
+  if (!buffer) throw RuntimeError("Satz nicht gefunden");
+  return *buffer;
+}
+
+// The buffer named first and the lower-cased names after it: the fields to leave out.
+TSatz& CutBufferAndExclusions(std::string& arguments, std::vector<std::string>& excluded) {
+  std::string token;
+  CutNextToken(arguments, token);
+  TSatz& buffer = BufferNamed(token);
+  for (;;) {
+    CutNextToken(arguments, token);
+    if (token.empty()) break;
+    excluded.push_back(AsciiLower(token));
+  }
+  return buffer;
 }
 
 }  // namespace
@@ -27,98 +51,96 @@ void TDataFile::SetOrder(const std::string& order) {
   Execute(command, TrimLeft(rest));
 }
 
-TSatz& TDataFile::BufferNamed(const std::string& name) const {
-  auto* buffer = dynamic_cast<TSatz*>(FindDefinitionComponent(name));
-  if (!buffer) throw RuntimeError("Satz nicht gefunden");
-  return *buffer;
+void TDataFile::Execute(const std::string& command, std::string arguments) {
+  const Command* run = FindCommand(command);
+  if (!run) throw RuntimeError("unbekannter Befehl");
+  (*run)(*this, arguments);
 }
 
-void TDataFile::Execute(const std::string& command, std::string arguments) {
-  const auto table = [this]() -> db::TableCursor& {
-    if (!m_table || !m_table->Active()) throw RuntimeError("Operation bei geschlossener DatenDatei nicht ausführbar.");
-    return *m_table;
+const TDataFile::Command* TDataFile::FindCommand(std::string_view word) {
+  using F = TDataFile;
+  using A = std::string;
+  static const std::map<std::string_view, Command> table = {
+      {"refresh",
+       [](F& f, A&) {
+         f.ActiveTable().Refresh();
+         f.RecordChanged();
+       }},
+      // Browsers and data-bound controls follow the table through their own links.
+      {"disablecontrols", [](F&, A&) {}},
+      {"enablecontrols", [](F&, A&) {}},
+      {"first", [](F& f, A&) { f.Move(&db::QueryCursor::First, &db::TableCursor::First); }},
+      {"last", [](F& f, A&) { f.Move(&db::QueryCursor::Last, &db::TableCursor::Last); }},
+      {"next", [](F& f, A&) { f.Move(&db::QueryCursor::Next, &db::TableCursor::Next); }},
+      {"prior", [](F& f, A&) { f.Move(&db::QueryCursor::Prior, &db::TableCursor::Prior); }},
+      {"post", [](F& f, A&) { f.Records().Post(); }},
+      {"lockdataset", [](F& f, A&) { f.ActiveTable().Edit(); }},
+      {"unlockdataset", [](F& f, A&) { f.ActiveTable().Cancel(); }},
+      {"deletedataset",
+       [](F& f, A&) {
+         f.ActiveTable().Delete();
+         f.RecordChanged();
+       }},
+      {"readin",
+       [](F& f, A& rest) {
+         TSatz& buffer = BufferNamed(rest);
+         buffer.ReadRecordFrom(f.Records(), false);
+       }},
+      {"writefrom",
+       [](F& f, A& rest) {
+         std::vector<std::string> excluded;
+         TSatz& buffer = CutBufferAndExclusions(rest, excluded);
+         buffer.WriteRecordTo(f.Records(), false, excluded);
+       }},
+      {"append",
+       [](F& f, A&) {
+         f.ActiveTable().Append();
+         f.Records().Post();
+       }},
+      {"writenewfrom",
+       [](F& f, A& rest) {
+         std::vector<std::string> excluded;
+         TSatz& buffer = CutBufferAndExclusions(rest, excluded);
+         if (f.m_sqlDirect) {
+           f.InsertStatement(buffer, excluded);
+         } else {
+           f.ActiveTable().Append();
+           buffer.WriteRecordTo(f.Records(), false, excluded);
+         }
+       }},
+      {"gotokey", [](F& f, A& rest) { f.KeySearch(BufferNamed(rest), true); }},
+      {"gotonearest", [](F& f, A& rest) { f.KeySearch(BufferNamed(rest), false); }},
+      {"deletebookmark", [](F& f, A& rest) { f.m_bookmarks.erase(base::StrToIntDef(rest, 0)); }},
   };
-  // The buffer name and the lower-cased fields to leave out.
-  const auto bufferAndExclusions = [&](std::vector<std::string>& excluded) -> TSatz& {
-    std::string token;
-    CutNextToken(arguments, token);
-    TSatz& buffer = BufferNamed(token);
-    for (;;) {
-      CutNextToken(arguments, token);
-      if (token.empty()) break;
-      excluded.push_back(AsciiLower(token));
-    }
-    return buffer;
-  };
-  if (command == "refresh") {
-    table().Refresh();
-    RecordChanged();
-  } else if (command == "disablecontrols" || command == "enablecontrols") {
-    // Browsers and data-bound controls follow the table through their own links.
-  } else if (command == "first" || command == "last" || command == "next" || command == "prior") {
-    if (m_query && !m_table) {
-      if (command == "first") m_query->First();
-      else if (command == "last") m_query->Last();
-      else if (command == "next") m_query->Next();
-      else m_query->Prior();
-    } else {
-      db::TableCursor& t = table();
-      if (command == "first") t.First();
-      else if (command == "last") t.Last();
-      else if (command == "next") t.Next();
-      else t.Prior();
-    }
-    RecordChanged();
-  } else if (command == "post") {
-    Records().Post();
-  } else if (command == "lockdataset") {
-    table().Edit();
-  } else if (command == "unlockdataset") {
-    table().Cancel();
-  } else if (command == "deletedataset") {
-    table().Delete();
-    RecordChanged();
-  } else if (command == "readin") {
-    TSatz& buffer = BufferNamed(arguments);
-    buffer.ReadRecordFrom(Records(), false);
-  } else if (command == "writefrom") {
-    std::vector<std::string> excluded;
-    TSatz& buffer = bufferAndExclusions(excluded);
-    buffer.WriteRecordTo(Records(), false, excluded);
-  } else if (command == "append") {
-    table().Append();
-    Records().Post();
-  } else if (command == "writenewfrom") {
-    std::vector<std::string> excluded;
-    TSatz& buffer = bufferAndExclusions(excluded);
-    if (m_sqlDirect) {
-      InsertStatement(buffer, excluded);
-    } else {
-      table().Append();
-      buffer.WriteRecordTo(Records(), false, excluded);
-    }
-  } else if (command == "gotokey" || command == "gotonearest") {
-    KeySearch(BufferNamed(arguments), command == "gotokey");
-  } else if (command == "deletebookmark") {
-    m_bookmarks.erase(base::StrToIntDef(arguments, 0));
-  } else {
-    throw RuntimeError("unbekannter Befehl");
-  }
+  const auto found = table.find(word);
+  return found != table.end() ? &found->second : nullptr;
+}
+
+db::TableCursor& TDataFile::ActiveTable() {
+  if (!m_table || !m_table->Active()) throw RuntimeError("Operation bei geschlossener DatenDatei nicht ausführbar.");
+  return *m_table;
+}
+
+// While the rows of an SQL text show, the movement is theirs.
+void TDataFile::Move(void (db::QueryCursor::*onQuery)(), void (db::TableCursor::*onTable)()) {
+  if (m_query && !m_table) (m_query.get()->*onQuery)();
+  else (ActiveTable().*onTable)();
+  RecordChanged();
 }
 
 void TDataFile::KeySearch(TSatz& buffer, bool exact) {
-  if (!m_table || !m_table->Active()) throw RuntimeError("Operation bei geschlossener DatenDatei nicht ausführbar.");
-  const db::IndexDef* index = m_table->CurrentIndex();
+  db::TableCursor& table = ActiveTable();
+  const db::IndexDef* index = table.CurrentIndex();
   if (!index) throw RuntimeError("Die Tabelle \"" + m_tableName + "\" hat keinen Index");
   std::vector<db::Value> key;
   for (int no : index->fieldNos) {
-    const db::FieldDef& def = m_table->Def().fields[static_cast<std::size_t>(no)];
+    const db::FieldDef& def = table.Def().fields[static_cast<std::size_t>(no)];
     key.push_back(ValueFromText(def, buffer.DataSet().FieldByName(def.name).AsText()));
   }
   if (exact) {
-    m_unique = m_table->FindKey(key);
+    m_unique = table.FindKey(key);
   } else {
-    m_table->FindNearest(key);
+    table.FindNearest(key);
   }
   RecordChanged();
 }
