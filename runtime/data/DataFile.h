@@ -218,9 +218,9 @@ private:
   TMemDataSet m_calculated;
   bool m_systemOpen = false;
   std::optional<FilterExpression> m_filter;
-  const db::TableCursor* m_deciding = nullptr;
-  bool m_rangeBlocked = false;    // a range that failed: nothing is shown
-  bool m_noMasterRecord = false;  // a detail whose master has no record shows none  // the cursor while the filter decides
+  const db::TableCursor* m_deciding = nullptr;  // the cursor while the filter decides
+  bool m_rangeBlocked = false;                  // a range that failed: nothing is shown
+  bool m_noMasterRecord = false;                // a detail whose master has no record shows none
 
   TDataFile* m_master = nullptr;
   std::vector<TDataFile*> m_details;
