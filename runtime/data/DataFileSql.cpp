@@ -6,25 +6,13 @@
 #include "data/FieldCache.h"
 #include "data/MemDataSet.h"
 #include "data/RecordBuffer.h"
+#include "db/SqlQuote.h"
 
 #include <algorithm>
 
 namespace kv {
 
 using namespace vcl;
-
-namespace {
-
-std::string QuoteName(const std::string& name) {
-  std::string out = "\"";
-  for (char c : name) {
-    if (c == '"') out += '"';
-    out += c;
-  }
-  return out + "\"";
-}
-
-}  // namespace
 
 std::string TDataFile::SubstitutedSql() const {
   std::string sql = m_sql->Text();
@@ -83,7 +71,7 @@ void TDataFile::InsertStatement(TSatz& buffer, const std::vector<std::string>& e
       columns += ",";
       marks += ",";
     }
-    columns += QuoteName(f.name);
+    columns += db::sql::QuoteName(f.name);
     marks += "?";
     const std::string text = field.AsText();
     if (db::IsTextType(f.type)) values.push_back(db::Value::Text(text));
@@ -94,7 +82,7 @@ void TDataFile::InsertStatement(TSatz& buffer, const std::vector<std::string>& e
     else if (db::IsBlobType(f.type)) values.push_back(db::Value::Bytes(text));
     else values.push_back(db::Value::Float(field.AsFloat()));
   }
-  m_lastStatement = "insert into " + QuoteName(m_tableName) + "(" + columns + ") values(" + marks + ")";
+  m_lastStatement = "insert into " + db::sql::QuoteName(m_tableName) + "(" + columns + ") values(" + marks + ")";
   database.ExecSql(m_lastStatement, values);
 }
 
