@@ -1,5 +1,8 @@
 // The data file as a class of the form streams: its published properties, its life time and
-// the state it reports (RecordCount, EoF, BoF, the current record).
+// the state it reports (RecordCount, EoF, BoF, the current record). The rest lies beside it,
+// one concern a file: DataFileOpen, DataFileDisplayFields, DataFileAutoCreate, DataFileRange,
+// DataFileFilter, DataFileMasterDetail, DataFileSql, DataFileBookmarks, DataFileFieldAccess,
+// DataFileCommands (the Order words) and DataFileGlobals (the run's session and flags).
 #include "data/DataFile.h"
 
 #include "core/RuntimeError.h"
