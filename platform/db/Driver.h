@@ -8,7 +8,7 @@
 //   TableCursor / QueryCursor   positions, field buffers and states, driver-neutral
 //   StoredProc  the server's procedures by name;  FieldList / DataSource  fields, notices
 //   SqlDdl / SqlTranslator / FilterSql   the modules' SQL and filter texts
-//   Connection / TableAccess / Statement   per driver (sqlite/ now, firebird/ next)
+//   Connection / TableAccess / Statement   per driver (sqlite/, firebird/)
 //
 // Keyset cursors. A table cursor never loads a table: it holds a window of rows fetched in
 // the order of its current index, at most kFetchBatch at a time. Every fetch continues from

@@ -1,5 +1,5 @@
 // TControl and TWinControl: state, property tables, parents and tab order. The widgets
-// are in qt/QtControls.cpp.
+// are in qt/: QtMirror.cpp holds what every control's widget shares.
 #include "vcl/Controls.h"
 
 #include <algorithm>

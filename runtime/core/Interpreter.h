@@ -81,7 +81,6 @@ public:
   // "$" + lower-case name + "$" to the procedure's lines.
   const std::map<std::string, std::vector<std::string>>& Procedures() const { return m_procedures; }
   // Lines "name=temporary file" of the embedded files and swapped-out form models.
-  // FIXME: the System component's list once TKVSystem exists.
   vcl::TStringList& SwappedOutForms() { return m_swappedOut; }
   const CodeLists* CodeListsOf(const vcl::TComponent* form) const;
 

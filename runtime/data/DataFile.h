@@ -184,8 +184,15 @@ private:
   void ApplyMaster();
   void RecreateFromStructure();
   std::string SubstitutedSql() const;
+  // The Order commands: a lower-case English word and its handler, which gets the text
+  // after the word; null for a word without one.
+  using Command = void (*)(TDataFile& file, std::string& arguments);
+  static const Command* FindCommand(std::string_view word);
   void Execute(const std::string& command, std::string arguments);
-  TSatz& BufferNamed(const std::string& name) const;
+  // The open table; kv::RuntimeError when the file is closed or shows SQL rows.
+  db::TableCursor& ActiveTable();
+  // first, last, next, prior: on the SQL rows while they show, else on the table.
+  void Move(void (db::QueryCursor::*onQuery)(), void (db::TableCursor::*onTable)());
   void KeySearch(TSatz& buffer, bool exact);
   void InsertStatement(TSatz& buffer, const std::vector<std::string>& excluded);
   int FieldNoOrThrow() const;
@@ -211,9 +218,9 @@ private:
   TMemDataSet m_calculated;
   bool m_systemOpen = false;
   std::optional<FilterExpression> m_filter;
-  const db::TableCursor* m_deciding = nullptr;
-  bool m_rangeBlocked = false;    // a range that failed: nothing is shown
-  bool m_noMasterRecord = false;  // a detail whose master has no record shows none  // the cursor while the filter decides
+  const db::TableCursor* m_deciding = nullptr;  // the cursor while the filter decides
+  bool m_rangeBlocked = false;                  // a range that failed: nothing is shown
+  bool m_noMasterRecord = false;                // a detail whose master has no record shows none
 
   TDataFile* m_master = nullptr;
   std::vector<TDataFile*> m_details;

@@ -1,14 +1,17 @@
-// The data file's Order commands, its field access by name and the insert statement.
-#include "base/AnsiCase.h"
+// The data file's Order commands: the first word, turned into English, is looked up in one
+// table of handlers; each gets the text after the word.
 #include "base/NumberText.h"
 #include "core/KeywordList.h"
 #include "core/RuntimeError.h"
 #include "core/StrUtils.h"
 #include "data/DataFile.h"
 #include "data/FieldCache.h"
+#include "data/MemDataSet.h"
 #include "data/RecordBuffer.h"
-#include "data/VariableServices.h"
-#include "vcl/Forms.h"
+
+#include <map>
+#include <string_view>
+#include <vector>
 
 namespace kv {
 
@@ -19,13 +22,23 @@ std::string TrimLeft(const std::string& text) {
   return first == std::string::npos ? std::string() : text.substr(first);
 }
 
-std::string QuoteName(const std::string& name) {
-  std::string out = "\"";
-  for (char c : name) {
-    if (c == '"') out += '"';
-    out += c;
+TSatz& BufferNamed(const std::string& name) {
+  auto* buffer = dynamic_cast<TSatz*>(FindDefinitionComponent(name));
+  if (!buffer) throw RuntimeError("Satz nicht gefunden");
+  return *buffer;
+}
+
+// The buffer named first and the lower-cased names after it: the fields to leave out.
+TSatz& CutBufferAndExclusions(std::string& arguments, std::vector<std::string>& excluded) {
+  std::string token;
+  CutNextToken(arguments, token);
+  TSatz& buffer = BufferNamed(token);
+  for (;;) {
+    CutNextToken(arguments, token);
+    if (token.empty()) break;
+    excluded.push_back(AsciiLower(token));
   }
-  return out + "\"";
+  return buffer;
 }
 
 }  // namespace
@@ -38,210 +51,98 @@ void TDataFile::SetOrder(const std::string& order) {
   Execute(command, TrimLeft(rest));
 }
 
-TSatz& TDataFile::BufferNamed(const std::string& name) const {
-  auto* buffer = dynamic_cast<TSatz*>(FindDefinitionComponent(name));
-  if (!buffer) throw RuntimeError("Satz nicht gefunden");
-  return *buffer;
-}
-
 void TDataFile::Execute(const std::string& command, std::string arguments) {
-  const auto table = [this]() -> db::TableCursor& {
-    if (!m_table || !m_table->Active()) throw RuntimeError("Operation bei geschlossener DatenDatei nicht ausführbar.");
-    return *m_table;
-  };
-  // The buffer name and the lower-cased fields to leave out.
-  const auto bufferAndExclusions = [&](std::vector<std::string>& excluded) -> TSatz& {
-    std::string token;
-    CutNextToken(arguments, token);
-    TSatz& buffer = BufferNamed(token);
-    for (;;) {
-      CutNextToken(arguments, token);
-      if (token.empty()) break;
-      excluded.push_back(AsciiLower(token));
-    }
-    return buffer;
-  };
-  if (command == "refresh") {
-    table().Refresh();
-    RecordChanged();
-  } else if (command == "disablecontrols" || command == "enablecontrols") {
-    // Browsers and data-bound controls follow the table through their own links.
-  } else if (command == "first" || command == "last" || command == "next" || command == "prior") {
-    if (m_query && !m_table) {
-      if (command == "first") m_query->First();
-      else if (command == "last") m_query->Last();
-      else if (command == "next") m_query->Next();
-      else m_query->Prior();
-    } else {
-      db::TableCursor& t = table();
-      if (command == "first") t.First();
-      else if (command == "last") t.Last();
-      else if (command == "next") t.Next();
-      else t.Prior();
-    }
-    RecordChanged();
-  } else if (command == "post") {
-    Records().Post();
-  } else if (command == "lockdataset") {
-    table().Edit();
-  } else if (command == "unlockdataset") {
-    table().Cancel();
-  } else if (command == "deletedataset") {
-    table().Delete();
-    RecordChanged();
-  } else if (command == "readin") {
-    TSatz& buffer = BufferNamed(arguments);
-    buffer.ReadRecordFrom(Records(), false);
-  } else if (command == "writefrom") {
-    std::vector<std::string> excluded;
-    TSatz& buffer = bufferAndExclusions(excluded);
-    buffer.WriteRecordTo(Records(), false, excluded);
-  } else if (command == "append") {
-    table().Append();
-    Records().Post();
-  } else if (command == "writenewfrom") {
-    std::vector<std::string> excluded;
-    TSatz& buffer = bufferAndExclusions(excluded);
-    if (m_sqlDirect) {
-      InsertStatement(buffer, excluded);
-    } else {
-      table().Append();
-      buffer.WriteRecordTo(Records(), false, excluded);
-    }
-  } else if (command == "gotokey" || command == "gotonearest") {
-    KeySearch(BufferNamed(arguments), command == "gotokey");
-  } else if (command == "deletebookmark") {
-    m_bookmarks.erase(base::StrToIntDef(arguments, 0));
-  } else {
-    throw RuntimeError("unbekannter Befehl");
-  }
+  const Command* run = FindCommand(command);
+  if (!run) throw RuntimeError("unbekannter Befehl");
+  (*run)(*this, arguments);
 }
 
-void TDataFile::KeySearch(TSatz& buffer, bool exact) {
+const TDataFile::Command* TDataFile::FindCommand(std::string_view word) {
+  using F = TDataFile;
+  using A = std::string;
+  static const std::map<std::string_view, Command> table = {
+      {"refresh",
+       [](F& f, A&) {
+         f.ActiveTable().Refresh();
+         f.RecordChanged();
+       }},
+      // Browsers and data-bound controls follow the table through their own links.
+      {"disablecontrols", [](F&, A&) {}},
+      {"enablecontrols", [](F&, A&) {}},
+      {"first", [](F& f, A&) { f.Move(&db::QueryCursor::First, &db::TableCursor::First); }},
+      {"last", [](F& f, A&) { f.Move(&db::QueryCursor::Last, &db::TableCursor::Last); }},
+      {"next", [](F& f, A&) { f.Move(&db::QueryCursor::Next, &db::TableCursor::Next); }},
+      {"prior", [](F& f, A&) { f.Move(&db::QueryCursor::Prior, &db::TableCursor::Prior); }},
+      {"post", [](F& f, A&) { f.Records().Post(); }},
+      {"lockdataset", [](F& f, A&) { f.ActiveTable().Edit(); }},
+      {"unlockdataset", [](F& f, A&) { f.ActiveTable().Cancel(); }},
+      {"deletedataset",
+       [](F& f, A&) {
+         f.ActiveTable().Delete();
+         f.RecordChanged();
+       }},
+      {"readin",
+       [](F& f, A& rest) {
+         TSatz& buffer = BufferNamed(rest);
+         buffer.ReadRecordFrom(f.Records(), false);
+       }},
+      {"writefrom",
+       [](F& f, A& rest) {
+         std::vector<std::string> excluded;
+         TSatz& buffer = CutBufferAndExclusions(rest, excluded);
+         buffer.WriteRecordTo(f.Records(), false, excluded);
+       }},
+      {"append",
+       [](F& f, A&) {
+         f.ActiveTable().Append();
+         f.Records().Post();
+       }},
+      {"writenewfrom",
+       [](F& f, A& rest) {
+         std::vector<std::string> excluded;
+         TSatz& buffer = CutBufferAndExclusions(rest, excluded);
+         if (f.m_sqlDirect) {
+           f.InsertStatement(buffer, excluded);
+         } else {
+           f.ActiveTable().Append();
+           buffer.WriteRecordTo(f.Records(), false, excluded);
+         }
+       }},
+      {"gotokey", [](F& f, A& rest) { f.KeySearch(BufferNamed(rest), true); }},
+      {"gotonearest", [](F& f, A& rest) { f.KeySearch(BufferNamed(rest), false); }},
+      {"deletebookmark", [](F& f, A& rest) { f.m_bookmarks.erase(base::StrToIntDef(rest, 0)); }},
+  };
+  const auto found = table.find(word);
+  return found != table.end() ? &found->second : nullptr;
+}
+
+db::TableCursor& TDataFile::ActiveTable() {
   if (!m_table || !m_table->Active()) throw RuntimeError("Operation bei geschlossener DatenDatei nicht ausführbar.");
-  const db::IndexDef* index = m_table->CurrentIndex();
-  if (!index) throw RuntimeError("Die Tabelle \"" + m_tableName + "\" hat keinen Index");
-  std::vector<db::Value> key;
-  for (int no : index->fieldNos) {
-    const db::FieldDef& def = m_table->Def().fields[static_cast<std::size_t>(no)];
-    key.push_back(ValueFromText(def, buffer.DataSet().FieldByName(def.name).AsText()));
-  }
-  if (exact) {
-    m_unique = m_table->FindKey(key);
-  } else {
-    m_table->FindNearest(key);
-  }
+  return *m_table;
+}
+
+// While the rows of an SQL text show, the movement is theirs.
+void TDataFile::Move(void (db::QueryCursor::*onQuery)(), void (db::TableCursor::*onTable)()) {
+  if (m_query && !m_table) (m_query.get()->*onQuery)();
+  else (ActiveTable().*onTable)();
   RecordChanged();
 }
 
-// The insert statement of "writenewfrom" with SQLDirect: the values are bound, never pasted
-// into the text, so a buffer text cannot change the statement.
-void TDataFile::InsertStatement(TSatz& buffer, const std::vector<std::string>& excluded) {
-  db::Database& database = EngineSession().OpenDatabase(m_databaseName);
-  const db::TableDef def = database.DescribeTable(m_tableName);
-  std::string columns, marks;
-  std::vector<db::Value> values;
-  for (const db::FieldDef& f : def.fields) {
-    if (std::find(excluded.begin(), excluded.end(), AsciiLower(f.name)) != excluded.end()) continue;
-    const TMemField& field = buffer.DataSet().FieldByName(f.name);
-    if (!columns.empty()) {
-      columns += ",";
-      marks += ",";
-    }
-    columns += QuoteName(f.name);
-    marks += "?";
-    const std::string text = field.AsText();
-    if (db::IsTextType(f.type)) values.push_back(db::Value::Text(text));
-    else if (f.type == db::ftBoolean) values.push_back(db::Value::Bool(field.AsBool()));
-    else if (text.empty()) values.emplace_back();
-    else if (db::IsDateTimeType(f.type) && !db::IsDateTimeType(field.Type())) values.push_back(ValueFromText(f, text));
-    else if (db::IsIntegerType(f.type)) values.push_back(db::Value::Int(static_cast<std::int64_t>(field.AsFloat())));
-    else if (db::IsBlobType(f.type)) values.push_back(db::Value::Bytes(text));
-    else values.push_back(db::Value::Float(field.AsFloat()));
+void TDataFile::KeySearch(TSatz& buffer, bool exact) {
+  db::TableCursor& table = ActiveTable();
+  const db::IndexDef* index = table.CurrentIndex();
+  if (!index) throw RuntimeError("Die Tabelle \"" + m_tableName + "\" hat keinen Index");
+  std::vector<db::Value> key;
+  for (int no : index->fieldNos) {
+    const db::FieldDef& def = table.Def().fields[static_cast<std::size_t>(no)];
+    key.push_back(ValueFromText(def, buffer.DataSet().FieldByName(def.name).AsText()));
   }
-  m_lastStatement = "insert into " + QuoteName(m_tableName) + "(" + columns + ") values(" + marks + ")";
-  database.ExecSql(m_lastStatement, values);
-}
-
-// ---- field access by name ----
-
-int TDataFile::FieldNoOrThrow() const {
-  if (!m_records) throw RuntimeError("Operation bei geschlossener DatenDatei nicht ausführbar.");
-  const int no = m_records->FindField(m_field);
-  if (no < 0) ThrowFieldNotFound(m_field);
-  return no;
-}
-
-double TDataFile::FieldValue() const {
-  if (m_field.empty()) return 0;
-  return m_records ? m_records->Get(FieldNoOrThrow()).AsFloat() : 0;
-}
-
-std::string TDataFile::FieldText() const {
-  if (m_field.empty()) return {};
-  const int no = FieldNoOrThrow();
-  return ValueText(m_records->FieldDefAt(no).type, m_records->Get(no));
-}
-
-void TDataFile::PostField(const db::Value& value) {
-  const int no = FieldNoOrThrow();
-  if (!m_records->Modifying()) m_records->Edit();
-  try {
-    m_records->Set(no, value);
-    if (!m_inPost) m_records->Post();
-  } catch (...) {
-    if (!m_inPost && m_records->Modifying()) m_records->Cancel();
-    throw;
+  if (exact) {
+    m_unique = table.FindKey(key);
+  } else {
+    table.FindNearest(key);
   }
-}
-
-void TDataFile::SetFieldValue(double value) {
-  if (IsLoading()) return;
-  try {
-    PostField(db::Value::Float(value));
-  } catch (const std::exception& e) {
-    vcl::Application().ShowException(e);
-    TMemField* flag = TheFieldCache().GetFieldsByName("EingabeEnde");
-    for (TMemField* f : flag ? VariableFields("EingabeEnde") : std::vector<TMemField*>{}) f->SetValue(db::Value::Bool(true));
-  }
-}
-
-void TDataFile::SetFieldText(const std::string& text) {
-  if (IsLoading()) return;
-  const int no = FieldNoOrThrow();
-  PostField(ValueFromText(m_records->FieldDefAt(no), text));
-}
-
-std::string TDataFile::FieldType() const {
-  if (m_field.empty()) return {};
-  return db::FieldTypeName(m_records ? m_records->FieldDefAt(FieldNoOrThrow()).type : db::ftUnknown);
-}
-void TDataFile::SetFieldType(const std::string&) {
-  if (!IsLoading()) throw RuntimeError("Feldtyp kann nicht gesetzt werden.");
-}
-
-int TDataFile::FieldSize() const {
-  if (m_field.empty()) return -1;
-  const int no = FieldNoOrThrow();
-  const db::FieldDef& def = m_records->FieldDefAt(no);
-  switch (def.type) {
-    case db::ftString: return def.size + 1;
-    case db::ftSmallint:
-    case db::ftWord:
-    case db::ftBoolean: return 2;
-    case db::ftInteger:
-    case db::ftAutoInc:
-    case db::ftDate:
-    case db::ftTime: return 4;
-    case db::ftFloat:
-    case db::ftCurrency:
-    case db::ftDateTime: return 8;
-    case db::ftBCD: return 34;
-    default: return 0;
-  }
-}
-void TDataFile::SetFieldSize(int) {
-  if (!IsLoading()) throw RuntimeError("FeldGrösse kann nicht gesetzt werden.");
+  RecordChanged();
 }
 
 }  // namespace kv

@@ -26,6 +26,21 @@ bool TryOpenDataSet(TDataFile& file) {
   }
 }
 
+std::vector<std::string> SplitFieldList(const std::string& text) {
+  std::vector<std::string> out;
+  std::string cur;
+  for (char c : text) {
+    if (c == ';' || c == ',') {
+      if (!cur.empty()) out.push_back(cur);
+      cur.clear();
+    } else if (c != ' ') {
+      cur += c;
+    }
+  }
+  if (!cur.empty()) out.push_back(cur);
+  return out;
+}
+
 namespace {
 
 // "<name>;<type word>;<size>" for every field of the file whose type has a word; the

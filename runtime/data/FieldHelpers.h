@@ -1,9 +1,11 @@
 // Helpers that data files, record buffers and the record services share: the directory of
-// an alias, a guarded open, and the copy of a data file's structure into a record buffer.
+// an alias, a guarded open, a field list cut into names, and the copy of a data file's
+// structure into a record buffer.
 #pragma once
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kv {
 
@@ -16,6 +18,9 @@ std::string AliasToPath(std::string_view aliasOrPath);
 
 // True when opening raised nothing; the error is swallowed.
 bool TryOpenDataSet(TDataFile& file);
+
+// The names of a field list: ';' and ',' part them, blanks are dropped.
+std::vector<std::string> SplitFieldList(const std::string& text);
 
 // Gives the buffer the structure of the data file of that name on the definitions form:
 // one "<name>;<type word>;<size>" line per field whose type has a word. DataFileName becomes

@@ -1,59 +1,18 @@
 #include "platform/db/EngineFixture.h"
 
-#include "platform/db/firebird/FbTestServer.h"
-
-#include <algorithm>
-#include <filesystem>
-#include <stdlib.h>
-
 namespace dbtest {
 
 std::vector<std::string> TestDrivers() { return {"sqlite", "firebird"}; }
 
 void EngineTest::SetUp() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "kvdbtest-XXXXXX").string();
-  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-  dir = pattern;
-  db::AliasDef alias;
-  alias.name = "TESTDB";
-  alias.driver = GetParam();
-  alias.params["PATH"] = dir;
-  if (OnServer()) {
-    FB_REQUIRE_SERVER();
-    m_serverFile = fbtest::DatabaseFile();
-    std::replace(m_serverFile.begin(), m_serverFile.end(), '/', '_');  // "Drivers/Suite"
-    const db::fb::ConnectParams params = fbtest::Params(m_serverFile);
-    db::fb::Connection::Create(params).Detach();
-    alias.params["SERVER NAME"] = params.server + ":" + params.path;
-    alias.params["USER NAME"] = params.user;
-    m_password = params.password;
-  }
-  config.AddAlias(alias);
-  config.privateDir = dir;
+  SetUpAlias(GetParam(), "kvdbtest-");
+  if (IsSkipped() || HasFatalFailure()) return;
   session = NewSession();
 }
 
 void EngineTest::TearDown() {
   session.reset();
-  if (!m_serverFile.empty()) {
-    try {
-      db::fb::Connection::Attach(fbtest::Params(m_serverFile)).Drop();
-    } catch (const db::fb::Error& e) {
-      ADD_FAILURE() << "test database not dropped: " << e.what();
-    }
-  }
-  std::error_code ec;
-  std::filesystem::remove_all(dir, ec);
-}
-
-std::unique_ptr<db::Session> EngineTest::NewSession() const {
-  auto s = std::make_unique<db::Session>(config);
-  Login(*s);
-  return s;
-}
-
-void EngineTest::Login(db::Session& s) const {
-  if (!m_password.empty()) s.GetDatabase("TESTDB").SetParam("PASSWORD", m_password);
+  TearDownAlias();
 }
 
 void EngineTest::CreateCustomers() {

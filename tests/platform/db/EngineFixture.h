@@ -1,6 +1,9 @@
 // The engine tests' fixture, parameterised by driver: every TEST_P runs once per driver,
-// against a fresh alias "TESTDB" in a temporary directory or a fresh server database. A second Session stands for another program on the same data.
+// against a fresh alias "TESTDB" (TestAlias.h). A second Session stands for another program
+// on the same data.
 #pragma once
+
+#include "platform/db/TestAlias.h"
 
 #include "db/Database.h"
 #include "db/DbError.h"
@@ -20,15 +23,11 @@ namespace dbtest {
 std::vector<std::string> TestDrivers();
 inline std::string DriverName(const ::testing::TestParamInfo<std::string>& info) { return info.param; }
 
-class EngineTest : public ::testing::TestWithParam<std::string> {
+class EngineTest : public ::testing::TestWithParam<std::string>, protected TestAlias {
 protected:
   void SetUp() override;
   void TearDown() override;
 
-  // A session with the login of TESTDB set (the server's password is read at run time).
-  std::unique_ptr<db::Session> NewSession() const;
-  // Sets the login of TESTDB in that session, as the login dialog would.
-  void Login(db::Session& s) const;
   bool OnServer() const { return GetParam() == "firebird"; }
   db::Database& Db() { return session->OpenDatabase("TESTDB"); }
 
@@ -39,13 +38,7 @@ protected:
   // POSTEN: AUFTRAG INT, POS INT (primary over both), ARTIKEL VARCHAR(10).
   void CreatePositions();
 
-  std::string dir;
-  db::EngineConfig config;
   std::unique_ptr<db::Session> session;
-
-private:
-  std::string m_serverFile;
-  std::string m_password;
 };
 
 // The text of a DbError the call throws, or "" when it throws nothing.

@@ -62,9 +62,16 @@ TEST(Component, OwnershipMovesBetweenOwners) {
 TEST(Component, OwnerFreesItsComponents) {
   auto* form = new TTestForm(nullptr);
   auto* a = new TBox(form);
-  new TBox(a);  // owned by a, freed with it
-  delete form;  // ASan reports a leak or double free if this is wrong
-  SUCCEED();
+  auto* inner = new TBox(a);  // owned by a, freed with it
+  // Boxes on another form hear of each end.
+  TTestForm other(nullptr);
+  auto* watchA = new TBox(&other);
+  auto* watchInner = new TBox(&other);
+  watchA->SetBuddy(a);
+  watchInner->SetBuddy(inner);
+  delete form;
+  EXPECT_EQ(watchA->Buddy(), nullptr);
+  EXPECT_EQ(watchInner->Buddy(), nullptr);
 }
 
 TEST(Component, SiblingReferenceIsClearedWhenTheTargetIsFreed) {
@@ -91,9 +98,16 @@ TEST(Component, FreeNotificationIsForgottenWhenTheListenerDiesFirst) {
   auto* holder = new TBox(&f1);
   auto* target = new TBox(&f2);
   holder->SetBuddy(target);
+  auto* other = new TBox(&f1);
+  other->SetBuddy(target);
   delete holder;
-  delete target;  // must not notify the freed holder
-  SUCCEED();
+  // The target keeps telling the listeners still alive, and the freed one no more: the
+  // sanitizer build reports a call into it.
+  auto* later = new TBox(&f1);
+  later->SetBuddy(target);
+  delete target;
+  EXPECT_EQ(other->Buddy(), nullptr);
+  EXPECT_EQ(later->Buddy(), nullptr);
 }
 
 TEST(Component, DesigningReachesOwnedComponents) {

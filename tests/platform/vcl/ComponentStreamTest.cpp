@@ -259,7 +259,9 @@ TEST(ComponentStream, TruncatedIntoAnExistingRootLeavesWhatWasReadUsable) {
 TEST(ComponentStream, DamagedBytesNeverCrash) {
   auto form = MakeForm();
   auto bytes = WriteComponentStream(*form);
-  // Every byte in turn set to values that change lengths and value types.
+  // Every byte in turn set to values that change lengths and value types: each stream is
+  // read to a component or refused with the stream's own errors, never anything else.
+  int read = 0, refused = 0;
   for (std::size_t i = 4; i < bytes.size(); ++i) {
     for (std::uint8_t v : {std::uint8_t{0x00}, std::uint8_t{0x01}, std::uint8_t{0x0E}, std::uint8_t{0x7F},
                            std::uint8_t{0xF7}, std::uint8_t{0xFF}}) {
@@ -267,12 +269,18 @@ TEST(ComponentStream, DamagedBytesNeverCrash) {
       damaged[i] = v;
       try {
         std::unique_ptr<TComponent> c(ReadComponentStream(damaged));
+        EXPECT_NE(c, nullptr) << "byte " << i << " = " << int{v};
+        ++read;
       } catch (const EFilerError&) {
+        ++refused;
       } catch (const EComponentError&) {
+        ++refused;
       }
     }
   }
-  SUCCEED();
+  // Most changes break a length or a value type; some only change a value.
+  EXPECT_GT(refused, 0);
+  EXPECT_GT(read, 0);
 }
 
 TEST(ComponentStream, DeepNestingIsRefusedNotOverflowed) {

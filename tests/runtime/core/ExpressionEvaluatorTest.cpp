@@ -306,6 +306,11 @@ TEST(ExpressionEvaluator, RandomTextsEndWithAValueOrAMessage) {
   const std::string alphabet = "0123456789,.()()+-*/'<>=#aontf\" sinwrzabsln_E";
   std::uint32_t seed = 12345;
   auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+  int values = 0, messages = 0;
+  const auto message = [&](const kv::RuntimeError& e, const std::string& text) {
+    EXPECT_STRNE(e.what(), "") << text;
+    ++messages;
+  };
   for (int round = 0; round < 5000; ++round) {
     std::string text;
     const std::size_t length = next() % 40;
@@ -313,13 +318,19 @@ TEST(ExpressionEvaluator, RandomTextsEndWithAValueOrAMessage) {
     try {
       bool ok = false;
       (void)kv::EvaluateArithmetic(text, ok);
-    } catch (const kv::RuntimeError&) {
+      ++values;
+    } catch (const kv::RuntimeError& e) {
+      message(e, text);
     }
     try {
       (void)kv::EvaluateCondition(text);
-    } catch (const kv::RuntimeError&) {
+      ++values;
+    } catch (const kv::RuntimeError& e) {
+      message(e, text);
     }
   }
+  EXPECT_GT(values, 0);
+  EXPECT_GT(messages, 0);
 }
 
 }  // namespace

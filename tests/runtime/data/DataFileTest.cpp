@@ -139,6 +139,40 @@ TEST_P(DataFile, CommandFailures) {
   EXPECT_EQ(ErrorText([&] { file->SetOrder("Quatsch"); }), "unbekannter Befehl");
 }
 
+// Every word of the command table reaches its handler: on a closed file each that needs the
+// table says so, the others pass; open, the moves go over the table and over SQL rows.
+TEST_P(DataFile, EveryCommandWordReachesItsHandler) {
+  const std::string closed = "Operation bei geschlossener DatenDatei nicht ausführbar.";
+  for (const char* order : {"refresh", "first", "last", "next", "prior", "post", "lockdataset", "unlockdataset",
+                            "deletedataset", "append", "readin KundenSatz", "writefrom KundenSatz",
+                            "writenewfrom KundenSatz", "gotokey KundenSatz", "gotonearest KundenSatz"})
+    EXPECT_EQ(ErrorText([&] { file->SetOrder(order); }), closed) << order;
+  for (const char* order : {"disablecontrols", "enablecontrols", "deletebookmark 1"})
+    EXPECT_EQ(ErrorText([&] { file->SetOrder(order); }), "") << order;
+
+  file->SetActive(true);
+  file->SetField("NR");
+  const auto at = [&](const char* order) {
+    file->SetOrder(order);
+    return file->FieldText();
+  };
+  EXPECT_EQ(at("last"), "2000");
+  EXPECT_EQ(at("prior"), "1999");
+  EXPECT_EQ(at("refresh"), "1999");
+  EXPECT_EQ(at("first"), "1");
+  EXPECT_EQ(at("next"), "2");
+  const int mark = file->Bookmark();
+  file->SetOrder("deletebookmark " + std::to_string(mark));
+  EXPECT_EQ(ErrorText([&] { file->SetBookmark(mark); }), "Ungültiges Lesezeichen");
+
+  file->SetSQLSelect("SELECT NR FROM KUNDEN WHERE NR > 1000 ORDER BY NR");
+  EXPECT_EQ(at("last"), "2000");
+  EXPECT_EQ(at("prior"), "1999");
+  EXPECT_EQ(at("first"), "1500");
+  EXPECT_EQ(at("next"), "1999");
+  EXPECT_EQ(ErrorText([&] { file->SetOrder("refresh"); }), closed);
+}
+
 TEST_P(DataFile, LockAndUnlockLeaveTheRecordUnchanged) {
   file->SetActive(true);
   file->SetOrder("SatzSperren");

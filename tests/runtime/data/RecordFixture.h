@@ -1,10 +1,9 @@
 // Forms "Definitionen" and "SystemForm" under one root, as the interpreter holds them, with
-// the field cache pointed at them; and an alias "TESTDB": SQLite in a temporary directory,
-// or (DriverRecordFixture) a fresh database of each driver, the Firebird one on the test
-// run's server.
+// the field cache pointed at them; and an alias "TESTDB" (TestAlias.h): SQLite, or
+// (DriverRecordFixture) each driver in turn.
 #pragma once
 
-#include "platform/db/firebird/FbTestServer.h"
+#include "platform/db/TestAlias.h"
 
 #include "data/FieldCache.h"
 #include "data/RecordBuffer.h"
@@ -13,16 +12,13 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <filesystem>
 #include <memory>
-#include <stdlib.h>
 #include <string>
 #include <vector>
 
 namespace datatest {
 
-class RecordFixture : public ::testing::Test {
+class RecordFixture : public ::testing::Test, protected dbtest::TestAlias {
 protected:
   void SetUp() override { SetUpOn("sqlite"); }
   void SetUpOn(const std::string& driver) {
@@ -33,46 +29,15 @@ protected:
     sys->SetName("SystemForm");
     kv::TheFieldCache().SetRoot(root.get());
     kv::SetDataSetGlobal(true);
-    std::string pattern = (std::filesystem::temp_directory_path() / "kvdatatest-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir = pattern;
-    db::AliasDef alias;
-    alias.name = "TESTDB";
-    alias.driver = driver;
-    alias.params["PATH"] = dir;
-    if (driver == "firebird") {
-      FB_REQUIRE_SERVER();
-      serverFile = fbtest::DatabaseFile();
-      std::replace(serverFile.begin(), serverFile.end(), '/', '_');
-      const db::fb::ConnectParams params = fbtest::Params(serverFile);
-      db::fb::Connection::Create(params).Detach();
-      alias.params["SERVER NAME"] = params.server + ":" + params.path;
-      alias.params["USER NAME"] = params.user;
-      password = params.password;
-    }
-    config.AddAlias(alias);
-    config.privateDir = dir;
+    SetUpAlias(driver, "kvdatatest-");
+    if (IsSkipped() || HasFatalFailure()) return;
     session = NewSession();
-  }
-  // Another program on the same data (logged in as the first).
-  std::unique_ptr<db::Session> NewSession() const {
-    auto s = std::make_unique<db::Session>(config);
-    if (!password.empty()) s->GetDatabase("TESTDB").SetParam("PASSWORD", password);
-    return s;
   }
   void TearDown() override {
     kv::TheFieldCache().SetRoot(nullptr);
     root.reset();
     session.reset();
-    if (!serverFile.empty()) {
-      try {
-        db::fb::Connection::Attach(fbtest::Params(serverFile)).Drop();
-      } catch (const db::fb::Error& e) {
-        ADD_FAILURE() << "test database not dropped: " << e.what();
-      }
-    }
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
+    TearDownAlias();
   }
 
   template <class T = kv::TSatz>
@@ -108,10 +73,7 @@ protected:
   std::unique_ptr<vcl::TComponent> root;
   vcl::TComponent* defs = nullptr;
   vcl::TComponent* sys = nullptr;
-  std::string dir;
-  db::EngineConfig config;
   std::unique_ptr<db::Session> session;
-  std::string serverFile, password;
 };
 
 // The same on each driver: TEST_P, instantiated with DriverNames().

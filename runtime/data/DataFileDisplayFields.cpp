@@ -1,0 +1,90 @@
+// How a data file's fields show (VisibleFields, VirtualFields) and its calculated fields.
+#include "data/DataFile.h"
+
+#include "data/FieldFormulas.h"
+#include "data/MemDataSet.h"
+
+namespace kv {
+
+using namespace vcl;
+
+namespace {
+
+// A record with its calculated fields behind its own: the formulas read both and write
+// the calculated ones only.
+class WithCalculated : public RecordDataSet {
+public:
+  WithCalculated(RecordDataSet& record, TMemDataSet& calculated) : m_record(record), m_calc(calculated) {}
+  int FieldCount() const override { return m_record.FieldCount() + m_calc.FieldCount(); }
+  const db::FieldDef& FieldDefAt(int index) const override {
+    return index < m_record.FieldCount() ? m_record.FieldDefAt(index) : Calc(index).Def();
+  }
+  int FindField(std::string_view name) const override {
+    const int own = m_record.FindField(name);
+    if (own >= 0) return own;
+    TMemField* f = m_calc.FindField(name);
+    return f ? m_record.FieldCount() + f->Index() : -1;
+  }
+  db::Value Get(int index) const override { return index < m_record.FieldCount() ? m_record.Get(index) : Calc(index).Value(); }
+  void Set(int index, const db::Value& value) override {
+    if (index >= m_record.FieldCount()) Calc(index).SetValue(value);
+  }
+  bool Modifying() const override { return false; }
+  void Edit() override {}
+  void Post() override {}
+  void Cancel() override {}
+  const void* Identity() const override { return &m_calc; }
+
+private:
+  TMemField& Calc(int index) const { return m_calc.Field(index - m_record.FieldCount()); }
+  RecordDataSet& m_record;
+  TMemDataSet& m_calc;
+};
+
+std::vector<std::string> LinesOf(const TStrings& lines) {
+  std::vector<std::string> out;
+  for (int i = 0; i < lines.Count(); ++i) out.push_back(lines.Get(i));
+  return out;
+}
+
+}  // namespace
+
+void TDataFile::SetVisibleFields(TStrings* lines) {
+  if (lines && lines != m_visibleFields.get()) m_visibleFields->Assign(*lines);
+  if (!IsLoading() && m_records && !m_systemOpen) BuildDisplayFields();
+}
+
+void TDataFile::SetVirtualFields(TStrings* lines) {
+  if (lines && lines != m_virtualFields.get()) m_virtualFields->Assign(*lines);
+  if (!IsLoading() && m_records && !m_systemOpen) {
+    BuildDisplayFields();
+    Calculate();
+  }
+}
+
+void TDataFile::BuildDisplayFields() {
+  std::vector<db::FieldDef> defs;
+  for (int i = 0; i < m_records->FieldCount(); ++i) defs.push_back(m_records->FieldDefAt(i));
+  const std::vector<std::string> virtualLines = LinesOf(*m_virtualFields);
+  m_calculated.SetFieldDesc(virtualLines);
+  m_display = CreateDataSetFields(defs, virtualLines);
+  std::vector<std::string> lines = LinesOf(*m_visibleFields);
+  const std::vector<std::string> before = lines;
+  ApplyVisibleFields(m_display, lines);
+  if (lines != before) {
+    m_visibleFields->Clear();
+    for (const std::string& line : lines) m_visibleFields->Add(line);
+  }
+}
+
+// The calculated fields of the current record: the formulas run for every record reached.
+void TDataFile::Calculate() {
+  if (!m_records || m_calculated.FieldCount() == 0) return;
+  for (int i = 0; i < m_calculated.FieldCount(); ++i) m_calculated.Field(i).Clear();
+  const bool none = m_table ? m_table->IsEmpty() : m_query ? m_query->IsEmpty() : true;
+  if (none || m_formulas->Count() == 0) return;
+  WithCalculated record(*m_records, m_calculated);
+  AssignFieldValues(record, LinesOf(*m_formulas));
+}
+
+}  // namespace kv

@@ -1,0 +1,91 @@
+// A data file's field access by name: Field with FieldValue, FieldText, FieldType, FieldSize.
+#include "data/DataFile.h"
+
+#include "core/RuntimeError.h"
+#include "data/FieldCache.h"
+#include "data/MemDataSet.h"
+#include "data/VariableServices.h"
+#include "vcl/Forms.h"
+
+namespace kv {
+
+int TDataFile::FieldNoOrThrow() const {
+  if (!m_records) throw RuntimeError("Operation bei geschlossener DatenDatei nicht ausführbar.");
+  const int no = m_records->FindField(m_field);
+  if (no < 0) ThrowFieldNotFound(m_field);
+  return no;
+}
+
+double TDataFile::FieldValue() const {
+  if (m_field.empty()) return 0;
+  return m_records ? m_records->Get(FieldNoOrThrow()).AsFloat() : 0;
+}
+
+std::string TDataFile::FieldText() const {
+  if (m_field.empty()) return {};
+  const int no = FieldNoOrThrow();
+  return ValueText(m_records->FieldDefAt(no).type, m_records->Get(no));
+}
+
+void TDataFile::PostField(const db::Value& value) {
+  const int no = FieldNoOrThrow();
+  if (!m_records->Modifying()) m_records->Edit();
+  try {
+    m_records->Set(no, value);
+    if (!m_inPost) m_records->Post();
+  } catch (...) {
+    if (!m_inPost && m_records->Modifying()) m_records->Cancel();
+    throw;
+  }
+}
+
+void TDataFile::SetFieldValue(double value) {
+  if (IsLoading()) return;
+  try {
+    PostField(db::Value::Float(value));
+  } catch (const std::exception& e) {
+    vcl::Application().ShowException(e);
+    TMemField* flag = TheFieldCache().GetFieldsByName("EingabeEnde");
+    for (TMemField* f : flag ? VariableFields("EingabeEnde") : std::vector<TMemField*>{}) f->SetValue(db::Value::Bool(true));
+  }
+}
+
+void TDataFile::SetFieldText(const std::string& text) {
+  if (IsLoading()) return;
+  const int no = FieldNoOrThrow();
+  PostField(ValueFromText(m_records->FieldDefAt(no), text));
+}
+
+std::string TDataFile::FieldType() const {
+  if (m_field.empty()) return {};
+  return db::FieldTypeName(m_records ? m_records->FieldDefAt(FieldNoOrThrow()).type : db::ftUnknown);
+}
+void TDataFile::SetFieldType(const std::string&) {
+  if (!IsLoading()) throw RuntimeError("Feldtyp kann nicht gesetzt werden.");
+}
+
+int TDataFile::FieldSize() const {
+  if (m_field.empty()) return -1;
+  const int no = FieldNoOrThrow();
+  const db::FieldDef& def = m_records->FieldDefAt(no);
+  switch (def.type) {
+    case db::ftString: return def.size + 1;
+    case db::ftSmallint:
+    case db::ftWord:
+    case db::ftBoolean: return 2;
+    case db::ftInteger:
+    case db::ftAutoInc:
+    case db::ftDate:
+    case db::ftTime: return 4;
+    case db::ftFloat:
+    case db::ftCurrency:
+    case db::ftDateTime: return 8;
+    case db::ftBCD: return 34;
+    default: return 0;
+  }
+}
+void TDataFile::SetFieldSize(int) {
+  if (!IsLoading()) throw RuntimeError("FeldGrösse kann nicht gesetzt werden.");
+}
+
+}  // namespace kv

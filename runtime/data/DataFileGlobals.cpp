@@ -1,0 +1,39 @@
+// The run's state every data file reads: the engine session, whether the definitions form
+// was merged, and the components of that form by name.
+#include "data/DataFile.h"
+
+#include "core/RuntimeError.h"
+#include "data/FieldCache.h"
+#include "vcl/Classes.h"
+
+namespace kv {
+
+namespace {
+
+db::Session* g_session = nullptr;
+bool g_defsMerged = false;
+
+std::string WithoutDollar(std::string_view name) {
+  std::string out;
+  for (char c : name)
+    if (c != '$') out += c;
+  return out;
+}
+
+}  // namespace
+
+void SetEngineSession(db::Session* session) { g_session = session; }
+db::Session& EngineSession() {
+  if (!g_session) throw RuntimeError("Keine Datenbanksitzung");
+  return *g_session;
+}
+bool DefsMerged() { return g_defsMerged; }
+void SetDefsMerged(bool on) { g_defsMerged = on; }
+
+vcl::TComponent* FindDefinitionComponent(std::string_view name) {
+  vcl::TComponent* root = TheFieldCache().Root();
+  vcl::TComponent* defs = root ? root->FindComponent("Definitionen") : nullptr;
+  return defs ? defs->FindComponent(WithoutDollar(name)) : nullptr;
+}
+
+}  // namespace kv

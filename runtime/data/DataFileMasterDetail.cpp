@@ -1,0 +1,66 @@
+// The master/detail link: a detail shows the rows of its master's current record.
+#include "data/DataFile.h"
+
+#include "core/RuntimeError.h"
+#include "data/FieldHelpers.h"
+#include "data/MemDataSet.h"
+
+#include <algorithm>
+
+namespace kv {
+
+void TDataFile::Detach(TDataFile* detail) { m_details.erase(std::remove(m_details.begin(), m_details.end(), detail), m_details.end()); }
+
+void TDataFile::SetMasterSource(const std::string& name) {
+  m_masterSource = name;
+  if (IsLoading()) return;
+  if (m_master) m_master->Detach(this);
+  m_master = nullptr;
+  if (!name.empty()) {
+    auto* master = dynamic_cast<TDataFile*>(FindDefinitionComponent(name));
+    if (!master) throw RuntimeError("Datenquelle \"" + name + "\" nicht gefunden");
+    m_master = master;
+    master->m_details.push_back(this);
+  }
+  ApplyMaster();
+  if (m_table && m_table->Active()) {
+    if (!m_master) ApplyRange();
+    m_table->First();
+  }
+}
+
+void TDataFile::SetMasterFields(const std::string& fields) {
+  m_masterFields = fields;
+  if (!IsLoading()) ApplyMaster();
+}
+
+// The detail rows of the master's current record: a range on the leading fields of this
+// table's index; no current master record shows none.
+void TDataFile::ApplyMaster() {
+  if (!m_master || !m_table || !m_table->Active() || m_masterFields.empty()) return;
+  std::vector<db::Value> key;
+  bool none = true;
+  if (m_master->m_records && (m_master->m_table ? !m_master->m_table->IsEmpty() : !m_master->m_query->IsEmpty())) {
+    none = false;
+    for (const std::string& f : SplitFieldList(m_masterFields)) {
+      const int at = m_master->m_records->FindField(f);
+      if (at < 0) ThrowFieldNotFound(f);
+      key.push_back(m_master->m_records->Get(at));
+    }
+  }
+  m_noMasterRecord = none;
+  ApplyFilter();
+  if (!none) m_table->SetRange(key, key);
+  m_table->First();
+}
+
+void TDataFile::RecordChanged() {
+  if (!m_systemOpen) Calculate();
+  for (TDataFile* d : m_details) {
+    d->ApplyMaster();
+    d->RecordChanged();
+  }
+  if (DefsMerged() && !IsDesigning() && m_onChangeRecord) m_onChangeRecord(this);
+}
+
+}  // namespace kv

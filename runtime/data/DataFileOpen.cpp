@@ -1,0 +1,173 @@
+// Opening and closing a data file: its table, the rows of its SQL text or the system
+// record, the table it names, and the open a form stream asks for.
+#include "data/DataFile.h"
+
+#include "base/AnsiCase.h"
+#include "core/RuntimeError.h"
+#include "core/ServiceProtocol.h"
+#include "data/RecordBuffer.h"
+#include "vcl/Forms.h"
+
+namespace kv {
+
+using namespace vcl;
+
+namespace {
+
+// The table seen as the record data set of a data file: posting raises OnPostRecord first.
+class DataFileRecords : public CursorDataSet {
+public:
+  DataFileRecords(db::TableCursor& cursor, TDataFile& file, std::function<bool()> beforePost)
+      : CursorDataSet(cursor, false), m_file(file), m_beforePost(std::move(beforePost)) {}
+  bool NullAsBlanks() const override { return m_file.NULLAsBlanks(); }
+  void Post() override {
+    if (m_beforePost()) CursorDataSet::Post();
+  }
+
+private:
+  TDataFile& m_file;
+  std::function<bool()> m_beforePost;
+};
+
+// The rows of an SQL text: read only.
+class QueryRecords : public RecordDataSet {
+public:
+  explicit QueryRecords(db::QueryCursor& query) : m_query(query) {}
+  int FieldCount() const override { return m_query.FieldCount(); }
+  const db::FieldDef& FieldDefAt(int index) const override { return m_query.FieldDefAt(index); }
+  int FindField(std::string_view name) const override { return m_query.FieldIndex(name); }
+  db::Value Get(int index) const override { return m_query.IsEmpty() ? db::Value() : m_query.Field(index); }
+  void Set(int, const db::Value&) override { ReadOnly(); }
+  bool Modifying() const override { return false; }
+  void Edit() override { ReadOnly(); }
+  void Post() override { ReadOnly(); }
+  void Cancel() override {}
+  const void* Identity() const override { return &m_query; }
+
+private:
+  [[noreturn]] static void ReadOnly() { throw RuntimeError("Die Abfrage kann nicht bearbeitet werden"); }
+  db::QueryCursor& m_query;
+};
+
+}  // namespace
+
+bool TDataFile::Active() const {
+  if (IsLoading()) return m_wantActive;
+  return m_systemOpen || (m_table && m_table->Active()) || (m_query && m_query->Active());
+}
+
+bool TDataFile::IsSystemFile() const { return base::AnsiLowerCase(m_databaseName) == "kvsystem"; }
+
+void TDataFile::SetActive(bool on) {
+  m_wantActive = on;
+  if (IsLoading()) return;
+  if (on == Active()) return;
+  if (on) Open();
+  else Close();
+}
+
+void TDataFile::Open() {
+  if (IsSystemFile()) {
+    m_records = std::make_unique<MemRecordDataSet>(m_systemRecord);
+    m_systemOpen = true;
+    return;
+  }
+  try {
+    if (!m_sql->Text().empty() && m_sql->Text().find_first_not_of(" \r\n") != std::string::npos) {
+      m_records.reset();
+      m_table.reset();
+      m_query = std::make_unique<db::QueryCursor>(EngineSession(), m_databaseName);
+      m_query->SetSql(SubstitutedSql());
+      m_query->Open();
+      m_query->First();
+      m_records = std::make_unique<QueryRecords>(*m_query);
+    } else {
+      OpenTable();
+    }
+  } catch (const std::exception& e) {
+    m_records.reset();
+    m_table.reset();
+    m_query.reset();
+    throw RuntimeError("aktiv von \"" + m_tableName + "\" in \"" + Name() + "\" konnte nicht gesetzt werden.\r\n" + e.what());
+  }
+  BuildDisplayFields();
+  RecordChanged();
+}
+
+void TDataFile::OpenTable() {
+  m_query.reset();
+  m_records.reset();
+  m_table = std::make_unique<db::TableCursor>(EngineSession(), m_databaseName, m_tableName);
+  ApplyIndex();
+  try {
+    m_table->Open();
+  } catch (const db::DbError& e) {
+    if (e.Code() != db::DbErrorCode::TableNotFound || m_structure.empty()) throw;
+    const std::string question = "Datendatei " + m_databaseName + "/" + m_tableName + " existiert nicht.\r\n" +
+                                 "Möchten Sie diese jetzt erzeugen ?";
+    const bool yes = ConfirmHook && ConfirmHook(question);
+    if (!yes) {
+      m_structure.clear();
+      throw;
+    }
+    RecreateFromStructure();
+    m_table->Open();
+  }
+  m_structure.clear();
+  m_structureKeys.clear();
+  m_records = std::make_unique<DataFileRecords>(*m_table, *this, [this] {
+    if (!m_onPostRecord) return true;
+    m_inPost = true;
+    SetExceptionMessage("");
+    try {
+      m_onPostRecord(this);
+    } catch (...) {
+      m_inPost = false;
+      throw;
+    }
+    m_inPost = false;
+    return ExceptionMessage().empty();
+  });
+  ApplyFilter();
+  ApplyRange();
+  ApplyMaster();
+  m_table->First();
+}
+
+void TDataFile::Close() {
+  m_systemOpen = false;
+  m_records.reset();
+  m_table.reset();
+  m_query.reset();
+}
+
+void TDataFile::SetTableName(const std::string& name) {
+  m_tableName = name;
+  if (!IsLoading() && m_table && !m_table->Active()) m_table->SetTableName(name);
+}
+
+void TDataFile::SetNewTableName(const std::string& name) {
+  if (Active()) throw RuntimeError("Tabelle \"" + m_tableName + "\" ist geöffnet");
+  EngineSession().OpenDatabase(m_databaseName).RenameTable(m_tableName, name);
+  m_tableName = name;
+}
+
+void TDataFile::SetDatabaseName(const std::string& name) { m_databaseName = name; }
+
+void TDataFile::Loaded() {
+  TPanel::Loaded();
+  try {
+    if (!m_masterSource.empty()) SetMasterSource(m_masterSource);
+  } catch (const std::exception& e) {
+    Application().ShowException(e);
+  }
+  if (m_wantActive) {
+    try {
+      Open();
+    } catch (const std::exception& e) {
+      Application().ShowException(e);
+    }
+  }
+}
+
+}  // namespace kv
