@@ -3,6 +3,8 @@
 #include <map>
 #include <string_view>
 
+#include "controls/ListControls.h"
+#include "controls/RadioGroup.h"
 #include "core/SystemComponent.h"
 #include "data/DataFile.h"
 #include "data/RecordBuffer.h"
@@ -71,6 +73,10 @@ const std::map<std::string_view, const vcl::TMetaClass*>& ExistingClasses() {
       {"TKv3DB", &TKv3DBComponent::StaticClass()},
       {"TEventManager", &TEventManager::StaticClass()},
       {"TIDEContainer", &TIDEContainer::StaticClass()},
+      {"TKVListBox", &TKVListBox::StaticClass()},
+      {"TKVComboBox", &TKVComboBox::StaticClass()},
+      {"TKVMemo", &TKVMemo::StaticClass()},
+      {"TKVRadioGroup", &TKVRadioGroup::StaticClass()},
   };
   return classes;
 }
