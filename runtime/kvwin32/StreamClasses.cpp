@@ -5,6 +5,7 @@
 
 #include "controls/ListControls.h"
 #include "controls/RadioGroup.h"
+#include "controls/StringManager.h"
 #include "core/SystemComponent.h"
 #include "data/DataFile.h"
 #include "data/RecordBuffer.h"
@@ -77,6 +78,7 @@ const std::map<std::string_view, const vcl::TMetaClass*>& ExistingClasses() {
       {"TKVComboBox", &TKVComboBox::StaticClass()},
       {"TKVMemo", &TKVMemo::StaticClass()},
       {"TKVRadioGroup", &TKVRadioGroup::StaticClass()},
+      {"TStringManager", &TStringManager::StaticClass()},
   };
   return classes;
 }
