@@ -3,6 +3,7 @@
 #include <map>
 #include <string_view>
 
+#include "controls/FileManager.h"
 #include "controls/ListControls.h"
 #include "controls/RadioGroup.h"
 #include "controls/StringManager.h"
@@ -79,6 +80,7 @@ const std::map<std::string_view, const vcl::TMetaClass*>& ExistingClasses() {
       {"TKVMemo", &TKVMemo::StaticClass()},
       {"TKVRadioGroup", &TKVRadioGroup::StaticClass()},
       {"TStringManager", &TStringManager::StaticClass()},
+      {"TFileManager", &TFileManager::StaticClass()},
   };
   return classes;
 }
