@@ -5,6 +5,7 @@
 
 #include "controls/FileManager.h"
 #include "controls/ListControls.h"
+#include "controls/MediaPlayer.h"
 #include "controls/RadioGroup.h"
 #include "controls/StringManager.h"
 #include "core/SystemComponent.h"
@@ -81,6 +82,7 @@ const std::map<std::string_view, const vcl::TMetaClass*>& ExistingClasses() {
       {"TKVRadioGroup", &TKVRadioGroup::StaticClass()},
       {"TStringManager", &TStringManager::StaticClass()},
       {"TFileManager", &TFileManager::StaticClass()},
+      {"TKVMediaPlayer", &TKVMediaPlayer::StaticClass()},
   };
   return classes;
 }
