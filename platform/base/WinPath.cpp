@@ -115,7 +115,8 @@ bool ParseRoot(std::string_view path, const WinPathSettings& s, ParsedPath& out,
     rest = path.substr(kWindir.size());
     return true;
   }
-  if (path.size() >= 2 && path[0] == '\\' && IsSeparator(path[1])) {
+  // "//server\share" names a share too, as the file list writes a network directory.
+  if (path.size() >= 2 && IsSeparator(path[0]) && IsSeparator(path[1])) {
     const std::string_view server = NextPart(path, 2);
     const std::string_view share = NextPart(path, 3 + server.size());
     for (const WinShare& row : s.shares) {
@@ -248,6 +249,52 @@ std::string WindowsDirectory(const WinPathSettings& settings) {
   std::string name = settings.windowsDirName;
   while (name.size() > 3 && IsSeparator(name.back())) name.pop_back();
   return name;
+}
+
+namespace {
+
+std::string_view WithoutClosingSlash(std::string_view dir) {
+  while (dir.size() > 1 && dir.back() == '/') dir.remove_suffix(1);
+  return dir;
+}
+
+// The length of dir when native lies at or below it, else 0.
+std::size_t PrefixLength(std::string_view native, std::string_view dir) {
+  dir = WithoutClosingSlash(dir);
+  if (dir.empty() || dir == "/" || native.substr(0, dir.size()) != dir) return 0;
+  if (native.size() > dir.size() && native[dir.size()] != '/') return 0;
+  return dir.size();
+}
+
+}  // namespace
+
+std::string NativeToWinPath(std::string_view native) { return NativeToWinPath(native, *CurrentWinPathSettings()); }
+
+std::string NativeToWinPath(std::string_view native, const WinPathSettings& s) {
+  native = WithoutClosingSlash(native);
+  std::string winRoot;
+  std::size_t best = 0;
+  auto consider = [&](std::string_view dir, std::string root) {
+    const std::size_t length = PrefixLength(native, dir);
+    if (length > best) {
+      best = length;
+      winRoot = std::move(root);
+    }
+  };
+  const char defaultDrive = AnsiUpperChar(s.defaultDrive);
+  bool defaultHasRow = false;
+  for (const auto& [letter, dir] : s.drives) {
+    const char drive = AnsiUpperChar(letter);
+    defaultHasRow = defaultHasRow || drive == defaultDrive;
+    consider(dir, std::string{drive, ':'});
+  }
+  if (!defaultHasRow) consider(s.installRoot, std::string{defaultDrive, ':'});
+  consider(WindowsDirNative(s), WindowsDirectory(s));
+  if (best == 0) return NativeToCp1252(native);
+  std::string rest(native.substr(best));
+  std::replace(rest.begin(), rest.end(), '/', '\\');
+  if (rest.empty() && winRoot.size() == 2) rest = "\\";
+  return NativeToCp1252(winRoot + rest);
 }
 
 std::string NativeToCp1252(std::string_view native) {

@@ -72,6 +72,13 @@ std::optional<std::string> TryMapWinPath(std::string_view winPath, const WinPath
 std::string WindowsDirectory();
 std::string WindowsDirectory(const WinPathSettings& settings);
 
+// The way back for paths a module reads: the Windows path that maps to a native one, through
+// the drive whose directory holds it (the longest one), the installation's root as the
+// default drive when that has no row, and the Windows directory under its own name
+// ("/inst/daten/x.txt" -> "C:\daten\x.txt"). A path under no drive stays native.
+std::string NativeToWinPath(std::string_view native);
+std::string NativeToWinPath(std::string_view native, const WinPathSettings& settings);
+
 // The way back, for texts the run-time keeps or shows: a native path (or a system's
 // message) as Windows-1252;
 // characters the code page lacks become "?", bytes that are not UTF-8 stay as they are.

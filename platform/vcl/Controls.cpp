@@ -175,6 +175,12 @@ void TControl::SetCursor(TCursor v) {
   Sync(Aspect::Cursor);
 }
 
+void TControl::SetRightToLeft(bool v) {
+  if (v == m_rightToLeft) return;
+  m_rightToLeft = v;
+  Sync(Aspect::Direction);
+}
+
 void TControl::BringToFront() {
   if (m_parent) {
     auto& list = m_parent->m_controls;

@@ -75,6 +75,7 @@ enum class Aspect {
   Hint,
   Parent,
   ZOrder,
+  Direction,  // right-to-left reading order
   Specific,  // a property of the concrete class (MaxLength, Default, BorderStyle ...)
 };
 
@@ -128,6 +129,10 @@ public:
   void SetShowHint(bool v) { m_showHint = v; }
   TCursor Cursor() const { return m_cursor; }
   void SetCursor(TCursor v);
+  // Right alignment and right-to-left reading order (the window's extended styles); not
+  // published here, controls that offer it publish their own property.
+  bool RightToLeft() const { return m_rightToLeft; }
+  void SetRightToLeft(bool v);
 
   void BringToFront();
   void SendToBack();
@@ -184,6 +189,7 @@ private:
   std::string m_hint;
   bool m_showHint = false;
   TCursor m_cursor = crDefault;
+  bool m_rightToLeft = false;
   std::unique_ptr<WidgetMirror> m_mirror;
 };
 

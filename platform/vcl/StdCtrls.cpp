@@ -291,6 +291,11 @@ void TMemo::SetWantTabs(bool v) {
   Sync(Aspect::Specific);
 }
 
+void TMemo::SetOverwrite(bool v) {
+  m_overwrite = v;
+  Sync(Aspect::Specific);
+}
+
 void TMemo::TextEdited(const std::string& text) {
   m_fromWidget = true;
   m_lines->SetText(text);

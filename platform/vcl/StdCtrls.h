@@ -164,6 +164,9 @@ public:
   void SetWantReturns(bool v);
   bool WantTabs() const { return m_wantTabs; }
   void SetWantTabs(bool v);
+  // Typed characters replace the one after the caret (not published here).
+  bool Overwrite() const { return m_overwrite; }
+  void SetOverwrite(bool v);
   // The widget reports the whole text after an edit.
   void TextEdited(const std::string& text);
   TNotifyEvent& OnChange() { return m_onChange; }
@@ -181,6 +184,7 @@ private:
   TAlignment m_alignment = taLeftJustify;
   bool m_wantReturns = true;
   bool m_wantTabs = false;
+  bool m_overwrite = false;
   bool m_fromWidget = false;
 };
 

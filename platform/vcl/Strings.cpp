@@ -274,7 +274,7 @@ void TStringList::Put(int index, const std::string& s) {
   if (m_sorted) throw EStringListError("Operation in sortierten Listen nicht zulässig");
   CheckIndex(index);
   m_items[static_cast<std::size_t>(index)].text = s;
-  Changed();
+  Changed({Change::Replaced, index});
 }
 
 TObject* TStringList::GetObject(int index) const {
@@ -292,13 +292,13 @@ void TStringList::Insert(int index, const std::string& s) {
   if (m_sorted) throw EStringListError("Operation in sortierten Listen nicht zulässig");
   if (index < 0 || index > Count()) Error("Listenindex überschreitet das Maximum", index);
   m_items.insert(m_items.begin() + index, Item{s, nullptr});
-  Changed();
+  Changed({Change::Inserted, index});
 }
 
 void TStringList::Delete(int index) {
   CheckIndex(index);
   m_items.erase(m_items.begin() + index);
-  Changed();
+  Changed({Change::Deleted, index});
 }
 
 void TStringList::Clear() {
@@ -310,7 +310,7 @@ void TStringList::Clear() {
 int TStringList::Add(const std::string& s) {
   if (!m_sorted) {
     m_items.push_back(Item{s, nullptr});
-    Changed();
+    Changed({Change::Inserted, Count() - 1});
     return Count() - 1;
   }
   int index = 0;
@@ -319,7 +319,7 @@ int TStringList::Add(const std::string& s) {
     if (m_duplicates == dupError) throw EStringListError("Stringliste erlaubt keine Duplikate");
   }
   m_items.insert(m_items.begin() + index, Item{s, nullptr});
-  Changed();
+  Changed({Change::Inserted, index});
   return index;
 }
 
@@ -365,8 +365,11 @@ void TStringList::SetUpdateState(bool updating) {
   if (!updating) Changed();
 }
 
-void TStringList::Changed() {
-  if (!Updating()) m_onChange(this);
+void TStringList::Changed(Change change) {
+  if (Updating()) return;
+  m_lastChange = change;
+  m_onChange(this);
+  m_lastChange = {};
 }
 
 }  // namespace vcl

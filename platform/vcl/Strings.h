@@ -62,6 +62,14 @@ private:
   int m_updateCount = 0;
 };
 
+// What a string list's change did, so that a widget can mirror one line instead of
+// refilling: a line inserted (appended), deleted or replaced at index; Other for anything
+// else (several lines, a sort, the end of an update).
+struct TStringListChange {
+  enum Kind { Other, Inserted, Deleted, Replaced } kind = Other;
+  int index = -1;
+};
+
 class TStringList : public TStrings {
 public:
   KV_CLASS(TStringList)
@@ -89,9 +97,13 @@ public:
 
   TNotifyEvent& OnChange() { return m_onChange; }
 
+  // What the change being reported did (TStringListChange).
+  using Change = TStringListChange;
+  const Change& LastChange() const { return m_lastChange; }
+
 protected:
   void SetUpdateState(bool updating) override;
-  void Changed();
+  void Changed(Change change = {});
 
 private:
   struct Item {
@@ -103,6 +115,7 @@ private:
   bool m_sorted = false;
   TDuplicates m_duplicates = dupIgnore;
   TNotifyEvent m_onChange;
+  Change m_lastChange;
 };
 
 }  // namespace vcl

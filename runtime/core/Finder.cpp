@@ -3,6 +3,8 @@
 
 #include "base/AnsiCase.h"
 #include "core/FormLayer.h"
+#include "core/KeywordList.h"
+#include "vcl/DesignIntf.h"
 #include "vcl/Graphics.h"
 
 namespace kv {
@@ -116,6 +118,20 @@ vcl::TCustomForm* TFinder::GetDefinitionsForm() {
 vcl::TComponent* TFinder::FindDefinitionComponent(std::string_view name) {
   vcl::TCustomForm* definitions = GetDefinitionsForm();
   return definitions != nullptr ? definitions->FindComponent(FinderKey(name)) : nullptr;
+}
+
+bool TFinder::GetPropertyValueList(vcl::TComponent* start, std::string_view reference, vcl::TStrings& target) {
+  const std::size_t caret = reference.find('^');
+  const std::string_view property = reference.substr(0, caret);
+  const std::string_view name = caret == std::string_view::npos ? std::string_view() : reference.substr(caret + 1);
+  vcl::TComponent* component = FindComponentByPath(start, name);
+  if (!component) return false;
+  vcl::TFormDesigner& designer = vcl::RunDesigner();
+  designer.SetEditedComponent(component);
+  vcl::TPropertyEditorPtr editor = vcl::FindPropertyEditor(designer, *component, property);
+  if (!editor || !editor->GetAttributes().Contains(vcl::paValueList)) return true;
+  editor->GetValues([&](const std::string& value) { target.Add(GermanNameForMessage(value)); });
+  return true;
 }
 
 void TFinder::ClearNameCache() {

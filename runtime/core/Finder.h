@@ -2,7 +2,7 @@
 // components. Searches the dialog forms owned by its root (the interpreter form) and keeps
 // a cache of lower-case names. Every cached component tells the finder when it is freed, and
 // the cache is emptied then, so no lookup hands out a freed component.
-// Not here: fields and variables (the record buffers' field cache), property editors.
+// Not here: fields and variables (the record buffers' field cache).
 #pragma once
 
 #include <map>
@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "vcl/Forms.h"
+#include "vcl/Strings.h"
 
 namespace kv {
 
@@ -31,6 +32,10 @@ public:
   vcl::TCustomForm* GetDefinitionsForm();
   vcl::TComponent* FindDefinitionComponent(std::string_view name);
   void ClearNameCache();
+  // reference: property name, "^", component name. Appends the values the property's
+  // editor lists, each in German; false when no component has that name (a component
+  // without the property, or a property without a value list, adds nothing).
+  bool GetPropertyValueList(vcl::TComponent* start, std::string_view reference, vcl::TStrings& target);
   std::size_t CachedNames() const { return m_cache.size(); }
 
 protected:

@@ -3,6 +3,11 @@
 #include <map>
 #include <string_view>
 
+#include "controls/FileManager.h"
+#include "controls/ListControls.h"
+#include "controls/MediaPlayer.h"
+#include "controls/RadioGroup.h"
+#include "controls/StringManager.h"
 #include "core/SystemComponent.h"
 #include "data/DataFile.h"
 #include "data/RecordBuffer.h"
@@ -71,6 +76,13 @@ const std::map<std::string_view, const vcl::TMetaClass*>& ExistingClasses() {
       {"TKv3DB", &TKv3DBComponent::StaticClass()},
       {"TEventManager", &TEventManager::StaticClass()},
       {"TIDEContainer", &TIDEContainer::StaticClass()},
+      {"TKVListBox", &TKVListBox::StaticClass()},
+      {"TKVComboBox", &TKVComboBox::StaticClass()},
+      {"TKVMemo", &TKVMemo::StaticClass()},
+      {"TKVRadioGroup", &TKVRadioGroup::StaticClass()},
+      {"TStringManager", &TStringManager::StaticClass()},
+      {"TFileManager", &TFileManager::StaticClass()},
+      {"TKVMediaPlayer", &TKVMediaPlayer::StaticClass()},
   };
   return classes;
 }

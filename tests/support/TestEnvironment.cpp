@@ -4,7 +4,10 @@
 
 extern "C" const char* __lsan_default_suppressions() {
   return "leak:libfontconfig\n"
-         "leak:libfbclient\n";
+         "leak:libfbclient\n"
+         "leak:libavutil\n"
+         "leak:libavformat\n"
+         "leak:libavcodec\n";
 }
 
 namespace {

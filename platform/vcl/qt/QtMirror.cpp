@@ -192,6 +192,7 @@ void QtMirror::Replay() {
   SyncColor();
   m_widget->setToolTip(ToQt(m_control.Hint()));
   Sync(Aspect::Cursor);
+  Sync(Aspect::Direction);
   SyncText();
   SyncSpecific();
   SyncVisible();
@@ -217,6 +218,8 @@ void QtMirror::Sync(Aspect aspect) {
       if (QWidget* parent = ParentWidget(m_control)) m_widget->setParent(parent);
       return SyncVisible();
     case Aspect::ZOrder: return m_widget->raise();
+    case Aspect::Direction:
+      return m_widget->setLayoutDirection(m_control.RightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
     case Aspect::Specific: return SyncSpecific();
   }
 }

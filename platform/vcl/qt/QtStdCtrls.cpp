@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QTextDocument>
 #include <QTextOption>
+#include <type_traits>
 #include <QRadioButton>
 #include <QLabel>
 #include <QLineEdit>
@@ -177,6 +178,7 @@ protected:
   QPlainTextEdit& Edit() const { return static_cast<QPlainTextEdit&>(*m_widget); }
   QPalette::ColorRole BackgroundRole() const override { return QPalette::Base; }
   void SyncText() override {
+    if (AppendOneLine()) return;
     std::string text;
     for (int i = 0; i < m_memo.Lines()->Count(); ++i) {
       if (i) text += '\n';
@@ -198,6 +200,7 @@ protected:
     Edit().setReadOnly(m_memo.ReadOnly());
     Edit().setLineWrapMode(m_memo.WordWrap() ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
     Edit().setTabChangesFocus(!m_memo.WantTabs());
+    Edit().setOverwriteMode(m_memo.Overwrite());
     // The wrap mode lives in the same option; only the alignment changes here.
     QTextOption option = Edit().document()->defaultTextOption();
     option.setAlignment(kAlign[m_memo.Alignment()]);
@@ -205,9 +208,58 @@ protected:
   }
 
 private:
+  // A line added at the end goes on as one paragraph, without rebuilding the whole text.
+  bool AppendOneLine() {
+    const auto* lines = dynamic_cast<const TStringList*>(m_memo.Lines());
+    if (!lines || lines->LastChange().kind != TStringList::Change::Inserted) return false;
+    const int count = lines->Count();
+    if (lines->LastChange().index != count - 1) return false;
+    QTextDocument& doc = *Edit().document();
+    const int shown = doc.isEmpty() ? 0 : doc.blockCount();
+    if (shown != count - 1 || count == 1) return false;
+    m_syncing = true;
+    Edit().appendPlainText(ToQt(lines->Get(count - 1)));
+    m_syncing = false;
+    return true;
+  }
+
   TMemo& m_memo;
   bool m_syncing = false;
 };
+
+// The one line a list's change inserted, deleted or replaced, mirrored into a list widget or
+// combo box that showed the list before it; false when the widget must be refilled.
+template <class Widget>
+bool MirrorOneLine(Widget& widget, const TStrings& items) {
+  const auto* list = dynamic_cast<const TStringList*>(&items);
+  if (!list) return false;
+  const TStringList::Change& change = list->LastChange();
+  const int count = list->Count();
+  const int shown = widget.count();
+  const int at = change.index;
+  switch (change.kind) {
+    case TStringList::Change::Inserted:
+      if (shown != count - 1 || at < 0 || at > shown) return false;
+      widget.insertItem(at, ToQt(list->Get(at)));
+      return true;
+    case TStringList::Change::Deleted:
+      if (shown != count + 1 || at < 0 || at >= shown) return false;
+      if constexpr (std::is_same_v<Widget, QListWidget>)
+        delete widget.takeItem(at);
+      else
+        widget.removeItem(at);
+      return true;
+    case TStringList::Change::Replaced:
+      if (shown != count || at < 0 || at >= shown) return false;
+      if constexpr (std::is_same_v<Widget, QListWidget>)
+        widget.item(at)->setText(ToQt(list->Get(at)));
+      else
+        widget.setItemText(at, ToQt(list->Get(at)));
+      return true;
+    case TStringList::Change::Other: break;
+  }
+  return false;
+}
 
 class ListBoxMirror : public QtMirror {
 public:
@@ -229,8 +281,10 @@ protected:
   QPalette::ColorRole BackgroundRole() const override { return QPalette::Base; }
   void SyncText() override {
     m_syncing = true;
-    List().clear();
-    for (int i = 0; i < m_list.Items()->Count(); ++i) List().addItem(ToQt(m_list.Items()->Get(i)));
+    if (!MirrorOneLine(List(), *m_list.Items())) {
+      List().clear();
+      for (int i = 0; i < m_list.Items()->Count(); ++i) List().addItem(ToQt(m_list.Items()->Get(i)));
+    }
     m_syncing = false;
     SyncSpecific();
   }
@@ -302,8 +356,10 @@ protected:
     m_syncing = true;
     // The class library's styles: csDropDownList chooses only; the others also type.
     Combo().setEditable(m_box.Style() != csDropDownList);
-    Combo().clear();
-    for (int i = 0; i < m_box.Items()->Count(); ++i) Combo().addItem(ToQt(m_box.Items()->Get(i)));
+    if (!MirrorOneLine(Combo(), *m_box.Items())) {
+      Combo().clear();
+      for (int i = 0; i < m_box.Items()->Count(); ++i) Combo().addItem(ToQt(m_box.Items()->Get(i)));
+    }
     Combo().setMaxVisibleItems(std::max(1, m_box.DropDownCount()));
     Combo().setCurrentIndex(m_box.ItemIndex());
     if (Combo().isEditable()) Combo().setEditText(ToQt(m_box.Text()));

@@ -214,3 +214,38 @@ TEST(NativeToCp1252, TurnsUtf8NamesBackIntoTheCodePage) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(WinPathOnDisk, NativePathsReadBackThroughTheLongestDrive) {
+  struct Row {
+    std::string native;
+    std::string windows;
+  };
+  const Row rows[] = {
+      {dir.Path("c/TOV/TOV.INI"), "C:\\TOV\\TOV.INI"},
+      {dir.Path("c"), "C:\\"},
+      {dir.Path("c") + "/", "C:\\"},
+      {dir.Path("d/Export"), "D:\\Export"},
+      {dir.Path("win/EFU_DIAL.INI"), "C:\\WINDOWS\\EFU_DIAL.INI"},
+      {dir.Path("c") + U8(u8"/Grüße"), "C:\\Gr\xFC\xDF" "e"},
+      // A directory that only begins like a drive's is no part of it; under no drive: native.
+      {dir.Path("cc/x"), dir.Path("cc/x")},
+      {"/usr/lib", "/usr/lib"},
+  };
+  for (const Row& row : rows) EXPECT_EQ(base::NativeToWinPath(row.native, settings), row.windows) << row.native;
+  // What reads back maps to the same place.
+  EXPECT_EQ(Map(base::NativeToWinPath(dir.Path("c/TOV/Daten/kunden.db"), settings)), dir.Path("c/TOV/Daten/kunden.db"));
+}
+
+TEST_F(WinPathOnDisk, TheInstallationRootStandsForTheDefaultDriveWithoutARow) {
+  settings.drives.clear();
+  EXPECT_EQ(base::NativeToWinPath(dir.Path("root/TOV/TOV.INI"), settings), "C:\\TOV\\TOV.INI");
+}
+
+TEST_F(WinPathOnDisk, ForwardSlashesNameAShareToo) {
+  EXPECT_EQ(Map("//srv\\daten\\tabellen\\x.db"), dir.Path("share/Tabellen/X.DB"));
+  EXPECT_THROW(Map("//fremd\\share\\x.db"), base::IoError);
+}
+
+}  // namespace

@@ -136,6 +136,9 @@ TEST_F(EveryProperty, ReadsAndWritesThroughItsEditor) {
     if (meta->Name() == "TKVSystem") continue;
     // The version-3 file and reader open the file itself; their own tests cover them.
     if (meta->Name() == "TKV3DataFile" || meta->Name() == "TKv3DB") continue;
+    // The file manager works on the disk and refuses without a file; the string manager's
+    // position and formula refuse writes with their own texts. Their own tests cover them.
+    if (meta->Name() == "TFileManager" || meta->Name() == "TStringManager") continue;
     SCOPED_TRACE(meta->Name());
     vcl::TComponent* component = vcl::CreateComponent(*meta, form);
     component->SetName("Probe" + std::to_string(++classes));

@@ -1,0 +1,148 @@
+// The list commands. The property and component named by "writeto", "readfrom" and
+// "readproperties" are found through the finder (components on any form) and reached
+// through the run's property editors.
+#include "controls/ListCommands.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "base/AnsiCase.h"
+#include "base/Errors.h"
+#include "base/WinPath.h"
+#include "core/Finder.h"
+#include "core/KeywordList.h"
+#include "core/PropertyBinding.h"
+#include "core/RuntimeError.h"
+#include "core/StrUtils.h"
+#include "design/EditProperty.h"
+
+namespace kv {
+namespace {
+
+// The published property names of a class library list stay below this count.
+constexpr int kMaxPropertyNames = 16379;
+
+[[noreturn]] void UnknownCommand() { throw RuntimeError("Befehl unbekannt"); }
+
+std::string_view WithoutLeadingBlanks(std::string_view text) {
+  const std::size_t start = text.find_first_not_of(' ');
+  return start == std::string_view::npos ? std::string_view() : text.substr(start);
+}
+
+void LoadLines(vcl::TStrings& list, std::string_view winName) {
+  const std::string native = base::MapWinPath(winName);
+  std::ifstream in(native, std::ios::binary);
+  if (!in) throw base::IoError("Datei " + std::string(winName) + " kann nicht geöffnet werden");
+  const std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) throw base::IoError("Fehler beim Lesen von " + std::string(winName));
+  vcl::TStringList lines;
+  lines.SetText(data);
+  list.Assign(lines);
+}
+
+void SaveLines(const vcl::TStrings& list, std::string_view winName) {
+  const std::string native = base::MapWinPath(winName);
+  std::ofstream out(native, std::ios::binary | std::ios::trunc);
+  if (!out) throw base::IoError("Datei " + std::string(winName) + " kann nicht erstellt werden");
+  const std::string text = list.Text();
+  out.write(text.data(), static_cast<std::streamsize>(text.size()));
+  out.close();
+  if (!out) throw base::IoError("Fehler beim Schreiben von " + std::string(winName));
+}
+
+// The entry at the current index; the list's own index error otherwise.
+void PutCurrent(vcl::TStrings& list, int itemIndex, const std::string& text) { list.Put(itemIndex, text); }
+
+struct PropertyOfComponent {
+  std::string property;   // English, lower case
+  std::string component;  // as written
+};
+
+// "<property> von <component>" (or " of "); nothing when neither joins them outside quotes.
+bool SplitPropertyOf(std::string_view argument, PropertyOfComponent& out) {
+  const std::string lower = base::AnsiLowerCase(argument);
+  std::size_t at = lower.find(" von ");
+  if (at == std::string::npos) at = lower.find(" of ");
+  if (at == std::string::npos || InsideQuotes(lower, static_cast<int>(at))) return false;
+  std::string rest(argument);
+  std::string property;
+  std::string joiner;
+  CutNextToken(rest, property);
+  CutNextToken(rest, joiner);
+  CutNextToken(rest, out.component);
+  out.property = base::AnsiLowerCase(TranslateToEnglish(property));
+  return true;
+}
+
+vcl::TComponent* ComponentNamed(const std::string& name) { return LookUpComponent(nullptr, name); }
+
+void ReadProperties(vcl::TStrings& list, const PropertyOfComponent& target) {
+  vcl::TStringList names;
+  if (target.property == "properties") {
+    vcl::TComponent* component = ComponentNamed(target.component);
+    if (!component) throw RuntimeError("Komponente \"" + target.component + "\" nicht gefunden.");
+    std::vector<std::string> english;
+    for (const vcl::PropInfo* prop : component->ClassType().Properties()) english.push_back(prop->name);
+    std::sort(english.begin(), english.end(),
+              [](const std::string& a, const std::string& b) { return base::AnsiCompareText(a, b) < 0; });
+    if (english.size() > kMaxPropertyNames) english.resize(kMaxPropertyNames);
+    for (const std::string& name : english) names.Add(GermanNameForMessage(name));
+  } else {
+    const bool found = Finder() ? Finder()->GetPropertyValueList(nullptr, target.property + "^" + target.component, names)
+                                : false;
+    if (!found) throw RuntimeError("Komponente \"" + target.component + "\" nicht gefunden.");
+  }
+  list.Assign(names);
+}
+
+}  // namespace
+
+std::string ItemAt(const vcl::TStrings& list, int index) {
+  if (index < 0 || index >= list.Count()) return {};
+  return list.Get(index);
+}
+
+void CutToCount(vcl::TStrings& list, int count) {
+  if (count >= list.Count()) return;
+  list.BeginUpdate();
+  while (list.Count() > std::max(count, 0)) list.Delete(list.Count() - 1);
+  list.EndUpdate();
+}
+
+void ExecuteListCommand(std::string_view componentName, std::string_view command, vcl::TStrings& list,
+                        std::string_view listProperty, int itemIndex) {
+  (void)componentName;  // the control's own list is at hand, so no lookup by name
+  (void)listProperty;
+  const std::string_view text = WithoutLeadingBlanks(command);
+  const std::size_t blank = text.find(' ');
+  const std::string_view word = text.substr(0, blank);
+  const std::string_view argument = blank == std::string_view::npos ? std::string_view() : text.substr(blank + 1);
+  const std::string english = base::AnsiLowerCase(TranslateToEnglish(word));
+
+  if (english == "clear") return list.Clear();
+  if (english == "loadfromfile") return LoadLines(list, WithoutLeadingBlanks(argument));
+  if (english == "savetofile") return SaveLines(list, WithoutLeadingBlanks(argument));
+  if (english == "replaceitem") return PutCurrent(list, itemIndex, std::string(WithoutLeadingBlanks(argument)));
+  if (english == "replaceitemtext") {
+    if (argument.size() < 2 || argument.front() != '\'' || argument.back() != '\'')
+      throw RuntimeError("Text in Hochkommata setzen");
+    return PutCurrent(list, itemIndex, std::string(argument.substr(1, argument.size() - 2)));
+  }
+  if (english == "deleteitem") return list.Delete(itemIndex);
+  if (english == "writeto" || english == "readfrom" || english == "readproperties") {
+    PropertyOfComponent target;
+    if (!SplitPropertyOf(argument, target)) return;
+    if (english == "readproperties") return ReadProperties(list, target);
+    vcl::TComponent* component = ComponentNamed(target.component);
+    if (!component) UnknownCommand();
+    if (english == "writeto") return WriteStringListProperty(*component, target.property, list);
+    vcl::TStringList copy;
+    ReadStringListProperty(*component, target.property, copy);
+    return list.Assign(copy);
+  }
+  UnknownCommand();
+}
+
+}  // namespace kv

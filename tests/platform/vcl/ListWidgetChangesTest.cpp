@@ -1,0 +1,91 @@
+// Single changes of a shown list's lines reach its widget line by line (an append, an insert,
+// a delete, a replacement), and the widget always shows exactly the lines, also after
+// batches, sorting and edits that come in between.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "vcl/Forms.h"
+#include "vcl/StdCtrls.h"
+#include "vcl/WidgetProbe.h"
+
+namespace {
+
+using namespace vcl;
+using Lines = std::vector<std::string>;
+
+Lines LinesOf(const TStrings& list) {
+  Lines lines;
+  for (int i = 0; i < list.Count(); ++i) lines.push_back(list.Get(i));
+  return lines;
+}
+
+std::string MemoText(const TStrings& lines) {
+  std::string text;
+  for (int i = 0; i < lines.Count(); ++i) text += (i ? "\n" : "") + lines.Get(i);
+  return text;
+}
+
+// Each step changes the lines; afterwards the widget must show them.
+void RunSteps(TStrings& lines, const std::function<void()>& check) {
+  const std::vector<std::function<void()>> steps = {
+      [&] { lines.Add("eins"); },
+      [&] { lines.Add("zwei"); },
+      [&] { lines.Insert(0, "null"); },
+      [&] { lines.Insert(2, "mitte"); },
+      [&] { lines.Put(1, "EINS"); },
+      [&] { lines.Delete(0); },
+      [&] { lines.Delete(lines.Count() - 1); },
+      [&] {
+        lines.BeginUpdate();
+        lines.Add("a");
+        lines.Add("b");
+        lines.EndUpdate();
+      },
+      [&] { lines.SetText("x\r\ny\r\n"); },
+      [&] { lines.Add(""); },
+      [&] { lines.Clear(); },
+      [&] { lines.Add("nach dem Leeren"); },
+  };
+  for (std::size_t i = 0; i < steps.size(); ++i) {
+    steps[i]();
+    SCOPED_TRACE("Schritt " + std::to_string(i));
+    check();
+  }
+}
+
+class ListWidgetChanges : public ::testing::Test {
+protected:
+  void SetUp() override {
+    form = std::make_unique<TForm>(nullptr);
+    form->SetBounds(0, 0, 400, 300);
+    form->Show();
+  }
+  template <class C>
+  C* Add() {
+    auto* c = new C(form.get());
+    c->SetParent(form.get());
+    return c;
+  }
+  std::unique_ptr<TForm> form;
+};
+
+TEST_F(ListWidgetChanges, ListBoxComboBoxAndMemoFollowEveryChange) {
+  auto* list = Add<TListBox>();
+  RunSteps(*list->Items(), [&] { EXPECT_EQ(ProbeWidget(*list).items, LinesOf(*list->Items())); });
+  auto* combo = Add<TComboBox>();
+  RunSteps(*combo->Items(), [&] { EXPECT_EQ(ProbeWidget(*combo).items, LinesOf(*combo->Items())); });
+  auto* memo = Add<TMemo>();
+  RunSteps(*memo->Lines(), [&] { EXPECT_EQ(ProbeWidget(*memo).text, MemoText(*memo->Lines())); });
+}
+
+TEST_F(ListWidgetChanges, AMemoEditedByHandTakesTheNextLineAfterItsText) {
+  auto* memo = Add<TMemo>();
+  memo->Lines()->Add("erste");
+  memo->TextEdited("erste\r\ngetippt");
+  memo->Lines()->Add("dritte");
+  EXPECT_EQ(ProbeWidget(*memo).text, MemoText(*memo->Lines()));
+  EXPECT_EQ(memo->Lines()->Count(), 3);
+}
+
+}  // namespace

@@ -1,0 +1,294 @@
+// The list commands and the item properties of the list box, combo box, memo and radio
+// group, written through the property binding as modules write them.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "controls/ListCommands.h"
+#include "controls/ListControls.h"
+#include "controls/RadioGroup.h"
+#include "core/RuntimeError.h"
+#include "core/SystemComponent.h"
+#include "runtime/controls/ControlsFixture.h"
+
+namespace controlstest {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+Lines LinesOf(const vcl::TStrings& list) {
+  Lines lines;
+  for (int i = 0; i < list.Count(); ++i) lines.push_back(list.Get(i));
+  return lines;
+}
+
+void Fill(vcl::TStrings& list, const Lines& lines) {
+  list.Clear();
+  for (const auto& line : lines) list.Add(line);
+}
+
+std::string MessageOf(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const std::exception& e) {
+    return e.what();
+  }
+  return "(kein Fehler)";
+}
+
+class ListCommands : public ControlsFixture {
+protected:
+  void SetUp() override {
+    ControlsFixture::SetUp();
+    list = Make<kv::TKVListBox>(form, "lb");
+    Fill(*list->Items(), {"eins", "zwei", "drei"});
+  }
+  kv::TKVListBox* list = nullptr;
+};
+
+TEST_F(ListCommands, EveryClearWordEmptiesTheList) {
+  for (const char* word : {"leeren", "Leeren", "AllesLöschen", "clear", "CLEAR", "  leeren"}) {
+    Fill(*list->Items(), {"a", "b"});
+    Set(*list, "Befehl", word);
+    EXPECT_EQ(list->Items()->Count(), 0) << word;
+    EXPECT_EQ(Get(*list, "Order"), word);
+  }
+}
+
+TEST_F(ListCommands, LoadAndSaveKeepTheBytesOfWindowsLines) {
+  // Leading blanks of the argument go, inner blanks stay part of the name.
+  WriteBytes(dir / "mein text.txt", "erste\r\nzweite \xE4\xF6\xFC\r\n\r\nletzte");
+  Set(*list, "Befehl", "LadeDatei    C:\\mein text.txt");
+  EXPECT_EQ(LinesOf(*list->Items()), (Lines{"erste", "zweite \xE4\xF6\xFC", "", "letzte"}));
+  Set(*list, "Order", "SichereDatei C:\\TOV.INI");
+  EXPECT_EQ(ReadBytes(dir / "TOV.INI"), "erste\r\nzweite \xE4\xF6\xFC\r\n\r\nletzte\r\n");
+}
+
+TEST_F(ListCommands, LoadedBadBytesComeBackWhole) {
+  // LF alone and CR alone end lines too; a zero byte and a long line stay in their line.
+  const std::string longLine(70000, 'x');
+  WriteBytes(dir / "roh.txt", std::string("a\nb\rc\0d\r\n", 9) + longLine);
+  Set(*list, "Befehl", "loadfromfile C:\\roh.txt");
+  ASSERT_EQ(list->Items()->Count(), 4);
+  EXPECT_EQ(list->Items()->Get(2), std::string("c\0d", 3));
+  EXPECT_EQ(list->Items()->Get(3), longLine);
+  Set(*list, "Befehl", "savetofile C:\\zurueck.txt");
+  EXPECT_EQ(ReadBytes(dir / "zurueck.txt"), std::string("a\r\nb\r\nc\0d\r\n", 11) + longLine + "\r\n");
+}
+
+TEST_F(ListCommands, FileErrorsLeaveTheListAlone) {
+  EXPECT_NE(MessageOf([&] { Set(*list, "Befehl", "LadeDatei C:\\fehlt.txt"); }).find("fehlt.txt"), std::string::npos);
+  EXPECT_ANY_THROW(Set(*list, "Befehl", "LadeDatei \\\\unbekannt\\share\\x.txt"));
+  EXPECT_ANY_THROW(Set(*list, "Befehl", "SichereDatei C:\\kein\\ordner\\x.txt"));
+  EXPECT_EQ(LinesOf(*list->Items()), (Lines{"eins", "zwei", "drei"}));
+}
+
+TEST_F(ListCommands, ReplaceAndDeleteWorkOnTheCurrentEntry) {
+  struct Row {
+    const char* order;
+    int index;
+    Lines expected;
+    const char* error;  // empty: none
+  };
+  const Row rows[] = {
+      {"ErsetzeEintrag   neu", 1, {"eins", "neu", "drei"}, ""},
+      {"ErsetzeEintragText ' abc '", 0, {" abc ", "zwei", "drei"}, ""},
+      {"ErsetzeEintragText abc", 0, {"eins", "zwei", "drei"}, "Text in Hochkommata setzen"},
+      {"ErsetzeEintragText", 0, {"eins", "zwei", "drei"}, "Text in Hochkommata setzen"},
+      {"ErsetzeEintragText '", 0, {"eins", "zwei", "drei"}, "Text in Hochkommata setzen"},
+      {"LöscheEintrag", 2, {"eins", "zwei"}, ""},
+      {"LöscheEintrag", -1, {"eins", "zwei", "drei"}, "Listenindex"},
+      {"ErsetzeEintrag x", -1, {"eins", "zwei", "drei"}, "Listenindex"},
+      {"Unsinn 1 2", 0, {"eins", "zwei", "drei"}, "Befehl unbekannt"},
+  };
+  for (const Row& row : rows) {
+    Fill(*list->Items(), {"eins", "zwei", "drei"});
+    list->SetItemIndex(row.index);
+    const std::string message = MessageOf([&] { Set(*list, "Befehl", row.order); });
+    if (*row.error)
+      EXPECT_NE(message.find(row.error), std::string::npos) << row.order << ": " << message;
+    else
+      EXPECT_EQ(message, "(kein Fehler)") << row.order;
+    EXPECT_EQ(LinesOf(*list->Items()), row.expected) << row.order;
+  }
+}
+
+TEST_F(ListCommands, WriteToAndReadFromCopyStringListProperties) {
+  auto* memo = Make<kv::TKVMemo>(other, "V_Memo");
+  Set(*list, "Befehl", "schreibeIn MemoText von V_Memo");
+  EXPECT_EQ(LinesOf(*memo->Lines()), (Lines{"eins", "zwei", "drei"}));
+  Fill(*memo->Lines(), {"aus", "dem", "Memo"});
+  Set(*list, "Befehl", "LeseAus Lines of Andere___V_Memo");
+  EXPECT_EQ(LinesOf(*list->Items()), (Lines{"aus", "dem", "Memo"}));
+  // Without " von ", or with it inside double quotes, nothing happens.
+  for (const char* quiet : {"SchreibeIn MemoText V_Memo", "LeseAus \"MemoText von\" V_Memo", "SchreibeIn"}) {
+    EXPECT_NO_THROW(Set(*list, "Befehl", quiet)) << quiet;
+    EXPECT_EQ(LinesOf(*list->Items()), (Lines{"aus", "dem", "Memo"})) << quiet;
+  }
+  for (const char* bad : {"SchreibeIn Caption von V_Memo", "LeseAus MemoText von Fehlt", "SchreibeIn Fehlt von lb"})
+    EXPECT_EQ(MessageOf([&] { Set(*list, "Befehl", bad); }), "Befehl unbekannt") << bad;
+  EXPECT_EQ(LinesOf(*list->Items()), (Lines{"aus", "dem", "Memo"}));
+}
+
+TEST_F(ListCommands, ReadFromFillsTheControlItselfNotANamesake) {
+  // The form of the namesake comes first among the forms; the command still fills its own.
+  auto* own = Make<kv::TKVListBox>(other, "lb");
+  auto* memo = Make<kv::TKVMemo>(other, "Quelle");
+  Fill(*memo->Lines(), {"gelesen"});
+  Set(*own, "Befehl", "LeseAus MemoText von Quelle");
+  EXPECT_EQ(LinesOf(*own->Items()), (Lines{"gelesen"}));
+  EXPECT_EQ(LinesOf(*list->Items()), (Lines{"eins", "zwei", "drei"}));
+}
+
+TEST_F(ListCommands, ReadPropertiesListsGermanNamesOrValues) {
+  auto* system = Make<kv::TKVSystem>(other, "System");
+  Set(*list, "Befehl", "LeseEigenschaften Eigenschaften von System");
+  const Lines names = LinesOf(*list->Items());
+  ASSERT_EQ(names.size(), system->ClassType().Properties().size());
+  EXPECT_NE(std::find(names.begin(), names.end(), "Befehl"), names.end());
+  EXPECT_EQ(std::find(names.begin(), names.end(), "Order"), names.end());
+  // Sorted by the English names: "ActiveForm" (AktivesFormular ...) before "Order" (Befehl).
+  EXPECT_EQ(names.front(), kv::GermanNameForMessage("ActiveForm"));
+
+  Set(*list, "Befehl", "LeseEigenschaften Align von lb");
+  const Lines aligns = LinesOf(*list->Items());
+  EXPECT_EQ(aligns.size(), 6U);
+  EXPECT_NE(std::find(aligns.begin(), aligns.end(), kv::GermanNameForMessage("alClient")), aligns.end());
+
+  for (const char* missing : {"LeseEigenschaften Eigenschaften von Fehlt", "LeseEigenschaften Alias von Fehlt"})
+    EXPECT_EQ(MessageOf([&] { Set(*list, "Befehl", missing); }), "Komponente \"Fehlt\" nicht gefunden.") << missing;
+}
+
+TEST_F(ListCommands, ItemPropertiesOfEveryListControl) {
+  auto* combo = Make<kv::TKVComboBox>(form, "cb");
+  auto* group = Make<kv::TKVRadioGroup>(form, "rg");
+  auto* memo = Make<kv::TKVMemo>(form, "me");
+  for (vcl::TComponent* c : std::initializer_list<vcl::TComponent*>{list, combo, group, memo}) {
+    Set(*c, "Befehl", "leeren");
+    for (const char* item : {"rot", "grün", "blau"}) Set(*c, "NeuerEintrag", item);
+    EXPECT_EQ(Get(*c, "NeuerEintrag"), "blau") << c->Name();
+    EXPECT_EQ(Get(*c, "EintragZahl"), "3") << c->Name();
+    Set(*c, "Eintrag", "grün");
+    EXPECT_EQ(Get(*c, "EintragIndex"), "1") << c->Name();
+    EXPECT_EQ(Get(*c, "Eintrag"), "grün") << c->Name();
+    Set(*c, "Eintrag", "lila");
+    EXPECT_EQ(Get(*c, "EintragIndex"), "-1") << c->Name();
+    EXPECT_EQ(Get(*c, "Eintrag"), "") << c->Name();
+    Set(*c, "EintragZahl", "7");
+    EXPECT_EQ(Get(*c, "EintragZahl"), "3") << c->Name();
+    Set(*c, "EintragZahl", "1");
+    EXPECT_EQ(Get(*c, "EintragZahl"), "1") << c->Name();
+    Set(*c, "EintragZahl", "0");
+    EXPECT_EQ(Get(*c, "EintragZahl"), "0") << c->Name();
+  }
+}
+
+TEST_F(ListCommands, TheMemoKeepsItsOwnIndex) {
+  auto* memo = Make<kv::TKVMemo>(form, "me");
+  EXPECT_EQ(memo->ItemIndex(), 0);
+  Fill(*memo->Lines(), {"a", "b", "c"});
+  Set(*memo, "EintragIndex", "2");
+  Set(*memo, "Befehl", "ErsetzeEintrag C");
+  EXPECT_EQ(LinesOf(*memo->Lines()), (Lines{"a", "b", "C"}));
+  EXPECT_EQ(Get(*memo, "Eintrag"), "C");
+  // Insert mode: default on, the Insert key without Shift toggles it.
+  EXPECT_EQ(Get(*memo, "EinfgMod"), "True");
+  std::uint16_t key = 0x2D;
+  memo->KeyDown(key, {});
+  EXPECT_FALSE(memo->InsertMode());
+  memo->KeyDown(key, {vcl::ssShift});
+  EXPECT_FALSE(memo->InsertMode());
+}
+
+class DropDownCombo : public kv::TKVComboBox {
+public:
+  using kv::TKVComboBox::TKVComboBox;
+  vcl::TNotifyEvent& DropDownEvent() { return m_onDropDown; }
+};
+
+TEST_F(ListCommands, ComboDropDownOrderRunsTheHandlerAndReadOnlyIsTheStyle) {
+  auto* combo = Make<DropDownCombo>(form, "cb");
+  int dropped = 0;
+  combo->DropDownEvent() = vcl::TNotifyEvent([&](vcl::TObject*) {
+    ++dropped;
+    combo->Items()->Add("nachgeladen");
+  });
+  Set(*combo, "Befehl", "ListeAufklappen");
+  Set(*combo, "Befehl", "dropdown");
+  EXPECT_EQ(dropped, 2);
+  EXPECT_EQ(combo->Items()->Count(), 2);
+  Set(*combo, "Befehl", "leeren");
+  EXPECT_EQ(dropped, 2);
+  EXPECT_EQ(combo->Items()->Count(), 0);
+
+  Set(*combo, "NurLesen", "True");
+  EXPECT_EQ(combo->Style(), vcl::csDropDownList);
+  combo->SetStyle(vcl::csDropDown);
+  EXPECT_EQ(Get(*combo, "ReadOnly"), "False");
+}
+
+class RadioGroups : public ControlsFixture {};
+
+TEST_F(RadioGroups, ButtonsFollowTheEntriesInColumns) {
+  auto* group = Make<kv::TKVRadioGroup>(form, "rg");
+  group->SetBounds(10, 10, 118, 100);
+  Set(*group, "SpaltenAnzahl", "2");
+  for (const char* item : {"a", "b", "c"}) Set(*group, "NeuerEintrag", item);
+  ASSERT_EQ(group->ButtonCount(), 3);
+  // Two per column; the second column starts one button width further right.
+  EXPECT_EQ(group->Button(0)->Width(), 50);
+  EXPECT_EQ(group->Button(0)->Left(), 8);
+  EXPECT_EQ(group->Button(2)->Left(), 58);
+  EXPECT_EQ(group->Button(1)->Top() - group->Button(0)->Top(), group->Button(0)->Height());
+  EXPECT_EQ(group->Button(2)->Caption(), "c");
+  Set(*group, "SpaltenAnzahl", "40");
+  EXPECT_EQ(group->Columns(), 16);
+  Set(*group, "SpaltenAnzahl", "0");
+  EXPECT_EQ(group->Columns(), 1);
+  EXPECT_EQ(group->Button(0)->Width(), 100);
+  Set(*group, "EintragZahl", "1");
+  EXPECT_EQ(group->ButtonCount(), 1);
+}
+
+TEST_F(RadioGroups, ItemIndexIsClampedAndChecksItsButton) {
+  auto* group = Make<kv::TKVRadioGroup>(form, "rg");
+  int clicks = 0;
+  group->OnClick() = vcl::TNotifyEvent([&](vcl::TObject*) { ++clicks; });
+  Fill(*group->Items(), {"a", "b", "c"});
+  Set(*group, "EintragIndex", "9");
+  EXPECT_EQ(group->ItemIndex(), 2);
+  EXPECT_TRUE(group->Button(2)->Checked());
+  Set(*group, "EintragIndex", "-5");
+  EXPECT_EQ(group->ItemIndex(), -1);
+  EXPECT_FALSE(group->Button(2)->Checked());
+  // A person's click on a button chooses its entry and clicks the group.
+  group->Button(1)->SetChecked(true);
+  EXPECT_EQ(group->ItemIndex(), 1);
+  EXPECT_EQ(clicks, 3);
+  EXPECT_EQ(Get(*group, "Eintrag"), "b");
+}
+
+TEST_F(RadioGroups, TabStopReachesEveryButtonAgainAfterOrders) {
+  auto* group = Make<kv::TKVRadioGroup>(form, "rg");
+  Set(*group, "TabStop", "True");
+  Fill(*group->Items(), {"a", "b"});
+  EXPECT_ANY_THROW(Set(*group, "Befehl", "ErsetzeEintrag x"));  // no current entry; the tab stops still apply
+  Set(*group, "NeuerEintrag", "c");
+  Set(*group, "EintragIndex", "0");
+  Set(*group, "Befehl", "LöscheEintrag");
+  EXPECT_EQ(group->ButtonCount(), 2);
+  for (int i = 0; i < group->ButtonCount(); ++i) EXPECT_TRUE(group->Button(i)->TabStop()) << i;
+}
+
+TEST_F(RadioGroups, AnEmptyGroupArrangesNothing) {
+  auto* group = Make<kv::TKVRadioGroup>(form, "rg");
+  group->SetBounds(0, 0, 10, 5);
+  Set(*group, "SpaltenAnzahl", "3");
+  Set(*group, "RTL", "True");
+  EXPECT_EQ(group->ButtonCount(), 0);
+  Set(*group, "NeuerEintrag", "rechts");
+  EXPECT_TRUE(group->Button(0)->RightToLeft());
+}
+
+}  // namespace
+}  // namespace controlstest
