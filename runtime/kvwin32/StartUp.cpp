@@ -133,6 +133,7 @@ int RunKvWin32(const std::vector<std::string>& args) {
     application.Run();
     application.SetOnMessage(nullptr);
     if (runError) std::rethrow_exception(runError);
+    if (forms.interpreter->StartedNothing()) status = 1;
     if (!ownProject.empty()) {
       std::remove(ownProject.c_str());
       const auto stale = std::filesystem::path(ownProject).parent_path() / "system.dll";
