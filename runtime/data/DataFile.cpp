@@ -8,6 +8,7 @@
 #include "data/FieldFormulas.h"
 #include "data/MemDataSet.h"
 #include "data/RecordBuffer.h"
+#include "data/SqlParameters.h"
 #include "data/TableBytes.h"
 #include "vcl/Filer.h"
 #include "vcl/Forms.h"
@@ -235,25 +236,6 @@ void TDataFile::SetActive(bool on) {
   else Close();
 }
 
-std::string TDataFile::SubstitutedSql() const {
-  std::string sql = m_sql->Text();
-  for (const auto& [name, value] : m_params) {
-    const std::string needle = ":" + name;
-    std::string out;
-    std::size_t i = 0;
-    while (i < sql.size()) {
-      if (sql.size() - i >= needle.size() && base::AnsiLowerCase(sql.substr(i, needle.size())) == needle) {
-        out += value;
-        i += needle.size();
-      } else {
-        out += sql[i++];
-      }
-    }
-    sql = out;
-  }
-  return sql;
-}
-
 void TDataFile::Open() {
   if (IsSystemFile()) {
     m_records = std::make_unique<MemRecordDataSet>(m_systemRecord);
@@ -265,7 +247,9 @@ void TDataFile::Open() {
       m_records.reset();
       m_table.reset();
       m_query = std::make_unique<db::QueryCursor>(EngineSession(), m_databaseName);
-      m_query->SetSql(SubstitutedSql());
+      BoundSql bound = BindSqlParameters(m_sql->Text(), m_params);
+      m_query->SetSql(std::move(bound.sql));
+      m_query->SetParams(std::move(bound.params));
       m_query->Open();
       m_query->First();
       m_records = std::make_unique<QueryRecords>(*m_query);

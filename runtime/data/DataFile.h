@@ -183,7 +183,6 @@ private:
   void ApplyFilter();
   void ApplyMaster();
   void RecreateFromStructure();
-  std::string SubstitutedSql() const;
   void Execute(const std::string& command, std::string arguments);
   TSatz& BufferNamed(const std::string& name) const;
   void KeySearch(TSatz& buffer, bool exact);
