@@ -138,13 +138,22 @@ TEST_F(KvWin32Run, DamagedTailsShowTheErrorAndEnd) {
   struct Case {
     const char* what;
     std::vector<std::uint8_t> bytes;
+    const char* error;
   };
   std::vector<std::uint8_t> truncated(good.begin(), good.end() - 300);
   std::vector<std::uint8_t> huge = good;
   // Length A, just before the trailer, larger than the file.
   const std::size_t lengthA = huge.size() - 259;
   for (int i = 0; i < 4; ++i) huge[lengthA + i] = 0xFF;
-  for (const Case& c : {Case{"abgeschnitten", truncated}, Case{"Länge zu groß", huge}}) {
+  // Length B pointing at the start of the file: the whole program would be the project.
+  std::vector<std::uint8_t> wholeProgram = good;
+  const std::uint32_t keywordSize = static_cast<std::uint32_t>(good[lengthA] | good[lengthA + 1] << 8 |
+                                                               good[lengthA + 2] << 16 | good[lengthA + 3] << 24);
+  const std::size_t lengthB = lengthA - keywordSize - 4;
+  for (int i = 0; i < 4; ++i) wholeProgram[lengthB + i] = static_cast<std::uint8_t>(lengthB >> (8 * i));
+  for (const Case& c : {Case{"abgeschnitten", truncated, "Programmdatei fehlerhaft"},
+                        Case{"Länge zu groß", huge, "Programmdatei fehlerhaft"},
+                        Case{"Projekt ab Dateianfang", wholeProgram, "Projektdatei fehlerhaft: Ressourcenkopf"}}) {
     const std::string path = scratch.Path("kaputt");
     fs::remove(path);
     fs::remove(scratch.Path("errors"));
@@ -153,8 +162,9 @@ TEST_F(KvWin32Run, DamagedTailsShowTheErrorAndEnd) {
     fs::permissions(path, fs::perms::owner_all);
     const Outcome run = Start(path);
     EXPECT_EQ(run.status, 1) << c.what;
-    EXPECT_NE(run.errors.find("Programmdatei fehlerhaft"), std::string::npos) << c.what << ": " << run.errors;
+    EXPECT_NE(run.errors.find(c.error), std::string::npos) << c.what << ": " << run.errors;
     EXPECT_EQ(run.log, "") << c.what;
+    EXPECT_TRUE(run.leftovers.empty()) << c.what;
   }
 }
 
