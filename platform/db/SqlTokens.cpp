@@ -86,4 +86,25 @@ std::vector<Token> Tokenize(std::string_view s) {
   return out;
 }
 
+bool HasStackedStatements(std::string_view s) {
+  std::vector<Token> tokens;
+  try {
+    tokens = Tokenize(s);
+  } catch (const DbError&) {
+    return false;  // an open literal is the statement's own error
+  }
+  bool ended = false;
+  for (const Token& token : tokens) {
+    if (token.kind == Tok::Space) continue;
+    const bool semicolon = token.kind == Tok::Symbol && token.text == ";";
+    if (ended && !semicolon) return true;
+    ended = ended || semicolon;
+  }
+  return false;
+}
+
+void ThrowStackedStatements() {
+  throw DbError(DbErrorCode::SqlError, "SQL-Text enthält mehr als eine Anweisung");
+}
+
 }  // namespace db::sqltok

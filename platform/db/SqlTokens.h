@@ -19,4 +19,10 @@ struct Token {
 // Throws DbError SqlError for an open string or name.
 std::vector<Token> Tokenize(std::string_view s);
 
+// True when anything but blanks, comments and ";" follows a ";" outside literals: a text
+// of stacked statements, which both drivers refuse with ThrowStackedStatements.
+bool HasStackedStatements(std::string_view s);
+// DbError SqlError "SQL-Text enthält mehr als eine Anweisung".
+[[noreturn]] void ThrowStackedStatements();
+
 }  // namespace db::sqltok

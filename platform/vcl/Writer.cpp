@@ -183,9 +183,10 @@ void TWriter::WriteProperties(const TPersistent& instance, const TPersistent* an
   // FIXME: stream data the ancestor has and the descendent dropped is not written empty,
   // so reading both streams keeps the ancestor's.
   Captured theirs = CaptureDefined(*ancestor, m_ancestorRoot);
-  for (auto& [name, bytes] : CaptureDefined(instance, m_root)) {
-    auto it = std::find_if(theirs.begin(), theirs.end(), [&](const auto& t) { return t.first == name; });
-    if (it == theirs.end() || it->second != bytes) WriteRaw(bytes);
+  // Not a structured binding: clang 14 cannot capture one in the lambda.
+  for (const auto& entry : CaptureDefined(instance, m_root)) {
+    auto it = std::find_if(theirs.begin(), theirs.end(), [&](const auto& t) { return t.first == entry.first; });
+    if (it == theirs.end() || it->second != entry.second) WriteRaw(entry.second);
   }
 }
 

@@ -2,6 +2,7 @@
 #include "core/Interpreter.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 
 #include "base/AnsiCase.h"
@@ -35,9 +36,14 @@ void WriteBytes(const std::string& path, std::span<const std::uint8_t> bytes) {
 }
 
 std::vector<std::uint8_t> ReadBytes(const std::string& path) {
+  std::error_code error;
+  const auto size = std::filesystem::file_size(path, error);
   std::ifstream in(path, std::ios::binary);
-  if (!in) return {};
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  if (error || !in) return {};
+  std::vector<std::uint8_t> bytes(size);
+  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size));
+  bytes.resize(static_cast<std::size_t>(in.gcount()));
+  return bytes;
 }
 
 // A stream read into a new component (not yet owned by anyone) or into the given one. A
@@ -175,8 +181,9 @@ void TInterpreter::RunOneProject() {
   m_procedureForm = NewDialogForm(this);
   if (m_mode == RunMode::Compiled) {
     const std::vector<std::uint8_t> bytes = ReadBytes(m_moduleFile);
+    std::string reason = "keine Modulbibliothek";
     if (!bytes.empty()) {
-      m_module = ModuleLibrary::Load({reinterpret_cast<const char*>(bytes.data()), bytes.size()});
+      m_module = ModuleLibrary::Load({reinterpret_cast<const char*>(bytes.data()), bytes.size()}, &reason);
     }
     if (m_module != nullptr) {
       SetDispatchModule(m_module.get());
@@ -185,8 +192,12 @@ void TInterpreter::RunOneProject() {
       // The start event: _<start form>_exec@0 when the module exports it; its exception is
       // shown by the dispatcher and the run goes on.
       if (m_startForm != nullptr) RunStartProcedure(m_startForm->Name());
+      m_programStarted = true;
+    } else if (!m_moduleFile.empty()) {
+      // The program is skipped, but a run that starts nothing must not look like success.
+      std::fprintf(stderr, "Modul \"%s\" konnte nicht geladen werden: %s\n", project.c_str(), reason.c_str());
+      m_moduleFailed = true;
     }
-    // A module that cannot be loaded: the program is skipped and nothing is said.
   }
   // Interpreted mode: the start event runs line code, which this run-time does not carry yet.
   UnloadModule();
@@ -226,6 +237,25 @@ void TInterpreter::DeleteTempFiles(vcl::TStringList* list) {
 
 // ---- loader ------------------------------------------------------------------------------
 
+// The form is made first and emptied of what its constructor made, so that the components
+// the stream carries (the event viewer's EventListBox) are not there twice.
+vcl::TCustomForm* TInterpreter::ReadEmptiedForm(const ResourceRecord& record) {
+  const vcl::TMetaClass& meta = vcl::FindClass(ReadStreamRoot(record.stream).className);
+  vcl::TObject* made = meta.Create(this);
+  auto* form = dynamic_cast<vcl::TCustomForm*>(made);
+  if (form == nullptr) {
+    delete made;
+    throw RuntimeError("Komponente der Klasse " + meta.Name() + " ist kein Formular");
+  }
+  form->DestroyComponents();
+  try {
+    return ReadFormStream(record.stream, form);
+  } catch (...) {
+    delete form;
+    throw;
+  }
+}
+
 vcl::TCustomForm* TInterpreter::ReadForm(const ResourceRecord& record) {
   vcl::TCustomForm* form = ReadFormStream(record.stream, nullptr);
   InsertComponent(form);
@@ -248,7 +278,7 @@ void TInterpreter::LoadProjectFile(const std::string& fileName) {
       if (TheFormLayer().hookDefinitionsForm) TheFormLayer().hookDefinitionsForm(*definitions);
       // FIXME: its local variables (CreateLocals) once line-code locals exist.
     }
-    m_eventViewerForm = ReadForm(project.eventViewer);  // FIXME: a TEventManager form
+    m_eventViewerForm = ReadEmptiedForm(project.eventViewer);
     SetDefsMergedFlag(m_defsMerged, false);
     m_procedures.clear();
     bool first = true;

@@ -59,6 +59,9 @@ public:
   void SetStartProject(std::string fileName) { m_startProject = std::move(fileName); }
 
   void RunProjects(const std::string& fileName);
+  // True when a module could not be loaded and no program ran its start procedure: the run
+  // failed though every step was skipped cleanly.
+  bool StartedNothing() const { return m_moduleFailed && !m_programStarted; }
   void LoadProjectFile(const std::string& fileName);
   // The end of a program: every owned component whose lower-case name is not kept is freed.
   void FreeFormsNotKept();
@@ -94,6 +97,7 @@ protected:
   void Notification(vcl::TComponent* component, vcl::TOperation operation) override;
 
 private:
+  vcl::TCustomForm* ReadEmptiedForm(const ResourceRecord& record);
   vcl::TCustomForm* ReadForm(const ResourceRecord& record);
   void ReadProgramForm(const ProgramForm& record, const std::vector<std::string>& swapList, bool& first);
   void MergeDefs(vcl::TCustomForm& defs);
@@ -116,6 +120,8 @@ private:
   vcl::TCustomForm* m_procedureForm = nullptr;
   vcl::TComponent* m_savedFinderRoot = nullptr;
   bool m_defsMerged = false;
+  bool m_moduleFailed = false;
+  bool m_programStarted = false;
   std::map<std::string, std::vector<std::string>> m_procedures;
   vcl::TStringList m_swappedOut;
   std::map<const vcl::TComponent*, CodeLists> m_codeLists;

@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "base/TempFiles.h"
+#include "core/ElfImage.h"
 #include "core/ServiceProtocol.h"
 #include "core/ServiceTable.h"
 #include "kv4/ModuleInterface.h"
@@ -30,6 +31,11 @@ void SetError(std::string* error, std::string text) {
 }  // namespace
 
 std::unique_ptr<ModuleLibrary> ModuleLibrary::Load(std::string_view bytes, std::string* error) {
+  // A damaged library would fault inside dlopen, not fail there.
+  if (std::string reason = CheckElfImage(bytes); !reason.empty()) {
+    SetError(error, std::move(reason));
+    return nullptr;
+  }
   std::string path;
   try {
     path = base::MakeTempFileName();

@@ -12,8 +12,9 @@ namespace kv {
 class ModuleLibrary {
 public:
   // Writes the bytes to a new temporary file and loads it (every symbol resolved now, none
-  // visible to other modules). Null when it cannot be loaded; the file is gone again then,
-  // and error, when given, receives the loader's text.
+  // visible to other modules). Null when it cannot be loaded (also when its ELF headers point
+  // outside the bytes, ElfImage.h); the file is gone again then, and error, when given,
+  // receives the reason.
   static std::unique_ptr<ModuleLibrary> Load(std::string_view bytes, std::string* error = nullptr);
 
   ModuleLibrary(const ModuleLibrary&) = delete;

@@ -3,8 +3,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
-#include <iterator>
 
 #include "vcl/Exceptions.h"
 #include "vcl/ResourceRecord.h"
@@ -187,9 +187,14 @@ ProjectFile ParseProjectFile(std::span<const std::uint8_t> bytes) {
 
 ProjectFile ReadProjectFile(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
-  if (!file) throw RuntimeError("Projektdatei \"" + path + "\" kann nicht geöffnet werden");
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  if (file.bad()) throw RuntimeError("Projektdatei \"" + path + "\" kann nicht gelesen werden");
+  std::error_code error;
+  const auto size = std::filesystem::file_size(path, error);
+  if (!file || error) throw RuntimeError("Projektdatei \"" + path + "\" kann nicht geöffnet werden");
+  // One read of the whole file: lengths inside it are checked against these bytes.
+  std::vector<std::uint8_t> bytes(size);
+  file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size));
+  if (static_cast<std::uintmax_t>(file.gcount()) != size)
+    throw RuntimeError("Projektdatei \"" + path + "\" kann nicht gelesen werden");
   return ParseProjectFile(bytes);
 }
 

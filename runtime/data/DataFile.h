@@ -183,7 +183,6 @@ private:
   void ApplyFilter();
   void ApplyMaster();
   void RecreateFromStructure();
-  std::string SubstitutedSql() const;
   // The Order commands: a lower-case English word and its handler, which gets the text
   // after the word; null for a word without one.
   using Command = void (*)(TDataFile& file, std::string& arguments);

@@ -6,6 +6,7 @@
 #include "core/RuntimeError.h"
 #include "core/ServiceProtocol.h"
 #include "data/RecordBuffer.h"
+#include "data/SqlParameters.h"
 #include "vcl/Forms.h"
 
 namespace kv {
@@ -77,7 +78,9 @@ void TDataFile::Open() {
       m_records.reset();
       m_table.reset();
       m_query = std::make_unique<db::QueryCursor>(EngineSession(), m_databaseName);
-      m_query->SetSql(SubstitutedSql());
+      BoundSql bound = BindSqlParameters(m_sql->Text(), m_params);
+      m_query->SetSql(std::move(bound.sql));
+      m_query->SetParams(std::move(bound.params));
       m_query->Open();
       m_query->First();
       m_records = std::make_unique<QueryRecords>(*m_query);

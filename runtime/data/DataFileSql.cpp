@@ -1,4 +1,4 @@
-// A data file's SQL: its text with parameters, SQLSelect, SQLExec and the insert statement
+// A data file's SQL: its parameters, SQLSelect, SQLExec and the insert statement
 // of SQLDirect.
 #include "data/DataFile.h"
 
@@ -13,25 +13,6 @@
 namespace kv {
 
 using namespace vcl;
-
-std::string TDataFile::SubstitutedSql() const {
-  std::string sql = m_sql->Text();
-  for (const auto& [name, value] : m_params) {
-    const std::string needle = ":" + name;
-    std::string out;
-    std::size_t i = 0;
-    while (i < sql.size()) {
-      if (sql.size() - i >= needle.size() && base::AnsiLowerCase(sql.substr(i, needle.size())) == needle) {
-        out += value;
-        i += needle.size();
-      } else {
-        out += sql[i++];
-      }
-    }
-    sql = out;
-  }
-  return sql;
-}
 
 std::string TDataFile::ParamValue() const {
   const auto it = m_params.find(base::AnsiLowerCase(m_paramName));

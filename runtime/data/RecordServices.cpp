@@ -43,6 +43,12 @@ void Open(TDataFile& file) {
   if (!file.Active()) file.SetActive(true);
 }
 
+// Version-3 files have a reader only.
+void RefuseVersion3(const TDataFile& file) {
+  if (dynamic_cast<const TKV3DataFile*>(&file) != nullptr)
+    throw RuntimeError("Datendatei \"" + file.Name() + "\" ist eine Version-3-Datei und kann nur gelesen werden.");
+}
+
 db::TableCursor& TableOf(TDataFile& file) {
   db::TableCursor* t = file.Table();
   if (!t) throw RuntimeError("Operation bei geschlossener DatenDatei nicht ausführbar.");
@@ -181,6 +187,7 @@ void KVRead(TDataFile& file, TSatz& buffer, std::string_view mode) {
 
 void KVWrite(TDataFile& file, TSatz& buffer, std::string_view mode) {
   g_current = &file;
+  RefuseVersion3(file);
   Open(file);
   if (IsSystemFile(file)) {
     // The in-memory record takes the buffer's structure, then the buffer's values.

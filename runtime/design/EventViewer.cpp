@@ -18,6 +18,11 @@ TEventManager::TEventManager(vcl::TComponent* owner) : vcl::TForm(owner) {
   EventListBox();
 }
 
+void TEventManager::Loaded() {
+  vcl::TForm::Loaded();
+  EventListBox();
+}
+
 TListBox* TEventManager::EventListBox() {
   if (auto* box = dynamic_cast<TListBox*>(FindComponent("EventListBox"))) return box;
   auto* box = new TListBox(this);

@@ -40,6 +40,8 @@ public:
   void SetCurrentComponent(vcl::TComponent* component);
 
 protected:
+  // A stored viewer without the list of events still gets one.
+  void Loaded() override;
   void Notification(vcl::TComponent* component, vcl::TOperation operation) override;
 
 private:

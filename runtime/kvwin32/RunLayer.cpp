@@ -20,6 +20,7 @@
 #include "design/EditProperty.h"
 #include "design/FormDesigner.h"
 #include "system/SystemCommandSet.h"
+#include "vcl/Dialogs.h"
 
 namespace kv {
 
@@ -67,6 +68,10 @@ void PlugRunLayer(vcl::TComponent* interpreter) {
   layer.defsMergedChanged = [](bool merged) { SetDefsMerged(merged); };
   layer.refreshDataFiles = [](vcl::TCustomForm& definitions) { RefreshDataFiles(definitions); };
   SetFormLayer(std::move(layer));
+  // A missing AutoCreate table is made only when the user says so.
+  TDataFile::ConfirmHook = [](const std::string& question) {
+    return vcl::MessageDlg(question, vcl::mtConfirmation, vcl::TMsgDlgButtons{vcl::mbYes, vcl::mbNo}) == vcl::mrYes;
+  };
   TheFieldCache().SetRoot(interpreter);
   InstallDataServices();
   PlugDataComponentFields();

@@ -13,6 +13,7 @@
 #include "core/KeywordList.h"
 #include "core/ProcessUtils.h"
 #include "core/ProgramServices.h"
+#include "core/ProjectFile.h"
 #include "core/PropertyBinding.h"
 #include "core/PropertyServices.h"
 #include "core/ServiceStrings.h"
@@ -53,6 +54,12 @@ std::string ExtractAttachedProject(const std::vector<std::string>& args) {
   }
   WriteFile(projectFile, tail.keywordList);
   LoadTranslationLists(projectFile);
+  // A length B that points into the program itself is told by the first byte, before
+  // megabytes are written out and read back.
+  if (!tail.project.empty() && tail.project.front() != kResourceRecordStart) {
+    std::remove(projectFile.c_str());
+    throw ProjectFileError("Ressourcenkopf", 0);
+  }
   WriteFile(projectFile, tail.project);
   if (tail.project.empty() && args.size() > 1) {
     std::remove(projectFile.c_str());
@@ -133,6 +140,7 @@ int RunKvWin32(const std::vector<std::string>& args) {
     application.Run();
     application.SetOnMessage(nullptr);
     if (runError) std::rethrow_exception(runError);
+    if (forms.interpreter->StartedNothing()) status = 1;
     if (!ownProject.empty()) {
       std::remove(ownProject.c_str());
       const auto stale = std::filesystem::path(ownProject).parent_path() / "system.dll";

@@ -61,7 +61,9 @@ void Attach(const std::string& executable, const std::string& keywordList, const
             const std::string& output) {
   const auto project = ReadFileBytes(projectPath);
   try {
-    (void)ParseProjectFile(project);
+    // An empty project: the run-time with its keyword list alone, which runs the program
+    // file named on its command line.
+    if (!project.empty()) (void)ParseProjectFile(project);
   } catch (const ProjectFileError& e) {
     throw JetError("\"" + projectPath + "\": " + e.what());
   }

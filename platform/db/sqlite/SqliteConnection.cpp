@@ -5,6 +5,7 @@
 #include "base/Cp1252.h"
 #include "db/Collation.h"
 #include "db/DbError.h"
+#include "db/SqlTokens.h"
 
 #include <algorithm>
 #include <sys/stat.h>
@@ -57,7 +58,14 @@ void ResolveFieldNos(const TableDef& def, IndexDef& index) {
 }  // namespace
 
 Stmt::Stmt(sqlite3* db, std::string_view sql, std::string table) : m_db(db), m_table(std::move(table)) {
-  Check(db, sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &m_stmt, nullptr), m_table);
+  const char* tail = nullptr;
+  Check(db, sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &m_stmt, &tail), m_table);
+  // SQLite would run the first statement and drop the rest unseen.
+  const std::string_view rest = tail != nullptr ? sql.substr(static_cast<std::size_t>(tail - sql.data())) : "";
+  if (sqltok::HasStackedStatements(";" + std::string(rest))) {
+    sqlite3_finalize(m_stmt);
+    sqltok::ThrowStackedStatements();
+  }
 }
 
 Stmt::~Stmt() { sqlite3_finalize(m_stmt); }

@@ -240,7 +240,8 @@ TEST_F(V3DataFile, WritingAndEmptyingAreRefusedAndTouchNoTable) {
   SaveFile(dir + "/KUNDEN", WriteFile(CustomerFileContent()));
   EXPECT_EQ(ErrorText([&] { s.KVDelete(kv::HandleOfComponent(file), nullptr, " "); }),
             "Operation bei geschlossener DatenDatei nicht ausführbar.");
-  EXPECT_FALSE(ErrorText([&] { s.KVWrite(kv::HandleOfComponent(file), kv::HandleOfComponent(buffer), " "); }).empty());
+  EXPECT_EQ(ErrorText([&] { s.KVWrite(kv::HandleOfComponent(file), kv::HandleOfComponent(buffer), " "); }),
+            "Datendatei \"" + file->Name() + "\" ist eine Version-3-Datei und kann nur gelesen werden.");
   EXPECT_FALSE(ErrorText([&] { s.KVDelete(kv::HandleOfComponent(file), kv::HandleOfComponent(buffer), " "); }).empty());
   db::TableCursor customers(*session, "TESTDB", "KUNDEN");
   customers.Open();

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "core/ExecutableTail.h"
 #include "jet/ExecutableTailWriter.h"
 #include "jet/Manifest.h"
 #include "jet/ProjectFileWriter.h"
@@ -21,6 +22,7 @@ struct Outcome {
   int status = -1;
   std::string log;     // what the start procedures wrote
   std::string errors;  // what the error box showed
+  std::string standardError;
   std::vector<std::string> leftovers;  // files left in the temporary directory
 };
 
@@ -47,6 +49,7 @@ protected:
     outcome.status = run.status;
     outcome.log = ReadText(scratch.Path("log"));
     outcome.errors = run.output;
+    outcome.standardError = run.errors;
     for (const auto& entry : fs::recursive_directory_iterator(options.tempDir))
       if (entry.is_regular_file()) outcome.leftovers.push_back(entry.path().string());
     return outcome;
@@ -97,6 +100,17 @@ TEST_F(KvWin32Run, ProgramFileOnTheCommandLineRunsWithoutAttachedProject) {
   EXPECT_EQ(run.log, "chain_b chain_b ohne_a func\nchain_a chain_a\n");
 }
 
+TEST_F(KvWin32Run, TheDeliveredRunTimeCarriesTheKeywordListAndNoProject) {
+  const kv::ExecutableTail tail = kv::ReadExecutableTail(std::string(KV_DELIVERED_KVWIN32));
+  EXPECT_EQ(tail.keywordList, kv::jet::ReadFileBytes(KV_KEYWORD_BLOCK_FILE));
+  EXPECT_TRUE(tail.project.empty());
+  const std::string copy = scratch.Path("kvstart");
+  fs::copy_file(KV_DELIVERED_KVWIN32, copy);
+  const Outcome run = Start(copy, std::string(KV_CHAIN_DIR) + "/chain_b.jet");
+  EXPECT_EQ(run.status, 0) << run.errors;
+  EXPECT_EQ(run.log, "chain_b chain_b ohne_a func\nchain_a chain_a\n");
+}
+
 TEST_F(KvWin32Run, UnattendedRunWritesTheErrorBoxToStandardErrorAndGoesOn) {
   // The switch as an argument (not taken for the program file) and as the environment.
   const std::string copy = scratch.Path("kvstart");
@@ -124,13 +138,22 @@ TEST_F(KvWin32Run, DamagedTailsShowTheErrorAndEnd) {
   struct Case {
     const char* what;
     std::vector<std::uint8_t> bytes;
+    const char* error;
   };
   std::vector<std::uint8_t> truncated(good.begin(), good.end() - 300);
   std::vector<std::uint8_t> huge = good;
   // Length A, just before the trailer, larger than the file.
   const std::size_t lengthA = huge.size() - 259;
   for (int i = 0; i < 4; ++i) huge[lengthA + i] = 0xFF;
-  for (const Case& c : {Case{"abgeschnitten", truncated}, Case{"Länge zu groß", huge}}) {
+  // Length B pointing at the start of the file: the whole program would be the project.
+  std::vector<std::uint8_t> wholeProgram = good;
+  const std::uint32_t keywordSize = static_cast<std::uint32_t>(good[lengthA] | good[lengthA + 1] << 8 |
+                                                               good[lengthA + 2] << 16 | good[lengthA + 3] << 24);
+  const std::size_t lengthB = lengthA - keywordSize - 4;
+  for (int i = 0; i < 4; ++i) wholeProgram[lengthB + i] = static_cast<std::uint8_t>(lengthB >> (8 * i));
+  for (const Case& c : {Case{"abgeschnitten", truncated, "Programmdatei fehlerhaft"},
+                        Case{"Länge zu groß", huge, "Programmdatei fehlerhaft"},
+                        Case{"Projekt ab Dateianfang", wholeProgram, "Projektdatei fehlerhaft: Ressourcenkopf"}}) {
     const std::string path = scratch.Path("kaputt");
     fs::remove(path);
     fs::remove(scratch.Path("errors"));
@@ -139,8 +162,9 @@ TEST_F(KvWin32Run, DamagedTailsShowTheErrorAndEnd) {
     fs::permissions(path, fs::perms::owner_all);
     const Outcome run = Start(path);
     EXPECT_EQ(run.status, 1) << c.what;
-    EXPECT_NE(run.errors.find("Programmdatei fehlerhaft"), std::string::npos) << c.what << ": " << run.errors;
+    EXPECT_NE(run.errors.find(c.error), std::string::npos) << c.what << ": " << run.errors;
     EXPECT_EQ(run.log, "") << c.what;
+    EXPECT_TRUE(run.leftovers.empty()) << c.what;
   }
 }
 
@@ -150,14 +174,37 @@ TEST_F(KvWin32Run, EmptyProjectBlockShowsTheErrorAndEnds) {
   EXPECT_NE(run.errors.find("Projektdatei fehlerhaft"), std::string::npos) << run.errors;
 }
 
-TEST_F(KvWin32Run, ModuleThatCannotBeLoadedSkipsTheProgramSilently) {
+TEST_F(KvWin32Run, ModuleThatCannotBeLoadedIsReportedAndTheRunFails) {
   kv::ProjectFile project = kv::ReadProjectFile(std::string(KV_CHAIN_DIR) + "/chain_a.jet");
   project.moduleLibrary = std::vector<std::uint8_t>{'k', 'e', 'i', 'n', ' ', 'E', 'L', 'F'};
   const Outcome run = Start(Attach("ohnemodul", kv::jet::WriteProjectFile(project)));
-  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.standardError.find("konnte nicht geladen werden: keine ELF-Bibliothek"), std::string::npos)
+      << run.standardError;
   EXPECT_EQ(run.log, "");
-  EXPECT_EQ(run.errors, "");
   EXPECT_TRUE(run.leftovers.empty());
+}
+
+TEST_F(KvWin32Run, ProgramFileCutInsideItsModuleEndsWithTheReason) {
+  // The library is the rest of the file and has no length of its own: only its headers tell
+  // a cut one, which the dynamic loader would map past its end.
+  const auto good = kv::jet::ReadFileBytes(std::string(KV_CHAIN_DIR) + "/chain_b.jet");
+  const std::size_t moduleSize = kv::ParseProjectFile(good).moduleLibrary->size();
+  const std::size_t moduleStart = good.size() - moduleSize;
+  const std::string copy = scratch.Path("kvstart");
+  fs::copy_file(KV_KVWIN32, copy);
+  for (const std::size_t cut : {std::size_t{0}, std::size_t{16}, std::size_t{64}, std::size_t{200}, std::size_t{4096},
+                                moduleSize / 3, moduleSize / 2, moduleSize - 4096, moduleSize - 100, moduleSize - 1}) {
+    const std::string path = scratch.Path("kaputt.jet");
+    kv::jet::WriteFileBytes(path, std::vector<std::uint8_t>(good.begin(), good.begin() + static_cast<long>(moduleStart + cut)));
+    kvtest::RunOptions options;
+    options.arguments = {path};
+    options.environment = {{"KV_TEST_LOG", scratch.Path("log")}, {"KV_TEST_DIR", KV_CHAIN_DIR}};
+    const kvtest::ProgramRun run = kvtest::RunProgram(copy, "", options);
+    EXPECT_EQ(run.status, 1) << "Schnitt bei " << cut << ": " << run.errors;
+    EXPECT_NE(run.errors.find("Modul \"" + path + "\" konnte nicht geladen werden: "), std::string::npos)
+        << "Schnitt bei " << cut << ": " << run.errors;
+  }
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "kvwin32/StartUp.h"
 #include "support/ScratchDir.h"
 #include "vcl/Buttons.h"
+#include "vcl/Dialogs.h"
 #include "vcl/ExtCtrls.h"
 #include "vcl/TextForm.h"
 
@@ -164,6 +165,24 @@ TEST_F(RunLayer, AStreamOfAClassOutsideTheVocabularyFailsTheLoad) {
   } catch (const std::exception& e) {
     EXPECT_NE(std::string(e.what()).find("TForm"), std::string::npos) << e.what();
   }
+}
+
+TEST_F(RunLayer, AutoCreateAsksThroughTheMessageBox) {
+  std::vector<vcl::MessageDlgRequest> asked;
+  vcl::TModalResult answer = vcl::mrNo;
+  vcl::SetMessageDlgHook([&](const vcl::MessageDlgRequest& request) {
+    asked.push_back(request);
+    return answer;
+  });
+  ASSERT_TRUE(kv::TDataFile::ConfirmHook);
+  EXPECT_FALSE(kv::TDataFile::ConfirmHook("Datendatei TESTDB/KUNDEN existiert nicht."));
+  answer = vcl::mrYes;
+  EXPECT_TRUE(kv::TDataFile::ConfirmHook("Datendatei TESTDB/KUNDEN existiert nicht."));
+  vcl::SetMessageDlgHook(nullptr);
+  ASSERT_EQ(asked.size(), 2u);
+  EXPECT_EQ(asked[0].message, "Datendatei TESTDB/KUNDEN existiert nicht.");
+  EXPECT_EQ(asked[0].type, vcl::mtConfirmation);
+  EXPECT_EQ(asked[0].buttons, (std::vector<vcl::TMsgDlgBtn>{vcl::mbYes, vcl::mbNo}));
 }
 
 }  // namespace

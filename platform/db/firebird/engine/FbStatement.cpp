@@ -4,6 +4,7 @@
 #include "db/firebird/engine/FbDriver.h"
 
 #include "db/DbError.h"
+#include "db/SqlTokens.h"
 #include "db/firebird/Blob.h"
 
 namespace db::firebird {
@@ -15,6 +16,8 @@ public:
     try {
       m_stmt.emplace(conn.Fb(), conn.ReadTx(), sql);
     } catch (const fb::Error& e) {
+      // The server refuses stacked statements with a syntax error; say it as SQLite does.
+      if (sqltok::HasStackedStatements(sql)) sqltok::ThrowStackedStatements();
       Rethrow(e, {}, false);
     }
     m_params.resize(m_stmt->Params().size());
