@@ -77,9 +77,14 @@ std::vector<std::string> DescLines() {
   return lines;
 }
 
+const db::TableDef& Wide() {
+  static const db::TableDef def = WideDef("WIDE");
+  return def;
+}
+
 // Row r's value of column i: two text columns in five are filled.
 db::Value CellValue(int r, int i) {
-  const db::FieldDef f = WideDef("X").fields[static_cast<std::size_t>(i)];
+  const db::FieldDef& f = Wide().fields[static_cast<std::size_t>(i)];
   if (i == 0) return db::Value::Int(r);
   if (i == 1) return db::Value::Text("Kunde " + std::to_string((r * 7919) % 20000) + (r % 2 ? " groß" : " Größe"));
   if (f.type == db::ftString) return (r + i) % 5 < 2 ? db::Value::Text("Text " + std::to_string(r + i)) : db::Value();
@@ -90,7 +95,7 @@ db::Value CellValue(int r, int i) {
 
 std::string ColumnList() {
   std::string s;
-  for (const auto& f : WideDef("X").fields) s += (s.empty() ? "" : ", ") + f.name;
+  for (const auto& f : Wide().fields) s += (s.empty() ? "" : ", ") + f.name;
   return s;
 }
 
@@ -426,7 +431,7 @@ void SqliteAppends(benchmark::State& state, World& w) {
 
 void SqliteUpdate(benchmark::State& state, World& w) {
   std::string sets;
-  for (const auto& f : WideDef("X").fields) sets += (sets.empty() ? "" : ", ") + f.name + " = ?";
+  for (const auto& f : Wide().fields) sets += (sets.empty() ? "" : ", ") + f.name + " = ?";
   sqlite3_stmt* stmt = nullptr;
   sqlite3_prepare_v2(w.raw, ("UPDATE WIDE SET " + sets + " WHERE NR = ?").c_str(), -1, &stmt, nullptr);
   std::string text;
@@ -504,7 +509,7 @@ db::fb::Value FbCell(const db::Value& v) {
 // date the server converts itself.
 db::fb::Row FbRow(int r) {
   db::fb::Row row;
-  const auto def = WideDef("X");
+  const db::TableDef& def = Wide();
   for (int i = 0; i < kColumns; ++i) {
     if (def.fields[static_cast<std::size_t>(i)].type == db::ftDate) row.push_back(db::fb::Date{2003, 2, 1 + r % 28});
     else row.push_back(FbCell(CellValue(r, i)));
@@ -536,7 +541,7 @@ void FbAppends(benchmark::State& state, World& w) {
 
 void FbUpdate(benchmark::State& state, World& w) {
   std::string sets;
-  for (const auto& f : WideDef("X").fields) sets += (sets.empty() ? "" : ", ") + f.name + " = ?";
+  for (const auto& f : Wide().fields) sets += (sets.empty() ? "" : ", ") + f.name + " = ?";
   db::fb::Transaction tx(*w.fb);
   db::fb::Statement st(*w.fb, tx, "UPDATE WIDE SET " + sets + " WHERE NR = ?");
   int key = 1, round = 0;
@@ -631,6 +636,10 @@ void FillBuffer(kv::TSatz& buffer, int r) {
 void BM_KVWriteAppend10000(benchmark::State& state) {
   World* w = Get(state);
   if (!w) return;
+  // The rows made beforehand, as for the raw appends.
+  std::vector<std::vector<db::Value>> rows(kAppends);
+  for (int r = 0; r < kAppends; ++r)
+    for (int i = 0; i < kColumns; ++i) rows[static_cast<std::size_t>(r)].push_back(CellValue(r + 1, i));
   Timed timed(state, "append", false, kAppends);
   for (auto _ : state) {
     timed.Pause();
@@ -639,8 +648,8 @@ void BM_KVWriteAppend10000(benchmark::State& state) {
     w->appends->SetActive(true);
     timed.Resume();
     w->Db().StartTransaction(db::Isolation::ReadCommitted);
-    for (int r = 1; r <= kAppends; ++r) {
-      FillBuffer(*w->buffer, r);
+    for (const auto& row : rows) {
+      for (int i = 0; i < kColumns; ++i) w->buffer->DataSet().Field(i).SetValue(row[static_cast<std::size_t>(i)]);
       kv::KVWrite(*w->appends, *w->buffer, "");
     }
     w->Db().Commit();
