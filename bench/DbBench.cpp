@@ -204,7 +204,8 @@ BENCHMARK(BM_RawNextPrimary);
 void BM_EngineAutocommitWrite(benchmark::State& state) {
   db::TableCursor t(*Shared().session, "BENCH", "ARTIKEL");
   t.Open();
-  std::int64_t nr = 1;
+  // Odd keys, never used by the filled rows; kept over repetitions, whose rows stay.
+  static std::int64_t nr = 1;
   for (auto _ : state) {
     t.Append();
     t.SetField(0, db::Value::Int(nr += 2));
@@ -217,7 +218,7 @@ BENCHMARK(BM_EngineAutocommitWrite)->Iterations(2000);
 void BM_RawAutocommitWrite(benchmark::State& state) {
   sqlite3_stmt* stmt = nullptr;
   sqlite3_prepare_v2(Shared().raw, "INSERT INTO ARTIKEL (NR, NAME) VALUES (?, 'Neu')", -1, &stmt, nullptr);
-  std::int64_t nr = 1000000001;
+  static std::int64_t nr = 1000000001;  // kept over repetitions
   for (auto _ : state) {
     sqlite3_bind_int64(stmt, 1, nr += 2);
     if (sqlite3_step(stmt) != SQLITE_DONE) state.SkipWithError(sqlite3_errmsg(Shared().raw));
@@ -464,7 +465,7 @@ void BM_FirebirdAutocommitWrite(benchmark::State& state) {
   if (!session) return;
   db::TableCursor t(*session, "BENCH", "ARTIKEL");
   t.Open();
-  std::int64_t nr = 1;
+  static std::int64_t nr = 1;  // kept over repetitions, whose rows stay
   for (auto _ : state) {
     t.Append();
     t.SetField(0, db::Value::Int(nr += 2));

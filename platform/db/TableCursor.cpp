@@ -93,6 +93,8 @@ void TableCursor::Open() {
     m_access.reset();
     throw;
   }
+  static std::uint64_t lastSerial = 0;
+  m_openSerial = ++lastSerial;
   m_db = &db;
   m_db->Link(this);
   SetState(CursorState::Browse);  // First() then tells of the record
@@ -110,6 +112,7 @@ void TableCursor::Close() {
   m_db->Unlink(this);
   m_db = nullptr;
   m_index = nullptr;
+  m_openSerial = 0;
   m_buffer = Row();
   ClearPosition();
   SetState(CursorState::Inactive);
@@ -243,8 +246,9 @@ bool TableCursor::FillFrom(Direction dir) {
   }
 }
 
-// To the next accepted row in dir; false leaves the position where it was.
-bool TableCursor::Move(Direction dir) {
+// To the next accepted row in dir; false leaves the position where it was. batch: the rows
+// fetched at first when the window ends, kFetchBatch after that.
+bool TableCursor::Move(Direction dir, int batch) {
   if (!HasCurrent()) return false;
   DropStaleWindow();
   const int step = dir == Direction::Forward ? 1 : -1;
@@ -254,7 +258,8 @@ bool TableCursor::Move(Direction dir) {
     if (scan < 0 || scan >= static_cast<int>(m_window.size())) {
       const Row edge = m_window[static_cast<std::size_t>(scan - step)];
       std::vector<Row> rows;
-      Fetch(dir, &edge, rows);
+      m_access->Fetch(m_index, dir, &edge, m_range, batch, rows);
+      batch = kFetchBatch;
       if (rows.empty()) return false;
       // Keep the current row; what lay between it and the edge was refused by the filter.
       Row current = std::move(m_window[static_cast<std::size_t>(m_pos)]);
@@ -296,7 +301,7 @@ void TableCursor::Last() {
 
 void TableCursor::Next() {
   CheckBrowseMode();
-  if (!Move(Direction::Forward)) {
+  if (!Move(Direction::Forward, kFetchBatch)) {
     m_eof = true;
     return;
   }
@@ -304,9 +309,26 @@ void TableCursor::Next() {
   RecordChanged();
 }
 
+std::optional<Row> TableCursor::PeekNext() {
+  CheckBrowseMode();
+  if (!HasCurrent()) return std::nullopt;
+  const RowId id = Current().id;
+  if (!Move(Direction::Forward, 2)) return std::nullopt;
+  Row next = std::move(m_window[static_cast<std::size_t>(m_pos)]);
+  // Move keeps the row it started from in the window, before the one it reached. Only that
+  // row stays: the next move reads anew, as after a key search.
+  int at = m_pos;
+  while (at > 0 && m_window[static_cast<std::size_t>(at)].id != id) --at;
+  Row current = std::move(m_window[static_cast<std::size_t>(at)]);
+  m_window.clear();
+  m_window.push_back(std::move(current));
+  m_pos = 0;
+  return next;
+}
+
 void TableCursor::Prior() {
   CheckBrowseMode();
-  if (!Move(Direction::Backward)) {
+  if (!Move(Direction::Backward, kFetchBatch)) {
     m_bof = true;
     return;
   }
@@ -628,11 +650,11 @@ void TableCursor::Delete() {
 
 // The current row is gone: on to the row that follows its key, else the one before it.
 void TableCursor::PlaceAfterLoss() {
-  if (Move(Direction::Forward)) {
+  if (Move(Direction::Forward, kFetchBatch)) {
     m_bof = m_eof = false;
     return;
   }
-  if (Move(Direction::Backward)) {
+  if (Move(Direction::Backward, kFetchBatch)) {
     m_bof = false;
     m_eof = true;
     return;

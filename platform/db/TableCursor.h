@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -53,6 +54,9 @@ public:
   void Open();
   void Close();
   bool Active() const { return m_state != CursorState::Inactive; }
+  // A number of this open alone, never given to another open of any cursor; 0 while closed.
+  // The table's structure stays while it is the same.
+  std::uint64_t OpenSerial() const { return m_openSerial; }
   CursorState State() const { return m_state; }
   Database& GetDatabase();  // the database the table lives in (open)
   const TableDef& Def() const;
@@ -63,6 +67,9 @@ public:
   void Last();
   void Next();
   void Prior();
+  // The row that Next would reach, read from the table; the position, Bof and Eof stay,
+  // nothing is told, and the next move reads anew. None at the end.
+  std::optional<Row> PeekNext();
   bool Bof() const { return m_bof; }
   bool Eof() const { return m_eof; }
   bool IsEmpty() const { return !HasCurrent(); }
@@ -159,7 +166,7 @@ private:
   void PlaceOn(Row row);
   void ClearPosition();
   bool FillFrom(Direction dir);
-  bool Move(Direction dir);
+  bool Move(Direction dir, int batch);
   void Fetch(Direction dir, const Row* after, std::vector<Row>& rows);
   void EnterKeyState(KeyKind kind, bool clear);
   std::vector<Value> KeyValues(const std::vector<Value>& buffer, const std::vector<bool>& assigned, bool search) const;
@@ -178,6 +185,7 @@ private:
   std::unique_ptr<TableAccess> m_access;
   const IndexDef* m_index = nullptr;
   CursorState m_state = CursorState::Inactive;
+  std::uint64_t m_openSerial = 0;
 
   std::vector<Row> m_window;  // rows in index order around the current one
   int m_pos = -1;             // the current row in m_window, -1 for none

@@ -6,6 +6,7 @@
 #include <cassert>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <new>
 #include <vector>
 
@@ -14,22 +15,30 @@ namespace {
 
 class ResultRing {
 public:
-  ~ResultRing() { FreeAll(); }
+  ~ResultRing() {
+    FreeAll();
+    for (const auto& [size, block] : m_spare) FreeHeapText(block);
+  }
 
   // The concatenation of both pieces, so that StrCat makes one allocation. The copy is made
-  // before the slot's old text is freed: a piece may be that very text.
+  // before the slot's old text is given up: a piece may be that very text.
   const char* Keep(std::string_view text, std::string_view more = {}) {
-    char* copy = NewHeapText(text, more);
-    FreeHeapText(m_slots[m_next]);
+    const std::size_t size = text.size() + more.size() + 1;
+    std::size_t room = size;
+    char* copy = Take(room);
+    if (!text.empty()) std::memcpy(copy, text.data(), text.size());
+    if (!more.empty()) std::memcpy(copy + text.size(), more.data(), more.size());
+    copy[size - 1] = '\0';
+    GiveUp(m_slots[m_next], m_room[m_next]);
     m_slots[m_next] = copy;
+    m_room[m_next] = room;
     m_next = m_next == kResultRingSlots - 1 ? 0 : m_next + 1;
     return copy;
   }
   void FreeAll() {
-    for (char*& slot : m_slots) {
-      if (slot == nullptr) continue;
-      FreeHeapText(slot);
-      slot = nullptr;
+    for (int i = 0; i < kResultRingSlots; ++i) {
+      GiveUp(m_slots[i], m_room[i]);
+      m_slots[i] = nullptr;
     }
   }
   void Reset() {
@@ -40,8 +49,40 @@ public:
   const char* Slot(int slot) const { return m_slots[slot]; }
 
 private:
+  // Long texts given up are kept for the next ones: a chain of StrCat makes every text a
+  // little longer than the last, and handing each back to the heap at once lets the heap
+  // shrink and grow again, a page fault on every new page of every link.
+  static constexpr std::size_t kSpareFrom = 1024;
+  static constexpr std::size_t kSpareLimit = 32u << 20;
+
+  // A block of at least room bytes; room becomes its size.
+  char* Take(std::size_t& room) {
+    if (room >= kSpareFrom) {
+      const auto it = m_spare.lower_bound(room);
+      if (it != m_spare.end() && it->first <= 2 * room) {
+        room = it->first;
+        char* block = it->second;
+        m_spareBytes -= it->first;
+        m_spare.erase(it);
+        return block;
+      }
+    }
+    auto* block = static_cast<char*>(std::malloc(room));
+    if (block == nullptr) throw std::bad_alloc();
+    return block;
+  }
+  void GiveUp(char* block, std::size_t room) {
+    if (block == nullptr) return;
+    if (room < kSpareFrom || m_spareBytes + room > kSpareLimit) return FreeHeapText(block);
+    m_spare.emplace(room, block);
+    m_spareBytes += room;
+  }
+
   std::array<char*, kResultRingSlots> m_slots{};
+  std::array<std::size_t, kResultRingSlots> m_room{};
   int m_next = 0;
+  std::multimap<std::size_t, char*> m_spare;  // by size
+  std::size_t m_spareBytes = 0;
 };
 
 class ResultList {

@@ -6,6 +6,7 @@
 
 #include "data/MemDataSet.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -37,7 +38,10 @@ public:
   void Clear() {
     m_entries.clear();
     m_built = false;
+    ++m_generation;
   }
+  // Changes with every Clear: what was looked up before may be gone.
+  std::uint64_t Generation() const { return m_generation; }
   std::size_t EntryCount() const { return m_entries.size(); }
 
 private:
@@ -51,6 +55,7 @@ private:
   };
   std::unordered_map<std::string, Entry, NameHash, std::equal_to<>> m_entries;
   bool m_built = false;
+  std::uint64_t m_generation = 0;
 };
 
 // The run-time's one cache (InitFieldCache of start-up is its first use).

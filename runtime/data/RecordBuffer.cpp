@@ -5,6 +5,7 @@
 #include "core/ServiceProtocol.h"
 #include "data/FieldCache.h"
 #include "data/TableBytes.h"
+#include "db/Collation.h"
 #include "vcl/Filer.h"
 
 #include <algorithm>
@@ -196,31 +197,96 @@ void TSatz::ClearFields() {
 
 // ---- copies ----
 
-void TSatz::ForgetRemembered() { m_remembered = Remembered(); }
+void TSatz::ForgetRemembered() {
+  m_remembered.source = nullptr;
+  m_remembered.rowId.reset();
+  m_remembered.raw.clear();  // keeps its room for the next read
+}
+
+// Every change of a buffer's fields clears the field cache; a data set that stamps its
+// structure is the same while the stamp is; any other is compared field by field.
+bool TSatz::PlanFits(const CopyPlan& plan, const RecordDataSet& other) const {
+  if (plan.other != other.Identity() || plan.cacheGeneration != TheFieldCache().Generation()) return false;
+  const std::uint64_t stamp = other.StructureStamp();
+  if (stamp != 0) return stamp == plan.otherStamp;
+  if (plan.otherFields != other.FieldCount() || plan.own.size() != static_cast<std::size_t>(m_data.FieldCount()))
+    return false;
+  for (std::size_t i = 0; i < plan.own.size(); ++i) {
+    const TMemField* own = plan.own[i];
+    if (own != &m_data.Field(static_cast<int>(i))) return false;
+    const int at = plan.at[i];
+    if (at < 0) {
+      if (other.FindField(own->Name()) >= 0) return false;
+      continue;
+    }
+    const db::FieldDef& def = other.FieldDefAt(at);
+    if (def.name != own->Name() && !db::SameText(def.name, own->Name())) return false;
+    if (!plan.graphic.empty() && plan.graphic[i] != (def.type == db::ftGraphic)) return false;
+  }
+  return true;
+}
+
+const TSatz::CopyPlan& TSatz::ReadPlan(RecordDataSet& source, bool global) {
+  if (m_readPlan.global == global && PlanFits(m_readPlan, source))
+    return m_readPlan;
+  m_readPlan = CopyPlan();
+  CopyPlan plan;
+  for (int i = 0; i < m_data.FieldCount(); ++i) {
+    TMemField& own = m_data.Field(i);
+    const int at = source.FindField(own.Name());
+    if (at < 0) ThrowFieldNotFound(own.Name());
+    const bool graphic = source.FieldDefAt(at).type == db::ftGraphic;
+    plan.own.push_back(&own);
+    plan.at.push_back(at);
+    plan.graphic.push_back(graphic);
+    plan.targetStart.push_back(plan.targets.size());
+    for (TMemField* f : TargetsOf(own, own.Name(), global || graphic)) plan.targets.push_back(f);
+  }
+  plan.targetStart.push_back(plan.targets.size());
+  plan.other = source.Identity();
+  plan.otherStamp = source.StructureStamp();
+  plan.otherFields = source.FieldCount();
+  plan.cacheGeneration = TheFieldCache().Generation();
+  plan.global = global;
+  m_readPlan = std::move(plan);
+  return m_readPlan;
+}
+
+const TSatz::CopyPlan& TSatz::WritePlan(RecordDataSet& target) {
+  if (PlanFits(m_writePlan, target)) return m_writePlan;
+  m_writePlan = CopyPlan();
+  CopyPlan plan;
+  for (int i = 0; i < m_data.FieldCount(); ++i) {
+    TMemField& own = m_data.Field(i);
+    plan.own.push_back(&own);
+    plan.at.push_back(target.FindField(own.Name()));  // a missing field fails when it is written
+  }
+  plan.other = target.Identity();
+  plan.otherStamp = target.StructureStamp();
+  plan.otherFields = target.FieldCount();
+  plan.cacheGeneration = TheFieldCache().Generation();
+  m_writePlan = std::move(plan);
+  return m_writePlan;
+}
 
 void TSatz::ReadRecordFrom(RecordDataSet& source, bool remember) {
   if (remember) {
-    m_remembered = Remembered();
-    m_remembered.bookmark = source.TakeBookmark();
+    m_remembered.source = nullptr;
+    m_remembered.rowId = source.CurrentRowId();
+    m_remembered.raw.clear();
     for (int i = 0; i < source.FieldCount(); ++i) m_remembered.raw.push_back(source.Get(i));
     m_remembered.source = source.Identity();
   }
   const bool global = DataSetGlobal();
+  const CopyPlan& plan = ReadPlan(source, global);
   // Values first: a global copy from the own data set would otherwise read what it wrote.
-  std::vector<db::Value> values;
-  std::vector<bool> graphic;
-  for (int i = 0; i < m_data.FieldCount(); ++i) {
-    const TMemField& own = m_data.Field(i);
-    const int at = source.FindField(own.Name());
-    if (at < 0) ThrowFieldNotFound(own.Name());
-    values.push_back(source.Get(at));
-    graphic.push_back(source.FieldDefAt(at).type == db::ftGraphic);
-  }
-  for (int i = 0; i < m_data.FieldCount(); ++i) {
-    TMemField& own = m_data.Field(i);
-    for (TMemField* f : TargetsOf(own, own.Name(), global || graphic[static_cast<std::size_t>(i)])) {
+  m_values.clear();
+  for (const int at : plan.at) m_values.push_back(source.Get(at));
+  for (std::size_t i = 0; i < plan.at.size(); ++i) {
+    for (std::size_t t = plan.targetStart[i]; t < plan.targetStart[i + 1]; ++t) {
+      TMemField* f = plan.targets[t];
       if (f->DataSet().State() == MemState::Browse) f->DataSet().Edit();
-      f->SetValue(values[static_cast<std::size_t>(i)]);
+      f->SetValue(m_values[i]);
     }
   }
 }
@@ -264,9 +330,9 @@ bool TSatz::WriteRecordTo(RecordDataSet& target, bool compare, const std::vector
       if (compare && !target.Inserting()) target.Refresh();
       // Only the remembered record itself is compared: a buffer read from one record and
       // written to another (its key changed) is no concurrent change.
-      const auto current = target.TakeBookmark();
-      if (compare && m_remembered.source == target.Identity() && m_remembered.bookmark && !m_remembered.raw.empty() &&
-          !target.Inserting() && current && current->row.id == m_remembered.bookmark->row.id) {
+      const auto current = target.CurrentRowId();
+      if (compare && m_remembered.source == target.Identity() && m_remembered.rowId && !m_remembered.raw.empty() &&
+          !target.Inserting() && current && *current == *m_remembered.rowId) {
         const int n = std::min(target.FieldCount(), static_cast<int>(m_remembered.raw.size()));
         for (int i = 0; i < n; ++i)
           if (!SameStored(target.FieldDefAt(i), m_remembered.raw[static_cast<std::size_t>(i)], target.Get(i)))
@@ -274,10 +340,11 @@ bool TSatz::WriteRecordTo(RecordDataSet& target, bool compare, const std::vector
       }
     }
     if (!target.Modifying()) target.Edit();
+    const CopyPlan& plan = WritePlan(target);
     for (int i = 0; i < m_data.FieldCount(); ++i) {
       TMemField& f = m_data.Field(i);
-      if (std::find(excluded.begin(), excluded.end(), AsciiLower(f.Name())) != excluded.end()) continue;
-      const int at = target.FindField(f.Name());
+      if (!excluded.empty() && std::find(excluded.begin(), excluded.end(), AsciiLower(f.Name())) != excluded.end()) continue;
+      const int at = plan.at[static_cast<std::size_t>(i)];
       if (at < 0) ThrowFieldNotFound(f.Name());
       const db::FieldDef& def = target.FieldDefAt(at);
       if (!m_writeNull && f.IsNull()) {

@@ -9,6 +9,7 @@
 #include "vcl/ExtCtrls.h"
 #include "vcl/Strings.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -98,10 +99,30 @@ private:
   using SavedRecord = std::vector<db::Value>;
   struct Remembered {
     const void* source = nullptr;
-    std::optional<db::Bookmark> bookmark;
+    std::optional<db::RowId> rowId;
     std::vector<db::Value> raw;
   };
 
+  // Where the buffer's fields meet one source's or target's, worked out once: per own
+  // field the other's field number, and for reads whether it is a picture and the fields a
+  // copy reaches (targetStart[i] to targetStart[i + 1] in targets). Checked on every use
+  // against both structures, the field cache and DataSetGlobal (PlanFits).
+  struct CopyPlan {
+    const void* other = nullptr;
+    std::uint64_t otherStamp = 0;
+    int otherFields = -1;
+    std::uint64_t cacheGeneration = 0;
+    bool global = false;
+    std::vector<TMemField*> own;
+    std::vector<int> at;
+    std::vector<bool> graphic;
+    std::vector<std::size_t> targetStart;
+    std::vector<TMemField*> targets;
+  };
+
+  const CopyPlan& ReadPlan(RecordDataSet& source, bool global);
+  const CopyPlan& WritePlan(RecordDataSet& target);
+  bool PlanFits(const CopyPlan& plan, const RecordDataSet& other) const;
   void Execute(const std::string& command, const std::string& arguments);
   void ClearFields();
   void ReadDataTable(std::span<const std::uint8_t> bytes);
@@ -118,6 +139,9 @@ private:
   std::vector<SavedRecord> m_stack;  // the newest last
   Remembered m_remembered;
   bool m_writing = false;
+  CopyPlan m_readPlan;
+  CopyPlan m_writePlan;
+  std::vector<db::Value> m_values;  // ReadRecordFrom's values, kept for their room
   std::vector<std::string> m_tableFiles;
   DisplayFieldList m_display;
 };

@@ -6,6 +6,7 @@
 #include "db/Types.h"
 
 #include <optional>
+#include <cstdint>
 #include <string_view>
 
 namespace kv {
@@ -29,7 +30,11 @@ public:
   virtual void Refresh() {}
   // A data file with NULLAsBlanks on: empty strings are written as blanks of full size.
   virtual bool NullAsBlanks() const { return false; }
-  virtual std::optional<db::Bookmark> TakeBookmark() const { return std::nullopt; }
+  // The current record's row id in a table; none elsewhere and on an empty table.
+  virtual std::optional<db::RowId> CurrentRowId() const { return std::nullopt; }
+  // Changes whenever the fields may have changed and is never used again; 0 where the data
+  // set cannot tell (its fields are then compared by name).
+  virtual std::uint64_t StructureStamp() const { return 0; }
   // The object behind, so that a remembered source is recognised again.
   virtual const void* Identity() const = 0;
 };
@@ -54,10 +59,11 @@ public:
   void Cancel() override { m_cursor.Cancel(); }
   void Refresh() override { m_cursor.Refresh(); }
   bool NullAsBlanks() const override { return m_nullAsBlanks; }
-  std::optional<db::Bookmark> TakeBookmark() const override {
+  std::optional<db::RowId> CurrentRowId() const override {
     if (m_cursor.IsEmpty()) return std::nullopt;
-    return m_cursor.GetBookmark();
+    return m_cursor.CurrentRowId();
   }
+  std::uint64_t StructureStamp() const override { return m_cursor.OpenSerial(); }
   const void* Identity() const override { return &m_cursor; }
 
 private:

@@ -121,16 +121,15 @@ void FindRecordByKey(TSatz& buffer, TDataFile& file) {
   const int first = index->fieldNos.front();
   const db::FieldDef& firstDef = t.Def().fields[static_cast<std::size_t>(first)];
   if (t.GotoKey()) {
-    // One record ahead tells whether the key is ambiguous; the cursor returns to the found
-    // record by its bookmark, so a found last record stays current too.
-    const db::Bookmark found = t.GetBookmark();
-    if (!t.Eof()) {
-      t.Next();
-      if (!t.Eof() && index->fieldNos.size() == 1) {
-        const std::string next = ValueText(firstDef.type, t.Field(first));
-        g_flags.ambiguous = db::IsTextType(firstDef.type) ? StartsWithLower(next, texts.front()) : next == texts.front();
+    // The record after it tells whether a key of one field is ambiguous; the found record
+    // stays current, a found last record too. A whole number on a unique index has no
+    // other record of that key, so nothing is read ahead.
+    const bool distinct = index->unique && db::IsIntegerType(firstDef.type) && !t.Field(first).IsNull();
+    if (index->fieldNos.size() == 1 && !distinct) {
+      if (const auto next = t.PeekNext()) {
+        const std::string text = ValueText(firstDef.type, next->values[static_cast<std::size_t>(first)]);
+        g_flags.ambiguous = db::IsTextType(firstDef.type) ? StartsWithLower(text, texts.front()) : text == texts.front();
       }
-      t.GotoBookmark(found);
     }
     g_flags.unique = !g_flags.ambiguous;
     g_flags.found = true;

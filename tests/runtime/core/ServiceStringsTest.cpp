@@ -4,6 +4,8 @@
 
 #include <cstring>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "ServiceTestSupport.h"
 #include "core/ServiceTable.h"
@@ -33,6 +35,26 @@ TEST(ResultRing, KeepsAResultFor512FurtherResultsAndReusesItsSlotAtThe513th) {
   EXPECT_STREQ(kv::ResultRingSlot(slot), "neu");
   EXPECT_EQ(kv::ResultRingNextSlot(), 1);
   EXPECT_EQ(FilledSlots(), 513);
+}
+
+// Long chains reuse the room of texts given up: every text of the last 512 links must still
+// read as it was made, also in a chain after FreeStr and around the ring's end.
+TEST(ResultRing, EveryTextOfALongChainStaysAsMadeUntilItsSlotIsReused) {
+  kvtest::CleanServices clean;
+  const std::string piece = "KU_D_NAME = 'M\xfcller' OR ";
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    std::vector<const char*> results;
+    const char* text = "SELECT * FROM KU_DATEI WHERE ";
+    for (int i = 0; i < 1200; ++i) results.push_back(text = S().StrCat(text, piece.c_str()));
+    const std::string head = "SELECT * FROM KU_DATEI WHERE ";
+    for (std::size_t i = results.size() - 512; i < results.size(); ++i) {
+      ASSERT_EQ(std::strlen(results[i]), head.size() + (i + 1) * piece.size()) << i;
+      ASSERT_EQ(std::string_view(results[i]).substr(head.size() + i * piece.size()), piece) << i;
+    }
+    S().FreeStr(nullptr);
+    EXPECT_EQ(FilledSlots(), 0);
+  }
 }
 
 TEST(ResultRing, ACopyOfTheTextInTheSlotBeingReusedIsStillRight) {

@@ -120,6 +120,169 @@ TEST_P(RecordServices, StepsOnFromAnAmbiguousSearchAndRoundTheEnd) {
   EXPECT_EQ(Name(), "Schmidt");
 }
 
+// What decides ambiguity is the record after the one found: a longer text on a text index,
+// the same value on an index of numbers that is not unique; a unique whole number needs none.
+TEST_P(RecordServices, AmbiguityComesFromTheRecordAfterTheOneFound) {
+  db::IndexDef byTurnover;
+  byTurnover.name = "UMSATZ";
+  byTurnover.fields = {"UMSATZ"};
+  Db().AddIndex("KUNDEN", byTurnover);
+  AddCustomer(5, "Adam", 20);
+  struct Case {
+    const char* index;
+    int nr;
+    const char* name;
+    double umsatz;
+    Flags flags;
+    const char* cursorAfter;
+  };
+  const Case cases[] = {
+      {"NAME", 0, "meier", 0, {true, false, true}, "Meier"},           // other case, a longer key follows
+      {"NAME", 0, "Meier Hans", 0, {true, true, false}, "Meier Hans"}, // the next begins otherwise
+      {"UMSATZ", 0, "", 20, {true, false, true}, "Meier Hans"},        // the same number follows
+      {"UMSATZ", 0, "", 30, {true, true, false}, "Schmidt"},
+      {"", 2, "", 0, {true, true, false}, "Meier Hans"},               // unique whole number
+      {"", 5, "", 0, {true, true, false}, "Adam"},                     // ... and the last of them
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.index) + " " + std::to_string(c.nr) + " " + c.name);
+    file->SetIndexName(c.index);
+    Key(c.nr, c.name);
+    buffer->DataSet().FieldByName("UMSATZ").SetValue(db::Value::Float(c.umsatz));
+    Read(" ");
+    EXPECT_EQ(Now(), c.flags);
+    EXPECT_EQ(Current(), c.cursorAfter);
+  }
+}
+
+// Looking ahead leaves the found record current: stepping goes on from it, and from the
+// last record past the end.
+TEST_P(RecordServices, SteppingGoesOnFromTheRecordFound) {
+  file->SetIndexName("NAME");
+  Key(0, "Meier");
+  Read(" ");
+  ASSERT_EQ(Now(), (Flags{true, false, true}));
+  Read("N");  // not unique: takes the record found
+  EXPECT_EQ(Name(), "Meier");
+  Read("N");
+  EXPECT_EQ(Name(), "Meier Hans");
+  Read("N");
+  EXPECT_EQ(Name(), "Schmidt");
+
+  Key(0, "Zander");
+  Read(" ");
+  ASSERT_EQ(Now(), (Flags{true, true, false}));
+  EXPECT_FALSE(file->EoF());
+  Read("N");
+  EXPECT_FALSE(Var("gefunden"));
+  EXPECT_EQ(Current(), "Zander");
+
+  Key(0, "Zander");
+  Read(" ");
+  Read("P");
+  EXPECT_EQ(Name(), "Schmidt");
+  EXPECT_TRUE(Var("gefunden"));
+}
+
+// A record another cursor or program wrote after a search is seen by the step that follows
+// and by the next search, and a key it makes ambiguous reads so.
+TEST_P(RecordServices, SearchesAndStepsSeeWhatOthersWroteMeanwhile) {
+  file->SetIndexName("NAME");
+  Key(0, "Schmidt");
+  Read(" ");
+  ASSERT_EQ(Now(), (Flags{true, true, false}));
+  {
+    db::TableCursor other(*session, "TESTDB", "KUNDEN");
+    other.Open();
+    other.Append();
+    other.SetFieldByName("NR", db::Value::Int(6));
+    other.SetFieldByName("NAME", db::Value::Text("Schmidt Anna"));
+    other.Post();
+  }
+  Read("N");
+  EXPECT_EQ(Name(), "Schmidt Anna");
+  Key(0, "Schmidt");
+  Read(" ");
+  EXPECT_EQ(Now(), (Flags{true, false, true}));
+
+  Key(0, "Meier Hans");
+  Read(" ");
+  ASSERT_EQ(Now(), (Flags{true, true, false}));
+  NewSession()->OpenDatabase("TESTDB").ExecSql("INSERT INTO KUNDEN (NR, NAME, UMSATZ) VALUES (7, 'Meier Hans Peter', 70)");
+  Read("N");
+  EXPECT_EQ(Name(), "Meier Hans Peter");
+  file->SetIndexName("");
+  Key(7, "");
+  Read(" ");
+  EXPECT_EQ(Now(), (Flags{true, true, false}));
+  EXPECT_EQ(Name(), "Meier Hans Peter");
+}
+
+// A text key: writes by key append a new one and update an existing one, plain writes
+// append, and each is found again by its key.
+TEST_P(RecordServices, AppendsAndSearchesOnATextKey) {
+  db::TableDef def;
+  def.name = "ARTIKEL";
+  def.fields = {{"ARTNR", db::ftString, 10}, {"BEZ", db::ftString, 30}, {"PREIS", db::ftFloat}};
+  db::IndexDef primary;
+  primary.primary = primary.unique = true;
+  primary.fields = {"ARTNR"};
+  def.indexes = {primary};
+  Db().CreateTable(def);
+  auto* articles = new kv::TDatenDatei(defs);
+  articles->SetName("Artikel_Datei");
+  articles->SetDatabaseName("TESTDB");
+  articles->SetTableName("ARTIKEL");
+  auto* article = Buffer(defs, "ArtikelSatz", {"ARTNR;alpha;10;", "BEZ;alpha;30;", "PREIS;num;0;"});
+  const auto set = [&](const char* nr, const char* bez, double preis) {
+    article->DataSet().FieldByName("ARTNR").SetText(nr);
+    article->DataSet().FieldByName("BEZ").SetText(bez);
+    article->DataSet().FieldByName("PREIS").SetValue(db::Value::Float(preis));
+  };
+  const auto write = [&](const char* mode) {
+    s.KVWrite(kv::HandleOfComponent(articles), kv::HandleOfComponent(article), mode);
+  };
+  const auto read = [&](const char* mode) {
+    s.KVRead(kv::HandleOfComponent(articles), kv::HandleOfComponent(article), mode);
+  };
+  set("A-100", "Schraube", 0.5);
+  write(" ");
+  EXPECT_FALSE(Var("gefunden"));
+  EXPECT_TRUE(Var("eindeutig"));
+  set("B-200", "Mutter", 0.25);
+  write("");
+  EXPECT_FALSE(Var("EingabeEnde"));
+  set("A-1", "Scheibe", 0.1);
+  write(" ");
+  set("A-100", "Schraube M8", 0.75);
+  write(" ");  // the key is there: updated
+  EXPECT_EQ(articles->RecordCount(), 3);
+
+  struct Case {
+    const char* key;
+    Flags flags;
+    const char* bez;     // read into the buffer when unique
+    const char* cursor;  // the table's current record
+  };
+  const Case cases[] = {
+      {"A-100", {true, true, false}, "Schraube M8", "A-100"},
+      {"B-200", {true, true, false}, "Mutter", "B-200"},  // the last key
+      {"A-1", {true, false, true}, "", "A-1"},            // "A-100" follows
+      {"A", {true, false, true}, "", "A-1"},              // a prefix only
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    set(c.key, "", 0);
+    read(" ");
+    EXPECT_EQ(Now(), c.flags);
+    EXPECT_EQ(article->DataSet().FieldByName("BEZ").AsText(), c.bez);
+    EXPECT_EQ(articles->Table()->FieldByName("ARTNR").AsText(), c.cursor);
+  }
+  set("A-100", "", 0);
+  read(" ");
+  EXPECT_EQ(article->DataSet().FieldByName("PREIS").AsFloat(), 0.75);
+}
+
 TEST_P(RecordServices, WriteUpdatesAnExistingKeyAndAppendsANewOne) {
   Key(2, "");
   Read(" ");
