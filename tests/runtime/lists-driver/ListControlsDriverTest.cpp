@@ -37,9 +37,9 @@ protected:
   ProgramRun Run(const std::string& script) {
     kvtest::RunOptions options;
     options.environment = {{"KV_ENGINE_CONFIG", configFile}};
-    if (!password.empty()) {
+    if (!ServerPassword().empty()) {
       options.environment.emplace_back("KV_TEST_USER", config.FindAlias("TESTDB")->Param("USER NAME"));
-      options.environment.emplace_back("KV_TEST_PASSWORD", password);
+      options.environment.emplace_back("KV_TEST_PASSWORD", ServerPassword());
     }
     return kvtest::RunProgram(KV_LISTS, script, options);
   }
