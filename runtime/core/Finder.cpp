@@ -2,7 +2,7 @@
 #include "core/Finder.h"
 
 #include "base/AnsiCase.h"
-#include "core/FormLayer.h"
+#include "core/UpperLayers.h"
 #include "vcl/Graphics.h"
 
 namespace kv {

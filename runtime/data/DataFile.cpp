@@ -2,6 +2,7 @@
 
 #include "base/AnsiCase.h"
 #include "base/NumberText.h"
+#include "core/Interpreter.h"
 #include "core/RuntimeError.h"
 #include "core/ServiceProtocol.h"
 #include "data/FieldCache.h"
@@ -22,7 +23,6 @@ using namespace vcl;
 namespace {
 
 db::Session* g_session = nullptr;
-bool g_defsMerged = false;
 
 // The table seen as the record data set of a data file: posting raises OnPostRecord first.
 class DataFileRecords : public CursorDataSet {
@@ -125,8 +125,6 @@ db::Session& EngineSession() {
   if (!g_session) throw RuntimeError("Keine Datenbanksitzung");
   return *g_session;
 }
-bool DefsMerged() { return g_defsMerged; }
-void SetDefsMerged(bool on) { g_defsMerged = on; }
 
 vcl::TComponent* FindDefinitionComponent(std::string_view name) {
   vcl::TComponent* root = TheFieldCache().Root();
@@ -187,7 +185,7 @@ const TMetaClass& TDataFile::StaticClass() {
       Prop("AS400Optimize", &TDataFile::AS400Optimize, &TDataFile::SetAS400Optimize, Stored<TDataFile>{false}),
       Prop("NULLAsBlanks", &TDataFile::NULLAsBlanks, &TDataFile::SetNULLAsBlanks, Default{false}),
       Prop("Bookmark", &TDataFile::Bookmark, &TDataFile::SetBookmark, Stored<TDataFile>{false}),
-  });
+  }).FinishedByLoaded();
   return meta;
 }
 

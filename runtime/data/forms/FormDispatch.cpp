@@ -1,7 +1,6 @@
 #include "data/forms/FormDispatch.h"
 
 #include "core/Dispatcher.h"
-#include "core/SystemComponent.h"
 #include "data/forms/DialogForm.h"
 
 namespace kv {
@@ -15,22 +14,15 @@ void InstallDispatchHooks(TKVDialogForm& form) {
   form.Running = true;
 }
 
-
-void HookNewDialogForms(vcl::TComponent* mainForm) {
-  SetNewComponentHook([mainForm](vcl::TComponent& created) {
-    auto* form = dynamic_cast<TKVDialogForm*>(&created);
-    if (!form) return;
-    if (mainForm && form->Owner() != mainForm) {
-      if (form->Owner()) form->Owner()->RemoveComponent(form);
-      mainForm->InsertComponent(form);
-    }
-    form->SetDesigning(false);
-    InstallDispatchHooks(*form);
-  });
-}
-
-void UseStandardErrorBox() {
-  SetHandlerErrorBox([](const std::exception& e) { vcl::Application().ShowException(e); });
+void JoinNewDialogForm(vcl::TComponent& created, vcl::TComponent* mainForm) {
+  auto* form = dynamic_cast<TKVDialogForm*>(&created);
+  if (!form) return;
+  if (mainForm && form->Owner() != mainForm) {
+    if (form->Owner()) form->Owner()->RemoveComponent(form);
+    mainForm->InsertComponent(form);
+  }
+  form->SetDesigning(false);
+  InstallDispatchHooks(*form);
 }
 
 }  // namespace kv

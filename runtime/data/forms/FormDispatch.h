@@ -1,5 +1,5 @@
-// Links dialog forms to the dispatcher: the hooks the run loop installs on a loaded form,
-// and the standard error box for handlers' exceptions.
+// Links dialog forms to the dispatcher: the hooks the run loop installs on a loaded form and
+// on one that the System's NewComponent creates.
 #pragma once
 
 namespace vcl {
@@ -13,10 +13,9 @@ class TKVDialogForm;
 // EventHook: DispatchFormEvent with the form's and the sender's names; ProcedureHook: the
 // form's start procedure. Sets Running.
 void InstallDispatchHooks(TKVDialogForm& form);
-// A dialog form that the System's NewComponent creates gets the hooks; mainForm (the
-// interpreter form) becomes its owner when given.
-void HookNewDialogForms(vcl::TComponent* mainForm);
-// Handlers' exceptions go to the application's standard error box.
-void UseStandardErrorBox();
+// A component that the System's NewComponent created: a dialog form leaves design state and
+// gets the hooks; mainForm (the interpreter form) becomes its owner when given. Anything
+// else is left alone.
+void JoinNewDialogForm(vcl::TComponent& created, vcl::TComponent* mainForm);
 
 }  // namespace kv

@@ -1,11 +1,13 @@
-// The loader and run loop with the data and forms layers plugged as kvwin32 plugs them:
+// The loader and run loop with the layers plugged by the composition root, as in kvwin32:
 // dialog forms with their hooks, named variables through the field cache, DefsMerged.
 #include "kvwin32/RunLayer.h"
+#include "kvwin32/RunRoot.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 #include "core/Finder.h"
 #include "core/Interpreter.h"
@@ -46,18 +48,14 @@ kv::ProjectFile BaseProject() {
 class RunLayer : public ::testing::Test {
 protected:
   void SetUp() override {
-    kv::RegisterStreamClasses();
-    kv::SetProgramPath("/opt/kv/tov");  // compiled mode
-    finder = new kv::TFinder(nullptr);
-    kv::SetFinder(finder);
-    interpreter = new kv::TInterpreter(nullptr);
-    kv::PlugRunLayer(interpreter);
-    finder->SetRoot(interpreter);
+    kv::RunOptions options;
+    options.programPath = "/opt/kv/tov";  // compiled mode
+    options.application = false;
+    run = std::make_unique<kv::Run>(options);
+    interpreter = &run->Interpreter();
   }
   void TearDown() override {
-    delete interpreter;
-    delete finder;
-    kv::SetFinder(nullptr);
+    run.reset();
     kv::SetProgramPath("kvwin32");
   }
   void Load(const kv::ProjectFile& project) {
@@ -70,7 +68,7 @@ protected:
   kv::TKVDialogForm* Dialog(vcl::TComponent* form) { return dynamic_cast<kv::TKVDialogForm*>(form); }
 
   kvtest::ScratchDir scratch;
-  kv::TFinder* finder = nullptr;
+  std::unique_ptr<kv::Run> run;
   kv::TInterpreter* interpreter = nullptr;
 };
 
