@@ -12,7 +12,7 @@ cmake_minimum_required(VERSION 3.25)
 set(kv_layer_folders
   platform/vcl/qt platform/vcl platform/db/firebird/engine=platform/db platform/db/firebird platform/db/sqlite platform/db platform/base
   platform/print
-  runtime/core runtime/data/v3 runtime/data/forms runtime/data runtime/system runtime/design
+  runtime/core runtime/data/v3 runtime/forms runtime/data runtime/system runtime/design
   runtime/testdriver runtime/kvwin32 runtime/controls runtime/host
   include/kv4 modules tools/jet)
 
@@ -21,7 +21,7 @@ set(kv_header_prefixes
   "vcl/qt/=platform/vcl/qt" "vcl/=platform/vcl" "db/firebird/engine/=platform/db"
   "db/firebird/=platform/db/firebird"
   "db/sqlite/=platform/db/sqlite" "db/=platform/db" "base/=platform/base" "print/=platform/print"
-  "core/=runtime/core" "data/v3/=runtime/data/v3" "data/forms/=runtime/data/forms" "data/=runtime/data"
+  "core/=runtime/core" "data/v3/=runtime/data/v3" "forms/=runtime/forms" "data/=runtime/data"
   "system/=runtime/system" "design/=runtime/design" "testdriver/=runtime/testdriver"
   "kvwin32/=runtime/kvwin32" "controls/=runtime/controls" "host/=runtime/host"
   "kv4/=include/kv4" "jet/=tools/jet" "startup/=modules")
@@ -39,10 +39,10 @@ set(kv_deps_include/kv4 "")
 set(kv_deps_runtime/core platform/vcl platform/base include/kv4)
 set(kv_deps_runtime/data/v3 platform/base)
 set(kv_deps_runtime/data runtime/data/v3 runtime/core platform/db platform/vcl platform/base include/kv4)
-set(kv_deps_runtime/data/forms runtime/core platform/vcl platform/base include/kv4)
-set(kv_deps_runtime/system runtime/data/forms runtime/data runtime/data/v3 runtime/core platform/db
+set(kv_deps_runtime/forms runtime/core platform/vcl platform/base include/kv4)
+set(kv_deps_runtime/system runtime/forms runtime/data runtime/data/v3 runtime/core platform/db
     platform/vcl platform/base include/kv4)
-set(kv_deps_runtime/design runtime/data/forms runtime/data runtime/data/v3 runtime/core platform/db
+set(kv_deps_runtime/design runtime/forms runtime/data runtime/data/v3 runtime/core platform/db
     platform/vcl platform/base include/kv4)
 set(kv_deps_runtime/testdriver runtime/data runtime/data/v3 runtime/core platform/db platform/vcl
     platform/base include/kv4)
@@ -50,7 +50,7 @@ set(kv_deps_runtime/controls runtime/data runtime/data/v3 runtime/core platform/
     platform/base include/kv4)
 set(kv_deps_runtime/host runtime/core platform/vcl platform/base include/kv4)
 set(kv_deps_runtime/kvwin32 runtime/testdriver runtime/design runtime/system runtime/controls
-    runtime/host runtime/data/forms runtime/data runtime/data/v3 runtime/core platform/print
+    runtime/host runtime/forms runtime/data runtime/data/v3 runtime/core platform/print
     platform/db platform/vcl platform/base include/kv4)
 set(kv_deps_modules include/kv4)
 set(kv_deps_tools/jet runtime/core platform/vcl platform/base include/kv4)

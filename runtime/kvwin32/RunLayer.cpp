@@ -13,8 +13,8 @@
 #include "core/PropertyBinding.h"
 #include "core/RunLog.h"
 #include "data/DataFile.h"
-#include "data/forms/DialogForm.h"
-#include "data/forms/FormDispatch.h"
+#include "forms/DialogForm.h"
+#include "forms/FormDispatch.h"
 #include "design/EditProperty.h"
 #include "vcl/Forms.h"
 

@@ -21,7 +21,7 @@
 #include "core/UpperLayers.h"
 #include "data/FieldCache.h"
 #include "data/MemDataSet.h"
-#include "data/forms/DialogForm.h"
+#include "forms/DialogForm.h"
 #include "system/DatabaseCommands.h"
 #include "system/ForeignDefinitions.h"
 #include "system/FormModels.h"

@@ -17,7 +17,7 @@
 #include "data/DataFile.h"
 #include "data/FieldCache.h"
 #include "data/RecordBuffer.h"
-#include "data/forms/DialogForm.h"
+#include "forms/DialogForm.h"
 #include "db/Session.h"
 #include "design/EditProperty.h"
 #include "design/FormDesigner.h"

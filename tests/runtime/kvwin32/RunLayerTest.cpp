@@ -14,7 +14,7 @@
 #include "data/DataFile.h"
 #include "data/MemDataSet.h"
 #include "data/VariableServices.h"
-#include "data/forms/DialogForm.h"
+#include "forms/DialogForm.h"
 #include "jet/ProjectFileWriter.h"
 #include "kvwin32/StartUp.h"
 #include "support/ScratchDir.h"

@@ -23,7 +23,7 @@
 #include "core/SystemComponent.h"
 #include "data/DataFile.h"
 #include "data/FieldCache.h"
-#include "data/forms/DialogForm.h"
+#include "forms/DialogForm.h"
 #include "db/Session.h"
 #include "support/FakeLayers.h"
 #include "support/ScratchDir.h"

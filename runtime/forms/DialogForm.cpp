@@ -1,4 +1,4 @@
-#include "data/forms/DialogForm.h"
+#include "forms/DialogForm.h"
 
 #include <charconv>
 #include <string_view>

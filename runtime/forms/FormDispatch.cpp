@@ -1,7 +1,7 @@
-#include "data/forms/FormDispatch.h"
+#include "forms/FormDispatch.h"
 
 #include "core/Dispatcher.h"
-#include "data/forms/DialogForm.h"
+#include "forms/DialogForm.h"
 
 namespace kv {
 
