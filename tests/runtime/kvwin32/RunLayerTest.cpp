@@ -11,6 +11,7 @@
 
 #include "core/Finder.h"
 #include "core/Interpreter.h"
+#include "core/UpperLayers.h"
 #include "data/DataFile.h"
 #include "data/MemDataSet.h"
 #include "data/VariableServices.h"
@@ -162,6 +163,33 @@ TEST_F(RunLayer, AStreamOfAClassOutsideTheVocabularyFailsTheLoad) {
   } catch (const std::exception& e) {
     EXPECT_NE(std::string(e.what()).find("TForm"), std::string::npos) << e.what();
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The root plugs its layers and session for the run's lifetime only: afterwards the core is
+// back on its defaults, so a second run in the same process starts from nothing.
+TEST(RunRoot, PlugsTheLayersForTheRunsLifetimeOnly) {
+  vcl::TForm plain(nullptr);
+  {
+    kv::RunOptions options;
+    options.programPath = "/opt/kv/tov";
+    options.application = false;
+    kv::Run run(options);
+    EXPECT_EQ(kv::Interpreter(), &run.Interpreter());
+    EXPECT_EQ(kv::Finder(), &run.Finder());
+    EXPECT_EQ(&kv::EngineSession(), &run.Session());
+    EXPECT_FALSE(kv::IsDialogFormClass(&plain));
+    std::unique_ptr<vcl::TCustomForm> made(kv::NewDialogForm(nullptr));
+    EXPECT_NE(dynamic_cast<kv::TKVDialogForm*>(made.get()), nullptr);
+  }
+  EXPECT_EQ(kv::Interpreter(), nullptr);
+  EXPECT_EQ(kv::Finder(), nullptr);
+  EXPECT_THROW(kv::EngineSession(), std::exception);
+  EXPECT_TRUE(kv::IsDialogFormClass(&plain));
+  kv::SetProgramPath("kvwin32");
 }
 
 }  // namespace

@@ -4,6 +4,6 @@
 #include <vector>
 
 #include "core/Interpreter.h"
-#include "data/v3/V3Reader.h"
+#include "data/v3/V3File.h"
 #include "db/Session.h"
 #include "vcl/Forms.h"
