@@ -14,8 +14,8 @@
 #include "core/KeywordList.h"
 #include "core/ModuleLibrary.h"
 #include "core/ServiceTable.h"
-#include "data/forms/DialogForm.h"
-#include "data/forms/FormDispatch.h"
+#include "forms/DialogForm.h"
+#include "forms/FormDispatch.h"
 #include "vcl/PropAccess.h"
 #include "vcl/StdCtrls.h"
 

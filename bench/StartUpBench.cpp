@@ -1,5 +1,5 @@
 // The start-up's costs on a project of the order program's size (40 forms, 3,000
-// components), with the run-time's layers plugged as kvwin32 plugs them:
+// components), with the run built by the composition root, as kvwin32 builds it:
 //   GetCompPointer   binding 856 names through the service (half of them owner-prefixed)
 //                    against an empty name cache, as after every program start;
 //   ChainToNextStart the time from KVStart to the next program's start procedure: unload
@@ -16,14 +16,10 @@
 
 #include "core/Finder.h"
 #include "core/Interpreter.h"
-#include "core/ProgramServices.h"
-#include "core/PropertyServices.h"
-#include "core/ServiceStrings.h"
 #include "core/ServiceTable.h"
 #include "jet/Manifest.h"
 #include "jet/ProjectFileWriter.h"
-#include "kvwin32/RunLayer.h"
-#include "kvwin32/StartUp.h"
+#include "kvwin32/RunRoot.h"
 #include "vcl/Forms.h"
 #include "vcl/TextForm.h"
 
@@ -65,28 +61,16 @@ std::string WriteBenchProject() {
 
 // The run-time as start-up leaves it, without the message loop.
 struct RunTime {
-  kv::TInterpreter* interpreter = nullptr;
-  kv::TFinder* finder = nullptr;
-
-  RunTime() {
+  RunTime() : run(Options()), interpreter(&run.Interpreter()), finder(&run.Finder()) {}
+  static kv::RunOptions Options() {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    vcl::Application().Initialize();
-    kv::InitServiceStrings();
-    kv::InstallProgramServices();
-    kv::PlugPropertyServices();
-    kv::SetProgramPath("/opt/kv/kette");  // compiled mode
-    interpreter = new kv::TInterpreter(nullptr);
-    finder = new kv::TFinder(nullptr);
-    kv::SetFinder(finder);
-    kv::PlugRunLayer(interpreter);
-    kv::RegisterStreamClasses();
-    finder->SetRoot(interpreter);
+    kv::RunOptions options;
+    options.programPath = "/opt/kv/kette";  // compiled mode
+    return options;
   }
-  ~RunTime() {
-    delete finder;
-    kv::SetFinder(nullptr);
-    delete interpreter;
-  }
+  kv::Run run;
+  kv::TInterpreter* interpreter;
+  kv::TFinder* finder;
 };
 
 std::vector<std::string> BoundNames() {

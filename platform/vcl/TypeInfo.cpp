@@ -88,6 +88,17 @@ TMetaClass&& TMetaClass::Skip(std::vector<SkipEntry> skips) && {
   return std::move(*this);
 }
 
+TMetaClass&& TMetaClass::FinishedByLoaded() && {
+  m_finishedByLoaded = true;
+  return std::move(*this);
+}
+
+bool TMetaClass::IsFinishedByLoaded() const {
+  for (const TMetaClass* meta = this; meta; meta = meta->m_parent)
+    if (meta->m_finishedByLoaded) return true;
+  return false;
+}
+
 const PropInfo* TMetaClass::FindProp(std::string_view name) const {
   auto it = m_byLowerName.find(LowerName(name));
   return it == m_byLowerName.end() ? nullptr : it->second;

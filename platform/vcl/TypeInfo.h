@@ -228,6 +228,10 @@ public:
   TMetaClass&& Props(std::vector<PropInfo> props) &&;
   TMetaClass&& Methods(std::vector<MethodInfo> methods) &&;
   TMetaClass&& Skip(std::vector<SkipEntry> skips) &&;
+  // Instances finish their set-up in Loaded(): one created outside a stream (the System's
+  // NewComponent) is told Loaded() as well. Inherited by every descendant.
+  TMetaClass&& FinishedByLoaded() &&;
+  bool IsFinishedByLoaded() const;
 
 private:
   std::string m_name;
@@ -238,6 +242,7 @@ private:
   std::map<std::string, const PropInfo*> m_byLowerName;
   std::vector<MethodInfo> m_methods;
   std::vector<SkipEntry> m_skips;
+  bool m_finishedByLoaded = false;
 };
 
 // Declares a class's meta class inside its body (in a public section).

@@ -12,14 +12,10 @@
 #include "core/PropertyServices.h"
 #include "core/ServiceTable.h"
 #include "core/StrUtils.h"
+#include "core/UpperLayers.h"
 
 namespace kv {
 namespace {
-
-DebugVariableLookup& Lookup() {
-  static DebugVariableLookup lookup;
-  return lookup;
-}
 
 std::string Lower(std::string_view text) { return base::AnsiLowerCase(text); }
 
@@ -90,7 +86,6 @@ void CheckQuelle() { DebugInfos(); }
 
 }  // namespace
 
-void SetDebugVariableLookup(DebugVariableLookup lookup) { Lookup() = std::move(lookup); }
 
 bool DebugFilesEnabled() {
   const char* setting = std::getenv("KV4_DEBUG_FILES");
@@ -105,7 +100,7 @@ std::string AnswerDebugRequest(std::string_view line) {
   std::string rest(line);
   if (s.empty() || !SeparatorOutsideQuotes(line, s)) {
     const std::string word = NextWord(rest);
-    const std::optional<DebugVariable> variable = Lookup() ? Lookup()(word) : std::nullopt;
+    const std::optional<DebugVariable> variable = Layers().DebugVariableOf(word);
     if (!variable) return word + " ist nicht bekannt";
     std::string value = variable->value;
     ReplaceAll(value, "\r\n", " ... ");

@@ -9,16 +9,11 @@
 #include <string>
 #include <string_view>
 
+#include "core/UpperLayers.h"
+
 namespace kv {
 
-// A variable as the debug answer shows it; the record buffers plug the lookup.
-struct DebugVariable {
-  std::string name;
-  std::string value;
-  bool isText = false;
-};
-using DebugVariableLookup = std::function<std::optional<DebugVariable>(std::string_view name)>;
-void SetDebugVariableLookup(DebugVariableLookup lookup);
+// Variables come from UpperLayers::DebugVariableOf (the record buffers).
 
 bool DebugFilesEnabled();
 std::string DebugInfoFile();    // <run directory>/Info.dbg

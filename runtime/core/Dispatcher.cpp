@@ -12,6 +12,7 @@
 #include "core/ModuleLibrary.h"
 #include "core/RuntimeError.h"
 #include "core/ServiceStrings.h"
+#include "core/UpperLayers.h"
 #include "kv4/ModuleInterface.h"
 #include "vcl/Forms.h"
 #include "vcl/PropAccess.h"
@@ -27,9 +28,6 @@ struct DispatchState {
   std::unordered_map<std::string, void*> resolved;
   std::map<std::string, std::string> assigned;
   std::string eventComponent;
-  HandlerErrorBox errorBox;
-  LineRunner lineRunner;
-  InterpretedModeQuery interpretedQuery;
 };
 
 DispatchState& State() {
@@ -55,13 +53,7 @@ void* CachedExport(const std::string& name) {
   return address;
 }
 
-void ShowHandlerError(const std::exception& e) {
-  if (State().errorBox) {
-    State().errorBox(e);
-  } else {
-    std::fprintf(stderr, "%s\n", e.what());
-  }
-}
+void ShowHandlerError(const std::exception& e) { Layers().ShowHandlerError(e); }
 
 // Module code reaches here through exceptions of the service protocol; whatever it raises
 // is shown and the run goes on.
@@ -130,7 +122,6 @@ const std::string& EventComponent() { return State().eventComponent; }
 
 void SetEventComponent(std::string_view text) { State().eventComponent = std::string(text); }
 
-void SetHandlerErrorBox(HandlerErrorBox box) { State().errorBox = std::move(box); }
 
 void DispatchFormEvent(std::string_view formName, std::string_view controlName, std::string_view eventName) {
   DispatchState& state = State();
@@ -159,14 +150,7 @@ void RunStartProcedure(std::string_view formName) {
   if (address) CallHandler(address);
 }
 
-void SetLineRunner(LineRunner runner) { State().lineRunner = std::move(runner); }
-void SetInterpretedModeQuery(InterpretedModeQuery query) { State().interpretedQuery = std::move(query); }
-
-bool InterpretedDispatch() {
-  if (State().interpretedQuery) return State().interpretedQuery();
-  const TInterpreter* interpreter = Interpreter();
-  return interpreter != nullptr && interpreter->Mode() == RunMode::Interpreted;
-}
+bool InterpretedDispatch() { return Layers().InterpretedDispatch(); }
 
 void DispatchFormEvent(vcl::TComponent& form, std::string_view controlName, std::string_view eventName) {
   if (!InterpretedDispatch()) {
@@ -201,12 +185,12 @@ void RunEventOrProcedure(vcl::TComponent& form, std::string_view name) {
     return;
   }
   const std::vector<std::string>* lines = CodeLinesOf(form, name);
-  if (!lines || !State().lineRunner) {
+  if (!lines || !Layers().HasLineRunner()) {
     const std::string shown = name.size() > 3 ? std::string(name.substr(3)) : std::string();
     throw RuntimeError("Kann Ereignis oder Ausführung " + shown + " nicht verarbeiten");
   }
   try {
-    State().lineRunner(form, ModelFileName(form), *lines);
+    Layers().RunLines(form, ModelFileName(form), *lines);
   } catch (const std::exception& e) {
     ShowHandlerError(e);
     throw;

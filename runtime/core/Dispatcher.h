@@ -47,14 +47,9 @@ void ClearAssignedHandlers();
 [[nodiscard]] const std::string& EventComponent();
 void SetEventComponent(std::string_view text);
 
-// Where a handler's exception is shown; the forms layer installs the standard error box.
-// Without one the text goes to standard error.
-using HandlerErrorBox = std::function<void(const std::exception&)>;
-void SetHandlerErrorBox(HandlerErrorBox box);
-
 // Runs the handler of the event. Raises "Ereignis "<name>" konnte nicht gefunden werden."
 // when a module is loaded and exports neither candidate; a handler's own exception is shown
-// in the error box and never leaves.
+// in the error box (UpperLayers::ShowHandlerError) and never leaves.
 void DispatchFormEvent(std::string_view formName, std::string_view controlName, std::string_view eventName);
 
 // The start procedure "_<form>_exec@0" of a form, when the module exports it.
@@ -68,16 +63,10 @@ void DispatchFormEvent(vcl::TComponent& form, std::string_view controlName, std:
 // in the error box and raised again.
 void RunEventOrProcedure(vcl::TComponent& form, std::string_view name);
 
-// The line-code interpreter: runs lines from line 0 with fresh procedure locals, with the
-// form's model file as the current source file. Plugged by the interpreter; until it is,
-// interpreted mode finds no code to run.
-using LineRunner = std::function<void(vcl::TComponent& form, const std::string& sourceFile,
-                                      const std::vector<std::string>& lines)>;
-void SetLineRunner(LineRunner runner);
+// The lines run through UpperLayers::RunLines, with the form's model file as the current
+// source file; while no line-code interpreter is plugged, interpreted mode finds no code.
 
-// Whether events go to line code; by default the run's mode (compiled without a run).
-using InterpretedModeQuery = std::function<bool()>;
-void SetInterpretedModeQuery(InterpretedModeQuery query);
+// Whether events go to line code (UpperLayers::InterpretedDispatch).
 [[nodiscard]] bool InterpretedDispatch();
 
 }  // namespace kv

@@ -2,8 +2,8 @@
 #include "core/Finder.h"
 
 #include "base/AnsiCase.h"
-#include "core/FormLayer.h"
 #include "core/KeywordList.h"
+#include "core/UpperLayers.h"
 #include "vcl/DesignIntf.h"
 #include "vcl/Graphics.h"
 

@@ -54,7 +54,7 @@ private:
 TFinder* Finder();
 void SetFinder(TFinder* finder);
 
-// Whether a component of the root is one of the run-time's dialog forms (FormLayer.h).
+// Whether a component of the root is one of the run-time's dialog forms (UpperLayers.h).
 bool IsDialogForm(const vcl::TComponent* component);
 
 // A name as the finder compares it: "$" removed, lower case.

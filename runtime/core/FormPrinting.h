@@ -1,6 +1,6 @@
-// What KVPrint needs of the print layer: the print dialog and the printing of a form's
-// image. The printer layer plugs both; until it does, KVPrint raises "Drucken ist nicht
-// möglich: es ist kein Drucker eingerichtet".
+// KVPrint: the print dialog and the printing of a form's image, both of the printer layer
+// (UpperLayers::ConfirmPrintDialog, PrintFormImage); until it is plugged, KVPrint raises
+// "Drucken ist nicht möglich: es ist kein Drucker eingerichtet".
 #pragma once
 
 #include <functional>
@@ -10,13 +10,6 @@ class TCustomForm;
 }
 
 namespace kv {
-
-struct FormPrinter {
-  std::function<bool()> confirmPrintDialog;  // shows the print dialog; true when the user confirms
-  std::function<void(vcl::TCustomForm& form)> printFormImage;
-};
-
-void SetFormPrinter(FormPrinter printer);
 
 // The service: the print dialog, then the image of the form that owns the active window;
 // nothing when no form owns it. Catches nothing.

@@ -9,7 +9,7 @@
 #include "base/WinPath.h"
 #include "core/Dispatcher.h"
 #include "core/Finder.h"
-#include "core/FormLayer.h"
+#include "core/UpperLayers.h"
 #include "core/ProcessUtils.h"
 #include "core/RuntimeError.h"
 #include "core/SystemComponent.h"
@@ -72,13 +72,8 @@ void ForEachComponentBackwards(vcl::TComponent& owner, Fn fn) {
 
 // The record buffers' fields and the finder's names may point into forms that changed.
 void ClearCaches() {
-  if (TheFormLayer().formsChanged) TheFormLayer().formsChanged();
+  Layers().FormsChanged();
   if (TFinder* finder = Finder()) finder->ClearNameCache();
-}
-
-void SetDefsMergedFlag(bool& flag, bool merged) {
-  flag = merged;
-  if (TheFormLayer().defsMergedChanged) TheFormLayer().defsMergedChanged(merged);
 }
 
 }  // namespace
@@ -91,6 +86,7 @@ void SetProgramPath(std::string path) { g_programPath = std::move(path); }
 const std::string& ProgramPath() { return g_programPath; }
 
 TInterpreter* Interpreter() { return g_interpreter; }
+bool DefsMerged() { return g_interpreter != nullptr && g_interpreter->DefsMerged(); }
 
 const vcl::TMetaClass& TInterpreter::StaticClass() {
   static const vcl::TMetaClass meta = vcl::MetaClassOf<TInterpreter, vcl::TForm>("TInterpreter");
@@ -206,8 +202,7 @@ void TInterpreter::RunOneProject() {
 }
 
 void TInterpreter::RefreshDataFiles() {
-  if (m_definitionsForm != nullptr && TheFormLayer().refreshDataFiles)
-    TheFormLayer().refreshDataFiles(*m_definitionsForm);
+  if (m_definitionsForm != nullptr) Layers().RefreshDataFiles(*m_definitionsForm);
 }
 
 void TInterpreter::UnloadModule() {
@@ -275,11 +270,11 @@ void TInterpreter::LoadProjectFile(const std::string& fileName) {
       ReadFormStream(project.definitions.stream, definitions);
       definitions->SetVisible(false);
       definitions->SetName("Definitionen");
-      if (TheFormLayer().hookDefinitionsForm) TheFormLayer().hookDefinitionsForm(*definitions);
+      Layers().HookDefinitionsForm(*definitions);
       // FIXME: its local variables (CreateLocals) once line-code locals exist.
     }
     m_eventViewerForm = ReadEmptiedForm(project.eventViewer);
-    SetDefsMergedFlag(m_defsMerged, false);
+    m_defsMerged = false;
     m_procedures.clear();
     bool first = true;
     for (const ProjectRecord& record : project.records) {
@@ -326,7 +321,7 @@ void TInterpreter::ReadProgramForm(const ProgramForm& record, const std::vector<
   if (form->Name() == kDefsForm && m_definitionsForm != nullptr) {
     MergeDefs(*form);
     form = m_definitionsForm;
-    SetDefsMergedFlag(m_defsMerged, true);
+    m_defsMerged = true;
   }
   if (first) {
     m_startForm = form;
@@ -382,7 +377,7 @@ void TInterpreter::CollectCodeLists(vcl::TCustomForm& form) {
 }
 
 void TInterpreter::InstallEventHooks(vcl::TCustomForm& form) {
-  if (TheFormLayer().installEventHooks) TheFormLayer().installEventHooks(form);
+  Layers().InstallEventHooks(form);
   // A close button would close its form by itself; the module decides that.
   for (int i = 0; i < form.ComponentCount(); ++i) {
     auto* button = dynamic_cast<vcl::TBitBtn*>(form.Components(i));

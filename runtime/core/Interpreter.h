@@ -15,8 +15,8 @@
 // procedure is shown in the error box and the loop goes on; one of loading or binding
 // leaves RunProjects after the clean-up. Chaining (KVStart) only records NextProject and
 // the keep list; the change happens when the start procedure has returned.
-// What the layers above add (the dialog form class and its hooks, the field cache, DefsMerged,
-// RefreshDataFiles) comes through FormLayer.h.
+// What the layers above add (the dialog form class and its hooks, the field cache,
+// RefreshDataFiles) comes through UpperLayers.h; the data files read DefsMerged here.
 // Not here: the dispatcher of control events, the line-code interpreter.
 #pragma once
 
@@ -80,7 +80,9 @@ public:
   vcl::TCustomForm* EventViewerForm() const { return m_eventViewerForm; }
   vcl::TCustomForm* StartForm() const { return m_startForm; }
   vcl::TCustomForm* ProcedureForm() const { return m_procedureForm; }
+  // A "DEFS" form was merged into the definitions form (false again when a new load begins).
   bool DefsMerged() const { return m_defsMerged; }
+  void SetDefsMerged(bool merged) { m_defsMerged = merged; }
   // "$" + lower-case name + "$" to the procedure's lines.
   const std::map<std::string, std::vector<std::string>>& Procedures() const { return m_procedures; }
   // Lines "name=temporary file" of the embedded files and swapped-out form models.
@@ -129,5 +131,7 @@ private:
 
 // The one interpreter form of the run; null before start-up created it.
 TInterpreter* Interpreter();
+// DefsMerged of the run's interpreter; false without one.
+bool DefsMerged();
 
 }  // namespace kv

@@ -11,6 +11,7 @@
 #include "core/RuntimeError.h"
 #include "core/ServiceTable.h"
 #include "core/StrUtils.h"
+#include "core/UpperLayers.h"
 #include "vcl/Forms.h"
 #include "vcl/Screen.h"
 
@@ -20,11 +21,6 @@ namespace {
 constexpr int kShowNormal = 1;  // SW_SHOWNORMAL
 
 std::string TextOf(const char* text) { return text != nullptr ? std::string(text) : std::string(); }
-
-FormPrinter& ThePrinter() {
-  static FormPrinter printer;
-  return printer;
-}
 
 }  // namespace
 
@@ -72,16 +68,13 @@ int HandleMessagesService() {
   return 0;
 }
 
-void SetFormPrinter(FormPrinter printer) { ThePrinter() = std::move(printer); }
-
 int KVPrintService() {
-  const FormPrinter& printer = ThePrinter();
+  UpperLayers& layers = Layers();
   // Saying nothing would let the module believe the form went to the printer.
-  if (!printer.confirmPrintDialog || !printer.printFormImage)
-    throw RuntimeError("Drucken ist nicht möglich: es ist kein Drucker eingerichtet");
-  if (!printer.confirmPrintDialog()) return 0;
+  if (!layers.HasFormPrinter()) throw RuntimeError("Drucken ist nicht möglich: es ist kein Drucker eingerichtet");
+  if (!layers.ConfirmPrintDialog()) return 0;
   // The dialog has closed: the active window is the module's again.
-  if (vcl::TCustomForm* form = vcl::Screen().ActiveForm()) printer.printFormImage(*form);
+  if (vcl::TCustomForm* form = vcl::Screen().ActiveForm()) layers.PrintFormImage(*form);
   return 0;
 }
 

@@ -5,28 +5,17 @@
 #include "base/AnsiCase.h"
 #include "core/KeywordList.h"
 #include "core/RuntimeError.h"
+#include "core/UpperLayers.h"
 
 namespace kv {
 namespace {
-
-ComponentLookup& Lookup() {
-  static ComponentLookup lookup;
-  return lookup;
-}
 
 std::string EnglishLower(std::string_view word) { return base::AnsiLowerCase(TranslateToEnglish(word)); }
 
 }  // namespace
 
-void SetComponentLookup(ComponentLookup lookup) { Lookup() = std::move(lookup); }
-
 vcl::TComponent* LookUpComponent(vcl::TComponent* start, std::string_view name) {
-  if (Lookup()) return Lookup()(start, name);
-  for (vcl::TComponent* owner = start; owner; owner = owner->Owner()) {
-    if (base::AnsiLowerCase(owner->Name()) == base::AnsiLowerCase(name)) return owner;
-    if (vcl::TComponent* found = owner->FindComponent(name)) return found;
-  }
-  return nullptr;
+  return Layers().LookUpComponent(start, name);
 }
 
 std::shared_ptr<vcl::TPropertyEditor> BoundProperty::Editor() const {

@@ -14,10 +14,8 @@
 
 namespace kv {
 
-// How a component is found by its name from a start component; the run loop plugs the
-// component finder. Without one, the start component's owner chain is searched.
-using ComponentLookup = std::function<vcl::TComponent*(vcl::TComponent* start, std::string_view name)>;
-void SetComponentLookup(ComponentLookup lookup);
+// A component by its name from a start component (UpperLayers::LookUpComponent: the run's
+// component finder; without one, the start component's owner chain is searched).
 vcl::TComponent* LookUpComponent(vcl::TComponent* start, std::string_view name);
 
 struct BoundProperty {

@@ -10,6 +10,7 @@
 #include "core/RuntimeError.h"
 #include "core/ServiceStrings.h"
 #include "core/ServiceTable.h"
+#include "core/UpperLayers.h"
 #include "vcl/Controls.h"
 #include "vcl/PropAccess.h"
 
@@ -43,15 +44,9 @@ const vcl::PropInfo& PublishedOrRaise(TComponent& c, std::string_view property) 
   return *prop;
 }
 
-DataFieldAccess& FieldAccess() {
-  static DataFieldAccess access;
-  return access;
-}
-
 // Only a name that begins with "_" names a field: the rest of the name is the field's.
 bool NamesDataField(TComponent& c, std::string_view property) {
-  const DataFieldAccess& access = FieldAccess();
-  return property.starts_with('_') && access.isDataComponent && access.isDataComponent(c);
+  return property.starts_with('_') && Layers().IsDataComponent(c);
 }
 
 bool IsSizeName(std::string_view property) {
@@ -79,7 +74,7 @@ void SetProperty(const char* property, kv4::Component* component, const char* va
     return;
   }
   if (NamesDataField(c, p)) {
-    FieldAccess().set(c, std::string_view(p).substr(1), v);
+    Layers().SetDataFieldText(c, std::string_view(p).substr(1), v);
     return;
   }
   BindProperty(c, TranslateToEnglish(p)).SetValue(TranslateToEnglish(v));
@@ -96,7 +91,7 @@ const char* GetProperty(const char* property, kv4::Component* component) {
   if (lower == "componenttype") return KeepResultString(TranslateToGerman(c.ClassName().substr(1)));
   const vcl::PropInfo* prop = Published(c, p);
   if (prop && IsTextKind(*prop)) return KeepResultString(vcl::GetStrProp(c, prop->name));
-  if (NamesDataField(c, p)) return KeepResultString(FieldAccess().get(c, std::string_view(p).substr(1)));
+  if (NamesDataField(c, p)) return KeepResultString(Layers().DataFieldText(c, std::string_view(p).substr(1)));
   if (prop || p.find('_') != std::string::npos)
     return KeepResultString(TranslateToGerman(BindProperty(c, TranslateToEnglish(p)).GetValue()));
   const std::string english = TranslateToEnglish(p);
@@ -183,13 +178,9 @@ std::string IndexFieldName(std::string_view name, std::string_view dimensions, s
   return std::string(name) + "_i" + std::to_string(position);
 }
 
-void SetDataFieldAccess(DataFieldAccess access) { FieldAccess() = std::move(access); }
-
 std::string DataFieldText(TComponent* component, std::string_view field) {
-  const DataFieldAccess& access = FieldAccess();
-  if (!component || !access.isDataComponent || !access.isDataComponent(*component))
-    throw RuntimeError("Komponente nicht vorhanden.");
-  return access.get(*component, field);
+  if (!component || !Layers().IsDataComponent(*component)) throw RuntimeError("Komponente nicht vorhanden.");
+  return Layers().DataFieldText(*component, field);
 }
 
 void PlugPropertyServices() {

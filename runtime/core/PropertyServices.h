@@ -13,14 +13,8 @@ class TComponent;
 namespace kv {
 
 // The fields of data components by property name: "_" + field name on a data file or a
-// record buffer reaches the field of its current record. Plugged by the data layer, which
-// knows those classes; without it every name goes to the property binding.
-struct DataFieldAccess {
-  std::function<bool(const vcl::TComponent& component)> isDataComponent;
-  std::function<std::string(vcl::TComponent& component, std::string_view field)> get;
-  std::function<void(vcl::TComponent& component, std::string_view field, std::string_view text)> set;
-};
-void SetDataFieldAccess(DataFieldAccess access);
+// record buffer reaches the field of its current record (UpperLayers::IsDataComponent and
+// its neighbours); without the data layer every name goes to the property binding.
 // The field's value as text; raises "Komponente nicht vorhanden." when component is no data
 // component (or none is plugged) and the data layer's message for a missing field.
 std::string DataFieldText(vcl::TComponent* component, std::string_view field);

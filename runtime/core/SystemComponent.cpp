@@ -17,6 +17,7 @@
 #include "core/ServiceProtocol.h"
 #include "core/StrUtils.h"
 #include "core/SystemCommands.h"
+#include "core/UpperLayers.h"
 #include "kv4/ModuleInterface.h"
 #include "vcl/Controls.h"
 #include "vcl/Forms.h"
@@ -60,14 +61,8 @@ base::TDateTime AddMonths(base::TDateTime value, int months) {
 
 }  // namespace
 
-static NewComponentHook& NewHook() {
-  static NewComponentHook hook;
-  return hook;
-}
-
 bool ExceptionRaisedMark() { return g_raisedMark; }
 void SetExceptionRaisedMark(bool on) { g_raisedMark = on; }
-void SetNewComponentHook(NewComponentHook hook) { NewHook() = std::move(hook); }
 bool DataSetGlobal() { return g_dataSetGlobal; }
 void SetDataSetGlobal(bool on) { g_dataSetGlobal = on; }
 
@@ -258,14 +253,8 @@ void TKVSystem::SetNewComponent(const std::string& v) {
     control->SetParent(dynamic_cast<TWinControl*>(parent));
   }
   // Components that finish their set-up when a stream has been read are told so here too.
-  for (const TMetaClass* meta = &component->ClassType(); meta; meta = meta->Parent()) {
-    const std::string& c = meta->Name();
-    if (c == "TDataFile" || c == "TDialogFeld" || c == "TDialogImage" || c == "TDialogMemo" || c == "TDialogCheckBox") {
-      component->Loaded();
-      break;
-    }
-  }
-  if (NewHook()) NewHook()(*component);
+  if (component->ClassType().IsFinishedByLoaded()) component->Loaded();
+  Layers().ComponentCreated(*component);
   // A module that declares the component by name receives its handle.
   if (ModuleLibrary* module = DispatchModule()) {
     auto* handle = reinterpret_cast<kv4::Component*>(component);

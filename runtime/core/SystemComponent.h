@@ -25,10 +25,8 @@ void SetExceptionRaisedMark(bool on);
 bool DataSetGlobal();
 void SetDataSetGlobal(bool on);
 
-// What the run-time does with a component that NewComponent created, after its binding:
-// a new dialog form joins the main form and gets the event hooks. Plugged by the forms layer.
-using NewComponentHook = std::function<void(vcl::TComponent& created)>;
-void SetNewComponentHook(NewComponentHook hook);
+// A component that NewComponent created goes to UpperLayers::ComponentCreated after its
+// binding (a new dialog form joins the main form and gets the event hooks).
 
 class TKVSystem : public vcl::TComponent {
 public:

@@ -64,7 +64,7 @@ const TMetaClass& TDataFile::StaticClass() {
       Prop("AS400Optimize", &TDataFile::AS400Optimize, &TDataFile::SetAS400Optimize, Stored<TDataFile>{false}),
       Prop("NULLAsBlanks", &TDataFile::NULLAsBlanks, &TDataFile::SetNULLAsBlanks, Default{false}),
       Prop("Bookmark", &TDataFile::Bookmark, &TDataFile::SetBookmark, Stored<TDataFile>{false}),
-  });
+  }).FinishedByLoaded();
   return meta;
 }
 

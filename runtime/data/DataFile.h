@@ -30,11 +30,6 @@ class TSatz;
 void SetEngineSession(db::Session* session);
 db::Session& EngineSession();  // kv::RuntimeError when none is set
 
-// Set by the project loader after a project whose program forms include a "DEFS" form was
-// loaded; cleared at the start of every load. OnChangeRecord is raised only while it is set.
-bool DefsMerged();
-void SetDefsMerged(bool on);
-
 // The definitions form's component of that name ("$" removed), or null.
 vcl::TComponent* FindDefinitionComponent(std::string_view name);
 

@@ -1,5 +1,5 @@
-// The run's state every data file reads: the engine session, whether the definitions form
-// was merged, and the components of that form by name.
+// The run's state every data file reads: the engine session and the components of the
+// definitions form by name.
 #include "data/DataFile.h"
 
 #include "core/RuntimeError.h"
@@ -11,7 +11,6 @@ namespace kv {
 namespace {
 
 db::Session* g_session = nullptr;
-bool g_defsMerged = false;
 
 std::string WithoutDollar(std::string_view name) {
   std::string out;
@@ -27,8 +26,6 @@ db::Session& EngineSession() {
   if (!g_session) throw RuntimeError("Keine Datenbanksitzung");
   return *g_session;
 }
-bool DefsMerged() { return g_defsMerged; }
-void SetDefsMerged(bool on) { g_defsMerged = on; }
 
 vcl::TComponent* FindDefinitionComponent(std::string_view name) {
   vcl::TComponent* root = TheFieldCache().Root();

@@ -1,6 +1,7 @@
 // The master/detail link: a detail shows the rows of its master's current record.
 #include "data/DataFile.h"
 
+#include "core/Interpreter.h"
 #include "core/RuntimeError.h"
 #include "data/FieldHelpers.h"
 #include "data/MemDataSet.h"

@@ -5,7 +5,6 @@
 #include "data/InputLoop.h"
 #include "data/RecordBuffer.h"
 #include "data/RecordServices.h"
-#include "data/SystemCalls.h"
 #include "data/V3DataFile.h"
 #include "data/VariableServices.h"
 
@@ -18,7 +17,6 @@ void InstallDataServices() {
   PlugVariableServices();
   PlugRecordServices();
   PlugInputService();
-  PlugSystemCalls();
   PlugFieldHelpers();
 }
 

@@ -4,6 +4,7 @@
 #include "core/Finder.h"
 #include "core/RuntimeError.h"
 #include "core/ServiceTable.h"
+#include "core/UpperLayers.h"
 #include "data/SystemCalls.h"
 #include "data/VariableServices.h"
 #include "data/FieldCache.h"
@@ -21,7 +22,6 @@ namespace {
 constexpr std::uint16_t kVkCancel = 3, kVkTab = 9, kVkReturn = 13, kVkPause = 19, kVkEscape = 27;
 constexpr std::uint16_t kVkUp = 38, kVkDown = 40;
 
-InputFieldHooks g_hooks;
 bool g_inputMode = false;
 
 void SetEingabeEnde(bool value) {
@@ -64,7 +64,7 @@ void DropButtonRoles(vcl::TCustomForm& form) {
 
 bool StoreText(vcl::TWinControl& field) {
   try {
-    if (g_hooks.storeText) g_hooks.storeText(field);
+    Layers().StoreFieldText(field);
     return true;
   } catch (const std::exception& e) {
     vcl::Application().ShowException(e);
@@ -114,7 +114,6 @@ private:
 
 }  // namespace
 
-void SetInputFieldHooks(InputFieldHooks hooks) { g_hooks = std::move(hooks); }
 bool InputModeActive() { return g_inputMode; }
 
 InputEnd HandleInputKey(vcl::TWinControl& field, std::uint16_t& key, vcl::TShiftState shift) {
@@ -136,7 +135,7 @@ InputEnd HandleInputKey(vcl::TWinControl& field, std::uint16_t& key, vcl::TShift
     case kVkPause:
     case kVkEscape:
       SetEingabeEnde(true);
-      if (g_hooks.restoreText) g_hooks.restoreText(field);
+      Layers().RestoreFieldText(field);
       return InputEnd::Escape;
     default: break;
   }

@@ -12,13 +12,8 @@
 
 namespace kv {
 
-// What a dialog field does with its bound data field; the data-bound dialog controls plug
-// these in. storeText raises when the data field rejects the text.
-struct InputFieldHooks {
-  std::function<void(vcl::TWinControl&)> storeText;
-  std::function<void(vcl::TWinControl&)> restoreText;
-};
-void SetInputFieldHooks(InputFieldHooks hooks);
+// What a dialog field does with its bound data field is UpperLayers::StoreFieldText and
+// RestoreFieldText (the data-bound dialog controls).
 
 // How the key handling ended a field.
 enum class InputEnd { None, Enter, Up, Down, Escape };

@@ -6,6 +6,7 @@
 #include "core/ServiceTable.h"
 #include "data/DataFile.h"
 #include "data/RecordBuffer.h"
+#include "data/SystemCalls.h"
 #include "data/V3DataFile.h"
 #include "data/VariableServices.h"
 #include "vcl/Forms.h"
@@ -13,9 +14,6 @@
 #include <iostream>
 
 namespace kv {
-
-void (*SystemCallRead)(TDataFile&, TSatz&) = nullptr;
-void (*SystemCallWrite)(TDataFile&, TSatz&) = nullptr;
 
 namespace {
 
@@ -149,8 +147,7 @@ void KVRead(TDataFile& file, TSatz& buffer, std::string_view mode) {
     buffer.DataSet().Edit();
     if (system) {
       try {
-        if (!SystemCallRead) throw RuntimeError("Systemaufruf nicht verfügbar");
-        SystemCallRead(file, buffer);
+        SystemCallReadSide(file, buffer);
       } catch (const std::exception&) {
         vcl::Application().ShowException(RuntimeError(
             "KV Systemaufruf fehlgeschlagen. Überprüfen Sie die Nutzung bzw. Existenz des Befehls"));
@@ -193,8 +190,7 @@ void KVWrite(TDataFile& file, TSatz& buffer, std::string_view mode) {
     if (file.SystemRecord().FieldDesc() != buffer.DataSet().FieldDesc())
       file.SystemRecord().SetFieldDesc(buffer.DataSet().FieldDesc());
     buffer.WriteRecordTo(file.Records(), false);
-    if (!SystemCallWrite) throw RuntimeError("Systemaufruf nicht verfügbar");
-    SystemCallWrite(file, buffer);
+    SystemCallWriteSide(file, buffer);
     return;
   }
   if (!file.Table()) {

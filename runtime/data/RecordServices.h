@@ -39,10 +39,7 @@ void KVWrite(TDataFile& file, TSatz& buffer, std::string_view mode);
 // buffer null: the whole table is emptied (and that is logged).
 void KVDelete(TDataFile& file, TSatz* buffer, std::string_view mode);
 
-// The system calls of data files of the database "kvsystem": plugged in by their layer.
-extern void (*SystemCallRead)(TDataFile& file, TSatz& buffer);
-extern void (*SystemCallWrite)(TDataFile& file, TSatz& buffer);
-
+// Data files of the database "kvsystem" run the system calls (data/SystemCalls.h).
 // Plugs KVRead, KVWrite and KVDelete into ServiceBodies(), and wraps the GetCompPointer
 // plugged before so that every component a module fails to bind is logged (std::clog).
 void PlugRecordServices();

@@ -199,9 +199,4 @@ void SystemCallWriteSide(TDataFile& file, TSatz& buffer) {
   }
 }
 
-void PlugSystemCalls() {
-  SystemCallRead = &SystemCallReadSide;
-  SystemCallWrite = &SystemCallWriteSide;
-}
-
 }  // namespace kv

@@ -13,9 +13,6 @@ class TSatz;
 void SystemCallReadSide(TDataFile& file, TSatz& buffer);
 void SystemCallWriteSide(TDataFile& file, TSatz& buffer);
 
-// Plugs both sides into the record services.
-void PlugSystemCalls();
-
 // The date the calls 102 to 106 keep (0 at start).
 base::TDateTime StoredSystemDate();
 void SetStoredSystemDate(base::TDateTime value);

@@ -104,7 +104,6 @@ std::optional<DebugVariable> DebugVariableOf(std::string_view name) {
 }
 
 void PlugVariableServices() {
-  SetDebugVariableLookup(&DebugVariableOf);
   auto& s = ServiceBodies();
   s.SetIntField = &SetIntFieldBody;
   s.SetCharField = &SetCharFieldBody;

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/UpperLayers.h"
+
 namespace kv {
 
 class TMemField;
@@ -16,6 +18,9 @@ TMemField& Variable(std::string_view name);  // the representative
 
 // The text assignment of SetCharField: numbers through the arithmetic evaluator.
 void AssignVariableText(TMemField& field, std::string_view text);
+
+// The debug files' view of a variable: its field's own name, texts in quotes.
+std::optional<DebugVariable> DebugVariableOf(std::string_view name);
 
 // Plugs the eight services into ServiceBodies().
 void PlugVariableServices();

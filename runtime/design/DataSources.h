@@ -8,7 +8,7 @@
 
 #include "data/DataFile.h"
 #include "data/RecordBuffer.h"
-#include "data/forms/DialogForm.h"
+#include "forms/DialogForm.h"
 
 namespace kv::design {
 

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "base/AnsiCase.h"
-#include "data/forms/DialogForm.h"
+#include "forms/DialogForm.h"
 #include "vcl/ExtCtrls.h"
 
 namespace kv {

@@ -8,19 +8,15 @@
 #include "base/WinPath.h"
 #include "db/Session.h"
 
-#include "core/FormLayer.h"
+#include "core/Finder.h"
 #include "core/Interpreter.h"
 #include "core/PropertyBinding.h"
-#include "data/DataComponentFields.h"
+#include "core/RunLog.h"
 #include "data/DataFile.h"
-#include "data/DataServices.h"
-#include "data/FieldCache.h"
-#include "data/forms/DialogForm.h"
-#include "data/forms/FormDispatch.h"
+#include "forms/DialogForm.h"
+#include "forms/FormDispatch.h"
 #include "design/EditProperty.h"
-#include "design/FormDesigner.h"
-#include "system/SystemCommandSet.h"
-#include "vcl/Dialogs.h"
+#include "vcl/Forms.h"
 
 namespace kv {
 
@@ -31,8 +27,9 @@ void RefreshDataFiles(vcl::TCustomForm& definitions) {
     if (file == nullptr || !file->Active() || file->TableName().empty()) continue;
     try {
       file->SetOrder("refresh");
-    } catch (const std::exception&) {
-      // The next data file follows.
+    } catch (const std::exception& e) {
+      // The next data file follows; the program never asked for this refresh.
+      LogRunError("Auffrischen der Datendatei \"" + file->Name() + "\"", e);
     }
   }
 }
@@ -45,48 +42,42 @@ std::unique_ptr<db::Session> OpenEngineSession() {
                                : base::CurrentWinPathSettings()->installRoot + "/kvdb.cfg";
   if ((named != nullptr && *named != '\0') || std::filesystem::exists(file)) config = db::EngineConfig::Load(file);
   if (config.privateDir.empty()) config.privateDir = base::RunTempDirectory();
-  auto session = std::make_unique<db::Session>(std::move(config));
-  SetEngineSession(session.get());
-  return session;
+  return std::make_unique<db::Session>(std::move(config));
 }
 
-void PlugRunLayer(vcl::TComponent* interpreter) {
-  FormLayer layer;
-  layer.dialogFormClass = &TKVDialogForm::StaticClass();
-  layer.newDialogForm = [](vcl::TComponent* owner) -> vcl::TCustomForm* { return new TKVDialogForm(owner); };
-  layer.installEventHooks = [](vcl::TCustomForm& form) {
-    if (auto* dialog = dynamic_cast<TKVDialogForm*>(&form)) InstallDispatchHooks(*dialog);
-  };
-  layer.hookDefinitionsForm = [](vcl::TCustomForm& form) {
-    auto* dialog = dynamic_cast<TKVDialogForm*>(&form);
-    if (dialog == nullptr) return;
-    InstallDispatchHooks(*dialog);
-    // Its data files start running when RefreshDataFiles has run, after the binding.
-    dialog->Running = false;
-  };
-  layer.formsChanged = [] { ClearFieldCache(); };
-  layer.defsMergedChanged = [](bool merged) { SetDefsMerged(merged); };
-  layer.refreshDataFiles = [](vcl::TCustomForm& definitions) { RefreshDataFiles(definitions); };
-  SetFormLayer(std::move(layer));
-  // A missing AutoCreate table is made only when the user says so.
-  TDataFile::ConfirmHook = [](const std::string& question) {
-    return vcl::MessageDlg(question, vcl::mtConfirmation, vcl::TMsgDlgButtons{vcl::mbYes, vcl::mbNo}) == vcl::mrYes;
-  };
-  TheFieldCache().SetRoot(interpreter);
-  InstallDataServices();
-  PlugDataComponentFields();
-  HookNewDialogForms(interpreter);
-  InstallSystemCommands();
-  CreateFormDesigner();
-  RegisterPropertyEditors();
-  // "edit <property> von <component>": the property editor's dialog, when it has one.
-  SetPropertyDialogOpener([](const std::string& reference) {
-    const std::size_t caret = reference.find('^');
-    if (caret == std::string::npos) return;
-    if (vcl::TComponent* component = LookUpComponent(Interpreter(), reference.substr(caret + 1)))
-      EditPropertyDialog(*component, reference.substr(0, caret));
-  });
-  UseStandardErrorBox();
+const vcl::TMetaClass* RunLayers::DialogFormClass() const { return &TKVDialogForm::StaticClass(); }
+
+vcl::TCustomForm* RunLayers::NewDialogForm(vcl::TComponent* owner) { return new TKVDialogForm(owner); }
+
+void RunLayers::InstallEventHooks(vcl::TCustomForm& form) {
+  if (auto* dialog = dynamic_cast<TKVDialogForm*>(&form)) InstallDispatchHooks(*dialog);
+}
+
+void RunLayers::HookDefinitionsForm(vcl::TCustomForm& form) {
+  auto* dialog = dynamic_cast<TKVDialogForm*>(&form);
+  if (dialog == nullptr) return;
+  InstallDispatchHooks(*dialog);
+  // Its data files start running when RefreshDataFiles has run, after the binding.
+  dialog->Running = false;
+}
+
+void RunLayers::ComponentCreated(vcl::TComponent& created) { JoinNewDialogForm(created, m_interpreter); }
+
+void RunLayers::ShowHandlerError(const std::exception& e) { vcl::Application().ShowException(e); }
+
+vcl::TComponent* RunLayers::LookUpComponent(vcl::TComponent* start, std::string_view name) {
+  if (TFinder* finder = Finder()) return finder->FindComponentByPath(start, name);
+  return DataLayer::LookUpComponent(start, name);
+}
+
+void RunLayers::RefreshDataFiles(vcl::TCustomForm& definitions) { kv::RefreshDataFiles(definitions); }
+
+// "edit <property> von <component>": the property editor's dialog, when it has one.
+void RunLayers::OpenPropertyDialog(const std::string& reference) {
+  const std::size_t caret = reference.find('^');
+  if (caret == std::string::npos) return;
+  if (vcl::TComponent* component = kv::LookUpComponent(Interpreter(), reference.substr(caret + 1)))
+    EditPropertyDialog(*component, reference.substr(0, caret));
 }
 
 }  // namespace kv

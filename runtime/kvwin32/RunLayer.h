@@ -1,10 +1,12 @@
-// What the data and forms layers add to the core's loader, run loop and services, plugged
-// once at start-up: dialog forms and their dispatch hooks, the field cache under the
-// interpreter form, DefsMerged, RefreshDataFiles, and the variable, record and system-call
-// services over the record buffers.
+// The run's upper layers as the core reaches them (core/UpperLayers.h): the data layer's
+// part (data/DataLayer.h), then dialog forms and their dispatch hooks, the finder, the
+// standard error box, RefreshDataFiles and the property editors' dialogs. The composition
+// root (RunRoot.h) makes one and plugs it; nothing else does.
 #pragma once
 
 #include <memory>
+
+#include "data/DataLayer.h"
 
 namespace db {
 class Session;
@@ -17,8 +19,28 @@ class TCustomForm;
 
 namespace kv {
 
-// interpreter: the owner of the definitions and system forms (the field cache's root).
-void PlugRunLayer(vcl::TComponent* interpreter);
+class RunLayers final : public DataLayer {
+public:
+  // interpreter: the main form, owner of every form of the run and of new dialog forms.
+  explicit RunLayers(vcl::TComponent* interpreter) : m_interpreter(interpreter) {}
+
+  const vcl::TMetaClass* DialogFormClass() const override;
+  vcl::TCustomForm* NewDialogForm(vcl::TComponent* owner) override;
+  void InstallEventHooks(vcl::TCustomForm& form) override;
+  void HookDefinitionsForm(vcl::TCustomForm& form) override;
+  void ComponentCreated(vcl::TComponent& created) override;
+  void ShowHandlerError(const std::exception& e) override;
+  vcl::TComponent* LookUpComponent(vcl::TComponent* start, std::string_view name) override;
+  void RefreshDataFiles(vcl::TCustomForm& definitions) override;
+  bool HasPropertyDialogs() const override { return true; }
+  void OpenPropertyDialog(const std::string& reference) override;
+  // Slots for layers still to come, each an UpperLayers entry overridden here: the line-code
+  // interpreter (HasLineRunner, RunLines), the data-bound dialog controls (StoreFieldText,
+  // RestoreFieldText), the printer (HasFormPrinter ...), the date dialog (ShowCalendarDialog).
+
+private:
+  vcl::TComponent* m_interpreter;
+};
 
 // The engine session of the run, made the data files' one: its aliases come from the file
 // KV_ENGINE_CONFIG names, else from kvdb.cfg in the installation's root when it is there,
@@ -27,7 +49,7 @@ void PlugRunLayer(vcl::TComponent* interpreter);
 std::unique_ptr<db::Session> OpenEngineSession();
 
 // Sets Running on the definitions form, then refreshes every data file on it whose table is
-// open and named; a refresh that raises is skipped.
+// open and named; a refresh that raises is logged by the file's name and skipped.
 void RefreshDataFiles(vcl::TCustomForm& definitions);
 
 }  // namespace kv

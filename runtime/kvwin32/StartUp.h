@@ -1,10 +1,10 @@
-// Start-up of the run-time program, in its fixed order: unit initialisations, the run-time's
-// own forms (interpreter, finder, system form, date dialog, input form), the stream classes,
-// the two blocks of the executable's tail (keyword list into a temporary file and loaded,
+// Start-up of the run-time program, in its fixed order: unit initialisations, the run built
+// by the composition root (RunRoot.h: services, the run-time's own forms, the engine session,
+// the upper layers, the stream classes), the two blocks of the executable's tail (keyword list into a temporary file and loaded,
 // then the project into that file), message 3024 posted and the message loop, inside which
 // the whole run happens; at the end the project file goes.
 //
-// This library stands above the core, the data layer and the forms layer: it plugs what the
+// This library stands above every layer: the composition root (RunRoot.h) plugs what the
 // upper layers add into the core (RunLayer.h) and registers every class that exists.
 #pragma once
 

@@ -14,7 +14,7 @@
 #include "data/V3DataFile.h"
 #include "design/EventViewer.h"
 #include "design/IdeContainer.h"
-#include "data/forms/DialogForm.h"
+#include "forms/DialogForm.h"
 #include "kvwin32/StartUp.h"
 #include "vcl/Buttons.h"
 #include "vcl/ExtCtrls.h"

@@ -11,7 +11,7 @@
 #include "core/Finder.h"
 #include "core/RuntimeError.h"
 #include "data/FieldCache.h"
-#include "data/forms/DialogForm.h"
+#include "forms/DialogForm.h"
 #include "vcl/Dialogs.h"
 #include "vcl/Filer.h"
 #include "vcl/ResourceRecord.h"

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "base/AnsiCase.h"
@@ -17,9 +18,10 @@
 #include "core/StrUtils.h"
 #include "core/SystemCommands.h"
 #include "core/SystemComponent.h"
+#include "core/UpperLayers.h"
 #include "data/FieldCache.h"
 #include "data/MemDataSet.h"
-#include "data/forms/DialogForm.h"
+#include "forms/DialogForm.h"
 #include "system/DatabaseCommands.h"
 #include "system/ForeignDefinitions.h"
 #include "system/FormModels.h"
@@ -30,16 +32,6 @@ namespace kv {
 namespace {
 
 constexpr int kModalAbort = 3;
-
-PropertyDialogOpener& Opener() {
-  static PropertyDialogOpener opener;
-  return opener;
-}
-
-CalendarDialog& Calendar() {
-  static CalendarDialog dialog;
-  return dialog;
-}
 
 std::string NextWord(std::string& text) {
   std::string word;
@@ -86,15 +78,17 @@ void Edit(std::string& rest) {
   const std::string property = NextWord(text);
   NextWord(text);
   const std::string component = NextWord(text);
-  if (!Opener()) throw RuntimeError("Eigenschaften bearbeiten ist nicht möglich: kein Formular-Designer vorhanden");
-  Opener()(TranslateToEnglish(property) + "^" + component);
+  if (!Layers().HasPropertyDialogs())
+    throw RuntimeError("Eigenschaften bearbeiten ist nicht möglich: kein Formular-Designer vorhanden");
+  Layers().OpenPropertyDialog(TranslateToEnglish(property) + "^" + component);
 }
 
 void ShowCalendar(TKVSystem& system) {
-  if (!Calendar()) throw RuntimeError("Der Kalender kann nicht angezeigt werden: kein Datumsdialog vorhanden");
   const base::TDateTime before = system.Calendar();
   base::TDateTime date = before;
-  const int result = Calendar()(date);
+  const std::optional<int> shown = Layers().ShowCalendarDialog(date);
+  if (!shown) throw RuntimeError("Der Kalender kann nicht angezeigt werden: kein Datumsdialog vorhanden");
+  const int result = *shown;
   system.SetCalendar(date);
   system.SetCalendarOK(true);
   if (result == kModalAbort) {
@@ -170,8 +164,6 @@ void Beep() {
 
 }  // namespace
 
-void SetPropertyDialogOpener(PropertyDialogOpener opener) { Opener() = std::move(opener); }
-void SetCalendarDialog(CalendarDialog dialog) { Calendar() = std::move(dialog); }
 
 void InstallSystemCommands() {
   using S = TKVSystem;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace db::fb {
@@ -43,6 +44,9 @@ public:
   // "server:path" for messages.
   const std::string& Address() const { return m_address; }
   std::uint32_t Handle() const { return m_handle; }
+  // The number the next transaction of the database will get (any attachment's), or none
+  // when the server does not say.
+  std::optional<std::uint64_t> NextTransaction() const;
 
 private:
   Connection(std::uint32_t handle, std::string address);

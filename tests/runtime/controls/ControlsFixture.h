@@ -16,7 +16,7 @@
 #include "core/Finder.h"
 #include "core/KeywordList.h"
 #include "core/PropertyBinding.h"
-#include "data/forms/DialogForm.h"
+#include "forms/DialogForm.h"
 #include "design/EditProperty.h"
 #include "design/FormDesigner.h"
 

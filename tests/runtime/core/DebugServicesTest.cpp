@@ -12,6 +12,7 @@
 #include "ServiceTestSupport.h"
 #include "core/KeywordList.h"
 #include "core/PropertyBinding.h"
+#include "support/FakeLayers.h"
 #include "vcl/Forms.h"
 #include "vcl/StdCtrls.h"
 
@@ -21,28 +22,27 @@ std::map<std::string, std::string>* texts = nullptr;
 
 class DebugServices : public ::testing::Test {
 protected:
+  kvtest::FakeLayers<> layers;
   static void SetUpTestSuite() { kv::LoadTranslationLists(KV_KEYWORD_BLOCK_FILE); }
   DebugServices() {
     texts = &m_texts;
     kv::PlugDebugServices();
-    kv::SetDebugVariableLookup([](std::string_view name) -> std::optional<kv::DebugVariable> {
+    layers.debugVariable = [](std::string_view name) -> std::optional<kv::DebugVariable> {
       const auto found = texts->find(std::string(name));
       if (found == texts->end()) return std::nullopt;
       return kv::DebugVariable{found->first, found->second, found->first.starts_with("v_")};
-    });
+    };
     kv::ServiceBodies().SetCharField = [](const char* name, const char* value) { (*texts)[name] = value; };
     form->SetName("Maske");
     edit->SetName("Text1");
     edit->SetParent(form.get());
     edit->SetText("Zeile1\r\nZeile2");
     edit->SetWidth(120);
-    kv::SetComponentLookup([this](vcl::TComponent*, std::string_view name) -> vcl::TComponent* {
+    layers.lookUp = [this](vcl::TComponent*, std::string_view name) -> vcl::TComponent* {
       return form->FindComponent(name);
-    });
+    };
   }
   ~DebugServices() override {
-    kv::SetComponentLookup(nullptr);
-    kv::SetDebugVariableLookup(nullptr);
     ::unsetenv("KV4_DEBUG_FILES");
     std::remove(kv::DebugInfoFile().c_str());
     texts = nullptr;

@@ -9,6 +9,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <optional>
 
 #include "ServiceTestSupport.h"
 #include "core/Dispatcher.h"
@@ -22,6 +23,7 @@
 #include "support/ScratchDir.h"
 #include "vcl/Screen.h"
 #include "vcl/StdCtrls.h"
+#include "support/FakeLayers.h"
 
 namespace {
 
@@ -82,14 +84,15 @@ struct FakePrinter {
   bool confirm = true;
   bool dialogShown = false;
   std::vector<std::string> printed;
+  std::optional<kvtest::FakeLayers<>> layers;
   void Plug() {
-    kv::SetFormPrinter({[this] {
-                          dialogShown = true;
-                          return confirm;
-                        },
-                        [this](vcl::TCustomForm& form) { printed.push_back(form.Name()); }});
+    layers.emplace();
+    layers->confirmPrint = [this] {
+      dialogShown = true;
+      return confirm;
+    };
+    layers->printImage = [this](vcl::TCustomForm& form) { printed.push_back(form.Name()); };
   }
-  ~FakePrinter() { kv::SetFormPrinter({}); }
 };
 
 TEST_F(ProgramServices, KVPrintPrintsTheActiveFormOnlyWhenTheDialogIsConfirmed) {

@@ -9,6 +9,7 @@
 #include "core/KeywordList.h"
 #include "core/PropertyBinding.h"
 #include "core/RuntimeError.h"
+#include "support/FakeLayers.h"
 #include "vcl/DesignIntf.h"
 #include "vcl/Graphics.h"
 #include "vcl/Forms.h"
@@ -104,11 +105,13 @@ TEST_F(PropertyServices, ValuesPassThroughThePropertyEditors) {
 TEST_F(PropertyServices, ParentOwnerAndComponentType) {
   EXPECT_STREQ(bodies.GetProperty("parent", Handle(*edit)), "Maske");
   EXPECT_STREQ(bodies.GetProperty("OWNER", Handle(*edit)), "Maske");
-  kv::SetComponentLookup([this](vcl::TComponent*, std::string_view name) -> vcl::TComponent* {
-    return name == "Rahmen" ? static_cast<vcl::TComponent*>(panel) : nullptr;
-  });
-  bodies.SetProperty("parent", Handle(*edit), "Rahmen");
-  kv::SetComponentLookup(nullptr);
+  {
+    kvtest::FakeLayers<> layers;
+    layers.lookUp = [this](vcl::TComponent*, std::string_view name) -> vcl::TComponent* {
+      return name == "Rahmen" ? static_cast<vcl::TComponent*>(panel) : nullptr;
+    };
+    bodies.SetProperty("parent", Handle(*edit), "Rahmen");
+  }
   EXPECT_EQ(edit->Parent(), panel);
   EXPECT_STREQ(bodies.GetProperty("componenttype", Handle(*edit)), "Bearbeite");  // "Edit", in German
 }

@@ -10,6 +10,7 @@
 #include "core/KeywordList.h"
 #include "core/RuntimeError.h"
 #include "vcl/PropAccess.h"
+#include "support/FakeLayers.h"
 
 namespace {
 
@@ -112,7 +113,7 @@ TEST_F(SystemComponent, ParamsStartWithTheProgram) {
 
 namespace {
 
-// A dialog field as NewComponent meets one: it finishes its set-up in Loaded.
+// A dialog field as NewComponent meets one: its class says it finishes its set-up in Loaded.
 class TDialogFeld : public vcl::TComponent {
 public:
   KV_CLASS(TDialogFeld)
@@ -125,16 +126,19 @@ public:
 };
 
 const vcl::TMetaClass& TDialogFeld::StaticClass() {
-  static const vcl::TMetaClass meta = vcl::MetaClassOf<TDialogFeld, vcl::TComponent>("TDialogFeld");
+  static const vcl::TMetaClass meta =
+      vcl::MetaClassOf<TDialogFeld, vcl::TComponent>("TDialogFeld").FinishedByLoaded();
   return meta;
 }
 
 TEST_F(SystemComponent, NewComponentTellsADialogFieldThatItsLoadingIsComplete) {
   vcl::RegisterClass(TDialogFeld::StaticClass());
   std::vector<std::unique_ptr<vcl::TComponent>> created;
-  kv::SetNewComponentHook([&](vcl::TComponent& c) { created.emplace_back(&c); });
-  system.SetNewComponent("DialogFeld f_neu nirgends nirgends");
-  kv::SetNewComponentHook(nullptr);
+  {
+    kvtest::FakeLayers<> layers;
+    layers.componentCreated = [&](vcl::TComponent& c) { created.emplace_back(&c); };
+    system.SetNewComponent("DialogFeld f_neu nirgends nirgends");
+  }
   vcl::UnRegisterClass(TDialogFeld::StaticClass());
   ASSERT_EQ(created.size(), 1u);
   auto* field = dynamic_cast<TDialogFeld*>(created[0].get());

@@ -1,4 +1,4 @@
-#include "data/DataComponentFields.h"
+#include "data/DataLayer.h"
 
 #include "core/DebugServices.h"
 #include "core/KeywordList.h"
@@ -9,8 +9,11 @@
 #include "data/VariableServices.h"
 #include "runtime/core/ServiceTestSupport.h"
 #include "runtime/data/RecordFixture.h"
+#include "support/FakeLayers.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace {
 
@@ -22,7 +25,7 @@ protected:
     RecordFixture::SetUp();
     kv::SetEngineSession(session.get());
     kv::PlugPropertyServices();
-    kv::PlugDataComponentFields();
+    layers.emplace();
     CreateCustomers();
     AddCustomer(1, "Meier", 10);
     file = new kv::TDatenDatei(defs);
@@ -32,10 +35,11 @@ protected:
     buffer = Buffer(defs, "KundenSatz", {"NR;Zahl;0;", "NAME;alpha;30;"});
   }
   void TearDown() override {
-    kv::SetDataFieldAccess({});
+    layers.reset();
     kv::SetEngineSession(nullptr);
     RecordFixture::TearDown();
   }
+  std::optional<kvtest::FakeLayers<kv::DataLayer>> layers;
   static kv4::Component* Handle(vcl::TComponent* c) { return reinterpret_cast<kv4::Component*>(c); }
   template <class Fn>
   static std::string FailureOf(Fn fn) {
@@ -85,7 +89,7 @@ TEST_F(DataComponentFields, PublishedPropertiesOfDataComponentsStayProperties) {
 // Info.dbg: a variable by its field's name, and a field of a data component by "_".
 TEST_F(DataComponentFields, TheDebugAnswersShowVariablesAndDataFields) {
   kv::PlugVariableServices();
-  kv::SetComponentLookup([this](vcl::TComponent*, std::string_view name) { return defs->FindComponent(name); });
+  layers->lookUp = [this](vcl::TComponent*, std::string_view name) { return defs->FindComponent(name); };
   s.SetProperty("_name", Handle(buffer), "Schulze");
   s.SetProperty("_nr", Handle(buffer), "42");
   EXPECT_EQ(kv::AnswerDebugRequest("name"), "NAME: \"Schulze\"");
@@ -93,8 +97,6 @@ TEST_F(DataComponentFields, TheDebugAnswersShowVariablesAndDataFields) {
   EXPECT_EQ(kv::AnswerDebugRequest("_NAME von KundenSatz"), "_NAME von KundenSatz: Schulze");
   EXPECT_EQ(kv::AnswerDebugRequest("_nix von KundenSatz"), "_nix von KundenSatz: Feld 'nix' nicht gefunden");
   EXPECT_EQ(kv::AnswerDebugRequest("_name von Nirgends"), "_name von Nirgends: Komponente nicht vorhanden.");
-  kv::SetComponentLookup(nullptr);
-  kv::SetDebugVariableLookup(nullptr);
 }
 
 }  // namespace

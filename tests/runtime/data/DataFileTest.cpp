@@ -1,3 +1,4 @@
+#include "core/Interpreter.h"
 #include "core/KeywordList.h"
 #include "core/ServiceProtocol.h"
 #include "data/DataFile.h"
@@ -228,9 +229,11 @@ TEST_P(DataFile, OnChangeRecordOnlyWhileDefsMerged) {
   file->SetActive(true);
   file->SetOrder("Nächster");
   EXPECT_EQ(changes, 0);
-  kv::SetDefsMerged(true);
+  kv::TInterpreter interpreter(nullptr);
+  interpreter.SetDefsMerged(true);
   file->SetOrder("Nächster");
-  kv::SetDefsMerged(false);
+  interpreter.SetDefsMerged(false);
+  file->SetOrder("Nächster");
   EXPECT_EQ(changes, 1);
 }
 

@@ -10,6 +10,7 @@
 #include "vcl/ExtCtrls.h"
 #include "vcl/Forms.h"
 #include "vcl/StdCtrls.h"
+#include "support/FakeLayers.h"
 
 #include <deque>
 
@@ -32,6 +33,7 @@ struct Key {
 // mark ends the loop, so a wrong step cannot hang.
 class InputLoop : public datatest::RecordFixture {
 protected:
+  kvtest::FakeLayers<> layers;
   void SetUp() override {
     RecordFixture::SetUp();
     kv::PlugVariableServices();
@@ -50,11 +52,11 @@ protected:
     ok->SetName("OK");
     ok->SetDefault(true);
     ok->SetCancel(true);
-    kv::SetInputFieldHooks({[this](vcl::TWinControl& f) {
-                              if (f.Text() == "falsch") throw std::runtime_error("ungültig");
-                              stored.push_back(f.Name() + "=" + f.Text());
-                            },
-                            [this](vcl::TWinControl& f) { restored.push_back(f.Name()); }});
+    layers.storeText = [this](vcl::TWinControl& f) {
+      if (f.Text() == "falsch") throw std::runtime_error("ungültig");
+      stored.push_back(f.Name() + "=" + f.Text());
+    };
+    layers.restoreText = [this](vcl::TWinControl& f) { restored.push_back(f.Name()); };
     vcl::Application().SetExceptionBox([this](const std::string&, const std::string& m) { shown.push_back(m); });
     timer = new vcl::TTimer(nullptr);
     timer->SetInterval(5);
@@ -63,7 +65,6 @@ protected:
   void TearDown() override {
     delete timer;
     vcl::Application().SetExceptionBox(nullptr);
-    kv::SetInputFieldHooks({});
     kv::SetFinder(nullptr);
     delete finder;
     delete forms;

@@ -19,7 +19,6 @@ protected:
     RecordFixture::SetUp();
     kv::PlugVariableServices();
     kv::PlugRecordServices();
-    kv::PlugSystemCalls();
     vcl::Application().SetExceptionBox([this](const std::string&, const std::string& m) { shown.push_back(m); });
     Buffer<kv::TSpeicher>(sys, "SystemMemory", {"gefunden;Wahrheit;0;Falsch", "gewechselt;Wahrheit;0;Wahr"});
   }

@@ -1,6 +1,7 @@
-// An interpreter-like root holding the definitions form "Definitionen" (a dialog form) with
-// a data file over table KUNDEN of the SQLite alias "TESTDB" in a temporary directory, a
-// record buffer and a work form; the engine session and the run's designer are set.
+// A run built by the composition root (no application) over an engine session with the
+// SQLite alias "TESTDB" in a temporary directory; its interpreter form holds the definitions
+// form "Definitionen" (a dialog form) with a data file over table KUNDEN, a record buffer,
+// and a work form.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,32 +12,23 @@
 #include <string>
 #include <vector>
 
+#include "core/Interpreter.h"
 #include "core/KeywordList.h"
 #include "data/DataFile.h"
 #include "data/FieldCache.h"
 #include "data/RecordBuffer.h"
-#include "data/forms/DialogForm.h"
+#include "forms/DialogForm.h"
 #include "db/Session.h"
 #include "design/EditProperty.h"
 #include "design/FormDesigner.h"
+#include "kvwin32/RunRoot.h"
 
 namespace designtest {
 
 class DesignFixture : public ::testing::Test {
 protected:
-  static void SetUpTestSuite() {
-    kv::LoadTranslationLists(KV_KEYWORD_BLOCK_FILE);
-    kv::CreateFormDesigner();
-    kv::RegisterPropertyEditors();
-  }
+  static void SetUpTestSuite() { kv::LoadTranslationLists(KV_KEYWORD_BLOCK_FILE); }
   void SetUp() override {
-    root = std::make_unique<vcl::TComponent>(nullptr);
-    root->SetName("Interpreter");
-    defs = new kv::TKVDialogForm(root.get());
-    defs->SetName("Definitionen");
-    form = new kv::TKVDialogForm(root.get());
-    form->SetName("Kunden");
-    kv::TheFieldCache().SetRoot(root.get());
     std::string pattern = (std::filesystem::temp_directory_path() / "kvdesigntest-XXXXXX").string();
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     dir = pattern;
@@ -52,7 +44,15 @@ protected:
     config.privateDir = dir.string();
     session = std::make_unique<db::Session>(config);
     session->SetNetFileDir((dir / "net").string());
-    kv::SetEngineSession(session.get());
+    kv::RunOptions options;
+    options.application = false;
+    options.session = session.get();
+    run = std::make_unique<kv::Run>(options);
+    root = &run->Interpreter();
+    defs = new kv::TKVDialogForm(root);
+    defs->SetName("Definitionen");
+    form = new kv::TKVDialogForm(root);
+    form->SetName("Kunden");
     CreateCustomers();
     customers = new kv::TDatenDatei(defs);
     customers->SetName("KundenDatei");
@@ -63,9 +63,7 @@ protected:
     buffer->SetFieldDescLines({"KD_NR;Zahl;0;", "KD_NAME;alpha;30;"});
   }
   void TearDown() override {
-    kv::TheFieldCache().SetRoot(nullptr);
-    root.reset();
-    kv::SetEngineSession(nullptr);
+    run.reset();
     session.reset();
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
@@ -87,7 +85,8 @@ protected:
     session->OpenDatabase("TESTDB").CreateTable(def);
   }
 
-  std::unique_ptr<vcl::TComponent> root;
+  std::unique_ptr<kv::Run> run;
+  vcl::TComponent* root = nullptr;
   kv::TKVDialogForm* defs = nullptr;
   kv::TKVDialogForm* form = nullptr;
   kv::TDatenDatei* customers = nullptr;

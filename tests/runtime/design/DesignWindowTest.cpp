@@ -21,7 +21,7 @@ class DesignWindow : public designtest::DesignFixture {
 protected:
   void SetUp() override {
     DesignFixture::SetUp();
-    viewer = new kv::TEventManager(root.get());
+    viewer = new kv::TEventManager(root);
     viewer->SetName("Ereignisse");
     kv::FormDesigner()->SetEventViewer(viewer);
     vcl::Application().SetExceptionBox([this](const std::string&, const std::string& m) { shown.push_back(m); });

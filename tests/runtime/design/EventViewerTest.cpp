@@ -12,7 +12,7 @@ class EventViewer : public designtest::DesignFixture {
 protected:
   void SetUp() override {
     DesignFixture::SetUp();
-    viewer = new kv::TEventManager(root.get());
+    viewer = new kv::TEventManager(root);
     viewer->SetName("Ereignisse");
     kv::FormDesigner()->SetEventViewer(viewer);
     button = new vcl::TButton(form);

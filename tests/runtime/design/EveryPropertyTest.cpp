@@ -21,16 +21,15 @@ class EveryProperty : public designtest::DesignFixture {
 protected:
   void SetUp() override {
     DesignFixture::SetUp();
-    kv::RegisterStreamClasses();
-    kv::RegisterDataFileClasses();
-    kv::RegisterRecordBufferClasses();
+    // The run registered the stream classes; these are the editor's and the class library's
+    // own beyond them.
     kv::RegisterDesignClasses();
     vcl::RegisterClasses({&kv::TKVDialogForm::StaticClass(), &vcl::TLabel::StaticClass(), &vcl::TBevel::StaticClass(),
                           &vcl::TImage::StaticClass(), &vcl::TRadioGroup::StaticClass(),
                           &vcl::TSplitter::StaticClass(), &vcl::TBitBtn::StaticClass(),
                           &vcl::TTabbedNotebook::StaticClass(), &vcl::TMenuItem::StaticClass(),
                           &vcl::TMainMenu::StaticClass(), &vcl::TPopupMenu::StaticClass()});
-    viewer = new kv::TEventManager(root.get());
+    viewer = new kv::TEventManager(root);
     viewer->SetName("Ereignisse");
     kv::FormDesigner()->SetEventViewer(viewer);
     // A property that answers with a message box must not wait for a click.

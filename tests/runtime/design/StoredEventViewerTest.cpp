@@ -11,7 +11,7 @@
 #include "core/Finder.h"
 #include "core/Interpreter.h"
 #include "core/KeywordList.h"
-#include "data/forms/DialogForm.h"
+#include "forms/DialogForm.h"
 #include "design/EventViewer.h"
 #include "jet/ProjectFileWriter.h"
 #include "kvwin32/RunLayer.h"

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "data/SystemForm.h"
-#include "data/forms/DateForm.h"
-#include "data/forms/InputForm.h"
+#include "forms/DateForm.h"
+#include "forms/InputForm.h"
 
 namespace {
 

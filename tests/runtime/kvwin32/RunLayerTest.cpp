@@ -1,18 +1,21 @@
-// The loader and run loop with the data and forms layers plugged as kvwin32 plugs them:
+// The loader and run loop with the layers plugged by the composition root, as in kvwin32:
 // dialog forms with their hooks, named variables through the field cache, DefsMerged.
 #include "kvwin32/RunLayer.h"
+#include "kvwin32/RunRoot.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 #include "core/Finder.h"
 #include "core/Interpreter.h"
+#include "core/UpperLayers.h"
 #include "data/DataFile.h"
 #include "data/MemDataSet.h"
 #include "data/VariableServices.h"
-#include "data/forms/DialogForm.h"
+#include "forms/DialogForm.h"
 #include "jet/ProjectFileWriter.h"
 #include "kvwin32/StartUp.h"
 #include "support/ScratchDir.h"
@@ -47,18 +50,14 @@ kv::ProjectFile BaseProject() {
 class RunLayer : public ::testing::Test {
 protected:
   void SetUp() override {
-    kv::RegisterStreamClasses();
-    kv::SetProgramPath("/opt/kv/tov");  // compiled mode
-    finder = new kv::TFinder(nullptr);
-    kv::SetFinder(finder);
-    interpreter = new kv::TInterpreter(nullptr);
-    kv::PlugRunLayer(interpreter);
-    finder->SetRoot(interpreter);
+    kv::RunOptions options;
+    options.programPath = "/opt/kv/tov";  // compiled mode
+    options.application = false;
+    run = std::make_unique<kv::Run>(options);
+    interpreter = &run->Interpreter();
   }
   void TearDown() override {
-    delete interpreter;
-    delete finder;
-    kv::SetFinder(nullptr);
+    run.reset();
     kv::SetProgramPath("kvwin32");
   }
   void Load(const kv::ProjectFile& project) {
@@ -71,7 +70,7 @@ protected:
   kv::TKVDialogForm* Dialog(vcl::TComponent* form) { return dynamic_cast<kv::TKVDialogForm*>(form); }
 
   kvtest::ScratchDir scratch;
-  kv::TFinder* finder = nullptr;
+  std::unique_ptr<kv::Run> run;
   kv::TInterpreter* interpreter = nullptr;
 };
 
@@ -183,6 +182,33 @@ TEST_F(RunLayer, AutoCreateAsksThroughTheMessageBox) {
   EXPECT_EQ(asked[0].message, "Datendatei TESTDB/KUNDEN existiert nicht.");
   EXPECT_EQ(asked[0].type, vcl::mtConfirmation);
   EXPECT_EQ(asked[0].buttons, (std::vector<vcl::TMsgDlgBtn>{vcl::mbYes, vcl::mbNo}));
+}
+
+}  // namespace
+
+namespace {
+
+// The root plugs its layers and session for the run's lifetime only: afterwards the core is
+// back on its defaults, so a second run in the same process starts from nothing.
+TEST(RunRoot, PlugsTheLayersForTheRunsLifetimeOnly) {
+  vcl::TForm plain(nullptr);
+  {
+    kv::RunOptions options;
+    options.programPath = "/opt/kv/tov";
+    options.application = false;
+    kv::Run run(options);
+    EXPECT_EQ(kv::Interpreter(), &run.Interpreter());
+    EXPECT_EQ(kv::Finder(), &run.Finder());
+    EXPECT_EQ(&kv::EngineSession(), &run.Session());
+    EXPECT_FALSE(kv::IsDialogFormClass(&plain));
+    std::unique_ptr<vcl::TCustomForm> made(kv::NewDialogForm(nullptr));
+    EXPECT_NE(dynamic_cast<kv::TKVDialogForm*>(made.get()), nullptr);
+  }
+  EXPECT_EQ(kv::Interpreter(), nullptr);
+  EXPECT_EQ(kv::Finder(), nullptr);
+  EXPECT_THROW(kv::EngineSession(), std::exception);
+  EXPECT_TRUE(kv::IsDialogFormClass(&plain));
+  kv::SetProgramPath("kvwin32");
 }
 
 }  // namespace

@@ -26,11 +26,7 @@ constexpr const char* kPanels =
 class Commands : public SystemCommands {
 protected:
   Commands() { form = AddForm(kPanels); }
-  ~Commands() override {
-    kv::SetPropertyDialogOpener(nullptr);
-    kv::SetCalendarDialog(nullptr);
-    kv::DllFunctions().Clear();
-  }
+  ~Commands() override { kv::DllFunctions().Clear(); }
   vcl::TComponent* Child(const char* name) { return form->FindComponent(name); }
   kv::TKVDialogForm* form = nullptr;
 };
@@ -46,7 +42,7 @@ TEST_F(Commands, EditOpensThePropertyDialogOnceTheDesignerIsThere) {
   EXPECT_EQ(FailureOf("Bearbeite Beschriftung von E_Name"),
             "Eigenschaften bearbeiten ist nicht möglich: kein Formular-Designer vorhanden");
   std::vector<std::string> opened;
-  kv::SetPropertyDialogOpener([&](const std::string& reference) { opened.push_back(reference); });
+  layers.openPropertyDialog = [&](const std::string& reference) { opened.push_back(reference); };
   Order("Bearbeite Beschriftung von E_Name");
   Order("edit Font of maske");
   EXPECT_EQ(opened, (std::vector<std::string>{"caption^e_name", "font^maske"}));
@@ -61,10 +57,10 @@ TEST_F(Commands, ShowCalendarKeepsTheChosenDateAndAnAbortRestoresIt) {
   system->SetCalendar(start);
   EXPECT_EQ(FailureOf("ZeigeKalender"), "Der Kalender kann nicht angezeigt werden: kein Datumsdialog vorhanden");
   int result = 1;
-  kv::SetCalendarDialog([&](base::TDateTime& date) {
+  layers.calendar = [&](base::TDateTime& date) {
     date += 3;
     return result;
-  });
+  };
   Order("ZeigeKalender");
   EXPECT_EQ(system->Calendar(), start + 3);
   EXPECT_TRUE(system->CalendarOK());

@@ -23,8 +23,9 @@
 #include "core/SystemComponent.h"
 #include "data/DataFile.h"
 #include "data/FieldCache.h"
-#include "data/forms/DialogForm.h"
+#include "forms/DialogForm.h"
 #include "db/Session.h"
+#include "support/FakeLayers.h"
 #include "support/ScratchDir.h"
 #include "system/SystemCommandSet.h"
 #include "vcl/Dialogs.h"
@@ -38,6 +39,9 @@ namespace systest {
 class SystemCommands : public ::testing::Test {
 protected:
   static void SetUpTestSuite() { kv::LoadTranslationLists(KV_KEYWORD_BLOCK_FILE); }
+
+  // The finder's look-up, as the run has it; tests add what they stand in for.
+  kvtest::FakeLayers<> layers;
 
   SystemCommands() : m_savedServices(kv::ServiceBodies()) {
     vcl::RegisterClasses({&kv::TKVDialogForm::StaticClass(), &vcl::TButton::StaticClass(),
@@ -53,8 +57,9 @@ protected:
     finder = new kv::TFinder(nullptr);
     kv::SetFinder(finder);
     finder->SetRoot(interpreter);
-    kv::SetComponentLookup(
-        [this](vcl::TComponent* start, std::string_view name) { return finder->FindComponentByPath(start, name); });
+    layers.lookUp = [this](vcl::TComponent* start, std::string_view name) {
+      return finder->FindComponentByPath(start, name);
+    };
     definitions = new kv::TKVDialogForm(interpreter);
     definitions->SetName("Definitionen");
     definitions->SetDesigning(false);
@@ -84,7 +89,6 @@ protected:
     kv::SetEngineSession(nullptr);
     kv::TheFieldCache().SetRoot(nullptr);
     kv::ClearFieldCache();
-    kv::SetComponentLookup(nullptr);
     delete interpreter;
     kv::SetFinder(nullptr);
     delete finder;

@@ -5,8 +5,6 @@
 #include "db/Collation.h"
 #include "db/DbError.h"
 
-#include <ibase.h>
-
 #include <algorithm>
 
 namespace db::firebird {
@@ -571,19 +569,9 @@ void FbConnection::Rollback() {
 std::unique_ptr<Statement> FbConnection::Prepare(std::string_view sql) { return MakeStatement(*this, sql); }
 
 std::uint64_t FbConnection::ChangeStamp() {
-  ISC_STATUS_ARRAY status{};
-  isc_db_handle handle = m_db.Handle();
-  const char items[] = {isc_info_next_transaction, isc_info_end};
-  char buffer[32] = {};
-  isc_database_info(status, &handle, sizeof items, items, sizeof buffer, buffer);
-  std::uint64_t next = 0;
-  if (status[0] == 1 && status[1] == 0 && buffer[0] == isc_info_next_transaction) {
-    const auto length = static_cast<short>(isc_vax_integer(buffer + 1, 2));
-    next = static_cast<std::uint64_t>(isc_portable_integer(reinterpret_cast<const ISC_UCHAR*>(buffer + 3), length));
-  } else {
-    ++m_localWrites;  // unknown: treat as changed
-  }
-  return (next << 24) ^ m_localWrites;
+  const std::optional<std::uint64_t> next = m_db.NextTransaction();
+  if (!next) ++m_localWrites;  // unknown: treat as changed
+  return (next.value_or(0) << 24) ^ m_localWrites;
 }
 
 }  // namespace db::firebird

@@ -19,8 +19,9 @@
 #include "core/ServiceProtocol.h"
 #include "core/ServiceStrings.h"
 #include "core/ServiceTable.h"
-#include "data/forms/DialogForm.h"
-#include "data/forms/FormDispatch.h"
+#include "forms/DialogForm.h"
+#include "forms/FormDispatch.h"
+#include "support/FakeLayers.h"
 #include "vcl/ExtCtrls.h"
 #include "vcl/PropAccess.h"
 #include "vcl/Filer.h"
@@ -37,6 +38,8 @@ inline FakeVariables* fakeVariables = nullptr;
 
 class DialogFormTest : public ::testing::Test {
 protected:
+  // The standard error box, as the run has it; tests add what they stand in for.
+  kvtest::FakeLayers<> layers;
   static void SetUpTestSuite() { kv::LoadTranslationLists(KV_KEYWORD_BLOCK_FILE); }
 
   DialogFormTest() : m_saved(kv::ServiceBodies()) {
@@ -44,7 +47,7 @@ protected:
                           &vcl::TEdit::StaticClass(), &vcl::TTimer::StaticClass()});
     vcl::Application().SetExceptionBox(
         [this](const std::string&, const std::string& message) { shown.push_back(message); });
-    kv::UseStandardErrorBox();
+    layers.handlerError = [](const std::exception& e) { vcl::Application().ShowException(e); };
     fakeVariables = &variables;
     auto& bodies = kv::ServiceBodies();
     bodies.SetIntField = [](const char* name, int value) {
@@ -61,7 +64,6 @@ protected:
   ~DialogFormTest() override {
     kv::SetDispatchModule(nullptr);
     kv::ClearAssignedHandlers();
-    kv::SetHandlerErrorBox(nullptr);
     vcl::Application().SetExceptionBox(nullptr);
     kv::ServiceBodies() = m_saved;
     fakeVariables = nullptr;

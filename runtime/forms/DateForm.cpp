@@ -1,4 +1,4 @@
-#include "data/forms/DateForm.h"
+#include "forms/DateForm.h"
 
 namespace kv {
 

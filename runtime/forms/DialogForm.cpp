@@ -1,10 +1,11 @@
-#include "data/forms/DialogForm.h"
+#include "forms/DialogForm.h"
 
 #include <charconv>
 #include <string_view>
 
 #include "base/AnsiCase.h"
 #include "core/KeywordList.h"
+#include "core/RunLog.h"
 #include "core/RuntimeError.h"
 #include "core/StrUtils.h"
 #include "vcl/DesignIntf.h"
@@ -192,8 +193,10 @@ void TKVDialogForm::CloseBoxPressed() {
   TCloseAction action = caHide;
   try {
     m_onClose(this, action);
-  } catch (const std::exception&) {
-    // The close box never fails: the module decides when the form closes.
+  } catch (const std::exception& e) {
+    // The close box never fails: the module decides when the form closes. A handler's own
+    // error was shown already; what is left (no handler of that name) goes to the log.
+    LogRunError("Schließen des Formulars \"" + Name() + "\"", e);
   }
 }
 

@@ -1,5 +1,5 @@
 // The Comp<Event> forwarders: each hands (form, sender, English event name) to EventHook.
-#include "data/forms/DialogForm.h"
+#include "forms/DialogForm.h"
 
 #include "core/PropertyBinding.h"
 #include "core/SystemComponent.h"

@@ -175,6 +175,20 @@ TEST_F(DialogFormTest, TheCloseBoxOfARunningFormRaisesCloseAndLeavesItOpen) {
   EXPECT_FALSE(form->Visible());
 }
 
+// With no handler of that name the close box still leaves the form open, and the log names
+// the form instead of dropping the error.
+TEST_F(DialogFormTest, TheCloseBoxOfAFormWithoutHandlerLogsTheFormByName) {
+  LoadHandlers();
+  auto form = ReadForm("object ohne: TKVDialogForm\n  OnClose = CompClose\nend\n");
+  form->Show();
+  testing::internal::CaptureStderr();
+  form->CloseBoxPressed();
+  const std::string log = testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(form->Visible());
+  EXPECT_NE(log.find("Schließen des Formulars \"ohne\": Ereignis"), std::string::npos) << log;
+  EXPECT_TRUE(shown.empty());
+}
+
 TEST_F(DialogFormTest, TheStartEventRunsTheFormsExecProcedure) {
   LoadHandlers();
   auto form = ReadForm(kForm);

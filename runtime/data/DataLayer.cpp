@@ -1,12 +1,18 @@
-#include "data/DataComponentFields.h"
+#include "data/DataLayer.h"
 
 #include "core/PropertyServices.h"
 #include "data/DataFile.h"
+#include "data/FieldCache.h"
 #include "data/MemDataSet.h"
 #include "data/RecordBuffer.h"
+#include "data/VariableServices.h"
 
 namespace kv {
 namespace {
+
+bool IsFieldHolder(const vcl::TComponent& c) {
+  return dynamic_cast<const TSatz*>(&c) != nullptr || dynamic_cast<const TDataFile*>(&c) != nullptr;
+}
 
 int FieldNo(RecordDataSet& records, std::string_view field) {
   const int no = records.FindField(field);
@@ -42,11 +48,18 @@ void SetField(vcl::TComponent& component, std::string_view field, std::string_vi
 }  // namespace
 
 // FIXME: the query components' fields (names beginning "_") once they exist.
-void PlugDataComponentFields() {
-  SetDataFieldAccess({[](const vcl::TComponent& c) {
-                        return dynamic_cast<const TSatz*>(&c) != nullptr || dynamic_cast<const TDataFile*>(&c) != nullptr;
-                      },
-                      &GetField, &SetField});
+bool DataLayer::IsDataComponent(const vcl::TComponent& component) const { return IsFieldHolder(component); }
+
+std::string DataLayer::DataFieldText(vcl::TComponent& component, std::string_view field) {
+  return GetField(component, field);
 }
+
+void DataLayer::SetDataFieldText(vcl::TComponent& component, std::string_view field, std::string_view text) {
+  SetField(component, field, text);
+}
+
+void DataLayer::FormsChanged() { ClearFieldCache(); }
+
+std::optional<DebugVariable> DataLayer::DebugVariableOf(std::string_view name) { return kv::DebugVariableOf(name); }
 
 }  // namespace kv

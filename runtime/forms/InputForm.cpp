@@ -1,4 +1,4 @@
-#include "data/forms/InputForm.h"
+#include "forms/InputForm.h"
 
 #include "vcl/ExtCtrls.h"
 

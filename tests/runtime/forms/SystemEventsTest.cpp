@@ -27,12 +27,11 @@ protected:
     system = new kv::TKVSystem(form.get());
     system->SetName("System");
     // The finder's part: the form by its name, everything else on it.
-    kv::SetComponentLookup([this](vcl::TComponent*, std::string_view name) -> vcl::TComponent* {
+    layers.lookUp = [this](vcl::TComponent*, std::string_view name) -> vcl::TComponent* {
       if (name == form->Name()) return form.get();
       return form->FindComponent(name);
-    });
+    };
   }
-  ~SystemEvents() override { kv::SetComponentLookup(nullptr); }
   std::unique_ptr<kv::TKVDialogForm> form;
   kv::TKVSystem* system = nullptr;
 };
@@ -106,9 +105,8 @@ TEST_F(SystemEvents, NewComponentCreatesAnInvisibleControlOnItsParent) {
 }
 
 TEST_F(SystemEvents, ANewDialogFormIsHookedToTheDispatcher) {
-  kv::HookNewDialogForms(nullptr);
+  layers.componentCreated = [](vcl::TComponent& c) { kv::JoinNewDialogForm(c, nullptr); };
   system->SetNewComponent("KVDialogForm f_neu dlg");
-  kv::SetNewComponentHook(nullptr);
   auto& created = Child<kv::TKVDialogForm>(*form, "f_neu");
   EXPECT_TRUE(created.Running);
   EXPECT_TRUE(static_cast<bool>(created.EventHook));

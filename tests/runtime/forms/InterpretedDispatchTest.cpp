@@ -35,13 +35,10 @@ protected:
     ListBox(*form, "___b_fehlerKlick", {"fehler"});
     interpreter.CollectCodeLists(*form);
     kv::InstallDispatchHooks(*form);
-    kv::SetLineRunner([this](vcl::TComponent& f, const std::string& file, const std::vector<std::string>& lines) {
+    layers.runLines = [this](vcl::TComponent& f, const std::string& file, const std::vector<std::string>& lines) {
       runs.push_back(f.Name() + " " + file + " " + lines.front());
       if (lines.front() == "fehler") throw kv::RuntimeError("Zeile 1: Fehler");
-    });
-  }
-  ~InterpretedDispatch() override {
-    kv::SetLineRunner(nullptr);
+    };
   }
 
   template <class Fn>
