@@ -17,6 +17,7 @@ struct FormPrinter {
 };
 
 void SetFormPrinter(FormPrinter printer);
+const FormPrinter& TheFormPrinter();
 
 // The service: the print dialog, then the image of the form that owns the active window;
 // nothing when no form owns it. Catches nothing.

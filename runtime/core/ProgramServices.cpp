@@ -73,6 +73,7 @@ int HandleMessagesService() {
 }
 
 void SetFormPrinter(FormPrinter printer) { ThePrinter() = std::move(printer); }
+const FormPrinter& TheFormPrinter() { return ThePrinter(); }
 
 int KVPrintService() {
   const FormPrinter& printer = ThePrinter();
