@@ -25,6 +25,10 @@ struct FormLayer {
   std::function<void(bool merged)> defsMergedChanged;
   // RefreshDataFiles on the definitions form.
   std::function<void(vcl::TCustomForm& definitions)> refreshDataFiles;
+  // A new project begins: the stop mark of line code and input loops is cleared.
+  std::function<void()> projectStarting;
+  // A form just read declares its line-code locals (its list box "___locales").
+  std::function<void(vcl::TCustomForm& form)> createLocals;
 };
 
 void SetFormLayer(FormLayer layer);

@@ -7,6 +7,7 @@
 #include "base/AnsiCase.h"
 #include "base/WinPath.h"
 #include "core/Dispatcher.h"
+#include "core/DllFunction.h"
 #include "core/Finder.h"
 #include "core/FormLayer.h"
 #include "core/ProcessUtils.h"
@@ -105,6 +106,8 @@ TInterpreter::~TInterpreter() {
   UnloadModule();
   DeleteTempFiles(&m_swappedOut);
   DestroyComponents();
+  // The outside functions line code declared die with the interpreter form.
+  if (g_interpreter == this) DllFunctions().Clear();
   if (g_interpreter == this) g_interpreter = nullptr;
 }
 
@@ -170,6 +173,7 @@ void TInterpreter::RunProjects(const std::string& fileName) {
 
 void TInterpreter::RunOneProject() {
   const std::string project = std::exchange(m_nextProject, {});
+  if (TheFormLayer().projectStarting) TheFormLayer().projectStarting();
   LoadProjectFile(project);
   ClearCaches();
   m_procedureForm = NewDialogForm(this);
@@ -188,7 +192,8 @@ void TInterpreter::RunOneProject() {
     }
     // A module that cannot be loaded: the program is skipped and nothing is said.
   }
-  // Interpreted mode: the start event runs line code, which this run-time does not carry yet.
+  // Interpreted mode: the start form's "___quelle"; its exception was shown and leaves the run.
+  if (m_mode == RunMode::Interpreted && m_startForm != nullptr) RunEventOrProcedure(*m_startForm, "___quelle");
   UnloadModule();
   ClearCaches();
   DeleteTempFiles(&m_swappedOut);
@@ -246,7 +251,7 @@ void TInterpreter::LoadProjectFile(const std::string& fileName) {
       definitions->SetVisible(false);
       definitions->SetName("Definitionen");
       if (TheFormLayer().hookDefinitionsForm) TheFormLayer().hookDefinitionsForm(*definitions);
-      // FIXME: its local variables (CreateLocals) once line-code locals exist.
+      if (TheFormLayer().createLocals) TheFormLayer().createLocals(*definitions);
     }
     m_eventViewerForm = ReadForm(project.eventViewer);  // FIXME: a TEventManager form
     SetDefsMergedFlag(m_defsMerged, false);
@@ -358,8 +363,8 @@ void TInterpreter::InstallEventHooks(vcl::TCustomForm& form) {
     auto* button = dynamic_cast<vcl::TBitBtn*>(form.Components(i));
     if (button != nullptr && button->Kind() == vcl::bkClose) button->SetKind(vcl::bkCustom);
   }
-  // FIXME: the image double-click handler and the form's local variables (CreateLocals) once
-  // data-bound images and line-code locals exist.
+  if (TheFormLayer().createLocals) TheFormLayer().createLocals(form);
+  // FIXME: the image double-click handler once data-bound images exist.
 }
 
 }  // namespace kv

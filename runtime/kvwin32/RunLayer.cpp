@@ -19,6 +19,9 @@
 #include "data/forms/FormDispatch.h"
 #include "design/EditProperty.h"
 #include "design/FormDesigner.h"
+#include "data/SystemCalls.h"
+#include "interp/LineCode.h"
+#include "interp/Locals.h"
 #include "system/SystemCommandSet.h"
 
 namespace kv {
@@ -66,6 +69,8 @@ void PlugRunLayer(vcl::TComponent* interpreter) {
   layer.formsChanged = [] { ClearFieldCache(); };
   layer.defsMergedChanged = [](bool merged) { SetDefsMerged(merged); };
   layer.refreshDataFiles = [](vcl::TCustomForm& definitions) { RefreshDataFiles(definitions); };
+  layer.projectStarting = [] { SetStopMark(false); };
+  layer.createLocals = [](vcl::TCustomForm& form) { CreateLocals(form); };
   SetFormLayer(std::move(layer));
   TheFieldCache().SetRoot(interpreter);
   InstallDataServices();
@@ -82,6 +87,7 @@ void PlugRunLayer(vcl::TComponent* interpreter) {
       EditPropertyDialog(*component, reference.substr(0, caret));
   });
   UseStandardErrorBox();
+  PlugLineCodeInterpreter();
 }
 
 }  // namespace kv
