@@ -43,3 +43,26 @@ TEST(InterpretedProgram, AFailingStartProcedureShowsTheBoxAndEndsTheRun) {
 }
 
 }  // namespace
+
+// Enter moves on and leaves the statement on the last field; up goes back, from the first
+// to the last.
+TEST(InterpretedProgram, AnInputOverThreeFields) {
+  const kvtest::ProgramRun run = kvtest::RunProgram(KV_INTERP_INPUT,
+                                                    "set text interp_input_main___e1 eins\n"
+                                                    "key interp_input_main___e1 Enter\n"
+                                                    "set text interp_input_main___e2 zwei\n"
+                                                    "key interp_input_main___e2 Up\n"
+                                                    "key interp_input_main___e1 Up\n"
+                                                    "dump var v_zaehler\n"
+                                                    "set text interp_input_main___e3 drei\n"
+                                                    "key interp_input_main___e3 Enter\n"
+                                                    "dump var v_zaehler\n"
+                                                    "dump prop interp_input_main___e2 Text\n"
+                                                    "click interp_input_main___b_ende\n");
+  EXPECT_EQ(run.status, 0) << run.errors;
+  EXPECT_EQ(run.output,
+            "var v_zaehler = 0\n"
+            "var v_zaehler = 1\n"
+            "prop interp_input_main___e2 Text = zwei\n")
+      << run.errors;
+}
