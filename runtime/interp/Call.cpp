@@ -72,9 +72,17 @@ std::string CallDllFunction(Frame& caller, const TDLLFunction& function, const s
   if (!TheLineCodeEnvironment().dllCalls)
     throw RuntimeError("Funktion \"" + function.FunctionName() + "\" kann hier nicht aufgerufen werden");
   const std::vector<std::string> arguments = EvaluatedArguments(caller, callLines);
-  return function.Call(arguments, [&caller](std::string_view name) -> void* {
+  // A reference names a procedure local of the caller.
+  return function.Call(arguments, [&caller](std::string_view name, DllReference& reference) {
     TLocaleObject* local = caller.locals.Find(name);
-    return local != nullptr ? local->ValueAddress() : nullptr;
+    if (local == nullptr) return false;
+    reference.type = local->TypeName();
+    if (reference.type == "vinteger") reference.integer = static_cast<std::int32_t*>(local->ValueAddress());
+    if (reference.type == "vstring") {
+      reference.textBuffer = [local](std::size_t capacity) { return local->StringCell(capacity); };
+      reference.readBack = [local] { local->ReadBackStringCell(); };
+    }
+    return true;
   });
 }
 
