@@ -5,6 +5,7 @@
 #include "data/SystemCalls.h"
 #include "interp/Locals.h"
 #include "runtime/data/RecordFixture.h"
+#include "vcl/Forms.h"
 
 namespace {
 
@@ -19,8 +20,10 @@ protected:
                     {"V_TEXT;alpha;10;", "V_NR;Zahl;0;", "V_OK;Wahrheit;0;", "V_BETRAG;num;0;", "V_DATUM;Datum;0;"});
     kv::TheLineCodeState() = {};
     kv::SetStopMark(false);
+    vcl::Application().SetExceptionBox([this](const std::string&, const std::string& text) { shown.push_back(text); });
   }
   void TearDown() override {
+    vcl::Application().SetExceptionBox(nullptr);
     kv::SetStopMark(false);
     RecordFixture::TearDown();
   }
@@ -35,6 +38,7 @@ protected:
 
   kv::TSatz* buffer = nullptr;
   std::size_t lastIndex = 0;
+  std::vector<std::string> shown;
 };
 
 // A false condition continues at its own index + n; "j" jumps to an absolute line.
@@ -153,6 +157,32 @@ TEST_F(LineCode, FormLocalsAreAssignedBeforeFields) {
   kv::CreateLocals(*defs, {"vinteger v_nr"});
   EXPECT_EQ(Run({"l_1", "$v_nr$", "5*5", "l_1", "$resultat$", "$v_nr$"}), "\"25\"");
   EXPECT_EQ(Field("V_NR"), "");
+}
+
+}  // namespace
+
+namespace {
+
+// Calls nest to a limit: a procedure calling itself ends with a message, never a crash.
+TEST_F(LineCode, NestingEndsAtTheLimit) {
+  kv::TheLineCodeState().depth = kv::kMaxCallDepth;
+  EXPECT_EQ(ErrorText([&] { Run({"z_0"}); }), "Prozeduraufrufe zu tief verschachtelt (ohne Datei, Zeile 0)");
+  EXPECT_EQ(kv::TheLineCodeState().depth, kv::kMaxCallDepth) << "undone on the way out";
+  kv::TheLineCodeState().depth = kv::kMaxCallDepth - 1;
+  EXPECT_EQ(Run({"l_1", "$resultat$", "\"tief\""}), "\"tief\"");
+  EXPECT_EQ(kv::TheLineCodeState().depth, kv::kMaxCallDepth - 1);
+}
+
+// Damaged lines end with a message of their own.
+TEST_F(LineCode, DamagedLinesEndWithAMessage) {
+  const Lines damaged[] = {
+      {"D_1"}, {"D_2", "vinteger", "a"}, {"l_1", "$a", "1"}, {"c_1"}, {"v_3", "\"a\"=1"},
+      {"W_1", "\x0Fnix(\x0F"}, {"l_1", "$v_text$", "\xB0v_text[\xB0"}, {"L_99999999999"},
+  };
+  for (const Lines& lines : damaged) {
+    SCOPED_TRACE(lines[0]);
+    EXPECT_NE(ErrorText([&] { Run(lines); }), "");
+  }
 }
 
 }  // namespace
