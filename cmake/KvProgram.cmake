@@ -1,5 +1,9 @@
 # kv_add_program(<name> DIR <folder of text forms> FORMS <form files...> MODULE <module target>
 #                [EXECUTABLE <file>])
+# kv_add_program(<name> DIR <folder> FORMS <form files...> PROCEDURES <text files...>
+#                [EXECUTABLE <folder>/kvwin32])
+# The second form is a program of line code: no module, one procedure record per text file
+# (named after its stem, its first line the model path). Run by a copy named kvwin32.
 # A program file <name>.jet in the current binary folder, written by kvjet from text forms:
 # <DIR>/system.txt, definitionen.txt and ereignisviewer.txt, then FORMS in order (the first is
 # the start form) and the module. EXECUTABLE also makes a copy of kvwin32 with the keyword
@@ -8,7 +12,7 @@
 # definitions form and FORMS (modules/common/sdk/Program.h): call kv_add_program in the folder
 # that made the module.
 function(kv_add_program name)
-  cmake_parse_arguments(ARG "" "DIR;MODULE;EXECUTABLE" "FORMS" ${ARGN})
+  cmake_parse_arguments(ARG "" "DIR;MODULE;EXECUTABLE" "FORMS;PROCEDURES" ${ARGN})
   set(out ${CMAKE_CURRENT_BINARY_DIR}/${name})
   if(ARG_MODULE)
     kv_program_header(${name} ${ARG_MODULE} ${ARG_DIR} ${ARG_FORMS})
@@ -34,7 +38,14 @@ function(kv_add_program name)
       string(APPEND manifest "form ${stem}.dfm\n")
     endif()
   endforeach()
-  string(APPEND manifest "module \"$<TARGET_FILE:${ARG_MODULE}>\"\n")
+  foreach(procedure ${ARG_PROCEDURES})
+    get_filename_component(stem ${procedure} NAME_WE)
+    string(APPEND manifest "procedure ${stem} \"${ARG_DIR}/${procedure}\"\n")
+    list(APPEND streams ${ARG_DIR}/${procedure})
+  endforeach()
+  if(ARG_MODULE)
+    string(APPEND manifest "module \"$<TARGET_FILE:${ARG_MODULE}>\"\n")
+  endif()
   file(GENERATE OUTPUT ${out}/${name}.manifest CONTENT "${manifest}")
   set(jet ${CMAKE_CURRENT_BINARY_DIR}/${name}.jet)
   add_custom_command(OUTPUT ${jet}

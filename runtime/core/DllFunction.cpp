@@ -32,15 +32,20 @@ std::string Unquoted(std::string text) {
   return text;
 }
 
+// A decimal integer of 32 bits, blanks and a plus sign allowed in front; else refused.
 std::int32_t ToInt32(const std::string& text) {
   std::int32_t value = 0;
   const char* first = text.data();
   const char* last = text.data() + text.size();
   while (first != last && *first == ' ') ++first;
   if (first != last && *first == '+') ++first;
-  std::from_chars(first, last, value);
+  const auto [end, error] = std::from_chars(first, last, value);
+  if (first == last || error != std::errc() || end != last)
+    throw RuntimeError("'" + text + "' ist kein gültiger Integerwert");
   return value;
 }
+
+bool IsParameterType(const std::string& type) { return type == "vzahl" || type == "valpha"; }
 
 }  // namespace
 
@@ -64,9 +69,45 @@ std::string ResolveDllLibraryPath(std::string_view libraryName) {
   return mapped ? *mapped : std::string();
 }
 
+// A call interface per pattern of arguments by reference (a reference goes as a pointer,
+// a "vzahl" by value as an integer), each prepared once.
+struct TDLLFunction::Prepared {
+  struct Interface {
+    ffi_cif cif;
+    std::vector<ffi_type*> argTypes;
+  };
+  ffi_type* returnType = &ffi_type_void;
+  std::vector<std::pair<std::vector<bool>, std::unique_ptr<Interface>>> interfaces;
+
+  ffi_cif& For(const std::vector<std::string>& types, const std::vector<bool>& byReference) {
+    for (auto& [pattern, interface] : interfaces)
+      if (pattern == byReference) return interface->cif;
+    auto interface = std::make_unique<Interface>();
+    for (std::size_t i = 0; i < byReference.size(); ++i)
+      interface->argTypes.push_back(types[i + 1] == "vzahl" && !byReference[i] ? &ffi_type_sint32 : &ffi_type_pointer);
+    if (ffi_prep_cif(&interface->cif, FFI_DEFAULT_ABI, static_cast<unsigned>(interface->argTypes.size()), returnType,
+                     interface->argTypes.data()) != FFI_OK)
+      throw RuntimeError("Aufrufschnittstelle kann nicht vorbereitet werden");
+    interfaces.emplace_back(byReference, std::move(interface));
+    return interfaces.back().second->cif;
+  }
+};
+
 TDLLFunction::TDLLFunction(std::string libraryName, std::vector<std::string> types, std::string functionName)
     : m_libraryName(std::move(libraryName)), m_functionName(std::move(functionName)), m_types(std::move(types)) {
   for (std::string& type : m_types) std::erase(type, '&');
+  // A parameter that cannot be passed would shift every later argument.
+  for (std::size_t i = 1; i < m_types.size(); ++i)
+    if (!IsParameterType(m_types[i]))
+      throw RuntimeError("Parametertyp \"" + m_types[i] + "\" von Funktion \"" + m_functionName +
+                         "\" wird nicht unterstützt");
+  m_prepared = std::make_unique<Prepared>();
+  const std::string resultType = m_types.empty() ? std::string() : m_types.front();
+  m_prepared->returnType = resultType == "valpha"                                 ? &ffi_type_pointer
+                           : resultType == "vzahl" || resultType == "vwahrheit" ? &ffi_type_sint32
+                                                                                  : &ffi_type_void;
+  // The usual pattern, every argument by value, is prepared with the declaration.
+  m_prepared->For(m_types, std::vector<bool>(m_types.empty() ? 0 : m_types.size() - 1, false));
   const std::string path = ResolveDllLibraryPath(m_libraryName);
   if (!path.empty() && std::filesystem::is_regular_file(path)) m_library = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (m_library != nullptr) m_address = ::dlsym(m_library, m_functionName.c_str());
@@ -79,49 +120,52 @@ TDLLFunction::TDLLFunction(std::string libraryName, std::vector<std::string> typ
 TDLLFunction::~TDLLFunction() { ::dlclose(m_library); }
 
 std::string TDLLFunction::Call(const std::vector<std::string>& arguments, const LocalCell& localCell) const {
-  const std::string resultType = m_types.empty() ? std::string() : m_types.front();
-  // One slot per passed parameter; the C convention takes the first argument first.
-  std::vector<ffi_type*> argTypes;
-  std::vector<std::int32_t> ints;
-  std::vector<void*> pointers;
-  std::vector<std::string> copies;
-  ints.reserve(arguments.size());
-  pointers.reserve(arguments.size());
-  copies.reserve(arguments.size());
-  std::vector<void*> values;
-  for (std::size_t i = 0; i < arguments.size(); ++i) {
-    const std::string type = i + 1 < m_types.size() ? m_types[i + 1] : std::string();
+  const std::size_t count = m_types.empty() ? 0 : m_types.size() - 1;
+  if (arguments.size() != count)
+    throw RuntimeError("Funktion \"" + m_functionName + "\" erwartet " + std::to_string(count) + " Argumente, nicht " +
+                       std::to_string(arguments.size()));
+  // One slot per parameter; the C convention takes the first argument first.
+  std::vector<std::int32_t> ints(count);
+  std::vector<void*> pointers(count);
+  std::vector<std::string> copies(count);
+  std::vector<DllReference> references;
+  references.reserve(count);
+  std::vector<void*> values(count);
+  std::vector<bool> byReference(count, false);
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::string& type = m_types[i + 1];
     const std::string text = Unquoted(arguments[i]);
-    void* byReference = nullptr;
-    if ((type == "vzahl" || type == "valpha") && text.starts_with('&')) {
-      byReference = localCell ? localCell(std::string_view(text).substr(1)) : nullptr;
-      if (byReference == nullptr) throw RuntimeError("Variable \"" + text.substr(1) + "\" nicht gefunden");
-    }
-    if (type == "vzahl" && byReference == nullptr) {
-      ints.push_back(ToInt32(text));
-      argTypes.push_back(&ffi_type_sint32);
-      values.push_back(&ints.back());
-    } else if (type == "vzahl" || type == "valpha") {
-      if (byReference == nullptr) {
-        copies.push_back(text);
-        byReference = copies.back().data();
+    if (text.starts_with('&')) {
+      byReference[i] = true;
+      const std::string name = text.substr(1);
+      DllReference& reference = references.emplace_back();
+      if (!localCell || !localCell(name, reference))
+        throw RuntimeError("Variable \"" + name + "\" nicht gefunden");
+      if (type == "vzahl" && reference.type == "vinteger" && reference.integer != nullptr) {
+        pointers[i] = reference.integer;
+      } else if (type == "valpha" && reference.type == "vstring" && reference.textBuffer) {
+        pointers[i] = reference.textBuffer(kDllTextCapacity);
+      } else {
+        throw RuntimeError("Variable \"" + name + "\" vom Typ \"" + reference.type + "\" passt nicht zu \"" + type + "\"");
       }
-      pointers.push_back(byReference);
-      argTypes.push_back(&ffi_type_pointer);
-      values.push_back(&pointers.back());
+      values[i] = &pointers[i];
+    } else if (type == "vzahl") {
+      ints[i] = ToInt32(text);
+      values[i] = &ints[i];
+    } else {
+      copies[i] = text;
+      pointers[i] = copies[i].data();
+      values[i] = &pointers[i];
     }
   }
-  ffi_type* returnType = resultType == "valpha"                                 ? &ffi_type_pointer
-                         : resultType == "vzahl" || resultType == "vwahrheit" ? &ffi_type_sint32
-                                                                                : &ffi_type_void;
-  ffi_cif cif;
-  if (ffi_prep_cif(&cif, FFI_DEFAULT_ABI, static_cast<unsigned>(argTypes.size()), returnType, argTypes.data()) != FFI_OK)
-    throw RuntimeError("kann Funktion \"" + m_functionName + "\" nicht aufrufen");
+  const std::string resultType = m_types.empty() ? std::string() : m_types.front();
   // libffi widens small integer results to a full register.
   ffi_arg integer = 0;
   void* pointer = nullptr;
-  void* result = returnType == &ffi_type_pointer ? static_cast<void*>(&pointer) : static_cast<void*>(&integer);
-  ffi_call(&cif, FFI_FN(m_address), result, values.data());
+  void* result = m_prepared->returnType == &ffi_type_pointer ? static_cast<void*>(&pointer) : static_cast<void*>(&integer);
+  ffi_call(&m_prepared->For(m_types, byReference), FFI_FN(m_address), result, values.data());
+  for (DllReference& reference : references)
+    if (reference.readBack) reference.readBack();
   if (resultType == "vzahl") return std::to_string(static_cast<std::int32_t>(integer));
   if (resultType == "vwahrheit") return static_cast<std::int32_t>(integer) != 0 ? "#t#" : "#f#";
   if (resultType == "valpha") return pointer != nullptr ? std::string(static_cast<const char*>(pointer)) : std::string();

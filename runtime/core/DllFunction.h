@@ -8,6 +8,7 @@
 // (a module could otherwise load whatever the search path offers).
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -23,10 +24,21 @@ const std::string& DllLibraryDirectory();
 // The native file a declared library name stands for, or empty when the rules forbid it.
 [[nodiscard]] std::string ResolveDllLibraryPath(std::string_view libraryName);
 
+// A procedure local handed by reference ("&name"): its type and its cell. A text goes as a
+// bounded buffer of kDllTextCapacity characters that is read back after the call.
+inline constexpr std::size_t kDllTextCapacity = 4095;
+struct DllReference {
+  std::string type;                                // "vinteger", "vstring", ...
+  std::int32_t* integer = nullptr;                 // the cell of a "vinteger"
+  std::function<char*(std::size_t capacity)> textBuffer;  // a "vstring"'s buffer
+  std::function<void()> readBack;                  // after the call
+};
+
 class TDLLFunction {
 public:
   // Raises "kann Funktion "<function>" nicht laden" when the library or the export is
-  // missing or the library name is not allowed. Every "&" of the types is removed.
+  // missing or the library name is not allowed, and refuses a parameter type other than
+  // "vzahl" and "valpha" (it could not be passed). Every "&" of the types is removed.
   TDLLFunction(std::string libraryName, std::vector<std::string> types, std::string functionName);
   TDLLFunction(const TDLLFunction&) = delete;
   TDLLFunction& operator=(const TDLLFunction&) = delete;
@@ -35,13 +47,14 @@ public:
   const std::string& LibraryName() const { return m_libraryName; }
   const std::string& FunctionName() const { return m_functionName; }
   const std::vector<std::string>& Types() const { return m_types; }
+  void* Address() const { return m_address; }
 
-  // Finds the cell of a procedure local for an argument "&name" (by reference); null: none.
-  using LocalCell = std::function<void*(std::string_view name)>;
+  // Finds the procedure local for an argument "&name" (by reference); false: none.
+  using LocalCell = std::function<bool(std::string_view name, DllReference& reference)>;
   // Calls with the evaluated argument texts (quotes around a text are removed) and gives the
   // result as text: "vzahl" decimal, "valpha" the returned text, "vwahrheit" "#t#"/"#f#",
-  // any other result type empty. Parameters of other types than "vzahl" and "valpha" are
-  // not passed.
+  // any other result type empty. Raises for another number of arguments than declared, a
+  // "vzahl" that is no integer and a reference to a local missing or of another type.
   std::string Call(const std::vector<std::string>& arguments, const LocalCell& localCell = {}) const;
 
 private:
@@ -50,6 +63,8 @@ private:
   std::vector<std::string> m_types;
   void* m_library = nullptr;
   void* m_address = nullptr;
+  struct Prepared;  // the call interface, prepared once
+  std::unique_ptr<Prepared> m_prepared;
 };
 
 // The interpreter's outside functions, keyed "$" + lower-case function name + "$". A second

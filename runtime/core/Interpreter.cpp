@@ -8,6 +8,7 @@
 #include "base/AnsiCase.h"
 #include "base/WinPath.h"
 #include "core/Dispatcher.h"
+#include "core/DllFunction.h"
 #include "core/Finder.h"
 #include "core/UpperLayers.h"
 #include "core/ProcessUtils.h"
@@ -107,6 +108,8 @@ TInterpreter::~TInterpreter() {
   UnloadModule();
   DeleteTempFiles(&m_swappedOut);
   DestroyComponents();
+  // The outside functions line code declared die with the interpreter form.
+  if (g_interpreter == this) DllFunctions().Clear();
   if (g_interpreter == this) g_interpreter = nullptr;
 }
 
@@ -172,6 +175,7 @@ void TInterpreter::RunProjects(const std::string& fileName) {
 
 void TInterpreter::RunOneProject() {
   const std::string project = std::exchange(m_nextProject, {});
+  Layers().ProjectStarting();
   LoadProjectFile(project);
   ClearCaches();
   m_procedureForm = NewDialogForm(this);
@@ -195,7 +199,8 @@ void TInterpreter::RunOneProject() {
       m_moduleFailed = true;
     }
   }
-  // Interpreted mode: the start event runs line code, which this run-time does not carry yet.
+  // Interpreted mode: the start form's "___quelle"; its exception was shown and leaves the run.
+  if (m_mode == RunMode::Interpreted && m_startForm != nullptr) RunEventOrProcedure(*m_startForm, "___quelle");
   UnloadModule();
   ClearCaches();
   DeleteTempFiles(&m_swappedOut);
@@ -271,7 +276,7 @@ void TInterpreter::LoadProjectFile(const std::string& fileName) {
       definitions->SetVisible(false);
       definitions->SetName("Definitionen");
       Layers().HookDefinitionsForm(*definitions);
-      // FIXME: its local variables (CreateLocals) once line-code locals exist.
+      Layers().CreateLocals(*definitions);
     }
     m_eventViewerForm = ReadEmptiedForm(project.eventViewer);
     m_defsMerged = false;
@@ -383,8 +388,8 @@ void TInterpreter::InstallEventHooks(vcl::TCustomForm& form) {
     auto* button = dynamic_cast<vcl::TBitBtn*>(form.Components(i));
     if (button != nullptr && button->Kind() == vcl::bkClose) button->SetKind(vcl::bkCustom);
   }
-  // FIXME: the image double-click handler and the form's local variables (CreateLocals) once
-  // data-bound images and line-code locals exist.
+  Layers().CreateLocals(form);
+  // FIXME: the image double-click handler once data-bound images exist.
 }
 
 }  // namespace kv

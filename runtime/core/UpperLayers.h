@@ -77,6 +77,10 @@ public:
   virtual bool HasLineRunner() const { return false; }
   // Runs lines from line 0 with fresh procedure locals, sourceFile the current source file.
   virtual void RunLines(vcl::TComponent&, const std::string&, const std::vector<std::string>&) {}
+  // A new project begins: the stop mark of line code and input loops is cleared.
+  virtual void ProjectStarting() {}
+  // A form just read declares its line-code locals (its list box "___locales").
+  virtual void CreateLocals(vcl::TCustomForm&) {}
 
   // ---- dialogs of other parts --------------------------------------------------------------
   // KVPrint: false while no printer layer is there.

@@ -155,7 +155,7 @@ InputEnd HandleInputKey(vcl::TWinControl& field, std::uint16_t& key, vcl::TShift
   return InputEnd::None;
 }
 
-void KVInput(std::string_view fieldList) {
+void KVInput(std::string_view fieldList, bool enterOnLastLeaves) {
   g_inputMode = true;
   struct ClearMarks {
     ~ClearMarks() {
@@ -191,6 +191,7 @@ void KVInput(std::string_view fieldList) {
       end = input.End();
     }
     const std::size_t n = fields.size();
+    if (end == InputEnd::Enter && enterOnLastLeaves && at + 1 == n) break;
     // Enter and a step forward move on to the next field, after the last to the first again.
     if (end == InputEnd::Enter || end == InputEnd::Down) at = (at + 1) % n;
     else if (end == InputEnd::Up) at = at == 0 ? n - 1 : at - 1;

@@ -24,8 +24,9 @@ InputEnd HandleInputKey(vcl::TWinControl& field, std::uint16_t& key, vcl::TShift
 
 // Edits the listed fields ("form___field" or a bare name, separated by commas) one after the
 // other until EingabeEnde becomes true or the stop mark is set. A name that finds nothing
-// raises "Dialogfeld <NAME> nicht gefunden".
-void KVInput(std::string_view fieldList);
+// raises "Dialogfeld <NAME> nicht gefunden". enterOnLastLeaves: Enter on the last field ends
+// the loop (the line-code input statement) instead of going round to the first.
+void KVInput(std::string_view fieldList, bool enterOnLastLeaves = false);
 
 // True while an input loop runs.
 bool InputModeActive();

@@ -13,9 +13,12 @@
 #include "core/PropertyBinding.h"
 #include "core/RunLog.h"
 #include "data/DataFile.h"
+#include "data/SystemCalls.h"
 #include "forms/DialogForm.h"
 #include "forms/FormDispatch.h"
 #include "design/EditProperty.h"
+#include "interp/LineCode.h"
+#include "interp/Locals.h"
 #include "vcl/Forms.h"
 
 namespace kv {
@@ -71,6 +74,14 @@ vcl::TComponent* RunLayers::LookUpComponent(vcl::TComponent* start, std::string_
 }
 
 void RunLayers::RefreshDataFiles(vcl::TCustomForm& definitions) { kv::RefreshDataFiles(definitions); }
+
+void RunLayers::RunLines(vcl::TComponent& form, const std::string& sourceFile, const std::vector<std::string>& lines) {
+  kv::RunLines(form, sourceFile, lines);
+}
+
+void RunLayers::ProjectStarting() { SetStopMark(false); }
+
+void RunLayers::CreateLocals(vcl::TCustomForm& form) { kv::CreateLocals(form); }
 
 // "edit <property> von <component>": the property editor's dialog, when it has one.
 void RunLayers::OpenPropertyDialog(const std::string& reference) {

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "data/DataLayer.h"
 
@@ -34,8 +36,12 @@ public:
   void RefreshDataFiles(vcl::TCustomForm& definitions) override;
   bool HasPropertyDialogs() const override { return true; }
   void OpenPropertyDialog(const std::string& reference) override;
-  // Slots for layers still to come, each an UpperLayers entry overridden here: the line-code
-  // interpreter (HasLineRunner, RunLines), the data-bound dialog controls (StoreFieldText,
+  // The line-code interpreter (runtime/interp).
+  bool HasLineRunner() const override { return true; }
+  void RunLines(vcl::TComponent& form, const std::string& sourceFile, const std::vector<std::string>& lines) override;
+  void ProjectStarting() override;
+  void CreateLocals(vcl::TCustomForm& form) override;
+  // Slots for layers still to come, each an UpperLayers entry overridden here: the data-bound dialog controls (StoreFieldText,
   // RestoreFieldText), the printer (HasFormPrinter ...), the date dialog (ShowCalendarDialog).
 
 private:

@@ -48,9 +48,56 @@ TEST_F(DllFunction, AnArgumentByReferencePassesTheLocalsCell) {
   std::int32_t cell = 0;
   const auto function = Declare(kLibrary, {"vzahl", "&vzahl", "vzahl"}, "kv_store");
   EXPECT_EQ(function->Types()[1], "vzahl") << "every & removed";
-  const auto locals = [&](std::string_view name) -> void* { return name == "zaehler" ? &cell : nullptr; };
+  const auto locals = [&](std::string_view name, kv::DllReference& reference) {
+    if (name != "zaehler") return false;
+    reference.type = "vinteger";
+    reference.integer = &cell;
+    return true;
+  };
   EXPECT_EQ(function->Call({"&zaehler", "17"}, locals), "17");
   EXPECT_EQ(cell, 17);
+}
+
+TEST_F(DllFunction, ATextByReferenceIsABoundedBufferReadBack) {
+  std::string text = "alt";
+  std::vector<char> buffer;
+  const auto locals = [&](std::string_view, kv::DllReference& reference) {
+    reference.type = "vstring";
+    reference.textBuffer = [&](std::size_t capacity) {
+      buffer.assign(capacity + 1, '\0');
+      return buffer.data();
+    };
+    reference.readBack = [&] { text = buffer.data(); };
+    return true;
+  };
+  EXPECT_EQ(Declare(kLibrary, {"vzahl", "valpha"}, "kv_fill")->Call({"&text"}, locals), "18");
+  EXPECT_EQ(text, "aus der Bibliothek");
+  EXPECT_EQ(buffer.size(), kv::kDllTextCapacity + 1);
+}
+
+TEST_F(DllFunction, WhatCannotBePassedIsRefused) {
+  const auto refused = [](auto&& f) {
+    try {
+      f();
+    } catch (const kv::RuntimeError& e) {
+      return std::string(e.what());
+    }
+    return std::string("angenommen");
+  };
+  EXPECT_EQ(refused([] { Declare(kLibrary, {"vzahl", "vwahrheit"}, "kv_two"); }),
+            "Parametertyp \"vwahrheit\" von Funktion \"kv_two\" wird nicht unterstützt");
+  const auto add = Declare(kLibrary, {"vzahl", "vzahl", "vzahl"}, "kv_add");
+  EXPECT_EQ(refused([&] { add->Call({"1"}); }), "Funktion \"kv_add\" erwartet 2 Argumente, nicht 1");
+  EXPECT_EQ(refused([&] { add->Call({"1", "2", "3"}); }), "Funktion \"kv_add\" erwartet 2 Argumente, nicht 3");
+  EXPECT_EQ(refused([&] { add->Call({"1,5", "2"}); }), "'1,5' ist kein gültiger Integerwert");
+  EXPECT_EQ(refused([&] { add->Call({"", "2"}); }), "'' ist kein gültiger Integerwert");
+  const auto text = [](std::string_view, kv::DllReference& reference) {
+    reference.type = "vstring";
+    return true;
+  };
+  EXPECT_EQ(refused([&] { add->Call({"&name", "2"}, text); }),
+            "Variable \"name\" vom Typ \"vstring\" passt nicht zu \"vzahl\"");
+  EXPECT_EQ(refused([&] { add->Call({"&fehlt", "2"}); }), "Variable \"fehlt\" nicht gefunden");
 }
 
 TEST_F(DllFunction, LibrariesLoadOnlyByAbsolutePathOrFromTheLibraryDirectory) {

@@ -12,3 +12,9 @@ int kv_store(int* cell, int value) {
   *cell = value;
   return value;
 }
+
+/* Writes a text into a buffer handed by reference. */
+int kv_fill(char* buffer) {
+  strcpy(buffer, "aus der Bibliothek");
+  return (int)strlen(buffer);
+}
