@@ -5,6 +5,8 @@
 
 #include "core/SystemComponent.h"
 #include "data/DataFile.h"
+#include "data/AsciiExport.h"
+#include "data/Filer.h"
 #include "data/RecordBuffer.h"
 #include "data/V3DataFile.h"
 #include "design/EventViewer.h"
@@ -69,6 +71,8 @@ const std::map<std::string_view, const vcl::TMetaClass*>& ExistingClasses() {
       {"TSplitter", &vcl::TSplitter::StaticClass()},
       {"TKV3DataFile", &TKV3DataFile::StaticClass()},
       {"TKv3DB", &TKv3DBComponent::StaticClass()},
+      {"TKVFiler", &TKVFiler::StaticClass()},
+      {"TKVAsciiExport", &TKVAsciiExport::StaticClass()},
       {"TEventManager", &TEventManager::StaticClass()},
       {"TIDEContainer", &TIDEContainer::StaticClass()},
   };
