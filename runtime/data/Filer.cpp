@@ -134,6 +134,7 @@ void TKVFiler::Open() {
     ::close(fd);
     throw base::IoError("Datei " + m_fileName + " kann nicht geöffnet werden");
   }
+  m_position = 0;
   m_writing = false;
 }
 
@@ -147,17 +148,16 @@ void TKVFiler::Close(bool flush) {
   if (!ok && flush) throw base::IoError("Stream-Schreibfehler");
 }
 
-std::int64_t TKVFiler::Tell() const { return static_cast<std::int64_t>(::ftello(m_file)); }
-
 int TKVFiler::Pos() const {
   if (!m_file) return -1;
-  return static_cast<int>(std::clamp<std::int64_t>(Tell(), 0, kFilerMaxSize));
+  return static_cast<int>(std::clamp<std::int64_t>(m_position, 0, kFilerMaxSize));
 }
 
 void TKVFiler::SetPos(int position) {
   if (!m_file) throw RuntimeError("Datei nicht geöffnet");
   if (position < 0) throw RuntimeError("Position " + std::to_string(position) + " liegt vor dem Dateianfang");
   if (::fseeko(m_file, static_cast<off_t>(position), SEEK_SET) != 0) throw base::IoError("Stream-Lesefehler");
+  m_position = position;
   m_writing = false;
 }
 
@@ -199,7 +199,7 @@ void TKVFiler::ReadUntil(const std::string& order) {
   char delimiter = 0;
   const bool hasDelimiter = FilerDelimiterOf(order, delimiter);
   PrepareRead();
-  const std::int64_t start = Tell();
+  const std::int64_t start = m_position;
   std::vector<char> block(kFilerReadUntilLimit);
   const std::size_t got = std::fread(block.data(), 1, block.size(), m_file);
   if (std::ferror(m_file)) {
@@ -212,6 +212,7 @@ void TKVFiler::ReadUntil(const std::string& order) {
   // The position stands on the delimiter; without one, behind the last byte delivered.
   if (::fseeko(m_file, static_cast<off_t>(start + static_cast<std::int64_t>(taken)), SEEK_SET) != 0)
     throw base::IoError("Stream-Lesefehler");
+  m_position = start + static_cast<std::int64_t>(taken);
   m_buffer = FilerTextUpToZero(block.data(), taken);
 }
 
@@ -220,7 +221,7 @@ void TKVFiler::Read(const std::string& arguments) {
   CutNextToken(rest, word);
   const std::int32_t wanted = base::StrToInt(word);
   PrepareRead();
-  const std::int64_t position = Tell();
+  const std::int64_t position = m_position;
   const std::int64_t size = CharCount();
   // Only what the file still holds is allocated, whatever count the module asks for.
   const std::int64_t available = std::max<std::int64_t>(0, size - position);
@@ -232,18 +233,20 @@ void TKVFiler::Read(const std::string& arguments) {
     throw base::IoError("Stream-Lesefehler");
   }
   std::clearerr(m_file);
+  m_position += static_cast<std::int64_t>(got);
   m_buffer = FilerTextUpToZero(block.data(), got);
 }
 
 void TKVFiler::Write() {
   if (m_mode == Mode::Read) throw base::IoError("Stream-Schreibfehler");
   PrepareWrite();
-  if (Tell() + static_cast<std::int64_t>(m_buffer.size()) > kFilerMaxSize)
+  if (m_position + static_cast<std::int64_t>(m_buffer.size()) > kFilerMaxSize)
     throw base::IoError("Datei " + m_fileName + " darf nicht größer als 2 GB werden");
   if (!m_buffer.empty() && std::fwrite(m_buffer.data(), 1, m_buffer.size(), m_file) != m_buffer.size()) {
     std::clearerr(m_file);
     throw base::IoError("Stream-Schreibfehler");
   }
+  m_position += static_cast<std::int64_t>(m_buffer.size());
 }
 
 }  // namespace kv

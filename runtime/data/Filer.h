@@ -47,7 +47,6 @@ private:
   // Switches the stream between reading and writing, as update streams require.
   void PrepareRead();
   void PrepareWrite();
-  std::int64_t Tell() const;
   std::string NativeName() const;
 
   std::string m_order;
@@ -56,6 +55,8 @@ private:
   Mode m_mode = Mode::Read;
   std::string m_buffer;
   std::FILE* m_file = nullptr;
+  // Kept here: asking the stream would cost a system call per command.
+  std::int64_t m_position = 0;
   bool m_writing = false;
   bool m_wantActive = false;
 };
