@@ -10,6 +10,8 @@
 #include "controls/StringManager.h"
 #include "core/SystemComponent.h"
 #include "data/DataFile.h"
+#include "data/AsciiExport.h"
+#include "data/Filer.h"
 #include "data/RecordBuffer.h"
 #include "data/V3DataFile.h"
 #include "design/EventViewer.h"
@@ -74,6 +76,8 @@ const std::map<std::string_view, const vcl::TMetaClass*>& ExistingClasses() {
       {"TSplitter", &vcl::TSplitter::StaticClass()},
       {"TKV3DataFile", &TKV3DataFile::StaticClass()},
       {"TKv3DB", &TKv3DBComponent::StaticClass()},
+      {"TKVFiler", &TKVFiler::StaticClass()},
+      {"TKVAsciiExport", &TKVAsciiExport::StaticClass()},
       {"TEventManager", &TEventManager::StaticClass()},
       {"TIDEContainer", &TIDEContainer::StaticClass()},
       {"TKVListBox", &TKVListBox::StaticClass()},

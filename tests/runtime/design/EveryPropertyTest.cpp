@@ -133,8 +133,11 @@ TEST_F(EveryProperty, ReadsAndWritesThroughItsEditor) {
     // The System component's properties are clock readings and commands, not stored values;
     // its own tests cover them.
     if (meta->Name() == "TKVSystem") continue;
-    // The version-3 file and reader open the file itself; their own tests cover them.
-    if (meta->Name() == "TKV3DataFile" || meta->Name() == "TKv3DB") continue;
+    // The version-3 file and reader and the text-file component open the file itself, the
+    // ASCII export runs on State and refuses reading NewField; their own tests cover them.
+    if (meta->Name() == "TKV3DataFile" || meta->Name() == "TKv3DB" || meta->Name() == "TKVFiler" ||
+        meta->Name() == "TKVAsciiExport")
+      continue;
     // The file manager works on the disk and refuses without a file; the string manager's
     // position and formula refuse writes with their own texts. Their own tests cover them.
     if (meta->Name() == "TFileManager" || meta->Name() == "TStringManager") continue;
