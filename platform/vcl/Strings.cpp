@@ -369,4 +369,11 @@ void TStringList::Changed() {
   if (!Updating()) m_onChange(this);
 }
 
+std::vector<std::string> LinesOf(const TStrings& lines) {
+  std::vector<std::string> out;
+  out.reserve(lines.Count());
+  for (int i = 0; i < lines.Count(); ++i) out.push_back(lines.Get(i));
+  return out;
+}
+
 }  // namespace vcl

@@ -105,4 +105,7 @@ private:
   TNotifyEvent m_onChange;
 };
 
+// The lines of a list as strings.
+std::vector<std::string> LinesOf(const TStrings& lines);
+
 }  // namespace vcl

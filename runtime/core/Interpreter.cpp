@@ -11,6 +11,7 @@
 #include "core/FormLayer.h"
 #include "core/ProcessUtils.h"
 #include "core/RuntimeError.h"
+#include "core/StrUtils.h"
 #include "core/SystemComponent.h"
 #include "vcl/Buttons.h"
 #include "vcl/Filer.h"
@@ -25,8 +26,6 @@ std::string g_programPath = "kvwin32";
 constexpr std::string_view kDefinitionsName = "definitionen";
 constexpr std::string_view kDefsForm = "DEFS";
 constexpr std::string_view kCodeListPrefix = "___";
-
-std::string Lower(std::string_view text) { return base::AnsiLowerCase(text); }
 
 void WriteBytes(const std::string& path, std::span<const std::uint8_t> bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);

@@ -68,8 +68,6 @@ ResultList& Results() {
   return results;
 }
 
-std::string_view TextOf(const char* text) { return text == nullptr ? std::string_view() : std::string_view(text); }
-
 }  // namespace
 
 char* NewHeapText(std::string_view text, std::string_view more) {
@@ -114,6 +112,8 @@ const char* ResultRingSlot(int slot) {
 }
 
 std::size_t RegisteredResultCount() { return Results().Size(); }
+
+std::string_view TextOf(const char* text) { return text == nullptr ? std::string_view() : std::string_view(text); }
 
 }  // namespace kv
 

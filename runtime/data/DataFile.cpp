@@ -4,6 +4,7 @@
 #include "base/NumberText.h"
 #include "core/RuntimeError.h"
 #include "core/ServiceProtocol.h"
+#include "core/StrUtils.h"
 #include "data/FieldCache.h"
 #include "data/FieldFormulas.h"
 #include "data/MemDataSet.h"
@@ -89,19 +90,6 @@ private:
   RecordDataSet& m_record;
   TMemDataSet& m_calc;
 };
-
-std::vector<std::string> LinesOf(const TStrings& lines) {
-  std::vector<std::string> out;
-  for (int i = 0; i < lines.Count(); ++i) out.push_back(lines.Get(i));
-  return out;
-}
-
-std::string WithoutDollar(std::string_view name) {
-  std::string out;
-  for (char c : name)
-    if (c != '$') out += c;
-  return out;
-}
 
 std::vector<std::string> SplitFieldList(const std::string& text) {
   std::vector<std::string> out;

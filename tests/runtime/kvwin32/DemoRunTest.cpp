@@ -22,13 +22,6 @@ struct DemoRun {
   std::vector<std::string> leftovers;
 };
 
-std::string ReadText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 DemoRun RunDemo(const kvtest::ScratchDir& scratch, const std::string& program) {
   const std::string tmp = scratch.MakeDir("tmp");
   const std::string command = "env QT_QPA_PLATFORM=offscreen TMPDIR=" + tmp + " KV_DEMO_AUTO=" +
@@ -37,8 +30,8 @@ DemoRun RunDemo(const kvtest::ScratchDir& scratch, const std::string& program) {
   DemoRun run;
   const int raw = std::system(command.c_str());
   run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  run.steps = ReadText(scratch.Path("schritte"));
-  run.errors = ReadText(scratch.Path("fehler"));
+  run.steps = kvtest::ScratchDir::Read(scratch.Path("schritte"));
+  run.errors = kvtest::ScratchDir::Read(scratch.Path("fehler"));
   for (const auto& entry : fs::recursive_directory_iterator(tmp))
     if (entry.is_regular_file()) run.leftovers.push_back(entry.path().string());
   return run;
