@@ -49,3 +49,5 @@ endif()
 if(KV_FUZZ)
   add_compile_options(-fsanitize=fuzzer-no-link)
 endif()
+
+include(KvBuildSpeed)

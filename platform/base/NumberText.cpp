@@ -230,7 +230,7 @@ bool ReadScanned(const FloatScan& scan, long double& value) {
   return true;
 }
 
-std::string Quoted(std::string_view text) {
+std::string QuotedNumber(std::string_view text) {
   std::string quoted = "'";
   quoted += text;
   quoted += '\'';
@@ -273,7 +273,7 @@ bool TryStrToFloat(std::string_view text, long double& value) {
 
 long double StrToFloat(std::string_view text) {
   long double value = 0;
-  if (!TryStrToFloat(text, value)) throw ConvertError(Quoted(text) + " ist kein gültiger Gleitkommawert");
+  if (!TryStrToFloat(text, value)) throw ConvertError(QuotedNumber(text) + " ist kein gültiger Gleitkommawert");
   return value;
 }
 
@@ -327,7 +327,7 @@ bool TryStrToInt(std::string_view text, std::int32_t& value) {
 
 std::int32_t StrToInt(std::string_view text) {
   std::int32_t value = 0;
-  if (!TryStrToInt(text, value)) throw ConvertError(Quoted(text) + " ist kein gültiger Integerwert");
+  if (!TryStrToInt(text, value)) throw ConvertError(QuotedNumber(text) + " ist kein gültiger Integerwert");
   return value;
 }
 

@@ -95,7 +95,7 @@ constexpr Fit kOemFit[] = {
     {0x2022, 0xB7}, {0x2013, '-'}, {0x2014, '-'}, {0x02DC, '~'},
 };
 
-struct Tables {
+struct OemTables {
   std::array<unsigned char, 256> toAnsi;
   std::array<unsigned char, 256> toOem;
 };
@@ -114,8 +114,8 @@ int OemByteOf(const HighHalf& high, char16_t u) {
   return -1;
 }
 
-Tables Build(const HighHalf& high, bool is437) {
-  Tables t{};
+OemTables Build(const HighHalf& high, bool is437) {
+  OemTables t{};
   for (int b = 0; b < 256; ++b) {
     // OEM byte -> Unicode -> 1252, else its best fit
     const char16_t u = b < 0x80 ? static_cast<char16_t>(b) : high[b - 0x80];
@@ -140,13 +140,13 @@ Tables Build(const HighHalf& high, bool is437) {
   return t;
 }
 
-const Tables& TablesOf(OemCodePage codePage) {
-  static const Tables cp437 = Build(kCp437, true);
-  static const Tables cp850 = Build(kCp850, false);
+const OemTables& TablesOf(OemCodePage codePage) {
+  static const OemTables cp437 = Build(kCp437, true);
+  static const OemTables cp850 = Build(kCp850, false);
   return codePage == OemCodePage::Cp437 ? cp437 : cp850;
 }
 
-std::string Map(std::string_view text, const std::array<unsigned char, 256>& table) {
+std::string MapBytes(std::string_view text, const std::array<unsigned char, 256>& table) {
   std::string out(text);
   for (char& c : out) c = static_cast<char>(table[static_cast<unsigned char>(c)]);
   return out;
@@ -155,11 +155,11 @@ std::string Map(std::string_view text, const std::array<unsigned char, 256>& tab
 }  // namespace
 
 std::string OemToAnsi(std::string_view text, OemCodePage codePage) {
-  return Map(text, TablesOf(codePage).toAnsi);
+  return MapBytes(text, TablesOf(codePage).toAnsi);
 }
 
 std::string AnsiToOem(std::string_view text, OemCodePage codePage) {
-  return Map(text, TablesOf(codePage).toOem);
+  return MapBytes(text, TablesOf(codePage).toOem);
 }
 
 }  // namespace base

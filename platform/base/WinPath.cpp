@@ -43,12 +43,12 @@ std::string ExecutableDirectory() {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-std::mutex& SettingsMutex() {
+std::mutex& WinPathMutex() {
   static std::mutex m;
   return m;
 }
 
-std::shared_ptr<const WinPathSettings>& SettingsSlot() {
+std::shared_ptr<const WinPathSettings>& WinPathSlot() {
   static std::shared_ptr<const WinPathSettings> slot = [] {
     WinPathSettings s;
     s.installRoot = ExecutableDirectory();
@@ -196,14 +196,14 @@ std::string ResolvePart(const std::string& dir, const std::string& part, bool& m
 }  // namespace
 
 std::shared_ptr<const WinPathSettings> CurrentWinPathSettings() {
-  std::lock_guard lock(SettingsMutex());
-  return SettingsSlot();
+  std::lock_guard lock(WinPathMutex());
+  return WinPathSlot();
 }
 
 void SetWinPathSettings(WinPathSettings settings) {
   auto next = std::make_shared<const WinPathSettings>(std::move(settings));
-  std::lock_guard lock(SettingsMutex());
-  SettingsSlot() = std::move(next);
+  std::lock_guard lock(WinPathMutex());
+  WinPathSlot() = std::move(next);
 }
 
 std::optional<std::string> TryMapWinPath(std::string_view winPath, const WinPathSettings& settings,

@@ -137,18 +137,18 @@ struct Registration {
   bool Specific() const { return !componentClass.Any() || !propertyName.empty(); }
 };
 
-struct Registry {
+struct EditorRegistry {
   std::vector<Registration> entries;
   bool standardDone = false;
 };
 
-Registry& TheRegistry() {
-  static Registry r;
+EditorRegistry& TheRegistry() {
+  static EditorRegistry r;
   return r;
 }
 
 void EnsureStandard() {
-  Registry& r = TheRegistry();
+  EditorRegistry& r = TheRegistry();
   if (r.standardDone) return;
   r.standardDone = true;
   RegisterStandardPropertyEditors();

@@ -8,6 +8,7 @@
 #include <iterator>
 #include <span>
 
+#include "base/ByteReader.h"
 #include "base/Errors.h"
 #include "vcl/Filer.h"
 
@@ -48,7 +49,7 @@ void WriteFileBytes(const std::string& path, const std::vector<std::uint8_t>& by
 // Size-prefixed image bytes from position at of data.
 std::vector<std::uint8_t> ReadSized(std::span<const std::uint8_t> data, std::size_t at) {
   if (data.size() - at < 4) throw EInvalidGraphic("Bilddaten ohne Längenangabe");
-  std::uint32_t n = data[at] | (data[at + 1] << 8) | (data[at + 2] << 16) | (std::uint32_t(data[at + 3]) << 24);
+  const std::uint32_t n = base::ReadLe32(data.data() + at);
   if (n > data.size() - at - 4) throw EInvalidGraphic("Bilddaten kürzer als angegeben");
   return {data.begin() + static_cast<std::ptrdiff_t>(at + 4), data.begin() + static_cast<std::ptrdiff_t>(at + 4 + n)};
 }

@@ -372,4 +372,11 @@ void TStringList::Changed(Change change) {
   m_lastChange = {};
 }
 
+std::vector<std::string> LinesOf(const TStrings& lines) {
+  std::vector<std::string> out;
+  out.reserve(lines.Count());
+  for (int i = 0; i < lines.Count(); ++i) out.push_back(lines.Get(i));
+  return out;
+}
+
 }  // namespace vcl

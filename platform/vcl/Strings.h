@@ -118,4 +118,7 @@ private:
   Change m_lastChange;
 };
 
+// The lines of a list as strings.
+std::vector<std::string> LinesOf(const TStrings& lines);
+
 }  // namespace vcl

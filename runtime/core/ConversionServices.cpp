@@ -13,8 +13,6 @@
 namespace kv::services {
 namespace {
 
-std::string_view TextOf(const char* text) { return text == nullptr ? std::string_view() : std::string_view(text); }
-
 std::string WithoutBlanks(const char* text) {
   std::string result(TextOf(text));
   std::erase(result, ' ');

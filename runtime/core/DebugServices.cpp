@@ -17,19 +17,6 @@
 namespace kv {
 namespace {
 
-std::string Lower(std::string_view text) { return base::AnsiLowerCase(text); }
-
-std::string NextWord(std::string& text) {
-  std::string word;
-  CutNextToken(text, word);
-  return word;
-}
-
-void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
-  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-    text.replace(at, from.size(), to);
-}
-
 // The separator counts only outside double quotes.
 bool SeparatorOutsideQuotes(std::string_view line, std::string_view separator) {
   const std::size_t at = Lower(line).find(separator);

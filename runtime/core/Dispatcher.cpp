@@ -12,6 +12,7 @@
 #include "core/ModuleLibrary.h"
 #include "core/RuntimeError.h"
 #include "core/ServiceStrings.h"
+#include "core/StrUtils.h"
 #include "core/UpperLayers.h"
 #include "kv4/ModuleInterface.h"
 #include "vcl/Forms.h"
@@ -34,8 +35,6 @@ DispatchState& State() {
   static DispatchState state;
   return state;
 }
-
-std::string Lower(std::string_view text) { return base::AnsiLowerCase(text); }
 
 std::string FormWord(std::string_view formName) {
   std::string word = Lower(formName);

@@ -1,5 +1,6 @@
 // Reader of the executable's tail; the layout is in ExecutableTail.h.
 #include "core/ExecutableTail.h"
+#include "base/ByteReader.h"
 
 #include <fstream>
 #include <functional>
@@ -18,11 +19,6 @@ struct ExecutableTailLayout {
 };
 
 using ReadU32At = std::function<std::uint32_t(std::uint64_t offset)>;
-
-std::uint32_t LittleEndian32(const std::uint8_t* p) {
-  return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
-         static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
-}
 
 // Every subtraction is checked first, so no length can point before the start of the file.
 ExecutableTailLayout Locate(std::uint64_t fileSize, const ReadU32At& readU32) {
@@ -71,7 +67,7 @@ ExecutableTailError::ExecutableTailError(const std::string& field, std::uint64_t
       m_offset(offset) {}
 
 ExecutableTail ReadExecutableTail(std::span<const std::uint8_t> file) {
-  const auto layout = Locate(file.size(), [&](std::uint64_t at) { return LittleEndian32(file.data() + at); });
+  const auto layout = Locate(file.size(), [&](std::uint64_t at) { return base::ReadLe32(file.data() + at); });
   auto block = [&](std::uint64_t offset, std::uint64_t size) {
     auto bytes = file.subspan(offset, size);
     return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
@@ -81,7 +77,7 @@ ExecutableTail ReadExecutableTail(std::span<const std::uint8_t> file) {
 
 ExecutableTail ReadExecutableTail(const std::string& path) {
   ExecutableFile file(path);
-  const auto layout = Locate(file.Size(), [&](std::uint64_t at) { return LittleEndian32(file.Read(at, 4).data()); });
+  const auto layout = Locate(file.Size(), [&](std::uint64_t at) { return base::ReadLe32(file.Read(at, 4).data()); });
   ExecutableTail tail;
   tail.keywordList = file.Read(layout.keywordListOffset, layout.keywordListSize);
   tail.project = file.Read(layout.projectOffset, layout.projectSize);

@@ -13,6 +13,7 @@
 #include "core/UpperLayers.h"
 #include "core/ProcessUtils.h"
 #include "core/RuntimeError.h"
+#include "core/StrUtils.h"
 #include "core/SystemComponent.h"
 #include "vcl/Buttons.h"
 #include "vcl/Filer.h"
@@ -27,8 +28,6 @@ std::string g_programPath = "kvwin32";
 constexpr std::string_view kDefinitionsName = "definitionen";
 constexpr std::string_view kDefsForm = "DEFS";
 constexpr std::string_view kCodeListPrefix = "___";
-
-std::string Lower(std::string_view text) { return base::AnsiLowerCase(text); }
 
 void WriteBytes(const std::string& path, std::span<const std::uint8_t> bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);

@@ -20,12 +20,12 @@ namespace {
 
 constexpr int kShowNormal = 1;  // SW_SHOWNORMAL
 
-std::string TextOf(const char* text) { return text != nullptr ? std::string(text) : std::string(); }
+std::string TextCopy(const char* text) { return text != nullptr ? std::string(text) : std::string(); }
 
 }  // namespace
 
 kv4::Component* GetCompPointerService(const char* name) {
-  std::string wanted = TextOf(name);
+  std::string wanted = TextCopy(name);
   // The module's data export ___kvsystem binds the System component.
   if (base::AnsiLowerCase(wanted) == "__kvsystem") wanted = "system";
   TFinder* finder = Finder();
@@ -36,14 +36,14 @@ kv4::Component* GetCompPointerService(const char* name) {
 kv4::Procedure GetFuncPointerService(const char* name) {
   ModuleLibrary* module = DispatchModule();
   if (module == nullptr) return nullptr;
-  const std::string lower = base::AnsiLowerCase(TextOf(name));
+  const std::string lower = base::AnsiLowerCase(TextCopy(name));
   const std::string exportName =
       lower.find("___") != std::string::npos ? "_" + lower + "@0" : "_" + lower + "_exec@0";
   return module->FindFunction<kv4::Procedure>(exportName);
 }
 
 void KVStartService(const char* command) {
-  const std::string text = TextOf(command);
+  const std::string text = TextCopy(command);
   const std::string lower = base::AnsiLowerCase(text);
   const auto jet = lower.find(".jet");
   if (jet == std::string::npos) {

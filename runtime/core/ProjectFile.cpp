@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "base/ByteReader.h"
 #include "vcl/Exceptions.h"
 #include "vcl/ResourceRecord.h"
 
@@ -34,14 +35,13 @@ public:
   void Skip(std::size_t n) { m_pos += n; }  // only over bytes already checked
   std::uint16_t U16(const char* field) {
     Need(2, field);
-    const std::uint16_t v = static_cast<std::uint16_t>(m_data[m_pos] | m_data[m_pos + 1] << 8);
+    const std::uint16_t v = base::ReadLe16(m_data.data() + m_pos);
     m_pos += 2;
     return v;
   }
   std::uint32_t U32(const char* field) {
     Need(4, field);
-    std::uint32_t v = 0;
-    for (int i = 3; i >= 0; --i) v = v << 8 | m_data[m_pos + i];
+    const std::uint32_t v = base::ReadLe32(m_data.data() + m_pos);
     m_pos += 4;
     return v;
   }

@@ -10,6 +10,7 @@
 #include "core/RuntimeError.h"
 #include "core/ServiceStrings.h"
 #include "core/ServiceTable.h"
+#include "core/StrUtils.h"
 #include "core/UpperLayers.h"
 #include "vcl/Controls.h"
 #include "vcl/PropAccess.h"
@@ -19,8 +20,6 @@ namespace {
 
 using vcl::TComponent;
 using vcl::TypeKind;
-
-std::string Lower(std::string_view text) { return base::AnsiLowerCase(text); }
 
 TComponent& Checked(kv4::Component* handle) {
   if (!handle) throw RuntimeError("Komponente nicht vorhanden.");

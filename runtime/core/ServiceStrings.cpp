@@ -109,8 +109,6 @@ ResultList& Results() {
   return results;
 }
 
-std::string_view TextOf(const char* text) { return text == nullptr ? std::string_view() : std::string_view(text); }
-
 }  // namespace
 
 char* NewHeapText(std::string_view text, std::string_view more) {
@@ -155,6 +153,8 @@ const char* ResultRingSlot(int slot) {
 }
 
 std::size_t RegisteredResultCount() { return Results().Size(); }
+
+std::string_view TextOf(const char* text) { return text == nullptr ? std::string_view() : std::string_view(text); }
 
 }  // namespace kv
 

@@ -17,6 +17,9 @@ inline constexpr int kResultRingSlots = 513;
 // Empties the ring (index 0) and the result list; once at start-up, before any module.
 void InitServiceStrings();
 
+// A text a module passed; a null pointer reads as empty.
+std::string_view TextOf(const char* text);
+
 // A ring copy of the text; null for a null text.
 const char* KeepResultString(const char* text);
 // A ring copy of the bytes (never null; a NUL inside ends the text as the module sees it).

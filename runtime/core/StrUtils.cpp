@@ -4,6 +4,7 @@
 // None of these raise: empty and truncated texts give empty or partial results.
 #include "core/StrUtils.h"
 
+#include "base/AnsiCase.h"
 #include "base/NumberText.h"
 
 #include <algorithm>
@@ -43,6 +44,27 @@ std::string RemoveAll(std::string text, std::string_view piece) {
 }
 
 }  // namespace
+
+std::string Lower(std::string_view text) { return base::AnsiLowerCase(text); }
+
+std::string NextWord(std::string& text) {
+  std::string word;
+  CutNextToken(text, word);
+  return word;
+}
+
+void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
+  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+    text.replace(at, from.size(), to);
+}
+
+std::string WithoutDollar(std::string_view name) {
+  std::string out;
+  out.reserve(name.size());
+  for (char c : name)
+    if (c != '$') out += c;
+  return out;
+}
 
 void CutNextToken(std::string& text, std::string& token) {
   token.clear();

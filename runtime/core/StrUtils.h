@@ -15,6 +15,13 @@ void CutNextToken(std::string& text, std::string& token);
 void CutUntilChar(std::string& text, char delimiter, std::string& part);
 void CutQuotedString(std::string& text, std::string& part);
 
+// Small helpers that every part of the run-time needs alike.
+std::string Lower(std::string_view text);  // Windows-1252 lower case
+std::string NextWord(std::string& text);   // CutNextToken, returning the token
+// Replaces left to right in place; a replacement is never searched again.
+void ReplaceAll(std::string& text, std::string_view from, std::string_view to);
+std::string WithoutDollar(std::string_view name);  // a variable name without its '$' marks
+
 std::string ReplaceAllText(std::string_view text, std::string_view searched, std::string_view replacement);
 std::string ReplaceAllExact(std::string_view text, std::string_view searched, std::string_view replacement);
 int FindNextFrom(std::string_view searched, std::string_view text, int position);

@@ -34,19 +34,6 @@ bool g_dataSetGlobal = true;
 
 [[noreturn]] void ReadOnly(const char* message) { throw RuntimeError(message); }
 
-std::string Lower(std::string_view text) { return base::AnsiLowerCase(text); }
-
-std::string NextWord(std::string& text) {
-  std::string word;
-  CutNextToken(text, word);
-  return word;
-}
-
-void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
-  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-    text.replace(at, from.size(), to);
-}
-
 // A month or year step moves the day to the month's last day when it would not exist.
 base::TDateTime AddMonths(base::TDateTime value, int months) {
   int year = 0, month = 0, day = 0;

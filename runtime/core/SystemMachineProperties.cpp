@@ -25,7 +25,7 @@ using namespace vcl;
 
 namespace {
 
-[[noreturn]] void ReadOnly(const char* message) { throw RuntimeError(message); }
+[[noreturn]] void ReadOnlyProperty(const char* message) { throw RuntimeError(message); }
 
 // Integer properties of 32 bits: larger quantities read as the largest value, as the
 // 32-bit memory status of the platform reports them.
@@ -152,13 +152,13 @@ void TKVSystem::SetRegKeyValue(const std::string& v) {
   base::WriteRegString(base::RegRootOfName(m_RegKeyRoot), m_RegKeyPath, m_RegKeyData, v);
 }
 
-void TKVSystem::SetScreenHeight(std::int32_t) { ReadOnly("Monitorhöhe kann nicht gesetzt werden"); }
-void TKVSystem::SetScreenWidth(std::int32_t) { ReadOnly("Monitorbreite kann nicht gesetzt werden"); }
-void TKVSystem::SetWinDir(const std::string&) { ReadOnly("Windowsverzeichnis kann nicht gesetzt werden"); }
-void TKVSystem::SetWinVersion(const std::string&) { ReadOnly("Windowsversion kann nicht gesetzt werden"); }
-void TKVSystem::SetCoProcessor(bool) { ReadOnly("Coprozessor kann nicht gesetzt werden"); }
-void TKVSystem::SetFreeMemory(std::int32_t) { ReadOnly("Freier Speicher kann nicht gesetzt werden"); }
-void TKVSystem::SetFreeResources(std::int32_t) { ReadOnly("Freie Resourcen kann nicht gesetzt werden"); }
-void TKVSystem::SetCompanyName(const std::string&) { ReadOnly("Firmenname kann nicht gesetzt werden"); }
+void TKVSystem::SetScreenHeight(std::int32_t) { ReadOnlyProperty("Monitorhöhe kann nicht gesetzt werden"); }
+void TKVSystem::SetScreenWidth(std::int32_t) { ReadOnlyProperty("Monitorbreite kann nicht gesetzt werden"); }
+void TKVSystem::SetWinDir(const std::string&) { ReadOnlyProperty("Windowsverzeichnis kann nicht gesetzt werden"); }
+void TKVSystem::SetWinVersion(const std::string&) { ReadOnlyProperty("Windowsversion kann nicht gesetzt werden"); }
+void TKVSystem::SetCoProcessor(bool) { ReadOnlyProperty("Coprozessor kann nicht gesetzt werden"); }
+void TKVSystem::SetFreeMemory(std::int32_t) { ReadOnlyProperty("Freier Speicher kann nicht gesetzt werden"); }
+void TKVSystem::SetFreeResources(std::int32_t) { ReadOnlyProperty("Freie Resourcen kann nicht gesetzt werden"); }
+void TKVSystem::SetCompanyName(const std::string&) { ReadOnlyProperty("Firmenname kann nicht gesetzt werden"); }
 
 }  // namespace kv

@@ -41,12 +41,6 @@ private:
   TMemDataSet& m_calc;
 };
 
-std::vector<std::string> LinesOf(const TStrings& lines) {
-  std::vector<std::string> out;
-  for (int i = 0; i < lines.Count(); ++i) out.push_back(lines.Get(i));
-  return out;
-}
-
 }  // namespace
 
 void TDataFile::SetVisibleFields(TStrings* lines) {

@@ -3,6 +3,7 @@
 #include "data/DataFile.h"
 
 #include "core/RuntimeError.h"
+#include "core/StrUtils.h"
 #include "data/FieldCache.h"
 #include "vcl/Classes.h"
 
@@ -11,13 +12,6 @@ namespace kv {
 namespace {
 
 db::Session* g_session = nullptr;
-
-std::string WithoutDollar(std::string_view name) {
-  std::string out;
-  for (char c : name)
-    if (c != '$') out += c;
-  return out;
-}
 
 }  // namespace
 

@@ -74,12 +74,6 @@ void SetRecordStructureFrom(std::string_view sourceName, TSatz& buffer) {
 
 namespace {
 
-std::vector<std::string> LinesOf(const vcl::TStrings& lines) {
-  std::vector<std::string> out;
-  for (int i = 0; i < lines.Count(); ++i) out.push_back(lines.Get(i));
-  return out;
-}
-
 void SetLines(vcl::TStrings& target, const std::vector<std::string>& lines) {
   target.Clear();
   for (const std::string& line : lines) target.Add(line);

@@ -1,5 +1,6 @@
 #include "data/ParadoxTable.h"
 
+#include "base/ByteReader.h"
 #include "data/MemDataSet.h"
 #include "vcl/Exceptions.h"
 
@@ -19,10 +20,6 @@ namespace {
 // Days from 1.1.0001 (Paradox dates) to 30.12.1899 (day 0 of a TDateTime).
 constexpr double kParadoxDateDelta = 693594;
 constexpr double kMsPerDay = 86400000.0;
-
-std::uint16_t Word(std::span<const std::uint8_t> b, std::size_t at) {
-  return static_cast<std::uint16_t>(b[at] | b[at + 1] << 8);
-}
 
 // pxlib reports through this handler; the last message is kept for the exception.
 void KeepError(pxdoc_t*, int, const char* message, void* data) {
@@ -130,7 +127,7 @@ std::string FieldText(pxdoc_t* doc, pxfield_t& f, char* data, db::TFieldType typ
 
 bool LooksLikeParadoxTable(std::span<const std::uint8_t> bytes) {
   if (bytes.size() < 0x58) return false;
-  const std::uint16_t recordSize = Word(bytes, 0), headerSize = Word(bytes, 2);
+  const std::uint16_t recordSize = base::ReadLe16(bytes.data()), headerSize = base::ReadLe16(bytes.data() + 2);
   const std::uint8_t fileType = bytes[4], version = bytes[0x39];
   // The whole header must be there: pxlib reads a cut one without complaint.
   return recordSize > 0 && headerSize > 0 && headerSize % 0x800 == 0 && bytes.size() >= headerSize &&

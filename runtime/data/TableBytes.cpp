@@ -1,5 +1,6 @@
 #include "data/TableBytes.h"
 
+#include "base/ByteReader.h"
 #include "base/TempFiles.h"
 #include "data/MemDataSet.h"
 #include "data/ParadoxTable.h"
@@ -21,8 +22,7 @@ constexpr const char* kEngineFileName = "kv4.sqlite3";
 
 std::uint32_t ReadLength(std::span<const std::uint8_t> bytes, std::size_t at) {
   if (bytes.size() < at + 4) throw vcl::EFilerError("DataTable: Länge fehlt");
-  return static_cast<std::uint32_t>(bytes[at]) | static_cast<std::uint32_t>(bytes[at + 1]) << 8 |
-         static_cast<std::uint32_t>(bytes[at + 2]) << 16 | static_cast<std::uint32_t>(bytes[at + 3]) << 24;
+  return base::ReadLe32(bytes.data() + at);
 }
 
 // The table bytes behind the length (and a memo file's behind a second length).

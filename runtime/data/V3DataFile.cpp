@@ -13,12 +13,6 @@ using namespace vcl;
 
 namespace {
 
-std::vector<std::string> LinesOf(const TStrings& lines) {
-  std::vector<std::string> out;
-  for (int i = 0; i < lines.Count(); ++i) out.push_back(lines.Get(i));
-  return out;
-}
-
 // A date stored as YYMMDD digits, written day.month.year; a field that rejects it takes the
 // pairs in the stored order instead.
 void StoreDate(TMemField& field, std::string digits) {

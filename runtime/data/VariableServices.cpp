@@ -7,6 +7,7 @@
 #include "core/RuntimeError.h"
 #include "core/ServiceStrings.h"
 #include "core/ServiceTable.h"
+#include "core/StrUtils.h"
 #include "data/FieldCache.h"
 #include "data/MemDataSet.h"
 #include "vcl/PropAccess.h"
@@ -16,14 +17,6 @@
 namespace kv {
 
 namespace {
-
-std::string WithoutDollar(std::string_view name) {
-  std::string out;
-  out.reserve(name.size());
-  for (char c : name)
-    if (c != '$') out += c;
-  return out;
-}
 
 const FieldCache::Entry& EntryOf(std::string_view name) {
   const FieldCache::Entry& entry = TheFieldCache().Lookup(name.find('$') == std::string_view::npos ? std::string(name) : WithoutDollar(name));

@@ -33,12 +33,6 @@ namespace {
 
 constexpr int kModalAbort = 3;
 
-std::string NextWord(std::string& text) {
-  std::string word;
-  CutNextToken(text, word);
-  return word;
-}
-
 int NumberOf(const std::string& text) {
   int value = 0;
   const char* first = text.data() + (text.starts_with('+') ? 1 : 0);

@@ -2,11 +2,14 @@
 // (UTF-8): write u8"" literals for names with umlauts.
 #pragma once
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace kvtest {
 
@@ -50,5 +53,7 @@ private:
 };
 
 inline std::string U8(const char8_t* text) { return reinterpret_cast<const char*>(text); }
+
+inline std::vector<std::uint8_t> AsBytes(std::string_view text) { return {text.begin(), text.end()}; }
 
 }  // namespace kvtest

@@ -17,7 +17,7 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 namespace fs = std::filesystem;
 
-Bytes AsBytes(std::string_view text) { return Bytes(text.begin(), text.end()); }
+using kvtest::AsBytes;
 
 TEST(MakeExecutableTail, LaysOutBlocksLengthsAndTrailer) {
   const Bytes tail = kv::jet::MakeExecutableTail(AsBytes("AA"), AsBytes("BBB"));

@@ -17,7 +17,7 @@ namespace {
 using kv::test::Stream;
 using Bytes = std::vector<std::uint8_t>;
 
-Bytes AsBytes(std::string_view text) { return Bytes(text.begin(), text.end()); }
+using kvtest::AsBytes;
 
 int RunJet(const std::vector<std::string>& args, std::string* message = nullptr) {
   std::ostringstream err;

@@ -14,7 +14,7 @@ namespace {
 using kv::test::Stream;
 using Bytes = std::vector<std::uint8_t>;
 
-Bytes AsBytes(std::string_view text) { return Bytes(text.begin(), text.end()); }
+using kvtest::AsBytes;
 
 // The parts of a small program in a directory of their own.
 struct Parts {

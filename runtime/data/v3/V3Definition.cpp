@@ -3,6 +3,7 @@
 
 #include "data/v3/V3Format.h"
 #include "data/v3/V3Number.h"
+#include "data/v3/V3Text.h"
 
 #include <algorithm>
 #include <cctype>
@@ -13,14 +14,6 @@ namespace {
 constexpr std::uint32_t kMaxCount = v3::kMaxRecordLength;  // more elements cannot fit a record
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-std::string AsciiUpper(std::string_view text) {
-  std::string upper(text);
-  for (char& c : upper) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return upper;
-}
 
 std::string_view Trim(std::string_view text) {
   const auto first = text.find_first_not_of(' ');
@@ -60,7 +53,7 @@ std::uint32_t ArrayCount(std::string_view line) {
 bool ParseDefinitionLine(std::string_view line, Kv3DefinitionLine& parsed) {
   parsed = {};
   const std::string_view trimmed = Trim(line);
-  parsed.name = AsciiUpper(Trim(trimmed.substr(0, trimmed.find(' '))));
+  parsed.name = v3::AsciiUpper(Trim(trimmed.substr(0, trimmed.find(' '))));
   parsed.count = ArrayCount(trimmed);
 
   // The length is the first digit run after a blank, looked for behind the parentheses.

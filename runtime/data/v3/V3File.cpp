@@ -1,6 +1,7 @@
 // TKv3DB: opening, trie search, walking in key order, equal-key lists and records.
 #include "data/v3/V3File.h"
 
+#include "base/ByteReader.h"
 #include "data/v3/V3Number.h"
 #include "data/v3/V3Text.h"
 
@@ -9,21 +10,6 @@
 
 namespace kv {
 namespace {
-
-std::uint16_t Word(const std::uint8_t* at) { return static_cast<std::uint16_t>(at[0] | (at[1] << 8)); }
-
-std::uint32_t Long(const std::uint8_t* at) {
-  return static_cast<std::uint32_t>(at[0]) | (static_cast<std::uint32_t>(at[1]) << 8) |
-         (static_cast<std::uint32_t>(at[2]) << 16) | (static_cast<std::uint32_t>(at[3]) << 24);
-}
-
-std::string AsciiUpper(std::string_view text) {
-  std::string upper(text);
-  for (char& c : upper) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return upper;
-}
 
 // Maps a failed read to the seek or the read error of the structure being read.
 std::uint16_t ReadError(v3::ReadResult result, std::uint16_t seekError, std::uint16_t readError) {
@@ -61,7 +47,7 @@ void TKv3DB::SetDefinition(std::vector<std::string> lines) {
 }
 
 std::int32_t TKv3DB::RecordCount() const {
-  return static_cast<std::int32_t>(Long(m_header.data() + v3::kHeaderRecordCountOffset));
+  return static_cast<std::int32_t>(base::ReadLe32(m_header.data() + v3::kHeaderRecordCountOffset));
 }
 
 // ---- opening and closing ------------------------------------------------------------------
@@ -75,13 +61,13 @@ bool TKv3DB::OpenFile() {
   bool ok = ReadHeader();
   std::array<std::uint8_t, v3::kKinHeadSize> kin{};
   if (ok) {
-    m_kinPosition = Long(m_header.data() + v3::kHeaderKinOffset);
+    m_kinPosition = base::ReadLe32(m_header.data() + v3::kHeaderKinOffset);
     const auto result = m_file.ReadAt(m_kinPosition, kin.data(), kin.size());
     ok = result == v3::ReadResult::Ok || Fail(ReadError(result, Kv3KinSeek, Kv3KinRead));
   }
   if (ok) {
     // The table id (0x4A5C) is not checked: the header id already tells a version-3 file.
-    m_indexCount = Word(kin.data() + v3::kKinCountOffset);
+    m_indexCount = base::ReadLe16(kin.data() + v3::kKinCountOffset);
     m_keyOffsets.clear();
     for (int n = 1; ok && n <= std::min(m_indexCount, v3::kMaxIndexes); ++n) {
       Descriptor descriptor;
@@ -111,7 +97,7 @@ bool TKv3DB::CloseFile() {
 bool TKv3DB::ReadHeader() {
   const auto result = m_file.ReadAt(0, m_header.data(), m_header.size());
   if (result != v3::ReadResult::Ok) return Fail(ReadError(result, Kv3HeaderSeek, Kv3HeaderRead));
-  if (Word(m_header.data() + v3::kHeaderIdOffset) != v3::kFileId) return Fail(Kv3HeaderId);
+  if (base::ReadLe16(m_header.data() + v3::kHeaderIdOffset) != v3::kFileId) return Fail(Kv3HeaderId);
   return true;
 }
 
@@ -121,16 +107,16 @@ bool TKv3DB::ReadDescriptor(int number, Descriptor& descriptor) {
                            std::uint64_t(number - 1) * v3::kDescriptorSize;
   const auto result = m_file.ReadAt(at, bytes.data(), bytes.size());
   if (result != v3::ReadResult::Ok) return Fail(ReadError(result, Kv3DescriptorSeek, Kv3DescriptorRead));
-  descriptor.keyOffset = Word(bytes.data());
-  descriptor.keyLength = Word(bytes.data() + 2);
-  descriptor.rootPosition = Long(bytes.data() + 4);
+  descriptor.keyOffset = base::ReadLe16(bytes.data());
+  descriptor.keyLength = base::ReadLe16(bytes.data() + 2);
+  descriptor.rootPosition = base::ReadLe32(bytes.data() + 4);
   return true;
 }
 
 // ---- index names ------------------------------------------------------------------------
 
 int TKv3DB::IndexNumber(std::string_view name) const {
-  const std::string upper = AsciiUpper(name);
+  const std::string upper = v3::AsciiUpper(name);
   for (const TIndexDef& index : m_layout.indexes) {
     if (index.name == upper) return index.number;
   }
@@ -282,16 +268,16 @@ bool TKv3DB::PeekAmbKey(std::uint32_t blockPosition, std::vector<std::uint8_t>& 
   std::array<std::uint8_t, v3::kAmbHeadSize> head{};
   auto result = m_file.ReadAt(blockPosition, head.data(), head.size());
   if (result != v3::ReadResult::Ok) return Fail(ReadError(result, Kv3AmbSeek, Kv3AmbRead));
-  if (Word(head.data() + v3::kAmbCountOffset) == 0) return true;
+  if (base::ReadLe16(head.data() + v3::kAmbCountOffset) == 0) return true;
   std::array<std::uint8_t, v3::kAmbPositionSize> position{};
   result = m_file.ReadAt(std::uint64_t{blockPosition} + v3::kAmbHeadSize, position.data(), position.size());
   if (result != v3::ReadResult::Ok) return Fail(ReadError(result, Kv3AmbPositionSeek, Kv3AmbPositionRead));
-  const std::uint32_t record = Long(position.data());
+  const std::uint32_t record = base::ReadLe32(position.data());
 
   std::array<std::uint8_t, 2> lengthBytes{};
   result = m_file.ReadAt(record, lengthBytes.data(), lengthBytes.size());
   if (result != v3::ReadResult::Ok) return Fail(ReadError(result, Kv3RecordSeek, Kv3RecordLengthRead));
-  const std::uint16_t stored = Word(lengthBytes.data());
+  const std::uint16_t stored = base::ReadLe16(lengthBytes.data());
   const std::size_t length = (stored & v3::kLongRecordBit) != 0 ? v3::kMaxRecordLength : stored;
   // Bytes beyond the record's length read as zero, as in the record buffer.
   if (length <= m_descriptor.keyOffset) return true;
@@ -366,7 +352,7 @@ bool TKv3DB::ReadPage(std::uint32_t position, PageLevel& level) {
   const auto result = m_file.ReadSome(position, page.data(), page.size(), got);
   if (result != v3::ReadResult::Ok) return Fail(ReadError(result, Kv3PageSeek, Kv3PageRead));
   if (got < v3::kPageHeadSize) return Fail(Kv3PageRead);
-  const std::uint16_t count = Word(page.data() + v3::kPageCountOffset);
+  const std::uint16_t count = base::ReadLe16(page.data() + v3::kPageCountOffset);
   if (count > v3::kMaxPageEntries || got < v3::kPageHeadSize + std::size_t{count} * v3::kEntrySize) {
     return Fail(Kv3PageEntriesRead);
   }
@@ -377,7 +363,7 @@ bool TKv3DB::ReadPage(std::uint32_t position, PageLevel& level) {
   for (std::size_t i = 0; i < count; ++i) {
     const std::uint8_t* at = bytes + i * v3::kEntrySize;
     if (at[1] > static_cast<std::uint8_t>(v3::EntryKind::AmbList)) return Fail(Kv3PageEntriesRead);
-    level.entries.push_back({at[0], static_cast<v3::EntryKind>(at[1]), Long(at + 2)});
+    level.entries.push_back({at[0], static_cast<v3::EntryKind>(at[1]), base::ReadLe32(at + 2)});
   }
   return true;
 }
@@ -393,8 +379,8 @@ bool TKv3DB::ReadAmbBlock(std::uint32_t position) {
   const auto result = m_file.ReadAt(position, head.data(), head.size());
   if (result != v3::ReadResult::Ok) return Fail(ReadError(result, Kv3AmbSeek, Kv3AmbRead));
   m_amb.position = position;
-  m_amb.count = Word(head.data() + v3::kAmbCountOffset);
-  m_amb.next = Long(head.data() + v3::kAmbNextOffset);
+  m_amb.count = base::ReadLe16(head.data() + v3::kAmbCountOffset);
+  m_amb.next = base::ReadLe32(head.data() + v3::kAmbNextOffset);
   m_amb.nextNumber = 1;
   return true;
 }
@@ -418,7 +404,7 @@ TKv3DB::AmbStep TKv3DB::TakeNextAmbPosition() {
     return AmbStep::Failed;
   }
   ++m_amb.nextNumber;
-  if (m_readMode && !ReadRecord(Long(bytes.data()))) return AmbStep::Failed;
+  if (m_readMode && !ReadRecord(base::ReadLe32(bytes.data()))) return AmbStep::Failed;
   return AmbStep::Taken;
 }
 
@@ -432,7 +418,7 @@ bool TKv3DB::ReadRecord(std::uint32_t position) {
   const auto result = m_file.ReadSome(position, head.data(), head.size(), got);
   if (result != v3::ReadResult::Ok) return Fail(ReadError(result, Kv3RecordSeek, Kv3RecordLengthRead));
   if (got < 2) return Fail(Kv3RecordLengthRead);
-  const std::uint16_t stored = Word(head.data());
+  const std::uint16_t stored = base::ReadLe16(head.data());
   const std::size_t length = (stored & v3::kLongRecordBit) != 0 ? v3::kMaxRecordLength : stored;
 
   std::fill_n(m_record.begin(), m_recordDirty, 0);

@@ -1,6 +1,7 @@
 // Packed numbers of version-3 records: decoding fields, encoding search keys.
 #include "data/v3/V3Number.h"
 
+#include "base/ByteReader.h"
 #include "data/v3/V3Format.h"
 
 #include <cstdio>
@@ -26,7 +27,7 @@ HeadWord SplitHead(std::uint16_t h) {
 }
 
 std::uint16_t GroupWord(const std::uint8_t* at, const HeadWord& head) {
-  if (!head.keyForm) return static_cast<std::uint16_t>(at[0] | (at[1] << 8));
+  if (!head.keyForm) return base::ReadLe16(at);
   auto word = static_cast<std::uint16_t>((at[0] << 8) | at[1]);
   return head.negative ? static_cast<std::uint16_t>(~word) : word;
 }
@@ -79,7 +80,7 @@ bool DecodePackedNumber(std::span<const std::uint8_t> bytes, std::uint16_t decim
   text.clear();
   size = 0;
   if (bytes.size() < 2) return false;
-  const auto h = static_cast<std::uint16_t>(bytes[0] | (bytes[1] << 8));
+  const auto h = base::ReadLe16(bytes.data());
   const HeadWord head = SplitHead(h);
   size = PackedNumberSize(h);
   if (size > bytes.size()) return false;

@@ -15,4 +15,12 @@ std::string OemFieldText(std::span<const std::uint8_t> bytes) {
   return base::OemToAnsi(text, base::OemCodePage::Cp850);
 }
 
+std::string AsciiUpper(std::string_view text) {
+  std::string upper(text);
+  for (char& c : upper) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return upper;
+}
+
 }  // namespace kv::v3

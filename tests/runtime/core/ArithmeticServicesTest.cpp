@@ -10,7 +10,7 @@
 
 namespace {
 
-const kv4::ServiceTable& S() { return kv::ServiceEntries(); }
+using kvtest::S;
 
 TEST(ArithmeticServices, RoundTakesHalvesUp) {
   const struct {

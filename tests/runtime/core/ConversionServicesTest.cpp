@@ -9,7 +9,7 @@
 
 namespace {
 
-const kv4::ServiceTable& S() { return kv::ServiceEntries(); }
+using kvtest::S;
 
 TEST(ConversionServices, NumbersAndTruthValuesToText) {
   kvtest::CleanServices clean;

@@ -9,6 +9,7 @@
 
 #include "core/ProjectFile.h"
 #include "runtime/core/ProjectBytes.h"
+#include "support/ScratchDir.h"
 
 #include <unistd.h>
 
@@ -17,7 +18,7 @@ namespace {
 using kv::test::ProjectBytes;
 using Bytes = std::vector<std::uint8_t>;
 
-Bytes AsBytes(std::string_view text) { return Bytes(text.begin(), text.end()); }
+using kvtest::AsBytes;
 
 // program bytes, block B, u32 B, block A, u32 A, 255 trailer bytes (not zero here: the
 // reader must not care).

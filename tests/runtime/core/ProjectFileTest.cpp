@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "runtime/core/ProjectBytes.h"
+#include "support/ScratchDir.h"
 
 #include <unistd.h>
 
@@ -22,7 +23,7 @@ using kv::test::Record;
 using kv::test::Stream;
 using Bytes = std::vector<std::uint8_t>;
 
-Bytes AsBytes(std::string_view text) { return Bytes(text.begin(), text.end()); }
+using kvtest::AsBytes;
 
 // One record of every kind, with marked bytes behind each short string.
 struct FullProject {

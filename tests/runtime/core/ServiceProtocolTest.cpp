@@ -11,7 +11,7 @@
 
 namespace {
 
-const kv4::ServiceTable& S() { return kv::ServiceEntries(); }
+using kvtest::S;
 
 std::string RaisedBy(void (*call)()) {
   try {

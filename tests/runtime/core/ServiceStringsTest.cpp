@@ -13,7 +13,7 @@
 namespace {
 
 // Through the entries a module receives, so the table's wiring is checked as well.
-const kv4::ServiceTable& S() { return kv::ServiceEntries(); }
+using kvtest::S;
 
 int FilledSlots() {
   int filled = 0;

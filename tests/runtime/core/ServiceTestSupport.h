@@ -8,6 +8,9 @@
 
 namespace kvtest {
 
+// The service table as a module sees it.
+inline const kv4::ServiceTable& S() { return kv::ServiceEntries(); }
+
 class CleanServices {
 public:
   CleanServices() : m_saved(kv::ServiceBodies()) { Reset(); }

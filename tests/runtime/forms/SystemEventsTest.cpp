@@ -8,7 +8,7 @@ namespace {
 
 using kvtest::DialogFormTest;
 
-constexpr const char* kForm =
+constexpr const char* kSystemEventsForm =
     "object dlg: TKVDialogForm\n"
     "  object e1: TEdit\n"
     "    Left = 10\n"
@@ -23,7 +23,7 @@ constexpr const char* kForm =
 class SystemEvents : public DialogFormTest {
 protected:
   SystemEvents() {
-    form = ReadForm(kForm);
+    form = ReadForm(kSystemEventsForm);
     system = new kv::TKVSystem(form.get());
     system->SetName("System");
     // The finder's part: the form by its name, everything else on it.

@@ -26,13 +26,6 @@ struct Outcome {
   std::vector<std::string> leftovers;  // files left in the temporary directory
 };
 
-std::string ReadText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 class KvWin32Run : public ::testing::Test {
 protected:
   Outcome Start(const std::string& program, const std::string& argument = "", const std::string& next = "",
@@ -47,7 +40,7 @@ protected:
     const kvtest::ProgramRun run = kvtest::RunProgram(program, "", options);
     Outcome outcome;
     outcome.status = run.status;
-    outcome.log = ReadText(scratch.Path("log"));
+    outcome.log = kvtest::ScratchDir::Read(scratch.Path("log"));
     outcome.errors = run.output;
     outcome.standardError = run.errors;
     for (const auto& entry : fs::recursive_directory_iterator(options.tempDir))
