@@ -7,7 +7,7 @@
 #include "core/PropertyBinding.h"
 #include "core/RuntimeError.h"
 #include "core/StrUtils.h"
-#include "data/forms/DialogForm.h"
+#include "forms/DialogForm.h"
 #include "interp/Frame.h"
 #include "interp/LineCode.h"
 #include "vcl/Forms.h"
