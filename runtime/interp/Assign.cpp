@@ -19,14 +19,10 @@
 namespace kv {
 namespace {
 
-constexpr char kSection = '\xA7';
-constexpr char kAccent = '\xB4';
-
-std::string Upper(std::string_view text) { return base::AnsiUpperCase(text); }
 
 const std::vector<TMemField*>& FieldsOrRaise(std::string_view name) {
   const std::vector<TMemField*>& fields = TheFieldCache().Lookup(name).fields;
-  if (fields.empty()) throw RuntimeError("Feld " + Upper(name) + " nicht gefunden");
+  if (fields.empty()) throw RuntimeError("Feld " + base::AnsiUpperCase(name) + " nicht gefunden");
   return fields;
 }
 
@@ -106,7 +102,7 @@ void AssignPart(Frame& frame, const std::string& target, const std::string& valu
   const long double p = vcl::RoundHalfEven(EvaluateArithmetic(EvaluateExpression(frame.scope, position), ok));
   const std::string value = UnquoteJoined(ValueText(frame.scope, valueLine));
   if (!ok || p < 1 || p > 1e9L)
-    throw RuntimeError("Position \"" + position + "\" ist für " + Upper(name) + " ungültig");
+    throw RuntimeError("Position \"" + position + "\" ist für " + base::AnsiUpperCase(name) + " ungültig");
   const auto at = static_cast<std::size_t>(p);
   TLocaleObject* local = frame.locals.Find(name);
   if (local == nullptr)
@@ -120,7 +116,7 @@ void AssignPart(Frame& frame, const std::string& target, const std::string& valu
     // Never beyond the field: its size bounds every character written.
     if (field->Size() > 0 && at - 1 + value.size() > static_cast<std::size_t>(field->Size()))
       throw RuntimeError("Position " + std::to_string(at) + " mit " + std::to_string(value.size()) +
-                         " Zeichen liegt außerhalb von Feld " + Upper(name));
+                         " Zeichen liegt außerhalb von Feld " + base::AnsiUpperCase(name));
     field->DataSet().Edit();
     field->SetText(Overwritten(field->AsText(), at, value));
   }

@@ -20,8 +20,6 @@ namespace {
 constexpr char kAt = '@';
 constexpr char kArray = '\xB0';
 constexpr char kDollar = '$';
-constexpr char kAccent = '\xB4';
-constexpr char kSection = '\xA7';
 constexpr char kCall = '\x0F';
 
 // A text with a mark on every byte a pass inserted as a final value.
@@ -60,8 +58,6 @@ struct MarkedText {
   }
 };
 
-std::string Upper(std::string_view text) { return base::AnsiUpperCase(text); }
-
 TLocaleObject* FindLocal(ExpressionScope& scope, std::string_view name) {
   if (scope.locals != nullptr)
     if (TLocaleObject* local = scope.locals->Find(name)) return local;
@@ -72,7 +68,7 @@ TLocaleObject* FindLocal(ExpressionScope& scope, std::string_view name) {
 TMemField* FindField(std::string_view name) { return TheFieldCache().GetFieldsByName(name); }
 
 [[noreturn]] void FieldMissing(std::string_view name) {
-  throw RuntimeError("Feld " + Upper(name) + " nicht gefunden");
+  throw RuntimeError("Feld " + base::AnsiUpperCase(name) + " nicht gefunden");
 }
 
 bool IsNumericType(db::TFieldType type) {
@@ -105,8 +101,8 @@ void IndirectionPass(ExpressionScope& scope, MarkedText& t) {
         if (c == '"') c = kDollar;
     } else {
       const TMemField* field = FindField(name);
-      if (field == nullptr) throw RuntimeError("Feld \"" + Upper(name) + "\" nicht gefunden");
-      if (!db::IsTextType(field->Type())) throw RuntimeError("Feld \"" + Upper(name) + "\" ist nicht alphanumerisch");
+      if (field == nullptr) throw RuntimeError("Feld \"" + base::AnsiUpperCase(name) + "\" nicht gefunden");
+      if (!db::IsTextType(field->Type())) throw RuntimeError("Feld \"" + base::AnsiUpperCase(name) + "\" ist nicht alphanumerisch");
       value = field->AsText();
       const bool inProperty = open > 0 && t.text[open - 1] == '^';
       if (!inProperty && FindField(value) != nullptr) value = "$" + value + "$";
@@ -258,7 +254,7 @@ void PartPass(ExpressionScope& scope, MarkedText& t) {
     const std::size_t paren = close + 1;
     const std::size_t end = paren < t.Size() && t.text[paren] == '(' ? t.Find(')', paren) : std::string::npos;
     if (end == std::string::npos)
-      throw RuntimeError("Teiltext " + Upper(t.text.substr(open + 1, close - open - 1)) + " ohne (Position,Anzahl)");
+      throw RuntimeError("Teiltext " + base::AnsiUpperCase(t.text.substr(open + 1, close - open - 1)) + " ohne (Position,Anzahl)");
     const std::string name = t.text.substr(open + 1, close - open - 1);
     const std::vector<std::string> bounds = SplitOutsideQuotes(t.text.substr(paren + 1, end - paren - 1), ',');
     const int from = RoundedValue(scope, bounds[0]);

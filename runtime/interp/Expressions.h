@@ -26,6 +26,11 @@ class TComponent;
 
 namespace kv {
 
+// The markers of a section reference ("§name§(p)") and of a property reference
+// ("´property^component´"), as Windows-1252 bytes.
+constexpr char kSection = '\xA7';
+constexpr char kAccent = '\xB4';
+
 class LocalList;
 
 // What the passes see of the running procedure.

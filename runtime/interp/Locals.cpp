@@ -27,7 +27,7 @@ std::int32_t ToInt32Cell(long double value) {
   return static_cast<std::int32_t>(rounded);
 }
 
-long double Computed(std::string_view text) {
+long double ComputedLocal(std::string_view text) {
   const std::string minus = ReplaceAllExact(text, "_", "-");
   bool ok = false;
   return EvaluateArithmetic(minus, ok);
@@ -118,10 +118,10 @@ std::string UnquoteJoined(std::string_view text) {
 void TextToLocal(TLocaleObject& local, std::string_view text) {
   using Kind = TLocaleObject::Kind;
   switch (local.m_kind) {
-    case Kind::Integer: local.m_int = ToInt32Cell(Computed(text)); break;
+    case Kind::Integer: local.m_int = ToInt32Cell(ComputedLocal(text)); break;
     case Kind::Boolean: local.m_bool = !text.empty() && EvaluateCondition(text) ? 1 : 0; break;
     case Kind::String: local.m_string = UnquoteJoined(text); break;
-    case Kind::Extended: local.m_extended = Computed(text); break;
+    case Kind::Extended: local.m_extended = ComputedLocal(text); break;
     case Kind::DateTime:
       if (!text.empty()) local.m_dateTime = base::StrToDateTime(UnquoteJoined(text));
       break;

@@ -1,5 +1,5 @@
 // The SDK's wrappers over the services, with fakes that log every call: each wrapper is the
-// service calls it stands for, in their order, and reads nothing before it is asked.
+// service sdkCalls it stands for, in their order, and reads nothing before it is asked.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,7 +11,7 @@
 
 namespace {
 
-std::vector<std::string>* calls = nullptr;
+std::vector<std::string>* sdkCalls = nullptr;
 double rundung = 0;
 
 }  // namespace
@@ -28,33 +28,33 @@ namespace {
 class SdkCalls : public ::testing::Test {
 protected:
   SdkCalls() {
-    calls = &m_log;
+    sdkCalls = &m_log;
     kvmod::SetFloatField = [](const char* name, double value) {
-      calls->push_back(std::string("set ") + name + "=" + std::to_string(static_cast<int>(value)));
+      sdkCalls->push_back(std::string("set ") + name + "=" + std::to_string(static_cast<int>(value)));
       rundung = value;
     };
     kvmod::GetFloatField = [](const char* name) {
-      calls->push_back(std::string("get ") + name);
+      sdkCalls->push_back(std::string("get ") + name);
       return rundung;
     };
     kvmod::SetCharField = [](const char* name, const char* value) {
-      calls->push_back(std::string("set ") + name + "=" + value);
+      sdkCalls->push_back(std::string("set ") + name + "=" + value);
     };
     kvmod::GetBoolField = [](const char* name) {
-      calls->push_back(std::string("get ") + name);
+      sdkCalls->push_back(std::string("get ") + name);
       return 1;
     };
     kvmod::KVRead = [](kv4::Component*, kv4::Component*, const char* mode) {
-      calls->push_back(std::string("read '") + mode + "'");
+      sdkCalls->push_back(std::string("read '") + mode + "'");
     };
     kvmod::KVDelete = [](kv4::Component*, kv4::Component* record, const char* mode) {
-      calls->push_back(std::string("delete ") + (record ? "record" : "null") + " '" + mode + "'");
+      sdkCalls->push_back(std::string("delete ") + (record ? "record" : "null") + " '" + mode + "'");
     };
     kvmod::SetBoolProperty = [](const char* property, kv4::Component*, int value) {
-      calls->push_back(std::string("prop ") + property + "=" + std::to_string(value));
+      sdkCalls->push_back(std::string("prop ") + property + "=" + std::to_string(value));
     };
-    kvmod::RegResult = [](char*) { calls->push_back("register"); };
-    kvmod::FreeResult = [] { calls->push_back("release"); };
+    kvmod::RegResult = [](char*) { sdkCalls->push_back("register"); };
+    kvmod::FreeResult = [] { sdkCalls->push_back("release"); };
   }
   ~SdkCalls() override {
     kvmod::SetFloatField = nullptr;
@@ -66,7 +66,7 @@ protected:
     kvmod::SetBoolProperty = nullptr;
     kvmod::RegResult = nullptr;
     kvmod::FreeResult = nullptr;
-    calls = nullptr;
+    sdkCalls = nullptr;
   }
   std::vector<std::string> m_log;
 };

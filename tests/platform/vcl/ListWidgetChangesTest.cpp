@@ -14,12 +14,6 @@ namespace {
 using namespace vcl;
 using Lines = std::vector<std::string>;
 
-Lines LinesOf(const TStrings& list) {
-  Lines lines;
-  for (int i = 0; i < list.Count(); ++i) lines.push_back(list.Get(i));
-  return lines;
-}
-
 std::string MemoText(const TStrings& lines) {
   std::string text;
   for (int i = 0; i < lines.Count(); ++i) text += (i ? "\n" : "") + lines.Get(i);

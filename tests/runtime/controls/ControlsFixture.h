@@ -19,6 +19,8 @@
 #include "forms/DialogForm.h"
 #include "design/EditProperty.h"
 #include "design/FormDesigner.h"
+#include "data/DataLayer.h"
+#include "support/FakeLayers.h"
 
 namespace controlstest {
 
@@ -43,16 +45,17 @@ protected:
     finder = new kv::TFinder(nullptr);
     finder->SetRoot(root.get());
     kv::SetFinder(finder);
-    kv::SetComponentLookup([f = finder](vcl::TComponent* start, std::string_view name) {
+    layers = std::make_unique<kvtest::FakeLayers<kv::DataLayer>>();
+    layers->lookUp = [f = finder](vcl::TComponent* start, std::string_view name) {
       return f->FindComponentByPath(start, name);
-    });
+    };
     form = new kv::TKVDialogForm(root.get());
     form->SetName("Liste");
     other = new kv::TKVDialogForm(root.get());
     other->SetName("Andere");
   }
   void TearDown() override {
-    kv::SetComponentLookup(nullptr);
+    layers.reset();
     kv::SetFinder(nullptr);
     delete finder;
     root.reset();
@@ -91,6 +94,7 @@ protected:
   std::shared_ptr<const base::WinPathSettings> previous;
   std::unique_ptr<vcl::TComponent> root;
   kv::TFinder* finder = nullptr;
+  std::unique_ptr<kvtest::FakeLayers<kv::DataLayer>> layers;
   kv::TKVDialogForm* form = nullptr;
   kv::TKVDialogForm* other = nullptr;
 };

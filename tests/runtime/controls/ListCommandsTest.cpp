@@ -16,12 +16,6 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-Lines LinesOf(const vcl::TStrings& list) {
-  Lines lines;
-  for (int i = 0; i < list.Count(); ++i) lines.push_back(list.Get(i));
-  return lines;
-}
-
 void Fill(vcl::TStrings& list, const Lines& lines) {
   list.Clear();
   for (const auto& line : lines) list.Add(line);

@@ -13,10 +13,20 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
 namespace datatest {
+
+// The flag variables the record services set after each call.
+struct Flags {
+  bool gefunden, eindeutig, mehrdeutig;
+  bool operator==(const Flags&) const = default;
+};
+inline std::ostream& operator<<(std::ostream& os, const Flags& f) {
+  return os << "gefunden=" << f.gefunden << " eindeutig=" << f.eindeutig << " mehrdeutig=" << f.mehrdeutig;
+}
 
 class RecordFixture : public ::testing::Test, protected dbtest::TestAlias {
 protected:

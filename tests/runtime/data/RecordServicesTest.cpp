@@ -13,13 +13,7 @@ using datatest::ErrorText;
 
 namespace {
 
-struct Flags {
-  bool gefunden, eindeutig, mehrdeutig;
-  bool operator==(const Flags&) const = default;
-};
-std::ostream& operator<<(std::ostream& os, const Flags& f) {
-  return os << "gefunden=" << f.gefunden << " eindeutig=" << f.eindeutig << " mehrdeutig=" << f.mehrdeutig;
-}
+using datatest::Flags;
 
 // Customers 1 Meier, 2 Meier Hans, 3 Schmidt, 4 Zander; a data file over them, the customer
 // buffer and the system form's flag variables; the services reached through the table.

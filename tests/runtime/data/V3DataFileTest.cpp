@@ -21,13 +21,7 @@ using namespace kv::v3::fixture;
 
 namespace {
 
-struct Flags {
-  bool gefunden, eindeutig, mehrdeutig;
-  bool operator==(const Flags&) const = default;
-};
-std::ostream& operator<<(std::ostream& os, const Flags& f) {
-  return os << "gefunden=" << f.gefunden << " eindeutig=" << f.eindeutig << " mehrdeutig=" << f.mehrdeutig;
-}
+using datatest::Flags;
 
 // The customer file of version 3 as "kunden.dat" in the alias TESTDB's directory, a
 // version-3 data file over it on the definitions form, a customer buffer and the flags.

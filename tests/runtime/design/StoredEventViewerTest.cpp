@@ -14,7 +14,9 @@
 #include "forms/DialogForm.h"
 #include "design/EventViewer.h"
 #include "jet/ProjectFileWriter.h"
-#include "kvwin32/RunLayer.h"
+#include "core/UpperLayers.h"
+#include "data/DataLayer.h"
+#include "forms/FormDispatch.h"
 #include "kvwin32/StartUp.h"
 #include "support/ScratchDir.h"
 #include "vcl/TextForm.h"
@@ -65,6 +67,30 @@ end
   return project;
 }
 
+// The run's layers as far as this test needs them: dialog forms with the dispatcher's hooks,
+// the finder, and line code that is recorded instead of run.
+class ViewerLayers : public kv::DataLayer {
+public:
+  explicit ViewerLayers(std::vector<std::string>& runs) : m_runs(runs) {}
+  const vcl::TMetaClass* DialogFormClass() const override { return &kv::TKVDialogForm::StaticClass(); }
+  vcl::TCustomForm* NewDialogForm(vcl::TComponent* owner) override { return new kv::TKVDialogForm(owner); }
+  void InstallEventHooks(vcl::TCustomForm& form) override {
+    if (auto* dialog = dynamic_cast<kv::TKVDialogForm*>(&form)) kv::InstallDispatchHooks(*dialog);
+  }
+  void HookDefinitionsForm(vcl::TCustomForm& form) override { InstallEventHooks(form); }
+  vcl::TComponent* LookUpComponent(vcl::TComponent* start, std::string_view name) override {
+    if (kv::TFinder* finder = kv::Finder()) return finder->FindComponentByPath(start, name);
+    return DataLayer::LookUpComponent(start, name);
+  }
+  bool HasLineRunner() const override { return true; }
+  void RunLines(vcl::TComponent&, const std::string&, const std::vector<std::string>& lines) override {
+    m_runs.push_back(lines.front());
+  }
+
+private:
+  std::vector<std::string>& m_runs;
+};
+
 class StoredEventViewer : public ::testing::Test {
 protected:
   static void SetUpTestSuite() {
@@ -77,14 +103,11 @@ protected:
     kv::SetFinder(finder);
     interpreter = new kv::TInterpreter(nullptr);
     finder->SetRoot(interpreter);
-    kv::PlugRunLayer(interpreter);
-    kv::SetLineRunner([this](vcl::TComponent&, const std::string&, const std::vector<std::string>& lines) {
-      runs.push_back(lines.front());
-    });
+    kv::PlugUpperLayers(&layers);
   }
   void TearDown() override {
-    kv::SetLineRunner(nullptr);
     delete interpreter;
+    kv::PlugUpperLayers(nullptr);
     delete finder;
     kv::SetFinder(nullptr);
   }
@@ -105,6 +128,7 @@ protected:
   kv::TFinder* finder = nullptr;
   kv::TInterpreter* interpreter = nullptr;
   std::vector<std::string> runs;
+  ViewerLayers layers{runs};
 };
 
 TEST_F(StoredEventViewer, ItsOwnListBoxesLoadAndNameTheHandlers) {
