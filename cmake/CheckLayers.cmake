@@ -11,9 +11,9 @@ cmake_minimum_required(VERSION 3.25)
 # "folder=layer" puts a folder into another layer (the firebird driver is the engine's).
 set(kv_layer_folders
   platform/vcl/qt platform/vcl platform/db/firebird/engine=platform/db platform/db/firebird platform/db/sqlite platform/db platform/base
-  platform/print
+  platform/media/qt platform/media platform/print
   runtime/core runtime/data/v3 runtime/forms runtime/data runtime/system runtime/design
-  runtime/testdriver runtime/kvwin32 runtime/controls runtime/host
+  runtime/testdriver runtime/kvwin32 runtime/controls runtime/interp runtime/host
   include/kv4 modules tools/jet)
 
 # Header spellings by the layer they belong to, most specific first.
@@ -21,9 +21,10 @@ set(kv_header_prefixes
   "vcl/qt/=platform/vcl/qt" "vcl/=platform/vcl" "db/firebird/engine/=platform/db"
   "db/firebird/=platform/db/firebird"
   "db/sqlite/=platform/db/sqlite" "db/=platform/db" "base/=platform/base" "print/=platform/print"
+  "media/qt/=platform/media/qt" "media/=platform/media"
   "core/=runtime/core" "data/v3/=runtime/data/v3" "forms/=runtime/forms" "data/=runtime/data"
   "system/=runtime/system" "design/=runtime/design" "testdriver/=runtime/testdriver"
-  "kvwin32/=runtime/kvwin32" "controls/=runtime/controls" "host/=runtime/host"
+  "kvwin32/=runtime/kvwin32" "controls/=runtime/controls" "interp/=runtime/interp" "host/=runtime/host"
   "kv4/=include/kv4" "jet/=tools/jet" "startup/=modules")
 
 # What each layer may include besides itself (the arrows of DESIGN.md, as the targets link).
@@ -35,6 +36,8 @@ set(kv_deps_platform/db/sqlite platform/db platform/base sqlite)
 set(kv_deps_platform/db/firebird platform/base firebird)
 set(kv_deps_platform/db platform/db/sqlite platform/db/firebird platform/base)
 set(kv_deps_platform/print platform/vcl platform/base)
+set(kv_deps_platform/media platform/vcl platform/base)
+set(kv_deps_platform/media/qt platform/media platform/vcl/qt platform/vcl platform/base qt)
 set(kv_deps_include/kv4 "")
 set(kv_deps_runtime/core platform/vcl platform/base include/kv4)
 set(kv_deps_runtime/data/v3 platform/base)
@@ -46,12 +49,14 @@ set(kv_deps_runtime/design runtime/forms runtime/data runtime/data/v3 runtime/co
     platform/vcl platform/base include/kv4)
 set(kv_deps_runtime/testdriver runtime/data runtime/data/v3 runtime/core platform/db platform/vcl
     platform/base include/kv4)
-set(kv_deps_runtime/controls runtime/data runtime/data/v3 runtime/core platform/db platform/vcl
-    platform/base include/kv4)
+set(kv_deps_runtime/controls runtime/design runtime/forms runtime/data runtime/data/v3 runtime/core
+    platform/media platform/db platform/vcl platform/base include/kv4)
+set(kv_deps_runtime/interp runtime/forms runtime/data runtime/data/v3 runtime/core platform/db
+    platform/vcl platform/base include/kv4)
 set(kv_deps_runtime/host runtime/core platform/vcl platform/base include/kv4)
 set(kv_deps_runtime/kvwin32 runtime/testdriver runtime/design runtime/system runtime/controls
-    runtime/host runtime/forms runtime/data runtime/data/v3 runtime/core platform/print
-    platform/db platform/vcl platform/base include/kv4)
+    runtime/interp runtime/host runtime/forms runtime/data runtime/data/v3 runtime/core platform/print
+    platform/media platform/db platform/vcl platform/base include/kv4)
 set(kv_deps_modules include/kv4)
 set(kv_deps_tools/jet runtime/core platform/vcl platform/base include/kv4)
 
