@@ -1,6 +1,7 @@
 // Reader of the executable's tail; the layout is in ExecutableTail.h.
 #include "core/ExecutableTail.h"
 #include "base/ByteReader.h"
+#include "core/ProjectFile.h"
 
 #include <fstream>
 #include <functional>
@@ -75,13 +76,26 @@ ExecutableTail ReadExecutableTail(std::span<const std::uint8_t> file) {
   return {block(layout.keywordListOffset, layout.keywordListSize), block(layout.projectOffset, layout.projectSize)};
 }
 
-ExecutableTail ReadExecutableTail(const std::string& path) {
+namespace {
+
+ExecutableTail ReadTail(const std::string& path, bool projectOfRecords) {
   ExecutableFile file(path);
   const auto layout = Locate(file.Size(), [&](std::uint64_t at) { return base::ReadLe32(file.Read(at, 4).data()); });
   ExecutableTail tail;
   tail.keywordList = file.Read(layout.keywordListOffset, layout.keywordListSize);
+  // A length B that points into the program itself is told by the project's first byte,
+  // before megabytes of program are read for nothing.
+  if (projectOfRecords && layout.projectSize > 0 &&
+      file.Read(layout.projectOffset, 1).front() != kResourceRecordStart)
+    throw ProjectFileError("Ressourcenkopf", 0);
   tail.project = file.Read(layout.projectOffset, layout.projectSize);
   return tail;
 }
+
+}  // namespace
+
+ExecutableTail ReadExecutableTail(const std::string& path) { return ReadTail(path, false); }
+
+ExecutableTail ReadAttachedProject(const std::string& path) { return ReadTail(path, true); }
 
 }  // namespace kv

@@ -42,5 +42,9 @@ struct ExecutableTail {
 ExecutableTail ReadExecutableTail(std::span<const std::uint8_t> file);
 // Reads only the tail of the file. Raises RuntimeError when the file cannot be read.
 ExecutableTail ReadExecutableTail(const std::string& path);
+// The same for the run-time's own tail, whose block B is a project: one that does not start
+// with a resource record raises ProjectFileError ("Ressourcenkopf") before it is read, so a
+// length B that points into the program costs no read of the program.
+ExecutableTail ReadAttachedProject(const std::string& path);
 
 }  // namespace kv

@@ -35,20 +35,17 @@ std::string ExtractAttachedProject(const std::vector<std::string>& args) {
   const std::string projectFile = MakeTempFileName();
   ExecutableTail tail;
   try {
-    tail = ReadExecutableTail(args[0]);
+    tail = ReadAttachedProject(args[0]);
   } catch (const ExecutableTailError&) {
     std::remove(projectFile.c_str());
     if (args.size() > 1) return {};
     throw;
+  } catch (const ProjectFileError&) {
+    std::remove(projectFile.c_str());
+    throw;
   }
   WriteFile(projectFile, tail.keywordList);
   LoadTranslationLists(projectFile);
-  // A length B that points into the program itself is told by the first byte, before
-  // megabytes are written out and read back.
-  if (!tail.project.empty() && tail.project.front() != kResourceRecordStart) {
-    std::remove(projectFile.c_str());
-    throw ProjectFileError("Ressourcenkopf", 0);
-  }
   WriteFile(projectFile, tail.project);
   if (tail.project.empty() && args.size() > 1) {
     std::remove(projectFile.c_str());
