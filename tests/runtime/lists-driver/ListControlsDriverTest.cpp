@@ -10,39 +10,27 @@
 #include <string>
 #include <vector>
 
-#include "runtime/data/RecordFixture.h"
+#include "runtime/data/DriverProgramFixture.h"
 #include "support/ProgramRun.h"
 
 namespace {
 
 using kvtest::ProgramRun;
 
-class ListsThroughTheDriver : public datatest::DriverRecordFixture {
+class ListsThroughTheDriver : public datatest::DriverProgramFixture {
 protected:
   void SetUp() override {
-    DriverRecordFixture::SetUp();
+    DriverProgramFixture::SetUp();
     if (IsSkipped()) return;
     CreateCustomers();
     AddCustomer(3, "Schmidt", 30);
     AddCustomer(1, "Meier", 10);
     AddCustomer(4, "Zander", 40);
     AddCustomer(2, "Meier Hans", 20);
-    const db::AliasDef& alias = *config.FindAlias("TESTDB");
-    std::string text = "[TESTDB]\nDRIVER=" + alias.driver + "\n";
-    for (const auto& [key, value] : alias.params) text += key + "=" + value + "\n";
-    configFile = dir + "/kvdb.cfg";
-    std::ofstream(configFile, std::ios::binary) << text;
+    WriteEngineConfig();
   }
 
-  ProgramRun Run(const std::string& script) {
-    kvtest::RunOptions options;
-    options.environment = {{"KV_ENGINE_CONFIG", configFile}};
-    if (!ServerPassword().empty()) {
-      options.environment.emplace_back("KV_TEST_USER", config.FindAlias("TESTDB")->Param("USER NAME"));
-      options.environment.emplace_back("KV_TEST_PASSWORD", ServerPassword());
-    }
-    return kvtest::RunProgram(KV_LISTS, script, options);
-  }
+  ProgramRun Run(const std::string& script) { return RunOnTestDb(KV_LISTS, script); }
 
   // One property written through the module's SetProperty.
   static std::string Put(const std::string& target, const std::string& property, const std::string& value) {
@@ -55,8 +43,6 @@ protected:
   static std::string Line(const std::string& control, const std::string& property, const std::string& value) {
     return "prop lst_main___" + control + " " + property + " = " + value + "\n";
   }
-
-  std::string configFile;
 };
 
 TEST_P(ListsThroughTheDriver, ListsFillFromTheDataFileAndTakeEveryListCommand) {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/data/RecordFixture.h"
+#include "runtime/data/DriverProgramFixture.h"
 #include "support/ProgramRun.h"
 
 namespace {
@@ -36,34 +36,20 @@ std::string Rows(const std::vector<std::string>& rows) {
 
 // Customers 1 Meier, 2 Meier Hans, 3 Schmidt, 4 Zander, and an engine configuration with
 // nothing but alias TESTDB on that database. A Firebird run logs in from the environment.
-class RecordsThroughTheDriver : public datatest::DriverRecordFixture {
+class RecordsThroughTheDriver : public datatest::DriverProgramFixture {
 protected:
   void SetUp() override {
-    DriverRecordFixture::SetUp();
+    DriverProgramFixture::SetUp();
     if (IsSkipped()) return;
     CreateCustomers();
     AddCustomer(1, "Meier", 10);
     AddCustomer(2, "Meier Hans", 20);
     AddCustomer(3, "Schmidt", 30);
     AddCustomer(4, "Zander", 40);
-    const db::AliasDef& alias = *config.FindAlias("TESTDB");
-    std::string text = "[TESTDB]\nDRIVER=" + alias.driver + "\n";
-    for (const auto& [key, value] : alias.params) text += key + "=" + value + "\n";
-    configFile = dir + "/kvdb.cfg";
-    std::ofstream(configFile, std::ios::binary) << text;
+    WriteEngineConfig();
   }
 
-  ProgramRun Run(const std::string& script) {
-    kvtest::RunOptions options;
-    options.environment = {{"KV_ENGINE_CONFIG", configFile}};
-    if (!ServerPassword().empty()) {
-      options.environment.emplace_back("KV_TEST_USER", config.FindAlias("TESTDB")->Param("USER NAME"));
-      options.environment.emplace_back("KV_TEST_PASSWORD", ServerPassword());
-    }
-    return kvtest::RunProgram(KV_RECORDS, script, options);
-  }
-
-  std::string configFile;
+  ProgramRun Run(const std::string& script) { return RunOnTestDb(KV_RECORDS, script); }
 };
 
 TEST_P(RecordsThroughTheDriver, KeySearchGivesTheFlagsBufferAndCursorOfEachCase) {
