@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <ostream>
+#include <string>
 
 #include "support/ProgramRun.h"
 #include "support/ScratchDir.h"
@@ -125,30 +127,41 @@ TEST(DriverProgram, ModalFormEndsWithItsButtonOrWithQuit) {
   EXPECT_EQ(ended.status, 0) << ended.errors;
 }
 
-TEST(DriverProgram, ScriptFaultsEndTheRunWithStatusTwo) {
-  struct Case {
-    const char* script;
-    const char* transcript;
-  } cases[] = {
-      {"dump var v_klick\nclick drv_main___fehlt\ndump var v_klick\n",
-       "var v_klick = 0\nTestskript Zeile 2: Komponente \"DRV_MAIN___FEHLT\" nicht gefunden\n"},
-      {"click drv_main___b_gesperrt\n", "Testskript Zeile 1: Komponente \"b_gesperrt\" ist gesperrt\n"},
-      {"dump var v_nix\n", "Testskript Zeile 1: Feld \"V_NIX\" nicht gefunden\n"},
-      {"dump prop drv_main___btn1 Farbton\n",
-       "Testskript Zeile 1: Eigenschaft \"FARBTON\" von \"BTN1\" nicht gefunden\n"},
-      {"raise drv_main___p_status Click\n",
-       "Testskript Zeile 1: Ereignis OnClick von \"p_status\" ist nicht verbunden\n"},
-      {"key drv_main___e_name Strg\n", "Testskript Zeile 1: unbekannte Taste \"Strg\"\n"},
-      {"# the program ends first\nclick drv_main___b_ende\ndump var v_klick\n",
-       "Testskript Zeile 3: das Programm endete vor diesem Schritt\n"},
-      {"answer message Ja\n", "Testskript Zeile 1: die Antwort wurde von keinem Dialog abgeholt\n"},
-  };
-  for (const Case& c : cases) {
-    const ProgramRun run = RunProgram(KV_DRV, c.script);
-    EXPECT_EQ(run.status, 2) << c.script;
-    EXPECT_EQ(run.output, c.transcript) << c.script;
-  }
+// Each fault is its own run of the program, so each is its own test and they run side by side.
+struct ScriptFault {
+  const char* name;
+  const char* script;
+  const char* transcript;
+};
+void PrintTo(const ScriptFault& fault, std::ostream* os) { *os << fault.name; }
+
+class DriverScriptFault : public ::testing::TestWithParam<ScriptFault> {};
+
+TEST_P(DriverScriptFault, EndsTheRunWithStatusTwo) {
+  const ScriptFault& c = GetParam();
+  const ProgramRun run = RunProgram(KV_DRV, c.script);
+  EXPECT_EQ(run.status, 2) << c.script;
+  EXPECT_EQ(run.output, c.transcript) << c.script;
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    DriverProgram, DriverScriptFault,
+    ::testing::Values(
+        ScriptFault{"MissingComponent", "dump var v_klick\nclick drv_main___fehlt\ndump var v_klick\n",
+                    "var v_klick = 0\nTestskript Zeile 2: Komponente \"DRV_MAIN___FEHLT\" nicht gefunden\n"},
+        ScriptFault{"DisabledControl", "click drv_main___b_gesperrt\n",
+                    "Testskript Zeile 1: Komponente \"b_gesperrt\" ist gesperrt\n"},
+        ScriptFault{"MissingVariable", "dump var v_nix\n", "Testskript Zeile 1: Feld \"V_NIX\" nicht gefunden\n"},
+        ScriptFault{"MissingProperty", "dump prop drv_main___btn1 Farbton\n",
+                    "Testskript Zeile 1: Eigenschaft \"FARBTON\" von \"BTN1\" nicht gefunden\n"},
+        ScriptFault{"UnboundEvent", "raise drv_main___p_status Click\n",
+                    "Testskript Zeile 1: Ereignis OnClick von \"p_status\" ist nicht verbunden\n"},
+        ScriptFault{"UnknownKey", "key drv_main___e_name Strg\n", "Testskript Zeile 1: unbekannte Taste \"Strg\"\n"},
+        ScriptFault{"StepsAfterTheProgramEnded", "# the program ends first\nclick drv_main___b_ende\ndump var v_klick\n",
+                    "Testskript Zeile 3: das Programm endete vor diesem Schritt\n"},
+        ScriptFault{"AnswerNoDialogTook", "answer message Ja\n",
+                    "Testskript Zeile 1: die Antwort wurde von keinem Dialog abgeholt\n"}),
+    [](const ::testing::TestParamInfo<ScriptFault>& info) { return std::string(info.param.name); });
 
 TEST(DriverProgram, UnknownCommandStopsBeforeTheProgramRuns) {
   const ProgramRun run = RunProgram(KV_DRV, "click drv_main___btn1\nklick drv_main___btn1\n");
