@@ -238,9 +238,9 @@ void BM_FileSpecExists(benchmark::State& state, const char* name) {
   Prepare();
   ManyFiles();
   kv::TFileManager manager(nullptr);
-  const std::string spec = std::string("C:\\") + name;
+  const std::string fileSpec = std::string("C:\\") + name;
   for (auto _ : state) {
-    kv::BindProperty(manager, "DateiBezeichnung").SetValue(spec);
+    kv::BindProperty(manager, "DateiBezeichnung").SetValue(fileSpec);
     benchmark::DoNotOptimize(kv::BindProperty(manager, "Existiert").GetValue());
   }
 }

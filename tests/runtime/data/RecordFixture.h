@@ -5,6 +5,7 @@
 
 #include "platform/db/TestAlias.h"
 
+#include "data/DataFile.h"
 #include "data/FieldCache.h"
 #include "data/RecordBuffer.h"
 #include "db/Session.h"
@@ -78,6 +79,28 @@ protected:
   void AddCustomer(int nr, const std::string& name, double umsatz = 0) {
     Db().ExecSql("INSERT INTO KUNDEN (NR, NAME, UMSATZ) VALUES (?, ?, ?)",
                  {db::Value::Int(nr), db::Value::Text(name), db::Value::Float(umsatz)});
+  }
+
+  // Customers 1 Meier, 2 Meier Hans, 3 Schmidt, 4 Zander; the data file "Kunden_Datei" over
+  // them and the buffer "KundenSatz" on the definitions form; the system form's flag variables.
+  struct CustomerFile {
+    kv::TDatenDatei* file;
+    kv::TSatz* buffer;
+  };
+  CustomerFile SetUpCustomerFile() {
+    CreateCustomers();
+    AddCustomer(1, "Meier", 10);
+    AddCustomer(2, "Meier Hans", 20);
+    AddCustomer(3, "Schmidt", 30);
+    AddCustomer(4, "Zander", 40);
+    auto* file = new kv::TDatenDatei(defs);
+    file->SetName("Kunden_Datei");
+    file->SetDatabaseName("TESTDB");
+    file->SetTableName("KUNDEN");
+    kv::TSatz* buffer = Buffer(defs, "KundenSatz", {"NR;Zahl;0;", "NAME;alpha;30;", "UMSATZ;num;0;"});
+    Buffer<kv::TSpeicher>(sys, "SystemMemory", {"gefunden;Wahrheit;0;Falsch", "eindeutig;Wahrheit;0;Falsch",
+                                                "mehrdeutig;Wahrheit;0;Falsch", "EingabeEnde;Wahrheit;0;Falsch"});
+    return {file, buffer};
   }
 
   std::unique_ptr<vcl::TComponent> root;

@@ -33,18 +33,7 @@ protected:
     kv::ResetRecordServices();
     kv::TheLineCodeState() = {};
     kv::SetStopMark(false);
-    CreateCustomers();
-    AddCustomer(1, "Meier", 10);
-    AddCustomer(2, "Meier Hans", 20);
-    AddCustomer(3, "Schmidt", 30);
-    AddCustomer(4, "Zander", 40);
-    file = new kv::TDatenDatei(defs);
-    file->SetName("Kunden_Datei");
-    file->SetDatabaseName("TESTDB");
-    file->SetTableName("KUNDEN");
-    Buffer(defs, "KundenSatz", {"NR;Zahl;0;", "NAME;alpha;30;", "UMSATZ;num;0;"});
-    Buffer<kv::TSpeicher>(sys, "SystemMemory", {"gefunden;Wahrheit;0;Falsch", "eindeutig;Wahrheit;0;Falsch",
-                                                "mehrdeutig;Wahrheit;0;Falsch", "EingabeEnde;Wahrheit;0;Falsch"});
+    file = SetUpCustomerFile().file;
     vcl::Application().SetExceptionBox([this](const std::string&, const std::string& text) { shown.push_back(text); });
   }
   void TearDown() override {
