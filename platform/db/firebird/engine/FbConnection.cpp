@@ -75,6 +75,13 @@ std::string ServerType(const FieldDef& f, bool caseInsensitive) {
   return {};
 }
 
+// An index's comment as an SQL string's contents.
+std::string EscapedIndexComment(const std::string& comment) {
+  std::string quoted;
+  for (const char c : comment) quoted += c == '\'' ? std::string("''") : std::string(1, c);
+  return quoted;
+}
+
 // A text column that a case-insensitive index covers.
 bool IsCiColumn(const TableDef& def, int fieldNo) {
   if (fieldNo < 0 || !IsTextType(def.fields[fieldNo].type)) return false;
@@ -336,11 +343,16 @@ void FbConnection::CreateIndexes(const TableDef& def, const IndexDef& index) {
   auto make = [&](const std::string& columns, const std::string& comment) -> void {
     const std::string name = NextIndexName();
     Ddl(kind + name + " ON " + QuoteIdent(def.name) + " (" + columns + ")", def.name);
-    std::string quoted = "'";
-    for (const char c : comment) quoted += c == '\'' ? std::string("''") : std::string(1, c);
-    Ddl("COMMENT ON INDEX " + name + " IS " + quoted + "'", def.name);
+    Ddl("COMMENT ON INDEX " + name + " IS '" + EscapedIndexComment(comment) + "'", def.name);
   };
   make(fields + ", " + kRowIdColumn, index.primary ? "P" : (index.caseInsensitive ? "C:" : "I:") + index.name);
+  // The server walks an index one way only: a twin in the other direction lets a step
+  // against the index order seek instead of sorting the rest of the table.
+  const std::string twinKind = index.descending ? "CREATE ASCENDING INDEX " : "CREATE DESCENDING INDEX ";
+  const std::string twin = NextIndexName();
+  Ddl(twinKind + twin + " ON " + QuoteIdent(def.name) + " (" + fields + ", " + kRowIdColumn + ")", def.name);
+  Ddl("COMMENT ON INDEX " + twin + " IS 'R:" + (index.primary ? std::string() : EscapedIndexComment(index.name)) + "'",
+      def.name);
   if (!index.primary && !index.unique) return;
   const std::string comment = index.primary ? "U:" : "U:" + index.name;
   if (!overCiColumn) return make(fields, comment);
@@ -458,7 +470,7 @@ void FbConnection::DropIndex(std::string_view table, std::string_view index) {
   const IndexDef* ix = index.empty() ? nullptr : def.FindIndex(index);
   if (!ix) throw DbError(DbErrorCode::IndexNotFound, TableText(def.name) + ": Index \"" + std::string(index) + "\" fehlt");
   try {
-    for (const char* prefix : {"I:", "C:", "U:"})
+    for (const char* prefix : {"I:", "C:", "U:", "R:"})
       for (const auto& name : ServerIndexes(def.name, prefix + ix->name)) Ddl("DROP INDEX " + name, def.name);
   } catch (const fb::Error& e) {
     Rethrow(e, def.name, false);

@@ -11,7 +11,8 @@
 //                index adds a unique index over its fields alone. Server names are
 //                KV$IX<n> from the sequence KV$IXSEQ; the comment says which index it is
 //                ("P", "I:<name>", "C:<name>" when case-insensitive,
-//                "U:<name>" for the unique one)
+//                "U:<name>" for the unique one); a twin over (fields, KV$ID) in the
+//                other direction ("R:<name>", "R:" for the primary) serves steps back
 //   case         a text column that a case-insensitive index covers is declared COLLATE
 //                WIN1252_CI (made in each database at connect), every other one PXW_INTL;
 //                a case-sensitive order on a WIN1252_CI column is written COLLATE PXW_INTL
