@@ -77,6 +77,12 @@ public:
   virtual std::optional<Row> Seek(const IndexDef* index, const std::vector<Value>& key,
                                   bool nearest, const KeyRange& range) = 0;
   virtual std::optional<Row> Read(RowId id) = 0;
+  // The row as Read gives it right after Insert or Update wrote values to row id; a driver
+  // that knows its storage answers without reading.
+  virtual std::optional<Row> Written(RowId id, const std::vector<Value>& values) {
+    (void)values;
+    return Read(id);
+  }
   virtual RowId Insert(std::vector<Value>& values) = 0;  // fills autoinc fields
   virtual void Update(RowId id, const std::vector<Value>& values) = 0;
   virtual void Delete(RowId id) = 0;

@@ -367,6 +367,16 @@ const Value& TableCursor::Field(int no) const {
   }
 }
 
+const std::vector<Value>* TableCursor::FieldValues() const {
+  if (!Active()) return nullptr;
+  const std::vector<Value>* values = nullptr;
+  if (m_deciding) values = &m_deciding->values;
+  else if (m_state == CursorState::SetKey) values = &m_keyBuffer[static_cast<int>(m_keyKind)];
+  else if (m_state == CursorState::Edit || m_state == CursorState::Insert) values = &m_buffer.values;
+  else if (HasCurrent()) values = &Current().values;
+  return values && values->size() == m_access->Def().fields.size() ? values : nullptr;
+}
+
 void TableCursor::SetField(int no, const Value& value) {
   const TableDef& def = Def();
   if (no < 0 || no >= static_cast<int>(def.fields.size()))
@@ -557,7 +567,7 @@ void TableCursor::Edit() {
   if (!HasCurrent()) return Append();
   const RowId id = Current().id;
   if (!m_access->LockRow(id)) throw RecordLockedError();
-  auto row = m_access->Read(id);
+  auto row = m_access->Written(id, m_buffer.values);
   if (!row) {
     m_access->UnlockRow(id);
     throw DbError(DbErrorCode::RecordDeleted,

@@ -79,6 +79,9 @@ public:
   // key buffer (SetKey), or during the filter callback the row being decided.
   const Value& Field(int no) const;
   const Value& FieldByName(std::string_view name) const { return Field(FieldNo(name)); }
+  // Every field of the buffer Field reads, in definition order; null where Field would
+  // give blanks or raise (no current row, closed).
+  const std::vector<Value>* FieldValues() const;
   void SetField(int no, const Value& value);  // Edit, Insert or SetKey; converted to the field's type
   void SetFieldByName(std::string_view name, const Value& value) { SetField(FieldNo(name), value); }
   RowId CurrentRowId() const;

@@ -82,6 +82,12 @@ void TMemField::SetValue(const db::Value& value) {
   }
   const db::TFieldType type = m_def.type;
   if (db::IsTextType(type)) {
+    // A text that needs no trimming is taken as it is, into the memory the field has.
+    if (value.kind() == K::Text && !value.AsText().empty() &&
+        (type != db::ftString || value.AsText().back() != ' ' || !m_owner->AutoTrim())) {
+      m_value = value;
+      return;
+    }
     std::string text = value.kind() == K::Text || value.kind() == K::Bytes ? value.AsText() : ValueText(db::ftFloat, value);
     if (value.kind() == K::Int) text = base::IntToStr(value.AsInt());
     if (type == db::ftString && m_owner->AutoTrim()) text = TrimRight(text);

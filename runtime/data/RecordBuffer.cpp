@@ -270,23 +270,32 @@ const TSatz::CopyPlan& TSatz::WritePlan(RecordDataSet& target) {
 }
 
 void TSatz::ReadRecordFrom(RecordDataSet& source, bool remember) {
+  // A table's row is read in place, without a copy of each value.
+  const std::vector<db::Value>* row = source.Values();
   if (remember) {
     m_remembered.source = nullptr;
     m_remembered.rowId = source.CurrentRowId();
-    m_remembered.raw.clear();
-    for (int i = 0; i < source.FieldCount(); ++i) m_remembered.raw.push_back(source.Get(i));
+    if (row) {
+      m_remembered.raw.assign(row->begin(), row->end());
+    } else {
+      m_remembered.raw.clear();
+      for (int i = 0; i < source.FieldCount(); ++i) m_remembered.raw.push_back(source.Get(i));
+    }
     m_remembered.source = source.Identity();
   }
   const bool global = DataSetGlobal();
   const CopyPlan& plan = ReadPlan(source, global);
   // Values first: a global copy from the own data set would otherwise read what it wrote.
-  m_values.clear();
-  for (const int at : plan.at) m_values.push_back(source.Get(at));
+  if (!row) {
+    m_values.clear();
+    for (const int at : plan.at) m_values.push_back(source.Get(at));
+  }
   for (std::size_t i = 0; i < plan.at.size(); ++i) {
+    const db::Value& value = row ? (*row)[static_cast<std::size_t>(plan.at[i])] : m_values[i];
     for (std::size_t t = plan.targetStart[i]; t < plan.targetStart[i + 1]; ++t) {
       TMemField* f = plan.targets[t];
       if (f->DataSet().State() == MemState::Browse) f->DataSet().Edit();
-      f->SetValue(m_values[i]);
+      f->SetValue(value);
     }
   }
 }

@@ -8,6 +8,7 @@
 #include <optional>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 namespace kv {
 
@@ -18,6 +19,8 @@ public:
   virtual const db::FieldDef& FieldDefAt(int index) const = 0;
   virtual int FindField(std::string_view name) const = 0;  // -1 when absent
   virtual db::Value Get(int index) const = 0;
+  // All values Get gives, in field order, where the data set holds them so; else null.
+  virtual const std::vector<db::Value>* Values() const { return nullptr; }
   virtual void Set(int index, const db::Value& value) = 0;
 
   virtual bool IsTable() const { return false; }
@@ -47,6 +50,7 @@ public:
   const db::FieldDef& FieldDefAt(int index) const override { return m_cursor.Def().fields[static_cast<std::size_t>(index)]; }
   int FindField(std::string_view name) const override { return m_cursor.FieldIndex(name); }
   db::Value Get(int index) const override { return m_cursor.Field(index); }
+  const std::vector<db::Value>* Values() const override { return m_cursor.FieldValues(); }
   void Set(int index, const db::Value& value) override { m_cursor.SetField(index, value); }
   bool IsTable() const override { return true; }
   bool Inserting() const override { return m_cursor.State() == db::CursorState::Insert; }

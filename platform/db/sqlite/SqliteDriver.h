@@ -27,6 +27,7 @@
 
 #include <sqlite3.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -45,6 +46,10 @@ bool IsAscii(std::string_view text);
 void BindValue(sqlite3_stmt* stmt, int index, const Value& value, TFieldType type);
 // Reads a column as a value of a field of the given type (ftUnknown: by storage class).
 Value ColumnValue(sqlite3_stmt* stmt, int col, TFieldType type);
+
+// What ColumnValue gives back for a column declared as ColumnTypeText(type) after
+// BindValue wrote v there; none where the column's affinity would decide.
+std::optional<Value> StoredValue(const Value& v, TFieldType type);
 
 // Throws the DbError for an SQLite result code; `table` names the table in the text.
 [[noreturn]] void ThrowSqlite(sqlite3* db, int rc, std::string_view table);

@@ -8,9 +8,11 @@
 // the batch is full, so no query carries an OR that would make SQLite scan.
 #include "db/sqlite/SqliteConnection.h"
 
+#include "db/Collation.h"
 #include "db/DbError.h"
 #include "db/FilterSql.h"
 #include "db/KeysetTable.h"
+#include "db/Types.h"
 
 #include <algorithm>
 #include <functional>
@@ -72,6 +74,19 @@ public:
     sqlite3_bind_int64(stmt, static_cast<int>(m_def.fields.size() + 1), id);
     StepDone(stmt);
     m_conn.NoteWrite();
+  }
+
+  std::optional<Row> Written(RowId id, const std::vector<Value>& values) override {
+    if (!StorageKnown()) return Read(id);
+    Row row;
+    row.id = id;
+    row.values.reserve(m_def.fields.size());
+    for (std::size_t i = 0; i < m_def.fields.size(); ++i) {
+      auto v = StoredValue(i < values.size() ? values[i] : Value(), m_def.fields[i].type);
+      if (!v) return Read(id);
+      row.values.push_back(std::move(*v));
+    }
+    return row;
   }
 
   void Delete(RowId id) override {
@@ -162,6 +177,38 @@ private:
     if (rc != SQLITE_DONE) ThrowSqlite(m_conn.Handle(), rc, m_def.name);
   }
 
+  // Whether a written row reads back as StoredValue says: every column declared with our
+  // type word and no trigger on the table (a table made by other SQL may differ).
+  bool StorageKnown() {
+    if (m_storageKnown) return *m_storageKnown;
+    bool known = true;
+    {
+      sqlite3_stmt* stmt = Cached("SELECT type FROM pragma_table_info(?)");
+      const Value table = Value::Text(m_def.name);
+      BindValue(stmt, 1, table, ftString);
+      std::size_t i = 0;
+      int rc;
+      while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        const auto* declared = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+        if (i >= m_def.fields.size() || !declared || !SameText(declared, ColumnTypeText(m_def.fields[i]))) known = false;
+        ++i;
+      }
+      sqlite3_reset(stmt);
+      if (rc != SQLITE_DONE) ThrowSqlite(m_conn.Handle(), rc, m_def.name);
+      if (i != m_def.fields.size()) known = false;
+    }
+    {
+      sqlite3_stmt* stmt = Cached("SELECT 1 FROM sqlite_schema WHERE type = 'trigger' AND tbl_name = ? COLLATE NOCASE");
+      BindValue(stmt, 1, Value::Text(m_def.name), ftString);
+      const int rc = sqlite3_step(stmt);
+      sqlite3_reset(stmt);
+      if (rc == SQLITE_ROW) known = false;
+      else if (rc != SQLITE_DONE) ThrowSqlite(m_conn.Handle(), rc, m_def.name);
+    }
+    m_storageKnown = known;
+    return known;
+  }
+
   void BindAll(sqlite3_stmt* stmt, const Sql& sql) {
     for (std::size_t i = 0; i < sql.binds.size(); ++i)
       BindValue(stmt, static_cast<int>(i + 1), sql.binds[i].first, sql.binds[i].second);
@@ -191,6 +238,7 @@ private:
   std::string m_insert;
   std::string m_update;
   bool m_hasAutoInc = false;
+  std::optional<bool> m_storageKnown;
   std::unordered_map<std::string, sqlite3_stmt*> m_cache;
 };
 

@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <optional>
 
 namespace db::sqlite {
 namespace {
@@ -183,6 +184,36 @@ void BindValue(sqlite3_stmt* stmt, int index, const Value& v, TFieldType type) {
   }
   const std::string& bytes = v.AsText();
   sqlite3_bind_blob(stmt, index, bytes.data(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
+}
+
+std::optional<Value> StoredValue(const Value& v, TFieldType type) {
+  switch (v.kind()) {
+    case Value::Kind::Null:
+      return Value();
+    case Value::Kind::Int:
+      if (IsIntegerType(type)) return v;
+      return std::nullopt;
+    case Value::Kind::Float: {
+      const double d = v.AsFloat();
+      if (!std::isfinite(d)) return std::nullopt;  // NaN is bound as NULL
+      if (IsDateTimeType(type)) return ParseIso(IsoText(d, type), type);
+      if (!IsFloatType(type)) return std::nullopt;
+      return d == 0 ? Value::Float(0.0) : v;  // a zero comes back without its sign
+    }
+    case Value::Kind::Text: {
+      if (IsBlobType(type)) return Value::Bytes(v.AsText());
+      if (!IsTextType(type)) return std::nullopt;
+      const std::string& text = v.AsText();
+      if (IsAscii(text)) return v;
+      const std::string utf8 = base::Cp1252ToUtf8(text);
+      std::string out;
+      if (IsAscii(utf8) || !base::TryUtf8ToCp1252(utf8, out)) out = utf8;
+      return Value::Text(std::move(out));
+    }
+    case Value::Kind::Bytes:
+      return v;
+  }
+  return std::nullopt;
 }
 
 Value ColumnValue(sqlite3_stmt* stmt, int col, TFieldType type) {

@@ -44,16 +44,17 @@ public:
 
   const TableDef& Def() const override { return m_def; }
 
+  // Each write returns the row as stored, so that Post needs no read of its own.
   RowId Insert(std::vector<Value>& values) override {
+    m_written.reset();
     values.resize(m_def.fields.size());
     // Autoinc fields left blank are the server's to fill: they stay out of the column list.
-    std::string columns, marks, returning = kRowIdColumn;
+    std::string columns, marks;
     std::vector<fb::Value> params;
     std::vector<std::size_t> generated;
     for (std::size_t i = 0; i < m_def.fields.size(); ++i) {
       const FieldDef& f = m_def.fields[i];
       if (f.type == ftAutoInc && values[i].IsNull()) {
-        returning += ", " + QuoteIdent(f.name);
         generated.push_back(i);
         continue;
       }
@@ -63,28 +64,36 @@ public:
     }
     const std::string sql = "INSERT INTO " + QuoteIdent(m_def.name) +
                             (columns.empty() ? " DEFAULT VALUES" : " (" + columns + ") VALUES (" + marks + ")") +
-                            " RETURNING " + returning;
+                            " RETURNING " + m_columns;
     RowId id = 0;
     Write([&](fb::Transaction& tx) {
       fb::Statement& st = Cached(sql, tx);
       st.Execute(tx, params);
-      const fb::Row& r = st.CurrentRow();
-      id = FromFb(r.at(0), ftInteger, *this).AsInt();
-      for (std::size_t g = 0; g < generated.size(); ++g) values[generated[g]] = FromFb(r.at(g + 1), ftInteger, *this);
+      KeepWritten(st, tx);
+      id = m_written->id;
+      for (const std::size_t g : generated) values[g] = m_written->values[g];
     });
     return id;
   }
 
   void Update(RowId id, const std::vector<Value>& values) override {
+    m_written.reset();
     std::string sql = "UPDATE " + QuoteIdent(m_def.name) + " SET ";
     std::vector<fb::Value> params;
     for (std::size_t i = 0; i < m_def.fields.size(); ++i) {
       sql += (i ? ", " : "") + QuoteIdent(m_def.fields[i].name) + " = ?";
       params.push_back(ToFb(i < values.size() ? values[i] : Value(), m_def.fields[i].type));
     }
-    sql += std::string(" WHERE ") + kRowIdColumn + " = ?";
+    sql += std::string(" WHERE ") + kRowIdColumn + " = ? RETURNING " + m_columns;
     params.emplace_back(std::int64_t{id});
-    WriteRow(id, sql, params);
+    WriteRow(id, sql, params, true);
+  }
+
+  std::optional<Row> Written(RowId id, const std::vector<Value>& values) override {
+    std::optional<Row> row = std::move(m_written);
+    m_written.reset();
+    if (row && row->id == id) return row;
+    return KeysetTable::Written(id, values);
   }
 
   void Delete(RowId id) override {
@@ -174,11 +183,12 @@ private:
 
   // A write of the row this table holds locked goes through the lock's transaction and
   // commits it; others through Write.
-  void WriteRow(RowId id, const std::string& sql, const std::vector<fb::Value>& params) {
+  void WriteRow(RowId id, const std::string& sql, const std::vector<fb::Value>& params, bool keep = false) {
     if (m_lockTx && m_lockedId == id && !m_conn.EngineTx()) {
       try {
         fb::Statement& st = Cached(sql, *m_lockTx);
         st.Execute(*m_lockTx, params);
+        if (keep) KeepWritten(st, *m_lockTx);
         EndLock(true);
       } catch (const fb::Error& e) {
         Rethrow(e, m_def.name, false);  // the lock stays: the statement undid itself
@@ -186,7 +196,29 @@ private:
       m_conn.NoteWrite();
       return;
     }
-    Write([&](fb::Transaction& tx) { Cached(sql, tx).Execute(tx, params); });
+    Write([&](fb::Transaction& tx) {
+      fb::Statement& st = Cached(sql, tx);
+      st.Execute(tx, params);
+      if (keep) KeepWritten(st, tx);
+    });
+  }
+
+  // The row a write's RETURNING gave, its blobs read while its transaction is open; none
+  // when no row was written.
+  void KeepWritten(fb::Statement& st, fb::Transaction& tx) {
+    m_written.reset();
+    const fb::Row& r = st.CurrentRow();
+    if (r.empty() || fb::IsNull(r[0])) return;
+    m_blobTx = &tx;
+    m_written = RowOf(r);
+  }
+
+  Row RowOf(const fb::Row& r) {
+    Row row;
+    row.id = FromFb(r[0], ftInteger, *this).AsInt();
+    row.values.reserve(m_def.fields.size());
+    for (std::size_t i = 0; i < m_def.fields.size(); ++i) row.values.push_back(FromFb(r[i + 1], m_def.fields[i].type, *this));
+    return row;
   }
 
   template <typename F>
@@ -246,15 +278,7 @@ private:
     try {
       fb::Statement& st = Cached(text, tx);
       st.Execute(tx, Params(where));
-      while (st.Fetch()) {
-        const fb::Row& r = st.CurrentRow();
-        Row row;
-        row.id = FromFb(r[0], ftInteger, *this).AsInt();
-        row.values.reserve(m_def.fields.size());
-        for (std::size_t i = 0; i < m_def.fields.size(); ++i)
-          row.values.push_back(FromFb(r[i + 1], m_def.fields[i].type, *this));
-        out.push_back(std::move(row));
-      }
+      while (st.Fetch()) out.push_back(RowOf(st.CurrentRow()));
       st.Close();
     } catch (const fb::Error& e) {
       Rethrow(e, m_def.name, m_conn.Snapshot());
@@ -276,6 +300,7 @@ private:
   std::optional<fb::Transaction> m_lockTx;
   RowId m_lockedId = 0;
   fb::Transaction* m_blobTx = nullptr;
+  std::optional<Row> m_written;
   std::map<std::string, std::unique_ptr<fb::Statement>> m_cache;
 };
 
