@@ -89,6 +89,10 @@ SqliteConnection::SqliteConnection(const ConnectTarget& target) : m_directory(ta
     throw DbError(DbErrorCode::IoError, "Verzeichnis \"" + m_directory + "\" existiert nicht");
   const std::string file = m_directory + "/" + kDatabaseFile;
   m_lockFile = file + kLockFileSuffix;
+  // Nobody reads the library's memory counters, which cost a lock on every allocation;
+  // this holds only before the library's first use in the process.
+  static const bool noMemoryStatistics = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK;
+  (void)noMemoryStatistics;
   const int rc = sqlite3_open_v2(base::Cp1252ToUtf8(file).c_str(), &m_db,
                                  // A connection serves one thread, as the run-time has.
                                  SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
@@ -103,6 +107,9 @@ SqliteConnection::SqliteConnection(const ConnectTarget& target) : m_directory(ta
     RegisterFunctions(m_db);
     Exec("PRAGMA journal_mode=WAL");
     Exec("PRAGMA synchronous=FULL");
+    // 16 MB of pages instead of 2 MB: a table of the application's width fills 2 MB with a
+    // few thousand rows.
+    Exec("PRAGMA cache_size=-16384");
     m_dataVersion = std::make_unique<Stmt>(m_db, "PRAGMA data_version");
   } catch (...) {
     m_dataVersion.reset();
