@@ -2,6 +2,8 @@
 #include "vcl/DesignIntf.h"
 
 #include <algorithm>
+#include <map>
+#include <utility>
 
 #include "vcl/DesignEditors.h"
 #include "vcl/Forms.h"
@@ -140,6 +142,9 @@ struct Registration {
 struct EditorRegistry {
   std::vector<Registration> entries;
   bool standardDone = false;
+  // The entry chosen per (class, property), -1 for the kind's editor; classes and their
+  // properties are static, and every change of the entries forgets the choices.
+  std::map<std::pair<const TMetaClass*, const PropInfo*>, int> chosen;
 };
 
 EditorRegistry& TheRegistry() {
@@ -166,22 +171,32 @@ void RegisterPropertyEditor(PropertyType type, ComponentClass componentClass, st
   EnsureStandard();
   TheRegistry().entries.push_back({std::move(type), std::move(componentClass), std::move(propertyName),
                                    std::move(factory)});
+  TheRegistry().chosen.clear();
 }
 
 void ClearPropertyEditors() {
   TheRegistry().entries.clear();
+  TheRegistry().chosen.clear();
   TheRegistry().standardDone = false;
 }
 
 TPropertyEditorPtr CreatePropertyEditor(TFormDesigner& designer, TPersistent& object, const PropInfo& prop) {
   EnsureStandard();
-  const Registration* best = nullptr;
-  for (const Registration& r : TheRegistry().entries) {
-    if (!TypeFits(r.type, prop) || !r.componentClass.Fits(object.ClassType())) continue;
-    if (!r.propertyName.empty() && !SameName(r.propertyName, prop.name)) continue;
-    if (!best || r.Specific() || !best->Specific()) best = &r;
+  EditorRegistry& registry = TheRegistry();
+  const auto key = std::make_pair(&object.ClassType(), &prop);
+  auto it = registry.chosen.find(key);
+  if (it == registry.chosen.end()) {
+    int best = -1;
+    for (std::size_t i = 0; i < registry.entries.size(); ++i) {
+      const Registration& r = registry.entries[i];
+      if (!TypeFits(r.type, prop) || !r.componentClass.Fits(object.ClassType())) continue;
+      if (!r.propertyName.empty() && !SameName(r.propertyName, prop.name)) continue;
+      if (best < 0 || r.Specific() || !registry.entries[static_cast<std::size_t>(best)].Specific())
+        best = static_cast<int>(i);
+    }
+    it = registry.chosen.emplace(key, best).first;
   }
-  if (best) return best->factory(designer, object, prop);
+  if (it->second >= 0) return registry.entries[static_cast<std::size_t>(it->second)].factory(designer, object, prop);
   return CreateKindEditor(designer, object, prop);
 }
 
