@@ -32,6 +32,8 @@ public:
   QtMirror& operator=(const QtMirror&) = delete;
 
   QWidget* Widget() const { return m_widget; }
+  // Applies what the widget holds back until the event loop runs, before it is looked at.
+  virtual void Flush() {}
   // Where the widgets of child controls go: the widget itself, or an inner area (below a
   // form's menu bar, inside a scroll box).
   virtual QWidget* ClientWidget() const { return m_widget; }

@@ -30,7 +30,10 @@ namespace vcl {
 namespace {
 
 QWidget* WidgetOf(const TControl& c) {
-  return c.HasHandle() ? static_cast<QtMirror&>(c.Mirror()).Widget() : nullptr;
+  if (!c.HasHandle()) return nullptr;
+  auto& mirror = static_cast<QtMirror&>(c.Mirror());
+  mirror.Flush();
+  return mirror.Widget();
 }
 
 const TControl* ControlOfWidget(const TControl& start, const QWidget* w) {

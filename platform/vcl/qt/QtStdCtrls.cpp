@@ -6,12 +6,15 @@
 #include <QTextDocument>
 #include <QTextOption>
 #include <type_traits>
+#include <vector>
 #include <QRadioButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTextCursor>
 
 #include "vcl/EditMask.h"
 #include "vcl/StdCtrls.h"
@@ -178,7 +181,8 @@ protected:
   QPlainTextEdit& Edit() const { return static_cast<QPlainTextEdit&>(*m_widget); }
   QPalette::ColorRole BackgroundRole() const override { return QPalette::Base; }
   void SyncText() override {
-    if (AppendOneLine()) return;
+    if (QueueOneLine()) return;
+    m_pending.clear();  // the whole text goes in below
     std::string text;
     for (int i = 0; i < m_memo.Lines()->Count(); ++i) {
       if (i) text += '\n';
@@ -208,23 +212,47 @@ protected:
   }
 
 private:
-  // A line added at the end goes on as one paragraph, without rebuilding the whole text.
-  bool AppendOneLine() {
+  // A line added at the end waits with the others added after it until the event loop
+  // runs; they then go on as paragraphs in one edit, without rebuilding the whole text. A
+  // widget's layout work for each line alone costs more than the line.
+  bool QueueOneLine() {
     const auto* lines = dynamic_cast<const TStringList*>(m_memo.Lines());
     if (!lines || lines->LastChange().kind != TStringList::Change::Inserted) return false;
     const int count = lines->Count();
     if (lines->LastChange().index != count - 1) return false;
     QTextDocument& doc = *Edit().document();
-    const int shown = doc.isEmpty() ? 0 : doc.blockCount();
+    const int shown = (doc.isEmpty() ? 0 : doc.blockCount()) + static_cast<int>(m_pending.size());
     if (shown != count - 1 || count == 1) return false;
-    m_syncing = true;
-    Edit().appendPlainText(ToQt(lines->Get(count - 1)));
-    m_syncing = false;
+    m_pending.push_back(ToQt(lines->Get(count - 1)));
+    if (!m_flushPosted) {
+      m_flushPosted = true;
+      QMetaObject::invokeMethod(m_widget, [this] { Flush(); }, Qt::QueuedConnection);
+    }
     return true;
   }
 
+public:
+  void Flush() override {
+    m_flushPosted = false;
+    if (m_pending.empty()) return;
+    QString text;
+    for (const QString& line : m_pending) text += QChar('\n') + line;
+    m_pending.clear();
+    QScrollBar* bar = Edit().verticalScrollBar();
+    const bool atBottom = bar->value() >= bar->maximum();
+    m_syncing = true;
+    QTextCursor end(Edit().document());
+    end.movePosition(QTextCursor::End);
+    end.insertText(text);
+    m_syncing = false;
+    if (atBottom) bar->setValue(bar->maximum());  // as an appended paragraph keeps the end in view
+  }
+
+private:
   TMemo& m_memo;
   bool m_syncing = false;
+  std::vector<QString> m_pending;
+  bool m_flushPosted = false;
 };
 
 // The one line a list's change inserted, deleted or replaced, mirrored into a list widget or
