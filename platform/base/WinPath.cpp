@@ -5,8 +5,8 @@
 #include "base/AnsiCase.h"
 #include "base/Cp1252.h"
 #include "base/Errors.h"
+#include "base/FoldedListing.h"
 
-#include <dirent.h>
 #include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -171,26 +171,12 @@ std::string ResolvePart(const std::string& dir, const std::string& part, bool& m
   const std::string spelt = Cp1252ToUtf8(part);
   if (missing || part == "..") return spelt;
   if (Exists(JoinNative(dir.empty() ? "." : dir, spelt))) return spelt;
-  DIR* d = opendir(dir.empty() ? "." : dir.c_str());
-  if (d == nullptr) {
+  std::optional<std::string> found = FindNameIgnoringCase(dir.empty() ? "." : dir, part);
+  if (!found) {
     missing = true;
     return spelt;
   }
-  std::string best;
-  std::string asCp1252;
-  while (const dirent* e = readdir(d)) {
-    const std::string_view name = e->d_name;
-    if (name == "." || name == "..") continue;
-    // A zero byte cannot occur in a name on disk, so it marks a character outside the code page.
-    if (!TryUtf8ToCp1252(name, asCp1252, '\0') || asCp1252.find('\0') != std::string::npos) continue;
-    if (SameNameIgnoringCase(asCp1252, part) && (best.empty() || name < best)) best = name;
-  }
-  closedir(d);
-  if (best.empty()) {
-    missing = true;
-    return spelt;
-  }
-  return best;
+  return std::move(*found);
 }
 
 }  // namespace
