@@ -7,16 +7,19 @@
 //     .0N.", twelve TextPartPos, read) against the same raw helper calls, on 30 characters
 //     and on 64 KB, and "SchreibeGross", "stutzen", "SchneideBis" alike;
 //   - FileSpec + Exists in a directory of 10,000 files, present and missing (another
-//     spelling is searched), against a raw stat.
+//     spelling is searched), against a raw stat; the directory settles first, so that its
+//     folded listing is kept.
 // Run: build/bin/bench_list_controls (a Release build for real figures).
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "base/AnsiCase.h"
 #include "base/WinPath.h"
@@ -229,6 +232,8 @@ const fs::path& ManyFiles() {
     settings.installRoot = pattern;
     settings.drives['C'] = pattern;
     base::SetWinPathSettings(settings);
+    // The folded listing of a directory is kept only once it has stood unchanged a while.
+    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
     return fs::path(pattern);
   }();
   return dir;
