@@ -567,7 +567,7 @@ void TableCursor::Edit() {
   if (!HasCurrent()) return Append();
   const RowId id = Current().id;
   if (!m_access->LockRow(id)) throw RecordLockedError();
-  auto row = m_access->Written(id, m_buffer.values);
+  auto row = m_access->Read(id);
   if (!row) {
     m_access->UnlockRow(id);
     throw DbError(DbErrorCode::RecordDeleted,
@@ -620,7 +620,7 @@ void TableCursor::Post() {
     id = m_access->Insert(m_buffer.values);
   }
   SetState(CursorState::Browse);
-  auto row = m_access->Read(id);
+  auto row = m_access->Written(id, m_buffer.values);
   if (!row) {
     m_buffer.id = id;
     row = std::move(m_buffer);
