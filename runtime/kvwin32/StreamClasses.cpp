@@ -4,10 +4,13 @@
 #include <string_view>
 
 #include "controls/FileManager.h"
+#include "controls/Gauge.h"
 #include "controls/ListControls.h"
 #include "controls/MediaPlayer.h"
 #include "controls/RadioGroup.h"
 #include "controls/StringManager.h"
+#include "controls/TextList.h"
+#include "controls/Tree.h"
 #include "core/SystemComponent.h"
 #include "data/DataFile.h"
 #include "data/AsciiExport.h"
@@ -87,6 +90,9 @@ const std::map<std::string_view, const vcl::TMetaClass*>& ExistingClasses() {
       {"TStringManager", &TStringManager::StaticClass()},
       {"TFileManager", &TFileManager::StaticClass()},
       {"TKVMediaPlayer", &TKVMediaPlayer::StaticClass()},
+      {"TKVTree", &TKVTree::StaticClass()},
+      {"TTextList", &TTextList::StaticClass()},
+      {"TGauge", &TGauge::StaticClass()},
   };
   return classes;
 }
