@@ -57,7 +57,7 @@ const TMetaClass& TOutlineStrings::StaticClass() {
 
 int TOutlineStrings::Count() const { return m_outline.ItemCount(); }
 std::string TOutlineStrings::Get(int index) const {
-  if (index < 0 || index >= Count()) Error("Listenindex überschreitet das Maximum (%d)", index);
+  if (index < 0 || index >= Count()) Error("Listenindex überschreitet das Maximum", index);
   return m_outline.ItemLine(index + 1);
 }
 void TOutlineStrings::Put(int index, const std::string& s) { m_outline.SetItemText(index + 1, s); }

@@ -8,6 +8,8 @@
 #include "controls/ListControls.h"
 #include "controls/MediaPlayer.h"
 #include "controls/RadioGroup.h"
+#include "controls/Register.h"
+#include "controls/SmallControls.h"
 #include "controls/StringManager.h"
 #include "controls/TextList.h"
 #include "controls/Tree.h"
@@ -93,6 +95,10 @@ const std::map<std::string_view, const vcl::TMetaClass*>& ExistingClasses() {
       {"TKVTree", &TKVTree::StaticClass()},
       {"TTextList", &TTextList::StaticClass()},
       {"TGauge", &TGauge::StaticClass()},
+      {"TRegister", &TRegister::StaticClass()},
+      {"TBitmapButton", &TBitmapButton::StaticClass()},
+      {"TKVCheckBox", &TKVCheckBox::StaticClass()},
+      {"TKVGroupBox", &TKVGroupBox::StaticClass()},
   };
   return classes;
 }

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "controls/Tree.h"
+#include "core/RuntimeError.h"
 #include "runtime/controls/ControlsFixture.h"
 #include "vcl/ExtCtrls.h"
 #include "vcl/Forms.h"
