@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -210,6 +211,12 @@ public:
   void ShowException(const std::exception& e);
   // For exceptions that leave an event handler: shown, and the loop goes on.
   void HandleException(std::exception_ptr e);
+  // Shown from the message loop, after what runs now (a paint) is over.
+  void HandleExceptionLater(std::exception_ptr e);
+  // While a control paints no box opens: the first error box waits until the outermost
+  // paint ends and then comes from the message loop; later ones of that paint are dropped.
+  void BeginPaint() { ++m_paintDepth; }
+  void EndPaint();
   // Tests and the scripted test driver answer the error box themselves.
   using ExceptionBox = std::function<void(const std::string& title, const std::string& message)>;
   void SetExceptionBox(ExceptionBox box) { m_exceptionBox = std::move(box); }
@@ -230,6 +237,8 @@ private:
   bool m_terminated = false;
   MessageHook m_onMessage;
   ExceptionBox m_exceptionBox;
+  int m_paintDepth = 0;
+  std::optional<std::string> m_deferredError;
   IdleHook m_onIdle;
 };
 

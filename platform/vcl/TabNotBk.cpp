@@ -78,6 +78,8 @@ const TMetaClass& TTabbedNotebook::StaticClass() {
       Prop("TabFont", &TTabbedNotebook::TabFont, &TTabbedNotebook::SetTabFont),
       Prop("TabsPerRow", &TTabbedNotebook::TabsPerRow, &TTabbedNotebook::SetTabsPerRow, Default{3}),
       Prop("TabStop", &TTabbedNotebook::TabStop, &TTabbedNotebook::SetTabStop, Default{true}),
+      Prop("AllowChange", &TTabbedNotebook::AllowChange, &TTabbedNotebook::SetAllowChange, Stored<TTabbedNotebook>{false}),
+      Prop("NewTab", &TTabbedNotebook::NewTab, &TTabbedNotebook::SetNewTab, Stored<TTabbedNotebook>{false}),
       Event("OnChange", &TTabbedNotebook::m_onChange, "TPageChangeEvent"),
   });
   return meta;

@@ -44,6 +44,12 @@ public:
   TFont* TabFont() const { return m_tabFont.get(); }
   void SetTabFont(TFont* v) { m_tabFont->Assign(*v); }
   TPageChangeEvent& OnChange() { return m_onChange; }
+  // Plain fields the run-time's page-change forwarder sets before it asks the module's
+  // handler, and reads afterwards; not stored.
+  bool AllowChange() const { return m_allowChange; }
+  void SetAllowChange(bool v) { m_allowChange = v; }
+  int NewTab() const { return m_newTab; }
+  void SetNewTab(int v) { m_newTab = v; }
 
   // The page list and the pages keep each other in step.
   void PageInserted(TTabPage* page);
@@ -69,6 +75,8 @@ private:
   int m_tabsPerRow = 3;
   std::unique_ptr<TFont> m_tabFont;
   TPageChangeEvent m_onChange;
+  bool m_allowChange = true;
+  int m_newTab = 0;
 };
 
 }  // namespace vcl

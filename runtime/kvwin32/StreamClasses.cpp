@@ -4,10 +4,15 @@
 #include <string_view>
 
 #include "controls/FileManager.h"
+#include "controls/Gauge.h"
 #include "controls/ListControls.h"
 #include "controls/MediaPlayer.h"
 #include "controls/RadioGroup.h"
+#include "controls/Register.h"
+#include "controls/SmallControls.h"
 #include "controls/StringManager.h"
+#include "controls/TextList.h"
+#include "controls/Tree.h"
 #include "core/SystemComponent.h"
 #include "data/DataFile.h"
 #include "data/AsciiExport.h"
@@ -87,6 +92,13 @@ const std::map<std::string_view, const vcl::TMetaClass*>& ExistingClasses() {
       {"TStringManager", &TStringManager::StaticClass()},
       {"TFileManager", &TFileManager::StaticClass()},
       {"TKVMediaPlayer", &TKVMediaPlayer::StaticClass()},
+      {"TKVTree", &TKVTree::StaticClass()},
+      {"TTextList", &TTextList::StaticClass()},
+      {"TGauge", &TGauge::StaticClass()},
+      {"TRegister", &TRegister::StaticClass()},
+      {"TBitmapButton", &TBitmapButton::StaticClass()},
+      {"TKVCheckBox", &TKVCheckBox::StaticClass()},
+      {"TKVGroupBox", &TKVGroupBox::StaticClass()},
   };
   return classes;
 }

@@ -116,6 +116,12 @@ void RaiseEvent(vcl::TComponent& component, const std::string& event) {
   vcl::CallHandler([&] { (*invoke)(*data, &component); });
 }
 
+void CaptureControl(vcl::TComponent& component, const std::string& file) {
+  auto* control = dynamic_cast<vcl::TControl*>(&component);
+  if (control == nullptr) throw RuntimeError("Komponente " + Quoted(component) + " ist kein Steuerelement");
+  if (!vcl::RenderToPng(*control, file)) throw RuntimeError("Bild \"" + file + "\" kann nicht geschrieben werden");
+}
+
 void PressNamedKey(vcl::TComponent& component, const std::string& key) {
   const std::uint16_t virtualKey = VirtualKeyOf(key);
   vcl::PressKey(ShownControl(component), virtualKey);

@@ -27,6 +27,10 @@ void RaiseEvent(vcl::TComponent& component, const std::string& event);
 // "Left", "Right", "Home", "End", "PageUp", "PageDown", "Insert", "Delete", a letter, a digit.
 void PressNamedKey(vcl::TComponent& component, const std::string& key);
 
+// The control's window as a PNG file; a component without a window raises
+// "Komponente "<name>" ist kein Steuerelement".
+void CaptureControl(vcl::TComponent& component, const std::string& file);
+
 // Through the module services SetCharField and GetCharField, as a module sees them.
 void SetVariableText(const std::string& name, const std::string& text);
 std::string VariableText(const std::string& name);

@@ -83,6 +83,7 @@ void TestDriver::RunStep(const TestStep& step) {
         for (const std::string& row : rows) Write("  " + row);
         break;
       }
+      case StepKind::Capture: CaptureControl(ComponentAt(w[0]), w[1]); break;
       case StepKind::Quit: Quit(); break;
     }
   } catch (const std::exception& e) {

@@ -24,7 +24,7 @@ constexpr CommandShape kCommands[] = {
     {"answer", "file", StepKind::AnswerFile, 1, true}, {"answer", "input", StepKind::AnswerInput, 1, true},
     {"wait", nullptr, StepKind::Wait, 0, false},       {"dump", "var", StepKind::DumpVar, 1, false},
     {"dump", "prop", StepKind::DumpProp, 2, false},    {"dump", "rows", StepKind::DumpRows, 2, false},
-    {"quit", nullptr, StepKind::Quit, 0, false},
+    {"capture", nullptr, StepKind::Capture, 2, false}, {"quit", nullptr, StepKind::Quit, 0, false},
 };
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }

@@ -13,6 +13,7 @@
 //   dump var <name>               writes "var <name> = <value>"
 //   dump prop <path> <property>   writes "prop <path> <property> = <value>"
 //   dump rows <database> <table>  writes "rows <database> <table>", the field names, then every row
+//   capture <path> <file>         saves the control's window as a PNG file (offscreen too)
 //   quit                          ends the run
 //
 // Paths are the finder's component names ("form___control"). Script files are UTF-8; the
@@ -26,7 +27,7 @@
 
 namespace kv {
 
-enum class StepKind { SetText, SetVar, Click, Raise, Key, AnswerMessage, AnswerFile, AnswerInput, Wait, DumpVar, DumpProp, DumpRows, Quit };
+enum class StepKind { SetText, SetVar, Click, Raise, Key, AnswerMessage, AnswerFile, AnswerInput, Wait, DumpVar, DumpProp, DumpRows, Capture, Quit };
 
 struct TestStep {
   int line = 0;  // 1-based line of the script

@@ -4,6 +4,9 @@
 #include <QEvent>
 #include <QMessageBox>
 
+#include <functional>
+#include <stdexcept>
+
 #include "vcl/Forms.h"
 #include "vcl/qt/QtText.h"
 
@@ -13,6 +16,13 @@ namespace {
 
 const QEvent::Type kPostedMessage = static_cast<QEvent::Type>(QEvent::registerEventType());
 const QEvent::Type kReleaseForm = static_cast<QEvent::Type>(QEvent::registerEventType());
+const QEvent::Type kLaterCall = static_cast<QEvent::Type>(QEvent::registerEventType());
+
+class LaterCall : public QEvent {
+public:
+  explicit LaterCall(std::function<void()> f) : QEvent(kLaterCall), fn(std::move(f)) {}
+  std::function<void()> fn;
+};
 
 class ReleaseForm : public QEvent {
 public:
@@ -35,6 +45,10 @@ public:
     if (e->type() == kReleaseForm) {
       TCustomForm* form = static_cast<ReleaseForm*>(e)->form;
       CallHandler([form] { Application().FreeReleased(form); });
+      return true;
+    }
+    if (e->type() == kLaterCall) {
+      CallHandler(static_cast<LaterCall*>(e)->fn);
       return true;
     }
     if (e->type() != kPostedMessage) return QObject::event(e);
@@ -91,8 +105,23 @@ void TApplication::PostRelease(TCustomForm* form) {
   QCoreApplication::postEvent(&Window(), new ReleaseForm(form));
 }
 
+void TApplication::HandleExceptionLater(std::exception_ptr e) {
+  QCoreApplication::postEvent(&Window(), new LaterCall([e] { std::rethrow_exception(e); }));
+}
+
+void TApplication::EndPaint() {
+  if (--m_paintDepth > 0 || !m_deferredError) return;
+  const std::string message = *m_deferredError;
+  m_deferredError.reset();
+  QCoreApplication::postEvent(&Window(), new LaterCall([message] { throw std::runtime_error(message); }));
+}
+
 void TApplication::ShowException(const std::exception& e) {
   std::string message = e.what();
+  if (m_paintDepth > 0) {
+    if (!m_deferredError) m_deferredError = message;
+    return;
+  }
   if (m_exceptionBox) return m_exceptionBox(m_title, message);
   EnsureQt();
   QMessageBox::critical(nullptr, ToQt(m_title), ToQt(message));

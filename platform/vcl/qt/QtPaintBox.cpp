@@ -21,11 +21,13 @@ protected:
     QPainter painter(this);
     TCanvas& canvas = *m_control.Canvas();
     PaintScope scope(canvas, painter, size());
+    Application().BeginPaint();
     CallHandler([&] {
       canvas.Brush()->SetColor(m_control.Color());
       canvas.Font()->Assign(*m_control.Font());
       m_control.Paint();
     });
+    Application().EndPaint();
   }
 
 private:

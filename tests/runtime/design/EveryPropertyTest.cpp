@@ -56,7 +56,8 @@ protected:
     if (editor.Prop().kind == vcl::TypeKind::Method) return ExerciseEvent(component, editor, before);
     if (editor.Prop().ReadOnly() || attributes.Contains(vcl::paReadOnly)) return;
     if (kStateless.count(editor.GetName())) return;
-    if (kRefused.count(editor.GetName())) return ExpectRefused(editor, before);
+    if (kRefused.count(editor.GetName()) || kRefused.count(component.ClassName() + "." + editor.GetName()))
+      return ExpectRefused(editor, before);
     if (editor.GetName() == "ActiveControl" && before.empty()) return ExpectRefused(editor, before);
     editor.SetValue(before);
     EXPECT_EQ(editor.GetValue(), before);
@@ -112,7 +113,7 @@ protected:
   };
   // Published for the streams, but the component refuses a value.
   const std::set<std::string> kRefused = {"BoF", "EoF", "FieldSize", "FieldType", "RecordCount", "ModalMode",
-                                          "StackCount"};
+                                          "StackCount", "TKVTree.ItemCount", "TKVTree.Node"};
   // Always the same value whatever is written (kept for old streams).
   const std::set<std::string> kConstant = {"TDataFile.AS400Optimize", "TDatenDatei.AS400Optimize", "TSatz.Active",
                                            "TSpeicher.Active"};

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <ostream>
 #include <string>
 
@@ -156,6 +158,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "Testskript Zeile 1: Eigenschaft \"FARBTON\" von \"BTN1\" nicht gefunden\n"},
         ScriptFault{"UnboundEvent", "raise drv_main___p_status Click\n",
                     "Testskript Zeile 1: Ereignis OnClick von \"p_status\" ist nicht verbunden\n"},
+        ScriptFault{"CaptureOfAComponentWithoutWindow", "capture drv_main___t_takt takt.png\n",
+                    "Testskript Zeile 1: Komponente \"t_takt\" ist kein Steuerelement\n"},
         ScriptFault{"UnknownKey", "key drv_main___e_name Strg\n", "Testskript Zeile 1: unbekannte Taste \"Strg\"\n"},
         ScriptFault{"StepsAfterTheProgramEnded", "# the program ends first\nclick drv_main___b_ende\ndump var v_klick\n",
                     "Testskript Zeile 3: das Programm endete vor diesem Schritt\n"},
@@ -168,6 +172,28 @@ TEST(DriverProgram, UnknownCommandStopsBeforeTheProgramRuns) {
   EXPECT_EQ(run.status, 2);
   EXPECT_EQ(run.output, "");
   EXPECT_NE(run.errors.find("Testskript Zeile 2: unbekannter Befehl \"klick\""), std::string::npos) << run.errors;
+}
+
+// The PNG's size from its header chunk (bytes 16 to 23, big-endian).
+std::pair<int, int> PngSize(const std::string& bytes) {
+  auto word = [&](std::size_t at) {
+    int v = 0;
+    for (std::size_t i = 0; i < 4; ++i) v = v * 256 + static_cast<unsigned char>(bytes.at(at + i));
+    return v;
+  };
+  return {word(16), word(20)};
+}
+
+TEST(DriverProgram, CaptureSavesTheControlsWindowAsPng) {
+  kvtest::ScratchDir scratch;
+  const std::string file = scratch.Path("status.png");
+  const ProgramRun run = RunProgram(KV_DRV, "click drv_main___btn1\ncapture drv_main___p_status " + file + "\n");
+  EXPECT_EQ(run.status, 0) << run.errors;
+  std::ifstream in(file, std::ios::binary);
+  const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  ASSERT_GT(bytes.size(), 24u);
+  EXPECT_EQ(bytes.substr(1, 3), "PNG");
+  EXPECT_EQ(PngSize(bytes), std::make_pair(300, 30));
 }
 
 TEST(DriverProgram, KeyPressReachesTheShownControl) {
