@@ -5,8 +5,9 @@
 #include "db/TableCursor.h"
 #include "db/Types.h"
 
-#include <optional>
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <string_view>
 
 namespace kv {
@@ -19,6 +20,8 @@ public:
   virtual int FindField(std::string_view name) const = 0;  // -1 when absent
   virtual db::Value Get(int index) const = 0;
   virtual void Set(int index, const db::Value& value) = 0;
+  // The display format of a field (empty: none), for its display text.
+  virtual std::string DisplayFormatAt(int) const { return {}; }
 
   virtual bool IsTable() const { return false; }
   virtual bool Inserting() const { return false; }

@@ -10,6 +10,7 @@
 #include "core/PropertyServices.h"
 #include "core/RuntimeError.h"
 #include "data/FieldCache.h"
+#include "data/FieldHelpers.h"
 #include "data/MemDataSet.h"
 #include "interp/Locals.h"
 #include "vcl/PropAccess.h"
@@ -200,7 +201,7 @@ void VariablePass(ExpressionScope& scope, MarkedText& t) {
     if (const TLocaleObject* local = FindLocal(scope, name)) {
       value = LocalToText(*local);
     } else if (const TMemField* field = FindField(name)) {
-      value = FieldValueText(*field, scope.displayTexts);
+      value = FieldValueText(*field);
     } else {
       FieldMissing(name);
     }
@@ -318,12 +319,9 @@ void ExpressionPasses(ExpressionScope& scope, MarkedText& t) {
 
 }  // namespace
 
-std::string FieldValueText(const TMemField& field, bool displayText) {
-  // A record buffer's field shows its value as it holds it; the printer's display texts
-  // are the same for it.
-  (void)displayText;
+std::string FieldValueText(const TMemField& field) {
   if (field.Type() == db::ftBoolean) return BoolToMarker(!field.IsNull() && field.AsBool());
-  const std::string text = field.AsText();
+  const std::string text = DisplayTextsOn() ? DisplayTextOf(field) : field.AsText();
   if (db::IsTextType(field.Type())) return "\"" + text + "\"";
   if (text.empty() && IsNumericType(field.Type())) return "0";
   return text;
