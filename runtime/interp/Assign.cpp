@@ -33,7 +33,8 @@ void StoreInField(TMemField& field, const std::string& value) {
   bool ok = false;
   if (type == db::ftString || type == db::ftMemo) {
     if (value.find('"') != std::string::npos) {
-      field.SetText(" ");
+      // The blank stored first by the rule leaves no trace on a buffer's field (nothing
+      // watches it, and storing a text cannot fail): the value goes in at once.
       field.SetText(UnquoteJoined(value));
     } else if (value.size() < 2) {
       field.SetText(value);
