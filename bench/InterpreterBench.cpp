@@ -1,20 +1,27 @@
 // The line-code interpreter against what it stands on: 10,000 rounds of a local assignment,
 // a condition and a jump against the evaluator alone on the substituted texts; "$feld$"
-// reads and writes against the variable services; a DLL call against a raw ffi_call.
+// reads and writes against the variable services; "´Beschriftung^Meldung´" against the
+// SetProperty service; a DLL call against a raw ffi_call.
 #include <benchmark/benchmark.h>
 #include <ffi.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/DllFunction.h"
 #include "core/ExpressionEvaluator.h"
+#include "core/KeywordList.h"
+#include "core/PropertyServices.h"
+#include "core/ServiceTable.h"
 #include "data/FieldCache.h"
 #include "data/RecordBuffer.h"
 #include "data/SystemCalls.h"
 #include "data/VariableServices.h"
 #include "interp/LineCode.h"
 #include "vcl/Classes.h"
+#include "vcl/Forms.h"
+#include "vcl/StdCtrls.h"
 
 extern "C" int kv_add(int a, int b);
 
@@ -94,6 +101,42 @@ void BM_VariableServicesFieldCopy(benchmark::State& state) {
 }
 BENCHMARK(BM_VariableServicesFieldCopy)->Unit(benchmark::kMicrosecond);
 
+// A form with the label "Meldung"; the property names come German through the keyword list.
+struct LabelForm {
+  std::unique_ptr<vcl::TForm> form = std::make_unique<vcl::TForm>(nullptr);
+  vcl::TLabel* label = new vcl::TLabel(form.get());
+  LabelForm() {
+    static const bool loaded = [] {
+      kv::LoadTranslationLists(KV_KEYWORD_BLOCK_FILE);
+      return true;
+    }();
+    (void)loaded;
+    kv::PlugPropertyServices();
+    form->SetName("Maske");
+    label->SetName("Meldung");
+  }
+};
+
+// 1,000 rounds of Beschriftung^Meldung := "Hallo" in line code ...
+void BM_LineCodeProperty(benchmark::State& state) {
+  LabelForm f;
+  Lines lines;
+  for (int i = 0; i < 1000; ++i) lines.insert(lines.end(), {"l_1", "\xB4" "Beschriftung^Meldung" "\xB4", "\"Hallo\""});
+  for (auto _ : state) benchmark::DoNotOptimize(Run(*f.form, lines));
+  state.SetItemsProcessed(state.iterations() * 1000);
+}
+BENCHMARK(BM_LineCodeProperty)->Unit(benchmark::kMicrosecond);
+
+// ... and through the SetProperty service on the component's handle.
+void BM_SetPropertyService(benchmark::State& state) {
+  LabelForm f;
+  auto* handle = reinterpret_cast<kv4::Component*>(f.label);
+  for (auto _ : state)
+    for (int i = 0; i < 1000; ++i) kv::ServiceBodies().SetProperty("Beschriftung", handle, "Hallo");
+  state.SetItemsProcessed(state.iterations() * 1000);
+}
+BENCHMARK(BM_SetPropertyService)->Unit(benchmark::kMicrosecond);
+
 // A DLL function with two "vzahl", 1,000 calls from line code ...
 void BM_LineCodeDllCall(benchmark::State& state) {
   kv::DllFunctions().Clear();
@@ -106,6 +149,16 @@ void BM_LineCodeDllCall(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * 1000);
 }
 BENCHMARK(BM_LineCodeDllCall)->Unit(benchmark::kMicrosecond);
+
+// ... the declared function called with the evaluated argument texts ...
+void BM_DllFunctionCall(benchmark::State& state) {
+  const kv::TDLLFunction function(KV_DLL_SAMPLE, {"vzahl", "vzahl", "vzahl"}, "kv_add");
+  const Lines arguments = {"40", "2"};
+  for (auto _ : state)
+    for (int i = 0; i < 1000; ++i) benchmark::DoNotOptimize(function.Call(arguments));
+  state.SetItemsProcessed(state.iterations() * 1000);
+}
+BENCHMARK(BM_DllFunctionCall)->Unit(benchmark::kMicrosecond);
 
 // ... and as a raw ffi_call, prepared once.
 void BM_RawFfiCall(benchmark::State& state) {

@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 #include <ffi.h>
 
+#include <array>
 #include <charconv>
 #include <cstdint>
 #include <filesystem>
@@ -26,14 +27,14 @@ bool IsAbsoluteWindowsPath(std::string_view name) {
   return name.starts_with('\\') || name.starts_with('/');
 }
 
-std::string Unquoted(std::string text) {
+std::string_view Unquoted(std::string_view text) {
   if (text.size() >= 2 && text.front() == '"' && text.back() == '"') return text.substr(1, text.size() - 2);
-  if (text.size() == 1 && text == "\"") return {};
+  if (text == "\"") return {};
   return text;
 }
 
 // A decimal integer of 32 bits, blanks and a plus sign allowed in front; else refused.
-std::int32_t ToInt32(const std::string& text) {
+std::int32_t ToInt32(std::string_view text) {
   std::int32_t value = 0;
   const char* first = text.data();
   const char* last = text.data() + text.size();
@@ -41,11 +42,30 @@ std::int32_t ToInt32(const std::string& text) {
   if (first != last && *first == '+') ++first;
   const auto [end, error] = std::from_chars(first, last, value);
   if (first == last || error != std::errc() || end != last)
-    throw RuntimeError("'" + text + "' ist kein gültiger Integerwert");
+    throw RuntimeError("'" + std::string(text) + "' ist kein gültiger Integerwert");
   return value;
 }
 
 bool IsParameterType(const std::string& type) { return type == "vzahl" || type == "valpha"; }
+
+// Per-call room for a few arguments without the heap; more take a vector.
+template <class T>
+class CallSlots {
+public:
+  explicit CallSlots(std::size_t count) {
+    if (count > m_inline.size()) m_heap.resize(count);
+    m_data = count > m_inline.size() ? m_heap.data() : m_inline.data();
+  }
+  CallSlots(const CallSlots&) = delete;
+  CallSlots& operator=(const CallSlots&) = delete;
+  T& operator[](std::size_t i) { return m_data[i]; }
+  T* data() { return m_data; }
+
+private:
+  std::array<T, 8> m_inline{};
+  std::vector<T> m_heap;
+  T* m_data = nullptr;
+};
 
 }  // namespace
 
@@ -77,7 +97,9 @@ struct TDLLFunction::Prepared {
     std::vector<ffi_type*> argTypes;
   };
   ffi_type* returnType = &ffi_type_void;
-  std::vector<std::pair<std::vector<bool>, std::unique_ptr<Interface>>> interfaces;
+  std::vector<std::pair<std::vector<bool>, std::unique_ptr<Interface>>> interfaces;  // the first: all by value
+
+  ffi_cif& ByValue() { return interfaces.front().second->cif; }
 
   ffi_cif& For(const std::vector<std::string>& types, const std::vector<bool>& byReference) {
     for (auto& [pattern, interface] : interfaces)
@@ -101,8 +123,13 @@ TDLLFunction::TDLLFunction(std::string libraryName, std::vector<std::string> typ
     if (!IsParameterType(m_types[i]))
       throw RuntimeError("Parametertyp \"" + m_types[i] + "\" von Funktion \"" + m_functionName +
                          "\" wird nicht unterstützt");
+  for (std::size_t i = 1; i < m_types.size(); ++i) m_integerParameters.push_back(m_types[i] == "vzahl");
   m_prepared = std::make_unique<Prepared>();
   const std::string resultType = m_types.empty() ? std::string() : m_types.front();
+  m_result = resultType == "vzahl"       ? ResultKind::Integer
+             : resultType == "vwahrheit" ? ResultKind::Truth
+             : resultType == "valpha"    ? ResultKind::Text
+                                         : ResultKind::None;
   m_prepared->returnType = resultType == "valpha"                                 ? &ffi_type_pointer
                            : resultType == "vzahl" || resultType == "vwahrheit" ? &ffi_type_sint32
                                                                                   : &ffi_type_void;
@@ -119,56 +146,61 @@ TDLLFunction::TDLLFunction(std::string libraryName, std::vector<std::string> typ
 
 TDLLFunction::~TDLLFunction() { ::dlclose(m_library); }
 
-std::string TDLLFunction::Call(const std::vector<std::string>& arguments, const LocalCell& localCell) const {
+std::string TDLLFunction::CallWith(std::span<const std::string> arguments, const LocalCell& localCell) const {
   const std::size_t count = m_types.empty() ? 0 : m_types.size() - 1;
   if (arguments.size() != count)
     throw RuntimeError("Funktion \"" + m_functionName + "\" erwartet " + std::to_string(count) + " Argumente, nicht " +
                        std::to_string(arguments.size()));
   // One slot per parameter; the C convention takes the first argument first.
-  std::vector<std::int32_t> ints(count);
-  std::vector<void*> pointers(count);
-  std::vector<std::string> copies(count);
+  CallSlots<std::int32_t> ints(count);
+  CallSlots<void*> pointers(count);
+  CallSlots<void*> values(count);
+  std::vector<std::string> copies;  // room for every text at the first, so none moves
   std::vector<DllReference> references;
-  references.reserve(count);
-  std::vector<void*> values(count);
-  std::vector<bool> byReference(count, false);
+  std::vector<bool> byReference;  // filled at the first argument by reference
   for (std::size_t i = 0; i < count; ++i) {
     const std::string& type = m_types[i + 1];
-    const std::string text = Unquoted(arguments[i]);
+    const bool integer = m_integerParameters[i];
+    const std::string_view text = Unquoted(arguments[i]);
     if (text.starts_with('&')) {
+      if (byReference.empty()) byReference.assign(count, false);
       byReference[i] = true;
-      const std::string name = text.substr(1);
+      const std::string_view name = text.substr(1);
       DllReference& reference = references.emplace_back();
       if (!localCell || !localCell(name, reference))
-        throw RuntimeError("Variable \"" + name + "\" nicht gefunden");
-      if (type == "vzahl" && reference.type == "vinteger" && reference.integer != nullptr) {
+        throw RuntimeError("Variable \"" + std::string(name) + "\" nicht gefunden");
+      if (integer && reference.type == "vinteger" && reference.integer != nullptr) {
         pointers[i] = reference.integer;
-      } else if (type == "valpha" && reference.type == "vstring" && reference.textBuffer) {
+      } else if (!integer && reference.type == "vstring" && reference.textBuffer) {
         pointers[i] = reference.textBuffer(kDllTextCapacity);
       } else {
-        throw RuntimeError("Variable \"" + name + "\" vom Typ \"" + reference.type + "\" passt nicht zu \"" + type + "\"");
+        throw RuntimeError("Variable \"" + std::string(name) + "\" vom Typ \"" + reference.type + "\" passt nicht zu \"" +
+                           type + "\"");
       }
       values[i] = &pointers[i];
-    } else if (type == "vzahl") {
+    } else if (integer) {
       ints[i] = ToInt32(text);
       values[i] = &ints[i];
     } else {
-      copies[i] = text;
-      pointers[i] = copies[i].data();
+      if (copies.empty()) copies.reserve(count);
+      pointers[i] = copies.emplace_back(text).data();
       values[i] = &pointers[i];
     }
   }
-  const std::string resultType = m_types.empty() ? std::string() : m_types.front();
   // libffi widens small integer results to a full register.
   ffi_arg integer = 0;
   void* pointer = nullptr;
   void* result = m_prepared->returnType == &ffi_type_pointer ? static_cast<void*>(&pointer) : static_cast<void*>(&integer);
-  ffi_call(&m_prepared->For(m_types, byReference), FFI_FN(m_address), result, values.data());
+  ffi_cif& cif = byReference.empty() ? m_prepared->ByValue() : m_prepared->For(m_types, byReference);
+  ffi_call(&cif, FFI_FN(m_address), result, values.data());
   for (DllReference& reference : references)
     if (reference.readBack) reference.readBack();
-  if (resultType == "vzahl") return std::to_string(static_cast<std::int32_t>(integer));
-  if (resultType == "vwahrheit") return static_cast<std::int32_t>(integer) != 0 ? "#t#" : "#f#";
-  if (resultType == "valpha") return pointer != nullptr ? std::string(static_cast<const char*>(pointer)) : std::string();
+  switch (m_result) {
+    case ResultKind::Integer: return std::to_string(static_cast<std::int32_t>(integer));
+    case ResultKind::Truth: return static_cast<std::int32_t>(integer) != 0 ? "#t#" : "#f#";
+    case ResultKind::Text: return pointer != nullptr ? std::string(static_cast<const char*>(pointer)) : std::string();
+    case ResultKind::None: break;
+  }
   return {};
 }
 
@@ -177,8 +209,9 @@ void DllFunctionList::Add(std::unique_ptr<TDLLFunction> function) {
   m_entries.emplace_back(std::move(key), std::move(function));
 }
 
-const TDLLFunction* DllFunctionList::Find(std::string_view functionName) const {
-  const std::string key = Key(functionName);
+const TDLLFunction* DllFunctionList::Find(std::string_view functionName) const { return FindKey(Key(functionName)); }
+
+const TDLLFunction* DllFunctionList::FindKey(std::string_view key) const {
   for (const auto& [name, function] : m_entries)
     if (name == key) return function.get();
   return nullptr;

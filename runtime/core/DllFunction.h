@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -55,7 +56,11 @@ public:
   // result as text: "vzahl" decimal, "valpha" the returned text, "vwahrheit" "#t#"/"#f#",
   // any other result type empty. Raises for another number of arguments than declared, a
   // "vzahl" that is no integer and a reference to a local missing or of another type.
-  std::string Call(const std::vector<std::string>& arguments, const LocalCell& localCell = {}) const;
+  std::string Call(const std::vector<std::string>& arguments, const LocalCell& localCell = {}) const {
+    return CallWith(arguments, localCell);
+  }
+  // The same on arguments the caller keeps where it likes.
+  std::string CallWith(std::span<const std::string> arguments, const LocalCell& localCell = {}) const;
 
 private:
   std::string m_libraryName;
@@ -63,6 +68,9 @@ private:
   std::vector<std::string> m_types;
   void* m_library = nullptr;
   void* m_address = nullptr;
+  enum class ResultKind { None, Integer, Truth, Text };
+  ResultKind m_result = ResultKind::None;
+  std::vector<bool> m_integerParameters;  // per parameter: "vzahl" (else "valpha")
   struct Prepared;  // the call interface, prepared once
   std::unique_ptr<Prepared> m_prepared;
 };
@@ -73,6 +81,8 @@ class DllFunctionList {
 public:
   void Add(std::unique_ptr<TDLLFunction> function);
   [[nodiscard]] const TDLLFunction* Find(std::string_view functionName) const;
+  // By the key itself ("$" + lower-case name + "$").
+  [[nodiscard]] const TDLLFunction* FindKey(std::string_view key) const;
   void Clear() { m_entries.clear(); }
   [[nodiscard]] std::size_t Count() const { return m_entries.size(); }
   static std::string Key(std::string_view functionName);

@@ -14,7 +14,8 @@ namespace {
 // the calculated ones only.
 class WithCalculated : public RecordDataSet {
 public:
-  WithCalculated(RecordDataSet& record, TMemDataSet& calculated) : m_record(record), m_calc(calculated) {}
+  WithCalculated(RecordDataSet& record, TMemDataSet& calculated, const DisplayFieldList& display)
+      : m_record(record), m_calc(calculated), m_display(display) {}
   int FieldCount() const override { return m_record.FieldCount() + m_calc.FieldCount(); }
   const db::FieldDef& FieldDefAt(int index) const override {
     return index < m_record.FieldCount() ? m_record.FieldDefAt(index) : Calc(index).Def();
@@ -29,6 +30,12 @@ public:
   void Set(int index, const db::Value& value) override {
     if (index >= m_record.FieldCount()) Calc(index).SetValue(value);
   }
+  // The definitions first, then the calculated fields, as the display list counts them.
+  std::string DisplayFormatAt(int index) const override {
+    for (const DisplayField& field : m_display)
+      if (field.definition == index) return field.displayFormat;
+    return {};
+  }
   bool Modifying() const override { return false; }
   void Edit() override {}
   void Post() override {}
@@ -39,6 +46,7 @@ private:
   TMemField& Calc(int index) const { return m_calc.Field(index - m_record.FieldCount()); }
   RecordDataSet& m_record;
   TMemDataSet& m_calc;
+  const DisplayFieldList& m_display;
 };
 
 }  // namespace
@@ -77,7 +85,7 @@ void TDataFile::Calculate() {
   for (int i = 0; i < m_calculated.FieldCount(); ++i) m_calculated.Field(i).Clear();
   const bool none = m_table ? m_table->IsEmpty() : m_query ? m_query->IsEmpty() : true;
   if (none || m_formulas->Count() == 0) return;
-  WithCalculated record(*m_records, m_calculated);
+  WithCalculated record(*m_records, m_calculated, m_display);
   AssignFieldValues(record, LinesOf(*m_formulas));
 }
 

@@ -4,6 +4,7 @@
 #include "core/ExpressionEvaluator.h"
 #include "core/RuntimeError.h"
 #include "data/FieldCache.h"
+#include "data/FieldHelpers.h"
 #include "data/MemDataSet.h"
 #include "data/RecordDataSet.h"
 #include "vcl/PropAccess.h"
@@ -18,9 +19,10 @@ namespace {
   throw RuntimeError("Feld " + base::AnsiUpperCase(name) + " nicht gefunden");
 }
 
-std::string ValueTextOf(db::TFieldType type, const db::Value& value) {
+// With the display-text switch on, a field's display text stands for its plain text.
+std::string ValueTextOf(db::TFieldType type, const db::Value& value, std::string_view displayFormat) {
   if (type == db::ftBoolean) return BoolToMarker(!value.IsNull() && value.AsBool());
-  const std::string text = ValueText(type, value);
+  const std::string text = DisplayTextsOn() ? DisplayTextOf(type, value, displayFormat) : ValueText(type, value);
   if (db::IsTextType(type)) return "\"" + text + "\"";
   if (text.empty() && (db::IsIntegerType(type) || db::IsFloatType(type))) return "0";
   return text;
@@ -64,12 +66,12 @@ std::string ExpandFieldReferences(const RecordDataSet& record, std::string_view 
   std::string text = ReplacePairs(std::string(expression), '{', '}', [&](const std::string& name) {
     const int at = record.FindField(name);
     if (at < 0) Missing(name);
-    return ValueTextOf(record.FieldDefAt(at).type, record.Get(at));
+    return ValueTextOf(record.FieldDefAt(at).type, record.Get(at), record.DisplayFormatAt(at));
   });
   return ReplacePairs(std::move(text), '$', '$', [&](const std::string& name) {
     TMemField* field = TheFieldCache().GetFieldsByName(name);
     if (!field) Missing(name);
-    return ValueTextOf(field->Type(), field->Value());
+    return ValueTextOf(field->Type(), field->Value(), field->DisplayFormat());
   });
 }
 

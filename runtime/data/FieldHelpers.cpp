@@ -6,8 +6,30 @@
 #include "data/FieldDisplay.h"
 #include "data/RecordBuffer.h"
 #include "data/V3DataFile.h"
+#include "base/DateTime.h"
+#include "db/FieldFormat.h"
 
 namespace kv {
+
+namespace {
+int g_displayTexts = 0;
+}  // namespace
+
+bool DisplayTextsOn() { return g_displayTexts > 0; }
+DisplayTextSwitch::DisplayTextSwitch() { ++g_displayTexts; }
+DisplayTextSwitch::~DisplayTextSwitch() { --g_displayTexts; }
+
+std::string DisplayTextOf(db::TFieldType type, const db::Value& value, std::string_view displayFormat) {
+  if (displayFormat.empty() || value.IsNull() || type == db::ftBoolean) return ValueText(type, value);
+  if (db::IsDateTimeType(type)) return base::FormatDateTime(displayFormat, value.AsFloat());
+  if (db::IsFloatType(type) || db::IsIntegerType(type)) return db::FormatFloat(displayFormat, value.AsFloat());
+  return ValueText(type, value);
+}
+
+std::string DisplayTextOf(const TMemField& field) {
+  if (field.DisplayFormat().empty()) return field.AsText();
+  return DisplayTextOf(field.Type(), field.Value(), field.DisplayFormat());
+}
 
 std::string AliasToPath(std::string_view aliasOrPath) {
   if (aliasOrPath.find('\\') != std::string_view::npos) return std::string(aliasOrPath);
@@ -89,6 +111,8 @@ void ApplyVisibleFieldsOf(TSatz& buffer) {
   const std::vector<std::string> before = lines;
   ApplyVisibleFields(buffer.DisplayFields(), lines);
   if (lines != before) SetLines(*buffer.VisibleFields(), lines);
+  for (const DisplayField& shown : buffer.DisplayFields())
+    if (TMemField* field = buffer.DataSet().FindField(shown.name)) field->SetDisplayFormat(shown.displayFormat);
 }
 
 void PlugFieldHelpers() {

@@ -3,6 +3,8 @@
 // structure into a record buffer.
 #pragma once
 
+#include "db/Types.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,7 +12,26 @@
 namespace kv {
 
 class TDataFile;
+class TMemField;
 class TSatz;
+
+// The display-text switch (off by default): while it is on, field references are expanded
+// with the fields' display texts instead of their plain texts. Line code turns it on while it
+// evaluates a value for the printer component. Scopes nest.
+bool DisplayTextsOn();
+class DisplayTextSwitch {
+public:
+  DisplayTextSwitch();
+  ~DisplayTextSwitch();
+  DisplayTextSwitch(const DisplayTextSwitch&) = delete;
+  DisplayTextSwitch& operator=(const DisplayTextSwitch&) = delete;
+};
+
+// A value as a display format shows it: FormatFloat for numbers, FormatDateTime for dates
+// and times; without a format, and for other types, the plain text.
+std::string DisplayTextOf(db::TFieldType type, const db::Value& value, std::string_view displayFormat);
+// A record buffer's field with the display format its VisibleFields give it.
+std::string DisplayTextOf(const TMemField& field);
 
 // A text holding a backslash comes back unchanged, an empty one empty; otherwise the alias's
 // "PATH" with a trailing backslash. Raises the engine's error for an unknown alias.

@@ -36,6 +36,9 @@ public:
   // Text forms: numbers with a decimal comma, booleans "Wahr"/"Falsch", dates "dd.mm.yyyy".
   std::string AsText() const;
   void SetText(std::string_view text);  // "" makes the field null
+  // The format its buffer's VisibleFields give it (empty: none); for the display texts.
+  const std::string& DisplayFormat() const { return m_displayFormat; }
+  void SetDisplayFormat(std::string format) { m_displayFormat = std::move(format); }
   double AsFloat() const { return m_value.AsFloat(); }
   std::int64_t AsInt() const { return m_value.AsInt(); }
   bool AsBool() const { return m_value.AsBool(); }
@@ -45,6 +48,7 @@ private:
   db::FieldDef m_def;
   int m_index;
   db::Value m_value;
+  std::string m_displayFormat;
 };
 
 enum class MemState { Browse, Edit };

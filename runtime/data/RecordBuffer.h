@@ -31,6 +31,7 @@ public:
   }
   db::Value Get(int index) const override { return m_set.Field(index).Value(); }
   void Set(int index, const db::Value& value) override { m_set.Field(index).SetValue(value); }
+  std::string DisplayFormatAt(int index) const override { return m_set.Field(index).DisplayFormat(); }
   bool Modifying() const override { return m_set.State() == MemState::Edit; }
   void Edit() override { m_set.Edit(); }
   void Post() override { m_set.Post(); }

@@ -5,8 +5,9 @@
 #include "db/TableCursor.h"
 #include "db/Types.h"
 
-#include <optional>
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -22,6 +23,8 @@ public:
   // All values Get gives, in field order, where the data set holds them so; else null.
   virtual const std::vector<db::Value>* Values() const { return nullptr; }
   virtual void Set(int index, const db::Value& value) = 0;
+  // The display format of a field (empty: none), for its display text.
+  virtual std::string DisplayFormatAt(int) const { return {}; }
 
   virtual bool IsTable() const { return false; }
   virtual bool Inserting() const { return false; }

@@ -68,13 +68,14 @@ void OnPrimaryIndex(TDataFile& file, F&& body) {
   if (!saved.empty()) file.SelectIndexKeepingRecord(saved);
 }
 
-void StepThroughMatches(TSatz& buffer, std::string_view mode) {
+// buffer null: the table moves, nothing is copied ("r direkt" of line code).
+void StepThroughMatches(TSatz* buffer, std::string_view mode) {
   TDataFile& file = *g_current;
   SetFlag("mehrdeutig", !Flag("eindeutig"));
   const char m = mode.empty() ? '\0' : mode.front();
   if (m != 'N' && m != 'P') return;
   if (!Flag("eindeutig")) {
-    buffer.ReadRecordFrom(file.Records(), true);
+    if (buffer) buffer->ReadRecordFrom(file.Records(), true);
     g_flags = {true, false, true};
     return;
   }
@@ -89,7 +90,7 @@ void StepThroughMatches(TSatz& buffer, std::string_view mode) {
   g_flags.ambiguous = false;
   SetFlag("EingabeEnde", !foundBefore);
   g_flags.found = g_flags.unique || g_flags.ambiguous;
-  buffer.ReadRecordFrom(file.Records(), true);
+  if (buffer) buffer->ReadRecordFrom(file.Records(), true);
 }
 
 }  // namespace
@@ -100,30 +101,32 @@ void ResetRecordServices() {
   g_current = nullptr;
 }
 
-void FindRecordByKey(TSatz& buffer, TDataFile& file) {
+namespace {
+
+const db::IndexDef& CurrentIndexOf(TDataFile& file) {
+  const db::IndexDef* index = TableOf(file).CurrentIndex();
+  if (!index) throw RuntimeError("Die Tabelle \"" + file.TableName() + "\" hat keinen Index");
+  return *index;
+}
+
+// The key search with one text per field of the current index.
+void SearchKey(TDataFile& file, const db::IndexDef& index, const std::vector<std::string>& texts) {
   db::TableCursor& t = TableOf(file);
   g_flags = RecordFlags();
-  const db::IndexDef* index = t.CurrentIndex();
-  if (!index) throw RuntimeError("Die Tabelle \"" + file.TableName() + "\" hat keinen Index");
-  std::vector<std::string> texts;
-  for (int no : index->fieldNos) {
-    if (no >= buffer.DataSet().FieldCount()) ThrowFieldNotFound(t.Def().fields[static_cast<std::size_t>(no)].name);
-    texts.push_back(buffer.DataSet().Field(no).AsText());
-  }
   t.SetKey();
   for (std::size_t i = 0; i < texts.size(); ++i) {
-    const int no = index->fieldNos[i];
+    const int no = index.fieldNos[i];
     t.SetField(no, ValueFromText(t.Def().fields[static_cast<std::size_t>(no)], texts[i]));
   }
   t.SetKeyFieldCount(file.KeyFieldCount());
-  const int first = index->fieldNos.front();
+  const int first = index.fieldNos.front();
   const db::FieldDef& firstDef = t.Def().fields[static_cast<std::size_t>(first)];
   if (t.GotoKey()) {
     // The record after it tells whether a key of one field is ambiguous; the found record
     // stays current, a found last record too. A whole number on a unique index has no
     // other record of that key, so nothing is read ahead.
-    const bool distinct = index->unique && db::IsIntegerType(firstDef.type) && !t.Field(first).IsNull();
-    if (index->fieldNos.size() == 1 && !distinct) {
+    const bool distinct = index.unique && db::IsIntegerType(firstDef.type) && !t.Field(first).IsNull();
+    if (index.fieldNos.size() == 1 && !distinct) {
       if (const auto next = t.PeekNext()) {
         const std::string text = ValueText(firstDef.type, next->values[static_cast<std::size_t>(first)]);
         g_flags.ambiguous = db::IsTextType(firstDef.type) ? StartsWithLower(text, texts.front()) : text == texts.front();
@@ -138,6 +141,37 @@ void FindRecordByKey(TSatz& buffer, TDataFile& file) {
   }
   file.RecordChanged();
   PublishSearch();
+}
+
+}  // namespace
+
+void FindRecordByKey(TSatz& buffer, TDataFile& file) {
+  db::TableCursor& t = TableOf(file);
+  const db::IndexDef& index = CurrentIndexOf(file);
+  std::vector<std::string> texts;
+  for (int no : index.fieldNos) {
+    if (no >= buffer.DataSet().FieldCount()) ThrowFieldNotFound(t.Def().fields[static_cast<std::size_t>(no)].name);
+    texts.push_back(buffer.DataSet().Field(no).AsText());
+  }
+  SearchKey(file, index, texts);
+}
+
+void ReadDirect(TDataFile& file, bool step) {
+  g_current = &file;
+  Open(file);
+  db::TableCursor& t = TableOf(file);
+  if (t.State() != db::CursorState::Browse) t.Cancel();
+  if (step) {
+    StepThroughMatches(nullptr, "N");
+  } else {
+    const db::IndexDef& index = CurrentIndexOf(file);
+    std::vector<std::string> texts;
+    for (int no : index.fieldNos) texts.push_back(ValueText(t.Def().fields[static_cast<std::size_t>(no)].type, t.Field(no)));
+    SearchKey(file, index, texts);
+  }
+  SetFlag("eindeutig", g_flags.unique);
+  SetFlag("mehrdeutig", g_flags.ambiguous);
+  SetFlag("gefunden", g_flags.unique || g_flags.ambiguous);
 }
 
 void KVRead(TDataFile& file, TSatz& buffer, std::string_view mode) {
@@ -169,7 +203,7 @@ void KVRead(TDataFile& file, TSatz& buffer, std::string_view mode) {
         if (g_flags.unique) buffer.ReadRecordFrom(file.Records(), true);
       }
     } else {
-      StepThroughMatches(buffer, mode);
+      StepThroughMatches(&buffer, mode);
     }
   } else {
     SetFlag("mehrdeutig", !Flag("eindeutig"));

@@ -34,6 +34,10 @@ void ResetRecordServices();  // flags false, no current table
 // Ends on the found record, also when it is the last one in index order.
 void FindRecordByKey(TSatz& buffer, TDataFile& file);
 
+// The direct read of line code: the key of the current record's index fields searched
+// (an edit in progress cancelled first), or with step the next match of the last search.
+void ReadDirect(TDataFile& file, bool step);
+
 void KVRead(TDataFile& file, TSatz& buffer, std::string_view mode);
 void KVWrite(TDataFile& file, TSatz& buffer, std::string_view mode);
 // buffer null: the whole table is emptied (and that is logged).

@@ -11,6 +11,7 @@
 #include "core/PropertyBinding.h"
 #include "core/RuntimeError.h"
 #include "data/FieldCache.h"
+#include "data/FieldHelpers.h"
 #include "data/MemDataSet.h"
 #include "interp/Frame.h"
 #include "vcl/Forms.h"
@@ -32,7 +33,8 @@ void StoreInField(TMemField& field, const std::string& value) {
   bool ok = false;
   if (type == db::ftString || type == db::ftMemo) {
     if (value.find('"') != std::string::npos) {
-      field.SetText(" ");
+      // The blank stored first by the rule leaves no trace on a buffer's field (nothing
+      // watches it, and storing a text cannot fail): the value goes in at once.
       field.SetText(UnquoteJoined(value));
     } else if (value.size() < 2) {
       field.SetText(value);
@@ -169,15 +171,10 @@ void AssignProperty(Frame& frame, const std::string& target, const std::string& 
   std::erase(reference, '"');
   const BoundProperty bound = BindPropertyByName(&frame.form, reference);
   // The printer takes the display texts of the fields it is given.
-  frame.scope.displayTexts = bound.component != nullptr && bound.component->ClassName() == "TKVPrinter";
-  std::string value;
-  try {
-    value = ValueText(frame.scope, valueLine);
-  } catch (...) {
-    frame.scope.displayTexts = false;
-    throw;
-  }
-  frame.scope.displayTexts = false;
+  std::optional<DisplayTextSwitch> displayTexts;
+  if (bound.component != nullptr && bound.component->ClassName() == "TKVPrinter") displayTexts.emplace();
+  const std::string value = ValueText(frame.scope, valueLine);
+  displayTexts.reset();
   const vcl::PropInfo* prop = bound.ref.prop;
   if (bound.nested) {
     bound.SetValue(TranslateToEnglish(UnquoteJoined(value)));

@@ -1,5 +1,7 @@
 // The call statement "c" and the calls of the expression passes: "$ereignisse$", project
 // procedures, DLL functions, table browsers and dialog forms by name.
+#include <array>
+
 #include "base/AnsiCase.h"
 #include "core/DllFunction.h"
 #include "core/Dispatcher.h"
@@ -45,7 +47,7 @@ private:
   bool m_restored = false;
 };
 
-std::vector<std::string> EvaluatedArguments(Frame& caller, const std::vector<std::string>& callLines) {
+std::vector<std::string> EvaluatedArguments(Frame& caller, std::span<const std::string> callLines) {
   std::vector<std::string> arguments;
   arguments.reserve(callLines.size());
   for (std::size_t i = 1; i < callLines.size(); ++i) arguments.push_back(EvaluateExpression(caller.scope, callLines[i]));
@@ -53,7 +55,7 @@ std::vector<std::string> EvaluatedArguments(Frame& caller, const std::vector<std
 }
 
 std::string RunProcedure(Frame& caller, const std::vector<std::string>& procedure,
-                         const std::vector<std::string>& callLines) {
+                         std::span<const std::string> callLines) {
   TInterpreter* interpreter = Interpreter();
   vcl::TComponent* procedureForm = interpreter != nullptr ? interpreter->ProcedureForm() : nullptr;
   if (procedureForm == nullptr) procedureForm = &caller.form;
@@ -68,12 +70,18 @@ std::string RunProcedure(Frame& caller, const std::vector<std::string>& procedur
   return result;
 }
 
-std::string CallDllFunction(Frame& caller, const TDLLFunction& function, const std::vector<std::string>& callLines) {
+std::string CallDllFunction(Frame& caller, const TDLLFunction& function, std::span<const std::string> callLines) {
   if (!TheLineCodeEnvironment().dllCalls)
     throw RuntimeError("Funktion \"" + function.FunctionName() + "\" kann hier nicht aufgerufen werden");
-  const std::vector<std::string> arguments = EvaluatedArguments(caller, callLines);
+  // A few arguments stay off the heap: a call per statement is the common case.
+  std::array<std::string, 8> few;
+  std::vector<std::string> many;
+  const std::size_t count = callLines.empty() ? 0 : callLines.size() - 1;
+  if (count > few.size()) many.resize(count);
+  std::string* arguments = count > few.size() ? many.data() : few.data();
+  for (std::size_t i = 0; i < count; ++i) arguments[i] = EvaluateExpression(caller.scope, callLines[i + 1]);
   // A reference names a procedure local of the caller.
-  return function.Call(arguments, [&caller](std::string_view name, DllReference& reference) {
+  return function.CallWith(std::span<const std::string>(arguments, count), [&caller](std::string_view name, DllReference& reference) {
     TLocaleObject* local = caller.locals.Find(name);
     if (local == nullptr) return false;
     reference.type = local->TypeName();
@@ -102,9 +110,9 @@ void RunComponent(Frame& caller, const std::string& callee) {
 
 }  // namespace
 
-std::string CallByName(Frame& caller, const std::string& calleeLine, const std::vector<std::string>& callLines);
+std::string CallByName(Frame& caller, const std::string& calleeLine, std::span<const std::string> callLines);
 
-std::string CallLines(Frame& caller, const std::vector<std::string>& callLines) {
+std::string CallLines(Frame& caller, std::span<const std::string> callLines) {
   if (callLines.empty()) return {};
   const std::string& calleeLine = callLines.front();
   if (calleeLine == "$ereignisse$") {
@@ -122,26 +130,25 @@ std::string CallLines(Frame& caller, const std::vector<std::string>& callLines) 
   }
 }
 
-std::string CallByName(Frame& caller, const std::string& calleeLine, const std::vector<std::string>& callLines) {
-  const std::string callee =
-      ReplaceAllExact(base::AnsiLowerCase(EvaluateOperand(caller.scope, calleeLine)), "$$", "$");
+std::string CallByName(Frame& caller, const std::string& calleeLine, std::span<const std::string> callLines) {
+  std::string callee = base::AnsiLowerCase(EvaluateOperand(caller.scope, calleeLine));
+  if (callee.find("$$") != std::string::npos) callee = ReplaceAllExact(callee, "$$", "$");
   if (const TInterpreter* interpreter = Interpreter()) {
     const auto& procedures = interpreter->Procedures();
     if (const auto found = procedures.find(callee); found != procedures.end())
       return RunProcedure(caller, found->second, callLines);
   }
-  if (const TDLLFunction* function = DllFunctions().Find(WithoutDollars(callee)))
+  if (const TDLLFunction* function = DllFunctions().FindKey(callee))
     return CallDllFunction(caller, *function, callLines);
   RunComponent(caller, callee);
   return {};
 }
 
 void CallStatement(Frame& frame) {
-  const int count = frame.Number();
-  std::vector<std::string> callLines;
-  for (int k = 1; k <= std::max(count, 1); ++k) callLines.push_back(frame.Operand(static_cast<std::size_t>(k)));
-  const std::size_t next = frame.index + 1 + static_cast<std::size_t>(std::max(count, 1));
-  CallLines(frame, callLines);
+  const auto count = static_cast<std::size_t>(std::max(frame.Number(), 1));
+  frame.Operand(count);  // raises when the lines end before the last operand
+  const std::size_t next = frame.index + 1 + count;
+  CallLines(frame, std::span<const std::string>(frame.lines).subspan(frame.index + 1, count));
   frame.JumpTo(static_cast<long long>(next));
 }
 

@@ -55,13 +55,14 @@ void ReadStatement(Frame& frame) {
   const std::string& second = frame.Operand(2);
   if (IsWord(second, "direkt")) {
     const std::string direction = UnquoteJoined(frame.Operand(3));
+    const bool step = frame.Number() == 3;
     frame.JumpTo(static_cast<long long>(frame.index) + 4);
     if (direction == "N" || direction == "n" || direction == "P" || direction == "p") {
       MoveDirect(file, direction);
       return;
     }
-    // FIXME: the key of the current index values without a record buffer.
-    throw RuntimeError("Lesen \"direkt\" mit \"" + direction + "\" wird nicht unterstützt");
+    ReadDirect(file, step);
+    return;
   }
   TSatz& buffer = RecordNamed(frame, second);
   const bool step = frame.Number() == 3;

@@ -1,6 +1,7 @@
 // The reference passes of line-code operands; the design is in Expressions.h.
 #include "interp/Expressions.h"
 
+#include <array>
 #include <cmath>
 
 #include "base/AnsiCase.h"
@@ -10,6 +11,7 @@
 #include "core/PropertyServices.h"
 #include "core/RuntimeError.h"
 #include "data/FieldCache.h"
+#include "data/FieldHelpers.h"
 #include "data/MemDataSet.h"
 #include "interp/Locals.h"
 #include "vcl/PropAccess.h"
@@ -187,6 +189,12 @@ void ArrayPass(ExpressionScope& scope, MarkedText& t) {
 
 // ---- "$" ---------------------------------------------------------------------------------
 
+std::string VariableValue(ExpressionScope& scope, std::string_view name) {
+  if (const TLocaleObject* local = FindLocal(scope, name)) return LocalToText(*local);
+  if (const TMemField* field = FindField(name)) return FieldValueText(*field);
+  FieldMissing(name);
+}
+
 void VariablePass(ExpressionScope& scope, MarkedText& t) {
   std::size_t from = 0;
   for (;;) {
@@ -195,15 +203,7 @@ void VariablePass(ExpressionScope& scope, MarkedText& t) {
     if (open == std::string::npos || t.CountBefore(kAccent, open) % 2 == 1) return;
     const std::size_t close = t.Find(kDollar, open + 1);
     if (close == std::string::npos) return;
-    const std::string name = t.text.substr(open + 1, close - open - 1);
-    std::string value;
-    if (const TLocaleObject* local = FindLocal(scope, name)) {
-      value = LocalToText(*local);
-    } else if (const TMemField* field = FindField(name)) {
-      value = FieldValueText(*field, scope.displayTexts);
-    } else {
-      FieldMissing(name);
-    }
+    const std::string value = VariableValue(scope, std::string_view(t.text).substr(open + 1, close - open - 1));
     t.Replace(open, close + 1, value);
     from = open + value.size();
   }
@@ -316,38 +316,69 @@ void ExpressionPasses(ExpressionScope& scope, MarkedText& t) {
   CallPass(scope, t);
 }
 
+// Texts without a marker of any pass in question come back as they are; the statements
+// meet them at every constant and plain name.
+// A set of marker bytes as a table, so that a text is scanned once.
+class MarkerSet {
+public:
+  constexpr explicit MarkerSet(std::string_view markers) {
+    for (char c : markers) m_in[static_cast<unsigned char>(c)] = true;
+  }
+  bool In(std::string_view text) const {
+    for (char c : text)
+      if (m_in[static_cast<unsigned char>(c)]) return true;
+    return false;
+  }
+
+private:
+  std::array<bool, 256> m_in{};
+};
+constexpr MarkerSet kExpressionMarkers("@$\xB4\xA7\x0F");
+constexpr MarkerSet kValueMarkers("@$\xB4\xA7\x0F\xB0");
+constexpr MarkerSet kTargetMarkers("@\xB0");
+constexpr MarkerSet kNameBreakers("\"@$\xB4\xA7\x0F\xB0");
+bool HasMarker(std::string_view text, const MarkerSet& markers) { return markers.In(text); }
+
+// "$name$" alone, with no other marker and no quote: its value text, as the passes would give.
+bool IsSingleVariable(std::string_view text) {
+  return text.size() > 2 && text.front() == kDollar && text.back() == kDollar &&
+         !HasMarker(text.substr(1, text.size() - 2), kNameBreakers);
+}
+
 }  // namespace
 
-std::string FieldValueText(const TMemField& field, bool displayText) {
-  // A record buffer's field shows its value as it holds it; the printer's display texts
-  // are the same for it.
-  (void)displayText;
+std::string FieldValueText(const TMemField& field) {
   if (field.Type() == db::ftBoolean) return BoolToMarker(!field.IsNull() && field.AsBool());
-  const std::string text = field.AsText();
+  const std::string text = DisplayTextsOn() ? DisplayTextOf(field) : field.AsText();
   if (db::IsTextType(field.Type())) return "\"" + text + "\"";
   if (text.empty() && IsNumericType(field.Type())) return "0";
   return text;
 }
 
 std::string EvaluateOperand(ExpressionScope& scope, std::string_view text) {
+  if (text.find(kAt) == std::string_view::npos) return std::string(text);
   MarkedText t(text);
   IndirectionPass(scope, t);
   return t.text;
 }
 
 std::string ReplaceArrayElements(ExpressionScope& scope, std::string_view text) {
+  if (text.find(kArray) == std::string_view::npos) return std::string(text);
   MarkedText t(text);
   ArrayPass(scope, t);
   return t.text;
 }
 
 std::string EvaluateExpression(ExpressionScope& scope, std::string_view text) {
+  if (!HasMarker(text, kExpressionMarkers)) return std::string(text);
+  if (IsSingleVariable(text)) return VariableValue(scope, text.substr(1, text.size() - 2));
   MarkedText t(text);
   ExpressionPasses(scope, t);
   return t.text;
 }
 
 std::string TargetText(ExpressionScope& scope, std::string_view text) {
+  if (!HasMarker(text, kTargetMarkers)) return std::string(text);
   MarkedText t(text);
   IndirectionPass(scope, t);
   ArrayPass(scope, t);
@@ -355,6 +386,8 @@ std::string TargetText(ExpressionScope& scope, std::string_view text) {
 }
 
 std::string ValueText(ExpressionScope& scope, std::string_view text) {
+  if (!HasMarker(text, kValueMarkers)) return std::string(text);
+  if (IsSingleVariable(text)) return VariableValue(scope, text.substr(1, text.size() - 2));
   MarkedText t(text);
   ArrayPass(scope, t);
   ExpressionPasses(scope, t);
@@ -362,6 +395,7 @@ std::string ValueText(ExpressionScope& scope, std::string_view text) {
 }
 
 bool ConditionValue(ExpressionScope& scope, std::string_view text) {
+  if (!HasMarker(text, kValueMarkers)) return EvaluateCondition(text);
   MarkedText t(text);
   IndirectionPass(scope, t);
   ArrayPass(scope, t);

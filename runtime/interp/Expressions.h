@@ -37,7 +37,6 @@ class LocalList;
 struct ExpressionScope {
   LocalList* locals = nullptr;       // the procedure locals; the form's follow
   vcl::TComponent* form = nullptr;   // the current form: its locals, the property context
-  bool displayTexts = false;         // fields as display texts (a printer property's value)
   // The call statement on a call list ("$name$", then the argument lines): its result text.
   std::function<std::string(const std::vector<std::string>& callLines)> call;
 };
@@ -56,8 +55,9 @@ std::string ValueText(ExpressionScope& scope, std::string_view text);
 // "@", "°", EvaluateExpression, then the condition evaluator ("W", "v")
 bool ConditionValue(ExpressionScope& scope, std::string_view text);
 
-// The value text of a field: "#t#"/"#f#", a text in quotes, "0" for an empty number.
+// The value text of a field: "#t#"/"#f#", a text in quotes, "0" for an empty number; its
+// display text while the display-text switch is on (data/FieldHelpers.h).
 class TMemField;
-std::string FieldValueText(const TMemField& field, bool displayText);
+std::string FieldValueText(const TMemField& field);
 
 }  // namespace kv

@@ -1,6 +1,7 @@
 // One execution of a procedure as the statements see it (internal to the interpreter).
 #pragma once
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -32,7 +33,8 @@ struct Frame {
 // Statement handlers beyond the control statements; each leaves the index on the next one.
 void AssignStatement(Frame& frame);
 void CallStatement(Frame& frame);
-std::string CallLines(Frame& caller, const std::vector<std::string>& callLines);
+// callLines: the callee line, then the argument lines.
+std::string CallLines(Frame& caller, std::span<const std::string> callLines);
 void ChainStatement(Frame& frame);
 void ShowStatement(Frame& frame, bool show);
 void PrintStatement(Frame& frame);

@@ -2,6 +2,7 @@
 #include "interp/Locals.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 
@@ -106,9 +107,11 @@ void TLocaleObject::ReadBackStringCell() {
 }
 
 std::string UnquoteJoined(std::string_view text) {
+  if (!text.empty() && text.front() == '"') text.remove_prefix(1);
+  if (!text.empty() && text.back() == '"') text.remove_suffix(1);
+  // Every pattern holds a quote: without one the text is done.
+  if (text.find('"') == std::string_view::npos) return std::string(text);
   std::string s(text);
-  if (!s.empty() && s.front() == '"') s.erase(0, 1);
-  if (!s.empty() && s.back() == '"') s.pop_back();
   s = ReplaceAllExact(s, "\"+\"", "");
   s = ReplaceAllExact(s, "+\"", "");
   s = ReplaceAllExact(s, "\"+", "");
@@ -148,13 +151,29 @@ std::vector<LocalList::Entry>::iterator LocalList::LowerBound(std::string_view k
 }
 
 TLocaleObject* LocalList::Find(std::string_view name) {
-  const std::string key = LowerName(name);
-  if (m_sorted) {
+  // A short name is lowered on the stack: lookups run for every reference.
+  std::array<char, 64> buffer;
+  std::string heap;
+  std::string_view key;
+  if (name.size() <= buffer.size()) {
+    for (std::size_t i = 0; i < name.size(); ++i) {
+      const char c = name[i];
+      buffer[i] = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a')
+                  : static_cast<unsigned char>(c) < 0x80 ? c
+                                                         : base::AnsiLowerChar(c);
+    }
+    key = std::string_view(buffer.data(), name.size());
+  } else {
+    heap = LowerName(name);
+    key = heap;
+  }
+  // A procedure holds a few locals: a scan that compares sizes first beats the search.
+  if (m_sorted && m_entries.size() > 8) {
     const auto it = LowerBound(key);
     return it != m_entries.end() && it->key == key ? it->local.get() : nullptr;
   }
   for (Entry& e : m_entries)
-    if (e.key == key) return e.local.get();
+    if (e.key.size() == key.size() && e.key == key) return e.local.get();
   return nullptr;
 }
 

@@ -4,10 +4,12 @@
 #include "data/DataFile.h"
 #include "data/RecordServices.h"
 #include "data/SystemCalls.h"
+#include "data/V3DataFile.h"
 #include "data/VariableServices.h"
 #include "db/TableCursor.h"
 #include "interp/LineCode.h"
 #include "runtime/data/RecordFixture.h"
+#include "runtime/data/V3CustomerFile.h"
 #include "vcl/Forms.h"
 
 namespace {
@@ -101,6 +103,84 @@ TEST_P(DataStatements, DirectNextAndPriorWrapAround) {
   EXPECT_EQ(file->Table()->Field(0).AsInt(), 1);
   Run({"r_1", "Kunden_Datei", "direkt", "P", "z_0"});
   EXPECT_EQ(file->Table()->Field(0).AsInt(), 4);
+}
+
+TEST_P(DataStatements, DirectWithAnyOtherOperandSearchesTheCurrentRecordsKey) {
+  file->SetIndexName("NAME");
+  On(1, "Meier", "r_1");  // on "Meier": "Meier Hans" follows in the name index
+  file->Table()->Edit();
+  file->Table()->SetField(1, db::Value::Text("geändert"));
+  Run({"r_1", "Kunden_Datei", "direkt", "S", "z_0"});
+  EXPECT_EQ(file->Table()->State(), db::CursorState::Browse) << "the edit is cancelled first";
+  EXPECT_EQ(Now(), (Flags{true, false, true}));
+  EXPECT_EQ(file->Table()->Field(0).AsInt(), 1);
+  // "r_3" steps through the matches as the record service does: the first one, then on.
+  Run({"r_3", "Kunden_Datei", "direkt", "S", "z_0"});
+  EXPECT_EQ(Now(), (Flags{true, true, false}));
+  EXPECT_EQ(file->Table()->Field(0).AsInt(), 1);
+  Run({"r_3", "Kunden_Datei", "direkt", "S", "z_0"});
+  EXPECT_EQ(file->Table()->Field(0).AsInt(), 2);
+  EXPECT_TRUE(Var("eindeutig"));
+  // On the primary index the number is the key: exactly one.
+  file->SetIndexName("");
+  On(2, "", "r_1");
+  Run({"r_1", "Kunden_Datei", "direkt", "N", "r_1", "Kunden_Datei", "direkt", "S", "z_0"});
+  EXPECT_EQ(file->Table()->Field(0).AsInt(), 3);
+  EXPECT_EQ(Now(), (Flags{true, true, false}));
+}
+
+TEST_P(DataStatements, SystemCallsOneHundredOneAndFourHundredNine) {
+  auto* today = new kv::TDatenDatei(defs);
+  today->SetName("Heute");
+  today->SetDatabaseName("kvsystem");
+  today->SetTableName("101");
+  Buffer(defs, "HeuteSatz", {"JAHR;Zahl;0;", "MONAT;Zahl;0;", "TAG;Zahl;0;"});
+  Run({"r_1", "Heute", "HeuteSatz", "z_0"});
+  int y = 0, m = 0, d = 0;
+  base::DecodeDate(base::Date(), y, m, d);
+  EXPECT_EQ(kv::Variable("JAHR").AsInt(), y);
+  EXPECT_EQ(kv::Variable("MONAT").AsInt(), m);
+  EXPECT_EQ(kv::Variable("TAG").AsInt(), d);
+  // 409 sets the stop mark: the statements after it do not run.
+  auto* stop = new kv::TDatenDatei(defs);
+  stop->SetName("Abbruch");
+  stop->SetDatabaseName("kvsystem");
+  stop->SetTableName("409");
+  Run({"r_1", "Abbruch", "HeuteSatz", "l_1", "$TAG$", "99", "z_0"});
+  EXPECT_TRUE(kv::StopMark());
+  EXPECT_EQ(kv::Variable("TAG").AsInt(), d);
+  kv::SetStopMark(false);
+  // A call that fails is shown and leaves the flags.
+  kv::AssignVariableText(kv::Variable("gefunden"), "Wahr");
+  stop->SetTableName("keine Zahl");
+  Run({"r_1", "Abbruch", "HeuteSatz", "z_0"});
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0], "KV Systemaufruf fehlgeschlagen. Überprüfen Sie die Nutzung bzw. Existenz des Befehls");
+  EXPECT_TRUE(Var("gefunden"));
+}
+
+TEST_P(DataStatements, AVersionThreeFileIsReadByKeyAndStepped) {
+  using namespace kv::v3::fixture;
+  SaveFile(dir + "/kunden.dat", WriteFile(CustomerFileContent()));
+  auto* v3 = new kv::TKV3DataFile(defs);
+  v3->SetName("Kunden3");
+  v3->SetDatabaseName("TESTDB");
+  v3->SetTableName("kunden.dat");
+  vcl::TStringList definition;
+  for (const std::string& line : CustomerDefinition()) definition.Add(line);
+  v3->SetKV3Definition(&definition);
+  Buffer(defs, "Kunde3Satz", {"NR;Zahl;0;", "NAME;alpha;20;", "BETRAG;num;0;", "MENGE_1;num;0;", "MENGE_2;num;0;",
+                              "ORT;alpha;10;"});
+  EXPECT_EQ(datatest::ErrorText([&] { Run({"r_1", "Kunden3", "Kunde3Satz", "z_0"}); }),
+            "IndexName muß für Schlüsselzugriff gesetzt sein.");
+  v3->SetIndexName("NAME");
+  Run({"l_1", "$NAME$", "\"MEIER\"", "r_1", "Kunden3", "Kunde3Satz", "z_0"});
+  EXPECT_EQ(Now(), (Flags{true, true, false}));
+  EXPECT_EQ(kv::Variable("NR").AsInt(), 123);
+  Run({"r_3", "Kunden3", "Kunde3Satz", "z_0"});
+  EXPECT_EQ(kv::Variable("NR").AsInt(), 7);
+  Run({"l_1", "$NAME$", "\"NIEMAND\"", "r_1", "Kunden3", "Kunde3Satz", "z_0"});
+  EXPECT_EQ(Now(), (Flags{false, false, false}));
 }
 
 TEST_P(DataStatements, AMissingDataFileOrRecordIsNamed) {

@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include "core/DllFunction.h"
+#include "core/SystemComponent.h"
 #include "data/SystemCalls.h"
 #include "interp/LineCode.h"
 #include "runtime/data/RecordFixture.h"
+#include "system/SystemCommandSet.h"
 #include "vcl/Forms.h"
 
 namespace {
@@ -48,6 +50,18 @@ TEST_F(DllCall, ByValueAndAsAReference) {
   EXPECT_EQ(Value("\x0Fkv_two()\x0F"), "\"#t#\"");  // a truth result of 2 is true
   EXPECT_EQ(Value("\x0Fkv_greeting()\x0F"), "\"Guten Tag\"");
   EXPECT_EQ(Value("\x0FKV_ADD(1;2)\x0F"), "\"KV_ADD(1;2)\"") << "not a call: left to the evaluator";
+}
+
+// Line code declares through the System command and calls what it declared.
+TEST_F(DllCall, DeclaredByTheSystemCommandFromLineCode) {
+  kv::DllFunctions().Clear();
+  kv::InstallSystemCommands();
+  auto* system = new kv::TKVSystem(defs);
+  system->SetName("System");
+  const std::string order = std::string("\"dllfunction ") + KV_DLL_SAMPLE + " kv_add vzahl vzahl vzahl\"";
+  EXPECT_EQ(Run({"l_1", "\xB4Order^System\xB4", order, "l_1", "$resultat$", "\x0Fkv_add(40;2)\x0F", "z_0"}), "\"42\"");
+  ASSERT_EQ(kv::DllFunctions().Count(), 1u);
+  EXPECT_EQ(kv::DllFunctions().Find("kv_add")->Types(), (Lines{"vzahl", "vzahl", "vzahl"}));
 }
 
 TEST_F(DllCall, ReferencesReachTheProcedureLocals) {

@@ -2,12 +2,35 @@
 
 #include <gtest/gtest.h>
 
+#include "data/FieldFormulas.h"
+#include "data/FieldHelpers.h"
 #include "data/SystemCalls.h"
 #include "interp/Locals.h"
 #include "runtime/data/RecordFixture.h"
 #include "vcl/Forms.h"
 
 namespace {
+
+// A component of the printer's class and one of another class, each with a text property.
+template <const char* kClass>
+class TTitled : public vcl::TComponent {
+public:
+  KV_CLASS(TTitled)
+  using TComponent::TComponent;
+  std::string Titel() const { return m_titel; }
+  void SetTitel(const std::string& titel) { m_titel = titel; }
+
+private:
+  std::string m_titel;
+};
+template <const char* kClass>
+const vcl::TMetaClass& TTitled<kClass>::StaticClass() {
+  static const vcl::TMetaClass meta = vcl::MetaClassOf<TTitled<kClass>, vcl::TComponent>(kClass).Props(
+      {vcl::Prop("Titel", &TTitled<kClass>::Titel, &TTitled<kClass>::SetTitel)});
+  return meta;
+}
+constexpr char kPrinterClass[] = "TKVPrinter";
+constexpr char kOtherClass[] = "TTitelTraeger";
 
 using datatest::ErrorText;
 using Lines = std::vector<std::string>;
@@ -137,6 +160,37 @@ TEST_F(LineCode, AssignmentsStoreByFieldType) {
     Run({"l_1", std::string("$") + c.field + "$", c.value, "z_0"});
     EXPECT_EQ(Field(c.field), c.expected);
   }
+}
+
+// Fields go into a printer's property with their display texts, elsewhere plain.
+TEST_F(LineCode, APrinterPropertyTakesTheFieldsDisplayTexts) {
+  kv::PlugFieldHelpers();
+  vcl::TStringList visible;
+  visible.Add("V_BETRAG;'Betrag';'';'#,##0.00'");
+  visible.Add("V_DATUM;'Datum';'';'dd.mm.yy'");
+  buffer->SetVisibleFields(&visible);
+  auto* printer = new TTitled<kPrinterClass>(defs);
+  printer->SetName("Drucker1");
+  auto* other = new TTitled<kOtherClass>(defs);
+  other->SetName("Anderer1");
+  Run({"l_1", "$v_betrag$", "1234.5", "l_1", "$v_datum$", "\"24.12.2026\"", "z_0"});
+  const struct {
+    const char* value;
+    const char* printed;
+    const char* plain;
+  } cases[] = {{"$v_betrag$", "1.234,50", "1234,5"}, {"$v_datum$", "24.12.26", "24.12.2026"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value);
+    Run({"l_1", "\xB4Titel^Drucker1\xB4", c.value, "l_1", "\xB4Titel^Anderer1\xB4", c.value, "z_0"});
+    EXPECT_EQ(printer->Titel(), c.printed);
+    EXPECT_EQ(other->Titel(), c.plain);
+  }
+  EXPECT_FALSE(kv::DisplayTextsOn()) << "the switch is off again after the statement";
+  // The formulas of calculated fields see the same switch.
+  kv::MemRecordDataSet record(buffer->DataSet());
+  EXPECT_EQ(kv::ExpandFieldReferences(record, "{V_BETRAG}"), "1234,5");
+  const kv::DisplayTextSwitch on;
+  EXPECT_EQ(kv::ExpandFieldReferences(record, "{V_BETRAG}+$V_BETRAG$"), "1.234,50+1.234,50");
 }
 
 TEST_F(LineCode, APartOverwritesAndNeverWritesOutsideTheField) {
