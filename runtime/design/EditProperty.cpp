@@ -27,11 +27,11 @@ PageEditor& ThePageEditor() {
 
 }  // namespace
 
-void SetSqlBuilder(SqlBuilder builder) { TheSqlBuilder() = std::move(builder); }
-void SetPageEditor(PageEditor editor) { ThePageEditor() = std::move(editor); }
-void SetPrinterLists(PrinterList reportPrinters, PrinterList libraryPrinters) {
-  design::SetReportPrinters(std::move(reportPrinters));
-  design::SetLibraryPrinters(std::move(libraryPrinters));
+void PlugDesigner(DesignerPlugs plugs) {
+  TheSqlBuilder() = std::move(plugs.sqlBuilder);
+  ThePageEditor() = std::move(plugs.pageEditor);
+  design::SetReportPrinters(std::move(plugs.reportPrinters));
+  design::SetLibraryPrinters(std::move(plugs.libraryPrinters));
 }
 
 // ---- the editors -------------------------------------------------------------------------
@@ -92,7 +92,7 @@ void TMsgDlgTypeProperty::GetValues(const vcl::TGetStrProc& proc) {
 
 void TPagesProperty::Edit() {
   auto* notebook = ComponentOf(GetComponent());
-  // FIXME: the page editor of the notebook plugs in with SetPageEditor once it is built;
+  // FIXME: the page editor of the notebook plugs in (DesignerPlugs) once it is built;
   // until then the pages are edited as the lines of a string list.
   if (!ThePageEditor() || !notebook) return vcl::TStringListProperty::Edit();
   ThePageEditor()(*notebook);
@@ -100,7 +100,7 @@ void TPagesProperty::Edit() {
 }
 
 void TSQLProperty::Edit() {
-  // FIXME: the SQL query builder plugs in with SetSqlBuilder once it is built; until then
+  // FIXME: the SQL query builder plugs in (DesignerPlugs) once it is built; until then
   // the SQL text is edited as the lines of a string list.
   auto* component = ComponentOf(GetComponent());
   if (!TheSqlBuilder() || !component) return vcl::TStringListProperty::Edit();

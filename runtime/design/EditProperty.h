@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "design/DesignerPlugs.h"
 #include "vcl/DesignIntf.h"
 #include "vcl/Strings.h"
 
@@ -40,21 +41,13 @@ void ReadStringListProperty(vcl::TComponent& component, const std::string& prope
 // component lacks the property or its editor offers no dialog.
 bool EditPropertyDialog(vcl::TComponent& component, const std::string& property);
 
-// The SQL query builder as the SQL editors see it (the builder itself plugs in here). On OK
-// the builder's texts replace the data file's.
+// The SQL query builder as the SQL editors see it (the builder plugs in through
+// DesignerPlugs).
 struct SqlBuilderRequest {
   std::string databaseName;
   vcl::TStringList fields;      // the fields to insert (SQLFields)
   vcl::TStringList conditions;  // the condition lines (SQLConditions)
   vcl::TStringList sql;         // the SQL text
 };
-using SqlBuilder = std::function<bool(SqlBuilderRequest& request)>;
-void SetSqlBuilder(SqlBuilder builder);
-// The page editor of a tabbed notebook (plugs in here); it changes the pages at once.
-using PageEditor = std::function<void(vcl::TComponent& notebook)>;
-void SetPageEditor(PageEditor editor);
-// The printers the report printer platform and the class library list (plug in here).
-using PrinterList = std::function<std::vector<std::string>()>;
-void SetPrinterLists(PrinterList reportPrinters, PrinterList libraryPrinters);
 
 }  // namespace kv

@@ -8,6 +8,6 @@
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv, argv + argc);
-  kv::InstallTestRun(args);
+  kv::ReadTestRun(args);
   return kv::TestRunStatus(kv::RunKvWin32(args));
 }

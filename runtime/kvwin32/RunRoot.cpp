@@ -21,6 +21,7 @@
 #include "kvwin32/RunLayer.h"
 #include "kvwin32/StartUp.h"
 #include "system/SystemCommandSet.h"
+#include "testdriver/TestRun.h"
 #include "vcl/Dialogs.h"
 #include "vcl/Forms.h"
 
@@ -38,6 +39,8 @@ Run::Run(RunOptions options) {
 Run::~Run() { TakeDown(); }
 
 void Run::Build(const RunOptions& options) {
+  // 0
+  if (options.testRun) InstallTestRun();
   // 1
   InitServiceStrings();
   InstallProgramServices();
@@ -77,6 +80,7 @@ void Run::Build(const RunOptions& options) {
   InstallSystemCommands();
   CreateFormDesigner();
   RegisterPropertyEditors();
+  PlugDesigner(options.designer);
   // 5
   RegisterStreamClasses();
   m_finder->SetRoot(m_interpreter);
@@ -99,6 +103,7 @@ void Run::TakeDown() {
   m_interpreter = nullptr;
   if (m_layers) PlugUpperLayers(nullptr);
   TDataFile::ConfirmHook = nullptr;
+  PlugDesigner({});
   m_layers.reset();
   if (m_session != nullptr) SetEngineSession(nullptr);
   m_ownSession.reset();

@@ -1,6 +1,10 @@
 // The composition root: the one place that builds a run. It stands above every layer, plugs
 // them into the core and sets every hook, in this order:
 //
+//   0  for kvwin32, the switches of an unattended run that ReadTestRun read (testdriver/
+//      TestRun.h): the dialog answers and the script's idle step. They stay past the run,
+//      so a failing build still shows its error box unattended and the status reads the
+//      script
 //   1  the core's own services: service strings, program, property and debug services;
 //      the program's path (which decides the run mode)
 //   2  the application (when the run has one) and the run-time's own forms: the interpreter
@@ -9,12 +13,12 @@
 //   3  the engine session, made the data files' one (given, or from the engine's settings)
 //   4  the upper layers (RunLayers, RunLayer.h) plugged into the core; the field cache under
 //      the interpreter form; the data layer's classes and services; the System commands;
-//      the form designer and its property editors
+//      the form designer, its property editors and what they reach (DesignerPlugs)
 //   5  the stream classes of the vocabulary; the finder's root := the interpreter form
 //   6  DataSetGlobal on, as the System component has it from its creation
 //
-// and takes it down: the forms (the interpreter form last), the layers, the session. kvwin32 (StartUp.cpp), the in-process tests and
-// the benchmarks build their run here; nothing else plugs a layer or sets a hook between
+// and takes it down: the forms (the interpreter form last), the layers, the designer's plugs,
+// the session. kvwin32 (StartUp.cpp), the in-process tests and the benchmarks build their run here; nothing else plugs a layer or sets a hook between
 // layers.
 //
 // A new layer plugs in here: its library is linked into kv_startup; what the core or a
@@ -27,6 +31,8 @@
 
 #include <memory>
 #include <string>
+
+#include "design/DesignerPlugs.h"
 
 namespace db {
 class Session;
@@ -53,6 +59,10 @@ struct RunOptions {
   bool application = true;
   // The engine session the data files use; null opens the run's own (OpenEngineSession).
   db::Session* session = nullptr;
+  // Install the unattended switches ReadTestRun read (kvwin32 only).
+  bool testRun = false;
+  // The SQL query builder, page editor and printer lists the designer's editors reach.
+  DesignerPlugs designer;
 };
 
 class Run {

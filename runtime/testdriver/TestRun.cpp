@@ -111,12 +111,11 @@ void StartScript(const std::string& scriptFile) {
   }
   state.ownDriver = std::make_unique<TestDriver>(std::move(steps), *transcript);
   state.driver = state.ownDriver.get();
-  vcl::Application().SetOnIdle([](bool& done) { State().driver->OnIdle(done); });
 }
 
 }  // namespace
 
-void InstallTestRun(std::vector<std::string>& args) {
+void ReadTestRun(std::vector<std::string>& args) {
   TestRunState& state = State();
   const auto option = std::find(args.begin() + (args.empty() ? 0 : 1), args.end(), kUnattendedOption);
   if (option != args.end()) {
@@ -131,6 +130,11 @@ void InstallTestRun(std::vector<std::string>& args) {
     state.unattended = true;
     StartScript(script);
   }
+}
+
+void InstallTestRun() {
+  TestRunState& state = State();
+  if (state.ownDriver) vcl::Application().SetOnIdle([](bool& done) { State().driver->OnIdle(done); });
   if (state.unattended) InstallUnattendedHooks(state.driver);
 }
 

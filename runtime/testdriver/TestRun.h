@@ -23,9 +23,12 @@
 
 namespace kv {
 
-// Reads the switches, removes "--unattended" from args and installs the hooks. A script
-// that cannot be read or parsed ends the process with status 2.
-void InstallTestRun(std::vector<std::string>& args);
+// Reads the switches and removes "--unattended" from args. A script that cannot be read or
+// parsed ends the process with status 2.
+void ReadTestRun(std::vector<std::string>& args);
+// Installs what ReadTestRun read: the dialog hooks and the script's idle step; nothing for
+// an attended run. The composition root calls it (RunOptions::testRun).
+void InstallTestRun();
 
 bool UnattendedRun();
 

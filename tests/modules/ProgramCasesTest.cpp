@@ -1,17 +1,26 @@
 // Every golden-file case under tests/modules: <program>/<case>.script run through the test
 // driver against its program, the transcript compared with <case>.expected. A folder that
 // names no program of CMakeLists.txt fails, so that no case lies there unrun.
+//
+// Each case runs with an engine configuration of its own: alias TESTDB on an empty SQLite
+// database in a scratch folder, and a private folder. When the program's folder holds
+// tables.sql, its statements (each ending with ";" at the end of a line) are executed on
+// TESTDB first, through the engine, so the tables are made as the driver makes them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "db/Database.h"
+#include "db/Session.h"
 #include "support/ProgramRun.h"
+#include "support/ScratchDir.h"
 
 namespace {
 
@@ -58,7 +67,43 @@ std::string TestName(const ::testing::TestParamInfo<Case>& info) {
   return name;
 }
 
-class ProgramCase : public ::testing::TestWithParam<Case> {};
+// The statements of tables.sql, each ending with ";" at the end of a line.
+std::vector<std::string> SetUpStatements(const fs::path& file) {
+  std::vector<std::string> statements;
+  std::string statement, line;
+  std::ifstream in(file, std::ios::binary);
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.empty() || line.rfind("--", 0) == 0) continue;
+    statement += line + "\n";
+    if (line.back() == ';') {
+      statement.erase(statement.size() - 2);  // ";\n"
+      statements.push_back(statement);
+      statement.clear();
+    }
+  }
+  if (!statement.empty()) statements.push_back(statement);
+  return statements;
+}
+
+class ProgramCase : public ::testing::TestWithParam<Case> {
+protected:
+  // The case's engine configuration, with its tables; returns the configuration file.
+  std::string PrepareEngine(const fs::path& programFolder) {
+    const std::string config = scratch.Write("kvdb.cfg", "PRIVATEDIR=" + scratch.MakeDir("privat") +
+                                                             "\n[TESTDB]\nDRIVER=sqlite\nPATH=" +
+                                                             scratch.MakeDir("daten") + "\n");
+    const fs::path tables = programFolder / "tables.sql";
+    if (fs::exists(tables)) {
+      db::Session session(db::EngineConfig::Load(config));
+      db::Database& testDb = session.OpenDatabase("TESTDB");
+      for (const std::string& statement : SetUpStatements(tables)) testDb.ExecSql(statement);
+    }
+    return config;
+  }
+
+  kvtest::ScratchDir scratch;
+};
 
 TEST_P(ProgramCase, LeavesTheExpectedTranscript) {
   const Case& c = GetParam();
@@ -68,7 +113,9 @@ TEST_P(ProgramCase, LeavesTheExpectedTranscript) {
   fs::path expected = c.script;
   expected.replace_extension(".expected");
   ASSERT_TRUE(fs::exists(expected)) << expected << " fehlt";
-  const kvtest::ProgramRun run = kvtest::RunProgram(program->second, kvtest::ReadExpected(c.script.string()));
+  kvtest::RunOptions options;
+  options.environment = {{"KV_ENGINE_CONFIG", PrepareEngine(c.script.parent_path())}};
+  const kvtest::ProgramRun run = kvtest::RunProgram(program->second, kvtest::ReadExpected(c.script.string()), options);
   EXPECT_EQ(run.status, 0) << run.errors;
   EXPECT_EQ(run.output, kvtest::ReadExpected(expected.string())) << run.errors;
 }

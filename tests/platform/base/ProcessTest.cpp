@@ -1,6 +1,7 @@
 #include "base/Process.h"
 
 #include "base/WinPath.h"
+#include "support/AwaitFile.h"
 #include "support/ScratchDir.h"
 
 #include <gtest/gtest.h>
@@ -8,10 +9,8 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <sstream>
-#include <thread>
 
 namespace {
 
@@ -216,10 +215,8 @@ TEST_F(ProcessOnDisk, WinExecReturnsAtOnceAndTheProgramRuns) {
   const base::StartResult r = base::WinExec("C:\\TOOLS\\DUMP.EXE " + out + " \"x y\" ;z", 1);
   ASSERT_TRUE(r.Started()) << r.message;
   EXPECT_GT(r.code, 31u);
-  // The program writes its file last, by renaming; wait for it however slow the machine is.
-  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (!fs::exists(out) && std::chrono::steady_clock::now() < giveUp)
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  // The program writes its file last, by renaming.
+  ASSERT_TRUE(kvtest::AwaitFile(out));
   EXPECT_EQ(Lines(out), (std::vector<std::string>{"x y", ";z"}));
 }
 

@@ -19,6 +19,11 @@ protected:
   // batch 1: every row commits on its own; more: transactions of that many rows, each
   // row reported once its transaction committed.
   [[noreturn]] void WriteUntilKilled(int out, int first, int batch);
+  // Rounds firstRound and firstRound + 1 of six, one committing row by row and one in
+  // transactions of five, the second over what the first killed writer left. Round r kills
+  // the writer after 10 + 7 r reports. The pairs are tests of their own, so they run side
+  // by side.
+  void KillWriterTwice(int firstRound);
 };
 
 void CrashTest::WriteUntilKilled(int out, int first, int batch) {
@@ -41,12 +46,12 @@ void CrashTest::WriteUntilKilled(int out, int first, int batch) {
   }
 }
 
-TEST_P(CrashTest, KilledWriterLosesNoCommittedRow) {
+void CrashTest::KillWriterTwice(int firstRound) {
   CreateCustomers();
   session->CloseDatabase("TESTDB");  // the child opens its own connection
   Login(*session);
   int next = 1;
-  for (int round = 0; round < 6; ++round) {
+  for (int round = firstRound; round < firstRound + 2; ++round) {
     const int batch = round % 2 ? 5 : 1;
     const int first = next;
     int pipeFds[2];
@@ -104,6 +109,10 @@ TEST_P(CrashTest, KilledWriterLosesNoCommittedRow) {
     Login(*session);
   }
 }
+
+TEST_P(CrashTest, KilledWriterLosesNoCommittedRow) { KillWriterTwice(0); }
+TEST_P(CrashTest, KilledWriterLosesNoCommittedRowLater) { KillWriterTwice(2); }
+TEST_P(CrashTest, KilledWriterLosesNoCommittedRowLatest) { KillWriterTwice(4); }
 
 // On the server the killed process is a client: what it committed is the server's, and
 // what it had under way the server rolls back.

@@ -256,32 +256,41 @@ TEST(ComponentStream, TruncatedIntoAnExistingRootLeavesWhatWasReadUsable) {
   for (int i = 0; i < target.ComponentCount(); ++i) EXPECT_FALSE(target.Components(i)->IsLoading());
 }
 
-TEST(ComponentStream, DamagedBytesNeverCrash) {
+// One damage value a test, so the six run side by side.
+class ComponentStreamDamage : public ::testing::TestWithParam<std::uint8_t> {};
+
+TEST_P(ComponentStreamDamage, DamagedBytesNeverCrash) {
   auto form = MakeForm();
   auto bytes = WriteComponentStream(*form);
-  // Every byte in turn set to values that change lengths and value types: each stream is
+  // Every byte in turn set to a value that changes lengths and value types: each stream is
   // read to a component or refused with the stream's own errors, never anything else.
+  const std::uint8_t v = GetParam();
   int read = 0, refused = 0;
   for (std::size_t i = 4; i < bytes.size(); ++i) {
-    for (std::uint8_t v : {std::uint8_t{0x00}, std::uint8_t{0x01}, std::uint8_t{0x0E}, std::uint8_t{0x7F},
-                           std::uint8_t{0xF7}, std::uint8_t{0xFF}}) {
-      auto damaged = bytes;
-      damaged[i] = v;
-      try {
-        std::unique_ptr<TComponent> c(ReadComponentStream(damaged));
-        EXPECT_NE(c, nullptr) << "byte " << i << " = " << int{v};
-        ++read;
-      } catch (const EFilerError&) {
-        ++refused;
-      } catch (const EComponentError&) {
-        ++refused;
-      }
+    auto damaged = bytes;
+    damaged[i] = v;
+    try {
+      std::unique_ptr<TComponent> c(ReadComponentStream(damaged));
+      EXPECT_NE(c, nullptr) << "byte " << i << " = " << int{v};
+      ++read;
+    } catch (const EFilerError&) {
+      ++refused;
+    } catch (const EComponentError&) {
+      ++refused;
     }
   }
   // Most changes break a length or a value type; some only change a value.
   EXPECT_GT(refused, 0);
   EXPECT_GT(read, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Values, ComponentStreamDamage,
+                         ::testing::Values(std::uint8_t{0x00}, std::uint8_t{0x01}, std::uint8_t{0x0E},
+                                           std::uint8_t{0x7F}, std::uint8_t{0xF7}, std::uint8_t{0xFF}),
+                         [](const ::testing::TestParamInfo<std::uint8_t>& info) {
+                           static const char* const kHex = "0123456789ABCDEF";
+                           return std::string("x") + kHex[info.param >> 4] + kHex[info.param & 15];
+                         });
 
 TEST(ComponentStream, DeepNestingIsRefusedNotOverflowed) {
   // An unknown property whose value is a list inside a list inside ...

@@ -3,9 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
-#include <thread>
 
 #include <fstream>
 #include <iterator>
@@ -20,6 +18,7 @@
 #include "core/RuntimeError.h"
 #include "core/ServiceTable.h"
 #include "core/ServiceProtocol.h"
+#include "support/AwaitFile.h"
 #include "support/ScratchDir.h"
 #include "vcl/Screen.h"
 #include "vcl/StdCtrls.h"
@@ -73,10 +72,8 @@ TEST_F(ProgramServices, KVStartOfAnOutsideProgramPassesNoTextToAShell) {
   kv::KVStartService(("/usr/bin/touch " + dir.Path("$(id)") + " " + dir.Path("zwei;rm")).c_str());
   EXPECT_EQ(interpreter->NextProject(), "");
   const std::string literal = dir.Path("$(id)");
-  for (int i = 0; i < 200 && !std::filesystem::exists(dir.Path("zwei;rm")); ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(25));
+  ASSERT_TRUE(kvtest::AwaitFile(dir.Path("zwei;rm")));
   EXPECT_TRUE(std::filesystem::exists(literal));
-  EXPECT_TRUE(std::filesystem::exists(dir.Path("zwei;rm")));
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), std::filesystem::directory_iterator()), 2);
 }
 

@@ -47,6 +47,7 @@ protected:
     kv::RunOptions options;
     options.application = false;
     options.session = session.get();
+    options.designer = designer;
     run = std::make_unique<kv::Run>(options);
     root = &run->Interpreter();
     defs = new kv::TKVDialogForm(root);
@@ -85,6 +86,7 @@ protected:
     session->OpenDatabase("TESTDB").CreateTable(def);
   }
 
+  kv::DesignerPlugs designer;  // set before SetUp, for the run
   std::unique_ptr<kv::Run> run;
   vcl::TComponent* root = nullptr;
   kv::TKVDialogForm* defs = nullptr;

@@ -164,12 +164,35 @@ TEST_F(OwnEditors, FixedChoicesMemosPagesAndHostComponents) {
   EXPECT_EQ(ValuesOf(*other, "AS400Name"), Names{});  // no client-access library here
 }
 
-TEST_F(OwnEditors, DevicesComeFromThePrinterListsOfTheirKind) {
-  kv::SetPrinterLists([] { return Names{"Berichtsdrucker"}; }, [] { return Names{"Laser", "Nadel"}; });
+// A run whose designer has printer lists and an SQL builder plugged in.
+class PluggedEditors : public OwnEditors {
+protected:
+  void SetUp() override {
+    designer.reportPrinters = [] { return Names{"Berichtsdrucker"}; };
+    designer.libraryPrinters = [] { return Names{"Laser", "Nadel"}; };
+    designer.sqlBuilder = [this](kv::SqlBuilderRequest& r) {
+      seen.databaseName = r.databaseName;
+      seen.sql.Assign(r.sql);
+      r.databaseName = "ARCHIV";
+      r.fields.SetText("NAME\r\n");
+      r.conditions.SetText("NAME <> ''\r\n");
+      r.sql.SetText("SELECT NAME FROM KUNDEN\r\n");
+      return builderOk;
+    };
+    OwnEditors::SetUp();
+  }
+  bool builderOk = false;
+  kv::SqlBuilderRequest seen;
+};
+
+TEST_F(PluggedEditors, DevicesComeFromThePrinterListsOfTheirKind) {
   EXPECT_EQ(ValuesOf(*Fake<kPrinter>(form, "Drucker"), "Device"), (Names{"Berichtsdrucker"}));
   EXPECT_EQ(ValuesOf(*Fake<kOther>(form, "Anderes"), "Device"), (Names{"Laser", "Nadel"}));
-  kv::SetPrinterLists(nullptr, nullptr);
-  EXPECT_EQ(ValuesOf(*Fake<kOther>(form, "Anderes2"), "Device"), Names{});
+}
+
+TEST_F(OwnEditors, WithoutPrinterListsDevicesListNothing) {
+  EXPECT_EQ(ValuesOf(*Fake<kPrinter>(form, "Drucker"), "Device"), Names{});
+  EXPECT_EQ(ValuesOf(*Fake<kOther>(form, "Anderes"), "Device"), Names{});
 }
 
 TEST_F(OwnEditors, JobNamesAreTheServersOfTheJobTableInTableOrder) {
@@ -247,21 +270,10 @@ TEST_F(OwnEditors, TheActiveControlMustBeAWindowedControlOfTheForm) {
   }
 }
 
-TEST_F(OwnEditors, TheSqlBuilderChangesTheDataFileOnlyOnOk) {
+TEST_F(PluggedEditors, TheSqlBuilderChangesTheDataFileOnlyOnOk) {
   customers->SQL()->SetText("SELECT * FROM KUNDEN\r\n");
   customers->SQLFields()->SetText("NR\r\n");
   customers->SQLConditions()->SetText("NR > 0\r\n");
-  bool ok = false;
-  kv::SqlBuilderRequest seen;
-  kv::SetSqlBuilder([&](kv::SqlBuilderRequest& r) {
-    seen.databaseName = r.databaseName;
-    seen.sql.Assign(r.sql);
-    r.databaseName = "ARCHIV";
-    r.fields.SetText("NAME\r\n");
-    r.conditions.SetText("NAME <> ''\r\n");
-    r.sql.SetText("SELECT NAME FROM KUNDEN\r\n");
-    return ok;
-  });
   EXPECT_TRUE(kv::EditPropertyDialog(*customers, "SQL"));
   EXPECT_EQ(seen.databaseName, "TESTDB");
   EXPECT_EQ(seen.sql.Text(), "SELECT * FROM KUNDEN\r\n");
@@ -269,13 +281,12 @@ TEST_F(OwnEditors, TheSqlBuilderChangesTheDataFileOnlyOnOk) {
   EXPECT_EQ(customers->SQLFields()->Text(), "NR\r\n");
   EXPECT_EQ(customers->SQLConditions()->Text(), "NR > 0\r\n");
   EXPECT_EQ(customers->DatabaseName(), "TESTDB");
-  ok = true;
+  builderOk = true;
   EXPECT_TRUE(kv::EditPropertyDialog(*customers, "SQL"));
   EXPECT_EQ(customers->SQL()->Text(), "SELECT NAME FROM KUNDEN\r\n");
   EXPECT_EQ(customers->SQLFields()->Text(), "NAME\r\n");
   EXPECT_EQ(customers->SQLConditions()->Text(), "NAME <> ''\r\n");
   EXPECT_EQ(customers->DatabaseName(), "ARCHIV");
-  kv::SetSqlBuilder(nullptr);
 }
 
 TEST_F(OwnEditors, EditOpensOnlyDialogEditors) {

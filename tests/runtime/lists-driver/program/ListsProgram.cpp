@@ -5,21 +5,10 @@
 //
 // With KV_TEST_PASSWORD set the start procedure logs in to TESTDB as KV_TEST_USER first.
 #include <cstdlib>
-#include <cstring>
 #include <string>
 
-#include "startup/Components.h"
-#include "startup/Procedure.h"
-#include "startup/Variables.h"
-
-KV_COMPONENT_AS(lst_main_form, "lst_main");
-KV_COMPONENT_AS(lst_lb, "lst_main___lb");
-KV_COMPONENT_AS(lst_cb, "lst_main___cb");
-KV_COMPONENT_AS(lst_me, "lst_main___me");
-KV_COMPONENT_AS(lst_rg, "lst_main___rg");
-KV_COMPONENT(System);
-KV_COMPONENT(KundenDatei);
-KV_COMPONENT(KundenSatz);
+#include "kvjet/lst.h"
+#include "sdk/Globals.h"
 
 using namespace kvmod;
 
@@ -30,15 +19,13 @@ const CharVar v_eigenschaft{"v_eigenschaft"};
 const CharVar v_wert{"v_wert"};
 const CharVar NAME{"NAME"};
 const IntVar v_aufgeklappt{"v_aufgeklappt"};
-const BoolVar v_ende{"v_ende"};
-const BoolVar gefunden{"gefunden"};
 
 void LogIn() {
   const char* password = std::getenv("KV_TEST_PASSWORD");
   const char* user = std::getenv("KV_TEST_USER");
   if (password == nullptr || user == nullptr) return;
   const std::string order = std::string("login TESTDB ") + user + " " + password;
-  SetProperty("order", System, order.c_str());
+  System.Order(order.c_str());
 }
 
 std::string TextOf(const CharVar& v) {
@@ -46,51 +33,51 @@ std::string TextOf(const CharVar& v) {
   return text ? text : "";
 }
 
-kv4::Component* Target() {
+const Component& Target() {
   const std::string name = TextOf(v_ziel);
-  if (name == "cb") return lst_cb;
-  if (name == "me") return lst_me;
-  if (name == "rg") return lst_rg;
+  if (name == "cb") return lst_main.cb;
+  if (name == "me") return lst_main.me;
+  if (name == "rg") return lst_main.rg;
   if (name == "KundenDatei") return KundenDatei;
-  return lst_lb;
+  return lst_main.lb;
 }
 
 }  // namespace
 
-KV_PROCEDURE(lst_main) {
+KV_START(lst_main) {
   LogIn();
-  SetProperty("order", lst_main_form, "show");
+  lst_main.Order("show");
   while (!v_ende) HandleMessages();
   return 0;
 }
 
-KV_HANDLER(lst_main_b_fuellen_klick, "lst_main___b_fuellenklick") {
-  SetProperty("indexname", KundenDatei, "NAME");
+KV_ON(lst_main, b_fuellen, Klick) {
+  KundenDatei.SetIndexName("NAME");
   NAME = "";
-  KVRead(KundenDatei, KundenSatz, " ");
+  KundenDatei.Read(KundenSatz, kByKey);
   for (int guard = 0; guard < 100000; ++guard) {
-    KVRead(KundenDatei, KundenSatz, "N");
-    if (!gefunden) break;
+    if (!KundenDatei.Read(KundenSatz, kNext)) break;
     const std::string name = TextOf(NAME);
-    for (kv4::Component* list : {lst_lb, lst_cb, lst_me, lst_rg}) SetProperty("NeuerEintrag", list, name.c_str());
+    for (const Control* list : {&lst_main.lb, &lst_main.cb, &lst_main.me, &lst_main.rg})
+      list->SetProperty("NeuerEintrag", name.c_str());
   }
   return 0;
 }
 
-KV_HANDLER(lst_main_b_setzen_klick, "lst_main___b_setzenklick") {
+KV_ON(lst_main, b_setzen, Klick) {
   const std::string property = TextOf(v_eigenschaft);
   const std::string value = TextOf(v_wert);
-  SetProperty(property.c_str(), Target(), value.c_str());
+  Target().SetProperty(property.c_str(), value.c_str());
   return 0;
 }
 
-KV_HANDLER(lst_main_cb_aufklappen, "lst_main___cbaufklappen") {
+KV_ON(lst_main, cb, Aufklappen) {
   v_aufgeklappt = v_aufgeklappt + 1;
-  SetProperty("NeuerEintrag", lst_cb, "aufgeklappt");
+  lst_main.cb.SetProperty("NeuerEintrag", "aufgeklappt");
   return 0;
 }
 
-KV_HANDLER(lst_main_b_ende_klick, "lst_main___b_endeklick") {
+KV_ON(lst_main, b_ende, Klick) {
   v_ende = true;
   return 0;
 }
