@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -38,6 +39,11 @@ void SavePng(const PrintDocument& document, std::size_t page, const std::string&
 // when the system has no printer. A page whose bin differs from the page before starts a
 // new job, since a queue takes its input slot per job.
 void PrintOnPrinter(const PrintDocument& document, const std::string& printer);
+
+// The system's print dialog on that queue; the queue chosen, nothing when cancelled. The
+// modal-dialog hook (kind "Drucken") answers first: its answer names the queue ("" keeps
+// the proposed one), "Abbrechen" cancels.
+std::optional<std::string> RunPrintDialog(const std::string& printer);
 
 // Paints one page onto a canvas while it paints (the preview's paint box), its top left at
 // left, top and pixelsPerMM device pixels to the millimetre, on a white sheet.

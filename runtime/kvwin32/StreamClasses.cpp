@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "controls/FileManager.h"
+#include "controls/KVPrinter.h"
 #include "controls/ListControls.h"
 #include "controls/MediaPlayer.h"
 #include "controls/RadioGroup.h"
@@ -86,6 +87,7 @@ const std::map<std::string_view, const vcl::TMetaClass*>& ExistingClasses() {
       {"TKVRadioGroup", &TKVRadioGroup::StaticClass()},
       {"TStringManager", &TStringManager::StaticClass()},
       {"TFileManager", &TFileManager::StaticClass()},
+      {"TKVPrinter", &TKVPrinter::StaticClass()},
       {"TKVMediaPlayer", &TKVMediaPlayer::StaticClass()},
   };
   return classes;

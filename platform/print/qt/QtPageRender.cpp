@@ -10,12 +10,14 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
+#include <QPrintDialog>
 #include <QPrinterInfo>
 
 #include <cmath>
 #include <type_traits>
 
 #include "print/PrintOutput.h"
+#include "vcl/Dialogs.h"
 #include "vcl/Forms.h"
 #include "vcl/Graphics.h"
 #include "vcl/qt/QtCanvas.h"
@@ -220,6 +222,19 @@ void PrintOnPrinter(const PrintDocument& document, const std::string& printerNam
     painter.end();
     begin = end;
   }
+}
+
+std::optional<std::string> RunPrintDialog(const std::string& printer) {
+  if (const auto answer = vcl::AnswerModalDialog({"Drucken", "Drucken", printer, printer})) {
+    if (*answer == "Abbrechen") return std::nullopt;
+    return answer->empty() ? printer : *answer;
+  }
+  EnsureApplication();
+  QPrinter qprinter;
+  if (!printer.empty()) qprinter.setPrinterName(vcl::ToQt(printer));
+  QPrintDialog dialog(&qprinter);
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  return vcl::FromQt(qprinter.printerName());
 }
 
 void PaintPage(const PrintPage& page, vcl::TCanvas& canvas, int left, int top, double pixelsPerMM) {
