@@ -11,7 +11,7 @@ cmake_minimum_required(VERSION 3.25)
 # "folder=layer" puts a folder into another layer (the firebird driver is the engine's).
 set(kv_layer_folders
   platform/vcl/qt platform/vcl platform/db/firebird/engine=platform/db platform/db/firebird platform/db/sqlite platform/db platform/base
-  platform/media/qt platform/media platform/print
+  platform/media/qt platform/media platform/print/qt platform/print
   runtime/core runtime/data/v3 runtime/forms runtime/data runtime/system runtime/design
   runtime/testdriver runtime/kvwin32 runtime/controls runtime/interp runtime/host
   include/kv4 modules tools/jet)
@@ -20,7 +20,7 @@ set(kv_layer_folders
 set(kv_header_prefixes
   "vcl/qt/=platform/vcl/qt" "vcl/=platform/vcl" "db/firebird/engine/=platform/db"
   "db/firebird/=platform/db/firebird"
-  "db/sqlite/=platform/db/sqlite" "db/=platform/db" "base/=platform/base" "print/=platform/print"
+  "db/sqlite/=platform/db/sqlite" "db/=platform/db" "base/=platform/base" "print/qt/=platform/print/qt" "print/=platform/print"
   "media/qt/=platform/media/qt" "media/=platform/media"
   "core/=runtime/core" "data/v3/=runtime/data/v3" "forms/=runtime/forms" "data/=runtime/data"
   "system/=runtime/system" "design/=runtime/design" "testdriver/=runtime/testdriver"
@@ -36,6 +36,7 @@ set(kv_deps_platform/db/sqlite platform/db platform/base sqlite)
 set(kv_deps_platform/db/firebird platform/base firebird)
 set(kv_deps_platform/db platform/db/sqlite platform/db/firebird platform/base)
 set(kv_deps_platform/print platform/vcl platform/base)
+set(kv_deps_platform/print/qt platform/print platform/vcl/qt platform/vcl platform/base qt)
 set(kv_deps_platform/media platform/vcl platform/base)
 set(kv_deps_platform/media/qt platform/media platform/vcl/qt platform/vcl platform/base qt)
 set(kv_deps_include/kv4 "")
@@ -50,7 +51,7 @@ set(kv_deps_runtime/design runtime/forms runtime/data runtime/data/v3 runtime/co
 set(kv_deps_runtime/testdriver runtime/data runtime/data/v3 runtime/core platform/db platform/vcl
     platform/base include/kv4)
 set(kv_deps_runtime/controls runtime/design runtime/forms runtime/data runtime/data/v3 runtime/core
-    platform/media platform/db platform/vcl platform/base include/kv4)
+    platform/print platform/media platform/db platform/vcl platform/base include/kv4)
 set(kv_deps_runtime/interp runtime/forms runtime/data runtime/data/v3 runtime/core platform/db
     platform/vcl platform/base include/kv4)
 set(kv_deps_runtime/host runtime/core platform/vcl platform/base include/kv4)

@@ -92,6 +92,8 @@ std::optional<std::string> AnswerModalDialog(const ModalDialogRequest& request) 
   return std::nullopt;
 }
 
+bool ModalDialogsAnswered() { return static_cast<bool>(ModalDialogHook()); }
+
 void SetModalDialogHook(std::function<std::optional<std::string>(const ModalDialogRequest&)> hook) {
   ModalDialogHook() = std::move(hook);
 }

@@ -66,6 +66,8 @@ struct ModalDialogRequest {
   std::string defaultAnswer;  // what confirming the dialog as shown gives
 };
 std::optional<std::string> AnswerModalDialog(const ModalDialogRequest& request);
+// Whether a hook answers the modal dialogs (a run without a person).
+bool ModalDialogsAnswered();
 void SetModalDialogHook(std::function<std::optional<std::string>(const ModalDialogRequest&)> hook);
 
 }  // namespace vcl

@@ -196,6 +196,7 @@ public:
   void HandleMessage();
   using IdleHook = std::function<void(bool& done)>;
   void SetOnIdle(IdleHook hook) { m_onIdle = std::move(hook); }
+  bool HasOnIdle() const { return static_cast<bool>(m_onIdle); }
   // The main message loop: until Terminate or the main form closes.
   void Run();
   void Terminate() { m_terminated = true; }

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
+#include <memory>
+#include <vector>
 
 #include "base/TempFiles.h"
 #include "base/WinPath.h"
@@ -19,7 +21,9 @@
 #include "design/EditProperty.h"
 #include "interp/LineCode.h"
 #include "interp/Locals.h"
+#include "print/PrintOutput.h"
 #include "vcl/Forms.h"
+#include "vcl/WindowCapture.h"
 
 namespace kv {
 
@@ -67,6 +71,22 @@ void RunLayers::HookDefinitionsForm(vcl::TCustomForm& form) {
 void RunLayers::ComponentCreated(vcl::TComponent& created) { JoinNewDialogForm(created, m_interpreter); }
 
 void RunLayers::ShowHandlerError(const std::exception& e) { vcl::Application().ShowException(e); }
+
+bool RunLayers::HasFormPrinter() const { return !print::PrinterNames().empty(); }
+
+bool RunLayers::ConfirmPrintDialog() { return print::RunPrintDialog(print::DefaultPrinterName()).has_value(); }
+
+// The form's client area as a picture at its top left, in its size at 96 pixels per inch.
+void RunLayers::PrintFormImage(vcl::TCustomForm& form) {
+  const auto bitmap = vcl::CaptureWindowBitmap(form, vcl::Rect(0, 0, form.ClientWidth(), form.ClientHeight()));
+  if (!bitmap || bitmap->Empty()) return;
+  print::PrintDocument document;
+  document.title = form.Caption();
+  print::PageRecorder recorder(document);
+  recorder.Add(print::ImageOp{0, 0, print::PixelsToMM(bitmap->Width()), print::PixelsToMM(bitmap->Height()),
+                              std::make_shared<const std::vector<std::uint8_t>>(bitmap->Bytes())});
+  print::PrintOnPrinter(document, print::DefaultPrinterName());
+}
 
 vcl::TComponent* RunLayers::LookUpComponent(vcl::TComponent* start, std::string_view name) {
   if (TFinder* finder = Finder()) return finder->FindComponentByPath(start, name);

@@ -41,8 +41,12 @@ public:
   void RunLines(vcl::TComponent& form, const std::string& sourceFile, const std::vector<std::string>& lines) override;
   void ProjectStarting() override;
   void CreateLocals(vcl::TCustomForm& form) override;
+  // KVPrint: the printing layer's queues, print dialog and a form's image on the default queue.
+  bool HasFormPrinter() const override;
+  bool ConfirmPrintDialog() override;
+  void PrintFormImage(vcl::TCustomForm& form) override;
   // Slots for layers still to come, each an UpperLayers entry overridden here: the data-bound dialog controls (StoreFieldText,
-  // RestoreFieldText), the printer (HasFormPrinter ...), the date dialog (ShowCalendarDialog).
+  // RestoreFieldText), the date dialog (ShowCalendarDialog).
 
 private:
   vcl::TComponent* m_interpreter;

@@ -5,6 +5,7 @@
 
 #include "controls/FileManager.h"
 #include "controls/Gauge.h"
+#include "controls/KVPrinter.h"
 #include "controls/ListControls.h"
 #include "controls/MediaPlayer.h"
 #include "controls/RadioGroup.h"
@@ -91,6 +92,7 @@ const std::map<std::string_view, const vcl::TMetaClass*>& ExistingClasses() {
       {"TKVRadioGroup", &TKVRadioGroup::StaticClass()},
       {"TStringManager", &TStringManager::StaticClass()},
       {"TFileManager", &TFileManager::StaticClass()},
+      {"TKVPrinter", &TKVPrinter::StaticClass()},
       {"TKVMediaPlayer", &TKVMediaPlayer::StaticClass()},
       {"TKVTree", &TKVTree::StaticClass()},
       {"TTextList", &TTextList::StaticClass()},

@@ -142,6 +142,9 @@ TEST_F(EveryProperty, ReadsAndWritesThroughItsEditor) {
     // The file manager works on the disk and refuses without a file; the string manager's
     // position and formula refuse writes with their own texts. Their own tests cover them.
     if (meta->Name() == "TFileManager" || meta->Name() == "TStringManager") continue;
+    // The printer's settings record a command and read back as that command ("Font Arial"),
+    // its states run jobs; its own tests cover them.
+    if (meta->Name() == "TKVPrinter") continue;
     SCOPED_TRACE(meta->Name());
     vcl::TComponent* component = vcl::CreateComponent(*meta, form);
     component->SetName("Probe" + std::to_string(++classes));

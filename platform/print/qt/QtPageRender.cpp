@@ -1,0 +1,279 @@
+// The one painting path of recorded pages, and the outputs over it: QPdfWriter, QPrinter on
+// a CUPS queue, a QImage, a widget's painter. Coordinates are turned into device pixels
+// here, fonts sized by the device's resolution, so every device gets the same layout.
+#include <QFile>
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QPrintDialog>
+#include <QPrinterInfo>
+
+#include <cmath>
+#include <type_traits>
+
+#include "print/PrintOutput.h"
+#include "vcl/Dialogs.h"
+#include "vcl/Forms.h"
+#include "vcl/Graphics.h"
+#include "vcl/qt/QtCanvas.h"
+#include "vcl/qt/QtMirror.h"
+#include "vcl/qt/QtText.h"
+
+namespace print {
+namespace {
+
+constexpr int kPdfDotsPerInch = 600;
+
+void EnsureApplication() { vcl::Application().Initialize(); }
+
+QColor PageColor(Color color) { return vcl::ToQtColor(static_cast<vcl::TColor>(color)); }
+
+QFont PageQFont(const PageFont& font, double pixelsPerMM, const QPaintDevice* device) {
+  QFont f(vcl::ToQt(font.name));
+  // Points at the device's own resolution give pixelsPerMM on any device.
+  const double deviceDpi = device ? device->logicalDpiY() : 96.0;
+  f.setPointSizeF(std::max(font.size, 1.0) * pixelsPerMM * kMMPerInch / deviceDpi);
+  f.setBold(font.bold);
+  f.setItalic(font.italic);
+  f.setUnderline(font.underline);
+  f.setStrikeOut(font.strikeOut);
+  f.setKerning(false);
+  return f;
+}
+
+class PagePainter {
+public:
+  PagePainter(QPainter& painter, double pixelsPerMM, QPointF origin)
+      : m_p(painter), m_scale(pixelsPerMM), m_origin(origin) {
+    ApplyFont();
+    ApplyPen();
+    ApplyBrush();
+  }
+
+  void operator()(const SetFontOp& op) {
+    m_font = op.font;
+    ApplyFont();
+  }
+  void operator()(const SetPenOp& op) {
+    m_pen = op.pen;
+    ApplyPen();
+  }
+  void operator()(const SetBrushOp& op) {
+    m_brush = op.brush;
+    ApplyBrush();
+  }
+  void operator()(const TextOp& op) {
+    const QString text = vcl::ToQt(op.text);
+    const QFontMetricsF metrics(m_p.font(), m_p.device());
+    double dx = 0;
+    if (op.align == TextAlign::Center) dx = -metrics.horizontalAdvance(text) / 2;
+    if (op.align == TextAlign::Right) dx = -metrics.horizontalAdvance(text);
+    const double dy = op.anchor == TextAnchor::Top ? metrics.ascent() : 0;
+    m_p.save();
+    m_p.setPen(PageColor(m_font.color));
+    m_p.translate(At(op.x, op.y));
+    if (m_font.rotation % 360 != 0) m_p.rotate(-(m_font.rotation % 360));
+    m_p.drawText(QPointF(dx, dy), text);
+    m_p.restore();
+  }
+  void operator()(const LineOp& op) { m_p.drawLine(At(op.x1, op.y1), At(op.x2, op.y2)); }
+  void operator()(const RectangleOp& op) { m_p.drawRect(Area(op.x1, op.y1, op.x2, op.y2)); }
+  void operator()(const EllipseOp& op) { m_p.drawEllipse(Area(op.x1, op.y1, op.x2, op.y2)); }
+  void operator()(const ImageOp& op) {
+    if (!op.bytes || op.bytes->empty()) return;
+    QImage image;
+    if (!image.loadFromData(op.bytes->data(), static_cast<int>(op.bytes->size()))) return;
+    m_p.drawImage(Area(op.x1, op.y1, op.x2, op.y2), image);
+  }
+
+private:
+  QPointF At(double x, double y) const { return m_origin + QPointF(x * m_scale, y * m_scale); }
+  QRectF Area(double x1, double y1, double x2, double y2) const { return QRectF(At(x1, y1), At(x2, y2)).normalized(); }
+  void ApplyFont() { m_p.setFont(PageQFont(m_font, m_scale, m_p.device())); }
+  void ApplyPen() {
+    if (m_pen.clear) {
+      m_p.setPen(Qt::NoPen);
+      return;
+    }
+    QPen pen(PageColor(m_pen.color));
+    pen.setWidthF(std::max(m_pen.widthMM * m_scale, 1.0));
+    pen.setStyle(m_pen.dotted ? Qt::DotLine : Qt::SolidLine);
+    pen.setCapStyle(Qt::FlatCap);
+    pen.setJoinStyle(Qt::MiterJoin);
+    m_p.setPen(pen);
+  }
+  void ApplyBrush() { m_p.setBrush(m_brush.clear ? QBrush(Qt::NoBrush) : QBrush(PageColor(m_brush.color))); }
+
+  QPainter& m_p;
+  double m_scale;
+  QPointF m_origin;
+  PageFont m_font;
+  PagePen m_pen;
+  PageBrush m_brush{0xFFFFFF, true};
+};
+
+void Render(const PrintPage& page, QPainter& painter, double pixelsPerMM, QPointF origin = {}) {
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing, false);
+  PagePainter visit(painter, pixelsPerMM, origin);
+  for (const PageOp& op : page.ops) std::visit(visit, op);
+  painter.restore();
+}
+
+QPageLayout LayoutOf(const PageSetup& setup) {
+  const QPageSize size(QSizeF(setup.paperWidthMM, setup.paperHeightMM), QPageSize::Millimeter, QString(),
+                       QPageSize::ExactMatch);
+  return QPageLayout(size, setup.orientation == Orientation::Landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                     QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+}
+
+double PixelsPerMM(const QPaintDevice& device) { return device.logicalDpiX() / kMMPerInch; }
+
+QString NativePath(const std::string& path) { return QString::fromStdString(path); }
+
+}  // namespace
+
+std::vector<std::string> PrinterNames() {
+  EnsureApplication();
+  std::vector<std::string> names;
+  for (const QString& name : QPrinterInfo::availablePrinterNames()) names.push_back(vcl::FromQt(name));
+  return names;
+}
+
+std::string DefaultPrinterName() {
+  EnsureApplication();
+  return vcl::FromQt(QPrinterInfo::defaultPrinterName());
+}
+
+void SavePdf(const PrintDocument& document, const std::string& path) {
+  EnsureApplication();
+  const QString finalPath = NativePath(path);
+  const QString partPath = finalPath + ".part";
+  {
+    QPdfWriter writer(partPath);
+    writer.setResolution(kPdfDotsPerInch);
+    writer.setTitle(vcl::ToQt(document.title));
+    writer.setCreator(QStringLiteral("KV4"));
+    const PageSetup first = document.pages.empty() ? PageSetup{} : document.pages.front().setup;
+    writer.setPageLayout(LayoutOf(first));
+    QPainter painter;
+    if (!painter.begin(&writer)) throw PrintError("Die Datei \"" + path + "\" kann nicht erstellt werden");
+    for (std::size_t i = 0; i < document.pages.size(); ++i) {
+      if (i > 0) {
+        writer.setPageLayout(LayoutOf(document.pages[i].setup));
+        writer.newPage();
+      }
+      Render(document.pages[i], painter, PixelsPerMM(writer));
+    }
+    painter.end();
+  }
+  QFile::remove(finalPath);
+  if (!QFile::rename(partPath, finalPath)) {
+    QFile::remove(partPath);
+    throw PrintError("Die Datei \"" + path + "\" kann nicht erstellt werden");
+  }
+}
+
+void SavePng(const PrintDocument& document, std::size_t page, const std::string& path, int dotsPerInch) {
+  EnsureApplication();
+  if (page >= document.pages.size()) throw PrintError("Seite " + std::to_string(page + 1) + " gibt es nicht");
+  const PrintPage& p = document.pages[page];
+  const double scale = dotsPerInch / kMMPerInch;
+  QImage image(static_cast<int>(std::lround(p.setup.WidthMM() * scale)),
+               static_cast<int>(std::lround(p.setup.HeightMM() * scale)), QImage::Format_RGB32);
+  const int dotsPerMeter = static_cast<int>(std::lround(dotsPerInch / 0.0254));
+  image.setDotsPerMeterX(dotsPerMeter);
+  image.setDotsPerMeterY(dotsPerMeter);
+  image.fill(Qt::white);
+  {
+    QPainter painter(&image);
+    Render(p, painter, scale);
+  }
+  if (!image.save(NativePath(path), "PNG")) throw PrintError("Die Datei \"" + path + "\" kann nicht erstellt werden");
+}
+
+void PrintOnPrinter(const PrintDocument& document, const std::string& printerName) {
+  EnsureApplication();
+  if (QPrinterInfo::availablePrinterNames().isEmpty()) throw PrintError(kNoPrinterMessage);
+  std::size_t begin = 0;
+  while (begin < document.pages.size()) {
+    std::size_t end = begin + 1;
+    while (end < document.pages.size() && document.pages[end].setup.bin == document.pages[begin].setup.bin) ++end;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::NativeFormat);
+    if (!printerName.empty()) printer.setPrinterName(vcl::ToQt(printerName));
+    printer.setDocName(vcl::ToQt(document.title));
+    printer.setFullPage(true);
+    printer.setPageLayout(LayoutOf(document.pages[begin].setup));
+    QPainter painter;
+    if (!painter.begin(&printer)) throw PrintError("Der Drucker \"" + printerName + "\" kann nicht drucken");
+    for (std::size_t i = begin; i < end; ++i) {
+      if (i > begin) {
+        printer.setPageLayout(LayoutOf(document.pages[i].setup));
+        printer.newPage();
+      }
+      Render(document.pages[i], painter, PixelsPerMM(printer));
+    }
+    painter.end();
+    begin = end;
+  }
+}
+
+std::optional<std::string> RunPrintDialog(const std::string& printer) {
+  if (const auto answer = vcl::AnswerModalDialog({"Drucken", "Drucken", printer, printer})) {
+    if (*answer == "Abbrechen") return std::nullopt;
+    return answer->empty() ? printer : *answer;
+  }
+  EnsureApplication();
+  QPrinter qprinter;
+  if (!printer.empty()) qprinter.setPrinterName(vcl::ToQt(printer));
+  QPrintDialog dialog(&qprinter);
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  return vcl::FromQt(qprinter.printerName());
+}
+
+void PaintPage(const PrintPage& page, vcl::TCanvas& canvas, int left, int top, double pixelsPerMM) {
+  vcl::CanvasSurface* surface = canvas.Surface();
+  if (surface == nullptr) return;
+  QPainter* painter = surface->Begin();
+  if (painter == nullptr) {
+    surface->End();
+    return;
+  }
+  const QRectF sheet(left, top, page.setup.WidthMM() * pixelsPerMM, page.setup.HeightMM() * pixelsPerMM);
+  painter->fillRect(sheet, Qt::white);
+  painter->setPen(Qt::darkGray);
+  painter->setBrush(Qt::NoBrush);
+  painter->drawRect(sheet);
+  painter->setClipRect(sheet);
+  Render(page, *painter, pixelsPerMM, QPointF(left, top));
+  surface->End();
+}
+
+double TextWidthMM(const PageFont& font, const std::string& text) {
+  EnsureApplication();
+  // Measured at the PDF's resolution, where hinting no longer rounds widths.
+  const double scale = kPdfDotsPerInch / kMMPerInch;
+  QImage probe(1, 1, QImage::Format_RGB32);
+  probe.setDotsPerMeterX(static_cast<int>(std::lround(kPdfDotsPerInch / 0.0254)));
+  probe.setDotsPerMeterY(static_cast<int>(std::lround(kPdfDotsPerInch / 0.0254)));
+  const QFontMetricsF metrics(PageQFont(font, scale, &probe), &probe);
+  return metrics.horizontalAdvance(vcl::ToQt(text)) / scale;
+}
+
+double TextHeightMM(const PageFont& font) {
+  EnsureApplication();
+  const double scale = kPdfDotsPerInch / kMMPerInch;
+  QImage probe(1, 1, QImage::Format_RGB32);
+  probe.setDotsPerMeterX(static_cast<int>(std::lround(kPdfDotsPerInch / 0.0254)));
+  probe.setDotsPerMeterY(static_cast<int>(std::lround(kPdfDotsPerInch / 0.0254)));
+  const QFontMetricsF metrics(PageQFont(font, scale, &probe), &probe);
+  return metrics.height() / scale;
+}
+
+}  // namespace print
