@@ -15,6 +15,7 @@
 #include "data/SystemForm.h"
 #include "forms/DateForm.h"
 #include "forms/InputForm.h"
+#include "host/AS400Manager.h"
 #include "db/Session.h"
 #include "design/EditProperty.h"
 #include "design/FormDesigner.h"
@@ -75,6 +76,7 @@ void Run::Build(const RunOptions& options) {
   TheFieldCache().SetRoot(m_interpreter);
   InstallDataServices();
   InstallSystemCommands();
+  InstallHostCommands();
   CreateFormDesigner();
   RegisterPropertyEditors();
   // 5

@@ -6,6 +6,7 @@
 #include "controls/FileManager.h"
 #include "controls/ListControls.h"
 #include "controls/MediaPlayer.h"
+#include "controls/OleControl.h"
 #include "controls/RadioGroup.h"
 #include "controls/StringManager.h"
 #include "core/SystemComponent.h"
@@ -87,6 +88,7 @@ const std::map<std::string_view, const vcl::TMetaClass*>& ExistingClasses() {
       {"TStringManager", &TStringManager::StaticClass()},
       {"TFileManager", &TFileManager::StaticClass()},
       {"TKVMediaPlayer", &TKVMediaPlayer::StaticClass()},
+      {"TKVOLEControl", &TKVOLEControl::StaticClass()},
   };
   return classes;
 }
