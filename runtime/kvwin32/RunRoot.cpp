@@ -19,6 +19,7 @@
 #include "db/Session.h"
 #include "design/EditProperty.h"
 #include "design/FormDesigner.h"
+#include "design/RegisterEditDlg.h"
 #include "kvwin32/RunLayer.h"
 #include "kvwin32/StartUp.h"
 #include "system/SystemCommandSet.h"
@@ -79,6 +80,7 @@ void Run::Build(const RunOptions& options) {
   InstallHostCommands();
   CreateFormDesigner();
   RegisterPropertyEditors();
+  PlugPageEditor(m_inputForm);
   // 5
   RegisterStreamClasses();
   m_finder->SetRoot(m_interpreter);
@@ -87,6 +89,7 @@ void Run::Build(const RunOptions& options) {
 }
 
 void Run::TakeDown() {
+  PlugPageEditor(nullptr);
   TheFieldCache().SetRoot(nullptr);
   delete m_inputForm;
   delete m_dateForm;
