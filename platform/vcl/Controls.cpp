@@ -4,10 +4,12 @@
 
 #include <algorithm>
 
+#include "vcl/DragDrop.h"
 #include "vcl/Forms.h"
 
 namespace vcl {
 
+const EnumName kDragModeNames[2] = {{dmManual, "dmManual"}, {dmAutomatic, "dmAutomatic"}};
 const EnumName kAlignNames[6] = {{alNone, "alNone"}, {alTop, "alTop"},     {alBottom, "alBottom"},
                                  {alLeft, "alLeft"}, {alRight, "alRight"}, {alClient, "alClient"}};
 const EnumName kCursorNames[22] = {
@@ -49,13 +51,17 @@ const TMetaClass& TControl::StaticClass() {
           Event("OnMouseDown", &TControl::m_onMouseDown, "TMouseEvent"),
           Event("OnMouseMove", &TControl::m_onMouseMove, "TMouseMoveEvent"),
           Event("OnMouseUp", &TControl::m_onMouseUp, "TMouseEvent"),
+          Prop("DragMode", &TControl::DragMode, &TControl::SetDragMode, Default{dmManual}),
+          Prop("DragCursor", &TControl::DragCursor, &TControl::SetDragCursor, Default{crDrag}),
+          Event("OnStartDrag", &TControl::m_onStartDrag, "TStartDragEvent"),
+          Event("OnDragOver", &TControl::m_onDragOver, "TDragOverEvent"),
+          Event("OnDragDrop", &TControl::m_onDragDrop, "TDragDropEvent"),
+          Event("OnEndDrag", &TControl::m_onEndDrag, "TEndDragEvent"),
       })
       .Skip({
           {"Ctl3D", "3D-Rahmen von Windows 3.1; die Oberfläche zeichnet ihre Rahmen selbst"},
           {"ParentCtl3D", "3D-Rahmen von Windows 3.1; die Oberfläche zeichnet ihre Rahmen selbst"},
           {"ParentShowHint", "Hinweise zeigt jedes Steuerelement nach ShowHint"},
-          {"DragCursor", "Ziehen und Ablegen zwischen Steuerelementen ist nicht gebaut"},
-          {"DragMode", "Ziehen und Ablegen zwischen Steuerelementen ist nicht gebaut"},
           {"HelpContext", "Windows-Hilfedateien gibt es hier nicht"},
           {"IsControl", "Entwurfszeit-Eigenschaft"},
       });
@@ -69,6 +75,7 @@ TControl::TControl(TComponent* owner) : TComponent(owner), m_font(std::make_uniq
 
 TControl::~TControl() {
   Destroying();
+  ForgetDragControl(*this);
   DestroyHandle();
   SetParent(nullptr);
 }
@@ -206,6 +213,28 @@ bool TControl::Showing() const {
 }
 
 void TControl::Click() { m_onClick(this); }
+
+void TControl::SetDragMode(TDragMode v) {
+  m_dragMode = v;
+  if (v == dmAutomatic) WatchMouseForDrags();
+}
+
+void TControl::BeginDrag(bool immediate) {
+  WatchMouseForDrags();
+  StartDragFrom(*this, immediate);
+}
+bool TControl::Dragging() const { return DragSource() == this && DragActive(); }
+
+bool TControl::DragOver(TObject* source, int x, int y, TDragState state) {
+  if (!m_onDragOver) return false;
+  bool accept = true;
+  m_onDragOver(this, source, x, y, state, accept);
+  return accept;
+}
+
+void TControl::DragDrop(TObject* source, int x, int y) { m_onDragDrop(this, source, x, y); }
+void TControl::DoEndDrag(TObject* target, int x, int y) { m_onEndDrag(this, target, x, y); }
+void TControl::DoStartDrag(TObject*& dragObject) { m_onStartDrag(this, dragObject); }
 
 void TControl::Invalidate() {
   if (m_mirror && !IsDestroying()) m_mirror->Invalidate(false);

@@ -63,6 +63,21 @@ using TKeyPressEvent = TEvent<TObject*, char&>;
 using TMouseEvent = TEvent<TObject*, TMouseButton, TShiftState, int, int>;
 using TMouseMoveEvent = TEvent<TObject*, TShiftState, int, int>;
 
+// Dragging one control's item onto another (vcl/DragDrop.h runs the drag): with dmAutomatic
+// a press of the left button begins it once the mouse has moved past the threshold.
+enum TDragMode { dmManual, dmAutomatic };
+extern const EnumName kDragModeNames[2];
+KV_ENUM_TYPE(TDragMode, kDragModeNames);
+enum TDragState { dsDragEnter, dsDragLeave, dsDragMove };
+// Sender, the drag object a handler may set.
+using TStartDragEvent = TEvent<TObject*, TObject*&>;
+// Sender, source, x, y, state, accept (true when the handler leaves it).
+using TDragOverEvent = TEvent<TObject*, TObject*, int, int, TDragState, bool&>;
+// Sender, source, x, y.
+using TDragDropEvent = TEvent<TObject*, TObject*, int, int>;
+// Sender, target (null when dropped nowhere), x, y.
+using TEndDragEvent = TEvent<TObject*, TObject*, int, int>;
+
 // What changed, so that a widget updates only that.
 enum class Aspect {
   Bounds,
@@ -146,6 +161,25 @@ public:
   virtual void Click();
   TNotifyEvent& OnClick() { return m_onClick; }
 
+  TDragMode DragMode() const { return m_dragMode; }
+  void SetDragMode(TDragMode v);
+  TCursor DragCursor() const { return m_dragCursor; }
+  void SetDragCursor(TCursor v) { m_dragCursor = v; }
+  // Starts a drag from this control: at once, or once the mouse has moved past the
+  // threshold with the button held.
+  void BeginDrag(bool immediate);
+  bool Dragging() const;
+  // The drag calls them: whether the control takes the source here (OnDragOver; without a
+  // handler it does not), the drop, and the source's end.
+  virtual bool DragOver(TObject* source, int x, int y, TDragState state);
+  virtual void DragDrop(TObject* source, int x, int y);
+  virtual void DoEndDrag(TObject* target, int x, int y);
+  virtual void DoStartDrag(TObject*& dragObject);
+  TStartDragEvent& OnStartDrag() { return m_onStartDrag; }
+  TDragOverEvent& OnDragOver() { return m_onDragOver; }
+  TDragDropEvent& OnDragDrop() { return m_onDragDrop; }
+  TEndDragEvent& OnEndDrag() { return m_onEndDrag; }
+
   // The widget: created on demand, replayed from the state, mirrored from then on.
   bool HasHandle() const { return m_mirror != nullptr; }
   virtual void HandleNeeded();
@@ -169,6 +203,10 @@ protected:
   TMouseEvent m_onMouseDown;
   TMouseEvent m_onMouseUp;
   TMouseMoveEvent m_onMouseMove;
+  TStartDragEvent m_onStartDrag;
+  TDragOverEvent m_onDragOver;
+  TDragDropEvent m_onDragDrop;
+  TEndDragEvent m_onEndDrag;
 
 private:
   friend class TWinControl;
@@ -190,6 +228,8 @@ private:
   bool m_showHint = false;
   TCursor m_cursor = crDefault;
   bool m_rightToLeft = false;
+  TDragMode m_dragMode = dmManual;
+  TCursor m_dragCursor = crDrag;
   std::unique_ptr<WidgetMirror> m_mirror;
 };
 

@@ -225,6 +225,9 @@ public:
   // each, scrolling horizontally.
   int Columns() const { return m_columns; }
   void SetColumns(int v);
+  // The line at the point (client coordinates); where no line is: -1 with existing, else
+  // the number of lines (the place after the last).
+  int ItemAtPos(int x, int y, bool existing) const;
   // The widget reports the user's choice, and in a multi-selection list its selection.
   void RowChosen(int index);
   void SelectionEdited(const std::vector<bool>& selected);

@@ -112,6 +112,27 @@ void TTabbedNotebook::DeletePage(int index) {
   delete m_pages.at(static_cast<std::size_t>(index));
 }
 
+void TTabbedNotebook::MovePage(int from, int to) {
+  if (from < 0 || from >= PageCount() || to < 0 || to >= PageCount())
+    throw EStringListError("Listenindex überschreitet das Maximum (" + std::to_string(from < 0 || from >= PageCount() ? from : to) + ")");
+  TTabPage* shown = m_pageIndex >= 0 && m_pageIndex < PageCount() ? m_pages[static_cast<std::size_t>(m_pageIndex)] : nullptr;
+  TTabPage* page = m_pages[static_cast<std::size_t>(from)];
+  m_pages.erase(m_pages.begin() + from);
+  m_pages.insert(m_pages.begin() + to, page);
+  if (shown) m_pageIndex = static_cast<int>(std::find(m_pages.begin(), m_pages.end(), shown) - m_pages.begin());
+  ShowPage();
+}
+
+void TTabbedNotebook::GetChildren(const std::function<void(TComponent&)>& proc, TComponent* root) const {
+  TComponent::GetChildren(proc, root);
+  for (TTabPage* page : std::vector<TTabPage*>(m_pages))
+    if (page->Owner() == root) proc(*page);
+  for (int i = 0; i < ControlCount(); ++i) {
+    TControl* c = Controls(i);
+    if (c->Owner() == root && !dynamic_cast<TTabPage*>(c)) proc(*c);
+  }
+}
+
 void TTabbedNotebook::PageInserted(TTabPage* page) {
   // The first page of a stream replaces the page the constructor made.
   if (IsLoading() && m_defaultPage) {

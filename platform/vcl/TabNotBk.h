@@ -56,6 +56,10 @@ public:
   void PageRemoved(TTabPage* page);
   void InsertPage(int index, const std::string& caption);
   void DeletePage(int index);
+  // The page with its controls moves to another place; the shown page stays shown.
+  void MovePage(int from, int to);
+  // Streams the pages in their order, not in the order they were made.
+  void GetChildren(const std::function<void(TComponent&)>& proc, TComponent* root) const override;
   void Loaded() override;
   void SetBounds(std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height) override;
   // The widget reports a tab chosen by the user.

@@ -51,6 +51,9 @@ void PressCloseBox(TControl& form);
 void SelectInWidget(TControl& control, int index);
 // A user's Ctrl+click on a multi-selection list's line: it turns the line's selection over.
 void ToggleInWidget(TControl& control, int index);
+// A user's drag with the left button from a point of one control to a point of another (or
+// the same), each in its own client coordinates.
+void DragInWidget(TControl& source, int fromX, int fromY, TControl& target, int toX, int toY);
 // A user's scrolling of a scroll box or a form to these bar positions.
 void ScrollWidget(TControl& control, int horizontal, int vertical);
 // Sends a key press (Windows virtual-key code) to the control's widget.

@@ -13,6 +13,7 @@
 #include "core/StrUtils.h"
 #include "core/UpperLayers.h"
 #include "vcl/Controls.h"
+#include "vcl/OleCtrls.h"
 #include "vcl/PropAccess.h"
 
 namespace kv {
@@ -37,15 +38,32 @@ bool IsTextKind(const vcl::PropInfo& prop) { return prop.kind == TypeKind::Strin
                      base::AnsiUpperCase(c.Name()) + " nicht gefunden.");
 }
 
-const vcl::PropInfo& PublishedOrRaise(TComponent& c, std::string_view property) {
-  const vcl::PropInfo* prop = Published(c, property);
-  if (!prop) ThrowPropertyMissing(property, c);
-  return *prop;
-}
-
 // Only a name that begins with "_" names a field: the rest of the name is the field's.
 bool NamesDataField(TComponent& c, std::string_view property) {
   return property.starts_with('_') && Layers().IsDataComponent(c);
+}
+
+// The OLE control that knows the property by a dispatch name, with its identifier.
+struct OleProperty {
+  vcl::TOleControl* control = nullptr;
+  int dispId = -1;
+  explicit operator bool() const { return control != nullptr; }
+};
+
+OleProperty FindOleProperty(TComponent& c, std::string_view property) {
+  auto* ole = dynamic_cast<vcl::TOleControl*>(&c);
+  if (!ole) return {};
+  const int id = ole->PropertyDispId(property);
+  if (id < 0) return {};
+  return {ole, id};
+}
+
+// A typed service's property: published, or else an OLE control's dispatch name.
+template <typename OnPublished, typename OnOle>
+auto TypedProperty(TComponent& c, std::string_view property, OnPublished&& published, OnOle&& ole) {
+  if (const vcl::PropInfo* prop = Published(c, property)) return published(*prop);
+  if (const OleProperty found = FindOleProperty(c, property)) return ole(*found.control, found.dispId);
+  ThrowPropertyMissing(property, c);
 }
 
 bool IsSizeName(std::string_view property) {
@@ -76,6 +94,12 @@ void SetProperty(const char* property, kv4::Component* component, const char* va
     Layers().SetDataFieldText(c, std::string_view(p).substr(1), v);
     return;
   }
+  if (!prop && p.find('_') == std::string::npos) {
+    if (const OleProperty ole = FindOleProperty(c, p)) {
+      ole.control->SetStringProp(ole.dispId, v);
+      return;
+    }
+  }
   BindProperty(c, TranslateToEnglish(p)).SetValue(TranslateToEnglish(v));
 }
 
@@ -93,6 +117,7 @@ const char* GetProperty(const char* property, kv4::Component* component) {
   if (NamesDataField(c, p)) return KeepResultString(Layers().DataFieldText(c, std::string_view(p).substr(1)));
   if (prop || p.find('_') != std::string::npos)
     return KeepResultString(TranslateToGerman(BindProperty(c, TranslateToEnglish(p)).GetValue()));
+  if (const OleProperty ole = FindOleProperty(c, p)) return KeepResultString(ole.control->GetStringProp(ole.dispId));
   const std::string english = TranslateToEnglish(p);
   if (Lower(english).starts_with("on")) return KeepResultString(std::string_view());
   return KeepResultString(BindProperty(c, english).GetValue());
@@ -100,38 +125,56 @@ const char* GetProperty(const char* property, kv4::Component* component) {
 
 void SetIntProperty(const char* property, kv4::Component* component, int value) {
   TComponent& c = Checked(component);
-  vcl::SetOrdProp(c, PublishedOrRaise(c, property ? property : "").name, value);
+  TypedProperty(
+      c, property ? property : "", [&](const vcl::PropInfo& prop) { vcl::SetOrdProp(c, prop.name, value); },
+      [&](vcl::TOleControl& ole, int id) { ole.SetIntegerProp(id, value); });
 }
 
 void SetFloatProperty(const char* property, kv4::Component* component, double value) {
   TComponent& c = Checked(component);
-  const vcl::PropInfo& prop = PublishedOrRaise(c, property ? property : "");
-  if (IsSizeName(prop.name) && prop.kind == TypeKind::Integer)
-    vcl::SetOrdProp(c, prop.name, static_cast<std::int64_t>(vcl::RoundHalfEven(value)));
-  else
-    vcl::SetFloatProp(c, prop.name, value);
+  TypedProperty(
+      c, property ? property : "",
+      [&](const vcl::PropInfo& prop) {
+        if (IsSizeName(prop.name) && prop.kind == TypeKind::Integer)
+          vcl::SetOrdProp(c, prop.name, static_cast<std::int64_t>(vcl::RoundHalfEven(value)));
+        else
+          vcl::SetFloatProp(c, prop.name, value);
+      },
+      [&](vcl::TOleControl& ole, int id) { ole.SetDoubleProp(id, value); });
 }
 
 void SetBoolProperty(const char* property, kv4::Component* component, int value) {
   TComponent& c = Checked(component);
-  vcl::SetOrdProp(c, PublishedOrRaise(c, property ? property : "").name, value != 0 ? 1 : 0);
+  TypedProperty(
+      c, property ? property : "", [&](const vcl::PropInfo& prop) { vcl::SetOrdProp(c, prop.name, value != 0 ? 1 : 0); },
+      [&](vcl::TOleControl& ole, int id) { ole.SetWordBoolProp(id, value != 0); });
 }
 
 int GetIntProperty(const char* property, kv4::Component* component) {
   TComponent& c = Checked(component);
-  return static_cast<int>(vcl::GetOrdProp(c, PublishedOrRaise(c, property ? property : "").name));
+  return TypedProperty(
+      c, property ? property : "",
+      [&](const vcl::PropInfo& prop) { return static_cast<int>(vcl::GetOrdProp(c, prop.name)); },
+      [&](vcl::TOleControl& ole, int id) { return static_cast<int>(ole.GetIntegerProp(id)); });
 }
 
 double GetFloatProperty(const char* property, kv4::Component* component) {
   TComponent& c = Checked(component);
-  const vcl::PropInfo& prop = PublishedOrRaise(c, property ? property : "");
-  if (IsSizeName(prop.name) && prop.kind == TypeKind::Integer) return static_cast<double>(vcl::GetOrdProp(c, prop.name));
-  return static_cast<double>(vcl::GetFloatProp(c, prop.name));
+  return TypedProperty(
+      c, property ? property : "",
+      [&](const vcl::PropInfo& prop) {
+        if (IsSizeName(prop.name) && prop.kind == TypeKind::Integer)
+          return static_cast<double>(vcl::GetOrdProp(c, prop.name));
+        return static_cast<double>(vcl::GetFloatProp(c, prop.name));
+      },
+      [&](vcl::TOleControl& ole, int id) { return ole.GetDoubleProp(id); });
 }
 
 int GetBoolProperty(const char* property, kv4::Component* component) {
   TComponent& c = Checked(component);
-  return vcl::GetOrdProp(c, PublishedOrRaise(c, property ? property : "").name) != 0 ? 1 : 0;
+  return TypedProperty(
+      c, property ? property : "", [&](const vcl::PropInfo& prop) { return vcl::GetOrdProp(c, prop.name) != 0 ? 1 : 0; },
+      [&](vcl::TOleControl& ole, int id) { return ole.GetWordBoolProp(id) ? 1 : 0; });
 }
 
 std::vector<int> ReadNumbers(std::string_view text, bool lastNeedsComma) {
@@ -150,10 +193,11 @@ std::vector<int> ReadNumbers(std::string_view text, bool lastNeedsComma) {
   return numbers;
 }
 
-// No OLE server exists on this platform, so no component holds a dispatch interface.
-// FIXME: the OLE control host's interface once it exists.
+// The number that stands for an OLE control's dispatch interface (a 32-bit int cannot hold
+// the pointer); 0 for every other component.
 int GetOleControl(kv4::Component* component) {
-  (void)Checked(component);
+  TComponent& c = Checked(component);
+  if (auto* ole = dynamic_cast<vcl::TOleControl*>(&c)) return ole->DispatchHandle();
   return 0;
 }
 

@@ -92,8 +92,8 @@ void TMsgDlgTypeProperty::GetValues(const vcl::TGetStrProc& proc) {
 
 void TPagesProperty::Edit() {
   auto* notebook = ComponentOf(GetComponent());
-  // FIXME: the page editor of the notebook plugs in (DesignerPlugs) once it is built;
-  // until then the pages are edited as the lines of a string list.
+  // Without the page editor plugged (DesignerPlugs; the editors alone, in tests) the pages
+  // are edited as the lines of a string list.
   if (!ThePageEditor() || !notebook) return vcl::TStringListProperty::Edit();
   ThePageEditor()(*notebook);
   Modified();

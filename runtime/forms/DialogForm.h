@@ -102,7 +102,7 @@ public:
   // The drag events of the class library: (sender, source, x, y) and, for DragOver, the drag
   // state and the accept answer, which the handler gives through System's DropAccept.
   void CompDragDrop(vcl::TObject* sender, vcl::TObject* source, int x, int y);
-  void CompDragOver(vcl::TObject* sender, vcl::TObject* source, int x, int y, int state, bool& accept);
+  void CompDragOver(vcl::TObject* sender, vcl::TObject* source, int x, int y, vcl::TDragState state, bool& accept);
   void CompHide(vcl::TObject* sender);
   void CompKeyDown(vcl::TObject* sender, std::uint16_t& key, vcl::TShiftState shift);
   void CompKeyPress(vcl::TObject* sender, char& key);

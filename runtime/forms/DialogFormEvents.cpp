@@ -100,7 +100,7 @@ void TKVDialogForm::CompDestroy(TObject* s) { Forward(s, "Destroy"); }
 void TKVDialogForm::CompDragDrop(TObject* s, TObject*, int, int) { Forward(s, "DragDrop"); }
 
 // A handler that leaves DropAccept alone refuses the drop.
-void TKVDialogForm::CompDragOver(TObject* s, TObject* source, int, int, int, bool& accept) {
+void TKVDialogForm::CompDragOver(TObject* s, TObject* source, int, int, vcl::TDragState, bool& accept) {
   TKVSystem* system = SystemOf(this);
   if (system) {
     system->SetDropAccept(false);

@@ -15,9 +15,11 @@
 #include "data/SystemForm.h"
 #include "forms/DateForm.h"
 #include "forms/InputForm.h"
+#include "host/AS400Manager.h"
 #include "db/Session.h"
 #include "design/EditProperty.h"
 #include "design/FormDesigner.h"
+#include "design/RegisterEditDlg.h"
 #include "kvwin32/RunLayer.h"
 #include "kvwin32/StartUp.h"
 #include "system/SystemCommandSet.h"
@@ -78,9 +80,13 @@ void Run::Build(const RunOptions& options) {
   TheFieldCache().SetRoot(m_interpreter);
   InstallDataServices();
   InstallSystemCommands();
+  InstallHostCommands();
   CreateFormDesigner();
   RegisterPropertyEditors();
-  PlugDesigner(options.designer);
+  // The page editor asks names with the run's input form unless the caller brings its own.
+  DesignerPlugs designer = options.designer;
+  if (!designer.pageEditor) designer.pageEditor = PageEditorAsking(*m_inputForm);
+  PlugDesigner(std::move(designer));
   // 5
   RegisterStreamClasses();
   m_finder->SetRoot(m_interpreter);

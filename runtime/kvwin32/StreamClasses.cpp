@@ -8,6 +8,7 @@
 #include "controls/KVPrinter.h"
 #include "controls/ListControls.h"
 #include "controls/MediaPlayer.h"
+#include "controls/OleControl.h"
 #include "controls/RadioGroup.h"
 #include "controls/Register.h"
 #include "controls/SmallControls.h"
@@ -101,6 +102,7 @@ const std::map<std::string_view, const vcl::TMetaClass*>& ExistingClasses() {
       {"TBitmapButton", &TBitmapButton::StaticClass()},
       {"TKVCheckBox", &TKVCheckBox::StaticClass()},
       {"TKVGroupBox", &TKVGroupBox::StaticClass()},
+      {"TKVOLEControl", &TKVOLEControl::StaticClass()},
   };
   return classes;
 }

@@ -5,10 +5,12 @@
 #include <optional>
 
 #include <QCoreApplication>
+#include <QHash>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 
+#include "vcl/DragDrop.h"
 #include "vcl/Forms.h"
 #include "vcl/qt/QtText.h"
 
@@ -83,6 +85,22 @@ QFont ToQtFont(const TFont& font) {
   f.setUnderline(s.Contains(fsUnderline));
   f.setStrikeOut(s.Contains(fsStrikeOut));
   return f;
+}
+
+namespace {
+
+// The widgets the mirrors made, for finding the control under the mouse.
+QHash<const QWidget*, TControl*>& MirroredWidgets() {
+  static QHash<const QWidget*, TControl*> widgets;
+  return widgets;
+}
+
+}  // namespace
+
+TControl* ControlOfWidget(const QWidget* widget) {
+  for (const QWidget* w = widget; w; w = w->parentWidget())
+    if (TControl* control = MirroredWidgets().value(w, nullptr)) return control;
+  return nullptr;
 }
 
 QWidget* ParentWidget(const TControl& control) {
@@ -170,6 +188,8 @@ private:
 };
 
 QtMirror::QtMirror(TControl& control, QWidget* widget) : m_control(control), m_widget(widget) {
+  MirroredWidgets().insert(m_widget, &m_control);
+  if (control.DragMode() == dmAutomatic) WatchMouseForDrags();
   if (dynamic_cast<TWinControl*>(&control)) {
     m_keys = new KeyFilter(control);
     m_widget->installEventFilter(m_keys);
@@ -177,6 +197,7 @@ QtMirror::QtMirror(TControl& control, QWidget* widget) : m_control(control), m_w
 }
 
 QtMirror::~QtMirror() {
+  MirroredWidgets().remove(m_widget);
   // Nothing the widget does while it goes may reach the control, which is going too.
   m_widget->disconnect();
   if (m_keys) m_widget->removeEventFilter(m_keys);

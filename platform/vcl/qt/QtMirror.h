@@ -72,5 +72,7 @@ inline constexpr const char* kSingleBorderName = "kvSingleBorder";
 
 // The widget of the control's parent, or null for a top-level control.
 QWidget* ParentWidget(const TControl& control);
+// The control whose mirror made this widget or the nearest of its parents; null for none.
+TControl* ControlOfWidget(const QWidget* widget);
 
 }  // namespace vcl

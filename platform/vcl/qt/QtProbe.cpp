@@ -10,6 +10,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QRadioButton>
@@ -193,6 +194,26 @@ void SelectInWidget(TControl& control, int index) {
     combo->setCurrentIndex(index);
     emit combo->activated(index);  // what a choice with the mouse raises
   }
+}
+
+void DragInWidget(TControl& source, int fromX, int fromY, TControl& target, int toX, int toY) {
+  QWidget* from = WidgetOf(source);
+  QWidget* to = WidgetOf(target);
+  if (!from || !to) return;
+  // The press goes to the innermost widget there (a list's viewport), which then keeps the mouse.
+  QWidget* pressed = from->childAt(fromX, fromY);
+  if (!pressed) pressed = from;
+  const QPoint start = from->mapToGlobal(QPoint(fromX, fromY));
+  const QPoint end = to->mapToGlobal(QPoint(toX, toY));
+  const auto send = [pressed](QEvent::Type type, const QPoint& global, Qt::MouseButton button, Qt::MouseButtons held) {
+    QMouseEvent event(type, QPointF(pressed->mapFromGlobal(global)), QPointF(global), button, held, Qt::NoModifier);
+    QApplication::sendEvent(pressed, &event);
+  };
+  send(QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton);
+  constexpr int kSteps = 4;
+  for (int i = 1; i <= kSteps; ++i)
+    send(QEvent::MouseMove, start + (end - start) * i / kSteps, Qt::NoButton, Qt::LeftButton);
+  send(QEvent::MouseButtonRelease, end, Qt::LeftButton, Qt::NoButton);
 }
 
 void ToggleInWidget(TControl& control, int index) {

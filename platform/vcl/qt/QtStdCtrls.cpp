@@ -303,6 +303,11 @@ public:
       CallHandler([&] { m_list.SelectionEdited(selected); });
     });
   }
+  // The line at a point of the list's window; -1 where there is none.
+  int RowAt(int x, int y) const {
+    const QModelIndex index = List().indexAt(List().viewport()->mapFrom(&List(), QPoint(x, y)));
+    return index.isValid() ? index.row() : -1;
+  }
 
 protected:
   QListWidget& List() const { return static_cast<QListWidget&>(*m_widget); }
@@ -446,6 +451,12 @@ std::unique_ptr<WidgetMirror> TRadioButton::CreateMirror() { return std::make_un
 std::unique_ptr<WidgetMirror> TGroupBox::CreateMirror() { return std::make_unique<GroupBoxMirror>(*this); }
 std::unique_ptr<WidgetMirror> TMemo::CreateMirror() { return std::make_unique<MemoMirror>(*this); }
 std::unique_ptr<WidgetMirror> TListBox::CreateMirror() { return std::make_unique<ListBoxMirror>(*this); }
+
+int TListBox::ItemAtPos(int x, int y, bool existing) const {
+  const int row = HasHandle() ? static_cast<const ListBoxMirror&>(Mirror()).RowAt(x, y) : -1;
+  if (row >= 0 || existing) return row;
+  return Items()->Count();
+}
 std::unique_ptr<WidgetMirror> TCheckBox::CreateMirror() { return std::make_unique<CheckBoxMirror>(*this); }
 std::unique_ptr<WidgetMirror> TLabel::CreateMirror() { return std::make_unique<LabelMirror>(*this); }
 std::unique_ptr<WidgetMirror> TEdit::CreateMirror() { return std::make_unique<EditMirror>(*this); }

@@ -74,12 +74,12 @@ TEST_F(SystemEvents, ADragOverHandlerAnswersThroughDropAcceptAndRefusesByDefault
   form->EventHook = [&](kv::TKVDialogForm&, vcl::TObject*, const std::string&) { seenSource = system->DragSource(); };
   system->SetDropAccept(true);
   bool accept = true;
-  form->CompDragOver(&target, &source, 1, 2, 0, accept);
+  form->CompDragOver(&target, &source, 1, 2, vcl::dsDragEnter, accept);
   EXPECT_FALSE(accept);
   EXPECT_EQ(seenSource, "b_frei");
 
   form->EventHook = [&](kv::TKVDialogForm&, vcl::TObject*, const std::string&) { system->SetDropAccept(true); };
-  form->CompDragOver(&target, &source, 1, 2, 0, accept);
+  form->CompDragOver(&target, &source, 1, 2, vcl::dsDragEnter, accept);
   EXPECT_TRUE(accept);
 }
 
