@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "controls/FileManager.h"
+#include "controls/Grid.h"
 #include "controls/ListControls.h"
 #include "controls/MediaPlayer.h"
 #include "controls/RadioGroup.h"
@@ -87,6 +88,7 @@ const std::map<std::string_view, const vcl::TMetaClass*>& ExistingClasses() {
       {"TStringManager", &TStringManager::StaticClass()},
       {"TFileManager", &TFileManager::StaticClass()},
       {"TKVMediaPlayer", &TKVMediaPlayer::StaticClass()},
+      {"TGrid", &TGrid::StaticClass()},
   };
   return classes;
 }
