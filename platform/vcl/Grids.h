@@ -48,6 +48,8 @@ using TDrawCellEvent = TEvent<TObject*, int, int, TRect, TGridDrawState>;
 using TSelectCellEvent = TEvent<TObject*, int, int, bool&>;
 // Sender, field, state, highlight, font, brush: the colours of one cell while it is drawn.
 using TCalcCellColorsEvent = TEvent<TObject*, TGridColumn*, TGridDrawState, bool, TFont*, TBrush*>;
+// Sender and the field name of the clicked column title.
+using TTitleButtonClickEvent = TEvent<TObject*, std::string>;
 
 class TCustomGrid : public TWinControl {
 public:

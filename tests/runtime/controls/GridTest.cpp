@@ -9,6 +9,7 @@
 #include "vcl/Filer.h"
 #include "vcl/Forms.h"
 #include "vcl/Grids.h"
+#include "vcl/PropAccess.h"
 #include "vcl/WidgetProbe.h"
 #include "vcl/WindowCapture.h"
 
@@ -185,6 +186,36 @@ TEST_F(GridTest, ShownRowsAndStream) {
   EXPECT_TRUE(read->EditorMode());
   EXPECT_EQ(read->ColWidths(2), 90);
   EXPECT_EQ(read->ColWidths(1), 64);
+}
+
+}  // namespace
+}  // namespace controlstest
+
+namespace controlstest {
+namespace {
+
+// A grid of a form stream names the form's forwarder; the module's handler then colours
+// the cells through the grid's own properties.
+TEST_F(GridTest, FormForwarderTakesTheEventAndTheModuleColours) {
+  kv::TGrid* grid = MakeGrid();
+  grid->SetCells(1, 1, "0");
+  vcl::SetMethodProp(*grid, "OnCalcCellColors", vcl::TMethod{form, "CompCalcCellColors"});
+  std::vector<std::string> events;
+  form->EventHook = [&](kv::TKVDialogForm&, vcl::TObject* sender, const std::string& name) {
+    EXPECT_EQ(sender, grid);
+    events.push_back(name);
+    if (grid->CellValue() == "0") Set(*grid, "ZellFarbe", "clRed");
+  };
+  form->SetBounds(0, 0, 360, 160);
+  form->Show();
+  EXPECT_EQ(vcl::ColorToRGB(CellBackground(*grid, 1, 1)), vcl::ColorToRGB(vcl::clRed));
+  EXPECT_NE(vcl::ColorToRGB(CellBackground(*grid, 2, 1)), vcl::ColorToRGB(vcl::clRed));
+  ASSERT_FALSE(events.empty());
+  EXPECT_EQ(events.front(), "CalcCellColors");
+  // A grid is no browser: its title clicks reach nobody.
+  events.clear();
+  form->CompTitleButtonClick(grid, "NAME");
+  EXPECT_TRUE(events.empty());
 }
 
 }  // namespace
