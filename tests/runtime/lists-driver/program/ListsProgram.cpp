@@ -1,7 +1,7 @@
 // The module of the list controls' test program "lst": "Füllen" writes the NAME of every
 // customer, read one by one through KVRead, to NeuerEintrag of the four lists; "Setzen"
-// writes v_wert to the property v_eigenschaft of the control v_ziel (lb, cb, me, rg, or
-// the data file); the combo box's drop-down handler adds an entry and counts.
+// writes v_wert to the property v_eigenschaft of the control v_ziel (lb, cb, me, rg, the
+// text grid gr, or the data file); the combo box's drop-down handler adds an entry and counts.
 //
 // With KV_TEST_PASSWORD set the start procedure logs in to TESTDB as KV_TEST_USER first.
 #include <cstdlib>
@@ -17,6 +17,7 @@ KV_COMPONENT_AS(lst_lb, "lst_main___lb");
 KV_COMPONENT_AS(lst_cb, "lst_main___cb");
 KV_COMPONENT_AS(lst_me, "lst_main___me");
 KV_COMPONENT_AS(lst_rg, "lst_main___rg");
+KV_COMPONENT_AS(lst_gr, "lst_main___gr");
 KV_COMPONENT(System);
 KV_COMPONENT(KundenDatei);
 KV_COMPONENT(KundenSatz);
@@ -51,6 +52,7 @@ kv4::Component* Target() {
   if (name == "cb") return lst_cb;
   if (name == "me") return lst_me;
   if (name == "rg") return lst_rg;
+  if (name == "gr") return lst_gr;
   if (name == "KundenDatei") return KundenDatei;
   return lst_lb;
 }
