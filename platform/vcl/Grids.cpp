@@ -494,7 +494,7 @@ void TStringGrid::DrawCell(int col, int row, const TRect& rect, TGridDrawState s
 std::vector<std::string> ShownGridRows(const TCustomGrid& grid) {
   std::vector<int> rows;
   for (int r = 0; r < grid.FixedRows(); ++r) rows.push_back(r);
-  int shown = std::max(1, grid.VisibleRowCount());
+  int shown = grid.ShownRows();
   for (int r = grid.TopRow(); r < grid.RowCount() && r < grid.TopRow() + shown; ++r) rows.push_back(r);
   std::vector<std::string> out;
   for (int r : rows) {

@@ -107,11 +107,13 @@ public:
   bool MouseToCell(int x, int y, int& col, int& row) const;
   // The text a cell shows (for the test driver and a data grid's row source).
   virtual std::string CellText(int col, int row) const;
+  // The scrollable rows that show something, from TopRow on (the test driver's dump).
+  virtual int ShownRows() const { return VisibleRowCount() > 0 ? VisibleRowCount() : 1; }
 
   // The widget calls these. Paint draws every cell shown and the lines between them.
-  void Paint();
-  void MouseDown(TMouseButton button, TShiftState shift, int x, int y);
-  void DblClick();
+  virtual void Paint();
+  virtual void MouseDown(TMouseButton button, TShiftState shift, int x, int y);
+  virtual void DblClick();
   void KeyDown(std::uint16_t& key, TShiftState shift) override;
   // A fault of a handler called while painting: kept for the widget, which shows it after
   // the paint (an error box must not open inside the toolkit's painting).
@@ -127,6 +129,12 @@ protected:
   virtual void DrawCell(int col, int row, const TRect& rect, TGridDrawState state);
   virtual bool SelectCell(int col, int row);
   void MoveCurrent(int col, int row);
+  // The current cell without asking SelectCell, scrolling or a click (a data grid's rows
+  // follow its data set).
+  void PlaceCurrent(int col, int row) {
+    m_col = col;
+    m_row = row;
+  }
   void KeepPaintFault(std::exception_ptr e) {
     if (!m_paintFault) m_paintFault = std::move(e);
   }
