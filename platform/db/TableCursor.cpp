@@ -326,6 +326,31 @@ std::optional<Row> TableCursor::PeekNext() {
   return next;
 }
 
+std::vector<Row> TableCursor::PageRows(Direction dir, int limit, bool fromEdge) {
+  RequireActive();
+  std::vector<Row> out;
+  if (limit <= 0 || (!fromEdge && !HasCurrent())) return out;
+  Row edge;
+  if (!fromEdge) edge = Current();
+  const Row* after = fromEdge ? nullptr : &edge;
+  const int batch = std::min(kFetchBatch, limit + 1);
+  std::vector<Row> rows;
+  for (;;) {
+    rows.clear();
+    m_access->Fetch(m_index, dir, after, m_range, batch, rows);
+    if (rows.empty()) return out;
+    Row last = rows.back();
+    for (Row& r : rows) {
+      if (!Accept(r)) continue;
+      out.push_back(std::move(r));
+      if (static_cast<int>(out.size()) == limit) return out;
+    }
+    if (static_cast<int>(rows.size()) < batch) return out;
+    edge = std::move(last);
+    after = &edge;
+  }
+}
+
 void TableCursor::Prior() {
   CheckBrowseMode();
   if (!Move(Direction::Backward, kFetchBatch)) {

@@ -70,6 +70,11 @@ public:
   // The row that Next would reach, read from the table; the position, Bof and Eof stay,
   // nothing is told, and the next move reads anew. None at the end.
   std::optional<Row> PeekNext();
+  // Up to limit rows of the range and filter next to the current one in dir (nearest first),
+  // or from the table's start (Forward) or end (Backward) with fromEdge; the position, its
+  // window and the field buffers stay as they are. For grids that show a page around the
+  // record.
+  std::vector<Row> PageRows(Direction dir, int limit, bool fromEdge = false);
   bool Bof() const { return m_bof; }
   bool Eof() const { return m_eof; }
   bool IsEmpty() const { return !HasCurrent(); }

@@ -12,6 +12,7 @@
 
 #include "vcl/Forms.h"
 #include "vcl/Graphics.h"
+#include "vcl/Grids.h"
 #include "vcl/Strings.h"
 
 namespace kv {
@@ -148,8 +149,10 @@ public:
   void CompBeforeImport(vcl::TObject* sender);
   void CompBandPrint(vcl::TObject* sender);
   void CompNextRecord(vcl::TObject* sender);
-  void CompCalcCellColors(vcl::TObject* sender);
-  void CompTitleButtonClick(vcl::TObject* sender);
+  // A browser's cell colours go through its CellColor, CellFont and CellName.
+  void CompCalcCellColors(vcl::TObject* sender, vcl::TGridColumn* field, vcl::TGridDrawState state, bool highlight,
+                          vcl::TFont* font, vcl::TBrush* brush);
+  void CompTitleButtonClick(vcl::TObject* sender, std::string fieldName);
 
   // Handlers of the form's own default events: they do nothing.
   void FormKeyDown(vcl::TObject*, std::uint16_t&, vcl::TShiftState) {}

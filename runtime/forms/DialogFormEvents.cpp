@@ -215,10 +215,27 @@ void TKVDialogForm::CompAfterImport(TObject* s) { Forward(s, "AfterImport"); }
 void TKVDialogForm::CompBeforeImport(TObject* s) { Forward(s, "BeforeImport"); }
 void TKVDialogForm::CompBandPrint(TObject* s) { Forward(s, "BandPrint"); }
 void TKVDialogForm::CompNextRecord(TObject* s) { Forward(s, "NextRecord"); }
-void TKVDialogForm::CompCalcCellColors(TObject* s) { Forward(s, "CalcCellColors"); }
+void TKVDialogForm::CompCalcCellColors(TObject* s, TGridColumn* field, TGridDrawState, bool, TFont* font,
+                                       TBrush* brush) {
+  auto* browser = IsTableBrowser(s) ? dynamic_cast<TPersistent*>(s) : nullptr;
+  if (!browser) return Forward(s, "CalcCellColors");
+  if (brush) SetOrdProp(*browser, "CellColor", brush->Color());
+  if (font) {
+    if (auto* cellFont = dynamic_cast<TFont*>(GetObjectProp(*browser, "CellFont"))) cellFont->Assign(*font);
+  }
+  SetStrProp(*browser, "CellName", field ? field->FieldName() : std::string());
+  Forward(s, "CalcCellColors");
+  if (brush) brush->SetColor(static_cast<TColor>(GetOrdProp(*browser, "CellColor")));
+  if (font) {
+    if (auto* cellFont = dynamic_cast<TFont*>(GetObjectProp(*browser, "CellFont"))) font->Assign(*cellFont);
+  }
+}
 
-void TKVDialogForm::CompTitleButtonClick(TObject* s) {
-  if (IsTableBrowser(s)) Forward(s, "TitleButtonClick");
+void TKVDialogForm::CompTitleButtonClick(TObject* s, std::string fieldName) {
+  auto* browser = IsTableBrowser(s) ? dynamic_cast<TPersistent*>(s) : nullptr;
+  if (!browser) return;
+  SetStrProp(*browser, "CellName", fieldName);
+  Forward(s, "TitleButtonClick");
 }
 
 }  // namespace kv

@@ -6,6 +6,7 @@
 #include "controls/FileManager.h"
 #include "controls/Gauge.h"
 #include "controls/KVPrinter.h"
+#include "controls/Grid.h"
 #include "controls/ListControls.h"
 #include "controls/MediaPlayer.h"
 #include "controls/OleControl.h"
@@ -103,6 +104,7 @@ const std::map<std::string_view, const vcl::TMetaClass*>& ExistingClasses() {
       {"TKVCheckBox", &TKVCheckBox::StaticClass()},
       {"TKVGroupBox", &TKVGroupBox::StaticClass()},
       {"TKVOLEControl", &TKVOLEControl::StaticClass()},
+      {"TGrid", &TGrid::StaticClass()},
   };
   return classes;
 }

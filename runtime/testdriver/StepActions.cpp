@@ -6,12 +6,14 @@
 #include <typeinfo>
 
 #include "base/AnsiCase.h"
+#include "base/NumberText.h"
 #include "core/Finder.h"
 #include "core/PropertyBinding.h"
 #include "core/RuntimeError.h"
 #include "core/ServiceTable.h"
 #include "vcl/Buttons.h"
 #include "vcl/ExtCtrls.h"
+#include "vcl/Grids.h"
 #include "vcl/PropAccess.h"
 #include "vcl/StdCtrls.h"
 #include "vcl/WidgetProbe.h"
@@ -94,6 +96,30 @@ void ClickControl(vcl::TComponent& component) {
     return;
   }
   RaiseEvent(component, "Click");
+}
+
+namespace {
+
+vcl::TCustomGrid& GridAt(vcl::TComponent& component) {
+  auto* grid = dynamic_cast<vcl::TCustomGrid*>(&component);
+  if (grid == nullptr) throw RuntimeError("Komponente " + Quoted(component) + " ist kein Gitter");
+  return *grid;
+}
+
+}  // namespace
+
+std::vector<std::string> GridRows(vcl::TComponent& component) { return vcl::ShownGridRows(GridAt(component)); }
+
+void ClickGridCell(vcl::TComponent& component, const std::string& col, const std::string& row, bool twice) {
+  vcl::TCustomGrid& grid = GridAt(component);
+  ShownControl(component);
+  std::int32_t c = 0, r = 0;
+  if (!base::TryStrToInt(col, c) || !base::TryStrToInt(row, r))
+    throw RuntimeError("Zelle \"" + col + " " + row + "\" ist keine Zahl");
+  const vcl::TRect rect = grid.CellRect(c, r);
+  if (rect.Width() <= 0 || rect.Height() <= 0)
+    throw RuntimeError("Zelle " + col + " " + row + " von " + Quoted(component) + " ist nicht sichtbar");
+  vcl::ClickGridCell(grid, c, r, twice);
 }
 
 void RaiseEvent(vcl::TComponent& component, const std::string& event) {

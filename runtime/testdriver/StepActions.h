@@ -37,6 +37,11 @@ std::string VariableText(const std::string& name);
 // The property by its 4GL name (German or English, "_" paths), as text.
 std::string PropertyText(vcl::TComponent& component, const std::string& property);
 
+// A grid's titles and shown rows, cells joined by "|"; "Komponente "<PATH>" ist kein Gitter".
+std::vector<std::string> GridRows(vcl::TComponent& component);
+// A click (or double click) on a grid's cell by its column and row numbers.
+void ClickGridCell(vcl::TComponent& component, const std::string& col, const std::string& row, bool twice);
+
 // The field names, then each row: values joined by "|" (dates "dd.mm.yyyy", numbers with a
 // decimal comma, truth values "Wahr"/"Falsch", empty for blank fields).
 std::vector<std::string> TableRows(const std::string& database, const std::string& table);

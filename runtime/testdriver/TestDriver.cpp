@@ -84,6 +84,14 @@ void TestDriver::RunStep(const TestStep& step) {
         break;
       }
       case StepKind::Capture: CaptureControl(ComponentAt(w[0]), w[1]); break;
+      case StepKind::DumpGrid: {
+        const std::vector<std::string> rows = GridRows(ComponentAt(w[0]));
+        Write("grid " + w[0]);
+        for (const std::string& row : rows) Write("  " + row);
+        break;
+      }
+      case StepKind::ClickCell: ClickGridCell(ComponentAt(w[0]), w[1], w[2], false); break;
+      case StepKind::DblClickCell: ClickGridCell(ComponentAt(w[0]), w[1], w[2], true); break;
       case StepKind::Quit: Quit(); break;
     }
   } catch (const std::exception& e) {

@@ -24,7 +24,10 @@ constexpr CommandShape kCommands[] = {
     {"answer", "file", StepKind::AnswerFile, 1, true}, {"answer", "input", StepKind::AnswerInput, 1, true},
     {"wait", nullptr, StepKind::Wait, 0, false},       {"dump", "var", StepKind::DumpVar, 1, false},
     {"dump", "prop", StepKind::DumpProp, 2, false},    {"dump", "rows", StepKind::DumpRows, 2, false},
-    {"capture", nullptr, StepKind::Capture, 2, false}, {"quit", nullptr, StepKind::Quit, 0, false},
+    {"capture", nullptr, StepKind::Capture, 2, false},
+    {"dump", "grid", StepKind::DumpGrid, 1, false},    {"click", "cell", StepKind::ClickCell, 3, false},
+    {"dblclick", "cell", StepKind::DblClickCell, 3, false},
+    {"quit", nullptr, StepKind::Quit, 0, false},
 };
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
@@ -49,13 +52,7 @@ std::string CutText(std::string_view& rest) {
 }
 
 const CommandShape* FindShape(const std::string& first, std::string_view& rest) {
-  bool known = false;
-  for (const CommandShape& shape : kCommands) {
-    if (first != shape.first) continue;
-    known = true;
-    if (shape.second == nullptr) return &shape;
-  }
-  if (!known) return nullptr;
+  // A second word that names a step of its own comes first ("click cell" before "click").
   std::string_view afterSecond = rest;
   const std::string second = CutWord(afterSecond);
   for (const CommandShape& shape : kCommands)
@@ -63,6 +60,8 @@ const CommandShape* FindShape(const std::string& first, std::string_view& rest) 
       rest = afterSecond;
       return &shape;
     }
+  for (const CommandShape& shape : kCommands)
+    if (first == shape.first && shape.second == nullptr) return &shape;
   return nullptr;
 }
 

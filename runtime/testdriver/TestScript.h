@@ -14,6 +14,9 @@
 //   dump prop <path> <property>   writes "prop <path> <property> = <value>"
 //   dump rows <database> <table>  writes "rows <database> <table>", the field names, then every row
 //   capture <path> <file>         saves the control's window as a PNG file (offscreen too)
+//   dump grid <path>              writes "grid <path>", then the titles and each row shown, cells joined by "|"
+//   click cell <path> <col> <row> a person's click on a grid's cell (a title cell too)
+//   dblclick cell <path> <col> <row>  the same, clicked twice
 //   quit                          ends the run
 //
 // Paths are the finder's component names ("form___control"). Script files are UTF-8; the
@@ -27,7 +30,7 @@
 
 namespace kv {
 
-enum class StepKind { SetText, SetVar, Click, Raise, Key, AnswerMessage, AnswerFile, AnswerInput, Wait, DumpVar, DumpProp, DumpRows, Capture, Quit };
+enum class StepKind { SetText, SetVar, Click, Raise, Key, AnswerMessage, AnswerFile, AnswerInput, Wait, DumpVar, DumpProp, DumpRows, Capture, DumpGrid, ClickCell, DblClickCell, Quit };
 
 struct TestStep {
   int line = 0;  // 1-based line of the script

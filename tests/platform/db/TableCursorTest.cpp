@@ -254,6 +254,44 @@ TEST_P(TableCursorTest, FilterDecidesPerRecord) {
   EXPECT_EQ(t.RecordCount(), 5);
 }
 
+// A grid's page around the record: rows on either side and from either end, in the index's
+// order, kept to the range and the row-by-row filter, and the cursor does not move.
+TEST_P(TableCursorTest, PageRowsReadAroundTheRecordWithoutMovingIt) {
+  for (int i = 100; i < 140; ++i) AddCustomer(i, "Name" + std::to_string(i));
+  auto owner = Open();
+  auto& t = *owner;
+  const int nr = t.FieldNo("NR");
+  auto numbers = [nr](const std::vector<db::Row>& rows) {
+    std::vector<std::int64_t> out;
+    for (const db::Row& r : rows) out.push_back(r.values[static_cast<std::size_t>(nr)].AsInt());
+    return out;
+  };
+  t.FindKey({Value::Int(120)});
+  const db::Bookmark here = t.GetBookmark();
+  EXPECT_EQ(numbers(t.PageRows(db::Direction::Forward, 3)), (std::vector<std::int64_t>{121, 122, 123}));
+  EXPECT_EQ(numbers(t.PageRows(db::Direction::Backward, 3)), (std::vector<std::int64_t>{119, 118, 117}));
+  EXPECT_EQ(t.FieldByName("NR").AsInt(), 120);
+  t.Next();  // the walk goes on from the record, not from the page
+  EXPECT_EQ(t.FieldByName("NR").AsInt(), 121);
+  EXPECT_EQ(numbers(t.PageRows(db::Direction::Forward, 2, true)), (std::vector<std::int64_t>{10, 20}));
+  EXPECT_EQ(numbers(t.PageRows(db::Direction::Backward, 2, true)), (std::vector<std::int64_t>{139, 138}));
+  // A page asks for one row more than it needs; past that it reads on, to the table's end.
+  EXPECT_EQ(t.PageRows(db::Direction::Forward, 100).size(), 18u);
+  t.Last();
+  EXPECT_TRUE(t.PageRows(db::Direction::Forward, 5).empty());
+  t.GotoBookmark(here);
+  // Every third row inside 110 to 130: the filter is asked for each, over several reads.
+  t.SetRange({Value::Int(110)}, {Value::Int(130)});
+  t.SetOnFilterRecord([](const db::TableCursor& c) { return c.FieldByName("NR").AsInt() % 3 == 0; });
+  t.SetFiltered(true);
+  t.FindKey({Value::Int(120)});
+  EXPECT_EQ(numbers(t.PageRows(db::Direction::Forward, 2)), (std::vector<std::int64_t>{123, 126}));
+  EXPECT_EQ(numbers(t.PageRows(db::Direction::Backward, 10)), (std::vector<std::int64_t>{117, 114, 111}));
+  EXPECT_EQ(numbers(t.PageRows(db::Direction::Backward, 2, true)), (std::vector<std::int64_t>{129, 126}));
+  EXPECT_TRUE(t.PageRows(db::Direction::Forward, 0).empty());
+  EXPECT_EQ(t.FieldByName("NR").AsInt(), 120);
+}
+
 // Customers: 30 müller, 10 Zander, 20 Meier, 50 Muller, 40 Mullerin; all in Bonn.
 TEST_P(TableCursorTest, FilterTextWithAndOrNotNarrowsEveryFetchInSql) {
   Db().ExecSql("UPDATE KUNDEN SET ORT = 'Köln' WHERE NR = 20 OR NR = 50");

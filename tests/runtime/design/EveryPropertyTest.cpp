@@ -105,6 +105,7 @@ protected:
   // Properties whose text starts an action, so writing their own value back is no no-op.
   const std::set<std::string> kStateless = {
       "Order",       // runs a command
+      "ItemXY",      // reads a cell's text, writes "column row text"
       "NewTableName",  // renames the table
       "SQLExec",     // runs a statement
       "SQLSelect",   // opens a query

@@ -100,6 +100,21 @@ TEST_P(ListsThroughTheDriver, ListsFillFromTheDataFileAndTakeEveryListCommand) {
   EXPECT_EQ(nameBytes.find("\r\nOrder\r\n"), std::string::npos) << nameBytes;
 }
 
+TEST_P(ListsThroughTheDriver, TextGridCellsClicksAndClear) {
+  std::string script = Put("gr", "EintragXY", "2 3 Summe") + Put("gr", "EintragXY", "1 0 Name") + Dump("gr", "Eintrag") +
+                       "dump grid lst_main___gr\n" + "click cell lst_main___gr 2 3\n" + Dump("gr", "Spalte") +
+                       Dump("gr", "Zeile") + Put("gr", "Befehl", "Leeren") + "dump grid lst_main___gr\n" +
+                       Put("gr", "Befehl", "Sortieren") + "click lst_main___b_ende\n";
+  const std::string empty = "  |||\n";
+  const std::string expected = Line("gr", "Eintrag", "Name") + "grid lst_main___gr\n  |Name||\n" + empty + empty +
+                               "  ||Summe|\n" + empty + empty + Line("gr", "Spalte", "2") + Line("gr", "Zeile", "3") +
+                               "grid lst_main___gr\n" + empty + empty + empty + empty + empty + empty +
+                               "error: unbekannter Befehl\n";
+  const ProgramRun run = Run(script);
+  EXPECT_EQ(run.status, 0) << run.errors;
+  EXPECT_EQ(run.output, expected) << run.errors;
+}
+
 INSTANTIATE_TEST_SUITE_P(Drivers, ListsThroughTheDriver, ::testing::ValuesIn(datatest::DriverNames()),
                          datatest::DriverName);
 

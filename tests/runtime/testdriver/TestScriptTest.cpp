@@ -30,6 +30,9 @@ TEST(TestScript, ReadsEveryCommandWithItsWords) {
       {"dump var v_summe", StepKind::DumpVar, {"v_summe"}},
       {"dump prop f___l_text Font_Grösse", StepKind::DumpProp, {"f___l_text", "Font_Grösse"}},
       {"dump rows TOVDATEN KUNDEN", StepKind::DumpRows, {"TOVDATEN", "KUNDEN"}},
+      {"dump grid f___g", StepKind::DumpGrid, {"f___g"}},
+      {"click cell f___g 2 3", StepKind::ClickCell, {"f___g", "2", "3"}},
+      {"dblclick cell f___g 0 1", StepKind::DblClickCell, {"f___g", "0", "1"}},
       {"quit", StepKind::Quit, {}},
   };
   for (const Case& c : cases) {

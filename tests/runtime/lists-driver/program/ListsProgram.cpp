@@ -1,7 +1,7 @@
 // The module of the list controls' test program "lst": "Füllen" writes the NAME of every
 // customer, read one by one through KVRead, to NeuerEintrag of the four lists; "Setzen"
-// writes v_wert to the property v_eigenschaft of the control v_ziel (lb, cb, me, rg, or
-// the data file); the combo box's drop-down handler adds an entry and counts.
+// writes v_wert to the property v_eigenschaft of the control v_ziel (lb, cb, me, rg, the
+// text grid gr, or the data file); the combo box's drop-down handler adds an entry and counts.
 //
 // With KV_TEST_PASSWORD set the start procedure logs in to TESTDB as KV_TEST_USER first.
 #include <cstdlib>
@@ -38,6 +38,7 @@ const Component& Target() {
   if (name == "cb") return lst_main.cb;
   if (name == "me") return lst_main.me;
   if (name == "rg") return lst_main.rg;
+  if (name == "gr") return lst_main.gr;
   if (name == "KundenDatei") return KundenDatei;
   return lst_main.lb;
 }

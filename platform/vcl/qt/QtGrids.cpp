@@ -1,0 +1,138 @@
+// The widget of a grid: a scroll area whose viewport the grid paints cell by cell; its bars
+// move the grid's top row and left column, mouse and keys go back to the grid.
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QScrollBar>
+
+#include "vcl/Forms.h"
+#include "vcl/Grids.h"
+#include "vcl/qt/QtCanvas.h"
+#include "vcl/qt/QtMirror.h"
+
+namespace vcl {
+
+namespace {
+
+TShiftState MouseShiftOf(const QMouseEvent& e) {
+  TShiftState s = ShiftStateOf(e.modifiers());
+  if (e.buttons() & Qt::LeftButton) s.Include(ssLeft);
+  if (e.buttons() & Qt::RightButton) s.Include(ssRight);
+  if (e.buttons() & Qt::MiddleButton) s.Include(ssMiddle);
+  return s;
+}
+
+TMouseButton MouseButtonOf(const QMouseEvent& e) {
+  if (e.button() == Qt::RightButton) return mbRight;
+  if (e.button() == Qt::MiddleButton) return mbMiddle;
+  return mbLeft;
+}
+
+class GridWidget : public QAbstractScrollArea {
+public:
+  GridWidget(TCustomGrid& grid, QWidget* parent) : QAbstractScrollArea(parent), m_grid(grid) {
+    setFocusPolicy(Qt::StrongFocus);
+    setFrameShape(QFrame::StyledPanel);
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int v) {
+      if (!m_syncing) CallHandler([&] { m_grid.SetTopRow(v); });
+    });
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, [this](int v) {
+      if (!m_syncing) CallHandler([&] { m_grid.SetLeftCol(v); });
+    });
+  }
+
+  void SyncBars() {
+    m_syncing = true;
+    TScrollStyle bars = m_grid.ScrollBars();
+    bool vert = bars == ssVertical || bars == ssBoth;
+    bool horz = bars == ssHorizontal || bars == ssBoth;
+    setVerticalScrollBarPolicy(vert ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollBarPolicy(horz ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    int lastTop = std::max(m_grid.FixedRows(), m_grid.RowCount() - std::max(1, m_grid.VisibleRowCount()));
+    int lastLeft = std::max(m_grid.FixedCols(), m_grid.ColCount() - std::max(1, m_grid.VisibleColCount()));
+    verticalScrollBar()->setRange(m_grid.FixedRows(), lastTop);
+    verticalScrollBar()->setPageStep(std::max(1, m_grid.VisibleRowCount()));
+    verticalScrollBar()->setValue(m_grid.TopRow());
+    horizontalScrollBar()->setRange(m_grid.FixedCols(), lastLeft);
+    horizontalScrollBar()->setPageStep(std::max(1, m_grid.VisibleColCount()));
+    horizontalScrollBar()->setValue(m_grid.LeftCol());
+    m_syncing = false;
+    viewport()->update();
+  }
+
+protected:
+  void paintEvent(QPaintEvent*) override {
+    if (m_grid.IsDestroying()) return;
+    {
+      QPainter painter(viewport());
+      TCanvas& canvas = *m_grid.Canvas();
+      PaintScope scope(canvas, painter, viewport()->size());
+      CallHandler([&] { m_grid.Paint(); });
+    }
+    // A handler's fault is shown once the painting is over.
+    if (std::exception_ptr fault = m_grid.TakePaintFault())
+      QMetaObject::invokeMethod(
+          this, [fault] { Application().HandleException(fault); }, Qt::QueuedConnection);
+  }
+
+  void mousePressEvent(QMouseEvent* e) override {
+    QPoint p = e->position().toPoint();
+    CallHandler([&] { m_grid.MouseDown(MouseButtonOf(*e), MouseShiftOf(*e), p.x(), p.y()); });
+  }
+
+  void mouseDoubleClickEvent(QMouseEvent*) override {
+    CallHandler([&] { m_grid.DblClick(); });
+  }
+
+  // The grid moves by the keys (its KeyDown, through the key filter); the scroll area must
+  // not scroll by them too.
+  void keyPressEvent(QKeyEvent* e) override { e->accept(); }
+
+private:
+  TCustomGrid& m_grid;
+  bool m_syncing = false;
+};
+
+class GridMirror : public QtMirror {
+public:
+  GridMirror(TCustomGrid& grid, GridWidget* widget) : QtMirror(grid, widget), m_view(widget) {}
+  QWidget* ClientWidget() const override { return m_view->viewport(); }
+
+protected:
+  QPalette::ColorRole BackgroundRole() const override { return QPalette::Base; }
+  void SyncSpecific() override { m_view->SyncBars(); }
+  void SyncBounds() override {
+    QtMirror::SyncBounds();
+    m_view->SyncBars();
+  }
+
+private:
+  GridWidget* m_view;
+};
+
+}  // namespace
+
+std::unique_ptr<WidgetMirror> TCustomGrid::CreateMirror() {
+  return std::make_unique<GridMirror>(*this, new GridWidget(*this, ParentWidget(*this)));
+}
+
+void ClickGridCell(TCustomGrid& grid, int col, int row, bool doubleClick) {
+  grid.HandleNeeded();
+  TRect r = grid.CellRect(col, row);
+  if (r.Width() <= 0 || r.Height() <= 0) return;
+  QWidget* target = static_cast<QtMirror&>(grid.Mirror()).ClientWidget();
+  QPointF at(r.Left + r.Width() / 2, r.Top + r.Height() / 2);
+  QPointF global = target->mapToGlobal(at);
+  QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(target, &press);
+  QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(target, &release);
+  if (!doubleClick) return;
+  QMouseEvent twice(QEvent::MouseButtonDblClick, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(target, &twice);
+}
+
+}  // namespace vcl
