@@ -51,6 +51,8 @@ struct FileDialogRequest {
   std::string fileName;  // proposed
   std::string filter;    // "Textdateien (*.txt)|*.txt|Alle Dateien (*.*)|*.*"
   std::string initialDir;
+  // A save dialog that asks, through MessageDlg, before it gives an existing file.
+  bool overwritePrompt = false;
 };
 // Returns the chosen path, or nothing when the user cancelled.
 std::optional<std::string> RunFileDialog(const FileDialogRequest& request);

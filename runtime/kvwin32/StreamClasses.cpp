@@ -16,6 +16,7 @@
 #include "data/V3DataFile.h"
 #include "design/EventViewer.h"
 #include "design/IdeContainer.h"
+#include "forms/Dialog.h"
 #include "forms/DialogForm.h"
 #include "kvwin32/StartUp.h"
 #include "vcl/Buttons.h"
@@ -87,6 +88,7 @@ const std::map<std::string_view, const vcl::TMetaClass*>& ExistingClasses() {
       {"TStringManager", &TStringManager::StaticClass()},
       {"TFileManager", &TFileManager::StaticClass()},
       {"TKVMediaPlayer", &TKVMediaPlayer::StaticClass()},
+      {"TDialog", &TDialog::StaticClass()},
   };
   return classes;
 }
