@@ -107,19 +107,19 @@ std::string ToolkitFilePattern(std::string_view pattern) {
 
 namespace {
 
-std::function<std::optional<std::string>(const ModalDialogRequest&)>& ModalDialogHook() {
-  static std::function<std::optional<std::string>(const ModalDialogRequest&)> hook;
+std::function<std::optional<ModalDialogAnswer>(const ModalDialogRequest&)>& ModalDialogHook() {
+  static std::function<std::optional<ModalDialogAnswer>(const ModalDialogRequest&)> hook;
   return hook;
 }
 
 }  // namespace
 
-std::optional<std::string> AnswerModalDialog(const ModalDialogRequest& request) {
+std::optional<ModalDialogAnswer> AnswerModalDialog(const ModalDialogRequest& request) {
   if (ModalDialogHook()) return ModalDialogHook()(request);
   return std::nullopt;
 }
 
-void SetModalDialogHook(std::function<std::optional<std::string>(const ModalDialogRequest&)> hook) {
+void SetModalDialogHook(std::function<std::optional<ModalDialogAnswer>(const ModalDialogRequest&)> hook) {
   ModalDialogHook() = std::move(hook);
 }
 
