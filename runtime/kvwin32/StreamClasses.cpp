@@ -10,6 +10,7 @@
 #include "controls/StringManager.h"
 #include "core/SystemComponent.h"
 #include "data/DataFile.h"
+#include "data/controls/DialogFeld.h"
 #include "data/AsciiExport.h"
 #include "data/Filer.h"
 #include "data/RecordBuffer.h"
@@ -89,6 +90,7 @@ const std::map<std::string_view, const vcl::TMetaClass*>& ExistingClasses() {
       {"TFileManager", &TFileManager::StaticClass()},
       {"TKVMediaPlayer", &TKVMediaPlayer::StaticClass()},
       {"TDialog", &TDialog::StaticClass()},
+      {"TDialogFeld", &TDialogFeld::StaticClass()},
   };
   return classes;
 }
