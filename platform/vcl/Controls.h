@@ -267,7 +267,7 @@ public:
   virtual void KeyPress(char& key);
   virtual void KeyUp(std::uint16_t& key, TShiftState shift);
   void DoEnter() { m_onEnter(this); }
-  void DoExit() { m_onExit(this); }
+  virtual void DoExit() { m_onExit(this); }
 
   TKeyEvent& OnKeyDown() { return m_onKeyDown; }
   TKeyPressEvent& OnKeyPress() { return m_onKeyPress; }

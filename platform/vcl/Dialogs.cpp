@@ -3,6 +3,9 @@
 
 #include "vcl/DialogHooks.h"
 
+#include <cctype>
+#include <filesystem>
+
 namespace vcl {
 
 const EnumName kMsgDlgTypeNames[5] = {{mtWarning, "mtWarning"},
@@ -23,7 +26,7 @@ struct ButtonRole {
 constexpr ButtonRole kButtons[] = {
     {"&Ja", mrYes},       {"&Nein", mrNo},           {"OK", mrOk},
     {"Abbrechen", mrCancel}, {"&Abbrechen", mrAbort}, {"&Wiederholen", mrRetry},
-    {"&Ignorieren", mrIgnore}, {"&Alle", mrAll},      {"&Hilfe", mrNone},
+    {"&Ignorieren", mrIgnore}, {"&Alles", mrAll},      {"&Hilfe", mrNone},
 };
 static_assert(std::size(kButtons) == std::size(kMsgDlgBtnNames));
 
@@ -74,27 +77,51 @@ void ShowMessage(const std::string& message) {
 }
 
 std::optional<std::string> RunFileDialog(const FileDialogRequest& request) {
-  if (FileDialogHook()) return FileDialogHook()(request);
-  return ShowFileDialog(request);
+  std::optional<std::string> chosen = FileDialogHook() ? FileDialogHook()(request) : ShowFileDialog(request);
+  if (chosen && request.save && request.overwritePrompt) {
+    std::error_code ec;
+    if (std::filesystem::exists(*chosen, ec) &&
+        MessageDlg("\"" + *chosen + "\" ist bereits vorhanden.\r\nMöchten Sie die Datei ersetzen?", mtWarning,
+                   TMsgDlgButtons{mbYes, mbNo}) != mrYes)
+      return std::nullopt;
+  }
+  return chosen;
+}
+
+std::string ToolkitFilePattern(std::string_view pattern) {
+  if (pattern == "*.*") return "*";
+  std::string out;
+  for (const char c : pattern) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    if (u < 128 && std::isalpha(u)) {
+      out += '[';
+      out += static_cast<char>(std::tolower(u));
+      out += static_cast<char>(std::toupper(u));
+      out += ']';
+    } else {
+      out += c;
+    }
+  }
+  return out;
 }
 
 namespace {
 
-std::function<std::optional<std::string>(const ModalDialogRequest&)>& ModalDialogHook() {
-  static std::function<std::optional<std::string>(const ModalDialogRequest&)> hook;
+std::function<std::optional<ModalDialogAnswer>(const ModalDialogRequest&)>& ModalDialogHook() {
+  static std::function<std::optional<ModalDialogAnswer>(const ModalDialogRequest&)> hook;
   return hook;
 }
 
 }  // namespace
 
-std::optional<std::string> AnswerModalDialog(const ModalDialogRequest& request) {
+std::optional<ModalDialogAnswer> AnswerModalDialog(const ModalDialogRequest& request) {
   if (ModalDialogHook()) return ModalDialogHook()(request);
   return std::nullopt;
 }
 
 bool ModalDialogsAnswered() { return static_cast<bool>(ModalDialogHook()); }
 
-void SetModalDialogHook(std::function<std::optional<std::string>(const ModalDialogRequest&)> hook) {
+void SetModalDialogHook(std::function<std::optional<ModalDialogAnswer>(const ModalDialogRequest&)> hook) {
   ModalDialogHook() = std::move(hook);
 }
 

@@ -51,23 +51,35 @@ struct FileDialogRequest {
   std::string fileName;  // proposed
   std::string filter;    // "Textdateien (*.txt)|*.txt|Alle Dateien (*.*)|*.*"
   std::string initialDir;
+  // A save dialog that asks, through MessageDlg, before it gives an existing file.
+  bool overwritePrompt = false;
 };
 // Returns the chosen path, or nothing when the user cancelled.
 std::optional<std::string> RunFileDialog(const FileDialogRequest& request);
 void SetFileDialogHook(std::function<std::optional<std::string>(const FileDialogRequest&)> hook);
 
-// The run-time's other modal dialogs (input form, date dialog, print dialog) ask this
-// before they show themselves and take the answer when there is one; unattended runs and
-// the test driver answer here. Nothing when no hook is set.
+// The run-time's other modal dialogs (input form, date dialog, search and filter dialogs,
+// print dialog) ask this before they show themselves and take the answer when there is one;
+// unattended runs and the test driver answer here. Nothing when no hook is set.
 struct ModalDialogRequest {
-  std::string kind;  // "Eingabe", "Datum", "Drucken", ...
+  ModalDialogRequest() = default;
+  ModalDialogRequest(std::string kind_, std::string title_, std::string text_, std::string defaultAnswer_)
+      : kind(std::move(kind_)), title(std::move(title_)), text(std::move(text_)), defaultAnswer(std::move(defaultAnswer_)) {}
+  std::string kind;  // "Eingabe", "Datum", "Suchen", "Filter", "Drucken", ...
   std::string title;
   std::string text;
   std::string defaultAnswer;  // what confirming the dialog as shown gives
+  // False while the dialog cannot be confirmed as shown (an input form's empty line):
+  // confirming it then cancels it.
+  bool confirmable = true;
+  // Why the dialog cannot take an answer (German), empty when it can; null: takes any.
+  std::function<std::string(const std::string& answer)> refusal;
 };
-std::optional<std::string> AnswerModalDialog(const ModalDialogRequest& request);
+// The text the dialog takes, or nothing: the dialog was cancelled.
+using ModalDialogAnswer = std::optional<std::string>;
+std::optional<ModalDialogAnswer> AnswerModalDialog(const ModalDialogRequest& request);
 // Whether a hook answers the modal dialogs (a run without a person).
 bool ModalDialogsAnswered();
-void SetModalDialogHook(std::function<std::optional<std::string>(const ModalDialogRequest&)> hook);
+void SetModalDialogHook(std::function<std::optional<ModalDialogAnswer>(const ModalDialogRequest&)> hook);
 
 }  // namespace vcl

@@ -4,6 +4,7 @@
 // TDatenDatei is the class that forms hold.
 #pragma once
 
+#include "data/DataFinder.h"
 #include "data/FieldDisplay.h"
 #include "data/FilterExpression.h"
 #include "data/MemDataSet.h"
@@ -33,7 +34,7 @@ db::Session& EngineSession();  // kv::RuntimeError when none is set
 // The definitions form's component of that name ("$" removed), or null.
 vcl::TComponent* FindDefinitionComponent(std::string_view name);
 
-class TDataFile : public vcl::TPanel {
+class TDataFile : public vcl::TPanel, public DataComponent {
 public:
   KV_CLASS(TDataFile)
   explicit TDataFile(vcl::TComponent* owner);
@@ -169,7 +170,12 @@ public:
   void Loaded() override;
   void DefineProperties(vcl::TFiler& filer) override;
 
+  // The data source of bound controls: it follows the table or query across re-opens.
+  BoundSource& DataSourceOf() override { return m_source; }
+
 private:
+  // Points the data source at what the file shows now.
+  void FollowRecords();
   void Open();
   void Close();
   void OpenTable();
@@ -225,6 +231,8 @@ private:
   // The structure copy of a stream for AutoCreate, kept until the next successful open.
   std::vector<std::uint8_t> m_structure;
   std::vector<std::string> m_structureKeys;
+
+  BoundSource m_source{*this, [this]() -> RecordDataSet* { return m_records.get(); }};
 };
 
 class TDatenDatei : public TDataFile {

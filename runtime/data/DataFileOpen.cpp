@@ -71,6 +71,7 @@ void TDataFile::Open() {
   if (IsSystemFile()) {
     m_records = std::make_unique<MemRecordDataSet>(m_systemRecord);
     m_systemOpen = true;
+    FollowRecords();
     return;
   }
   try {
@@ -91,10 +92,20 @@ void TDataFile::Open() {
     m_records.reset();
     m_table.reset();
     m_query.reset();
+    FollowRecords();
     throw RuntimeError("aktiv von \"" + m_tableName + "\" in \"" + Name() + "\" konnte nicht gesetzt werden.\r\n" + e.what());
   }
   BuildDisplayFields();
+  FollowRecords();
   RecordChanged();
+}
+
+void TDataFile::FollowRecords() {
+  db::NoticeSource* now = nullptr;
+  if (m_systemOpen) now = &m_systemRecord;
+  else if (m_table && m_table->Active()) now = m_table.get();
+  else if (m_query && m_query->Active()) now = m_query.get();
+  m_source.Follow(now);
 }
 
 void TDataFile::OpenTable() {
@@ -142,6 +153,7 @@ void TDataFile::Close() {
   m_records.reset();
   m_table.reset();
   m_query.reset();
+  FollowRecords();
 }
 
 void TDataFile::SetTableName(const std::string& name) {

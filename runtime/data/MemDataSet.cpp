@@ -74,10 +74,15 @@ db::Value ValueFromText(const db::FieldDef& def, std::string_view text) {
   return db::Value::Float(static_cast<double>(base::StrToFloat(text)));
 }
 
+void TMemField::Clear() {
+  m_value = db::Value();
+  m_owner->FieldChanged(m_index);
+}
+
 void TMemField::SetValue(const db::Value& value) {
   using K = db::Value::Kind;
   if (value.IsNull()) {
-    m_value = db::Value();
+    Clear();
     return;
   }
   const db::TFieldType type = m_def.type;
@@ -103,13 +108,14 @@ void TMemField::SetValue(const db::Value& value) {
   } else {
     m_value = db::Value::Float(value.AsFloat());
   }
+  m_owner->FieldChanged(m_index);
 }
 
 std::string TMemField::AsText() const { return ValueText(m_def.type, m_value); }
 
 void TMemField::SetText(std::string_view text) {
   if (text.empty()) {
-    m_value = db::Value();
+    Clear();
     return;
   }
   // A text field takes the text as it stands (trimmed as SetValue would): one copy, the
@@ -118,12 +124,15 @@ void TMemField::SetText(std::string_view text) {
     if (m_def.type == db::ftString && m_owner->AutoTrim())
       while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
     m_value = db::Value::Text(std::string(text));
+    m_owner->FieldChanged(m_index);
     return;
   }
   SetValue(db::Value::Text(std::string(text)));
 }
 
 void TMemDataSet::SetFieldDesc(std::vector<std::string> lines) {
+  // The defaults are set while the fields are built: only the finished record is told of.
+  NoticesHeldBack heldBack(*this);
   m_fieldDesc = std::move(lines);
   m_fields.clear();
   for (const std::string& line : m_fieldDesc) {

@@ -1,8 +1,10 @@
 // The one in-memory record behind every record buffer: typed fields built from FieldDesc
 // lines ("NAME;type word;size;default"), each holding its value or null. Blobs (memo,
-// graphic) keep their bytes in the value as well.
+// graphic) keep their bytes in the value as well. It sends the data notices, so that bound
+// controls follow: a field set names its number, a rebuild of the fields tells of the record.
 #pragma once
 
+#include "db/DataNotices.h"
 #include "db/Types.h"
 
 #include <cstdint>
@@ -31,7 +33,7 @@ public:
   const db::Value& Value() const { return m_value; }
   // Converted to the field's type; a text is trimmed on the right when AutoTrim is on.
   void SetValue(const db::Value& value);
-  void Clear() { m_value = db::Value(); }
+  void Clear();
 
   // Text forms: numbers with a decimal comma, booleans "Wahr"/"Falsch", dates "dd.mm.yyyy".
   std::string AsText() const;
@@ -53,7 +55,7 @@ private:
 
 enum class MemState { Browse, Edit };
 
-class TMemDataSet {
+class TMemDataSet : public db::NoticeSource {
 public:
   TMemDataSet() = default;
   TMemDataSet(const TMemDataSet&) = delete;
@@ -76,18 +78,32 @@ public:
   void Edit() { m_state = MemState::Edit; }
   void Post() { m_state = MemState::Browse; }
 
-  bool ControlsDisabled() const { return m_disableCount > 0; }
-  void DisableControls() { ++m_disableCount; }
-  void EnableControls() {
-    if (m_disableCount > 0) --m_disableCount;
-  }
+  // Counted; the EnableControls that brings the count back to zero tells of the record.
+  bool ControlsDisabled() const { return m_notices.ControlsDisabled(); }
+  void DisableControls() { m_notices.DisableControls(); }
+  void EnableControls() { m_notices.EnableControls(); }
+  db::DataNotices& Notices() override { return m_notices; }
+  // A field's value was set (TMemField calls it).
+  void FieldChanged(int index) { m_notices.DataChanged(index); }
 
 private:
   std::vector<std::string> m_fieldDesc;
   std::vector<std::unique_ptr<TMemField>> m_fields;
   bool m_autoTrim = false;
   MemState m_state = MemState::Browse;
-  int m_disableCount = 0;
+  db::DataNotices m_notices;
+};
+
+// Holds a data set's notices back for a scope; its end tells once of the whole record.
+class NoticesHeldBack {
+public:
+  explicit NoticesHeldBack(TMemDataSet& set) : m_set(set) { m_set.DisableControls(); }
+  NoticesHeldBack(const NoticesHeldBack&) = delete;
+  NoticesHeldBack& operator=(const NoticesHeldBack&) = delete;
+  ~NoticesHeldBack() { m_set.EnableControls(); }
+
+private:
+  TMemDataSet& m_set;
 };
 
 // One FieldDesc line cut into its four parts at ";".

@@ -45,7 +45,9 @@ const TMetaClass& TSpeicher::StaticClass() {
 void RegisterRecordBufferClasses() { RegisterClasses({&TSatz::StaticClass(), &TSpeicher::StaticClass()}); }
 
 TSatz::TSatz(TComponent* owner)
-    : TPanel(owner), m_visibleFields(std::make_unique<TStringList>()), m_fieldDescLines(std::make_unique<TStringList>()) {}
+    : TPanel(owner), m_visibleFields(std::make_unique<TStringList>()), m_fieldDescLines(std::make_unique<TStringList>()) {
+  m_source.Follow(&m_data);
+}
 
 TSatz::~TSatz() {
   Destroying();
@@ -145,6 +147,7 @@ void TSatz::Execute(const std::string& command, const std::string& arguments) {
     if (m_stack.empty()) throw RuntimeError("Kein Satz im Stack");
     SavedRecord saved = std::move(m_stack.back());
     m_stack.pop_back();
+    NoticesHeldBack heldBack(m_data);
     for (int i = 0; i < m_data.FieldCount() && i < static_cast<int>(saved.size()); ++i)
       m_data.Field(i).SetValue(saved[static_cast<std::size_t>(i)]);
     if (DataSetGlobal()) {
@@ -285,6 +288,7 @@ void TSatz::ReadRecordFrom(RecordDataSet& source, bool remember) {
   }
   const bool global = DataSetGlobal();
   const CopyPlan& plan = ReadPlan(source, global);
+  NoticesHeldBack heldBack(m_data);
   // Values first: a global copy from the own data set would otherwise read what it wrote.
   if (!row) {
     m_values.clear();

@@ -3,6 +3,7 @@
 // show as small panels in the designer only.
 #pragma once
 
+#include "data/DataFinder.h"
 #include "data/FieldDisplay.h"
 #include "data/MemDataSet.h"
 #include "data/RecordDataSet.h"
@@ -42,7 +43,7 @@ private:
   TMemDataSet& m_set;
 };
 
-class TSatz : public vcl::TPanel {
+class TSatz : public vcl::TPanel, public DataComponent {
 public:
   KV_CLASS(TSatz)
   explicit TSatz(vcl::TComponent* owner);
@@ -85,6 +86,10 @@ public:
   // Writes the buffer into the target and posts it. False only when a write is already
   // running for this buffer. excluded: lower-case names of fields left alone.
   bool WriteRecordTo(RecordDataSet& target, bool compare, const std::vector<std::string>& excluded = {});
+
+  // The data source of bound controls, on the buffer's own record.
+  BoundSource& DataSourceOf() override { return m_source; }
+  MemRecordDataSet& Records() { return m_records; }
 
   // How the buffer's fields show (VisibleFields applied).
   DisplayFieldList& DisplayFields() { return m_display; }
@@ -145,6 +150,8 @@ private:
   std::vector<db::Value> m_values;  // ReadRecordFrom's values, kept for their room
   std::vector<std::string> m_tableFiles;
   DisplayFieldList m_display;
+  MemRecordDataSet m_records{m_data};
+  BoundSource m_source{*this, [this]() -> RecordDataSet* { return &m_records; }};
 };
 
 class TSpeicher : public TSatz {

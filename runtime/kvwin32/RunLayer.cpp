@@ -1,5 +1,7 @@
 #include "kvwin32/RunLayer.h"
 
+#include "forms/DateForm.h"
+
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
@@ -16,6 +18,7 @@
 #include "core/RunLog.h"
 #include "data/DataFile.h"
 #include "data/SystemCalls.h"
+#include "forms/DateForm.h"
 #include "forms/DialogForm.h"
 #include "forms/FormDispatch.h"
 #include "design/EditProperty.h"
@@ -109,6 +112,14 @@ void RunLayers::OpenPropertyDialog(const std::string& reference) {
   if (caret == std::string::npos) return;
   if (vcl::TComponent* component = kv::LookUpComponent(Interpreter(), reference.substr(caret + 1)))
     EditPropertyDialog(*component, reference.substr(0, caret));
+}
+
+std::optional<int> RunLayers::ShowCalendarDialog(base::TDateTime& date) {
+  if (!m_dateForm) return std::nullopt;
+  m_dateForm->SetCalendarDate(date);
+  const int result = m_dateForm->Execute();
+  date = m_dateForm->GetCalendarDate();
+  return result;
 }
 
 }  // namespace kv

@@ -21,10 +21,13 @@ class TCustomForm;
 
 namespace kv {
 
+class TBrDateForm;
+
 class RunLayers final : public DataLayer {
 public:
   // interpreter: the main form, owner of every form of the run and of new dialog forms.
-  explicit RunLayers(vcl::TComponent* interpreter) : m_interpreter(interpreter) {}
+  explicit RunLayers(vcl::TComponent* interpreter, TBrDateForm* dateForm = nullptr)
+      : m_interpreter(interpreter), m_dateForm(dateForm) {}
 
   const vcl::TMetaClass* DialogFormClass() const override;
   vcl::TCustomForm* NewDialogForm(vcl::TComponent* owner) override;
@@ -45,11 +48,14 @@ public:
   bool HasFormPrinter() const override;
   bool ConfirmPrintDialog() override;
   void PrintFormImage(vcl::TCustomForm& form) override;
+  // "showcalendar": the run's date dialog.
+  std::optional<int> ShowCalendarDialog(base::TDateTime& date) override;
   // Slots for layers still to come, each an UpperLayers entry overridden here: the data-bound dialog controls (StoreFieldText,
-  // RestoreFieldText), the date dialog (ShowCalendarDialog).
+  // RestoreFieldText).
 
 private:
   vcl::TComponent* m_interpreter;
+  TBrDateForm* m_dateForm;
 };
 
 // The engine session of the run, made the data files' one: its aliases come from the file

@@ -71,7 +71,7 @@ void Run::Build(const RunOptions& options) {
   }
   SetEngineSession(m_session);
   // 4
-  m_layers = std::make_unique<RunLayers>(m_interpreter);
+  m_layers = std::make_unique<RunLayers>(m_interpreter, m_dateForm);
   PlugUpperLayers(m_layers.get());
   // A missing AutoCreate table is made only when the user says so.
   TDataFile::ConfirmHook = [](const std::string& question) {

@@ -18,12 +18,14 @@
 #include "controls/Tree.h"
 #include "core/SystemComponent.h"
 #include "data/DataFile.h"
+#include "data/controls/DialogFeld.h"
 #include "data/AsciiExport.h"
 #include "data/Filer.h"
 #include "data/RecordBuffer.h"
 #include "data/V3DataFile.h"
 #include "design/EventViewer.h"
 #include "design/IdeContainer.h"
+#include "forms/Dialog.h"
 #include "forms/DialogForm.h"
 #include "kvwin32/StartUp.h"
 #include "vcl/Buttons.h"
@@ -105,6 +107,8 @@ const std::map<std::string_view, const vcl::TMetaClass*>& ExistingClasses() {
       {"TKVGroupBox", &TKVGroupBox::StaticClass()},
       {"TKVOLEControl", &TKVOLEControl::StaticClass()},
       {"TGrid", &TGrid::StaticClass()},
+      {"TDialog", &TDialog::StaticClass()},
+      {"TDialogFeld", &TDialogFeld::StaticClass()},
   };
   return classes;
 }

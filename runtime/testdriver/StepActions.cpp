@@ -128,6 +128,11 @@ void RaiseEvent(vcl::TComponent& component, const std::string& event) {
     vcl::CallHandler([timer] { timer->Timer(); });
     return;
   }
+  // Leaving a control runs its own exit step before the form's OnExit.
+  if (auto* control = dynamic_cast<vcl::TWinControl*>(&component); control != nullptr && base::AnsiSameText(event, "Exit")) {
+    vcl::CallHandler([control] { control->DoExit(); });
+    return;
+  }
   const vcl::PropRef ref = vcl::FindPropPath(component, "On" + event);
   if (!ref || ref.prop->kind != vcl::TypeKind::Method)
     throw RuntimeError("Komponente " + Quoted(component) + " hat kein Ereignis On" + event);

@@ -72,6 +72,7 @@ void TestDriver::RunStep(const TestStep& step) {
         m_fileAnswers.push_back({step.line, w[0].empty() ? std::nullopt : std::optional<std::string>(w[0])});
         break;
       case StepKind::AnswerInput: m_inputAnswers.push_back({step.line, w[0]}); break;
+      case StepKind::AnswerCancel: m_inputAnswers.push_back({step.line, std::nullopt}); break;
       case StepKind::Wait: m_waitForMessage = true; break;
       case StepKind::DumpVar: Write("var " + w[0] + " = " + VariableText(w[0])); break;
       case StepKind::DumpProp:
@@ -117,11 +118,18 @@ std::optional<std::optional<std::string>> TestDriver::TakeFileAnswer() {
   return answer;
 }
 
-std::optional<std::string> TestDriver::TakeInputAnswer() {
+std::optional<vcl::ModalDialogAnswer> TestDriver::TakeInputAnswer(const vcl::ModalDialogRequest& request) {
   if (m_inputAnswers.empty()) return std::nullopt;
-  const std::string answer = m_inputAnswers.front().value;
+  const Answer<std::optional<std::string>> answer = m_inputAnswers.front();
   m_inputAnswers.pop_front();
-  return answer;
+  if (answer.value && request.refusal) {
+    const std::string why = request.refusal(*answer.value);
+    if (!why.empty()) {
+      Fail(LinePrefix(answer.line) + "der Dialog \"" + request.title + "\" nimmt \"" + *answer.value + "\" nicht: " + why);
+      return std::nullopt;
+    }
+  }
+  return answer.value;
 }
 
 void TestDriver::Write(const std::string& line) {

@@ -35,7 +35,9 @@ public:
   std::optional<vcl::TModalResult> TakeMessageAnswer(const vcl::MessageDlgRequest& request);
   // Outer empty: no answer; inner empty: cancel.
   std::optional<std::optional<std::string>> TakeFileAnswer();
-  std::optional<std::string> TakeInputAnswer();
+  // Outer empty: no answer; inner empty: cancel. An answer the dialog refuses is a script
+  // error (the dialog then takes its default).
+  std::optional<vcl::ModalDialogAnswer> TakeInputAnswer(const vcl::ModalDialogRequest& request);
 
   // One line of the transcript, Windows-1252; written as UTF-8 with "\n", "\r" and "\\"
   // escaped so that every entry stays one line.
@@ -62,7 +64,7 @@ private:
   };
   std::deque<Answer<std::string>> m_messageAnswers;
   std::deque<Answer<std::optional<std::string>>> m_fileAnswers;
-  std::deque<Answer<std::string>> m_inputAnswers;
+  std::deque<Answer<std::optional<std::string>>> m_inputAnswers;
   bool m_waitForMessage = false;
   bool m_quitting = false;
   bool m_failed = false;

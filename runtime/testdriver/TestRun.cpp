@@ -70,12 +70,14 @@ std::optional<std::string> AnswerFile(const vcl::FileDialogRequest& request) {
   return file;
 }
 
-std::optional<std::string> AnswerDialog(const vcl::ModalDialogRequest& request) {
-  std::optional<std::string> answer;
-  if (State().driver) answer = State().driver->TakeInputAnswer();
-  if (!answer) answer = request.defaultAnswer;
-  Report(request.kind + " \"" + request.title + "\": " + request.text + " [" + *answer + "]",
-         "input " + request.title + ": " + request.text + " -> " + *answer);
+std::optional<vcl::ModalDialogAnswer> AnswerDialog(const vcl::ModalDialogRequest& request) {
+  std::optional<vcl::ModalDialogAnswer> answer;
+  if (State().driver) answer = State().driver->TakeInputAnswer(request);
+  // Unattended: confirmed as shown, unless the dialog cannot be confirmed so.
+  if (!answer) answer = request.confirmable ? vcl::ModalDialogAnswer(request.defaultAnswer) : std::nullopt;
+  const std::string shown = *answer ? **answer : "(abgebrochen)";
+  Report(request.kind + " \"" + request.title + "\": " + request.text + " [" + shown + "]",
+         "input " + request.title + ": " + request.text + " -> " + shown);
   return answer;
 }
 

@@ -4,7 +4,8 @@
 //       every message box, file dialog, other modal dialog (vcl::AnswerModalDialog) and the
 //       standard error box writes its text to standard error and takes its default answer
 //       instead of waiting: a message box its OK, else Yes, else first button; a file
-//       dialog cancels; another dialog confirms what it shows.
+//       dialog cancels; another dialog confirms what it shows (one that cannot be confirmed
+//       so, an input form with an empty line, is cancelled).
 //   KV_ERROR_BOX_LOG=<file>
 //       unattended as well, and every error box text is appended to the file, one a line
 //       (Windows-1252), for tests that only look at the errors.
@@ -15,7 +16,7 @@
 //
 // The transcript holds the dumps and one entry per dialog and error box:
 //   message <title>: <text> -> <button>     error: <text>
-//   file <title> -> <file or "(abgebrochen)">   input <title>: <text> -> <answer>
+//   file <title> -> <file or "(abgebrochen)">   input <title>: <text> -> <answer or "(abgebrochen)">
 #pragma once
 
 #include <string>

@@ -22,6 +22,7 @@ constexpr CommandShape kCommands[] = {
     {"click", nullptr, StepKind::Click, 1, false},     {"raise", nullptr, StepKind::Raise, 2, false},
     {"key", nullptr, StepKind::Key, 2, false},         {"answer", "message", StepKind::AnswerMessage, 1, true},
     {"answer", "file", StepKind::AnswerFile, 1, true}, {"answer", "input", StepKind::AnswerInput, 1, true},
+    {"answer", "cancel", StepKind::AnswerCancel, 0, false},
     {"wait", nullptr, StepKind::Wait, 0, false},       {"dump", "var", StepKind::DumpVar, 1, false},
     {"dump", "prop", StepKind::DumpProp, 2, false},    {"dump", "rows", StepKind::DumpRows, 2, false},
     {"capture", nullptr, StepKind::Capture, 2, false},

@@ -9,6 +9,7 @@
 //   answer message <button>       the next message box: its button by caption, without "&"
 //   answer file <path>            the next file dialog: this file; "answer file" alone cancels it
 //   answer input <text>           the next other modal dialog (input form, date dialog ...)
+//   answer cancel                 the next other modal dialog is cancelled
 //   wait                          the next step waits for one more message (a timer's tick)
 //   dump var <name>               writes "var <name> = <value>"
 //   dump prop <path> <property>   writes "prop <path> <property> = <value>"
@@ -30,7 +31,7 @@
 
 namespace kv {
 
-enum class StepKind { SetText, SetVar, Click, Raise, Key, AnswerMessage, AnswerFile, AnswerInput, Wait, DumpVar, DumpProp, DumpRows, Capture, DumpGrid, ClickCell, DblClickCell, Quit };
+enum class StepKind { SetText, SetVar, Click, Raise, Key, AnswerMessage, AnswerFile, AnswerInput, AnswerCancel, Wait, DumpVar, DumpProp, DumpRows, Capture, DumpGrid, ClickCell, DblClickCell, Quit };
 
 struct TestStep {
   int line = 0;  // 1-based line of the script

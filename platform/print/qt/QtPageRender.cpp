@@ -226,8 +226,8 @@ void PrintOnPrinter(const PrintDocument& document, const std::string& printerNam
 
 std::optional<std::string> RunPrintDialog(const std::string& printer) {
   if (const auto answer = vcl::AnswerModalDialog({"Drucken", "Drucken", printer, printer})) {
-    if (*answer == "Abbrechen") return std::nullopt;
-    return answer->empty() ? printer : *answer;
+    if (!*answer) return std::nullopt;  // cancelled
+    return (*answer)->empty() ? printer : **answer;
   }
   EnsureApplication();
   QPrinter qprinter;

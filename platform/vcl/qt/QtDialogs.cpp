@@ -29,8 +29,12 @@ bool Has(const std::vector<TMsgDlgBtn>& buttons, TMsgDlgBtn b) {
 QString QtFilter(const std::string& filter) {
   QStringList parts = ToQt(filter).split('|');
   QStringList filters;
-  for (qsizetype i = 0; i + 1 < parts.size(); i += 2)
-    filters << parts[i] + " (" + QString(parts[i + 1]).replace(';', ' ') + ")";
+  for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+    QStringList patterns;
+    for (const QString& p : parts[i + 1].split(';', Qt::SkipEmptyParts))
+      patterns << ToQt(ToolkitFilePattern(FromQt(p.trimmed())));
+    filters << parts[i] + " (" + patterns.join(' ') + ")";
+  }
   return filters.join(";;");
 }
 
@@ -58,6 +62,8 @@ std::optional<std::string> ShowFileDialog(const FileDialogRequest& request) {
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dialog.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+  // The run-time asks itself, through the message hooks.
+  if (request.overwritePrompt) dialog.setOption(QFileDialog::DontConfirmOverwrite);
   if (!request.fileName.empty()) dialog.selectFile(ToQt(request.fileName));
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
   return FromQt(dialog.selectedFiles().front());

@@ -34,8 +34,11 @@ TEST(ApplicationIdle, HookRunsAfterThePendingMessagesAndKeepsTheLoopFromWaiting)
 
 TEST(ApplicationIdle, ModalDialogHookAnswersOrLeavesTheDialogToShowItself) {
   EXPECT_EQ(AnswerModalDialog({"Eingabe", "Menge", "Wie viele?", "1"}), std::nullopt);
-  SetModalDialogHook([](const ModalDialogRequest& r) { return std::optional<std::string>(r.kind + ":" + r.defaultAnswer); });
-  EXPECT_EQ(AnswerModalDialog({"Eingabe", "Menge", "Wie viele?", "1"}), std::optional<std::string>("Eingabe:1"));
+  SetModalDialogHook([](const ModalDialogRequest& r) {
+    return std::optional<ModalDialogAnswer>(ModalDialogAnswer(r.kind + ":" + r.defaultAnswer));
+  });
+  EXPECT_EQ(AnswerModalDialog({"Eingabe", "Menge", "Wie viele?", "1"}),
+            std::optional<ModalDialogAnswer>(ModalDialogAnswer("Eingabe:1")));
   SetModalDialogHook(nullptr);
   EXPECT_EQ(AnswerModalDialog({"Eingabe", "Menge", "Wie viele?", "1"}), std::nullopt);
 }

@@ -1,7 +1,11 @@
 // The German message box, the clipboard and the screen, on real widgets offscreen.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "vcl/Clipbrd.h"
+#include "vcl/DialogHooks.h"
 #include "vcl/Dialogs.h"
 #include "vcl/ExtCtrls.h"
 #include "vcl/Screen.h"
@@ -48,11 +52,50 @@ TEST(MessageBox, HookAnswersInsteadOfTheBox) {
     const char* caption;
     TModalResult result;
   } rows[] = {{mbOK, "OK", mrOk},           {mbCancel, "Abbrechen", mrCancel}, {mbYes, "&Ja", mrYes},
-              {mbNo, "&Nein", mrNo},         {mbAbort, "&Abbrechen", mrAbort}, {mbIgnore, "&Ignorieren", mrIgnore}};
+              {mbNo, "&Nein", mrNo},         {mbAbort, "&Abbrechen", mrAbort}, {mbIgnore, "&Ignorieren", mrIgnore},
+              {mbAll, "&Alles", mrAll}};
   for (const Row& r : rows) {
     EXPECT_STREQ(MsgDlgButtonCaption(r.button), r.caption);
     EXPECT_EQ(MsgDlgButtonResult(r.button), r.result);
   }
+}
+
+TEST(FileDialog, ASaveDialogThatPromptsAsksThroughTheMessageHookBeforeAnExistingFile) {
+  const std::filesystem::path existing = std::filesystem::temp_directory_path() / "kv-dialogs-vorhanden.txt";
+  { std::ofstream(existing) << "x"; }
+  const std::string missing = (std::filesystem::temp_directory_path() / "kv-dialogs-fehlt.txt").string();
+  std::vector<std::string> asked;
+  TModalResult answer = mrNo;
+  SetMessageDlgHook([&](const MessageDlgRequest& r) {
+    asked.push_back(r.message);
+    return answer;
+  });
+  std::string chosen;
+  SetFileDialogHook([&](const FileDialogRequest&) { return std::optional<std::string>(chosen); });
+  FileDialogRequest request;
+  request.save = true;
+  request.overwritePrompt = true;
+  chosen = existing.string();
+  EXPECT_EQ(RunFileDialog(request), std::nullopt);  // "Nein": nothing chosen
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_NE(asked[0].find("ist bereits vorhanden"), std::string::npos);
+  answer = mrYes;
+  EXPECT_EQ(RunFileDialog(request), std::optional<std::string>(existing.string()));
+  chosen = missing;
+  EXPECT_EQ(RunFileDialog(request), std::optional<std::string>(missing));
+  request.overwritePrompt = false;
+  chosen = existing.string();
+  EXPECT_EQ(RunFileDialog(request), std::optional<std::string>(existing.string()));
+  EXPECT_EQ(asked.size(), 2u);
+  SetMessageDlgHook(nullptr);
+  SetFileDialogHook(nullptr);
+  std::filesystem::remove(existing);
+}
+
+TEST(FileDialog, PatternsMatchEveryFileAndEitherCase) {
+  EXPECT_EQ(ToolkitFilePattern("*.*"), "*");
+  EXPECT_EQ(ToolkitFilePattern("*.txt"), "*.[tT][xX][tT]");
+  EXPECT_EQ(ToolkitFilePattern("KV?.1"), "[kK][vV]?.1");
 }
 
 TEST(Clipboard, TextGoesRoundInTheCodePage) {

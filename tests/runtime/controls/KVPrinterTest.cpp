@@ -274,8 +274,8 @@ TEST_F(KVPrinter, PrintWithoutPrinterSaysSo) {
 
 TEST_F(KVPrinter, PrintDialogThroughTheHook) {
   std::vector<std::string> asked;
-  std::string answer = "Abbrechen";
-  vcl::SetModalDialogHook([&](const vcl::ModalDialogRequest& r) -> std::optional<std::string> {
+  vcl::ModalDialogAnswer answer;  // cancelled
+  vcl::SetModalDialogHook([&](const vcl::ModalDialogRequest& r) -> std::optional<vcl::ModalDialogAnswer> {
     asked.push_back(r.kind);
     return answer;
   });
@@ -289,7 +289,8 @@ TEST_F(KVPrinter, PrintDialogThroughTheHook) {
 }
 
 TEST_F(KVPrinter, PreviewUnattendedWithoutScriptClosesAtOnce) {
-  vcl::SetModalDialogHook([](const vcl::ModalDialogRequest& r) -> std::optional<std::string> { return r.defaultAnswer; });
+  vcl::SetModalDialogHook(
+      [](const vcl::ModalDialogRequest& r) -> std::optional<vcl::ModalDialogAnswer> { return r.defaultAnswer; });
   Set(*printer, "State", "draw");
   Set(*printer, "DrawOrder", "Text 20 30 a");
   const std::string pageFile = printer->PageFile();

@@ -14,11 +14,12 @@ TEST(RegisterStreamClasses, RegistersWhatExistsAndListsTheRest) {
   const std::vector<std::string> missing = kv::MissingStreamClasses();
   auto isMissing = [&](const char* name) { return std::find(missing.begin(), missing.end(), name) != missing.end(); };
   for (const char* present : {"TKVDialogForm", "TKVSystem", "TDataFile", "TDatenDatei", "TSatz", "TSpeicher", "TEdit",
-                              "TButton", "TBitBtn", "TListBox", "TMemo", "TTimer", "TPanel", "TTabbedNotebook", "TGrid"}) {
+                              "TButton", "TBitBtn", "TListBox", "TMemo", "TTimer", "TPanel", "TTabbedNotebook", "TGrid",
+                              "TDialog"}) {
     EXPECT_NE(vcl::GetClass(present), nullptr) << present;
     EXPECT_FALSE(isMissing(present)) << present;
   }
-  for (const char* absent : {"TKVReport", "TDialog"}) EXPECT_TRUE(isMissing(absent)) << absent;
+  for (const char* absent : {"TKVReport"}) EXPECT_TRUE(isMissing(absent)) << absent;
   // Not in the vocabulary: a stream naming the class library's plain form fails.
   EXPECT_EQ(vcl::GetClass("TForm"), nullptr);
 }

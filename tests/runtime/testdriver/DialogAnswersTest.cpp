@@ -47,9 +47,9 @@ TEST_F(DialogAnswers, ScriptAnswersComeFirstInTheirOrderThenTheDefaults) {
   EXPECT_EQ(RunFileDialog({false, "Öffnen", "", "", ""}), std::optional<std::string>("/tmp/a b.txt"));
   EXPECT_EQ(RunFileDialog({true, "Speichern", "x.txt", "", ""}), std::nullopt);
   EXPECT_EQ(RunFileDialog({true, "Speichern", "x.txt", "", ""}), std::nullopt);
-  EXPECT_EQ(AnswerModalDialog({"Eingabe", "Menge", "Wie viele?", "1"}), std::optional<std::string>("7"));
+  EXPECT_EQ(AnswerModalDialog({"Eingabe", "Menge", "Wie viele?", "1"}), std::optional<ModalDialogAnswer>("7"));
   EXPECT_EQ(AnswerModalDialog({"Datum", "Datum", "Lieferdatum", "16.12.2026"}),
-            std::optional<std::string>("16.12.2026"));
+            std::optional<ModalDialogAnswer>("16.12.2026"));
   Application().ShowException(std::runtime_error("Zeile 1\r\nZeile 2"));
   const std::string errors = testing::internal::GetCapturedStderr();
   EXPECT_EQ(transcript.str(), base::Cp1252ToUtf8(
@@ -80,6 +80,39 @@ TEST_F(DialogAnswers, WithoutDriverEveryDialogTakesItsDefault) {
   const std::string errors = testing::internal::GetCapturedStderr();
   EXPECT_NE(errors.find("kvwin32: Meldung \"") , std::string::npos) << errors;
   EXPECT_NE(errors.find("(abgebrochen)"), std::string::npos) << errors;
+}
+
+TEST_F(DialogAnswers, CancelAndDialogsThatCannotBeConfirmedAsShown) {
+  const auto driver = DriverWithAnswers("answer cancel\nanswer input Neu\n");
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(AnswerModalDialog({"Datum", "Datum", "Lieferdatum", "16.12.2026"}), std::optional<ModalDialogAnswer>(ModalDialogAnswer()));
+  ModalDialogRequest empty{"Eingabe", "Seite", "Name", ""};
+  empty.confirmable = false;
+  EXPECT_EQ(AnswerModalDialog(empty), std::optional<ModalDialogAnswer>("Neu"));  // the script's text is typed
+  EXPECT_EQ(AnswerModalDialog(empty), std::optional<ModalDialogAnswer>(ModalDialogAnswer()));  // OK disabled: cancelled
+  (void)testing::internal::GetCapturedStderr();
+  EXPECT_EQ(transcript.str(), "input Datum: Lieferdatum -> (abgebrochen)\ninput Seite: Name -> Neu\n"
+                              "input Seite: Name -> (abgebrochen)\n");
+  EXPECT_FALSE(driver->Failed());
+}
+
+// A date dialog that refuses 31.02.2003; true when the driver failed and the dialog took
+// its default.
+bool RefusedAnswerFailsTheDriver(kv::TestDriver& driver) {
+  ModalDialogRequest request("Datum", "Datum", "Lieferdatum", "16.12.2026");
+  request.refusal = [](const std::string& a) { return a == "31.02.2003" ? std::string("kein gültiges Datum") : std::string(); };
+  const bool fallback = AnswerModalDialog(request) == std::optional<ModalDialogAnswer>("16.12.2026");
+  return fallback && driver.Failed();
+}
+
+TEST_F(DialogAnswers, AnAnswerTheDialogRefusesFailsTheScript) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        const auto driver = DriverWithAnswers("answer input 31.02.2003\n");
+        std::exit(RefusedAnswerFailsTheDriver(*driver) ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "nimmt \"31.02.2003\" nicht: kein g");
 }
 
 // A failed driver ends the run: the application is terminated, so this runs in a child.

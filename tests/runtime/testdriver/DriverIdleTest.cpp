@@ -18,9 +18,10 @@ TEST(DriverIdle, OneStepPerIdleAndWaitLetsTheLoopWaitOnce) {
   }
   // answer, wait, (the loop waits), answer: the answers are queued in order.
   EXPECT_EQ(waits, (std::vector<bool>{false, false, true, false}));
-  EXPECT_EQ(driver.TakeInputAnswer(), std::optional<std::string>("a"));
-  EXPECT_EQ(driver.TakeInputAnswer(), std::optional<std::string>("b"));
-  EXPECT_EQ(driver.TakeInputAnswer(), std::nullopt);
+  const vcl::ModalDialogRequest request;
+  EXPECT_EQ(driver.TakeInputAnswer(request), std::optional<vcl::ModalDialogAnswer>("a"));
+  EXPECT_EQ(driver.TakeInputAnswer(request), std::optional<vcl::ModalDialogAnswer>("b"));
+  EXPECT_EQ(driver.TakeInputAnswer(request), std::nullopt);
   EXPECT_FALSE(driver.Failed());
   EXPECT_EQ(transcript.str(), "");
 }

@@ -26,6 +26,7 @@ TEST(TestScript, ReadsEveryCommandWithItsWords) {
       {"answer file C:\\TOV\\daten dir\\a.txt", StepKind::AnswerFile, {"C:\\TOV\\daten dir\\a.txt"}},
       {"answer file", StepKind::AnswerFile, {""}},
       {"answer input 12.03.2026", StepKind::AnswerInput, {"12.03.2026"}},
+      {"answer cancel", StepKind::AnswerCancel, {}},
       {"wait", StepKind::Wait, {}},
       {"dump var v_summe", StepKind::DumpVar, {"v_summe"}},
       {"dump prop f___l_text Font_Grösse", StepKind::DumpProp, {"f___l_text", "Font_Grösse"}},

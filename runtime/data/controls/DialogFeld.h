@@ -1,0 +1,51 @@
+// TDialogFeld: the 4GL's data-bound edit field. Bound to a data component's field through
+// DataSet and DataField, or, when its form has been loaded without a binding, to the
+// variable of its own name. Leaving it writes its text into its field and, while
+// DataSetGlobal is on, into every other variable of that name, before the form's own OnExit.
+#pragma once
+
+#include "data/controls/FieldLink.h"
+#include "vcl/Graphics.h"
+#include "vcl/StdCtrls.h"
+
+#include <string>
+
+namespace kv {
+
+class TDialogFeld : public vcl::TEdit {
+public:
+  KV_CLASS(TDialogFeld)
+  explicit TDialogFeld(vcl::TComponent* owner);
+
+  // Empty changes nothing; a name that finds no data component unbinds silently.
+  std::string DataSet() const { return m_link.SourceName(); }
+  void SetDataSet(const std::string& name);
+  std::string DataField() const { return m_link.FieldName(); }
+  void SetDataField(const std::string& name) { m_link.SetFieldName(name); }
+  // The colour the input loop gives the field while it is the current one.
+  vcl::TColor ColorSel() const { return m_colorSel; }
+  void SetColorSel(vcl::TColor colour) { m_colorSel = colour; }
+
+  FieldLink& Link() { return m_link; }
+
+  void Loaded() override;
+  // The binding by name of the end of loading (also after a component is made at run time):
+  // only while the field has no data source.
+  void CompleteLoading();
+  // The write-back of leaving the field; "Feld <NAME> nicht gefunden" while DataSetGlobal is
+  // on and no variable has the field's name.
+  void WriteBack();
+  // The own exit step (not while designing), then the form's OnExit.
+  void DoExit() override;
+
+private:
+  void ShowField();
+
+  FieldLink m_link;
+  std::string m_pendingDataSet;
+  vcl::TColor m_colorSel = vcl::clWindow;
+};
+
+void RegisterDataControlClasses();
+
+}  // namespace kv

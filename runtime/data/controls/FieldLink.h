@@ -1,0 +1,60 @@
+// The link of a data-bound control to one field of a data component's source (a record
+// buffer, a data file, a query), and the binding by name to the variable of the control's
+// own name that the controls run when their form has been loaded.
+#pragma once
+
+#include "data/DataFinder.h"
+#include "data/MemDataSet.h"
+#include "db/DataNotices.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace kv {
+
+class TSatz;
+
+class FieldLink {
+public:
+  FieldLink();
+  FieldLink(const FieldLink&) = delete;
+  FieldLink& operator=(const FieldLink&) = delete;
+
+  void BindTo(BoundSource* source);
+  BoundSource* Source() const { return SourceOfLink(m_link); }
+  // The name of the component that owns the source; empty while unbound.
+  std::string SourceName() const;
+  const std::string& FieldName() const { return m_fieldName; }
+  void SetFieldName(const std::string& name);
+
+  // The bound field in the records shown now; -1 when there is none.
+  int FieldIndex() const;
+  // The field's text; none while no field is bound.
+  std::optional<std::string> FieldText() const;
+  // Puts the records into edit state unless they are editing already, and sets the field
+  // from the text; raises what the field raises for a text it does not take.
+  void SetFieldText(const std::string& text);
+
+  // The record or the bound field changed.
+  std::function<void()> OnChange;
+
+private:
+  db::DataSource m_link;
+  std::string m_fieldName;
+};
+
+// The record buffer (on the definitions or the system form) whose field this is; null when
+// none of those forms holds it.
+TSatz* BufferOfField(const TMemField& field);
+
+// The binding by name: the representative variable of that name, the buffer holding it. The
+// link is bound to that buffer's source and its field set to the variable's name. False,
+// the link unchanged, when no variable has that name.
+bool BindToVariable(FieldLink& link, const std::string& name, TSatz** buffer = nullptr);
+
+// "Fehler: \"<message>\"", a line break, "in Komponente <form>___<control>": the box of a
+// failure while a control's DataSet is set.
+std::string DataSetFailureText(const std::string& message, const vcl::TComponent& control);
+
+}  // namespace kv

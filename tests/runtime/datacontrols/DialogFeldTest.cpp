@@ -1,0 +1,139 @@
+// The data-bound edit field: binding by name at the end of loading, DataSet, following its
+// record, and the write-back of leaving it, on the real engine.
+#include "data/controls/DialogFeld.h"
+#include "data/DataFile.h"
+#include "runtime/data/RecordFixture.h"
+#include "vcl/Dialogs.h"
+
+#include <string>
+#include <vector>
+
+using datatest::ErrorText;
+using kv::TDialogFeld;
+
+namespace {
+
+class DialogFeld : public datatest::DriverRecordFixture {
+protected:
+  void SetUp() override {
+    DriverRecordFixture::SetUp();
+    if (IsSkipped()) return;
+    kv::SetEngineSession(session.get());
+    vcl::SetMessageDlgHook([this](const vcl::MessageDlgRequest& r) {
+      boxes.push_back(r.message);
+      return vcl::mrOk;
+    });
+    customers = SetUpCustomerFile();
+    copy = Buffer(sys, "Kopie", {"NAME;alpha;30;", "LIEFERDATUM;Datum;0;"});
+    dates = Buffer(defs, "Termine", {"LIEFERDATUM;Datum;0;"});
+    form = new vcl::TComponent(root.get());
+    form->SetName("Kundenform");
+    kv::ClearFieldCache();
+  }
+  void TearDown() override {
+    vcl::SetMessageDlgHook(nullptr);
+    kv::SetEngineSession(nullptr);
+    RecordFixture::TearDown();
+  }
+  TDialogFeld* Edit(const std::string& name) {
+    auto* edit = new TDialogFeld(form);
+    edit->SetName(name);
+    exits[edit] = 0;
+    edit->OnExit() = vcl::TNotifyEvent([this](vcl::TObject* sender) { ++exits[sender]; });
+    return edit;
+  }
+  std::string Var(kv::TSatz* buffer, const char* name) { return buffer->DataSet().FieldByName(name).AsText(); }
+
+  CustomerFile customers{};
+  kv::TSatz* copy = nullptr;
+  kv::TSatz* dates = nullptr;
+  vcl::TComponent* form = nullptr;
+  std::vector<std::string> boxes;
+  std::map<vcl::TObject*, int> exits;
+};
+
+TEST_P(DialogFeld, AFieldNamedLikeAVariableShowsItAndLeavingSetsEveryFieldOfTheName) {
+  copy->DataSet().FieldByName("NAME").SetText("Meier");  // the representative: the last found
+  TDialogFeld* edit = Edit("NAME");
+  edit->SetMaxLength(12);
+  edit->Loaded();
+  EXPECT_EQ(edit->DataSet(), "Kopie");
+  EXPECT_EQ(edit->DataField(), "NAME");
+  EXPECT_EQ(edit->Text(), "Meier");
+  EXPECT_EQ(edit->MaxLength(), 12);  // kept across the binding
+  EXPECT_TRUE(boxes.empty());
+
+  copy->DataSet().FieldByName("NAME").SetText("Schmidt");  // the field follows its variable
+  EXPECT_EQ(edit->Text(), "Schmidt");
+
+  edit->TextEdited("Zander");
+  edit->DoExit();
+  EXPECT_EQ(Var(copy, "NAME"), "Zander");
+  EXPECT_EQ(Var(customers.buffer, "NAME"), "Zander");
+  EXPECT_EQ(exits[edit], 1);
+
+  kv::SetDataSetGlobal(false);
+  edit->TextEdited("Nur hier");
+  edit->DoExit();
+  EXPECT_EQ(Var(copy, "NAME"), "Nur hier");
+  EXPECT_EQ(Var(customers.buffer, "NAME"), "Zander");
+  EXPECT_EQ(exits[edit], 2);
+}
+
+TEST_P(DialogFeld, AnUnboundFieldLoadsSilentlyAndLeavingItFailsBeforeTheFormsExit) {
+  TDialogFeld* edit = Edit("E_Fehlt");
+  edit->Loaded();
+  EXPECT_EQ(edit->DataSet(), "");
+  EXPECT_TRUE(boxes.empty());
+  edit->TextEdited("x");
+  EXPECT_EQ(ErrorText([&] { edit->DoExit(); }), "Feld E_FEHLT nicht gefunden");
+  EXPECT_EQ(exits[edit], 0);
+  kv::SetDataSetGlobal(false);
+  edit->DoExit();
+  EXPECT_EQ(exits[edit], 1);
+}
+
+TEST_P(DialogFeld, ATextTheFieldRefusesChangesNoVariable) {
+  dates->DataSet().FieldByName("LIEFERDATUM").SetText("01.02.2003");
+  copy->DataSet().FieldByName("LIEFERDATUM").SetText("01.02.2003");
+  TDialogFeld* edit = Edit("LIEFERDATUM");
+  edit->SetDataSet("Termine");
+  edit->SetDataField("LIEFERDATUM");
+  edit->Loaded();
+  EXPECT_EQ(edit->DataSet(), "Termine");  // bound already: no binding by name
+  edit->TextEdited("31.02.2003");
+  EXPECT_NE(ErrorText([&] { edit->DoExit(); }), "");
+  EXPECT_EQ(Var(dates, "LIEFERDATUM"), "01.02.2003");
+  EXPECT_EQ(Var(copy, "LIEFERDATUM"), "01.02.2003");
+  EXPECT_EQ(exits[edit], 0);
+  edit->TextEdited("24.12.2026");
+  edit->DoExit();
+  EXPECT_EQ(Var(dates, "LIEFERDATUM"), "24.12.2026");
+  EXPECT_EQ(Var(copy, "LIEFERDATUM"), "24.12.2026");
+}
+
+TEST_P(DialogFeld, DataSetBindsByNameAndFollowsADataFilesMoves) {
+  TDialogFeld* edit = Edit("Kundenname");
+  edit->SetDataSet("Kunden_Datei");
+  edit->SetDataField("NAME");
+  EXPECT_EQ(edit->DataSet(), "Kunden_Datei");
+  customers.file->SetActive(true);
+  EXPECT_EQ(edit->Text(), "Meier");
+  customers.file->SetOrder("last");
+  EXPECT_EQ(edit->Text(), "Zander");
+  customers.file->SetActive(false);
+  customers.file->SetActive(true);
+  customers.file->SetOrder("next");
+  EXPECT_EQ(edit->Text(), "Meier Hans");
+
+  edit->SetDataSet("");  // empty changes nothing
+  EXPECT_EQ(edit->DataSet(), "Kunden_Datei");
+  edit->SetDataSet("Fehlt");  // unknown unbinds silently
+  EXPECT_EQ(edit->DataSet(), "");
+  EXPECT_TRUE(boxes.empty());
+  EXPECT_EQ(kv::DataSetFailureText("kaputt", *edit), "Fehler: \"kaputt\"\r\nin Komponente Kundenform___Kundenname");
+}
+
+INSTANTIATE_TEST_SUITE_P(Drivers, DialogFeld, ::testing::ValuesIn(datatest::DriverNames()), datatest::DriverName);
+
+}  // namespace
