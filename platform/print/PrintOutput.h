@@ -42,7 +42,7 @@ void PrintOnPrinter(const PrintDocument& document, const std::string& printer);
 
 // The system's print dialog on that queue; the queue chosen, nothing when cancelled. The
 // modal-dialog hook (kind "Drucken") answers first: its answer names the queue ("" keeps
-// the proposed one), "Abbrechen" cancels.
+// the proposed one); a cancelled answer cancels.
 std::optional<std::string> RunPrintDialog(const std::string& printer);
 
 // Paints one page onto a canvas while it paints (the preview's paint box), its top left at
