@@ -113,6 +113,11 @@ void QueryCursor::Close() {
 std::int64_t QueryCursor::ExecSql() {
   Close();
   auto stmt = Prepared(nullptr);
+  // A statement with rows (a SELECT run as a statement) is executed, its rows are not read.
+  if (stmt->ColumnCount() > 0) {
+    stmt->Step();
+    return 0;
+  }
   while (stmt->Step()) {
   }
   return stmt->Changes();
@@ -313,6 +318,11 @@ void QueryCursor::Delete() {
   m_eof = m_pos >= count;
   if (m_pos >= count) m_pos = count - 1;
   m_notices.DataChanged(-1);
+}
+
+std::optional<RowId> QueryCursor::CurrentRowId() const {
+  if (m_idColumn < 0 || m_pos < 0 || static_cast<std::size_t>(m_pos) >= m_ids.size()) return std::nullopt;
+  return m_ids[static_cast<std::size_t>(m_pos)];
 }
 
 void QueryCursor::First() {
