@@ -60,8 +60,17 @@ void QueryCursor::Open() {
   }
   auto stmt = Prepared(plan ? &plan->sql : nullptr);
   const int columns = stmt->ColumnCount() - (plan ? 1 : 0);
+  // The row identity a driver keeps as a column of its own is no field of the result, even
+  // where "*" selects it.
+  const std::string_view rowId = m_db->Conn().RowIdColumn();
   m_fields.clear();
-  for (int i = 0; i < columns; ++i) m_fields.push_back(stmt->ColumnDef(i));
+  m_columnOf.clear();
+  for (int i = 0; i < columns; ++i) {
+    FieldDef def = stmt->ColumnDef(i);
+    if (SameText(def.name, rowId)) continue;
+    m_fields.push_back(std::move(def));
+    m_columnOf.push_back(i);
+  }
   if (plan) {
     m_access = m_db->Conn().OpenTable(plan->table, false);  // refused while it is open exclusively
     m_idColumn = columns;
@@ -142,7 +151,7 @@ bool QueryCursor::FetchOne() {
   }
   std::vector<Value> row;
   row.reserve(m_fields.size());
-  for (int i = 0; i < FieldCount(); ++i) row.push_back(m_statement->Column(i));
+  for (int i = 0; i < FieldCount(); ++i) row.push_back(m_statement->Column(m_columnOf[static_cast<std::size_t>(i)]));
   m_rows.push_back(std::move(row));
   if (m_idColumn >= 0) m_ids.push_back(m_statement->Column(m_idColumn).AsInt());
   return true;

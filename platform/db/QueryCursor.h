@@ -108,6 +108,7 @@ private:
   std::unique_ptr<Statement> m_statement;
   bool m_exhausted = false;
   std::vector<FieldDef> m_fields;
+  std::vector<int> m_columnOf;  // per field: its column in the statement
   std::vector<std::vector<Value>> m_rows;
   int m_pos = -1;
   DataNotices m_notices;
