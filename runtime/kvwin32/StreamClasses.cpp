@@ -11,7 +11,11 @@
 #include "core/SystemComponent.h"
 #include "data/DataFile.h"
 #include "data/AsciiExport.h"
+#include "data/AsciiImport.h"
 #include "data/Filer.h"
+#include "data/JobClient.h"
+#include "data/Query.h"
+#include "data/ServerProc.h"
 #include "data/RecordBuffer.h"
 #include "data/V3DataFile.h"
 #include "design/EventViewer.h"
@@ -87,6 +91,10 @@ const std::map<std::string_view, const vcl::TMetaClass*>& ExistingClasses() {
       {"TStringManager", &TStringManager::StaticClass()},
       {"TFileManager", &TFileManager::StaticClass()},
       {"TKVMediaPlayer", &TKVMediaPlayer::StaticClass()},
+      {"TKVQuery", &TKVQuery::StaticClass()},
+      {"TKVServerProc", &TKVServerProc::StaticClass()},
+      {"TJobClient", &TJobClient::StaticClass()},
+      {"TKVAsciiImport", &TKVAsciiImport::StaticClass()},
   };
   return classes;
 }
