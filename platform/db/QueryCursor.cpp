@@ -60,8 +60,17 @@ void QueryCursor::Open() {
   }
   auto stmt = Prepared(plan ? &plan->sql : nullptr);
   const int columns = stmt->ColumnCount() - (plan ? 1 : 0);
+  // The row identity a driver keeps as a column of its own is no field of the result, even
+  // where "*" selects it.
+  const std::string_view rowId = m_db->Conn().RowIdColumn();
   m_fields.clear();
-  for (int i = 0; i < columns; ++i) m_fields.push_back(stmt->ColumnDef(i));
+  m_columnOf.clear();
+  for (int i = 0; i < columns; ++i) {
+    FieldDef def = stmt->ColumnDef(i);
+    if (SameText(def.name, rowId)) continue;
+    m_fields.push_back(std::move(def));
+    m_columnOf.push_back(i);
+  }
   if (plan) {
     m_access = m_db->Conn().OpenTable(plan->table, false);  // refused while it is open exclusively
     m_idColumn = columns;
@@ -113,6 +122,11 @@ void QueryCursor::Close() {
 std::int64_t QueryCursor::ExecSql() {
   Close();
   auto stmt = Prepared(nullptr);
+  // A statement with rows (a SELECT run as a statement) is executed, its rows are not read.
+  if (stmt->ColumnCount() > 0) {
+    stmt->Step();
+    return 0;
+  }
   while (stmt->Step()) {
   }
   return stmt->Changes();
@@ -137,7 +151,7 @@ bool QueryCursor::FetchOne() {
   }
   std::vector<Value> row;
   row.reserve(m_fields.size());
-  for (int i = 0; i < FieldCount(); ++i) row.push_back(m_statement->Column(i));
+  for (int i = 0; i < FieldCount(); ++i) row.push_back(m_statement->Column(m_columnOf[static_cast<std::size_t>(i)]));
   m_rows.push_back(std::move(row));
   if (m_idColumn >= 0) m_ids.push_back(m_statement->Column(m_idColumn).AsInt());
   return true;
@@ -313,6 +327,11 @@ void QueryCursor::Delete() {
   m_eof = m_pos >= count;
   if (m_pos >= count) m_pos = count - 1;
   m_notices.DataChanged(-1);
+}
+
+std::optional<RowId> QueryCursor::CurrentRowId() const {
+  if (m_idColumn < 0 || m_pos < 0 || static_cast<std::size_t>(m_pos) >= m_ids.size()) return std::nullopt;
+  return m_ids[static_cast<std::size_t>(m_pos)];
 }
 
 void QueryCursor::First() {

@@ -17,6 +17,7 @@
 #include "db/Types.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,7 +45,9 @@ public:
   void Open();
   void Close();
   bool Active() const { return m_statement != nullptr; }
-  std::int64_t ExecSql();  // a statement without rows; the rows it changed
+  // A statement without rows: the rows it changed. A SELECT is executed without reading its
+  // rows and gives 0.
+  std::int64_t ExecSql();
 
   int FieldCount() const { return static_cast<int>(m_fields.size()); }
   const FieldDef& FieldDefAt(int col) const;
@@ -72,6 +75,10 @@ public:
   bool Bof() const { return m_bof; }
   bool Eof() const { return m_eof; }
   bool IsEmpty() const { return m_rows.empty(); }
+  // The current row's number from 0 (-1 while closed or empty) and, in a live result, its
+  // identity in the table.
+  int RecNo() const { return m_rows.empty() ? -1 : m_pos; }
+  std::optional<RowId> CurrentRowId() const;
   std::int64_t RecordCount();  // reads the rest of the result
 
   // Every move and open tells of the record, open and close of the state (DataNotices.h).
@@ -101,6 +108,7 @@ private:
   std::unique_ptr<Statement> m_statement;
   bool m_exhausted = false;
   std::vector<FieldDef> m_fields;
+  std::vector<int> m_columnOf;  // per field: its column in the statement
   std::vector<std::vector<Value>> m_rows;
   int m_pos = -1;
   DataNotices m_notices;

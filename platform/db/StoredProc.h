@@ -34,6 +34,8 @@ public:
   const std::string& StoredProcName() const { return m_name; }
   bool Prepared() const { return !m_def.name.empty(); }
 
+  // The prepared procedure's parameters with their types.
+  const ProcedureDef& Definition() const { return m_def; }
   // Inputs first, then outputs, each in declared order.
   const std::vector<ProcParam>& Params() const { return m_params; }
   int ParamIndex(std::string_view name) const;  // -1 when absent

@@ -7,9 +7,12 @@
 #include "core/RuntimeError.h"
 #include "data/DataFile.h"
 #include "data/MemDataSet.h"
+#include "data/Query.h"
+#include "data/RecordBuffer.h"
 #include "db/DbError.h"
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 
 namespace kv {
@@ -39,6 +42,43 @@ void AppendExportValue(std::string& line, const std::string& value, const std::s
     }
   }
   line += separator;
+}
+
+// How the export walks its data component: a data file's table or SQL rows, a query's
+// rows, or the one record of a record buffer.
+struct ExportWalk {
+  std::function<void()> first, next;
+  std::function<bool()> eof;
+  std::function<RecordDataSet&()> records;
+};
+
+ExportWalk WalkOf(vcl::TComponent* component, const std::string& name) {
+  if (auto* file = dynamic_cast<TDataFile*>(component)) {
+    if (!file->Active()) file->SetActive(true);
+    return {[file] {
+              if (file->Table()) file->Table()->First();
+              else if (file->Query()) file->Query()->First();
+              file->RecordChanged();
+            },
+            [file] {
+              if (file->Table()) file->Table()->Next();
+              else if (file->Query()) file->Query()->Next();
+              file->RecordChanged();
+            },
+            [file] { return file->EoF(); }, [file]() -> RecordDataSet& { return file->Records(); }};
+  }
+  if (auto* query = dynamic_cast<TKVQuery*>(component)) {
+    if (!query->Query() || !query->Query()->Active()) query->SetActive(true);
+    return {[query] { query->Query()->First(); }, [query] { query->Query()->Next(); },
+            [query] { return query->EoF(); }, [query]() -> RecordDataSet& { return query->Records(); }};
+  }
+  if (auto* buffer = dynamic_cast<TSatz*>(component)) {
+    auto records = std::make_shared<MemRecordDataSet>(buffer->DataSet());
+    auto done = std::make_shared<bool>(false);
+    return {[done] { *done = false; }, [done] { *done = true; }, [done] { return *done; },
+            [records]() -> RecordDataSet& { return *records; }};
+  }
+  throw RuntimeError("Komponente " + name + " nicht gefunden");
 }
 
 struct ExportFileCloser {
@@ -83,16 +123,18 @@ void TKVAsciiExport::SetState(const std::string& command) {
   else throw RuntimeError("unbekannter Befehl");
 }
 
-std::string TKVAsciiExport::TargetPath() const {
-  std::string directory = m_database;
+std::string TKVAsciiExport::TargetPath() const { return AsciiFilePath(m_database, m_fileName); }
+
+std::string AsciiFilePath(const std::string& database, const std::string& fileName) {
+  std::string directory = database;
   if (!directory.empty()) {
     try {
-      directory = EngineSession().Alias(m_database).Param("PATH");
+      directory = EngineSession().Alias(database).Param("PATH");
     } catch (const db::DbError&) {
       // Not an alias: a directory.
     }
   }
-  return base::MapWinPath(directory.empty() ? m_fileName : directory + "\\" + m_fileName);
+  return base::MapWinPath(directory.empty() ? fileName : directory + "\\" + fileName);
 }
 
 void TKVAsciiExport::Export() {
@@ -101,22 +143,9 @@ void TKVAsciiExport::Export() {
   std::unique_ptr<std::FILE, ExportFileCloser> out(std::fopen(path.c_str(), "wb"));
   if (!out) throw base::IoError("Datei " + m_fileName + " kann nicht erstellt werden");
 
-  auto* file = dynamic_cast<TDataFile*>(FindDefinitionComponent(m_dataFileName));
-  if (!file) throw RuntimeError("Komponente " + m_dataFileName + " nicht gefunden");
-  if (!file->Active()) file->SetActive(true);
-  const auto first = [file] {
-    if (file->Table()) file->Table()->First();
-    else if (file->Query()) file->Query()->First();
-    file->RecordChanged();
-  };
-  const auto next = [file] {
-    if (file->Table()) file->Table()->Next();
-    else if (file->Query()) file->Query()->Next();
-    file->RecordChanged();
-  };
-  first();
-
-  RecordDataSet& records = file->Records();
+  ExportWalk walk = WalkOf(FindDefinitionComponent(m_dataFileName), m_dataFileName);
+  walk.first();
+  RecordDataSet& records = walk.records();
   std::vector<int> written;
   for (int i = 0; i < records.FieldCount(); ++i) {
     const std::string& name = records.FieldDefAt(i).name;
@@ -139,14 +168,14 @@ void TKVAsciiExport::Export() {
     writeLine();
   }
   if (m_onNextRecord) m_onNextRecord(this);
-  while (!file->EoF()) {
+  while (!walk.eof()) {
     for (std::size_t n = 0; n < written.size(); ++n) {
       if (n > 0) line += m_delimiter;
       const int no = written[n];
       AppendExportValue(line, ValueText(records.FieldDefAt(no).type, records.Get(no)), m_separator);
     }
     writeLine();
-    next();
+    walk.next();
     if (m_onNextRecord) m_onNextRecord(this);
   }
   std::FILE* done = out.release();

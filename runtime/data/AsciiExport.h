@@ -21,6 +21,9 @@ KV_ENUM_TYPE(kv::TAsciiNewLine, kv::kAsciiNewLineNames);
 
 namespace kv {
 
+// The native path of "<database>\<file>": database an alias (its PATH) or a directory.
+std::string AsciiFilePath(const std::string& database, const std::string& fileName);
+
 class TKVAsciiExport : public vcl::TComponent {
 public:
   KV_CLASS(TKVAsciiExport)

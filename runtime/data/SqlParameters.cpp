@@ -94,4 +94,28 @@ BoundSql BindSqlParameters(std::string_view sql, const std::map<std::string, std
   return bound;
 }
 
+std::string SqlWithValues(std::string_view sql, const std::map<std::string, std::string>& values) {
+  std::vector<Token> tokens;
+  try {
+    tokens = db::sqltok::Tokenize(sql);
+  } catch (const std::exception&) {
+    return std::string(sql);
+  }
+  std::string shown;
+  for (std::size_t i = 0; i < tokens.size(); ++i) {
+    const bool parameter = tokens[i].kind == Tok::Symbol && tokens[i].text == ":" && i + 1 < tokens.size() &&
+                           tokens[i + 1].kind == Tok::Word;
+    const auto value = parameter ? values.find(base::AnsiLowerCase(tokens[i + 1].text)) : values.end();
+    if (value == values.end()) {
+      shown += TokenText(tokens[i]);
+      continue;
+    }
+    ++i;
+    const auto first = value->second.find_first_not_of(' ');
+    const auto last = value->second.find_last_not_of(' ');
+    if (first != std::string::npos) shown += value->second.substr(first, last - first + 1);
+  }
+  return shown;
+}
+
 }  // namespace kv

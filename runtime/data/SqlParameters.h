@@ -24,6 +24,10 @@ struct BoundSql {
 // naming it.
 BoundSql BindSqlParameters(std::string_view sql, const std::map<std::string, std::string>& values);
 
+// The statement as the user reads it, each parameter token replaced by its value's text as
+// written (trimmed); a parameter without a value keeps its token. For showing, never to run.
+std::string SqlWithValues(std::string_view sql, const std::map<std::string, std::string>& values);
+
 // The value of one parameter read as a literal: "4711", "-2.5", "'MEIER'" ('' doubled inside),
 // "NULL", "TRUE"/"FALSE" (any case, blanks around allowed).
 db::Value ParameterLiteral(std::string_view name, std::string_view text);

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "data/DataFile.h"
+#include "data/ServerProc.h"
 #include "design/DataSources.h"
 #include "design/EditProperty.h"
 #include "base/AnsiCase.h"
@@ -220,6 +221,12 @@ Names DialogKindNames(vcl::TComponent&) {
 }
 
 Names FileModeNames(vcl::TComponent&) { return {"fmOpenRead", "fmOpenWrite", "fmOpenReadWrite", "fmCreate"}; }
+
+Names ProcParamNames(vcl::TComponent& c) {
+  Names names;
+  for (const db::ProcParam& p : dynamic_cast<TKVServerProc&>(c).Procedure().Params()) names.push_back(p.name);
+  return names;
+}
 
 Names JobNames(vcl::TComponent&) {
   db::Session& session = EngineSession();

@@ -37,6 +37,8 @@ Names ActivePageNames(vcl::TComponent& c);
 Names DialogKindNames(vcl::TComponent& c);
 Names FileModeNames(vcl::TComponent& c);
 Names JobNames(vcl::TComponent& c);
+// The parameters of a TKVServerProc's procedure, in order (inputs, then outputs).
+Names ProcParamNames(vcl::TComponent& c);
 Names AS400SystemNames(vcl::TComponent& c);
 Names AS400ComponentNames(vcl::TComponent& c);
 

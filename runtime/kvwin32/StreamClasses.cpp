@@ -20,7 +20,11 @@
 #include "data/DataFile.h"
 #include "data/controls/DialogFeld.h"
 #include "data/AsciiExport.h"
+#include "data/AsciiImport.h"
 #include "data/Filer.h"
+#include "data/JobClient.h"
+#include "data/Query.h"
+#include "data/ServerProc.h"
 #include "data/RecordBuffer.h"
 #include "data/V3DataFile.h"
 #include "design/EventViewer.h"
@@ -109,6 +113,10 @@ const std::map<std::string_view, const vcl::TMetaClass*>& ExistingClasses() {
       {"TGrid", &TGrid::StaticClass()},
       {"TDialog", &TDialog::StaticClass()},
       {"TDialogFeld", &TDialogFeld::StaticClass()},
+      {"TKVQuery", &TKVQuery::StaticClass()},
+      {"TKVServerProc", &TKVServerProc::StaticClass()},
+      {"TJobClient", &TJobClient::StaticClass()},
+      {"TKVAsciiImport", &TKVAsciiImport::StaticClass()},
   };
   return classes;
 }

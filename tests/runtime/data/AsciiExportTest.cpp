@@ -1,6 +1,7 @@
 #include "core/KeywordList.h"
 #include "data/AsciiExport.h"
 #include "data/DataFile.h"
+#include "data/Query.h"
 #include "runtime/data/RecordFixture.h"
 #include "vcl/Forms.h"
 
@@ -119,6 +120,27 @@ TEST_P(AsciiExport, RefusesUnknownCommandsReadingNewFieldAndMissingDataFiles) {
   exporter->SetAsciiFilename("ANDERS.TXT");
   exporter->SetState("export");
   EXPECT_EQ(FileBytes(dir + "/ANDERS.TXT"), "");
+}
+
+TEST_P(AsciiExport, AQueryAndARecordBufferAreExportedToo) {
+  AddThree();
+  auto* query = new kv::TKVQuery(defs);
+  query->SetName("SQL_Query");
+  query->SetDatabaseName("TESTDB");
+  query->SQL()->SetText("SELECT * FROM KUNDEN ORDER BY NR");
+  exporter->SetDataFileName("SQL_Query");
+  exporter->SetState("export");
+  EXPECT_EQ(Written(), Expected("kunden-pc.txt"));
+  // A buffer holds one record.
+  kv::TSatz* buffer = Buffer(defs, "KundenSatz", {"NR;Zahl;0;", "NAME;alpha;30;", "UMSATZ;num;0;"});
+  query->SetOrder("first");  // the export left the query on its last row
+  query->SetOrder("readin KundenSatz");
+  events.clear();
+  exporter->SetDataFileName("KundenSatz");
+  exporter->SetState("export");
+  EXPECT_EQ(Written(), "\"1\";\"Meier\";\"1500,5\"\r\n");
+  EXPECT_EQ(events, (std::vector<std::string>{"before", "next", "next", "after"}));
+  (void)buffer;
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, AsciiExport, ::testing::ValuesIn(datatest::DriverNames()), datatest::DriverName);

@@ -6,6 +6,7 @@
 #include "core/PropertyServices.h"
 #include "core/ServiceTable.h"
 #include "data/DataFile.h"
+#include "data/Query.h"
 #include "data/VariableServices.h"
 #include "runtime/core/ServiceTestSupport.h"
 #include "runtime/data/RecordFixture.h"
@@ -71,6 +72,21 @@ TEST_F(DataComponentFields, ADataFilesRecordIsEditedAndPosted) {
   file->SetActive(false);
   file->SetActive(true);
   EXPECT_STREQ(s.GetProperty("_name", Handle(file)), "Meier & Co");
+}
+
+TEST_F(DataComponentFields, AQuerysRowIsEditedAndPostedWhenLive) {
+  auto* query = new kv::TKVQuery(defs);
+  query->SetDatabaseName("TESTDB");
+  query->SQL()->SetText("SELECT * FROM KUNDEN");
+  query->SetActive(true);
+  EXPECT_STREQ(s.GetProperty("_name", Handle(query)), "Meier");
+  EXPECT_NE(FailureOf([&] { s.SetProperty("_name", Handle(query), "Neu"); }).find("nur lesbare"), std::string::npos);
+  query->SetRequestLive(true);
+  query->SetActive(true);
+  s.SetProperty("_NAME", Handle(query), "Meier & Co");
+  EXPECT_EQ(query->Query()->State(), db::CursorState::Browse);
+  query->SetOrder("refresh");
+  EXPECT_STREQ(s.GetProperty("_NAME", Handle(query)), "Meier & Co");
 }
 
 TEST_F(DataComponentFields, AMissingFieldRaisesThePlatformsMessage) {

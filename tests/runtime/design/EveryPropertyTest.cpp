@@ -4,6 +4,7 @@
 
 #include "DesignFixture.h"
 #include "base/AnsiCase.h"
+#include "data/Query.h"
 #include "kvwin32/StartUp.h"
 #include "design/IdeContainer.h"
 #include "vcl/Buttons.h"
@@ -146,6 +147,9 @@ TEST_F(EveryProperty, ReadsAndWritesThroughItsEditor) {
     // The printer's settings record a command and read back as that command ("Font Arial"),
     // its states run jobs; its own tests cover them.
     if (meta->Name() == "TKVPrinter") continue;
+    // The import runs on State, the job client reads the job table, the stored procedure
+    // needs a server's procedure: their own tests cover them.
+    if (meta->Name() == "TKVAsciiImport" || meta->Name() == "TJobClient" || meta->Name() == "TKVServerProc") continue;
     SCOPED_TRACE(meta->Name());
     vcl::TComponent* component = vcl::CreateComponent(*meta, form);
     component->SetName("Probe" + std::to_string(++classes));
@@ -155,6 +159,10 @@ TEST_F(EveryProperty, ReadsAndWritesThroughItsEditor) {
       dataFile->SetDatabaseName("TESTDB");
       dataFile->SetTableName("KUNDEN");
       dataFile->SetActive(true);
+    }
+    if (auto* query = dynamic_cast<kv::TKVQuery*>(component)) {
+      query->SetDatabaseName("TESTDB");
+      query->SQL()->SetText("SELECT * FROM KUNDEN");
     }
     vcl::TFormDesigner& designer = *kv::FormDesigner();
     designer.SetEditedComponent(component);

@@ -24,30 +24,6 @@ std::int64_t IntOf(const fb::Value& v) {
   return 0;
 }
 
-// Fallback for columns made by other SQL (RDB$FIELD_TYPE codes).
-FieldDef FieldOfServerType(std::string name, std::int64_t type, std::int64_t subType, std::int64_t length,
-                           std::int64_t scale, std::int64_t precision) {
-  FieldDef f;
-  f.name = std::move(name);
-  switch (type) {
-    case 7: f.type = scale ? ftBCD : ftSmallint; break;
-    case 8:
-    case 16: f.type = scale ? ftBCD : ftInteger; break;
-    case 10:
-    case 27: f.type = ftFloat; break;
-    case 12: f.type = ftDate; break;
-    case 13: f.type = ftTime; break;
-    case 35: f.type = ftDateTime; break;
-    case 14:
-    case 37: f.type = ftString, f.size = static_cast<int>(length); break;
-    case 23: f.type = ftBoolean; break;
-    case 261: f.type = subType == 1 ? ftMemo : ftBlob; break;
-    default: f.type = ftUnknown;
-  }
-  if (f.type == ftBCD) f.size = static_cast<int>(-scale), f.precision = precision ? static_cast<int>(precision) : 18;
-  return f;
-}
-
 std::string ServerType(const FieldDef& f, bool caseInsensitive) {
   switch (f.type) {
     case ftString:
@@ -120,6 +96,30 @@ fb::Connection AttachTo(const ConnectTarget& target) {
 }
 
 }  // namespace
+
+// Fallback for columns made by other SQL (RDB$FIELD_TYPE codes).
+FieldDef FieldOfServerType(std::string name, std::int64_t type, std::int64_t subType, std::int64_t length,
+                           std::int64_t scale, std::int64_t precision) {
+  FieldDef f;
+  f.name = std::move(name);
+  switch (type) {
+    case 7: f.type = scale ? ftBCD : ftSmallint; break;
+    case 8:
+    case 16: f.type = scale ? ftBCD : ftInteger; break;
+    case 10:
+    case 27: f.type = ftFloat; break;
+    case 12: f.type = ftDate; break;
+    case 13: f.type = ftTime; break;
+    case 35: f.type = ftDateTime; break;
+    case 14:
+    case 37: f.type = ftString, f.size = static_cast<int>(length); break;
+    case 23: f.type = ftBoolean; break;
+    case 261: f.type = subType == 1 ? ftMemo : ftBlob; break;
+    default: f.type = ftUnknown;
+  }
+  if (f.type == ftBCD) f.size = static_cast<int>(-scale), f.precision = precision ? static_cast<int>(precision) : 18;
+  return f;
+}
 
 FbConnection::FbConnection(const ConnectTarget& target) : m_db(AttachTo(target)) {
   try {

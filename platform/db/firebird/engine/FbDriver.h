@@ -56,6 +56,9 @@ inline constexpr const char* kCsCollation = "PXW_INTL";
 std::unique_ptr<Driver> MakeDriver();
 
 std::string QuoteIdent(std::string_view name);  // "name" with inner quotes doubled
+// A field from the RDB$FIELDS codes of a column or parameter made by other SQL.
+FieldDef FieldOfServerType(std::string name, std::int64_t type, std::int64_t subType, std::int64_t length,
+                           std::int64_t scale, std::int64_t precision);
 
 // Engine values to and from the client layer's, by the field's type (ftUnknown: by kind).
 fb::Value ToFb(const Value& value, TFieldType type);
