@@ -128,6 +128,8 @@ RecordDataSet& TKVQuery::Records() {
   return *m_records;
 }
 
+RecordDataSet* TKVQuery::CurrentRecords() { return m_cursor && m_cursor->Active() ? m_records.get() : nullptr; }
+
 void TKVQuery::ApplyActive(bool on) {
   if (on) Open();
   else if (m_cursor) m_cursor->Close();

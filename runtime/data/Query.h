@@ -3,6 +3,7 @@
 // its rows to and from record buffers; TKVServerProc (ServerProc.h) calls a stored procedure.
 #pragma once
 
+#include "data/DataFinder.h"
 #include "data/RecordDataSet.h"
 #include "db/DataNotices.h"
 #include "db/QueryCursor.h"
@@ -17,7 +18,7 @@ namespace kv {
 
 class QueryDataSet;
 
-class TBasicCSAccess : public vcl::TComponent {
+class TBasicCSAccess : public vcl::TComponent, public DataComponent {
 public:
   KV_CLASS(TBasicCSAccess)
   explicit TBasicCSAccess(vcl::TComponent* owner);
@@ -29,8 +30,10 @@ public:
   virtual std::string DatabaseName() const { return {}; }
   virtual void SetDatabaseName(const std::string&) {}
 
-  // What data-bound controls follow: a data source over the wrapped data set.
-  db::DataSource& DataSource() { return m_dataSource; }
+  // What data-bound controls follow (FindDataSource): the wrapped data set's notices. The
+  // finder's data set (FindDataSet) is a TKVQuery's only.
+  BoundSource& DataSourceOf() override { return m_source; }
+  RecordDataSet* DataSetOf() override { return nullptr; }
 
   // An error of the remembered Active goes to the standard error box; loading goes on.
   void Loaded() override;
@@ -39,12 +42,14 @@ protected:
   // Opens or closes the wrapped data set; a failed open leaves it closed and throws.
   virtual void ApplyActive(bool on) = 0;
   // A wrapped data set (re)created: the data source follows it.
-  void Follow(db::NoticeSource* dataSet) { m_dataSource.SetDataSet(dataSet); }
+  void Follow(db::NoticeSource* dataSet) { m_source.Follow(dataSet); }
+  // The current row the bound controls show; null while there is none.
+  virtual RecordDataSet* CurrentRecords() { return nullptr; }
   void Remember(bool on) { m_wantActive = on; }
 
 private:
   bool m_wantActive = false;
-  db::DataSource m_dataSource;
+  BoundSource m_source{*this, [this] { return CurrentRecords(); }};
 };
 
 class TKVQuery : public TBasicCSAccess {
@@ -82,12 +87,14 @@ public:
   db::QueryCursor* Query() const { return m_cursor.get(); }
   // The current row as a record data set; kv::RuntimeError while the query is closed.
   RecordDataSet& Records();
+  RecordDataSet* DataSetOf() override { return CurrentRecords(); }
   // The statement with the parameters' values written in as literals, as it is shown to the
   // user (never run): the clipboard text of a failed "execsql".
   std::string StatementWithValues() const;
 
 protected:
   void ApplyActive(bool on) override;
+  RecordDataSet* CurrentRecords() override;
 
 private:
   using Command = void (*)(TKVQuery& query, std::string& arguments);

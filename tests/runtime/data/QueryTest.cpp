@@ -3,6 +3,8 @@
 #include "core/KeywordList.h"
 #include "core/ServiceProtocol.h"
 #include "data/Query.h"
+#include "data/ServerProc.h"
+#include "data/DataFinder.h"
 #include "runtime/data/RecordFixture.h"
 #include "vcl/Clipbrd.h"
 #include "vcl/Dialogs.h"
@@ -232,11 +234,23 @@ TEST_P(Query, StatementsComeFromMemosAndGoBack) {
 }
 
 TEST_P(Query, ControlsFollowTheDataSourceAndAreHeldBackCounted) {
+  // The finder hands out the query's source and, while it is open, its rows; a stored
+  // procedure's source only.
+  ASSERT_EQ(kv::FindDataSource("$SQL_Query$"), &query->DataSourceOf());
+  EXPECT_EQ(kv::FindDataSet("SQL_Query"), nullptr);
+  auto* proc = new kv::TKVServerProc(defs);
+  proc->SetName("Prozedur");
+  EXPECT_EQ(kv::FindDataSource("Prozedur"), &proc->DataSourceOf());
+  EXPECT_EQ(kv::FindDataSet("Prozedur"), nullptr);
   int changes = 0;
-  query->DataSource().OnDataChange = [&](int) { ++changes; };
+  db::DataSource link;
+  link.SetDataSet(kv::FindDataSource("SQL_Query"));
+  link.OnDataChange = [&](int) { ++changes; };
   Sql("SELECT * FROM KUNDEN ORDER BY NR");
   query->SetOrder("disablecontrols");
   query->SetActive(true);
+  EXPECT_EQ(kv::FindDataSet("SQL_Query"), &query->Records());
+  changes = 0;
   query->SetOrder("disablecontrols");
   query->SetOrder("next");
   query->SetOrder("enablecontrols");
