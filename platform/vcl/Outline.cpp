@@ -470,7 +470,7 @@ void TCustomOutline::DrawRow(TCanvas& canvas, int row, const TRect& rect) {
     m_cellBitmap.clear();
     m_cellValue = m_items[at].text;
     try {
-      m_onCalcCellColors(this);
+      m_onCalcCellColors(this, nullptr, TGridDrawState{}, false, nullptr, nullptr);
     } catch (...) {
       m_paintError = std::current_exception();
       m_cellFont->Assign(*canvas.Font());

@@ -18,6 +18,7 @@
 
 #include "vcl/Canvas.h"
 #include "vcl/Controls.h"
+#include "vcl/Grids.h"
 #include "vcl/Picture.h"
 #include "vcl/Strings.h"
 
@@ -166,7 +167,7 @@ public:
   void SetCellRow(int v) { m_cellRow = v; }
   const std::string& CellValue() const { return m_cellValue; }
   void SetCellValue(const std::string& v) { m_cellValue = v; }
-  TNotifyEvent& OnCalcCellColors() { return m_onCalcCellColors; }
+  TCalcCellColorsEvent& OnCalcCellColors() { return m_onCalcCellColors; }
   TNotifyEvent& OnExpand() { return m_onExpand; }
   TNotifyEvent& OnCollapse() { return m_onCollapse; }
   TOutlineDrawItemEvent& OnDrawItem() { return m_onDrawItem; }
@@ -229,7 +230,7 @@ private:
   std::string m_cellBitmap;
   int m_cellRow = 0;
   std::string m_cellValue;
-  TNotifyEvent m_onCalcCellColors;
+  TCalcCellColorsEvent m_onCalcCellColors;  // the grids' event: the outline sends itself and empty values
   TNotifyEvent m_onExpand;
   TNotifyEvent m_onCollapse;
   TOutlineDrawItemEvent m_onDrawItem;

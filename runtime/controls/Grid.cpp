@@ -26,7 +26,7 @@ const vcl::TMetaClass& TGrid::StaticClass() {
       vcl::Prop("CellCol", &G::CellCol, &G::SetCellCol),
       vcl::Prop("CellRow", &G::CellRow, &G::SetCellRow),
       vcl::Prop("CellValue", &G::CellValue, &G::SetCellValue),
-      vcl::Event("OnCalcCellColors", &G::m_onCalcCellColors, "TCalcCellColorsEvent"),
+      vcl::Event("OnCalcCellColors", &G::m_onCalcCellColors, "TOnCalcCellColors"),
   });
   return meta;
 }

@@ -175,7 +175,7 @@ protected:
 
 TEST_F(TreePictures, HandlerColoursTheTextAreaExceptOnTheSelectedRow) {
   for (const char* line : {"Frei", "Gesperrt"}) Set(*tree, "NeuerEintrag", line);
-  tree->OnCalcCellColors() = vcl::TNotifyEvent([this](vcl::TObject*) {
+  tree->OnCalcCellColors() = vcl::TCalcCellColorsEvent([this](vcl::TObject*, vcl::TGridColumn*, vcl::TGridDrawState, bool, vcl::TFont*, vcl::TBrush*) {
     if (tree->CellValue() == "Gesperrt") tree->SetCellColor(vcl::clRed);
   });
   form->Show();
@@ -199,7 +199,7 @@ TEST_F(TreePictures, CellBitmapIsStretchedToThePictureSquare) {
   image->Picture()->SetGraphic(encoded);
   Set(*tree, "NeuerEintrag", "Bild");
   Set(*tree, "NeuerEintrag", "ohne");
-  tree->OnCalcCellColors() = vcl::TNotifyEvent([this](vcl::TObject*) {
+  tree->OnCalcCellColors() = vcl::TCalcCellColorsEvent([this](vcl::TObject*, vcl::TGridColumn*, vcl::TGridDrawState, bool, vcl::TFont*, vcl::TBrush*) {
     if (tree->CellRow() == 0) tree->SetCellBitmap("bild");
   });
   form->Show();
@@ -229,7 +229,7 @@ TEST_F(TreePictures, FailingHandlerPaintsDefaultsAndShowsItsErrorOnceAfter) {
   std::vector<std::string> boxes;
   vcl::Application().SetExceptionBox([&](const std::string&, const std::string& m) { boxes.push_back(m); });
   for (const char* line : {"Frei", "Gesperrt", "Offen"}) Set(*tree, "NeuerEintrag", line);
-  tree->OnCalcCellColors() = vcl::TNotifyEvent([this](vcl::TObject*) {
+  tree->OnCalcCellColors() = vcl::TCalcCellColorsEvent([this](vcl::TObject*, vcl::TGridColumn*, vcl::TGridDrawState, bool, vcl::TFont*, vcl::TBrush*) {
     tree->SetCellColor(vcl::clRed);
     throw kv::RuntimeError("Farbe kaputt");
   });
