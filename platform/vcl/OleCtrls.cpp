@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <map>
 
+#include "base/NumberText.h"
 #include "vcl/Exceptions.h"
 #include "vcl/Filer.h"
 
@@ -156,7 +157,8 @@ std::string TOleControl::GetStringProp(int dispId) {
   switch (v.type) {
     case vtBstr: return v.text;
     case vtR4:
-    case vtR8: return std::to_string(v.real);
+    case vtR8: return base::FloatToStr(v.real);
+    case vtCy: return base::FloatToStr(static_cast<long double>(v.integer) * 0.0001L);
     case vtBool: return v.integer != 0 ? "true" : "false";
     case vtEmpty:
     case vtNull: return std::string();

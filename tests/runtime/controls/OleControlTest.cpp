@@ -207,6 +207,7 @@ TEST_F(OleControl, PropertyServicesReachTheObjectByDispatchName) {
   EXPECT_EQ(fake->props[4].integer, -1);
   bodies.SetFloatProperty("breit", Handle(ole), 2.5);
   EXPECT_DOUBLE_EQ(bodies.GetFloatProperty("breit", Handle(ole)), 2.5);
+  EXPECT_EQ(std::string(bodies.GetProperty("breit", Handle(ole))), "2,5");  // a float as text, German
   const int handle = bodies.GetOleControl(Handle(ole));
   EXPECT_NE(handle, 0);
   EXPECT_EQ(bodies.GetOleControl(Handle(ole)), handle);
