@@ -195,7 +195,8 @@ protected:
   // Implemented under qt/: the widget of this class.
   virtual std::unique_ptr<WidgetMirror> CreateMirror();
   void Sync(Aspect aspect);
-  void FontChanged();
+  // The control's font changed (also when it follows its parent's).
+  virtual void FontChanged();
   void ParentFontChanged();
 
   TNotifyEvent m_onClick;

@@ -157,6 +157,11 @@ void TKVRadioGroup::CheckButtons() {
   m_checking = false;
 }
 
+void TKVRadioGroup::FontChanged() {
+  vcl::TGroupBox::FontChanged();
+  ArrangeButtons();
+}
+
 // The group's own arrangement: 18 pixels of the width are margins, the caption's height
 // and 5 pixels of the height; what is left of the height is shared above and below.
 void TKVRadioGroup::ArrangeButtons() {

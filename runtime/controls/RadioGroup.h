@@ -55,6 +55,10 @@ public:
   void SetBounds(std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height) override;
   void Loaded() override;
 
+protected:
+  // Another font height moves the buttons.
+  void FontChanged() override;
+
 private:
   friend class TKVGroupButton;
   void ButtonClicked(TKVGroupButton& button);

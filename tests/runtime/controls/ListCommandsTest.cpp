@@ -244,6 +244,22 @@ TEST_F(RadioGroups, ButtonsFollowTheEntriesInColumns) {
   EXPECT_EQ(group->ButtonCount(), 1);
 }
 
+TEST_F(RadioGroups, AnotherFontHeightMovesTheButtons) {
+  auto* group = Make<kv::TKVRadioGroup>(form, "rg");
+  group->SetBounds(10, 10, 118, 100);
+  for (const char* item : {"a", "b", "c"}) Set(*group, "NeuerEintrag", item);
+  const int top = group->Button(0)->Top(), height = group->Button(0)->Height();
+  group->Font()->SetSize(group->Font()->Size() * 3);
+  EXPECT_GT(group->Button(0)->Top(), top);  // below the taller caption
+  EXPECT_LT(group->Button(0)->Height(), height);
+  // The same when the group follows its form's font.
+  group->SetParentFont(true);
+  form->Font()->SetSize(8);
+  const int small = group->Button(0)->Top();
+  form->Font()->SetSize(24);
+  EXPECT_GT(group->Button(0)->Top(), small);
+}
+
 TEST_F(RadioGroups, ItemIndexIsClampedAndChecksItsButton) {
   auto* group = Make<kv::TKVRadioGroup>(form, "rg");
   int clicks = 0;
