@@ -152,18 +152,25 @@ void TOleControl::DefineProperties(TFiler& filer) {
       [this](std::vector<std::uint8_t>& out) { WriteControlData(out); }, HoldsData());
 }
 
+std::optional<std::string> OleVariantText(const OleVariant& value) {
+  switch (value.type) {
+    case vtNull: return std::string();
+    case vtI2:
+    case vtI4:
+    case vtError: return std::to_string(value.integer);
+    case vtR4:
+    case vtR8: return base::FloatToStr(value.real);
+    case vtCy: return base::FloatToStr(static_cast<long double>(value.integer) * 0.0001L);
+    case vtBstr: return value.text;
+    case vtBool: return std::string(value.integer != 0 ? "true" : "false");
+    default: return std::nullopt;
+  }
+}
+
 std::string TOleControl::GetStringProp(int dispId) {
   const OleVariant v = Object().GetProperty(dispId);
-  switch (v.type) {
-    case vtBstr: return v.text;
-    case vtR4:
-    case vtR8: return base::FloatToStr(v.real);
-    case vtCy: return base::FloatToStr(static_cast<long double>(v.integer) * 0.0001L);
-    case vtBool: return v.integer != 0 ? "true" : "false";
-    case vtEmpty:
-    case vtNull: return std::string();
-    default: return std::to_string(v.integer);
-  }
+  if (auto text = OleVariantText(v)) return *std::move(text);
+  return v.type == vtEmpty ? std::string() : std::to_string(v.integer);
 }
 
 std::int32_t TOleControl::GetIntegerProp(int dispId) {

@@ -49,6 +49,11 @@ public:
   using std::runtime_error::runtime_error;
 };
 
+// The text of a variant: null is empty, integers and status codes decimal, floats and
+// currency as the run-time writes numbers, strings as they are, booleans "true"/"false";
+// none for the empty variant and every other type.
+std::optional<std::string> OleVariantText(const OleVariant& value);
+
 // What a method call gives: the result, and whether and why it failed (the result counts
 // even then).
 struct OleCallResult {

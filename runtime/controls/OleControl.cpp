@@ -69,21 +69,6 @@ std::vector<OleVariant> OleCallArguments(const vcl::TStrings& lines) {
   return args;
 }
 
-std::optional<std::string> OleResultText(const OleVariant& result) {
-  switch (result.type) {
-    case vcl::vtNull: return std::string();
-    case vcl::vtI2:
-    case vcl::vtI4:
-    case vcl::vtError: return std::to_string(result.integer);
-    case vcl::vtR4:
-    case vcl::vtR8: return base::FloatToStr(result.real);
-    case vcl::vtCy: return base::FloatToStr(static_cast<long double>(result.integer) * 0.0001L);
-    case vcl::vtBstr: return result.text;
-    case vcl::vtBool: return std::string(result.integer != 0 ? "true" : "false");
-    default: return std::nullopt;
-  }
-}
-
 const vcl::TMetaClass& TKVOLEControl::StaticClass() {
   using C = TKVOLEControl;
   static const vcl::TMetaClass meta = vcl::MetaClassOf<C, vcl::TOleControl>("TKVOLEControl").Props({
@@ -131,7 +116,7 @@ void TKVOLEControl::SetOrder(const std::string& text) {
   const int id = object.IdOfName(method);
   const std::vector<OleVariant> args = OleCallArguments(*m_methodArgs);
   const vcl::OleCallResult result = object.Invoke(id, args);
-  if (auto text = OleResultText(result.value)) m_methodResult = std::move(*text);
+  if (auto text = vcl::OleVariantText(result.value)) m_methodResult = std::move(*text);
   if (result.failed) throw vcl::EOleError(result.error);
 }
 

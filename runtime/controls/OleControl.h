@@ -49,7 +49,5 @@ private:
 // Raises the conversion message for a value that is no number of its type, and a clear
 // message for more arguments than a call can take.
 std::vector<vcl::OleVariant> OleCallArguments(const vcl::TStrings& lines);
-// The text MethodResult takes for a result; none: MethodResult stays as it is.
-std::optional<std::string> OleResultText(const vcl::OleVariant& result);
 
 }  // namespace kv
