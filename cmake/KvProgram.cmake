@@ -12,7 +12,7 @@
 # The module gets the program's C++ header "kvjet/<name>.h", written by kvjet from the
 # definitions form and FORMS (modules/common/sdk/Program.h): call kv_add_program in the folder
 # that made the module.
-set(KV_COMMON_FORMS ${CMAKE_CURRENT_LIST_DIR}/../modules/common/forms)
+set(KV_COMMON_FORMS ${PROJECT_SOURCE_DIR}/modules/common/forms)
 # The programs that carry the common definitions form, for the test that holds them to it.
 add_custom_target(kv_dictionary_programs)
 

@@ -202,6 +202,22 @@ TEST_P(ProtabNumbers, ANumberIsTheCounterAndTheRowGoesUpByOne) {
   EXPECT_EQ(Rows(), (std::vector<std::string>{"9|43|Angebot||Bank Angebot|User Angebot"}));
 }
 
+// The dictionary as a running program has it: one name space of fields and variables, whatever
+// the case a module writes them in.
+class DictionaryInAProgram : public ProtabCalls {};
+
+TEST_P(DictionaryInAProgram, NamesAreFoundWhateverTheirCase) {
+  const kvtest::ProgramRun run = Run(
+      "set var fa_d_nummer 7\ndump var FA_D_NUMMER\nset var V_ALIAS_METAFILE Meta\ndump var v_alias_metafile\n"
+      "set var Protab_Einstellungen JN\ndump var PROTAB_EINSTELLUNGEN\ndump var gefunden\n");
+  EXPECT_EQ(run.status, 0) << run.errors;
+  EXPECT_EQ(run.output,
+            "var FA_D_NUMMER = 7\nvar v_alias_metafile = Meta\nvar PROTAB_EINSTELLUNGEN = JN\nvar gefunden = Falsch\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Sqlite, DictionaryInAProgram, ::testing::Values(Kind{"sqlite", "NOSQL-PARADOX"}),
+                         [](const auto&) { return std::string("sqlite"); });
+
 INSTANTIATE_TEST_SUITE_P(Drivers, ProtabNumbers,
                          ::testing::Values(Kind{"sqlite", "SQL-INTERBASE"}, Kind{"firebird", "SQL-INTERBASE"}),
                          [](const auto& info) { return std::string(info.param.driver); });

@@ -1,0 +1,146 @@
+// The next document number from PROTAB: through a program (kvprotab, the module's PROTAB call
+// over the services, the work data file and the query component) against its baseline, the
+// raw UPDATE plus SELECT in one transaction on the engine, on SQLite and on Firebird. A
+// program's number is the time of a run taking 200 numbers less that of a run taking none,
+// divided by 200. The Firebird half needs KV_FIREBIRD_HOST, KV_FIREBIRD_DBDIR and root to
+// read the SYSDBA password; without them it is skipped with the reason.
+#include "db/Database.h"
+#include "db/QueryCursor.h"
+#include "db/Session.h"
+#include "db/firebird/Connection.h"
+#include "db/firebird/Credentials.h"
+#include "install/Install.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <stdexcept>
+#include <stdlib.h>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kNumbersPerRun = 200;
+
+std::string Env(const char* name) {
+  const char* v = std::getenv(name);
+  return v ? v : "";
+}
+
+struct NumberSetup {
+  explicit NumberSetup(const std::string& driver) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "kvprotabbench-XXXXXX").string();
+    dir = mkdtemp(pattern.data());
+    db::AliasDef alias;
+    alias.name = "TOVDATEN";
+    alias.driver = driver;
+    alias.params["PATH"] = dir;
+    if (driver == "firebird") {
+      if (Env("KV_FIREBIRD_HOST").empty() || Env("KV_FIREBIRD_DBDIR").empty())
+        throw std::runtime_error("KV_FIREBIRD_HOST and KV_FIREBIRD_DBDIR must be set (scripts/firebird)");
+      const db::fb::Credentials login = db::fb::ReadCredentialsFile(db::fb::kSysdbaPasswordFile);
+      server = {Env("KV_FIREBIRD_HOST"), Env("KV_FIREBIRD_DBDIR") + "/kv_protab_bench_" + std::to_string(getpid()) + ".fdb",
+                login.user, login.password};
+      db::fb::Connection::Create(server).Detach();
+      alias.params["SERVER NAME"] = server.server + ":" + server.path;
+      alias.params["USER NAME"] = login.user;
+    }
+    db::EngineConfig config;
+    config.AddAlias(alias);
+    config.privateDir = dir;
+    session = std::make_unique<db::Session>(config);
+    if (!server.password.empty()) session->GetDatabase("TOVDATEN").SetParam("PASSWORD", server.password);
+    std::ifstream in(KV_DATABASE_ROWS, std::ios::binary);
+    std::ostringstream rows;
+    rows << in.rdbuf();
+    for (const auto& entry : kv::install::ReadTableEntries(rows.str()))
+      if (entry.dataFile == "PROTAB_DATEI") Db().CreateTable(kv::install::TableDefOf(entry));
+    Db().ExecSql("INSERT INTO PROTAB (PROTAB_NUMMER, PROTAB_HAUPTZAEHLER) VALUES (3, 1)");
+    std::string text = "[TOVDATEN]\nDRIVER=" + driver + "\n";
+    for (const auto& [key, value] : alias.params) text += key + "=" + value + "\n";
+    std::ofstream(dir + "/kvdb.cfg", std::ios::binary) << text;
+  }
+  ~NumberSetup() {
+    session.reset();
+    if (!server.path.empty()) {
+      try {
+        db::fb::Connection::Attach(server).Drop();
+      } catch (const std::exception&) {
+      }
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+  }
+  db::Database& Db() { return session->OpenDatabase("TOVDATEN"); }
+
+  // Seconds of one run of the program taking count numbers of row 3.
+  double RunProgram(int count) const {
+    const std::string script = dir + "/nummern.txt";
+    std::ofstream(script, std::ios::binary) << "set var v_database SQL-INTERBASE\nset var v_zahl1 3\nset var v_zahl2 "
+                                            << count << "\nclick protab_main___b_nummern\n";
+    std::string command = "KV_ENGINE_CONFIG='" + dir + "/kvdb.cfg' KV_TEST_SCRIPT='" + script +
+                          "' KV_TEST_OUTPUT=/dev/null QT_QPA_PLATFORM=offscreen";
+    if (!server.password.empty()) command += " KV_TEST_USER='" + server.user + "' KV_TEST_PASSWORD='" + server.password + "'";
+    command += " '" + std::string(KV_PROTAB) + "' >/dev/null 2>&1";
+    const auto start = std::chrono::steady_clock::now();
+    if (std::system(command.c_str()) != 0) throw std::runtime_error("kvprotab failed");
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  }
+
+  std::string dir;
+  db::fb::ConnectParams server;
+  std::unique_ptr<db::Session> session;
+};
+
+void RawNumber(benchmark::State& state, const char* driver) {
+  std::unique_ptr<NumberSetup> setup;
+  try {
+    setup = std::make_unique<NumberSetup>(driver);
+  } catch (const std::exception& e) {
+    state.SkipWithError(e.what());
+    return;
+  }
+  db::Database& database = setup->Db();
+  db::QueryCursor cursor(*setup->session, "TOVDATEN");
+  std::int64_t number = 0;
+  for (auto _ : state) {
+    database.StartTransaction(db::Isolation::ReadCommitted);
+    database.ExecSql("UPDATE PROTAB SET PROTAB_HAUPTZAEHLER = PROTAB_HAUPTZAEHLER + 1 WHERE PROTAB_NUMMER = ?",
+                     {db::Value::Int(3)});
+    cursor.SetSql("SELECT PROTAB_HAUPTZAEHLER FROM PROTAB WHERE PROTAB_NUMMER = ?");
+    cursor.SetParams({db::Value::Int(3)});
+    cursor.Open();
+    number = cursor.Field(0).AsInt() - 1;
+    cursor.Close();
+    database.Commit();
+    benchmark::DoNotOptimize(number);
+  }
+}
+
+void ProgramNumber(benchmark::State& state, const char* driver) {
+  std::unique_ptr<NumberSetup> setup;
+  try {
+    setup = std::make_unique<NumberSetup>(driver);
+  } catch (const std::exception& e) {
+    state.SkipWithError(e.what());
+    return;
+  }
+  for (auto _ : state) {
+    const double none = setup->RunProgram(0);
+    const double taken = setup->RunProgram(kNumbersPerRun);
+    state.SetIterationTime((taken - none) / kNumbersPerRun);
+  }
+}
+
+BENCHMARK_CAPTURE(RawNumber, sqlite, "sqlite");
+BENCHMARK_CAPTURE(ProgramNumber, sqlite, "sqlite")->UseManualTime()->Iterations(3);
+BENCHMARK_CAPTURE(RawNumber, firebird, "firebird");
+BENCHMARK_CAPTURE(ProgramNumber, firebird, "firebird")->UseManualTime()->Iterations(3);
+
+}  // namespace
