@@ -119,8 +119,11 @@ private:
 
 TEST_P(ProtabNumbers, TwoProgramsTakingNumbersAtOnceNeverShareOne) {
   AddRow(3, 100, "Auftrag");
-  const std::string script =
-      "set var v_zahl1 3\nset var v_zahl2 500\nclick protab_main___b_nummern\ndump var v_fenstermemo\n";
+  // Every number is a commit and the loser of a conflict waits or tries again: a hundred
+  // each keeps the test short under the sanitizers (the benchmark takes them by thousands).
+  const int each = 100;
+  const std::string script = "set var v_zahl1 3\nset var v_zahl2 " + std::to_string(each) +
+                             "\nclick protab_main___b_nummern\ndump var v_fenstermemo\n";
   auto first = std::async(std::launch::async, [&] { return Run(script); });
   auto second = std::async(std::launch::async, [&] { return Run(script); });
   std::multiset<int> numbers;
@@ -134,13 +137,14 @@ TEST_P(ProtabNumbers, TwoProgramsTakingNumbersAtOnceNeverShareOne) {
     std::istringstream in(list);
     int count = 0;
     for (int number; in >> number; ++count) numbers.insert(number);
-    EXPECT_EQ(count, 500);
+    EXPECT_EQ(count, each);
   }
-  EXPECT_EQ(numbers.size(), 1000u);
-  EXPECT_EQ(std::set<int>(numbers.begin(), numbers.end()).size(), 1000u);  // all distinct
+  const std::size_t all = 2 * static_cast<std::size_t>(each);
+  EXPECT_EQ(numbers.size(), all);
+  EXPECT_EQ(std::set<int>(numbers.begin(), numbers.end()).size(), all);  // all distinct
   EXPECT_EQ(*numbers.begin(), 100);
-  EXPECT_EQ(*numbers.rbegin(), 1099);
-  EXPECT_EQ(Rows(), (std::vector<std::string>{"3|1100|Auftrag||Bank Auftrag|User Auftrag"}));
+  EXPECT_EQ(*numbers.rbegin(), 99 + 2 * each);
+  EXPECT_EQ(Rows(), (std::vector<std::string>{"3|" + std::to_string(100 + 2 * each) + "|Auftrag||Bank Auftrag|User Auftrag"}));
 }
 
 TEST_P(ProtabCalls, RowCallsFindOnlyTheirRowAndWriteOnlyThere) {
