@@ -34,9 +34,8 @@ std::vector<Described> WalkDescriptions() {
     const std::string t = tovupd::Upper(tovupd::TableWithoutExtension(e.table));
     d.lines.push_back(std::string(e.firstKey) + " Integer");
     for (int k = 2; k <= e.keys; ++k) d.lines.push_back(t + "_K" + std::to_string(k) + " varchar(10)");
-    for (const char* rest : {"_NAME varchar(30)", "_BETRAG decimal(16,2)", "_DATUM Date", "_TEXT Blob(10,1)",
-                             "_MENGE Float", "_FLAG BOOLEAN"})
-      d.lines.push_back(t + rest);
+    // Few columns: the server commits every definition on its own.
+    for (const char* rest : {"_NAME varchar(30)", "_TEXT Blob(10,1)"}) d.lines.push_back(t + rest);
     all.push_back(std::move(d));
   }
   return all;
@@ -87,8 +86,7 @@ kvtest::ProgramRun UpdateFixture::Update() {
     options.environment.emplace_back("ISC_PASSWORD", ServerPassword());
   }
   options.workingDir = workDir;
-  kvtest::ProgramRun run = kvtest::RunProgram(KV_TOVUPDDB, "", options);
-  return run;
+  return kvtest::RunProgram(KV_TOVUPDDB, "", options);
 }
 
 int UpdateFixture::CountRows(const std::string& table) {

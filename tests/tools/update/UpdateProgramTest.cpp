@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "UpdateFixture.h"
+#include "db/Driver.h"
 #include "db/TableCursor.h"
 
 namespace {
@@ -65,5 +66,172 @@ TEST_P(UpdateProgram, FreshDatabaseGetsEveryTableWithItsKeyAndIndexesAndASecondR
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, UpdateProgram, ::testing::ValuesIn(datatest::DriverNames()), datatest::DriverName);
+
+}  // namespace
+
+namespace {
+
+// KU_DATEI as the test makes it: the key, a kept field and a surplus one, with `rows` rows.
+void MakeCustomers(db::Database& database, int rows) {
+  db::TableDef def;
+  def.name = "KU_DATEI";
+  def.fields = {{"KU_D_NUMMER", db::ftInteger}, {"KU_D_NAME", db::ftString, 30}, {"KU_D_ALT", db::ftString, 8}};
+  db::IndexDef primary;
+  primary.primary = primary.unique = true;
+  primary.fields = {"KU_D_NUMMER"};
+  def.indexes = {primary};
+  database.CreateTable(def);
+  database.StartTransaction(db::Isolation::ReadCommitted);
+  const auto insert = database.PrepareSql("INSERT INTO KU_DATEI (KU_D_NUMMER, KU_D_NAME, KU_D_ALT) VALUES (?, ?, ?)");
+  for (int i = 1; i <= rows; ++i) {
+    insert->Reset();
+    insert->Bind(1, db::Value::Int(i));
+    insert->Bind(2, db::Value::Text("Kunde " + std::to_string(i)));
+    insert->Bind(3, db::Value::Text("alt"));
+    while (insert->Step()) {
+    }
+  }
+  database.Commit();
+}
+
+const char* kCustomerDescription =
+    "KU_D_NUMMER Integer\r\nku_d_name varchar(30)\r\nKU_D_Ort varchar(30)\r\nKU_D_DATUM Date\r\n";
+
+}  // namespace
+
+TEST_P(UpdateProgram, TwoColumnsAddedAndASurplusOneDroppedKeepEveryRow) {
+  MakeCustomers(Db(), 1000);
+  AddRow("KUNDEN_DATEI", 1, kCustomerDescription, kCustomerDescription);
+  const kvtest::ProgramRun run = Update();
+  EXPECT_EQ(run.status, 0) << run.errors;
+  EXPECT_TRUE(HasMessage(run, updatetest::kClosing)) << run.output;
+  EXPECT_EQ(FieldNames(Describe("KU_DATEI")), (Lines{"KU_D_NUMMER", "KU_D_NAME", "KU_D_ORT", "KU_D_DATUM"}));
+  db::TableCursor cursor(*session, "TESTDB", "KU_DATEI");
+  cursor.Open();
+  int rows = 0;
+  for (cursor.First(); !cursor.Eof(); cursor.Next()) {
+    ++rows;
+    const int nr = static_cast<int>(cursor.FieldByName("KU_D_NUMMER").AsInt());
+    EXPECT_EQ(cursor.FieldByName("KU_D_NAME").AsText(), "Kunde " + std::to_string(nr));
+    EXPECT_TRUE(cursor.FieldByName("KU_D_ORT").IsNull());
+  }
+  EXPECT_EQ(rows, 1000);
+}
+
+namespace {
+
+class UpdateEdges : public updatetest::UpdateFixture {
+protected:
+  // A table of the test with the given fields (the first the primary key) and one row.
+  void MakeTable(const std::string& table, const std::vector<db::FieldDef>& fields) {
+    db::TableDef def;
+    def.name = table;
+    def.fields = fields;
+    db::IndexDef primary;
+    primary.primary = primary.unique = true;
+    primary.fields = {fields.front().name};
+    def.indexes = {primary};
+    Db().CreateTable(def);
+    Db().ExecSql("INSERT INTO " + table + " (" + fields.front().name + ") VALUES (1)");
+  }
+};
+
+// One walk meets every case on a table of its own; each case names the message it must give
+// (empty: none) and the fields its table must have afterwards (empty: no table).
+TEST_P(UpdateEdges, DescriptionsTheWalkMustNotUseLeaveTheirTablesAlone) {
+  const db::FieldDef nr{"NR", db::ftInteger}, name{"NAME", db::ftString, 20}, alt{"ALT", db::ftString, 5};
+  const std::string twoLines = "NR Integer\r\nNAME varchar(20)\r\n";
+  struct Case {
+    const char* dataFile;
+    const char* table;
+    bool tableBefore;
+    const char* rowName;  // nullptr: no row
+    std::string description;
+    const char* message;
+    Lines fieldsAfter;
+  };
+  const Case cases[] = {
+      {"ROVAZAD_DATEI", "FA_DATEI", true, nullptr, "", "Auftragskartei) (Tabelle FA_DATEI) fehlt der Eintrag",
+       {"NR", "NAME", "ALT"}},
+      {"ROVAZADPOS_DATEI", "FA_POS", true, "ROVAZADPOS_DATEIX", twoLines, "(Tabelle FA_POS) fehlt der Eintrag",
+       {"NR", "NAME", "ALT"}},
+      {"BESTELL_DATEI", "BE_DATEI", true, "BESTELL_DATEI", "", "(Tabelle BE_DATEI) in Database.db ist leer",
+       {"NR", "NAME", "ALT"}},
+      {"BESTELLPOS_DATEI", "BE_POS", true, "BESTELLPOS_DATEI", "NR Integer\r\nNAME Money\r\n",
+       "(Tabelle BE_POS) in Database.db enth\xE4lt die ung\xFCltige Zeile \"NAME Money\"", {"NR", "NAME", "ALT"}},
+      {"LIEFERANTEN_DATEI", "LI_DATEI", true, "LIEFERANTEN_DATEI", "NR Integer\r\nNAME\r\n",
+       "ung\xFCltige Zeile \"NAME\"", {"NR", "NAME", "ALT"}},
+      {"KUNDEN_DATEI", "KU_DATEI", true, "KUNDEN_DATEI", "nr Integer\r\nname varchar(40)\r\nAlt Date\r\n", "",
+       {"NR", "NAME", "ALT"}},
+      {"ANFRAGE_DATEI", "AN_DATEI", false, nullptr, "", "(Tabelle AN_DATEI) fehlt der Eintrag", {}},
+      {"LAGER_DATEI", "LA_DATEI", false, "LAGER_DATEI", twoLines, "", {"NR", "NAME"}},
+  };
+  for (const Case& c : cases) {
+    if (c.tableBefore) MakeTable(c.table, {nr, name, alt});
+    if (c.rowName) AddRow(c.rowName, 0, c.description, c.description);
+  }
+  // A field outside the type map, and a table another workstation holds.
+  MakeTable("SE_DATEI", {nr, {"BILD", db::ftBytes, 10}});
+  AddRow("SERIEN_DATEI", 1, twoLines, twoLines);
+  MakeTable("PROTAB", {nr, alt});
+  AddRow("PROTAB_DATEI", 1, twoLines, twoLines);
+  const std::unique_ptr<db::Session> other = NewSession();
+  db::TableCursor held(*other, "TESTDB", "PROTAB");
+  held.SetExclusive(true);
+  held.Open();
+
+  const kvtest::ProgramRun run = Update();
+  EXPECT_EQ(run.status, 0) << run.errors;
+  held.Close();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.table);
+    if (*c.message) {
+      EXPECT_TRUE(HasMessage(run, c.message)) << run.output;
+    }
+    if (c.fieldsAfter.empty()) {
+      EXPECT_FALSE(Exists(c.table));
+      continue;
+    }
+    EXPECT_EQ(FieldNames(Describe(c.table)), c.fieldsAfter);
+  }
+  EXPECT_TRUE(HasMessage(run, "Die Tabelle SE_DATEI (Interessentenkartei) hat das Feld BILD eines unbekannten Typs."))
+      << run.output;
+  EXPECT_EQ(FieldNames(Describe("SE_DATEI")), (Lines{"NR", "BILD"}));
+  EXPECT_TRUE(HasMessage(run, "Die Tabelle PROTAB (Programmkartei) kann nicht ge\xF6" "ffnet werden")) << run.output;
+  EXPECT_EQ(FieldNames(Describe("PROTAB")), (Lines{"NR", "ALT"}));
+  EXPECT_EQ(CountRows("PROTAB"), 1);
+  // Key count 0: the primary key still names the first field, and no index follows.
+  const db::TableDef lager = Describe("LA_DATEI");
+  ASSERT_NE(lager.PrimaryIndex(), nullptr);
+  EXPECT_EQ(lager.PrimaryIndex()->fields, Lines{"NR"});
+  EXPECT_EQ(lager.FindIndex("NR"), nullptr);
+  EXPECT_TRUE(HasMessage(run, updatetest::kClosing));
+}
+
+TEST_P(UpdateEdges, ADatabaseKindOfNeitherSortStopsBeforeTheFirstTable) {
+  AddRow("LAGER_DATEI", 1, "NR Integer\r\n", "NR Integer\r\n");
+  WriteIni("DATABASE=ORACLE\r\n");
+  const kvtest::ProgramRun run = Update();
+  EXPECT_EQ(run.status, 0) << run.errors;
+  EXPECT_EQ(Messages(run.output),
+            Lines{"message Information: Die Datenbankart \"ORACLE\" der TOV.INI ist weder NOSQL noch SQL. Es wird "
+                  "keine Datei gepr\xFC" "ft. -> OK"});
+  EXPECT_FALSE(Exists("LA_DATEI"));
+}
+
+// Bytes of every value, NUL and line ends among them, before the lines that count.
+TEST_P(UpdateEdges, ATovIniOfAnyBytesIsReadLineByLine) {
+  AddRow("LAGER_DATEI", 1, "NR Integer\r\n", "NR Integer\r\n");
+  std::string junk;
+  for (int i = 0; i < 256; ++i) junk += static_cast<char>(i);
+  junk += "\r\nMANDANT=\xFF\x01\r\nALIASSHARE=\r\nDATABASE=";
+  WriteIni(junk + "\r\nALIASSHARE=testdb\r\nDATABASE=" + Kind() + "\r\n");
+  const kvtest::ProgramRun run = Update();
+  EXPECT_EQ(run.status, 0) << run.errors;
+  EXPECT_EQ(run.errors.find("Sanitizer"), std::string::npos) << run.errors;
+  EXPECT_TRUE(Exists("LA_DATEI")) << run.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(Sqlite, UpdateEdges, ::testing::Values(std::string("sqlite")), datatest::DriverName);
 
 }  // namespace
