@@ -5,23 +5,44 @@
 # The second form is a program of line code: no module, one procedure record per text file
 # (named after its stem, its first line the model path). Run by a copy named kvwin32.
 # A program file <name>.jet in the current binary folder, written by kvjet from text forms:
-# <DIR>/system.txt, definitionen.txt and ereignisviewer.txt, then FORMS in order (the first is
-# the start form) and the module. EXECUTABLE also makes a copy of kvwin32 with the keyword
+# system.txt, definitionen.txt and ereignisviewer.txt, then FORMS in order (the first is
+# the start form) and the module. The three come from modules/common/forms, the one data
+# dictionary of every program, unless <DIR> holds its own (a test program's small one). EXECUTABLE also makes a copy of kvwin32 with the keyword
 # list and the program attached. The target <name>_jet builds them.
 # The module gets the program's C++ header "kvjet/<name>.h", written by kvjet from the
 # definitions form and FORMS (modules/common/sdk/Program.h): call kv_add_program in the folder
 # that made the module.
+set(KV_COMMON_FORMS ${CMAKE_CURRENT_LIST_DIR}/../modules/common/forms)
+# The programs that carry the common definitions form, for the test that holds them to it.
+add_custom_target(kv_dictionary_programs)
+
+# <DIR>/<stem>.txt when there is one, else the common form.
+function(kv_program_form_text out dir stem)
+  if(EXISTS ${dir}/${stem}.txt)
+    set(${out} ${dir}/${stem}.txt PARENT_SCOPE)
+  else()
+    set(${out} ${KV_COMMON_FORMS}/${stem}.txt PARENT_SCOPE)
+  endif()
+endfunction()
+
 function(kv_add_program name)
   cmake_parse_arguments(ARG "" "DIR;MODULE;EXECUTABLE" "FORMS;PROCEDURES" ${ARGN})
   set(out ${CMAKE_CURRENT_BINARY_DIR}/${name})
   if(ARG_MODULE)
     kv_program_header(${name} ${ARG_MODULE} ${ARG_DIR} ${ARG_FORMS})
   endif()
+  kv_program_form_text(definitions ${ARG_DIR} definitionen)
+  if(definitions STREQUAL "${KV_COMMON_FORMS}/definitionen.txt")
+    set_property(TARGET kv_dictionary_programs APPEND PROPERTY KV_PROGRAMS ${CMAKE_CURRENT_BINARY_DIR}/${name}.jet)
+  endif()
   set(streams)
   set(manifest "")
   foreach(part system definitionen ereignisviewer ${ARG_FORMS})
     get_filename_component(stem ${part} NAME_WE)
     set(text ${ARG_DIR}/${stem}.txt)
+    if(part STREQUAL "system" OR part STREQUAL "definitionen" OR part STREQUAL "ereignisviewer")
+      kv_program_form_text(text ${ARG_DIR} ${stem})
+    endif()
     set(stream ${out}/${stem}.dfm)
     add_custom_command(OUTPUT ${stream}
       COMMAND ${CMAKE_COMMAND} -E make_directory ${out}
@@ -61,9 +82,10 @@ function(kv_add_program name)
   add_custom_target(${name}_jet ALL DEPENDS ${outputs})
 endfunction()
 
-# The header kvjet/<name>.h of program <name> for <module>, from <dir>/definitionen.txt and
-# the forms (start form first).
+# The header kvjet/<name>.h of program <name> for <module>, from the program's definitions
+# form and the forms (start form first).
 function(kv_program_header name module dir)
+  kv_program_form_text(definitions ${dir} definitionen)
   set(include_dir ${CMAKE_CURRENT_BINARY_DIR}/${name}/include)
   set(header ${include_dir}/kvjet/${name}.h)
   set(texts)
@@ -73,8 +95,8 @@ function(kv_program_header name module dir)
   endforeach()
   add_custom_command(OUTPUT ${header}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${include_dir}/kvjet
-    COMMAND kvjet header ${KV_KEYWORD_BLOCK_FILE} ${name} ${header} ${dir}/definitionen.txt ${texts}
-    DEPENDS kvjet kv_keyword_block ${KV_KEYWORD_BLOCK_FILE} ${dir}/definitionen.txt ${texts} VERBATIM)
+    COMMAND kvjet header ${KV_KEYWORD_BLOCK_FILE} ${name} ${header} ${definitions} ${texts}
+    DEPENDS kvjet kv_keyword_block ${KV_KEYWORD_BLOCK_FILE} ${definitions} ${texts} VERBATIM)
   target_sources(${module} PRIVATE ${header})
   target_include_directories(${module} PRIVATE ${include_dir})
 endfunction()

@@ -172,6 +172,17 @@
   X(BoolVar, v_hintergrund) \
   X(CharVar, v_sprache) \
   X(CharVar, v_temp_alpha) \
+  /* Speicher1: what the shared library uses besides */ \
+  X(CharVar, v_programmverzeichniss) \
+  X(CharVar, v_aufrufparameter1) \
+  X(CharVar, v_aufrufparameter2) \
+  X(CharVar, v_hauptprogramm) \
+  X(BoolVar, v_zor_jn) \
+  X(BoolVar, v_mailonzor_jn) \
+  X(BoolVar, v_mailon_jn) \
+  X(BoolVar, v_callerid_jn) \
+  X(CharVar, v_lf_emailadresse) \
+  X(CharVar, v_dateiablage) \
   /* Speicher2: selection and sorting */ \
   X(CharVar, v_alpha_1_1) \
   X(CharVar, v_alpha_1_2) \
