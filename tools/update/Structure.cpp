@@ -129,6 +129,10 @@ StructureDiff Compare(const std::vector<std::string>& live, const std::vector<st
       if (!kept[i] || LineName(description[i]) != name) continue;
       kept[i] = false;
       matched = true;
+      const std::size_t liveBlank = line.find(' '), blank = description[i].find(' ');
+      const auto now = VarcharLength(liveBlank == std::string::npos ? "" : line.substr(liveBlank + 1));
+      const auto wanted = VarcharLength(std::string_view(description[i]).substr(blank + 1));
+      if (now && wanted && *wanted > *now) diff.widen.push_back(description[i]);
     }
     if (!matched) diff.drop.push_back(Upper(line));
   }
@@ -147,6 +151,17 @@ std::vector<std::string> DropStatement(const std::string& table, const std::vect
   std::vector<std::string> out{"Alter Table " + table};
   for (std::size_t i = 0; i < liveLines.size(); ++i)
     out.push_back((i == 0 ? " drop " : ", drop ") + LineName(liveLines[i]));
+  return out;
+}
+
+std::vector<std::string> WidenStatement(const std::string& table, const std::vector<std::string>& lines) {
+  std::vector<std::string> out{"Alter Table " + table};
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const std::string_view line = lines[i];
+    const std::size_t blank = line.find(' ');
+    out.push_back((i == 0 ? " alter " : ", alter ") + LineName(line) + " type " +
+                  std::string(TrimBlanks(line.substr(blank + 1))));
+  }
   return out;
 }
 

@@ -35,11 +35,14 @@ std::string TableWithoutExtension(std::string_view tableName);
 struct StructureDiff {
   std::vector<std::string> add;    // description lines the table lacks, as stored
   std::vector<std::string> drop;   // live lines the description does not list, upper-cased
+  std::vector<std::string> widen;  // description lines of text fields the table holds shorter
 };
 StructureDiff Compare(const std::vector<std::string>& live, const std::vector<std::string>& description);
 
 std::vector<std::string> AddStatement(const std::string& table, const std::vector<std::string>& lines);
 std::vector<std::string> DropStatement(const std::string& table, const std::vector<std::string>& liveLines);
+// "Alter Table T", " alter NAME type varchar(n)", ", alter ...": widening only.
+std::vector<std::string> WidenStatement(const std::string& table, const std::vector<std::string>& lines);
 
 // The names of the key fields: the first keyCount lines, at least the first one.
 std::vector<std::string> KeyNames(const std::vector<std::string>& description, int keyCount);

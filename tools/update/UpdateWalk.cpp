@@ -108,6 +108,14 @@ bool TableListed(kv4::Component* dataFile, const std::string& table) {
   return false;
 }
 
+// Text fields shorter than their description take its length; nothing is ever shortened.
+void WidenFields(const std::vector<std::string>& lines) {
+  v_updatenoetig = true;
+  const std::string table = ShortTableName(DataFileUnderCheck());
+  Notice(" Verl\xE4ngere Dateifelder, bitte warten.... ");
+  ExecuteStatement(WidenStatement(table, lines));
+}
+
 }  // namespace
 
 KV_PROCEDURE(update_pruefen) {
@@ -195,6 +203,7 @@ KV_PROCEDURE(check_database) {
   SetBoolProperty("active", dataFile, 0);
 
   if (!diff.add.empty()) Call(sql_feldereinfuegen);
+  if (!diff.widen.empty()) WidenFields(diff.widen);
   if (!diff.drop.empty()) Call(sql_felderloeschen);
   GL_NA_Fenster2.SetVisible(false);
   return 0;

@@ -61,6 +61,9 @@ TEST(UpdateStructure, NamesMatchInAnyCaseAddsKeepTheirTextDropsAreUpperCased) {
   const StructureDiff diff = tovupd::Compare(live, description);
   EXPECT_EQ(diff.add, (Lines{"KU_D_Ort varchar(30)", "KU_D_PLZ varchar(5)"}));
   EXPECT_EQ(diff.drop, (Lines{"KU_D_ALT VARCHAR(5)"}));
+  EXPECT_EQ(diff.widen, (Lines{"KU_D_NAME varchar(30)"}));
+  EXPECT_EQ(tovupd::WidenStatement("KU_DATEI", diff.widen),
+            (Lines{"Alter Table KU_DATEI", " alter KU_D_NAME type varchar(30)"}));
   EXPECT_EQ(tovupd::AddStatement("KU_DATEI", diff.add),
             (Lines{"Alter Table KU_DATEI", " add KU_D_Ort varchar(30)", ", add KU_D_PLZ varchar(5)"}));
   EXPECT_EQ(tovupd::DropStatement("KU_DATEI", diff.drop), (Lines{"Alter Table KU_DATEI", " drop KU_D_ALT"}));
@@ -74,6 +77,17 @@ TEST(UpdateStructure, ARenamedFieldIsDroppedAndAddedAndEqualTablesGiveNothing) {
   const StructureDiff same = tovupd::Compare({"A Integer", "B Date"}, {"a Float", "b Date"});
   EXPECT_TRUE(same.add.empty());
   EXPECT_TRUE(same.drop.empty());
+}
+
+TEST(UpdateStructure, OnlyShorterTextFieldsAreWidened) {
+  const StructureDiff diff = tovupd::Compare(
+      {"A varchar(10)", "B varchar(40)", "C Integer", "D varchar(5)", "E varchar(5)"},
+      {"a varchar(128)", "B varchar(30)", "C varchar(50)", "D Integer", "E varchar( 6)"});
+  EXPECT_EQ(diff.widen, (Lines{"a varchar(128)", "E varchar( 6)"}));
+  EXPECT_EQ(tovupd::WidenStatement("T", diff.widen),
+            (Lines{"Alter Table T", " alter A type varchar(128)", ", alter E type varchar( 6)"}));
+  EXPECT_TRUE(diff.add.empty());
+  EXPECT_TRUE(diff.drop.empty());
 }
 
 TEST(UpdateStructure, CreateNamesThePrimaryKeyAndEachKeyFieldGetsItsIndex) {

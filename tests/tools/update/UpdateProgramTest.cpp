@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "UpdateFixture.h"
+#include "db/DbError.h"
 #include "db/Driver.h"
 #include "db/TableCursor.h"
 
@@ -116,6 +117,51 @@ TEST_P(UpdateProgram, TwoColumnsAddedAndASurplusOneDroppedKeepEveryRow) {
     EXPECT_TRUE(cursor.FieldByName("KU_D_ORT").IsNull());
   }
   EXPECT_EQ(rows, 1000);
+}
+
+// The password column of an older PROTAB takes the salted hash's length; its value stays.
+TEST_P(UpdateProgram, AShorterTextColumnIsWidenedToItsDescriptionAndKeepsItsValue) {
+  db::TableDef def;
+  def.name = "PROTAB";
+  def.fields = {{"PROTAB_NUMMER", db::ftInteger}, {"PROTAB_USERPASSWORT", db::ftString, 10}};
+  db::IndexDef primary;
+  primary.primary = primary.unique = true;
+  primary.fields = {"PROTAB_NUMMER"};
+  def.indexes = {primary};
+  Db().CreateTable(def);
+  Db().ExecSql("INSERT INTO PROTAB (PROTAB_NUMMER, PROTAB_USERPASSWORT) VALUES (3, 'geheim')");
+  const std::string description = "PROTAB_NUMMER Integer\r\nPROTAB_USERPASSWORT varchar(128)\r\n";
+  AddRow("PROTAB_DATEI", 1, description, description);
+  const kvtest::ProgramRun run = Update();
+  EXPECT_EQ(run.status, 0) << run.errors;
+  EXPECT_TRUE(HasMessage(run, updatetest::kClosing)) << run.output;
+  const db::TableDef after = Describe("PROTAB");
+  ASSERT_EQ(after.fields.size(), 2u);
+  EXPECT_EQ(after.fields[1].type, db::ftString);
+  EXPECT_EQ(after.fields[1].size, 128);
+  db::TableCursor cursor(*session, "TESTDB", "PROTAB");
+  cursor.Open();
+  cursor.First();
+  EXPECT_EQ(cursor.FieldByName("PROTAB_USERPASSWORT").AsText(), "geheim");
+  const std::string longer(128, 'x');
+  Db().ExecSql("UPDATE PROTAB SET PROTAB_USERPASSWORT = ? WHERE PROTAB_NUMMER = 3", {db::Value::Text(longer)});
+  cursor.Close();
+  cursor.Open();
+  cursor.First();
+  EXPECT_EQ(cursor.FieldByName("PROTAB_USERPASSWORT").AsText(), longer);
+  // Widening only: the engine refuses to shorten, and the field stays as it is.
+  EXPECT_THROW(Db().ExecSql("Alter Table PROTAB alter PROTAB_USERPASSWORT type varchar(20)"), db::DbError);
+  EXPECT_THROW(Db().ExecSql("Alter Table PROTAB alter column PROTAB_NUMMER type varchar(20)"), db::DbError);
+  EXPECT_EQ(Describe("PROTAB").fields[1].size, 128);
+  if (Firebird()) {
+    const auto collation = Db().PrepareStatement(
+        "SELECT C.RDB$COLLATION_NAME FROM RDB$RELATION_FIELDS RF JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = "
+        "RF.RDB$FIELD_SOURCE JOIN RDB$COLLATIONS C ON C.RDB$COLLATION_ID = COALESCE(RF.RDB$COLLATION_ID, "
+        "F.RDB$COLLATION_ID) AND C.RDB$CHARACTER_SET_ID = F.RDB$CHARACTER_SET_ID WHERE RF.RDB$RELATION_NAME = "
+        "'PROTAB' AND RF.RDB$FIELD_NAME = 'PROTAB_USERPASSWORT'");
+    ASSERT_TRUE(collation->Step());
+    EXPECT_EQ(tovupd::Upper(collation->Column(0).AsText()).substr(0, 8), "PXW_INTL");
+  }
 }
 
 namespace {
