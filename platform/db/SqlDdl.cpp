@@ -223,7 +223,11 @@ std::optional<DdlCommand> ParseDdl(std::string_view sql) {
     return std::nullopt;  // another object of the server (a procedure, a generator ...)
   }
   // Other clauses of the server's own (ALTER COLUMN, constraints) go to the driver as written.
-  const bool alterType = r.IsWord("ALTER", 3) && (r.IsWord("TYPE", 5) || (r.IsWord("COLUMN", 4) && r.IsWord("TYPE", 6)));
+  // A text field made longer is the engine's; any other change of type stays the server's.
+  const std::size_t typeAt = r.IsWord("COLUMN", 4) ? 6 : 5;
+  const bool alterType = r.IsWord("ALTER", 3) && r.IsWord("TYPE", typeAt) &&
+                         (r.IsWord("VARCHAR", typeAt + 1) || r.IsWord("CHAR", typeAt + 1) ||
+                          r.IsWord("CHARACTER", typeAt + 1) || r.IsWord("ALPHA", typeAt + 1));
   if (r.IsWord("ALTER") && r.IsWord("TABLE", 1) && (r.IsWord("ADD", 3) || r.IsWord("DROP", 3) || alterType)) {
     r.Take();
     r.Take();
