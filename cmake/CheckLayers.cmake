@@ -14,7 +14,7 @@ set(kv_layer_folders
   platform/media/qt platform/media platform/print/qt platform/print
   runtime/core runtime/data/v3 runtime/data/controls runtime/forms runtime/data runtime/system runtime/design
   runtime/testdriver runtime/kvwin32 runtime/controls runtime/interp runtime/host
-  include/kv4 modules tools/update=modules tools/jet)
+  include/kv4 modules tools/jet tools/update/install tools/update=modules)
 
 # Header spellings by the layer they belong to, most specific first.
 set(kv_header_prefixes
@@ -25,7 +25,8 @@ set(kv_header_prefixes
   "core/=runtime/core" "data/v3/=runtime/data/v3" "data/controls/=runtime/data/controls" "forms/=runtime/forms" "data/=runtime/data"
   "system/=runtime/system" "design/=runtime/design" "testdriver/=runtime/testdriver"
   "kvwin32/=runtime/kvwin32" "controls/=runtime/controls" "interp/=runtime/interp" "host/=runtime/host"
-  "kv4/=include/kv4" "jet/=tools/jet" "startup/=modules")
+  "kv4/=include/kv4" "jet/=tools/jet" "startup/=modules" "library/=modules"
+  "install/=tools/update/install")
 
 # What each layer may include besides itself (the arrows of DESIGN.md, as the targets link).
 # "qt", "sqlite" and "firebird" stand for the outside libraries' own headers.
@@ -62,6 +63,7 @@ set(kv_deps_runtime/kvwin32 runtime/testdriver runtime/design runtime/system run
     platform/media platform/db platform/vcl platform/base include/kv4)
 set(kv_deps_modules include/kv4)
 set(kv_deps_tools/jet runtime/core platform/vcl platform/base include/kv4)
+set(kv_deps_tools/update/install platform/db platform/base)
 
 if(NOT KV_SOURCE_DIR)
   message(FATAL_ERROR "CheckLayers: KV_SOURCE_DIR is not set")

@@ -1,6 +1,7 @@
 // kvjet's sub-commands.
 #include "jet/JetCommands.h"
 
+#include "jet/DatabaseRows.h"
 #include "jet/ExecutableTailWriter.h"
 #include "jet/FormOutline.h"
 #include "jet/JetError.h"
@@ -18,7 +19,8 @@ constexpr const char* kUsage =
     "Aufruf: kvjet program <Manifest> <Programmdatei>\n"
     "        kvjet attach <Programm> <Schlüsselwortliste> <Projekt> <Ausgabe>\n"
     "        kvjet form <Textformular> <Stream>\n"
-    "        kvjet header <Schlüsselwortliste> <Programm> <Kopfdatei> <Definitionen> [<Formular>...]\n";
+    "        kvjet header <Schlüsselwortliste> <Programm> <Kopfdatei> <Definitionen> [<Formular>...]\n"
+    "        kvjet database <Definitionen> <Tabellenliste> <Ausgabe>\n";
 
 // A text form ("object Name: TClass ... end") as the binary "TPF0" stream that manifests name.
 void CompileForm(const std::string& textForm, const std::string& output) {
@@ -53,6 +55,17 @@ void WriteHeader(const std::vector<std::string>& args) {
   WriteFileBytes(args[3], std::vector<std::uint8_t>(header.begin(), header.end()));
 }
 
+void WriteDatabase(const std::string& definitions, const std::string& tablesList, const std::string& output) {
+  const auto list = ReadFileBytes(tablesList);
+  std::string rows;
+  try {
+    rows = WriteDatabaseRows(OutlineOf(definitions), {reinterpret_cast<const char*>(list.data()), list.size()});
+  } catch (const JetError& e) {
+    throw JetError("\"" + tablesList + "\": " + e.what());
+  }
+  WriteFileBytes(output, std::vector<std::uint8_t>(rows.begin(), rows.end()));
+}
+
 void WriteProgram(const std::string& manifest, const std::string& output) {
   WriteFileBytes(output, WriteProjectFile(ReadManifest(manifest)));
 }
@@ -84,6 +97,10 @@ int RunKvJet(const std::vector<std::string>& args, std::ostream& err) {
     }
     if (args.size() >= 5 && args[0] == "header") {
       WriteHeader(args);
+      return 0;
+    }
+    if (args.size() == 4 && args[0] == "database") {
+      WriteDatabase(args[1], args[2], args[3]);
       return 0;
     }
     if (args.size() == 5 && args[0] == "attach") {

@@ -9,6 +9,9 @@
 //   kvjet header <keyword list> <program> <header> <definitions form> [<form>...]
 //       writes the program's C++ header from its text forms, the start form first
 //       (ProgramHeader.h); the keyword list gives the German event words of the exports
+//   kvjet database <definitions form> <tables list> <output>
+//       writes the rows of the table of tables and the layouts the installation creates,
+//       from the data dictionary (DatabaseRows.h)
 #pragma once
 
 #include <ostream>

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,7 @@
 #include "db/DbError.h"
 #include "db/Driver.h"
 #include "db/TableCursor.h"
+#include "install/Install.h"
 
 namespace {
 
@@ -276,6 +279,42 @@ TEST_P(UpdateEdges, ATovIniOfAnyBytesIsReadLineByLine) {
   EXPECT_EQ(run.status, 0) << run.errors;
   EXPECT_EQ(run.errors.find("Sanitizer"), std::string::npos) << run.errors;
   EXPECT_TRUE(Exists("LA_DATEI")) << run.output;
+}
+
+// The delivered rows: the installation step, then the update makes every walked table of the
+// dictionary with its key and indexes, and a second update finds nothing to do. (Firebird
+// commits each of the some 2,000 definitions on its own: the small descriptions above serve it.)
+TEST_P(UpdateEdges, TheInstallationStepAndTheUpdateMakeTheDictionarysTables) {
+  std::ifstream in(KV_DATABASE_ROWS, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  const std::vector<kv::install::TableEntry> entries = kv::install::ReadTableEntries(text.str());
+  Db().DropTable("Database");
+  kv::install::Install(*session, entries, {"TESTDB", "TESTDB", "TESTDB"});
+  const kvtest::ProgramRun run = Update();
+  EXPECT_EQ(run.status, 0) << run.errors;
+  EXPECT_EQ(Messages(run.output), Lines{"message Information: " + std::string(updatetest::kClosing) + " -> OK"})
+      << run.output;
+  int walked = 0;
+  for (const kv::install::TableEntry& entry : entries) {
+    if (!entry.row) continue;
+    ++walked;
+    SCOPED_TRACE(entry.table);
+    ASSERT_TRUE(Exists(entry.table));
+    const db::TableDef def = Describe(entry.table);
+    Lines names;
+    for (const std::string& line : entry.lines) names.push_back(tovupd::LineName(line));
+    EXPECT_EQ(FieldNames(def), names);
+    for (const std::string& key : tovupd::KeyNames(entry.lines, entry.keyCount)) {
+      const db::IndexDef* index = def.FindIndex(key);
+      ASSERT_NE(index, nullptr) << key;
+      EXPECT_EQ(index->unique, tovupd::UniqueKeyField(key)) << key;
+    }
+  }
+  EXPECT_EQ(walked, 24);
+  const kvtest::ProgramRun again = Update();
+  EXPECT_EQ(again.status, 0) << again.errors;
+  EXPECT_EQ(Messages(again.output), Lines{}) << again.output;
 }
 
 INSTANTIATE_TEST_SUITE_P(Sqlite, UpdateEdges, ::testing::Values(std::string("sqlite")), datatest::DriverName);

@@ -1,0 +1,187 @@
+// The PROTAB calls (Protab.h). Ring texts are copied into std::string at once, since a later
+// service call may reuse their slot.
+#include "library/Protab.h"
+
+#include <map>
+#include <string>
+
+namespace kvmod {
+namespace {
+
+constexpr const char* kNumberField = "protab_nummer";
+constexpr const char* kCounterField = "protab_hauptzaehler";
+constexpr const char* kSwitchField = "protab_einstellungen";
+constexpr int kSwitchCount = 150;
+// Another workstation's transaction on the same row makes the update fail at once (or, on
+// SQLite, after the engine's wait): so many fresh tries before the caller hears of it.
+constexpr int kNumberAttempts = 200;
+
+std::string Text(const char* ring) { return ring != nullptr ? std::string(ring) : std::string(); }
+
+// The counter of each row as the last read of this program saw it, so that a write-back
+// can tell a counter the caller changed from one it only carried along.
+std::map<int, int>& CountersRead() {
+  static std::map<int, int> counters;
+  return counters;
+}
+
+// Module code catches nothing but here: with exception capture on, a failing service would
+// answer 0 and a counter could be handed out twice.
+class ExceptionsRaised {
+public:
+  explicit ExceptionsRaised(const SystemComponent& system)
+      : m_system(system), m_wasOn(system.BoolProperty("handleexceptions")) {
+    if (m_wasOn) m_system.SetBoolProperty("handleexceptions", false);
+  }
+  ~ExceptionsRaised() {
+    if (m_wasOn) m_system.SetBoolProperty("handleexceptions", true);
+  }
+  ExceptionsRaised(const ExceptionsRaised&) = delete;
+  ExceptionsRaised& operator=(const ExceptionsRaised&) = delete;
+
+private:
+  const SystemComponent& m_system;
+  bool m_wasOn;
+};
+
+}  // namespace
+
+// The start-up opens the data files; a program that has not yet (or closed them) still reads.
+void Protab::Open() const {
+  if (!m_file.BoolProperty("active")) m_file.SetBoolProperty("active", true);
+}
+
+bool Protab::Sql() const {
+  const std::string kind = Text(GetCharField("v_database"));
+  return kind.compare(0, 3, "SQL") == 0;
+}
+
+// The table on row n by its index; true only when the row reached is row n itself.
+bool Protab::Position(int n) const {
+  Open();
+  m_file.Order("Auffrischen");
+  m_file.SetIndexName("PROTAB_NUMMER");
+  m_record[kNumberField].SetInt(n);
+  m_file.Order("FindePassenden PROTAB_Satz");
+  m_file.SetProperty("field", "PROTAB_NUMMER");
+  return Text(m_file.Property("fieldtext")) == std::to_string(n);
+}
+
+void Protab::Reposition(const char* previous) const {
+  m_record[kNumberField].SetText(previous);
+  m_file.Order("FindePassenden PROTAB_Satz");
+}
+
+bool Protab::ReadByTable(int n) const {
+  if (!Position(n)) return false;
+  m_file.Order("LeseIn PROTAB_Satz");
+  return true;
+}
+
+bool Protab::ReadBySql(int n) const {
+  m_work.SetBoolProperty("active", false);
+  m_work.SetProperty("databasename", m_file.Property("databasename"));
+  m_work.SetProperty("paramname", "nr");
+  m_work.SetProperty("paramvalue", std::to_string(n).c_str());
+  m_work.SetProperty("sqlselect", "Select * from Protab where PROTAB_NUMMER = :nr");
+  const bool found = !m_work.BoolProperty("eof");
+  if (found) m_work.Order("LeseIn PROTAB_Satz");
+  m_work.SetBoolProperty("active", false);
+  return found;
+}
+
+bool Protab::Read(int n) const {
+  const std::string previous = Text(m_record[kNumberField].Text());
+  const bool found = Sql() ? ReadBySql(n) : ReadByTable(n);
+  if (found) CountersRead()[n] = m_record[kCounterField].Int();
+  if (Sql()) m_record[kNumberField].SetText(previous.c_str());
+  else Reposition(previous.c_str());
+  return found;
+}
+
+bool Protab::Switch(int n, int p) const {
+  if (!Read(n)) return false;
+  std::string switches = Text(m_record[kSwitchField].Text());
+  if (switches.empty()) {
+    switches.assign(kSwitchCount, 'N');
+    m_record[kSwitchField].SetText(switches.c_str());
+    if (!Write(n)) return false;
+  }
+  return p >= 1 && static_cast<std::size_t>(p) <= switches.size() && switches[p - 1] == 'J';
+}
+
+bool Protab::Write(int n) const {
+  // The buffer's own fields, row n's number aside, are what goes to the row.
+  const std::string previous = Text(m_record[kNumberField].Text());
+  const int counter = m_record[kCounterField].Int();
+  const bool found = Position(n);
+  if (found) {
+    const auto read = CountersRead().find(n);
+    if (read == CountersRead().end() || read->second == counter) {
+      m_file.SetProperty("field", "PROTAB_HAUPTZAEHLER");
+      m_record[kCounterField].SetInt(static_cast<int>(m_file.FloatProperty("fieldvalue")));
+    }
+    m_file.Order("SchreibeAus PROTAB_Satz");
+    CountersRead()[n] = m_record[kCounterField].Int();
+  }
+  Reposition(previous.c_str());
+  return found;
+}
+
+// One try: true with the number, false after a failure the next try may not meet (the
+// transaction is rolled back); missing set when the row is not there.
+int Protab::TakeNumber(int n, bool& missing) const {
+  Open();  // the transaction needs the alias connected
+  const std::string alias = Text(m_file.Property("databasename"));
+  const std::string row = std::to_string(n);
+  m_system.Order(("StarteTransaktion " + alias + " tiReadCommitted").c_str());
+  try {
+    m_query.SetProperty("databasename", alias.c_str());
+    m_query.SetProperty("paramname", "nr");
+    m_query.SetProperty("paramvalue", row.c_str());
+    m_query.SetProperty("sqlexec",
+                        "Update PROTAB SET PROTAB_HAUPTZAEHLER = PROTAB_HAUPTZAEHLER + 1 Where PROTAB_NUMMER = :nr");
+    m_work.SetBoolProperty("active", false);
+    m_work.SetProperty("databasename", alias.c_str());
+    m_work.SetProperty("paramname", "nr");
+    m_work.SetProperty("paramvalue", row.c_str());
+    m_work.SetProperty("sqlselect", "Select PROTAB_HAUPTZAEHLER from PROTAB Where PROTAB_NUMMER = :nr");
+    missing = m_work.BoolProperty("eof");
+    int counter = 0;
+    if (!missing) {
+      m_work.SetProperty("field", "PROTAB_HAUPTZAEHLER");
+      counter = static_cast<int>(m_work.FloatProperty("fieldvalue"));
+    }
+    m_work.SetBoolProperty("active", false);
+    if (missing) {
+      m_system.Order(("Rollback " + alias).c_str());
+      return 0;
+    }
+    m_system.Order(("Commit " + alias).c_str());
+    return counter - 1;
+  } catch (const kv4::ServiceError&) {
+    m_work.SetBoolProperty("active", false);
+    m_system.Order(("Rollback " + alias).c_str());
+    throw;
+  }
+}
+
+int Protab::NextNumber(int n) const {
+  const ExceptionsRaised raised(m_system);
+  std::string last;
+  for (int attempt = 0; attempt < kNumberAttempts; ++attempt) {
+    bool missing = false;
+    try {
+      const int number = TakeNumber(n, missing);
+      if (missing) break;
+      return number;
+    } catch (const kv4::ServiceError& e) {
+      last = e.what();
+    }
+  }
+  const std::string row = std::to_string(n);
+  if (last.empty()) throw kv4::ServiceError("PROTAB: Zeile " + row + " fehlt, keine Nummer vergeben");
+  throw kv4::ServiceError("PROTAB: Zähler der Zeile " + row + " nicht erhältlich (" + last + ")");
+}
+
+}  // namespace kvmod

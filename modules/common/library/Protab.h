@@ -1,0 +1,54 @@
+// The system table PROTAB as every program reaches it: the row read, the switches of a row,
+// the write-back of a row and the next document number of an area row, over the data file
+// PROTAB_Datei, its record Protab_Satz, a work data file and the query of the definitions
+// form (all bound by the program's generated header and handed in here).
+//
+//   const kvmod::Protab protab(PROTAB_Datei, Protab_Satz, SQL_Datei, SQL_Query, System);
+//   if (!protab.Read(5)) …                       // row 5 into Protab_Satz
+//   const int nummer = protab.NextNumber(3);     // the order area's next document number
+//
+// A call that moves the table on a caller's behalf sets protab_nummer back and positions the
+// table on it again. A row is found only when its PROTAB_NUMMER is n: a nearest row never
+// counts. The next number is taken in one transaction by an UPDATE that adds 1 on the server,
+// so two workstations never receive the same number; a missing row or a counter that stays
+// locked raises kv4::ServiceError and hands out no number.
+#pragma once
+
+#include "sdk/Handles.h"
+
+namespace kvmod {
+
+class Protab {
+public:
+  Protab(const DataFile& file, const Record& record, const DataFile& work, const Component& query,
+         const SystemComponent& system)
+      : m_file(file), m_record(record), m_work(work), m_query(query), m_system(system) {}
+
+  // Row n into the record; false (the record untouched) when there is no row n.
+  bool Read(int n) const;
+  // Switch p (from 1) of row n's PROTAB_EINSTELLUNGEN: on for "J". An empty field is stored
+  // as 150 "N" first. False as well when there is no row n.
+  bool Switch(int n, int p) const;
+  // The record written to row n, and to no other row: false when there is no row n. A
+  // counter the caller left as read keeps the value stored now.
+  bool Write(int n) const;
+  // The next number of area row n: the stored counter, which goes up by one.
+  int NextNumber(int n) const;
+
+private:
+  void Open() const;
+  bool Sql() const;
+  bool Position(int n) const;
+  void Reposition(const char* previous) const;
+  bool ReadByTable(int n) const;
+  bool ReadBySql(int n) const;
+  int TakeNumber(int n, bool& missing) const;
+
+  const DataFile& m_file;
+  const Record& m_record;
+  const DataFile& m_work;
+  const Component& m_query;
+  const SystemComponent& m_system;
+};
+
+}  // namespace kvmod

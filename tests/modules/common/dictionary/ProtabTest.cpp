@@ -1,0 +1,216 @@
+// The PROTAB calls of the shared library as a program makes them: the test program "protab"
+// (kvprotab) on the common data dictionary, run by the test driver on alias TOVDATEN, once on
+// SQLite and once on the Firebird test server, for both database kinds of v_database. The
+// test reads the table back through a session of its own.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <stdlib.h>
+#include <future>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "db/Database.h"
+#include "db/QueryCursor.h"
+#include "install/Install.h"
+#include "platform/db/TestAlias.h"
+#include "support/ProgramRun.h"
+
+namespace {
+
+std::string ProtabFileText(const char* path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+struct Kind {
+  const char* driver;
+  const char* database;  // v_database
+};
+
+class ProtabCalls : public ::testing::TestWithParam<Kind>, protected dbtest::TestAlias {
+protected:
+  void SetUp() override {
+    SetUpAlias(GetParam().driver, "kvprotab-");
+    if (IsSkipped() || HasFatalFailure()) return;
+    session = NewSession();
+    for (const auto& entry : kv::install::ReadTableEntries(ProtabFileText(KV_DATABASE_ROWS)))
+      if (entry.dataFile == "PROTAB_DATEI") Db().CreateTable(kv::install::TableDefOf(entry));
+    // The program's alias TOVDATEN is this test's database.
+    const db::AliasDef& alias = *config.FindAlias("TESTDB");
+    std::string text = "[TOVDATEN]\nDRIVER=" + alias.driver + "\n";
+    for (const auto& [key, value] : alias.params) text += key + "=" + value + "\n";
+    configFile = dir + "/kvdb.cfg";
+    std::ofstream(configFile, std::ios::binary) << text;
+  }
+  void TearDown() override {
+    session.reset();
+    TearDownAlias();
+  }
+
+  db::Database& Db() { return session->OpenDatabase("TESTDB"); }
+
+  void AddRow(int n, int counter, const std::string& area, const std::string& switches = "") {
+    Db().ExecSql(
+        "INSERT INTO PROTAB (PROTAB_NUMMER, PROTAB_HAUPTZAEHLER, PROTAB_BEREICHSKENNUNG, PROTAB_EINSTELLUNGEN, "
+        "PROTAB_BANKNAME, PROTAB_USERNAME) VALUES (?, ?, ?, ?, ?, ?)",
+        {db::Value::Int(n), db::Value::Int(counter), db::Value::Text(area), db::Value::Text(switches),
+         db::Value::Text("Bank " + area), db::Value::Text("User " + area)});
+  }
+
+  // "n|counter|area|switches|bank|user" of every row, by number.
+  std::vector<std::string> Rows() {
+    db::QueryCursor cursor(*session, "TESTDB");
+    cursor.SetSql(
+        "SELECT PROTAB_NUMMER, PROTAB_HAUPTZAEHLER, PROTAB_BEREICHSKENNUNG, PROTAB_EINSTELLUNGEN, PROTAB_BANKNAME, "
+        "PROTAB_USERNAME FROM PROTAB ORDER BY PROTAB_NUMMER");
+    cursor.Open();
+    std::vector<std::string> rows;
+    for (; !cursor.Eof(); cursor.Next())
+      rows.push_back(std::to_string(cursor.Field(0).AsInt()) + "|" + std::to_string(cursor.Field(1).AsInt()) + "|" +
+                     cursor.Field(2).AsText() + "|" + cursor.Field(3).AsText() + "|" + cursor.Field(4).AsText() + "|" +
+                     cursor.Field(5).AsText());
+    return rows;
+  }
+
+  kvtest::ProgramRun Run(const std::string& script) {
+    kvtest::RunOptions options;
+    options.environment = {{"KV_ENGINE_CONFIG", configFile}};
+    if (!ServerPassword().empty()) {
+      options.environment.emplace_back("KV_TEST_USER", config.FindAlias("TESTDB")->Param("USER NAME"));
+      options.environment.emplace_back("KV_TEST_PASSWORD", ServerPassword());
+    }
+    return kvtest::RunProgram(KV_PROTAB, std::string("set var v_database ") + GetParam().database + "\n" + script,
+                              options);
+  }
+
+  std::unique_ptr<db::Session> session;
+  std::string configFile;
+};
+
+// The number does not depend on the database kind: once per driver. Its thousand commits
+// go to a directory in memory where there is one, not to the disk's flushes.
+class ProtabNumbers : public ProtabCalls {
+protected:
+  void SetUp() override {
+    if (std::filesystem::is_directory("/dev/shm")) {
+      const char* tmp = std::getenv("TMPDIR");
+      m_tmp = tmp != nullptr ? tmp : "";
+      m_tmpSet = tmp != nullptr;
+      setenv("TMPDIR", "/dev/shm", 1);
+    }
+    ProtabCalls::SetUp();
+  }
+  void TearDown() override {
+    ProtabCalls::TearDown();
+    if (m_tmpSet) setenv("TMPDIR", m_tmp.c_str(), 1);
+    else unsetenv("TMPDIR");
+  }
+
+private:
+  std::string m_tmp;
+  bool m_tmpSet = false;
+};
+
+TEST_P(ProtabNumbers, TwoProgramsTakingNumbersAtOnceNeverShareOne) {
+  AddRow(3, 100, "Auftrag");
+  const std::string script =
+      "set var v_zahl1 3\nset var v_zahl2 500\nclick protab_main___b_nummern\ndump var v_fenstermemo\n";
+  auto first = std::async(std::launch::async, [&] { return Run(script); });
+  auto second = std::async(std::launch::async, [&] { return Run(script); });
+  std::multiset<int> numbers;
+  for (auto* run : {&first, &second}) {
+    const kvtest::ProgramRun result = run->get();
+    ASSERT_EQ(result.status, 0) << result.errors << result.output;
+    const std::string prefix = "var v_fenstermemo = ";
+    ASSERT_EQ(result.output.substr(0, prefix.size()), prefix);
+    std::string list = result.output.substr(prefix.size());
+    for (std::size_t at = 0; (at = list.find("\\n", at)) != std::string::npos;) list.replace(at, 2, " ");
+    std::istringstream in(list);
+    int count = 0;
+    for (int number; in >> number; ++count) numbers.insert(number);
+    EXPECT_EQ(count, 500);
+  }
+  EXPECT_EQ(numbers.size(), 1000u);
+  EXPECT_EQ(std::set<int>(numbers.begin(), numbers.end()).size(), 1000u);  // all distinct
+  EXPECT_EQ(*numbers.begin(), 100);
+  EXPECT_EQ(*numbers.rbegin(), 1099);
+  EXPECT_EQ(Rows(), (std::vector<std::string>{"3|1100|Auftrag||Bank Auftrag|User Auftrag"}));
+}
+
+TEST_P(ProtabCalls, RowCallsFindOnlyTheirRowAndWriteOnlyThere) {
+  AddRow(1, 7, "Kunden");
+  AddRow(3, 100, "Auftrag", "NNJ");
+  AddRow(5, 0, "System");
+  struct Step {
+    const char* steps;
+    const char* dumps;
+    const char* expected;
+  };
+  const Step steps[] = {
+      // Row 3 read; protab_nummer back at 1, the rest of the buffer from row 3.
+      {"set var protab_nummer 1\nset var v_zahl1 3\nclick protab_main___b_lesen\n",
+       "dump var v_wahl\ndump var protab_nummer\ndump var PROTAB_BEREICHSKENNUNG\n",
+       "var v_wahl = Wahr\nvar protab_nummer = 1\nvar PROTAB_BEREICHSKENNUNG = Auftrag\n"},
+      // Row 4 is missing: its neighbours are not taken for it.
+      {"set var v_zahl1 4\nclick protab_main___b_lesen\n", "dump var v_wahl\ndump var PROTAB_BEREICHSKENNUNG\n",
+       "var v_wahl = Falsch\nvar PROTAB_BEREICHSKENNUNG = Auftrag\n"},
+      {"set var v_zahl1 4\nclick protab_main___b_schreiben\n", "dump var v_wahl\n", "var v_wahl = Falsch\n"},
+      {"set var v_zahl1 4\nclick protab_main___b_nummer\n", "dump var v_alpha1\n",
+       "var v_alpha1 = PROTAB: Zeile 4 fehlt, keine Nummer vergeben\n"},
+      // Switches: "NNJ" has position 3 on; row 5's empty field is all off and stored as 150 "N".
+      {"set var v_zahl1 3\nset var v_zahl2 3\nclick protab_main___b_schalter\n", "dump var v_wahl\n",
+       "var v_wahl = Wahr\n"},
+      {"set var v_zahl1 3\nset var v_zahl2 2\nclick protab_main___b_schalter\n", "dump var v_wahl\n",
+       "var v_wahl = Falsch\n"},
+      {"set var v_zahl1 5\nset var v_zahl2 1\nclick protab_main___b_schalter\n", "dump var v_wahl\n",
+       "var v_wahl = Falsch\n"},
+      // Row 3 read (counter 100), a number taken meanwhile (counter 101), the row written
+      // back with another area text: the counter stays 101.
+      {"set var v_zahl1 3\nclick protab_main___b_lesen\nclick protab_main___b_nummer\n"
+       "set var PROTAB_BEREICHSKENNUNG Auftr\xe4ge\nclick protab_main___b_schreiben\n",
+       "dump var v_zahl3\ndump var v_wahl\n", "var v_zahl3 = 100\nvar v_wahl = Wahr\n"},
+      // Row 1 is customers' area, user 1 and bank 1: the user's name changes, the rest stays.
+      {"set var v_zahl1 1\nclick protab_main___b_lesen\nset var PROTAB_USERNAME Meier\n"
+       "click protab_main___b_schreiben\n",
+       "dump var v_wahl\n", "var v_wahl = Wahr\n"},
+  };
+  std::string script, expected;
+  for (const Step& s : steps) {
+    script += std::string(s.steps) + s.dumps;
+    expected += s.expected;
+  }
+  const kvtest::ProgramRun run = Run(script);
+  EXPECT_EQ(run.status, 0) << run.errors;
+  EXPECT_EQ(run.output, expected);
+  EXPECT_EQ(Rows(), (std::vector<std::string>{"1|7|Kunden||Bank Kunden|Meier", "3|101|Auftr\xe4ge|NNJ|Bank Auftrag|User Auftrag",
+                                              "5|0|System|" + std::string(150, 'N') + "|Bank System|User System"}));
+}
+
+TEST_P(ProtabNumbers, ANumberIsTheCounterAndTheRowGoesUpByOne) {
+  AddRow(9, 41, "Angebot");
+  const kvtest::ProgramRun run = Run(
+      "set var v_zahl1 9\nclick protab_main___b_nummer\ndump var v_zahl3\nclick protab_main___b_nummer\n"
+      "dump var v_zahl3\ndump var v_alpha1\n");
+  EXPECT_EQ(run.status, 0) << run.errors;
+  EXPECT_EQ(run.output, "var v_zahl3 = 41\nvar v_zahl3 = 42\nvar v_alpha1 = \n");
+  EXPECT_EQ(Rows(), (std::vector<std::string>{"9|43|Angebot||Bank Angebot|User Angebot"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Drivers, ProtabNumbers,
+                         ::testing::Values(Kind{"sqlite", "SQL-INTERBASE"}, Kind{"firebird", "SQL-INTERBASE"}),
+                         [](const auto& info) { return std::string(info.param.driver); });
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ProtabCalls,
+                         ::testing::Values(Kind{"sqlite", "NOSQL-PARADOX"}, Kind{"sqlite", "SQL-INTERBASE"},
+                                           Kind{"firebird", "NOSQL-PARADOX"}, Kind{"firebird", "SQL-INTERBASE"}),
+                         [](const auto& info) {
+                           return std::string(info.param.driver) + "_" + (info.param.database[0] == 'N' ? "NOSQL" : "SQL");
+                         });
+
+}  // namespace

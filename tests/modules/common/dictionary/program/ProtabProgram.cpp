@@ -1,0 +1,74 @@
+// The module of the PROTAB test program "protab", on the one data dictionary of every program:
+// each button runs one PROTAB call for row v_zahl1. Lesen and Schreiben answer in v_wahl
+// whether row v_zahl1 was there, Schalter whether switch v_zahl2 is on; Nummer gives the next
+// number in v_zahl3, or the error in v_alpha1; Nummern takes v_zahl2 numbers one after the
+// other and lists them in v_fenstermemo, one a line.
+//
+// With KV_TEST_PASSWORD set the start procedure logs in to TOVDATEN as KV_TEST_USER first.
+#include <cstdlib>
+#include <string>
+
+#include "kvjet/protab.h"
+#include "library/Protab.h"
+#include "sdk/Globals.h"
+
+using namespace kvmod;
+
+namespace {
+
+const Protab& Table() {
+  static const Protab protab(PROTAB_Datei, Protab_Satz, SQL_Datei, SQL_Query, System);
+  return protab;
+}
+
+void LogIn() {
+  const char* password = std::getenv("KV_TEST_PASSWORD");
+  const char* user = std::getenv("KV_TEST_USER");
+  if (password == nullptr || user == nullptr) return;
+  const std::string order = std::string("login TOVDATEN ") + user + " " + password;
+  System.Order(order.c_str());
+}
+
+}  // namespace
+
+KV_START(protab_main) {
+  LogIn();
+  protab_main.Order("show");
+  while (!v_ende) HandleMessages();
+  return 0;
+}
+
+KV_ON(protab_main, b_lesen, Klick) {
+  v_wahl = Table().Read(v_zahl1);
+  return 0;
+}
+
+KV_ON(protab_main, b_schalter, Klick) {
+  v_wahl = Table().Switch(v_zahl1, v_zahl2);
+  return 0;
+}
+
+KV_ON(protab_main, b_schreiben, Klick) {
+  v_wahl = Table().Write(v_zahl1);
+  return 0;
+}
+
+// The test wants the message, not the error box.
+KV_ON(protab_main, b_nummer, Klick) {
+  v_alpha1 = "";
+  try {
+    v_zahl3 = Table().NextNumber(v_zahl1);
+  } catch (const kv4::ServiceError& e) {
+    v_alpha1 = e.what();
+  }
+  return 0;
+}
+
+KV_ON(protab_main, b_nummern, Klick) {
+  std::string numbers;
+  const int count = v_zahl2;
+  const int row = v_zahl1;
+  for (int i = 0; i < count; ++i) numbers += std::to_string(Table().NextNumber(row)) + "\n";
+  v_fenstermemo = numbers.c_str();
+  return 0;
+}
