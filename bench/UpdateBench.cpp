@@ -73,7 +73,7 @@ public:
   kvtest::ProgramRun Update() {
     Db().Close();
     kvtest::RunOptions options;
-    options.environment = {{"KV_ENGINE_CONFIG", m_dir + "/kvdb.cfg"}};
+    options.environment = {{"KV_ENGINE_CONFIG", m_dir + "/kvdb.cfg"}, {"KV_UNATTENDED", "1"}};
     options.workingDir = m_dir + "/arbeit";
     options.scripted = false;
     kvtest::ProgramRun run = kvtest::RunProgram(KV_TOVUPDDB, "", options);
