@@ -14,7 +14,7 @@ set(kv_layer_folders
   platform/media/qt platform/media platform/print/qt platform/print
   runtime/core runtime/data/v3 runtime/data/controls runtime/forms runtime/data runtime/system runtime/design
   runtime/testdriver runtime/kvwin32 runtime/controls runtime/interp runtime/host
-  include/kv4 modules tools/jet tools/update/install)
+  include/kv4 modules tools/jet tools/update/install tools/update=modules)
 
 # Header spellings by the layer they belong to, most specific first.
 set(kv_header_prefixes
@@ -118,7 +118,8 @@ file(GLOB_RECURSE files RELATIVE "${KV_SOURCE_DIR}"
   "${KV_SOURCE_DIR}/platform/*.h" "${KV_SOURCE_DIR}/platform/*.cpp"
   "${KV_SOURCE_DIR}/runtime/*.h" "${KV_SOURCE_DIR}/runtime/*.cpp"
   "${KV_SOURCE_DIR}/include/*.h" "${KV_SOURCE_DIR}/modules/*.h" "${KV_SOURCE_DIR}/modules/*.cpp"
-  "${KV_SOURCE_DIR}/tools/jet/*.h" "${KV_SOURCE_DIR}/tools/jet/*.cpp")
+  "${KV_SOURCE_DIR}/tools/jet/*.h" "${KV_SOURCE_DIR}/tools/jet/*.cpp"
+  "${KV_SOURCE_DIR}/tools/update/*.h" "${KV_SOURCE_DIR}/tools/update/*.cpp")
 list(SORT files)
 foreach(relative IN LISTS files)
   kv_layer_of_file("${relative}" layer)

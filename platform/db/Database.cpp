@@ -46,6 +46,16 @@ void CheckAddedField(const TableDef& def, const FieldDef& f) {
     throw DbError(DbErrorCode::InvalidValue, TableText(def.name) + ": Feld '" + f.name + "' existiert bereits");
 }
 
+// Widening only: a text field keeps every value it holds.
+void CheckWidenedField(const TableDef& def, const FieldDef& f) {
+  const int no = def.FieldIndex(f.name);
+  if (no < 0)
+    throw DbError(DbErrorCode::FieldNotFound, TableText(def.name) + ": Feld '" + f.name + "' nicht gefunden");
+  const FieldDef& now = def.fields[static_cast<std::size_t>(no)];
+  if (now.type != ftString || f.type != ftString || f.size < now.size || f.size > 255)
+    throw DbError(DbErrorCode::InvalidValue, TableText(def.name) + ": Feld '" + f.name + "' kann nur verlängert werden");
+}
+
 void CheckDroppedField(const TableDef& def, std::string_view name) {
   const int no = def.FieldIndex(name);
   if (no < 0)
@@ -192,6 +202,9 @@ void Database::AlterTable(std::string_view table, const std::vector<AlterClause>
     if (c.add) {
       CheckAddedField(def, c.field);
       def.fields.push_back(c.field);
+    } else if (c.widen) {
+      CheckWidenedField(def, c.field);
+      def.fields[static_cast<std::size_t>(def.FieldIndex(c.field.name))].size = c.field.size;
     } else {
       CheckDroppedField(def, c.field.name);
       def.fields.erase(def.fields.begin() + def.FieldIndex(c.field.name));

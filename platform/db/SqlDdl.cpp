@@ -74,9 +74,8 @@ bool EndsColumnType(const Reader& r) {
 }
 
 // "name type" of a create or add clause; the type's tokens joined as ParseColumnType reads them.
-FieldDef ColumnDefinition(Reader& r) {
-  FieldDef f;
-  f.name = r.Name("Feldname");
+// The type after a field's name, up to the end of its definition.
+void ColumnType(Reader& r, FieldDef& f) {
   std::string type;
   int depth = 0;
   bool lastWord = false;
@@ -91,6 +90,12 @@ FieldDef ColumnDefinition(Reader& r) {
     if (r.AtEnd() && depth > 0) Fail("\")\" fehlt im Typ von Feld '" + f.name + "'");
   }
   if (!ParseColumnType(type, f)) Fail("unbekannter Feldtyp \"" + type + "\" für Feld '" + f.name + "'");
+}
+
+FieldDef ColumnDefinition(Reader& r) {
+  FieldDef f;
+  f.name = r.Name("Feldname");
+  ColumnType(r, f);
   return f;
 }
 
@@ -170,8 +175,14 @@ DdlCommand AlterTable(Reader& r) {
     } else if (r.TakeWord("DROP")) {
       r.TakeWord("COLUMN");
       clause.field.name = r.Name("Feldname");
+    } else if (r.TakeWord("ALTER")) {
+      r.TakeWord("COLUMN");
+      clause.widen = true;
+      clause.field.name = r.Name("Feldname");
+      if (!r.TakeWord("TYPE")) Fail("TYPE erwartet" + r.Near());
+      ColumnType(r, clause.field);
     } else {
-      Fail("ADD oder DROP erwartet" + r.Near());
+      Fail("ADD, DROP oder ALTER erwartet" + r.Near());
     }
     c.clauses.push_back(std::move(clause));
   } while (r.TakeSymbol(","));
@@ -212,7 +223,12 @@ std::optional<DdlCommand> ParseDdl(std::string_view sql) {
     return std::nullopt;  // another object of the server (a procedure, a generator ...)
   }
   // Other clauses of the server's own (ALTER COLUMN, constraints) go to the driver as written.
-  if (r.IsWord("ALTER") && r.IsWord("TABLE", 1) && (r.IsWord("ADD", 3) || r.IsWord("DROP", 3))) {
+  // A text field made longer is the engine's; any other change of type stays the server's.
+  const std::size_t typeAt = r.IsWord("COLUMN", 4) ? 6 : 5;
+  const bool alterType = r.IsWord("ALTER", 3) && r.IsWord("TYPE", typeAt) &&
+                         (r.IsWord("VARCHAR", typeAt + 1) || r.IsWord("CHAR", typeAt + 1) ||
+                          r.IsWord("CHARACTER", typeAt + 1) || r.IsWord("ALPHA", typeAt + 1));
+  if (r.IsWord("ALTER") && r.IsWord("TABLE", 1) && (r.IsWord("ADD", 3) || r.IsWord("DROP", 3) || alterType)) {
     r.Take();
     r.Take();
     return AlterTable(r);

@@ -4,6 +4,7 @@
 //   CREATE TABLE t (col type [NOT NULL] [PRIMARY KEY], ... [, PRIMARY KEY (a, b)])
 //   CREATE [UNIQUE] [ASC[ENDING] | DESC[ENDING]] INDEX name ON t (a, b)
 //   ALTER TABLE t ADD [COLUMN] col type, ADD col type, DROP [COLUMN] col, ...
+//                 ALTER [COLUMN] col TYPE varchar(n)   (a text field made longer)
 //   DROP TABLE t          DROP INDEX t.name  or  DROP INDEX name
 // Column types are the words of ParseColumnType ("varchar( 8)", "Money", "Blob(10,1)").
 // An index made by SQL is case-sensitive, as local SQL makes it; the case-insensitive key
@@ -21,7 +22,8 @@ namespace db {
 
 struct AlterClause {
   bool add = false;
-  FieldDef field;  // add: the new field; drop: its name only
+  FieldDef field;  // add: the new field; drop: its name only; widen: the name and its new type
+  bool widen = false;  // not add: a text field takes the longer size of `field`
 };
 
 struct DdlCommand {

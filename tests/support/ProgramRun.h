@@ -28,6 +28,7 @@ struct RunOptions {
   std::string tempDir;  // TMPDIR of the run; empty: the helper's own scratch directory
   int timeoutSeconds = 180;  // then the run is killed (status -1)
   bool scripted = true;  // false: no test script at all (then the script argument is unused)
+  std::string workingDir;  // the program's current directory; empty: the test's own
 };
 
 // program: a program file (".jet", run by kvwin32 under another name, in compiled mode) or

@@ -17,9 +17,11 @@ std::string AddressOf(const ConnectParams& params) {
   return params.server.empty() ? params.path : params.server + ":" + params.path;
 }
 
+// What the login leaves empty the client library takes from ISC_USER and ISC_PASSWORD in
+// the environment: how a program runs unattended without a login dialog.
 void AddLogin(api::ParamBlock& dpb, const ConnectParams& params) {
-  dpb.String(isc_dpb_user_name, params.user, "Der Benutzername");
-  dpb.String(isc_dpb_password, params.password, "Das Kennwort");
+  if (!params.user.empty()) dpb.String(isc_dpb_user_name, params.user, "Der Benutzername");
+  if (!params.password.empty()) dpb.String(isc_dpb_password, params.password, "Das Kennwort");
   dpb.String(isc_dpb_lc_ctype, kCharset, "Der Zeichensatz");
 }
 

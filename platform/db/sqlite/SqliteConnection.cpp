@@ -353,6 +353,10 @@ void SqliteConnection::AlterTable(std::string_view name, const std::vector<Alter
       Exec(sql, table);
       continue;
     }
+    if (c.widen) {
+      WidenTextField(table, c.field);
+      continue;
+    }
     const TableDef def = Describe(table);
     const int no = def.FieldIndex(c.field.name);
     if (no < 0)
@@ -365,6 +369,44 @@ void SqliteConnection::AlterTable(std::string_view name, const std::vector<Alter
   }
   sp.Release();
   NoteWrite();
+}
+
+// SQLite keeps a text field's length only in the table's declaration, and a longer one
+// changes nothing on disk: the declaration is rewritten in place, as SQLite's documentation
+// allows for such changes, and the schema version moves on so that every connection reads it.
+void SqliteConnection::WidenTextField(const std::string& table, const FieldDef& field) {
+  const TableDef def = Describe(table);
+  const FieldDef& now = def.fields[static_cast<std::size_t>(def.FieldIndex(field.name))];
+  std::string sql;
+  {
+    Stmt read(m_db, "SELECT sql FROM sqlite_schema WHERE type = 'table' AND name = ?", table);
+    BindText(read.get(), 1, table);
+    if (read.Step()) sql = ColumnText(read.get(), 0);
+  }
+  const std::string before = QuoteIdent(now.name) + " " + ColumnTypeText(now);
+  const std::size_t at = sql.find(before);
+  if (at == std::string::npos || sql.find(before, at + 1) != std::string::npos)
+    throw DbError(DbErrorCode::SqlError, TableText(table) + ": Feld '" + field.name + "' nicht zu verlängern");
+  FieldDef widened = now;
+  widened.size = field.size;
+  sql.replace(at, before.size(), QuoteIdent(now.name) + " " + ColumnTypeText(widened));
+  int version = 0;
+  {
+    Stmt read(m_db, "PRAGMA schema_version", table);
+    if (read.Step()) version = sqlite3_column_int(read.get(), 0);
+  }
+  Exec("PRAGMA writable_schema = ON", table);
+  try {
+    Stmt write(m_db, "UPDATE sqlite_schema SET sql = ? WHERE type = 'table' AND name = ?", table);
+    BindText(write.get(), 1, sql);
+    BindText(write.get(), 2, table);
+    write.Step();
+    Exec("PRAGMA schema_version = " + std::to_string(version + 1), table);
+  } catch (...) {
+    Exec("PRAGMA writable_schema = OFF", table);
+    throw;
+  }
+  Exec("PRAGMA writable_schema = OFF", table);
 }
 
 std::unique_ptr<TableAccess> SqliteConnection::OpenTable(std::string_view name, bool exclusive) {

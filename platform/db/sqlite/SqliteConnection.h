@@ -67,6 +67,7 @@ public:
 
 private:
   void LockExclusively(const std::string& table, TableLock& lock);
+  void WidenTextField(const std::string& table, const FieldDef& field);
   void CreateIndexSql(const TableDef& def, const IndexDef& index);
   std::string SqliteIndexName(const std::string& table, std::string_view index);
 

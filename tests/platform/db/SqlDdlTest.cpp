@@ -74,8 +74,19 @@ TEST(SqlDdl, ReadsAlterDropAndLeavesOtherStatements) {
   EXPECT_EQ(dropTable->table, "XXXX$$");
 
   for (const char* other : {"select count  (*) as anzahl from XXXX$$", "UPDATE T SET A = 1",
-                            "CREATE PROCEDURE P AS BEGIN END", "ALTER TABLE T ALTER A TYPE INTEGER"})
+                            "CREATE PROCEDURE P AS BEGIN END", "ALTER TABLE T ALTER A TYPE INTEGER",
+                            "ALTER TABLE T ALTER A POSITION 2"})
     EXPECT_FALSE(db::ParseDdl(other)) << other;
+  const auto widen = db::ParseDdl("Alter Table PROTAB\n alter PROTAB_USERPASSWORT type varchar(128)\n"
+                                  ", alter column PROTAB_NAME type varchar( 40), add B Date");
+  ASSERT_TRUE(widen);
+  ASSERT_EQ(widen->clauses.size(), 3u);
+  EXPECT_TRUE(widen->clauses[0].widen);
+  EXPECT_FALSE(widen->clauses[0].add);
+  EXPECT_EQ(widen->clauses[0].field.name, "PROTAB_USERPASSWORT");
+  EXPECT_EQ(widen->clauses[0].field.size, 128);
+  EXPECT_EQ(widen->clauses[1].field.size, 40);
+  EXPECT_TRUE(widen->clauses[2].add);
 }
 
 TEST(SqlDdl, MalformedDefinitionsNameWhatIsWrong) {
@@ -87,7 +98,7 @@ TEST(SqlDdl, MalformedDefinitionsNameWhatIsWrong) {
       {"Create Table T (A varchar(30)", "\")\" fehlt am Ende der Felder"},
       {"Create Table T (A Integer DEFAULT 0)", "nicht unterstützt bei \"DEFAULT\""},
       {"Alter Table T add", "Feldname erwartet am Ende"},
-      {"Alter Table T add A Integer, rename B", "ADD oder DROP erwartet bei \"rename\""},
+      {"Alter Table T add A Integer, rename B", "ADD, DROP oder ALTER erwartet bei \"rename\""},
       {"Create Index I on T A", "\"(\" erwartet"},
       {"Create Table T (A Integer, PRIMARY KEY (A), PRIMARY KEY (A))", "zweiter Primärschlüssel"},
   };

@@ -499,6 +499,16 @@ void FbConnection::AlterTable(std::string_view table, const std::vector<AlterCla
           name);
       continue;
     }
+    // The server takes no collation here and keeps the column's own.
+    if (c.widen) {
+      Ddl("ALTER TABLE " + QuoteIdent(name) + " ALTER " + QuoteIdent(c.field.name) + " TYPE VARCHAR(" +
+              std::to_string(c.field.size) + ") CHARACTER SET WIN1252",
+          name);
+      Ddl("COMMENT ON COLUMN " + QuoteIdent(name) + "." + QuoteIdent(c.field.name) + " IS '" +
+              ColumnTypeText(c.field) + "'",
+          name);
+      continue;
+    }
     const TableDef def = Describe(name);
     const int no = def.FieldIndex(c.field.name);
     if (no < 0)

@@ -1,0 +1,213 @@
+// tovupddb on an SQLite alias: the walk over 24 unchanged tables against 24 raw opens plus
+// DescribeTable in one process, and two columns added to a table of 100,000 rows against the
+// engine's AlterTable. A run of the program includes its start; the walk's share is the run
+// less BM_UpdateStartOnly (a database kind that stops before the first table).
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <stdexcept>
+#include <stdlib.h>
+#include <string>
+#include <vector>
+
+#include "Structure.h"
+#include "db/Driver.h"
+#include "db/Session.h"
+#include "db/TableCursor.h"
+#include "support/ProgramRun.h"
+
+namespace {
+
+const char* const kWalk[][2] = {
+    {"ROVAZAD_DATEI", "FA_DATEI"},       {"ROVAZADPOS_DATEI", "FA_POS"},   {"BESTELL_DATEI", "BE_DATEI"},
+    {"BESTELLPOS_DATEI", "BE_POS"},      {"LIEFERANTEN_DATEI", "LI_DATEI"}, {"KUNDEN_DATEI", "KU_DATEI"},
+    {"SERIEN_DATEI", "SE_DATEI"},        {"PROTAB_DATEI", "PROTAB"},       {"LAGER_DATEI", "LA_DATEI"},
+    {"ARTIKEL_DATEI", "AK_DATEI"},       {"ANFRAGE_DATEI", "AN_DATEI"},    {"ANFRAGEPOS_DATEI", "AN_POS"},
+    {"KONZEPT_DATEI", "KO_DATEI"},       {"RABATT_DATEI", "RB_DATEI"},     {"FIBU_DATEI", "FI_DATEI"},
+    {"EINGANG_DATEI", "ER_DATEI"},       {"GUTSCHRIFT_DATEI", "GU_DATEI"}, {"PARTNER_DATEI", "PA_DATEI"},
+    {"KASSEN_DATEI", "KA_DATEI"},        {"PLZ_DATEI", "plz"},             {"STATISTIK_DATEI", "PR_STATI"},
+    {"DRUCKFELD_DATEI", "PR_Feld"},      {"NOTIZ_DATEI", "NZ_Datei"},      {"CALLERID_DATEI", "CI_Datei"},
+};
+
+// The description of a walked table: a key and six fields named after the table.
+std::vector<std::string> Description(const std::string& table) {
+  const std::string t = tovupd::Upper(table);
+  return {t + "_NR Integer", t + "_NAME varchar(30)", t + "_BETRAG decimal(16,2)", t + "_DATUM Date",
+          t + "_MENGE Float",  t + "_FLAG BOOLEAN",     t + "_TEXT Blob(10,1)"};
+}
+
+class UpdateAlias {
+public:
+  UpdateAlias() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "kvupdbench-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("no scratch directory");
+    m_dir = pattern;
+    std::filesystem::create_directories(m_dir + "/arbeit");
+    db::AliasDef alias;
+    alias.name = "TESTDB";
+    alias.driver = "sqlite";
+    alias.params["PATH"] = m_dir;
+    m_config.AddAlias(alias);
+    m_config.privateDir = m_dir;
+    std::ofstream(m_dir + "/kvdb.cfg") << "[TESTDB]\nDRIVER=sqlite\nPATH=" << m_dir << "\n";
+    Ini("NOSQL-PARADOX");
+    m_session = std::make_unique<db::Session>(m_config);
+    MakeMetafile();
+  }
+  ~UpdateAlias() {
+    m_session.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(m_dir, ec);
+  }
+
+  db::Database& Db() { return m_session->OpenDatabase("TESTDB"); }
+  std::unique_ptr<db::Session> NewSession() const { return std::make_unique<db::Session>(m_config); }
+
+  void Ini(const std::string& kind) {
+    std::ofstream(m_dir + "/arbeit/TOV.INI") << "SHARE_DIR=" << m_dir << "\r\nLOCAL_DIR=" << m_dir
+                                             << "\r\nALIASSHARE=TESTDB\r\nDATABASE=" << kind << "\r\n";
+  }
+
+  kvtest::ProgramRun Update() {
+    Db().Close();
+    kvtest::RunOptions options;
+    options.environment = {{"KV_ENGINE_CONFIG", m_dir + "/kvdb.cfg"}, {"KV_UNATTENDED", "1"}};
+    options.workingDir = m_dir + "/arbeit";
+    options.scripted = false;
+    kvtest::ProgramRun run = kvtest::RunProgram(KV_TOVUPDDB, "", options);
+    if (run.status != 0) throw std::runtime_error("tovupddb: " + run.errors);
+    return run;
+  }
+
+  // KU_DATEI anew with `rows` rows, lacking the last two fields of its description.
+  void CustomersLackingTwoColumns(int rows) {
+    db::Database& database = Db();
+    if (database.TableExists("KU_DATEI")) database.DropTable("KU_DATEI");
+    db::TableDef def;
+    def.name = "KU_DATEI";
+    for (const std::string& line : Description("KU_DATEI")) {
+      db::FieldDef f;
+      f.name = tovupd::LineName(line);
+      if (!db::ParseColumnType(line.substr(line.find(' ') + 1), f)) throw std::runtime_error(line);
+      def.fields.push_back(f);
+    }
+    def.fields.resize(def.fields.size() - 2);
+    db::IndexDef primary;
+    primary.primary = primary.unique = true;
+    primary.fields = {def.fields.front().name};
+    def.indexes = {primary};
+    database.CreateTable(def);
+    database.StartTransaction(db::Isolation::ReadCommitted);
+    const auto insert = database.PrepareSql("INSERT INTO KU_DATEI (KU_DATEI_NR, KU_DATEI_NAME) VALUES (?, ?)");
+    for (int i = 1; i <= rows; ++i) {
+      insert->Reset();
+      insert->Bind(1, db::Value::Int(i));
+      insert->Bind(2, db::Value::Text("Kunde " + std::to_string(i)));
+      while (insert->Step()) {
+      }
+    }
+    database.Commit();
+  }
+
+private:
+  void MakeMetafile() {
+    db::TableDef def;
+    def.name = "Database";
+    def.fields = {{"DB_D_DATEINAME", db::ftString, 25}, {"DB_D_KEYANZAHL", db::ftInteger},
+                  {"DB_D_DATEISTRUKTUR", db::ftMemo}, {"DB_D_STRUKTUR_PDX", db::ftMemo},
+                  {"DB_D_STRUKTUR_SQL", db::ftMemo}};
+    db::IndexDef primary;
+    primary.primary = primary.unique = true;
+    primary.fields = {"DB_D_DATEINAME"};
+    db::IndexDef byName;
+    byName.name = "DB_D_Dateiname";
+    byName.fields = {"DB_D_DATEINAME"};
+    byName.caseInsensitive = true;
+    def.indexes = {primary, byName};
+    Db().CreateTable(def);
+    db::TableCursor rows(*m_session, "TESTDB", "Database");
+    rows.Open();
+    for (const auto& entry : kWalk) {
+      std::string text;
+      for (const std::string& line : Description(entry[1])) text += line + "\r\n";
+      rows.Insert();
+      rows.SetFieldByName("DB_D_DATEINAME", db::Value::Text(entry[0]));
+      rows.SetFieldByName("DB_D_KEYANZAHL", db::Value::Int(1));
+      rows.SetFieldByName("DB_D_STRUKTUR_PDX", db::Value::Text(text));
+      rows.SetFieldByName("DB_D_STRUKTUR_SQL", db::Value::Text(text));
+      rows.Post();
+    }
+  }
+
+  std::string m_dir;
+  db::EngineConfig m_config;
+  std::unique_ptr<db::Session> m_session;
+};
+
+// The 24 tables made by a first run, then runs that change nothing.
+void BM_UpdateWalkUnchanged(benchmark::State& state) {
+  UpdateAlias alias;
+  alias.Update();
+  for (auto _ : state) alias.Update();
+}
+BENCHMARK(BM_UpdateWalkUnchanged)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void BM_UpdateStartOnly(benchmark::State& state) {
+  UpdateAlias alias;
+  alias.Ini("KEINE");
+  for (auto _ : state) alias.Update();
+}
+BENCHMARK(BM_UpdateStartOnly)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// The baseline of the walk: what it must do at least, in a session of its own as a run has.
+void BM_RawOpensAndDescribe(benchmark::State& state) {
+  UpdateAlias alias;
+  alias.Update();
+  for (auto _ : state) {
+    const std::unique_ptr<db::Session> session = alias.NewSession();
+    for (const auto& entry : kWalk) {
+      db::TableCursor cursor(*session, "TESTDB", entry[1]);
+      cursor.Open();
+      db::TableDef def = session->OpenDatabase("TESTDB").DescribeTable(entry[1]);
+      benchmark::DoNotOptimize(def);
+    }
+  }
+}
+BENCHMARK(BM_RawOpensAndDescribe)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void BM_UpdateAddsTwoColumns(benchmark::State& state) {
+  UpdateAlias alias;
+  alias.Update();
+  for (auto _ : state) {
+    state.PauseTiming();
+    alias.CustomersLackingTwoColumns(static_cast<int>(state.range(0)));
+    state.ResumeTiming();
+    alias.Update();
+  }
+}
+BENCHMARK(BM_UpdateAddsTwoColumns)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_AlterTableAddsTwoColumns(benchmark::State& state) {
+  UpdateAlias alias;
+  alias.Update();
+  const std::vector<std::string> lines = Description("KU_DATEI");
+  std::vector<db::AlterClause> clauses;
+  for (std::size_t i = lines.size() - 2; i < lines.size(); ++i) {
+    db::AlterClause c;
+    c.add = true;
+    c.field.name = tovupd::LineName(lines[i]);
+    if (!db::ParseColumnType(lines[i].substr(lines[i].find(' ') + 1), c.field)) throw std::runtime_error(lines[i]);
+    clauses.push_back(c);
+  }
+  for (auto _ : state) {
+    state.PauseTiming();
+    alias.CustomersLackingTwoColumns(static_cast<int>(state.range(0)));
+    state.ResumeTiming();
+    alias.Db().AlterTable("KU_DATEI", clauses);
+  }
+}
+BENCHMARK(BM_AlterTableAddsTwoColumns)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace

@@ -1,0 +1,223 @@
+#include "Structure.h"
+
+#include <cctype>
+
+namespace tovupd {
+namespace {
+
+unsigned char UpperChar(unsigned char c) {
+  if (c >= 'a' && c <= 'z') return static_cast<unsigned char>(c - 32);
+  if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return static_cast<unsigned char>(c - 32);
+  switch (c) {
+    case 0x9A: return 0x8A;  // š
+    case 0x9C: return 0x8C;  // œ
+    case 0x9E: return 0x8E;  // ž
+    case 0xFF: return 0x9F;  // ÿ
+    default: return c;
+  }
+}
+
+std::string_view TrimBlanks(std::string_view text) {
+  const std::size_t start = text.find_first_not_of(' ');
+  if (start == std::string_view::npos) return {};
+  const std::size_t end = text.find_last_not_of(' ');
+  return text.substr(start, end - start + 1);
+}
+
+// "word" or "word(a)" or "word(a,b)" with blanks allowed around the numbers.
+struct TypeWord {
+  std::string word;
+  std::vector<int> args;
+};
+
+std::optional<TypeWord> ReadTypeWord(std::string_view text) {
+  TypeWord out;
+  std::size_t at = 0;
+  while (at < text.size() && std::isalpha(static_cast<unsigned char>(text[at]))) ++at;
+  if (at == 0) return std::nullopt;
+  out.word = Upper(text.substr(0, at));
+  std::string_view rest = TrimBlanks(text.substr(at));
+  if (rest.empty()) return out;
+  if (rest.front() != '(' || rest.back() != ')') return std::nullopt;
+  rest = rest.substr(1, rest.size() - 2);
+  while (true) {
+    const std::size_t comma = rest.find(',');
+    const std::string_view part = TrimBlanks(rest.substr(0, comma));
+    if (part.empty() || part.size() > 4) return std::nullopt;
+    int value = 0;
+    for (const char c : part) {
+      if (!std::isdigit(static_cast<unsigned char>(c))) return std::nullopt;
+      value = value * 10 + (c - '0');
+    }
+    out.args.push_back(value);
+    if (comma == std::string_view::npos) break;
+    rest = rest.substr(comma + 1);
+  }
+  return out;
+}
+
+bool KnownColumnType(std::string_view text) {
+  const auto type = ReadTypeWord(text);
+  if (!type) return false;
+  const std::string& w = type->word;
+  const std::vector<int>& a = type->args;
+  if (w == "VARCHAR") return a.size() == 1 && a[0] >= 1 && a[0] <= 255;
+  if (w == "DECIMAL") return a == std::vector<int>{16, 2};
+  if (w == "BLOB") return a == std::vector<int>{10, 1} || a == std::vector<int>{10, 5};
+  if (!a.empty()) return false;
+  return w == "INTEGER" || w == "FLOAT" || w == "DATE" || w == "TIME" || w == "TIMESTAMP" || w == "BOOLEAN";
+}
+
+}  // namespace
+
+std::string Upper(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = static_cast<char>(UpperChar(static_cast<unsigned char>(c)));
+  return out;
+}
+
+std::string LineName(std::string_view line) { return Upper(line.substr(0, line.find(' '))); }
+
+std::optional<std::string> LiveColumnType(std::string_view typeWord, int fieldSize) {
+  struct Entry {
+    const char* word;
+    const char* column;
+  };
+  static constexpr Entry kMap[] = {{"Zahl", "Integer"},        {"W\xE4hrung", "decimal(16,2)"}, {"BCD", "decimal(16,2)"},
+                                   {"Datum", "Date"},          {"Wahrheit", "BOOLEAN"},      {"Memo", "Blob(10,1)"},
+                                   {"Graphik", "Blob(10,5)"}, {"num", "Float"},             {"DatumZeit", "Timestamp"},
+                                   {"Zeit", "Time"}};
+  // The type words are Windows-1252 ("W\xE4hrung").
+  const std::string word(typeWord);
+  if (word == "alpha") {
+    if (fieldSize < 2) return std::nullopt;
+    return "varchar(" + std::to_string(fieldSize - 1) + ")";
+  }
+  for (const Entry& e : kMap) {
+    if (word == e.word) return std::string(e.column);
+  }
+  return std::nullopt;
+}
+
+bool ValidDescriptionLine(std::string_view line) {
+  const std::size_t blank = line.find(' ');
+  if (blank == 0 || blank == std::string_view::npos) return false;
+  for (const char c : line.substr(0, blank))
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_') return false;
+  return KnownColumnType(TrimBlanks(line.substr(blank + 1)));
+}
+
+std::optional<int> VarcharLength(std::string_view columnType) {
+  const auto type = ReadTypeWord(TrimBlanks(columnType));
+  if (!type || type->word != "VARCHAR" || type->args.size() != 1) return std::nullopt;
+  return type->args[0];
+}
+
+std::string TableWithoutExtension(std::string_view tableName) {
+  const std::size_t dot = tableName.find('.');
+  const std::string_view cut = tableName.substr(0, dot);
+  return std::string(cut.empty() ? tableName : cut);
+}
+
+StructureDiff Compare(const std::vector<std::string>& live, const std::vector<std::string>& description) {
+  StructureDiff diff;
+  std::vector<bool> kept(description.size(), true);
+  for (const std::string& line : live) {
+    const std::string name = LineName(line);
+    bool matched = false;
+    for (std::size_t i = 0; i < description.size(); ++i) {
+      if (!kept[i] || LineName(description[i]) != name) continue;
+      kept[i] = false;
+      matched = true;
+      const std::size_t liveBlank = line.find(' '), blank = description[i].find(' ');
+      const auto now = VarcharLength(liveBlank == std::string::npos ? "" : line.substr(liveBlank + 1));
+      const auto wanted = VarcharLength(std::string_view(description[i]).substr(blank + 1));
+      if (now && wanted && *wanted > *now) diff.widen.push_back(description[i]);
+    }
+    if (!matched) diff.drop.push_back(Upper(line));
+  }
+  for (std::size_t i = 0; i < description.size(); ++i)
+    if (kept[i]) diff.add.push_back(description[i]);
+  return diff;
+}
+
+std::vector<std::string> AddStatement(const std::string& table, const std::vector<std::string>& lines) {
+  std::vector<std::string> out{"Alter Table " + table};
+  for (std::size_t i = 0; i < lines.size(); ++i) out.push_back((i == 0 ? " add " : ", add ") + lines[i]);
+  return out;
+}
+
+std::vector<std::string> DropStatement(const std::string& table, const std::vector<std::string>& liveLines) {
+  std::vector<std::string> out{"Alter Table " + table};
+  for (std::size_t i = 0; i < liveLines.size(); ++i)
+    out.push_back((i == 0 ? " drop " : ", drop ") + LineName(liveLines[i]));
+  return out;
+}
+
+std::vector<std::string> WidenStatement(const std::string& table, const std::vector<std::string>& lines) {
+  std::vector<std::string> out{"Alter Table " + table};
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const std::string_view line = lines[i];
+    const std::size_t blank = line.find(' ');
+    out.push_back((i == 0 ? " alter " : ", alter ") + LineName(line) + " type " +
+                  std::string(TrimBlanks(line.substr(blank + 1))));
+  }
+  return out;
+}
+
+std::vector<std::string> KeyNames(const std::vector<std::string>& description, int keyCount) {
+  std::vector<std::string> names;
+  for (std::size_t i = 0; i < description.size() && (i == 0 || static_cast<int>(i) < keyCount); ++i)
+    names.push_back(LineName(description[i]));
+  return names;
+}
+
+std::vector<std::string> CreateStatement(const std::string& table, const std::vector<std::string>& description,
+                                         int keyCount) {
+  std::vector<std::string> out{"Create Table " + table + " ("};
+  for (std::size_t i = 0; i < description.size(); ++i) out.push_back((i == 0 ? " " : ", ") + description[i]);
+  std::string keys;
+  for (const std::string& name : KeyNames(description, keyCount)) keys += (keys.empty() ? "" : ", ") + name;
+  out.push_back(",PRIMARY KEY (" + keys + ")");
+  out.push_back(")");
+  return out;
+}
+
+bool UniqueKeyField(std::string_view name) {
+  static constexpr const char* kUnique[] = {"FA_D_NUMMER", "KU_D_NUMMER", "LI_D_NUMMER", "SE_D_NUMMER",
+                                            "BE_D_NUMMER", "GU_D_NUMMER", "PROTAB_NUMMER", "PA_D_SCHLUESSEL"};
+  const std::string upper = Upper(name);
+  for (const char* u : kUnique)
+    if (upper == u) return true;
+  constexpr std::string_view kPosKey = "_POSSCHLUESSEL";
+  return upper.size() > kPosKey.size() && upper.compare(upper.size() - kPosKey.size(), kPosKey.size(), kPosKey) == 0;
+}
+
+std::vector<std::string> IndexStatement(const std::string& table, const std::string& keyName) {
+  return {(UniqueKeyField(keyName) ? "Create Unique Index " : "Create Index ") + keyName, " on " + table,
+          " (" + keyName + ")"};
+}
+
+std::vector<std::string> TextLines(std::string_view text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find_first_of("\r\n", start);
+    if (end == std::string_view::npos) end = text.size();
+    lines.emplace_back(text.substr(start, end - start));
+    if (end < text.size() && text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ++end;
+    start = end + 1;
+  }
+  return lines;
+}
+
+bool TwoDigitYear(std::string_view dateTime) { return dateTime.size() >= 9 && dateTime[8] == ' '; }
+
+std::optional<std::string> IniValue(std::string_view upperLine, std::string_view source, std::string_view key,
+                                    std::size_t length) {
+  if (upperLine.substr(0, key.size()) != key) return std::nullopt;
+  const std::string_view piece = source.size() > key.size() ? source.substr(key.size(), length) : std::string_view();
+  return std::string(TrimBlanks(piece));
+}
+
+}  // namespace tovupd
