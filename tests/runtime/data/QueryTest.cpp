@@ -5,6 +5,7 @@
 #include "data/Query.h"
 #include "data/ServerProc.h"
 #include "data/DataFinder.h"
+#include "data/FieldHelpers.h"
 #include "runtime/data/RecordFixture.h"
 #include "vcl/Clipbrd.h"
 #include "vcl/Dialogs.h"
@@ -132,6 +133,26 @@ TEST_P(Query, ReadOnlyWordsAndUnknownCommands) {
   EXPECT_NE(readOnly.find("nur lesbare"), std::string::npos) << readOnly;
   EXPECT_NE(ErrorText([&] { query->SetOrder("deletedataset"); }).find("nur lesbare"), std::string::npos);
   EXPECT_EQ(Rows().size(), 4u);
+}
+
+// "StrukturVon" a query gives the buffer the columns of its result, opening it with its
+// parameters; "readin" then fills them.
+TEST_P(Query, ABufferTakesTheStructureOfAQuery) {
+  kv::PlugFieldHelpers();
+  Sql("SELECT NR, NAME AS KURZNAME FROM KUNDEN WHERE NR = :nr");
+  query->SetParamName("nr");
+  query->SetParamValue("3");
+  auto* target = Buffer(defs, "KurzSatz", {"ALT;alpha;5;"});
+  target->SetOrder("StrukturVon SQL_Query");
+  const auto& set = target->DataSet();
+  ASSERT_EQ(set.FieldCount(), 2);
+  EXPECT_EQ(set.Field(0).Name(), "NR");
+  EXPECT_EQ(set.Field(1).Name(), "KURZNAME");
+  EXPECT_EQ(target->DataFileName(), "sql_query");
+  EXPECT_TRUE(query->Active());
+  query->SetOrder("LeseIn KurzSatz");
+  EXPECT_EQ(set.Field(1).AsText(), "Schmidt");
+  EXPECT_EQ(ErrorText([&] { target->SetOrder("StrukturVon Fehlt"); }), "Komponente fehlt nicht gefunden");
 }
 
 TEST_P(Query, ALiveResultIsEditedThroughRecordBuffers) {
