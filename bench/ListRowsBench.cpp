@@ -148,6 +148,8 @@ ListRowsSetup* ListSetupFor(benchmark::State& state) {
     return nullptr;
   }
   state.SetLabel(driver);
+  kv::SetEngineSession(setup->session.get());  // the measured setup's
+  kv::TheFieldCache().SetRoot(setup->root.get());
   return setup.get();
 }
 

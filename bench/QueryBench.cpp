@@ -184,6 +184,10 @@ QuerySetup* SetupFor(benchmark::State& state) {
     return nullptr;
   }
   state.SetLabel(driver);
+  // The components find their data files and the engine through the process's session and
+  // field cache: the measured setup's.
+  kv::SetEngineSession(setup->session.get());
+  kv::TheFieldCache().SetRoot(setup->root.get());
   return setup.get();
 }
 
@@ -314,18 +318,23 @@ void BM_RawAppendPost(benchmark::State& state) {
     state.PauseTiming();
     s->EmptyTarget();
     state.ResumeTiming();
-    db::Database& database = s->Database();
-    db::TableCursor table(*s->session, "BENCH", "ZIEL");
-    table.Open();
-    database.StartTransaction(db::Isolation::ReadCommitted);
-    for (int i = 1; i <= kRows; ++i) {
-      table.Append();
-      table.SetField(0, db::Value::Text(std::to_string(i)));
-      table.SetField(1, db::Value::Text("Kunde " + std::to_string(i)));
-      table.SetField(2, db::Value::Text(std::to_string(i % 1000)));
-      table.Post();
+    try {
+      db::Database& database = s->Database();
+      db::TableCursor table(*s->session, "BENCH", "ZIEL");
+      table.Open();
+      database.StartTransaction(db::Isolation::ReadCommitted);
+      for (int i = 1; i <= kRows; ++i) {
+        table.Append();
+        table.SetField(0, db::Value::Text(std::to_string(i)));
+        table.SetField(1, db::Value::Text("Kunde " + std::to_string(i)));
+        table.SetField(2, db::Value::Text(std::to_string(i % 1000)));
+        table.Post();
+      }
+      database.Commit();
+    } catch (const std::exception& e) {
+      state.SkipWithError(e.what());
+      break;
     }
-    database.Commit();
   }
 }
 
