@@ -325,9 +325,9 @@ void BM_RawAppendPost(benchmark::State& state) {
       database.StartTransaction(db::Isolation::ReadCommitted);
       for (int i = 1; i <= kRows; ++i) {
         table.Append();
-        table.SetField(0, db::Value::Text(std::to_string(i)));
+        table.SetField(0, db::Value::Int(i));
         table.SetField(1, db::Value::Text("Kunde " + std::to_string(i)));
-        table.SetField(2, db::Value::Text(std::to_string(i % 1000)));
+        table.SetField(2, db::Value::Int(i % 1000));
         table.Post();
       }
       database.Commit();
