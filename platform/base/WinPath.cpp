@@ -192,8 +192,17 @@ void SetWinPathSettings(WinPathSettings settings) {
   WinPathSlot() = std::move(next);
 }
 
+namespace {
+
+WinPathKind KindOf(const std::string& nativePath) {
+  struct stat st;
+  if (lstat(nativePath.c_str(), &st) != 0) return WinPathKind::Unknown;
+  if (S_ISLNK(st.st_mode)) return WinPathKind::Link;
+  return S_ISDIR(st.st_mode) ? WinPathKind::Directory : WinPathKind::File;
+}
+
 std::optional<std::string> TryMapWinPath(std::string_view winPath, const WinPathSettings& settings,
-                                         std::string* error) {
+                                         std::string* error, WinPathKind* kind) {
   std::string message;
   if (winPath.find('\0') != std::string_view::npos) {
     if (error) *error = "Ungültiger Dateiname: \"" + std::string(winPath.substr(0, winPath.find('\0'))) + "\"";
@@ -212,12 +221,32 @@ std::optional<std::string> TryMapWinPath(std::string_view winPath, const WinPath
   std::string spelt = p.root;
   for (const std::string& part : p.parts) spelt = JoinNative(spelt, Cp1252ToUtf8(part));
   if (spelt.empty()) return std::string(".");
-  if (Exists(spelt)) return spelt;
+  const WinPathKind found = KindOf(spelt);
+  if (found != WinPathKind::Unknown) {
+    if (kind) *kind = found;
+    return spelt;
+  }
 
   std::string dir = p.root;
   bool missing = false;
   for (const std::string& part : p.parts) dir = JoinNative(dir, ResolvePart(dir, part, missing));
   return dir;
+}
+
+}  // namespace
+
+std::optional<std::string> TryMapWinPath(std::string_view winPath, const WinPathSettings& settings,
+                                         std::string* error) {
+  return TryMapWinPath(winPath, settings, error, nullptr);
+}
+
+MappedWinPath MapWinPathWithKind(std::string_view winPath) {
+  std::string error;
+  MappedWinPath mapped;
+  auto native = TryMapWinPath(winPath, *CurrentWinPathSettings(), &error, &mapped.kind);
+  if (!native) throw IoError(error);
+  mapped.native = std::move(*native);
+  return mapped;
 }
 
 std::string MapWinPath(std::string_view winPath, const WinPathSettings& settings) {

@@ -67,6 +67,16 @@ std::string MapWinPath(std::string_view winPath, const WinPathSettings& settings
 std::optional<std::string> TryMapWinPath(std::string_view winPath, const WinPathSettings& settings,
                                          std::string* error = nullptr);
 
+// What the mapping's own look at the path (lstat) found, so that a caller asking whether a
+// file or a directory is there needs no second one. Unknown: not looked at, or not there
+// as spelt (another spelling was searched); the caller then asks the disk itself.
+enum class WinPathKind { Unknown, File, Directory, Link };
+struct MappedWinPath {
+  std::string native;
+  WinPathKind kind = WinPathKind::Unknown;
+};
+MappedWinPath MapWinPathWithKind(std::string_view winPath);
+
 // The Windows directory as modules see it (the System component's windir), without a
 // closing backslash; MapWinPath leads it and everything below it to the configured directory.
 std::string WindowsDirectory();

@@ -215,6 +215,8 @@ void Database::AlterTable(std::string_view table, const std::vector<AlterClause>
 
 ProcedureDef Database::DescribeProcedure(std::string_view name) { return Conn().DescribeProcedure(name); }
 
+std::vector<std::string> Database::ProcedureNames() { return Conn().ProcedureNames(); }
+
 std::vector<Value> Database::ExecuteProcedure(std::string_view name, const std::vector<Value>& inputs) {
   return Conn().ExecuteProcedure(name, inputs);
 }

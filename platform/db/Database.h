@@ -83,6 +83,7 @@ public:
   // Stored procedures and generators of the server (StoredProc.h); the sqlite driver has
   // none and says so in a DbError SqlError.
   ProcedureDef DescribeProcedure(std::string_view name);
+  std::vector<std::string> ProcedureNames();  // sorted; empty on local tables
   std::vector<Value> ExecuteProcedure(std::string_view name, const std::vector<Value>& inputs);
   std::int64_t GeneratorValue(std::string_view name, std::int64_t step = 1);
 

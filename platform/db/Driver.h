@@ -160,6 +160,8 @@ public:
   // others throw DbError SqlError naming the procedure or generator. Parameters come in
   // their declared order; EXECUTE runs in the engine's transaction or commits on its own.
   virtual ProcedureDef DescribeProcedure(std::string_view name) = 0;
+  // The names of the stored procedures, sorted; none where the database has none.
+  virtual std::vector<std::string> ProcedureNames() = 0;
   virtual std::vector<Value> ExecuteProcedure(std::string_view name, const std::vector<Value>& inputs) = 0;
   // The generator's value after adding step (0 reads it); outside every transaction.
   virtual std::int64_t GeneratorValue(std::string_view name, std::int64_t step) = 0;

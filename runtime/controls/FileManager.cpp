@@ -55,6 +55,22 @@ bool IsDirectory(const std::string& native) {
   return stat(native.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+// A module's name as a file or a directory: the mapping's own look at the disk answers,
+// so that a present name costs one stat; a link or another spelling is asked again.
+bool NamesFile(const std::string& winPath) {
+  const base::MappedWinPath mapped = base::MapWinPathWithKind(winPath);
+  if (mapped.kind == base::WinPathKind::File) return true;
+  if (mapped.kind == base::WinPathKind::Directory) return false;
+  return IsFile(mapped.native);
+}
+
+bool NamesDirectory(const std::string& winPath) {
+  const base::MappedWinPath mapped = base::MapWinPathWithKind(winPath);
+  if (mapped.kind == base::WinPathKind::File) return false;
+  if (mapped.kind == base::WinPathKind::Directory) return true;
+  return IsDirectory(mapped.native);
+}
+
 // The native path of a new name: its directory resolved as it exists, the last part spelt
 // as given (so that a rename may change only the case).
 std::string NativeOfNewName(const std::string& winPath) {
@@ -275,14 +291,14 @@ const std::string& TFileManager::Dir() const {
 }
 
 void TFileManager::RequireFile() const {
-  if (!IsFile(Native(File()))) Fail("Datei " + m_file + " existiert nicht");
+  if (!NamesFile(File())) Fail("Datei " + m_file + " existiert nicht");
 }
 
 std::string TFileManager::FileSpec() const { return File(); }
 
 void TFileManager::SetFileSpec(const std::string& v) { m_file = winpath::Expand(v); }
 
-bool TFileManager::Exists() const { return IsFile(Native(File())); }
+bool TFileManager::Exists() const { return NamesFile(File()); }
 
 void TFileManager::SetExists(bool v) {
   const std::string native = Native(File());
@@ -385,7 +401,7 @@ std::string TFileManager::Directory() const { return Dir(); }
 
 void TFileManager::SetDirectory(const std::string& v) { m_dir = winpath::Expand(v); }
 
-bool TFileManager::DirExists() const { return IsDirectory(Native(Dir())); }
+bool TFileManager::DirExists() const { return NamesDirectory(Dir()); }
 
 void TFileManager::SetDirExists(bool v) {
   std::string dir = Dir();

@@ -87,6 +87,7 @@ TDataFile::TDataFile(TComponent* owner)
 TDataFile::~TDataFile() {
   Destroying();
   if (m_master) m_master->Detach(this);
+  m_masterFollower.reset();
   for (TDataFile* d : m_details) d->m_master = nullptr;
   m_records.reset();
   m_table.reset();

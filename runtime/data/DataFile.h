@@ -224,6 +224,22 @@ private:
 
   TDataFile* m_master = nullptr;
   std::vector<TDataFile*> m_details;
+  // A master that is no data file (a query, a record buffer): followed through its notices.
+  class MasterFollower final : private db::DataListener {
+  public:
+    MasterFollower(TDataFile& detail, BoundSource& source);
+    ~MasterFollower();
+    RecordDataSet* Records() const { return m_gone ? nullptr : m_source.Records(); }
+
+  private:
+    void DataChanged(int) override;
+    void StateChanged() override { DataChanged(-1); }
+    void DataSetGone() override { m_gone = true; }
+    TDataFile& m_detail;
+    BoundSource& m_source;
+    bool m_gone = false;
+  };
+  std::unique_ptr<MasterFollower> m_masterFollower;
 
   std::map<int, db::Bookmark> m_bookmarks;
   int m_nextBookmark = 1;

@@ -12,20 +12,39 @@ namespace kv {
 
 void TDataFile::Detach(TDataFile* detail) { m_details.erase(std::remove(m_details.begin(), m_details.end(), detail), m_details.end()); }
 
+TDataFile::MasterFollower::MasterFollower(TDataFile& detail, BoundSource& source) : m_detail(detail), m_source(source) {
+  m_source.Notices().Add(this, true);  // held-back controls do not hold back a detail
+}
+
+TDataFile::MasterFollower::~MasterFollower() {
+  if (!m_gone) m_source.Notices().Remove(this);
+}
+
+void TDataFile::MasterFollower::DataChanged(int) {
+  if (m_gone) return;
+  m_detail.ApplyMaster();
+  m_detail.RecordChanged();
+}
+
 void TDataFile::SetMasterSource(const std::string& name) {
   m_masterSource = name;
   if (IsLoading()) return;
   if (m_master) m_master->Detach(this);
   m_master = nullptr;
+  m_masterFollower.reset();
   if (!name.empty()) {
-    auto* master = dynamic_cast<TDataFile*>(FindDefinitionComponent(name));
-    if (!master) throw RuntimeError("Datenquelle \"" + name + "\" nicht gefunden");
-    m_master = master;
-    master->m_details.push_back(this);
+    if (auto* master = dynamic_cast<TDataFile*>(FindDefinitionComponent(name))) {
+      m_master = master;
+      master->m_details.push_back(this);
+    } else if (BoundSource* source = FindDataSource(name)) {
+      m_masterFollower = std::make_unique<MasterFollower>(*this, *source);
+    } else {
+      throw RuntimeError("Datenquelle \"" + name + "\" nicht gefunden");
+    }
   }
   ApplyMaster();
   if (m_table && m_table->Active()) {
-    if (!m_master) ApplyRange();
+    if (!m_master && !m_masterFollower) ApplyRange();
     m_table->First();
   }
 }
@@ -38,15 +57,23 @@ void TDataFile::SetMasterFields(const std::string& fields) {
 // The detail rows of the master's current record: a range on the leading fields of this
 // table's index; no current master record shows none.
 void TDataFile::ApplyMaster() {
-  if (!m_master || !m_table || !m_table->Active() || m_masterFields.empty()) return;
+  if ((!m_master && !m_masterFollower) || !m_table || !m_table->Active() || m_masterFields.empty()) return;
+  RecordDataSet* records = nullptr;
+  if (m_master) {
+    const bool any = m_master->m_table ? !m_master->m_table->IsEmpty() : m_master->m_query && !m_master->m_query->IsEmpty();
+    if (any) records = m_master->m_records.get();
+  } else {
+    // A closed query gives none; an empty result reads null fields, which no detail matches.
+    records = m_masterFollower->Records();
+  }
   std::vector<db::Value> key;
   bool none = true;
-  if (m_master->m_records && (m_master->m_table ? !m_master->m_table->IsEmpty() : !m_master->m_query->IsEmpty())) {
+  if (records) {
     none = false;
     for (const std::string& f : SplitFieldList(m_masterFields)) {
-      const int at = m_master->m_records->FindField(f);
+      const int at = records->FindField(f);
       if (at < 0) ThrowFieldNotFound(f);
-      key.push_back(m_master->m_records->Get(at));
+      key.push_back(records->Get(at));
     }
   }
   m_noMasterRecord = none;

@@ -55,7 +55,7 @@ void TDataFile::SetRange(const std::string& range) {
 }
 
 void TDataFile::ApplyRange() {
-  if (!m_table || !m_table->Active() || m_master) return;
+  if (!m_table || !m_table->Active() || m_master || m_masterFollower) return;
   m_rangeBlocked = false;
   if (m_range.empty()) {
     m_table->CancelRange();

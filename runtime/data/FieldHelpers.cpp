@@ -4,6 +4,7 @@
 #include "data/DataFile.h"
 #include "data/FieldCache.h"
 #include "data/FieldDisplay.h"
+#include "data/Query.h"
 #include "data/RecordBuffer.h"
 #include "data/V3DataFile.h"
 #include "base/DateTime.h"
@@ -65,6 +66,16 @@ std::vector<std::string> SplitFieldList(const std::string& text) {
 
 namespace {
 
+std::vector<std::string> StructureLines(RecordDataSet& records) {
+  std::vector<std::string> lines;
+  for (int i = 0; i < records.FieldCount(); ++i) {
+    const db::FieldDef& def = records.FieldDefAt(i);
+    const std::string word = db::FieldTypeName(def.type);
+    if (!word.empty()) lines.push_back(def.name + ";" + word + ";" + std::to_string(def.size));
+  }
+  return lines;
+}
+
 // "<name>;<type word>;<size>" for every field of the file whose type has a word; the
 // fields of a version-3 file's definition lines: alpha fields of their length, numbers "num".
 std::vector<std::string> StructureLines(TDataFile& file) {
@@ -75,21 +86,26 @@ std::vector<std::string> StructureLines(TDataFile& file) {
       lines.push_back(def.name + (def.isAlpha ? ";alpha;" + std::to_string(def.length) : std::string(";num;0")));
     return lines;
   }
-  RecordDataSet& records = file.Records();
-  for (int i = 0; i < records.FieldCount(); ++i) {
-    const db::FieldDef& def = records.FieldDefAt(i);
-    const std::string word = db::FieldTypeName(def.type);
-    if (!word.empty()) lines.push_back(def.name + ";" + word + ";" + std::to_string(def.size));
-  }
-  return lines;
+  return StructureLines(file.Records());
+}
+
+// A query is opened with its parameters, as the module's "Aktiv" would.
+std::vector<std::string> StructureLines(TKVQuery& query) {
+  if (!query.Query() || !query.Query()->Active()) query.SetActive(true);
+  return StructureLines(query.Records());
 }
 
 }  // namespace
 
 void SetRecordStructureFrom(std::string_view sourceName, TSatz& buffer) {
-  auto* file = dynamic_cast<TDataFile*>(FindDefinitionComponent(sourceName));
-  if (!file) throw RuntimeError("Komponente " + std::string(sourceName) + " nicht gefunden");
-  buffer.SetFieldDescLines(StructureLines(*file));
+  vcl::TComponent* source = FindDefinitionComponent(sourceName);
+  if (auto* query = dynamic_cast<TKVQuery*>(source)) {
+    buffer.SetFieldDescLines(StructureLines(*query));
+  } else if (auto* file = dynamic_cast<TDataFile*>(source)) {
+    buffer.SetFieldDescLines(StructureLines(*file));
+  } else {
+    throw RuntimeError("Komponente " + std::string(sourceName) + " nicht gefunden");
+  }
   buffer.SetDataFileName(std::string(sourceName));
   ClearFieldCache();
 }

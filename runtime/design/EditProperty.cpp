@@ -223,9 +223,9 @@ void RegisterPropertyEditors() {
                               vcl::EditorClass<TSQLProperty>());
   vcl::RegisterPropertyEditor(vcl::TStrings::StaticClass(), vcl::ComponentClass("TKVQuery"), "SQL",
                               vcl::EditorClass<TQuerySQLProperty>());
-  // FIXME: "ServProcName" of TKVServerProc once the engine lists procedure names; "EditMask"
-  // of TDialogFeld, "IndexName" of TKV3DataFile, "DataField" of the data-bound dialog
-  // controls, "FileTypes" and the graph window's editors come with those components.
+  // FIXME: "EditMask" of TDialogFeld, "IndexName" of TKV3DataFile, "DataField" of the
+  // data-bound dialog controls, "FileTypes" and the graph window's editors come with those
+  // components.
   const ListRow rows[] = {
       {"TDatabaseNameProperty", {}, "DatabaseName", DatabaseNames},
       {"TIndexNameProperty", {}, "IndexName", IndexNames},
@@ -260,6 +260,7 @@ void RegisterPropertyEditors() {
       {"TFileModeProperty", "TKVFiler", "FileMode", FileModeNames},
       {"TJobNameProperty", "TJobClient", "JobName", JobNames},
       {"TParamNameProperty", "TKVServerProc", "ParamName", ProcParamNames},
+      {"TServProcNameProperty", "TKVServerProc", "ServProcName", ProcNames},
       {"TAS400NameProperty", {}, "AS400Name", AS400SystemNames},
   };
   for (const ListRow& row : rows) RegisterList(row);

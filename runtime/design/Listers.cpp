@@ -228,6 +228,10 @@ Names ProcParamNames(vcl::TComponent& c) {
   return names;
 }
 
+Names ProcNames(vcl::TComponent& c) {
+  return EngineSession().OpenDatabase(dynamic_cast<TKVServerProc&>(c).DatabaseName()).ProcedureNames();
+}
+
 Names JobNames(vcl::TComponent&) {
   db::Session& session = EngineSession();
   db::TableCursor jobs(session, session.NetFileDir(), "kvjobs.db");

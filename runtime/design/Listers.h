@@ -39,6 +39,7 @@ Names FileModeNames(vcl::TComponent& c);
 Names JobNames(vcl::TComponent& c);
 // The parameters of a TKVServerProc's procedure, in order (inputs, then outputs).
 Names ProcParamNames(vcl::TComponent& c);
+Names ProcNames(vcl::TComponent& c);
 Names AS400SystemNames(vcl::TComponent& c);
 Names AS400ComponentNames(vcl::TComponent& c);
 

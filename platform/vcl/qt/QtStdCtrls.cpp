@@ -11,9 +11,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyleOptionGroupBox>
+#include <QStylePainter>
 #include <QTextCursor>
 
 #include "vcl/EditMask.h"
@@ -433,9 +436,37 @@ private:
   TRadioButton& m_button;
 };
 
+// The caption is placed as the class library's group box places it, not as the style does:
+// 8 pixels from the left, or, right to left, ending 8 pixels before the right edge, over the
+// frame line; the frame is the style's.
+class CaptionGroupBox : public QGroupBox {
+public:
+  using QGroupBox::QGroupBox;
+
+protected:
+  void paintEvent(QPaintEvent*) override {
+    QStylePainter painter(this);
+    QStyleOptionGroupBox option;
+    initStyleOption(&option);
+    const QString caption = option.text;
+    option.subControls &= ~QStyle::SC_GroupBoxLabel;
+    painter.drawComplexControl(QStyle::CC_GroupBox, option);
+    if (caption.isEmpty()) return;
+    const QFontMetrics metrics(font());
+    const int width = metrics.horizontalAdvance(caption);
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    const QRect box(rtl ? this->width() - width - 8 : 8, 0, width, metrics.height());
+    painter.fillRect(box, palette().brush(backgroundRole()));
+    painter.setPen(palette().color(foregroundRole()));
+    painter.drawText(box, (rtl ? Qt::AlignRight | Qt::TextForceRightToLeft : Qt::AlignLeft | Qt::TextForceLeftToRight) |
+                              Qt::AlignTop | Qt::TextSingleLine,
+                     caption);
+  }
+};
+
 class GroupBoxMirror : public QtMirror {
 public:
-  explicit GroupBoxMirror(TGroupBox& box) : QtMirror(box, new QGroupBox(ParentWidget(box))), m_box(box) {}
+  explicit GroupBoxMirror(TGroupBox& box) : QtMirror(box, new CaptionGroupBox(ParentWidget(box))), m_box(box) {}
 
 protected:
   void SyncText() override { static_cast<QGroupBox&>(*m_widget).setTitle(ToQt(m_box.Caption())); }

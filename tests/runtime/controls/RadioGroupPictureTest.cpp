@@ -27,6 +27,22 @@ std::pair<int, int> DarkInCaptionBand(vcl::TControl& group, int bandHeight) {
   return {left, right};
 }
 
+// The first and the last column of dark pixels in the caption's band; -1 when none.
+std::pair<int, int> CaptionColumns(vcl::TControl& group, int bandHeight) {
+  std::unique_ptr<vcl::TBitmap> shot = vcl::CaptureWindowBitmap(group, vcl::Rect(0, 0, group.Width(), bandHeight));
+  int first = -1, last = -1;
+  for (int x = 0; x < group.Width(); ++x)
+    for (int y = 0; y < bandHeight; ++y) {
+      const auto c = static_cast<std::uint32_t>(shot->Canvas()->Pixel(x, y));
+      if ((c & 0xFF) < 80 && ((c >> 8) & 0xFF) < 80 && ((c >> 16) & 0xFF) < 80) {
+        if (first < 0) first = x;
+        last = x;
+        break;
+      }
+    }
+  return {first, last};
+}
+
 class RadioGroupPictures : public ControlsFixture {
 protected:
   kv::TKVRadioGroup* Group(const std::string& name, bool rtl) {
@@ -61,6 +77,20 @@ TEST_F(RadioGroupPictures, TwoColumnsAndTheCaptionOnTheRightUnderRtl) {
   EXPECT_EQ(rtlLeft, 0);
   EXPECT_GT(rtlRight, 0);
   EXPECT_TRUE(plain->Button(0)->RightToLeft());
+  // The caption's box starts at width - caption width - 8; its letters lie inside it.
+  vcl::TCanvas canvas;
+  canvas.Font()->Assign(*plain->Font());
+  const int captionWidth = canvas.TextWidth("Zahlungsart");
+  const auto [first, last] = CaptionColumns(*plain, 14);
+  EXPECT_GE(first, plain->Width() - captionWidth - 8);
+  EXPECT_LE(first, plain->Width() - captionWidth - 8 + 2);
+  EXPECT_LE(last, plain->Width() - 8);
+  EXPECT_GE(last, plain->Width() - 8 - 3);
+  plain->SetRTL(false);
+  const auto [ltrFirst, ltrLast] = CaptionColumns(*plain, 14);
+  EXPECT_GE(ltrFirst, 8);
+  EXPECT_LE(ltrFirst, 10);
+  EXPECT_LE(ltrLast, 8 + captionWidth);
 }
 
 TEST_F(RadioGroupPictures, AnEmptyGroupLoadsAndDraws) {

@@ -5,6 +5,7 @@
 #include "data/Query.h"
 #include "data/ServerProc.h"
 #include "data/DataFinder.h"
+#include "data/FieldHelpers.h"
 #include "runtime/data/RecordFixture.h"
 #include "vcl/Clipbrd.h"
 #include "vcl/Dialogs.h"
@@ -132,6 +133,66 @@ TEST_P(Query, ReadOnlyWordsAndUnknownCommands) {
   EXPECT_NE(readOnly.find("nur lesbare"), std::string::npos) << readOnly;
   EXPECT_NE(ErrorText([&] { query->SetOrder("deletedataset"); }).find("nur lesbare"), std::string::npos);
   EXPECT_EQ(Rows().size(), 4u);
+}
+
+// "StrukturVon" a query gives the buffer the columns of its result, opening it with its
+// parameters; "readin" then fills them.
+TEST_P(Query, ABufferTakesTheStructureOfAQuery) {
+  kv::PlugFieldHelpers();
+  Sql("SELECT NR, NAME AS KURZNAME FROM KUNDEN WHERE NR = :nr");
+  query->SetParamName("nr");
+  query->SetParamValue("3");
+  auto* target = Buffer(defs, "KurzSatz", {"ALT;alpha;5;"});
+  target->SetOrder("StrukturVon SQL_Query");
+  const auto& set = target->DataSet();
+  ASSERT_EQ(set.FieldCount(), 2);
+  EXPECT_EQ(set.Field(0).Name(), "NR");
+  EXPECT_EQ(set.Field(1).Name(), "KURZNAME");
+  EXPECT_EQ(target->DataFileName(), "sql_query");
+  EXPECT_TRUE(query->Active());
+  query->SetOrder("LeseIn KurzSatz");
+  EXPECT_EQ(set.Field(1).AsText(), "Schmidt");
+  EXPECT_EQ(ErrorText([&] { target->SetOrder("StrukturVon Fehlt"); }), "Komponente fehlt nicht gefunden");
+}
+
+// A data file whose MasterSource names the query shows the rows of the query's current row,
+// and follows it as it moves, closes and opens again.
+TEST_P(Query, ADetailFollowsAQueryAsItsMaster) {
+  db::TableDef def;
+  def.name = "POSTEN";
+  def.fields = {{"NR", db::ftInteger}, {"POS", db::ftInteger}};
+  db::IndexDef primary;
+  primary.primary = primary.unique = true;
+  primary.fields = {"NR", "POS"};
+  def.indexes = {primary};
+  Db().CreateTable(def);
+  for (auto [nr, pos] : {std::pair{1, 1}, {1, 2}, {2, 1}, {3, 1}, {3, 2}, {3, 3}})
+    Db().ExecSql("INSERT INTO POSTEN VALUES (?, ?)", {db::Value::Int(nr), db::Value::Int(pos)});
+  auto* detail = new kv::TDatenDatei(defs);
+  detail->SetName("Posten_Datei");
+  detail->SetDatabaseName("TESTDB");
+  detail->SetTableName("POSTEN");
+  detail->SetActive(true);
+  detail->SetMasterFields("NR");
+  Sql("SELECT * FROM KUNDEN WHERE NR >= :ab ORDER BY NR");
+  query->SetParamName("ab");
+  query->SetParamValue("2");
+  query->SetActive(true);
+  detail->SetMasterSource("SQL_Query");
+  EXPECT_EQ(detail->MasterSource(), "SQL_Query");
+  EXPECT_EQ(detail->RecordCount(), 1);
+  query->SetOrder("next");
+  EXPECT_EQ(detail->RecordCount(), 3);
+  query->SetOrder("last");
+  EXPECT_EQ(detail->RecordCount(), 0);
+  query->SetActive(false);
+  EXPECT_EQ(detail->RecordCount(), 0);
+  query->SetParamValue("1");
+  query->SetActive(true);
+  EXPECT_EQ(detail->RecordCount(), 2);
+  detail->SetMasterSource("");
+  EXPECT_EQ(detail->RecordCount(), 6);
+  EXPECT_EQ(ErrorText([&] { detail->SetMasterSource("Fehlt"); }), "Datenquelle \"Fehlt\" nicht gefunden");
 }
 
 TEST_P(Query, ALiveResultIsEditedThroughRecordBuffers) {

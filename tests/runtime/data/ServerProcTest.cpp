@@ -47,11 +47,14 @@ TEST_P(ServerProc, ExecProcTakesParametersAsTextsInTheirTypes) {
     const std::string error = ErrorText([&] { proc->SetServProcName("BRUTTO"); });
     EXPECT_NE(error.find("Gespeicherte Prozedur \"BRUTTO\" nicht gefunden"), std::string::npos) << error;
     EXPECT_NE(ErrorText([&] { proc->SetOrder("execproc"); }), "");
+    EXPECT_EQ(Db().ProcedureNames(), std::vector<std::string>{});
     return;
   }
   ServerSql("CREATE PROCEDURE BRUTTO (NETTO INTEGER, SATZ NUMERIC(9,2), TEXT VARCHAR(20)) "
             "RETURNS (BETRAG NUMERIC(15,2), ZEILE VARCHAR(40)) AS "
             "BEGIN BETRAG = NETTO + NETTO * SATZ / 100; ZEILE = TEXT || ' brutto'; END");
+  ServerSql("CREATE PROCEDURE ABZUG (NETTO INTEGER) RETURNS (BETRAG INTEGER) AS BEGIN BETRAG = NETTO - 1; END");
+  EXPECT_EQ(Db().ProcedureNames(), (std::vector<std::string>{"ABZUG", "BRUTTO"}));
   proc->SetServProcName("Brutto");
   proc->SetParamName("netto");
   proc->SetParam("200");

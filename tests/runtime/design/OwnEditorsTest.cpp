@@ -5,6 +5,7 @@
 #include "DesignFixture.h"
 #include "FakeComponents.h"
 #include "core/RuntimeError.h"
+#include "data/ServerProc.h"
 #include "design/OwnEditors.h"
 #include "vcl/DesignDialogs.h"
 #include "vcl/PropAccess.h"
@@ -87,6 +88,17 @@ TEST_F(OwnEditors, DatabasesTablesIndexesAndFieldsComeFromTheEngine) {
   EXPECT_EQ(ValuesOf(*browser, "IndexName"), (Names{"NAME"}));
   EXPECT_EQ(ValuesOf(*browser, "SearchField"), (Names{"NAME"}));
   EXPECT_EQ(ValuesOf(*Fake<kOther>(form, "Anderes"), "IndexName"), Names{});
+}
+
+// Local tables have no stored procedures: the list of names is empty (the server's names
+// are in the stored procedure's tests).
+TEST_F(OwnEditors, ProcedureNamesComeFromTheEngine) {
+  auto* proc = new kv::TKVServerProc(defs);
+  proc->SetName("Prozedur");
+  proc->SetDatabaseName("TESTDB");
+  EXPECT_EQ(EditorName(*proc, "ServProcName"), "TServProcNameProperty");
+  EXPECT_EQ(EditorName(*proc, "ParamName"), "TParamNameProperty");
+  EXPECT_EQ(ValuesOf(*proc, "ServProcName"), Names{});
 }
 
 TEST_F(OwnEditors, IndexFieldNamesListThePrimaryKeyInFieldOrderAndKeepTheIndex) {

@@ -225,6 +225,21 @@ std::vector<std::string> FbConnection::TableNames() {
   return names;
 }
 
+std::vector<std::string> FbConnection::ProcedureNames() {
+  std::vector<std::string> names;
+  try {
+    fb::Transaction& tx = ReadTx();
+    fb::Statement st(m_db, tx,
+                     "SELECT RDB$PROCEDURE_NAME FROM RDB$PROCEDURES WHERE RDB$PACKAGE_NAME IS NULL "
+                     "AND COALESCE(RDB$SYSTEM_FLAG, 0) = 0 ORDER BY RDB$PROCEDURE_NAME");
+    st.Execute(tx);
+    while (st.Fetch()) names.push_back(Trimmed(st.CurrentRow()[0]));
+  } catch (const fb::Error& e) {
+    Rethrow(e, {}, false);
+  }
+  return names;
+}
+
 TableDef FbConnection::Describe(std::string_view name) {
   TableDef def;
   def.name = RequireTable(name);

@@ -124,6 +124,7 @@ public:
   std::uint64_t ChangeStamp() override;
   std::uint64_t WindowStamp() override { return m_localWrites; }
   ProcedureDef DescribeProcedure(std::string_view name) override;
+  std::vector<std::string> ProcedureNames() override;
   std::vector<Value> ExecuteProcedure(std::string_view name, const std::vector<Value>& inputs) override;
   std::int64_t GeneratorValue(std::string_view name, std::int64_t step) override;
 
