@@ -215,7 +215,8 @@ void TKVRMemo::Print(print::ReportRun& run, double bandLeft, double bandTop) {
       }
       position += print::TextWidthMM(font, piece);
       if (tab == std::string::npos) break;
-      const double k = std::floor((position - start) / tabWidth) + 1;
+      // The next stop strictly beyond: a position on a stop moves on to the one after it.
+      const double k = std::floor((position - start) / tabWidth + 1e-9) + 1;
       position = start + std::max(k, 1.0) * tabWidth;
       from = tab + 1;
     }
