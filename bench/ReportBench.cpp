@@ -1,6 +1,7 @@
 // A 1,000-row list report to PDF: the report model over an SQLite data file, fed record by
 // record, a handler setting two captions per record, saved as PDF; against the raw engine
-// scan of the same rows plus the same pages drawn straight with QPainter onto a QPdfWriter.
+// scan of the same rows plus the same pages drawn straight with QPainter onto a QPdfWriter;
+// and a page change of the preview.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -15,6 +16,7 @@
 
 #include "base/TempFiles.h"
 #include "controls/KVReport.h"
+#include "controls/PreviewForm.h"
 #include "core/PropertyBinding.h"
 #include "data/DataFile.h"
 #include "data/FieldCache.h"
@@ -227,5 +229,22 @@ void BM_RawScanAndQPainterToPdf(benchmark::State& state) {
   state.counters["pages/s"] = benchmark::Counter(static_cast<double>(pages), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_RawScanAndQPainterToPdf)->Unit(benchmark::kMillisecond);
+
+// One page change in the preview, the new page painted: the list's pages in turn.
+void BM_PreviewPageChange(benchmark::State& state) {
+  vcl::Application().Initialize();
+  ReportSetup setup;
+  kv::TPreviewForm preview(nullptr, setup.report->Prepare(), nullptr);
+  preview.Show();
+  vcl::Application().ProcessMessages();
+  int page = 1;
+  for (auto _ : state) {
+    page = page % preview.PageCount() + 1;
+    preview.SetCurrentPage(page);
+    preview.Repaint();
+    vcl::Application().ProcessMessages();
+  }
+}
+BENCHMARK(BM_PreviewPageChange)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,7 +1,9 @@
 // The report component over a real data file: a list model read from its form text, fed
 // record by record through the request event, with groups, sums, a band held back by its
 // handler, page breaks and "Sichern" to a PDF read back with poppler; on each driver.
+#include <algorithm>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -380,6 +382,53 @@ TEST_P(Report, DeviceSelectsAPrinterByItsWholeName) {
   EXPECT_EQ(kv::BindProperty(*report, "Gerät").GetValue(), name);
   kv::BindProperty(*report, "Gerät").SetValue(name.substr(0, name.size() - 1));
   EXPECT_EQ(kv::BindProperty(*report, "Gerät").GetValue(), print::DefaultPrinterName());
+}
+
+// Labels side by side: details fill the columns of a row before the next row starts.
+TEST_P(Report, ColumnsPutDetailsSideBySide) {
+  LoadModel();
+  form->Running = false;
+  report->SetColumns(2);
+  report->SetColumnMarginMM(5);
+  const print::PrintDocument document = report->Prepare();
+  std::map<std::string, print::TextOp> texts;
+  for (const auto& op : document.pages.at(0).ops)
+    if (const auto* t = std::get_if<print::TextOp>(&op)) texts.emplace(t->text, *t);
+  ASSERT_TRUE(texts.count("Artikel 1") && texts.count("Artikel 2") && texts.count("Artikel 3"));
+  const double bandWidth = print::FormToMM(700);
+  EXPECT_NEAR(texts["Artikel 2"].x - texts["Artikel 1"].x, bandWidth + 5, 1e-6);
+  EXPECT_NEAR(texts["Artikel 2"].y, texts["Artikel 1"].y, 1e-6);
+  EXPECT_NEAR(texts["Artikel 3"].x, texts["Artikel 1"].x, 1e-6);
+  EXPECT_NEAR(texts["Artikel 3"].y - texts["Artikel 1"].y, print::FormToMM(150), 1e-6);
+}
+
+// A detail link prints its header, each of its records and its footer after each master
+// record; its records here: the check record, which holds the master's record.
+TEST_P(Report, ADetailLinkPrintsItsBandsAfterEachMasterRecord) {
+  LoadModel();
+  auto* sub = new kv::TKVRBand(form);
+  sub->SetName("Unter");
+  sub->SetParent(report);
+  sub->SetBandType(print::rbSubDetail);
+  sub->SetBandHeight(20);
+  auto* subText = new kv::TKVRText(form);
+  subText->SetName("UnterName");
+  subText->SetParent(sub);
+  subText->SetDataFileName("ArtikelSatz");
+  subText->SetDataField("NR");
+  subText->SetLeft(300);
+  auto* link = new kv::TKVRDetailLink(form);
+  link->SetName("Positionen");
+  link->SetMaster(report);
+  link->SetDetailBand(sub);
+  link->SetDataFileName("ArtikelSatz");
+  report->SetPaperSize(print::qrpA3);
+  kv::BindProperty(*report, "Status").SetValue("Vorschau");
+  const std::vector<std::string> lines = LinesOf(kvtest::PdfPages(Saved("positionen.pdf"), true).at(0));
+  // Each detail with its sub-detail: the check record holds the record just requested.
+  const auto first = std::find(lines.begin(), lines.end(), "Artikel 1");
+  ASSERT_NE(first, lines.end());
+  EXPECT_EQ(std::vector<std::string>(first, first + 4), (std::vector<std::string>{"Artikel 1", "Nr. 1", "1", "2"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, Report, ::testing::ValuesIn(datatest::DriverNames()), datatest::DriverName);
