@@ -1,5 +1,5 @@
 # kv_add_program(<name> DIR <folder of text forms> FORMS <form files...> MODULE <module target>
-#                [EXECUTABLE <file>])
+#                [SWAP <form names...>] [EXECUTABLE <file>])
 # kv_add_program(<name> DIR <folder> FORMS <form files...> PROCEDURES <text files...>
 #                [EXECUTABLE <folder>/kvwin32])
 # The second form is a program of line code: no module, one procedure record per text file
@@ -7,8 +7,10 @@
 # A program file <name>.jet in the current binary folder, written by kvjet from text forms:
 # system.txt, definitionen.txt and ereignisviewer.txt, then FORMS in order (the first is
 # the start form) and the module. The three come from modules/common/forms, the one data
-# dictionary of every program, unless <DIR> holds its own (a test program's small one). EXECUTABLE also makes a copy of kvwin32 with the keyword
-# list and the program attached. The target <name>_jet builds them.
+# dictionary of every program, unless <DIR> holds its own (a test program's small one).
+# EXECUTABLE also makes a copy of kvwin32 with the keyword list and the program attached. The
+# target <name>_jet builds them. SWAP names forms of FORMS that start swapped out (form models
+# that "Lade" brings in).
 # The module gets the program's C++ header "kvjet/<name>.h", written by kvjet from the
 # definitions form and FORMS (modules/common/sdk/Program.h): call kv_add_program in the folder
 # that made the module.
@@ -26,7 +28,7 @@ function(kv_program_form_text out dir stem)
 endfunction()
 
 function(kv_add_program name)
-  cmake_parse_arguments(ARG "" "DIR;MODULE;EXECUTABLE" "FORMS;PROCEDURES" ${ARGN})
+  cmake_parse_arguments(ARG "" "DIR;MODULE;EXECUTABLE" "FORMS;PROCEDURES;SWAP" ${ARGN})
   set(out ${CMAKE_CURRENT_BINARY_DIR}/${name})
   if(ARG_MODULE)
     kv_program_header(${name} ${ARG_MODULE} ${ARG_DIR} ${ARG_FORMS})
@@ -37,6 +39,9 @@ function(kv_add_program name)
   endif()
   set(streams)
   set(manifest "")
+  foreach(swapped ${ARG_SWAP})
+    string(APPEND manifest "swap ${swapped}\n")
+  endforeach()
   foreach(part system definitionen ereignisviewer ${ARG_FORMS})
     get_filename_component(stem ${part} NAME_WE)
     set(text ${ARG_DIR}/${stem}.txt)

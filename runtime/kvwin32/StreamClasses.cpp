@@ -6,6 +6,7 @@
 #include "controls/FileManager.h"
 #include "controls/Gauge.h"
 #include "controls/KVPrinter.h"
+#include "controls/KVReport.h"
 #include "controls/Grid.h"
 #include "controls/ListControls.h"
 #include "controls/MediaPlayer.h"
@@ -32,6 +33,7 @@
 #include "forms/Dialog.h"
 #include "forms/DialogForm.h"
 #include "kvwin32/StartUp.h"
+#include "print/QuickReport.h"
 #include "vcl/Buttons.h"
 #include "vcl/ExtCtrls.h"
 #include "vcl/Menus.h"
@@ -117,6 +119,20 @@ const std::map<std::string_view, const vcl::TMetaClass*>& ExistingClasses() {
       {"TKVServerProc", &TKVServerProc::StaticClass()},
       {"TJobClient", &TJobClient::StaticClass()},
       {"TKVAsciiImport", &TKVAsciiImport::StaticClass()},
+      {"TKVReport", &TKVReport::StaticClass()},
+      {"TKVRBand", &TKVRBand::StaticClass()},
+      {"TKVRText", &TKVRText::StaticClass()},
+      {"TKVRCalc", &TKVRCalc::StaticClass()},
+      {"TKVRGruppe", &TKVRGruppe::StaticClass()},
+      {"TKVRDetailLink", &TKVRDetailLink::StaticClass()},
+      {"TKVRMemo", &TKVRMemo::StaticClass()},
+      {"TKVRImage", &TKVRImage::StaticClass()},
+      {"TQRBand", &print::TQRBand::StaticClass()},
+      {"TQRLabel", &print::TQRLabel::StaticClass()},
+      {"TQRSysData", &print::TQRSysData::StaticClass()},
+      {"TQRShape", &print::TQRShape::StaticClass()},
+      {"TQRPreview", &print::TQRPreview::StaticClass()},
+      {"TQRGroup", &print::TQRGroup::StaticClass()},
   };
   return classes;
 }

@@ -73,9 +73,19 @@ std::uint16_t VirtualKeyOf(const std::string& key) {
 
 }  // namespace
 
+// The run-time's own windows (the preview "PreviewForm") are no dialog forms, which is all
+// the finder searches: their controls are reached through the window's name.
+static vcl::TComponent* OwnWindowControl(TFinder& finder, const std::string& path) {
+  const std::size_t separator = path.find("___");
+  if (separator == std::string::npos || finder.Root() == nullptr) return nullptr;
+  vcl::TComponent* window = finder.Root()->FindComponent(path.substr(0, separator));
+  return window != nullptr ? window->FindComponent(path.substr(separator + 3)) : nullptr;
+}
+
 vcl::TComponent& ComponentAt(const std::string& path) {
   TFinder* finder = Finder();
   vcl::TComponent* component = finder != nullptr ? finder->FindComponentByPath(nullptr, path) : nullptr;
+  if (component == nullptr && finder != nullptr) component = OwnWindowControl(*finder, path);
   if (component == nullptr) throw RuntimeError("Komponente \"" + base::AnsiUpperCase(path) + "\" nicht gefunden");
   return *component;
 }

@@ -106,6 +106,7 @@ protected:
   // Properties whose text starts an action, so writing their own value back is no no-op.
   const std::set<std::string> kStateless = {
       "Order",       // runs a command
+      "State",       // a report's command: prints, previews or saves
       "ItemXY",      // reads a cell's text, writes "column row text"
       "NewTableName",  // renames the table
       "SQLExec",     // runs a statement
@@ -115,7 +116,8 @@ protected:
   };
   // Published for the streams, but the component refuses a value.
   const std::set<std::string> kRefused = {"BoF", "EoF", "FieldSize", "FieldType", "RecordCount", "ModalMode",
-                                          "StackCount", "TKVTree.ItemCount", "TKVTree.Node"};
+                                          "StackCount", "TKVTree.ItemCount", "TKVTree.Node",
+                                          "AsValue"};
   // Always the same value whatever is written (kept for old streams).
   const std::set<std::string> kConstant = {"TDataFile.AS400Optimize", "TDatenDatei.AS400Optimize", "TSatz.Active",
                                            "TSpeicher.Active"};

@@ -19,7 +19,7 @@ TEST(RegisterStreamClasses, RegistersWhatExistsAndListsTheRest) {
     EXPECT_NE(vcl::GetClass(present), nullptr) << present;
     EXPECT_FALSE(isMissing(present)) << present;
   }
-  for (const char* absent : {"TKVReport"}) EXPECT_TRUE(isMissing(absent)) << absent;
+  for (const char* absent : {"TKVHostGui"}) EXPECT_TRUE(isMissing(absent)) << absent;
   // Not in the vocabulary: a stream naming the class library's plain form fails.
   EXPECT_EQ(vcl::GetClass("TForm"), nullptr);
 }

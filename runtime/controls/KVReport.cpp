@@ -1,0 +1,152 @@
+// The report component: binding by name, the record filter that raises the request event,
+// printer selection and the state commands.
+#include "controls/KVReport.h"
+
+#include "base/AnsiCase.h"
+#include "base/WinPath.h"
+#include "controls/PreviewForm.h"
+#include "core/KeywordList.h"
+#include "core/RuntimeError.h"
+#include "core/StrUtils.h"
+#include "data/DataFile.h"
+#include "data/RecordBuffer.h"
+#include "forms/DialogForm.h"
+#include "print/PrintOutput.h"
+
+namespace kv {
+
+const vcl::TMetaClass& TKVReport::StaticClass() {
+  using P = TKVReport;
+  static const vcl::TMetaClass meta = vcl::MetaClassOf<P, print::TQuickReport>("TKVReport").Props({
+      vcl::Prop("CheckDataSetName", &P::CheckDataSetName, &P::SetCheckDataSetName),
+      vcl::Prop("DataFileName", &P::DataFileName, &P::SetDataFileName),
+      vcl::Prop("Accept", &P::Accept, &P::SetAccept, vcl::Default{true}),
+      vcl::Prop("State", &P::State, &P::SetState, vcl::Stored<P>{false}),
+      vcl::Event("OnRequestRecord", &P::m_onRequestRecord),
+      vcl::Prop("Device", &P::Device, &P::SetDevice),
+  });
+  return meta;
+}
+
+TKVReport::TKVReport(vcl::TComponent* owner) : print::TQuickReport(owner) {
+  OnFilter = [this] { return FilterRecord(); };
+}
+
+TKVReport::~TKVReport() { Destroying(); }
+
+void TKVReport::SetDataFileName(const std::string& v) {
+  m_dataFileName = v;
+  if (!IsLoading()) BindData();
+}
+
+void TKVReport::SetCheckDataSetName(const std::string& v) {
+  m_checkDataSetName = v;
+  if (!IsLoading()) BindCheckRecord();
+}
+
+void TKVReport::BindData() {
+  m_records.Bind(m_dataFileName, *this);
+  SetDataSet(m_records.Bound() ? &m_records : nullptr);
+}
+
+void TKVReport::BindCheckRecord() {
+  m_checkRecord = dynamic_cast<TSatz*>(FindDefinitionComponent(m_checkDataSetName));
+  if (m_checkRecord) m_checkRecord->FreeNotification(this);
+}
+
+void TKVReport::Loaded() {
+  BindData();
+  BindCheckRecord();
+  print::TQuickReport::Loaded();
+}
+
+void TKVReport::Notification(vcl::TComponent* component, vcl::TOperation operation) {
+  print::TQuickReport::Notification(component, operation);
+  if (operation != vcl::opRemove) return;
+  if (component == m_checkRecord) m_checkRecord = nullptr;
+  m_records.Forget(component);
+  if (!m_records.Bound() && DataSet() == &m_records) SetDataSet(nullptr);
+}
+
+bool TKVReport::FilterRecord() {
+  auto* form = dynamic_cast<TKVDialogForm*>(Owner());
+  if (form == nullptr || !form->Running) return true;
+  m_accept = true;
+  if (m_onRequestRecord) {
+    try {
+      RecordDataSet* records = m_records.Records();
+      if (m_checkRecord == nullptr || records == nullptr) throw RuntimeError("kein Prüfsatz");
+      m_checkRecord->ReadRecordFrom(*records, true);
+    } catch (const std::exception&) {
+      throw RuntimeError("Probleme beim Schreiben in den Prüfsatz");
+    }
+    m_onRequestRecord(this);
+  }
+  return m_accept;
+}
+
+// ---- printers ----
+
+void TKVReport::SetDevice(const std::string& v) {
+  m_device = base::AnsiLowerCase(v);
+  SelectPrinter();
+}
+
+void TKVReport::SelectPrinter() {
+  try {
+    m_printer = -1;
+    const std::vector<std::string> names = print::PrinterNames();
+    for (std::size_t i = 0; i < names.size(); ++i)
+      if (base::AnsiLowerCase(names[i]) == m_device) m_printer = static_cast<int>(i);
+  } catch (const std::exception&) {
+    // Selection never fails: the printer stays as far as it got.
+  }
+}
+
+std::string TKVReport::SelectedPrinter() const {
+  if (m_printer < 0) return print::DefaultPrinterName();
+  const std::vector<std::string> names = print::PrinterNames();
+  return static_cast<std::size_t>(m_printer) < names.size() ? names[static_cast<std::size_t>(m_printer)]
+                                                            : print::DefaultPrinterName();
+}
+
+std::string TKVReport::Device() const { return SelectedPrinter(); }
+
+// ---- state commands ----
+
+void TKVReport::SetState(const std::string& v) {
+  std::string rest = v;
+  std::string word;
+  CutUntilChar(rest, ' ', word);
+  m_state = word;
+  SelectPrinter();
+  const std::string command = base::AnsiLowerCase(TranslateToEnglish(word));
+  if (command == "preview") return Preview();
+  if (command == "print") return Print();
+  if (command == "save") return Save(rest.empty() ? rest : rest.substr(1));
+  throw RuntimeError(TranslateText("Befehl unbekannt"));
+}
+
+void TKVReport::Preview() {
+  print::PrintDocument pages = Prepare();
+  const std::string printer = SelectedPrinter();
+  ShowPreview(std::move(pages), [printer](const print::PrintDocument& shown) { print::PrintOnPrinter(shown, printer); });
+}
+
+void TKVReport::Print() {
+  std::string printer = SelectedPrinter();
+  if (DisplayPrintDialog()) {
+    const std::optional<std::string> chosen = print::RunPrintDialog(printer);
+    if (!chosen) return;
+    if (!chosen->empty()) printer = *chosen;
+  }
+  print::PrintOnPrinter(Prepare(), printer);
+}
+
+void TKVReport::Save(const std::string& fileName) {
+  const print::PrintDocument* pages = print::LastPrepared();
+  if (pages == nullptr || pages->pages.empty()) throw RuntimeError("keine Druckdaten vorhanden");
+  print::SavePdf(*pages, base::MapWinPath(fileName));
+}
+
+}  // namespace kv

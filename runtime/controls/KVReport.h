@@ -1,0 +1,180 @@
+// TKVReport and its report controls: the report pack's report, bands and fields bound by
+// name to the definitions form's data components, the report's record-request event and
+// the band-print event through which a module's handler shapes each record, and the state
+// commands "preview", "print" and "save".
+#pragma once
+
+#include <string>
+
+#include "controls/ReportRecords.h"
+#include "print/QuickReport.h"
+#include "vcl/ExtCtrls.h"
+
+namespace kv {
+
+class TSatz;
+
+class TKVReport : public print::TQuickReport {
+public:
+  KV_CLASS(TKVReport)
+  explicit TKVReport(vcl::TComponent* owner);
+  ~TKVReport() override;
+
+  const std::string& DataFileName() const { return m_dataFileName; }
+  void SetDataFileName(const std::string& v);
+  const std::string& CheckDataSetName() const { return m_checkDataSetName; }
+  void SetCheckDataSetName(const std::string& v);
+  bool Accept() const { return m_accept; }
+  void SetAccept(bool v) { m_accept = v; }
+  // The first word of the last command, as written.
+  const std::string& State() const { return m_state; }
+  void SetState(const std::string& v);
+  // The selected printer's name.
+  std::string Device() const;
+  void SetDevice(const std::string& v);
+
+  ReportRecords& Records() { return m_records; }
+  void Loaded() override;
+
+  vcl::TNotifyEvent m_onRequestRecord;
+
+protected:
+  void Notification(vcl::TComponent* component, vcl::TOperation operation) override;
+
+private:
+  void BindData();
+  void BindCheckRecord();
+  bool FilterRecord();
+  void SelectPrinter();
+  std::string SelectedPrinter() const;
+  void Preview();
+  void Print();
+  void Save(const std::string& fileName);
+
+  std::string m_dataFileName;
+  std::string m_checkDataSetName;
+  bool m_accept = true;
+  std::string m_state;
+  std::string m_device;  // lower-cased
+  int m_printer = -1;    // index into the queue list; -1 the default printer
+  ReportRecords m_records;
+  TSatz* m_checkRecord = nullptr;
+};
+
+class TKVRBand : public print::TQRBand {
+public:
+  KV_CLASS(TKVRBand)
+  using print::TQRBand::TQRBand;
+  bool PrintBand() const { return m_printBand; }
+  void SetPrintBand(bool v) { m_printBand = v; }
+  bool BeforePrint() override;
+  vcl::TNotifyEvent m_onBandPrint;
+
+private:
+  bool m_printBand = true;
+};
+
+class TKVRText : public print::TQRDBText {
+public:
+  KV_CLASS(TKVRText)
+  using print::TQRDBText::TQRDBText;
+  const std::string& DataFileName() const { return m_dataFileName; }
+  void SetDataFileName(const std::string& v);
+  void Loaded() override;
+
+protected:
+  void Notification(vcl::TComponent* component, vcl::TOperation operation) override;
+
+private:
+  void Bind();
+  std::string m_dataFileName;
+  ReportRecords m_records;
+};
+
+class TKVRCalc : public print::TQRDBCalc {
+public:
+  KV_CLASS(TKVRCalc)
+  using print::TQRDBCalc::TQRDBCalc;
+  const std::string& DataFileName() const { return m_dataFileName; }
+  void SetDataFileName(const std::string& v);
+  double AsValue() const { return Value(); }
+  [[noreturn]] void SetAsValue(double);
+  std::string FormatValue(double value) const override;
+  void Loaded() override;
+
+protected:
+  void Notification(vcl::TComponent* component, vcl::TOperation operation) override;
+
+private:
+  void Bind();
+  std::string m_dataFileName;
+  ReportRecords m_records;
+};
+
+class TKVRGruppe : public print::TQRGroup {
+public:
+  KV_CLASS(TKVRGruppe)
+  using print::TQRGroup::TQRGroup;
+  const std::string& DataFileName() const { return m_dataFileName; }
+  void SetDataFileName(const std::string& v);
+  void Loaded() override;
+
+protected:
+  void Notification(vcl::TComponent* component, vcl::TOperation operation) override;
+
+private:
+  void Bind();
+  std::string m_dataFileName;
+  ReportRecords m_records;
+};
+
+class TKVRDetailLink : public print::TQRDetailLink {
+public:
+  KV_CLASS(TKVRDetailLink)
+  using print::TQRDetailLink::TQRDetailLink;
+  const std::string& DataFileName() const { return m_dataFileName; }
+  void SetDataFileName(const std::string& v);
+  void Loaded() override;
+
+protected:
+  void Notification(vcl::TComponent* component, vcl::TOperation operation) override;
+
+private:
+  void Bind();
+  std::string m_dataFileName;
+  ReportRecords m_records;
+};
+
+// Prints its lines itself: pieces between tab characters at tab stops of eight "a" widths.
+class TKVRMemo : public print::TQRMemo {
+public:
+  KV_CLASS(TKVRMemo)
+  using print::TQRMemo::TQRMemo;
+  void Print(print::ReportRun& run, double bandLeft, double bandTop) override;
+};
+
+// The picture of a field of the bound data component, printed on its band.
+class TKVRImage : public print::TQRPrintable {
+public:
+  KV_CLASS(TKVRImage)
+  using print::TQRPrintable::TQRPrintable;
+  const std::string& DataFileName() const { return m_dataFileName; }
+  void SetDataFileName(const std::string& v);
+  const std::string& DataField() const { return m_dataField; }
+  void SetDataField(const std::string& v) { m_dataField = v; }
+  bool Stretch() const { return m_stretch; }
+  void SetStretch(bool v) { m_stretch = v; }
+  void Print(print::ReportRun& run, double bandLeft, double bandTop) override;
+  void Loaded() override;
+
+protected:
+  void Notification(vcl::TComponent* component, vcl::TOperation operation) override;
+
+private:
+  std::string m_dataFileName;
+  std::string m_dataField;
+  bool m_stretch = false;
+  ReportRecords m_records;
+};
+
+}  // namespace kv

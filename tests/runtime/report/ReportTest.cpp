@@ -1,0 +1,436 @@
+// The report component over a real data file: a list model read from its form text, fed
+// record by record through the request event, with groups, sums, a band held back by its
+// handler, page breaks and "Sichern" to a PDF read back with poppler; on each driver.
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/WinPath.h"
+#include "controls/KVReport.h"
+#include "core/KeywordList.h"
+#include "core/PropertyBinding.h"
+#include "core/StrUtils.h"
+#include "data/DataFile.h"
+#include "data/RecordBuffer.h"
+#include "forms/DialogForm.h"
+#include "kvwin32/StartUp.h"
+#include "print/PrintOutput.h"
+#include "runtime/data/RecordFixture.h"
+#include "support/PdfTools.h"
+#include "vcl/Dialogs.h"
+#include "vcl/Filer.h"
+#include "vcl/TextForm.h"
+
+namespace {
+
+using datatest::ErrorText;
+
+// Page header and footer 60 pixels, group header and footer 60, details 150: on A4 (1122.5
+// pixels) six details and their group bands fill a page.
+const char* const kListModel = R"(object Liste: TKVDialogForm
+  Left = 0
+  Top = 0
+  Width = 800
+  Height = 600
+  object Bericht: TKVReport
+    Left = 0
+    Top = 0
+    Width = 794
+    Height = 1123
+    DataFileName = 'Artikel_Datei'
+    CheckDataSetName = 'ArtikelSatz'
+    OnRequestRecord = CompRequestRecord
+    ReportTitle = 'Artikelliste'
+    LeftMarginMM = 10
+    object Kopf: TKVRBand
+      Left = 0
+      Top = 0
+      Width = 700
+      Height = 60
+      BandType = rbPageHeader
+      object Titel: TQRSysData
+        Left = 10
+        Top = 5
+        Width = 200
+        Height = 20
+        Data = qrsReportTitle
+      end
+      object Seite: TQRSysData
+        Left = 10
+        Top = 30
+        Width = 200
+        Height = 20
+        Data = qrsPageNumber
+        Text = 'Seite '
+      end
+    end
+    object GruppenKopf: TKVRBand
+      Left = 0
+      Top = 60
+      Width = 700
+      Height = 60
+      BandType = rbGroupHeader
+      object GruppenName: TKVRText
+        Left = 10
+        Top = 10
+        Width = 200
+        Height = 20
+        DataFileName = 'Artikel_Datei'
+        DataField = 'GRUPPE'
+      end
+    end
+    object Detail: TKVRBand
+      Left = 0
+      Top = 120
+      Width = 700
+      Height = 150
+      BandType = rbDetail
+      OnBandPrint = CompBandPrint
+      Frame.DrawTop = True
+      Frame.DrawBottom = True
+      object ArtikelName: TKVRText
+        Left = 10
+        Top = 10
+        Width = 200
+        Height = 20
+        DataFileName = 'Artikel_Datei'
+        DataField = 'NAME'
+      end
+      object Hinweis: TQRLabel
+        Left = 10
+        Top = 60
+        Width = 200
+        Height = 20
+        Caption = 'Hinweis'
+      end
+    end
+    object GruppenFuss: TKVRBand
+      Left = 0
+      Top = 270
+      Width = 700
+      Height = 60
+      BandType = rbGroupFooter
+      OnBandPrint = CompBandPrint
+      object GruppenSumme: TKVRCalc
+        Left = 400
+        Top = 10
+        Width = 100
+        Height = 20
+        Alignment = taRightJustify
+        AutoSize = False
+        DataFileName = 'Artikel_Datei'
+        DataField = 'PREIS'
+        PrintMask = '0.00'
+        ResetBand = GruppenFuss
+      end
+      object Zwischen: TQRLabel
+        Left = 10
+        Top = 10
+        Width = 200
+        Height = 20
+        Caption = 'Summe'
+      end
+    end
+    object Ende: TKVRBand
+      Left = 0
+      Top = 330
+      Width = 700
+      Height = 60
+      BandType = rbSummary
+      object Gesamt: TKVRCalc
+        Left = 10
+        Top = 10
+        Width = 100
+        Height = 20
+        DataFileName = 'Artikel_Datei'
+        DataField = 'NR'
+        Operation = qrcCOUNT
+      end
+    end
+    object Fuss: TKVRBand
+      Left = 0
+      Top = 390
+      Width = 700
+      Height = 60
+      BandType = rbPageFooter
+      object FussText: TQRLabel
+        Left = 10
+        Top = 10
+        Width = 200
+        Height = 20
+        Caption = 'Firma Muster'
+      end
+    end
+  end
+  object Gruppe: TKVRGruppe
+    DataFileName = 'Artikel_Datei'
+    DataField = 'GRUPPE'
+    HeaderBand = GruppenKopf
+    FooterBand = GruppenFuss
+  end
+end
+)";
+
+// A page's lines as pdftotext lays them out, blanks between columns made one, empty lines
+// dropped.
+std::vector<std::string> LinesOf(const std::string& page) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start <= page.size()) {
+    const std::size_t end = std::min(page.find('\n', start), page.size());
+    std::string line;
+    for (char c : page.substr(start, end - start)) {
+      if (c == ' ' && (line.empty() || line.back() == ' ')) continue;
+      line += c;
+    }
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    if (!line.empty()) lines.push_back(line);
+    start = end + 1;
+  }
+  return lines;
+}
+
+class Report : public datatest::DriverRecordFixture {
+protected:
+  static void SetUpTestSuite() {
+    kv::LoadTranslationLists(KV_KEYWORD_BLOCK_FILE);
+    kv::RegisterStreamClasses();
+  }
+  void SetUp() override {
+    DriverRecordFixture::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    kv::SetEngineSession(session.get());
+    print::ForgetPrepared();
+    // Unattended: the preview closes at once.
+    vcl::SetModalDialogHook(
+        [](const vcl::ModalDialogRequest& r) -> std::optional<vcl::ModalDialogAnswer> { return r.defaultAnswer; });
+    std::string pattern = (std::filesystem::temp_directory_path() / "kvreport-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir = pattern;
+    previousPaths = base::CurrentWinPathSettings();
+    base::WinPathSettings paths;
+    paths.installRoot = dir.string();
+    paths.drives['C'] = dir.string();
+    base::SetWinPathSettings(paths);
+    CreateArticles();
+    file = new kv::TDatenDatei(defs);
+    file->SetName("Artikel_Datei");
+    file->SetDatabaseName("TESTDB");
+    file->SetTableName("ARTIKEL");
+    file->SetActive(true);
+    check = Buffer(defs, "ArtikelSatz", {"NR;Zahl;0;", "GRUPPE;alpha;10;", "NAME;alpha;30;", "PREIS;num;0;"});
+  }
+  void TearDown() override {
+    model.reset();
+    vcl::SetModalDialogHook(nullptr);
+    kv::SetEngineSession(nullptr);
+    if (previousPaths) base::SetWinPathSettings(*previousPaths);
+    std::error_code ec;
+    if (!dir.empty()) std::filesystem::remove_all(dir, ec);
+    RecordFixture::TearDown();
+  }
+
+  // Group A: 1 to 3 (2 held back by its band handler); B: 4 to 7 (5 refused); C: 8 to 14.
+  void CreateArticles() {
+    db::TableDef def;
+    def.name = "ARTIKEL";
+    def.fields = {{"NR", db::ftInteger}, {"GRUPPE", db::ftString, 10}, {"NAME", db::ftString, 30}, {"PREIS", db::ftFloat}};
+    db::IndexDef primary;
+    primary.primary = primary.unique = true;
+    primary.fields = {"NR"};
+    def.indexes = {primary};
+    Db().CreateTable(def);
+    for (int nr = 1; nr <= 14; ++nr) {
+      const char* group = nr <= 3 ? "A" : nr <= 7 ? "B" : "C";
+      Db().ExecSql("INSERT INTO ARTIKEL (NR, GRUPPE, NAME, PREIS) VALUES (?, ?, ?, ?)",
+                   {db::Value::Int(nr), db::Value::Text(group), db::Value::Text("Artikel " + std::to_string(nr)),
+                    db::Value::Float(nr + 0.5)});
+    }
+  }
+
+  // The model read from its text, running, with the module's handlers: the request handler
+  // refuses NR 5 and sets the detail's caption, the band handler holds NR 2's detail back
+  // and writes the group's sum into the footer's caption.
+  void LoadModel(const std::string& text = kListModel) {
+    model.reset(vcl::ReadComponentStream(vcl::ObjectTextToBinary(text)));
+    form = dynamic_cast<kv::TKVDialogForm*>(model.get());
+    ASSERT_NE(form, nullptr);
+    report = dynamic_cast<kv::TKVReport*>(form->FindComponent("Bericht"));
+    ASSERT_NE(report, nullptr);
+    form->Running = true;
+    form->EventHook = [this](kv::TKVDialogForm& f, vcl::TObject* sender, const std::string& event) {
+      events.push_back(event);
+      const int nr = static_cast<int>(check->DataSet().FieldByName("NR").AsFloat());
+      if (event == "RequestRecord") {
+        EXPECT_EQ(sender, report);
+        if (nr == 5) kv::BindProperty(*report, "akzeptiert").SetValue("False");
+        kv::BindProperty(*f.FindComponent("Hinweis"), "Caption").SetValue("Nr. " + std::to_string(nr));
+      } else if (event == "BandPrint") {
+        auto* band = dynamic_cast<vcl::TComponent*>(sender);
+        if (band->Name() == "Detail" && nr == 2) kv::BindProperty(*band, "DruckeBand").SetValue("False");
+        if (band->Name() == "GruppenFuss") {
+          const std::string sum = kv::BindProperty(*f.FindComponent("GruppenSumme"), "AlsWert").GetValue();
+          kv::BindProperty(*f.FindComponent("Zwischen"), "Caption").SetValue("Summe " + sum);
+        }
+      }
+    };
+  }
+  std::filesystem::path Saved(const std::string& name) {
+    kv::BindProperty(*report, "Status").SetValue("Sichern C:\\" + name);
+    return dir / name;
+  }
+
+  std::filesystem::path dir;
+  std::shared_ptr<const base::WinPathSettings> previousPaths;
+  kv::TDatenDatei* file = nullptr;
+  kv::TSatz* check = nullptr;
+  std::unique_ptr<vcl::TComponent> model;
+  kv::TKVDialogForm* form = nullptr;
+  kv::TKVReport* report = nullptr;
+  std::vector<std::string> events;
+};
+
+TEST_P(Report, AListWithGroupsPrintsThreePagesFedRecordByRecord) {
+  LoadModel();
+  kv::BindProperty(*report, "Status").SetValue("Vorschau");
+  EXPECT_EQ(kv::BindProperty(*report, "Status").GetValue(), "Vorschau");
+  const std::filesystem::path pdf = Saved("liste.pdf");
+  const std::vector<std::string> pages = kvtest::PdfPages(pdf, true);
+  ASSERT_EQ(pages.size(), 3u) << kvtest::PdfText(pdf);
+  // Group sums: A 1,5 + 2,5 + 3,5 (2 counts, though its detail is held back); B without
+  // the refused 5; the summary counts the 13 records accepted.
+  EXPECT_EQ(LinesOf(pages[0]), (std::vector<std::string>{"Artikelliste", "Seite 1", "A", "Artikel 1", "Nr. 1",
+                                                          "Artikel 3", "Nr. 3", "Summe 7,5 7,50", "B", "Artikel 4",
+                                                          "Nr. 4", "Artikel 6", "Nr. 6", "Artikel 7", "Nr. 7",
+                                                          "Summe 18,5 18,50", "Firma Muster"}));
+  EXPECT_EQ(LinesOf(pages[1]), (std::vector<std::string>{"Artikelliste", "Seite 2", "C", "Artikel 8", "Nr. 8",
+                                                          "Artikel 9", "Nr. 9", "Artikel 10", "Nr. 10", "Artikel 11",
+                                                          "Nr. 11", "Artikel 12", "Nr. 12", "Artikel 13", "Nr. 13",
+                                                          "Firma Muster"}));
+  EXPECT_EQ(LinesOf(pages[2]), (std::vector<std::string>{"Artikelliste", "Seite 3", "Artikel 14", "Nr. 14",
+                                                          "Summe 80,5 80,50", "13", "Firma Muster"}));
+
+  const kvtest::RgbImage image = kvtest::PdfPageImage(pdf, 1, 96);
+  ASSERT_GT(image.width, 0);
+  // The detail's frame: a line at the top of the first detail (page header and group
+  // header above it, 120 pixels), from the left margin (10 mm) over the band's width.
+  const int left = static_cast<int>(10 / 25.4 * 96);
+  int darkOnTop = 0;
+  for (int x = left + 5; x < left + 695; ++x) darkOnTop += image.Dark(x, 120) || image.Dark(x, 121) || image.Dark(x, 119);
+  EXPECT_GT(darkOnTop, 650);
+  int darkBetween = 0;
+  for (int x = left + 300; x < left + 695; ++x) darkBetween += image.Dark(x, 200);
+  EXPECT_EQ(darkBetween, 0);
+}
+
+TEST_P(Report, EveryRecordPrintsWithoutEventsWhileTheFormIsNotRunning) {
+  LoadModel();
+  form->Running = false;
+  kv::BindProperty(*report, "Status").SetValue("preview");
+  const std::string text = kvtest::PdfText(Saved("alle.pdf"));
+  EXPECT_TRUE(events.empty());
+  EXPECT_NE(text.find("Artikel 5\n"), std::string::npos);
+  EXPECT_NE(text.find("Artikel 2\n"), std::string::npos);
+  EXPECT_NE(text.find("\n14\n"), std::string::npos) << text;  // every record counted
+}
+
+TEST_P(Report, StateCommandsAndTheirErrors) {
+  LoadModel();
+  struct Row {
+    const char* state;
+    const char* error;
+  };
+  // Nothing prepared yet: "save" of nothing says so instead of writing nothing.
+  EXPECT_EQ(ErrorText([&] { Saved("leer.pdf"); }), "keine Druckdaten vorhanden");
+  EXPECT_FALSE(std::filesystem::exists(dir / "leer.pdf"));
+  const Row rows[] = {
+      {"VORSCHAU", ""},
+      {"Vorschau mit weiteren Worten", ""},
+      {"  Vorschau", ""},
+      {"Blättern", "Befehl unbekannt"},
+      {"", "Befehl unbekannt"},
+  };
+  for (const Row& row : rows) {
+    EXPECT_EQ(ErrorText([&] { kv::BindProperty(*report, "Status").SetValue(row.state); }), row.error) << row.state;
+  }
+  kv::BindProperty(*report, "Status").SetValue("Vorschau mit weiteren Worten");
+  EXPECT_EQ(kv::BindProperty(*report, "Status").GetValue(), "Vorschau");
+}
+
+TEST_P(Report, TheCheckRecordMustTakeTheRecord) {
+  LoadModel();
+  kv::BindProperty(*report, "PrüfSatz").SetValue("KeinSatz");
+  EXPECT_EQ(ErrorText([&] { kv::BindProperty(*report, "Status").SetValue("Vorschau"); }),
+            "Probleme beim Schreiben in den Prüfsatz");
+  EXPECT_EQ(ErrorText([&] { kv::BindProperty(*form->FindComponent("GruppenSumme"), "AlsWert").SetValue("1"); }),
+            "Dieser Wert kann nicht gesetzt werden");
+}
+
+TEST_P(Report, DeviceSelectsAPrinterByItsWholeName) {
+  LoadModel();
+  const std::vector<std::string> printers = print::PrinterNames();
+  kv::BindProperty(*report, "Gerät").SetValue("");
+  EXPECT_EQ(kv::BindProperty(*report, "Gerät").GetValue(), print::DefaultPrinterName());
+  kv::BindProperty(*report, "Gerät").SetValue("kein solcher Drucker");
+  EXPECT_EQ(kv::BindProperty(*report, "Gerät").GetValue(), print::DefaultPrinterName());
+  if (printers.empty()) return;
+  const std::string& name = printers.back();
+  kv::BindProperty(*report, "Gerät").SetValue(kv::Lower(name));
+  EXPECT_EQ(kv::BindProperty(*report, "Gerät").GetValue(), name);
+  kv::BindProperty(*report, "Gerät").SetValue(name.substr(0, name.size() - 1));
+  EXPECT_EQ(kv::BindProperty(*report, "Gerät").GetValue(), print::DefaultPrinterName());
+}
+
+// Labels side by side: details fill the columns of a row before the next row starts.
+TEST_P(Report, ColumnsPutDetailsSideBySide) {
+  LoadModel();
+  form->Running = false;
+  report->SetColumns(2);
+  report->SetColumnMarginMM(5);
+  const print::PrintDocument document = report->Prepare();
+  std::map<std::string, print::TextOp> texts;
+  for (const auto& op : document.pages.at(0).ops)
+    if (const auto* t = std::get_if<print::TextOp>(&op)) texts.emplace(t->text, *t);
+  ASSERT_TRUE(texts.count("Artikel 1") && texts.count("Artikel 2") && texts.count("Artikel 3"));
+  const double bandWidth = print::FormToMM(700);
+  EXPECT_NEAR(texts["Artikel 2"].x - texts["Artikel 1"].x, bandWidth + 5, 1e-6);
+  EXPECT_NEAR(texts["Artikel 2"].y, texts["Artikel 1"].y, 1e-6);
+  EXPECT_NEAR(texts["Artikel 3"].x, texts["Artikel 1"].x, 1e-6);
+  EXPECT_NEAR(texts["Artikel 3"].y - texts["Artikel 1"].y, print::FormToMM(150), 1e-6);
+}
+
+// A detail link prints its header, each of its records and its footer after each master
+// record; its records here: the check record, which holds the master's record.
+TEST_P(Report, ADetailLinkPrintsItsBandsAfterEachMasterRecord) {
+  LoadModel();
+  auto* sub = new kv::TKVRBand(form);
+  sub->SetName("Unter");
+  sub->SetParent(report);
+  sub->SetBandType(print::rbSubDetail);
+  sub->SetBandHeight(20);
+  auto* subText = new kv::TKVRText(form);
+  subText->SetName("UnterName");
+  subText->SetParent(sub);
+  subText->SetDataFileName("ArtikelSatz");
+  subText->SetDataField("NR");
+  subText->SetLeft(300);
+  auto* link = new kv::TKVRDetailLink(form);
+  link->SetName("Positionen");
+  link->SetMaster(report);
+  link->SetDetailBand(sub);
+  link->SetDataFileName("ArtikelSatz");
+  report->SetPaperSize(print::qrpA3);
+  kv::BindProperty(*report, "Status").SetValue("Vorschau");
+  const std::vector<std::string> lines = LinesOf(kvtest::PdfPages(Saved("positionen.pdf"), true).at(0));
+  // Each detail with its sub-detail: the check record holds the record just requested.
+  const auto first = std::find(lines.begin(), lines.end(), "Artikel 1");
+  ASSERT_NE(first, lines.end());
+  EXPECT_EQ(std::vector<std::string>(first, first + 4), (std::vector<std::string>{"Artikel 1", "Nr. 1", "1", "2"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Drivers, Report, ::testing::ValuesIn(datatest::DriverNames()), datatest::DriverName);
+
+}  // namespace
