@@ -124,6 +124,8 @@ public:
   void SetOnFilterRecord(FilterFn filter);
   void SetFiltered(bool filtered);
   bool Filtered() const { return m_filtered; }
+  // A callback decides row by row: counts and positions need a walk over every row.
+  bool FiltersRowByRow() const { return m_filtered && m_filter != nullptr; }
 
   // Edit locks the current row for every other cursor and program until Post or Cancel;
   // a row locked elsewhere raises DbError RecordLocked.

@@ -161,6 +161,10 @@ public:
   const DisplayFieldList& DisplayFields() const { return m_display; }
   // The calculated fields of the current record, computed by the Formulas lines.
   TMemDataSet& CalculatedFields() { return m_calculated; }
+  // The calculated fields (in CalculatedFields' order) that the formulas give for a row of
+  // the file's fields other than the current one (a grid's page row); a formula that fails
+  // leaves its field and the later ones empty.
+  std::vector<db::Value> CalculateRow(const std::vector<db::Value>& row);
   // Tells details and OnChangeRecord that the current record changed as a whole.
   void RecordChanged();
   // Asked before a missing AutoCreate table is re-created ("Datendatei ... existiert nicht.").
