@@ -101,9 +101,12 @@ TSearchDialogForm::TSearchDialogForm(TComponent* owner, TDataFile& file)
   m_grid = new TCustomDBGrid(this);
   m_grid->SetName("wwDBGrid1");
   m_grid->SetParent(this);
+  // The file's visible fields, the record its current row.
+  m_rows = std::make_unique<DataRowSource>(file);
+  m_rows->SetOnChanged([this] { m_grid->DataChanged(); });
+  m_grid->SetRowSource(m_rows.get());
   int width = 0;
-  for (const DisplayField& f : file.DisplayFields())
-    if (f.visible) width += std::max(f.displayWidth > 0 ? f.displayWidth : f.size, 4) * 8 + 4;
+  for (const GridColumnInfo& column : m_grid->ColumnInfos()) width += column.width + 1;
   // At most three quarters of the screen's width.
   const int widest = Screen().Width() / 4 * 3;
   width = std::max(width + 40, 560);

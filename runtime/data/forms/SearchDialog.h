@@ -6,6 +6,7 @@
 #pragma once
 
 #include "data/DataFile.h"
+#include "data/DataRowSource.h"
 #include "vcl/DBGrids.h"
 #include "vcl/Forms.h"
 #include "vcl/StdCtrls.h"
@@ -51,7 +52,7 @@ private:
   vcl::TEdit* m_chars = nullptr;
   vcl::TCustomDBGrid* m_grid = nullptr;
   vcl::TLabel* m_status = nullptr;
-  std::unique_ptr<vcl::GridRowSource> m_rows;
+  std::unique_ptr<DataRowSource> m_rows;
 };
 
 }  // namespace kv

@@ -222,10 +222,19 @@ TEST_P(DataDialogs, SearchCharsSeekTheNearestKeyWithEveryKeystroke) {
       {"m", 1, true},       {"me", 1, true},     {"meierh", 5, true}, {"meierx", 6, false},
       {"S", 3, true},       {"Mz", 6, false},    {"zz", 4, false},    {"", 1, true},
   };
+  // The grid shows the visible fields, its marked row the record.
+  vcl::TCustomDBGrid& grid = form.Grid();
+  EXPECT_EQ(grid.CellText(1, 0) + "|" + grid.CellText(2, 0) + "|" + grid.CellText(3, 0), "NR|NAME|UMSATZ");
+  const auto markedNr = [&grid] {
+    for (int row = 1; row < grid.RowCount(); ++row)
+      if (!grid.CellText(0, row).empty()) return grid.CellText(1, row);
+    return std::string();
+  };
   for (const auto& k : keys) {
     SCOPED_TRACE(k.typed);
     form.SearchChars().TextEdited(k.typed);
     EXPECT_EQ(Nr(), k.nr);
+    EXPECT_EQ(markedNr(), std::to_string(k.nr));
     EXPECT_EQ(form.Status().Caption(), k.matched ? "" : "Keine Übereinstimmung gefunden");
   }
   // By number: the nearest number at or after it; letters find nothing and stay.
