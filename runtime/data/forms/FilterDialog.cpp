@@ -5,6 +5,7 @@
 #include "vcl/GridTexts.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace kv {
 

@@ -2,12 +2,12 @@
 
 #include "base/AnsiCase.h"
 #include "core/RuntimeError.h"
-#include "core/StrUtils.h"
 #include "data/DataFile.h"
 #include "data/forms/FilterDialog.h"
 #include "data/forms/SearchDialog.h"
 #include "vcl/Dialogs.h"
 
+#include <algorithm>
 #include <exception>
 
 namespace kv {

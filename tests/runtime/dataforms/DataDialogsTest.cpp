@@ -10,6 +10,7 @@
 #include "forms/Dialog.h"
 #include "runtime/data/RecordFixture.h"
 #include "vcl/Dialogs.h"
+#include "vcl/Screen.h"
 
 #include <optional>
 #include <string>
@@ -210,6 +211,7 @@ TEST_P(DataDialogs, AnswersItCannotTakeAreRefusedAndNamesFindNothing) {
 
 TEST_P(DataDialogs, SearchCharsSeekTheNearestKeyWithEveryKeystroke) {
   kv::TSearchDialogForm form(nullptr, *file);
+  EXPECT_LE(form.Width(), vcl::Screen().Width() / 4 * 3);  // at most three quarters of the screen
   ASSERT_EQ(form.SearchBy().Items()->Count(), 2);
   EXPECT_EQ(form.SearchBy().Text(), "NR");
   form.SearchBy().Selected(1);
