@@ -12,7 +12,7 @@ cmake_minimum_required(VERSION 3.25)
 set(kv_layer_folders
   platform/vcl/qt platform/vcl platform/db/firebird/engine=platform/db platform/db/firebird platform/db/sqlite platform/db platform/base
   platform/media/qt platform/media platform/print/qt platform/print
-  runtime/core runtime/data/v3 runtime/data/controls runtime/forms runtime/data runtime/system runtime/design
+  runtime/core runtime/data/v3 runtime/data/controls runtime/data/forms runtime/forms runtime/data runtime/system runtime/design
   runtime/testdriver runtime/kvwin32 runtime/controls runtime/interp runtime/host
   include/kv4 modules tools/jet tools/update/install tools/update=modules)
 
@@ -22,7 +22,7 @@ set(kv_header_prefixes
   "db/firebird/=platform/db/firebird"
   "db/sqlite/=platform/db/sqlite" "db/=platform/db" "base/=platform/base" "print/qt/=platform/print/qt" "print/=platform/print"
   "media/qt/=platform/media/qt" "media/=platform/media"
-  "core/=runtime/core" "data/v3/=runtime/data/v3" "data/controls/=runtime/data/controls" "forms/=runtime/forms" "data/=runtime/data"
+  "core/=runtime/core" "data/v3/=runtime/data/v3" "data/controls/=runtime/data/controls" "data/forms/=runtime/data/forms" "forms/=runtime/forms" "data/=runtime/data"
   "system/=runtime/system" "design/=runtime/design" "testdriver/=runtime/testdriver"
   "kvwin32/=runtime/kvwin32" "controls/=runtime/controls" "interp/=runtime/interp" "host/=runtime/host"
   "kv4/=include/kv4" "jet/=tools/jet" "startup/=modules" "library/=modules"
@@ -45,6 +45,8 @@ set(kv_deps_runtime/core platform/vcl platform/base include/kv4)
 set(kv_deps_runtime/data/v3 platform/base)
 set(kv_deps_runtime/data runtime/data/v3 runtime/core platform/db platform/vcl platform/base include/kv4)
 set(kv_deps_runtime/forms runtime/core platform/vcl platform/base include/kv4)
+set(kv_deps_runtime/data/forms runtime/forms runtime/data runtime/data/v3 runtime/core platform/db platform/vcl
+    platform/base include/kv4)
 set(kv_deps_runtime/system runtime/forms runtime/data runtime/data/v3 runtime/core platform/db
     platform/vcl platform/base include/kv4)
 set(kv_deps_runtime/design runtime/forms runtime/data runtime/data/v3 runtime/core platform/db
@@ -58,8 +60,8 @@ set(kv_deps_runtime/data/controls runtime/controls runtime/design runtime/forms 
 set(kv_deps_runtime/interp runtime/forms runtime/data runtime/data/v3 runtime/core platform/db
     platform/vcl platform/base include/kv4)
 set(kv_deps_runtime/host runtime/core platform/vcl platform/base include/kv4)
-set(kv_deps_runtime/kvwin32 runtime/testdriver runtime/design runtime/system runtime/data/controls runtime/controls
-    runtime/interp runtime/host runtime/forms runtime/data runtime/data/v3 runtime/core platform/print
+set(kv_deps_runtime/kvwin32 runtime/testdriver runtime/design runtime/system runtime/data/controls runtime/data/forms
+    runtime/controls runtime/interp runtime/host runtime/forms runtime/data runtime/data/v3 runtime/core platform/print
     platform/media platform/db platform/vcl platform/base include/kv4)
 set(kv_deps_modules include/kv4)
 set(kv_deps_tools/jet runtime/core platform/vcl platform/base include/kv4)

@@ -154,27 +154,54 @@ private:
   std::size_t m_pos = 0;
 };
 
-void Compile(const FilterNode& node, const TableDef& def, const std::function<std::string(int)>& column,
-             keyset::Sql& out) {
+// LIKE's wildcards and the escape character itself stand for themselves in a value.
+std::string LikePattern(std::string_view value, bool anywhere) {
+  std::string p = anywhere ? "%" : "";
+  for (const char c : value) {
+    if (c == '%' || c == '_' || c == '\\') p += '\\';
+    p += c;
+  }
+  return p + "%";
+}
+
+void CompileMatch(const FilterNode& node, const TableDef& def, const FilterColumns& columns, keyset::Sql& out) {
+  const TFieldType type = def.fields[static_cast<std::size_t>(node.fieldNo)].type;
+  if (node.value.IsNull()) {  // every text begins with and contains the empty one
+    out.text += "1 = 1";
+    return;
+  }
+  const bool anywhere = node.op == "contains";
+  const std::string text = node.caseInsensitive ? UpperText(node.value.AsText()) : node.value.AsText();
+  const std::string c = node.caseInsensitive ? columns.upper(node.fieldNo) : columns.compare(node.fieldNo, false);
+  std::string pattern = LikePattern(text, anywhere);
+  const std::string param = columns.pattern ? columns.pattern(pattern.size()) : "?";
+  out.text += "(" + c + " LIKE " + param + " ESCAPE '\\' AND " + c + " IS NOT NULL)";
+  out.binds.emplace_back(Value::Text(std::move(pattern)), type);
+}
+
+void Compile(const FilterNode& node, const TableDef& def, const FilterColumns& columns, keyset::Sql& out) {
   if (node.kind == FilterNode::Kind::Compare) {
-    const std::string c = column(node.fieldNo);
     const TFieldType type = def.fields[static_cast<std::size_t>(node.fieldNo)].type;
+    const bool match = node.op == "begins" || node.op == "contains";
+    if (match && IsTextType(type)) return CompileMatch(node, def, columns, out);
+    const std::string op = match ? "=" : node.op;  // a number or date matches as a whole
+    const std::string c = columns.compare(node.fieldNo, node.caseInsensitive && IsTextType(type));
     if (node.value.IsNull()) {
-      const bool isNull = node.op == "=" || node.op == "<=";
-      const bool never = node.op == "<";
-      const bool always = node.op == ">=";
+      const bool isNull = op == "=" || op == "<=";
+      const bool never = op == "<";
+      const bool always = op == ">=";
       out.text += always ? "1 = 1" : never ? "1 = 0" : c + (isNull ? " IS NULL" : " IS NOT NULL");
       return;
     }
     // Two-valued, so that NOT turns every comparison round, blank fields included.
-    const bool withBlank = node.op == "<>" || node.op == "<" || node.op == "<=";
-    out.text += "(" + c + " " + node.op + " ?" + (withBlank ? " OR " + c + " IS NULL)" : " AND " + c + " IS NOT NULL)");
+    const bool withBlank = op == "<>" || op == "<" || op == "<=";
+    out.text += "(" + c + " " + op + " ?" + (withBlank ? " OR " + c + " IS NULL)" : " AND " + c + " IS NOT NULL)");
     out.binds.emplace_back(node.value, type);
     return;
   }
   if (node.kind == FilterNode::Kind::Not) {
     out.text += "NOT (";
-    Compile(node.operands.front(), def, column, out);
+    Compile(node.operands.front(), def, columns, out);
     out.text += ")";
     return;
   }
@@ -182,7 +209,7 @@ void Compile(const FilterNode& node, const TableDef& def, const std::function<st
   out.text += "(";
   for (std::size_t i = 0; i < node.operands.size(); ++i) {
     if (i) out.text += joint;
-    Compile(node.operands[i], def, column, out);
+    Compile(node.operands[i], def, columns, out);
   }
   out.text += ")";
 }
@@ -191,10 +218,28 @@ void Compile(const FilterNode& node, const TableDef& def, const std::function<st
 
 FilterNode ParseFilter(std::string_view text, const TableDef& def) { return Parser(text, def).Run(); }
 
-keyset::Sql FilterCondition(const FilterNode& node, const TableDef& def,
-                            const std::function<std::string(int fieldNo)>& column) {
+FilterNode FilterCompare(int fieldNo, std::string op, Value value, bool caseInsensitive) {
+  FilterNode node;
+  node.fieldNo = fieldNo;
+  node.op = std::move(op);
+  node.value = std::move(value);
+  node.caseInsensitive = caseInsensitive;
+  return node;
+}
+
+std::optional<FilterNode> FilterBoth(std::optional<FilterNode> a, std::optional<FilterNode> b) {
+  if (!a) return b;
+  if (!b) return a;
+  FilterNode node;
+  node.kind = FilterNode::Kind::And;
+  node.operands.push_back(std::move(*a));
+  node.operands.push_back(std::move(*b));
+  return node;
+}
+
+keyset::Sql FilterCondition(const FilterNode& node, const TableDef& def, const FilterColumns& columns) {
   keyset::Sql sql;
-  Compile(node, def, column, sql);
+  Compile(node, def, columns, sql);
   return sql;
 }
 

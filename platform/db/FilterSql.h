@@ -7,12 +7,15 @@
 // date). Text compares case-sensitively, in the engine's order. A blank ('') is NULL,
 // which sorts first: "x = ''" asks for a blank field, "x <> 'a'" and "x < 'b'" take blank
 // fields along.
+// Nodes built in code (the filter dialog's criteria) may also ask whether a text field
+// begins with or contains a value, and compare without case; texts never spell these.
 #pragma once
 
 #include "db/KeysetSql.h"
 #include "db/Types.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,17 +27,33 @@ struct FilterNode {
   Kind kind = Kind::Compare;
   std::vector<FilterNode> operands;  // And, Or: two or more; Not: one
   int fieldNo = -1;                  // Compare
-  std::string op;                    // "=", "<>", "<", ">", "<=", ">="
+  std::string op;                    // "=", "<>", "<", ">", "<=", ">=", "begins", "contains"
   Value value;                       // converted to the field's type
+  // Text without case, as a case-insensitive index orders it (Collation.h's folding).
+  bool caseInsensitive = false;
+};
+
+// A comparison node of field, op and value; "begins" and "contains" on text fields only.
+FilterNode FilterCompare(int fieldNo, std::string op, Value value, bool caseInsensitive = false);
+// Both (either may be empty: the other alone).
+std::optional<FilterNode> FilterBoth(std::optional<FilterNode> a, std::optional<FilterNode> b);
+
+// How a driver writes a field in a filter: as compared (case-sensitively, or without case
+// in its case-insensitive collation), and folded to upper case for a LIKE without case.
+struct FilterColumns {
+  std::function<std::string(int fieldNo, bool caseInsensitive)> compare;
+  std::function<std::string(int fieldNo)> upper;
+  // The parameter of a LIKE pattern of that many bytes, which may be longer than the
+  // field; null: a bare "?".
+  std::function<std::string(std::size_t length)> pattern;
 };
 
 // Throws DbError SqlError "Filter ungültig: ..." naming what it could not read, or
 // FieldNotFound "Feld 'X' nicht gefunden".
 FilterNode ParseFilter(std::string_view text, const TableDef& def);
 
-// The condition in SQL; column gives the driver's expression of a field as compared
-// (its case-sensitive collation).
-keyset::Sql FilterCondition(const FilterNode& node, const TableDef& def,
-                            const std::function<std::string(int fieldNo)>& column);
+// The condition in SQL, every value a bound parameter; "begins" and "contains" become a
+// LIKE on the value with its wildcards escaped.
+keyset::Sql FilterCondition(const FilterNode& node, const TableDef& def, const FilterColumns& columns);
 
 }  // namespace db

@@ -9,6 +9,7 @@
 #include "db/Session.h"
 #include "db/SqlDdl.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace db {
@@ -352,6 +353,25 @@ void QueryCursor::Last() {
   m_pos = static_cast<int>(m_rows.size()) - 1;
   m_eof = true;
   m_bof = m_rows.empty();
+  m_notices.DataChanged(-1);
+}
+
+const std::vector<Value>* QueryCursor::RowAt(int recNo) {
+  RequireActive();
+  if (recNo < 0) return nullptr;
+  while (static_cast<int>(m_rows.size()) <= recNo)
+    if (!FetchOne()) return nullptr;
+  return &m_rows[static_cast<std::size_t>(recNo)];
+}
+
+void QueryCursor::MoveTo(int recNo) {
+  RequireActive();
+  PostIfEditing();
+  while (static_cast<int>(m_rows.size()) <= recNo && FetchOne()) {
+  }
+  if (m_rows.empty()) return;
+  m_pos = std::clamp(recNo, 0, static_cast<int>(m_rows.size()) - 1);
+  m_bof = m_eof = false;
   m_notices.DataChanged(-1);
 }
 

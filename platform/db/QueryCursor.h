@@ -80,6 +80,13 @@ public:
   int RecNo() const { return m_rows.empty() ? -1 : m_pos; }
   std::optional<RowId> CurrentRowId() const;
   std::int64_t RecordCount();  // reads the rest of the result
+  // Whether the whole result has been read (RecordCount is then known without reading).
+  bool AllRead() const { return m_exhausted; }
+  // The row of that number (from 0), reading the result on to it; null past its end. The
+  // position stays and nothing is told: for grids that show a page around the record.
+  const std::vector<Value>* RowAt(int recNo);
+  // To the row of that number (the last one when the result is shorter); tells of the record.
+  void MoveTo(int recNo);
 
   // Every move and open tells of the record, open and close of the state (DataNotices.h).
   DataNotices& Notices() override { return m_notices; }

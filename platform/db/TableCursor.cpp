@@ -579,10 +579,24 @@ void TableCursor::SetFilter(std::string text) {
   if (m_filtered) First();
 }
 
+void TableCursor::SetFilterCriteria(std::optional<FilterNode> criteria) {
+  std::optional<FilterNode> old = std::exchange(m_criteria, std::move(criteria));
+  if (!Active()) return;
+  try {
+    ApplyFilterText();
+  } catch (...) {
+    m_criteria = std::move(old);
+    throw;
+  }
+  if (m_filtered) First();
+}
+
 void TableCursor::ApplyFilterText() {
-  if (!m_filtered || m_filterText.empty()) return m_access->SetFilter(nullptr);
-  const FilterNode node = ParseFilter(m_filterText, m_access->Def());
-  m_access->SetFilter(&node);
+  if (!m_filtered || (m_filterText.empty() && !m_criteria)) return m_access->SetFilter(nullptr);
+  std::optional<FilterNode> text;
+  if (!m_filterText.empty()) text = ParseFilter(m_filterText, m_access->Def());
+  const std::optional<FilterNode> node = FilterBoth(std::move(text), m_criteria);
+  m_access->SetFilter(&*node);
 }
 
 void TableCursor::Edit() {

@@ -8,6 +8,7 @@
 #include "db/DataNotices.h"
 #include "db/Database.h"
 #include "db/DbError.h"
+#include "db/FilterSql.h"
 #include "db/Types.h"
 
 #include <functional>
@@ -115,10 +116,16 @@ public:
   // and leaves the cursor as it was.
   void SetFilter(std::string text);
   const std::string& Filter() const { return m_filterText; }
+  // Criteria built in code (a filter dialog's), kept to beside the filter text while
+  // Filtered is on; none: the text alone.
+  void SetFilterCriteria(std::optional<FilterNode> criteria);
+  const std::optional<FilterNode>& FilterCriteria() const { return m_criteria; }
   using FilterFn = std::function<bool(const TableCursor&)>;
   void SetOnFilterRecord(FilterFn filter);
   void SetFiltered(bool filtered);
   bool Filtered() const { return m_filtered; }
+  // A callback decides row by row: counts and positions need a walk over every row.
+  bool FiltersRowByRow() const { return m_filtered && m_filter != nullptr; }
 
   // Edit locks the current row for every other cursor and program until Post or Cancel;
   // a row locked elsewhere raises DbError RecordLocked.
@@ -214,6 +221,7 @@ private:
   RecordFn m_onNewRecord;
   void ApplyFilterText();
   std::string m_filterText;
+  std::optional<FilterNode> m_criteria;
   FilterFn m_filter;
   bool m_filtered = false;
   mutable const Row* m_deciding = nullptr;

@@ -9,6 +9,7 @@
 #include "base/WinPath.h"
 #include "core/Dispatcher.h"
 #include "core/DllFunction.h"
+#include "core/GridLanguage.h"
 #include "core/Finder.h"
 #include "core/UpperLayers.h"
 #include "core/ProcessUtils.h"
@@ -100,6 +101,7 @@ TInterpreter::TInterpreter(vcl::TComponent* owner) : vcl::TForm(owner) {
   m_keepList.SetSorted(true);
   m_keepList.SetDuplicates(vcl::dupIgnore);
   if (g_interpreter == nullptr) g_interpreter = this;
+  SetGermanGridTexts();
 }
 
 TInterpreter::~TInterpreter() {

@@ -145,6 +145,10 @@ public:
   db::QueryCursor* Query() const { return m_query.get(); }
   // The current record as a record data set (table or query); kv::RuntimeError when closed.
   RecordDataSet& Records();
+  // A filter dialog's criteria over the table's fields: they narrow what the file shows
+  // beside FilterText (and Filtered) and Range, never replacing them; none removes them.
+  void SetDialogFilter(std::optional<db::FilterNode> criteria);
+  const std::optional<db::FilterNode>& DialogFilter() const { return m_dialogFilter; }
   // Selects an index of the table keeping the current record, and applies Range and the
   // master link again (a change of index drops the table's range).
   void SelectIndexKeepingRecord(const std::string& indexName);
@@ -157,6 +161,10 @@ public:
   const DisplayFieldList& DisplayFields() const { return m_display; }
   // The calculated fields of the current record, computed by the Formulas lines.
   TMemDataSet& CalculatedFields() { return m_calculated; }
+  // The calculated fields (in CalculatedFields' order) that the formulas give for a row of
+  // the file's fields other than the current one (a grid's page row); a formula that fails
+  // leaves its field and the later ones empty.
+  std::vector<db::Value> CalculateRow(const std::vector<db::Value>& row);
   // Tells details and OnChangeRecord that the current record changed as a whole.
   void RecordChanged();
   // Asked before a missing AutoCreate table is re-created ("Datendatei ... existiert nicht.").
@@ -218,6 +226,7 @@ private:
   TMemDataSet m_calculated;
   bool m_systemOpen = false;
   std::optional<FilterExpression> m_filter;
+  std::optional<db::FilterNode> m_dialogFilter;
   const db::TableCursor* m_deciding = nullptr;  // the cursor while the filter decides
   bool m_rangeBlocked = false;                  // a range that failed: nothing is shown
   bool m_noMasterRecord = false;                // a detail whose master has no record shows none

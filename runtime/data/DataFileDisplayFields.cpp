@@ -49,7 +49,49 @@ private:
   const DisplayFieldList& m_display;
 };
 
+// A row of the file's fields that is not the current record, read only.
+class PageRowRecord : public RecordDataSet {
+public:
+  PageRowRecord(const RecordDataSet& shape, const std::vector<db::Value>& values) : m_shape(shape), m_values(values) {}
+  int FieldCount() const override { return m_shape.FieldCount(); }
+  const db::FieldDef& FieldDefAt(int index) const override { return m_shape.FieldDefAt(index); }
+  int FindField(std::string_view name) const override { return m_shape.FindField(name); }
+  db::Value Get(int index) const override {
+    return index >= 0 && index < static_cast<int>(m_values.size()) ? m_values[static_cast<std::size_t>(index)] : db::Value();
+  }
+  const std::vector<db::Value>* Values() const override { return &m_values; }
+  void Set(int, const db::Value&) override {}
+  bool Modifying() const override { return false; }
+  void Edit() override {}
+  void Post() override {}
+  void Cancel() override {}
+  const void* Identity() const override { return &m_values; }
+
+private:
+  const RecordDataSet& m_shape;
+  const std::vector<db::Value>& m_values;
+};
+
 }  // namespace
+
+std::vector<db::Value> TDataFile::CalculateRow(const std::vector<db::Value>& row) {
+  std::vector<db::Value> out;
+  if (!m_records || m_calculated.FieldCount() == 0) return out;
+  out.resize(static_cast<std::size_t>(m_calculated.FieldCount()));
+  if (m_formulas->Count() == 0) return out;
+  TMemDataSet calculated;
+  calculated.SetFieldDesc(LinesOf(*m_virtualFields));
+  PageRowRecord record(*m_records, row);
+  WithCalculated both(record, calculated, m_display);
+  try {
+    AssignFieldValues(both, LinesOf(*m_formulas));
+  } catch (const std::exception&) {
+    // as far as the formulas went: the grid shows the rest empty
+  }
+  for (int i = 0; i < calculated.FieldCount() && i < static_cast<int>(out.size()); ++i)
+    out[static_cast<std::size_t>(i)] = calculated.Field(i).Value();
+  return out;
+}
 
 void TDataFile::SetVisibleFields(TStrings* lines) {
   if (lines && lines != m_visibleFields.get()) m_visibleFields->Assign(*lines);

@@ -26,7 +26,11 @@ void TDataFile::ApplyFilter() {
         [&](int no) { return def.fields[static_cast<std::size_t>(no)].type; });
   }
   const bool any = m_filter || m_onCheckRecord;
-  m_table->SetOnFilterRecord([this](const db::TableCursor& row) {
+  const bool decides = (m_filtered && any) || m_rangeBlocked || m_noMasterRecord;
+  m_table->SetFilterCriteria(m_dialogFilter);
+  // Without a row to decide, the dialog's criteria alone count and fetch in SQL.
+  if (!decides) m_table->SetOnFilterRecord(nullptr);
+  else m_table->SetOnFilterRecord([this](const db::TableCursor& row) {
     if (m_rangeBlocked || m_noMasterRecord) return false;
     if (m_filter && !m_filter->Matches([&](int no) -> const db::Value& { return row.Field(no); })) return false;
     if (!m_onCheckRecord || IsDesigning()) return true;
@@ -36,7 +40,15 @@ void TDataFile::ApplyFilter() {
     m_deciding = nullptr;
     return m_accept;
   });
-  m_table->SetFiltered((m_filtered && any) || m_rangeBlocked || m_noMasterRecord);
+  m_table->SetFiltered(decides || m_dialogFilter);
+}
+
+void TDataFile::SetDialogFilter(std::optional<db::FilterNode> criteria) {
+  m_dialogFilter = std::move(criteria);
+  if (!m_table || !m_table->Active()) return;
+  ApplyFilter();
+  m_table->First();
+  RecordChanged();
 }
 
 double TDataFile::FilterFieldValue() const {

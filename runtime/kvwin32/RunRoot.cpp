@@ -13,6 +13,7 @@
 #include "data/DataServices.h"
 #include "data/FieldCache.h"
 #include "data/SystemForm.h"
+#include "data/forms/GridDataDialogs.h"
 #include "forms/DateForm.h"
 #include "forms/InputForm.h"
 #include "host/AS400Manager.h"
@@ -78,6 +79,8 @@ void Run::Build(const RunOptions& options) {
     return vcl::MessageDlg(question, vcl::mtConfirmation, vcl::TMsgDlgButtons{vcl::mbYes, vcl::mbNo}) == vcl::mrYes;
   };
   TheFieldCache().SetRoot(m_interpreter);
+  // The dialog component's search and filter dialogs stand on the data grid.
+  SetDataDialogsMaker(&MakeGridDataDialogs);
   InstallDataServices();
   InstallSystemCommands();
   InstallHostCommands();
@@ -109,6 +112,7 @@ void Run::TakeDown() {
   m_interpreter = nullptr;
   if (m_layers) PlugUpperLayers(nullptr);
   TDataFile::ConfirmHook = nullptr;
+  SetDataDialogsMaker(nullptr);
   PlugDesigner({});
   m_layers.reset();
   if (m_session != nullptr) SetEngineSession(nullptr);

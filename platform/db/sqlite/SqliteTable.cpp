@@ -125,10 +125,15 @@ public:
   void SetFilter(const FilterNode* filter) override {
     m_filter = Sql();
     if (!filter) return;
-    m_filter = FilterCondition(*filter, m_def, [this](int no) {
+    FilterColumns columns;
+    columns.compare = [this](int no, bool caseInsensitive) {
       const FieldDef& f = m_def.fields[static_cast<std::size_t>(no)];
-      return QuoteIdent(f.name) + (IsTextType(f.type) ? " COLLATE KV_CS" : "");
-    });
+      if (!IsTextType(f.type)) return QuoteIdent(f.name);
+      return QuoteIdent(f.name) + (caseInsensitive ? " COLLATE KV_CI" : " COLLATE KV_CS");
+    };
+    // The connection's upper() folds the code page's pairs, as UpperText does.
+    columns.upper = [this](int no) { return "upper(" + QuoteIdent(m_def.fields[static_cast<std::size_t>(no)].name) + ")"; };
+    m_filter = FilterCondition(*filter, m_def, columns);
   }
 
   bool LockRow(RowId id) override { return m_lock->LockRow(id); }

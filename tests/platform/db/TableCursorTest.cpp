@@ -346,6 +346,72 @@ TEST_P(TableCursorTest, FilterTextWithAndOrNotNarrowsEveryFetchInSql) {
   EXPECT_EQ(t.RecordCount(), 2);
 }
 
+// Criteria built in code: begins with, contains, without case; values stay bound values,
+// LIKE's wildcards in them match only themselves.
+TEST_P(TableCursorTest, FilterCriteriaBeginContainAndIgnoreCase) {
+  Db().ExecSql("UPDATE KUNDEN SET ORT = 'Köln' WHERE NR = 20");
+  AddCustomer(60, "10%_Rabatt\\");
+  auto owner = Open("NAME");
+  auto& t = *owner;
+  const int name = t.FieldNo("NAME");
+  const int ort = t.FieldNo("ORT");
+  using V = std::vector<std::string>;
+  const struct {
+    int field;
+    const char* op;
+    Value value;
+    bool ci;
+    V rows;
+  } cases[] = {
+      {name, "begins", Value::Text("Mul"), false, V{"50", "40"}},
+      {name, "begins", Value::Text("mul"), false, V{}},
+      {name, "begins", Value::Text("mul"), true, V{"50", "40"}},
+      {name, "begins", Value::Text("MÜ"), true, V{"30"}},
+      {name, "begins", Value::Text("MÜ"), false, V{}},
+      {name, "contains", Value::Text("ll"), false, V{"50", "30", "40"}},
+      {name, "contains", Value::Text("LER"), false, V{}},
+      {name, "contains", Value::Text("LER"), true, V{"50", "30", "40"}},
+      {name, "contains", Value::Text("%"), false, V{"60"}},
+      {name, "contains", Value::Text("_R"), false, V{"60"}},
+      {name, "contains", Value::Text("\\"), false, V{"60"}},
+      {name, "begins", Value::Text("1%"), false, V{}},
+      {name, "begins", Value::Text("10%"), false, V{"60"}},
+      {name, "contains", Value::Text(std::string(30, 'x')), false, V{}},  // longer than the field with its wildcards
+      {name, "contains", Value::Text("x' OR '1'='1"), true, V{}},
+      {name, "=", Value::Text("MEIER"), true, V{"20"}},
+      {name, "=", Value::Text("MEIER"), false, V{}},
+      {name, ">=", Value::Text("mullerin"), true, V{"40", "10"}},
+      {ort, "=", Value::Text("KÖLN"), true, V{"20"}},
+      {ort, "begins", Value::Text("kö"), true, V{"20"}},
+      {ort, "contains", Value::Text("ÖL"), false, V{}},
+      {t.FieldNo("NR"), "begins", Value::Int(3), false, V{}},  // a number matches as a whole
+      {t.FieldNo("NR"), "contains", Value::Int(30), false, V{"30"}},
+  };
+  t.SetFiltered(true);
+  for (const auto& c : cases) {
+    t.SetFilterCriteria(db::FilterCompare(c.field, c.op, c.value, c.ci));
+    EXPECT_EQ(Column(t, "NR"), c.rows) << c.op << " " << Text(c.value);
+    EXPECT_EQ(t.RecordCount(), static_cast<std::int64_t>(c.rows.size())) << c.op << " " << Text(c.value);
+  }
+  // Beside the filter text, both kept to; key search too.
+  t.SetFilter("NR > 30");
+  t.SetFilterCriteria(db::FilterCompare(name, "contains", Value::Text("LL"), true));
+  EXPECT_EQ(Column(t, "NR"), (V{"50", "40"}));
+  EXPECT_FALSE(t.FindKey({Value::Text("müller")}));
+  EXPECT_TRUE(t.FindKey({Value::Text("Mullerin")}));
+  t.SetFilterCriteria(std::nullopt);
+  EXPECT_EQ(Column(t, "NR"), (V{"60", "50", "40"}));
+  // Only while Filtered is on, and kept over Close and Open.
+  t.SetFilter("");
+  t.SetFilterCriteria(db::FilterCompare(name, "begins", Value::Text("m"), true));
+  t.SetFiltered(false);
+  EXPECT_EQ(t.RecordCount(), 6);
+  t.Close();
+  t.SetFiltered(true);
+  t.Open();
+  EXPECT_EQ(Column(t, "NR"), (V{"20", "50", "30", "40"}));
+}
+
 TEST_P(TableCursorTest, EditPostAndCancel) {
   auto owner = Open();
   auto& t = *owner;

@@ -133,10 +133,23 @@ public:
   void SetFilter(const FilterNode* filter) override {
     m_filter = Sql();
     if (!filter) return;
-    m_filter = FilterCondition(*filter, m_def, [this](int no) {
+    FilterColumns columns;
+    columns.compare = [this](int no, bool caseInsensitive) {
       const FieldDef& f = m_def.fields[static_cast<std::size_t>(no)];
-      return QuoteIdent(f.name) + (IsTextType(f.type) && IsCiField(no) ? std::string(" COLLATE ") + kCsCollation : "");
-    });
+      if (f.type != ftString) return QuoteIdent(f.name);
+      if (caseInsensitive) return QuoteIdent(f.name) + (IsCiField(no) ? "" : std::string(" COLLATE ") + kCiCollation);
+      return QuoteIdent(f.name) + (IsCiField(no) ? std::string(" COLLATE ") + kCsCollation : "");
+    };
+    columns.upper = [this](int no) {
+      const FieldDef& f = m_def.fields[static_cast<std::size_t>(no)];
+      return "UPPER(" + QuoteIdent(f.name) + (f.type == ftString ? std::string(" COLLATE ") + kCiCollation : "") + ")";
+    };
+    // The server reads a parameter beside a column as of the column's size: a pattern with
+    // its wildcards may be longer.
+    columns.pattern = [](std::size_t length) {
+      return "CAST(? AS VARCHAR(" + std::to_string(length) + ") CHARACTER SET WIN1252)";
+    };
+    m_filter = FilterCondition(*filter, m_def, columns);
   }
 
   bool LockRow(RowId id) override {

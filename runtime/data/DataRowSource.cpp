@@ -1,0 +1,419 @@
+// DataRowSource: pages, moves, marks, scroll range and edits of a data file's or a query
+// component's rows for the data grid.
+#include "data/DataRowSource.h"
+
+#include "core/RuntimeError.h"
+#include "core/StrUtils.h"
+#include "data/DataFile.h"
+#include "data/FieldHelpers.h"
+#include "data/MemDataSet.h"
+#include "data/Query.h"
+
+#include <algorithm>
+
+namespace kv {
+
+namespace {
+
+// The grid's pixels for a display width in characters, as the default font's digit width.
+constexpr int kRowSourceCharWidth = 7;
+constexpr int kRowSourceCellPadding = 4;
+
+bool IsNumericFieldType(db::TFieldType type) {
+  switch (type) {
+    case db::ftSmallint:
+    case db::ftInteger:
+    case db::ftWord:
+    case db::ftFloat:
+    case db::ftCurrency:
+    case db::ftBCD:
+    case db::ftAutoInc: return true;
+    default: return false;
+  }
+}
+
+// A field's display width when its visible-field line gives none.
+int DefaultDisplayWidth(const db::FieldDef& def) {
+  switch (def.type) {
+    case db::ftString: return std::max(1, def.size);
+    case db::ftSmallint: return 6;
+    case db::ftInteger:
+    case db::ftAutoInc: return 11;
+    case db::ftWord: return 5;
+    case db::ftFloat:
+    case db::ftCurrency:
+    case db::ftBCD: return 10;
+    case db::ftBoolean: return 5;
+    case db::ftDate:
+    case db::ftTime: return 10;
+    case db::ftDateTime: return 18;
+    default: return 10;
+  }
+}
+
+}  // namespace
+
+DataRowSource::DataRowSource(TDataFile& file) : m_file(&file) { Listen(); }
+
+DataRowSource::DataRowSource(TKVQuery& query) : m_query(&query) { Listen(); }
+
+DataRowSource::~DataRowSource() = default;
+
+void DataRowSource::Listen() {
+  m_link.OnDataChange = [this](int) { Changed(); };
+  m_link.OnStateChange = [this] {
+    m_columns.clear();
+    Changed();
+  };
+  m_link.SetDataSet(m_file ? &m_file->DataSourceOf() : &m_query->DataSourceOf());
+}
+
+void DataRowSource::Changed() {
+  if (m_onChanged) m_onChanged();
+}
+
+RecordDataSet* DataRowSource::Records() const {
+  return m_file ? m_file->DataSourceOf().Records() : m_query->DataSourceOf().Records();
+}
+
+db::TableCursor* DataRowSource::Table() const {
+  if (!m_file) return nullptr;
+  db::TableCursor* t = m_file->Table();
+  return t && t->Active() ? t : nullptr;
+}
+
+db::QueryCursor* DataRowSource::Query() const {
+  if (Table()) return nullptr;
+  db::QueryCursor* q = m_file ? m_file->Query() : m_query->Query();
+  return q && q->Active() ? q : nullptr;
+}
+
+void DataRowSource::SetFieldNames(std::vector<std::string> names) {
+  std::vector<std::string> before = std::move(m_fieldNames);
+  m_fieldNames = std::move(names);
+  m_columns.clear();
+  try {
+    BuildColumns();
+  } catch (...) {
+    m_fieldNames = std::move(before);
+    throw;
+  }
+}
+
+std::vector<DataRowSource::Column> DataRowSource::BuildColumns() const {
+  std::vector<Column> out;
+  RecordDataSet* records = Records();
+  if (!records) return out;
+  const int own = records->FieldCount();
+  std::vector<Column> all;
+  if (m_file && !m_file->IsSystemFile() && !m_file->DisplayFields().empty()) {
+    for (const DisplayField& f : m_file->DisplayFields()) {
+      Column c;
+      c.name = f.name;
+      c.type = f.type;
+      c.calculated = f.calculated;
+      c.value = f.definition;
+      c.label = f.label.empty() ? f.name : f.label;
+      c.displayFormat = f.displayFormat;
+      c.displayWidth = f.displayWidth;
+      if (!f.visible && m_fieldNames.empty()) continue;
+      if (c.displayWidth <= 0) {
+        db::FieldDef def{f.name, f.type, f.size};
+        c.displayWidth = DefaultDisplayWidth(def);
+      }
+      all.push_back(std::move(c));
+    }
+  } else {
+    for (int i = 0; i < own; ++i) {
+      const db::FieldDef& def = records->FieldDefAt(i);
+      Column c;
+      c.name = def.name;
+      c.type = def.type;
+      c.value = i;
+      c.label = def.name;
+      c.displayFormat = records->DisplayFormatAt(i);
+      c.displayWidth = DefaultDisplayWidth(def);
+      all.push_back(std::move(c));
+    }
+  }
+  if (m_fieldNames.empty()) return all;
+  for (const std::string& name : m_fieldNames) {
+    auto it = std::find_if(all.begin(), all.end(), [&](const Column& c) { return Lower(c.name) == Lower(name); });
+    if (it == all.end()) throw RuntimeError("Feld '" + name + "' nicht gefunden");
+    out.push_back(*it);
+  }
+  return out;
+}
+
+std::vector<vcl::GridColumnInfo> DataRowSource::Columns() {
+  m_columns = BuildColumns();
+  std::vector<vcl::GridColumnInfo> out;
+  for (const Column& c : m_columns) {
+    vcl::GridColumnInfo info;
+    info.fieldName = c.name;
+    info.title = c.label;
+    const int chars = std::max<int>(c.displayWidth, static_cast<int>(c.label.size()));
+    info.width = chars * kRowSourceCharWidth + kRowSourceCellPadding;
+    info.alignment = IsNumericFieldType(c.type) ? vcl::taRightJustify : vcl::taLeftJustify;
+    out.push_back(std::move(info));
+  }
+  return out;
+}
+
+bool DataRowSource::HasCalculated() const {
+  return std::any_of(m_columns.begin(), m_columns.end(), [](const Column& c) { return c.calculated; });
+}
+
+std::vector<std::string> DataRowSource::Texts(const std::vector<db::Value>& row, const std::vector<db::Value>* calculated) const {
+  std::vector<std::string> out;
+  out.reserve(m_columns.size());
+  const int own = static_cast<int>(row.size());
+  for (const Column& c : m_columns) {
+    const db::Value* v = nullptr;
+    if (!c.calculated) {
+      if (c.value >= 0 && c.value < own) v = &row[static_cast<std::size_t>(c.value)];
+    } else if (calculated) {
+      const int at = c.value - own;
+      if (at >= 0 && at < static_cast<int>(calculated->size())) v = &(*calculated)[static_cast<std::size_t>(at)];
+    }
+    out.push_back(v ? DisplayTextOf(c.type, *v, c.displayFormat) : std::string());
+  }
+  return out;
+}
+
+std::vector<std::string> DataRowSource::RowTexts(const std::vector<db::Value>& row) const {
+  if (m_file && HasCalculated()) {
+    const std::vector<db::Value> calculated = m_file->CalculateRow(row);
+    return Texts(row, &calculated);
+  }
+  return Texts(row, nullptr);
+}
+
+std::vector<std::string> DataRowSource::CurrentTexts() const {
+  RecordDataSet* records = Records();
+  std::vector<db::Value> row;
+  const int own = records ? records->FieldCount() : 0;
+  row.reserve(static_cast<std::size_t>(own));
+  for (int i = 0; i < own; ++i) row.push_back(records->Get(i));
+  if (m_file && HasCalculated()) {
+    std::vector<db::Value> calculated;
+    TMemDataSet& calc = m_file->CalculatedFields();
+    for (int i = 0; i < calc.FieldCount(); ++i) calculated.push_back(calc.Field(i).Value());
+    return Texts(row, &calculated);
+  }
+  return Texts(row, nullptr);
+}
+
+bool DataRowSource::HasRecord() const {
+  if (db::TableCursor* t = Table()) return !t->IsEmpty();
+  if (db::QueryCursor* q = Query()) return !q->IsEmpty();
+  return false;
+}
+
+vcl::GridPage DataRowSource::Page(int before, int after) {
+  vcl::GridPage page;
+  if (m_columns.empty()) m_columns = BuildColumns();
+  before = std::max(0, before);
+  after = std::max(0, after);
+  const int total = before + after;
+  if (db::TableCursor* t = Table()) {
+    if (t->IsEmpty()) return page;
+    // Either side may give what the other lacks, so that the page is full where it can be.
+    std::vector<db::Row> back = t->PageRows(db::Direction::Backward, total);
+    std::vector<db::Row> fwd = t->PageRows(db::Direction::Forward, total);
+    int nb = std::min<int>(before, static_cast<int>(back.size()));
+    int na = std::min<int>(after, static_cast<int>(fwd.size()));
+    const int spare = total - nb - na;
+    na += std::min<int>(spare, static_cast<int>(fwd.size()) - na);
+    nb += std::min<int>(total - nb - na, static_cast<int>(back.size()) - nb);
+    for (int i = nb - 1; i >= 0; --i) page.rows.push_back(RowTexts(back[static_cast<std::size_t>(i)].values));
+    page.current = nb;
+    page.rows.push_back(CurrentTexts());
+    for (int i = 0; i < na; ++i) page.rows.push_back(RowTexts(fwd[static_cast<std::size_t>(i)].values));
+    return page;
+  }
+  if (db::QueryCursor* q = Query()) {
+    const int at = q->RecNo();
+    if (at < 0) return page;
+    int first = std::max(0, at - before);
+    int last = at + after;
+    // Short at the start: more after; short at the end: more before.
+    if (at - before < 0) last += before - at;
+    while (last > at && !q->RowAt(last)) --last;
+    if (last - first < total) first = std::max(0, last - total);
+    for (int i = first; i <= last; ++i) {
+      if (i == at) {
+        page.current = static_cast<int>(page.rows.size());
+        page.rows.push_back(CurrentTexts());
+      } else if (const std::vector<db::Value>* row = q->RowAt(i)) {
+        page.rows.push_back(RowTexts(*row));
+      }
+    }
+  }
+  return page;
+}
+
+void DataRowSource::AfterMove() {
+  if (m_file) m_file->RecordChanged();
+}
+
+int DataRowSource::MoveBy(int delta) {
+  int moved = 0;
+  if (db::TableCursor* t = Table()) {
+    if (t->IsEmpty() || delta == 0) return 0;
+    t->DisableControls();
+    try {
+      for (; moved != delta; moved += delta > 0 ? 1 : -1) {
+        if (delta > 0) {
+          t->Next();
+          if (t->Eof()) break;
+        } else {
+          t->Prior();
+          if (t->Bof()) break;
+        }
+      }
+    } catch (...) {
+      t->EnableControls();
+      throw;
+    }
+    t->EnableControls();
+  } else if (db::QueryCursor* q = Query()) {
+    const int at = q->RecNo();
+    if (at < 0 || delta == 0) return 0;
+    int target = std::max(0, at + delta);
+    if (delta > 0)
+      while (target > at && !q->RowAt(target)) --target;
+    if (target == at) return 0;
+    q->MoveTo(target);
+    moved = q->RecNo() - at;
+  } else {
+    return 0;
+  }
+  if (moved != 0) AfterMove();
+  return moved;
+}
+
+void DataRowSource::MoveToEdge(bool last) {
+  if (db::TableCursor* t = Table()) {
+    last ? t->Last() : t->First();
+  } else if (db::QueryCursor* q = Query()) {
+    last ? q->Last() : q->First();
+  } else {
+    return;
+  }
+  AfterMove();
+}
+
+RowMark DataRowSource::CurrentMark() const {
+  RowMark mark;
+  if (db::TableCursor* t = Table()) {
+    if (!t->IsEmpty()) mark.table = t->GetBookmark();
+  } else if (db::QueryCursor* q = Query()) {
+    mark.queryRow = q->RecNo();
+  }
+  return mark;
+}
+
+bool DataRowSource::GotoMark(const RowMark& mark) {
+  if (db::TableCursor* t = Table()) {
+    if (!mark.table.Valid()) return false;
+    try {
+      t->GotoBookmark(mark.table);
+    } catch (const db::DbError&) {
+      return false;  // deleted meanwhile
+    }
+    if (t->IsEmpty() || t->CurrentRowId() != mark.table.row.id) return false;
+  } else if (db::QueryCursor* q = Query()) {
+    if (mark.queryRow < 0 || !q->RowAt(mark.queryRow)) return false;
+    q->MoveTo(mark.queryRow);
+  } else {
+    return false;
+  }
+  AfterMove();
+  return true;
+}
+
+int DataRowSource::CompareMarks(const RowMark& a, const RowMark& b) const {
+  if (db::TableCursor* t = Table()) return t->CompareBookmarks(a.table, b.table);
+  return a.queryRow < b.queryRow ? -1 : a.queryRow > b.queryRow ? 1 : 0;
+}
+
+bool DataRowSource::SameMark(const RowMark& a, const RowMark& b) const {
+  if (a.table.Valid() || b.table.Valid()) return a.table.row.id == b.table.row.id;
+  return a.queryRow == b.queryRow;
+}
+
+ScrollState DataRowSource::Scroll() {
+  ScrollState s;
+  if (db::TableCursor* t = Table()) {
+    if (t->IsEmpty()) return s;
+    s.count = t->FiltersRowByRow() ? -1 : t->RecordCount();
+    const bool first = t->PageRows(db::Direction::Backward, 1).empty();
+    const bool last = t->PageRows(db::Direction::Forward, 1).empty();
+    s.at = first ? ScrollState::Start : last ? ScrollState::End : ScrollState::Middle;
+    if (first) s.position = 0;
+    else if (last && s.count > 0) s.position = s.count - 1;
+    return s;
+  }
+  if (db::QueryCursor* q = Query()) {
+    if (q->IsEmpty()) return s;
+    s.position = q->RecNo();
+    s.count = q->AllRead() ? q->RecordCount() : -1;
+    const bool last = !q->RowAt(q->RecNo() + 1);
+    if (s.count < 0 && q->AllRead()) s.count = q->RecordCount();
+    s.at = s.position == 0 ? ScrollState::Start : last ? ScrollState::End : ScrollState::Middle;
+  }
+  return s;
+}
+
+void DataRowSource::MoveToPosition(std::int64_t position, std::int64_t count) {
+  if (count <= 0) return;
+  position = std::clamp<std::int64_t>(position, 0, count - 1);
+  if (db::TableCursor* t = Table()) {
+    if (position == 0) return MoveToEdge(false);
+    if (position >= count - 1) return MoveToEdge(true);
+    std::vector<db::Row> rows = t->PageRows(db::Direction::Forward, static_cast<int>(position + 1), true);
+    if (rows.empty()) return;
+    db::Bookmark mark{std::move(rows.back())};
+    t->GotoBookmark(mark);
+    AfterMove();
+  } else if (db::QueryCursor* q = Query()) {
+    q->MoveTo(static_cast<int>(position));
+    AfterMove();
+  }
+}
+
+std::string DataRowSource::FieldText(const std::string& fieldName) const {
+  if (fieldName.empty() || !HasRecord()) return {};
+  if (m_columns.empty()) m_columns = BuildColumns();
+  const std::vector<std::string> texts = CurrentTexts();
+  for (std::size_t i = 0; i < m_columns.size(); ++i)
+    if (Lower(m_columns[i].name) == Lower(fieldName)) return texts[i];
+  RecordDataSet* records = Records();
+  const int no = records ? records->FindField(fieldName) : -1;
+  if (no < 0) return {};
+  return DisplayTextOf(records->FieldDefAt(no).type, records->Get(no), records->DisplayFormatAt(no));
+}
+
+void DataRowSource::SetCellText(int column, const std::string& text) {
+  if (m_columns.empty()) m_columns = BuildColumns();
+  if (column < 0 || column >= static_cast<int>(m_columns.size())) return;
+  const Column& c = m_columns[static_cast<std::size_t>(column)];
+  if (c.calculated) return;
+  RecordDataSet* records = Records();
+  if (!records || !HasRecord()) return;
+  const db::FieldDef def = records->FieldDefAt(c.value);
+  const db::Value value = ValueFromText(def, text);
+  const bool wasEditing = records->Modifying();
+  if (!wasEditing) records->Edit();
+  try {
+    records->Set(c.value, value);
+    if (!wasEditing) records->Post();
+  } catch (...) {
+    if (!wasEditing && records->Modifying()) records->Cancel();
+    throw;
+  }
+  AfterMove();
+}
+
+}  // namespace kv

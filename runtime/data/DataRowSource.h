@@ -1,0 +1,112 @@
+// The rows a data grid shows of a data file (its table or its SQL rows) or of a query
+// component: pages of display texts read beside the record without moving it, the record
+// as the grid's current row (moves go through the file, which tells its details, calculated
+// fields and OnChangeRecord), bookmarks for a selection, the scroll range, and edits posted
+// through the file. Columns are the file's visible display fields (label, width, format)
+// or the fields named by SetFieldNames.
+#pragma once
+
+#include "db/DataNotices.h"
+#include "db/TableCursor.h"
+#include "db/Types.h"
+#include "vcl/DBGrids.h"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kv {
+
+class TDataFile;
+class TKVQuery;
+class RecordDataSet;
+
+// A record of the source: the table's bookmark, or the row number of SQL rows.
+struct RowMark {
+  db::Bookmark table;
+  int queryRow = -1;
+  bool Valid() const { return table.Valid() || queryRow >= 0; }
+};
+
+// Where the record stands for the scroll bar. count -1: not known without reading every
+// row (a row-by-row filter, a query not read to its end); position -1: not known (a table's
+// record away from both ends), at then tells start, middle or end.
+struct ScrollState {
+  enum Where { Start, Middle, End };
+  std::int64_t count = 0;
+  std::int64_t position = -1;
+  Where at = Start;
+};
+
+class DataRowSource : public vcl::GridRowSource {
+public:
+  explicit DataRowSource(TDataFile& file);
+  explicit DataRowSource(TKVQuery& query);
+  DataRowSource(const DataRowSource&) = delete;
+  DataRowSource& operator=(const DataRowSource&) = delete;
+  ~DataRowSource() override;
+
+  // Called after every move, change or re-open of the records (the grid's DataChanged).
+  void SetOnChanged(std::function<void()> changed) { m_onChanged = std::move(changed); }
+  // Only these fields, in this order (names as the data set spells them, any case); empty:
+  // the visible display fields. Unknown names raise "Feld '<name>' nicht gefunden".
+  void SetFieldNames(std::vector<std::string> names);
+  const std::vector<std::string>& FieldNames() const { return m_fieldNames; }
+
+  std::vector<vcl::GridColumnInfo> Columns() override;
+  vcl::GridPage Page(int before, int after) override;
+  int MoveBy(int delta) override;
+  void MoveToEdge(bool last) override;
+
+  // Null while the file or query is closed.
+  RecordDataSet* Records() const;
+  bool HasRecord() const;
+  RowMark CurrentMark() const;
+  // False when the record is gone (deleted meanwhile); the position then stays.
+  bool GotoMark(const RowMark& mark);
+  // In the order of the rows (the current index; SQL rows by number).
+  int CompareMarks(const RowMark& a, const RowMark& b) const;
+  bool SameMark(const RowMark& a, const RowMark& b) const;
+
+  ScrollState Scroll();
+  // A thumb released at position of count: one read at that offset moves the record there.
+  void MoveToPosition(std::int64_t position, std::int64_t count);
+
+  // The display text of a field of the current record (empty when it has none or the
+  // field is unknown).
+  std::string FieldText(const std::string& fieldName) const;
+  // Writes text into the field of the column (Columns' order) of the current record and
+  // posts it through the file; a failure cancels the edit and raises.
+  void SetCellText(int column, const std::string& text);
+
+private:
+  struct Column {
+    std::string name;
+    db::TFieldType type = db::ftUnknown;
+    int value = 0;           // index in the row's values; calculated fields behind the rest
+    bool calculated = false;
+    std::string label, displayFormat;
+    int displayWidth = 0;
+  };
+  void Listen();
+  void Changed();
+  std::vector<Column> BuildColumns() const;
+  std::vector<std::string> Texts(const std::vector<db::Value>& row, const std::vector<db::Value>* calculated) const;
+  std::vector<std::string> RowTexts(const std::vector<db::Value>& row) const;
+  std::vector<std::string> CurrentTexts() const;
+  db::TableCursor* Table() const;
+  db::QueryCursor* Query() const;
+  void AfterMove();
+  bool HasCalculated() const;
+
+  TDataFile* m_file = nullptr;
+  TKVQuery* m_query = nullptr;
+  std::vector<std::string> m_fieldNames;
+  mutable std::vector<Column> m_columns;
+  db::DataSource m_link;
+  std::function<void()> m_onChanged;
+};
+
+}  // namespace kv

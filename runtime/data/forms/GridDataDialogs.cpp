@@ -1,0 +1,128 @@
+#include "data/forms/GridDataDialogs.h"
+
+#include "base/AnsiCase.h"
+#include "core/RuntimeError.h"
+#include "data/DataFile.h"
+#include "data/forms/FilterDialog.h"
+#include "data/forms/SearchDialog.h"
+#include "vcl/Dialogs.h"
+
+#include <algorithm>
+#include <exception>
+
+namespace kv {
+
+namespace {
+
+TDataFile* DataFileNamed(const std::string& name) { return dynamic_cast<TDataFile*>(FindDefinitionComponent(name)); }
+
+TDataFile& DialogDataFile(const TDialog& dialog) {
+  TDataFile* file = DataFileNamed(dialog.DataFileName());
+  if (!file) throw RuntimeError("Komponente \"" + base::AnsiUpperCase(dialog.DataFileName()) + "\" nicht gefunden");
+  return *file;
+}
+
+const db::TableDef& FilteredTable(TDataFile& file) {
+  db::TableCursor* table = file.Table();
+  if (!table || !table->Active()) throw RuntimeError("Operation bei geschlossener DatenDatei nicht ausführbar.");
+  return table->Def();
+}
+
+// The fields a filter can ask for: pictures and other bytes have no text to compare.
+std::vector<std::string> FilterFields(const db::TableDef& def) {
+  std::vector<std::string> fields;
+  for (const db::FieldDef& f : def.fields)
+    if (!db::IsBlobType(f.type) && f.type != db::ftMemo) fields.push_back(f.name);
+  return fields;
+}
+
+// The answer "FELD=wert;FELD2=wert2" as a new search, each value matched as the dialog
+// would by default; an empty answer enters nothing.
+FilterCriteria CriteriaOfAnswer(const std::string& answer, const db::TableDef& def) {
+  FilterCriteria criteria;
+  std::size_t start = 0;
+  while (start <= answer.size()) {
+    const std::size_t end = std::min(answer.find(';', start), answer.size());
+    const std::string part = answer.substr(start, end - start);
+    start = end + 1;
+    if (part.find_first_not_of(' ') == std::string::npos) continue;
+    const std::size_t eq = part.find('=');
+    if (eq == std::string::npos) throw RuntimeError("Filter ungültig: \"" + part + "\" (FELD=wert)");
+    std::string field = part.substr(0, eq);
+    field.erase(0, field.find_first_not_of(' '));
+    field.erase(field.find_last_not_of(' ') + 1);
+    if (def.FieldIndex(field) < 0) throw RuntimeError("Feld " + base::AnsiUpperCase(field) + " nicht gefunden");
+    criteria.Of(field).value = part.substr(eq + 1);
+  }
+  (void)criteria.Compile(def);  // a value the field cannot read is refused here
+  return criteria;
+}
+
+std::string AnswerOfCriteria(const FilterCriteria& criteria) {
+  std::string text;
+  for (const FieldCriterion* c : criteria.Entered())
+    if (!c->byRange) text += (text.empty() ? "" : ";") + c->field + "=" + c->value;
+  return text;
+}
+
+class GridDataDialogs : public DataDialogs {
+public:
+  bool Search(TDialog& dialog) override {
+    TSearchDialogForm form(nullptr, DialogDataFile(dialog));
+    form.SetCaption(dialog.Caption());
+    return form.Execute();
+  }
+
+  bool Filter(TDialog& dialog) override {
+    TDataFile& file = DialogDataFile(dialog);
+    const db::TableDef& def = FilteredTable(file);
+    const bool same = !m_fileName.empty() && base::AnsiSameText(m_fileName, dialog.DataFileName());
+    std::optional<FilterCriteria> chosen;
+    vcl::ModalDialogRequest request{"Filter", dialog.Caption(), "", same ? AnswerOfCriteria(m_criteria) : ""};
+    request.refusal = [def](const std::string& answer) -> std::string {  // a copy: it may outlive the table
+      try {
+        (void)CriteriaOfAnswer(answer, def);
+      } catch (const std::exception& e) {
+        return e.what();
+      }
+      return {};
+    };
+    if (const std::optional<vcl::ModalDialogAnswer> answer = vcl::AnswerModalDialog(request)) {
+      if (!*answer) return false;
+      chosen = CriteriaOfAnswer(**answer, def);
+    } else {
+      TFilterDialogForm form(nullptr, FilterFields(def), same ? m_criteria : FilterCriteria());
+      form.SetCaption(dialog.Caption());
+      if (form.ShowModal() != vcl::mrOk) return false;
+      chosen = form.Criteria();
+    }
+    // Compiled before anything is kept, so that a value a field refuses changes nothing.
+    std::optional<db::FilterNode> node = chosen->Compile(def);
+    m_criteria = std::move(*chosen);
+    m_fileName = dialog.DataFileName();
+    file.SetDialogFilter(std::move(node));
+    return true;
+  }
+
+  void ApplyFilter() override {
+    if (m_fileName.empty()) return;
+    TDataFile* file = DataFileNamed(m_fileName);
+    if (!file) throw RuntimeError("Komponente \"" + base::AnsiUpperCase(m_fileName) + "\" nicht gefunden");
+    file->SetDialogFilter(m_criteria.Compile(FilteredTable(*file)));
+  }
+
+  void ClearFilter() override {
+    if (m_fileName.empty()) return;
+    if (TDataFile* file = DataFileNamed(m_fileName)) file->SetDialogFilter(std::nullopt);
+  }
+
+private:
+  FilterCriteria m_criteria;
+  std::string m_fileName;
+};
+
+}  // namespace
+
+std::unique_ptr<DataDialogs> MakeGridDataDialogs() { return std::make_unique<GridDataDialogs>(); }
+
+}  // namespace kv

@@ -1,0 +1,226 @@
+// The data grid's rows over a data file and a query component: pages beside the record that
+// leave it in place, moves through the file (its OnChangeRecord hears them), marks, the scroll
+// range, calculated fields per page row and edits posted through the file.
+#include "RecordFixture.h"
+
+#include "data/DataRowSource.h"
+#include "data/Query.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using datatest::DriverRecordFixture;
+
+std::vector<std::string> Column(const vcl::GridPage& page, std::size_t col) {
+  std::vector<std::string> out;
+  for (const auto& row : page.rows) out.push_back(col < row.size() ? row[col] : "?");
+  return out;
+}
+
+class DataRowSourceTest : public DriverRecordFixture {
+protected:
+  void SetUp() override {
+    DriverRecordFixture::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    kv::SetEngineSession(session.get());
+    file = SetUpCustomerFile().file;
+    for (int nr = 5; nr <= 12; ++nr) AddCustomer(nr, "Kunde " + std::to_string(nr), nr * 10.0);
+  }
+  void TearDown() override {
+    kv::SetEngineSession(nullptr);
+    DriverRecordFixture::TearDown();
+  }
+  void Open() {
+    file->SetActive(true);
+    file->Table()->First();
+  }
+  std::string CurrentNr() { return std::to_string(file->Table()->FieldByName("NR").AsInt()); }
+  std::string StoredName(int nr) {
+    db::QueryCursor q(*session, "TESTDB");
+    q.SetSql("SELECT NAME FROM KUNDEN WHERE NR = " + std::to_string(nr));
+    q.Open();
+    q.First();
+    return q.Field(0).AsText();
+  }
+
+  kv::TDatenDatei* file = nullptr;
+};
+
+TEST_P(DataRowSourceTest, PageAroundRecordLeavesItInPlace) {
+  Open();
+  kv::DataRowSource rows(*file);
+  const auto cols = rows.Columns();
+  ASSERT_EQ(cols.size(), 3u);
+  EXPECT_EQ(cols[0].title, "NR");
+  EXPECT_EQ(cols[0].alignment, vcl::taRightJustify);
+  EXPECT_EQ(cols[1].alignment, vcl::taLeftJustify);
+
+  // At the start: what lacks before comes after.
+  vcl::GridPage page = rows.Page(2, 2);
+  EXPECT_EQ(Column(page, 0), (std::vector<std::string>{"1", "2", "3", "4", "5"}));
+  EXPECT_EQ(page.current, 0);
+
+  EXPECT_EQ(rows.MoveBy(5), 5);
+  EXPECT_EQ(CurrentNr(), "6");
+  page = rows.Page(2, 2);
+  EXPECT_EQ(Column(page, 0), (std::vector<std::string>{"4", "5", "6", "7", "8"}));
+  EXPECT_EQ(page.current, 2);
+  EXPECT_EQ(CurrentNr(), "6");
+
+  // At the end: what lacks after comes before; a move stops at the last row.
+  EXPECT_EQ(rows.MoveBy(100), 6);
+  EXPECT_EQ(CurrentNr(), "12");
+  page = rows.Page(2, 2);
+  EXPECT_EQ(Column(page, 0), (std::vector<std::string>{"8", "9", "10", "11", "12"}));
+  EXPECT_EQ(page.current, 4);
+  rows.MoveToEdge(false);
+  EXPECT_EQ(CurrentNr(), "1");
+  EXPECT_EQ(rows.MoveBy(-3), 0);
+}
+
+TEST_P(DataRowSourceTest, FollowsTheFilesMovesAndTellsItsOwnOnce) {
+  Open();
+  kv::DataRowSource rows(*file);
+  int changed = 0;
+  rows.SetOnChanged([&] { ++changed; });
+  file->SetOrder("next");
+  EXPECT_GT(changed, 0);
+  EXPECT_EQ(rows.Page(0, 0).rows.at(0).at(0), "2");
+  changed = 0;
+  rows.MoveBy(3);  // one notice for the whole move
+  EXPECT_EQ(changed, 1);
+}
+
+TEST_P(DataRowSourceTest, VisibleFieldsGiveLabelWidthFormatAndOrder) {
+  auto* lines = new vcl::TStringList;
+  lines->Add("UMSATZ;\"Umsatz\";\"\";\"0.00\";8");
+  lines->Add("NAME;\"Name\";\"\";\"\";12");
+  std::unique_ptr<vcl::TStringList> own(lines);
+  file->SetVisibleFields(lines);
+  Open();
+  kv::DataRowSource rows(*file);
+  const auto cols = rows.Columns();
+  ASSERT_EQ(cols.size(), 2u);
+  EXPECT_EQ(cols[0].fieldName, "UMSATZ");
+  EXPECT_EQ(cols[0].title, "Umsatz");
+  EXPECT_EQ(cols[1].title, "Name");
+  EXPECT_GT(cols[1].width, cols[0].width);
+  const vcl::GridPage page = rows.Page(0, 1);
+  EXPECT_EQ(page.rows.at(0), (std::vector<std::string>{"10,00", "Meier"}));
+  EXPECT_EQ(page.rows.at(1), (std::vector<std::string>{"20,00", "Meier Hans"}));
+  // Named fields (the browse's DataFields) may show hidden ones; an unknown name is refused.
+  rows.SetFieldNames({"nr", "NAME"});
+  EXPECT_EQ(rows.Columns().at(0).fieldName, "NR");
+  EXPECT_EQ(datatest::ErrorText([&] { rows.SetFieldNames({"NIX"}); }), "Feld 'NIX' nicht gefunden");
+  EXPECT_EQ(rows.Columns().size(), 2u);
+}
+
+TEST_P(DataRowSourceTest, CalculatedFieldsPerPageRow) {
+  auto virt = std::make_unique<vcl::TStringList>();
+  virt->Add("DOPPELT;num;0");
+  file->SetVirtualFields(virt.get());
+  auto formulas = std::make_unique<vcl::TStringList>();
+  formulas->Add("DOPPELT={UMSATZ}*2");
+  file->SetFormulas(formulas.get());
+  Open();
+  kv::DataRowSource rows(*file);
+  rows.SetFieldNames({"NR", "DOPPELT"});
+  rows.Columns();
+  rows.MoveBy(1);
+  const vcl::GridPage page = rows.Page(1, 1);
+  EXPECT_EQ(Column(page, 1), (std::vector<std::string>{"20", "40", "60"}));
+  EXPECT_EQ(CurrentNr(), "2");
+  // The file computed its own record's fields on the move.
+  EXPECT_EQ(file->CalculatedFields().Field(0).Value().AsInt(), 40);
+}
+
+TEST_P(DataRowSourceTest, MarksCompareInTableOrderAndADeletedOneFails) {
+  Open();
+  kv::DataRowSource rows(*file);
+  rows.MoveBy(2);
+  const kv::RowMark third = rows.CurrentMark();
+  rows.MoveBy(-2);
+  const kv::RowMark first = rows.CurrentMark();
+  EXPECT_LT(rows.CompareMarks(first, third), 0);
+  EXPECT_TRUE(rows.GotoMark(third));
+  EXPECT_EQ(CurrentNr(), "3");
+  EXPECT_TRUE(rows.SameMark(third, rows.CurrentMark()));
+  Db().ExecSql("DELETE FROM KUNDEN WHERE NR = 1", {});
+  EXPECT_FALSE(rows.GotoMark(first));
+  EXPECT_EQ(CurrentNr(), "3");
+}
+
+TEST_P(DataRowSourceTest, ScrollRangeAndThumbPosition) {
+  Open();
+  kv::DataRowSource rows(*file);
+  kv::ScrollState s = rows.Scroll();
+  EXPECT_EQ(s.count, 12);
+  EXPECT_EQ(s.position, 0);
+  EXPECT_EQ(s.at, kv::ScrollState::Start);
+  rows.MoveToPosition(6, s.count);
+  EXPECT_EQ(CurrentNr(), "7");
+  s = rows.Scroll();
+  EXPECT_EQ(s.at, kv::ScrollState::Middle);
+  EXPECT_EQ(s.position, -1);
+  rows.MoveToPosition(11, 12);
+  EXPECT_EQ(rows.Scroll().at, kv::ScrollState::End);
+  EXPECT_EQ(rows.Scroll().position, 11);
+  // A row-by-row filter: the count is not known.
+  file->m_onCheckRecord = vcl::TNotifyEvent([&](vcl::TObject*) {});
+  file->SetFiltered(true);
+  ASSERT_TRUE(file->Table()->FiltersRowByRow());
+  EXPECT_EQ(rows.Scroll().count, -1);
+}
+
+TEST_P(DataRowSourceTest, EditPostsThroughTheFile) {
+  Open();
+  kv::DataRowSource rows(*file);
+  rows.Columns();
+  rows.MoveBy(1);
+  rows.SetCellText(1, "Meier Johann");
+  EXPECT_EQ(StoredName(2), "Meier Johann");
+  EXPECT_FALSE(file->Records().Modifying());
+  // A value the field cannot take leaves the row as it was and the file browsing.
+  EXPECT_NE(datatest::ErrorText([&] { rows.SetCellText(0, "abc"); }), "");
+  EXPECT_FALSE(file->Records().Modifying());
+  EXPECT_EQ(CurrentNr(), "2");
+}
+
+TEST_P(DataRowSourceTest, QueryRowsPageMoveAndScroll) {
+  auto* query = new kv::TKVQuery(defs);
+  query->SetName("Abfrage");
+  query->SetDatabaseName("TESTDB");
+  auto sql = std::make_unique<vcl::TStringList>();
+  sql->Add("SELECT NR, NAME FROM KUNDEN ORDER BY NR");
+  query->SetSQL(sql.get());
+  query->SetActive(true);
+  kv::DataRowSource rows(*query);
+  ASSERT_EQ(rows.Columns().size(), 2u);
+  vcl::GridPage page = rows.Page(1, 2);
+  EXPECT_EQ(Column(page, 0), (std::vector<std::string>{"1", "2", "3", "4"}));
+  EXPECT_EQ(page.current, 0);
+  kv::ScrollState s = rows.Scroll();
+  EXPECT_EQ(s.count, -1);  // not read to its end
+  EXPECT_EQ(s.at, kv::ScrollState::Start);
+  EXPECT_EQ(rows.MoveBy(4), 4);
+  page = rows.Page(1, 2);
+  EXPECT_EQ(Column(page, 0), (std::vector<std::string>{"4", "5", "6", "7"}));
+  EXPECT_EQ(page.current, 1);
+  const kv::RowMark fifth = rows.CurrentMark();
+  rows.MoveToEdge(true);
+  s = rows.Scroll();
+  EXPECT_EQ(s.count, 12);
+  EXPECT_EQ(s.position, 11);
+  EXPECT_EQ(s.at, kv::ScrollState::End);
+  page = rows.Page(1, 2);
+  EXPECT_EQ(Column(page, 0), (std::vector<std::string>{"9", "10", "11", "12"}));
+  EXPECT_TRUE(rows.GotoMark(fifth));
+  EXPECT_EQ(rows.FieldText("NR"), "5");
+  EXPECT_EQ(rows.MoveBy(100), 7);
+}
+
+INSTANTIATE_TEST_SUITE_P(Drivers, DataRowSourceTest, ::testing::ValuesIn(datatest::DriverNames()), datatest::DriverName);
+
+}  // namespace
