@@ -33,7 +33,6 @@ const TMetaClass& TDBNavigator::StaticClass() {
       Prop("VisibleButtons", &N::VisibleButtons, &N::SetVisibleButtons, Default{AllNavigatorButtons()}),
       Prop("Hints", &N::Hints, &N::SetHints),
       Prop("ConfirmDelete", &N::ConfirmDelete, &N::SetConfirmDelete, Default{true}),
-      Event("OnClick", &N::m_onClick, "ENavClick"),
   });
   return meta;
 }

@@ -45,6 +45,7 @@ public:
   std::string HintOf(TNavigateBtn button) const;
   bool ConfirmDelete() const { return m_confirmDelete; }
   void SetConfirmDelete(bool v) { m_confirmDelete = v; }
+  // Not published: the dialog form has no forwarder for the navigator's own click.
   TNavClickEvent& OnClick() { return m_onClick; }
 
   // Not owned; null: the buttons do nothing but raise OnClick.

@@ -160,6 +160,7 @@ void TKVPaintBox::SetFontSize(std::int32_t v) {
 }
 
 void TKVPaintBox::SetFontColor(const std::string& v) {
+  if (v.empty()) return m_fontColor.clear();  // the designer's empty value: the colour stays
   const std::string word = TranslateToEnglish(v);
   const auto color = vcl::StringToColor(word);
   // A text that is neither a colour name nor a number raises the conversion error.
