@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -93,6 +94,19 @@ private:
   TNotifyEvent m_onChange;
 };
 
+// Where TextOut's x lies on the text's line: its start, its end or its middle (the text's
+// top lies at y in every case), as the platform's text-alignment flags place it.
+enum TTextAlignment { taLeftTop, taRightTop, taCenterTop };
+
+// A font made by size and angle rather than by name and points, as a device context takes
+// one: height and average width in pixels, escapement in tenths of a degree counter-clockwise.
+struct TLogFont {
+  std::string faceName;
+  std::int32_t height = 0;
+  std::int32_t width = 0;
+  std::int32_t escapement = 0;
+};
+
 class TCanvas : public TPersistent {
 public:
   KV_CLASS(TCanvas)
@@ -109,6 +123,12 @@ public:
   void SetFont(TFont* v) { m_font->Assign(*v); }
   TPoint PenPos() const { return m_penPos; }
   void SetPenPos(TPoint p) { m_penPos = p; }
+  TTextAlignment TextAlignment() const { return m_textAlignment; }
+  void SetTextAlignment(TTextAlignment v) { m_textAlignment = v; }
+  // Text and its measures use this font instead of Font while it is selected; none gives
+  // Font back. Font itself stays as it was.
+  const std::optional<TLogFont>& SelectedLogFont() const { return m_logFont; }
+  void SelectLogFont(std::optional<TLogFont> font) { m_logFont = std::move(font); }
 
   // Every drawing call raises EInvalidOperation "Die Zeichenfläche erlaubt kein Zeichnen"
   // while the canvas has no surface (a widget's canvas outside its painting).
@@ -126,8 +146,9 @@ public:
   // Filled with the brush only; FrameRect outlines one pixel wide in the brush's colour.
   void FillRect(const TRect& r);
   void FrameRect(const TRect& r);
-  // Text at x, y (its top left) in the canvas font, on the brush unless the brush is
-  // bsClear; the pen position moves to the text's end.
+  // Text at x, y (its top left, or top right or top middle by TextAlignment) in the canvas
+  // font, turned by a selected font's escapement around (x, y), on the brush unless the
+  // brush is bsClear; the pen position moves to the end of left-aligned text.
   void TextOut(std::int32_t x, std::int32_t y, const std::string& text);
   // The same, clipped to the rectangle, whose background is filled first.
   void TextRect(const TRect& r, std::int32_t x, std::int32_t y, const std::string& text);
@@ -155,6 +176,8 @@ private:
   std::unique_ptr<TBrush> m_brush;
   std::unique_ptr<TFont> m_font;
   TPoint m_penPos;
+  TTextAlignment m_textAlignment = taLeftTop;
+  std::optional<TLogFont> m_logFont;
   CanvasSurface* m_surface = nullptr;
   TNotifyEvent m_onChange;
 };

@@ -183,7 +183,7 @@ public:
   // A left press selects the row under the mouse; a press on a plus/minus box or a double
   // click toggles the item. The current item is forgotten first.
   virtual void MouseDown(TMouseButton button, TShiftState shift, int x, int y);
-  void DblClick(int x, int y);
+  virtual void DblClick(int x, int y);
   void KeyDown(std::uint16_t& key, TShiftState shift) override;
 
 protected:

@@ -3,7 +3,10 @@
 
 #include "controls/ListCommands.h"
 #include "core/KeywordList.h"
+#include "core/Finder.h"
 #include "core/RuntimeError.h"
+#include "vcl/DragDrop.h"
+#include "vcl/ExtCtrls.h"
 
 namespace kv {
 namespace {
@@ -111,6 +114,26 @@ void TKVTree::SetOrder(const std::string& v) {
   }
   m_order = v;
   ExecuteListCommand(Name(), v, *Lines(), "Lines", ItemIndex() - 1);
+}
+
+}  // namespace kv
+
+namespace kv {
+
+const vcl::TBitmap* TKVTree::CellPicture(const std::string& name) {
+  TFinder* finder = Finder();
+  vcl::TComponent* found = finder != nullptr ? finder->FindComponentByPath(Owner(), name) : nullptr;
+  auto* image = dynamic_cast<vcl::TImage*>(found);
+  // No image control of that name, or one without a picture: the usual picture instead.
+  if (image == nullptr || image->Picture()->Empty()) return nullptr;
+  m_cellPicture.SetBytes(image->Picture()->Graphic().bytes);
+  return &m_cellPicture;
+}
+
+void TKVTree::DblClick(int x, int y) {
+  MouseDown(vcl::mbLeft, {}, x, y);  // first as an ordinary click, which selects the row
+  vcl::TOutline::DblClick(x, y);
+  if (DragMode() == vcl::dmAutomatic && !IsDesigning() && vcl::DragSource() == nullptr) BeginDrag(false);
 }
 
 }  // namespace kv

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "vcl/Outline.h"
+#include "vcl/Picture.h"
 
 namespace kv {
 
@@ -36,10 +37,17 @@ public:
   bool Expanded() const;
   void SetExpanded(bool v);
 
+  // An image control found through the finder (other forms and dotted names too).
+  const vcl::TBitmap* CellPicture(const std::string& name) override;
+  // A double click is handled as a click first (it selects the row); with automatic
+  // dragging a drag then waits for the mouse to pass the threshold, as after a press.
+  void DblClick(int x, int y) override;
+
 private:
   std::string m_newItem;
   std::string m_newChild;
   std::string m_order;
+  vcl::TBitmap m_cellPicture;
 };
 
 }  // namespace kv

@@ -3,8 +3,12 @@
 #include <map>
 #include <string_view>
 
+#include "controls/DDEManager.h"
 #include "controls/FileManager.h"
 #include "controls/Gauge.h"
+#include "controls/KVGraph.h"
+#include "controls/KVNavigator.h"
+#include "controls/KVPaintBox.h"
 #include "controls/KVPrinter.h"
 #include "controls/KVReport.h"
 #include "controls/Grid.h"
@@ -107,6 +111,10 @@ const std::map<std::string_view, const vcl::TMetaClass*>& ExistingClasses() {
       {"TKVTree", &TKVTree::StaticClass()},
       {"TTextList", &TTextList::StaticClass()},
       {"TGauge", &TGauge::StaticClass()},
+      {"TKVPaintBox", &TKVPaintBox::StaticClass()},
+      {"TKVNavigator", &TKVNavigator::StaticClass()},
+      {"TKVGraph", &TKVGraph::StaticClass()},
+      {"TDDEManager", &TDDEManager::StaticClass()},
       {"TRegister", &TRegister::StaticClass()},
       {"TBitmapButton", &TBitmapButton::StaticClass()},
       {"TKVCheckBox", &TKVCheckBox::StaticClass()},

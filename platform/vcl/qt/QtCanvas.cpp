@@ -3,6 +3,9 @@
 // Rectangle(0, 0, 10, 10) covers the pixels 0 to 9 with its outline.
 #include "vcl/qt/QtCanvas.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 #include <QBuffer>
 #include <QFontMetrics>
 #include <QPolygon>
@@ -231,21 +234,50 @@ public:
     canvas.m_onChange(&canvas);
   }
 
+  // The font text is drawn and measured in: a selected font of its own, else Font.
+  static QFont TextFont(const TCanvas& canvas) {
+    if (!canvas.m_logFont) return ToQtFont(*canvas.m_font);
+    const TLogFont& log = *canvas.m_logFont;
+    QFont f(ToQt(log.faceName));
+    f.setPixelSize(std::max(1, std::abs(log.height)));
+    if (log.width > 0) {
+      // The width is the average character width; Qt scales by a stretch factor.
+      const int natural = QFontMetrics(f).averageCharWidth();
+      if (natural > 0) f.setStretch(std::clamp(log.width * 100 / natural, 1, 4000));
+    }
+    return f;
+  }
+
   static void Text(TCanvas& canvas, const QRect* clip, std::int32_t x, std::int32_t y, const std::string& text) {
     Application().Initialize();
     QString s = ToQt(text);
-    QFontMetrics metrics(ToQtFont(*canvas.m_font));
+    const QFont font = TextFont(canvas);
+    QFontMetrics metrics(font);
+    const int width = metrics.horizontalAdvance(s);
+    int start = 0;
+    if (canvas.m_textAlignment == taRightTop) start = -width;
+    if (canvas.m_textAlignment == taCenterTop) start = -width / 2;
+    const int escapement = canvas.m_logFont ? canvas.m_logFont->escapement : 0;
     Draw(canvas, [&](QPainter& p) {
+      p.setFont(font);
       if (clip) {
         p.setClipRect(*clip);
         if (canvas.m_brush->Style() != bsClear) p.fillRect(*clip, BackgroundOf(*canvas.m_brush));
-      } else if (canvas.m_brush->Style() != bsClear) {
-        p.fillRect(QRect(x, y, metrics.horizontalAdvance(s), metrics.height()), BackgroundOf(*canvas.m_brush));
       }
+      // The text's line runs from (x, y) along the escapement, counter-clockwise on screen.
+      p.translate(x, y);
+      if (escapement != 0) p.rotate(-escapement / 10.0);
+      if (!clip && canvas.m_brush->Style() != bsClear)
+        p.fillRect(QRect(start, 0, width, metrics.height()), BackgroundOf(*canvas.m_brush));
       p.setPen(ToQtColor(canvas.m_font->Color()));
-      p.drawText(QPoint(x, y + metrics.ascent()), s);
+      p.drawText(QPoint(start, metrics.ascent()), s);
     });
-    if (!clip) canvas.m_penPos = {x + metrics.horizontalAdvance(s), y};
+    if (!clip && canvas.m_textAlignment == taLeftTop) canvas.m_penPos = {x + width, y};
+  }
+
+  static QFontMetrics Metrics(const TCanvas& canvas) {
+    Application().Initialize();
+    return QFontMetrics(TextFont(canvas));
   }
 };
 
@@ -303,14 +335,10 @@ void TCanvas::TextRect(const TRect& r, std::int32_t x, std::int32_t y, const std
 }
 
 std::int32_t TCanvas::TextWidth(const std::string& text) const {
-  Application().Initialize();
-  return QFontMetrics(ToQtFont(*m_font)).horizontalAdvance(ToQt(text));
+  return CanvasPainter::Metrics(*this).horizontalAdvance(ToQt(text));
 }
 
-std::int32_t TCanvas::TextHeight(const std::string&) const {
-  Application().Initialize();
-  return QFontMetrics(ToQtFont(*m_font)).height();
-}
+std::int32_t TCanvas::TextHeight(const std::string&) const { return CanvasPainter::Metrics(*this).height(); }
 
 void TCanvas::Draw(std::int32_t x, std::int32_t y, const TBitmap& bitmap) {
   QImage image = ImageOf(bitmap);

@@ -8,6 +8,7 @@
 #include "controls/Tree.h"
 #include "core/RuntimeError.h"
 #include "runtime/controls/ControlsFixture.h"
+#include "vcl/DragDrop.h"
 #include "vcl/ExtCtrls.h"
 #include "vcl/Forms.h"
 #include "vcl/WindowCapture.h"
@@ -206,6 +207,38 @@ TEST_F(TreePictures, CellBitmapIsStretchedToThePictureSquare) {
   EXPECT_EQ(PixelAt(0, 0), vcl::clBlue);
   EXPECT_EQ(PixelAt(15, 15), vcl::clBlue);
   EXPECT_NE(PixelAt(15, 16 + 15), vcl::clBlue);
+}
+
+TEST_F(TreePictures, CellBitmapIsFoundThroughTheFinderOnOtherForms) {
+  auto* image = Make<vcl::TImage>(other, "logo");
+  vcl::TBitmap green;
+  green.SetSize(2, 2);
+  green.Canvas()->Brush()->SetColor(vcl::clLime);
+  green.Canvas()->FillRect(vcl::Rect(0, 0, 2, 2));
+  image->Picture()->SetGraphic(vcl::EncodedImage{vcl::GraphicKind::Bitmap, green.Bytes()});
+  for (const char* line : {"Eins", "Zwei", "Drei"}) Set(*tree, "NeuerEintrag", line);
+  tree->OnCalcCellColors() = vcl::TCalcCellColorsEvent([this](vcl::TObject*, vcl::TGridColumn*, vcl::TGridDrawState, bool, vcl::TFont*, vcl::TBrush*) {
+    static const char* const kNames[] = {"logo", "Andere___logo", "fehlt"};
+    tree->SetCellBitmap(kNames[tree->CellRow()]);
+  });
+  form->Show();
+  EXPECT_EQ(PixelAt(8, 8), vcl::clLime);
+  EXPECT_EQ(PixelAt(8, 16 + 8), vcl::clLime);
+  EXPECT_NE(PixelAt(8, 32 + 8), vcl::clLime);  // no such image: the usual picture
+}
+
+TEST_F(Tree, AutomaticDragAfterADoubleClickSelectsThenWaitsForTheThreshold) {
+  for (const char* line : {"Eins", "Zwei", "Drei"}) Set(*tree, "NeuerEintrag", line);
+  tree->SetBounds(0, 0, 200, 120);
+  tree->DblClick(30, 32 + 5);
+  EXPECT_EQ(tree->ItemIndex(), 3);
+  EXPECT_EQ(vcl::DragSource(), nullptr);  // manual drag mode: no drag
+  tree->SetDragMode(vcl::dmAutomatic);
+  tree->DblClick(30, 16 + 5);
+  EXPECT_EQ(tree->ItemIndex(), 2);
+  EXPECT_EQ(vcl::DragSource(), tree);
+  EXPECT_FALSE(vcl::DragActive());
+  vcl::CancelDrag();
 }
 
 TEST_F(TreePictures, ConnectorIsDottedGreyAndAncestorLinesSolid) {

@@ -49,6 +49,7 @@ protected:
     checked.insert(component.ClassName() + "." + path);
     kv::FormDesigner()->SetEditedComponent(&component);
     const vcl::TPropertyAttributes attributes = editor.GetAttributes();
+    if (kWriteOnly.count(component.ClassName() + "." + editor.GetName())) return;
     const std::string before = editor.GetValue();
     if (attributes.Contains(vcl::paSubProperties)) {
       editor.GetProperties([&](vcl::TPropertyEditorPtr sub) { Exercise(component, *sub, path + "." + sub->GetName()); });
@@ -117,10 +118,13 @@ protected:
   // Published for the streams, but the component refuses a value.
   const std::set<std::string> kRefused = {"BoF", "EoF", "FieldSize", "FieldType", "RecordCount", "ModalMode",
                                           "StackCount", "TKVTree.ItemCount", "TKVTree.Node",
-                                          "AsValue"};
+                                          "AsValue", "TDDEManager.ErrorMessage"};
+  // Reading raises by definition (the DDE manager's command property).
+  const std::set<std::string> kWriteOnly = {"TDDEManager.Order"};
   // Always the same value whatever is written (kept for old streams).
   const std::set<std::string> kConstant = {"TDataFile.AS400Optimize", "TDatenDatei.AS400Optimize", "TSatz.Active",
-                                           "TSpeicher.Active"};
+                                           "TSpeicher.Active",
+                                           "TDDEManager.Connection"};  // no service here: stays false
   // Lists that name what a property may refer to, not values it takes on this fixture
   // (a table of another database, a page the notebook does not have ...).
   const std::set<std::string> kInformational = {"TableName", "DatabaseName", "IndexName", "Field", "FilterField",

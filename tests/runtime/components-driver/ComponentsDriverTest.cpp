@@ -1,0 +1,126 @@
+// The components of the tree, paint box and DDE Parts as a module drives them: the test
+// program "cmp" (kvcomponents) run by the test driver on alias TESTDB, once on SQLite and once
+// on the Firebird test server. The script writes and reads properties through the module's
+// SetProperty and GetProperty, and captures the windows that pixels are checked on.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+
+#include "runtime/data/DriverProgramFixture.h"
+#include "support/ProgramRun.h"
+#include "vcl/Picture.h"
+
+namespace {
+
+using kvtest::ProgramRun;
+
+class ComponentsThroughTheDriver : public datatest::DriverProgramFixture {
+protected:
+  void SetUp() override {
+    DriverProgramFixture::SetUp();
+    if (IsSkipped()) return;
+    CreateCustomers();
+    AddCustomer(1, "Meier", 10);
+    AddCustomer(2, "Schmidt", 30);
+    WriteEngineConfig();
+  }
+
+  ProgramRun Run(const std::string& script) { return RunOnTestDb(KV_COMPONENTS, script); }
+
+  static std::string Vars(const std::string& target, const std::string& property) {
+    return "set var v_ziel " + target + "\nset var v_eigenschaft " + property + "\n";
+  }
+  static std::string Put(const std::string& target, const std::string& property, const std::string& value) {
+    return Vars(target, property) + "set var v_wert " + value + "\nclick cmp_main___b_setzen\n";
+  }
+  static std::string Read(const std::string& target, const std::string& property) {
+    return Vars(target, property) + "set var v_gelesen -\nclick cmp_main___b_lesen\ndump var v_gelesen\n";
+  }
+  static std::string Value(const std::string& value) { return "var v_gelesen = " + value + "\n"; }
+  static std::string Unread() { return "var v_gelesen = -\n"; }
+
+  static std::unique_ptr<vcl::TBitmap> Png(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    auto bitmap = std::make_unique<vcl::TBitmap>();
+    bitmap->SetBytes({std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()});
+    return bitmap;
+  }
+};
+
+TEST_P(ComponentsThroughTheDriver, TreeTextListAndGaugeEdgeCases) {
+  std::string script, expected;
+  script += Put("baum", "NeuerEintrag", "A") + Put("baum", "NeuerEintrag", "\tB");
+  script += Put("baum", "EintragIndex", "2") + Read("baum", "EintragIndex");
+  expected += Value("1");  // B is hidden under A: its visible parent
+  script += Put("baum", "Befehl", "Baumöffnen") + Put("baum", "EintragIndex", "2");
+  script += Read("baum", "Eintrag") + Read("baum", "Knoten");
+  expected += Value("\tB") + Value("0");
+  script += Put("baum", "Befehl", "OPENTREE");
+  expected += "error: Befehl unbekannt\n";
+  script += Put("baum", "Knoten", "1");
+  expected += "error: Eigenschaft kann nicht gesetzt werden\n";
+  script += Put("liste", "NeuerEintrag", "a") + Put("liste", "NeuerEintrag", "b") + Put("liste", "Eintrag", "b");
+  script += Read("liste", "EintragIndex");
+  expected += Value("1");
+  script += Put("liste", "EintragZahl", "5") + Read("liste", "EintragZahl");
+  expected += Value("2");
+  script += Put("liste", "EintragZahl", "1") + Put("liste", "EintragIndex", "0") + Read("liste", "Eintrag");
+  expected += Value("a");
+  script += Put("anzeige", "Progress", "150") + Read("anzeige", "Progress");
+  expected += Value("100");
+  script += Put("anzeige", "MinValue", "200");
+  expected += "error: Wert muß zwischen -2147483647 und 99 liegen\n";
+  script += "click cmp_main___b_ende\n";
+  ProgramRun run = Run(script);
+  EXPECT_EQ(run.status, 0) << run.errors;
+  EXPECT_EQ(run.output, expected) << run.errors;
+}
+
+TEST_P(ComponentsThroughTheDriver, DdeManagerRecordsItsErrors) {
+  std::string script, expected;
+  script += Put("dde", "Befehl", "senden") + Read("dde", "ErrorMessage") + Read("dde", "ErrorMessage");
+  expected += Value("Es besteht keine DDE-Verbindung") + Value("");
+  script += Put("dde", "Befehl", "xyz");
+  expected += "error: Unbekannter Befehl \"XYZ\"\n";
+  script += Read("dde", "Befehl");
+  expected += "error: Befehl unbekannt\n" + Unread();
+  script += Put("dde", "ErrorMessage", "x");
+  expected += "error: Die Fehlermeldung kann nicht gesetzt werden.\n";
+  script += Put("dde", "Dienst", "Stumm") + Put("dde", "Verbindung", "True") + Read("dde", "Verbindung") +
+            Read("dde", "ErrorMessage");
+  expected += Value("False") + Value("Die DDE-Verbindung konnte nicht hergestellt werden");
+  script += "click cmp_main___b_ende\n";
+  ProgramRun run = Run(script);
+  EXPECT_EQ(run.status, 0) << run.errors;
+  EXPECT_EQ(run.output, expected) << run.errors;
+}
+
+TEST_P(ComponentsThroughTheDriver, GraphCommandsAndPicturesOfThePaintBoxAndTree) {
+  const std::string paint = dir + "/bild.png", tree = dir + "/baum.png";
+  std::string script, expected;
+  script += Put("grafik", "Befehl", "autolayout") + Put("grafik", "Befehl", "Auffrischen");
+  script += Put("grafik", "Befehl", "layout");
+  expected += "error: unbekannter Befehl\n";
+  script += Put("baum", "NeuerEintrag", "Frei") + Put("baum", "NeuerEintrag", "Gesperrt");
+  script += Put("baum", "EintragIndex", "1");
+  script += "capture cmp_main___bild " + paint + "\ncapture cmp_main___baum " + tree + "\n";
+  script += "click cmp_main___b_ende\n";
+  ProgramRun run = Run(script);
+  EXPECT_EQ(run.status, 0) << run.errors;
+  EXPECT_EQ(run.output, expected) << run.errors;
+  auto shot = Png(paint);
+  ASSERT_EQ(shot->Width(), 120);
+  EXPECT_EQ(shot->Canvas()->Pixel(10, 10), vcl::clBlack);  // "line 0 0 10.5 10" ends at (10, 10)
+  EXPECT_EQ(shot->Canvas()->Pixel(11, 10), vcl::clWhite);
+  auto rows = Png(tree);
+  EXPECT_EQ(rows->Canvas()->Pixel(17, 16 + 1), vcl::clRed);  // "Gesperrt", not selected
+  EXPECT_NE(rows->Canvas()->Pixel(17, 1), vcl::clRed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Drivers, ComponentsThroughTheDriver, ::testing::ValuesIn(datatest::DriverNames()),
+                         datatest::DriverName);
+
+}  // namespace
