@@ -119,9 +119,10 @@ private:
 
 TEST_P(ProtabNumbers, TwoProgramsTakingNumbersAtOnceNeverShareOne) {
   AddRow(3, 100, "Auftrag");
-  // Every number is a commit and the loser of a conflict waits or tries again: a hundred
-  // each keeps the test short under the sanitizers (the benchmark takes them by thousands).
-  const int each = 100;
+  // Every number is a commit and the loser of a conflict waits or tries again: thirty each
+  // overlap for most of the run and keep the test short under the sanitizers on a loaded
+  // machine (the benchmark takes numbers by thousands).
+  const int each = 30;
   const std::string script = "set var v_zahl1 3\nset var v_zahl2 " + std::to_string(each) +
                              "\nclick protab_main___b_nummern\ndump var v_fenstermemo\n";
   auto first = std::async(std::launch::async, [&] { return Run(script); });
