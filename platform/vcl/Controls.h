@@ -267,7 +267,7 @@ public:
   virtual void KeyDown(std::uint16_t& key, TShiftState shift);
   virtual void KeyPress(char& key);
   virtual void KeyUp(std::uint16_t& key, TShiftState shift);
-  void DoEnter() { m_onEnter(this); }
+  virtual void DoEnter() { m_onEnter(this); }
   virtual void DoExit() { m_onExit(this); }
 
   TKeyEvent& OnKeyDown() { return m_onKeyDown; }

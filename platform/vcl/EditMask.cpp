@@ -120,4 +120,25 @@ std::string MaskedText(std::string_view editMask, std::string_view shown) {
   return text;
 }
 
+std::string ShownText(std::string_view editMask, std::string_view text) {
+  EditMaskParts parts = ParseEditMask(editMask);
+  std::string_view m = Body(parts);
+  if (m.empty()) return std::string(text);
+  std::string shown;
+  std::size_t at = 0;
+  for (std::size_t i = 0; i < m.size();) {
+    MaskItem item = ItemAt(m, i);
+    i = item.next;
+    if (item.kind == MaskItem::CaseChange) continue;
+    if (item.kind == MaskItem::Literal) {
+      shown += item.c;
+      if (parts.saveLiterals && at < text.size()) ++at;
+      continue;
+    }
+    const char c = at < text.size() ? text[at++] : ' ';
+    shown += c == ' ' ? parts.blank : c;
+  }
+  return shown;
+}
+
 }  // namespace vcl

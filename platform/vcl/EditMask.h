@@ -32,4 +32,8 @@ std::string EditMaskToQt(std::string_view editMask);
 // positions become blanks, and literals are left out unless the mask saves them.
 std::string MaskedText(std::string_view editMask, std::string_view shown);
 
+// The reverse: what the edit shows for a Text, literals put in where the mask leaves them
+// out, the blank character in empty positions.
+std::string ShownText(std::string_view editMask, std::string_view text);
+
 }  // namespace vcl

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "base/AnsiCase.h"
+#include "vcl/EditMask.h"
 
 namespace vcl {
 
@@ -149,6 +150,9 @@ void TEdit::SetText(const std::string& text) {
   std::string v = InCase(text);
   if (v == Text()) return;
   TWinControl::SetText(v);
+  const int length = static_cast<int>(v.size());
+  m_selStart = std::min(m_selStart, length);
+  m_selLength = std::min(m_selLength, length - m_selStart);
   if (!IsLoading()) Change();
 }
 
@@ -161,6 +165,28 @@ void TEdit::TextEdited(const std::string& typed) {
   TWinControl::SetText(v);  // the widget already shows it, unless the case changed
   m_modified = true;
   Change();
+}
+
+std::string TEdit::EditText() const { return m_editMask.empty() ? Text() : ShownText(m_editMask, Text()); }
+
+void TEdit::SetEditText(const std::string& v) { SetText(m_editMask.empty() ? v : MaskedText(m_editMask, v)); }
+
+void TEdit::SetSelStart(int v) {
+  const int length = static_cast<int>(Text().size());
+  m_selStart = std::clamp(v, 0, length);
+  m_selLength = 0;  // moving the caret drops the selection, as the control does
+  Sync(Aspect::Specific);
+}
+
+void TEdit::SetSelLength(int v) {
+  const int length = static_cast<int>(Text().size());
+  m_selLength = std::clamp(v, 0, length - m_selStart);
+  Sync(Aspect::Specific);
+}
+
+void TEdit::SelectionEdited(int start, int length) {
+  m_selStart = start;
+  m_selLength = length;
 }
 
 // ---- TButton ----

@@ -71,6 +71,16 @@ public:
   // The widget reports what the user typed.
   void TextEdited(const std::string& v);
   TNotifyEvent& OnChange() { return m_onChange; }
+  // The text as a masked edit shows it, literals included whatever the mask saves.
+  std::string EditText() const;
+  void SetEditText(const std::string& v);
+  // The selection: its start is the caret when nothing is selected. Clamped to the text.
+  int SelStart() const { return m_selStart; }
+  void SetSelStart(int v);
+  int SelLength() const { return m_selLength; }
+  void SetSelLength(int v);
+  // The widget reports a new caret or selection.
+  void SelectionEdited(int start, int length);
 
 protected:
   std::unique_ptr<WidgetMirror> CreateMirror() override;
@@ -86,6 +96,8 @@ private:
   TEditCharCase m_charCase = ecNormal;
   bool m_autoSelect = true;
   bool m_modified = false;
+  int m_selStart = 0;
+  int m_selLength = 0;
 };
 
 class TButton : public TWinControl {

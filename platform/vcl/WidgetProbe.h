@@ -56,7 +56,11 @@ void ToggleInWidget(TControl& control, int index);
 void DragInWidget(TControl& source, int fromX, int fromY, TControl& target, int toX, int toY);
 // A user's scrolling of a scroll box or a form to these bar positions.
 void ScrollWidget(TControl& control, int horizontal, int vertical);
-// Sends a key press (Windows virtual-key code) to the control's widget.
+// A user's click (twice: double click) on a day of a month calendar; the first day of its
+// weeks (0 Sunday ... 6 Saturday), -1 when the control shows no calendar.
+void PickInCalendar(TControl& calendar, int year, int month, int day, bool twice);
+int CalendarWeekStart(const TControl& calendar);
+// Sends a key press (Windows virtual-key code) to the control's widget, focused first.
 void PressKey(TControl& control, std::uint16_t virtualKey);
 // The message box now shown modally: its title, text and button captions (with their
 // "&"); exists is false when none is shown.

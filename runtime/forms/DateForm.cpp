@@ -59,6 +59,12 @@ TBrDateForm::TBrDateForm(TComponent* owner) : TForm(owner) {
   DateFormButton(*this, "PrevMonthBtn", "<", "vorheriger Monat", 36, &TBrDateForm::PrevMonthBtnClick);
   DateFormButton(*this, "NextMonthBtn", ">", "nächster Monat", 301, &TBrDateForm::NextMonthBtnClick);
   DateFormButton(*this, "SpeedButton2", ">>", "nächstes Jahr", 329, &TBrDateForm::SpeedButton2Click);
+  m_calendar = new TMonthCalendar(this);
+  m_calendar->SetName("Calendar1");
+  m_calendar->SetParent(this);
+  m_calendar->SetBounds(8, 40, 346, 138);
+  m_calendar->OnChange() = TNotifyEvent([this](TObject* sender) { Calendar1Change(sender); });
+  m_calendar->OnDblClick() = TNotifyEvent([this](TObject* sender) { Calendar1DblClick(sender); });
   DateFormResultButton(*this, "BitBtn1", bkOK, 100);
   DateFormResultButton(*this, "BitBtn2", bkAbort, 187);
   SetCalendarDay(0);
@@ -70,21 +76,23 @@ void TBrDateForm::SetCalendarDate(base::TDateTime value) {
 }
 
 base::TDateTime TBrDateForm::GetCalendarDate() const {
-  return std::floor(m_day) + (m_value - std::floor(m_value));
+  return CalendarDay() + (m_value - std::floor(m_value));
 }
 
 void TBrDateForm::SetCalendarDay(base::TDateTime day) {
-  m_day = std::floor(day);
+  m_calendar->SetDate(day);
   Calendar1Change(this);
 }
 
-void TBrDateForm::Calendar1Change(TObject*) { m_title->SetCaption(base::FormatDateTime("mmmm, yyyy", m_day)); }
+void TBrDateForm::Calendar1Change(TObject*) {
+  m_title->SetCaption(base::FormatDateTime("mmmm, yyyy", CalendarDay()));
+}
 
 void TBrDateForm::Calendar1DblClick(TObject*) { SetModalResult(mrOk); }
 
 void TBrDateForm::MoveMonths(int months) {
   int year = 0, month = 0, day = 0;
-  base::DecodeDate(m_day, year, month, day);
+  base::DecodeDate(CalendarDay(), year, month, day);
   int index = year * 12 + (month - 1) + months;
   year = index / 12;
   month = index % 12 + 1;
@@ -92,7 +100,7 @@ void TBrDateForm::MoveMonths(int months) {
 }
 
 vcl::TModalResult TBrDateForm::Execute() {
-  ModalDialogRequest request{"Datum", Caption(), "", base::FormatDateTime("dd.mm.yyyy", m_day)};
+  ModalDialogRequest request{"Datum", Caption(), "", base::FormatDateTime("dd.mm.yyyy", CalendarDay())};
   request.refusal = [](const std::string& answer) -> std::string {
     try {
       (void)base::StrToDate(answer);

@@ -5,6 +5,7 @@
 
 #include "base/DateTime.h"
 #include "vcl/Buttons.h"
+#include "vcl/Calendar.h"
 #include "vcl/Forms.h"
 #include "vcl/StdCtrls.h"
 
@@ -19,7 +20,7 @@ public:
   base::TDateTime GetCalendarDate() const;
 
   // The day the calendar shows (midnight); picking a day sets it.
-  base::TDateTime CalendarDay() const { return m_day; }
+  base::TDateTime CalendarDay() const { return m_calendar->Date(); }
   void SetCalendarDay(base::TDateTime day);
 
   void PrevMonthBtnClick(vcl::TObject*) { MoveMonths(-1); }
@@ -35,13 +36,14 @@ public:
   vcl::TModalResult Execute();
 
   vcl::TLabel& TitleLabel() const { return *m_title; }
+  vcl::TMonthCalendar& Calendar() const { return *m_calendar; }
 
 private:
   void MoveMonths(int months);
 
   base::TDateTime m_value = 0;
-  base::TDateTime m_day = 0;
   vcl::TLabel* m_title = nullptr;
+  vcl::TMonthCalendar* m_calendar = nullptr;
 };
 
 }  // namespace kv

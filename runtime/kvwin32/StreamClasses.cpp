@@ -23,7 +23,11 @@
 #include "controls/Tree.h"
 #include "core/SystemComponent.h"
 #include "data/DataFile.h"
+#include "data/controls/DialogCheckBox.h"
 #include "data/controls/DialogFeld.h"
+#include "data/controls/DialogMemo.h"
+#include "data/controls/Graphik.h"
+#include "data/controls/KVPopupMenu.h"
 #include "data/AsciiExport.h"
 #include "data/AsciiImport.h"
 #include "data/Filer.h"
@@ -123,6 +127,10 @@ const std::map<std::string_view, const vcl::TMetaClass*>& ExistingClasses() {
       {"TGrid", &TGrid::StaticClass()},
       {"TDialog", &TDialog::StaticClass()},
       {"TDialogFeld", &TDialogFeld::StaticClass()},
+      {"TDialogMemo", &TDialogMemo::StaticClass()},
+      {"TDialogCheckBox", &TDialogCheckBox::StaticClass()},
+      {"TKVPopupMenu", &TKVPopupMenu::StaticClass()},
+      {"TGraphik", &TGraphik::StaticClass()},
       {"TKVQuery", &TKVQuery::StaticClass()},
       {"TKVServerProc", &TKVServerProc::StaticClass()},
       {"TJobClient", &TJobClient::StaticClass()},

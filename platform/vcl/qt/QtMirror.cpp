@@ -132,10 +132,12 @@ bool IsHandedOn(const QObject* watched, const QKeyEvent* key) {
 // control; a handler that clears the key swallows it.
 class QtMirror::KeyFilter : public QObject {
 public:
-  explicit KeyFilter(TControl& control) : m_control(control) {}
+  KeyFilter(TControl& control, QWidget* watched) : m_control(control), m_watched(watched) {}
 
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)
+      FocusChanged(watched, static_cast<QFocusEvent&>(*event));
     if (event->type() != QEvent::KeyPress) return QObject::eventFilter(watched, event);
     auto* win = dynamic_cast<TWinControl*>(&m_control);
     if (!win || m_control.IsDestroying()) return false;
@@ -184,14 +186,41 @@ protected:
   }
 
 private:
+  // Entering and leaving, as the class library raises them: not when the window loses or
+  // gains the activation or a popup opens. A failing exit keeps the focus where it was.
+  void FocusChanged(QObject* watched, const QFocusEvent& focus) {
+    auto* win = dynamic_cast<TWinControl*>(&m_control);
+    if (!win || m_control.IsDestroying() || watched != m_watched) return;
+    if (focus.reason() == Qt::ActiveWindowFocusReason || focus.reason() == Qt::PopupFocusReason) return;
+    if (focus.gotFocus()) {
+      if (m_entered || m_refocusing) return;
+      m_entered = true;
+      CallHandler([win] { win->DoEnter(); });
+      return;
+    }
+    if (!m_entered) return;
+    m_entered = false;
+    try {
+      win->DoExit();
+    } catch (...) {
+      m_entered = true;
+      m_refocusing = true;
+      m_watched->setFocus(Qt::OtherFocusReason);
+      m_refocusing = false;
+      Application().HandleException(std::current_exception());
+    }
+  }
   TControl& m_control;
+  QWidget* m_watched;
+  bool m_entered = false;
+  bool m_refocusing = false;
 };
 
 QtMirror::QtMirror(TControl& control, QWidget* widget) : m_control(control), m_widget(widget) {
   MirroredWidgets().insert(m_widget, &m_control);
   if (control.DragMode() == dmAutomatic) WatchMouseForDrags();
   if (dynamic_cast<TWinControl*>(&control)) {
-    m_keys = new KeyFilter(control);
+    m_keys = new KeyFilter(control, m_widget);
     m_widget->installEventFilter(m_keys);
   }
 }

@@ -242,6 +242,8 @@ void PressKey(TControl& control, std::uint16_t vk) {
   int key = QtKeyOf(vk);
   if (!w || !key) return;
   QString text = (vk >= 'A' && vk <= 'Z') ? QString(QChar(vk + 32)) : (vk == 0x0D ? QString("\r") : QString());
+  // A key reaches the control that has the focus: the user is in the control first.
+  if (!w->hasFocus()) w->setFocus(Qt::OtherFocusReason);
   QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier, text);
   QApplication::sendEvent(w, &event);
 }

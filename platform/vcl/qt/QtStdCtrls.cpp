@@ -77,6 +77,8 @@ public:
         m_edit.TextEdited(MaskedText(m_edit.EditMask(), FromQt(Edit().displayText())));
       });
     });
+    QObject::connect(&Edit(), &QLineEdit::selectionChanged, [this] { ReportSelection(); });
+    QObject::connect(&Edit(), &QLineEdit::cursorPositionChanged, [this] { ReportSelection(); });
   }
 
 protected:
@@ -93,17 +95,36 @@ protected:
   }
   void SyncSpecific() override {
     // The class library's 0 means no limit; QLineEdit's own maximum stands for that.
-    Edit().setMaxLength(m_edit.MaxLength() > 0 ? m_edit.MaxLength() : 32767);
+    // Setting the maximum sets the text again and so moves the caret: only on a change.
+    const int maxLength = m_edit.MaxLength() > 0 ? m_edit.MaxLength() : 32767;
+    if (Edit().maxLength() != maxLength) Edit().setMaxLength(maxLength);
     Edit().setReadOnly(m_edit.ReadOnly());
-    Edit().setEchoMode(m_edit.PasswordChar() ? QLineEdit::Password : QLineEdit::Normal);
+    const QLineEdit::EchoMode echo = m_edit.PasswordChar() ? QLineEdit::Password : QLineEdit::Normal;
+    if (Edit().echoMode() != echo) Edit().setEchoMode(echo);
     QString mask = ToQt(EditMaskToQt(m_edit.EditMask()));
     if (Edit().inputMask() != mask) {
       Edit().setInputMask(mask);
       SyncText();
     }
+    SyncSelection();
   }
 
 private:
+  void ReportSelection() {
+    const int start = Edit().hasSelectedText() ? Edit().selectionStart() : Edit().cursorPosition();
+    CallHandler([&] { m_edit.SelectionEdited(start, static_cast<int>(Edit().selectedText().size())); });
+  }
+  void SyncSelection() {
+    const int start = Edit().hasSelectedText() ? Edit().selectionStart() : Edit().cursorPosition();
+    const int length = static_cast<int>(Edit().selectedText().size());
+    if (start == m_edit.SelStart() && length == m_edit.SelLength()) return;
+    if (m_edit.SelLength() > 0) {
+      Edit().setSelection(m_edit.SelStart(), m_edit.SelLength());
+    } else {
+      Edit().setCursorPosition(m_edit.SelStart());
+    }
+  }
+
   TEdit& m_edit;
 };
 

@@ -3,12 +3,23 @@
 #include "base/AnsiCase.h"
 #include "core/RuntimeError.h"
 #include "data/FieldCache.h"
+#include "data/InputLoop.h"
 #include "data/RecordBuffer.h"
+#include "vcl/KeyboardLayout.h"
 #include "vcl/Dialogs.h"
 
+#include <optional>
 #include <vector>
 
 namespace kv {
+namespace {
+
+constexpr std::uint16_t kVkInsert = 0x2D;
+constexpr std::uint32_t kHebrewLayout = 0x40D;
+// The layout before a right-to-left field switched to Hebrew, remembered once for the run.
+std::optional<std::uint32_t> g_layoutBeforeRtl;
+
+}  // namespace
 
 const vcl::TMetaClass& TDialogFeld::StaticClass() {
   using F = TDialogFeld;
@@ -16,7 +27,12 @@ const vcl::TMetaClass& TDialogFeld::StaticClass() {
       vcl::Prop("DataSet", &F::DataSet, &F::SetDataSet),
       vcl::Prop("DataField", &F::DataField, &F::SetDataField),
       vcl::Prop("ColorSel", &F::ColorSel, &F::SetColorSel, vcl::Default{vcl::clWindow}),
-  });
+      vcl::Prop("EditText", &F::EditText, &F::SetEditText, vcl::Stored<F>{false}),
+      vcl::Prop("SelectStart", &F::SelectStart, &F::SetSelectStart, vcl::Stored<F>{false}),
+      vcl::Prop("SelectLength", &F::SelectLength, &F::SetSelectLength, vcl::Stored<F>{false}),
+      vcl::Prop("RTL", &F::RTL, &F::SetRTL, vcl::Default{false}),
+      vcl::Prop("InsertMode", &F::InsertMode, &F::SetInsertMode, vcl::Default{true}),
+  }).FinishedByLoaded();
   return meta;
 }
 
@@ -83,9 +99,41 @@ void TDialogFeld::WriteBack() {
 
 void TDialogFeld::DoExit() {
   if (!IsDesigning()) WriteBack();
+  if (g_layoutBeforeRtl) vcl::ActivateKeyboardLayout(*g_layoutBeforeRtl);
   vcl::TEdit::DoExit();
 }
 
-void RegisterDataControlClasses() { vcl::RegisterClasses({&TDialogFeld::StaticClass()}); }
+void TDialogFeld::DoEnter() {
+  if (RTL()) {
+    if (!g_layoutBeforeRtl) g_layoutBeforeRtl = vcl::ActiveKeyboardLayout();
+    vcl::ActivateKeyboardLayout(kHebrewLayout);
+  }
+  vcl::TEdit::DoEnter();
+}
+
+void TDialogFeld::Assign(const vcl::TPersistent& source) {
+  const auto* other = dynamic_cast<const TDialogFeld*>(&source);
+  if (!other) return vcl::TEdit::Assign(source);
+  SetColorSel(other->ColorSel());
+  SetColor(other->Color());
+  SetHeight(other->Height());
+  SetWidth(other->Width());
+}
+
+void TDialogFeld::KeyDown(std::uint16_t& key, vcl::TShiftState shift) {
+  if (key == kVkInsert && !shift.Contains(vcl::ssShift)) m_insertMode = !m_insertMode;
+  vcl::TEdit::KeyDown(key, shift);
+}
+
+void TDialogFeld::KeyPress(char& key) {
+  if (InputModeActive() && (key == '\r' || key == '\x1b')) {
+    std::uint16_t code = static_cast<unsigned char>(key);
+    m_onKeyDown(this, code, vcl::TShiftState{});
+    key = 0;
+    return;
+  }
+  if (!m_insertMode && static_cast<unsigned char>(key) >= 0x20) SetSelLength(1);
+  vcl::TEdit::KeyPress(key);
+}
 
 }  // namespace kv

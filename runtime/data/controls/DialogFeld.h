@@ -26,6 +26,23 @@ public:
   vcl::TColor ColorSel() const { return m_colorSel; }
   void SetColorSel(vcl::TColor colour) { m_colorSel = colour; }
 
+  // The text with the mask's literals.
+  std::string EditText() const { return vcl::TEdit::EditText(); }
+  void SetEditText(const std::string& text) { vcl::TEdit::SetEditText(text); }
+  int SelectStart() const { return SelStart(); }
+  void SetSelectStart(int v) { SetSelStart(v); }
+  int SelectLength() const { return SelLength(); }
+  void SetSelectLength(int v) { SetSelLength(v); }
+  // Right-to-left reading: the field shows its text from the right.
+  bool RTL() const { return RightToLeft(); }
+  void SetRTL(bool v) { SetRightToLeft(v); }
+  // False: each typed character replaces the one after the caret.
+  bool InsertMode() const { return m_insertMode; }
+  void SetInsertMode(bool v) { m_insertMode = v; }
+
+  // Copying a field onto another takes its selection colour, colour, height and width.
+  void Assign(const vcl::TPersistent& source) override;
+
   FieldLink& Link() { return m_link; }
 
   void Loaded() override;
@@ -37,6 +54,11 @@ public:
   void WriteBack();
   // The own exit step (not while designing), then the form's OnExit.
   void DoExit() override;
+  void DoEnter() override;
+  // Insert without Shift toggles InsertMode; overwrite selects the character a typed one
+  // replaces; in input mode Enter and Escape go to the input loop's key handler only.
+  void KeyDown(std::uint16_t& key, vcl::TShiftState shift) override;
+  void KeyPress(char& key) override;
 
 private:
   void ShowField();
@@ -44,6 +66,7 @@ private:
   FieldLink m_link;
   std::string m_pendingDataSet;
   vcl::TColor m_colorSel = vcl::clWindow;
+  bool m_insertMode = true;
 };
 
 void RegisterDataControlClasses();

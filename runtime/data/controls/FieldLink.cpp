@@ -51,6 +51,25 @@ void FieldLink::SetFieldText(const std::string& text) {
   records.Set(at, value);
 }
 
+std::optional<db::Value> FieldLink::FieldValue() const {
+  const int at = FieldIndex();
+  if (at < 0) return std::nullopt;
+  return Source()->Records()->Get(at);
+}
+
+void FieldLink::SetFieldValue(const db::Value& value) {
+  const int at = FieldIndex();
+  if (at < 0) return;
+  RecordDataSet& records = *Source()->Records();
+  if (!records.Modifying()) records.Edit();
+  records.Set(at, value);
+}
+
+void SetVariableValue(TMemField& field, const db::Value& value) {
+  if (field.DataSet().State() == MemState::Browse) field.DataSet().Edit();
+  field.SetValue(value);
+}
+
 TSatz* BufferOfField(const TMemField& field) {
   vcl::TComponent* root = TheFieldCache().Root();
   if (!root) return nullptr;

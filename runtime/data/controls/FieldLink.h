@@ -35,6 +35,9 @@ public:
   // Puts the records into edit state unless they are editing already, and sets the field
   // from the text; raises what the field raises for a text it does not take.
   void SetFieldText(const std::string& text);
+  // The field's value; none while no field is bound. Setting edits as SetFieldText does.
+  std::optional<db::Value> FieldValue() const;
+  void SetFieldValue(const db::Value& value);
 
   // The record or the bound field changed.
   std::function<void()> OnChange;
@@ -52,6 +55,10 @@ TSatz* BufferOfField(const TMemField& field);
 // link is bound to that buffer's source and its field set to the variable's name. False,
 // the link unchanged, when no variable has that name.
 bool BindToVariable(FieldLink& link, const std::string& name, TSatz** buffer = nullptr);
+
+// Puts the field's records into edit state unless they are in edit, insert or set-key state
+// already, and sets the value.
+void SetVariableValue(TMemField& field, const db::Value& value);
 
 // "Fehler: \"<message>\"", a line break, "in Komponente <form>___<control>": the box of a
 // failure while a control's DataSet is set.

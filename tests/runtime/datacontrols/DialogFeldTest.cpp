@@ -4,6 +4,7 @@
 #include "data/DataFile.h"
 #include "runtime/data/RecordFixture.h"
 #include "vcl/Dialogs.h"
+#include "vcl/PropAccess.h"
 
 #include <string>
 #include <vector>
@@ -135,5 +136,70 @@ TEST_P(DialogFeld, DataSetBindsByNameAndFollowsADataFilesMoves) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, DialogFeld, ::testing::ValuesIn(datatest::DriverNames()), datatest::DriverName);
+
+TEST(DialogFeldEdit, InsertTogglesOverwriteAndOverwriteReplacesTheNextCharacter) {
+  vcl::TComponent form(nullptr);
+  auto* edit = new TDialogFeld(&form);
+  struct Row {
+    std::uint16_t key;
+    vcl::TShiftState shift;
+    bool insertAfter;
+  } rows[] = {
+      {0x2D, {}, false},             // Insert toggles
+      {0x2D, {vcl::ssShift}, false}, // Shift+Insert does not
+      {0x2D, {vcl::ssCtrl}, true},
+      {0x41, {}, true},
+  };
+  for (const Row& r : rows) {
+    std::uint16_t key = r.key;
+    edit->KeyDown(key, r.shift);
+    EXPECT_EQ(edit->InsertMode(), r.insertAfter) << r.key;
+  }
+  edit->SetText("Meier");
+  edit->SetSelectStart(1);
+  char typed = 'a';
+  edit->KeyPress(typed);
+  EXPECT_EQ(edit->SelectLength(), 0);  // inserting selects nothing
+  edit->SetInsertMode(false);
+  edit->KeyPress(typed);
+  EXPECT_EQ(edit->SelectStart(), 1);
+  EXPECT_EQ(edit->SelectLength(), 1);
+  EXPECT_EQ(typed, 'a');
+}
+
+TEST(DialogFeldEdit, AssignTakesSelectionColourColourAndSizeOnly) {
+  vcl::TComponent form(nullptr);
+  auto* from = new TDialogFeld(&form);
+  auto* to = new TDialogFeld(&form);
+  from->SetColorSel(vcl::clYellow);
+  from->SetColor(vcl::clRed);
+  from->SetBounds(5, 6, 200, 40);
+  from->SetText("Text");
+  from->SetMaxLength(7);
+  to->Assign(*from);
+  EXPECT_EQ(to->ColorSel(), vcl::clYellow);
+  EXPECT_EQ(to->Color(), vcl::clRed);
+  EXPECT_EQ(to->Width(), 200);
+  EXPECT_EQ(to->Height(), 40);
+  EXPECT_EQ(to->Left(), 0);
+  EXPECT_EQ(to->Text(), "");
+  EXPECT_EQ(to->MaxLength(), 0);
+}
+
+TEST(DialogFeldEdit, PublishedTextSelectionAndDirection) {
+  vcl::TComponent form(nullptr);
+  auto* edit = new TDialogFeld(&form);
+  edit->SetEditMask("!99/99/0000;0;_");
+  vcl::SetPropText(*edit, "EditText", "24.12.2026");
+  EXPECT_EQ(edit->Text(), "24122026");
+  EXPECT_EQ(vcl::GetPropText(*edit, "EditText"), "24.12.2026");
+  vcl::SetPropText(*edit, "SelectStart", "2");
+  vcl::SetPropText(*edit, "SelectLength", "3");
+  EXPECT_EQ(vcl::GetPropText(*edit, "SelectStart"), "2");
+  EXPECT_EQ(vcl::GetPropText(*edit, "SelectLength"), "3");
+  vcl::SetPropText(*edit, "RTL", "True");
+  EXPECT_TRUE(edit->RightToLeft());
+  EXPECT_EQ(vcl::GetPropText(*edit, "InsertMode"), "True");
+}
 
 }  // namespace

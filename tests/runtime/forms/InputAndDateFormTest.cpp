@@ -2,6 +2,7 @@
 // dialog hook, on real widgets offscreen.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "forms/DateForm.h"
 #include "forms/InputForm.h"
 #include "vcl/Dialogs.h"
+#include "vcl/WidgetProbe.h"
 
 namespace {
 
@@ -121,6 +123,26 @@ TEST_F(DateDialog, AnswersSetTheDayKeepingTheTimeOrAbort) {
   ASSERT_TRUE(asked[1].refusal);
   EXPECT_EQ(asked[1].refusal("24.12.2026"), "");
   EXPECT_NE(asked[1].refusal("31.02.2003"), "");
+}
+
+TEST_F(DateDialog, PickingADayInTheCalendarKeepsTheTimeAndADoubleClickConfirms) {
+  kv::TBrDateForm form(nullptr);
+  form.SetCalendarDate(base::EncodeDate(2026, 12, 17) + base::EncodeTime(10, 30, 0, 0));
+  form.Show();
+  EXPECT_EQ(vcl::CalendarWeekStart(form.Calendar()), 0);  // weeks from Sunday
+  vcl::PickInCalendar(form.Calendar(), 2027, 1, 5, false);
+  EXPECT_EQ(base::FormatDateTime("dd.mm.yyyy hh:nn", form.GetCalendarDate()), "05.01.2027 10:30");
+  EXPECT_EQ(form.TitleLabel().Caption(), "Januar, 2027");
+  EXPECT_EQ(form.ModalResult(), vcl::mrNone);
+  form.NextMonthBtnClick(nullptr);  // the buttons move the widget's month too
+  EXPECT_EQ(base::DateToStr(form.Calendar().Date()), "05.02.2027");
+  const std::string png = (std::filesystem::temp_directory_path() / "kv_datumsdialog.png").string();
+  EXPECT_TRUE(vcl::RenderToPng(form, png));
+  EXPECT_GT(std::filesystem::file_size(png), 1000u);
+  std::filesystem::remove(png);
+  vcl::PickInCalendar(form.Calendar(), 2027, 2, 14, true);
+  EXPECT_EQ(form.ModalResult(), vcl::mrOk);
+  EXPECT_EQ(base::DateToStr(form.GetCalendarDate()), "14.02.2027");
 }
 
 TEST_F(DateDialog, ADoubleClickOnADayConfirms) {

@@ -1,0 +1,64 @@
+#include "data/controls/DialogCheckBox.h"
+
+#include "data/RecordBuffer.h"
+#include "vcl/Dialogs.h"
+
+namespace kv {
+
+const vcl::TMetaClass& TDialogCheckBox::StaticClass() {
+  using C = TDialogCheckBox;
+  static const vcl::TMetaClass meta = vcl::MetaClassOf<C, vcl::TCheckBox>("TDialogCheckBox").Props({
+      vcl::Prop("DataSet", &C::DataSet, &C::SetDataSet),
+      vcl::Prop("DataField", &C::DataField, &C::SetDataField),
+  }).FinishedByLoaded();
+  return meta;
+}
+
+TDialogCheckBox::TDialogCheckBox(vcl::TComponent* owner) : vcl::TCheckBox(owner) {
+  m_link.OnChange = [this] { ShowField(); };
+}
+
+void TDialogCheckBox::SetDataSet(const std::string& name) {
+  if (name.empty()) return;
+  if (IsLoading()) {
+    m_pendingDataSet = name;
+    return;
+  }
+  try {
+    m_link.BindTo(FindDataSource(name));
+  } catch (const std::exception& e) {
+    vcl::MessageDlg(DataSetFailureText(e.what(), *this), vcl::mtError, vcl::TMsgDlgButtons{vcl::mbOK});
+  }
+}
+
+void TDialogCheckBox::SetAnDatenSatz(TSatz* buffer) {
+  if (!buffer) return;
+  m_buffer = buffer;
+  m_link.BindTo(&buffer->DataSourceOf());
+}
+
+void TDialogCheckBox::Loaded() {
+  vcl::TCheckBox::Loaded();
+  if (!m_pendingDataSet.empty()) SetDataSet(std::exchange(m_pendingDataSet, std::string()));
+  CompleteLoading();
+}
+
+void TDialogCheckBox::ShowField() {
+  const std::optional<db::Value> value = m_link.FieldValue();
+  if (!value) return;
+  const bool checked = !value->IsNull() && value->AsBool();
+  if (checked == Checked()) return;
+  m_showing = true;
+  SetChecked(checked);
+  m_showing = false;
+}
+
+void TDialogCheckBox::Click() {
+  if (!m_showing && !IsLoading() && !IsDesigning() && m_link.FieldIndex() >= 0) {
+    const std::optional<db::Value> value = m_link.FieldValue();
+    if (!value || value->IsNull() || value->AsBool() != Checked()) m_link.SetFieldValue(db::Value::Bool(Checked()));
+  }
+  vcl::TCheckBox::Click();
+}
+
+}  // namespace kv

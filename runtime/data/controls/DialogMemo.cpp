@@ -1,0 +1,118 @@
+#include "data/controls/DialogMemo.h"
+
+#include "controls/ListCommands.h"
+#include "core/RuntimeError.h"
+#include "data/FieldCache.h"
+#include "data/RecordBuffer.h"
+#include "vcl/Dialogs.h"
+
+#include <vector>
+
+namespace kv {
+
+const vcl::TMetaClass& TDialogMemo::StaticClass() {
+  using M = TDialogMemo;
+  static const vcl::TMetaClass meta = vcl::MetaClassOf<M, vcl::TMemo>("TDialogMemo").Props({
+      vcl::Prop("DataSet", &M::DataSet, &M::SetDataSet),
+      vcl::Prop("DataField", &M::DataField, &M::SetDataField),
+      vcl::Prop("ItemIndex", &M::ItemIndex, &M::SetItemIndex, vcl::Stored<M>{false}),
+      vcl::Prop("Item", &M::Item, &M::SetItem, vcl::Stored<M>{false}),
+      vcl::Prop("NewItem", &M::NewItem, &M::SetNewItem, vcl::Stored<M>{false}),
+      vcl::Prop("Order", &M::Order, &M::SetOrder, vcl::Stored<M>{false}),
+      vcl::Prop("ItemCount", &M::ItemCount, &M::SetItemCount, vcl::Stored<M>{false}),
+      vcl::Prop("InsertMode", &M::InsertMode, &M::SetInsertMode, vcl::Default{true}),
+  }).FinishedByLoaded();
+  return meta;
+}
+
+TDialogMemo::TDialogMemo(vcl::TComponent* owner) : vcl::TMemo(owner) {
+  m_link.OnChange = [this] { ShowField(); };
+}
+
+void TDialogMemo::SetDataSet(const std::string& name) {
+  if (name.empty()) return;
+  if (IsLoading()) {
+    m_pendingDataSet = name;
+    return;
+  }
+  try {
+    m_link.BindTo(FindDataSource(name));
+  } catch (const std::exception& e) {
+    vcl::MessageDlg(DataSetFailureText(e.what(), *this), vcl::mtError, vcl::TMsgDlgButtons{vcl::mbOK});
+  }
+}
+
+void TDialogMemo::SetAnDatenSatz(TSatz* buffer) {
+  if (!buffer) return;
+  m_buffer = buffer;
+  m_link.BindTo(&buffer->DataSourceOf());
+}
+
+std::string TDialogMemo::Item() const {
+  if (m_itemIndex >= Lines()->Count())
+    throw RuntimeError("Listenindex überschreitet das Maximum (" + std::to_string(m_itemIndex) + ")");
+  return ItemAt(*Lines(), m_itemIndex);
+}
+
+void TDialogMemo::SetItem(const std::string& v) { m_itemIndex = Lines()->IndexOf(v); }
+
+void TDialogMemo::SetNewItem(const std::string& v) {
+  m_newItem = v;
+  Lines()->Add(v);
+  WriteBack();
+}
+
+void TDialogMemo::SetItemCount(int v) {
+  CutToCount(*Lines(), v);
+  if (!IsLoading()) WriteBack();
+}
+
+void TDialogMemo::SetOrder(const std::string& v) {
+  m_order = v;
+  ExecuteListCommand(Name(), v, *Lines(), "Lines", m_itemIndex);
+  WriteBack();
+}
+
+void TDialogMemo::Loaded() {
+  vcl::TMemo::Loaded();
+  if (!m_pendingDataSet.empty()) SetDataSet(std::exchange(m_pendingDataSet, std::string()));
+  CompleteLoading();
+}
+
+void TDialogMemo::CompleteLoading() { BindToVariable(m_link, Name(), &m_buffer); }
+
+void TDialogMemo::ShowField() {
+  const std::optional<std::string> text = m_link.FieldText();
+  if (!text || *text == Lines()->Text()) return;
+  m_showing = true;
+  Lines()->SetText(*text);
+  m_showing = false;
+}
+
+bool TDialogMemo::WriteBack() {
+  if (IsDesigning()) return true;
+  std::vector<TMemField*> fields;
+  TheFieldCache().GetFieldsByName(Name(), &fields);
+  if (fields.empty()) return false;
+  m_link.SetFieldText(Lines()->Text());
+  const std::optional<db::Value> value = m_link.FieldValue();
+  if (value) {
+    const auto* own = m_link.Source() ? m_link.Source()->Records() : nullptr;
+    for (TMemField* f : fields)
+      if (!own || own->Identity() != &f->DataSet()) SetVariableValue(*f, *value);
+  }
+  vcl::TMemo::DoExit();
+  return true;
+}
+
+void TDialogMemo::DoExit() {
+  if (IsDesigning()) return vcl::TMemo::DoExit();
+  WriteBack();
+}
+
+void TDialogMemo::KeyDown(std::uint16_t& key, vcl::TShiftState shift) {
+  if (key == 0x2D && !shift.Contains(vcl::ssShift)) SetOverwrite(!Overwrite());
+  vcl::TMemo::KeyDown(key, shift);
+}
+
+}  // namespace kv

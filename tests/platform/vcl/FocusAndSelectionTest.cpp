@@ -1,0 +1,130 @@
+// Entering and leaving controls as the focus moves on the real widgets, a failing exit that
+// keeps the focus, the edit's selection and the text a masked edit shows.
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "vcl/EditMask.h"
+#include "vcl/Forms.h"
+#include "vcl/StdCtrls.h"
+#include "vcl/WidgetProbe.h"
+
+namespace {
+
+using namespace vcl;
+
+class RefusingEdit : public TEdit {
+public:
+  using TEdit::TEdit;
+  bool refuse = false;
+  void DoExit() override {
+    if (refuse) throw std::runtime_error("abgelehnt");
+    TEdit::DoExit();
+  }
+};
+
+class FocusEvents : public ::testing::Test {
+protected:
+  void SetUp() override {
+    first = Edit<RefusingEdit>("Erstes");
+    second = Edit<TEdit>("Zweites");
+    second->SetTop(30);
+    Application().SetExceptionBox(
+        [this](const std::string&, const std::string& message) { log.push_back("Fehler " + message); });
+    form.Show();
+    Application().ProcessMessages();
+  }
+  void TearDown() override { Application().SetExceptionBox(nullptr); }
+  template <class E>
+  E* Edit(const char* name) {
+    auto* edit = new E(&form);
+    edit->SetName(name);
+    edit->SetParent(&form);
+    edit->OnEnter() = TNotifyEvent([this, name](TObject*) { log.push_back(std::string("Enter ") + name); });
+    edit->OnExit() = TNotifyEvent([this, name](TObject*) { log.push_back(std::string("Exit ") + name); });
+    return edit;
+  }
+
+  TForm form{nullptr};
+  RefusingEdit* first = nullptr;
+  TEdit* second = nullptr;
+  std::vector<std::string> log;
+};
+
+TEST_F(FocusEvents, TabLeavesOneFieldAndEntersTheNext) {
+  first->SetFocus();
+  ASSERT_TRUE(first->Focused());
+  EXPECT_EQ(log, (std::vector<std::string>{"Enter Erstes"}));
+  PressKey(*first, 0x09);
+  EXPECT_TRUE(second->Focused());
+  EXPECT_EQ(log, (std::vector<std::string>{"Enter Erstes", "Exit Erstes", "Enter Zweites"}));
+}
+
+TEST_F(FocusEvents, AFailingExitKeepsTheFocusWithoutEnteringAgain) {
+  first->SetFocus();
+  first->refuse = true;
+  PressKey(*first, 0x09);
+  EXPECT_TRUE(first->Focused());
+  EXPECT_EQ(log, (std::vector<std::string>{"Enter Erstes", "Fehler abgelehnt"}));
+  first->refuse = false;
+  second->SetFocus();
+  EXPECT_EQ(log.back(), "Enter Zweites");
+  EXPECT_EQ(log[log.size() - 2], "Exit Erstes");
+}
+
+TEST(EditSelection, FollowsTheWidgetAndIsClampedToTheText) {
+  TForm form(nullptr);
+  auto* edit = new TEdit(&form);
+  edit->SetParent(&form);
+  form.Show();
+  TypeIntoWidget(*edit, "Dezember");
+  EXPECT_EQ(edit->SelStart(), 8);  // the caret after the typed text
+  EXPECT_EQ(edit->SelLength(), 0);
+  edit->SetSelStart(2);
+  edit->SetSelLength(3);
+  EXPECT_EQ(edit->SelStart(), 2);
+  EXPECT_EQ(edit->SelLength(), 3);
+  TypeIntoWidget(*edit, "Mai");  // replaces everything, caret at the end
+  EXPECT_EQ(edit->SelStart(), 3);
+  edit->SetSelStart(40);
+  EXPECT_EQ(edit->SelStart(), 3);
+  edit->SetSelStart(0);
+  edit->SetSelLength(10);
+  EXPECT_EQ(edit->SelLength(), 3);
+
+  TEdit bare(nullptr);  // without a widget the values are kept and clamped the same way
+  bare.SetText("abc");
+  bare.SetSelStart(1);
+  bare.SetSelLength(5);
+  EXPECT_EQ(bare.SelLength(), 2);
+  bare.SetText("a");
+  EXPECT_EQ(bare.SelStart(), 1);
+  EXPECT_EQ(bare.SelLength(), 0);
+}
+
+TEST(EditSelection, EditTextShowsTheLiteralsTheTextLeavesOut) {
+  struct Row {
+    const char* mask;
+    const char* text;
+    const char* shown;
+  } rows[] = {
+      {"!99/99/0000;0;_", "24122026", "24.12.2026"},
+      {"!99/99/0000;1;_", "24.12.2026", "24.12.2026"},
+      {"00000;0;_", "803  ", "803__"},
+      {">LL-000;0;*", "AB1", "AB-1**"},
+      {"", "frei", "frei"},
+  };
+  for (const Row& r : rows) {
+    EXPECT_EQ(ShownText(r.mask, r.text), r.shown) << r.mask;
+    EXPECT_EQ(MaskedText(r.mask, ShownText(r.mask, r.text)).substr(0, std::string(r.text).size()), r.text) << r.mask;
+  }
+  TEdit edit(nullptr);
+  edit.SetEditMask("!99/99/0000;0;_");
+  edit.SetEditText("01.02.2003");
+  EXPECT_EQ(edit.Text(), "01022003");
+  EXPECT_EQ(edit.EditText(), "01.02.2003");
+}
+
+}  // namespace

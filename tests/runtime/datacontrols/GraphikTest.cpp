@@ -1,0 +1,84 @@
+// The picture control's file commands: the kind chosen by the extension while empty, a file
+// of another kind refused, an empty picture that has nothing to save, unknown words.
+#include "core/KeywordList.h"
+#include "data/controls/Graphik.h"
+#include "platform/vcl/TestImages.h"
+#include "runtime/data/RecordFixture.h"
+#include "vcl/PropAccess.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+using datatest::ErrorText;
+
+namespace {
+
+class Graphik : public ::testing::Test {
+protected:
+  static void SetUpTestSuite() { kv::LoadTranslationLists(KV_KEYWORD_BLOCK_FILE); }
+  void SetUp() override {
+    dir = std::filesystem::temp_directory_path() / ("kv_graphik_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    picture.SetName("Bild");
+  }
+  void TearDown() override { std::filesystem::remove_all(dir); }
+  std::string File(const std::string& name, const std::vector<std::uint8_t>& bytes) {
+    const std::string path = (dir / name).string();
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return path;
+  }
+  std::string Order(const std::string& text) {
+    return ErrorText([&] { vcl::SetPropText(picture, "Order", text); });
+  }
+
+  std::filesystem::path dir;
+  kv::TGraphik picture{nullptr};
+};
+
+TEST_F(Graphik, LoadsBySuffixWhileEmptyThenOnlyItsOwnKind) {
+  const std::vector<std::uint8_t> red = vcltest::MakeBmp(3, 2);
+  const std::string bmp = File("rot.BMP", red);
+  const std::string icoAsBmp = File("symbol.bmp", vcltest::MakeIco(16, 16));
+  const std::string wmf = File("zeichnung.wmf", {0xD7, 0xCD, 0xC6, 0x9A, 0, 0});
+  EXPECT_EQ(Order("LadeDatei " + icoAsBmp), "Ungültiges Bild");  // an icon is no bitmap
+  EXPECT_TRUE(picture.Picture()->Empty());
+  EXPECT_EQ(Order("LadeDatei   " + bmp), "");
+  EXPECT_EQ(picture.Picture()->Graphic().kind, vcl::GraphicKind::Bitmap);
+  EXPECT_EQ(picture.Picture()->Width(), 3);
+  EXPECT_EQ(vcl::GetPropText(picture, "Order"), "LadeDatei   " + bmp);
+  // A picture that holds a bitmap reads the metafile as a bitmap, and so refuses it.
+  EXPECT_EQ(Order("loadfromfile " + wmf), "Ungültiges Bild");
+  EXPECT_EQ(picture.Picture()->Graphic().bytes, red);
+
+  const std::string saved = (dir / "kopie.bmp").string();
+  EXPECT_EQ(Order("SichereDatei " + saved), "");
+  EXPECT_EQ(std::filesystem::file_size(saved), red.size());
+}
+
+TEST_F(Graphik, AnEmptyPictureAndUnknownWordsAreReported) {
+  struct Row {
+    std::string order;
+    std::string error;
+  } rows[] = {
+      {"LadeDatei " + File("foto.gif", {'G', 'I', 'F'}), "Unbekannte Bilddateierweiterung (.gif)"},
+      {"LadeDatei " + File("zeichnung.wmf", {0xD7, 0xCD}), "Unbekannte Bilddateierweiterung (.wmf)"},
+      {"LadeDatei " + File("kaputt.ico", {0, 0, 1, 0, 9}), "Ungültiges Bild"},
+      {"LadeDatei " + (dir / "fehlt.bmp").string(), "Datei " + (dir / "fehlt.bmp").string() + " nicht gefunden"},
+      {"SichereDatei " + (dir / "leer.bmp").string(), "Kein Bild zum Speichern vorhanden"},
+      {"Leeren", "Befehl unbekannt"},
+      {"", "Befehl unbekannt"},
+  };
+  for (const Row& r : rows) {
+    EXPECT_EQ(Order(r.order), r.error) << r.order;
+    EXPECT_TRUE(picture.Picture()->Empty()) << r.order;
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir / "leer.bmp"));
+  vcl::SetPropText(picture, "jURL", "http://example.invalid/bild");
+  EXPECT_EQ(picture.JURL(), "http://example.invalid/bild");
+}
+
+}  // namespace
