@@ -7,6 +7,7 @@
 #pragma once
 
 #include "db/DataNotices.h"
+#include "db/QueryCursor.h"
 #include "db/TableCursor.h"
 #include "db/Types.h"
 #include "vcl/DBGrids.h"
@@ -57,6 +58,8 @@ public:
 
   std::vector<vcl::GridColumnInfo> Columns() override;
   vcl::GridPage Page(int before, int after) override;
+  // The records of the rows of the last page, in its order.
+  const std::vector<RowMark>& PageMarks() const { return m_pageMarks; }
   int MoveBy(int delta) override;
   void MoveToEdge(bool last) override;
 
@@ -105,6 +108,7 @@ private:
   TKVQuery* m_query = nullptr;
   std::vector<std::string> m_fieldNames;
   mutable std::vector<Column> m_columns;
+  std::vector<RowMark> m_pageMarks;
   db::DataSource m_link;
   std::function<void()> m_onChanged;
 };
