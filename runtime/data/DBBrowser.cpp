@@ -277,6 +277,37 @@ void TDBBrowser::SetEditMode(bool on) {
   if (!IsLoading()) ApplyOptions();
 }
 
+void TDBBrowser::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+  TCustomDBGrid::MouseDown(button, shift, x, y);
+  int c = 0, r = 0;
+  if (!m_multiSelection || button != mbLeft || !m_rows || !m_rows->HasRecord() || !MouseToCell(x, y, c, r) || r == 0)
+    return;
+  const RowMark mark = m_rows->CurrentMark();
+  if (shift.Contains(ssCtrl)) {
+    const int at = SelectedAt(mark);
+    if (at >= 0) Deselect(at);
+    else Select(mark);
+    m_anchor = mark;
+  } else if (shift.Contains(ssShift) && m_anchor.Valid()) {
+    const bool forward = m_rows->CompareMarks(m_anchor, mark) <= 0;
+    const RowMark from = forward ? m_anchor : mark;
+    const RowMark to = forward ? mark : m_anchor;
+    if (m_rows->GotoMark(from)) {
+      for (;;) {
+        const RowMark at = m_rows->CurrentMark();
+        Select(at);
+        if (m_rows->SameMark(at, to) || m_rows->MoveBy(1) == 0) break;
+      }
+    }
+    m_rows->GotoMark(mark);
+  } else {
+    ClearSelection();
+    Select(mark);
+    m_anchor = mark;
+  }
+  Invalidate();
+}
+
 // ---- fields ----
 
 std::string TDBBrowser::CellValue() const {

@@ -84,6 +84,9 @@ public:
   const std::vector<TTableForm*>& DetailWindows() const { return m_details; }
 
   void Loaded() override;
+  // With MultiSelection: Ctrl+click turns the record's mark over, Shift+click marks every
+  // record from the last one clicked, a plain click starts a new selection there.
+  void MouseDown(vcl::TMouseButton button, vcl::TShiftState shift, int x, int y) override;
 
 protected:
   void Notification(vcl::TComponent* component, vcl::TOperation operation) override;
@@ -120,6 +123,7 @@ private:
   std::vector<RowMark> m_selection;
   std::set<std::int64_t> m_selectedKeys;  // MarkKey of every selected record, for drawing
   bool m_selectionSorted = true;
+  RowMark m_anchor;  // the record of the last click, where a Shift+click range starts
 
   int m_drawnRow = -1;  // the grid row being drawn while the cell-colour handler runs
 

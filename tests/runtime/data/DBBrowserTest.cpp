@@ -18,11 +18,11 @@ namespace {
 
 using datatest::ErrorText;
 
-class DBBrowserTest : public datatest::RecordFixture {
+class DBBrowserTest : public datatest::DriverRecordFixture {
 protected:
   static void SetUpTestSuite() { kv::LoadTranslationLists(KV_KEYWORD_BLOCK_FILE); }
   void SetUp() override {
-    RecordFixture::SetUp();
+    DriverRecordFixture::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
     kv::SetEngineSession(session.get());
     const CustomerFile customers = SetUpCustomerFile();
@@ -39,7 +39,7 @@ protected:
   }
   void TearDown() override {
     kv::SetEngineSession(nullptr);
-    RecordFixture::TearDown();
+    DriverRecordFixture::TearDown();
   }
   bool Var(const char* name) { return kv::Variable(name).AsBool(); }
   int Nr() { return static_cast<int>(file->Table()->FieldByName("NR").AsInt()); }
@@ -66,7 +66,7 @@ protected:
   std::unique_ptr<vcl::TTimer> timer;
 };
 
-TEST_F(DBBrowserTest, BindsByNameAndShowsThePageAroundTheRecord) {
+TEST_P(DBBrowserTest, BindsByNameAndShowsThePageAroundTheRecord) {
   browser->SetDataFileName("Kunden_Datei");
   ASSERT_NE(browser->Rows(), nullptr);
   GoTo(2);
@@ -82,7 +82,7 @@ TEST_F(DBBrowserTest, BindsByNameAndShowsThePageAroundTheRecord) {
   EXPECT_EQ(browser->Rows(), nullptr);
 }
 
-TEST_F(DBBrowserTest, SelectIndexWalksTheSelectionInTableOrder) {
+TEST_P(DBBrowserTest, SelectIndexWalksTheSelectionInTableOrder) {
   browser->SetDataFileName("Kunden_Datei");
   browser->SetOrder("LöscheSelektierung");  // empty selection: only repaints
   for (int nr : {3, 1, 4}) {
@@ -124,7 +124,7 @@ TEST_F(DBBrowserTest, SelectIndexWalksTheSelectionInTableOrder) {
   EXPECT_EQ(ErrorText([&] { browser->SetOrder("hüpfen"); }), "unbekannter Befehl");
 }
 
-TEST_F(DBBrowserTest, ReadOnlyPropertiesAndVisibleFields) {
+TEST_P(DBBrowserTest, ReadOnlyPropertiesAndVisibleFields) {
   auto lines = std::make_unique<vcl::TStringList>();
   lines->Add("NR;\"Nummer\";\"\";\"0000\";6");
   lines->Add("NAME;\"Name\";\"\";\"xx\";20");
@@ -152,7 +152,7 @@ TEST_F(DBBrowserTest, ReadOnlyPropertiesAndVisibleFields) {
   EXPECT_EQ(browser->CellValue(), "");
 }
 
-TEST_F(DBBrowserTest, ListBrowsersSortedOverEveryForm) {
+TEST_P(DBBrowserTest, ListBrowsersSortedOverEveryForm) {
   auto* other = new vcl::TForm(root.get());
   other->SetName("Zweite");
   auto* second = new kv::TDBBrowser(other);
@@ -165,7 +165,7 @@ TEST_F(DBBrowserTest, ListBrowsersSortedOverEveryForm) {
   EXPECT_EQ(list.GetObject(1), browser);
 }
 
-TEST_F(DBBrowserTest, EscapeLeavesTheBufferAndSetsEingabeEnde) {
+TEST_P(DBBrowserTest, EscapeLeavesTheBufferAndSetsEingabeEnde) {
   browser->SetDataFileName("Kunden_Datei");
   browser->SetDataSet("KundenSatz");
   form->Show();
@@ -180,7 +180,7 @@ TEST_F(DBBrowserTest, EscapeLeavesTheBufferAndSetsEingabeEnde) {
   EXPECT_FALSE(browser->Browsing());
 }
 
-TEST_F(DBBrowserTest, EnterFillsTheBufferRememberingTheRecord) {
+TEST_P(DBBrowserTest, EnterFillsTheBufferRememberingTheRecord) {
   browser->SetDataFileName("Kunden_Datei");
   browser->SetDataSet("KundenSatz");
   browser->SetDataFields("NAME NR");
@@ -201,7 +201,7 @@ TEST_F(DBBrowserTest, EnterFillsTheBufferRememberingTheRecord) {
   EXPECT_NE(ErrorText([&] { buffer->WriteRecordTo(file->Records(), true); }), "");
 }
 
-TEST_F(DBBrowserTest, PauseAndAClosedFormEndTheBrowse) {
+TEST_P(DBBrowserTest, PauseAndAClosedFormEndTheBrowse) {
   browser->SetDataFileName("Kunden_Datei");
   form->Show();
   WhileBrowsing([&] { vcl::PressKey(*browser, 19); });
@@ -213,7 +213,7 @@ TEST_F(DBBrowserTest, PauseAndAClosedFormEndTheBrowse) {
   EXPECT_TRUE(Var("EingabeEnde"));
 }
 
-TEST_F(DBBrowserTest, AFreedBrowserEndsTheBrowse) {
+TEST_P(DBBrowserTest, AFreedBrowserEndsTheBrowse) {
   browser->SetDataFileName("Kunden_Datei");
   form->Show();
   kv::TDBBrowser* gone = browser;
@@ -225,7 +225,7 @@ TEST_F(DBBrowserTest, AFreedBrowserEndsTheBrowse) {
   EXPECT_TRUE(Var("EingabeEnde"));
 }
 
-TEST_F(DBBrowserTest, DetailWindowsFollowTheRecordAndFillTheirBuffers) {
+TEST_P(DBBrowserTest, DetailWindowsFollowTheRecordAndFillTheirBuffers) {
   browser->SetDataFileName("Kunden_Datei");
   browser->SetDataSet("KundenSatz");
   auto* orders = new kv::TDatenDatei(defs);
@@ -255,5 +255,26 @@ TEST_F(DBBrowserTest, DetailWindowsFollowTheRecordAndFillTheirBuffers) {
   EXPECT_EQ(other->DataSet().FieldByName("NAME").Value().AsText(), "Schmidt");
   EXPECT_TRUE(browser->DetailWindows().empty());  // freed with the browse's end
 }
+
+TEST_P(DBBrowserTest, CtrlAndShiftClicksMarkRecords) {
+  browser->SetDataFileName("Kunden_Datei");
+  browser->SetMultiSelection(true);
+  form->Show();
+  const int row = 19;  // below the title row: the grid rows are 18 + 1 pixels high
+  auto click = [&](int gridRow, vcl::TShiftState shift) { browser->MouseDown(vcl::mbLeft, shift, 30, row * gridRow + 5); };
+  click(1, {});
+  click(3, vcl::TShiftState{vcl::ssCtrl});
+  EXPECT_EQ(browser->SelectCount(), 2);
+  click(3, vcl::TShiftState{vcl::ssCtrl});  // turned over again
+  EXPECT_EQ(browser->SelectCount(), 1);
+  click(4, vcl::TShiftState{vcl::ssShift});  // from the last one clicked (the third) through the fourth
+  EXPECT_EQ(browser->SelectCount(), 3);
+  EXPECT_EQ(Nr(), 4);
+  click(2, {});
+  EXPECT_EQ(browser->SelectCount(), 1);
+  EXPECT_TRUE(browser->IsSelected());
+}
+
+INSTANTIATE_TEST_SUITE_P(Drivers, DBBrowserTest, ::testing::ValuesIn(datatest::DriverNames()), datatest::DriverName);
 
 }  // namespace
