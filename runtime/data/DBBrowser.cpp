@@ -119,6 +119,7 @@ void TDBBrowser::Bind() {
         m_bound = &owner;
         m_bound->FreeNotification(this);
         m_rows->SetOnChanged([this] { DataChanged(); });
+        m_rows->SetOnLayoutChanged([this] { LayoutChanged(); });
         SetRowSource(m_rows.get());
         RefreshColumns();
       }

@@ -63,7 +63,8 @@ void DataRowSource::Listen() {
   m_link.OnDataChange = [this](int) { Changed(); };
   m_link.OnStateChange = [this] {
     m_columns.clear();
-    Changed();
+    if (m_onLayoutChanged) m_onLayoutChanged();
+    else Changed();
   };
   m_link.SetDataSet(m_file ? &m_file->DataSourceOf() : &m_query->DataSourceOf());
 }

@@ -51,6 +51,9 @@ public:
 
   // Called after every move, change or re-open of the records (the grid's DataChanged).
   void SetOnChanged(std::function<void()> changed) { m_onChanged = std::move(changed); }
+  // Called when the records open or close, change state or their fields (the grid's
+  // LayoutChanged); without one the change counts as a change of the records.
+  void SetOnLayoutChanged(std::function<void()> changed) { m_onLayoutChanged = std::move(changed); }
   // Only these fields, in this order (names as the data set spells them, any case); empty:
   // the visible display fields. Unknown names raise "Feld '<name>' nicht gefunden".
   void SetFieldNames(std::vector<std::string> names);
@@ -111,6 +114,7 @@ private:
   std::vector<RowMark> m_pageMarks;
   db::DataSource m_link;
   std::function<void()> m_onChanged;
+  std::function<void()> m_onLayoutChanged;
 };
 
 }  // namespace kv

@@ -42,6 +42,7 @@ void TTableForm::Connect(TDataFile& source, const std::string& masterName, const
   m_file->SetActive(true);
   m_rows = std::make_unique<DataRowSource>(*m_file);
   m_rows->SetOnChanged([this] { m_grid->DataChanged(); });
+  m_rows->SetOnLayoutChanged([this] { m_grid->LayoutChanged(); });
   m_grid->SetRowSource(m_rows.get());
 }
 
