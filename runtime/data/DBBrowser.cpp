@@ -11,6 +11,7 @@
 #include "data/FieldCache.h"
 #include "data/FieldDisplay.h"
 #include "data/Query.h"
+#include "data/TableForm.h"
 #include "data/VariableServices.h"
 #include "data/MemDataSet.h"
 #include "vcl/Dialogs.h"
@@ -84,6 +85,7 @@ TDBBrowser::TDBBrowser(TComponent* owner)
 
 TDBBrowser::~TDBBrowser() {
   EndBrowse();
+  ForgetBrowse();
   Unbind();
 }
 

@@ -107,6 +107,8 @@ private:
   void BrowseKey(std::uint16_t key);
   void ChooseRecords();
   void ApplyOptions();
+  // The browser goes: a running browse loop must not touch it again.
+  void ForgetBrowse();
   // NewConnection's words: data file, record buffer, master fields, index fields, fields.
   void AddDetailWindow(const std::vector<std::string>& tokens);
 
@@ -133,6 +135,7 @@ private:
   bool m_browsing = false;
   bool m_browseEnd = false;
   bool m_browseChosen = false;
+  bool m_browseByKey = false;  // Enter, Pause or Escape ended it (else: like Escape)
 };
 
 // Appends name and object of every table browser on every form of the finder's root,

@@ -106,6 +106,7 @@ void TDBBrowser::DblClick() {
 
 void TDBBrowser::BrowseKey(std::uint16_t key) {
   m_browseChosen = key == kBrowseEnter;
+  m_browseByKey = true;
   SetBrowseFlag("EingabeEnde", !m_browseChosen);
   if (m_browseChosen) ChooseRecords();
   m_browseEnd = true;
@@ -123,12 +124,17 @@ void TDBBrowser::EndBrowse() {
   if (!m_browsing) return;
   m_browseChosen = false;
   m_browseEnd = true;
+}
+
+void TDBBrowser::ForgetBrowse() {
   if (m_run) m_run->browser = nullptr;
+  m_run = nullptr;
 }
 
 bool TDBBrowser::ExecuteBrowser() {
   if (m_browsing) return false;
   if (!m_rows) Bind();
+  if (!m_rows) throw RuntimeError("DatenDatei \"" + m_dataFileName + "\" für DBBrowser \"" + Name() + "\" nicht gefunden.");
   if (!m_dataSet.empty()) BufferNamed(m_dataSet);  // the finder's message before the browse
   auto* file = dynamic_cast<TDataFile*>(m_bound);
   db::TableCursor* table = file ? file->Table() : nullptr;
@@ -174,13 +180,14 @@ bool TDBBrowser::ExecuteBrowser() {
     }
   } catch (...) {
     if (table) table->EnableControls();
-    m_rows->SetFieldNames(namesBefore);
+    if (m_rows) m_rows->SetFieldNames(namesBefore);
     throw;
   }
   // 6, 7: the loop until a browse key, or until the browser or its form goes, or a chain.
   if (table) table->EnableControls();
   m_browseEnd = false;
   m_browseChosen = false;
+  m_browseByKey = false;
   m_browsing = true;
   BrowseRun run(*this);
   m_run = &run;
@@ -195,15 +202,18 @@ bool TDBBrowser::ExecuteBrowser() {
     SetBrowseFlag("EingabeEnde", true);
     return false;
   }
-  if (!m_browseEnd) SetBrowseFlag("EingabeEnde", true);  // ended like Escape
+  if (!m_browseByKey) SetBrowseFlag("EingabeEnde", true);  // ended like Escape
   m_run = nullptr;
   m_browsing = false;
   const bool chosen = m_browseChosen;
-  // 8: fields and windows as before the browse.
-  try {
-    m_rows->SetFieldNames(namesBefore);
-  } catch (const std::exception&) {
-    m_rows->SetFieldNames({});
+  // 8: fields and windows as before the browse (the data file may have gone meanwhile).
+  if (m_bound != file) file = nullptr;
+  if (m_rows) {
+    try {
+      m_rows->SetFieldNames(namesBefore);
+    } catch (const std::exception&) {
+      m_rows->SetFieldNames({});
+    }
   }
   if (file && file->Table() && (!m_rangeStart.empty() || !m_rangeEnd.empty())) file->Table()->CancelRange();
   int added = 0;

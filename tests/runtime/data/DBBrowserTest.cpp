@@ -225,6 +225,22 @@ TEST_P(DBBrowserTest, AFreedBrowserEndsTheBrowse) {
   EXPECT_TRUE(Var("EingabeEnde"));
 }
 
+TEST_P(DBBrowserTest, AFreedDataFileEndsTheBrowse) {
+  browser->SetDataFileName("Kunden_Datei");
+  form->Show();
+  WhileBrowsing([&] {
+    delete file;
+    file = nullptr;
+  });
+  EXPECT_FALSE(browser->ExecuteBrowser());
+  EXPECT_TRUE(Var("EingabeEnde"));
+  EXPECT_FALSE(browser->Browsing());
+  EXPECT_EQ(browser->Rows(), nullptr);
+  // Unbound now: the binding's message instead of a browse.
+  EXPECT_EQ(ErrorText([&] { browser->ExecuteBrowser(); }),
+            "DatenDatei \"Kunden_Datei\" für DBBrowser \"Browser\" nicht gefunden.");
+}
+
 TEST_P(DBBrowserTest, DetailWindowsFollowTheRecordAndFillTheirBuffers) {
   browser->SetDataFileName("Kunden_Datei");
   browser->SetDataSet("KundenSatz");
