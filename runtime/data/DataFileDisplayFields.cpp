@@ -1,6 +1,7 @@
 // How a data file's fields show (VisibleFields, VirtualFields) and its calculated fields.
 #include "data/DataFile.h"
 
+#include "data/DBBrowser.h"
 #include "data/FieldFormulas.h"
 #include "data/MemDataSet.h"
 
@@ -95,7 +96,9 @@ std::vector<db::Value> TDataFile::CalculateRow(const std::vector<db::Value>& row
 
 void TDataFile::SetVisibleFields(TStrings* lines) {
   if (lines && lines != m_visibleFields.get()) m_visibleFields->Assign(*lines);
-  if (!IsLoading() && m_records && !m_systemOpen) BuildDisplayFields();
+  if (IsLoading()) return;
+  if (m_records && !m_systemOpen) BuildDisplayFields();
+  RefreshAllBrowserColumns();
 }
 
 void TDataFile::SetVirtualFields(TStrings* lines) {

@@ -63,7 +63,8 @@ void DataRowSource::Listen() {
   m_link.OnDataChange = [this](int) { Changed(); };
   m_link.OnStateChange = [this] {
     m_columns.clear();
-    Changed();
+    if (m_onLayoutChanged) m_onLayoutChanged();
+    else Changed();
   };
   m_link.SetDataSet(m_file ? &m_file->DataSourceOf() : &m_query->DataSourceOf());
 }
@@ -212,6 +213,7 @@ bool DataRowSource::HasRecord() const {
 
 vcl::GridPage DataRowSource::Page(int before, int after) {
   vcl::GridPage page;
+  m_pageMarks.clear();
   if (m_columns.empty()) m_columns = BuildColumns();
   before = std::max(0, before);
   after = std::max(0, after);
@@ -226,10 +228,19 @@ vcl::GridPage DataRowSource::Page(int before, int after) {
     const int spare = total - nb - na;
     na += std::min<int>(spare, static_cast<int>(fwd.size()) - na);
     nb += std::min<int>(total - nb - na, static_cast<int>(back.size()) - nb);
-    for (int i = nb - 1; i >= 0; --i) page.rows.push_back(RowTexts(back[static_cast<std::size_t>(i)].values));
+    for (int i = nb - 1; i >= 0; --i) {
+      db::Row& row = back[static_cast<std::size_t>(i)];
+      page.rows.push_back(RowTexts(row.values));
+      m_pageMarks.push_back(RowMark{db::Bookmark{std::move(row)}, -1});
+    }
     page.current = nb;
     page.rows.push_back(CurrentTexts());
-    for (int i = 0; i < na; ++i) page.rows.push_back(RowTexts(fwd[static_cast<std::size_t>(i)].values));
+    m_pageMarks.push_back(CurrentMark());
+    for (int i = 0; i < na; ++i) {
+      db::Row& row = fwd[static_cast<std::size_t>(i)];
+      page.rows.push_back(RowTexts(row.values));
+      m_pageMarks.push_back(RowMark{db::Bookmark{std::move(row)}, -1});
+    }
     return page;
   }
   if (db::QueryCursor* q = Query()) {
@@ -247,7 +258,10 @@ vcl::GridPage DataRowSource::Page(int before, int after) {
         page.rows.push_back(CurrentTexts());
       } else if (const std::vector<db::Value>* row = q->RowAt(i)) {
         page.rows.push_back(RowTexts(*row));
+      } else {
+        continue;
       }
+      m_pageMarks.push_back(RowMark{{}, i});
     }
   }
   return page;

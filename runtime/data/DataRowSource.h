@@ -7,6 +7,7 @@
 #pragma once
 
 #include "db/DataNotices.h"
+#include "db/QueryCursor.h"
 #include "db/TableCursor.h"
 #include "db/Types.h"
 #include "vcl/DBGrids.h"
@@ -50,6 +51,9 @@ public:
 
   // Called after every move, change or re-open of the records (the grid's DataChanged).
   void SetOnChanged(std::function<void()> changed) { m_onChanged = std::move(changed); }
+  // Called when the records open or close, change state or their fields (the grid's
+  // LayoutChanged); without one the change counts as a change of the records.
+  void SetOnLayoutChanged(std::function<void()> changed) { m_onLayoutChanged = std::move(changed); }
   // Only these fields, in this order (names as the data set spells them, any case); empty:
   // the visible display fields. Unknown names raise "Feld '<name>' nicht gefunden".
   void SetFieldNames(std::vector<std::string> names);
@@ -57,6 +61,8 @@ public:
 
   std::vector<vcl::GridColumnInfo> Columns() override;
   vcl::GridPage Page(int before, int after) override;
+  // The records of the rows of the last page, in its order.
+  const std::vector<RowMark>& PageMarks() const { return m_pageMarks; }
   int MoveBy(int delta) override;
   void MoveToEdge(bool last) override;
 
@@ -105,8 +111,10 @@ private:
   TKVQuery* m_query = nullptr;
   std::vector<std::string> m_fieldNames;
   mutable std::vector<Column> m_columns;
+  std::vector<RowMark> m_pageMarks;
   db::DataSource m_link;
   std::function<void()> m_onChanged;
+  std::function<void()> m_onLayoutChanged;
 };
 
 }  // namespace kv

@@ -9,6 +9,7 @@
 #include "core/PropertyBinding.h"
 #include "core/RuntimeError.h"
 #include "core/StrUtils.h"
+#include "data/DBBrowser.h"
 #include "forms/DialogForm.h"
 #include "interp/Frame.h"
 #include "interp/LineCode.h"
@@ -103,7 +104,10 @@ void RunComponent(Frame& caller, const std::string& callee) {
     form->RunStartEvent();
     return;
   }
-  // FIXME: a TDBBrowser is shown through ExecuteBrowser once the table browser exists.
+  if (auto* browser = dynamic_cast<TDBBrowser*>(component)) {
+    browser->ExecuteBrowser();
+    return;
+  }
   throw RuntimeError("Bezeichner \"" + base::AnsiUpperCase(name) + "\" der Klasse " + component->ClassName() +
                      " kann nicht aufgerufen werden");
 }

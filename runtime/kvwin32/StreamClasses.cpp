@@ -22,6 +22,7 @@
 #include "controls/TextList.h"
 #include "controls/Tree.h"
 #include "core/SystemComponent.h"
+#include "data/DBBrowser.h"
 #include "data/DataFile.h"
 #include "data/controls/DialogCheckBox.h"
 #include "data/controls/DialogFeld.h"
@@ -80,6 +81,7 @@ const std::map<std::string_view, const vcl::TMetaClass*>& ExistingClasses() {
       {"TSpeicher", &TSpeicher::StaticClass()},
       {"TKVDialogForm", &TKVDialogForm::StaticClass()},
       {"TDatenDatei", &TDatenDatei::StaticClass()},
+      {"TDBBrowser", &TDBBrowser::StaticClass()},
       {"TKVSystem", &TKVSystem::StaticClass()},
       {"TMemo", &vcl::TMemo::StaticClass()},
       {"TListBox", &vcl::TListBox::StaticClass()},

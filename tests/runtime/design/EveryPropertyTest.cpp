@@ -156,6 +156,9 @@ TEST_F(EveryProperty, ReadsAndWritesThroughItsEditor) {
     // The import runs on State, the job client reads the job table, the stored procedure
     // needs a server's procedure: their own tests cover them.
     if (meta->Name() == "TKVAsciiImport" || meta->Name() == "TJobClient" || meta->Name() == "TKVServerProc") continue;
+    // The browser's NewConnection and SelectIndex are commands on a bound data file and
+    // IsSelected refuses writes; its own tests cover them.
+    if (meta->Name() == "TDBBrowser") continue;
     SCOPED_TRACE(meta->Name());
     vcl::TComponent* component = vcl::CreateComponent(*meta, form);
     component->SetName("Probe" + std::to_string(++classes));

@@ -2,7 +2,9 @@
 // record service on the customer file KundenDatei (KUNDEN of alias TESTDB) with the buffer
 // KundenSatz, or KurzSatz without UMSATZ. The key goes in through the buffer's fields as
 // named variables (NR, NAME), the index through v_index; the flags are the system form's
-// variables, and v_aktuell is the data file's current NAME after a read.
+// variables, and v_aktuell is the data file's current NAME after a read. The browser shows
+// the customer file: a title click keeps the column's field name in v_aktuell, a double click
+// the current NAME.
 //
 // With KV_TEST_PASSWORD set the start procedure logs in to TESTDB as KV_TEST_USER first:
 // the engine configuration holds no password.
@@ -83,6 +85,16 @@ KV_ON(rec_main, b_leeren, Klick) {
 KV_ON(rec_main, b_eingabe, Klick) {
   KVInput("rec_main___e_nr,rec_main___e_name");
   v_eingaben = v_eingaben + 1;
+  return 0;
+}
+
+KV_ON(rec_main, browser, TitelBtnKlick) {
+  v_aktuell = rec_main.browser.Property("CellName");
+  return 0;
+}
+
+KV_ON(rec_main, browser, DoppelKlick) {
+  v_aktuell = KundenDatei.Property("fieldtext");
   return 0;
 }
 

@@ -1,0 +1,296 @@
+// The table browser over a data file of the definitions form: binding and its message, the
+// selection commands and SelectIndex's walk in table order, read-only properties,
+// VisibleFields, ListBrowsers, and the modal browse with its keys, detail windows and ends.
+#include "RecordFixture.h"
+
+#include "core/KeywordList.h"
+#include "data/DBBrowser.h"
+#include "data/TableForm.h"
+#include "data/VariableServices.h"
+#include "data/MemDataSet.h"
+#include "vcl/ExtCtrls.h"
+#include "vcl/Forms.h"
+#include "vcl/WidgetProbe.h"
+
+#include <functional>
+
+namespace {
+
+using datatest::ErrorText;
+
+class DBBrowserTest : public datatest::DriverRecordFixture {
+protected:
+  static void SetUpTestSuite() { kv::LoadTranslationLists(KV_KEYWORD_BLOCK_FILE); }
+  void SetUp() override {
+    DriverRecordFixture::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    kv::SetEngineSession(session.get());
+    const CustomerFile customers = SetUpCustomerFile();
+    file = customers.file;
+    buffer = customers.buffer;
+    file->SetActive(true);
+    form = new vcl::TForm(root.get());
+    form->SetName("Maske");
+    form->SetBounds(100, 50, 400, 300);
+    browser = new kv::TDBBrowser(form);
+    browser->SetName("Browser");
+    browser->SetParent(form);
+    browser->SetBounds(10, 10, 300, 19 * 6 + 2);
+  }
+  void TearDown() override {
+    kv::SetEngineSession(nullptr);
+    DriverRecordFixture::TearDown();
+  }
+  bool Var(const char* name) { return kv::Variable(name).AsBool(); }
+  int Nr() { return static_cast<int>(file->Table()->FieldByName("NR").AsInt()); }
+  void GoTo(int nr) {
+    file->Table()->First();
+    while (Nr() != nr && !file->Table()->Eof()) file->Table()->Next();
+    file->RecordChanged();
+  }
+  // Runs what the user does once the browse waits for messages.
+  void WhileBrowsing(std::function<void()> step) {
+    timer = std::make_unique<vcl::TTimer>(nullptr);
+    timer->SetInterval(1);
+    timer->SetOnTimer(vcl::TNotifyEvent([this, step](vcl::TObject*) {
+      timer->SetEnabled(false);
+      step();
+    }));
+    timer->SetEnabled(true);
+  }
+
+  kv::TDatenDatei* file = nullptr;
+  kv::TSatz* buffer = nullptr;
+  vcl::TForm* form = nullptr;
+  kv::TDBBrowser* browser = nullptr;
+  std::unique_ptr<vcl::TTimer> timer;
+};
+
+TEST_P(DBBrowserTest, BindsByNameAndShowsThePageAroundTheRecord) {
+  browser->SetDataFileName("Kunden_Datei");
+  ASSERT_NE(browser->Rows(), nullptr);
+  GoTo(2);
+  const std::vector<std::string> shown = vcl::ShownGridRows(*browser);
+  ASSERT_GE(shown.size(), 3u);
+  EXPECT_EQ(shown[0], "|NR|NAME|UMSATZ");
+  EXPECT_EQ(shown[1], "|1|Meier|10");
+  EXPECT_EQ(shown[2], ">|2|Meier Hans|20");
+  EXPECT_EQ(ErrorText([&] { browser->SetDataFileName("Nix"); }),
+            "DatenDatei \"Nix\" für DBBrowser \"Browser\" nicht gefunden.");
+  EXPECT_EQ(browser->Rows(), nullptr);
+  browser->SetDataFileName("");  // unbound, no message
+  EXPECT_EQ(browser->Rows(), nullptr);
+}
+
+TEST_P(DBBrowserTest, SelectIndexWalksTheSelectionInTableOrder) {
+  browser->SetDataFileName("Kunden_Datei");
+  browser->SetOrder("LöscheSelektierung");  // empty selection: only repaints
+  for (int nr : {3, 1, 4}) {
+    GoTo(nr);
+    browser->SetOrder("SelektiereSatz");
+  }
+  browser->SetOrder("selectrecord");  // twice the same record: once in the selection
+  EXPECT_EQ(browser->SelectCount(), 3);
+  EXPECT_TRUE(browser->IsSelected());
+  browser->SetSelectCount(0);
+  EXPECT_EQ(browser->SelectCount(), 3);
+
+  std::vector<int> walked;
+  for (int n = 0;; ++n) {
+    browser->SetSelectIndex(n);
+    EXPECT_FALSE(Var("eindeutig"));
+    if (!Var("gefunden")) break;
+    walked.push_back(Nr());
+  }
+  EXPECT_EQ(walked, (std::vector<int>{1, 3, 4}));
+  EXPECT_EQ(Nr(), 4);  // SelectIndex 3 did not move
+
+  // SelectIndex stays at the last record found (2); with one record out it points past the
+  // selection, and "deselectrecord" does nothing.
+  GoTo(3);
+  browser->SetOrder("DeselektiereAktSatz");
+  EXPECT_FALSE(browser->IsSelected());
+  EXPECT_EQ(browser->SelectCount(), 2);
+  browser->SetOrder("deselectrecord");
+  EXPECT_EQ(browser->SelectCount(), 2);
+  // A marked record deleted meanwhile drops out of the walk without an error.
+  Db().ExecSql("DELETE FROM KUNDEN WHERE NR = 1", {});
+  browser->SetSelectIndex(0);
+  EXPECT_TRUE(Var("gefunden"));
+  EXPECT_EQ(Nr(), 4);
+  EXPECT_EQ(browser->SelectCount(), 1);
+  browser->SetOrder("deselectrecord");
+  EXPECT_EQ(browser->SelectCount(), 0);
+  EXPECT_EQ(ErrorText([&] { browser->SetOrder("hüpfen"); }), "unbekannter Befehl");
+}
+
+TEST_P(DBBrowserTest, ReadOnlyPropertiesAndVisibleFields) {
+  auto lines = std::make_unique<vcl::TStringList>();
+  lines->Add("NR;\"Nummer\";\"\";\"0000\";6");
+  lines->Add("NAME;\"Name\";\"\";\"xx\";20");
+  lines->Add("UMSATZ;\"Umsatz\";\"\";\"0.00\";10");
+  file->SetVisibleFields(lines.get());
+  browser->SetDataFileName("Kunden_Datei");
+  const std::vector<std::string> visible = vcl::LinesOf(*browser->VisibleFields());
+  EXPECT_EQ(visible, (std::vector<std::string>{"NR;\"Nummer\";\"\";\"0000\";6", "NAME;\"Name\";\"\";\"\";20",
+                                               "UMSATZ;\"Umsatz\";\"\";\"0.00\";10"}));
+  EXPECT_EQ(ErrorText([&] { browser->SetVisibleFields(lines.get()); }),
+            "Eigenschaft SichtbareFelder von Browser kann nicht gesetzt werden.");
+  EXPECT_EQ(ErrorText([&] { browser->SetIsSelected(true); }), "Eigenschaft kann nur gelesen werden");
+  EXPECT_EQ(vcl::ShownGridRows(*browser).at(1), ">|0001|Meier|10,00");
+  // Every browser follows a data file's new VisibleFields.
+  lines->Clear();
+  lines->Add("NAME;\"Kunde\";\"\";\"\";20");
+  file->SetVisibleFields(lines.get());
+  EXPECT_EQ(vcl::ShownGridRows(*browser).at(0), "|Kunde");
+  // The focused column's field; CellValue is the record's text of CellName.
+  browser->SetSelectedField("NAME");
+  EXPECT_EQ(browser->SelectedField(), "NAME");
+  browser->SetCellName("NAME");
+  EXPECT_EQ(browser->CellValue(), "Meier");
+  browser->SetCellName("");
+  EXPECT_EQ(browser->CellValue(), "");
+}
+
+TEST_P(DBBrowserTest, ListBrowsersSortedOverEveryForm) {
+  auto* other = new vcl::TForm(root.get());
+  other->SetName("Zweite");
+  auto* second = new kv::TDBBrowser(other);
+  second->SetName("Anzeige");
+  vcl::TStringList list;
+  kv::ListBrowsers(list);
+  ASSERT_EQ(list.Count(), 2);
+  EXPECT_EQ(list[0], "Anzeige");
+  EXPECT_EQ(list.GetObject(0), second);
+  EXPECT_EQ(list.GetObject(1), browser);
+}
+
+TEST_P(DBBrowserTest, EscapeLeavesTheBufferAndSetsEingabeEnde) {
+  browser->SetDataFileName("Kunden_Datei");
+  browser->SetDataSet("KundenSatz");
+  form->Show();
+  GoTo(3);
+  WhileBrowsing([&] {
+    EXPECT_TRUE(browser->Browsing());
+    vcl::PressKey(*browser, 27);
+  });
+  EXPECT_FALSE(browser->ExecuteBrowser());
+  EXPECT_TRUE(Var("EingabeEnde"));
+  EXPECT_EQ(buffer->DataSet().FieldByName("NAME").Value().AsText(), "");
+  EXPECT_FALSE(browser->Browsing());
+}
+
+TEST_P(DBBrowserTest, EnterFillsTheBufferRememberingTheRecord) {
+  browser->SetDataFileName("Kunden_Datei");
+  browser->SetDataSet("KundenSatz");
+  browser->SetDataFields("NAME NR");
+  form->Show();
+  GoTo(1);
+  WhileBrowsing([&] {
+    EXPECT_EQ(vcl::ShownGridRows(*browser).at(0), "|NAME|NR");  // only the named fields
+    vcl::PressKey(*browser, 40);  // down
+    vcl::PressKey(*browser, 13);
+  });
+  EXPECT_TRUE(browser->ExecuteBrowser());
+  EXPECT_FALSE(Var("EingabeEnde"));
+  EXPECT_EQ(buffer->DataSet().FieldByName("NAME").Value().AsText(), "Meier Hans");
+  EXPECT_EQ(vcl::ShownGridRows(*browser).at(0), "|NR|NAME|UMSATZ");  // the columns as before
+  // Another program changes the record: a compare-write of the buffer sees it.
+  Db().ExecSql("UPDATE KUNDEN SET UMSATZ = 99 WHERE NR = 2", {});
+  GoTo(2);
+  EXPECT_NE(ErrorText([&] { buffer->WriteRecordTo(file->Records(), true); }), "");
+}
+
+TEST_P(DBBrowserTest, PauseAndAClosedFormEndTheBrowse) {
+  browser->SetDataFileName("Kunden_Datei");
+  form->Show();
+  WhileBrowsing([&] { vcl::PressKey(*browser, 19); });
+  EXPECT_FALSE(browser->ExecuteBrowser());
+  EXPECT_TRUE(Var("EingabeEnde"));
+  kv::VariableFields("EingabeEnde").front()->SetValue(db::Value::Bool(false));
+  WhileBrowsing([&] { form->Close(); });
+  EXPECT_FALSE(browser->ExecuteBrowser());
+  EXPECT_TRUE(Var("EingabeEnde"));
+}
+
+TEST_P(DBBrowserTest, AFreedBrowserEndsTheBrowse) {
+  browser->SetDataFileName("Kunden_Datei");
+  form->Show();
+  kv::TDBBrowser* gone = browser;
+  WhileBrowsing([&] {
+    delete gone;
+    browser = nullptr;
+  });
+  EXPECT_FALSE(gone->ExecuteBrowser());
+  EXPECT_TRUE(Var("EingabeEnde"));
+}
+
+TEST_P(DBBrowserTest, AFreedDataFileEndsTheBrowse) {
+  browser->SetDataFileName("Kunden_Datei");
+  form->Show();
+  WhileBrowsing([&] {
+    delete file;
+    file = nullptr;
+  });
+  EXPECT_FALSE(browser->ExecuteBrowser());
+  EXPECT_TRUE(Var("EingabeEnde"));
+  EXPECT_FALSE(browser->Browsing());
+  EXPECT_EQ(browser->Rows(), nullptr);
+  // Unbound now: the binding's message instead of a browse.
+  EXPECT_EQ(ErrorText([&] { browser->ExecuteBrowser(); }),
+            "DatenDatei \"Kunden_Datei\" für DBBrowser \"Browser\" nicht gefunden.");
+}
+
+TEST_P(DBBrowserTest, DetailWindowsFollowTheRecordAndFillTheirBuffers) {
+  browser->SetDataFileName("Kunden_Datei");
+  browser->SetDataSet("KundenSatz");
+  auto* orders = new kv::TDatenDatei(defs);
+  orders->SetName("Kunden2");
+  orders->SetDatabaseName("TESTDB");
+  orders->SetTableName("KUNDEN");
+  kv::TSatz* other = Buffer(defs, "Satz2", {"NR;Zahl;0;", "NAME;alpha;30;", "UMSATZ;num;0;"});
+  EXPECT_NE(ErrorText([&] { browser->SetNewConnection("Kunden2 Satz2 NR"); }), "");
+  EXPECT_TRUE(browser->DetailWindows().empty());
+  browser->SetNewConnection("Kunden2 Satz2 NR NR");
+  browser->SetNewConnection("Kunden2 Satz2 NR NR NAME");
+  ASSERT_EQ(browser->DetailWindows().size(), 2u);
+  kv::TTableForm* a = browser->DetailWindows()[0];
+  kv::TTableForm* b = browser->DetailWindows()[1];
+  EXPECT_EQ(b->Left() - a->Left(), 20);
+  EXPECT_EQ(b->Top() - a->Top(), 20);
+  EXPECT_EQ(a->Width(), browser->Width());
+  EXPECT_EQ(a->FormStyle(), vcl::fsStayOnTop);
+  EXPECT_EQ(a->Caption(), "Kunden2");
+  form->Show();
+  GoTo(3);
+  WhileBrowsing([&] {
+    EXPECT_TRUE(a->Visible());
+    vcl::PressKey(*browser, 13);
+  });
+  EXPECT_TRUE(browser->ExecuteBrowser());
+  EXPECT_EQ(other->DataSet().FieldByName("NAME").Value().AsText(), "Schmidt");
+  EXPECT_TRUE(browser->DetailWindows().empty());  // freed with the browse's end
+}
+
+TEST_P(DBBrowserTest, CtrlAndShiftClicksMarkRecords) {
+  browser->SetDataFileName("Kunden_Datei");
+  browser->SetMultiSelection(true);
+  form->Show();
+  const int row = 19;  // below the title row: the grid rows are 18 + 1 pixels high
+  auto click = [&](int gridRow, vcl::TShiftState shift) { browser->MouseDown(vcl::mbLeft, shift, 30, row * gridRow + 5); };
+  click(1, {});
+  click(3, vcl::TShiftState{vcl::ssCtrl});
+  EXPECT_EQ(browser->SelectCount(), 2);
+  click(3, vcl::TShiftState{vcl::ssCtrl});  // turned over again
+  EXPECT_EQ(browser->SelectCount(), 1);
+  click(4, vcl::TShiftState{vcl::ssShift});  // from the last one clicked (the third) through the fourth
+  EXPECT_EQ(browser->SelectCount(), 3);
+  EXPECT_EQ(Nr(), 4);
+  click(2, {});
+  EXPECT_EQ(browser->SelectCount(), 1);
+  EXPECT_TRUE(browser->IsSelected());
+}
+
+INSTANTIATE_TEST_SUITE_P(Drivers, DBBrowserTest, ::testing::ValuesIn(datatest::DriverNames()), datatest::DriverName);
+
+}  // namespace
