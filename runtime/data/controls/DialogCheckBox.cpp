@@ -1,7 +1,6 @@
 #include "data/controls/DialogCheckBox.h"
 
 #include "data/RecordBuffer.h"
-#include "vcl/Dialogs.h"
 
 namespace kv {
 
@@ -18,18 +17,7 @@ TDialogCheckBox::TDialogCheckBox(vcl::TComponent* owner) : vcl::TCheckBox(owner)
   m_link.OnChange = [this] { ShowField(); };
 }
 
-void TDialogCheckBox::SetDataSet(const std::string& name) {
-  if (name.empty()) return;
-  if (IsLoading()) {
-    m_pendingDataSet = name;
-    return;
-  }
-  try {
-    m_link.BindTo(FindDataSource(name));
-  } catch (const std::exception& e) {
-    vcl::MessageDlg(DataSetFailureText(e.what(), *this), vcl::mtError, vcl::TMsgDlgButtons{vcl::mbOK});
-  }
-}
+void TDialogCheckBox::SetDataSet(const std::string& name) { m_link.SetDataSetName(name, *this); }
 
 void TDialogCheckBox::SetAnDatenSatz(TSatz* buffer) {
   if (!buffer) return;
@@ -39,7 +27,7 @@ void TDialogCheckBox::SetAnDatenSatz(TSatz* buffer) {
 
 void TDialogCheckBox::Loaded() {
   vcl::TCheckBox::Loaded();
-  if (!m_pendingDataSet.empty()) SetDataSet(std::exchange(m_pendingDataSet, std::string()));
+  m_link.BindPendingDataSet(*this);
   CompleteLoading();
 }
 

@@ -30,7 +30,6 @@ private:
   void ShowField();
 
   FieldLink m_link;
-  std::string m_pendingDataSet;
   TSatz* m_buffer = nullptr;
   bool m_showing = false;
 };

@@ -40,22 +40,11 @@ TDialogFeld::TDialogFeld(vcl::TComponent* owner) : vcl::TEdit(owner) {
   m_link.OnChange = [this] { ShowField(); };
 }
 
-void TDialogFeld::SetDataSet(const std::string& name) {
-  if (name.empty()) return;
-  if (IsLoading()) {
-    m_pendingDataSet = name;
-    return;
-  }
-  try {
-    m_link.BindTo(FindDataSource(name));
-  } catch (const std::exception& e) {
-    vcl::MessageDlg(DataSetFailureText(e.what(), *this), vcl::mtError, vcl::TMsgDlgButtons{vcl::mbOK});
-  }
-}
+void TDialogFeld::SetDataSet(const std::string& name) { m_link.SetDataSetName(name, *this); }
 
 void TDialogFeld::Loaded() {
   vcl::TEdit::Loaded();
-  if (!m_pendingDataSet.empty()) SetDataSet(std::exchange(m_pendingDataSet, std::string()));
+  m_link.BindPendingDataSet(*this);
   CompleteLoading();
 }
 

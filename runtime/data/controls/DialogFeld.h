@@ -64,7 +64,6 @@ private:
   void ShowField();
 
   FieldLink m_link;
-  std::string m_pendingDataSet;
   vcl::TColor m_colorSel = vcl::clWindow;
   bool m_insertMode = true;
 };

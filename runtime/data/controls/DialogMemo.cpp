@@ -4,7 +4,6 @@
 #include "core/RuntimeError.h"
 #include "data/FieldCache.h"
 #include "data/RecordBuffer.h"
-#include "vcl/Dialogs.h"
 
 #include <vector>
 
@@ -29,18 +28,7 @@ TDialogMemo::TDialogMemo(vcl::TComponent* owner) : vcl::TMemo(owner) {
   m_link.OnChange = [this] { ShowField(); };
 }
 
-void TDialogMemo::SetDataSet(const std::string& name) {
-  if (name.empty()) return;
-  if (IsLoading()) {
-    m_pendingDataSet = name;
-    return;
-  }
-  try {
-    m_link.BindTo(FindDataSource(name));
-  } catch (const std::exception& e) {
-    vcl::MessageDlg(DataSetFailureText(e.what(), *this), vcl::mtError, vcl::TMsgDlgButtons{vcl::mbOK});
-  }
-}
+void TDialogMemo::SetDataSet(const std::string& name) { m_link.SetDataSetName(name, *this); }
 
 void TDialogMemo::SetAnDatenSatz(TSatz* buffer) {
   if (!buffer) return;
@@ -75,7 +63,7 @@ void TDialogMemo::SetOrder(const std::string& v) {
 
 void TDialogMemo::Loaded() {
   vcl::TMemo::Loaded();
-  if (!m_pendingDataSet.empty()) SetDataSet(std::exchange(m_pendingDataSet, std::string()));
+  m_link.BindPendingDataSet(*this);
   CompleteLoading();
 }
 

@@ -52,7 +52,6 @@ private:
   void ShowField();
 
   FieldLink m_link;
-  std::string m_pendingDataSet;
   TSatz* m_buffer = nullptr;
   int m_itemIndex = 0;
   std::string m_newItem;

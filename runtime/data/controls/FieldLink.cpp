@@ -2,6 +2,9 @@
 
 #include "data/FieldCache.h"
 #include "data/RecordBuffer.h"
+#include "vcl/Dialogs.h"
+
+#include <utility>
 
 namespace kv {
 
@@ -92,6 +95,23 @@ bool BindToVariable(FieldLink& link, const std::string& name, TSatz** buffer) {
   link.SetFieldName(field->Name());
   if (buffer) *buffer = owner;
   return true;
+}
+
+void FieldLink::SetDataSetName(const std::string& name, const vcl::TComponent& control) {
+  if (name.empty()) return;
+  if (control.IsLoading()) {
+    m_pendingDataSet = name;
+    return;
+  }
+  try {
+    BindTo(FindDataSource(name));
+  } catch (const std::exception& e) {
+    vcl::MessageDlg(DataSetFailureText(e.what(), control), vcl::mtError, vcl::TMsgDlgButtons{vcl::mbOK});
+  }
+}
+
+void FieldLink::BindPendingDataSet(const vcl::TComponent& control) {
+  if (!m_pendingDataSet.empty()) SetDataSetName(std::exchange(m_pendingDataSet, std::string()), control);
 }
 
 std::string DataSetFailureText(const std::string& message, const vcl::TComponent& control) {

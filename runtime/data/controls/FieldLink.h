@@ -27,6 +27,11 @@ public:
   std::string SourceName() const;
   const std::string& FieldName() const { return m_fieldName; }
   void SetFieldName(const std::string& name);
+  // The control's DataSet: binds to the source of the data component of that name, or shows
+  // the box of the failure naming the control. While the control loads, the name waits for
+  // BindPendingDataSet (its Loaded), when every component of the form exists.
+  void SetDataSetName(const std::string& name, const vcl::TComponent& control);
+  void BindPendingDataSet(const vcl::TComponent& control);
 
   // The bound field in the records shown now; -1 when there is none.
   int FieldIndex() const;
@@ -45,6 +50,7 @@ public:
 private:
   db::DataSource m_link;
   std::string m_fieldName;
+  std::string m_pendingDataSet;
 };
 
 // The record buffer (on the definitions or the system form) whose field this is; null when
