@@ -61,6 +61,35 @@ private:
   TSatz* m_checkRecord = nullptr;
 };
 
+// A report control reading the records of the data component its DataFileName names: bound
+// when its form has been loaded (each control's Loaded) and again at every later change.
+template <class Base>
+class FileBoundReportControl : public Base {
+public:
+  using Base::Base;
+  const std::string& DataFileName() const { return m_dataFileName; }
+  void SetDataFileName(const std::string& v) {
+    m_dataFileName = v;
+    if (!this->IsLoading()) Bind();
+  }
+
+protected:
+  void Bind() {
+    m_records.Bind(m_dataFileName, *this);
+    this->SetDataSet(m_records.Bound() ? &m_records : nullptr);
+  }
+  void Notification(vcl::TComponent* component, vcl::TOperation operation) override {
+    Base::Notification(component, operation);
+    if (operation != vcl::opRemove) return;
+    m_records.Forget(component);
+    if (!m_records.Bound()) this->SetDataSet(nullptr);
+  }
+
+private:
+  std::string m_dataFileName;
+  ReportRecords m_records;
+};
+
 class TKVRBand : public print::TQRBand {
 public:
   KV_CLASS(TKVRBand)
@@ -74,75 +103,35 @@ private:
   bool m_printBand = true;
 };
 
-class TKVRText : public print::TQRDBText {
+class TKVRText : public FileBoundReportControl<print::TQRDBText> {
 public:
   KV_CLASS(TKVRText)
-  using print::TQRDBText::TQRDBText;
-  const std::string& DataFileName() const { return m_dataFileName; }
-  void SetDataFileName(const std::string& v);
+  using FileBoundReportControl::FileBoundReportControl;
   void Loaded() override;
-
-protected:
-  void Notification(vcl::TComponent* component, vcl::TOperation operation) override;
-
-private:
-  void Bind();
-  std::string m_dataFileName;
-  ReportRecords m_records;
 };
 
-class TKVRCalc : public print::TQRDBCalc {
+class TKVRCalc : public FileBoundReportControl<print::TQRDBCalc> {
 public:
   KV_CLASS(TKVRCalc)
-  using print::TQRDBCalc::TQRDBCalc;
-  const std::string& DataFileName() const { return m_dataFileName; }
-  void SetDataFileName(const std::string& v);
+  using FileBoundReportControl::FileBoundReportControl;
   double AsValue() const { return Value(); }
   [[noreturn]] void SetAsValue(double);
   std::string FormatValue(double value) const override;
   void Loaded() override;
-
-protected:
-  void Notification(vcl::TComponent* component, vcl::TOperation operation) override;
-
-private:
-  void Bind();
-  std::string m_dataFileName;
-  ReportRecords m_records;
 };
 
-class TKVRGruppe : public print::TQRGroup {
+class TKVRGruppe : public FileBoundReportControl<print::TQRGroup> {
 public:
   KV_CLASS(TKVRGruppe)
-  using print::TQRGroup::TQRGroup;
-  const std::string& DataFileName() const { return m_dataFileName; }
-  void SetDataFileName(const std::string& v);
+  using FileBoundReportControl::FileBoundReportControl;
   void Loaded() override;
-
-protected:
-  void Notification(vcl::TComponent* component, vcl::TOperation operation) override;
-
-private:
-  void Bind();
-  std::string m_dataFileName;
-  ReportRecords m_records;
 };
 
-class TKVRDetailLink : public print::TQRDetailLink {
+class TKVRDetailLink : public FileBoundReportControl<print::TQRDetailLink> {
 public:
   KV_CLASS(TKVRDetailLink)
-  using print::TQRDetailLink::TQRDetailLink;
-  const std::string& DataFileName() const { return m_dataFileName; }
-  void SetDataFileName(const std::string& v);
+  using FileBoundReportControl::FileBoundReportControl;
   void Loaded() override;
-
-protected:
-  void Notification(vcl::TComponent* component, vcl::TOperation operation) override;
-
-private:
-  void Bind();
-  std::string m_dataFileName;
-  ReportRecords m_records;
 };
 
 // Prints its lines itself: pieces between tab characters at tab stops of eight "a" widths.

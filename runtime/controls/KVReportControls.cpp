@@ -40,26 +40,9 @@ const vcl::TMetaClass& TKVRText::StaticClass() {
   return meta;
 }
 
-void TKVRText::SetDataFileName(const std::string& v) {
-  m_dataFileName = v;
-  if (!IsLoading()) Bind();
-}
-
-void TKVRText::Bind() {
-  m_records.Bind(m_dataFileName, *this);
-  SetDataSet(m_records.Bound() ? &m_records : nullptr);
-}
-
 void TKVRText::Loaded() {
   print::TQRDBText::Loaded();
   Bind();
-}
-
-void TKVRText::Notification(vcl::TComponent* component, vcl::TOperation operation) {
-  print::TQRDBText::Notification(component, operation);
-  if (operation != vcl::opRemove) return;
-  m_records.Forget(component);
-  if (!m_records.Bound()) SetDataSet(nullptr);
 }
 
 // ---- calculated field ----
@@ -73,28 +56,11 @@ const vcl::TMetaClass& TKVRCalc::StaticClass() {
   return meta;
 }
 
-void TKVRCalc::SetDataFileName(const std::string& v) {
-  m_dataFileName = v;
-  if (!IsLoading()) Bind();
-}
-
 void TKVRCalc::SetAsValue(double) { throw RuntimeError("Dieser Wert kann nicht gesetzt werden"); }
-
-void TKVRCalc::Bind() {
-  m_records.Bind(m_dataFileName, *this);
-  SetDataSet(m_records.Bound() ? &m_records : nullptr);
-}
 
 void TKVRCalc::Loaded() {
   Bind();
   print::TQRDBCalc::Loaded();
-}
-
-void TKVRCalc::Notification(vcl::TComponent* component, vcl::TOperation operation) {
-  print::TQRDBCalc::Notification(component, operation);
-  if (operation != vcl::opRemove) return;
-  m_records.Forget(component);
-  if (!m_records.Bound()) SetDataSet(nullptr);
 }
 
 std::string TKVRCalc::FormatValue(double value) const {
@@ -112,26 +78,9 @@ const vcl::TMetaClass& TKVRGruppe::StaticClass() {
   return meta;
 }
 
-void TKVRGruppe::SetDataFileName(const std::string& v) {
-  m_dataFileName = v;
-  if (!IsLoading()) Bind();
-}
-
-void TKVRGruppe::Bind() {
-  m_records.Bind(m_dataFileName, *this);
-  SetDataSet(m_records.Bound() ? &m_records : nullptr);
-}
-
 void TKVRGruppe::Loaded() {
   Bind();
   print::TQRGroup::Loaded();
-}
-
-void TKVRGruppe::Notification(vcl::TComponent* component, vcl::TOperation operation) {
-  print::TQRGroup::Notification(component, operation);
-  if (operation != vcl::opRemove) return;
-  m_records.Forget(component);
-  if (!m_records.Bound()) SetDataSet(nullptr);
 }
 
 // ---- detail link ----
@@ -144,26 +93,9 @@ const vcl::TMetaClass& TKVRDetailLink::StaticClass() {
   return meta;
 }
 
-void TKVRDetailLink::SetDataFileName(const std::string& v) {
-  m_dataFileName = v;
-  if (!IsLoading()) Bind();
-}
-
-void TKVRDetailLink::Bind() {
-  m_records.Bind(m_dataFileName, *this);
-  SetDataSet(m_records.Bound() ? &m_records : nullptr);
-}
-
 void TKVRDetailLink::Loaded() {
   print::TQRDetailLink::Loaded();
-  SetDataFileName(m_dataFileName);
-}
-
-void TKVRDetailLink::Notification(vcl::TComponent* component, vcl::TOperation operation) {
-  print::TQRDetailLink::Notification(component, operation);
-  if (operation != vcl::opRemove) return;
-  m_records.Forget(component);
-  if (!m_records.Bound()) SetDataSet(nullptr);
+  Bind();
 }
 
 // ---- memo ----
