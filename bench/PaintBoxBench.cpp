@@ -39,6 +39,7 @@ void BM_RawQPainterLines(benchmark::State& state) {
   RawLines widget;
   widget.resize(200, 200);
   widget.show();
+  QApplication::processEvents();  // exposed, so that repaint paints
   for (auto _ : state) widget.repaint();
 }
 BENCHMARK(BM_RawQPainterLines)->Unit(benchmark::kMillisecond);
@@ -55,6 +56,7 @@ void BM_PaintBoxLineOrders(benchmark::State& state) {
     for (const std::string& order : orders) box->SetDrawOrder(order);
   });
   form.Show();
+  vcl::Application().ProcessMessages();  // exposed, so that Repaint paints
   for (auto _ : state) box->Repaint();
 }
 BENCHMARK(BM_PaintBoxLineOrders)->Unit(benchmark::kMillisecond);
