@@ -102,6 +102,7 @@ void TDBBrowser::SetDataFileName(const std::string& name) {
 }
 
 void TDBBrowser::Unbind() {
+  StopDetailLookup();
   SetRowSource(nullptr);
   m_rows.reset();
   if (m_bound) m_bound->RemoveFreeNotification(this);
@@ -170,6 +171,7 @@ void TDBBrowser::Notification(TComponent* component, TOperation operation) {
   TCustomDBGrid::Notification(component, operation);
   if (operation != opRemove) return;
   if (component == m_bound) {
+    if (m_lookupFile == m_bound) m_lookupFile = nullptr;  // its hook goes with it
     EndBrowse();
     SetRowSource(nullptr);
     m_rows.reset();

@@ -10,6 +10,7 @@
 #include "vcl/Strings.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -18,6 +19,8 @@
 namespace kv {
 
 class TTableForm;
+class TDataFile;
+class RecordDataSet;
 class BrowseRun;
 
 class TDBBrowser : public vcl::TCustomDBGrid {
@@ -111,6 +114,10 @@ private:
   void ForgetBrowse();
   // NewConnection's words: data file, record buffer, master fields, index fields, fields.
   void AddDetailWindow(const std::vector<std::string>& tokens);
+  // OneTable: the detail windows' records looked up by key for the record calculated.
+  void StartDetailLookup(TDataFile& file);
+  void StopDetailLookup();
+  void DetailLookup(RecordDataSet& record);
 
   std::string m_dataFileName, m_dataSet, m_dataFields, m_indexName, m_rangeStart, m_rangeEnd, m_order;
   std::string m_cellName, m_cellValue, m_masterFieldText;
@@ -132,6 +139,8 @@ private:
   std::vector<TTableForm*> m_details;
   std::vector<int> m_addedVirtual;  // per window: the calculated fields it added
   BrowseRun* m_run = nullptr;
+  TDataFile* m_lookupFile = nullptr;  // the file whose calculation hook the lookup holds
+  std::function<void(RecordDataSet&)> m_calcBefore;
   bool m_browsing = false;
   bool m_browseEnd = false;
   bool m_browseChosen = false;

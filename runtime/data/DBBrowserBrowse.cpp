@@ -90,6 +90,42 @@ void TDBBrowser::AddDetailWindow(const std::vector<std::string>& tokens) {
   m_details.push_back(window.release());
 }
 
+void TDBBrowser::StartDetailLookup(TDataFile& file) {
+  if (m_lookupFile) return;
+  m_lookupFile = &file;
+  m_calcBefore = file.OnCalcRecord();
+  file.SetOnCalcRecord([this](RecordDataSet& record) { DetailLookup(record); });
+}
+
+void TDBBrowser::StopDetailLookup() {
+  TDataFile* file = m_lookupFile;
+  m_lookupFile = nullptr;
+  if (file) file->SetOnCalcRecord(std::move(m_calcBefore));
+  m_calcBefore = nullptr;
+}
+
+void TDBBrowser::DetailLookup(RecordDataSet& record) {
+  if (m_calcBefore) m_calcBefore(record);
+  for (TTableForm* window : m_details) {
+    TDataFile* detail = window->File();
+    if (!detail || !detail->Active()) continue;
+    window->Detach();
+    // The master field's text of this record is the first key field of the detail's index.
+    std::string masterField = window->MasterFieldText();
+    masterField = masterField.substr(0, masterField.find(';'));
+    const int at = record.FindField(masterField);
+    if (at < 0) continue;
+    const std::string key = ValueText(record.FieldDefAt(at).type, record.Get(at));
+    // None found: the copied fields stay as calculated, empty.
+    if (!window->LookUp(key)) continue;
+    RecordDataSet& found = detail->Records();
+    for (int i = 0; i < found.FieldCount(); ++i) {
+      const int into = record.FindField(found.FieldDefAt(i).name);
+      if (into >= 0) record.Set(into, found.Get(i));
+    }
+  }
+}
+
 void TDBBrowser::KeyDown(std::uint16_t& key, TShiftState shift) {
   if (m_browsing && (key == kBrowseEnter || key == kBrowsePause || key == kBrowseEscape)) {
     BrowseKey(key);
@@ -144,6 +180,7 @@ bool TDBBrowser::ExecuteBrowser() {
   std::vector<std::string> namesBefore = m_rows->FieldNames();
   try {
     if (file && !file->Active()) file->SetActive(true);
+    if (m_oneTable && file && !m_details.empty()) StartDetailLookup(*file);
     for (TTableForm* window : m_details) {
       if (m_oneTable) {
         window->Detach();
@@ -179,6 +216,7 @@ bool TDBBrowser::ExecuteBrowser() {
       file->RecordChanged();
     }
   } catch (...) {
+    StopDetailLookup();
     if (table) table->EnableControls();
     if (m_rows) m_rows->SetFieldNames(namesBefore);
     throw;
@@ -215,6 +253,7 @@ bool TDBBrowser::ExecuteBrowser() {
       m_rows->SetFieldNames({});
     }
   }
+  StopDetailLookup();
   if (file && file->Table() && (!m_rangeStart.empty() || !m_rangeEnd.empty())) file->Table()->CancelRange();
   int added = 0;
   for (int n : m_addedVirtual) added += n;

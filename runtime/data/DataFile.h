@@ -165,6 +165,11 @@ public:
   // the file's fields other than the current one (a grid's page row); a formula that fails
   // leaves its field and the later ones empty.
   std::vector<db::Value> CalculateRow(const std::vector<db::Value>& row);
+  // Runs after the formulas for every record calculated (the current one and page rows):
+  // the record's fields with the calculated ones behind, only those writable. Empty: none.
+  using CalcHook = std::function<void(RecordDataSet& record)>;
+  const CalcHook& OnCalcRecord() const { return m_onCalcRecord; }
+  void SetOnCalcRecord(CalcHook hook);
   // Tells details and OnChangeRecord that the current record changed as a whole.
   void RecordChanged();
   // Asked before a missing AutoCreate table is re-created ("Datendatei ... existiert nicht.").
@@ -224,6 +229,7 @@ private:
   TMemDataSet m_systemRecord;
   DisplayFieldList m_display;
   TMemDataSet m_calculated;
+  CalcHook m_onCalcRecord;
   bool m_systemOpen = false;
   std::optional<FilterExpression> m_filter;
   std::optional<db::FilterNode> m_dialogFilter;

@@ -79,13 +79,14 @@ std::vector<db::Value> TDataFile::CalculateRow(const std::vector<db::Value>& row
   std::vector<db::Value> out;
   if (!m_records || m_calculated.FieldCount() == 0) return out;
   out.resize(static_cast<std::size_t>(m_calculated.FieldCount()));
-  if (m_formulas->Count() == 0) return out;
+  if (m_formulas->Count() == 0 && !m_onCalcRecord) return out;
   TMemDataSet calculated;
   calculated.SetFieldDesc(LinesOf(*m_virtualFields));
   PageRowRecord record(*m_records, row);
   WithCalculated both(record, calculated, m_display);
   try {
-    AssignFieldValues(both, LinesOf(*m_formulas));
+    if (m_formulas->Count() > 0) AssignFieldValues(both, LinesOf(*m_formulas));
+    if (m_onCalcRecord) m_onCalcRecord(both);
   } catch (const std::exception&) {
     // as far as the formulas went: the grid shows the rest empty
   }
@@ -129,9 +130,15 @@ void TDataFile::Calculate() {
   if (!m_records || m_calculated.FieldCount() == 0) return;
   for (int i = 0; i < m_calculated.FieldCount(); ++i) m_calculated.Field(i).Clear();
   const bool none = m_table ? m_table->IsEmpty() : m_query ? m_query->IsEmpty() : true;
-  if (none || m_formulas->Count() == 0) return;
+  if (none || (m_formulas->Count() == 0 && !m_onCalcRecord)) return;
   WithCalculated record(*m_records, m_calculated, m_display);
-  AssignFieldValues(record, LinesOf(*m_formulas));
+  if (m_formulas->Count() > 0) AssignFieldValues(record, LinesOf(*m_formulas));
+  if (m_onCalcRecord) m_onCalcRecord(record);
+}
+
+void TDataFile::SetOnCalcRecord(CalcHook hook) {
+  m_onCalcRecord = std::move(hook);
+  if (m_records && !m_systemOpen) Calculate();
 }
 
 }  // namespace kv

@@ -47,7 +47,8 @@ void TTableForm::Connect(TDataFile& source, const std::string& masterName, const
 }
 
 void TTableForm::Detach() {
-  if (m_file) m_file->SetMasterSource("");
+  // Once is enough: every new master source re-reads the detail from its start.
+  if (m_file && !m_file->MasterSource().empty()) m_file->SetMasterSource("");
 }
 
 void TTableForm::Attach() {

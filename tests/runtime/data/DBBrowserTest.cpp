@@ -272,6 +272,57 @@ TEST_P(DBBrowserTest, DetailWindowsFollowTheRecordAndFillTheirBuffers) {
   EXPECT_TRUE(browser->DetailWindows().empty());  // freed with the browse's end
 }
 
+TEST_P(DBBrowserTest, OneTableLooksTheDetailUpPerRecord) {
+  db::TableDef def;
+  def.name = "ORTE";
+  def.fields = {{"KNR", db::ftInteger}, {"ORT", db::ftString, 20}};
+  db::IndexDef primary;
+  primary.primary = primary.unique = true;
+  primary.fields = {"KNR"};
+  def.indexes = {primary};
+  Db().CreateTable(def);
+  for (auto [nr, place] : {std::pair{1, "Bonn"}, std::pair{3, "Essen"}})  // none for customer 2
+    Db().ExecSql("INSERT INTO ORTE (KNR, ORT) VALUES (?, ?)", {db::Value::Int(nr), db::Value::Text(place)});
+  auto* places = new kv::TDatenDatei(defs);
+  places->SetName("Orte_Datei");
+  places->SetDatabaseName("TESTDB");
+  places->SetTableName("ORTE");
+  Buffer(defs, "OrtSatz", {"KNR;Zahl;0;", "ORT;alpha;20;"});
+  browser->SetDataFileName("Kunden_Datei");
+  browser->SetOneTable(true);
+  browser->SetNewConnection("Orte_Datei OrtSatz NR KNR ORT");
+  browser->SetDataFields("NR ORT");
+  kv::TTableForm* window = browser->DetailWindows().at(0);
+  auto place = [&] { return file->CalculatedFields().FindField("ORT")->Value().AsText(); };
+  form->Show();
+  GoTo(1);
+  WhileBrowsing([&] {
+    EXPECT_FALSE(window->Visible());
+    const std::vector<std::string> rows = vcl::ShownGridRows(*browser);
+    if (rows.size() < 4) {
+      ADD_FAILURE() << "too few rows shown";
+      return vcl::PressKey(*browser, 27);
+    }
+    EXPECT_EQ(rows[0], "|NR|ORT");
+    // Page rows and the current record alike: found, then none found (empty), then found.
+    EXPECT_NE(rows[1].find("|1|Bonn"), std::string::npos) << rows[1];
+    EXPECT_EQ(rows[2].substr(rows[2].size() - 3), "|2|") << rows[2];
+    EXPECT_NE(rows[3].find("|3|Essen"), std::string::npos) << rows[3];
+    EXPECT_EQ(place(), "Bonn");
+    vcl::PressKey(*browser, 40);
+    EXPECT_EQ(Nr(), 2);
+    EXPECT_EQ(place(), "");
+    vcl::PressKey(*browser, 40);
+    EXPECT_EQ(place(), "Essen");
+    vcl::PressKey(*browser, 27);
+  });
+  EXPECT_FALSE(browser->ExecuteBrowser());
+  // The lookup ends with the browse; the added field goes with it.
+  EXPECT_FALSE(file->OnCalcRecord());
+  EXPECT_EQ(file->CalculatedFields().FindField("ORT"), nullptr);
+  EXPECT_TRUE(browser->DetailWindows().empty());
+}
+
 TEST_P(DBBrowserTest, CtrlAndShiftClicksMarkRecords) {
   browser->SetDataFileName("Kunden_Datei");
   browser->SetMultiSelection(true);
