@@ -120,7 +120,7 @@ private:
   void DetailLookup(RecordDataSet& record);
 
   std::string m_dataFileName, m_dataSet, m_dataFields, m_indexName, m_rangeStart, m_rangeEnd, m_order;
-  std::string m_cellName, m_cellValue, m_masterFieldText;
+  std::string m_cellName, m_cellValue;
   bool m_oneTable = false, m_multiSelection = false, m_editMode = false;
   int m_selectIndex = 0;
   vcl::TColor m_cellColor = vcl::clWindow;

@@ -75,7 +75,6 @@ void TDBBrowser::AddDetailWindow(const std::vector<std::string>& tokens) {
   window->SetBounds(x + 60 + 20 * n, y + 40 + 20 * n, Width(), Height());
   window->Font()->Assign(*Font());
   window->Connect(*source, m_dataFileName, tokens[1], tokens[2], tokens[3]);
-  m_masterFieldText = tokens[2];
   if (!virtualLines.empty()) {
     TStringList lines;
     lines.Assign(*master->VirtualFields());
