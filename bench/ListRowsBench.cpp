@@ -13,24 +13,18 @@
 #include "data/VariableServices.h"
 #include "db/QueryCursor.h"
 #include "db/Session.h"
-#include "db/firebird/Connection.h"
-#include "db/firebird/Credentials.h"
-#include "db/firebird/Statement.h"
-#include "db/firebird/Transaction.h"
 #include "design/EditProperty.h"
 #include "design/FormDesigner.h"
 #include "vcl/Forms.h"
 
+#include "BenchAlias.h"
+
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <map>
 #include <memory>
 #include <stdexcept>
-#include <stdlib.h>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -38,48 +32,15 @@ constexpr int kListRows = 10000;
 const char* const kListDrivers[] = {"sqlite", "firebird"};
 const char* const kSelect = "SELECT * FROM KUNDEN ORDER BY NR";
 
-std::string EnvOf(const char* name) {
-  const char* v = std::getenv(name);
-  return v ? v : "";
-}
-
 struct ListRowsSetup {
-  explicit ListRowsSetup(const std::string& driver) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "kvlistrows-XXXXXX").string();
-    dir = mkdtemp(pattern.data());
-    db::AliasDef alias;
-    alias.name = "BENCH";
-    alias.driver = driver;
-    alias.params["PATH"] = dir;
-    std::string password;
-    if (driver == "firebird") {
-      if (EnvOf("KV_FIREBIRD_HOST").empty() || EnvOf("KV_FIREBIRD_DBDIR").empty())
-        throw std::runtime_error("KV_FIREBIRD_HOST and KV_FIREBIRD_DBDIR must be set (scripts/firebird)");
-      const db::fb::Credentials login = db::fb::ReadCredentialsFile(db::fb::kSysdbaPasswordFile);
-      server = {EnvOf("KV_FIREBIRD_HOST"),
-                EnvOf("KV_FIREBIRD_DBDIR") + "/kv_list_rows_bench_" + std::to_string(getpid()) + ".fdb", login.user,
-                login.password};
-      db::fb::Connection::Create(server).Detach();
-      alias.params["SERVER NAME"] = server.server + ":" + server.path;
-      alias.params["USER NAME"] = login.user;
-      password = login.password;
-    }
+  explicit ListRowsSetup(const std::string& driver) : alias(driver, "list_rows_bench") {
     try {
-      config.AddAlias(alias);
-      config.privateDir = dir;
-      session = std::make_unique<db::Session>(config);
-      if (!password.empty()) session->GetDatabase("BENCH").SetParam("PASSWORD", password);
+      session = alias.NewSession();
       db::Database& database = session->OpenDatabase("BENCH");
       database.ExecSql("CREATE TABLE KUNDEN (NR INTEGER NOT NULL PRIMARY KEY, NAME VARCHAR(30))");
-      if (!server.path.empty()) {
-        // One block on the server: a row a round trip would take minutes.
-        db::fb::Connection filler = db::fb::Connection::Attach(server);
-        db::fb::Transaction tx(filler);
-        db::fb::Statement block(filler, tx,
-                                "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= " + std::to_string(kListRows) +
-                                    ") DO BEGIN INSERT INTO KUNDEN (NR, NAME) VALUES (:I, 'Kunde ' || :I); I = I + 1; END END");
-        block.Execute(tx);
-        tx.Commit();
+      if (alias.OnServer()) {
+        alias.ExecuteOnServer("EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= " + std::to_string(kListRows) +
+                              ") DO BEGIN INSERT INTO KUNDEN (NR, NAME) VALUES (:I, 'Kunde ' || :I); I = I + 1; END END");
       } else {
         database.StartTransaction(db::Isolation::ReadCommitted);
         for (int i = 1; i <= kListRows; ++i)
@@ -101,26 +62,15 @@ struct ListRowsSetup {
     }
   }
   ~ListRowsSetup() { Release(); }
-  // Frees the forms and the session and drops the server's database.
+  // Frees the forms and the session; the alias drops the server's database after them.
   void Release() {
     kv::TheFieldCache().SetRoot(nullptr);
     root.reset();
     kv::SetEngineSession(nullptr);
     session.reset();
-    if (!server.path.empty()) {
-      try {
-        db::fb::Connection::Attach(server).Drop();
-      } catch (const std::exception&) {
-        // The file stays in the benchmark directory; nothing else is lost.
-      }
-    }
-    std::error_code ignored;
-    std::filesystem::remove_all(dir, ignored);
   }
 
-  std::string dir;
-  db::fb::ConnectParams server;
-  db::EngineConfig config;
+  kvbench::BenchAlias alias;
   std::unique_ptr<db::Session> session;
   std::unique_ptr<vcl::TComponent> root;
   kv::TDatenDatei* file = nullptr;

@@ -7,55 +7,27 @@
 #include "db/Database.h"
 #include "db/QueryCursor.h"
 #include "db/Session.h"
-#include "db/firebird/Connection.h"
-#include "db/firebird/Credentials.h"
 #include "install/Install.h"
+
+#include "BenchAlias.h"
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <stdexcept>
-#include <stdlib.h>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
 constexpr int kNumbersPerRun = 200;
 
-std::string Env(const char* name) {
-  const char* v = std::getenv(name);
-  return v ? v : "";
-}
-
 struct NumberSetup {
-  explicit NumberSetup(const std::string& driver) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "kvprotabbench-XXXXXX").string();
-    dir = mkdtemp(pattern.data());
-    db::AliasDef alias;
-    alias.name = "TOVDATEN";
-    alias.driver = driver;
-    alias.params["PATH"] = dir;
-    if (driver == "firebird") {
-      if (Env("KV_FIREBIRD_HOST").empty() || Env("KV_FIREBIRD_DBDIR").empty())
-        throw std::runtime_error("KV_FIREBIRD_HOST and KV_FIREBIRD_DBDIR must be set (scripts/firebird)");
-      const db::fb::Credentials login = db::fb::ReadCredentialsFile(db::fb::kSysdbaPasswordFile);
-      server = {Env("KV_FIREBIRD_HOST"), Env("KV_FIREBIRD_DBDIR") + "/kv_protab_bench_" + std::to_string(getpid()) + ".fdb",
-                login.user, login.password};
-      db::fb::Connection::Create(server).Detach();
-      alias.params["SERVER NAME"] = server.server + ":" + server.path;
-      alias.params["USER NAME"] = login.user;
-    }
-    db::EngineConfig config;
-    config.AddAlias(alias);
-    config.privateDir = dir;
-    session = std::make_unique<db::Session>(config);
-    if (!server.password.empty()) session->GetDatabase("TOVDATEN").SetParam("PASSWORD", server.password);
+  explicit NumberSetup(const std::string& driver) : alias(driver, "protab_bench", "TOVDATEN") {
+    session = alias.NewSession();
     std::ifstream in(KV_DATABASE_ROWS, std::ios::binary);
     std::ostringstream rows;
     rows << in.rdbuf();
@@ -63,24 +35,17 @@ struct NumberSetup {
       if (entry.dataFile == "PROTAB_DATEI") Db().CreateTable(kv::install::TableDefOf(entry));
     Db().ExecSql("INSERT INTO PROTAB (PROTAB_NUMMER, PROTAB_HAUPTZAEHLER) VALUES (3, 1)");
     std::string text = "[TOVDATEN]\nDRIVER=" + driver + "\n";
-    for (const auto& [key, value] : alias.params) text += key + "=" + value + "\n";
-    std::ofstream(dir + "/kvdb.cfg", std::ios::binary) << text;
+    for (const auto& [key, value] : alias.alias.params) text += key + "=" + value + "\n";
+    std::ofstream(alias.dir + "/kvdb.cfg", std::ios::binary) << text;
   }
-  ~NumberSetup() {
-    session.reset();
-    if (!server.path.empty()) {
-      try {
-        db::fb::Connection::Attach(server).Drop();
-      } catch (const std::exception&) {
-      }
-    }
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
-  }
+  // The session goes first; the alias drops the server's database after it.
+  ~NumberSetup() { session.reset(); }
   db::Database& Db() { return session->OpenDatabase("TOVDATEN"); }
 
   // Seconds of one run of the program taking count numbers of row 3.
   double RunProgram(int count) const {
+    const std::string& dir = alias.dir;
+    const db::fb::ConnectParams& server = alias.server;
     const std::string script = dir + "/nummern.txt";
     std::ofstream(script, std::ios::binary) << "set var v_database SQL-INTERBASE\nset var v_zahl1 3\nset var v_zahl2 "
                                             << count << "\nclick protab_main___b_nummern\n";
@@ -93,8 +58,7 @@ struct NumberSetup {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   }
 
-  std::string dir;
-  db::fb::ConnectParams server;
+  kvbench::BenchAlias alias;
   std::unique_ptr<db::Session> session;
 };
 

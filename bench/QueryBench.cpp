@@ -20,60 +20,27 @@
 #include "data/VariableServices.h"
 #include "db/Session.h"
 #include "db/TableCursor.h"
-#include "db/firebird/Connection.h"
-#include "db/firebird/Credentials.h"
-#include "db/firebird/Statement.h"
-#include "db/firebird/Transaction.h"
+
+#include "BenchAlias.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <map>
 #include <memory>
 #include <stdexcept>
-#include <stdlib.h>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
 constexpr int kRows = 100000;
 const char* const kDrivers[] = {"sqlite", "firebird"};
 
-std::string EnvText(const char* name) {
-  const char* v = std::getenv(name);
-  return v ? v : "";
-}
-
 struct QuerySetup {
-  explicit QuerySetup(const std::string& driver) {
+  explicit QuerySetup(const std::string& driver) : alias(driver, "query_bench") {
     kv::LoadTranslationLists(KV_KEYWORD_BLOCK_FILE);
-    std::string pattern = (std::filesystem::temp_directory_path() / "kvquerybench-XXXXXX").string();
-    dir = mkdtemp(pattern.data());
-    db::AliasDef alias;
-    alias.name = "BENCH";
-    alias.driver = driver;
-    alias.params["PATH"] = dir;
-    std::string password;
-    if (driver == "firebird") {
-      if (EnvText("KV_FIREBIRD_HOST").empty() || EnvText("KV_FIREBIRD_DBDIR").empty())
-        throw std::runtime_error("KV_FIREBIRD_HOST and KV_FIREBIRD_DBDIR must be set (scripts/firebird)");
-      const db::fb::Credentials login = db::fb::ReadCredentialsFile(db::fb::kSysdbaPasswordFile);
-      server = {EnvText("KV_FIREBIRD_HOST"),
-                EnvText("KV_FIREBIRD_DBDIR") + "/kv_query_bench_" + std::to_string(getpid()) + ".fdb", login.user,
-                login.password};
-      db::fb::Connection::Create(server).Detach();
-      alias.params["SERVER NAME"] = server.server + ":" + server.path;
-      alias.params["USER NAME"] = login.user;
-      password = login.password;
-    }
     try {
-      config.AddAlias(alias);
-      config.privateDir = dir;
-      session = std::make_unique<db::Session>(config);
-      if (!password.empty()) session->GetDatabase("BENCH").SetParam("PASSWORD", password);
+      session = alias.NewSession();
       db::Database& database = session->OpenDatabase("BENCH");
       for (const char* name : {"KUNDEN", "ZIEL"}) {
         db::TableDef def;
@@ -85,15 +52,9 @@ struct QuerySetup {
         def.indexes = {primary};
         database.CreateTable(def);
       }
-      if (!server.path.empty()) {
-        // One block on the server: a row a round trip would take minutes.
-        db::fb::Connection filler = db::fb::Connection::Attach(server);
-        db::fb::Transaction tx(filler);
-        db::fb::Statement block(filler, tx,
-                                "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= " + std::to_string(kRows) +
-                                    ") DO BEGIN INSERT INTO KUNDEN (NR, NAME, UMSATZ) VALUES (:I, 'Kunde ' || :I, MOD(:I, 1000)); I = I + 1; END END");
-        block.Execute(tx);
-        tx.Commit();
+      if (alias.OnServer()) {
+        alias.ExecuteOnServer("EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= " + std::to_string(kRows) +
+                              ") DO BEGIN INSERT INTO KUNDEN (NR, NAME, UMSATZ) VALUES (:I, 'Kunde ' || :I, MOD(:I, 1000)); I = I + 1; END END");
       } else {
         database.StartTransaction(db::Isolation::ReadCommitted);
         for (int i = 1; i <= kRows; ++i)
@@ -121,13 +82,13 @@ struct QuerySetup {
       query->SetName("SQL_Query");
       query->SetDatabaseName("BENCH");
       exporter = new kv::TKVAsciiExport(defs);
-      exporter->SetAsciiDatabase(dir);
+      exporter->SetAsciiDatabase(alias.dir);
       exporter->SetAsciiFilename("export.txt");
       exporter->SetDataFileName("KundenDatei");
       exporter->SetSeparator("\"");
       exporter->SetDelimiter(";");
       importer = new kv::TKVAsciiImport(defs);
-      importer->SetAsciiDatabase(dir);
+      importer->SetAsciiDatabase(alias.dir);
       importer->SetAsciiFilename("export.txt");
       importer->SetDataFileName("ZielDatei");
       importer->SetSeparator("\"");
@@ -138,28 +99,17 @@ struct QuerySetup {
     }
   }
   ~QuerySetup() { Release(); }
-  // Frees the forms and the session and drops the server's database.
+  // Frees the forms and the session; the alias drops the server's database after them.
   void Release() {
     kv::TheFieldCache().SetRoot(nullptr);
     root.reset();
     kv::SetEngineSession(nullptr);
     session.reset();
-    if (!server.path.empty()) {
-      try {
-        db::fb::Connection::Attach(server).Drop();
-      } catch (const std::exception&) {
-        // The file stays in the benchmark directory; nothing else is lost.
-      }
-    }
-    std::error_code ignored;
-    std::filesystem::remove_all(dir, ignored);
   }
   db::Database& Database() { return session->OpenDatabase("BENCH"); }
   void EmptyTarget() { Database().ExecSql("DELETE FROM ZIEL"); }
 
-  std::string dir;
-  db::fb::ConnectParams server;
-  db::EngineConfig config;
+  kvbench::BenchAlias alias;
   std::unique_ptr<db::Session> session;
   std::unique_ptr<vcl::TComponent> root;
   kv::TSatz* buffer = nullptr;
@@ -278,7 +228,7 @@ void BM_Export(benchmark::State& state) {
 void BM_RawExportScan(benchmark::State& state) {
   QuerySetup* s = SetupFor(state);
   if (!s) return;
-  const std::string file = s->dir + "/raw.txt";
+  const std::string file = s->alias.dir + "/raw.txt";
   for (auto _ : state) {
     db::TableCursor table(*s->session, "BENCH", "KUNDEN");
     table.Open();

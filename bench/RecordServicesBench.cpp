@@ -9,52 +9,21 @@
 #include "data/RecordServices.h"
 #include "data/VariableServices.h"
 #include "db/Session.h"
-#include "db/firebird/Connection.h"
-#include "db/firebird/Credentials.h"
+
+#include "BenchAlias.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <map>
 #include <memory>
 #include <stdexcept>
-#include <stdlib.h>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
-std::string Env(const char* name) {
-  const char* v = std::getenv(name);
-  return v ? v : "";
-}
-
 struct Setup {
-  Setup(int rows, const std::string& driver) : rows(rows) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "kvrecbench-XXXXXX").string();
-    dir = mkdtemp(pattern.data());
-    db::AliasDef alias;
-    alias.name = "BENCH";
-    alias.driver = driver;
-    alias.params["PATH"] = dir;
-    std::string password;
-    if (driver == "firebird") {
-      if (Env("KV_FIREBIRD_HOST").empty() || Env("KV_FIREBIRD_DBDIR").empty())
-        throw std::runtime_error("KV_FIREBIRD_HOST and KV_FIREBIRD_DBDIR must be set (scripts/firebird)");
-      const db::fb::Credentials login = db::fb::ReadCredentialsFile(db::fb::kSysdbaPasswordFile);
-      server = {Env("KV_FIREBIRD_HOST"),
-                Env("KV_FIREBIRD_DBDIR") + "/kv_rec_bench_" + std::to_string(rows) + "_" + std::to_string(getpid()) + ".fdb",
-                login.user, login.password};
-      db::fb::Connection::Create(server).Detach();
-      alias.params["SERVER NAME"] = server.server + ":" + server.path;
-      alias.params["USER NAME"] = login.user;
-      password = login.password;
-    }
-    config.AddAlias(alias);
-    config.privateDir = dir;
-    session = std::make_unique<db::Session>(config);
-    if (!password.empty()) session->GetDatabase("BENCH").SetParam("PASSWORD", password);
+  Setup(int rows, const std::string& driver) : rows(rows), alias(driver, "rec_bench_" + std::to_string(rows)) {
+    session = alias.NewSession();
     db::Database& database = session->OpenDatabase("BENCH");
     db::TableDef def;
     def.name = "KUNDEN";
@@ -85,20 +54,12 @@ struct Setup {
     memory->SetName("SystemMemory");
     memory->SetFieldDescLines({"gefunden;Wahrheit;0;", "eindeutig;Wahrheit;0;", "mehrdeutig;Wahrheit;0;", "EingabeEnde;Wahrheit;0;"});
   }
+  // The forms and the session go first; the alias drops the server's database after them.
   ~Setup() {
     kv::TheFieldCache().SetRoot(nullptr);
     root.reset();
     kv::SetEngineSession(nullptr);
     session.reset();
-    if (!server.path.empty()) {
-      try {
-        db::fb::Connection::Attach(server).Drop();
-      } catch (const std::exception&) {
-        // The file stays in the benchmark directory; nothing else is lost.
-      }
-    }
-    std::error_code ignored;
-    std::filesystem::remove_all(dir, ignored);
   }
   // Several setups live side by side; the one measured owns the session and the forms.
   void Activate() {
@@ -107,9 +68,7 @@ struct Setup {
   }
 
   int rows;
-  std::string dir;
-  db::fb::ConnectParams server;
-  db::EngineConfig config;
+  kvbench::BenchAlias alias;
   std::unique_ptr<db::Session> session;
   std::unique_ptr<vcl::TComponent> root;
   kv::TDatenDatei* file = nullptr;

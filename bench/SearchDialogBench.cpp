@@ -7,30 +7,21 @@
 #include "data/FieldCache.h"
 #include "data/forms/SearchDialog.h"
 #include "db/Session.h"
-#include "db/firebird/Connection.h"
-#include "db/firebird/Credentials.h"
 #include "vcl/DBGrids.h"
 #include "vcl/Forms.h"
+
+#include "BenchAlias.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <stdexcept>
-#include <stdlib.h>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
 constexpr int kSearchBenchRows = 100000;
-
-std::string SearchBenchEnv(const char* name) {
-  const char* v = std::getenv(name);
-  return v ? v : "";
-}
 
 std::string CustomerName(int i) {
   char text[32];
@@ -39,30 +30,8 @@ std::string CustomerName(int i) {
 }
 
 struct SearchBenchSetup {
-  explicit SearchBenchSetup(const std::string& driver) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "kvsearchbench-XXXXXX").string();
-    dir = mkdtemp(pattern.data());
-    db::AliasDef alias;
-    alias.name = "BENCH";
-    alias.driver = driver;
-    alias.params["PATH"] = dir;
-    std::string password;
-    if (driver == "firebird") {
-      if (SearchBenchEnv("KV_FIREBIRD_HOST").empty() || SearchBenchEnv("KV_FIREBIRD_DBDIR").empty())
-        throw std::runtime_error("KV_FIREBIRD_HOST and KV_FIREBIRD_DBDIR must be set (scripts/firebird)");
-      const db::fb::Credentials login = db::fb::ReadCredentialsFile(db::fb::kSysdbaPasswordFile);
-      server = {SearchBenchEnv("KV_FIREBIRD_HOST"),
-                SearchBenchEnv("KV_FIREBIRD_DBDIR") + "/kv_search_bench_" + std::to_string(getpid()) + ".fdb",
-                login.user, login.password};
-      db::fb::Connection::Create(server).Detach();
-      alias.params["SERVER NAME"] = server.server + ":" + server.path;
-      alias.params["USER NAME"] = login.user;
-      password = login.password;
-    }
-    config.AddAlias(alias);
-    config.privateDir = dir;
-    session = std::make_unique<db::Session>(config);
-    if (!password.empty()) session->GetDatabase("BENCH").SetParam("PASSWORD", password);
+  explicit SearchBenchSetup(const std::string& driver) : alias(driver, "search_bench") {
+    session = alias.NewSession();
     db::Database& database = session->OpenDatabase("BENCH");
     db::TableDef def;
     def.name = "KUNDEN";
@@ -76,11 +45,17 @@ struct SearchBenchSetup {
     name.caseInsensitive = true;
     def.indexes = {primary, name};
     database.CreateTable(def);
-    database.StartTransaction(db::Isolation::ReadCommitted);
-    for (int i = 1; i <= kSearchBenchRows; ++i)
-      database.ExecSql("INSERT INTO KUNDEN VALUES (?, ?, ?)",
-                       {db::Value::Int(i), db::Value::Text(CustomerName(i)), db::Value::Float(i)});
-    database.Commit();
+    if (alias.OnServer()) {
+      alias.ExecuteOnServer("EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= " + std::to_string(kSearchBenchRows) +
+                            ") DO BEGIN INSERT INTO KUNDEN (NR, NAME, UMSATZ) VALUES (:I, 'Kunde ' || LPAD(:I, 6, '0'), :I);"
+                            " I = I + 1; END END");
+    } else {
+      database.StartTransaction(db::Isolation::ReadCommitted);
+      for (int i = 1; i <= kSearchBenchRows; ++i)
+        database.ExecSql("INSERT INTO KUNDEN VALUES (?, ?, ?)",
+                         {db::Value::Int(i), db::Value::Text(CustomerName(i)), db::Value::Float(i)});
+      database.Commit();
+    }
     root = std::make_unique<vcl::TComponent>(nullptr);
     auto* defs = new vcl::TComponent(root.get());
     defs->SetName("Definitionen");
@@ -93,25 +68,15 @@ struct SearchBenchSetup {
     file->SetIndexName("NAME");
     file->SetActive(true);
   }
+  // The forms and the session go first; the alias drops the server's database after them.
   ~SearchBenchSetup() {
     root.reset();
     kv::TheFieldCache().SetRoot(nullptr);
     kv::SetEngineSession(nullptr);
     session.reset();
-    if (!server.path.empty()) {
-      try {
-        db::fb::Connection::Attach(server).Drop();
-      } catch (const std::exception&) {
-        // The file stays in the benchmark directory; nothing else is lost.
-      }
-    }
-    std::error_code ignored;
-    std::filesystem::remove_all(dir, ignored);
   }
 
-  std::string dir;
-  db::fb::ConnectParams server;
-  db::EngineConfig config;
+  kvbench::BenchAlias alias;
   std::unique_ptr<db::Session> session;
   std::unique_ptr<vcl::TComponent> root;
   kv::TDatenDatei* file = nullptr;
