@@ -5,6 +5,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -56,6 +57,25 @@ inline std::vector<std::string> PdfPages(const std::filesystem::path& pdf, bool 
     start = ff + 1;
   }
   return pages;
+}
+
+// A page's lines as pdftotext lays them out, blanks between columns made one, empty lines
+// dropped.
+inline std::vector<std::string> PdfPageLines(const std::string& page) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start <= page.size()) {
+    const std::size_t end = std::min(page.find('\n', start), page.size());
+    std::string line;
+    for (char c : page.substr(start, end - start)) {
+      if (c == ' ' && (line.empty() || line.back() == ' ')) continue;
+      line += c;
+    }
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    if (!line.empty()) lines.push_back(line);
+    start = end + 1;
+  }
+  return lines;
 }
 
 struct RgbImage {

@@ -16,23 +16,6 @@ namespace {
 
 using kvtest::ProgramRun;
 
-std::vector<std::string> PageLines(const std::string& page) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start <= page.size()) {
-    const std::size_t end = std::min(page.find('\n', start), page.size());
-    std::string line;
-    for (char c : page.substr(start, end - start)) {
-      if (c == ' ' && (line.empty() || line.back() == ' ')) continue;
-      line += c;
-    }
-    while (!line.empty() && line.back() == ' ') line.pop_back();
-    if (!line.empty()) lines.push_back(line);
-    start = end + 1;
-  }
-  return lines;
-}
-
 // Articles 1 to 14 in groups A (1 to 3), B (4 to 7) and C (8 to 14), priced NR + 0,5.
 class ReportThroughTheDriver : public datatest::DriverProgramFixture {
 protected:
@@ -65,13 +48,13 @@ TEST_P(ReportThroughTheDriver, TheModelsProcedureSavesAThreePageListFedRecordByR
   EXPECT_EQ(run.status, 0) << run.output << run.errors;
   const std::vector<std::string> pages = kvtest::PdfPages(pdf, true);
   ASSERT_EQ(pages.size(), 3u) << run.output << run.errors;
-  EXPECT_EQ(PageLines(pages[0]), (std::vector<std::string>{"Artikelliste", "Seite 1", "A", "Artikel 1", "Nr. 1",
+  EXPECT_EQ(kvtest::PdfPageLines(pages[0]), (std::vector<std::string>{"Artikelliste", "Seite 1", "A", "Artikel 1", "Nr. 1",
                                                             "Artikel 3", "Nr. 3", "Summe 7,5 7,50", "B", "Artikel 4",
                                                             "Nr. 4", "Artikel 6", "Nr. 6", "Artikel 7", "Nr. 7",
                                                             "Summe 18,5 18,50", "Firma Muster"}));
-  EXPECT_EQ(PageLines(pages[1]).front(), "Artikelliste");
-  EXPECT_EQ(PageLines(pages[1])[1], "Seite 2");
-  EXPECT_EQ(PageLines(pages[2]), (std::vector<std::string>{"Artikelliste", "Seite 3", "Artikel 14", "Nr. 14",
+  EXPECT_EQ(kvtest::PdfPageLines(pages[1]).front(), "Artikelliste");
+  EXPECT_EQ(kvtest::PdfPageLines(pages[1])[1], "Seite 2");
+  EXPECT_EQ(kvtest::PdfPageLines(pages[2]), (std::vector<std::string>{"Artikelliste", "Seite 3", "Artikel 14", "Nr. 14",
                                                             "Summe 80,5 80,50", "13", "Firma Muster"}));
 }
 

@@ -174,25 +174,6 @@ const char* const kListModel = R"(object Liste: TKVDialogForm
 end
 )";
 
-// A page's lines as pdftotext lays them out, blanks between columns made one, empty lines
-// dropped.
-std::vector<std::string> LinesOf(const std::string& page) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start <= page.size()) {
-    const std::size_t end = std::min(page.find('\n', start), page.size());
-    std::string line;
-    for (char c : page.substr(start, end - start)) {
-      if (c == ' ' && (line.empty() || line.back() == ' ')) continue;
-      line += c;
-    }
-    while (!line.empty() && line.back() == ' ') line.pop_back();
-    if (!line.empty()) lines.push_back(line);
-    start = end + 1;
-  }
-  return lines;
-}
-
 class Report : public datatest::DriverRecordFixture {
 protected:
   static void SetUpTestSuite() {
@@ -302,15 +283,15 @@ TEST_P(Report, AListWithGroupsPrintsThreePagesFedRecordByRecord) {
   ASSERT_EQ(pages.size(), 3u) << kvtest::PdfText(pdf);
   // Group sums: A 1,5 + 2,5 + 3,5 (2 counts, though its detail is held back); B without
   // the refused 5; the summary counts the 13 records accepted.
-  EXPECT_EQ(LinesOf(pages[0]), (std::vector<std::string>{"Artikelliste", "Seite 1", "A", "Artikel 1", "Nr. 1",
+  EXPECT_EQ(kvtest::PdfPageLines(pages[0]), (std::vector<std::string>{"Artikelliste", "Seite 1", "A", "Artikel 1", "Nr. 1",
                                                           "Artikel 3", "Nr. 3", "Summe 7,5 7,50", "B", "Artikel 4",
                                                           "Nr. 4", "Artikel 6", "Nr. 6", "Artikel 7", "Nr. 7",
                                                           "Summe 18,5 18,50", "Firma Muster"}));
-  EXPECT_EQ(LinesOf(pages[1]), (std::vector<std::string>{"Artikelliste", "Seite 2", "C", "Artikel 8", "Nr. 8",
+  EXPECT_EQ(kvtest::PdfPageLines(pages[1]), (std::vector<std::string>{"Artikelliste", "Seite 2", "C", "Artikel 8", "Nr. 8",
                                                           "Artikel 9", "Nr. 9", "Artikel 10", "Nr. 10", "Artikel 11",
                                                           "Nr. 11", "Artikel 12", "Nr. 12", "Artikel 13", "Nr. 13",
                                                           "Firma Muster"}));
-  EXPECT_EQ(LinesOf(pages[2]), (std::vector<std::string>{"Artikelliste", "Seite 3", "Artikel 14", "Nr. 14",
+  EXPECT_EQ(kvtest::PdfPageLines(pages[2]), (std::vector<std::string>{"Artikelliste", "Seite 3", "Artikel 14", "Nr. 14",
                                                           "Summe 80,5 80,50", "13", "Firma Muster"}));
 
   const kvtest::RgbImage image = kvtest::PdfPageImage(pdf, 1, 96);
@@ -424,7 +405,7 @@ TEST_P(Report, ADetailLinkPrintsItsBandsAfterEachMasterRecord) {
   link->SetDataFileName("ArtikelSatz");
   report->SetPaperSize(print::qrpA3);
   kv::BindProperty(*report, "Status").SetValue("Vorschau");
-  const std::vector<std::string> lines = LinesOf(kvtest::PdfPages(Saved("positionen.pdf"), true).at(0));
+  const std::vector<std::string> lines = kvtest::PdfPageLines(kvtest::PdfPages(Saved("positionen.pdf"), true).at(0));
   // Each detail with its sub-detail: the check record holds the record just requested.
   const auto first = std::find(lines.begin(), lines.end(), "Artikel 1");
   ASSERT_NE(first, lines.end());
