@@ -19,6 +19,7 @@
 #include <memory>
 #include <sstream>
 #include <stdexcept>
+#include <stdlib.h>
 #include <string>
 
 namespace {
@@ -51,7 +52,11 @@ struct NumberSetup {
                                             << count << "\nclick protab_main___b_nummern\n";
     std::string command = "KV_ENGINE_CONFIG='" + dir + "/kvdb.cfg' KV_TEST_SCRIPT='" + script +
                           "' KV_TEST_OUTPUT=/dev/null QT_QPA_PLATFORM=offscreen";
-    if (!server.password.empty()) command += " KV_TEST_USER='" + server.user + "' KV_TEST_PASSWORD='" + server.password + "'";
+    // The login goes to the program through its environment, never its command line.
+    if (!server.password.empty()) {
+      setenv("KV_TEST_USER", server.user.c_str(), 1);
+      setenv("KV_TEST_PASSWORD", server.password.c_str(), 1);
+    }
     command += " '" + std::string(KV_PROTAB) + "' >/dev/null 2>&1";
     const auto start = std::chrono::steady_clock::now();
     if (std::system(command.c_str()) != 0) throw std::runtime_error("kvprotab failed");
