@@ -184,6 +184,7 @@ ConvertedTable ConvertDataTable(std::span<const std::uint8_t> bytes, std::vector
 std::vector<std::uint8_t> DataTableBytes(const std::string& databaseFile) {
   const auto file = FileBytes(databaseFile);
   std::vector<std::uint8_t> out;
+  out.reserve(4 + file.size());
   PutLength(out, file.size());
   out.insert(out.end(), file.begin(), file.end());
   return out;

@@ -56,7 +56,9 @@ protected:
     AddCustomer(3, "Bauer", 20);
   }
   std::string Written() const { return FileBytes(dir + "/KUNDEN.TXT"); }
-  static std::string Expected(const std::string& name) { return FileBytes("ascii/" + name); }
+  static std::string Expected(const std::string& name) {
+    return FileBytes(std::string(KV_ASCII_FIXTURES) + "/" + name);
+  }
 
   kv::TDatenDatei* file = nullptr;
   TKVAsciiExport* exporter = nullptr;
