@@ -1,13 +1,13 @@
 // The one password function of every program: the login and the user card store and check
 // user passwords through it. A password is stored as libsodium's salted Argon2id string
-// ("$argon2id$v=19$m=65536,t=2,p=1$<salt>$<hash>", at most 127 characters, so it fits
+// ("$argon2id$v=19$m=32768,t=3,p=1$<salt>$<hash>", at most 127 characters, so it fits
 // PROTAB_USERPASSWORT); the clear text is never stored, logged or shown.
 //
 //   const kvmod::PasswordCheck check = kvmod::VerifyPassword(gespeichert, eingegeben);
 //   if (check.ok && check.needsRehash) … store kvmod::HashPassword(eingegeben) …
 //
-// Cost: Argon2id with 2 passes over 64 MiB (libsodium's interactive limits); a check takes
-// about 100 ms on an idle machine here and stays below 500 ms under load (bench_password).
+// Cost: Argon2id with 3 passes over 32 MiB; a check takes 150–190 ms of processor time here
+// (bench_password), which is its wait on an idle core.
 // Texts are Windows-1252 bytes, as everywhere in module code, and are hashed as they are.
 #pragma once
 

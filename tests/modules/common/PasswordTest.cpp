@@ -15,7 +15,7 @@ using kvmod::VerifyPassword;
 TEST(Password, AHashIsASaltedArgon2idStringThatFitsTheUserField) {
   const std::string first = HashPassword("geheim");
   const std::string second = HashPassword("geheim");
-  EXPECT_EQ(first.rfind("$argon2id$v=19$m=65536,t=2,p=1$", 0), 0u) << first;
+  EXPECT_EQ(first.rfind("$argon2id$v=19$m=32768,t=3,p=1$", 0), 0u) << first;
   EXPECT_LE(first.size(), 128u);
   EXPECT_EQ(first.find("geheim"), std::string::npos);
   EXPECT_NE(first, second);  // salted
