@@ -6,7 +6,7 @@
 namespace kvmod {
 namespace {
 
-// 3 passes over 32 MiB: 150–190 ms of processor time a check here (bench_password, Release),
+// 3 passes over 32 MiB: 150–250 ms of processor time a check here (bench_password, Release),
 // what a check waits on an idle core; 2 passes over 64 MiB cost twice as much.
 constexpr unsigned long long kPasswordOps = 3;
 constexpr std::size_t kPasswordMemory = 32u * 1024 * 1024;

@@ -6,7 +6,7 @@
 //   const kvmod::PasswordCheck check = kvmod::VerifyPassword(gespeichert, eingegeben);
 //   if (check.ok && check.needsRehash) … store kvmod::HashPassword(eingegeben) …
 //
-// Cost: Argon2id with 3 passes over 32 MiB; a check takes 150–190 ms of processor time here
+// Cost: Argon2id with 3 passes over 32 MiB; a check takes 150–250 ms of processor time here
 // (bench_password), which is its wait on an idle core.
 // Texts are Windows-1252 bytes, as everywhere in module code, and are hashed as they are.
 #pragma once
