@@ -119,7 +119,7 @@ void AppendFixedForm(std::string& text, const DecimalDigits& d) {
   }
 }
 
-bool IsBlank(char c) { return c == ' '; }
+bool IsNumberBlank(char c) { return c == ' '; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // One scan of the number syntax; see TryStrToFloat. Builds a text that std::from_chars
@@ -145,7 +145,7 @@ void AddDigit(FloatScan& scan, char digit) {
 FloatScan ScanFloat(std::string_view text, char decimalSeparator) {
   FloatScan scan;
   std::size_t i = 0;
-  while (i < text.size() && IsBlank(text[i])) ++i;
+  while (i < text.size() && IsNumberBlank(text[i])) ++i;
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
     scan.negative = text[i] == '-';
     if (scan.negative) scan.normalized += '-';
@@ -259,7 +259,7 @@ bool TryStrToFloat(std::string_view text, long double& value, char decimalSepara
   FloatScan scan = ScanFloat(text, decimalSeparator);
   if (!scan.valid) return false;
   std::size_t i = scan.end;
-  while (i < text.size() && IsBlank(text[i])) ++i;
+  while (i < text.size() && IsNumberBlank(text[i])) ++i;
   if (i != text.size()) return false;
   long double read = 0;
   if (!ReadScanned(scan, read)) return false;
@@ -295,7 +295,7 @@ std::string IntToStr(std::int64_t value) {
 
 bool TryStrToInt(std::string_view text, std::int32_t& value) {
   std::size_t i = 0;
-  while (i < text.size() && IsBlank(text[i])) ++i;
+  while (i < text.size() && IsNumberBlank(text[i])) ++i;
   bool negative = false;
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
   if (i == text.size()) return false;

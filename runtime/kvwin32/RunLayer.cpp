@@ -5,9 +5,12 @@
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
+#include <iostream>
 #include <memory>
 #include <vector>
 
+#include "base/Cp1252.h"
+#include "base/RunSettings.h"
 #include "base/TempFiles.h"
 #include "base/WinPath.h"
 #include "db/Session.h"
@@ -44,15 +47,29 @@ void RefreshDataFiles(vcl::TCustomForm& definitions) {
   }
 }
 
+std::string EngineConfigFile() {
+  const char* named = std::getenv("KV_ENGINE_CONFIG");
+  return named != nullptr && *named != '\0' ? std::string(named)
+                                            : base::CurrentWinPathSettings()->installRoot + "/kvdb.cfg";
+}
+
 std::unique_ptr<db::Session> OpenEngineSession() {
   db::EngineConfig config;
   const char* named = std::getenv("KV_ENGINE_CONFIG");
-  const std::string file = named != nullptr && *named != '\0'
-                               ? std::string(named)
-                               : base::CurrentWinPathSettings()->installRoot + "/kvdb.cfg";
+  const std::string file = EngineConfigFile();
   if ((named != nullptr && *named != '\0') || std::filesystem::exists(file)) config = db::EngineConfig::Load(file);
   if (config.privateDir.empty()) config.privateDir = base::RunTempDirectory();
   return std::make_unique<db::Session>(std::move(config));
+}
+
+void ReadRunSettings() {
+  const std::filesystem::path dir = std::filesystem::path(EngineConfigFile()).parent_path();
+  const std::string file = (dir / base::kRunSettingsFileName).string();
+  base::RunSettings settings =
+      base::LoadRunSettings(file, {*base::CurrentWinPathSettings(), *base::CurrentProcessSettings(), {}});
+  for (const std::string& message : settings.messages) std::clog << "kvwin32: " << base::Cp1252ToUtf8(message) << '\n';
+  base::SetWinPathSettings(std::move(settings.paths));
+  base::SetProcessSettings(std::move(settings.processes));
 }
 
 const vcl::TMetaClass* RunLayers::DialogFormClass() const { return &TKVDialogForm::StaticClass(); }

@@ -63,6 +63,13 @@ private:
 // else there are none (a data file may still name a directory). Without a private
 // directory in the file, the run's temporary directory is it.
 std::unique_ptr<db::Session> OpenEngineSession();
+// The engine configuration's file as OpenEngineSession looks for it.
+std::string EngineConfigFile();
+
+// The installation's run-time settings (base/RunSettings.h), kvwin32.cfg beside the engine
+// configuration, over the current drive table, Windows directory, shares and program table;
+// without the file they stay. Each line it skips is written to the run's log.
+void ReadRunSettings();
 
 // Sets Running on the definitions form, then refreshes every data file on it whose table is
 // open and named; a refresh that raises is logged by the file's name and skipped.

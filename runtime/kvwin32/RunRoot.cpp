@@ -45,6 +45,7 @@ void Run::Build(const RunOptions& options) {
   // 0
   if (options.testRun) InstallTestRun();
   // 1
+  if (options.installationSettings) ReadRunSettings();
   InitServiceStrings();
   InstallProgramServices();
   PlugPropertyServices();

@@ -5,8 +5,10 @@
 //      TestRun.h): the dialog answers and the script's idle step. They stay past the run,
 //      so a failing build still shows its error box unattended and the status reads the
 //      script
-//   1  the core's own services: service strings, program, property and debug services;
-//      the program's path (which decides the run mode)
+//   1  for kvwin32, the installation's run-time settings (ReadRunSettings, RunLayer.h): drive
+//      table, Windows directory, shares, program table; then the core's own services: service
+//      strings, program, property and debug services; the program's path (which decides the
+//      run mode)
 //   2  the application (when the run has one) and the run-time's own forms: the interpreter
 //      form (main form, owner of every form of the project), the finder, the system form,
 //      the date dialog, the input form
@@ -61,6 +63,9 @@ struct RunOptions {
   db::Session* session = nullptr;
   // Install the unattended switches ReadTestRun read (kvwin32 only).
   bool testRun = false;
+  // Read the installation's run-time settings beside the engine configuration (kvwin32 only;
+  // in-process runs keep the paths and programs their caller set).
+  bool installationSettings = false;
   // The SQL query builder, page editor and printer lists the designer's editors reach.
   DesignerPlugs designer;
 };

@@ -66,6 +66,7 @@ int RunKvWin32(const std::vector<std::string>& args) {
     RunOptions options;
     if (!args.empty()) options.programPath = args[0];
     options.testRun = true;
+    options.installationSettings = true;
     run.emplace(options);
     ownProject = ExtractAttachedProject(args);
     const std::string projectFile = !ownProject.empty() ? ownProject : args.at(1);

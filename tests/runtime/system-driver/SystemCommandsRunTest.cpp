@@ -178,4 +178,33 @@ TEST_F(SystemCommandsRun, LoadingAForeignDefinitionTwiceReplacesItsComponentsInP
             "prop definitionen___fremddefinition1 Caption = " + base::AnsiLowerCase(path) + "\n");
 }
 
+// The installation's settings beside the engine configuration reach the program: the Windows
+// directory it is told, the drive table behind its Windows paths and the program table of its
+// starts. A line the run-time cannot read is named in its log and the rest still counts.
+TEST_F(SystemCommandsRun, TheInstallationsSettingsFileGivesDrivesWindowsDirectoryAndPrograms) {
+  scratch.Write("laufwerk_c/Quelle.txt", "Inhalt");
+  scratch.MakeDir("laufwerk_d");
+  scratch.Write("kvwin32.cfg", "[DRIVES]\n"
+                               "C=laufwerk_c\n"
+                               "D=laufwerk_d\n"
+                               "[WINDOWS]\n"
+                               "NAME=C:\\WINNT\n"
+                               "PATH=win\n"
+                               "[PROGRAMS]\n"
+                               "KOPIERE.EXE=cp --\n"
+                               "[DRIVES]\n"
+                               "CD=falsch\n");
+  const ProgramRun run = Run("set var v_befehl startsynchron versteckt KOPIERE.EXE C:\\QUELLE.TXT D:\\Ziel.txt\n"
+                             "click sys_main___b_befehl\n"
+                             "dump prop definitionen___System WinDir\n"
+                             "click sys_main___b_ende\n");
+  EXPECT_EQ(run.status, 0) << run.errors;
+  EXPECT_EQ(run.output, "prop definitionen___System WinDir = C:\\\\WINNT\n");  // the transcript doubles "\\"
+  EXPECT_EQ(kvtest::ScratchDir::Read(scratch.Path("laufwerk_d/Ziel.txt")), "Inhalt");
+  EXPECT_NE(run.errors.find("kvwin32: Einstellungsdatei \"" + scratch.Path("kvwin32.cfg") +
+                            "\", Zeile 10: \"CD\" ist kein Laufwerksbuchstabe; die Zeile wird "),
+            std::string::npos)
+      << run.errors;
+}
+
 }  // namespace

@@ -1,0 +1,50 @@
+// The installation's login file, <installation root>/tovlogin.cfg: the default SQL login and
+// the master login, readable by the installation's owner only and rewritten by no program.
+// Not here: checking a password (the modules' password function), the run-time settings
+// (RunSettings.h).
+//
+// UTF-8 text, one KEY=value a line (keys without case, values exactly as written up to the
+// line's end, CR LF or LF); blank lines and lines starting with "#" are comments; keys it
+// does not know are passed over:
+//
+//   DEFAULT_USER=            the login name the system start proposes
+//   SQL_USER=                the SQL server's login of the shared database
+//   SQL_PASSWORD=            its password
+//   MASTER_LOGIN=            the master login name; empty: there is no master login
+//   MASTER_HASH=             the master password's salted Argon2id string, never the password
+//   MASTER_IDENTITY=         name;telephone;telefax;mark of a master login
+//
+// The file is refused unless it is a plain file (no symbolic link) owned by the user who
+// reads it, with no permission for group or others (mode 0600 or less).
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace base {
+
+inline constexpr const char* kInstallationLoginFileName = "tovlogin.cfg";
+
+struct MasterIdentity {
+  std::string name;
+  std::string telephone;
+  std::string telefax;
+  std::string mark;
+};
+
+// Values in Windows-1252 (a value that is not UTF-8 keeps its bytes); empty when absent.
+struct InstallationLogin {
+  std::string defaultUser;
+  std::string sqlUser;
+  std::string sqlPassword;
+  std::string masterLogin;
+  std::string masterHash;
+  MasterIdentity masterIdentity;
+};
+
+// Nullopt when there is no such file. A refused or unreadable file, or a line without "=",
+// raises IoError with the German text naming the file (and the line); no text ever holds a
+// value of the file.
+std::optional<InstallationLogin> ReadInstallationLogin(const std::string& file);
+
+}  // namespace base

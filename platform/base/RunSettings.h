@@ -1,0 +1,56 @@
+// The run-time's settings of an installation: the file kvwin32.cfg beside the engine
+// configuration (kvdb.cfg), read once at start-up, holding the drive table, the Windows
+// directory, the share table and the program table (WinPath.h, Process.h). Not here: the
+// aliases (db/EngineConfig.h), logins (InstallationLogin.h).
+//
+// UTF-8 text, one setting a line; blank lines and lines starting with "#" or ";" are
+// comments; section names and keys compare without case:
+//
+//   [DRIVES]                 drive letter = native directory
+//   C=.                      relative directories count from the file's directory
+//   D=/srv/tov/daten
+//   [WINDOWS]
+//   NAME=C:\WINDOWS          the Windows directory as modules see it (a drive and a name)
+//   PATH=windows             the native directory it stands for
+//   [SHARES]                 \\server\share = native directory
+//   \\SERVER\DATEN=/srv/daten
+//   [PROGRAMS]               Windows program name = Linux argument vector
+//   OEFFNER.EXE=xdg-open     words separated by blanks; "a b" is one word, "" in quotes a quote
+//   WINWORD.EXE=libreoffice --writer
+//   [VERBS]                  Windows program name = first arguments the Linux command drops
+//   OEFFNER.EXE=open
+//
+// The file changes what it names and keeps the rest: a drive, share or program row replaces
+// the row of the same letter, share or program name (a program row its verbs too) and adds
+// one otherwise. A line that cannot be read is skipped with a German message naming the file
+// and the line; nothing in the file is ever handed to a shell.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/Process.h"
+#include "base/WinPath.h"
+
+namespace base {
+
+inline constexpr const char* kRunSettingsFileName = "kvwin32.cfg";
+
+struct RunSettings {
+  WinPathSettings paths;
+  ProcessSettings processes;
+  // One Windows-1252 text for each line skipped, in the file's order.
+  std::vector<std::string> messages;
+};
+
+// The settings of the text over `start`; file names the file in the messages, baseDir is
+// where relative directories count from.
+RunSettings ParseRunSettings(std::string_view text, std::string_view file, const std::string& baseDir,
+                             RunSettings start);
+
+// The file over `start`: a missing file changes nothing and says nothing; one that cannot be
+// read, or is larger than a settings file can be, changes nothing with one message.
+RunSettings LoadRunSettings(const std::string& file, RunSettings start);
+
+}  // namespace base
