@@ -31,3 +31,7 @@ KV_LIBRARY_WEAK_PROCEDURE(gl_closedatabase);
 KV_EXTERN_PROCEDURE(gl_programmstackbelegen);
 KV_EXTERN_PROCEDURE(gl_programmstackentfernen);
 KV_EXTERN_PROCEDURE(gl_programmstackpruefen);
+KV_LIBRARY_WEAK_PROCEDURE(gl_trimmen);
+// Calls by name.
+KV_EXTERN_PROCEDURE(gl_reportmodell);
+KV_EXTERN_PROCEDURE(gl_kundenprogramm_aufrufen);
