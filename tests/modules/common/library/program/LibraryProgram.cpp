@@ -11,8 +11,11 @@
 
 using namespace kvmod;
 
+// A program reached by a chain finds v_ende still true from the one before.
 KV_START(hauptmenue) {
+  v_jetaufruf = false;
   hauptmenue.Order("show");
+  v_ende = false;
   while (!v_ende) HandleMessages();
   return 0;
 }
