@@ -1,11 +1,13 @@
 // The module of the helper test program "helfer": b_aufruf calls the library procedure named
 // in e_aufruf through GetFuncPointer; b_nummern calls gl_user_naechtelagerbuchungsnummer
 // v_zahl2 times and lists the numbers (la_d_nummer after each call) in v_fenstermemo, one a
-// line. With KV_TEST_PASSWORD set the start procedure logs in to TOVDATEN as KV_TEST_USER.
+// line; b_beschriften gives the last-used labels of customers and saved orders the captions
+// v_alpha1 and v_alpha2 + CR LF + "Rest", as programs record their last-used entries. With KV_TEST_PASSWORD set the start procedure logs in to TOVDATEN as KV_TEST_USER.
 #include <cstdlib>
 #include <string>
 
 #include "kvjet/helfer.h"
+#include "library/LibraryHandles.h"
 #include "library/Procedures.h"
 #include "sdk/Globals.h"
 
@@ -36,5 +38,12 @@ KV_ON(helfer_main, b_nummern, Klick) {
     numbers += std::to_string(GetIntField("la_d_nummer")) + "\n";
   }
   v_fenstermemo = numbers.c_str();
+  return 0;
+}
+
+KV_ON(helfer_main, b_beschriften, Klick) {
+  const std::string second = std::string(v_alpha2) + "\r\nRest";
+  SetProperty("caption", kvlib::gl_na_fenster_tv_ltz_kunde, v_alpha1);
+  SetProperty("caption", kvlib::gl_na_fenster_tv_ltz_fa_speicherung, second.c_str());
   return 0;
 }
