@@ -58,7 +58,7 @@ protected:
 
   void Sql(const std::string& statement, const std::vector<db::Value>& values = {}) { Db().ExecSql(statement, values); }
 
-  // One column list of a query's rows, values joined by "|".
+  // A query's rows, values joined by "|", numbers as integers.
   std::vector<std::string> Rows(const std::string& select) {
     db::QueryCursor cursor(*session, "TESTDB");
     cursor.SetSql(select);
@@ -66,7 +66,11 @@ protected:
     std::vector<std::string> rows;
     for (; !cursor.Eof(); cursor.Next()) {
       std::string row;
-      for (int i = 0; i < cursor.FieldCount(); ++i) row += (i ? "|" : "") + cursor.Field(i).AsText();
+      for (int i = 0; i < cursor.FieldCount(); ++i) {
+        const db::Value& value = cursor.Field(i);
+        const bool number = value.kind() == db::Value::Kind::Int || value.kind() == db::Value::Kind::Float;
+        row += (i ? "|" : "") + (number ? std::to_string(value.AsInt()) : value.AsText());
+      }
       rows.push_back(row);
     }
     return rows;

@@ -2,7 +2,8 @@
 // in e_aufruf through GetFuncPointer; b_nummern calls gl_user_naechtelagerbuchungsnummer
 // v_zahl2 times and lists the numbers (la_d_nummer after each call) in v_fenstermemo, one a
 // line; b_beschriften gives the last-used labels of customers and saved orders the captions
-// v_alpha1 and v_alpha2 + CR LF + "Rest", as programs record their last-used entries. With KV_TEST_PASSWORD set the start procedure logs in to TOVDATEN as KV_TEST_USER.
+// v_alpha1 and v_alpha2 + CR LF + "Rest", as programs record their last-used entries, and
+// adds v_alpha1 and v_alpha2 as lines of the memo kb_memo1. With KV_TEST_PASSWORD set the start procedure logs in to TOVDATEN as KV_TEST_USER.
 #include <cstdlib>
 #include <string>
 
@@ -45,5 +46,7 @@ KV_ON(helfer_main, b_beschriften, Klick) {
   const std::string second = std::string(v_alpha2) + "\r\nRest";
   SetProperty("caption", kvlib::gl_na_fenster_tv_ltz_kunde, v_alpha1);
   SetProperty("caption", kvlib::gl_na_fenster_tv_ltz_fa_speicherung, second.c_str());
+  helfer_main.kb_memo1.SetProperty("newitem", v_alpha1);
+  helfer_main.kb_memo1.SetProperty("newitem", v_alpha2);
   return 0;
 }
