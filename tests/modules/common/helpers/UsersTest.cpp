@@ -165,6 +165,25 @@ TEST_P(UserRows, MemoEditOfAMissingRowOrFieldShowsOnlyAMessage) {
             "message Information: Kein Memofeld der Systemtabelle: \"PROTAB_USERNAME\". -> OK\n");
 }
 
+// The memo of the field in the form's panel, its pushed record values back after the end
+// button, the row as it was.
+TEST_P(UserRows, MemoEditClosedWithTheEndButtonLeavesTheRow) {
+  Sql("INSERT INTO PROTAB (PROTAB_NUMMER, PROTAB_MEMO2) VALUES (1, 'Notiz eins')");
+  const std::string memo = "gl_dateimemoeingabe___protab_memo2";
+  const kvtest::ProgramRun run = Run(
+      "set var protab_nummer 1\nset var v_komponentenname PROTAB_MEMO2\n" + CallStep("gl_protabmemo_aendern") +
+      "dump prop " + memo + " Left\ndump prop " + memo + " Top\ndump prop " + memo + " Width\ndump prop " + memo +
+      " Height\ndump prop " + memo + " Visible\ndump prop gl_dateimemoeingabe ActiveControl\n"
+      "dump var protab_memo2\nset var protab_memo2 ge\xe4ndert\nclick gl_dateimemoeingabe___gl_b_dmemo_ende\n"
+      "dump var protab_memo2\ndump var protab_nummer\n");
+  EXPECT_EQ(run.status, 0) << run.errors;
+  EXPECT_EQ(run.output, "prop " + memo + " Left = 15\nprop " + memo + " Top = 15\nprop " + memo +
+                            " Width = 570\nprop " + memo + " Height = 275\nprop " + memo +
+                            " Visible = True\nprop gl_dateimemoeingabe ActiveControl = PROTAB_MEMO2\n"
+                            "var protab_memo2 = Notiz eins\nvar protab_memo2 = Notiz eins\nvar protab_nummer = 1\n");
+  EXPECT_EQ(Rows("SELECT PROTAB_MEMO2 FROM PROTAB"), std::vector<std::string>{"Notiz eins"});
+}
+
 INSTANTIATE_TEST_SUITE_P(Drivers, UserRows, ::testing::Values("sqlite"),
                          [](const auto& info) { return std::string(info.param); });
 

@@ -50,3 +50,9 @@ KV_ON(helfer_main, b_beschriften, Klick) {
   helfer_main.kb_memo1.SetProperty("newitem", v_alpha2);
   return 0;
 }
+
+// The memo form's end button: the form closes, nothing is written.
+KV_ON(GL_DateiMemoEingabe, GL_B_DMemo_Ende, Klick) {
+  GL_DateiMemoEingabe.Order("close");
+  return 0;
+}
