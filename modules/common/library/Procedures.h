@@ -31,6 +31,10 @@ KV_LIBRARY_WEAK_PROCEDURE(gl_closedatabase);
 KV_EXTERN_PROCEDURE(gl_programmstackbelegen);
 KV_EXTERN_PROCEDURE(gl_programmstackentfernen);
 KV_EXTERN_PROCEDURE(gl_programmstackpruefen);
+KV_LIBRARY_WEAK_PROCEDURE(gl_trimmen);
+// Calls by name.
+KV_EXTERN_PROCEDURE(gl_reportmodell);
+KV_EXTERN_PROCEDURE(gl_kundenprogramm_aufrufen);
 // Text, number and date helpers over v_zahltext, v_rundung, v_alpha1/v_alpha2 and
 // v_universal_alpha (gl_reinezahl is declared above).
 KV_EXTERN_PROCEDURE(gl_filtere_grossbuchstaben);

@@ -54,4 +54,12 @@ TEST(LibraryMessages, EachNoticeShowsItsTextInTheNoticeWindow) {
   EXPECT_EQ(run.output, expected);
 }
 
+// The date chosen in the date dialog lands in v_systemdatum.
+TEST(LibraryMessages, CalendarGivesTheChosenDate) {
+  const kvtest::ProgramRun run =
+      RunGlib("set var v_systemdatum 01.01.2000\nanswer input 24.12.2026\n" + CallStep("gl_kalender") + "dump var v_systemdatum\n");
+  EXPECT_EQ(run.status, 0) << run.errors << run.output;
+  EXPECT_EQ(run.output, "input Datum setzen:  -> 24.12.2026\nvar v_systemdatum = 24.12.2026\n");
+}
+
 }  // namespace

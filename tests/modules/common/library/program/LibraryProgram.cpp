@@ -7,11 +7,15 @@
 #include "kvjet/glib.h"
 #include "library/Procedures.h"
 #include "sdk/Globals.h"
+#include "startup/Str.h"
 
 using namespace kvmod;
 
+// A program reached by a chain finds v_ende still true from the one before.
 KV_START(hauptmenue) {
+  v_jetaufruf = false;
   hauptmenue.Order("show");
+  v_ende = false;
   while (!v_ende) HandleMessages();
   return 0;
 }
@@ -27,5 +31,17 @@ KV_ON(hauptmenue, b_aufruf, Klick) {
 KV_ON(hauptmenue, b_meldung, Klick) {
   Haupt_Dialog1.SetProperty("caption", v_alpha1);
   Call(gl_okmeldung);
+  return 0;
+}
+
+// The lines of the file v_alpha2 into v_memo, as callers fill it before a memo window.
+KV_ON(hauptmenue, b_laden, Klick) {
+  V_Memo.Order(Cat("LadeDatei ", v_alpha2.Get()));
+  return 0;
+}
+
+// The report model's procedure: says that it ran while the model was loaded.
+KV_PROCEDURE_AS(glib_modell_drucken, "glib_modell") {
+  v_alpha3 = Cat("gelaufen: ", glib_modell.Caption());
   return 0;
 }
