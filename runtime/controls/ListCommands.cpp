@@ -3,8 +3,13 @@
 // through the run's property editors.
 #include "controls/ListCommands.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
+#include <string>
+#include <system_error>
 #include <iterator>
 #include <vector>
 
@@ -42,14 +47,22 @@ void LoadLines(vcl::TStrings& list, std::string_view winName) {
   list.Assign(lines);
 }
 
+// Written beside the file and renamed over it, so that a reader (another workstation's start
+// reading its settings) sees the old file or the new one, never a part of it.
 void SaveLines(const vcl::TStrings& list, std::string_view winName) {
   const std::string native = base::MapWinPath(winName);
-  std::ofstream out(native, std::ios::binary | std::ios::trunc);
+  const std::string written = native + ".~" + std::to_string(getpid());
+  std::ofstream out(written, std::ios::binary | std::ios::trunc);
   if (!out) throw base::IoError("Datei " + std::string(winName) + " kann nicht erstellt werden");
   const std::string text = list.Text();
   out.write(text.data(), static_cast<std::streamsize>(text.size()));
   out.close();
-  if (!out) throw base::IoError("Fehler beim Schreiben von " + std::string(winName));
+  std::error_code error;
+  if (out) std::filesystem::rename(written, native, error);
+  if (!out || error) {
+    std::filesystem::remove(written, error);
+    throw base::IoError("Fehler beim Schreiben von " + std::string(winName));
+  }
 }
 
 // The entry at the current index; the list's own index error otherwise.

@@ -52,5 +52,12 @@ KV_COMPONENT_AS(sql_selektdatei, "sql_selektdatei");
 KV_COMPONENT_AS(sql_suchdatei, "sql_suchdatei");
 KV_COMPONENT_AS(sql_callerid_datei, "sql_callerid_datei");
 KV_COMPONENT_AS(kvsystem, "__kvsystem");
+KV_COMPONENT_AS(protab_satz, "protab_satz");
+KV_COMPONENT_AS(druckfeld_satz, "druckfeld_satz");
+KV_COMPONENT_AS(sql_query, "sql_query");
+KV_COMPONENT_AS(gl_cb_kurzzeichen, "gl_cb_kurzzeichen");
+KV_COMPONENT_AS(kb_memo1, "kb_memo1");
+KV_COMPONENT_AS(gl_dateimemoeingabe, "gl_dateimemoeingabe");
+KV_COMPONENT_AS(gl_infozeile, "gl_infozeile");
 
 }  // namespace kvlib

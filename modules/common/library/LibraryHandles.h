@@ -75,4 +75,15 @@ KV_EXTERN_COMPONENT(sql_callerid_datei, "sql_callerid_datei");
 // The System component, bound by the name "__kvsystem".
 KV_EXTERN_COMPONENT(kvsystem, "__kvsystem");
 
+// Records and the query of the system table and print table (user and memo helpers).
+KV_EXTERN_COMPONENT(protab_satz, "protab_satz");
+KV_EXTERN_COMPONENT(druckfeld_satz, "druckfeld_satz");
+KV_EXTERN_COMPONENT(sql_query, "sql_query");
+// Controls of the program's own forms that the user and memo helpers fill or read.
+KV_EXTERN_COMPONENT(gl_cb_kurzzeichen, "gl_cb_kurzzeichen");
+KV_EXTERN_COMPONENT(kb_memo1, "kb_memo1");
+// The memo form model and the info-line form: null except between "Lade" and "Lösche".
+KV_EXTERN_COMPONENT(gl_dateimemoeingabe, "gl_dateimemoeingabe");
+KV_EXTERN_COMPONENT(gl_infozeile, "gl_infozeile");
+
 }  // namespace kvlib

@@ -35,3 +35,38 @@ KV_LIBRARY_WEAK_PROCEDURE(gl_trimmen);
 // Calls by name.
 KV_EXTERN_PROCEDURE(gl_reportmodell);
 KV_EXTERN_PROCEDURE(gl_kundenprogramm_aufrufen);
+// Text, number and date helpers over v_zahltext, v_rundung, v_alpha1/v_alpha2 and
+// v_universal_alpha (gl_reinezahl is declared above).
+KV_EXTERN_PROCEDURE(gl_filtere_grossbuchstaben);
+KV_EXTERN_PROCEDURE(gl_filtere_kleinbuchstaben);
+KV_EXTERN_PROCEDURE(gl_filtere_sonderzeichen);
+KV_EXTERN_PROCEDURE(gl_filtere_zahlen);
+KV_EXTERN_PROCEDURE(gl_zahlrunden);
+KV_EXTERN_PROCEDURE(gl_zahltext);
+KV_EXTERN_PROCEDURE(gl_zahltext1);
+KV_EXTERN_PROCEDURE(gl_gleitkommazahl);
+KV_EXTERN_PROCEDURE(gl_punktinkomma);
+KV_EXTERN_PROCEDURE(gl_nurzahl);
+KV_EXTERN_PROCEDURE(gl_sqlzahl);
+KV_EXTERN_PROCEDURE(gl_nurbuchstaben);
+KV_EXTERN_PROCEDURE(gl_reinebuchstaben);
+KV_EXTERN_PROCEDURE(gl_nurascii);
+KV_EXTERN_PROCEDURE(gl_ohne_leerzeichen);
+KV_EXTERN_PROCEDURE(gl_entferne_leerzeichen);
+KV_EXTERN_PROCEDURE(gl_datum_pruefen);
+KV_EXTERN_PROCEDURE(gl_suche_datum_in_string);
+// Rights, currency factors, last-used entries, the article index key.
+KV_EXTERN_PROCEDURE(gl_berechtigung);
+KV_EXTERN_PROCEDURE(gl_waehrungsfaktor);
+KV_EXTERN_PROCEDURE(gl_letztedaten);
+KV_EXTERN_PROCEDURE(gl_artikelindexgross);
+// Users, memo fields and rows of the system table, print rows, the info line.
+KV_EXTERN_PROCEDURE(gl_lese_system_satz);
+KV_EXTERN_PROCEDURE(gl_originaluser_lesen);
+KV_EXTERN_PROCEDURE(gl_sucheuser_ueberkurzzeichen);
+KV_EXTERN_PROCEDURE(gl_user_kurzzeichenliste);
+KV_EXTERN_PROCEDURE(gl_user_naechtelagerbuchungsnummer);
+KV_EXTERN_PROCEDURE(gl_protabmemo_aendern);
+KV_EXTERN_PROCEDURE(gl_dateimemoeingabe_start);
+KV_EXTERN_PROCEDURE(gl_memozeilen_splitten);
+KV_EXTERN_PROCEDURE(gl_infoueberschrift);

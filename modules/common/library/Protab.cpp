@@ -166,13 +166,15 @@ int Protab::TakeNumber(int n, bool& missing) const {
   }
 }
 
-int Protab::NextNumber(int n) const {
+// Each try of take in a fresh transaction until one gets through; a missing row ends it.
+template <class Take>
+int Protab::Retried(int n, Take take) const {
   const ExceptionsRaised raised(m_system);
   std::string last;
   for (int attempt = 0; attempt < kNumberAttempts; ++attempt) {
     bool missing = false;
     try {
-      const int number = TakeNumber(n, missing);
+      const int number = take(missing);
       if (missing) break;
       return number;
     } catch (const kv4::ServiceError& e) {
@@ -182,6 +184,58 @@ int Protab::NextNumber(int n) const {
   const std::string row = std::to_string(n);
   if (last.empty()) throw kv4::ServiceError("PROTAB: Zeile " + row + " fehlt, keine Nummer vergeben");
   throw kv4::ServiceError("PROTAB: Zähler der Zeile " + row + " nicht erhältlich (" + last + ")");
+}
+
+int Protab::NextNumber(int n) const {
+  return Retried(n, [&](bool& missing) { return TakeNumber(n, missing); });
+}
+
+// The first update takes the row for this transaction (the write lock on SQLite, the row on
+// the server), so the counter read after it is no other workstation's any more.
+int Protab::TakeFromBlock(int n, const std::string& field, int first, int last, bool& missing) const {
+  Open();
+  const std::string alias = Text(m_file.Property("databasename"));
+  const std::string row = std::to_string(n);
+  m_system.Order(("StarteTransaktion " + alias + " tiReadCommitted").c_str());
+  try {
+    m_query.SetProperty("databasename", alias.c_str());
+    m_query.SetProperty("paramname", "nr");
+    m_query.SetProperty("paramvalue", row.c_str());
+    m_query.SetProperty("sqlexec", ("Update PROTAB SET " + field + " = " + field + " Where PROTAB_NUMMER = :nr").c_str());
+    m_work.SetBoolProperty("active", false);
+    m_work.SetProperty("databasename", alias.c_str());
+    m_work.SetProperty("paramname", "nr");
+    m_work.SetProperty("paramvalue", row.c_str());
+    m_work.SetProperty("sqlselect", ("Select " + field + " from PROTAB Where PROTAB_NUMMER = :nr").c_str());
+    missing = m_work.BoolProperty("eof");
+    double counter = 0;
+    if (!missing) {
+      m_work.SetProperty("field", field.c_str());
+      counter = m_work.FloatProperty("fieldvalue");
+    }
+    m_work.SetBoolProperty("active", false);
+    if (missing) {
+      m_system.Order(("Rollback " + alias).c_str());
+      return 0;
+    }
+    int next = 0;
+    if (counter < first - 1.0 || counter > last) next = first;
+    else if (static_cast<int>(counter) < last) next = static_cast<int>(counter) + 1;
+    if (next != 0)
+      m_query.SetProperty("sqlexec", ("Update PROTAB SET " + field + " = " + std::to_string(next) +
+                                      " Where PROTAB_NUMMER = :nr").c_str());
+    m_system.Order(("Commit " + alias).c_str());
+    return next;
+  } catch (const kv4::ServiceError&) {
+    m_work.SetBoolProperty("active", false);
+    m_system.Order(("Rollback " + alias).c_str());
+    throw;
+  }
+}
+
+int Protab::NextNumberInBlock(int n, const char* field, int first, int last) const {
+  const std::string name = field;
+  return Retried(n, [&](bool& missing) { return TakeFromBlock(n, name, first, last, missing); });
 }
 
 }  // namespace kvmod

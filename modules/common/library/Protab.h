@@ -14,6 +14,8 @@
 // locked raises kv4::ServiceError and hands out no number.
 #pragma once
 
+#include <string>
+
 #include "sdk/Handles.h"
 
 namespace kvmod {
@@ -34,6 +36,11 @@ public:
   bool Write(int n) const;
   // The next number of area row n: the stored counter, which goes up by one.
   int NextNumber(int n) const;
+  // The next number of the counter in field (PROTAB_ZAHL33 …) of row n, kept inside the block
+  // first to last: the counter plus one, first when the counter stands outside the block
+  // (first - 1 included), stored at once; 0 when the block is used up. Taken in one
+  // transaction as NextNumber takes its own, and it raises as that one does.
+  int NextNumberInBlock(int n, const char* field, int first, int last) const;
 
 private:
   void Open() const;
@@ -43,6 +50,9 @@ private:
   bool ReadByTable(int n) const;
   bool ReadBySql(int n) const;
   int TakeNumber(int n, bool& missing) const;
+  int TakeFromBlock(int n, const std::string& field, int first, int last, bool& missing) const;
+  template <class Take>
+  int Retried(int n, Take take) const;
 
   const DataFile& m_file;
   const Record& m_record;

@@ -183,6 +183,7 @@
   X(BoolVar, v_callerid_jn) \
   X(CharVar, v_lf_emailadresse) \
   X(CharVar, v_dateiablage) \
+  X(BoolVar, v_masterlogin) \
   /* Speicher2: selection and sorting */ \
   X(CharVar, v_alpha_1_1) \
   X(CharVar, v_alpha_1_2) \

@@ -119,7 +119,7 @@ TEST(DataDictionary, VariablesEqualTheModuleSdkList) {
       form[name] = base::AnsiLowerCase(line.substr(type, line.find(';', type) - type));
     }
   for (const char* flag : {"gefunden", "eindeutig", "mehrdeutig", "eingabeende"}) form[flag] = "wahrheit";
-  EXPECT_EQ(form.size(), 199u);  // 163, 18, 4, the shared library's 10 and the four flags
+  EXPECT_EQ(form.size(), 200u);  // 163, 18, 4, the shared library's 11 and the four flags
   for (const auto& [name, kind] : sdk) {
     ASSERT_TRUE(form.contains(name)) << name;
     EXPECT_TRUE(kinds.at(kind).contains(form[name])) << name << " " << kind << " " << form[name];

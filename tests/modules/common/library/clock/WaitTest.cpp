@@ -1,5 +1,5 @@
 // The shared library's timed wait on a clock the test sets: gl_warteschleife reads
-// v_zahltext (the one service it needs, answered here) and waits on that clock, so that
+// v_zahltext, reduced to its digits by gl_reinezahl (the two services they need, answered here) and waits on that clock, so that
 // waits of any length, and one begun just before midnight, take no real time.
 #include <gtest/gtest.h>
 
@@ -43,10 +43,15 @@ protected:
     kvmod::GetCharField = [](const char* name) -> const char* {
       return std::string(name) == "v_zahltext" ? waitSecondsText.c_str() : "";
     };
+    // gl_reinezahl writes the digits back.
+    kvmod::SetCharField = [](const char* name, const char* value) {
+      if (std::string(name) == "v_zahltext") waitSecondsText = value != nullptr ? value : "";
+    };
   }
   ~TimedWait() override {
     kvlib::SetWaitClock(nullptr);
     kvmod::GetCharField = nullptr;
+    kvmod::SetCharField = nullptr;
   }
 
   // What gl_warteschleife slept for v_zahltext on a clock that starts at start.
@@ -69,7 +74,7 @@ TEST_F(TimedWait, SecondsAreCutToTheirRange) {
   };
   const Case cases[] = {
       {"0", seconds(0)}, {"", seconds(0)},      {"keine", seconds(0)},   {"-1", seconds(1)},
-      {"-30", seconds(1)}, {"3", seconds(3)},   {"180", seconds(180)},   {"500", seconds(180)},
+      {"-30", seconds(30)}, {"3", seconds(3)},   {"180", seconds(180)},   {"500", seconds(180)},
       {"99999999999999999999", seconds(180)},
   };
   for (const Case& c : cases) EXPECT_EQ(Wait(c.text), c.slept) << c.text;

@@ -1,0 +1,58 @@
+// The module of the helper test program "helfer": b_aufruf calls the library procedure named
+// in e_aufruf through GetFuncPointer; b_nummern calls gl_user_naechtelagerbuchungsnummer
+// v_zahl2 times and lists the numbers (la_d_nummer after each call) in v_fenstermemo, one a
+// line; b_beschriften gives the last-used labels of customers and saved orders the captions
+// v_alpha1 and v_alpha2 + CR LF + "Rest", as programs record their last-used entries, and
+// adds v_alpha1 and v_alpha2 as lines of the memo kb_memo1. With KV_TEST_PASSWORD set the start procedure logs in to TOVDATEN as KV_TEST_USER.
+#include <cstdlib>
+#include <string>
+
+#include "kvjet/helfer.h"
+#include "library/LibraryHandles.h"
+#include "library/Procedures.h"
+#include "sdk/Globals.h"
+
+using namespace kvmod;
+
+KV_START(helfer_main) {
+  const char* password = std::getenv("KV_TEST_PASSWORD");
+  const char* user = std::getenv("KV_TEST_USER");
+  if (password != nullptr && user != nullptr)
+    System.Order((std::string("login TOVDATEN ") + user + " " + password).c_str());
+  helfer_main.Order("show");
+  while (!v_ende) HandleMessages();
+  return 0;
+}
+
+KV_ON(helfer_main, b_aufruf, Klick) {
+  const char* text = helfer_main.e_aufruf.Text();
+  const std::string name = text != nullptr ? text : "";
+  if (kv4::Procedure procedure = GetFuncPointer(name.c_str())) Call(procedure);
+  return 0;
+}
+
+KV_ON(helfer_main, b_nummern, Klick) {
+  std::string numbers;
+  const int count = v_zahl2;
+  for (int i = 0; i < count; ++i) {
+    Call(gl_user_naechtelagerbuchungsnummer);
+    numbers += std::to_string(GetIntField("la_d_nummer")) + "\n";
+  }
+  v_fenstermemo = numbers.c_str();
+  return 0;
+}
+
+KV_ON(helfer_main, b_beschriften, Klick) {
+  const std::string second = std::string(v_alpha2) + "\r\nRest";
+  SetProperty("caption", kvlib::gl_na_fenster_tv_ltz_kunde, v_alpha1);
+  SetProperty("caption", kvlib::gl_na_fenster_tv_ltz_fa_speicherung, second.c_str());
+  helfer_main.kb_memo1.SetProperty("newitem", v_alpha1);
+  helfer_main.kb_memo1.SetProperty("newitem", v_alpha2);
+  return 0;
+}
+
+// The memo form's end button: the form closes, nothing is written.
+KV_ON(GL_DateiMemoEingabe, GL_B_DMemo_Ende, Klick) {
+  GL_DateiMemoEingabe.Order("close");
+  return 0;
+}

@@ -1,0 +1,186 @@
+// The rules of the shared text, number and date procedures, case by case; the procedures
+// themselves run in tests/modules/common/library through a program.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <optional>
+#include <string>
+
+#include "library/TextRules.h"
+
+namespace {
+
+using namespace kvmod::text;
+
+TEST(TextRules, CharacterClasses) {
+  struct Case {
+    CharClass charClass;
+    const char* in;
+    bool kept;
+  };
+  const Case cases[] = {
+      {CharClass::Gross, " ", true},      {CharClass::Gross, "A", true},     {CharClass::Gross, "Z", true},
+      {CharClass::Gross, "\xdf", true},   {CharClass::Gross, "\xdc", true},  {CharClass::Gross, "\xd6", true},
+      {CharClass::Gross, "\xc4", true},   {CharClass::Gross, "a", false},    {CharClass::Gross, "\xe4", false},
+      {CharClass::Klein, " ", true},      {CharClass::Klein, "z", true},     {CharClass::Klein, "\xfc", true},
+      {CharClass::Klein, "\xdf", true},   {CharClass::Klein, "Z", false},    {CharClass::Sonder, "\xb5", true},
+      {CharClass::Sonder, "\xb2", true},  {CharClass::Sonder, "'", true},    {CharClass::Sonder, "\"", false},
+      {CharClass::Sonder, "$", false},    {CharClass::Sonder, "\\", false},  {CharClass::Sonder, "\t", false},
+      {CharClass::Sonder, " ", false},    {CharClass::Zahlen, "0", true},    {CharClass::Zahlen, "9", true},
+      {CharClass::Zahlen, "a", false},    {CharClass::Zahlen, "12", false},  {CharClass::Zahlen, "", false},
+  };
+  for (const Case& c : cases) {
+    const std::optional<std::string> verdict = ClassVerdict(c.charClass, c.in);
+    EXPECT_EQ(verdict.has_value(), c.kept) << '"' << c.in << '"';
+    if (verdict) {
+      EXPECT_EQ(*verdict, c.in);
+    }
+  }
+}
+
+TEST(TextRules, NumberFilters) {
+  struct Case {
+    NumberFilter filter;
+    const char* in;
+    const char* out;
+  };
+  const Case cases[] = {
+      {NumberFilter::Sqlzahl, "-1.234,5", "-1234.5"},
+      {NumberFilter::Sqlzahl, "1.234,50", "1234.50"},
+      {NumberFilter::Nurzahl, "a1.2,3", "1.2,3"},
+      {NumberFilter::Nurzahl, "", "0"},
+      {NumberFilter::Nurzahl, "abc", "0"},
+      {NumberFilter::Nurzahl, ".", "0"},
+      {NumberFilter::Gleitkommazahl, ".", "0"},
+      {NumberFilter::Gleitkommazahl, ",", "0"},
+      {NumberFilter::Gleitkommazahl, "1.5", "1,5"},
+      {NumberFilter::Gleitkommazahl, "-1,5 EUR", "1,5"},
+      {NumberFilter::Punktinkomma, "1.234,5", "1,234,5"},
+      {NumberFilter::Reinezahl, "12 34 56 78 90 12", "123456789"},
+      {NumberFilter::Reinezahl, "ab", "0"},
+      {NumberFilter::Reinezahl, "", "0"},
+      {NumberFilter::Reinezahl, "-0,5", "05"},
+      {NumberFilter::Sqlzahl, "..", "0"},
+      {NumberFilter::Sqlzahl, ",", "0"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FilterNumber(c.filter, c.in), c.out) << '"' << c.in << '"';
+}
+
+TEST(TextRules, ReineZahlLeavesUniversalAlphaAloneOnlyForAnEmptyText) {
+  EXPECT_EQ(ReineZahlUniversal("12 34 56 78 90 12"), std::optional<std::string>("123456789"));
+  EXPECT_EQ(ReineZahlUniversal("x"), std::optional<std::string>(""));
+  EXPECT_EQ(ReineZahlUniversal(""), std::nullopt);
+}
+
+TEST(TextRules, LetterFilters) {
+  // "Müller-Lüd 5a" as the string manager upper-cases it.
+  const std::string upper = "M\xdcLLER-L\xdc" "D 5A";
+  EXPECT_EQ(FilterLetters(LetterFilter::Nurbuchstaben, upper), "M\xdcLLERL\xdc" "D 5A");
+  EXPECT_EQ(FilterLetters(LetterFilter::Reinebuchstaben, upper), "M\xdcLLERL\xdc" "D A");
+  EXPECT_EQ(FilterLetters(LetterFilter::Nurascii, "M\xfcller-\"L\xfc" "d\" 5a\t$"), "M\xfcller-L\xfc" "d 5a");
+  EXPECT_EQ(FilterLetters(LetterFilter::Reinebuchstaben, ""), "");
+}
+
+TEST(TextRules, TwoAndOneDecimals) {
+  struct Case {
+    const char* in;
+    const char* two;
+    const char* one;
+  };
+  const Case cases[] = {
+      {"5", "5,00", "5,0"},     {"5,", "5,00", "5,0"},   {"5,5", "5,50", "5,5"},   {"5,129", "5,12", "5,1"},
+      {"", "0,00", "0,0"},      {"5,12", "5,12", "5,1"}, {"-2,5", "-2,50", "-2,5"}, {",", ",00", ",0"},
+      {"1,2,3", "1,2,", "1,2"}, {"abc", "abc,00", "abc,0"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ZahlText(c.in), c.two) << '"' << c.in << '"';
+    EXPECT_EQ(ZahlText1(c.in), c.one) << '"' << c.in << '"';
+  }
+}
+
+TEST(TextRules, RoundingBelowAndAbove21000000) {
+  const auto round = [](double x) { return std::round(x); };
+  struct Case {
+    double in;
+    double out;
+    bool readBack;
+  };
+  const Case cases[] = {
+      {12.3456, 12.35, false},   {0.000004, 0.0, false}, {-0.000004, 0.0, false},
+      {-2.5, -2.5, false},       {21000000.0, 21000000.0, false}, {21000000.129, 21000000.129, true},
+      {20999999.996, 21000000.0, false},
+  };
+  for (const Case& c : cases) {
+    const double rounded = RundeBetrag(c.in, round);
+    EXPECT_DOUBLE_EQ(rounded, c.out) << c.in;
+    EXPECT_EQ(BetragAusText(rounded), c.readBack) << c.in;
+  }
+  // Above 21000000 the two-decimal text cuts: 21000000,129 is 21000000,12.
+  EXPECT_EQ(ZahlText("21000000,129"), "21000000,12");
+}
+
+TEST(TextRules, Blanks) {
+  EXPECT_EQ(OhneLeerzeichen(" A B  "), "AB");
+  struct Case {
+    std::optional<std::string> settings;
+    const char* out;
+  };
+  const Case cases[] = {
+      {std::string("JN"), "A B"}, {std::string("NJ"), "AB"}, {std::string(""), "AB"},
+      {std::string("N"), "AB"},   {std::nullopt, "AB"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(EntferneLeerzeichen("A B", c.settings), c.out) << c.settings.value_or("-");
+}
+
+TEST(TextRules, DateCheck) {
+  struct Case {
+    const char* in;
+    bool valid;
+    const char* universal;
+  };
+  const Case cases[] = {
+      {"24.12.1999", true, "1999"}, {"24.12.99", false, "99"},    {"32.01.2000", false, "2000"},
+      {"01.13.2000", false, "2000"}, {"01.01.2051", false, "2051"}, {"01.01.1949", false, "1949"},
+      {"01.01.1950", true, "1950"}, {"31.12.2050", true, "2050"}, {"31.02.2000", false, "2000"},
+      {"29.02.2000", true, "2000"}, {"29.02.1900", false, "1900"}, {"29.02.2001", false, "2001"},
+      {"30.04.2001", true, "2001"}, {"31.04.2001", false, "2001"}, {"1x.1y.2000", false, "2000"},
+      {"00.01.2000", false, "2000"}, {"01-01-2000", false, "2000"}, {"", false, ""},
+      {"01.01.20 0", false, "200"}, {" 1.01.2000", false, "2000"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(DatumPruefen(c.in), c.valid ? "" : "FEHLER") << '"' << c.in << '"';
+    EXPECT_EQ(DatumPruefenUniversal(c.in), std::optional<std::string>(c.universal)) << '"' << c.in << '"';
+  }
+}
+
+TEST(TextRules, DateSearch) {
+  struct Case {
+    const char* in;
+    const char* normalised;
+    const char* found;
+  };
+  const Case cases[] = {
+      {"Lieferung am 13.1.2003", "Lieferung am 13.01.2003", "13.01.2003"},
+      {"am 3.1.2003", "am 3.01.2003", " 3.01.2003"},
+      {"am 13.01.03", "am 13.01.03", "13.01.03"},
+      {"ohne Datum", "ohne Datum", ""},
+      {"", "", ""},
+      // The month at position 1 or 2 has no day before it.
+      {".01.2003", ".01.2003", ""},
+      {"1.01.2003", "1.01.2003", ""},
+      {"1.01.2003 bis 12.02.2004", "1.01.2003 bis 12.02.2004", "12.02.2004"},
+      // Several months: the leftmost.
+      {"vom 12.05.1999 bis 01.02.2000", "vom 12.05.1999 bis 01.02.2000", "12.05.1999"},
+      {"bis 01.02.2000 vom 12.05.1999", "bis 01.02.2000 vom 12.05.1999", "01.02.2000"},
+      {"12.9.", "12.09.", "12.09.  "},
+      {"Nr. 5.13.2000", "Nr. 5.13.2000", ""},
+      {"31.12.1999", "31.12.1999", "31.12.1999"},
+  };
+  for (const Case& c : cases) {
+    const DateSearch search = SucheDatum(c.in);
+    EXPECT_EQ(search.normalised, c.normalised) << '"' << c.in << '"';
+    EXPECT_EQ(search.found, c.found) << '"' << c.in << '"';
+  }
+}
+
+}  // namespace
