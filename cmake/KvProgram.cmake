@@ -14,6 +14,9 @@
 # The module gets the program's C++ header "kvjet/<name>.h", written by kvjet from the
 # definitions form and FORMS (modules/common/sdk/Program.h): call kv_add_program in the folder
 # that made the module.
+# A module that links the shared procedure library (kv_module_library) gets the library's
+# forms as well: the notice window GL_NA_Fenster and the memo form model GL_Memo_Fenster,
+# swapped out until "Lade" brings it in. <DIR> may hold its own of either.
 set(KV_COMMON_FORMS ${PROJECT_SOURCE_DIR}/modules/common/forms)
 # The programs that carry the common definitions form, for the test that holds them to it.
 add_custom_target(kv_dictionary_programs)
@@ -37,15 +40,24 @@ function(kv_add_program name)
   if(definitions STREQUAL "${KV_COMMON_FORMS}/definitionen.txt")
     set_property(TARGET kv_dictionary_programs APPEND PROPERTY KV_PROGRAMS ${CMAKE_CURRENT_BINARY_DIR}/${name}.jet)
   endif()
+  set(library_forms)
+  if(ARG_MODULE)
+    get_target_property(module_libs ${ARG_MODULE} LINK_LIBRARIES)
+    if("kv_module_library" IN_LIST module_libs)
+      set(library_forms gl_na_fenster gl_memo_fenster)
+      list(APPEND ARG_SWAP GL_Memo_Fenster)
+    endif()
+  endif()
   set(streams)
   set(manifest "")
   foreach(swapped ${ARG_SWAP})
     string(APPEND manifest "swap ${swapped}\n")
   endforeach()
-  foreach(part system definitionen ereignisviewer ${ARG_FORMS})
+  foreach(part system definitionen ereignisviewer ${ARG_FORMS} ${library_forms})
     get_filename_component(stem ${part} NAME_WE)
     set(text ${ARG_DIR}/${stem}.txt)
-    if(part STREQUAL "system" OR part STREQUAL "definitionen" OR part STREQUAL "ereignisviewer")
+    if(part STREQUAL "system" OR part STREQUAL "definitionen" OR part STREQUAL "ereignisviewer"
+       OR part IN_LIST library_forms)
       kv_program_form_text(text ${ARG_DIR} ${stem})
     endif()
     set(stream ${out}/${stem}.dfm)

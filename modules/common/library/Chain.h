@@ -1,0 +1,25 @@
+// Chaining to another program and returning to the caller, as every program does it: the
+// program stack of v_woher1 (bottom) to v_woher5, the command text v_alias + program + v_jet,
+// the data files closed and the loading notice shown before KVStart.
+//
+//   kvlib::ChainTo("ROVAZAD", "Bestell");   // a handler; the message loop then ends
+//   ...
+//   while (!v_ende) HandleMessages();
+//   Kunden_Satz.Order("Leeren");             // the program's own record buffer
+//   kvlib::ReturnToCaller();                 // after the loop of the start procedure
+#pragma once
+
+namespace kvlib {
+
+// Pushes ownName, starts the program and ends the running one (v_jetaufruf, v_ende true).
+// Parameters for the called program go into named variables before.
+void ChainTo(const char* ownName, const char* program);
+
+// After the start procedure's message loop: v_ende false; unless the program chained onward
+// itself (v_jetaufruf), pops the caller and chains back to it when there is one.
+void ReturnToCaller();
+
+// The chain of ChainTo after the push: v_alias + program + v_jet through KVStart.
+void StartChained(const char* program);
+
+}  // namespace kvlib
