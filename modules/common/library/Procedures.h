@@ -31,3 +31,8 @@ KV_LIBRARY_WEAK_PROCEDURE(gl_closedatabase);
 KV_EXTERN_PROCEDURE(gl_programmstackbelegen);
 KV_EXTERN_PROCEDURE(gl_programmstackentfernen);
 KV_EXTERN_PROCEDURE(gl_programmstackpruefen);
+// The system start and the data files (SystemStart.cpp, DataFiles.cpp).
+KV_EXTERN_PROCEDURE(gl_ladesysteminidatei);
+KV_EXTERN_PROCEDURE(gl_trimmen);
+KV_EXTERN_PROCEDURE(gl_datendateityp);
+KV_EXTERN_PROCEDURE(gl_opendatabase);
