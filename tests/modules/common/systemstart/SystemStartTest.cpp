@@ -7,6 +7,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -45,7 +46,7 @@ const char* const kOpenedComponents[] = {
 class SystemStart : public ::testing::TestWithParam<const char*>, protected dbtest::TestAlias {
 protected:
   void SetUp() override {
-    SetUpAlias(GetParam(), "kvstart-");
+    SetUpAlias(GetParam(), "kvstart-", false);
     if (IsSkipped() || HasFatalFailure()) return;
     root = dir + "/inst";
     fs::create_directories(root + "/DATEN");
@@ -125,6 +126,7 @@ protected:
     kvtest::RunOptions options;
     options.environment = {{"KV_ENGINE_CONFIG", root + "/kvdb.cfg"}};
     options.arguments = std::move(arguments);
+    options.workingDir = root;
     return kvtest::RunProgram(root + "/tov", script, options);
   }
 
@@ -173,7 +175,7 @@ TEST_P(SystemStart, AStartWithoutAChainReadsTheSettingsOpensEveryFileAndMakesThe
       "dump prop kunden_datei databasename\ndump prop partner_datei databasename\ndump prop rabatt_datei tablename\n"
       "dump prop druckfeld_datei databasename\ndump prop plz_datei databasename\n"
       "dump prop gl_na_fenster___tv_ltz_kunde caption\ndump prop gl_na_fenster___tv_ltz_fa_speicherung caption\n"
-      "dump prop gl_na_fenster visible\ndump prop hauptmenue___gauge1 maxvalue\ndump prop hauptmenue___gauge1 progress\n"
+      "dump prop gl_na_fenster visible\ndump prop gl_na_fenster___gl_na_text caption\ndump var v_zahltext\ndump prop hauptmenue___gauge1 maxvalue\ndump prop hauptmenue___gauge1 progress\n"
       "dump prop hauptmenue___gauge1 visible\ndump prop hauptmenue___hauptmenue_text1 caption\n";
   const kvtest::ProgramRun run = Run(script);
   ASSERT_EQ(run.status, 0) << run.errors << run.output;
@@ -196,7 +198,14 @@ TEST_P(SystemStart, AStartWithoutAChainReadsTheSettingsOpensEveryFileAndMakesThe
       "prop kunden_datei databasename = TOVKUNDE\nprop partner_datei databasename = TOVKUNDE\n"
       "prop rabatt_datei tablename = RB_DATEI\nprop druckfeld_datei databasename = TOVLOKAL\n"
       "prop plz_datei databasename = TOVDATEN\nprop gl_na_fenster___tv_ltz_kunde caption = 10001 Meier\n"
-      "prop gl_na_fenster___tv_ltz_fa_speicherung caption = S-8\nprop gl_na_fenster visible = False\n"
+      "prop gl_na_fenster___tv_ltz_fa_speicherung caption = S-8\n";
+  // An SQL installation's gl_opendatabase leaves its notice shown and tells the first sheet
+  // that the work files were reset.
+  expected += Sql() ? "prop gl_na_fenster visible = True\nprop gl_na_fenster___gl_na_text caption =  Datenbankanmeldung.... \n"
+                      "var v_zahltext = DATABASECLEAR\n"
+                    : "prop gl_na_fenster visible = False\nprop gl_na_fenster___gl_na_text caption =  Öffne Datenbanken, bitte "
+                      "warten.... \nvar v_zahltext = PartnER_DATEI\n";
+  expected +=
       "prop hauptmenue___gauge1 maxvalue = 18\nprop hauptmenue___gauge1 progress = 18\n"
       "prop hauptmenue___gauge1 visible = False\nprop hauptmenue___hauptmenue_text1 caption = System TO-V Warenwirtschaft\n";
   EXPECT_EQ(run.output, Transcript(expected));
@@ -233,7 +242,163 @@ TEST_P(SystemStart, AFailedOpenWithoutAChainIsNamedWithTheEngineTextAndEndsTheSt
   EXPECT_EQ(run.output.find("var "), std::string::npos);
 }
 
+// A chain to the main menu's stand-in and back: HAUPTMEN pushes itself and chains with the
+// forms a main menu keeps; the program reached by the chain finds everything set and does not
+// start the system again.
+TEST_P(SystemStart, TheMainMenuStandInPushesItselfAndKeepsItsForms) {
+  Write("TOV.INI", Settings());
+  const kvtest::ProgramRun run = Run(
+      "set var v_alpha5 systemstart\nclick hauptmenue___b_weiter\ndump var v_woher1\ndump var v_woher2\ndump var v_jet\n"
+      "dump var v_jetaufruf\ndump prop hauptmenue___hauptmenue_text1 caption\nset var v_hintergrund Falsch\n"
+      "click hauptmenue___b_weiter\ndump var v_woher1\ndump var v_jet\n");
+  ASSERT_EQ(run.status, 0) << run.errors << run.output;
+  EXPECT_EQ(run.output,
+            "var v_woher1 = HAUPTMEN\nvar v_woher2 = \nvar v_jet = .JET DEFINITIONEN GL_NA_Fenster GL_Hintergrund\n"
+            "var v_jetaufruf = Falsch\nprop hauptmenue___hauptmenue_text1 caption = \n"
+            "var v_woher1 = HAUPTMEN\nvar v_jet = .JET DEFINITIONEN GL_NA_Fenster\n");
+}
+
+// No login is built in: without the installation's login file the server refuses, and the
+// start names the alias and every file with the engine's text before it ends.
+class SystemStartServer : public SystemStart {};
+
+TEST_P(SystemStartServer, WithoutTheInstallationsLoginTheServerRefusesAndTheStartSaysSo) {
+  WriteLogin("DEFAULT_USER=2\n", false);
+  Write("TOV.INI", Settings());
+  const kvtest::ProgramRun run = Run("");
+  const std::string message = run.output.substr(0, run.output.find('\n'));
+  EXPECT_EQ(message.rfind("message Information: Beim Systemstart konnten Datenbanken nicht angemeldet", 0), 0u) << message;
+  EXPECT_NE(message.find("\\nAnmeldung TOVDATEN: "), std::string::npos) << message;
+  for (const char* file : {"\\nKunden_Datei: ", "\\nPROTAB_Datei: ", "\\nPartnER_DATEI: "})
+    EXPECT_NE(message.find(file), std::string::npos) << file << " in " << message;
+  EXPECT_NE(run.output.find("error: Der Systemstart wurde abgebrochen."), std::string::npos) << run.output;
+}
+
+// The cases of TOV.INI, each read by a chained restart of the running program from its own
+// directory C:\FALL<n>\ (the exchange import's way to name the directory of TOV.INI), so
+// that one run goes over them all. Each case first sets back the variables it looks at; "{L}"
+// in its TOV.INI names its own local directory C:\FALL<n>L, which holds its local TOV.INI.
+const char kDirectoryMessage[] =
+    "message Information: Es fehlen Verzeichniss-Daten zum korrekten Programmablauf. Bitte gehen Sie SOFORT über die "
+    "Hilfsprogramme in die System-Tabelle und ändern die Verzeichniss-Daten entsprechend den Erfordernissen. -> OK\n";
+// With its trailing blank.
+const char kDatabaseMessage[] =
+    "message Information: Die DATABASE-Einstellung in Ihrer TOV.INI ist falsch, erlaubt sind als Eintragsanfang nur: "
+    "'SQL-' oder 'NOSQL-' wie z.B. <NOSQL-PARADOX> oder <SQL-INTERBASE>.  -> OK\n";
+
+struct IniCase {
+  std::string tovIni;
+  std::string localIni;
+  std::vector<const char*> dumps;
+  std::string expected;  // the dumps and messages of the case, backslashes single
+  bool directory = false;  // TOV.INI is a directory of that name
+};
+
+// Every name below root, with its size and time of change, but the databases of the local
+// directory.
+std::vector<std::string> FilesBelow(const std::string& root) {
+  std::vector<std::string> files;
+  for (const auto& entry : fs::recursive_directory_iterator(root)) {
+    std::string line = entry.path().string();
+    if (line.rfind(root + "/LOKAL/", 0) == 0) continue;
+    if (entry.is_regular_file())
+      line += " " + std::to_string(entry.file_size()) + " " +
+              std::to_string(entry.last_write_time().time_since_epoch().count());
+    files.push_back(line);
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+// The settings are read alike on both drivers: SQLite only.
+class SystemStartSettings : public SystemStart {
+protected:
+  std::string Kind() const { return Sql() ? "SQL-INTERBASE" : "NOSQL-PARADOX"; }
+  // The first start has no TOV.INI in the program directory: pass 1 goes over the call line.
+  void RunCases(const std::vector<IniCase>& cases) {
+    const std::string kind = Kind();
+    std::string script = Dumps({"v_programmverzeichniss", "v_aufrufparameter1", "v_aufrufparameter2", "v_database",
+                                "v_dokumentext"}) + "dump prop system screenwidth\n";
+    std::string expected = std::string(kDirectoryMessage) + "var v_programmverzeichniss = C:\\\nvar v_aufrufparameter1 = DATABASE=" +
+                           kind + "\nvar v_aufrufparameter2 = DOKUMENT_EXT=TXT1234567890\nvar v_database = " + kind +
+                           "\nvar v_dokumentext = TXT1234567\nprop system screenwidth = 800\n";
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+      const IniCase& c = cases[i];
+      const std::string dirName = "FALL" + std::to_string(i);
+      fs::create_directories(root + "/" + dirName);
+      if (c.directory) fs::create_directories(root + "/" + dirName + "/TOV.INI");
+      else if (!c.tovIni.empty() || c.localIni.empty()) {
+        std::string text = c.tovIni;
+        if (const auto at = text.find("{L}"); at != std::string::npos) text.replace(at, 3, "C:\\" + dirName + "L");
+        Write(dirName + "/TOV.INI", text);
+      }
+      if (!c.localIni.empty()) {
+        fs::create_directories(root + "/" + dirName + "L");
+        Write(dirName + "L/TOV.INI", c.localIni);
+      }
+      script += "set var v_alpha3 Fall " + std::to_string(i) + "\ndump var v_alpha3\n";
+      script += "set var v_hauptprogramm ZOR-IMPORT\nset var v_universal_alpha C:\\" + dirName + "\\\n";
+      script += "set var v_alias C:\\DATEN\\\nset var v_aliaslokal C:\\LEER\\\nset var v_winwordpfad C:\\WORD.EXE\n";
+      for (const char* name : {"v_database", "v_dokumentext", "v_mandant", "v_landeswaehrung", "v_faxdevice"})
+        script += std::string("set var ") + name + " \n";
+      script += "click hauptmenue___b_neustart\n";
+      for (const char* name : c.dumps) script += std::string("dump var ") + name + "\n";
+      expected += "var v_alpha3 = Fall " + std::to_string(i) + "\n" + c.expected;
+    }
+    const std::vector<std::string> before = FilesBelow(root);
+    const kvtest::ProgramRun run = Run(script, {"database=" + kind, "dokument_ext=txt1234567890"});
+    ASSERT_EQ(run.status, 0) << run.errors << run.output;
+    EXPECT_EQ(run.output, Transcript(expected));
+    EXPECT_EQ(FilesBelow(root), before);  // nothing written
+  }
+};
+
+TEST_P(SystemStartSettings, LinesMatchByTheirUpperCasedBeginningAndAreCutAsTheKeySays) {
+  const std::string kind = Kind();
+  const std::vector<IniCase> cases = {
+      {"database=" + kind + "\n", "", {"v_database"}, "var v_database = " + kind + "\n"},
+      {" database=SQLX\nMANDANT= Erster  \n", "", {"v_database", "v_mandant"},
+       "var v_database = NOSQL-PARADOX\nvar v_mandant = Erster\n"},
+      {"DATABASE=SQLX\n", "", {"v_database"}, "var v_database = SQLX\n"},
+      {"DATABASE=ORACLE\n", "", {"v_database"}, std::string(kDatabaseMessage) + "var v_database = SQL-INTERBASE\n"},
+      {"DOKUMENT_EXT=ABCDEFGHIJKL\n", "", {"v_dokumentext"}, "var v_dokumentext = ABCDEFGHIJ\n"},
+      {"WAEHRUNG=DM\nwaehrung=  Euro  \n", "", {"v_landeswaehrung"}, "var v_landeswaehrung = Euro\n"},
+      {"LOCAL_DIR={L}\nFAXDEVICE=eins\nMANDANT=eins\n", "FAXDEVICE=zwei\nMANDANT=zwei\n",
+       {"v_aliaslokal", "v_faxdevice", "v_mandant"}, "var v_aliaslokal = C:\\FALL6L\\\nvar v_faxdevice = zwei\nvar v_mandant = eins\n"},
+      {"ZOOM=falsch\nHINTERGRUND=nein\nAUFKLEBERGRAFIK=FALSCH\nCALLERIDAUSWERTUNG=true\nMAILON_SYSTEM=ja\n", "",
+       {"v_zoom", "v_hintergrund", "v_aufklebergrafik_jn", "v_callerid_jn", "v_mailon_jn"},
+       "var v_zoom = Falsch\nvar v_hintergrund = Wahr\nvar v_aufklebergrafik_jn = Falsch\nvar v_callerid_jn = Wahr\n"
+       "var v_mailon_jn = Falsch\n"},
+  };
+  RunCases(cases);
+}
+
+TEST_P(SystemStartSettings, SwitchesDirectoriesAndBadFilesNeverCrashAndWriteNothing) {
+  const std::string kind = Kind();
+  const std::string x200(200, 'x');
+  const std::vector<IniCase> cases = {
+      // no ZOOM= line: on, but off on a screen 800 wide, which the offscreen one is
+      {"", "", {"v_zoom", "v_hintergrund", "v_aufklebergrafik_jn"},
+       "var v_zoom = Falsch\nvar v_hintergrund = Wahr\nvar v_aufklebergrafik_jn = Wahr\n"},
+      {"LOCAL_DIR=\n", "", {"v_aliaslokal"}, std::string(kDirectoryMessage) + "var v_aliaslokal = \\\n"},
+      {"WINWORD_DIR=C:\\WORD2.EXE\r\nMANDANT=Ohne Ende", "", {"v_winwordpfad", "v_mandant"},
+       "var v_winwordpfad = C:\\WORD2.EXE\nvar v_mandant = Ohne Ende\n"},
+      {"MANDANT=" + x200 + "\nWAEHRUNG=" + x200 + "\n", "", {"v_mandant", "v_landeswaehrung"},
+       "var v_mandant = " + std::string(60, 'x') + "\nvar v_landeswaehrung = " + std::string(30, 'x') + "\n"},
+      {std::string("MANDANT=ab\0cd\nWAEHRUNG=CHF\n", 27), "", {"v_mandant", "v_landeswaehrung"},
+       "var v_mandant = ab\nvar v_landeswaehrung = CHF\n"},
+      {"", "", {"v_mandant", "v_landeswaehrung"}, "var v_mandant = \nvar v_landeswaehrung = DM\n"},
+      // a directory is no file: pass 1 goes over the call line's items left in the list
+      {"", "", {"v_database", "v_dokumentext"}, "var v_database = " + kind + "\nvar v_dokumentext = TXT1234567\n", true},
+  };
+  RunCases(cases);
+}
+
 INSTANTIATE_TEST_SUITE_P(Drivers, SystemStart, ::testing::Values("sqlite", "firebird"),
+                         [](const auto& info) { return std::string(info.param); });
+INSTANTIATE_TEST_SUITE_P(Firebird, SystemStartServer, ::testing::Values("firebird"),
+                         [](const auto& info) { return std::string(info.param); });
+INSTANTIATE_TEST_SUITE_P(Sqlite, SystemStartSettings, ::testing::Values("sqlite"),
                          [](const auto& info) { return std::string(info.param); });
 
 }  // namespace
