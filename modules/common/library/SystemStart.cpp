@@ -205,7 +205,12 @@ class StartFailures {
 public:
   explicit StartFailures(bool collecting) : m_collecting(collecting) {}
 
-  // ExceptionMessage after one login or open; switching capture on again clears it.
+  // Before one login or open, so that its text is its own: switching capture on again
+  // clears ExceptionMessage.
+  void Clear() {
+    if (m_collecting) SetBoolProperty("handleexceptions", kvsystem, 1);
+  }
+  // ExceptionMessage after that login or open.
   void Check(const std::string& what) {
     if (!m_collecting) return;
     const std::string text = StartRing(GetProperty("exceptionmessage", kvsystem));
@@ -227,6 +232,7 @@ private:
 void StartLogin(const std::string& alias, StartFailures& failures) {
   const std::string order = "login " + alias + " " + StartRing(GetCharField("v_loginname")) + " " +
                             StartRing(GetCharField("v_loginpasswort"));
+  failures.Clear();
   SetProperty("order", kvsystem, order.c_str());
   failures.Check("Anmeldung " + alias);
 }
@@ -263,6 +269,7 @@ void StartOpen(bool withoutChain) {
       if (sql) StartLogin(own, failures);
     }
     if (file.opened) {
+      failures.Clear();
       SetBoolProperty("active", *file.handle, 1);
       failures.Check(file.name);
     }

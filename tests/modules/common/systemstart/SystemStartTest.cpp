@@ -176,7 +176,8 @@ TEST_P(SystemStart, AStartWithoutAChainReadsTheSettingsOpensEveryFileAndMakesThe
       "dump prop druckfeld_datei databasename\ndump prop plz_datei databasename\n"
       "dump prop gl_na_fenster___tv_ltz_kunde caption\ndump prop gl_na_fenster___tv_ltz_fa_speicherung caption\n"
       "dump prop gl_na_fenster visible\ndump prop gl_na_fenster___gl_na_text caption\ndump var v_zahltext\ndump prop hauptmenue___gauge1 maxvalue\ndump prop hauptmenue___gauge1 progress\n"
-      "dump prop hauptmenue___gauge1 visible\ndump prop hauptmenue___hauptmenue_text1 caption\n";
+      "dump prop hauptmenue___gauge1 visible\ndump prop hauptmenue___hauptmenue_text1 caption\n"
+      "dump prop hauptmenue___hauptmenue_text1 font_color\n";
   const kvtest::ProgramRun run = Run(script);
   ASSERT_EQ(run.status, 0) << run.errors << run.output;
   std::string expected = std::string("var v_programmverzeichniss = C:\\\nvar v_alias = C:\\DATEN\\\n") +
@@ -207,7 +208,8 @@ TEST_P(SystemStart, AStartWithoutAChainReadsTheSettingsOpensEveryFileAndMakesThe
                       "warten.... \nvar v_zahltext = PartnER_DATEI\n";
   expected +=
       "prop hauptmenue___gauge1 maxvalue = 18\nprop hauptmenue___gauge1 progress = 18\n"
-      "prop hauptmenue___gauge1 visible = False\nprop hauptmenue___hauptmenue_text1 caption = System TO-V Warenwirtschaft\n";
+      "prop hauptmenue___gauge1 visible = False\nprop hauptmenue___hauptmenue_text1 caption = System TO-V Warenwirtschaft\n"
+      "prop hauptmenue___hauptmenue_text1 font_color = clLime\n";
   EXPECT_EQ(run.output, Transcript(expected));
   // Rows 5 and 6 took the defaults of their empty texts; row 20 is only read.
   EXPECT_EQ(ProtabTexts(), (std::vector<std::string>{"2||", "5|Mit freundlichen Grüßen|", "6||C:\\DATEN\\Ablage\\",
