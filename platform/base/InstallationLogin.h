@@ -7,7 +7,7 @@
 // line's end, CR LF or LF); blank lines and lines starting with "#" are comments; keys it
 // does not know are passed over:
 //
-//   DEFAULT_USER=            the login name the system start proposes
+//   DEFAULT_USER=            the user number a start without a chain makes current
 //   SQL_USER=                the SQL server's login of the shared database
 //   SQL_PASSWORD=            its password
 //   MASTER_LOGIN=            the master login name; empty: there is no master login

@@ -5,11 +5,14 @@
 
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
 #include "base/AnsiCase.h"
+#include "base/WinPath.h"
 #include "core/Dispatcher.h"
+#include "core/InstallationLogin.h"
 #include "core/KeywordList.h"
 #include "core/ModuleLibrary.h"
 #include "core/PropertyBinding.h"
@@ -106,6 +109,7 @@ const TMetaClass& TKVSystem::StaticClass() {
                   Prop("CalendarOK", &S::CalendarOK, &S::SetCalendarOK, Stored<S>{false}),
                   Prop("DataSetGlobal", &S::DataSetGlobalSwitch, &S::SetDataSetGlobalSwitch, Stored<S>{false}),
                   Prop("Params", &S::Params, &S::SetList, Stored<S>{false}),
+                  Prop("DefaultUser", &S::DefaultUser, &S::SetDefaultUser, Stored<S>{false}),
                   Prop("Component", &S::Component, &S::SetComponent, Stored<S>{false}),
                   Prop("ComponentControls", &S::ComponentControls, &S::SetList, Stored<S>{false}),
                   Prop("Dateformat", &S::Dateformat, &S::SetDateformat, Stored<S>{false}),
@@ -292,8 +296,16 @@ TStrings* TKVSystem::Params() const {
     if (end == std::string::npos) break;
     start = end + 1;
   }
+  std::error_code ec;
+  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+  const std::string program = base::NativeToCp1252(base::NativeToWinPath(ec ? std::string() : self.string()));
+  if (m_params->Count() == 0) m_params->Add(program);
+  else m_params->Put(0, program);
   return m_params.get();
 }
+
+std::int32_t TKVSystem::DefaultUser() const { return ReadInstallationLogin().defaultUser; }
+void TKVSystem::SetDefaultUser(std::int32_t) { ReadOnly("DefaultUser kann nicht gesetzt werden"); }
 
 TStrings* TKVSystem::ComponentControls() const {
   if (m_Component.empty()) throw RuntimeError("Keine Komponente gewählt");

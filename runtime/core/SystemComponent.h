@@ -86,7 +86,12 @@ public:
   vcl::TStrings* Models() const;
   bool DataSetGlobalSwitch() const { return kv::DataSetGlobal(); }
   void SetDataSetGlobalSwitch(bool v);
+  // Item 0 is the executable's absolute path as a Windows path (through the drive table),
+  // as modules take the program directory from it; then the call's parameters.
   vcl::TStrings* Params() const;
+  // The installation's default user for a start without a chain (core/InstallationLogin.h).
+  std::int32_t DefaultUser() const;
+  void SetDefaultUser(std::int32_t);
   vcl::TStrings* ComponentControls() const;
   std::string RegKeyValue() const;  // raises the registry's message for a missing key or value
   void SetRegKeyValue(const std::string& v);

@@ -2,6 +2,7 @@
 
 #include "base/AnsiCase.h"
 #include "base/WinPath.h"
+#include "core/InstallationLogin.h"
 #include "core/KeywordList.h"
 #include "core/RuntimeError.h"
 #include "data/DataFile.h"
@@ -41,8 +42,13 @@ void RollbackTransaction(std::string_view alias) { OpenDatabaseOf(alias).Rollbac
 void Login(std::string_view alias, const std::string& user, const std::string& password) {
   db::Database& database = EngineSession().GetDatabase(alias);
   database.Close();
-  database.SetParam("USER NAME", user);
-  database.SetParam("PASSWORD", password);
+  // The installation's SQL login completes what the module left empty (its password never
+  // passes through module variables).
+  std::string name = user;
+  std::string secret = password;
+  CompleteLogin(name, secret);
+  database.SetParam("USER NAME", name);
+  database.SetParam("PASSWORD", secret);
   database.Open();
 }
 

@@ -30,14 +30,9 @@ std::string CallsUpper(const std::string& text) {
 }
 
 std::string CallsTrimmed(const std::string& text) {
-  if (gl_trimmen != nullptr) {
-    SetCharField("v_universal_alpha", text.c_str());
-    Call(gl_trimmen);
-    return CallText(GetCharField("v_universal_alpha"));
-  }
-  SetProperty("text", kvlib::textmanager, text.c_str());
-  SetProperty("order", kvlib::textmanager, "trim");
-  return CallText(GetProperty("text", kvlib::textmanager));
+  SetCharField("v_universal_alpha", text.c_str());
+  Call(gl_trimmen);
+  return CallText(GetCharField("v_universal_alpha"));
 }
 
 bool Contains(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }

@@ -22,21 +22,16 @@ KV_EXTERN_PROCEDURE(gl_memofensterinfo);
 KV_EXTERN_PROCEDURE(gl_kalender);
 KV_EXTERN_PROCEDURE(gl_warteschleife);
 
-// Procedures of the library that stand in other sources; weak, so that a module without
-// them still loads and the callers skip them.
-#define KV_LIBRARY_WEAK_PROCEDURE(name) extern "C" int name() __asm__("_" #name "_exec$0") __attribute__((weak))
-KV_LIBRARY_WEAK_PROCEDURE(gl_reinezahl);
-KV_LIBRARY_WEAK_PROCEDURE(gl_closedatabase);
 // The program stack (library/Chain.h chains over it).
 KV_EXTERN_PROCEDURE(gl_programmstackbelegen);
 KV_EXTERN_PROCEDURE(gl_programmstackentfernen);
 KV_EXTERN_PROCEDURE(gl_programmstackpruefen);
-KV_LIBRARY_WEAK_PROCEDURE(gl_trimmen);
 // Calls by name.
 KV_EXTERN_PROCEDURE(gl_reportmodell);
 KV_EXTERN_PROCEDURE(gl_kundenprogramm_aufrufen);
 // Text, number and date helpers over v_zahltext, v_rundung, v_alpha1/v_alpha2 and
-// v_universal_alpha (gl_reinezahl is declared above).
+// v_universal_alpha.
+KV_EXTERN_PROCEDURE(gl_reinezahl);
 KV_EXTERN_PROCEDURE(gl_filtere_grossbuchstaben);
 KV_EXTERN_PROCEDURE(gl_filtere_kleinbuchstaben);
 KV_EXTERN_PROCEDURE(gl_filtere_sonderzeichen);
@@ -70,3 +65,9 @@ KV_EXTERN_PROCEDURE(gl_protabmemo_aendern);
 KV_EXTERN_PROCEDURE(gl_dateimemoeingabe_start);
 KV_EXTERN_PROCEDURE(gl_memozeilen_splitten);
 KV_EXTERN_PROCEDURE(gl_infoueberschrift);
+// The system start and the data files (SystemStart.cpp, DataFiles.cpp).
+KV_EXTERN_PROCEDURE(gl_ladesysteminidatei);
+KV_EXTERN_PROCEDURE(gl_trimmen);
+KV_EXTERN_PROCEDURE(gl_datendateityp);
+KV_EXTERN_PROCEDURE(gl_opendatabase);
+KV_EXTERN_PROCEDURE(gl_closedatabase);

@@ -75,7 +75,7 @@ namespace kvlib {
 
 void StartChained(const char* program) {
   kvmod::Str command(kvmod::Cat(GetCharField("v_alias"), program, GetCharField("v_jet")));
-  if (gl_closedatabase != nullptr) kvmod::Call(gl_closedatabase);
+  kvmod::Call(gl_closedatabase);
   kvmod::Call(gl_loading);
   KVStart(command);
   SetBoolField("v_jetaufruf", 1);
@@ -96,7 +96,7 @@ void ReturnToCaller() {
   kvmod::Str caller(GetCharField("v_woher"));
   kvmod::Str command(kvmod::Cat(GetCharField("v_alias"), caller.Get(), GetCharField("v_jet")));
   if (kvmod::SameText(caller, "")) return;
-  if (gl_closedatabase != nullptr) kvmod::Call(gl_closedatabase);
+  kvmod::Call(gl_closedatabase);
   kvmod::Call(gl_loading);
   KVStart(command);
 }

@@ -51,10 +51,10 @@ void WaitSeconds(int seconds, WaitClock& clock) {
 
 namespace {
 
-// v_zahltext as the number of seconds: its digits (gl_reinezahl where the module has it),
+// v_zahltext as the number of seconds: its digits (gl_reinezahl),
 // below 0 one second, above 180 no more than 180.
 int WaitSecondsAsked() {
-  if (gl_reinezahl != nullptr) kvmod::Call(gl_reinezahl);
+  kvmod::Call(gl_reinezahl);
   const char* text = GetCharField("v_zahltext");
   // No number is no wait; a number beyond long's range is cut to it.
   const long long seconds = text != nullptr ? std::strtoll(text, nullptr, 10) : 0;

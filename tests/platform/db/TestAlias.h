@@ -22,7 +22,9 @@ class TestAlias {
 protected:
   // Makes the directory "<prefix>XXXXXX" and the alias on the driver. Without the server a
   // Firebird test is skipped (failed under CI=true): the caller's SetUp then ends at once.
-  void SetUpAlias(const std::string& driver, const std::string& prefix) {
+  // Without forced writes a server database takes its tables' DDL many times faster, for
+  // tests that create many tables and need no durability.
+  void SetUpAlias(const std::string& driver, const std::string& prefix, bool forcedWrites = true) {
     std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "XXXXXX")).string();
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     dir = pattern;
@@ -35,7 +37,9 @@ protected:
       m_serverFile = fbtest::DatabaseFile();
       std::replace(m_serverFile.begin(), m_serverFile.end(), '/', '_');  // "Drivers/Suite"
       const db::fb::ConnectParams params = fbtest::Params(m_serverFile);
-      db::fb::Connection::Create(params).Detach();
+      db::fb::CreateOptions options;
+      options.forcedWrites = forcedWrites;
+      db::fb::Connection::Create(params, options).Detach();
       alias.params["SERVER NAME"] = params.server + ":" + params.path;
       alias.params["USER NAME"] = params.user;
       m_password = params.password;

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "ServiceTestSupport.h"
+#include "base/WinPath.h"
 #include "core/KeywordList.h"
 #include "core/RuntimeError.h"
 #include "vcl/PropAccess.h"
@@ -103,10 +105,23 @@ TEST_F(SystemComponent, CalendarDateTimeReadsAndWritesTheCalendar) {
   EXPECT_EQ(system.CalendarDateTime(), "2026-12-24");
 }
 
-TEST_F(SystemComponent, ParamsStartWithTheProgram) {
-  vcl::TStrings& params = *system.Params();
-  ASSERT_GE(params.Count(), 1);
-  EXPECT_NE(params.Get(0).find("kv_core_tests"), std::string::npos);
+// Item 0 is the executable as a Windows path, so that a module finds its directory by the
+// last backslash: through the drive whose directory holds it.
+TEST_F(SystemComponent, ParamsStartWithTheProgramAsAWindowsPath) {
+  const auto previous = base::CurrentWinPathSettings();
+  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe");
+  base::WinPathSettings settings = *previous;
+  settings.installRoot = self.parent_path().parent_path().string();
+  settings.drives.clear();
+  base::SetWinPathSettings(settings);
+  const std::string item = system.Params()->Get(0);
+  settings.drives['K'] = self.parent_path().string();
+  base::SetWinPathSettings(settings);
+  const std::string onDriveK = system.Params()->Get(0);
+  base::SetWinPathSettings(*previous);
+  const std::string name = self.filename().string();
+  EXPECT_EQ(item, "C:\\" + self.parent_path().filename().string() + "\\" + name);
+  EXPECT_EQ(onDriveK, "K:\\" + name);
 }
 
 }  // namespace

@@ -1,0 +1,30 @@
+// The installation's login file "tovlogin.cfg" beside kvdb.cfg in the installation's root:
+// the default user of a start without a chain and the default SQL login, as
+// base/InstallationLogin.h reads it; a file that reader refuses counts as no file here. The
+// main menu's master login is not read here. Not here: the login itself
+// (system/DatabaseCommands).
+//
+// Module code sees the default user's number (System property DefaultUser) and never the
+// password: an empty password at "login" is completed by the run-time (CompleteLogin).
+#pragma once
+
+#include <string>
+
+namespace kv {
+
+struct InstallationLogin {
+  int defaultUser = 0;  // a user number; 0: nobody
+  std::string sqlUser;
+  std::string sqlPassword;
+};
+
+// The file's values, read anew at each call; all empty without an acceptable file.
+InstallationLogin ReadInstallationLogin();
+// The same from a given file (tests).
+InstallationLogin ReadInstallationLogin(const std::string& nativePath);
+
+// An empty user becomes the installation's SQL user; an empty password becomes its password
+// when the user is that user.
+void CompleteLogin(std::string& user, std::string& password);
+
+}  // namespace kv

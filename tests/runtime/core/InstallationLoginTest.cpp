@@ -1,0 +1,54 @@
+// The installation's login file: read only when it is the running user's alone.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "core/InstallationLogin.h"
+#include "support/ScratchDir.h"
+
+namespace {
+
+TEST(InstallationLogin, ReadOnlyFromAFileNobodyElseMayRead) {
+  const kvtest::ScratchDir scratch;
+  const std::string text = "DEFAULT_USER=3\r\nSQL_USER=tov\r\nSQL_PASSWORD= geheim wort \r\nMASTER_LOGIN=chef\n";
+  const std::string file = scratch.Write("tovlogin.cfg", text);
+  struct Case {
+    mode_t mode;
+    bool read;
+  };
+  for (const Case c : {Case{0600, true}, Case{0400, true}, Case{0640, false}, Case{0604, false}, Case{0620, false}}) {
+    ASSERT_EQ(chmod(file.c_str(), c.mode), 0);
+    const kv::InstallationLogin login = kv::ReadInstallationLogin(file);
+    EXPECT_EQ(login.defaultUser, c.read ? 3 : 0) << std::oct << c.mode;
+    EXPECT_EQ(login.sqlUser, c.read ? "tov" : "") << std::oct << c.mode;
+    EXPECT_EQ(login.sqlPassword, c.read ? " geheim wort " : "") << std::oct << c.mode;
+  }
+}
+
+TEST(InstallationLogin, NoFileALinkOrADirectoryIsNoLogin) {
+  const kvtest::ScratchDir scratch;
+  const std::string target = scratch.Write("echt.cfg", "SQL_USER=tov\nSQL_PASSWORD=x\n");
+  ASSERT_EQ(chmod(target.c_str(), 0600), 0);
+  std::filesystem::create_symlink(target, scratch.Path("link.cfg"));
+  std::filesystem::create_directory(scratch.Path("ordner.cfg"));
+  chmod(scratch.Path("ordner.cfg").c_str(), 0700);
+  for (const char* name : {"fehlt.cfg", "link.cfg", "ordner.cfg"}) {
+    const kv::InstallationLogin login = kv::ReadInstallationLogin(scratch.Path(name));
+    EXPECT_EQ(login.sqlUser, "") << name;
+    EXPECT_EQ(login.sqlPassword, "") << name;
+  }
+}
+
+TEST(InstallationLogin, ADefaultUserIsAPositiveNumberOrNobody) {
+  const kvtest::ScratchDir scratch;
+  for (const auto& [value, user] : std::initializer_list<std::pair<const char*, int>>{
+           {"7", 7}, {" 12 ", 12}, {"0", 0}, {"-1", 0}, {"2x", 0}, {"", 0}, {"Supervisor", 0}}) {
+    const std::string file = scratch.Write("tovlogin.cfg", std::string("DEFAULT_USER=") + value);
+    ASSERT_EQ(chmod(file.c_str(), 0600), 0);
+    EXPECT_EQ(kv::ReadInstallationLogin(file).defaultUser, user) << value;
+  }
+}
+
+}  // namespace
