@@ -243,6 +243,9 @@ public:
   // The widget reports the user's choice, and in a multi-selection list its selection.
   void RowChosen(int index);
   void SelectionEdited(const std::vector<bool>& selected);
+  // A double click on a line (the widget calls it).
+  void DblClick() { m_onDblClick(this); }
+  TNotifyEvent& OnDblClick() { return m_onDblClick; }
 
 protected:
   std::unique_ptr<WidgetMirror> CreateMirror() override;

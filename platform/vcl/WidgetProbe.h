@@ -51,6 +51,11 @@ void PressCloseBox(TControl& form);
 void SelectInWidget(TControl& control, int index);
 // A user's Ctrl+click on a multi-selection list's line: it turns the line's selection over.
 void ToggleInWidget(TControl& control, int index);
+// A user's double click on a list's line (chosen first).
+void DoubleClickInWidget(TControl& control, int index);
+// Where a list's line lies in the list's client coordinates (its middle); beyond the last
+// line: a point below it. False for a control that is no list or a list without lines.
+bool PointOfListLine(const TControl& control, int index, int& x, int& y);
 // A user's drag with the left button from a point of one control to a point of another (or
 // the same), each in its own client coordinates.
 void DragInWidget(TControl& source, int fromX, int fromY, TControl& target, int toX, int toY);

@@ -100,8 +100,8 @@ void TPagesProperty::Edit() {
 }
 
 void TSQLProperty::Edit() {
-  // FIXME: the SQL query builder plugs in (DesignerPlugs) once it is built; until then
-  // the SQL text is edited as the lines of a string list.
+  // Without the SQL query builder plugged (DesignerPlugs; the editors alone, in tests) the
+  // SQL text is edited as the lines of a string list.
   auto* component = ComponentOf(GetComponent());
   if (!TheSqlBuilder() || !component) return vcl::TStringListProperty::Edit();
   TEditProperty& sibling = EditProperty();

@@ -127,15 +127,15 @@ void TRegisterEditDlg::MoveSelectedTo(int dropLine) {
 
 std::optional<std::string> AskWithInputForm(TInputForm& input, const std::string& initial) {
   input.Edit().SetText(initial);
-  if (input.ShowModal() != mrOk) return std::nullopt;
+  if (input.Execute() != mrOk) return std::nullopt;
   return input.Edit().Text();
 }
 
-PageEditor PageEditorAsking(TInputForm& input) {
-  return [&input](TComponent& component) {
+PageEditor PageEditorAsking(TInputForm& input, TComponent* owner) {
+  return [&input, owner](TComponent& component) {
     auto* notebook = dynamic_cast<TTabbedNotebook*>(&component);
     if (!notebook) return;
-    TRegisterEditDlg dialog(nullptr, *notebook,
+    TRegisterEditDlg dialog(owner, *notebook,
                             [&input](const std::string& initial) { return AskWithInputForm(input, initial); });
     dialog.ShowModal();
   };

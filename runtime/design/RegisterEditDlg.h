@@ -53,7 +53,8 @@ private:
 
 // The name question of the page editor through the run's input form ("Eingabe").
 std::optional<std::string> AskWithInputForm(TInputForm& input, const std::string& initial);
-// The page editor as the dialog of "Pages" (DesignerPlugs), asking names with the input form.
-PageEditor PageEditorAsking(TInputForm& input);
+// The page editor as the dialog of "Pages" (DesignerPlugs), asking names with the input form;
+// owner holds the shown dialog, so that the test driver reaches it ("RegisterEditDlg___...").
+PageEditor PageEditorAsking(TInputForm& input, vcl::TComponent* owner = nullptr);
 
 }  // namespace kv

@@ -20,6 +20,7 @@
 #include "db/Session.h"
 #include "design/EditProperty.h"
 #include "design/FormDesigner.h"
+#include "design/MakeSqlForm.h"
 #include "design/RegisterEditDlg.h"
 #include "kvwin32/RunLayer.h"
 #include "kvwin32/StartUp.h"
@@ -89,7 +90,8 @@ void Run::Build(const RunOptions& options) {
   RegisterPropertyEditors();
   // The page editor asks names with the run's input form unless the caller brings its own.
   DesignerPlugs designer = options.designer;
-  if (!designer.pageEditor) designer.pageEditor = PageEditorAsking(*m_inputForm);
+  if (!designer.pageEditor) designer.pageEditor = PageEditorAsking(*m_inputForm, m_interpreter);
+  if (!designer.sqlBuilder) designer.sqlBuilder = SqlBuilderDialog(m_interpreter);
   PlugDesigner(std::move(designer));
   // 5
   RegisterStreamClasses();

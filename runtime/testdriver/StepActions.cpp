@@ -77,7 +77,8 @@ std::uint16_t VirtualKeyOf(const std::string& key) {
 // the finder searches: their controls are reached through the window's name.
 static vcl::TComponent* OwnWindowControl(TFinder& finder, const std::string& path) {
   const std::size_t separator = path.find("___");
-  if (separator == std::string::npos || finder.Root() == nullptr) return nullptr;
+  if (finder.Root() == nullptr) return nullptr;
+  if (separator == std::string::npos) return finder.Root()->FindComponent(path);
   vcl::TComponent* window = finder.Root()->FindComponent(path.substr(0, separator));
   return window != nullptr ? window->FindComponent(path.substr(separator + 3)) : nullptr;
 }
@@ -132,6 +133,42 @@ void ClickGridCell(vcl::TComponent& component, const std::string& col, const std
   vcl::ClickGridCell(grid, c, r, twice);
 }
 
+namespace {
+
+int LineNumber(const std::string& line) {
+  std::int32_t n = 0;
+  if (!base::TryStrToInt(line, n) || n < 0) throw RuntimeError("Zeile \"" + line + "\" ist keine Zahl");
+  return n;
+}
+
+}  // namespace
+
+void ChooseListLine(vcl::TComponent& component, const std::string& line, LineChoice choice) {
+  vcl::TControl& control = ShownControl(component);
+  const int n = LineNumber(line);
+  switch (choice) {
+    case LineChoice::Select: vcl::SelectInWidget(control, n); break;
+    case LineChoice::Toggle: vcl::ToggleInWidget(control, n); break;
+    case LineChoice::DoubleClick: vcl::DoubleClickInWidget(control, n); break;
+  }
+}
+
+void DragListLine(vcl::TComponent& source, const std::string& sourceLine, vcl::TComponent& target,
+                  const std::string& targetLine) {
+  vcl::TControl& from = ShownControl(source);
+  vcl::TControl& to = ShownControl(target);
+  int fromX = 0, fromY = 0, toX = 0, toY = 0;
+  const int line = LineNumber(sourceLine);
+  if (static_cast<std::size_t>(line) >= vcl::ProbeWidget(from).items.size() || !vcl::PointOfListLine(from, line, fromX, fromY))
+    throw RuntimeError("Zeile " + sourceLine + " von " + Quoted(source) + " gibt es nicht");
+  if (!vcl::PointOfListLine(to, LineNumber(targetLine), toX, toY)) {
+    // An empty list: its top left corner.
+    toX = 4;
+    toY = 4;
+  }
+  vcl::DragInWidget(from, fromX, fromY, to, toX, toY);
+}
+
 void RaiseEvent(vcl::TComponent& component, const std::string& event) {
   // A timer ticks the way its clock does, whatever its handler is bound by.
   if (auto* timer = dynamic_cast<vcl::TTimer*>(&component); timer != nullptr && base::AnsiSameText(event, "Timer")) {
@@ -182,6 +219,9 @@ std::string VariableText(const std::string& name) {
 }
 
 std::string PropertyText(vcl::TComponent& component, const std::string& property) {
+  // A list property shows its lines, not its class.
+  if (const vcl::PropRef ref = vcl::FindPropPath(component, property); ref && ref.prop->kind == vcl::TypeKind::Class)
+    if (const auto* lines = dynamic_cast<const vcl::TStrings*>(ref.prop->getObj(*ref.object))) return lines->Text();
   return BindProperty(component, property).GetValue();
 }
 

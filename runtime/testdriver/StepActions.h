@@ -42,6 +42,16 @@ std::vector<std::string> GridRows(vcl::TComponent& component);
 // A click (or double click) on a grid's cell by its column and row numbers.
 void ClickGridCell(vcl::TComponent& component, const std::string& col, const std::string& row, bool twice);
 
+// A person's choice of a list's line by its number (0: the first), of a notebook's page or
+// a combo box's line; Toggle: a Ctrl+click on a multi-selection list's line; DoubleClick: a
+// double click on a list's line.
+enum class LineChoice { Select, Toggle, DoubleClick };
+void ChooseListLine(vcl::TComponent& component, const std::string& line, LineChoice choice);
+// A drag with the mouse from a list's line onto another list's line (the same list too); a
+// target line beyond the last is the place below it.
+void DragListLine(vcl::TComponent& source, const std::string& sourceLine, vcl::TComponent& target,
+                  const std::string& targetLine);
+
 // The field names, then each row: values joined by "|" (dates "dd.mm.yyyy", numbers with a
 // decimal comma, truth values "Wahr"/"Falsch", empty for blank fields).
 std::vector<std::string> TableRows(const std::string& database, const std::string& table);

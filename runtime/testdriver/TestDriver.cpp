@@ -93,6 +93,10 @@ void TestDriver::RunStep(const TestStep& step) {
       }
       case StepKind::ClickCell: ClickGridCell(ComponentAt(w[0]), w[1], w[2], false); break;
       case StepKind::DblClickCell: ClickGridCell(ComponentAt(w[0]), w[1], w[2], true); break;
+      case StepKind::Select: ChooseListLine(ComponentAt(w[0]), w[1], LineChoice::Select); break;
+      case StepKind::Toggle: ChooseListLine(ComponentAt(w[0]), w[1], LineChoice::Toggle); break;
+      case StepKind::DblClickLine: ChooseListLine(ComponentAt(w[0]), w[1], LineChoice::DoubleClick); break;
+      case StepKind::Drag: DragListLine(ComponentAt(w[0]), w[1], ComponentAt(w[2]), w[3]); break;
       case StepKind::Quit: Quit(); break;
     }
   } catch (const std::exception& e) {

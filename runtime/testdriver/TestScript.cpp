@@ -28,6 +28,9 @@ constexpr CommandShape kCommands[] = {
     {"capture", nullptr, StepKind::Capture, 2, false},
     {"dump", "grid", StepKind::DumpGrid, 1, false},    {"click", "cell", StepKind::ClickCell, 3, false},
     {"dblclick", "cell", StepKind::DblClickCell, 3, false},
+    {"select", nullptr, StepKind::Select, 2, false},   {"toggle", nullptr, StepKind::Toggle, 2, false},
+    {"dblclick", nullptr, StepKind::DblClickLine, 2, false},
+    {"drag", nullptr, StepKind::Drag, 4, false},
     {"quit", nullptr, StepKind::Quit, 0, false},
 };
 

@@ -31,7 +31,7 @@
 
 namespace kv {
 
-enum class StepKind { SetText, SetVar, Click, Raise, Key, AnswerMessage, AnswerFile, AnswerInput, AnswerCancel, Wait, DumpVar, DumpProp, DumpRows, Capture, DumpGrid, ClickCell, DblClickCell, Quit };
+enum class StepKind { SetText, SetVar, Click, Raise, Key, AnswerMessage, AnswerFile, AnswerInput, AnswerCancel, Wait, DumpVar, DumpProp, DumpRows, Capture, DumpGrid, ClickCell, DblClickCell, Select, Toggle, DblClickLine, Drag, Quit };
 
 struct TestStep {
   int line = 0;  // 1-based line of the script

@@ -222,6 +222,26 @@ void ToggleInWidget(TControl& control, int index) {
   list->setCurrentRow(index, QItemSelectionModel::Toggle);
 }
 
+void DoubleClickInWidget(TControl& control, int index) {
+  auto* list = qobject_cast<QListWidget*>(WidgetOf(control));
+  if (!list || index < 0 || index >= list->count()) return;
+  list->setCurrentRow(index);
+  emit list->itemDoubleClicked(list->item(index));
+}
+
+bool PointOfListLine(const TControl& control, int index, int& x, int& y) {
+  auto* list = qobject_cast<QListWidget*>(WidgetOf(control));
+  if (!list || list->count() == 0 || index < 0) return false;
+  const bool beyond = index >= list->count();
+  const QRect line = list->visualItemRect(list->item(beyond ? list->count() - 1 : index));
+  QPoint at = line.center();
+  if (beyond) at.setY(line.bottom() + line.height());
+  at = list->viewport()->mapTo(list, at);
+  x = at.x();
+  y = at.y();
+  return true;
+}
+
 void PressCloseBox(TControl& form) {
   if (QWidget* w = WidgetOf(form)) {
     QCloseEvent event;

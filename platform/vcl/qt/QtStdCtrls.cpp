@@ -326,6 +326,9 @@ public:
       for (int i = 0; i < List().count(); ++i) selected[static_cast<std::size_t>(i)] = List().item(i)->isSelected();
       CallHandler([&] { m_list.SelectionEdited(selected); });
     });
+    QObject::connect(&List(), &QListWidget::itemDoubleClicked, [this](QListWidgetItem*) {
+      CallHandler([&] { m_list.DblClick(); });
+    });
   }
   // The line at a point of the list's window; -1 where there is none.
   int RowAt(int x, int y) const {

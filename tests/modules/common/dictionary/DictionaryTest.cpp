@@ -9,6 +9,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/AnsiCase.h"
@@ -96,6 +97,16 @@ TEST(DataDictionary, DeclaresEveryDataFileWithItsRecord) {
   EXPECT_EQ(Items(*Named("Kunden_Satz"))[2], "KU_D_UMSATZ;W\xe4hrung;0");
   EXPECT_EQ(Value(*Named("GL_T_Gaensefuesschen"), "Caption"), "\"");
   EXPECT_EQ(Value(*Named("Haupt_Dialog1"), "DialogKind"), "SearchDialog");
+  // The data-bound memos and the picture; the work memos stay plain memos.
+  const std::pair<const char*, const char*> kinds[] = {
+      {"V_Memo", "TDialogMemo"},           {"DB_D_Dateistruktur", "TDialogMemo"}, {"DB_D_Struktur_PDX", "TDialogMemo"},
+      {"DB_D_Struktur_SQL", "TDialogMemo"}, {"Programm_Icon", "TGraphik"},        {"V_Memo2", "TKVMemo"},
+      {"KU_MSBF_Alle", "TKVMemo"},
+  };
+  for (const auto& [name, className] : kinds) {
+    ASSERT_NE(Named(name), nullptr) << name;
+    EXPECT_EQ(Named(name)->className, className) << name;
+  }
 }
 
 // Every row of the SDK's variable list stands on a memory component with a type word of its

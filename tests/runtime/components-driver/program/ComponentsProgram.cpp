@@ -1,5 +1,6 @@
 // The module of the components' test program "cmp": "Setzen" writes v_wert to the property
-// v_eigenschaft of the component v_ziel, "Lesen" reads it into v_gelesen. The paint box
+// v_eigenschaft of the component v_ziel ("system": the System component, whose "Befehl" runs
+// a command), "Lesen" reads it into v_gelesen. The paint box
 // draws a text and a line at every paint, the tree colours its "Gesperrt" row, and the DDE
 // manager counts its new data in v_geaendert.
 //
@@ -34,9 +35,10 @@ const Component& Target() {
   const std::string name = TextOf(v_ziel);
   const Component* const all[] = {&cmp_main.baum,  &cmp_main.bild,   &cmp_main.anzeige, &cmp_main.grafik,
                                   &cmp_main.nav,   &cmp_main.liste,  &cmp_main.knopf,   &cmp_main.haken,
-                                  &cmp_main.rahmen, &cmp_main.dde,   &cmp_main.eintraege, &cmp_main.makros};
+                                  &cmp_main.rahmen, &cmp_main.dde,   &cmp_main.eintraege, &cmp_main.makros,
+                                  &System};
   const char* const names[] = {"baum", "bild", "anzeige", "grafik", "nav", "liste",
-                               "knopf", "haken", "rahmen", "dde", "eintraege", "makros"};
+                               "knopf", "haken", "rahmen", "dde", "eintraege", "makros", "system"};
   for (std::size_t i = 0; i < std::size(names); ++i)
     if (name == names[i]) return *all[i];
   return KundenDatei;
