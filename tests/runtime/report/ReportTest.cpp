@@ -18,6 +18,9 @@
 #include "forms/DialogForm.h"
 #include "kvwin32/StartUp.h"
 #include "print/PrintOutput.h"
+#include "print/ReportProgress.h"
+#include "vcl/ExtCtrls.h"
+#include "vcl/StdCtrls.h"
 #include "runtime/data/RecordFixture.h"
 #include "support/PdfTools.h"
 #include "vcl/Dialogs.h"
@@ -410,6 +413,53 @@ TEST_P(Report, ADetailLinkPrintsItsBandsAfterEachMasterRecord) {
   const auto first = std::find(lines.begin(), lines.end(), "Artikel 1");
   ASSERT_NE(first, lines.end());
   EXPECT_EQ(std::vector<std::string>(first, first + 4), (std::vector<std::string>{"Artikel 1", "Nr. 1", "1", "2"}));
+}
+
+// With ShowProgress a window stands while the pages are laid out: the title, the page and
+// the share of the records walked so far; it is gone when the report is done, also when the
+// run fails.
+TEST_P(Report, AProgressWindowStandsWhileTheReportRuns) {
+  LoadModel();
+  report->SetShowProgress(true);
+  struct Seen {
+    std::string caption, page, percent;
+    bool visible = false;
+    int barWidth = 0;
+  };
+  std::vector<Seen> seen;
+  auto handler = form->EventHook;
+  form->EventHook = [&](kv::TKVDialogForm& f, vcl::TObject* sender, const std::string& event) {
+    handler(f, sender, event);
+    if (event != "RequestRecord") return;
+    const print::TQRProgressForm* window = report->ProgressWindow();
+    ASSERT_NE(window, nullptr);
+    seen.push_back({window->Caption(), window->PageLabel()->Caption(), window->PercentLabel()->Caption(),
+                    window->Visible(), window->Bar()->Width()});
+  };
+  kv::BindProperty(*report, "Status").SetValue("Vorschau");
+  ASSERT_EQ(seen.size(), 14u);
+  EXPECT_EQ(seen.front().caption, "Artikelliste");
+  EXPECT_TRUE(seen.front().visible);
+  EXPECT_EQ(seen.front().page, "Seite 1");
+  EXPECT_EQ(seen.front().percent, "7 %");  // 1 of 14
+  EXPECT_EQ(seen[6].percent, "50 %");
+  EXPECT_LT(seen[6].barWidth, seen.back().barWidth);
+  EXPECT_EQ(seen.back().page, "Seite 2");  // asked before it moves to page 3
+  EXPECT_EQ(seen.back().percent, "100 %");
+  EXPECT_EQ(report->ProgressWindow(), nullptr);
+
+  report->SetShowProgress(false);
+  seen.clear();
+  form->EventHook = [&](kv::TKVDialogForm&, vcl::TObject*, const std::string&) {
+    EXPECT_EQ(report->ProgressWindow(), nullptr);
+  };
+  kv::BindProperty(*report, "Status").SetValue("Vorschau");
+
+  report->SetShowProgress(true);
+  kv::BindProperty(*report, "PrüfSatz").SetValue("KeinSatz");
+  EXPECT_EQ(ErrorText([&] { kv::BindProperty(*report, "Status").SetValue("Vorschau"); }),
+            "Probleme beim Schreiben in den Prüfsatz");
+  EXPECT_EQ(report->ProgressWindow(), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, Report, ::testing::ValuesIn(datatest::DriverNames()), datatest::DriverName);
