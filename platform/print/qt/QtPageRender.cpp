@@ -91,7 +91,14 @@ public:
     if (!op.bytes || op.bytes->empty()) return;
     QImage image;
     if (!image.loadFromData(op.bytes->data(), static_cast<int>(op.bytes->size()))) return;
+    if (!op.clipped) {
+      m_p.drawImage(Area(op.x1, op.y1, op.x2, op.y2), image);
+      return;
+    }
+    m_p.save();
+    m_p.setClipRect(Area(op.clipX1, op.clipY1, op.clipX2, op.clipY2), Qt::IntersectClip);
     m_p.drawImage(Area(op.x1, op.y1, op.x2, op.y2), image);
+    m_p.restore();
   }
 
 private:
