@@ -12,6 +12,7 @@
 #include "core/RuntimeError.h"
 #include "core/ServiceTable.h"
 #include "vcl/Buttons.h"
+#include "vcl/DBCtrls.h"
 #include "vcl/ExtCtrls.h"
 #include "vcl/Grids.h"
 #include "vcl/PropAccess.h"
@@ -130,6 +131,14 @@ void ClickGridCell(vcl::TComponent& component, const std::string& col, const std
   if (rect.Width() <= 0 || rect.Height() <= 0)
     throw RuntimeError("Zelle " + col + " " + row + " von " + Quoted(component) + " ist nicht sichtbar");
   vcl::ClickGridCell(grid, c, r, twice);
+}
+
+void ClickNavigatorButton(vcl::TComponent& component, const std::string& button) {
+  if (dynamic_cast<vcl::TDBNavigator*>(&component) == nullptr)
+    throw RuntimeError("Komponente " + Quoted(component) + " ist kein Navigator");
+  vcl::TControl& control = ShownControl(component);
+  if (!vcl::ClickInnerButton(control, button))
+    throw RuntimeError("Schalter \"" + button + "\" von " + Quoted(component) + " ist nicht sichtbar");
 }
 
 void RaiseEvent(vcl::TComponent& component, const std::string& event) {

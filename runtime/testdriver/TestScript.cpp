@@ -28,6 +28,7 @@ constexpr CommandShape kCommands[] = {
     {"capture", nullptr, StepKind::Capture, 2, false},
     {"dump", "grid", StepKind::DumpGrid, 1, false},    {"click", "cell", StepKind::ClickCell, 3, false},
     {"dblclick", "cell", StepKind::DblClickCell, 3, false},
+    {"click", "button", StepKind::ClickButton, 2, false},
     {"quit", nullptr, StepKind::Quit, 0, false},
 };
 
