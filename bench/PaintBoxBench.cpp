@@ -96,6 +96,7 @@ void BM_TreeNewItemAndOpenTree(benchmark::State& state) {
 BENCHMARK(BM_TreeNewItemAndOpenTree)->Unit(benchmark::kMillisecond);
 
 void BM_DdePokeAndRequest(benchmark::State& state) {
+  vcl::Application().Initialize();
   vcl::DdeClientConversation client;
   base::ProcessSettings programs = *base::CurrentProcessSettings();
   programs.programs.push_back({"KVDDEBENCH", {KV_DDE_TEST_SERVER}, {}});

@@ -11,7 +11,7 @@ cmake_minimum_required(VERSION 3.25)
 # "folder=layer" puts a folder into another layer (the firebird driver is the engine's).
 set(kv_layer_folders
   platform/vcl/qt platform/vcl platform/db/firebird/engine=platform/db platform/db/firebird platform/db/sqlite platform/db platform/base
-  platform/media/qt platform/media platform/print/qt platform/print
+  platform/media/qt platform/media platform/print/qt platform/print/cups platform/print
   runtime/core runtime/data/v3 runtime/data/controls runtime/data/forms runtime/forms runtime/data runtime/system runtime/design
   runtime/testdriver runtime/kvwin32 runtime/controls runtime/interp runtime/host
   include/kv4 modules tools/jet tools/update/install tools/update=modules)
@@ -20,7 +20,8 @@ set(kv_layer_folders
 set(kv_header_prefixes
   "vcl/qt/=platform/vcl/qt" "vcl/=platform/vcl" "db/firebird/engine/=platform/db"
   "db/firebird/=platform/db/firebird"
-  "db/sqlite/=platform/db/sqlite" "db/=platform/db" "base/=platform/base" "print/qt/=platform/print/qt" "print/=platform/print"
+  "db/sqlite/=platform/db/sqlite" "db/=platform/db" "base/=platform/base" "print/qt/=platform/print/qt"
+  "print/cups/=platform/print/cups" "print/=platform/print"
   "media/qt/=platform/media/qt" "media/=platform/media"
   "core/=runtime/core" "data/v3/=runtime/data/v3" "data/controls/=runtime/data/controls" "data/forms/=runtime/data/forms" "forms/=runtime/forms" "data/=runtime/data"
   "system/=runtime/system" "design/=runtime/design" "testdriver/=runtime/testdriver"
@@ -29,7 +30,7 @@ set(kv_header_prefixes
   "install/=tools/update/install")
 
 # What each layer may include besides itself (the arrows of DESIGN.md, as the targets link).
-# "qt", "sqlite" and "firebird" stand for the outside libraries' own headers.
+# "qt", "sqlite", "firebird" and "cups" stand for the outside libraries' own headers.
 set(kv_deps_platform/base "")
 set(kv_deps_platform/vcl platform/base)
 set(kv_deps_platform/vcl/qt platform/vcl platform/base qt)
@@ -37,7 +38,8 @@ set(kv_deps_platform/db/sqlite platform/db platform/base sqlite)
 set(kv_deps_platform/db/firebird platform/base firebird)
 set(kv_deps_platform/db platform/db/sqlite platform/db/firebird platform/base)
 set(kv_deps_platform/print platform/vcl platform/base)
-set(kv_deps_platform/print/qt platform/print platform/vcl/qt platform/vcl platform/base qt)
+set(kv_deps_platform/print/qt platform/print/cups platform/print platform/vcl/qt platform/vcl platform/base qt)
+set(kv_deps_platform/print/cups platform/print platform/vcl platform/base cups)
 set(kv_deps_platform/media platform/vcl platform/base)
 set(kv_deps_platform/media/qt platform/media platform/vcl/qt platform/vcl platform/base qt)
 set(kv_deps_include/kv4 "")
@@ -111,6 +113,8 @@ function(kv_library_of_header header out)
     set(library sqlite)
   elseif(header MATCHES "^(ibase|firebird/)")
     set(library firebird)
+  elseif(header MATCHES "^cups/")
+    set(library cups)
   endif()
   set(${out} "${library}" PARENT_SCOPE)
 endfunction()

@@ -59,9 +59,12 @@ struct LineOp { double x1 = 0, y1 = 0, x2 = 0, y2 = 0; };
 struct RectangleOp { double x1 = 0, y1 = 0, x2 = 0, y2 = 0; };
 struct EllipseOp { double x1 = 0, y1 = 0, x2 = 0, y2 = 0; };
 // A picture stretched into the rectangle; the bytes of an image file (BMP, PNG, JPEG).
+// When clipped, nothing of it shows outside the clip rectangle.
 struct ImageOp {
   double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
   std::shared_ptr<const std::vector<std::uint8_t>> bytes;
+  bool clipped = false;
+  double clipX1 = 0, clipY1 = 0, clipX2 = 0, clipY2 = 0;
 };
 using PageOp = std::variant<SetFontOp, SetPenOp, SetBrushOp, TextOp, LineOp, RectangleOp, EllipseOp, ImageOp>;
 

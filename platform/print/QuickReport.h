@@ -75,6 +75,7 @@ namespace print {
 
 class TQuickReport;
 class TQRBand;
+class TQRProgressForm;
 struct ReportRun;
 
 // The lines drawn around a band or a control.
@@ -367,8 +368,10 @@ public:
   std::function<bool()> OnFilter;
 
   // Lays the report out onto pages; they are also kept as the shared printer's last
-  // prepared pages (LastPrepared).
+  // prepared pages (LastPrepared). With ShowProgress a progress window stands while it runs.
   PrintDocument Prepare();
+  // That window during Prepare, else null.
+  const TQRProgressForm* ProgressWindow() const { return m_progress; }
   PageSetup Setup() const;
   // The bands of the report, in their order on the form.
   std::vector<TQRBand*> Bands() const;
@@ -388,6 +391,7 @@ private:
   std::int32_t m_paperLength = 0;
   std::int32_t m_paperWidth = 0;
   bool m_restartData = true;
+  TQRProgressForm* m_progress = nullptr;
 };
 
 // The pages the last report prepared (none before the first), as the pack's one shared
@@ -409,6 +413,10 @@ struct ReportRun {
   PageFont font;           // the recorder's current font, so a repeat is not recorded
   bool fontSet = false;
   void UseFont(const vcl::TFont& font);
+  // The progress window while ShowProgress is set, told at each page and record.
+  TQRProgressForm* progress = nullptr;
+  int recordsWalked = 0;
+  void Progressed();
 };
 
 // Pixels of the form (96 per inch) as millimetres.

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "print/QuickReport.h"
+#include "print/ReportProgress.h"
 
 namespace print {
 namespace {
@@ -63,6 +64,8 @@ private:
     std::vector<std::optional<std::string>> values(m_groups.size());
     bool printedAny = false;
     while (!data.Eof()) {
+      ++m_run.recordsWalked;
+      m_run.Progressed();
       if (m_report.OnFilter && !m_report.OnFilter()) {
         data.Next();
         continue;
@@ -128,6 +131,7 @@ private:
     m_run.recorder.Page();
     m_run.fontSet = false;
     ++m_run.pageNumber;
+    m_run.Progressed();
     m_run.y = 0;
     m_column = 0;
     const double pageHeight = m_run.recorder.Setup().HeightMM();
@@ -197,10 +201,24 @@ private:
 
 }  // namespace
 
+void ReportRun::Progressed() {
+  if (progress) progress->Progressed(pageNumber, recordsWalked, detailCount);
+}
+
 PrintDocument TQuickReport::Prepare() {
   PrintDocument document;
   document.title = m_reportTitle;
   ReportRun run(*this, document, Setup());
+  std::unique_ptr<TQRProgressForm> progress;
+  if (m_showProgress) {
+    progress = std::make_unique<TQRProgressForm>(m_reportTitle);
+    progress->Show();
+    run.progress = m_progress = progress.get();
+  }
+  struct ProgressGone {
+    TQuickReport& report;
+    ~ProgressGone() { report.m_progress = nullptr; }
+  } gone{*this};
   QRWalk(run).Run();
   SharedPrepared() = std::make_unique<PrintDocument>(document);
   return document;

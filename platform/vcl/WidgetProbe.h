@@ -45,6 +45,9 @@ WidgetState ProbeWidget(const TControl& control);
 // A user's click on a button, typing into an edit or an editable combo box (replacing its
 // text), the close box.
 void ClickWidget(TControl& control);
+// A user's click on a button inside a control that is no component (a navigator's "nbNext");
+// false when the control holds no shown, enabled button of that name.
+bool ClickInnerButton(TControl& control, const std::string& name);
 void TypeIntoWidget(TControl& control, const std::string& text);
 void PressCloseBox(TControl& form);
 // A user's choice of a list's line (or of a radio group's button).

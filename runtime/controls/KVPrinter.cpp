@@ -17,6 +17,7 @@
 #include "core/RuntimeError.h"
 #include "core/StrUtils.h"
 #include "print/PrintOutput.h"
+#include "print/PrinterBins.h"
 #include "vcl/Dialogs.h"
 #include "vcl/ExtCtrls.h"
 #include "vcl/Picture.h"
@@ -140,6 +141,13 @@ void TKVPrinter::SetBin(const std::string& v) {
 vcl::TStrings* TKVPrinter::Bins() const {
   auto* self = const_cast<TKVPrinter*>(this);
   if (!self->m_bins) self->m_bins = std::make_unique<vcl::TStringList>();
+  // While the form is read, the stream fills the list; a queue without bins keeps those.
+  if (IsLoading()) return m_bins.get();
+  const std::vector<print::PaperBin> bins = print::PrinterBins(SelectedPrinterName());
+  if (!bins.empty()) {
+    m_bins->Clear();
+    for (const print::PaperBin& bin : bins) m_bins->Add(bin.name);
+  }
   return m_bins.get();
 }
 
@@ -156,13 +164,7 @@ std::string TKVPrinter::SelectedPrinterName() const {
 std::string TKVPrinter::Device() const { return SelectedPrinterName(); }
 
 void TKVPrinter::SetDevice(const std::string& v) {
-  const std::string text = base::AnsiLowerCase(v);
-  m_printer = -1;
-  const std::vector<std::string> names = print::PrinterNames();
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    const std::string name = base::AnsiLowerCase(names[i]);
-    if (!name.empty() && text.compare(0, name.size(), name) == 0) m_printer = static_cast<int>(i);
-  }
+  m_printer = print::MapPrinterName(v, true);
 }
 
 // ---- jobs ----

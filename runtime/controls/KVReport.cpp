@@ -12,6 +12,7 @@
 #include "data/RecordBuffer.h"
 #include "forms/DialogForm.h"
 #include "print/PrintOutput.h"
+#include "print/PrinterBins.h"
 
 namespace kv {
 
@@ -95,9 +96,7 @@ void TKVReport::SetDevice(const std::string& v) {
 void TKVReport::SelectPrinter() {
   try {
     m_printer = -1;
-    const std::vector<std::string> names = print::PrinterNames();
-    for (std::size_t i = 0; i < names.size(); ++i)
-      if (base::AnsiLowerCase(names[i]) == m_device) m_printer = static_cast<int>(i);
+    m_printer = print::MapPrinterName(m_device);
   } catch (const std::exception&) {
     // Selection never fails: the printer stays as far as it got.
   }

@@ -142,7 +142,9 @@ public:
   void Print(print::ReportRun& run, double bandLeft, double bandTop) override;
 };
 
-// The picture of a field of the bound data component, printed on its band.
+// The class library's data-aware image on a band: the picture in a field of the current
+// record of the bound data component, printed stretched into the control, or in its own
+// size (centred with Center), cut at the control's edges.
 class TKVRImage : public print::TQRPrintable {
 public:
   KV_CLASS(TKVRImage)
@@ -153,6 +155,16 @@ public:
   void SetDataField(const std::string& v) { m_dataField = v; }
   bool Stretch() const { return m_stretch; }
   void SetStretch(bool v) { m_stretch = v; }
+  bool Center() const { return m_center; }
+  void SetCenter(bool v) { m_center = v; }
+  // Drawing with the screen's palette only; off once the form is loaded, for print quality.
+  bool QuickDraw() const { return m_quickDraw; }
+  void SetQuickDraw(bool v) { m_quickDraw = v; }
+  bool ReadOnly() const { return m_readOnly; }
+  void SetReadOnly(bool v) { m_readOnly = v; }
+  // The field's picture for the current record; empty when the field holds none. Bytes that
+  // are no picture raise the class library's error.
+  std::vector<std::uint8_t> Picture() const;
   void Print(print::ReportRun& run, double bandLeft, double bandTop) override;
   void Loaded() override;
 
@@ -163,6 +175,9 @@ private:
   std::string m_dataFileName;
   std::string m_dataField;
   bool m_stretch = false;
+  bool m_center = true;
+  bool m_quickDraw = true;
+  bool m_readOnly = false;
   ReportRecords m_records;
 };
 

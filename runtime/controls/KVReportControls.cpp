@@ -4,10 +4,13 @@
 #include <memory>
 
 #include "controls/KVReport.h"
+
+#include "vcl/Picture.h"
 #include "core/RuntimeError.h"
 #include "db/FieldFormat.h"
 #include "forms/DialogForm.h"
 #include "print/PrintOutput.h"
+#include "vcl/Picture.h"
 
 namespace kv {
 
@@ -160,8 +163,11 @@ void TKVRMemo::Print(print::ReportRun& run, double bandLeft, double bandTop) {
 const vcl::TMetaClass& TKVRImage::StaticClass() {
   using P = TKVRImage;
   static const vcl::TMetaClass meta = vcl::MetaClassOf<P, print::TQRPrintable>("TKVRImage").Props({
-      vcl::Prop("DataFileName", &P::DataFileName, &P::SetDataFileName),
+      vcl::Prop("Center", &P::Center, &P::SetCenter, vcl::Default{true}),
       vcl::Prop("DataField", &P::DataField, &P::SetDataField),
+      vcl::Prop("DataFileName", &P::DataFileName, &P::SetDataFileName),
+      vcl::Prop("QuickDraw", &P::QuickDraw, &P::SetQuickDraw, vcl::Default{true}),
+      vcl::Prop("ReadOnly", &P::ReadOnly, &P::SetReadOnly, vcl::Default{false}),
       vcl::Prop("Stretch", &P::Stretch, &P::SetStretch, vcl::Default{false}),
   });
   return meta;
@@ -175,6 +181,7 @@ void TKVRImage::SetDataFileName(const std::string& v) {
 
 void TKVRImage::Loaded() {
   m_records.Bind(m_dataFileName, *this);
+  m_quickDraw = false;
   print::TQRPrintable::Loaded();
 }
 
@@ -183,14 +190,30 @@ void TKVRImage::Notification(vcl::TComponent* component, vcl::TOperation operati
   if (operation == vcl::opRemove) m_records.Forget(component);
 }
 
-void TKVRImage::Print(print::ReportRun& run, double bandLeft, double bandTop) {
+std::vector<std::uint8_t> TKVRImage::Picture() const {
   std::vector<std::uint8_t> bytes = m_records.FieldBytes(m_dataField);
+  if (!bytes.empty() && !vcl::DecodesAsImage(bytes)) throw vcl::EInvalidGraphic("Ungültiges Bild");
+  return bytes;
+}
+
+void TKVRImage::Print(print::ReportRun& run, double bandLeft, double bandTop) {
+  std::vector<std::uint8_t> bytes = Picture();
   if (bytes.empty()) return;
+  const double left = bandLeft + print::FormToMM(Left()), top = bandTop + print::FormToMM(Top());
+  const double width = print::FormToMM(Width()), height = print::FormToMM(Height());
   print::ImageOp op;
-  op.x1 = bandLeft + print::FormToMM(Left());
-  op.y1 = bandTop + print::FormToMM(Top());
-  op.x2 = op.x1 + print::FormToMM(Width());
-  op.y2 = op.y1 + print::FormToMM(Height());
+  op.x1 = left, op.y1 = top, op.x2 = left + width, op.y2 = top + height;
+  if (!m_stretch) {
+    // Its own size in form pixels; what lies beyond the control is cut off.
+    const double imageWidth = print::FormToMM(vcl::ImageWidth(bytes));
+    const double imageHeight = print::FormToMM(vcl::ImageHeight(bytes));
+    op.x1 = m_center ? left + (width - imageWidth) / 2 : left;
+    op.y1 = m_center ? top + (height - imageHeight) / 2 : top;
+    op.x2 = op.x1 + imageWidth;
+    op.y2 = op.y1 + imageHeight;
+    op.clipX1 = left, op.clipY1 = top, op.clipX2 = left + width, op.clipY2 = top + height;
+    op.clipped = true;
+  }
   op.bytes = std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes));
   run.recorder.Add(std::move(op));
 }

@@ -83,7 +83,8 @@ std::vector<std::uint8_t> ReportRecords::FieldBytes(std::string_view field) cons
   if (!records) return {};
   const int index = records->FindField(field);
   if (index < 0) return {};
-  const std::string& bytes = records->Get(index).AsText();
+  // A copy: the field value is a temporary whose text would go with it.
+  const std::string bytes = records->Get(index).AsText();
   return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
 }
 

@@ -12,6 +12,7 @@
 #include "core/RuntimeError.h"
 #include "core/ServiceTable.h"
 #include "vcl/Buttons.h"
+#include "vcl/DBCtrls.h"
 #include "vcl/ExtCtrls.h"
 #include "vcl/Grids.h"
 #include "vcl/PropAccess.h"
@@ -167,6 +168,14 @@ void DragListLine(vcl::TComponent& source, const std::string& sourceLine, vcl::T
     toY = 4;
   }
   vcl::DragInWidget(from, fromX, fromY, to, toX, toY);
+}
+
+void ClickNavigatorButton(vcl::TComponent& component, const std::string& button) {
+  if (dynamic_cast<vcl::TDBNavigator*>(&component) == nullptr)
+    throw RuntimeError("Komponente " + Quoted(component) + " ist kein Navigator");
+  vcl::TControl& control = ShownControl(component);
+  if (!vcl::ClickInnerButton(control, button))
+    throw RuntimeError("Schalter \"" + button + "\" von " + Quoted(component) + " ist nicht sichtbar");
 }
 
 void RaiseEvent(vcl::TComponent& component, const std::string& event) {

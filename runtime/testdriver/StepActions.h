@@ -39,6 +39,9 @@ std::string PropertyText(vcl::TComponent& component, const std::string& property
 
 // A grid's titles and shown rows, cells joined by "|"; "Komponente "<PATH>" ist kein Gitter".
 std::vector<std::string> GridRows(vcl::TComponent& component);
+// A click on a shown button of a navigator by its name ("nbNext"); "Komponente "<PATH>" ist
+// kein Navigator", "Schalter "<name>" von "<PATH>" ist nicht sichtbar".
+void ClickNavigatorButton(vcl::TComponent& component, const std::string& button);
 // A click (or double click) on a grid's cell by its column and row numbers.
 void ClickGridCell(vcl::TComponent& component, const std::string& col, const std::string& row, bool twice);
 

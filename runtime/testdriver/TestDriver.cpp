@@ -65,6 +65,7 @@ void TestDriver::RunStep(const TestStep& step) {
       case StepKind::SetText: TypeText(ComponentAt(w[0]), w[1]); break;
       case StepKind::SetVar: SetVariableText(w[0], w[1]); break;
       case StepKind::Click: ClickControl(ComponentAt(w[0])); break;
+      case StepKind::ClickButton: ClickNavigatorButton(ComponentAt(w[0]), w[1]); break;
       case StepKind::Raise: RaiseEvent(ComponentAt(w[0]), w[1]); break;
       case StepKind::Key: PressNamedKey(ComponentAt(w[0]), w[1]); break;
       case StepKind::AnswerMessage: m_messageAnswers.push_back({step.line, w[0]}); break;

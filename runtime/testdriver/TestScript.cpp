@@ -31,6 +31,8 @@ constexpr CommandShape kCommands[] = {
     {"select", nullptr, StepKind::Select, 2, false},   {"toggle", nullptr, StepKind::Toggle, 2, false},
     {"dblclick", nullptr, StepKind::DblClickLine, 2, false},
     {"drag", nullptr, StepKind::Drag, 4, false},
+
+    {"click", "button", StepKind::ClickButton, 2, false},
     {"quit", nullptr, StepKind::Quit, 0, false},
 };
 

@@ -18,6 +18,7 @@
 //   dump grid <path>              writes "grid <path>", then the titles and each row shown, cells joined by "|"
 //   click cell <path> <col> <row> a person's click on a grid's cell (a title cell too)
 //   dblclick cell <path> <col> <row>  the same, clicked twice
+//   click button <path> <button>  a person's click on a navigator's button (nbFirst ... nbRefresh)
 //   quit                          ends the run
 //
 // Paths are the finder's component names ("form___control"). Script files are UTF-8; the
@@ -31,7 +32,7 @@
 
 namespace kv {
 
-enum class StepKind { SetText, SetVar, Click, Raise, Key, AnswerMessage, AnswerFile, AnswerInput, AnswerCancel, Wait, DumpVar, DumpProp, DumpRows, Capture, DumpGrid, ClickCell, DblClickCell, Select, Toggle, DblClickLine, Drag, Quit };
+enum class StepKind { SetText, SetVar, Click, Raise, Key, AnswerMessage, AnswerFile, AnswerInput, AnswerCancel, Wait, DumpVar, DumpProp, DumpRows, Capture, DumpGrid, ClickCell, DblClickCell, Select, Toggle, DblClickLine, Drag, ClickButton, Quit };
 
 struct TestStep {
   int line = 0;  // 1-based line of the script

@@ -16,7 +16,10 @@
 #include <cmath>
 #include <type_traits>
 
+#include "base/TempFiles.h"
 #include "print/PrintOutput.h"
+#include "print/PrinterBins.h"
+#include "print/cups/CupsJob.h"
 #include "vcl/Dialogs.h"
 #include "vcl/Forms.h"
 #include "vcl/Graphics.h"
@@ -88,7 +91,14 @@ public:
     if (!op.bytes || op.bytes->empty()) return;
     QImage image;
     if (!image.loadFromData(op.bytes->data(), static_cast<int>(op.bytes->size()))) return;
+    if (!op.clipped) {
+      m_p.drawImage(Area(op.x1, op.y1, op.x2, op.y2), image);
+      return;
+    }
+    m_p.save();
+    m_p.setClipRect(Area(op.clipX1, op.clipY1, op.clipX2, op.clipY2), Qt::IntersectClip);
     m_p.drawImage(Area(op.x1, op.y1, op.x2, op.y2), image);
+    m_p.restore();
   }
 
 private:
@@ -200,26 +210,25 @@ void SavePng(const PrintDocument& document, std::size_t page, const std::string&
 void PrintOnPrinter(const PrintDocument& document, const std::string& printerName) {
   EnsureApplication();
   if (QPrinterInfo::availablePrinterNames().isEmpty()) throw PrintError(kNoPrinterMessage);
+  // Each run of pages from one bin is a job of its own: a queue takes its input slot per job.
+  // A job is laid out whole into a file of the run first, so a failure sends nothing.
   std::size_t begin = 0;
   while (begin < document.pages.size()) {
     std::size_t end = begin + 1;
     while (end < document.pages.size() && document.pages[end].setup.bin == document.pages[begin].setup.bin) ++end;
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::NativeFormat);
-    if (!printerName.empty()) printer.setPrinterName(vcl::ToQt(printerName));
-    printer.setDocName(vcl::ToQt(document.title));
-    printer.setFullPage(true);
-    printer.setPageLayout(LayoutOf(document.pages[begin].setup));
-    QPainter painter;
-    if (!painter.begin(&printer)) throw PrintError("Der Drucker \"" + printerName + "\" kann nicht drucken");
-    for (std::size_t i = begin; i < end; ++i) {
-      if (i > begin) {
-        printer.setPageLayout(LayoutOf(document.pages[i].setup));
-        printer.newPage();
-      }
-      Render(document.pages[i], painter, PixelsPerMM(printer));
-    }
-    painter.end();
+    PrintDocument job;
+    job.title = document.title;
+    job.pages.assign(document.pages.begin() + static_cast<std::ptrdiff_t>(begin),
+                     document.pages.begin() + static_cast<std::ptrdiff_t>(end));
+    const std::string& bin = job.pages.front().setup.bin;
+    const std::string keyword = bin.empty() ? std::string() : BinKeyword(printerName, bin).value_or(std::string());
+    const std::string file = base::MakeTempFileName();
+    struct JobFileGone {
+      std::string path;
+      ~JobFileGone() { QFile::remove(QString::fromStdString(path)); }
+    } gone{file};
+    SavePdf(job, file);
+    SubmitPrintFile(printerName, file, document.title, keyword);
     begin = end;
   }
 }

@@ -26,6 +26,7 @@ public:
     for (int i = 0; i < 10; ++i) {
       auto* button = new QToolButton(m_widget);
       button->setText(QString::fromLatin1(kNavigatorSigns[i]));
+      button->setObjectName(QString::fromLatin1(kNavigateBtnNames[i].name));  // found by the test driver
       button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
       const auto which = static_cast<TNavigateBtn>(i);
       QObject::connect(button, &QToolButton::clicked, [this, which] { CallHandler([&] { m_navigator.BtnClick(which); }); });

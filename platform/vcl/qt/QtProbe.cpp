@@ -168,6 +168,14 @@ void ClickWidget(TControl& control) {
   if (auto* button = qobject_cast<QAbstractButton*>(WidgetOf(control))) button->click();
 }
 
+bool ClickInnerButton(TControl& control, const std::string& name) {
+  QWidget* w = WidgetOf(control);
+  auto* button = w ? w->findChild<QAbstractButton*>(ToQt(name)) : nullptr;
+  if (!button || !button->isVisibleTo(w) || !button->isEnabled()) return false;
+  button->click();
+  return true;
+}
+
 void TypeIntoWidget(TControl& control, const std::string& text) {
   if (auto* memo = qobject_cast<QPlainTextEdit*>(WidgetOf(control))) {
     memo->selectAll();

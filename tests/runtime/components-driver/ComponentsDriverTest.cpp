@@ -120,6 +120,21 @@ TEST_P(ComponentsThroughTheDriver, GraphCommandsAndPicturesOfThePaintBoxAndTree)
   EXPECT_NE(rows->Canvas()->Pixel(17, 1), vcl::clRed);
 }
 
+// The navigator's buttons reached as a person presses them: a delete asks first, and the
+// driver's answer refuses it, so the rows stay.
+TEST_P(ComponentsThroughTheDriver, NavigatorButtonsArePressedThroughTheDriver) {
+  std::string script, expected;
+  script += "click button cmp_main___nav nbNext\n";
+  script += "answer message Abbrechen\nclick button cmp_main___nav nbDelete\n";
+  expected += "message Bestätigen: Datensatz löschen? -> Abbrechen\n";
+  script += "dump rows TESTDB KUNDEN\n";
+  expected += "rows TESTDB KUNDEN\n  NR|NAME|UMSATZ\n  1|Meier|10\n  2|Schmidt|30\n";
+  script += "click cmp_main___b_ende\n";
+  ProgramRun run = Run(script);
+  EXPECT_EQ(run.status, 0) << run.errors;
+  EXPECT_EQ(run.output, expected) << run.errors;
+}
+
 INSTANTIATE_TEST_SUITE_P(Drivers, ComponentsThroughTheDriver, ::testing::ValuesIn(datatest::DriverNames()),
                          datatest::DriverName);
 

@@ -9,7 +9,9 @@
 #include "runtime/controls/ControlsFixture.h"
 #include "core/RuntimeError.h"
 #include "print/PrintOutput.h"
+#include "print/PrinterBins.h"
 #include "support/PdfTools.h"
+#include "support/PrivateCups.h"
 #include "vcl/Dialogs.h"
 #include "vcl/StdCtrls.h"
 
@@ -224,6 +226,44 @@ TEST_F(KVPrinter, BinsAndPages) {
   EXPECT_THROW(printer->SetBins(printer->Bins()), kv::RuntimeError);
   printer->Bins()->Add("Zufuhrfach 3");
   EXPECT_EQ(printer->Bins()->Count(), 1);
+}
+
+// On real queues: the list holds what the form stream gave while the selected queue names
+// no bins, and the queue's bins once it does; a bin goes to the queue as its input slot,
+// the Windows printer name through the installation's table; landscape stays landscape.
+TEST_F(KVPrinter, BinsOfTheQueueAndAPrintJob) {
+  kvtest::PrivateCups cups;
+  if (!cups.Start()) GTEST_SKIP() << "no private cupsd (cups-daemon)";
+  print::PrinterSettings table;
+  table.printers = {{"HP LaserJet 4", "Buero"}};
+  print::SetPrinterSettings(table);
+  for (const char* bin : {"Zufuhrfach 1", "Zufuhrfach 2", "Zufuhrfach 3"}) printer->Bins()->Add(bin);
+  EXPECT_EQ(printer->Bins()->Count(), 3);  // the default queue is a raw one
+  Set(*printer, "Device", "HP LaserJet 4 on LPT1:");
+  EXPECT_EQ(Get(*printer, "Device"), "Buero");
+  EXPECT_EQ(vcl::LinesOf(*printer->Bins()), (std::vector<std::string>{"Zufuhrfach 1", "Manuelle Zuf\xfchrung"}));
+  try {
+    printer->SetBins(printer->Bins());
+    ADD_FAILURE() << "Bins took a list";
+  } catch (const kv::RuntimeError& e) {
+    EXPECT_STREQ(e.what(), "Kann nicht gesetzt werden.");
+  }
+
+  Set(*printer, "State", "Zeichne");
+  Set(*printer, "Orientation", "landscape");
+  Set(*printer, "DrawOrder", "Text 10 20 Lieferschein");
+  Set(*printer, "Bin", "Manuelle Zuf\xfchrung");
+  Set(*printer, "DrawOrder", "Text 10 20 Beilage");
+  Set(*printer, "State", "Drucken");
+  print::SetPrinterSettings({});
+  const std::vector<std::filesystem::path> jobs = cups.JobDocuments();
+  ASSERT_EQ(jobs.size(), 2u);
+  EXPECT_EQ(kvtest::PdfPageLines(kvtest::PdfPages(jobs[0]).at(0)), (std::vector<std::string>{"Lieferschein"}));
+  EXPECT_EQ(kvtest::PdfPageLines(kvtest::PdfPages(jobs[1]).at(0)), (std::vector<std::string>{"Beilage"}));
+  const kvtest::RgbImage page = kvtest::PdfPageImage(jobs[0], 1, 10);
+  EXPECT_GT(page.width, page.height);
+  EXPECT_EQ(kvtest::ReadWholeFile(cups.Spool(1, 'c')).find("InputSlot"), std::string::npos);
+  EXPECT_NE(kvtest::ReadWholeFile(cups.Spool(2, 'c')).find("Tray2"), std::string::npos);
 }
 
 TEST_F(KVPrinter, OrientationAndPageSize) {

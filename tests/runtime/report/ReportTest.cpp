@@ -18,6 +18,9 @@
 #include "forms/DialogForm.h"
 #include "kvwin32/StartUp.h"
 #include "print/PrintOutput.h"
+#include "print/ReportProgress.h"
+#include "vcl/ExtCtrls.h"
+#include "vcl/StdCtrls.h"
 #include "runtime/data/RecordFixture.h"
 #include "support/PdfTools.h"
 #include "vcl/Dialogs.h"
@@ -410,6 +413,136 @@ TEST_P(Report, ADetailLinkPrintsItsBandsAfterEachMasterRecord) {
   const auto first = std::find(lines.begin(), lines.end(), "Artikel 1");
   ASSERT_NE(first, lines.end());
   EXPECT_EQ(std::vector<std::string>(first, first + 4), (std::vector<std::string>{"Artikel 1", "Nr. 1", "1", "2"}));
+}
+
+// With ShowProgress a window stands while the pages are laid out: the title, the page and
+// the share of the records walked so far; it is gone when the report is done, also when the
+// run fails.
+TEST_P(Report, AProgressWindowStandsWhileTheReportRuns) {
+  LoadModel();
+  report->SetShowProgress(true);
+  struct Seen {
+    std::string caption, page, percent;
+    bool visible = false;
+    int barWidth = 0;
+  };
+  std::vector<Seen> seen;
+  auto handler = form->EventHook;
+  form->EventHook = [&](kv::TKVDialogForm& f, vcl::TObject* sender, const std::string& event) {
+    handler(f, sender, event);
+    if (event != "RequestRecord") return;
+    const print::TQRProgressForm* window = report->ProgressWindow();
+    ASSERT_NE(window, nullptr);
+    seen.push_back({window->Caption(), window->PageLabel()->Caption(), window->PercentLabel()->Caption(),
+                    window->Visible(), window->Bar()->Width()});
+  };
+  kv::BindProperty(*report, "Status").SetValue("Vorschau");
+  ASSERT_EQ(seen.size(), 14u);
+  EXPECT_EQ(seen.front().caption, "Artikelliste");
+  EXPECT_TRUE(seen.front().visible);
+  EXPECT_EQ(seen.front().page, "Seite 1");
+  EXPECT_EQ(seen.front().percent, "7 %");  // 1 of 14
+  EXPECT_EQ(seen[6].percent, "50 %");
+  EXPECT_LT(seen[6].barWidth, seen.back().barWidth);
+  EXPECT_EQ(seen.back().page, "Seite 2");  // asked before it moves to page 3
+  EXPECT_EQ(seen.back().percent, "100 %");
+  EXPECT_EQ(report->ProgressWindow(), nullptr);
+
+  report->SetShowProgress(false);
+  seen.clear();
+  form->EventHook = [&](kv::TKVDialogForm&, vcl::TObject*, const std::string&) {
+    EXPECT_EQ(report->ProgressWindow(), nullptr);
+  };
+  kv::BindProperty(*report, "Status").SetValue("Vorschau");
+
+  report->SetShowProgress(true);
+  kv::BindProperty(*report, "PrüfSatz").SetValue("KeinSatz");
+  EXPECT_EQ(ErrorText([&] { kv::BindProperty(*report, "Status").SetValue("Vorschau"); }),
+            "Probleme beim Schreiben in den Prüfsatz");
+  EXPECT_EQ(report->ProgressWindow(), nullptr);
+}
+
+// The data-aware picture prints the picture field of the record the band prints: stretched
+// into the control, or in its own size centred and cut at the control's edges; bytes that
+// are no picture raise the class library's error. Loading switches QuickDraw off.
+TEST_P(Report, APictureFieldPrintsOnItsBand) {
+  db::TableDef def;
+  def.name = "BILDER";
+  def.fields = {{"NR", db::ftInteger}, {"BILD", db::ftBlob}};
+  Db().CreateTable(def);
+  std::string png;
+  {
+    print::PrintDocument sheet;
+    print::PageSetup small;
+    small.paperWidthMM = small.paperHeightMM = 25.4;  // 96 by 96 pixels
+    print::PageRecorder(sheet, small).Add(print::RectangleOp{2, 2, 20, 20});
+    print::SavePng(sheet, 0, (dir / "bild.png").string(), 96);
+    png = kvtest::ReadWholeFile(dir / "bild.png");
+  }
+  Db().ExecSql("INSERT INTO BILDER (NR, BILD) VALUES (?, ?)", {db::Value::Int(1), db::Value::Bytes(png)});
+  Db().ExecSql("INSERT INTO BILDER (NR) VALUES (?)", {db::Value::Int(2)});
+  auto* pictures = new kv::TDatenDatei(defs);
+  pictures->SetName("Bilder_Datei");
+  pictures->SetDatabaseName("TESTDB");
+  pictures->SetTableName("BILDER");
+  pictures->SetActive(true);
+  model.reset(vcl::ReadComponentStream(vcl::ObjectTextToBinary(R"(object Bilder: TKVDialogForm
+  object Bericht: TKVReport
+    Width = 794
+    DataFileName = 'Bilder_Datei'
+    object Detail: TKVRBand
+      Width = 700
+      Height = 200
+      BandType = rbDetail
+      object Bild: TKVRImage
+        Left = 100
+        Top = 10
+        Width = 48
+        Height = 192
+        DataFileName = 'Bilder_Datei'
+        DataField = 'BILD'
+      end
+    end
+  end
+end
+)")));
+  auto* report = dynamic_cast<kv::TKVReport*>(model->FindComponent("Bericht"));
+  auto* image = dynamic_cast<kv::TKVRImage*>(model->FindComponent("Bild"));
+  ASSERT_TRUE(report && image);
+  EXPECT_FALSE(image->QuickDraw());
+  struct Row {
+    bool stretch, center;
+    double x1, y1, x2, y2;  // form pixels on the band
+  };
+  const Row rows[] = {
+      {true, true, 100, 10, 148, 202},
+      {false, true, 100 - 24, 10 + 48, 100 + 72, 10 + 144},
+      {false, false, 100, 10, 196, 106},
+  };
+  for (const Row& row : rows) {
+    image->SetStretch(row.stretch);
+    image->SetCenter(row.center);
+    const print::PrintDocument document = report->Prepare();
+    std::vector<print::ImageOp> images;
+    for (const auto& op : document.pages.at(0).ops)
+      if (const auto* i = std::get_if<print::ImageOp>(&op)) images.push_back(*i);
+    ASSERT_EQ(images.size(), 1u) << "the second record holds no picture";
+    const print::ImageOp& op = images[0];
+    ASSERT_TRUE(op.bytes);
+    EXPECT_EQ(std::string(op.bytes->begin(), op.bytes->end()), png);
+    EXPECT_NEAR(op.x1, print::FormToMM(row.x1), 1e-6);
+    EXPECT_NEAR(op.y1, print::FormToMM(row.y1), 1e-6);
+    EXPECT_NEAR(op.x2, print::FormToMM(row.x2), 1e-6);
+    EXPECT_NEAR(op.y2, print::FormToMM(row.y2), 1e-6);
+    EXPECT_EQ(op.clipped, !row.stretch);
+    if (op.clipped) {
+      EXPECT_NEAR(op.clipX2, print::FormToMM(148), 1e-6);
+    }
+  }
+  Db().ExecSql("UPDATE BILDER SET BILD = ? WHERE NR = 2", {db::Value::Bytes("kein Bild")});
+  pictures->SetActive(false);
+  pictures->SetActive(true);
+  EXPECT_EQ(ErrorText([&] { report->Prepare(); }), "Ungültiges Bild");
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, Report, ::testing::ValuesIn(datatest::DriverNames()), datatest::DriverName);
