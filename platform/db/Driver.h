@@ -87,6 +87,9 @@ public:
   virtual void Update(RowId id, const std::vector<Value>& values) = 0;
   virtual void Delete(RowId id) = 0;
   virtual std::int64_t Count(const IndexDef* index, const KeyRange& range) = 0;
+  // The row offset rows from the start in the order of index, inside range (and the
+  // filter text), read by one query; none past the end.
+  virtual std::optional<Row> RowAtOffset(const IndexDef* index, const KeyRange& range, std::int64_t offset) = 0;
   virtual void Empty() = 0;  // needs the exclusive open
   // The record lock of Edit, seen by every other cursor and program; false when another
   // holds it. Released by UnlockRow or when the table closes.

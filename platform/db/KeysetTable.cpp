@@ -66,6 +66,15 @@ std::optional<Row> KeysetTable::Read(RowId id) {
   return out.empty() ? std::nullopt : std::optional<Row>(std::move(out.front()));
 }
 
+std::optional<Row> KeysetTable::RowAtOffset(const IndexDef* index, const KeyRange& range, std::int64_t offset) {
+  if (offset < 0) return std::nullopt;
+  const auto cols = OrderCols(index);
+  Sql sql;
+  AddRange(sql, cols, range);
+  std::vector<Row> out;
+  RunQuery(sql, OrderBy(cols, false), 1, out, offset);
+  return out.empty() ? std::nullopt : std::optional<Row>(std::move(out.front()));
+}
 
 std::string KeysetTable::OrderBy(const std::vector<OrderCol>& cols, bool back) {
   std::string s;

@@ -5,6 +5,7 @@
 // condition in one order.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,13 +23,16 @@ public:
   std::optional<Row> Seek(const IndexDef* index, const std::vector<Value>& key, bool nearest,
                           const KeyRange& range) override;
   std::optional<Row> Read(RowId id) override;
+  std::optional<Row> RowAtOffset(const IndexDef* index, const KeyRange& range, std::int64_t offset) override;
 
 protected:
   // The index's columns in order, then the row id.
   virtual std::vector<OrderCol> OrderCols(const IndexDef* index) const = 0;
   virtual std::string_view RowIdColumn() const = 0;
-  // Appends at most limit rows of the condition, in that order, to out.
-  virtual void RunQuery(const Sql& where, const std::string& orderBy, int limit, std::vector<Row>& out) = 0;
+  // Appends at most limit rows of the condition, in that order, to out, leaving out the
+  // first skip of them.
+  virtual void RunQuery(const Sql& where, const std::string& orderBy, int limit, std::vector<Row>& out,
+                        std::int64_t skip = 0) = 0;
 
   static std::string OrderBy(const std::vector<OrderCol>& cols, bool back);
   // The range on the index and the filter: every fetch, seek and count keeps to both.

@@ -9,6 +9,7 @@
 #include "db/Session.h"
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 
 namespace db {
@@ -359,6 +360,16 @@ void TableCursor::Prior() {
   }
   m_bof = m_eof = false;
   RecordChanged();
+}
+
+std::optional<Row> TableCursor::RowAtPosition(std::int64_t position) {
+  RequireActive();
+  if (position < 0) return std::nullopt;
+  if (!FiltersRowByRow()) return m_access->RowAtOffset(m_index, m_range, position);
+  if (position >= std::numeric_limits<int>::max()) return std::nullopt;
+  std::vector<Row> rows = PageRows(Direction::Forward, static_cast<int>(position + 1), true);
+  if (static_cast<std::int64_t>(rows.size()) != position + 1) return std::nullopt;
+  return std::move(rows.back());
 }
 
 std::int64_t TableCursor::RecordCount() {

@@ -80,6 +80,9 @@ public:
   bool Eof() const { return m_eof; }
   bool IsEmpty() const { return !HasCurrent(); }
   std::int64_t RecordCount();  // inside the range and the filter
+  // The row at that place (0: the first) of the range and filter, read by one query (a
+  // row-by-row filter walks there); the position stays. None past the end.
+  std::optional<Row> RowAtPosition(std::int64_t position);
 
   // The buffer of the state: the current row (Browse), the edit buffer (Edit, Insert), the
   // key buffer (SetKey), or during the filter callback the row being decided.

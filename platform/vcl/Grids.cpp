@@ -415,6 +415,13 @@ void TCustomGrid::MouseDown(TMouseButton button, TShiftState shift, int x, int y
 
 void TCustomGrid::DblClick() { m_onDblClick(this); }
 
+void TCustomGrid::VerticalBar(int& min, int& max, int& page, int& value) const {
+  min = m_fixedRows;
+  max = std::max(m_fixedRows, m_rowCount - std::max(1, VisibleRowCount()));
+  page = std::max(1, VisibleRowCount());
+  value = m_topRow;
+}
+
 void TCustomGrid::KeyDown(std::uint16_t& key, TShiftState shift) {
   TWinControl::KeyDown(key, shift);
   int page = std::max(1, VisibleRowCount());

@@ -118,6 +118,17 @@ public:
   // A fault of a handler called while painting: kept for the widget, which shows it after
   // the paint (an error box must not open inside the toolkit's painting).
   std::exception_ptr TakePaintFault() { return std::exchange(m_paintFault, nullptr); }
+  // The vertical bar: its range, page and value; a step (a line or a page by the arrows or
+  // the track) and the thumb let go. A text grid's bar is its rows from TopRow; a data
+  // grid's is where its record stands.
+  virtual void VerticalBar(int& min, int& max, int& page, int& value) const;
+  virtual void VerticalBarStep(int delta) { SetTopRow(m_topRow + delta); }
+  virtual void VerticalBarReleased(int value) { SetTopRow(value); }
+  // Whether the bar's value moves the rows while the thumb is dragged.
+  virtual bool VerticalBarTracks() const { return true; }
+  // The widget reads the bar again after painting when the rows changed without a move of
+  // TopRow (a data grid's records).
+  bool TakeBarChange() { return std::exchange(m_barChanged, false); }
 
   TNotifyEvent& OnDblClick() { return m_onDblClick; }
   TSelectCellEvent& OnSelectCell() { return m_onSelectCell; }
@@ -138,6 +149,7 @@ protected:
   void KeepPaintFault(std::exception_ptr e) {
     if (!m_paintFault) m_paintFault = std::move(e);
   }
+  void BarChanged() { m_barChanged = true; }
   void SizeChanged();
 
   TSelectCellEvent m_onSelectCell;
@@ -161,6 +173,7 @@ private:
   TScrollStyle m_scrollBars = ssBoth;
   int m_col = 1, m_row = 1, m_leftCol = 1, m_topRow = 1;
   std::exception_ptr m_paintFault;
+  bool m_barChanged = false;
 };
 
 class TDrawGrid : public TCustomGrid {

@@ -64,6 +64,12 @@ bool PointOfListLine(const TControl& control, int index, int& x, int& y);
 void DragInWidget(TControl& source, int fromX, int fromY, TControl& target, int toX, int toY);
 // A user's scrolling of a scroll box or a form to these bar positions.
 void ScrollWidget(TControl& control, int horizontal, int vertical);
+// A scroll area's vertical bar as shown, and a user's drag of its thumb let go at a value.
+struct BarState {
+  int min = 0, max = 0, value = 0;
+};
+BarState ProbeVerticalBar(TControl& control);
+void DragVerticalThumb(TControl& control, int value);
 // A user's click (twice: double click) on a day of a month calendar; the first day of its
 // weeks (0 Sunday ... 6 Saturday), -1 when the control shows no calendar.
 void PickInCalendar(TControl& calendar, int year, int month, int day, bool twice);

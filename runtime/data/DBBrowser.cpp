@@ -15,6 +15,7 @@
 #include "data/VariableServices.h"
 #include "data/MemDataSet.h"
 #include "vcl/Dialogs.h"
+#include "vcl/Filer.h"
 #include "vcl/Forms.h"
 
 #include <algorithm>
@@ -72,6 +73,7 @@ const TMetaClass& TDBBrowser::StaticClass() {
       Prop("SelectedField", &B::SelectedField, &B::SetSelectedField, Stored<B>{false}),
       Prop("IsSelected", &B::IsSelected, &B::SetIsSelected, Stored<B>{false}),
       Prop("VisibleFields", &B::VisibleFields, &B::SetVisibleFields, Stored<B>{false}),
+      Prop("Selected", &B::Selected, &B::SetSelected, Stored<B>{&B::SelectedStored}),
       Event("OnCalcCellColors", &B::m_onCalcCellColors, "TCalcCellColorsEvent"),
       Event("OnTitleButtonClick", &B::m_onTitleButtonClick, "TTitleButtonClickEvent"),
   });
@@ -79,7 +81,10 @@ const TMetaClass& TDBBrowser::StaticClass() {
 }
 
 TDBBrowser::TDBBrowser(TComponent* owner)
-    : TCustomDBGrid(owner), m_cellFont(std::make_unique<TFont>()), m_visibleFields(std::make_unique<TStringList>()) {
+    : TCustomDBGrid(owner),
+      m_cellFont(std::make_unique<TFont>()),
+      m_visibleFields(std::make_unique<TStringList>()),
+      m_selected(std::make_unique<TStringList>()) {
   SetTitleButtons(true);
 }
 
@@ -112,6 +117,7 @@ void TDBBrowser::Unbind() {
 
 void TDBBrowser::Bind() {
   Unbind();
+  m_selected->Clear();  // the columns follow the data set's visible fields
   if (m_dataFileName.empty()) return;
   try {
     if (BoundSource* source = FindDataSource(m_dataFileName)) {
@@ -164,6 +170,14 @@ void TDBBrowser::Loaded() {
 
 void TDBBrowser::RefreshColumns() {
   if (!m_rows) return;
+  ClearControlTypes();
+  if (RecordDataSet* records = m_rows->Records()) {
+    for (int i = 0; i < records->FieldCount(); ++i) {
+      const db::FieldDef& def = records->FieldDefAt(i);
+      if (def.type == db::ftBoolean) SetControlType(def.name, GridCellKind::CheckBox, "Wahr;Falsch");
+      else if (def.type == db::ftGraphic) SetControlType(def.name, GridCellKind::Picture, "Stretch To Fit;Source Copy");
+    }
+  }
   LayoutChanged();
 }
 
@@ -356,6 +370,26 @@ TStrings* TDBBrowser::VisibleFields() const {
 
 void TDBBrowser::SetVisibleFields(TStrings*) {
   throw RuntimeError("Eigenschaft SichtbareFelder von Browser kann nicht gesetzt werden.");
+}
+
+TStrings* TDBBrowser::Selected() const {
+  if (!ComponentState().Contains(csWriting)) return m_selected.get();
+  m_selected->Clear();
+  auto* file = dynamic_cast<TDataFile*>(m_bound);
+  if (!file || !file->Active()) return m_selected.get();
+  for (const DisplayField& f : file->DisplayFields())
+    if (f.visible) m_selected->Add(f.name + "\t" + std::to_string(f.displayWidth) + "\t" + (f.label.empty() ? f.name : f.label));
+  return m_selected.get();
+}
+
+void TDBBrowser::SetSelected(TStrings* v) {
+  if (v) m_selected->Assign(*v);
+}
+
+void TDBBrowser::DefineProperties(TFiler& filer) {
+  TCustomDBGrid::DefineProperties(filer);
+  // The published properties are written: the column list is cleared again.
+  if (ComponentState().Contains(csWriting)) m_selected->Clear();
 }
 
 // ---- drawing ----

@@ -71,6 +71,12 @@ public:
   void SetIsSelected(bool);
   vcl::TStrings* VisibleFields() const;
   void SetVisibleFields(vcl::TStrings*);
+  // The column list ("field<Tab>width<Tab>label"): filled from the data file's visible
+  // fields only while the browser is written to a stream, so that at run time the columns
+  // follow the data set; a list read from a stream is dropped at the binding.
+  vcl::TStrings* Selected() const;
+  void SetSelected(vcl::TStrings* v);
+  void DefineProperties(vcl::TFiler& filer) override;
 
   // ---- for the run-time ----
   // Null while unbound.
@@ -126,6 +132,8 @@ private:
   vcl::TColor m_cellColor = vcl::clWindow;
   std::unique_ptr<vcl::TFont> m_cellFont;
   std::unique_ptr<vcl::TStringList> m_visibleFields;
+  std::unique_ptr<vcl::TStringList> m_selected;
+  bool SelectedStored() const { return Selected()->Count() > 0; }
   std::unique_ptr<DataRowSource> m_rows;
   vcl::TComponent* m_bound = nullptr;
 

@@ -60,9 +60,14 @@ DataRowSource::DataRowSource(TKVQuery& query) : m_query(&query) { Listen(); }
 DataRowSource::~DataRowSource() = default;
 
 void DataRowSource::Listen() {
-  m_link.OnDataChange = [this](int) { Changed(); };
+  m_link.OnDataChange = [this](int) {
+    m_edgesKnown = false;
+    Changed();
+  };
   m_link.OnStateChange = [this] {
     m_columns.clear();
+    m_count.reset();
+    m_edgesKnown = false;
     if (m_onLayoutChanged) m_onLayoutChanged();
     else Changed();
   };
@@ -156,6 +161,8 @@ std::vector<vcl::GridColumnInfo> DataRowSource::Columns() {
     const int chars = std::max<int>(c.displayWidth, static_cast<int>(c.label.size()));
     info.width = chars * kRowSourceCharWidth + kRowSourceCellPadding;
     info.alignment = IsNumericFieldType(c.type) ? vcl::taRightJustify : vcl::taLeftJustify;
+    if (c.type == db::ftMemo) info.kind = vcl::GridCellKind::Memo;
+    info.readOnly = c.calculated;
     out.push_back(std::move(info));
   }
   return out;
@@ -223,6 +230,9 @@ vcl::GridPage DataRowSource::Page(int before, int after) {
     // Either side may give what the other lacks, so that the page is full where it can be.
     std::vector<db::Row> back = t->PageRows(db::Direction::Backward, total);
     std::vector<db::Row> fwd = t->PageRows(db::Direction::Forward, total);
+    m_edgesKnown = total > 0;
+    m_pageAtStart = back.empty();
+    m_pageAtEnd = fwd.empty();
     int nb = std::min<int>(before, static_cast<int>(back.size()));
     int na = std::min<int>(after, static_cast<int>(fwd.size()));
     const int spare = total - nb - na;
@@ -361,9 +371,20 @@ ScrollState DataRowSource::Scroll() {
   ScrollState s;
   if (db::TableCursor* t = Table()) {
     if (t->IsEmpty()) return s;
-    s.count = t->FiltersRowByRow() ? -1 : t->RecordCount();
-    const bool first = t->PageRows(db::Direction::Backward, 1).empty();
-    const bool last = t->PageRows(db::Direction::Forward, 1).empty();
+    if (t->FiltersRowByRow()) {
+      s.count = -1;
+    } else {
+      const std::string countOf = std::to_string(t->OpenSerial()) + "|" + t->IndexName() + "|" +
+                                  t->IndexFieldNames() + "|" + (t->HasRange() ? "R" : "") +
+                                  (t->Filtered() ? "F" + t->Filter() : "") + (t->FilterCriteria() ? "K" : "");
+      if (!m_count || countOf != m_countOf) {
+        m_count = t->RecordCount();
+        m_countOf = countOf;
+      }
+      s.count = *m_count;
+    }
+    const bool first = m_edgesKnown ? m_pageAtStart : t->PageRows(db::Direction::Backward, 1).empty();
+    const bool last = m_edgesKnown ? m_pageAtEnd : t->PageRows(db::Direction::Forward, 1).empty();
     s.at = first ? ScrollState::Start : last ? ScrollState::End : ScrollState::Middle;
     if (first) s.position = 0;
     else if (last && s.count > 0) s.position = s.count - 1;
@@ -386,10 +407,9 @@ void DataRowSource::MoveToPosition(std::int64_t position, std::int64_t count) {
   if (db::TableCursor* t = Table()) {
     if (position == 0) return MoveToEdge(false);
     if (position >= count - 1) return MoveToEdge(true);
-    std::vector<db::Row> rows = t->PageRows(db::Direction::Forward, static_cast<int>(position + 1), true);
-    if (rows.empty()) return;
-    db::Bookmark mark{std::move(rows.back())};
-    t->GotoBookmark(mark);
+    std::optional<db::Row> row = t->RowAtPosition(position);
+    if (!row) return MoveToEdge(true);  // fewer rows than counted: deleted meanwhile
+    t->GotoBookmark(db::Bookmark{std::move(*row)});
     AfterMove();
   } else if (db::QueryCursor* q = Query()) {
     q->MoveTo(static_cast<int>(position));
@@ -412,7 +432,8 @@ std::string DataRowSource::FieldText(const std::string& fieldName) const {
 void DataRowSource::SetCellText(int column, const std::string& text) {
   if (m_columns.empty()) m_columns = BuildColumns();
   if (column < 0 || column >= static_cast<int>(m_columns.size())) return;
-  const Column& c = m_columns[static_cast<std::size_t>(column)];
+  // A copy: Edit and Post change the state, which builds the columns anew.
+  const Column c = m_columns[static_cast<std::size_t>(column)];
   if (c.calculated) return;
   RecordDataSet* records = Records();
   if (!records || !HasRecord()) return;
@@ -427,6 +448,7 @@ void DataRowSource::SetCellText(int column, const std::string& text) {
     if (!wasEditing && records->Modifying()) records->Cancel();
     throw;
   }
+  m_count.reset();
   AfterMove();
 }
 

@@ -31,15 +31,7 @@ struct RowMark {
   bool Valid() const { return table.Valid() || queryRow >= 0; }
 };
 
-// Where the record stands for the scroll bar. count -1: not known without reading every
-// row (a row-by-row filter, a query not read to its end); position -1: not known (a table's
-// record away from both ends), at then tells start, middle or end.
-struct ScrollState {
-  enum Where { Start, Middle, End };
-  std::int64_t count = 0;
-  std::int64_t position = -1;
-  Where at = Start;
-};
+using ScrollState = vcl::GridScrollState;
 
 class DataRowSource : public vcl::GridRowSource {
 public:
@@ -76,16 +68,20 @@ public:
   int CompareMarks(const RowMark& a, const RowMark& b) const;
   bool SameMark(const RowMark& a, const RowMark& b) const;
 
-  ScrollState Scroll();
+  // The count is read once after the records open, change state (a post) or are read under
+  // another index, range or filter;
+  // whether the record is at an edge comes from the last page while no move came since.
+  ScrollState Scroll() override;
   // A thumb released at position of count: one read at that offset moves the record there.
-  void MoveToPosition(std::int64_t position, std::int64_t count);
+  void MoveToPosition(std::int64_t position, std::int64_t count) override;
 
   // The display text of a field of the current record (empty when it has none or the
   // field is unknown).
   std::string FieldText(const std::string& fieldName) const;
+  bool CanEdit() const override { return HasRecord(); }
   // Writes text into the field of the column (Columns' order) of the current record and
   // posts it through the file; a failure cancels the edit and raises.
-  void SetCellText(int column, const std::string& text);
+  void SetCellText(int column, const std::string& text) override;
 
 private:
   struct Column {
@@ -112,6 +108,10 @@ private:
   std::vector<std::string> m_fieldNames;
   mutable std::vector<Column> m_columns;
   std::vector<RowMark> m_pageMarks;
+  std::optional<std::int64_t> m_count;  // the table's, until it may have changed
+  std::string m_countOf;                // the open, index, range and filter it was read under
+  bool m_edgesKnown = false;            // the last page told the two below, no move since
+  bool m_pageAtStart = false, m_pageAtEnd = false;
   db::DataSource m_link;
   std::function<void()> m_onChanged;
   std::function<void()> m_onLayoutChanged;

@@ -161,14 +161,16 @@ private:
     return cols;
   }
 
-  void RunQuery(const Sql& where, const std::string& orderBy, int limit, std::vector<Row>& out) override {
+  void RunQuery(const Sql& where, const std::string& orderBy, int limit, std::vector<Row>& out,
+                std::int64_t skip) override {
     if (limit <= 0) return;
     std::string text = m_select;
     if (!where.text.empty()) text += " WHERE " + where.text;
     if (!orderBy.empty()) text += " ORDER BY " + orderBy;
-    sqlite3_stmt* stmt = Cached(text + " LIMIT ?");
+    sqlite3_stmt* stmt = Cached(text + (skip > 0 ? " LIMIT ? OFFSET ?" : " LIMIT ?"));
     BindAll(stmt, where);
     sqlite3_bind_int(stmt, static_cast<int>(where.binds.size() + 1), limit);
+    if (skip > 0) sqlite3_bind_int64(stmt, static_cast<int>(where.binds.size() + 2), skip);
     int rc;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
       Row row;

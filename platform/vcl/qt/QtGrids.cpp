@@ -36,8 +36,23 @@ public:
   GridWidget(TCustomGrid& grid, QWidget* parent) : QAbstractScrollArea(parent), m_grid(grid) {
     setFocusPolicy(Qt::StrongFocus);
     setFrameShape(QFrame::StyledPanel);
-    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int v) {
-      if (!m_syncing) CallHandler([&] { m_grid.SetTopRow(v); });
+    QScrollBar* vert = verticalScrollBar();
+    connect(vert, &QScrollBar::valueChanged, this, [this](int v) {
+      if (!m_syncing && m_grid.VerticalBarTracks()) CallHandler([&] { m_grid.VerticalBarReleased(v); });
+    });
+    // Arrows and track step by the grid; the bar then shows where the grid says.
+    connect(vert, &QScrollBar::actionTriggered, this, [this](int action) {
+      const int step = BarStep(action);
+      if (step == 0 || m_syncing) return;
+      CallHandler([&] { m_grid.VerticalBarStep(step); });
+      SyncVerticalBar();
+      verticalScrollBar()->setSliderPosition(verticalScrollBar()->value());
+    });
+    connect(vert, &QScrollBar::sliderReleased, this, [this] {
+      if (m_grid.VerticalBarTracks()) return;
+      const int at = verticalScrollBar()->sliderPosition();
+      CallHandler([&] { m_grid.VerticalBarReleased(at); });
+      SyncVerticalBar();
     });
     connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, [this](int v) {
       if (!m_syncing) CallHandler([&] { m_grid.SetLeftCol(v); });
@@ -51,16 +66,22 @@ public:
     bool horz = bars == ssHorizontal || bars == ssBoth;
     setVerticalScrollBarPolicy(vert ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
     setHorizontalScrollBarPolicy(horz ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
-    int lastTop = std::max(m_grid.FixedRows(), m_grid.RowCount() - std::max(1, m_grid.VisibleRowCount()));
     int lastLeft = std::max(m_grid.FixedCols(), m_grid.ColCount() - std::max(1, m_grid.VisibleColCount()));
-    verticalScrollBar()->setRange(m_grid.FixedRows(), lastTop);
-    verticalScrollBar()->setPageStep(std::max(1, m_grid.VisibleRowCount()));
-    verticalScrollBar()->setValue(m_grid.TopRow());
+    // A data grid's bar asks its records (a count): only after its page is painted.
+    if (m_grid.VerticalBarTracks()) SetVerticalBar();
+    else QueueVerticalBar();
     horizontalScrollBar()->setRange(m_grid.FixedCols(), lastLeft);
     horizontalScrollBar()->setPageStep(std::max(1, m_grid.VisibleColCount()));
     horizontalScrollBar()->setValue(m_grid.LeftCol());
     m_syncing = false;
     viewport()->update();
+  }
+
+  // The bar alone, as the grid's rows changed (no repaint: the rows are being painted).
+  void SyncVerticalBar() {
+    m_syncing = true;
+    SetVerticalBar();
+    m_syncing = false;
   }
 
 protected:
@@ -72,6 +93,7 @@ protected:
       PaintScope scope(canvas, painter, viewport()->size());
       CallHandler([&] { m_grid.Paint(); });
     }
+    if (m_grid.TakeBarChange()) QueueVerticalBar();
     // A handler's fault is shown once the painting is over.
     if (std::exception_ptr fault = m_grid.TakePaintFault())
       QMetaObject::invokeMethod(
@@ -92,8 +114,42 @@ protected:
   void keyPressEvent(QKeyEvent* e) override { e->accept(); }
 
 private:
+  int BarStep(int action) const {
+    const int page = verticalScrollBar()->pageStep();
+    switch (action) {
+      case QAbstractSlider::SliderSingleStepAdd: return 1;
+      case QAbstractSlider::SliderSingleStepSub: return -1;
+      case QAbstractSlider::SliderPageStepAdd: return page;
+      case QAbstractSlider::SliderPageStepSub: return -page;
+      default: return 0;
+    }
+  }
+
+  void QueueVerticalBar() {
+    if (m_barQueued) return;
+    m_barQueued = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+          m_barQueued = false;
+          if (!m_grid.IsDestroying()) CallHandler([&] { SyncVerticalBar(); });
+        },
+        Qt::QueuedConnection);
+  }
+
+  void SetVerticalBar() {
+    int min = 0, max = 0, page = 1, value = 0;
+    m_grid.VerticalBar(min, max, page, value);
+    QScrollBar* bar = verticalScrollBar();
+    bar->setTracking(m_grid.VerticalBarTracks());
+    bar->setRange(min, max);
+    bar->setPageStep(std::max(1, page));
+    bar->setValue(value);
+  }
+
   TCustomGrid& m_grid;
   bool m_syncing = false;
+  bool m_barQueued = false;
 };
 
 class GridMirror : public QtMirror {

@@ -265,6 +265,24 @@ void ScrollWidget(TControl& control, int horizontal, int vertical) {
   area->verticalScrollBar()->setValue(vertical);
 }
 
+BarState ProbeVerticalBar(TControl& control) {
+  QWidget* w = WidgetOf(control);
+  auto* area = qobject_cast<QAbstractScrollArea*>(w);
+  if (!area) return {};
+  QScrollBar* bar = area->verticalScrollBar();
+  return BarState{bar->minimum(), bar->maximum(), bar->value()};
+}
+
+void DragVerticalThumb(TControl& control, int value) {
+  QWidget* w = WidgetOf(control);
+  auto* area = qobject_cast<QAbstractScrollArea*>(w);
+  if (!area) return;
+  QScrollBar* bar = area->verticalScrollBar();
+  bar->setSliderDown(true);
+  bar->setSliderPosition(value);
+  bar->setSliderDown(false);  // the thumb let go: sliderReleased
+}
+
 void PressKey(TControl& control, std::uint16_t vk) {
   QWidget* w = WidgetOf(control);
   int key = QtKeyOf(vk);

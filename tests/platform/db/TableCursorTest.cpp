@@ -4,6 +4,7 @@
 #include "db/Collation.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace dbtest {
 namespace {
@@ -290,6 +291,37 @@ TEST_P(TableCursorTest, PageRowsReadAroundTheRecordWithoutMovingIt) {
   EXPECT_EQ(numbers(t.PageRows(db::Direction::Backward, 2, true)), (std::vector<std::int64_t>{129, 126}));
   EXPECT_TRUE(t.PageRows(db::Direction::Forward, 0).empty());
   EXPECT_EQ(t.FieldByName("NR").AsInt(), 120);
+}
+
+// A thumb let go on a grid's bar: the row at a place of the index's order, inside the range
+// and filter, read by one query, without moving the cursor.
+TEST_P(TableCursorTest, RowAtPositionReadsByOffsetWithoutMoving) {
+  for (int i = 100; i < 140; ++i) AddCustomer(i, "Name" + std::to_string(i));
+  auto owner = Open();
+  auto& t = *owner;
+  auto numberAt = [&t](std::int64_t position) -> std::int64_t {
+    std::optional<db::Row> row = t.RowAtPosition(position);
+    return row ? row->values[static_cast<std::size_t>(t.FieldNo("NR"))].AsInt() : -1;
+  };
+  t.FindKey({Value::Int(120)});
+  // 10 .. 50 first, then 100 .. 139.
+  const std::vector<std::pair<std::int64_t, std::int64_t>> cases = {{0, 10}, {4, 50}, {5, 100}, {44, 139}, {45, -1}, {-1, -1}};
+  for (const auto& [position, number] : cases) EXPECT_EQ(numberAt(position), number) << position;
+  EXPECT_EQ(t.FieldByName("NR").AsInt(), 120);
+  t.SetRange({Value::Int(110)}, {Value::Int(130)});
+  EXPECT_EQ(numberAt(0), 110);
+  EXPECT_EQ(numberAt(20), 130);
+  EXPECT_EQ(numberAt(21), -1);
+  t.SetFilter("NR > 125");
+  t.SetFiltered(true);
+  EXPECT_EQ(numberAt(1), 127);
+  // A row-by-row filter walks there.
+  t.SetOnFilterRecord([](const db::TableCursor& c) { return c.FieldByName("NR").AsInt() % 2 == 0; });
+  EXPECT_EQ(numberAt(1), 128);
+  EXPECT_EQ(numberAt(3), -1);
+  // The row found is a bookmark to go to.
+  t.GotoBookmark(db::Bookmark{*t.RowAtPosition(2)});
+  EXPECT_EQ(t.FieldByName("NR").AsInt(), 130);
 }
 
 // Customers: 30 müller, 10 Zander, 20 Meier, 50 Muller, 40 Mullerin; all in Bonn.

@@ -1,13 +1,18 @@
 // The data grid over a row source held in memory: titles and the page around the record,
 // moves by click and keys that keep the record's screen row, title buttons, the colour
-// event with the column's field and the cell's brush.
+// event with the column's field and the cell's brush; check box, memo and picture cells,
+// the cell editor and the vertical bar.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <stdexcept>
 #include <memory>
 
 #include "vcl/DBGrids.h"
 #include "vcl/Forms.h"
+#include "vcl/Picture.h"
+#include "vcl/StdCtrls.h"
 #include "vcl/WidgetProbe.h"
 #include "vcl/WindowCapture.h"
 
@@ -50,6 +55,48 @@ public:
 private:
   int m_n;
   int m_at = 0;
+};
+
+
+// Three records of a number, a paid mark, a note of lines and a picture's bytes; edits are
+// kept, and a number that is no number is refused as a data file would.
+class CellSource : public GridRowSource {
+public:
+  CellSource() {
+    rows = {{"1", "Wahr", "erste Zeile\r\nzweite Zeile", ""},
+            {"2", "Falsch", "kurz", "keine Bilddaten"},
+            {"3", "Wahr", "", ""}};
+  }
+  std::vector<GridColumnInfo> Columns() override {
+    std::vector<GridColumnInfo> cols = {{"NR", "Nr", 40, taRightJustify}, {"BEZAHLT", "Bezahlt", 60, taLeftJustify},
+                                        {"NOTIZ", "Notiz", 100, taLeftJustify}, {"BILD", "Bild", 60, taLeftJustify}};
+    cols[2].kind = GridCellKind::Memo;
+    return cols;
+  }
+  GridPage Page(int, int) override {
+    GridPage page;
+    page.rows = rows;
+    page.current = at;
+    return page;
+  }
+  int MoveBy(int delta) override {
+    const int to = std::clamp(at + delta, 0, 2);
+    const int moved = to - at;
+    at = to;
+    return moved;
+  }
+  void MoveToEdge(bool last) override { at = last ? 2 : 0; }
+  GridScrollState Scroll() override { return {3, at, at == 0 ? GridScrollState::Start : at == 2 ? GridScrollState::End : GridScrollState::Middle}; }
+  bool CanEdit() const override { return true; }
+  void SetCellText(int column, const std::string& text) override {
+    if (column == 0 && text.find_first_not_of("0123456789") != std::string::npos)
+      throw std::runtime_error("'" + text + "' ist kein gültiger ganzzahliger Wert");
+    rows[static_cast<std::size_t>(at)][static_cast<std::size_t>(column)] = text;
+    ++posts;
+  }
+  std::vector<std::vector<std::string>> rows;
+  int at = 0;
+  int posts = 0;
 };
 
 class DBGridTest : public ::testing::Test {
@@ -134,6 +181,164 @@ TEST_F(DBGridTest, TitleButtonsNameTheFieldAndColoursComeFromTheHandler) {
   EXPECT_EQ(ColorToRGB(shot->Canvas()->Pixel(square.Left + 3, square.Bottom - 3)), ColorToRGB(clYellow));
   EXPECT_NE(ColorToRGB(shot->Canvas()->Pixel(number.Right - 3, number.Bottom - 3)), ColorToRGB(clYellow));
   EXPECT_NE(std::find(fields.begin(), fields.end(), "NR"), fields.end());
+}
+
+TEST_F(DBGridTest, EditorPostsThroughTheSourceAndEscapeDropsIt) {
+  CellSource source;
+  grid->SetBounds(0, 0, 290, 19 * 6 + 2);
+  grid->SetRowSource(&source);
+  form->Show();
+  grid->SetCol(1);
+  EXPECT_FALSE(grid->ShowEditor());  // no editing without goEditing
+  TGridOptions options = grid->Options();
+  options.Include(goEditing);
+  grid->SetOptions(options);
+  PressKey(*grid, 0x71);  // F2
+  ASSERT_TRUE(grid->EditorShown());
+  auto* edit = dynamic_cast<TEdit*>(grid->InplaceEditor());
+  ASSERT_NE(edit, nullptr);
+  EXPECT_EQ(edit->Text(), "1");
+  edit->SetText("17");
+  PressKey(*edit, 0x0D);
+  EXPECT_FALSE(grid->EditorShown());
+  EXPECT_EQ(source.rows[0][0], "17");
+  EXPECT_EQ(Shown()[1], ">|17|Wahr|erste Zeile|");
+  // Escape drops the text; a refused one keeps the editor open with the error raised.
+  ASSERT_TRUE(grid->ShowEditor());
+  edit->SetText("99");
+  PressKey(*edit, 0x1B);
+  EXPECT_FALSE(grid->EditorShown());
+  EXPECT_EQ(source.rows[0][0], "17");
+  ASSERT_TRUE(grid->ShowEditor());
+  edit->SetText("abc");
+  EXPECT_THROW(grid->HideEditor(true), std::runtime_error);
+  EXPECT_TRUE(grid->EditorShown());
+  edit->SetText("5");
+  // A row key posts, then moves.
+  PressKey(*edit, 0x28);
+  EXPECT_EQ(source.rows[0][0], "5");
+  EXPECT_EQ(source.at, 1);
+  EXPECT_FALSE(grid->EditorShown());
+  // A record moved from elsewhere drops the editor unposted.
+  ASSERT_TRUE(grid->ShowEditor());
+  edit->SetText("8");
+  source.at = 2;
+  grid->DataChanged();
+  EXPECT_FALSE(grid->EditorShown());
+  EXPECT_EQ(source.rows[1][0], "2");
+  EXPECT_EQ(source.rows[2][0], "3");
+}
+
+TEST_F(DBGridTest, MemoCellsShowTheFirstLineAndEditTheWholeText) {
+  CellSource source;
+  grid->SetBounds(0, 0, 290, 19 * 6 + 2);
+  grid->SetRowSource(&source);
+  TGridOptions options = grid->Options();
+  options.Include(goEditing);
+  options.Include(goAlwaysShowEditor);
+  grid->SetOptions(options);
+  form->Show();
+  EXPECT_EQ(grid->CellText(3, 1), "erste Zeile");
+  ClickGridCell(*grid, 3, 1);  // always-show editor: the click opens it
+  auto* memo = dynamic_cast<TMemo*>(grid->InplaceEditor());
+  ASSERT_NE(memo, nullptr);
+  EXPECT_EQ(memo->Lines()->Count(), 2);
+  memo->Lines()->Add("dritte Zeile");
+  PressKey(*memo, 0x09);  // Tab posts and goes on
+  EXPECT_EQ(source.rows[0][2], "erste Zeile\r\nzweite Zeile\r\ndritte Zeile");
+  EXPECT_EQ(grid->Col(), 4);
+  // Pictures take no editor.
+  grid->SetControlType("BILD", GridCellKind::Picture, "");
+  EXPECT_FALSE(grid->ShowEditor());
+}
+
+TEST_F(DBGridTest, CheckBoxesTurnOverAndPicturesDecodeOrStayEmpty) {
+  CellSource source;
+  // A red picture of 8 by 8 in the first record.
+  TBitmap red;
+  red.SetSize(8, 8);
+  red.Canvas()->Brush()->SetColor(clRed);
+  red.Canvas()->FillRect(Rect(0, 0, 8, 8));
+  source.rows[0][3].assign(red.Bytes().begin(), red.Bytes().end());
+  grid->SetBounds(0, 0, 290, 19 * 6 + 2);
+  grid->SetRowSource(&source);
+  grid->SetControlType("bezahlt", GridCellKind::CheckBox, "Wahr;Falsch");
+  grid->SetControlType("BILD", GridCellKind::Picture, "Stretch To Fit;Source Copy");
+  form->Show();
+  EXPECT_EQ(grid->CellText(4, 1), "");  // a picture's bytes are no text
+  std::unique_ptr<TBitmap> shot;
+  auto pixel = [&](int col, int row, int dx, int dy) {
+    const TRect r = grid->CellRect(col, row);
+    return ColorToRGB(shot->Canvas()->Pixel(r.Left + r.Width() / 2 + dx, r.Top + r.Height() / 2 + dy));
+  };
+  auto capture = [&] { shot = CaptureWindowBitmap(*grid, Rect(0, 0, grid->Width(), grid->Height())); };
+  capture();
+  EXPECT_EQ(pixel(4, 1, 0, 0), ColorToRGB(clRed));  // stretched over the cell
+  EXPECT_EQ(pixel(4, 1, 25, 0), ColorToRGB(clRed));
+  EXPECT_EQ(pixel(4, 2, 0, 0), ColorToRGB(clWindow));  // bytes that are no picture
+  // The tick of "Wahr" crosses the box's middle column; "Falsch" leaves the box empty.
+  auto dark = [&](int row) {
+    int n = 0;
+    for (int dy = -4; dy <= 4; ++dy) n += pixel(2, row, 0, dy) != ColorToRGB(clWindow) ? 1 : 0;
+    return n;
+  };
+  EXPECT_GT(dark(1), 0);
+  EXPECT_EQ(dark(2), 0);
+  EXPECT_TRUE(RenderToPng(*grid, (std::filesystem::temp_directory_path() / "kv_dbgrid_cells.png").string()));
+  // Without goEditing a click only moves; with it, it turns the record's box over.
+  ClickGridCell(*grid, 2, 2);
+  EXPECT_EQ(source.at, 1);
+  EXPECT_EQ(source.rows[1][1], "Falsch");
+  TGridOptions options = grid->Options();
+  options.Include(goEditing);
+  grid->SetOptions(options);
+  ClickGridCell(*grid, 2, 2);
+  EXPECT_EQ(source.rows[1][1], "Wahr");
+  PressKey(*grid, 0x20);  // the space bar too
+  EXPECT_EQ(source.rows[1][1], "Falsch");
+  grid->ClearControlTypes();
+  EXPECT_EQ(grid->CellText(2, 2), "Falsch");
+}
+
+TEST_F(DBGridTest, VerticalBarShowsTheRecordAndItsThumbMovesItOnRelease) {
+  class PositionSource : public CountingSource {
+  public:
+    using CountingSource::CountingSource;
+    GridScrollState Scroll() override {
+      GridScrollState s;
+      s.count = 100;
+      s.position = At() == 0 || At() == 99 ? At() : -1;  // like a table away from its ends
+      s.at = At() == 0 ? GridScrollState::Start : At() == 99 ? GridScrollState::End : GridScrollState::Middle;
+      return s;
+    }
+    void MoveToPosition(std::int64_t position, std::int64_t count) override {
+      released.push_back(position);
+      EXPECT_EQ(count, 100);
+      SetAt(static_cast<int>(position));
+    }
+    std::vector<std::int64_t> released;
+  };
+  PositionSource source(100);
+  grid->SetRowSource(&source);
+  form->Show();
+  Application().ProcessMessages();
+  BarState bar = ProbeVerticalBar(*grid);
+  EXPECT_EQ(bar.min, 0);
+  EXPECT_EQ(bar.max, 99);
+  EXPECT_EQ(bar.value, 0);
+  DragVerticalThumb(*grid, 60);
+  EXPECT_EQ(source.released, std::vector<std::int64_t>{60});
+  EXPECT_EQ(source.At(), 60);
+  EXPECT_EQ(Shown()[1 + grid->RecordScreenRow()].substr(0, 4), ">|61");
+  // A PageDown moves the thumb by the rows it went, though the source knows no position.
+  PressKey(*grid, 0x22);
+  EXPECT_EQ(source.At(), 65);
+  grid->Repaint();
+  Application().ProcessMessages();
+  EXPECT_EQ(ProbeVerticalBar(*grid).value, 65);
+  PressKey(*grid, 0x23 /* End */);  // without Ctrl: the last column only
+  grid->VerticalBarStep(1);
+  EXPECT_EQ(source.At(), 66);
 }
 
 }  // namespace

@@ -141,6 +141,36 @@ TEST_F(GridTest, HandlerFaultLeavesDefaultColoursAndComesAfterThePaint) {
   EXPECT_EQ(boxes.front(), "Fehler im Handler");
 }
 
+// "2 3 Summe" and "Leeren" as the user sees them: the text's pixels in that cell only.
+TEST_F(GridTest, ItemXYAndLeerenOnThePicture) {
+  kv::TGrid* grid = MakeGrid();
+  grid->SetAlignment(vcl::taRightJustify);
+  form->SetBounds(0, 0, 360, 160);
+  form->Show();
+  auto inked = [&](int col, int row) {
+    const vcl::TRect r = grid->CellRect(col, row);
+    std::unique_ptr<vcl::TBitmap> shot = vcl::CaptureWindowBitmap(*grid, vcl::Rect(0, 0, grid->Width(), grid->Height()));
+    const vcl::TColor back = shot->Canvas()->Pixel(r.Left + 1, r.Top + 1);
+    int n = 0;
+    for (int x = r.Left + 1; x < r.Right - 1; ++x)
+      for (int y = r.Top + 1; y < r.Bottom - 1; ++y) n += shot->Canvas()->Pixel(x, y) != back ? 1 : 0;
+    return n;
+  };
+  Set(*grid, "EintragXY", "2 3 Summe");
+  grid->SetCells(0, 3, "3");
+  grid->Repaint();
+  ASSERT_TRUE(vcl::RenderToPng(*grid, (dir / "kv_grid_summe.png").string()));
+  EXPECT_GT(inked(2, 3), 0);
+  EXPECT_EQ(inked(1, 3), 0);
+  EXPECT_EQ(inked(2, 2), 0);
+  EXPECT_GT(inked(0, 3), 0);  // a fixed cell's text
+  Set(*grid, "Befehl", "Leeren");
+  grid->Repaint();
+  ASSERT_TRUE(vcl::RenderToPng(*grid, (dir / "kv_grid_leer.png").string()));
+  EXPECT_EQ(inked(2, 3), 0);
+  EXPECT_EQ(inked(0, 3), 0);
+}
+
 TEST_F(GridTest, ClicksMoveTheCurrentCellAndRaiseClick) {
   kv::TGrid* grid = MakeGrid();
   int clicks = 0, doubles = 0;

@@ -9,9 +9,14 @@
 #include "data/VariableServices.h"
 #include "data/MemDataSet.h"
 #include "vcl/ExtCtrls.h"
+#include "vcl/Filer.h"
 #include "vcl/Forms.h"
+#include "vcl/StdCtrls.h"
+#include "vcl/TextForm.h"
 #include "vcl/WidgetProbe.h"
+#include "vcl/WindowCapture.h"
 
+#include <filesystem>
 #include <functional>
 
 namespace {
@@ -150,6 +155,84 @@ TEST_P(DBBrowserTest, ReadOnlyPropertiesAndVisibleFields) {
   EXPECT_EQ(browser->CellValue(), "Meier");
   browser->SetCellName("");
   EXPECT_EQ(browser->CellValue(), "");
+}
+
+TEST_P(DBBrowserTest, EditModeEditsCellsThroughTheFile) {
+  browser->SetDataFileName("Kunden_Datei");
+  form->Show();
+  GoTo(2);
+  browser->SetSelectedField("NAME");
+  vcl::PressKey(*browser, 0x71);  // F2: no editor without EditMode
+  EXPECT_FALSE(browser->EditorShown());
+  browser->SetEditMode(true);
+  vcl::PressKey(*browser, 0x71);
+  auto* edit = dynamic_cast<vcl::TEdit*>(browser->InplaceEditor());
+  ASSERT_NE(edit, nullptr);
+  EXPECT_EQ(edit->Text(), "Meier Hans");
+  edit->SetText("Meier Johann");
+  vcl::PressKey(*edit, 0x0D);
+  EXPECT_FALSE(browser->EditorShown());
+  EXPECT_FALSE(file->Records().Modifying());
+  EXPECT_EQ(file->Table()->FieldByName("NAME").AsText(), "Meier Johann");
+  EXPECT_EQ(vcl::ShownGridRows(*browser).at(2), ">|2|Meier Johann|20");
+  // A value the field refuses: the file cancels, the editor stays with the text.
+  browser->SetSelectedField("NR");
+  ASSERT_TRUE(browser->ShowEditor());
+  edit->SetText("zwei");
+  EXPECT_NE(ErrorText([&] { browser->HideEditor(true); }), "");
+  EXPECT_TRUE(browser->EditorShown());
+  EXPECT_FALSE(file->Records().Modifying());
+  EXPECT_EQ(Nr(), 2);
+  browser->HideEditor(false);
+}
+
+TEST_P(DBBrowserTest, WritingFillsTheColumnListForTheWriteOnly) {
+  auto lines = std::make_unique<vcl::TStringList>();
+  lines->Add("NR;\"Nummer\";\"\";\"\";6");
+  lines->Add("NAME;\"\";\"\";\"\";20");
+  file->SetVisibleFields(lines.get());
+  const std::string unbound = vcl::ObjectBinaryToText(vcl::WriteComponentStream(*form));
+  EXPECT_EQ(unbound.find("Selected"), std::string::npos) << unbound;
+  browser->SetDataFileName("Kunden_Datei");
+  const std::string text = vcl::ObjectBinaryToText(vcl::WriteComponentStream(*form));
+  EXPECT_NE(text.find("Selected.Strings = (\n      'NR'#9'6'#9'Nummer'\n      'NAME'#9'20'#9'NAME')"), std::string::npos)
+      << text;
+  EXPECT_EQ(browser->Selected()->Count(), 0);  // cleared after the write
+  // Closed: nothing to write.
+  file->SetActive(false);
+  EXPECT_EQ(vcl::ObjectBinaryToText(vcl::WriteComponentStream(*form)).find("Selected"), std::string::npos);
+}
+
+// A module's cell-colour handler, as the dialog form forwards it: CellName and CellValue
+// name the drawn cell, the brush takes the colour; a marked record shows highlighted.
+TEST_P(DBBrowserTest, CellColoursOnThePicture) {
+  browser->SetDataFileName("Kunden_Datei");
+  browser->OnCalcCellColors() = vcl::TCalcCellColorsEvent(
+      [&](vcl::TObject*, vcl::TGridColumn* field, vcl::TGridDrawState, bool, vcl::TFont*, vcl::TBrush* brush) {
+        browser->SetCellName(field->FieldName());
+        if (browser->CellName() == "UMSATZ" && browser->CellValue() == "20") brush->SetColor(vcl::clYellow);
+      });
+  form->SetBounds(100, 50, 420, 300);
+  browser->SetBounds(10, 10, 390, 19 * 6 + 2);  // every column in view
+  form->Show();
+  GoTo(3);
+  browser->SetOrder("SelektiereSatz");
+  GoTo(1);
+  browser->Repaint();
+  const std::filesystem::path png = std::filesystem::path(dir) / "kv_browser_colours.png";
+  ASSERT_TRUE(vcl::RenderToPng(*browser, png.string()));
+  std::unique_ptr<vcl::TBitmap> shot =
+      vcl::CaptureWindowBitmap(*browser, vcl::Rect(0, 0, browser->Width(), browser->Height()));
+  auto at = [&](int col, int row) {
+    const vcl::TRect r = browser->CellRect(col, row);
+    return vcl::ColorToRGB(shot->Canvas()->Pixel(r.Left + 2, r.Bottom - 3));
+  };
+  // Rows 1 to 4: the customers 1 to 4; UMSATZ is column 3.
+  EXPECT_EQ(at(3, 2), vcl::ColorToRGB(vcl::clYellow));
+  EXPECT_NE(at(3, 1), vcl::ColorToRGB(vcl::clYellow));
+  EXPECT_NE(at(2, 2), vcl::ColorToRGB(vcl::clYellow));
+  EXPECT_EQ(at(2, 3), vcl::ColorToRGB(vcl::clHighlight));  // the marked record
+  EXPECT_EQ(at(2, 4), vcl::ColorToRGB(vcl::clWindow));
 }
 
 TEST_P(DBBrowserTest, ListBrowsersSortedOverEveryForm) {

@@ -281,16 +281,21 @@ private:
     return params;
   }
 
-  void RunQuery(const Sql& where, const std::string& orderBy, int limit, std::vector<Row>& out) override {
+  void RunQuery(const Sql& where, const std::string& orderBy, int limit, std::vector<Row>& out,
+                std::int64_t skip) override {
     if (limit <= 0) return;
-    std::string text = "SELECT FIRST " + std::to_string(limit) + " " + m_columns + m_from;
+    // The skip is bound, so that every offset shares one prepared statement.
+    std::string text = "SELECT FIRST " + std::to_string(limit) + (skip > 0 ? " SKIP ? " : " ") + m_columns + m_from;
     if (!where.text.empty()) text += " WHERE " + where.text;
     if (!orderBy.empty()) text += " ORDER BY " + orderBy;
     fb::Transaction& tx = m_conn.ReadTx();
     m_blobTx = &tx;
     try {
       fb::Statement& st = Cached(text, tx);
-      st.Execute(tx, Params(where));
+      std::vector<fb::Value> params;
+      if (skip > 0) params.push_back(ToFb(Value::Int(skip), ftInteger));
+      for (fb::Value& v : Params(where)) params.push_back(std::move(v));
+      st.Execute(tx, params);
       while (st.Fetch()) out.push_back(RowOf(st.CurrentRow()));
       st.Close();
     } catch (const fb::Error& e) {
