@@ -92,8 +92,9 @@ void TDialogFeld::WriteBack() {
 }
 
 void TDialogFeld::DoExit() {
-  if (!IsDesigning()) WriteBack();
+  // The layout comes back before the write-back, which may fail and keep the focus here.
   if (g_layoutBeforeRtl) vcl::ActivateKeyboardLayout(*g_layoutBeforeRtl);
+  if (!IsDesigning()) WriteBack();
   vcl::TEdit::DoExit();
 }
 

@@ -4,6 +4,12 @@
 #include "core/KeywordList.h"
 #include "data/controls/DialogImage.h"
 #include "data/controls/Graphik.h"
+#include "data/controls/DialogFeld.h"
+#include "data/controls/KVLookupCombo.h"
+#include "data/controls/ZuwachsSuchfeld.h"
+#include "forms/DialogForm.h"
+#include "vcl/Filer.h"
+#include "vcl/TextForm.h"
 #include "platform/vcl/TestImages.h"
 #include "runtime/data/RecordFixture.h"
 #include "vcl/PropAccess.h"
@@ -166,6 +172,45 @@ TEST_F(DialogImage, IsAStreamClassWithItsPublishedProperties) {
   for (const char* name : {"DataSet", "DataField", "AnDatenSatz", "Order", "Stretch", "OnExit"})
     EXPECT_NE(TDialogImage::StaticClass().FindProp(name), nullptr) << name;
   EXPECT_FALSE(TDialogImage::StaticClass().FindProp("AnDatenSatz")->IsStored(*image));
+}
+
+// Written from a loaded form, the image names the module's exit handler (its own step is no
+// handler), its picture part is no component of the form, and the search field and lookup
+// combo keep what was stored.
+TEST_F(DialogImage, TheNewControlsGoThroughAFormStreamUnchanged) {
+  kv::RegisterDataControlClasses();
+  vcl::RegisterClasses({&kv::TKVDialogForm::StaticClass()});
+  const std::string text =
+      "object Maske: TKVDialogForm\n"
+      "  object FOTO: TDialogImage\n"
+      "    DataField = 'FOTO'\n"
+      "    Stretch = True\n"
+      "    OnExit = CompExit\n"
+      "  end\n"
+      "  object Suche: TZuwachsSuchfeld\n"
+      "    DataFileName = 'Kunden_Datei'\n"
+      "    SearchField = 'NAME'\n"
+      "  end\n"
+      "  object Wahl: TKVLookupCombo\n"
+      "    LookupFile = 'Kunden_Datei'\n"
+      "    VisibleFields.Strings = (\n"
+      "      'NAME;20'\n"
+      "      'NR;5')\n"
+      "    ShowTitles = False\n"
+      "  end\n"
+      "end\n";
+  std::unique_ptr<vcl::TComponent> loaded(vcl::ReadComponentStream(vcl::ObjectTextToBinary(text)));
+  ASSERT_NE(loaded, nullptr);
+  auto* image = dynamic_cast<TDialogImage*>(loaded->FindComponent("FOTO"));
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(image->DataSet(), "Kopie");  // bound by name at the end of loading
+  const std::string written = vcl::ObjectBinaryToText(vcl::WriteComponentStream(*loaded));
+  for (const char* line : {"    OnExit = CompExit\n", "    DataField = 'FOTO'\n", "    Stretch = True\n",
+                           "    SearchField = 'NAME'\n", "      'NR;5')\n", "    ShowTitles = False\n"})
+    EXPECT_NE(written.find(line), std::string::npos) << line << written;
+  std::size_t objects = 0;
+  for (std::size_t at = written.find("object "); at != std::string::npos; at = written.find("object ", at + 1)) ++objects;
+  EXPECT_EQ(objects, 4u) << written;
 }
 
 }  // namespace
