@@ -2,6 +2,8 @@
 #include "db/DataNotices.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstdint>
 
 namespace db {
 
@@ -15,18 +17,26 @@ void DataNotices::Add(DataListener* listener, bool ownListener) {
   (ownListener ? m_own : m_listeners).push_back(listener);
 }
 
+namespace {
+
+// Counts every listener that went from any data set.
+std::atomic<std::uint64_t> g_listenersGone{0};
+
+}  // namespace
+
 void DataNotices::Remove(DataListener* listener) {
-  std::erase(m_own, listener);
-  std::erase(m_listeners, listener);
+  if (std::erase(m_own, listener) + std::erase(m_listeners, listener) > 0) ++g_listenersGone;
 }
 
-// Listeners may come and go while hearing a notice: each round works on a copy.
+// Listeners may come and go while hearing a notice: each round works on a copy, and once one
+// went during the round, each is looked for before it is told.
 template <typename F>
 void DataNotices::Send(F&& f) {
   for (DataListener* l : std::vector<DataListener*>(m_own)) f(*l);
   if (m_disabled > 0) return;
+  const std::uint64_t gone = g_listenersGone;
   for (DataListener* l : std::vector<DataListener*>(m_listeners))
-    if (std::find(m_listeners.begin(), m_listeners.end(), l) != m_listeners.end()) f(*l);
+    if (g_listenersGone == gone || std::find(m_listeners.begin(), m_listeners.end(), l) != m_listeners.end()) f(*l);
 }
 
 void DataNotices::DataChanged(int fieldNo) {

@@ -1,5 +1,7 @@
 #include "data/MemDataSet.h"
 
+#include <atomic>
+
 #include "base/AnsiCase.h"
 #include "base/DateTime.h"
 #include "base/NumberText.h"
@@ -130,11 +132,17 @@ void TMemField::SetText(std::string_view text) {
   SetValue(db::Value::Text(std::string(text)));
 }
 
+std::uint64_t TMemDataSet::NextStructureSerial() {
+  static std::atomic<std::uint64_t> serial{0};
+  return ++serial;
+}
+
 void TMemDataSet::SetFieldDesc(std::vector<std::string> lines) {
   // The defaults are set while the fields are built: only the finished record is told of.
   NoticesHeldBack heldBack(*this);
   m_fieldDesc = std::move(lines);
   m_fields.clear();
+  m_structureSerial = NextStructureSerial();
   for (const std::string& line : m_fieldDesc) {
     FieldDescLine parts = SplitFieldDescLine(line);
     db::FieldDef def;

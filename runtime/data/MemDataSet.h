@@ -64,6 +64,8 @@ public:
   // Rebuilds the fields; lines whose type word names no type are skipped.
   void SetFieldDesc(std::vector<std::string> lines);
   const std::vector<std::string>& FieldDesc() const { return m_fieldDesc; }
+  // A number of these fields alone: every SetFieldDesc of any set takes a new one.
+  std::uint64_t StructureSerial() const { return m_structureSerial; }
 
   int FieldCount() const { return static_cast<int>(m_fields.size()); }
   TMemField& Field(int index) const { return *m_fields[static_cast<std::size_t>(index)]; }
@@ -87,8 +89,11 @@ public:
   void FieldChanged(int index) { m_notices.DataChanged(index); }
 
 private:
+  static std::uint64_t NextStructureSerial();
+
   std::vector<std::string> m_fieldDesc;
   std::vector<std::unique_ptr<TMemField>> m_fields;
+  std::uint64_t m_structureSerial = NextStructureSerial();
   bool m_autoTrim = false;
   MemState m_state = MemState::Browse;
   db::DataNotices m_notices;

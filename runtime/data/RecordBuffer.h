@@ -37,6 +37,7 @@ public:
   void Edit() override { m_set.Edit(); }
   void Post() override { m_set.Post(); }
   void Cancel() override {}
+  std::uint64_t StructureStamp() const override { return m_set.StructureSerial(); }
   const void* Identity() const override { return &m_set; }
 
 private:

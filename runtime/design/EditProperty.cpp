@@ -167,10 +167,11 @@ vcl::TStrings& StringListOf(vcl::TComponent& component, const std::string& prope
 
 }  // namespace
 
+void (*StringListWrittenHook)(vcl::TComponent& component) = nullptr;
+
 void WriteStringListProperty(vcl::TComponent& component, const std::string& property, const vcl::TStrings& lines) {
-  // FIXME: a data-bound memo (TDialogMemo) writes its whole text into its field here once
-  // that control exists.
   StringListOf(component, property).Assign(lines);
+  if (StringListWrittenHook) StringListWrittenHook(component);
 }
 
 void ReadStringListProperty(vcl::TComponent& component, const std::string& property, vcl::TStrings& lines) {
@@ -223,9 +224,8 @@ void RegisterPropertyEditors() {
                               vcl::EditorClass<TSQLProperty>());
   vcl::RegisterPropertyEditor(vcl::TStrings::StaticClass(), vcl::ComponentClass("TKVQuery"), "SQL",
                               vcl::EditorClass<TQuerySQLProperty>());
-  // FIXME: "EditMask" of TDialogFeld, "IndexName" of TKV3DataFile, "DataField" of the
-  // data-bound dialog controls, "FileTypes" and the graph window's editors come with those
-  // components.
+  // FIXME: "EditMask" of TDialogFeld, "IndexName" of TKV3DataFile, "FileTypes" and the graph
+  // window's editors come with those components.
   const ListRow rows[] = {
       {"TDatabaseNameProperty", {}, "DatabaseName", DatabaseNames},
       {"TIndexNameProperty", {}, "IndexName", IndexNames},
@@ -244,6 +244,10 @@ void RegisterPropertyEditors() {
       {"TLookupDataFieldProperty", {}, "LookupDataField", LookupDataFieldNames},
       {"TDataFieldNameProperty", "TKVLookupCombo", "DataField", LookupComboFieldNames},
       {"TDataSetNameProperty", {}, "DataSetName", DataSetNames},
+      {"TDialogDataFieldProperty", "TDialogFeld", "DataField", DialogDataFieldNames},
+      {"TDialogDataFieldProperty", "TDialogMemo", "DataField", DialogDataFieldNames},
+      {"TDialogDataFieldProperty", "TDialogImage", "DataField", DialogDataFieldNames},
+      {"TDialogDataFieldProperty", "TDialogCheckBox", "DataField", DialogDataFieldNames},
       {"TDataSetProperty", "TDialogFeld", "DataSet", DataSetAndFileNames},
       {"TDataSetProperty", "TDialogCheckBox", "DataSet", DataSetAndFileNames},
       {"TDataSetProperty", "TDialogMemo", "DataSet", DataSetAndFileNames},

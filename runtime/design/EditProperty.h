@@ -30,12 +30,14 @@ private:
 void RegisterPropertyEditors();
 TEditProperty& EditProperty();
 
-// "writeto": the string-list property takes a copy of lines (a data-bound memo then writes
-// its text into its field, once that control exists). "readfrom": the list the property
+// "writeto": the string-list property takes a copy of lines; a component that asked to be told
+// (the data-bound memo, which then writes its text into its field) is told. "readfrom": the list the property
 // holds is copied into lines. Both raise "Befehl unbekannt" when the property is no string
 // list.
 void WriteStringListProperty(vcl::TComponent& component, const std::string& property, const vcl::TStrings& lines);
 void ReadStringListProperty(vcl::TComponent& component, const std::string& property, vcl::TStrings& lines);
+// Set by the data-bound controls (they lie above this layer); null: nobody is told.
+extern void (*StringListWrittenHook)(vcl::TComponent& component);
 
 // "edit": opens the dialog of the property's editor when it has one; false when the
 // component lacks the property or its editor offers no dialog.

@@ -155,6 +155,8 @@ Names LookupComboFieldNames(vcl::TComponent& c) {
   return buffer ? BufferFieldNames(*buffer) : Names();
 }
 
+Names DialogDataFieldNames(vcl::TComponent& c) { return DataSetFieldNames(Sibling(c, "DataSet")); }
+
 Names DataSetNames(vcl::TComponent&) {
   Names names;
   TKVDialogForm* defs = DefinitionsForm();

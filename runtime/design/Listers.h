@@ -27,6 +27,8 @@ Names FieldNames(vcl::TComponent& c);
 Names DataFileNames(vcl::TComponent& c);
 Names LookupDataFieldNames(vcl::TComponent& c);
 Names LookupComboFieldNames(vcl::TComponent& c);
+// The fields of the data set behind a data-bound dialog control's own DataSet.
+Names DialogDataFieldNames(vcl::TComponent& c);
 Names DataSetNames(vcl::TComponent& c);
 Names DataSetAndFileNames(vcl::TComponent& c);
 Names BereichNames(vcl::TComponent& c);

@@ -26,9 +26,12 @@
 #include "data/DataFile.h"
 #include "data/controls/DialogCheckBox.h"
 #include "data/controls/DialogFeld.h"
+#include "data/controls/DialogImage.h"
 #include "data/controls/DialogMemo.h"
 #include "data/controls/Graphik.h"
+#include "data/controls/KVLookupCombo.h"
 #include "data/controls/KVPopupMenu.h"
+#include "data/controls/ZuwachsSuchfeld.h"
 #include "data/AsciiExport.h"
 #include "data/AsciiImport.h"
 #include "data/Filer.h"
@@ -131,6 +134,9 @@ const std::map<std::string_view, const vcl::TMetaClass*>& ExistingClasses() {
       {"TDialogFeld", &TDialogFeld::StaticClass()},
       {"TDialogMemo", &TDialogMemo::StaticClass()},
       {"TDialogCheckBox", &TDialogCheckBox::StaticClass()},
+      {"TDialogImage", &TDialogImage::StaticClass()},
+      {"TZuwachsSuchfeld", &TZuwachsSuchfeld::StaticClass()},
+      {"TKVLookupCombo", &TKVLookupCombo::StaticClass()},
       {"TKVPopupMenu", &TKVPopupMenu::StaticClass()},
       {"TGraphik", &TGraphik::StaticClass()},
       {"TKVQuery", &TKVQuery::StaticClass()},

@@ -9,6 +9,7 @@ const vcl::TMetaClass& TDialogCheckBox::StaticClass() {
   static const vcl::TMetaClass meta = vcl::MetaClassOf<C, vcl::TCheckBox>("TDialogCheckBox").Props({
       vcl::Prop("DataSet", &C::DataSet, &C::SetDataSet),
       vcl::Prop("DataField", &C::DataField, &C::SetDataField),
+      vcl::Prop("AnDatenSatz", &C::AnDatenSatz, &C::SetAnDatenSatz, vcl::Stored<C>{false}),
   }).FinishedByLoaded();
   return meta;
 }

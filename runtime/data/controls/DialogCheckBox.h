@@ -18,6 +18,8 @@ public:
   void SetDataSet(const std::string& name);
   std::string DataField() const { return m_link.FieldName(); }
   void SetDataField(const std::string& name) { m_link.SetFieldName(name); }
+  // Write only: binds to the buffer's source and remembers the buffer; null is ignored.
+  TSatz* AnDatenSatz() const { return nullptr; }
   void SetAnDatenSatz(TSatz* buffer);
   TSatz* Buffer() const { return m_buffer; }
 

@@ -26,6 +26,7 @@ const vcl::TMetaClass& TDialogFeld::StaticClass() {
   static const vcl::TMetaClass meta = vcl::MetaClassOf<F, vcl::TEdit>("TDialogFeld").Props({
       vcl::Prop("DataSet", &F::DataSet, &F::SetDataSet),
       vcl::Prop("DataField", &F::DataField, &F::SetDataField),
+      vcl::Prop("AnDatenSatz", &F::AnDatenSatz, &F::SetAnDatenSatz, vcl::Stored<F>{false}),
       vcl::Prop("ColorSel", &F::ColorSel, &F::SetColorSel, vcl::Default{vcl::clWindow}),
       vcl::Prop("EditText", &F::EditText, &F::SetEditText, vcl::Stored<F>{false}),
       vcl::Prop("SelectStart", &F::SelectStart, &F::SetSelectStart, vcl::Stored<F>{false}),
@@ -41,6 +42,10 @@ TDialogFeld::TDialogFeld(vcl::TComponent* owner) : vcl::TEdit(owner) {
 }
 
 void TDialogFeld::SetDataSet(const std::string& name) { m_link.SetDataSetName(name, *this); }
+
+void TDialogFeld::SetAnDatenSatz(TSatz* buffer) {
+  if (buffer) m_link.BindTo(&buffer->DataSourceOf());
+}
 
 void TDialogFeld::Loaded() {
   vcl::TEdit::Loaded();
@@ -87,8 +92,9 @@ void TDialogFeld::WriteBack() {
 }
 
 void TDialogFeld::DoExit() {
-  if (!IsDesigning()) WriteBack();
+  // The layout comes back before the write-back, which may fail and keep the focus here.
   if (g_layoutBeforeRtl) vcl::ActivateKeyboardLayout(*g_layoutBeforeRtl);
+  if (!IsDesigning()) WriteBack();
   vcl::TEdit::DoExit();
 }
 

@@ -22,6 +22,9 @@ public:
   void SetDataSet(const std::string& name);
   std::string DataField() const { return m_link.FieldName(); }
   void SetDataField(const std::string& name) { m_link.SetFieldName(name); }
+  // Write only: binds to the buffer's source; null is ignored.
+  TSatz* AnDatenSatz() const { return nullptr; }
+  void SetAnDatenSatz(TSatz* buffer);
   // The colour the input loop gives the field while it is the current one.
   vcl::TColor ColorSel() const { return m_colorSel; }
   void SetColorSel(vcl::TColor colour) { m_colorSel = colour; }

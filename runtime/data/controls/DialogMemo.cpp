@@ -4,16 +4,28 @@
 #include "core/RuntimeError.h"
 #include "data/FieldCache.h"
 #include "data/RecordBuffer.h"
+#include "design/EditProperty.h"
 
 #include <vector>
 
 namespace kv {
+namespace {
+
+void MemoStringListWritten(vcl::TComponent& component) {
+  if (auto* memo = dynamic_cast<TDialogMemo*>(&component)) memo->StoreText();
+}
+
+// Plugged in when the library is loaded: "writeto" lies in a layer below the memo.
+const bool g_memoWriteToPlugged = (StringListWrittenHook = &MemoStringListWritten, true);
+
+}  // namespace
 
 const vcl::TMetaClass& TDialogMemo::StaticClass() {
   using M = TDialogMemo;
   static const vcl::TMetaClass meta = vcl::MetaClassOf<M, vcl::TMemo>("TDialogMemo").Props({
       vcl::Prop("DataSet", &M::DataSet, &M::SetDataSet),
       vcl::Prop("DataField", &M::DataField, &M::SetDataField),
+      vcl::Prop("AnDatenSatz", &M::AnDatenSatz, &M::SetAnDatenSatz, vcl::Stored<M>{false}),
       vcl::Prop("ItemIndex", &M::ItemIndex, &M::SetItemIndex, vcl::Stored<M>{false}),
       vcl::Prop("Item", &M::Item, &M::SetItem, vcl::Stored<M>{false}),
       vcl::Prop("NewItem", &M::NewItem, &M::SetNewItem, vcl::Stored<M>{false}),
@@ -91,6 +103,11 @@ bool TDialogMemo::WriteBack() {
   }
   vcl::TMemo::DoExit();
   return true;
+}
+
+void TDialogMemo::StoreText() {
+  (void)g_memoWriteToPlugged;
+  if (m_link.FieldIndex() >= 0) m_link.SetFieldText(Lines()->Text());
 }
 
 void TDialogMemo::DoExit() {

@@ -20,7 +20,8 @@ public:
   void SetDataSet(const std::string& name);
   std::string DataField() const { return m_link.FieldName(); }
   void SetDataField(const std::string& name) { m_link.SetFieldName(name); }
-  // Binds to a record buffer's source and remembers the buffer; null is ignored.
+  // Write only: binds to the buffer's source and remembers the buffer; null is ignored.
+  TSatz* AnDatenSatz() const { return nullptr; }
   void SetAnDatenSatz(TSatz* buffer);
   TSatz* Buffer() const { return m_buffer; }
 
@@ -45,6 +46,8 @@ public:
   // Writes the text into its field and every other variable of the memo's name, then runs
   // the form's OnExit; false (nothing written, no OnExit) without such a variable.
   bool WriteBack();
+  // The whole text into the memo's own field (a list written into its lines by "writeto").
+  void StoreText();
   void DoExit() override;
   void KeyDown(std::uint16_t& key, vcl::TShiftState shift) override;
 

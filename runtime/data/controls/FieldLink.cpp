@@ -4,6 +4,7 @@
 #include "data/RecordBuffer.h"
 #include "vcl/Dialogs.h"
 
+#include <unordered_map>
 #include <utility>
 
 namespace kv {
@@ -18,8 +19,25 @@ FieldLink::FieldLink() {
 }
 
 void FieldLink::BindTo(BoundSource* source) {
+  m_indexOf = nullptr;
+  m_source = source;
   m_link.SetDataSet(source);
-  if (OnChange) OnChange();
+  Changed();
+}
+
+void FieldLink::BindTo(BoundSource* source, const std::string& fieldName, int knownIndex) {
+  m_indexOf = nullptr;
+  m_fieldName = fieldName;
+  m_source = source;
+  m_link.SetDataSet(source);
+  if (RecordDataSet* records = source ? source->Records() : nullptr; records && knownIndex >= 0) {
+    if (const std::uint64_t stamp = records->StructureStamp(); stamp != 0) {
+      m_index = knownIndex;
+      m_indexOf = records->Identity();
+      m_indexStamp = stamp;
+    }
+  }
+  Changed();
 }
 
 std::string FieldLink::SourceName() const {
@@ -28,14 +46,23 @@ std::string FieldLink::SourceName() const {
 }
 
 void FieldLink::SetFieldName(const std::string& name) {
+  m_indexOf = nullptr;
   m_fieldName = name;
-  if (OnChange) OnChange();
+  Changed();
 }
 
 int FieldLink::FieldIndex() const {
+  if (m_fieldName.empty()) return -1;
   BoundSource* source = Source();
   RecordDataSet* records = source ? source->Records() : nullptr;
-  return records && !m_fieldName.empty() ? records->FindField(m_fieldName) : -1;
+  if (!records) return -1;
+  // Records that stamp their structure keep a field's index while the stamp stays.
+  const std::uint64_t stamp = records->StructureStamp();
+  if (stamp != 0 && m_indexOf == records->Identity() && m_indexStamp == stamp) return m_index;
+  m_index = records->FindField(m_fieldName);
+  m_indexOf = stamp != 0 ? records->Identity() : nullptr;
+  m_indexStamp = stamp;
+  return m_index;
 }
 
 std::optional<std::string> FieldLink::FieldText() const {
@@ -73,26 +100,45 @@ void SetVariableValue(TMemField& field, const db::Value& value) {
   field.SetValue(value);
 }
 
-TSatz* BufferOfField(const TMemField& field) {
-  vcl::TComponent* root = TheFieldCache().Root();
+namespace {
+
+// The buffers of the two forms by their data sets, made again whenever the field cache is
+// (every change of a buffer's fields, every buffer freed, every change of the forms clears it).
+struct BuffersOfDataSets {
+  vcl::TComponent* root = nullptr;
+  std::uint64_t generation = ~std::uint64_t{0};
+  std::unordered_map<const TMemDataSet*, TSatz*> buffers;
+};
+
+TSatz* BufferOfDataSet(const TMemDataSet& data) {
+  static BuffersOfDataSets known;
+  FieldCache& cache = TheFieldCache();
+  vcl::TComponent* root = cache.Root();
   if (!root) return nullptr;
-  for (const char* formName : {"Definitionen", "SystemForm"}) {
-    vcl::TComponent* form = root->FindComponent(formName);
-    if (!form) continue;
-    for (int i = 0; i < form->ComponentCount(); ++i)
-      if (auto* buffer = dynamic_cast<TSatz*>(form->Components(i)); buffer && &buffer->DataSet() == &field.DataSet())
-        return buffer;
+  if (known.root != root || known.generation != cache.Generation()) {
+    known.buffers.clear();
+    for (const char* formName : {"Definitionen", "SystemForm"}) {
+      vcl::TComponent* form = root->FindComponent(formName);
+      for (int i = 0; form && i < form->ComponentCount(); ++i)
+        if (auto* buffer = dynamic_cast<TSatz*>(form->Components(i)))
+          known.buffers.emplace(&buffer->DataSet(), buffer);  // the first of the forms' order
+    }
+    known.root = root;
+    known.generation = cache.Generation();
   }
-  return nullptr;
+  const auto found = known.buffers.find(&data);
+  return found == known.buffers.end() ? nullptr : found->second;
 }
+
+}  // namespace
+
+TSatz* BufferOfField(const TMemField& field) { return BufferOfDataSet(field.DataSet()); }
 
 bool BindToVariable(FieldLink& link, const std::string& name, TSatz** buffer) {
   TMemField* field = TheFieldCache().GetFieldsByName(name);
   TSatz* owner = field ? BufferOfField(*field) : nullptr;
   if (!owner) return false;
-  link.SetFieldName("");
-  link.BindTo(&owner->DataSourceOf());
-  link.SetFieldName(field->Name());
+  link.BindTo(&owner->DataSourceOf(), field->Name(), field->Index());
   if (buffer) *buffer = owner;
   return true;
 }

@@ -7,6 +7,7 @@
 #include "data/MemDataSet.h"
 #include "db/DataNotices.h"
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -22,7 +23,11 @@ public:
   FieldLink& operator=(const FieldLink&) = delete;
 
   void BindTo(BoundSource* source);
-  BoundSource* Source() const { return SourceOfLink(m_link); }
+  // Source and field at once, the control told once (the binding by name); knownIndex, when
+  // not -1, is the field's index in the source's records, so that it is not sought again.
+  void BindTo(BoundSource* source, const std::string& fieldName, int knownIndex = -1);
+  // Null once the component that owns the source is gone.
+  BoundSource* Source() const { return m_link.DataSet() && m_link.DataSet() == m_source ? m_source : nullptr; }
   // The name of the component that owns the source; empty while unbound.
   std::string SourceName() const;
   const std::string& FieldName() const { return m_fieldName; }
@@ -48,8 +53,17 @@ public:
   std::function<void()> OnChange;
 
 private:
+  void Changed() {
+    if (OnChange) OnChange();
+  }
+
   db::DataSource m_link;
+  BoundSource* m_source = nullptr;  // what m_link was given, without a cast at every look
   std::string m_fieldName;
+  // The field's index as last looked up, while the records and their structure are the same.
+  mutable int m_index = -1;
+  mutable const void* m_indexOf = nullptr;
+  mutable std::uint64_t m_indexStamp = 0;
   std::string m_pendingDataSet;
 };
 

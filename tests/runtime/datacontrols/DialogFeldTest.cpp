@@ -4,6 +4,7 @@
 #include "data/DataFile.h"
 #include "runtime/data/RecordFixture.h"
 #include "vcl/Dialogs.h"
+#include "vcl/KeyboardLayout.h"
 #include "vcl/PropAccess.h"
 
 #include <string>
@@ -200,6 +201,32 @@ TEST(DialogFeldEdit, PublishedTextSelectionAndDirection) {
   vcl::SetPropText(*edit, "RTL", "True");
   EXPECT_TRUE(edit->RightToLeft());
   EXPECT_EQ(vcl::GetPropText(*edit, "InsertMode"), "True");
+}
+
+// A right-to-left field switches to the Hebrew layout while it has the focus; the layout
+// before the first switch is remembered for the run and comes back whenever a field is left,
+// also when its write-back fails.
+TEST(DialogFeldEdit, ARightToLeftFieldSwitchesToHebrewWhileFocused) {
+  vcl::TComponent form(nullptr);
+  auto* rtl = new TDialogFeld(&form);
+  rtl->SetName("Hebraeisch");
+  rtl->SetRTL(true);
+  auto* plain = new TDialogFeld(&form);
+  plain->SetName("Deutsch");
+  kv::SetDataSetGlobal(false);
+  vcl::ActivateKeyboardLayout(0x407);
+  plain->DoEnter();
+  EXPECT_EQ(vcl::ActiveKeyboardLayout(), 0x407u);
+  rtl->DoEnter();
+  EXPECT_EQ(vcl::ActiveKeyboardLayout(), 0x40Du);
+  rtl->DoExit();
+  EXPECT_EQ(vcl::ActiveKeyboardLayout(), 0x407u);
+  vcl::ActivateKeyboardLayout(0x409);  // switched elsewhere: the first remembered one stays
+  rtl->DoEnter();
+  EXPECT_EQ(vcl::ActiveKeyboardLayout(), 0x40Du);
+  kv::SetDataSetGlobal(true);  // no variable of the name: the write-back fails
+  EXPECT_EQ(datatest::ErrorText([&] { rtl->DoExit(); }), "Feld HEBRAEISCH nicht gefunden");
+  EXPECT_EQ(vcl::ActiveKeyboardLayout(), 0x407u);
 }
 
 }  // namespace

@@ -114,13 +114,16 @@ protected:
       "SQLSelect",   // opens a query
       "Bookmark",    // goes to a bookmark
       "FieldValue", "FieldText", "FilterFieldValue", "FilterFieldText", "ParamValue",  // the current field
+      "AnDatenSatz",  // binds the control to a buffer; write only, it reads back nil
   };
   // Published for the streams, but the component refuses a value.
   const std::set<std::string> kRefused = {"BoF", "EoF", "FieldSize", "FieldType", "RecordCount", "ModalMode",
                                           "StackCount", "TKVTree.ItemCount", "TKVTree.Node",
                                           "AsValue", "TDDEManager.ErrorMessage"};
   // Reading raises by definition (the DDE manager's command property).
-  const std::set<std::string> kWriteOnly = {"TDDEManager.Order"};
+  // The bound memo's Item raises past its last line: the field names that its DataField
+  // lists, set in turn, leave it with the (empty) text of its field; its own tests cover it.
+  const std::set<std::string> kWriteOnly = {"TDDEManager.Order", "TDialogMemo.Item"};
   // Always the same value whatever is written (kept for old streams).
   const std::set<std::string> kConstant = {"TDataFile.AS400Optimize", "TDatenDatei.AS400Optimize", "TSatz.Active",
                                            "TSpeicher.Active",

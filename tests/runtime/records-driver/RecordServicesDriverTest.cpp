@@ -184,6 +184,46 @@ TEST_P(RecordsThroughTheDriver, InputLoopMovesThroughTheFieldsUntilEscape) {
   EXPECT_EQ(run.output, expected);
 }
 
+// In input mode a data-bound field hands Enter to the input loop alone, once: the input moves
+// on to the next field and does not come back (the field in input is out of the tab order);
+// Escape there ends the loop. Leaving the bound
+// field wrote its text into its variable.
+TEST_P(RecordsThroughTheDriver, InputModeHandsEnterOnABoundFieldToTheLoopOnce) {
+  const ProgramRun run = Run(
+      "click rec_main___b_eingabe_feld\ndump prop rec_main___NAME TabStop\n"
+      "set text rec_main___NAME Zander\nkey rec_main___NAME Enter\n"
+      "dump prop rec_main___NAME TabStop\ndump prop rec_main___e_name TabStop\ndump var EingabeEnde\n"
+      "dump var NAME\nkey rec_main___e_name Escape\ndump var EingabeEnde\ndump var v_eingaben\n");
+  EXPECT_EQ(run.status, 0) << run.errors;
+  EXPECT_EQ(run.output,
+            "prop rec_main___NAME TabStop = False\n"
+            "prop rec_main___NAME TabStop = True\nprop rec_main___e_name TabStop = False\nvar EingabeEnde = Falsch\n"
+            "var NAME = Zander\nvar EingabeEnde = Wahr\nvar v_eingaben = 1\n")
+      << run.errors;
+}
+
+// The module starts the filter dialog of its dialog component on the customer file and counts
+// what the file then holds; "FilterLeeren" gives it every customer again, and a cancelled
+// dialog changes nothing.
+TEST_P(RecordsThroughTheDriver, AFilterAndFilterLeerenChangeWhatTheModuleCounts) {
+  const ProgramRun run = Run(
+      "click rec_main___b_zaehlen\ndump var v_anzahl\n"
+      "answer input NAME=meier\nclick rec_main___b_filter\ndump var v_aktuell\n"
+      "click rec_main___b_zaehlen\ndump var v_anzahl\n"
+      "click rec_main___b_filterleeren\nclick rec_main___b_zaehlen\ndump var v_anzahl\n"
+      "answer input UMSATZ=30\nclick rec_main___b_filter\nclick rec_main___b_zaehlen\ndump var v_anzahl\n"
+      "answer cancel\nclick rec_main___b_filter\ndump var v_aktuell\n"
+      "click rec_main___b_zaehlen\ndump var v_anzahl\n");
+  EXPECT_EQ(run.status, 0) << run.errors;
+  EXPECT_EQ(run.output,
+            "var v_anzahl = 4\n"
+            "input Kunden filtern:  -> NAME=meier\nvar v_aktuell = daOK\nvar v_anzahl = 2\n"
+            "var v_anzahl = 4\n"
+            "input Kunden filtern:  -> UMSATZ=30\nvar v_anzahl = 1\n"
+            "input Kunden filtern:  -> (abgebrochen)\nvar v_aktuell = daAbbruch\nvar v_anzahl = 1\n")
+      << run.errors;
+}
+
 INSTANTIATE_TEST_SUITE_P(Drivers, RecordsThroughTheDriver, ::testing::ValuesIn(datatest::DriverNames()),
                          datatest::DriverName);
 

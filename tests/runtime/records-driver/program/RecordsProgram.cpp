@@ -4,7 +4,8 @@
 // named variables (NR, NAME), the index through v_index; the flags are the system form's
 // variables, and v_aktuell is the data file's current NAME after a read. The browser shows
 // the customer file: a title click keeps the column's field name in v_aktuell, a double click
-// the current NAME.
+// the current NAME. The filter dialog Dialog1 filters the customer file; v_anzahl counts what
+// the file then holds, record by record.
 //
 // With KV_TEST_PASSWORD set the start procedure logs in to TESTDB as KV_TEST_USER first:
 // the engine configuration holds no password.
@@ -21,6 +22,7 @@ namespace {
 const CharVar v_index{"v_index"};
 const CharVar v_aktuell{"v_aktuell"};
 const IntVar v_eingaben{"v_eingaben"};
+const IntVar v_anzahl{"v_anzahl"};
 
 void Read(const char* mode) {
   KundenDatei.Read(KundenSatz, mode);
@@ -88,6 +90,13 @@ KV_ON(rec_main, b_eingabe, Klick) {
   return 0;
 }
 
+// The same over the data-bound field NAME and the plain edit.
+KV_ON(rec_main, b_eingabe_feld, Klick) {
+  KVInput("rec_main___NAME,rec_main___e_name");
+  v_eingaben = v_eingaben + 1;
+  return 0;
+}
+
 KV_ON(rec_main, browser, TitelBtnKlick) {
   v_aktuell = rec_main.browser.Property("CellName");
   return 0;
@@ -95,6 +104,27 @@ KV_ON(rec_main, browser, TitelBtnKlick) {
 
 KV_ON(rec_main, browser, DoppelKlick) {
   v_aktuell = KundenDatei.Property("fieldtext");
+  return 0;
+}
+
+KV_ON(rec_main, b_filter, Klick) {
+  KundenDatei.SetBoolProperty("active", true);
+  Dialog1.Order("StarteDialog");
+  v_aktuell = Dialog1.Property("MessageReturn");
+  return 0;
+}
+
+KV_ON(rec_main, b_filterleeren, Klick) {
+  Dialog1.Order("FilterLeeren");
+  return 0;
+}
+
+KV_ON(rec_main, b_zaehlen, Klick) {
+  int count = 0;
+  KundenDatei.SetBoolProperty("active", true);
+  KundenDatei.Order("first");
+  for (; !KundenDatei.BoolProperty("eof"); KundenDatei.Order("next")) ++count;
+  v_anzahl = count;
   return 0;
 }
 
