@@ -2,9 +2,11 @@
 #include <algorithm>
 #include <iterator>
 
+#include <QAudioDevice>
 #include <QAudioOutput>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QMediaDevices>
 #include <QMediaPlayer>
 #include <QStyle>
 #include <QToolButton>
@@ -21,7 +23,11 @@ constexpr qint64 kStepMs = 1000;
 
 class MediaDevice {
 public:
-  MediaDevice() { m_player.setAudioOutput(&m_audio); }
+  // Without a sound device Qt's FFmpeg renderer writes into a sink that never opened and
+  // crashes in its own thread: such a machine plays without sound.
+  MediaDevice() {
+    if (!QMediaDevices::audioOutputs().isEmpty()) m_player.setAudioOutput(&m_audio);
+  }
 
   bool IsOpen() const { return m_open; }
 
