@@ -25,7 +25,8 @@ namespace {
 class GraphMirror : public QtMirror {
 public:
   explicit GraphMirror(TGraphWindow& graph) : QtMirror(graph, new QChartView(ParentWidget(graph))), m_graph(graph) {
-    View().setChart(new QChart());
+    // The view comes with a chart of its own, kept by its scene; a chart set over it would
+    // let go of that one without deleting it.
     View().chart()->setAnimationOptions(QChart::NoAnimation);
   }
 

@@ -100,8 +100,11 @@ TEST_P(ComponentsThroughTheDriver, DdeManagerRecordsItsErrors) {
 
 TEST_P(ComponentsThroughTheDriver, GraphCommandsAndPicturesOfThePaintBoxAndTree) {
   const std::string paint = dir + "/bild.png", tree = dir + "/baum.png";
+  const std::string bare = dir + "/leer.png", bars = dir + "/balken.png";
   std::string script, expected;
+  script += Put("datei", "Active", "True") + "capture cmp_main___grafik " + bare + "\n";
   script += Put("grafik", "Befehl", "autolayout") + Put("grafik", "Befehl", "Auffrischen");
+  script += "capture cmp_main___grafik " + bars + "\n";
   script += Put("grafik", "Befehl", "layout");
   expected += "error: unbekannter Befehl\n";
   script += Put("baum", "NeuerEintrag", "Frei") + Put("baum", "NeuerEintrag", "Gesperrt");
@@ -115,24 +118,55 @@ TEST_P(ComponentsThroughTheDriver, GraphCommandsAndPicturesOfThePaintBoxAndTree)
   ASSERT_EQ(shot->Width(), 120);
   EXPECT_EQ(shot->Canvas()->Pixel(10, 10), vcl::clBlack);  // "line 0 0 10.5 10" ends at (10, 10)
   EXPECT_EQ(shot->Canvas()->Pixel(11, 10), vcl::clWhite);
+  // "autolayout" gave the number fields their columns: bars where the empty graph had none.
+  auto before = Png(bare), after = Png(bars);
+  ASSERT_GT(after->Width(), 0);
+  ASSERT_EQ(after->Width(), before->Width());
+  int changed = 0;
+  for (int y = 0; y < after->Height(); y += 2)
+    for (int x = 0; x < after->Width(); x += 2) changed += after->Canvas()->Pixel(x, y) != before->Canvas()->Pixel(x, y);
+  EXPECT_GT(changed, 50);
   auto rows = Png(tree);
   EXPECT_EQ(rows->Canvas()->Pixel(17, 16 + 1), vcl::clRed);  // "Gesperrt", not selected
   EXPECT_NE(rows->Canvas()->Pixel(17, 1), vcl::clRed);
 }
 
-// The navigator's buttons reached as a person presses them: a delete asks first, and the
-// driver's answer refuses it, so the rows stay.
-TEST_P(ComponentsThroughTheDriver, NavigatorButtonsArePressedThroughTheDriver) {
+// The navigator's buttons as a person presses them, on the opened customer file: the next
+// record, a delete that the driver's answer refuses, then one it confirms.
+TEST_P(ComponentsThroughTheDriver, NavigatorButtonsMoveAndDelete) {
+  AddCustomer(3, "Weber", 20);
   std::string script, expected;
-  script += "click button cmp_main___nav nbNext\n";
+  script += Put("datei", "Active", "True") + Put("datei", "Field", "NR");
+  script += "click button cmp_main___nav nbNext\n" + Read("datei", "FieldValue");
+  expected += Value("2");
   script += "answer message Abbrechen\nclick button cmp_main___nav nbDelete\n";
   expected += "message Bestätigen: Datensatz löschen? -> Abbrechen\n";
+  script += "answer message OK\nclick button cmp_main___nav nbDelete\n" + Read("datei", "FieldValue");
+  expected += "message Bestätigen: Datensatz löschen? -> OK\n" + Value("3");
   script += "dump rows TESTDB KUNDEN\n";
-  expected += "rows TESTDB KUNDEN\n  NR|NAME|UMSATZ\n  1|Meier|10\n  2|Schmidt|30\n";
+  expected += "rows TESTDB KUNDEN\n  NR|NAME|UMSATZ\n  1|Meier|10\n  3|Weber|20\n";
   script += "click cmp_main___b_ende\n";
   ProgramRun run = Run(script);
   EXPECT_EQ(run.status, 0) << run.errors;
   EXPECT_EQ(run.output, expected) << run.errors;
+}
+
+// A button that is hidden, and a control that is no navigator, end the script with the
+// driver's error.
+TEST_P(ComponentsThroughTheDriver, NavigatorButtonErrors) {
+  struct Row {
+    const char* step;
+    const char* error;
+  };
+  const Row rows[] = {
+      {"click button cmp_main___nav nbDelete", "Schalter \"nbDelete\" von \"nav\" ist nicht sichtbar"},
+      {"click button cmp_main___baum nbNext", "Komponente \"baum\" ist kein Navigator"},
+  };
+  for (const Row& row : rows) {
+    ProgramRun run = Run(Put("nav", "VisibleButtons", "[nbFirst,nbNext]") + row.step + "\n");
+    EXPECT_NE(run.status, 0) << row.step;
+    EXPECT_NE((run.output + run.errors).find(row.error), std::string::npos) << run.output << run.errors;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, ComponentsThroughTheDriver, ::testing::ValuesIn(datatest::DriverNames()),

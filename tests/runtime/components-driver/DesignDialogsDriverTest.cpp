@@ -86,9 +86,7 @@ TEST_P(DesignDialogsThroughTheDriver, TheSqlBuilderListsTestsRunsAndWritesTheDat
       "dump prop KundenDatei SQL\n"
       "click cmp_main___b_ende\n";
   const ProgramRun run = Run(script);
-  // FIXME: the leak checker of the sanitized run reports Qt text-document blocks left after
-  // this dialog (status 1); the transcript below is complete. 2 is a failed script.
-  EXPECT_NE(run.status, 2) << run.errors;
+  EXPECT_EQ(run.status, 0) << run.errors;
   EXPECT_EQ(run.output,
             "prop MakeSQLForm___DataBaseName Text = TESTDB\n"
             "prop MakeSQLForm___TableListBox Items = KUNDEN\\r\\n\n"
