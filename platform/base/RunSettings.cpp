@@ -16,14 +16,15 @@ namespace {
 // A settings file is a few dozen lines; anything far larger is not one.
 constexpr std::uintmax_t kMaxRunSettingsBytes = 1 << 20;
 
-enum class RsSection { None, Drives, Windows, Shares, Programs, Verbs, Unknown };
+enum class RsSection { None, Drives, Windows, Shares, Programs, Verbs, Printers, Bins, Unknown };
 
 constexpr struct {
   const char* name;
   RsSection section;
 } kRsSections[] = {
     {"DRIVES", RsSection::Drives},     {"WINDOWS", RsSection::Windows}, {"SHARES", RsSection::Shares},
-    {"PROGRAMS", RsSection::Programs}, {"VERBS", RsSection::Verbs},
+    {"PROGRAMS", RsSection::Programs}, {"VERBS", RsSection::Verbs},     {"PRINTERS", RsSection::Printers},
+    {"BINS", RsSection::Bins},
 };
 
 std::string_view RsTrim(std::string_view s) {
@@ -136,6 +137,8 @@ private:
       case RsSection::Shares: return Share(key, value);
       case RsSection::Programs: return Program(key, value);
       case RsSection::Verbs: return Verbs(key, value);
+      case RsSection::Printers: return Name(m_out.printers, key, value, "Drucker");
+      case RsSection::Bins: return Name(m_out.bins, key, value, "Schacht");
       default: return;
     }
   }
@@ -211,6 +214,18 @@ private:
     ProgramMapping row{Win(key), std::move(*words), {}};
     if (ProgramMapping* old = FindProgram(row.windowsName)) *old = std::move(row);
     else m_out.processes.programs.push_back(std::move(row));
+  }
+
+  void Name(std::vector<NameMapping>& rows, std::string_view key, std::string_view value, const char* what) {
+    if (value.empty()) return Skip(std::string(what) + " \"" + Win(key) + "\" ohne Ziel");
+    NameMapping row{Win(key), std::string(value)};
+    for (NameMapping& old : rows) {
+      if (AnsiSameText(old.windowsName, row.windowsName)) {
+        old = std::move(row);
+        return;
+      }
+    }
+    rows.push_back(std::move(row));
   }
 
   // Verbs wait for the whole program table, which may come after them.

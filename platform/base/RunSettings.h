@@ -1,7 +1,8 @@
 // The run-time's settings of an installation: the file kvwin32.cfg beside the engine
 // configuration (kvdb.cfg), read once at start-up, holding the drive table, the Windows
-// directory, the share table and the program table (WinPath.h, Process.h). Not here: the
-// aliases (db/EngineConfig.h), logins (InstallationLogin.h).
+// directory, the share table, the program table (WinPath.h, Process.h) and the names of
+// printers and paper bins that settings written for Windows use. Not here: the aliases
+// (db/EngineConfig.h), logins (InstallationLogin.h).
 //
 // UTF-8 text, one setting a line; blank lines and lines starting with "#" or ";" are
 // comments; section names and keys compare without case:
@@ -19,10 +20,14 @@
 //   WINWORD.EXE=libreoffice --writer
 //   [VERBS]                  Windows program name = first arguments the Linux command drops
 //   OEFFNER.EXE=open
+//   [PRINTERS]               Windows printer name = CUPS queue
+//   HP LaserJet 4 on LPT1:=buero
+//   [BINS]                   Windows bin name = the queue's InputSlot keyword or name
+//   Zufuhrfach 1=Tray1
 //
 // The file changes what it names and keeps the rest: a drive, share or program row replaces
-// the row of the same letter, share or program name (a program row its verbs too) and adds
-// one otherwise. A line that cannot be read is skipped with a German message naming the file
+// the row of the same letter, share, program, printer or bin name (a program row its verbs
+// too) and adds one otherwise. A line that cannot be read is skipped with a German message naming the file
 // and the line; nothing in the file is ever handed to a shell.
 #pragma once
 
@@ -37,9 +42,17 @@ namespace base {
 
 inline constexpr const char* kRunSettingsFileName = "kvwin32.cfg";
 
+// A Windows printer or bin name (Windows-1252, compared without case) and what it stands for.
+struct NameMapping {
+  std::string windowsName;
+  std::string target;
+};
+
 struct RunSettings {
   WinPathSettings paths;
   ProcessSettings processes;
+  std::vector<NameMapping> printers;  // to CUPS queues
+  std::vector<NameMapping> bins;      // to InputSlot keywords or names
   // One Windows-1252 text for each line skipped, in the file's order.
   std::vector<std::string> messages;
 };

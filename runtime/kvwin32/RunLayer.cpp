@@ -28,6 +28,7 @@
 #include "interp/LineCode.h"
 #include "interp/Locals.h"
 #include "print/PrintOutput.h"
+#include "print/PrinterBins.h"
 #include "vcl/Forms.h"
 #include "vcl/WindowCapture.h"
 
@@ -65,11 +66,18 @@ std::unique_ptr<db::Session> OpenEngineSession() {
 void ReadRunSettings() {
   const std::filesystem::path dir = std::filesystem::path(EngineConfigFile()).parent_path();
   const std::string file = (dir / base::kRunSettingsFileName).string();
-  base::RunSettings settings =
-      base::LoadRunSettings(file, {*base::CurrentWinPathSettings(), *base::CurrentProcessSettings(), {}});
+  base::RunSettings start;
+  start.paths = *base::CurrentWinPathSettings();
+  start.processes = *base::CurrentProcessSettings();
+  base::RunSettings settings = base::LoadRunSettings(file, std::move(start));
   for (const std::string& message : settings.messages) std::clog << "kvwin32: " << base::Cp1252ToUtf8(message) << '\n';
   base::SetWinPathSettings(std::move(settings.paths));
   base::SetProcessSettings(std::move(settings.processes));
+  print::PrinterSettings printers;
+  for (base::NameMapping& row : settings.printers)
+    printers.printers.push_back({std::move(row.windowsName), std::move(row.target)});
+  for (base::NameMapping& row : settings.bins) printers.bins.push_back({std::move(row.windowsName), std::move(row.target)});
+  print::SetPrinterSettings(std::move(printers));
 }
 
 const vcl::TMetaClass* RunLayers::DialogFormClass() const { return &TKVDialogForm::StaticClass(); }

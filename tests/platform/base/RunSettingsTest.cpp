@@ -63,6 +63,29 @@ TEST(RunSettings, ReadsEveryTableOfTheInstallation) {
   EXPECT_EQ(Program(s, "OEFFNER.EXE")->verbs, std::vector<std::string>{"open"});
 }
 
+TEST(RunSettings, PrinterAndBinNamesOfWindowsMapToQueuesAndSlots) {
+  const base::RunSettings s = Parse(U8(u8"[PRINTERS]\n"
+                                       u8"HP LaserJet 4 on LPT1:=buero\n"
+                                       u8"Etiketten=etikett\n"
+                                       u8"etiketten = etikett2\n"
+                                       u8"Leer=\n"
+                                       u8"[Bins]\n"
+                                       u8"Zufuhrfach 1=Tray1\n"
+                                       u8"Schacht für Briefe=Envelope\n"));
+  // A later row of a name compared without case replaces the earlier one.
+  ASSERT_EQ(s.printers.size(), 2u);
+  EXPECT_EQ(s.printers[0].windowsName, "HP LaserJet 4 on LPT1:");
+  EXPECT_EQ(s.printers[0].target, "buero");
+  EXPECT_EQ(s.printers[1].windowsName, "etiketten");
+  EXPECT_EQ(s.printers[1].target, "etikett2");
+  ASSERT_EQ(s.bins.size(), 2u);
+  EXPECT_EQ(s.bins[0].target, "Tray1");
+  EXPECT_EQ(s.bins[1].windowsName, "Schacht f\xFCr Briefe");
+  EXPECT_EQ(s.messages, std::vector<std::string>{
+                            "Einstellungsdatei \"/inst/kvwin32.cfg\", Zeile 5: Drucker \"Leer\" ohne Ziel; die Zeile "
+                            "wird \xFC" "bergangen."});
+}
+
 TEST(RunSettings, ARowReplacesTheRowOfItsNameAndTheRestStays) {
   base::RunSettings start = Start();
   start.paths.drives = {{'c', "/alt"}, {'F', "/f"}};
