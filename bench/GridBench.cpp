@@ -15,6 +15,7 @@
 #include "data/DBBrowser.h"
 #include "data/DataFile.h"
 #include "data/FieldCache.h"
+#include "data/RecordBuffer.h"
 #include "db/Session.h"
 #include "vcl/Forms.h"
 #include "vcl/Grids.h"
@@ -78,6 +79,12 @@ struct GridBenchSetup {
     root = std::make_unique<vcl::TComponent>(nullptr);
     auto* defs = new vcl::TComponent(root.get());
     defs->SetName("Definitionen");
+    // The flags SelectIndex sets, as every program's system form holds them.
+    auto* sys = new vcl::TComponent(root.get());
+    sys->SetName("SystemForm");
+    auto* flags = new kv::TSpeicher(sys);
+    flags->SetName("SystemMemory");
+    flags->SetFieldDescLines({"gefunden;Wahrheit;0;Falsch", "eindeutig;Wahrheit;0;Falsch"});
     kv::TheFieldCache().SetRoot(root.get());
     kv::SetEngineSession(session.get());
     file = new kv::TDatenDatei(defs);
