@@ -23,6 +23,7 @@
 #include "BenchAlias.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <memory>
@@ -122,8 +123,13 @@ struct GridBenchSetup {
 
 constexpr int kScreenRows = 20;
 
-GridBenchSetup* SetupFor(benchmark::State& state, const std::string& driver, int rows) {
+std::map<std::string, std::unique_ptr<GridBenchSetup>>& GridBenchSetups() {
   static std::map<std::string, std::unique_ptr<GridBenchSetup>> setups;
+  return setups;
+}
+
+GridBenchSetup* SetupFor(benchmark::State& state, const std::string& driver, int rows) {
+  auto& setups = GridBenchSetups();
   const std::string key = driver + std::to_string(rows);
   try {
     vcl::Application().Initialize();
@@ -131,6 +137,10 @@ GridBenchSetup* SetupFor(benchmark::State& state, const std::string& driver, int
     if (!setups.count(key)) {
       setups.clear();
       setups[key] = std::make_unique<GridBenchSetup>(driver, rows);
+      // Registered after the widget layer's statics that the first form made, so the last
+      // table's form goes before them at exit.
+      static const int cleared = std::atexit([] { GridBenchSetups().clear(); });
+      (void)cleared;
     }
     return setups[key].get();
   } catch (const std::exception& e) {
