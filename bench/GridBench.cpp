@@ -15,6 +15,7 @@
 #include "data/DBBrowser.h"
 #include "data/DataFile.h"
 #include "data/FieldCache.h"
+#include "data/RecordBuffer.h"
 #include "db/Session.h"
 #include "vcl/Forms.h"
 #include "vcl/Grids.h"
@@ -22,6 +23,7 @@
 #include "BenchAlias.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <memory>
@@ -78,6 +80,12 @@ struct GridBenchSetup {
     root = std::make_unique<vcl::TComponent>(nullptr);
     auto* defs = new vcl::TComponent(root.get());
     defs->SetName("Definitionen");
+    // The flags SelectIndex sets, as every program's system form holds them.
+    auto* sys = new vcl::TComponent(root.get());
+    sys->SetName("SystemForm");
+    auto* flags = new kv::TSpeicher(sys);
+    flags->SetName("SystemMemory");
+    flags->SetFieldDescLines({"gefunden;Wahrheit;0;Falsch", "eindeutig;Wahrheit;0;Falsch"});
     kv::TheFieldCache().SetRoot(root.get());
     kv::SetEngineSession(session.get());
     file = new kv::TDatenDatei(defs);
@@ -115,8 +123,13 @@ struct GridBenchSetup {
 
 constexpr int kScreenRows = 20;
 
-GridBenchSetup* SetupFor(benchmark::State& state, const std::string& driver, int rows) {
+std::map<std::string, std::unique_ptr<GridBenchSetup>>& GridBenchSetups() {
   static std::map<std::string, std::unique_ptr<GridBenchSetup>> setups;
+  return setups;
+}
+
+GridBenchSetup* SetupFor(benchmark::State& state, const std::string& driver, int rows) {
+  auto& setups = GridBenchSetups();
   const std::string key = driver + std::to_string(rows);
   try {
     vcl::Application().Initialize();
@@ -124,6 +137,10 @@ GridBenchSetup* SetupFor(benchmark::State& state, const std::string& driver, int
     if (!setups.count(key)) {
       setups.clear();
       setups[key] = std::make_unique<GridBenchSetup>(driver, rows);
+      // Registered after the widget layer's statics that the first form made, so the last
+      // table's form goes before them at exit.
+      static const int cleared = std::atexit([] { GridBenchSetups().clear(); });
+      (void)cleared;
     }
     return setups[key].get();
   } catch (const std::exception& e) {
