@@ -4,6 +4,7 @@
 #include "data/FieldCache.h"
 
 #include <algorithm>
+#include <string_view>
 
 namespace kv {
 
@@ -78,10 +79,20 @@ void DropSemicolon(const std::string& text, std::size_t& at) {
   if (at < text.size() && text[at] == ';') ++at;
 }
 
+// Compared in place: a copy of every name for every line made opening a wide table slow.
+bool DisplayNameIs(std::string_view name, std::string_view lower) {
+  if (name.size() != lower.size()) return false;
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    const char c = name[i] >= 'A' && name[i] <= 'Z' ? static_cast<char>(name[i] - 'A' + 'a') : name[i];
+    if (c != lower[i]) return false;
+  }
+  return true;
+}
+
 DisplayField* Find(DisplayFieldList& fields, const std::string& name) {
   const std::string lower = AsciiLower(name);
   for (DisplayField& f : fields)
-    if (AsciiLower(f.name) == lower) return &f;
+    if (DisplayNameIs(f.name, lower)) return &f;
   return nullptr;
 }
 
