@@ -12,9 +12,12 @@
 #include "db/firebird/Statement.h"
 #include "db/firebird/Transaction.h"
 
+#include <benchmark/benchmark.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <exception>
 #include <stdexcept>
 #include <stdlib.h>
 #include <string>
@@ -22,6 +25,18 @@
 #include <unistd.h>
 
 namespace kvbench {
+
+// A benchmark's set-up on one driver, or none with the benchmark skipped for the reason the
+// set-up failed (no server, say).
+template <class Setup>
+std::unique_ptr<Setup> SetUpOrSkip(benchmark::State& state, const std::string& driver) {
+  try {
+    return std::make_unique<Setup>(driver);
+  } catch (const std::exception& e) {
+    state.SkipWithError(e.what());
+    return nullptr;
+  }
+}
 
 class BenchAlias {
 public:

@@ -85,20 +85,10 @@ struct SearchBenchSetup {
 // Two keys far apart, so that every keystroke moves the record.
 const std::string kSearchKeys[] = {"Kunde 012345", "Kunde 087654"};
 
-bool SearchBenchReady(benchmark::State& state, std::unique_ptr<SearchBenchSetup>& setup, const std::string& driver) {
-  try {
-    vcl::Application().Initialize();
-    setup = std::make_unique<SearchBenchSetup>(driver);
-    return true;
-  } catch (const std::exception& e) {
-    state.SkipWithError(e.what());
-    return false;
-  }
-}
-
 void BM_RawNearestAndRepaint(benchmark::State& state, const std::string& driver) {
-  std::unique_ptr<SearchBenchSetup> setup;
-  if (!SearchBenchReady(state, setup, driver)) return;
+  vcl::Application().Initialize();
+  const auto setup = kvbench::SetUpOrSkip<SearchBenchSetup>(state, driver);
+  if (!setup) return;
   vcl::TForm form(nullptr);
   form.SetBounds(0, 0, 700, 400);
   auto* grid = new vcl::TCustomDBGrid(&form);
@@ -118,8 +108,9 @@ void BM_RawNearestAndRepaint(benchmark::State& state, const std::string& driver)
 }
 
 void BM_SearchKeystroke(benchmark::State& state, const std::string& driver) {
-  std::unique_ptr<SearchBenchSetup> setup;
-  if (!SearchBenchReady(state, setup, driver)) return;
+  vcl::Application().Initialize();
+  const auto setup = kvbench::SetUpOrSkip<SearchBenchSetup>(state, driver);
+  if (!setup) return;
   kv::TSearchDialogForm form(nullptr, *setup->file);
   form.Show();
   int i = 0;

@@ -64,20 +64,10 @@ struct SqlBuilderBenchSetup {
   std::unique_ptr<vcl::TComponent> root;
 };
 
-bool SqlBuilderBenchReady(benchmark::State& state, std::unique_ptr<SqlBuilderBenchSetup>& setup, const std::string& driver) {
-  try {
-    vcl::Application().Initialize();
-    setup = std::make_unique<SqlBuilderBenchSetup>(driver);
-    return true;
-  } catch (const std::exception& e) {
-    state.SkipWithError(e.what());
-    return false;
-  }
-}
-
 void BM_RawOpenAndFirstRows(benchmark::State& state, const std::string& driver) {
-  std::unique_ptr<SqlBuilderBenchSetup> setup;
-  if (!SqlBuilderBenchReady(state, setup, driver)) return;
+  vcl::Application().Initialize();
+  const auto setup = kvbench::SetUpOrSkip<SqlBuilderBenchSetup>(state, driver);
+  if (!setup) return;
   db::QueryCursor cursor(*setup->session, "BENCH");
   for (auto _ : state) {
     cursor.Close();
@@ -89,8 +79,9 @@ void BM_RawOpenAndFirstRows(benchmark::State& state, const std::string& driver) 
 }
 
 void BM_TestenFirstRows(benchmark::State& state, const std::string& driver) {
-  std::unique_ptr<SqlBuilderBenchSetup> setup;
-  if (!SqlBuilderBenchReady(state, setup, driver)) return;
+  vcl::Application().Initialize();
+  const auto setup = kvbench::SetUpOrSkip<SqlBuilderBenchSetup>(state, driver);
+  if (!setup) return;
   kv::TMakeSQLForm form(setup->root.get());
   form.SelectAlias("BENCH");
   form.SQL()->Lines()->SetText(kSqlBenchStatement);
