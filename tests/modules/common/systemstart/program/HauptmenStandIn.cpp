@@ -1,7 +1,7 @@
 // A stand-in of the main menu HAUPTMEN for the tests of the programs it calls: it stands at
 // the bottom of the program stack and chains to the program named in v_alpha5, keeping the
 // forms a main menu keeps (GL_Hintergrund only while its background is on).
-#include "kvjet/hauptmen.h"
+#include "kvjet/hauptmen_standin.h"
 #include "library/Chain.h"
 #include "sdk/Globals.h"
 #include "startup/Str.h"
