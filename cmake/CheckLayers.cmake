@@ -67,7 +67,7 @@ set(kv_deps_runtime/kvwin32 runtime/testdriver runtime/design runtime/system run
     platform/media platform/db platform/vcl platform/base include/kv4)
 set(kv_deps_modules include/kv4)
 set(kv_deps_tools/jet runtime/core platform/vcl platform/base include/kv4)
-set(kv_deps_tools/update/install platform/db platform/base)
+set(kv_deps_tools/update/install platform/db platform/base modules)
 
 if(NOT KV_SOURCE_DIR)
   message(FATAL_ERROR "CheckLayers: KV_SOURCE_DIR is not set")
