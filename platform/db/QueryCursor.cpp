@@ -5,6 +5,7 @@
 #include "db/Collation.h"
 #include "db/DbError.h"
 #include "db/Driver.h"
+#include "db/FilterRows.h"
 #include "db/LiveSelect.h"
 #include "db/Session.h"
 #include "db/SqlDdl.h"
@@ -26,6 +27,7 @@ QueryCursor::~QueryCursor() { Close(); }
 
 void QueryCursor::SetSql(std::string sql) {
   Close();
+  if (sql != m_sql) m_rowFilter.reset();
   m_sql = std::move(sql);
 }
 
@@ -145,17 +147,30 @@ void QueryCursor::RequireLive() const {
 std::string QueryCursor::TableText() const { return "Tabelle \"" + m_access->Def().name + "\""; }
 
 bool QueryCursor::FetchOne() {
-  if (m_exhausted) return false;
-  if (!m_statement->Step()) {
-    m_exhausted = true;
-    return false;
+  while (!m_exhausted) {
+    if (!m_statement->Step()) {
+      m_exhausted = true;
+      return false;
+    }
+    std::vector<Value> row;
+    row.reserve(m_fields.size());
+    for (int i = 0; i < FieldCount(); ++i) row.push_back(m_statement->Column(m_columnOf[static_cast<std::size_t>(i)]));
+    if (m_rowFilter && !FilterRowMatches(*m_rowFilter, m_fields, row)) continue;
+    m_rows.push_back(std::move(row));
+    if (m_idColumn >= 0) m_ids.push_back(m_statement->Column(m_idColumn).AsInt());
+    return true;
   }
-  std::vector<Value> row;
-  row.reserve(m_fields.size());
-  for (int i = 0; i < FieldCount(); ++i) row.push_back(m_statement->Column(m_columnOf[static_cast<std::size_t>(i)]));
-  m_rows.push_back(std::move(row));
-  if (m_idColumn >= 0) m_ids.push_back(m_statement->Column(m_idColumn).AsInt());
-  return true;
+  return false;
+}
+
+void QueryCursor::SetRowFilter(std::optional<FilterNode> filter) {
+  const bool reopen = Active();
+  if (reopen) {
+    PostIfEditing();
+    Close();
+  }
+  m_rowFilter = std::move(filter);
+  if (reopen) Open();
 }
 
 const FieldDef& QueryCursor::FieldDefAt(int col) const {

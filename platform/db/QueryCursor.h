@@ -14,6 +14,7 @@
 #include "db/CursorState.h"
 #include "db/DataNotices.h"
 #include "db/Database.h"
+#include "db/FilterSql.h"
 #include "db/Types.h"
 
 #include <memory>
@@ -41,6 +42,12 @@ public:
   void SetParams(std::vector<Value> params);   // for the "?" in order
   bool RequestLive() const { return m_requestLive; }
   void SetRequestLive(bool live);              // closes the cursor
+
+  // Rows the filter refuses are passed over as they are fetched (FilterRows.h), its values
+  // never written into the statement; field numbers count the result's fields. An open
+  // cursor is run anew; a new statement drops the filter, whose fields were the old one's.
+  void SetRowFilter(std::optional<FilterNode> filter);
+  const std::optional<FilterNode>& RowFilter() const { return m_rowFilter; }
 
   void Open();
   void Close();
@@ -111,6 +118,7 @@ private:
   std::string m_databaseName;
   std::string m_sql;
   std::vector<Value> m_params;
+  std::optional<FilterNode> m_rowFilter;
   Database* m_db = nullptr;
   std::unique_ptr<Statement> m_statement;
   bool m_exhausted = false;

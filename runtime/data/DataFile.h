@@ -145,8 +145,9 @@ public:
   db::QueryCursor* Query() const { return m_query.get(); }
   // The current record as a record data set (table or query); kv::RuntimeError when closed.
   RecordDataSet& Records();
-  // A filter dialog's criteria over the table's fields: they narrow what the file shows
-  // beside FilterText (and Filtered) and Range, never replacing them; none removes them.
+  // A filter dialog's criteria over the table's fields, or over the fields of the SQL rows
+  // (the query's row filter): they narrow what the file shows beside FilterText (and
+  // Filtered) and Range, never replacing them; none removes them.
   void SetDialogFilter(std::optional<db::FilterNode> criteria);
   const std::optional<db::FilterNode>& DialogFilter() const { return m_dialogFilter; }
   // Selects an index of the table keeping the current record, and applies Range and the

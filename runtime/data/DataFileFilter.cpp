@@ -45,6 +45,13 @@ void TDataFile::ApplyFilter() {
 
 void TDataFile::SetDialogFilter(std::optional<db::FilterNode> criteria) {
   m_dialogFilter = std::move(criteria);
+  if (m_query && m_query->Active() && !m_table) {
+    // SQL rows: the query runs anew and passes over the rows the criteria refuse.
+    m_query->SetRowFilter(m_dialogFilter);
+    m_query->First();
+    RecordChanged();
+    return;
+  }
   if (!m_table || !m_table->Active()) return;
   ApplyFilter();
   m_table->First();

@@ -82,6 +82,7 @@ void TDataFile::Open() {
       BoundSql bound = BindSqlParameters(m_sql->Text(), m_params);
       m_query->SetSql(std::move(bound.sql));
       m_query->SetParams(std::move(bound.params));
+      m_query->SetRowFilter(m_dialogFilter);
       m_query->Open();
       m_query->First();
       m_records = std::make_unique<QueryRecords>(*m_query);

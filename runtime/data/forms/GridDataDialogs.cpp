@@ -3,12 +3,14 @@
 #include "base/AnsiCase.h"
 #include "core/RuntimeError.h"
 #include "data/DataFile.h"
+#include "data/Query.h"
 #include "data/forms/FilterDialog.h"
 #include "data/forms/SearchDialog.h"
 #include "vcl/Dialogs.h"
 
 #include <algorithm>
 #include <exception>
+#include <functional>
 
 namespace kv {
 
@@ -22,10 +24,46 @@ TDataFile& DialogDataFile(const TDialog& dialog) {
   return *file;
 }
 
-const db::TableDef& FilteredTable(TDataFile& file) {
-  db::TableCursor* table = file.Table();
-  if (!table || !table->Active()) throw RuntimeError("Operation bei geschlossener DatenDatei nicht ausführbar.");
-  return table->Def();
+// What a filter narrows: a data file's table or SQL rows, or a query component's rows.
+struct FilterTarget {
+  db::TableDef def;  // the fields the criteria name, by number
+  std::function<void(std::optional<db::FilterNode>)> apply;
+};
+
+db::TableDef QueryFields(const db::QueryCursor& query) {
+  db::TableDef def;
+  for (int i = 0; i < query.FieldCount(); ++i) def.fields.push_back(query.FieldDefAt(i));
+  return def;
+}
+
+// The rows of a query: the cursor runs anew without the rows the criteria refuse.
+void FilterQueryRows(db::QueryCursor& query, std::optional<db::FilterNode> criteria) {
+  query.SetRowFilter(std::move(criteria));
+  if (query.Active()) query.First();
+}
+
+FilterTarget FilterTargetNamed(const std::string& name) {
+  vcl::TComponent* component = FindDefinitionComponent(name);
+  if (auto* file = dynamic_cast<TDataFile*>(component)) {
+    const auto apply = [file](std::optional<db::FilterNode> criteria) { file->SetDialogFilter(std::move(criteria)); };
+    if (db::TableCursor* table = file->Table(); table && table->Active()) return {table->Def(), apply};
+    if (db::QueryCursor* query = file->Query(); query && query->Active()) return {QueryFields(*query), apply};
+    throw RuntimeError("Operation bei geschlossener DatenDatei nicht ausführbar.");
+  }
+  if (auto* queryComponent = dynamic_cast<TKVQuery*>(component)) {
+    db::QueryCursor* query = queryComponent->Query();
+    if (!query || !query->Active()) throw RuntimeError("Abfrage ist nicht geöffnet");
+    return {QueryFields(*query), [query](std::optional<db::FilterNode> criteria) { FilterQueryRows(*query, std::move(criteria)); }};
+  }
+  throw RuntimeError("Komponente \"" + base::AnsiUpperCase(name) + "\" nicht gefunden");
+}
+
+// A closed component forgets its filter too; a query component's cursor keeps it otherwise.
+void ClearFilterOf(const std::string& name) {
+  vcl::TComponent* component = FindDefinitionComponent(name);
+  if (auto* file = dynamic_cast<TDataFile*>(component)) file->SetDialogFilter(std::nullopt);
+  else if (auto* query = dynamic_cast<TKVQuery*>(component); query && query->Query())
+    FilterQueryRows(*query->Query(), std::nullopt);
 }
 
 // The fields a filter can ask for: pictures and other bytes have no text to compare.
@@ -74,8 +112,8 @@ public:
   }
 
   bool Filter(TDialog& dialog) override {
-    TDataFile& file = DialogDataFile(dialog);
-    const db::TableDef& def = FilteredTable(file);
+    const FilterTarget target = FilterTargetNamed(dialog.DataFileName());
+    const db::TableDef& def = target.def;
     const bool same = !m_fileName.empty() && base::AnsiSameText(m_fileName, dialog.DataFileName());
     std::optional<FilterCriteria> chosen;
     vcl::ModalDialogRequest request{"Filter", dialog.Caption(), "", same ? AnswerOfCriteria(m_criteria) : ""};
@@ -100,20 +138,18 @@ public:
     std::optional<db::FilterNode> node = chosen->Compile(def);
     m_criteria = std::move(*chosen);
     m_fileName = dialog.DataFileName();
-    file.SetDialogFilter(std::move(node));
+    target.apply(std::move(node));
     return true;
   }
 
   void ApplyFilter() override {
     if (m_fileName.empty()) return;
-    TDataFile* file = DataFileNamed(m_fileName);
-    if (!file) throw RuntimeError("Komponente \"" + base::AnsiUpperCase(m_fileName) + "\" nicht gefunden");
-    file->SetDialogFilter(m_criteria.Compile(FilteredTable(*file)));
+    const FilterTarget target = FilterTargetNamed(m_fileName);
+    target.apply(m_criteria.Compile(target.def));
   }
 
   void ClearFilter() override {
-    if (m_fileName.empty()) return;
-    if (TDataFile* file = DataFileNamed(m_fileName)) file->SetDialogFilter(std::nullopt);
+    if (!m_fileName.empty()) ClearFilterOf(m_fileName);
   }
 
 private:

@@ -2,6 +2,7 @@
 #include "platform/db/EngineFixture.h"
 
 #include "db/Collation.h"
+#include "db/QueryCursor.h"
 
 #include <algorithm>
 #include <optional>
@@ -442,6 +443,95 @@ TEST_P(TableCursorTest, FilterCriteriaBeginContainAndIgnoreCase) {
   t.SetFiltered(true);
   t.Open();
   EXPECT_EQ(Column(t, "NR"), (V{"20", "50", "30", "40"}));
+}
+
+// A query's rows have no table to filter in SQL: its row filter decides each row in memory
+// and must answer as the engine's SQL for the same criteria does, blank fields, case,
+// umlauts and LIKE's own characters included. Text put in order (<, >, <=, >=) follows
+// Collation.h's order, as local SQL has it; the SQL server's own order of symbols, case and
+// umlauts in a condition differs, so there the order is checked by its spelt-out answers.
+TEST_P(TableCursorTest, AQuerysRowFilterAnswersAsTheTablesSqlFilter) {
+  Db().ExecSql("UPDATE KUNDEN SET ORT = 'Köln' WHERE NR = 20 OR NR = 50");
+  Db().ExecSql("UPDATE KUNDEN SET ORT = NULL WHERE NR = 40");
+  AddCustomer(60, "10%_Rabatt\\");
+  auto owner = Open("NAME");
+  auto& t = *owner;
+  db::QueryCursor q(*session, "TESTDB");
+  q.SetSql("SELECT * FROM KUNDEN ORDER BY NR");
+  q.Open();
+  ASSERT_EQ(q.FieldCount(), static_cast<int>(t.Def().fields.size()));
+  const auto node = [&](const char* field, const char* op, Value value, bool ci = false) {
+    return db::FilterCompare(t.FieldNo(field), op, std::move(value), ci);
+  };
+  const auto both = [](db::FilterNode::Kind kind, std::vector<db::FilterNode> operands) {
+    db::FilterNode n;
+    n.kind = kind;
+    n.operands = std::move(operands);
+    return n;
+  };
+  using K = db::FilterNode::Kind;
+  std::vector<db::FilterNode> cases;
+  for (const char* op : {"=", "<>", "<", ">", "<=", ">=", "begins", "contains"}) {
+    for (const Value& v : {Value::Text("Köln"), Value::Text("köln"), Value(), Value::Text("B")}) {
+      cases.push_back(node("ORT", op, v));
+      cases.push_back(node("ORT", op, v, true));
+    }
+    for (const Value& v : {Value::Text("Muller"), Value::Text("müller"), Value::Text("10%"), Value::Text("_R"),
+                           Value::Text("\\"), Value::Text("x' OR '1'='1")}) {
+      cases.push_back(node("NAME", op, v));
+      cases.push_back(node("NAME", op, v, true));
+    }
+    cases.push_back(node("NR", op, Value::Int(30)));
+    cases.push_back(node("NR", op, Value()));
+  }
+  cases.push_back(both(K::And, {node("ORT", "=", Value::Text("Köln")), node("NR", ">", Value::Int(20))}));
+  cases.push_back(both(K::Or, {node("ORT", "=", Value()), node("NAME", "begins", Value::Text("m"), true)}));
+  cases.push_back(both(K::Not, {node("ORT", "=", Value::Text("Köln"))}));
+  cases.push_back(both(K::Not, {node("NAME", "contains", Value::Text("LL"), true)}));
+  t.SetFiltered(true);
+  for (const db::FilterNode& c : cases) {
+    const bool ordered = c.op == "<" || c.op == ">" || c.op == "<=" || c.op == ">=";
+    if (OnServer() && ordered && c.fieldNo != t.FieldNo("NR")) continue;
+    SCOPED_TRACE(c.op + " " + (c.operands.empty() ? Text(c.value) : "...") + (c.caseInsensitive ? " ci" : ""));
+    t.SetFilterCriteria(c);
+    std::vector<std::string> bySql = Column(t, "NR");
+    std::sort(bySql.begin(), bySql.end());
+    q.SetRowFilter(c);
+    std::vector<std::string> byRow;
+    for (q.First(); !q.Eof(); q.Next()) byRow.push_back(std::to_string(q.FieldByName("NR").AsInt()));
+    EXPECT_EQ(byRow, bySql);
+  }
+  // Some answers spelt out, so that both cannot be wrong together.
+  q.SetRowFilter(node("NAME", "contains", Value::Text("LER"), true));
+  EXPECT_EQ(q.RecordCount(), 3);
+  q.SetRowFilter(node("ORT", "<>", Value::Text("Bonn")));
+  EXPECT_EQ(q.RecordCount(), 3);  // 20, 50 and the blank 40
+  const auto numbers = [&q] {
+    std::vector<std::string> out;
+    for (q.First(); !q.Eof(); q.Next()) out.push_back(std::to_string(q.FieldByName("NR").AsInt()));
+    return out;
+  };
+  using V = std::vector<std::string>;
+  // Digits and symbols before letters; "Muller" < "müller" < "Mullerin" (accents before case).
+  q.SetRowFilter(node("NAME", ">=", Value::Text("Muller")));
+  EXPECT_EQ(numbers(), (V{"10", "30", "40", "50"}));
+  q.SetRowFilter(node("NAME", "<", Value::Text("müller")));
+  EXPECT_EQ(numbers(), (V{"20", "50", "60"}));
+  q.SetRowFilter(node("NAME", "<=", Value::Text("MÜLLER"), true));
+  EXPECT_EQ(numbers(), (V{"20", "30", "50", "60"}));
+  q.SetRowFilter(node("NAME", ">", Value::Text("_R")));
+  EXPECT_EQ(numbers(), (V{"10", "20", "30", "40", "50", "60"}));
+  q.SetRowFilter(std::nullopt);
+  EXPECT_EQ(q.RecordCount(), 6);
+  // Kept over Close and Open; a new statement drops it, its field numbers were the old ones'.
+  q.SetRowFilter(node("NR", ">=", Value::Int(50)));
+  q.Close();
+  q.Open();
+  EXPECT_EQ(q.RecordCount(), 2);
+  q.SetSql("SELECT NAME FROM KUNDEN");
+  EXPECT_FALSE(q.RowFilter().has_value());
+  q.Open();
+  EXPECT_EQ(q.RecordCount(), 6);
 }
 
 TEST_P(TableCursorTest, EditPostAndCancel) {

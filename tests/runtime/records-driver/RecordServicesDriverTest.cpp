@@ -224,6 +224,44 @@ TEST_P(RecordsThroughTheDriver, AFilterAndFilterLeerenChangeWhatTheModuleCounts)
       << run.errors;
 }
 
+// The same on SQL rows: a data file's SQL text and a query component. The rows the dialog's
+// criteria refuse are passed over as they come from the engine; a value with quotes is a
+// value to compare, never SQL text.
+TEST_P(RecordsThroughTheDriver, AFilterOnSqlRowsAndFilterLeerenChangeWhatTheModuleCounts) {
+  struct Case {
+    const char* component;
+    int all, meier, umsatz30;
+    const char* firstMeier;  // the record after the filter; a query component has no field text
+  };
+  const Case cases[] = {
+      {"KundenSql", 4, 2, 1, "Meier"},
+      {"KundenAbfrage", 3, 1, 1, nullptr},  // NR > 1, from the last
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.component);
+    const std::string name = c.component;
+    const std::string record = c.firstMeier ? "dump prop " + name + " fieldtext\n" : "";
+    const ProgramRun run = Run("set var v_datei " + name + "\nclick rec_main___b_zaehlen\ndump var v_anzahl\n" +
+                               "answer input NAME=meier\nclick rec_main___b_filter\ndump var v_aktuell\n" + record +
+                               "click rec_main___b_zaehlen\ndump var v_anzahl\n"
+                               "click rec_main___b_filterleeren\nclick rec_main___b_zaehlen\ndump var v_anzahl\n"
+                               "answer input UMSATZ=30\nclick rec_main___b_filter\nclick rec_main___b_zaehlen\n"
+                               "dump var v_anzahl\n"
+                               "answer cancel\nclick rec_main___b_filter\nclick rec_main___b_zaehlen\ndump var v_anzahl\n"
+                               "answer input NAME=x' OR '1'='1\nclick rec_main___b_filter\nclick rec_main___b_zaehlen\n"
+                               "dump var v_anzahl\n"
+                               "click rec_main___b_filterleeren\nclick rec_main___b_zaehlen\ndump var v_anzahl\n");
+    EXPECT_EQ(run.status, 0) << run.errors;
+    const auto count = [](int n) { return "var v_anzahl = " + std::to_string(n) + "\n"; };
+    const std::string shown = c.firstMeier ? "prop " + name + " fieldtext = " + c.firstMeier + "\n" : "";
+    EXPECT_EQ(run.output, count(c.all) + "input Kunden filtern:  -> NAME=meier\nvar v_aktuell = daOK\n" + shown +
+                              count(c.meier) + count(c.all) + "input Kunden filtern:  -> UMSATZ=30\n" +
+                              count(c.umsatz30) + "input Kunden filtern:  -> (abgebrochen)\n" + count(c.umsatz30) +
+                              "input Kunden filtern:  -> NAME=x' OR '1'='1\n" + count(0) + count(c.all))
+        << run.errors;
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Drivers, RecordsThroughTheDriver, ::testing::ValuesIn(datatest::DriverNames()),
                          datatest::DriverName);
 

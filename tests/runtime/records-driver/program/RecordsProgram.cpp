@@ -4,8 +4,9 @@
 // named variables (NR, NAME), the index through v_index; the flags are the system form's
 // variables, and v_aktuell is the data file's current NAME after a read. The browser shows
 // the customer file: a title click keeps the column's field name in v_aktuell, a double click
-// the current NAME. The filter dialog Dialog1 filters the customer file; v_anzahl counts what
-// the file then holds, record by record.
+// the current NAME. The filter dialog Dialog1 filters the customer file, or with v_datei
+// "KundenSql" the file's SQL rows, with "KundenAbfrage" the rows of a query component;
+// v_anzahl counts what that component then holds, record by record.
 //
 // With KV_TEST_PASSWORD set the start procedure logs in to TESTDB as KV_TEST_USER first:
 // the engine configuration holds no password.
@@ -23,6 +24,21 @@ const CharVar v_index{"v_index"};
 const CharVar v_aktuell{"v_aktuell"};
 const IntVar v_eingaben{"v_eingaben"};
 const IntVar v_anzahl{"v_anzahl"};
+const CharVar v_datei{"v_datei"};
+
+// The component the filter dialog and the count work on.
+const Component& Filtered() {
+  const char* name = v_datei;
+  const std::string chosen = name ? name : "";
+  if (chosen == "KundenSql") return KundenSql;
+  if (chosen == "KundenAbfrage") return KundenAbfrage;
+  return KundenDatei;
+}
+
+void OpenFiltered() {
+  // Opening an open query would run it anew; a data file stays as it is.
+  if (!Filtered().BoolProperty("active")) Filtered().SetBoolProperty("active", true);
+}
 
 void Read(const char* mode) {
   KundenDatei.Read(KundenSatz, mode);
@@ -108,7 +124,9 @@ KV_ON(rec_main, browser, DoppelKlick) {
 }
 
 KV_ON(rec_main, b_filter, Klick) {
-  KundenDatei.SetBoolProperty("active", true);
+  OpenFiltered();
+  const char* name = v_datei;
+  Dialog1.SetProperty("DataFileName", name && *name ? name : "KundenDatei");
   Dialog1.Order("StarteDialog");
   v_aktuell = Dialog1.Property("MessageReturn");
   return 0;
@@ -121,9 +139,10 @@ KV_ON(rec_main, b_filterleeren, Klick) {
 
 KV_ON(rec_main, b_zaehlen, Klick) {
   int count = 0;
-  KundenDatei.SetBoolProperty("active", true);
-  KundenDatei.Order("first");
-  for (; !KundenDatei.BoolProperty("eof"); KundenDatei.Order("next")) ++count;
+  OpenFiltered();
+  const Component& filtered = Filtered();
+  filtered.Order("first");
+  for (; !filtered.BoolProperty("eof"); filtered.Order("next")) ++count;
   v_anzahl = count;
   return 0;
 }
