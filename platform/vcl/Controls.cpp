@@ -6,6 +6,7 @@
 
 #include "vcl/DragDrop.h"
 #include "vcl/Forms.h"
+#include "vcl/Menus.h"
 
 namespace vcl {
 
@@ -170,6 +171,28 @@ void TControl::ParentFontChanged() {
 void TControl::SetParentFont(bool v) {
   m_parentFont = v;
   ParentFontChanged();
+}
+
+void TControl::SetPopupMenu(TPopupMenu* menu) {
+  if (menu == m_popupMenu) return;
+  if (m_popupMenu) m_popupMenu->RemoveFreeNotification(this);
+  m_popupMenu = menu;
+  if (m_popupMenu) m_popupMenu->FreeNotification(this);
+  Sync(Aspect::PopupMenu);
+}
+
+bool TControl::ContextPopup(int screenX, int screenY) {
+  if (!m_popupMenu || !m_popupMenu->AutoPopup() || !Enabled()) return false;
+  m_popupMenu->Popup(screenX, screenY);
+  return true;
+}
+
+void TControl::Notification(TComponent* component, TOperation operation) {
+  TComponent::Notification(component, operation);
+  if (operation == opRemove && component == m_popupMenu) {
+    m_popupMenu = nullptr;
+    Sync(Aspect::PopupMenu);
+  }
 }
 
 void TControl::SetHint(const std::string& v) {

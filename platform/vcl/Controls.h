@@ -17,6 +17,7 @@
 namespace vcl {
 
 class TWinControl;
+class TPopupMenu;
 class WidgetMirror;
 
 enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
@@ -91,6 +92,7 @@ enum class Aspect {
   Parent,
   ZOrder,
   Direction,  // right-to-left reading order
+  PopupMenu,  // whether a right click pops up the control's menu or the widget's own
   Specific,  // a property of the concrete class (MaxLength, Default, BorderStyle ...)
 };
 
@@ -161,6 +163,13 @@ public:
   virtual void Click();
   TNotifyEvent& OnClick() { return m_onClick; }
 
+  // The menu a right click or the context-menu key pops up; none: the widget's own menu.
+  TPopupMenu* PopupMenu() const { return m_popupMenu; }
+  void SetPopupMenu(TPopupMenu* menu);
+  // A right click or the context-menu key at that screen point (the widget calls it): the
+  // popup menu shows when it pops up by itself (AutoPopup). False when none showed.
+  bool ContextPopup(int screenX, int screenY);
+
   TDragMode DragMode() const { return m_dragMode; }
   void SetDragMode(TDragMode v);
   TCursor DragCursor() const { return m_dragCursor; }
@@ -192,6 +201,7 @@ public:
   void Loaded() override;
 
 protected:
+  void Notification(TComponent* component, TOperation operation) override;
   // Implemented under qt/: the widget of this class.
   virtual std::unique_ptr<WidgetMirror> CreateMirror();
   void Sync(Aspect aspect);
@@ -231,6 +241,7 @@ private:
   bool m_rightToLeft = false;
   TDragMode m_dragMode = dmManual;
   TCursor m_dragCursor = crDrag;
+  TPopupMenu* m_popupMenu = nullptr;
   std::unique_ptr<WidgetMirror> m_mirror;
 };
 

@@ -193,8 +193,25 @@ const TMetaClass& TPopupMenu::StaticClass() {
 TPopupMenu::TPopupMenu(TComponent* owner) : TMenu(owner) {}
 TPopupMenu::~TPopupMenu() = default;
 
+namespace {
+
+PopupChoiceHook& PopupChoice() {
+  static PopupChoiceHook hook;
+  return hook;
+}
+
+}  // namespace
+
+void SetPopupChoiceHook(PopupChoiceHook hook) { PopupChoice() = std::move(hook); }
+
 void TPopupMenu::Popup(int x, int y) {
   m_onPopup(this);
+  if (PopupChoice()) {
+    if (const std::optional<TMenuItem*> choice = PopupChoice()(*this)) {
+      if (*choice) (*choice)->Click();
+      return;
+    }
+  }
   ShowAt(x, y);
 }
 

@@ -5,7 +5,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -156,6 +158,12 @@ private:
   bool m_autoPopup = true;
   TNotifyEvent m_onPopup;
 };
+
+// Scripts: asked when a popup menu is about to show, after OnPopup. A value is the choice
+// (its item is clicked; null: closed without one) and the menu does not show; none: it shows
+// and waits for a person. Without a hook every menu shows.
+using PopupChoiceHook = std::function<std::optional<TMenuItem*>(TPopupMenu& menu)>;
+void SetPopupChoiceHook(PopupChoiceHook hook);
 
 // "Strg+S", "Umschalt+F5", "Alt+X" as the German class library names short cuts; "" for 0.
 std::string ShortCutToText(TShortCut shortCut);

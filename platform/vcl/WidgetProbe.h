@@ -62,6 +62,9 @@ bool PointOfListLine(const TControl& control, int index, int& x, int& y);
 // A user's drag with the left button from a point of one control to a point of another (or
 // the same), each in its own client coordinates.
 void DragInWidget(TControl& source, int fromX, int fromY, TControl& target, int toX, int toY);
+// A user's right click at a point of the control (client coordinates): the widget's
+// context-menu event, on a scroll area's viewport where it has one.
+void RightClickInWidget(TControl& control, int x, int y);
 // A user's scrolling of a scroll box or a form to these bar positions.
 void ScrollWidget(TControl& control, int horizontal, int vertical);
 // A scroll area's vertical bar as shown, and a user's drag of its thumb let go at a value.

@@ -106,6 +106,7 @@ TMakeSQLForm::TMakeSQLForm(TComponent* owner) : TForm(owner) {
   deleteItem->SetName("Loeschen1");
   deleteItem->SetCaption("Löschen");
   m_popup->Items()->Add(deleteItem);
+  m_toInsert->SetPopupMenu(m_popup);
   deleteItem->OnClick() = SqlFormHandler([this] { DeleteEntriesClick(); });
 
   AddSqlLabel(*this, conditionsPage, "benutze Tabellen", 4, 4);

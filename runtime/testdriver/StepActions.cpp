@@ -15,6 +15,7 @@
 #include "vcl/DBCtrls.h"
 #include "vcl/ExtCtrls.h"
 #include "vcl/Grids.h"
+#include "vcl/Menus.h"
 #include "vcl/PropAccess.h"
 #include "vcl/StdCtrls.h"
 #include "vcl/WidgetProbe.h"
@@ -168,6 +169,65 @@ void DragListLine(vcl::TComponent& source, const std::string& sourceLine, vcl::T
     toY = 4;
   }
   vcl::DragInWidget(from, fromX, fromY, to, toX, toY);
+}
+
+namespace {
+
+std::string WithoutAccelerator(const std::string& caption) {
+  std::string out;
+  for (std::size_t i = 0; i < caption.size(); ++i) {
+    if (caption[i] == '&' && i + 1 < caption.size() && caption[i + 1] != '&') continue;
+    if (caption[i] == '&') ++i;  // "&&" is one "&"
+    out += caption[i];
+  }
+  return out;
+}
+
+vcl::TMenuItem* PopupEntry(const vcl::TMenuItem& parent, const std::string& entry) {
+  for (int i = 0; i < parent.Count(); ++i) {
+    vcl::TMenuItem* item = parent.Items(i);
+    if (!item->Visible() || item->IsLine()) continue;
+    if (item->Count() > 0) {
+      if (vcl::TMenuItem* inner = PopupEntry(*item, entry)) return inner;
+    } else if (base::AnsiSameText(WithoutAccelerator(item->Caption()), entry)) {
+      return item;
+    }
+  }
+  return nullptr;
+}
+
+// The driver's choice for the menu it expects, while the click lasts.
+class PopupChoiceScope {
+public:
+  PopupChoiceScope(vcl::TPopupMenu& menu, vcl::TMenuItem& item) {
+    vcl::SetPopupChoiceHook([this, &menu, &item](vcl::TPopupMenu& shown) -> std::optional<vcl::TMenuItem*> {
+      if (&shown != &menu) return std::nullopt;
+      m_taken = true;
+      return &item;
+    });
+  }
+  ~PopupChoiceScope() { vcl::SetPopupChoiceHook(nullptr); }
+  PopupChoiceScope(const PopupChoiceScope&) = delete;
+  PopupChoiceScope& operator=(const PopupChoiceScope&) = delete;
+  bool Taken() const { return m_taken; }
+
+private:
+  bool m_taken = false;
+};
+
+}  // namespace
+
+void ChoosePopupEntry(vcl::TComponent& component, const std::string& entry) {
+  vcl::TControl& control = ShownControl(component);
+  vcl::TPopupMenu* menu = control.PopupMenu();
+  if (!menu) throw RuntimeError("Komponente " + Quoted(component) + " hat kein Kontextmenü");
+  const std::string where = "Kontextmenü von " + Quoted(component);
+  vcl::TMenuItem* item = PopupEntry(*menu->Items(), entry);
+  if (!item) throw RuntimeError(where + " hat keinen Eintrag \"" + entry + "\"");
+  if (!item->Enabled()) throw RuntimeError(where + ": Eintrag \"" + entry + "\" ist gesperrt");
+  PopupChoiceScope scope(*menu, *item);
+  vcl::RightClickInWidget(control, control.Width() / 2, control.Height() / 2);
+  if (!scope.Taken()) throw RuntimeError(where + " erscheint nicht");
 }
 
 void ClickNavigatorButton(vcl::TComponent& component, const std::string& button) {

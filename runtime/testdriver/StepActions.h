@@ -55,6 +55,11 @@ void ChooseListLine(vcl::TComponent& component, const std::string& line, LineCho
 void DragListLine(vcl::TComponent& source, const std::string& sourceLine, vcl::TComponent& target,
                   const std::string& targetLine);
 
+// A right click on a shown control and the choice of its popup menu's entry by caption
+// (without "&", any case): "Komponente "<PATH>" hat kein Kontextmenü", "Kontextmenü von
+// "<PATH>" hat keinen Eintrag "<entry>"", "... ist gesperrt" for a disabled entry.
+void ChoosePopupEntry(vcl::TComponent& component, const std::string& entry);
+
 // The field names, then each row: values joined by "|" (dates "dd.mm.yyyy", numbers with a
 // decimal comma, truth values "Wahr"/"Falsch", empty for blank fields).
 std::vector<std::string> TableRows(const std::string& database, const std::string& table);

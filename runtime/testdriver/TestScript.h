@@ -19,6 +19,8 @@
 //   click cell <path> <col> <row> a person's click on a grid's cell (a title cell too)
 //   dblclick cell <path> <col> <row>  the same, clicked twice
 //   click button <path> <button>  a person's click on a navigator's button (nbFirst ... nbRefresh)
+//   popup <path> <entry>          a person's right click on the control and the choice of its popup
+//                                 menu's entry by caption, without "&" (rest of the line)
 //   quit                          ends the run
 //
 // Paths are the finder's component names ("form___control"). Script files are UTF-8; the
@@ -32,7 +34,7 @@
 
 namespace kv {
 
-enum class StepKind { SetText, SetVar, Click, Raise, Key, AnswerMessage, AnswerFile, AnswerInput, AnswerCancel, Wait, DumpVar, DumpProp, DumpRows, Capture, DumpGrid, ClickCell, DblClickCell, Select, Toggle, DblClickLine, Drag, ClickButton, Quit };
+enum class StepKind { SetText, SetVar, Click, Raise, Key, AnswerMessage, AnswerFile, AnswerInput, AnswerCancel, Wait, DumpVar, DumpProp, DumpRows, Capture, DumpGrid, ClickCell, DblClickCell, Select, Toggle, DblClickLine, Drag, ClickButton, Popup, Quit };
 
 struct TestStep {
   int line = 0;  // 1-based line of the script

@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include <QAbstractScrollArea>
 #include <QCoreApplication>
 #include <QHash>
 #include <QEvent>
@@ -219,6 +220,14 @@ private:
 QtMirror::QtMirror(TControl& control, QWidget* widget) : m_control(control), m_widget(widget) {
   MirroredWidgets().insert(m_widget, &m_control);
   if (control.DragMode() == dmAutomatic) WatchMouseForDrags();
+  // A right click or the menu key, on a scroll area's viewport too, while the control has a
+  // popup menu (SyncPopupMenu).
+  QObject::connect(m_widget, &QWidget::customContextMenuRequested, m_widget, [this](const QPoint& at) {
+    // A scroll area's point counts from its viewport.
+    auto* area = qobject_cast<QAbstractScrollArea*>(m_widget);
+    const QPoint global = (area ? area->viewport() : m_widget)->mapToGlobal(at);
+    CallHandler([&] { m_control.ContextPopup(global.x(), global.y()); });
+  });
   if (dynamic_cast<TWinControl*>(&control)) {
     m_keys = new KeyFilter(control, m_widget);
     m_widget->installEventFilter(m_keys);
@@ -243,6 +252,7 @@ void QtMirror::Replay() {
   m_widget->setToolTip(ToQt(m_control.Hint()));
   Sync(Aspect::Cursor);
   Sync(Aspect::Direction);
+  Sync(Aspect::PopupMenu);
   SyncText();
   SyncSpecific();
   SyncVisible();
@@ -270,6 +280,8 @@ void QtMirror::Sync(Aspect aspect) {
     case Aspect::ZOrder: return m_widget->raise();
     case Aspect::Direction:
       return m_widget->setLayoutDirection(m_control.RightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
+    case Aspect::PopupMenu:
+      return m_widget->setContextMenuPolicy(m_control.PopupMenu() ? Qt::CustomContextMenu : Qt::DefaultContextMenu);
     case Aspect::Specific: return SyncSpecific();
   }
 }

@@ -1,8 +1,10 @@
 // WidgetProbe over the Qt widgets.
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -248,6 +250,16 @@ bool PointOfListLine(const TControl& control, int index, int& x, int& y) {
   x = at.x();
   y = at.y();
   return true;
+}
+
+void RightClickInWidget(TControl& control, int x, int y) {
+  QWidget* w = WidgetOf(control);
+  if (!w) return;
+  auto* area = qobject_cast<QAbstractScrollArea*>(w);
+  QWidget* target = area ? area->viewport() : w;
+  const QPoint at = target->mapFrom(w, QPoint(x, y));
+  QContextMenuEvent event(QContextMenuEvent::Mouse, at, target->mapToGlobal(at));
+  QApplication::sendEvent(target, &event);
 }
 
 void PressCloseBox(TControl& form) {

@@ -116,6 +116,52 @@ TEST_P(DesignDialogsThroughTheDriver, TheSqlBuilderListsTestsRunsAndWritesTheDat
   EXPECT_EQ(shot->Height(), 440);
 }
 
+// The chosen fields' right-click menu: "Löschen" removes the selected lines, the others stay
+// in their order; a list without a menu and an entry the menu lacks fail the script.
+TEST_P(DesignDialogsThroughTheDriver, TheChosenFieldsPopupDeletesTheSelectedLines) {
+  const std::string open = Order("Bearbeite SQL von KundenDatei") +
+                           "select MakeSQLForm___TableListBox 0\n"
+                           "select MakeSQLForm___FieldListBox 0\n"
+                           "drag MakeSQLForm___FieldListBox 0 MakeSQLForm___FieldToInsertListBox 0\n"
+                           "select MakeSQLForm___FieldListBox 1\n"
+                           "drag MakeSQLForm___FieldListBox 1 MakeSQLForm___FieldToInsertListBox 9\n"
+                           "select MakeSQLForm___FieldListBox 2\n"
+                           "drag MakeSQLForm___FieldListBox 2 MakeSQLForm___FieldToInsertListBox 9\n";
+  const ProgramRun run = Run(open +
+                             "dump prop MakeSQLForm___FieldToInsertListBox Items\n"
+                             "select MakeSQLForm___FieldToInsertListBox 0\n"
+                             "toggle MakeSQLForm___FieldToInsertListBox 2\n"
+                             "popup MakeSQLForm___FieldToInsertListBox Löschen\n"
+                             "dump prop MakeSQLForm___FieldToInsertListBox Items\n"
+                             "select MakeSQLForm___FieldToInsertListBox 0\n"
+                             "popup MakeSQLForm___FieldToInsertListBox löschen\n"
+                             "dump prop MakeSQLForm___FieldToInsertListBox Items\n"
+                             "click MakeSQLForm___BitBtn4\n"
+                             "click cmp_main___b_ende\n");
+  EXPECT_EQ(run.status, 0) << run.errors;
+  EXPECT_EQ(run.output,
+            "prop MakeSQLForm___FieldToInsertListBox Items = KUNDEN.NR\\r\\nKUNDEN.NAME\\r\\nKUNDEN.UMSATZ\\r\\n\n"
+            "prop MakeSQLForm___FieldToInsertListBox Items = KUNDEN.NAME\\r\\n\n"
+            "prop MakeSQLForm___FieldToInsertListBox Items = \n")
+      << run.errors;
+
+  struct Case {
+    const char* step;
+    const char* fault;
+  };
+  const Case cases[] = {
+      {"popup MakeSQLForm___FieldListBox Löschen", "Komponente \"FieldListBox\" hat kein Kontextmenü"},
+      {"popup MakeSQLForm___FieldToInsertListBox Einfügen",
+       "Kontextmenü von \"FieldToInsertListBox\" hat keinen Eintrag \"Einfügen\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.step);
+    const ProgramRun failed = Run(open + c.step + "\nclick MakeSQLForm___BitBtn4\nclick cmp_main___b_ende\n");
+    EXPECT_EQ(failed.status, 2) << failed.errors;
+    EXPECT_NE(failed.output.find(c.fault), std::string::npos) << failed.output;
+  }
+}
+
 TEST_P(DesignDialogsThroughTheDriver, ThePageEditorInsertsRenamesDeletesAfterYesAndMovesPages) {
   const std::string picture = dir + "/pages.png";
   const std::string script = Order("Bearbeite Pages von seiten") +
