@@ -16,7 +16,8 @@
 # that made the module.
 # A module that links the shared procedure library (kv_module_library) gets the library's
 # forms as well: the notice window GL_NA_Fenster and the memo form model GL_Memo_Fenster,
-# swapped out until "Lade" brings it in. <DIR> may hold its own of either; one named in FORMS
+# swapped out until "Lade" brings it in; the caller-ID display GL_CallerID_Ausgabe, swapped
+# out the same way. <DIR> may hold its own of either; one named in FORMS
 # stands there instead.
 set(KV_COMMON_FORMS ${PROJECT_SOURCE_DIR}/modules/common/forms)
 # The programs that carry the common definitions form, for the test that holds them to it.
@@ -46,6 +47,7 @@ function(kv_add_program name)
     get_target_property(module_libs ${ARG_MODULE} LINK_LIBRARIES)
     if("kv_module_library" IN_LIST module_libs)
       set(library_forms gl_na_fenster gl_memo_fenster)
+      list(APPEND library_forms gl_callerid_ausgabe)
       # A program that names one in FORMS carries it once, as it says.
       foreach(form ${ARG_FORMS})
         get_filename_component(stem ${form} NAME_WE)
@@ -54,6 +56,9 @@ function(kv_add_program name)
       endforeach()
       if("gl_memo_fenster" IN_LIST library_forms)
         list(APPEND ARG_SWAP GL_Memo_Fenster)
+      endif()
+      if("gl_callerid_ausgabe" IN_LIST library_forms)
+        list(APPEND ARG_SWAP GL_CallerID_Ausgabe)
       endif()
     endif()
   endif()

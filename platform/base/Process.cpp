@@ -242,6 +242,7 @@ ProcessSettings DefaultProcessSettings() {
       {"CALC.EXE", {"xcalc"}, {}},
       {"OEFFNER.EXE", {"xdg-open"}, {"open"}},
       {"START", {"xdg-open"}, {}},
+      {"MAILTO", {"xdg-email"}, {}},
   };
   return s;
 }

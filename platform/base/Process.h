@@ -33,7 +33,8 @@ struct ProcessSettings {
   std::vector<ProgramMapping> programs;
 };
 
-// The built-in table: CALC.EXE runs xcalc, OEFFNER.EXE and START run xdg-open.
+// The built-in table: CALC.EXE runs xcalc, OEFFNER.EXE and START run xdg-open, MAILTO (the
+// mail program in place of the shell's "START MAILTO:") runs xdg-email.
 ProcessSettings DefaultProcessSettings();
 // The process-wide table, the built-in one until the run-time sets the installation's.
 std::shared_ptr<const ProcessSettings> CurrentProcessSettings();

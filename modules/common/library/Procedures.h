@@ -65,6 +65,12 @@ KV_EXTERN_PROCEDURE(gl_protabmemo_aendern);
 KV_EXTERN_PROCEDURE(gl_dateimemoeingabe_start);
 KV_EXTERN_PROCEDURE(gl_memozeilen_splitten);
 KV_EXTERN_PROCEDURE(gl_infoueberschrift);
+// Dialling, mail, web addresses and caller ID (Outside.cpp, CallerId.cpp).
+KV_EXTERN_PROCEDURE(gl_start_tapi);
+KV_EXTERN_PROCEDURE(gl_start_email);
+KV_EXTERN_PROCEDURE(gl_start_internet);
+KV_EXTERN_PROCEDURE(gl_callerid_datei_suchen);
+KV_EXTERN_PROCEDURE(gl_callerid_suchen);
 // The system start and the data files (SystemStart.cpp, DataFiles.cpp).
 KV_EXTERN_PROCEDURE(gl_ladesysteminidatei);
 KV_EXTERN_PROCEDURE(gl_trimmen);

@@ -222,7 +222,7 @@ TEST_F(ProcessOnDisk, WinExecReturnsAtOnceAndTheProgramRuns) {
 
 TEST(ProcessSettings, TheBuiltInTableCoversTheNamedPrograms) {
   const base::ProcessSettings s = base::DefaultProcessSettings();
-  for (const char* name : {"calc", "OEFFNER.EXE", "start"}) {
+  for (const char* name : {"calc", "OEFFNER.EXE", "start", "mailto"}) {
     const bool found = std::any_of(s.programs.begin(), s.programs.end(), [&](const base::ProgramMapping& m) {
       return base::SameProgramName(m.windowsName, name) && !m.command.empty();
     });
