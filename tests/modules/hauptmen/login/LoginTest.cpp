@@ -219,7 +219,8 @@ TEST_P(Login, ALoginNameMatchesExactlyAndFourWrongPasswordsStillAdmitTheFifth) {
 // form's run ends the login, and the start after it runs to its end.
 TEST_P(Login, FiveWrongPasswordsEndTheRunEvenWithTheNameTypedAgain) {
   AddUser(2, "Meier", kvmod::HashPassword("Richtig-7"));
-  std::string script = Name("Meier");
+  // OK with an empty name or password only moves the cursor: nothing is counted.
+  std::string script = "click zugangsmodell___b_zugangsmodell_ok\n" + Name("Meier") + Ok("") + Ok("");
   for (int i = 0; i < 3; ++i) script += Ok("Falsch-" + std::to_string(i));
   script += Name("Meier") + Dumps({"v_zahl1"}) + Ok("Falsch-3") + Ok("Falsch-4");
   const kvtest::ProgramRun run = Run(script, {"Falsch-0", "Falsch-4", "Richtig-7"});
