@@ -35,6 +35,11 @@ InstallationLogin ReadInstallationLogin(const std::string& nativePath) {
   login.defaultUser = DefaultUserNumber(file->defaultUser);
   login.sqlUser = file->sqlUser;
   login.sqlPassword = file->sqlPassword;
+  login.masterLogin = file->masterLogin;
+  login.masterHash = file->masterHash;
+  const base::MasterIdentity& who = file->masterIdentity;
+  if (!who.name.empty() || !who.telephone.empty() || !who.telefax.empty() || !who.mark.empty())
+    login.masterIdentity = who.name + ";" + who.telephone + ";" + who.telefax + ";" + who.mark;
   return login;
 }
 

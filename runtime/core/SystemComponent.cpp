@@ -110,6 +110,9 @@ const TMetaClass& TKVSystem::StaticClass() {
                   Prop("DataSetGlobal", &S::DataSetGlobalSwitch, &S::SetDataSetGlobalSwitch, Stored<S>{false}),
                   Prop("Params", &S::Params, &S::SetList, Stored<S>{false}),
                   Prop("DefaultUser", &S::DefaultUser, &S::SetDefaultUser, Stored<S>{false}),
+                  Prop("MasterLogin", &S::MasterLogin, &S::SetMasterLogin, Stored<S>{false}),
+                  Prop("MasterHash", &S::MasterHash, &S::SetMasterHash, Stored<S>{false}),
+                  Prop("MasterIdentity", &S::MasterIdentity, &S::SetMasterIdentity, Stored<S>{false}),
                   Prop("Component", &S::Component, &S::SetComponent, Stored<S>{false}),
                   Prop("ComponentControls", &S::ComponentControls, &S::SetList, Stored<S>{false}),
                   Prop("Dateformat", &S::Dateformat, &S::SetDateformat, Stored<S>{false}),
@@ -306,6 +309,13 @@ TStrings* TKVSystem::Params() const {
 
 std::int32_t TKVSystem::DefaultUser() const { return ReadInstallationLogin().defaultUser; }
 void TKVSystem::SetDefaultUser(std::int32_t) { ReadOnly("DefaultUser kann nicht gesetzt werden"); }
+std::string TKVSystem::MasterLogin() const { return ReadInstallationLogin().masterLogin; }
+std::string TKVSystem::MasterHash() const { return ReadInstallationLogin().masterHash; }
+std::string TKVSystem::MasterIdentity() const { return ReadInstallationLogin().masterIdentity; }
+// The file is the only place of the master login: no program rewrites it.
+void TKVSystem::SetMasterLogin(const std::string&) { ReadOnly("MasterLogin kann nicht gesetzt werden"); }
+void TKVSystem::SetMasterHash(const std::string&) { ReadOnly("MasterHash kann nicht gesetzt werden"); }
+void TKVSystem::SetMasterIdentity(const std::string&) { ReadOnly("MasterIdentity kann nicht gesetzt werden"); }
 
 TStrings* TKVSystem::ComponentControls() const {
   if (m_Component.empty()) throw RuntimeError("Keine Komponente gewählt");

@@ -92,6 +92,13 @@ public:
   // The installation's default user for a start without a chain (core/InstallationLogin.h).
   std::int32_t DefaultUser() const;
   void SetDefaultUser(std::int32_t);
+  // The main menu's master login (core/InstallationLogin.h); empty without one.
+  std::string MasterLogin() const;
+  std::string MasterHash() const;
+  std::string MasterIdentity() const;
+  void SetMasterLogin(const std::string&);
+  void SetMasterHash(const std::string&);
+  void SetMasterIdentity(const std::string&);
   vcl::TStrings* ComponentControls() const;
   std::string RegKeyValue() const;  // raises the registry's message for a missing key or value
   void SetRegKeyValue(const std::string& v);

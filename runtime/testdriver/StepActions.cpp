@@ -14,6 +14,7 @@
 #include "vcl/Buttons.h"
 #include "vcl/DBCtrls.h"
 #include "vcl/ExtCtrls.h"
+#include "vcl/Forms.h"
 #include "vcl/Grids.h"
 #include "vcl/Menus.h"
 #include "vcl/PropAccess.h"
@@ -247,6 +248,11 @@ void RaiseEvent(vcl::TComponent& component, const std::string& event) {
   // Leaving a control runs its own exit step before the form's OnExit.
   if (auto* control = dynamic_cast<vcl::TWinControl*>(&component); control != nullptr && base::AnsiSameText(event, "Exit")) {
     vcl::CallHandler([control] { control->DoExit(); });
+    return;
+  }
+  // A form's Close is its close box: the form's own close step, which raises its OnClose.
+  if (auto* form = dynamic_cast<vcl::TCustomForm*>(&component); form != nullptr && base::AnsiSameText(event, "Close")) {
+    vcl::CallHandler([form] { form->Close(); });
     return;
   }
   const vcl::PropRef ref = vcl::FindPropPath(component, "On" + event);

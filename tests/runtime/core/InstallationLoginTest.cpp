@@ -51,4 +51,26 @@ TEST(InstallationLogin, ADefaultUserIsAPositiveNumberOrNobody) {
   }
 }
 
+// What module code sees of the master login: the name, the hash and the identity as one text.
+TEST(InstallationLogin, TheMasterLoginIsItsNameHashAndIdentity) {
+  const kvtest::ScratchDir scratch;
+  struct Case {
+    const char* lines;
+    const char* login;
+    const char* hash;
+    const char* identity;
+  };
+  for (const Case c : {Case{"", "", "", ""},
+                       Case{"MASTER_LOGIN=chef\nMASTER_HASH=$argon2id$x\nMASTER_IDENTITY=Chef;0711;0712;CH\n", "chef",
+                            "$argon2id$x", "Chef;0711;0712;CH"},
+                       Case{"MASTER_LOGIN=chef\nMASTER_IDENTITY=Chef\n", "chef", "", "Chef;;;"}}) {
+    const std::string file = scratch.Write("tovlogin.cfg", c.lines);
+    ASSERT_EQ(chmod(file.c_str(), 0600), 0);
+    const kv::InstallationLogin login = kv::ReadInstallationLogin(file);
+    EXPECT_EQ(login.masterLogin, c.login) << c.lines;
+    EXPECT_EQ(login.masterHash, c.hash) << c.lines;
+    EXPECT_EQ(login.masterIdentity, c.identity) << c.lines;
+  }
+}
+
 }  // namespace

@@ -1,0 +1,341 @@
+// The login on a fresh scratch installation, as the first program of a run: the login's test
+// program (HAUPTMEN's login sources and form behind the shared start-up) as "tov" in the root
+// beside kvdb.cfg, tovlogin.cfg and TOV.INI (shared directory C:\DATEN, local C:\LOKAL), run
+// by the test driver on SQLite and on the Firebird test server. What the login leaves is
+// read from the variables after it, the rows of PROTAB, the files of the installation and the
+// exit; no typed password may appear in any of them but as a hash.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "db/Database.h"
+#include "db/QueryCursor.h"
+#include "install/Install.h"
+#include "library/Password.h"
+#include "platform/db/TestAlias.h"
+#include "support/ProgramRun.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string LoginFileText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The tables the start opens.
+const std::set<std::string> kLoginTables = {
+    "KUNDEN_DATEI",  "LIEFERANTEN_DATEI", "PROTAB_DATEI",    "ARTIKEL_DATEI",   "ROVAZAD_DATEI", "ROVAZADPOS_DATEI",
+    "BESTELL_DATEI", "BESTELLPOS_DATEI",  "DRUCKFELD_DATEI", "STATISTIK_DATEI", "LAGER_DATEI",   "SERIEN_DATEI",
+    "ANFRAGE_DATEI", "ANFRAGEPOS_DATEI",  "RABATT_DATEI",    "FIBU_DATEI",      "PARTNER_DATEI"};
+
+const char kUnknown[] = "Benutzer unbekannt!";
+const char kWrong[] = "Passwort falsch !";
+const char kFirstUser[] = "Noch kein Benutzer angelegt: Anmeldename und Passwort des ersten Benutzers eingeben.";
+
+std::string Hint() { return "dump prop zugangsmodell___t_zhinweis caption\n"; }
+std::string HintIs(const std::string& text) { return "prop zugangsmodell___t_zhinweis caption = " + text + "\n"; }
+std::string Name(const std::string& name) {
+  return "set text zugangsmodell___v_alpha1 " + name + "\nraise zugangsmodell___v_alpha1 Exit\n";
+}
+std::string Ok(const std::string& password) {
+  return "set text zugangsmodell___v_alpha2 " + password + "\nclick zugangsmodell___b_zugangsmodell_ok\n";
+}
+std::string Dumps(std::initializer_list<const char*> names) {
+  std::string script;
+  for (const char* name : names) script += std::string("dump var ") + name + "\n";
+  return script;
+}
+
+struct UserRowText {
+  std::string login, name, password, telephone, mail;
+  int level = 0;
+};
+
+class Login : public ::testing::TestWithParam<const char*>, protected dbtest::TestAlias {
+protected:
+  void SetUp() override {
+    SetUpAlias(GetParam(), "kvlogin-", false);
+    if (IsSkipped() || HasFatalFailure()) return;
+    root = dir + "/inst";
+    for (const char* sub : {"DATEN", "LOKAL", "windows"}) fs::create_directories(root + "/" + sub);
+    fs::copy_file(KV_LOGIN_PROGRAM, root + "/tov");
+    db::AliasDef local;
+    local.name = "LOCALDB";
+    local.driver = "sqlite";
+    local.params["PATH"] = root + "/LOKAL";
+    config.AddAlias(local);
+    session = NewSession();
+    for (const auto& entry : kv::install::ReadTableEntries(LoginFileText(KV_DATABASE_ROWS)))
+      if (kLoginTables.count(entry.dataFile) != 0)
+        session->OpenDatabase(entry.alias == "TOVLOKAL" ? "LOCALDB" : "TESTDB").CreateTable(kv::install::TableDefOf(entry));
+    const db::AliasDef& shared = *config.FindAlias("TESTDB");
+    std::string text;
+    for (const char* name : {"TOVDATEN", "TOVKUNDE", "TOVARTIKEL", "TOVLAGER", "TOVLIEFER"}) {
+      text += std::string("[") + name + "]\nDRIVER=" + shared.driver + "\n";
+      for (const auto& [key, value] : shared.params) text += key + "=" + value + "\n";
+    }
+    text += "[TOVLOKAL]\nDRIVER=sqlite\nPATH=" + root + "/LOKAL\n";
+    std::ofstream(root + "/kvdb.cfg", std::ios::binary) << text;
+    WriteLogin("");
+    WriteSettings("");
+  }
+  void TearDown() override {
+    session.reset();
+    TearDownAlias();
+  }
+
+  bool Sql() const { return std::string(GetParam()) == "firebird"; }
+  db::Database& Db() { return session->OpenDatabase("TESTDB"); }
+
+  void WriteLogin(const std::string& lines) {
+    std::string text = lines;
+    if (!ServerPassword().empty())
+      text += "SQL_USER=" + config.FindAlias("TESTDB")->Param("USER NAME") + "\nSQL_PASSWORD=" + ServerPassword() + "\n";
+    const std::string file = root + "/tovlogin.cfg";
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+    chmod(file.c_str(), 0600);
+  }
+  void WriteSettings(const std::string& more, const std::string& local = "C:\\LOKAL") {
+    Write("TOV.INI", "[korvane TOV]\r\nSHARE_DIR=C:\\DATEN\r\nWINWORD_DIR=C:\\OFFICE\\WINWORD.EXE\r\nLOCAL_DIR=" + local + "\r\nDATABASE=" +
+                         (Sql() ? "SQL-INTERBASE" : "NOSQL-PARADOX") + "\r\n" + more);
+  }
+  void Write(const std::string& relative, const std::string& bytes) {
+    std::ofstream(root + "/" + relative, std::ios::binary | std::ios::trunc) << bytes;
+  }
+  std::string Read(const std::string& relative) const { return LoginFileText(root + "/" + relative); }
+
+  void AddUser(int n, const std::string& login, const std::string& password, int level = 2) {
+    Db().ExecSql("INSERT INTO PROTAB (PROTAB_NUMMER, PROTAB_USERBENUTZERNAME, PROTAB_USERNAME, PROTAB_USERPASSWORT, "
+                 "PROTAB_USERHIRACHIE, PROTAB_USERTELEFON, PROTAB_USEREMAIL) VALUES (?, ?, ?, ?, ?, ?, ?)",
+                 {db::Value::Int(n), db::Value::Text(login), db::Value::Text("Name " + login), db::Value::Text(password),
+                  db::Value::Int(level), db::Value::Text("0711 " + std::to_string(n)),
+                  db::Value::Text(login + "@muster.de")});
+  }
+  UserRowText UserRow(int n) {
+    db::QueryCursor cursor(*session, "TESTDB");
+    cursor.SetSql("SELECT PROTAB_USERBENUTZERNAME, PROTAB_USERNAME, PROTAB_USERPASSWORT, PROTAB_USERHIRACHIE, "
+                  "PROTAB_USERTELEFON, PROTAB_USEREMAIL FROM PROTAB WHERE PROTAB_NUMMER = " + std::to_string(n));
+    cursor.Open();
+    UserRowText row;
+    if (cursor.Eof()) return row;
+    row.login = cursor.Field(0).AsText();
+    row.name = cursor.Field(1).AsText();
+    row.password = cursor.Field(2).AsText();
+    row.level = cursor.Field(3).AsInt();
+    row.telephone = cursor.Field(4).AsText();
+    row.mail = cursor.Field(5).AsText();
+    return row;
+  }
+
+  // A run whose transcript, standard error and installation files never hold the passwords.
+  kvtest::ProgramRun Run(const std::string& script, const std::vector<std::string>& secrets) {
+    kvtest::RunOptions options;
+    options.environment = {{"KV_ENGINE_CONFIG", root + "/kvdb.cfg"}};
+    options.workingDir = root;
+    const kvtest::ProgramRun run = kvtest::RunProgram(root + "/tov", script, options);
+    for (const std::string& secret : secrets) {
+      EXPECT_EQ(run.output.find(secret), std::string::npos) << secret << " in the transcript";
+      EXPECT_EQ(run.errors.find(secret), std::string::npos) << secret << " on standard error";
+      for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        if (!entry.is_regular_file()) continue;
+        EXPECT_EQ(LoginFileText(entry.path().string()).find(secret), std::string::npos) << secret << " in " << entry.path();
+      }
+    }
+    return run;
+  }
+
+  std::unique_ptr<db::Session> session;
+  std::string root;
+};
+
+TEST_P(Login, TheFirstStartMakesTheFirstUserFromThePasswordTypedTwice) {
+  // Longer than the password variable: the whole of it is hashed.
+  const std::string password = "Erst-Geheim-" + std::string(150, 'p');
+  // Row 1 exists without a login name: its other fields stay.
+  Db().ExecSql("INSERT INTO PROTAB (PROTAB_NUMMER, PROTAB_USERTELEFON, PROTAB_TEXT1) VALUES (1, '0711 1', 'Bleibt')");
+  const std::string picture = dir + "/login.png";
+  const std::string script =
+      Hint() + "dump prop zugangsmodell___v_alpha3 visible\ncapture zugangsmodell " + picture + "\n" +
+      Name("Chef") + Ok("Erst-Geheim") + "set text zugangsmodell___v_alpha3 Anders-Geheim\n"
+      "click zugangsmodell___b_zugangsmodell_ok\n" + Hint() + Dumps({"v_alpha2", "v_alpha3", "v_ende"}) +
+      Ok(password) + "set text zugangsmodell___v_alpha3 " + password + "\nclick zugangsmodell___b_zugangsmodell_ok\n" +
+      Dumps({"v_usernummer", "v_usernummerorg", "v_username", "v_usertelefon", "v_masterlogin", "v_alpha2", "v_ende"}) +
+      "dump prop protab_datei indexname\nquit\n";
+  const kvtest::ProgramRun run = Run(script, {"Erst-Geheim", "Anders-Geheim"});
+  ASSERT_EQ(run.status, 0) << run.errors << run.output;
+  EXPECT_EQ(run.output, HintIs(kFirstUser) + "prop zugangsmodell___v_alpha3 visible = True\n" +
+                            HintIs("Die Passw\xf6rter stimmen nicht \xfc" "berein!") +
+                            "var v_alpha2 = \nvar v_alpha3 = \nvar v_ende = Falsch\n"
+                            "var v_usernummer = 1\nvar v_usernummerorg = 1\nvar v_username = Chef\n"
+                            "var v_usertelefon = 0711 1\nvar v_masterlogin = Falsch\nvar v_alpha2 = \n"
+                            "var v_ende = Falsch\nprop protab_datei indexname = PROTAB_USERBENUTZERNAME\n");
+  const UserRowText row = UserRow(1);
+  EXPECT_EQ(row.login, "Chef");
+  EXPECT_EQ(row.name, "Chef");
+  EXPECT_EQ(row.level, 1);
+  EXPECT_EQ(row.telephone, "0711 1");
+  EXPECT_TRUE(kvmod::IsPasswordHash(row.password)) << row.password;
+  EXPECT_TRUE(kvmod::VerifyPassword(row.password, password).ok);
+  EXPECT_FALSE(kvmod::VerifyPassword(row.password, password.substr(0, 80)).ok);
+  EXPECT_TRUE(fs::file_size(picture) > 0);
+}
+
+TEST_P(Login, ALoginNameMatchesExactlyAndFourWrongPasswordsStillAdmitTheFifth) {
+  AddUser(2, "Meier", kvmod::HashPassword("Richtig-7"));
+  AddUser(3, "Schulz", kvmod::HashPassword("Anderes-3"));
+  // A name far longer than any field is no row's name either.
+  std::string script = "set var v_masterlogin Wahr\n" + Name(std::string(300, 'N')) + Name("meier") + Hint() +
+                       Dumps({"v_alpha1", "v_zahl1"}) +
+                       Name("Meier") + Dumps({"v_zahl1"}) + "dump prop zugangsmodell___t_zhinweis visible\n";
+  for (int i = 0; i < 4; ++i) script += Ok("Falsch-" + std::to_string(i));
+  script += Hint() + Dumps({"v_zahl1", "v_alpha2", "v_ende"}) + Ok("Richtig-7") +
+            Dumps({"v_usernummer", "v_usernummerorg", "v_username", "v_usertelefon", "v_useremail", "v_masterlogin",
+                   "v_zahl1", "v_ende"}) +
+            "dump prop protab_datei indexname\nquit\n";
+  const kvtest::ProgramRun run = Run(script, {"Richtig-7", "Falsch-0", "Falsch-3"});
+  ASSERT_EQ(run.status, 0) << run.errors << run.output;
+  EXPECT_EQ(run.output, HintIs(kUnknown) + "var v_alpha1 = \nvar v_zahl1 = 2\nvar v_zahl1 = 0\n"
+                        "prop zugangsmodell___t_zhinweis visible = False\n" + HintIs(kWrong) +
+                        "var v_zahl1 = 4\nvar v_alpha2 = \nvar v_ende = Falsch\nvar v_usernummer = 2\n"
+                        "var v_usernummerorg = 2\nvar v_username = Name Meier\nvar v_usertelefon = 0711 2\n"
+                        "var v_useremail = Meier@muster.de\nvar v_masterlogin = Falsch\nvar v_zahl1 = 4\n"
+                        "var v_ende = Falsch\nprop protab_datei indexname = PROTAB_USERBENUTZERNAME\n");
+  // A hash stays as it was.
+  EXPECT_TRUE(kvmod::VerifyPassword(UserRow(2).password, "Richtig-7").ok);
+}
+
+// Typing the known name again does not start the count anew: the fifth wrong password of the
+// form's run ends the login, and the start after it runs to its end.
+TEST_P(Login, FiveWrongPasswordsEndTheRunEvenWithTheNameTypedAgain) {
+  AddUser(2, "Meier", kvmod::HashPassword("Richtig-7"));
+  // OK with an empty name or password only moves the cursor: nothing is counted.
+  std::string script = "click zugangsmodell___b_zugangsmodell_ok\n" + Name("Meier") + Ok("") + Ok("");
+  for (int i = 0; i < 3; ++i) script += Ok("Falsch-" + std::to_string(i));
+  script += Name("Meier") + Dumps({"v_zahl1"}) + Ok("Falsch-3") + Ok("Falsch-4");
+  const kvtest::ProgramRun run = Run(script, {"Falsch-0", "Falsch-4", "Richtig-7"});
+  EXPECT_EQ(run.status, 0) << run.errors << run.output;
+  EXPECT_EQ(run.output, "var v_zahl1 = 0\n");
+  // The workstation was still prepared.
+  EXPECT_TRUE(fs::is_directory(root + "/DATEN/AK-BILD"));
+  EXPECT_EQ(Read("windows/TOVPFAD.INI"), "[korvane TOV]\r\nSERVER=C:\\DATEN\\\r\nLOKAL=C:\\LOKAL\\\r\n\r\n"
+                                         "[TOV-SYSTEME]\r\nTOVDATEN;C:\\DATEN\\\r\n");
+}
+
+// Only the master login name takes the master password, and it logs in as user 1 under the
+// master identity, with no earlier user's mail.
+TEST_P(Login, TheMasterPasswordAdmitsOnlyTheMasterLoginNameAsUserOne) {
+  const std::string masterHash = kvmod::HashPassword("Meister-Pw");
+  WriteLogin("MASTER_LOGIN=chef\nMASTER_HASH=" + masterHash + "\nMASTER_IDENTITY=Chef Meister;0711 9;0711 8;CM\n");
+  AddUser(2, "Meier", kvmod::HashPassword("Richtig-7"));
+  const std::string script = "set var v_useremail alt@muster.de\nset var v_usernummerorg 7\n" + Name("Meier") +
+                             Ok("Meister-Pw") + Hint() + Name("chef") + Dumps({"v_zahl1"}) + Ok("Meister-Pw") +
+                             Dumps({"v_usernummer", "v_usernummerorg", "v_username", "v_usertelefon", "v_usertelefax",
+                                    "v_userzeichen", "v_useremail", "v_masterlogin", "v_alpha2", "v_ende"}) +
+                             "quit\n";
+  const kvtest::ProgramRun run = Run(script, {"Meister-Pw"});
+  ASSERT_EQ(run.status, 0) << run.errors << run.output;
+  EXPECT_EQ(run.output, HintIs(kWrong) + "var v_zahl1 = 0\nvar v_usernummer = 1\nvar v_usernummerorg = 1\n"
+                        "var v_username = Chef Meister\nvar v_usertelefon = 0711 9\nvar v_usertelefax = 0711 8\n"
+                        "var v_userzeichen = CM\nvar v_useremail = \nvar v_masterlogin = Wahr\nvar v_alpha2 = \n"
+                        "var v_ende = Falsch\n");
+}
+
+// An older table's clear password admits once and is replaced by its hash; a damaged hash is
+// a wrong password.
+TEST_P(Login, AClearPasswordIsReplacedByItsHashAndADamagedHashAdmitsNobody) {
+  AddUser(2, "Meier", "alt-klar");
+  AddUser(3, "Kaputt", "$argon2id$v=19$m=32768,t=3,p=1$zerbrochen");
+  const std::string script = Name("Kaputt") + Ok("zerbrochen") + Hint() + Name("Meier") + Ok("alt-klar") +
+                             Dumps({"v_usernummer", "v_alpha2"}) + "dump rows TOVDATEN PROTAB\nquit\n";
+  const kvtest::ProgramRun run = Run(script, {"alt-klar"});
+  ASSERT_EQ(run.status, 0) << run.errors << run.output;
+  EXPECT_EQ(run.output.rfind(HintIs(kWrong) + "var v_usernummer = 2\nvar v_alpha2 = \nrows TOVDATEN PROTAB\n", 0), 0u)
+      << run.output;
+  EXPECT_NE(run.output.find("$argon2id$"), std::string::npos) << run.output;
+  const std::string stored = UserRow(2).password;
+  EXPECT_TRUE(kvmod::IsPasswordHash(stored)) << stored;
+  EXPECT_TRUE(kvmod::VerifyPassword(stored, "alt-klar").ok);
+  EXPECT_FALSE(kvmod::VerifyPassword(stored, "alt-klar").needsRehash);
+}
+
+// Closing the form ends the run before the workstation is touched.
+TEST_P(Login, ClosingTheLoginFormChangesNoFile) {
+  AddUser(2, "Meier", kvmod::HashPassword("Richtig-7"));
+  Write("windows/TOVPFAD.INI", "[korvane TOV]\r\nSERVER=X:\\\r\n[TOV-SYSTEME]\r\nalt;X:\\\r\n");
+  Write("DATEN/Brief.DOC", "Vorlage");
+  const kvtest::ProgramRun run = Run(Name("Meier") + "raise zugangsmodell Close\n", {});
+  EXPECT_EQ(run.status, 0) << run.errors << run.output;
+  EXPECT_EQ(run.output, "");
+  EXPECT_EQ(Read("windows/TOVPFAD.INI"), "[korvane TOV]\r\nSERVER=X:\\\r\n[TOV-SYSTEME]\r\nalt;X:\\\r\n");
+  EXPECT_FALSE(fs::exists(root + "/DATEN/AK-BILD"));
+  EXPECT_FALSE(fs::exists(root + "/LOKAL/Brief.DOC"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Drivers, Login, ::testing::Values("sqlite", "firebird"),
+                         [](const auto& info) { return std::string(info.param); });
+
+// The workstation after a login, alike on both drivers: SQLite only.
+class LoginWorkstation : public Login {
+protected:
+  kvtest::ProgramRun LogIn() {
+    AddUser(2, "Meier", kvmod::HashPassword("Richtig-7"));
+    return Run(Name("Meier") + Ok("Richtig-7") + "quit\n", {"Richtig-7"});
+  }
+};
+
+TEST_P(LoginWorkstation, MissingTemplatesAreCopiedPicturesMadeAndTheListRebuiltInCapitals) {
+  WriteSettings("MANDANT=Musterfirma\r\n");
+  Write("DATEN/Brief.DOC", "Brief geteilt");
+  Write("DATEN/FAX.DOC", "Fax geteilt");
+  Write("LOKAL/FAX.DOC", "Fax lokal");
+  fs::create_directories(root + "/DATEN/KU-BILD");
+  Write("windows/TOVPFAD.INI", "[korvane TOV]\r\nSERVER=X:\\\r\n[TOV-Systeme]\r\nmusterfirma;X:\\ALT\\\r\n"
+                               "Musterfirma2;y:\\zwei\\\r\n\r\n[weiteres]\r\nmusterfirma;Z:\\\r\n");
+  const kvtest::ProgramRun run = LogIn();
+  ASSERT_EQ(run.status, 0) << run.errors << run.output;
+  EXPECT_EQ(Read("LOKAL/Brief.DOC"), "Brief geteilt");
+  EXPECT_EQ(Read("LOKAL/FAX.DOC"), "Fax lokal");
+  for (const char* name : {"AK-BILD", "KU-BILD", "KO-BILD"}) EXPECT_TRUE(fs::is_directory(root + "/DATEN/" + name)) << name;
+  EXPECT_EQ(Read("windows/TOVPFAD.INI"),
+            "[korvane TOV]\r\nSERVER=C:\\DATEN\\\r\nLOKAL=C:\\LOKAL\\\r\n\r\n[TOV-SYSTEME]\r\nMUSTERFIRMA;C:\\DATEN\\\r\n"
+            "MUSTERFIRMA2;Y:\\ZWEI\\\r\n\r\n[WEITERES]\r\nMUSTERFIRMA;C:\\DATEN\\\r\n");
+}
+
+TEST_P(LoginWorkstation, TheSameSharedAndLocalDirectoryCopiesNoTemplateAndABinaryListIsRebuilt) {
+  WriteSettings("", "C:\\DATEN");
+  Write("DATEN/Brief.DOC", "Brief geteilt");
+  const char bytes[] = "\x00\x01\xff\r\n[TOV-SYSTEME]\r\n\x80\x81;\r\nab\x00" "cd;x\r\n";
+  Write("windows/TOVPFAD.INI", std::string(bytes, sizeof bytes - 1));
+  const kvtest::ProgramRun run = LogIn();
+  ASSERT_EQ(run.status, 0) << run.errors << run.output;
+  EXPECT_FALSE(fs::exists(root + "/DATEN/FAX.DOC"));
+  const std::string list = Read("windows/TOVPFAD.INI");
+  EXPECT_EQ(list.rfind("[korvane TOV]\r\nSERVER=C:\\DATEN\\\r\nLOKAL=C:\\DATEN\\\r\n\r\n[TOV-SYSTEME]\r\n", 0), 0u) << list;
+  EXPECT_EQ(list.substr(list.size() - 22), "\r\nTOVDATEN;C:\\DATEN\\\r\n") << list;
+}
+
+TEST_P(LoginWorkstation, AHugeListKeepsEveryLine) {
+  std::string huge = "[TOV-SYSTEME]\r\n";
+  for (int i = 0; i < 5000; ++i) huge += "INST" + std::to_string(i) + ";C:\\" + std::string(40, 'D') + "\\\r\n";
+  Write("windows/TOVPFAD.INI", huge);
+  const kvtest::ProgramRun run = LogIn();
+  ASSERT_EQ(run.status, 0) << run.errors << run.output;
+  const std::string list = Read("windows/TOVPFAD.INI");
+  EXPECT_EQ(list, "[korvane TOV]\r\nSERVER=C:\\DATEN\\\r\nLOKAL=C:\\LOKAL\\\r\n\r\n" + huge + "TOVDATEN;C:\\DATEN\\\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Sqlite, LoginWorkstation, ::testing::Values("sqlite"),
+                         [](const auto& info) { return std::string(info.param); });
+
+}  // namespace
