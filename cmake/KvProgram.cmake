@@ -15,8 +15,9 @@
 # definitions form and FORMS (modules/common/sdk/Program.h): call kv_add_program in the folder
 # that made the module.
 # A module that links the shared procedure library (kv_module_library) gets the library's
-# forms as well: the notice window GL_NA_Fenster and the memo form model GL_Memo_Fenster,
-# swapped out until "Lade" brings it in. <DIR> may hold its own of either; one named in FORMS
+# forms as well: the notice window GL_NA_Fenster and the form models GL_Memo_Fenster, the
+# settings form GL_Systemtabelle with its three label dialogs and the label model GL_Etikett,
+# swapped out until "Lade" brings them in. <DIR> may hold its own of either; one named in FORMS
 # stands there instead.
 set(KV_COMMON_FORMS ${PROJECT_SOURCE_DIR}/modules/common/forms)
 # The programs that carry the common definitions form, for the test that holds them to it.
@@ -46,6 +47,14 @@ function(kv_add_program name)
     get_target_property(module_libs ${ARG_MODULE} LINK_LIBRARIES)
     if("kv_module_library" IN_LIST module_libs)
       set(library_forms gl_na_fenster gl_memo_fenster)
+      # The settings form, its three label dialogs and the label model it takes the printers
+      # from: form models as well.
+      set(settings_models GL_Systemtabelle GL_Systemtabelle_AK_Etikett GL_Systemtabelle_AK_Etikett2
+          GL_Systemtabelle_AK_Etikett3 GL_Etikett)
+      foreach(model ${settings_models})
+        string(TOLOWER "${model}" stem)
+        list(APPEND library_forms ${stem})
+      endforeach()
       # A program that names one in FORMS carries it once, as it says.
       foreach(form ${ARG_FORMS})
         get_filename_component(stem ${form} NAME_WE)
@@ -55,6 +64,12 @@ function(kv_add_program name)
       if("gl_memo_fenster" IN_LIST library_forms)
         list(APPEND ARG_SWAP GL_Memo_Fenster)
       endif()
+      foreach(model ${settings_models})
+        string(TOLOWER "${model}" stem)
+        if(stem IN_LIST library_forms)
+          list(APPEND ARG_SWAP ${model})
+        endif()
+      endforeach()
     endif()
   endif()
   set(streams)

@@ -65,6 +65,8 @@ KV_EXTERN_PROCEDURE(gl_protabmemo_aendern);
 KV_EXTERN_PROCEDURE(gl_dateimemoeingabe_start);
 KV_EXTERN_PROCEDURE(gl_memozeilen_splitten);
 KV_EXTERN_PROCEDURE(gl_infoueberschrift);
+// The settings form GL_Systemtabelle (the caller loads and deletes the model).
+KV_EXTERN_PROCEDURE(gl_systemtabelle_start);
 // The system start and the data files (SystemStart.cpp, DataFiles.cpp).
 KV_EXTERN_PROCEDURE(gl_ladesysteminidatei);
 KV_EXTERN_PROCEDURE(gl_trimmen);
