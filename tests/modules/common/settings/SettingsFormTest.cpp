@@ -158,6 +158,45 @@ std::string Doubled(std::string text) {
   return text;
 }
 
+// The rows of a "dump rows" transcript of PROTAB: a value by the row's number and a field name.
+class TableDump {
+public:
+  explicit TableDump(const std::string& transcript) {
+    std::istringstream in(transcript);
+    std::string line;
+    std::getline(in, line);  // "rows <database> <table>"
+    std::getline(in, line);
+    m_names = Fields(line);
+    while (std::getline(in, line) && !line.starts_with("var ") && !line.starts_with("prop ")) m_rows.push_back(Fields(line));
+  }
+  std::string Value(const std::string& number, const std::string& name) const {
+    const std::size_t key = Column("PROTAB_NUMMER");
+    const std::size_t column = Column(name);
+    for (const std::vector<std::string>& row : m_rows)
+      if (key < row.size() && column < row.size() && row[key] == number) return row[column];
+    return "(fehlt)";
+  }
+
+private:
+  std::size_t Column(const std::string& name) const {
+    for (std::size_t column = 0; column < m_names.size(); ++column)
+      if (m_names[column] == name) return column;
+    return m_names.size();
+  }
+  // The transcript indents the names and rows by two blanks.
+  static std::vector<std::string> Fields(std::string line) {
+    if (line.starts_with("  ")) line.erase(0, 2);
+    std::vector<std::string> fields;
+    std::size_t start = 0;
+    for (std::size_t bar; (bar = line.find('|', start)) != std::string::npos; start = bar + 1)
+      fields.push_back(line.substr(start, bar - start));
+    fields.push_back(line.substr(start));
+    return fields;
+  }
+  std::vector<std::string> m_names;
+  std::vector<std::vector<std::string>> m_rows;
+};
+
 TEST_P(SettingsForm, OkWritesRowFiveTheFileStorePathAndTheLocalSettings) {
   AddRowFive();
   const kvtest::ProgramRun run = Run(
@@ -171,9 +210,17 @@ TEST_P(SettingsForm, OkWritesRowFiveTheFileStorePathAndTheLocalSettings) {
       "raise gl_systemtabelle___se_d_name Exit\nset text gl_systemtabelle___st_cb_listen Laser\n"
       "set var v_dateiablage C:\\DATEN\\O'Brien\nclick gl_systemtabelle___syt_b_ok\n"
       "dump var v_aliaslokal\ndump var v_bitmappfad\ndump var v_alpha1\ndump var v_druckkanal_listen\n"
-      "dump var v_dateiablage\ndump var v_timerflag\ndump var se_d_name\n");
+      "dump var v_dateiablage\ndump var v_timerflag\ndump var se_d_name\ndump rows TOVDATEN PROTAB\n");
   ASSERT_EQ(run.status, 0) << run.errors << run.output;
-  EXPECT_EQ(run.output, std::string("prop gl_systemtabelle___syt_register1 ActivePage = Schalter\n"
+  const std::size_t dump = run.output.find("rows TOVDATEN PROTAB\n");
+  ASSERT_NE(dump, std::string::npos) << run.output;
+  const TableDump table(run.output.substr(dump));
+  EXPECT_EQ(table.Value("5", "PROTAB_EINSTELLUNGEN"), "JNNNNNNNJ" + std::string(141, 'N')) << run.output.substr(dump);
+  const std::string address = "Neue Firma GmbH\\r\\nEinkauf\\r\\nHauptstr. 1\\r\\n";
+  EXPECT_EQ(table.Value("5", "PROTAB_MEMO1").substr(0, address.size()), address);
+  EXPECT_EQ(table.Value("6", "PROTAB_TEXT10"), Doubled("C:\\DATEN\\O'Brien\\"));
+  EXPECT_EQ(table.Value("7", "PROTAB_TEXT1"), "Nachbar");
+  EXPECT_EQ(run.output.substr(0, dump), std::string("prop gl_systemtabelle___syt_register1 ActivePage = Schalter\n"
                                     "prop gl_systemtabelle___protabwahl1 Checked = False\n"
                                     "var se_d_name = Alte Firma\nvar se_d_email = alt@firma.de\n"
                                     "prop gl_systemtabelle___st_bx_faxsign Checked = True\n"
@@ -246,6 +293,37 @@ TEST_P(SettingsForm, AFailedSaveKeepsTheClosingBackslashes) {
                        Doubled("var v_aliaslokal = C:\\GIBTSNICHT\\\nvar v_alias = C:\\DATEN\\\n"
                                "var v_bitmappfad = C:\\BILDER\\\nvar v_aliaslokal = C:\\GIBTSNICHT\\\n"));
   EXPECT_EQ(SettingsFileText(root + "/LOKAL/TOV.INI"), "Web_Browser=/usr/bin/browser\r\nNUR_FAX_SIGN=WAHR\r\n");
+}
+
+// The label dialog edits row 5 through the system record; the other two only show and
+// close; a word processor that does not exist is named and kept.
+TEST_P(SettingsForm, LabelDialogsAndTheWordProcessorPath) {
+  AddRowFive();
+  const kvtest::ProgramRun run = Run(
+      std::string(kBefore) +
+      "click hauptmenue___b_einstellungen\nselect gl_systemtabelle___syt_register1 3\n"
+      "click gl_systemtabelle___syt_b_ak_etikett_einrichten\ndump prop gl_systemtabelle_ak_etikett Visible\n"
+      "set text gl_systemtabelle_ak_etikett___ake_protab_zahl7 12\nraise gl_systemtabelle_ak_etikett___ake_protab_zahl7 Exit\n"
+      "click gl_systemtabelle_ak_etikett___gl_systemtabelle_b_ak_etikett\nselect gl_systemtabelle___syt_register1 4\n"
+      "click gl_systemtabelle___syt_b_ak_etikett2_einrichten\ndump prop gl_systemtabelle_ak_etikett2 Caption\n"
+      "click gl_systemtabelle_ak_etikett2___gl_systemtabelle_b_ak_etikett2\nselect gl_systemtabelle___syt_register1 6\n"
+      "click gl_systemtabelle___syt_b_ak_etikett3_einrichten\ndump prop gl_systemtabelle_ak_etikett3 Caption\n"
+      "click gl_systemtabelle_ak_etikett3___gl_systemtabelle_b_ak_etikett3\nselect gl_systemtabelle___syt_register1 0\n"
+      "set text gl_systemtabelle___v_winwordpfad C:\\tov\nraise gl_systemtabelle___v_winwordpfad Exit\n"
+      "set text gl_systemtabelle___v_winwordpfad C:\\FEHLT\\WORD.EXE\nraise gl_systemtabelle___v_winwordpfad Exit\n"
+      "dump var v_winwordpfad\nclick gl_systemtabelle___syt_b_ok\n");
+  ASSERT_EQ(run.status, 0) << run.errors << run.output;
+  EXPECT_EQ(run.output, "prop gl_systemtabelle_ak_etikett Visible = True\n"
+                        "prop gl_systemtabelle_ak_etikett2 Caption = Artikeletikett einrichten\n"
+                        "prop gl_systemtabelle_ak_etikett3 Caption = Aufkleber einrichten\n"
+                        "message Information: Der von Ihnen eingegebene Programmpfad ist falsch und existiert nicht !!! "
+                        "-> OK\n" + Doubled("var v_winwordpfad = C:\\FEHLT\\WORD.EXE\n") + kProgramOnly);
+  db::QueryCursor cursor(*session, "TESTDB");
+  cursor.SetSql("SELECT PROTAB_ZAHL7 FROM PROTAB WHERE PROTAB_NUMMER = 5");
+  cursor.Open();
+  ASSERT_FALSE(cursor.Eof());
+  EXPECT_EQ(cursor.Field(0).AsInt(), 12);
+  EXPECT_NE(SettingsFileText(root + "/LOKAL/TOV.INI").find("\r\nWINWORD_DIR=C:\\FEHLT\\WORD.EXE\r\n"), std::string::npos);
 }
 
 // A changed overriding alias restarts the main menu from an empty stack: HAUPTMEN (the
