@@ -326,6 +326,21 @@ TEST_P(SettingsForm, LabelDialogsAndTheWordProcessorPath) {
   EXPECT_NE(SettingsFileText(root + "/LOKAL/TOV.INI").find("\r\nWINWORD_DIR=C:\\FEHLT\\WORD.EXE\r\n"), std::string::npos);
 }
 
+// Only the highest right level opens the form: a lower one gets the right message and nothing
+// else happens.
+TEST_P(SettingsForm, AUserBelowTheHighestLevelGetsNoForm) {
+  AddRowFive();
+  Sql("UPDATE PROTAB SET PROTAB_USERHIRACHIE = 2 WHERE PROTAB_NUMMER = 2");
+  const kvtest::ProgramRun run = Run(std::string(kBefore) +
+                                     "set var v_timerflag Wahr\nclick hauptmenue___b_einstellungen\n"
+                                     "dump var v_druckzaehler\ndump var v_timerflag\ndump var v_alpha1\n");
+  ASSERT_EQ(run.status, 0) << run.errors << run.output;
+  EXPECT_EQ(run.output,
+            "message Information: Der Benutzer Nr. 2 (Chef) hat keine Berechtigung zur Benutzung des gew\xfcnschten "
+            "Programmteiles ! -> OK\nvar v_druckzaehler = -1\nvar v_timerflag = Wahr\nvar v_alpha1 = Aufrufer\n");
+  EXPECT_EQ(SettingsFileText(root + "/LOKAL/TOV.INI"), "Web_Browser=/usr/bin/browser\r\nNUR_FAX_SIGN=WAHR\r\n");
+}
+
 // A changed overriding alias restarts the main menu from an empty stack: HAUPTMEN (the
 // stand-in) pushes itself and chains back here, where the new alias holds.
 TEST_P(SettingsForm, AnAliasChangeRestartsTheMainMenu) {
