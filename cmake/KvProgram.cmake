@@ -15,10 +15,10 @@
 # definitions form and FORMS (modules/common/sdk/Program.h): call kv_add_program in the folder
 # that made the module.
 # A module that links the shared procedure library (kv_module_library) gets the library's
-# forms as well: the notice window GL_NA_Fenster and the memo form model GL_Memo_Fenster,
-# swapped out until "Lade" brings it in; the caller-ID display GL_CallerID_Ausgabe, swapped
-# out the same way. <DIR> may hold its own of either; one named in FORMS
-# stands there instead.
+# forms as well: the notice window GL_NA_Fenster and the form models that "Lade" brings in,
+# swapped out until then: GL_Memo_Fenster, the caller-ID display GL_CallerID_Ausgabe, the
+# settings form GL_Systemtabelle with its three label dialogs and the label model GL_Etikett.
+# <DIR> may hold its own of any; one named in FORMS stands there instead.
 set(KV_COMMON_FORMS ${PROJECT_SOURCE_DIR}/modules/common/forms)
 # The programs that carry the common definitions form, for the test that holds them to it.
 add_custom_target(kv_dictionary_programs)
@@ -46,20 +46,26 @@ function(kv_add_program name)
   if(ARG_MODULE)
     get_target_property(module_libs ${ARG_MODULE} LINK_LIBRARIES)
     if("kv_module_library" IN_LIST module_libs)
-      set(library_forms gl_na_fenster gl_memo_fenster)
-      list(APPEND library_forms gl_callerid_ausgabe)
+      # The library's form models, swapped out until "Lade" brings them in.
+      set(library_models GL_Memo_Fenster GL_CallerID_Ausgabe GL_Systemtabelle GL_Systemtabelle_AK_Etikett
+          GL_Systemtabelle_AK_Etikett2 GL_Systemtabelle_AK_Etikett3 GL_Etikett)
+      set(library_forms gl_na_fenster)
+      foreach(model ${library_models})
+        string(TOLOWER "${model}" stem)
+        list(APPEND library_forms ${stem})
+      endforeach()
       # A program that names one in FORMS carries it once, as it says.
       foreach(form ${ARG_FORMS})
         get_filename_component(stem ${form} NAME_WE)
         string(TOLOWER "${stem}" stem)
         list(REMOVE_ITEM library_forms ${stem})
       endforeach()
-      if("gl_memo_fenster" IN_LIST library_forms)
-        list(APPEND ARG_SWAP GL_Memo_Fenster)
-      endif()
-      if("gl_callerid_ausgabe" IN_LIST library_forms)
-        list(APPEND ARG_SWAP GL_CallerID_Ausgabe)
-      endif()
+      foreach(model ${library_models})
+        string(TOLOWER "${model}" stem)
+        if(stem IN_LIST library_forms)
+          list(APPEND ARG_SWAP ${model})
+        endif()
+      endforeach()
     endif()
   endif()
   set(streams)

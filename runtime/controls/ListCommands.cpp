@@ -48,7 +48,8 @@ void LoadLines(vcl::TStrings& list, std::string_view winName) {
 }
 
 // Written beside the file and renamed over it, so that a reader (another workstation's start
-// reading its settings) sees the old file or the new one, never a part of it.
+// reading its settings) sees the old file or the new one, never a part of it. The new file
+// takes the old one's permissions: a settings file kept private stays private.
 void SaveLines(const vcl::TStrings& list, std::string_view winName) {
   const std::string native = base::MapWinPath(winName);
   const std::string written = native + ".~" + std::to_string(getpid());
@@ -58,7 +59,11 @@ void SaveLines(const vcl::TStrings& list, std::string_view winName) {
   out.write(text.data(), static_cast<std::streamsize>(text.size()));
   out.close();
   std::error_code error;
-  if (out) std::filesystem::rename(written, native, error);
+  std::error_code absent;
+  const std::filesystem::file_status before = std::filesystem::status(native, absent);
+  if (out && !absent && std::filesystem::is_regular_file(before))
+    std::filesystem::permissions(written, before.permissions(), std::filesystem::perm_options::replace, error);
+  if (out && !error) std::filesystem::rename(written, native, error);
   if (!out || error) {
     std::filesystem::remove(written, error);
     throw base::IoError("Fehler beim Schreiben von " + std::string(winName));

@@ -71,6 +71,8 @@ KV_EXTERN_PROCEDURE(gl_start_email);
 KV_EXTERN_PROCEDURE(gl_start_internet);
 KV_EXTERN_PROCEDURE(gl_callerid_datei_suchen);
 KV_EXTERN_PROCEDURE(gl_callerid_suchen);
+// The settings form GL_Systemtabelle (the caller loads and deletes the model).
+KV_EXTERN_PROCEDURE(gl_systemtabelle_start);
 // The system start and the data files (SystemStart.cpp, DataFiles.cpp).
 KV_EXTERN_PROCEDURE(gl_ladesysteminidatei);
 KV_EXTERN_PROCEDURE(gl_trimmen);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "controls/ListCommands.h"
 #include "controls/ListControls.h"
@@ -56,6 +57,23 @@ TEST_F(ListCommands, LoadAndSaveKeepTheBytesOfWindowsLines) {
   EXPECT_EQ(LinesOf(*list->Items()), (Lines{"erste", "zweite \xE4\xF6\xFC", "", "letzte"}));
   Set(*list, "Order", "SichereDatei C:\\TOV.INI");
   EXPECT_EQ(ReadBytes(dir / "TOV.INI"), "erste\r\nzweite \xE4\xF6\xFC\r\n\r\nletzte\r\n");
+}
+
+// The replacing file keeps the mode of the file it replaces; a new file gets the usual one.
+TEST_F(ListCommands, SaveKeepsThePermissionsOfTheFileItReplaces) {
+  namespace fs = std::filesystem;
+  WriteBytes(dir / "PRIVAT.INI", "alt\r\n");
+  fs::permissions(dir / "PRIVAT.INI", fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace);
+  Set(*list, "Befehl", "SichereDatei C:\\PRIVAT.INI");
+  EXPECT_EQ(ReadBytes(dir / "PRIVAT.INI"), "eins\r\nzwei\r\ndrei\r\n");
+  EXPECT_EQ(fs::status(dir / "PRIVAT.INI").permissions(), fs::perms::owner_read | fs::perms::owner_write);
+  Set(*list, "Befehl", "SichereDatei C:\\NEU.INI");
+  EXPECT_TRUE((fs::status(dir / "NEU.INI").permissions() & fs::perms::owner_write) != fs::perms::none);
+  // Nothing is left beside the files.
+  int entries = 0;
+  for ([[maybe_unused]] const auto& entry : fs::directory_iterator(dir))
+    if (entry.path().filename().string().find(".~") != std::string::npos) ++entries;
+  EXPECT_EQ(entries, 0);
 }
 
 TEST_F(ListCommands, LoadedBadBytesComeBackWhole) {
