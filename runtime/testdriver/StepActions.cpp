@@ -14,6 +14,7 @@
 #include "vcl/Buttons.h"
 #include "vcl/DBCtrls.h"
 #include "vcl/ExtCtrls.h"
+#include "vcl/Forms.h"
 #include "vcl/Grids.h"
 #include "vcl/PropAccess.h"
 #include "vcl/StdCtrls.h"
@@ -182,6 +183,11 @@ void RaiseEvent(vcl::TComponent& component, const std::string& event) {
   // A timer ticks the way its clock does, whatever its handler is bound by.
   if (auto* timer = dynamic_cast<vcl::TTimer*>(&component); timer != nullptr && base::AnsiSameText(event, "Timer")) {
     vcl::CallHandler([timer] { timer->Timer(); });
+    return;
+  }
+  // A form's Close is its close box: the close event, then the form goes as it says.
+  if (auto* form = dynamic_cast<vcl::TCustomForm*>(&component); form != nullptr && base::AnsiSameText(event, "Close")) {
+    vcl::CallHandler([form] { form->Close(); });
     return;
   }
   // Leaving a control runs its own exit step before the form's OnExit.
