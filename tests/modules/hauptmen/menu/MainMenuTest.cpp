@@ -158,7 +158,8 @@ TEST_P(MainMenu, TheFirstStartEnablesTheMenuWithTheOrderButtonFocusedAndTheTimer
       "dump var v_jet\ndump var v_usernummer\ndump prop hauptmenue___bild_akt_timer enabled\n"
       "dump prop hauptmenue___mail_timer enabled\ndump prop hauptmenue___callerid_timer enabled\n"
       "dump prop hauptmenue___t_demo visible\ndump prop gl_na_fenster visible\ndump prop gl_hintergrund visible\n"
-      "dump prop gl_hintergrund left\ndump prop gl_hintergrund top\n");
+      "dump prop gl_hintergrund left\ndump prop gl_hintergrund top\ndump prop system screenwidth\n"
+      "dump prop system screenheight\ndump prop gl_hintergrund width\ndump prop gl_hintergrund height\n");
   ASSERT_EQ(run.status, 0) << run.errors << run.output;
   EXPECT_EQ(run.output,
             "prop hauptmenue enabled = True\nprop hauptmenue visible = True\n"
@@ -168,7 +169,9 @@ TEST_P(MainMenu, TheFirstStartEnablesTheMenuWithTheOrderButtonFocusedAndTheTimer
             "var v_usernummer = 2\nprop hauptmenue___bild_akt_timer enabled = True\n"
             "prop hauptmenue___mail_timer enabled = True\nprop hauptmenue___callerid_timer enabled = False\n"
             "prop hauptmenue___t_demo visible = False\nprop gl_na_fenster visible = False\n"
-            "prop gl_hintergrund visible = True\nprop gl_hintergrund left = 0\nprop gl_hintergrund top = 0\n");
+            "prop gl_hintergrund visible = True\nprop gl_hintergrund left = 0\nprop gl_hintergrund top = 0\n"
+            "prop system screenwidth = 800\nprop system screenheight = 800\nprop gl_hintergrund width = 800\n"
+            "prop gl_hintergrund height = 798\n");
 }
 
 TEST_P(MainMenu, AClientNamePreviewMarkerAndBackgroundOffShowInTitleLabelPrintingAndChainSuffix) {
@@ -207,14 +210,14 @@ TEST_P(MainMenu, AButtonWithoutItsProgramFileSaysSoAndTheMenuStaysAsItWas) {
 
 // The program reached finds the main menu on the stack and the kept forms; its return takes
 // the return road: no new start of the system (the user set in the program stays), printing
-// set back.
+// set back, and a "FEHLER" the program left in v_alpha1 is no failed date check.
 TEST_P(MainMenu, AProgramButtonChainsPushesTheMenuKeepsTheFormsAndComesBackWithoutANewStart) {
   InstallKunden();
   Write("LOKAL/VORSCHAU.CHK", "");
   const kvtest::ProgramRun run = RunMenu(
       "click hauptmenue___hm_b_kunden\ndump prop kunden_standin visible\ndump var v_woher1\ndump var v_woher\n"
       "dump var v_alpha1\ndump var v_jetaufruf\ndump prop gl_hintergrund visible\n"
-      "set var v_usernummer 7\nset var v_ausgabe Vorschau\nclick kunden_standin___b_zurueck\n"
+      "set var v_usernummer 7\nset var v_ausgabe Vorschau\nset var v_alpha1 FEHLER\nclick kunden_standin___b_zurueck\n"
       "dump prop hauptmenue enabled\ndump prop hauptmenue activecontrol\ndump var v_woher1\ndump var v_usernummer\n"
       "dump var v_ausgabe\ndump var v_jetaufruf\ndump prop protab_datei active\n"
       "click hauptmenue___hm_b_kunden\ndump var v_woher1\ndump var v_woher2\n");
