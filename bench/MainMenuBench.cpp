@@ -69,7 +69,8 @@ public:
     Write("kvdb.cfg", text);
     Write("tovlogin.cfg", "DEFAULT_USER=2\n");
     chmod((root + "/tovlogin.cfg").c_str(), 0600);
-    Write("TOV.INI", "[korvane TOV]\r\nSHARE_DIR=C:\\DATEN\r\nLOCAL_DIR=C:\\LOKAL\r\nDATABASE=NOSQL-PARADOX\r\n");
+    Write("TOV.INI", "[korvane TOV]\r\nSHARE_DIR=C:\\DATEN\r\nLOCAL_DIR=C:\\LOKAL\r\nWINWORD_DIR=C:\\OFFICE\\WINWORD.EXE\r\n"
+                     "DATABASE=NOSQL-PARADOX\r\n");
   }
   ~MenuInstallation() { session.reset(); }
 
