@@ -10,26 +10,23 @@ using namespace kvmod;
 
 namespace {
 
-// The TOVTASTE.INI prefix of a virtual-key code; F1 and F3 have none.
+struct FunctionKey {
+  int key;             // the virtual-key code
+  const char* prefix;  // its TOVTASTE.INI key
+};
+// F1 and F3 have none.
+constexpr FunctionKey kFunctionKeys[] = {{113, "02-TASTE="}, {115, "04-TASTE="}, {116, "05-TASTE="}, {117, "06-TASTE="},
+                                         {118, "07-TASTE="}, {119, "08-TASTE="}, {120, "09-TASTE="}, {121, "10-TASTE="},
+                                         {122, "11-TASTE="}, {123, "12-TASTE="}};
+
 const char* FunctionKeyPrefix(int key) {
-  switch (key) {
-    case 113: return "02-TASTE=";
-    case 115: return "04-TASTE=";
-    case 116: return "05-TASTE=";
-    case 117: return "06-TASTE=";
-    case 118: return "07-TASTE=";
-    case 119: return "08-TASTE=";
-    case 120: return "09-TASTE=";
-    case 121: return "10-TASTE=";
-    case 122: return "11-TASTE=";
-    case 123: return "12-TASTE=";
-    default: return nullptr;
-  }
+  for (const FunctionKey& entry : kFunctionKeys)
+    if (entry.key == key) return entry.prefix;
+  return nullptr;
 }
 
-bool WindowStateIs(const char* state, const char* german, const char* english) {
-  return SameText(state, german) || SameText(state, english);
-}
+// The form gives its state in the keyword list's English.
+bool Minimised(const char* state) { return SameText(state, "wsMinimiert") || SameText(state, "wsMinimized"); }
 
 }  // namespace
 
@@ -48,8 +45,8 @@ KV_ON(hauptmenue, hauptmenue, TasteDruecken) {
 KV_ON(hauptmenue, hauptmenue, Groessenaenderung) {
   if (!v_hintergrund || !hauptmenue.Visible()) return 0;
   const Str state(hauptmenue.Property("windowstate"));
-  if (WindowStateIs(state, "wsNormal", "wsNormal")) gl_hintergrund.SetVisible(true);
-  else if (WindowStateIs(state, "wsMinimiert", "wsMinimized")) gl_hintergrund.SetVisible(false);
+  if (SameText(state, "wsNormal")) gl_hintergrund.SetVisible(true);
+  else if (Minimised(state)) gl_hintergrund.SetVisible(false);
   return 0;
 }
 

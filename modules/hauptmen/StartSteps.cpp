@@ -17,7 +17,7 @@ namespace {
 
 constexpr const char* kSharedStartIni = "C:\\TOVDATEN\\TOV.INI";
 
-bool FileExists(const char* spec) {
+bool StartFileExists(const char* spec) {
   DateiManager.SetProperty("filespec", spec);
   return DateiManager.BoolProperty("exists");
 }
@@ -57,9 +57,9 @@ KV_PROCEDURE(datumsformat) {
 // The working directory's TOV.INI replaces the shared one's lines; with neither, whatever
 // v_memo holds is scanned.
 KV_PROCEDURE(hauptmenue_hintergrund) {
-  if (FileExists(kSharedStartIni)) V_Memo.Order(Cat("LadeDatei ", kSharedStartIni));
+  if (StartFileExists(kSharedStartIni)) V_Memo.Order(Cat("LadeDatei ", kSharedStartIni));
   DateiManager.SetProperty("directory", DateiManager.Property("workdir"));
-  if (FileExists("TOV.INI")) {
+  if (StartFileExists("TOV.INI")) {
     v_alpha1 = DateiManager.Property("directory");
     V_Memo.Order(Cat("LadeDatei ", v_alpha1, "\\TOV.INI"));
   }
@@ -87,7 +87,7 @@ KV_PROCEDURE(hauptmenue_zoom) { return 0; }
 // Without the picture the control keeps what it shows.
 KV_PROCEDURE(eingangsbild_laden) {
   const Str picture(Cat(v_aliaslokal, "INTRO.BMP"));
-  if (FileExists(picture)) hauptmenue.intro_grafik.Order(Cat("LadeDatei ", picture.Get()));
+  if (StartFileExists(picture)) hauptmenue.intro_grafik.Order(Cat("LadeDatei ", picture.Get()));
   return 0;
 }
 

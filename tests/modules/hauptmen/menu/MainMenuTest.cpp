@@ -231,6 +231,17 @@ TEST_P(MainMenu, AProgramButtonChainsPushesTheMenuKeepsTheFormsAndComesBackWitho
                     "prop protab_datei active = True\nvar v_woher1 = HAUPTMEN\nvar v_woher2 = \n"));
 }
 
+// Without the background window the chain keeps the definitions and the notice window only.
+TEST_P(MainMenu, WithTheBackgroundOffTheChainNamesOnlyTheNoticeWindowToKeep) {
+  InstallKunden();
+  Write("TOV.INI", Settings("HINTERGRUND=FALSCH\r\n"));
+  const kvtest::ProgramRun run =
+      RunMenu("click hauptmenue___hm_b_kunden\ndump prop kunden_standin visible\ndump var v_alpha1\n");
+  ASSERT_EQ(run.status, 0) << run.errors << run.output;
+  EXPECT_EQ(run.output, Escaped("prop kunden_standin visible = True\n"
+                                "var v_alpha1 = C:\\DATEN\\Kunden.JET DEFINITIONEN GL_NA_Fenster\n"));
+}
+
 // A full stack still chains: the main menu goes on top.
 TEST_P(MainMenu, AFullProgramStackStillChains) {
   InstallKunden();
