@@ -1,4 +1,4 @@
-// The main menu's procedures that its other source files call.
+// The main menu's procedures and helpers that its other source files call.
 #pragma once
 
 #include "startup/Procedure.h"
@@ -7,3 +7,24 @@
 KV_EXTERN_PROCEDURE(systemstart);
 // Closes every data file behind a notice; its callers end the program.
 KV_EXTERN_PROCEDURE(programmende);
+// The steps of the start (StartSteps.cpp).
+KV_EXTERN_PROCEDURE(datumsformat);
+KV_EXTERN_PROCEDURE(hauptmenue_hintergrund);
+KV_EXTERN_PROCEDURE(hauptmenue_zoom);
+KV_EXTERN_PROCEDURE(eingangsbild_laden);
+KV_EXTERN_PROCEDURE(hm_opendatabase);
+
+namespace hauptmen {
+
+// The one notice of an entry whose program part this version does not have yet.
+void NotYetAvailable();
+// The rights check of a guarded entry: true when the user may go on (gl_berechtigung has
+// told the user otherwise).
+bool Permitted(int right);
+// The settings form with the alias boxes opened for the main menu.
+void OpenSystemSettings();
+// The system information and the about box, shown modally and freed again.
+void ShowSystemInfo();
+void ShowAboutBox();
+
+}  // namespace hauptmen

@@ -1,9 +1,130 @@
-// The main menu's buttons, menu entries and timers.
+// The main menu's program buttons and the ways out of it: a chain into a program, a new
+// login, the end of the application.
 #include "Hauptmen.h"
 #include "kvjet/hauptmen.h"
+#include "library/Procedures.h"
 #include "sdk/Globals.h"
+#include "startup/Str.h"
 
 using namespace kvmod;
+
+namespace {
+
+// A program this installation lacks is named, and the menu stays as it was.
+bool ProgramInstalled(const char* program) {
+  DateiManager.SetProperty("filespec", Cat(v_alias.Get(), program, ".JET"));
+  if (DateiManager.BoolProperty("exists")) return true;
+  Haupt_Dialog1.SetProperty("caption",
+                            Cat("Das Programm \"", program, "\" ist in dieser Installation noch nicht vorhanden."));
+  Call(gl_okmeldung);
+  return false;
+}
+
+// The main menu goes onto the stack and the program is recorded with the forms v_jet keeps;
+// the main loop then ends.
+void ChainProgram(const char* program) {
+  if (!ProgramInstalled(program)) return;
+  v_woher = "HAUPTMEN";
+  Call(gl_programmstackbelegen);
+  const Str command(Cat(v_alias.Get(), program, v_jet.Get()));
+  v_alpha1 = command;
+  Call(gl_loading);
+  Call(gl_closedatabase);
+  KVStart(command);
+  v_jetaufruf = true;
+  v_ende = true;
+}
+
+void ChainGuarded(int right, const char* program) {
+  if (hauptmen::Permitted(right)) ChainProgram(program);
+}
+
+// The dialog gives its answer in either language of the keyword list.
+bool AnsweredYes() {
+  const char* answer = Haupt_Dialog1.Property("messagereturn");
+  return SameText(answer, "daJa") || SameText(answer, "mrYes");
+}
+
+void NewLogin() {
+  Call(systemstart);
+  if (v_ende) Call(programmende);
+}
+
+}  // namespace
+
+KV_ON(hauptmenue, hm_b_auftragswesen, Klick) {
+  ChainProgram("Rovazad");
+  return 0;
+}
+
+KV_ON(hauptmenue, hm_b_angebotswesen, Klick) {
+  ChainProgram("Anfrage");
+  return 0;
+}
+
+KV_ON(hauptmenue, hm_b_bestellwesen, Klick) {
+  ChainProgram("VAvudad");
+  return 0;
+}
+
+KV_ON(hauptmenue, hm_b_artikel, Klick) {
+  ChainProgram("Artikel");
+  return 0;
+}
+
+KV_ON(hauptmenue, hm_b_kunden, Klick) {
+  ChainProgram("Kunden");
+  return 0;
+}
+
+KV_ON(hauptmenue, hm_b_lieferanten, Klick) {
+  ChainProgram("Lieferan");
+  return 0;
+}
+
+KV_ON(hauptmenue, hm_b_interessenten, Klick) {
+  ChainProgram("Serien");
+  return 0;
+}
+
+KV_ON(hauptmenue, hm_b_eingangsrechungen, Klick) {
+  ChainGuarded(64, "Eingang");
+  return 0;
+}
+
+KV_ON(hauptmenue, hm_b_kassenbuch, Klick) {
+  ChainGuarded(65, "Kasse");
+  return 0;
+}
+
+KV_ON(hauptmenue, hm_b_konzept, Klick) {
+  ChainProgram("Konzept");
+  return 0;
+}
+
+// A failed login ends the application as the first one does.
+KV_ON(hauptmenue, hm_b_neuanmeldung, Klick) {
+  NewLogin();
+  return 0;
+}
+
+KV_ON(hauptmenue, haupt_ml_neuanmeldung, Klick) {
+  NewLogin();
+  return 0;
+}
+
+KV_ON(hauptmenue, hm_b_schliessen, Klick) {
+  Haupt_Dialog1.SetProperty("dialogkind", "Meldungsdialog");
+  Haupt_Dialog1.SetProperty("messagedialogtype", "mdWarnung");
+  Haupt_Dialog1.SetProperty("buttons", "mbJa mbNein");
+  Haupt_Dialog1.SetProperty("caption",
+                            "Sie sind gerade dabei das Programm-System zu verlassen, wollen Sie dies wirklich ?");
+  Haupt_Dialog1.Order("StarteDialog");
+  if (!AnsweredYes()) return 0;
+  Call(programmende);
+  v_ende = true;
+  return 0;
+}
 
 // The close box leaves the application without asking.
 KV_ON(hauptmenue, hauptmenue, Schliessen) {

@@ -245,6 +245,11 @@ void RaiseEvent(vcl::TComponent& component, const std::string& event) {
     vcl::CallHandler([timer] { timer->Timer(); });
     return;
   }
+  // A form's Close is its close box: the close event, then the form goes as it says.
+  if (auto* form = dynamic_cast<vcl::TCustomForm*>(&component); form != nullptr && base::AnsiSameText(event, "Close")) {
+    vcl::CallHandler([form] { form->Close(); });
+    return;
+  }
   // Leaving a control runs its own exit step before the form's OnExit.
   if (auto* control = dynamic_cast<vcl::TWinControl*>(&component); control != nullptr && base::AnsiSameText(event, "Exit")) {
     vcl::CallHandler([control] { control->DoExit(); });

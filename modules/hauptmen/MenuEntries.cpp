@@ -1,0 +1,198 @@
+// The main menu's entries: the maintenance forms behind their rights, the calendar, the update
+// notes, the system information, the about box, the TAPI dialler, and the entries whose
+// program part this version does not have yet.
+#include "Hauptmen.h"
+#include "kvjet/hauptmen.h"
+#include "library/LibraryHandles.h"
+#include "library/Procedures.h"
+#include "sdk/Globals.h"
+#include "startup/Str.h"
+
+using namespace kvmod;
+
+namespace hauptmen {
+
+void NotYetAvailable() {
+  Haupt_Dialog1.SetProperty("caption", "Dieser Programmteil ist in dieser Version noch nicht verf\xFC" "gbar.");
+  Call(gl_okmeldung);
+}
+
+bool Permitted(int right) {
+  v_druckzaehler = right;
+  Call(gl_berechtigung);
+  return v_druckzaehler >= 0;
+}
+
+// gl_systemtabelle_start and its form GL_Systemtabelle come with the settings.
+void OpenSystemSettings() { NotYetAvailable(); }
+
+// GL_Systeminfo and GL_UeberSystem come with the shared dialogs.
+void ShowSystemInfo() { NotYetAvailable(); }
+void ShowAboutBox() { NotYetAvailable(); }
+
+}  // namespace hauptmen
+
+namespace {
+
+void BackToMenu() {
+  kvsystem.SetProperty("activeform", "Hauptmenue");
+  kvsystem.Order("NachrichtenAbarbeiten");
+}
+
+void GuardedNotYet(int right) {
+  if (hauptmen::Permitted(right)) hauptmen::NotYetAvailable();
+}
+
+bool MenuFileExists(const char* spec) {
+  DateiManager.SetProperty("filespec", spec);
+  return DateiManager.BoolProperty("exists");
+}
+
+}  // namespace
+
+// The cards and forms of users, representatives and program rights.
+KV_ON(hauptmenue, haupt_ml_userkartei, Klick) {
+  GuardedNotYet(1);
+  return 0;
+}
+
+KV_ON(hauptmenue, haupt_ml_vertreterkartei, Klick) {
+  GuardedNotYet(60);
+  return 0;
+}
+
+KV_ON(hauptmenue, haupt_ml_berechtigungskartei, Klick) {
+  GuardedNotYet(1);
+  return 0;
+}
+
+KV_ON(hauptmenue, haupt_ml_programm_berechtigungsupdate, Klick) {
+  hauptmen::NotYetAvailable();
+  return 0;
+}
+
+// Not guarded here: the settings ask for level 1 themselves.
+KV_ON(hauptmenue, haupt_ml_systemtabelle, Klick) {
+  hauptmen::OpenSystemSettings();
+  return 0;
+}
+
+KV_ON(hauptmenue, haupt_ml_systemgrafiken, Klick) {
+  hauptmen::NotYetAvailable();
+  return 0;
+}
+
+KV_ON(hauptmenue, haupt_ml_plzkartei, Klick) {
+  hauptmen::NotYetAvailable();
+  return 0;
+}
+
+// Accounting, exports, currencies and the caller-ID table.
+KV_ON(hauptmenue, haupt_ml_fibu_uebernahme, Klick) {
+  GuardedNotYet(63);
+  return 0;
+}
+
+KV_ON(hauptmenue, haupt_ml_debitorenexport, Klick) {
+  hauptmen::NotYetAvailable();
+  return 0;
+}
+
+KV_ON(hauptmenue, haupt_ml_kreditorenexport, Klick) {
+  hauptmen::NotYetAvailable();
+  return 0;
+}
+
+KV_ON(hauptmenue, haupt_ml_waehrungstabelle_export, Klick) {
+  GuardedNotYet(61);
+  return 0;
+}
+
+KV_ON(hauptmenue, haupt_ml_waehrungstabelle_import, Klick) {
+  GuardedNotYet(62);
+  return 0;
+}
+
+KV_ON(hauptmenue, haupt_ml_callerid, Klick) {
+  hauptmen::NotYetAvailable();
+  return 0;
+}
+
+// Notes and mail between users.
+KV_ON(hauptmenue, haupt_ml_notiz, Klick) {
+  hauptmen::NotYetAvailable();
+  return 0;
+}
+
+KV_ON(hauptmenue, haupt_ml_mail, Klick) {
+  hauptmen::NotYetAvailable();
+  return 0;
+}
+
+// The date chosen becomes the working date.
+KV_ON(hauptmenue, haupt_ml_kalender, Klick) {
+  Call(gl_kalender);
+  BackToMenu();
+  return 0;
+}
+
+// A missing notes file fails the load: the run-time's error box, no memo window.
+KV_ON(hauptmenue, haupt_ml_wasistneu, Klick) {
+  V_Memo.Order(Cat("LadeDatei ", v_alias.Get(), "SY-NEWS.DCS"));
+  Call(gl_memofensternews);
+  BackToMenu();
+  return 0;
+}
+
+KV_ON(hauptmenue, haupt_ml_sysinfo, Klick) {
+  hauptmen::ShowSystemInfo();
+  return 0;
+}
+
+KV_ON(hauptmenue, haupt_ml_tov, Klick) {
+  hauptmen::ShowAboutBox();
+  return 0;
+}
+
+// A dialler without its settings is announced and started all the same; without the dialler
+// nothing happens.
+KV_ON(hauptmenue, haupt_ml_tapi, Klick) {
+  Haupt_Dialog1.SetProperty(
+      "caption",
+      " Das TAPI-W\xE4hlprogramm ist noch nicht eingerichtet, bitte das Programm links neben den Uhrzeit mit der "
+      "rechten Maustaste anzeigen lassen, und dann die notwendigen Einstellungen \xFC" "ber den Button EINSTELLUNGEN "
+      "vornehmen....");
+  const Str dialler(Cat(v_alias.Get(), "EFU_DIAL.EXE"));
+  if (MenuFileExists(dialler) && !MenuFileExists(Cat(kvsystem.Property("windir"), "\\EFU_DIAL.INI")))
+    Call(gl_okmeldung);
+  if (!MenuFileExists(dialler)) return 0;
+  v_alpha1 = dialler;
+  KVStart(dialler);
+  return 0;
+}
+
+// The customer programs' entries, filled by the customer-program menu.
+KV_ON(hauptmenue, ml_kundenprogramme_1, Klick) {
+  hauptmen::NotYetAvailable();
+  return 0;
+}
+
+KV_ON(hauptmenue, ml_kundenprogramme_2, Klick) {
+  hauptmen::NotYetAvailable();
+  return 0;
+}
+
+KV_ON(hauptmenue, ml_kundenprogramme_3, Klick) {
+  hauptmen::NotYetAvailable();
+  return 0;
+}
+
+KV_ON(hauptmenue, ml_kundenprogramme_4, Klick) {
+  hauptmen::NotYetAvailable();
+  return 0;
+}
+
+KV_ON(hauptmenue, ml_kundenprogramme_5, Klick) {
+  hauptmen::NotYetAvailable();
+  return 0;
+}

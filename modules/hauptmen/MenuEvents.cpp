@@ -1,0 +1,63 @@
+// The main menu's own events and timers: the function keys, the window state against the
+// background window, and the timers' ticks.
+#include "Hauptmen.h"
+#include "kvjet/hauptmen.h"
+#include "library/Procedures.h"
+#include "sdk/Globals.h"
+#include "startup/Str.h"
+
+using namespace kvmod;
+
+namespace {
+
+struct FunctionKey {
+  int key;             // the virtual-key code
+  const char* prefix;  // its TOVTASTE.INI key
+};
+// F1 and F3 have none.
+constexpr FunctionKey kFunctionKeys[] = {{113, "02-TASTE="}, {115, "04-TASTE="}, {116, "05-TASTE="}, {117, "06-TASTE="},
+                                         {118, "07-TASTE="}, {119, "08-TASTE="}, {120, "09-TASTE="}, {121, "10-TASTE="},
+                                         {122, "11-TASTE="}, {123, "12-TASTE="}};
+
+const char* FunctionKeyPrefix(int key) {
+  for (const FunctionKey& entry : kFunctionKeys)
+    if (entry.key == key) return entry.prefix;
+  return nullptr;
+}
+
+// The form gives its state in the keyword list's English.
+bool Minimised(const char* state) { return SameText(state, "wsMinimiert") || SameText(state, "wsMinimized"); }
+
+}  // namespace
+
+KV_ON(hauptmenue, hauptmenue, TasteDruecken) {
+  v_universal_alpha = "";
+  const char* prefix = FunctionKeyPrefix(kvsystem.IntProperty("key"));
+  if (prefix == nullptr) return 0;
+  v_universal_alpha = prefix;
+  v_temp_alpha = "/HM ";
+  Call(gl_kundenprogramm_aufrufen);
+  v_temp_alpha = "";
+  return 0;
+}
+
+// Maximising leaves the background window as it is.
+KV_ON(hauptmenue, hauptmenue, Groessenaenderung) {
+  if (!v_hintergrund || !hauptmenue.Visible()) return 0;
+  const Str state(hauptmenue.Property("windowstate"));
+  if (SameText(state, "wsNormal")) gl_hintergrund.SetVisible(true);
+  else if (Minimised(state)) gl_hintergrund.SetVisible(false);
+  return 0;
+}
+
+KV_ON(hauptmenue, bild_akt_timer, Takt) {
+  kvsystem.Order("NachrichtenAbarbeiten");
+  kvsystem.SetProperty("cursor", "crStandard");
+  return 0;
+}
+
+// gl_mail_nachricht_suchen comes with the notes and mail between users.
+KV_ON(hauptmenue, mail_timer, Takt) { return 0; }
+
+// gl_callerid_datei_suchen comes with the caller ID.
+KV_ON(hauptmenue, callerid_timer, Takt) { return 0; }
