@@ -23,8 +23,28 @@ bool Permitted(int right) {
   return v_druckzaehler >= 0;
 }
 
-// gl_systemtabelle_start and its form GL_Systemtabelle come with the settings.
-void OpenSystemSettings() { NotYetAvailable(); }
+namespace {
+
+// The aliases of the customer, supplier, article and stock tables change only from here.
+constexpr const char* kMenuAliasCombos[] = {"gl_systemtabelle___st_cb_alias_kunden",
+                                            "gl_systemtabelle___st_cb_alias_lieferanten",
+                                            "gl_systemtabelle___st_cb_alias_artikel",
+                                            "gl_systemtabelle___st_cb_alias_lager"};
+
+void EnableMenuAliasCombos(bool enabled) {
+  for (const char* combo : kMenuAliasCombos) SetBoolProperty("enabled", GetCompPointer(combo), enabled ? 1 : 0);
+}
+
+}  // namespace
+
+void OpenSystemSettings() {
+  kvsystem.Order("Lade GL_Systemtabelle");
+  SetProperty("activepage", GetCompPointer("gl_systemtabelle___syt_register1"), "Verzeichnisse");
+  EnableMenuAliasCombos(true);
+  Call(gl_systemtabelle_start);
+  EnableMenuAliasCombos(false);
+  kvsystem.Order("L\xF6sche GL_Systemtabelle");
+}
 
 // GL_Systeminfo and GL_UeberSystem come with the shared dialogs.
 void ShowSystemInfo() { NotYetAvailable(); }

@@ -298,7 +298,8 @@ TEST_P(MainMenu, TheCloseBoxEndsTheApplicationWithoutAsking) {
 class MainMenuEntries : public MainMenu {};
 
 // An entry whose part this version lacks passes its rights check first: user 2 (level 2)
-// is refused the level-1 cards; rows 60 to 63 are not configured, which admits anybody.
+// is refused the level-1 cards and the settings, which ask for level 1 themselves; rows 60
+// to 63 are not configured, which admits anybody.
 TEST_P(MainMenuEntries, EveryEntryWithoutItsPartSaysSoAfterItsRightsCheck) {
   const std::string refused =
       "message Information: Der Benutzer Nr. 2 (Erika Muster) hat keine Berechtigung zur Benutzung des gewünschten "
@@ -308,7 +309,7 @@ TEST_P(MainMenuEntries, EveryEntryWithoutItsPartSaysSoAfterItsRightsCheck) {
       {"haupt_ml_berechtigungskartei", refused},
       {"haupt_ml_vertreterkartei", kNotYet},
       {"haupt_ml_programm_berechtigungsupdate", kNotYet},
-      {"haupt_ml_systemtabelle", kNotYet},
+      {"haupt_ml_systemtabelle", refused},
       {"haupt_ml_systemgrafiken", kNotYet},
       {"haupt_ml_plzkartei", kNotYet},
       {"haupt_ml_fibu_uebernahme", kNotYet},
