@@ -255,11 +255,6 @@ void RaiseEvent(vcl::TComponent& component, const std::string& event) {
     vcl::CallHandler([control] { control->DoExit(); });
     return;
   }
-  // A form's Close is its close box: the form's own close step, which raises its OnClose.
-  if (auto* form = dynamic_cast<vcl::TCustomForm*>(&component); form != nullptr && base::AnsiSameText(event, "Close")) {
-    vcl::CallHandler([form] { form->Close(); });
-    return;
-  }
   const vcl::PropRef ref = vcl::FindPropPath(component, "On" + event);
   if (!ref || ref.prop->kind != vcl::TypeKind::Method)
     throw RuntimeError("Komponente " + Quoted(component) + " hat kein Ereignis On" + event);

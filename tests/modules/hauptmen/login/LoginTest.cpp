@@ -1,5 +1,4 @@
-// The login on a fresh scratch installation, as the first program of a run: the login's test
-// program (HAUPTMEN's login sources and form behind the shared start-up) as "tov" in the root
+// The login on a fresh scratch installation, as the first program of a run: tov in the root
 // beside kvdb.cfg, tovlogin.cfg and TOV.INI (shared directory C:\DATEN, local C:\LOKAL), run
 // by the test driver on SQLite and on the Firebird test server. What the login leaves is
 // read from the variables after it, the rows of PROTAB, the files of the installation and the

@@ -17,6 +17,7 @@
 
 #include "db/Database.h"
 #include "install/Install.h"
+#include "library/Password.h"
 #include "platform/db/TestAlias.h"
 #include "support/ProgramRun.h"
 
@@ -85,8 +86,11 @@ protected:
     WriteLogin(2);
     Write("TOV.INI", Settings());
     // User 1 of level 1, user 2 of level 2, and the rights rows of the two guarded programs.
-    AddProtab(1, "PROTAB_USERNAME, PROTAB_USERHIRACHIE", {db::Value::Text("Chefin"), db::Value::Int(1)});
-    AddProtab(2, "PROTAB_USERNAME, PROTAB_USERHIRACHIE", {db::Value::Text("Erika Muster"), db::Value::Int(2)});
+    const char* userColumns = "PROTAB_USERBENUTZERNAME, PROTAB_USERNAME, PROTAB_USERHIRACHIE, PROTAB_USERPASSWORT";
+    AddProtab(1, userColumns,
+              {db::Value::Text("chefin"), db::Value::Text("Chefin"), db::Value::Int(1), db::Value::Text(MenuHash())});
+    AddProtab(2, userColumns,
+              {db::Value::Text("erika"), db::Value::Text("Erika Muster"), db::Value::Int(2), db::Value::Text(MenuHash())});
     AddProtab(64, "PROTAB_PROGRAMMNAME, PROTAB_PROGRAMMHIRACHIE",
               {db::Value::Text("Eingangsrechnungswesen"), db::Value::Int(1)});
     AddProtab(65, "PROTAB_PROGRAMMNAME, PROTAB_PROGRAMMHIRACHIE", {db::Value::Text("Kassenbuch"), db::Value::Int(1)});
@@ -134,11 +138,18 @@ protected:
     options.workingDir = root;
     return kvtest::RunProgram(root + "/tov", MenuEntrySteps() + steps, options);
   }
-  // The login is the only way in; until it is there the current user is set by hand.
+  // The login is the only way in: the user's name, leaving the field, the password and OK.
   std::string MenuEntrySteps() const {
-    const std::string number = std::to_string(user);
-    return "set var v_usernummer " + number + "\nset var v_usernummerorg " + number + "\n";
+    return std::string("set text zugangsmodell___v_alpha1 ") + (user == 1 ? "chefin" : "erika") +
+           "\nraise zugangsmodell___v_alpha1 Exit\nset text zugangsmodell___v_alpha2 " + kMenuPassword +
+           "\nclick zugangsmodell___b_zugangsmodell_ok\n";
   }
+  // Both users' password, hashed once: a hash costs a quarter of a second.
+  static const std::string& MenuHash() {
+    static const std::string hash = kvmod::HashPassword(kMenuPassword);
+    return hash;
+  }
+  static constexpr const char* kMenuPassword = "Menue-Test-1";
 
   std::unique_ptr<db::Session> session;
   std::string root;
