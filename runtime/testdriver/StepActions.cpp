@@ -14,6 +14,7 @@
 #include "vcl/Buttons.h"
 #include "vcl/DBCtrls.h"
 #include "vcl/ExtCtrls.h"
+#include "vcl/Forms.h"
 #include "vcl/Grids.h"
 #include "vcl/PropAccess.h"
 #include "vcl/StdCtrls.h"
@@ -99,6 +100,13 @@ void TypeText(vcl::TComponent& component, const std::string& text) {
     return;
   }
   vcl::SetPropText(component, "Text", text);
+}
+
+void PressCloseBox(vcl::TComponent& component) {
+  auto* form = dynamic_cast<vcl::TCustomForm*>(&component);
+  if (form == nullptr) throw RuntimeError("Komponente " + Quoted(component) + " ist kein Formular");
+  ShownControl(component);
+  form->CloseBoxPressed();
 }
 
 void ClickControl(vcl::TComponent& component) {

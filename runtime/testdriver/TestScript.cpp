@@ -33,6 +33,7 @@ constexpr CommandShape kCommands[] = {
     {"drag", nullptr, StepKind::Drag, 4, false},
 
     {"click", "button", StepKind::ClickButton, 2, false},
+    {"close", nullptr, StepKind::Close, 1, false},
     {"quit", nullptr, StepKind::Quit, 0, false},
 };
 
