@@ -16,9 +16,13 @@
 # that made the module.
 # A module that links the shared procedure library (kv_module_library) gets the library's
 # forms as well: the notice window GL_NA_Fenster and the memo form model GL_Memo_Fenster,
-# swapped out until "Lade" brings it in. <DIR> may hold its own of either; one named in FORMS
+# swapped out until "Lade" brings it in, and the models of the small dialogs
+# (KV_DIALOG_MODELS), swapped out as well. <DIR> may hold its own of any; one named in FORMS
 # stands there instead.
 set(KV_COMMON_FORMS ${PROJECT_SOURCE_DIR}/modules/common/forms)
+# The small shared dialogs of the library, each swapped out until "Lade" brings it in.
+set(KV_DIALOG_MODELS GL_Systeminfo GL_UeberSystem GL_Sprachenauswahl GL_KU_Info GL_Memo_Tabelle GL_InfoZeile
+    GL_Zahleneingabe GL_Zahleneingabe2 GL_DateiMemoEingabe GL_Staffelinfo)
 # The programs that carry the common definitions form, for the test that holds them to it.
 add_custom_target(kv_dictionary_programs)
 
@@ -46,6 +50,10 @@ function(kv_add_program name)
     get_target_property(module_libs ${ARG_MODULE} LINK_LIBRARIES)
     if("kv_module_library" IN_LIST module_libs)
       set(library_forms gl_na_fenster gl_memo_fenster)
+      foreach(model ${KV_DIALOG_MODELS})
+        string(TOLOWER "${model}" stem)
+        list(APPEND library_forms ${stem})
+      endforeach()
       # A program that names one in FORMS carries it once, as it says.
       foreach(form ${ARG_FORMS})
         get_filename_component(stem ${form} NAME_WE)
@@ -55,6 +63,12 @@ function(kv_add_program name)
       if("gl_memo_fenster" IN_LIST library_forms)
         list(APPEND ARG_SWAP GL_Memo_Fenster)
       endif()
+      foreach(model ${KV_DIALOG_MODELS})
+        string(TOLOWER "${model}" stem)
+        if(stem IN_LIST library_forms)
+          list(APPEND ARG_SWAP ${model})
+        endif()
+      endforeach()
     endif()
   endif()
   set(streams)
