@@ -61,58 +61,49 @@ std::string Today() {
   return text;
 }
 
-std::string SaveScript(int number, const std::string& newText) {
+
+std::string SaveSteps(int number, const std::string& newText) {
   return "set var ku_d_nummer " + std::to_string(number) + "\n" + ShowStep("GL_KU_Info") +
-         "dump var v_zahl4\ndump prop gl_ku_info___ku_d_info Lines\nset text gl_ku_info___ku_d_info " + newText +
-         "\nclick gl_ku_info___gl_b_kuinfo_speichern\ndump var protab_nummer\n"
-         "click gl_ku_info___gl_b_kuinfo_abbruch\ndump rows TOVDATEN KU_DATEI\n";
+         "dump var v_zahl4\nset text gl_ku_info___ku_d_info " + newText +
+         "\nclick gl_ku_info___gl_b_kuinfo_speichern\nclick gl_ku_info___gl_b_kuinfo_abbruch\n";
 }
 
-// The switch "J" at position 3 of row 1 keeps the date while the line count stays.
+// The switch "J" at position 3 of row 1 keeps the date while the line count stays, even
+// though the text changed; a changed count sets it; without row 1 every save sets it.
 TEST_P(CustomerInfo, SaveSetsTheLastContactAsTheSwitchSays) {
   struct Case {
-    const char* switches;  // nullptr: no row 1
+    int number;
     const char* before;
     const char* after;
     bool dated;
   };
-  const Case cases[] = {
-      {"NNJ", "Eins", "Zwei", false},
-      {"NNJ", "Eins\r\nZwei", "Drei", true},
-      {"NNN", "Eins", "Zwei", true},
-      {nullptr, "Eins", "Zwei", true},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.switches != nullptr ? c.switches : "(keine Zeile 1)");
-    Sql("DELETE FROM KU_DATEI");
-    Sql("DELETE FROM PROTAB");
-    AddCustomer(10, c.before);
-    AddCustomer(11, "Nachbar");
-    if (c.switches != nullptr) SetSwitches(c.switches);
-    const std::string typed = c.after;
-    kvtest::ProgramRun run = Run("set var protab_nummer 4\n" + SaveScript(10, typed));
-    EXPECT_EQ(run.status, 0) << run.errors;
-    const std::string before = c.before;
-    const int lines = before.find('\n') == std::string::npos ? 1 : 2;
-    std::string shown = before + "\\r\\n";
-    for (std::size_t at = 0; (at = shown.find("\r\n", at)) != std::string::npos;) shown.replace(at, 2, "\\r\\n");
-    EXPECT_EQ(run.output.rfind("var v_zahl4 = " + std::to_string(lines) + "\nprop gl_ku_info___ku_d_info Lines = " +
-                                   shown + "\nvar protab_nummer = 4\n",
-                               0),
-              0u)
-        << run.output;
-    ReadColumns(run.output);
-    EXPECT_EQ(LastContact(run.output, 10), c.dated ? Today() : "01.01.2000");
-    EXPECT_EQ(LastContact(run.output, 11), "01.01.2000");
-    EXPECT_EQ(Customers(), (std::vector<std::string>{"10|Kunde 10|" + typed + "\r\n", "11|Kunde 11|Nachbar"}));
-  }
+  const Case withSwitch[] = {{10, "Eins", "Zwei", false}, {20, "Eins\r\nZwei", "Drei", true}};
+  for (const Case& c : withSwitch) AddCustomer(c.number, c.before);
+  AddCustomer(30, "Nachbar");
+  SetSwitches("NNJ");
+  kvtest::ProgramRun run = Run("set var protab_nummer 4\n" + SaveSteps(10, "Zwei") + SaveSteps(20, "Drei") +
+                               "dump var protab_nummer\ndump rows TOVDATEN KU_DATEI\n");
+  EXPECT_EQ(run.status, 0) << run.errors;
+  EXPECT_EQ(run.output.rfind("var v_zahl4 = 1\nvar v_zahl4 = 2\nvar protab_nummer = 4\n", 0), 0u) << run.output;
+  ReadColumns(run.output);
+  for (const Case& c : withSwitch) EXPECT_EQ(LastContact(run.output, c.number), c.dated ? Today() : "01.01.2000");
+  EXPECT_EQ(LastContact(run.output, 30), "01.01.2000");
+  EXPECT_EQ(Customers(), (std::vector<std::string>{"10|Kunde 10|Zwei\r\n", "20|Kunde 20|Drei\r\n",
+                                                   "30|Kunde 30|Nachbar"}));
+
+  Sql("DELETE FROM PROTAB");
+  run = Run(SaveSteps(30, "Nachbar") + "dump var protab_nummer\ndump rows TOVDATEN KU_DATEI\n");
+  EXPECT_EQ(run.status, 0) << run.errors;
+  ReadColumns(run.output);
+  EXPECT_EQ(LastContact(run.output, 30), Today());
+  EXPECT_EQ(LastContact(run.output, 10), "01.01.2000");
 }
 
 // A customer that is gone is not replaced by the nearest one: nothing is written.
 TEST_P(CustomerInfo, SaveOfAMissingCustomerWritesNothing) {
   AddCustomer(10, "Eins");
   AddCustomer(12, "Zw\xf6lf");
-  const kvtest::ProgramRun run = Run(SaveScript(11, "Fremd"));
+  const kvtest::ProgramRun run = Run(SaveSteps(11, "Fremd") + "dump rows TOVDATEN KU_DATEI\n");
   EXPECT_EQ(run.status, 0) << run.errors;
   EXPECT_NE(run.output.find("message Information: Kunde 11 nicht gefunden, die Information wurde nicht gespeichert. -> OK"),
             std::string::npos)

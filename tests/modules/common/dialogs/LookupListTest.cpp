@@ -53,7 +53,8 @@ TEST_P(LookupList, CancelLeavesTheList) {
 }
 
 // Outside bytes: an empty list, bytes of every value, one huge list; each loads, cancel
-// leaves it byte for byte, and OK writes the lines the memo holds.
+// leaves it byte for byte (the French list), and OK writes the lines the memo holds (the
+// Dutch list, the same bytes).
 TEST_P(LookupList, BadListsLoadWithoutHarm) {
   std::string binary;
   for (int i = 0; i < 256; ++i) binary += static_cast<char>(i);
@@ -65,32 +66,30 @@ TEST_P(LookupList, BadListsLoadWithoutHarm) {
     std::string bytes;
   };
   const Case cases[] = {{"leer", ""}, {"binaer", binary}, {"gross", huge}};
+  const auto choose = [](int language) {
+    return "click dialoge_main___b_tabelle\nselect gl_sprachenauswahl___gl_rg_sprachenauswahl " +
+           std::to_string(language) + "\ndump prop gl_memo_tabelle___gl_tabellenmemo ItemCount\n";
+  };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     WriteFile(List("FA-VER-F.TAB"), c.bytes);
-    const std::string choose = "click dialoge_main___b_tabelle\nselect gl_sprachenauswahl___gl_rg_sprachenauswahl 2\n";
-    const kvtest::ProgramRun cancelled =
-        Run(choose + "dump prop gl_memo_tabelle___gl_tabellenmemo ItemCount\n"
-                     "click gl_memo_tabelle___g_b_memotabelle_abbruch\ndump var v_wahl\n");
-    EXPECT_EQ(cancelled.status, 0) << cancelled.errors;
+    WriteFile(List("FA-VER-N.TAB"), c.bytes);
+    const kvtest::ProgramRun run =
+        Run(choose(2) + "click gl_memo_tabelle___g_b_memotabelle_abbruch\ndump var v_wahl\n" + choose(3) +
+            "click gl_memo_tabelle___gl_b_memotabelle_ok\ndump var v_wahl\ndump prop dialoge_main___cb_tabelle ItemCount\n");
+    EXPECT_EQ(run.status, 0) << run.errors;
     EXPECT_EQ(FileText(List("FA-VER-F.TAB")), c.bytes);
-    const kvtest::ProgramRun saved =
-        Run(choose + "dump prop gl_memo_tabelle___gl_tabellenmemo ItemCount\n"
-                     "click gl_memo_tabelle___gl_b_memotabelle_ok\ndump var v_wahl\n"
-                     "dump prop dialoge_main___cb_tabelle ItemCount\n");
-    EXPECT_EQ(saved.status, 0) << saved.errors;
-    EXPECT_EQ(cancelled.output.substr(0, cancelled.output.find('\n')), saved.output.substr(0, saved.output.find('\n')));
-    EXPECT_NE(saved.output.find("var v_wahl = Wahr\n"), std::string::npos) << saved.output;
-    const std::string count = saved.output.substr(0, saved.output.find('\n'));
+    const std::string count = run.output.substr(0, run.output.find('\n'));
     const std::string lines = count.substr(count.rfind(' ') + 1);
-    EXPECT_NE(saved.output.find("prop dialoge_main___cb_tabelle ItemCount = " + lines + "\n"), std::string::npos)
-        << saved.output;
+    EXPECT_EQ(run.output, count + "\nvar v_wahl = Falsch\n" + count + "\nvar v_wahl = Wahr\n"
+                              "prop dialoge_main___cb_tabelle ItemCount = " + lines + "\n");
     if (c.bytes.empty()) {
       EXPECT_EQ(lines, "0");
+      EXPECT_EQ(FileText(List("FA-VER-N.TAB")), "");
     }
     if (&c == &cases[2]) {
       EXPECT_EQ(lines, "20000");
-      EXPECT_EQ(FileText(List("FA-VER-F.TAB")), huge);
+      EXPECT_EQ(FileText(List("FA-VER-N.TAB")), huge);
     }
   }
 }
