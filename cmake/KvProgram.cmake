@@ -15,11 +15,18 @@
 # definitions form and FORMS (modules/common/sdk/Program.h): call kv_add_program in the folder
 # that made the module.
 # A module that links the shared procedure library (kv_module_library) gets the library's
-# forms as well: the notice window GL_NA_Fenster and the form models that "Lade" brings in,
-# swapped out until then: GL_Memo_Fenster, the caller-ID display GL_CallerID_Ausgabe, the
-# settings form GL_Systemtabelle with its three label dialogs and the label model GL_Etikett.
-# <DIR> may hold its own of any; one named in FORMS stands there instead.
+# forms as well: the notice window GL_NA_Fenster and the form models (KV_LIBRARY_MODELS) that
+# "Lade" brings in, swapped out until then: GL_Memo_Fenster, the caller-ID display, the settings
+# form with its label dialogs and the label model, and the small dialogs. <DIR> may hold its
+# own of any; one named in FORMS stands there instead.
 set(KV_COMMON_FORMS ${PROJECT_SOURCE_DIR}/modules/common/forms)
+# The library's form models, each swapped out until "Lade" brings it in: the memo window, the
+# caller-ID display, the settings form with its label dialogs and the label model, the small
+# dialogs.
+set(KV_LIBRARY_MODELS GL_Memo_Fenster GL_CallerID_Ausgabe GL_Systemtabelle GL_Systemtabelle_AK_Etikett
+    GL_Systemtabelle_AK_Etikett2 GL_Systemtabelle_AK_Etikett3 GL_Etikett GL_Systeminfo GL_UeberSystem
+    GL_Sprachenauswahl GL_KU_Info GL_Memo_Tabelle GL_InfoZeile GL_Zahleneingabe GL_Zahleneingabe2
+    GL_DateiMemoEingabe GL_Staffelinfo)
 # The programs that carry the common definitions form, for the test that holds them to it.
 add_custom_target(kv_dictionary_programs)
 
@@ -46,11 +53,8 @@ function(kv_add_program name)
   if(ARG_MODULE)
     get_target_property(module_libs ${ARG_MODULE} LINK_LIBRARIES)
     if("kv_module_library" IN_LIST module_libs)
-      # The library's form models, swapped out until "Lade" brings them in.
-      set(library_models GL_Memo_Fenster GL_CallerID_Ausgabe GL_Systemtabelle GL_Systemtabelle_AK_Etikett
-          GL_Systemtabelle_AK_Etikett2 GL_Systemtabelle_AK_Etikett3 GL_Etikett)
       set(library_forms gl_na_fenster)
-      foreach(model ${library_models})
+      foreach(model ${KV_LIBRARY_MODELS})
         string(TOLOWER "${model}" stem)
         list(APPEND library_forms ${stem})
       endforeach()
@@ -60,7 +64,7 @@ function(kv_add_program name)
         string(TOLOWER "${stem}" stem)
         list(REMOVE_ITEM library_forms ${stem})
       endforeach()
-      foreach(model ${library_models})
+      foreach(model ${KV_LIBRARY_MODELS})
         string(TOLOWER "${model}" stem)
         if(stem IN_LIST library_forms)
           list(APPEND ARG_SWAP ${model})

@@ -46,9 +46,19 @@ void OpenSystemSettings() {
   kvsystem.Order("L\xF6sche GL_Systemtabelle");
 }
 
-// GL_Systeminfo and GL_UeberSystem come with the shared dialogs.
-void ShowSystemInfo() { NotYetAvailable(); }
-void ShowAboutBox() { NotYetAvailable(); }
+namespace {
+
+// A form model of the library shown modally: loaded, shown until closed, deleted.
+void ShowLibraryModel(const char* model, const char* form) {
+  kvsystem.Order(Cat("Lade ", model));
+  SetProperty("order", GetCompPointer(form), "ExklusivAnzeigen");
+  kvsystem.Order(Cat("L\xF6sche ", model));
+}
+
+}  // namespace
+
+void ShowSystemInfo() { ShowLibraryModel("GL_Systeminfo", "gl_systeminfo"); }
+void ShowAboutBox() { ShowLibraryModel("GL_UeberSystem", "gl_uebersystem"); }
 
 }  // namespace hauptmen
 

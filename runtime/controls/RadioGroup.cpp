@@ -66,7 +66,8 @@ void TKVRadioGroup::SetItemIndex(int v) {
   m_itemIndex = v;
   if (IsLoading()) return;
   CheckButtons();
-  Click();
+  // As the platform's group: a button switched on clicks, none switched on (-1) does not.
+  if (v >= 0) Click();
 }
 
 std::string TKVRadioGroup::Item() const { return ItemAt(*m_items, m_itemIndex); }

@@ -103,6 +103,13 @@ void TypeText(vcl::TComponent& component, const std::string& text) {
   vcl::SetPropText(component, "Text", text);
 }
 
+void PressCloseBox(vcl::TComponent& component) {
+  auto* form = dynamic_cast<vcl::TCustomForm*>(&component);
+  if (form == nullptr) throw RuntimeError("Komponente " + Quoted(component) + " ist kein Formular");
+  ShownControl(component);
+  form->CloseBoxPressed();
+}
+
 void ClickControl(vcl::TComponent& component) {
   vcl::TControl& control = ShownControl(component);
   if (IsButtonLike(component)) {

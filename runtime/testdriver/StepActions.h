@@ -21,6 +21,9 @@ void TypeText(vcl::TComponent& component, const std::string& text);
 // A click on a shown, enabled control: buttons, check boxes and radio buttons through their
 // widget, other controls through their OnClick.
 void ClickControl(vcl::TComponent& component);
+// The close box of a shown form, as its window reports it: the form decides what follows;
+// "Komponente "<name>" ist kein Formular" for any other component.
+void PressCloseBox(vcl::TComponent& component);
 // The event "On<event>" as the component raises it: through the method its stream bound.
 void RaiseEvent(vcl::TComponent& component, const std::string& event);
 // "Enter", "Escape", "Tab", "Backspace", "Space", "F1" ... "F12", arrows "Up", "Down",

@@ -5,6 +5,7 @@
 //   set var <name> <text>         assign a named variable as the module's SetCharField does
 //   click <path>                  a person's click on a shown, enabled control
 //   raise <path> <event>          the control's event by its English name (Click, Change, Timer ...)
+//   close <path>                  a person's click on a shown form's close box
 //   key <path> <key>              a key press: Enter, Escape, Tab, F1 ... F12, a letter or a digit
 //   answer message <button>       the next message box: its button by caption, without "&"
 //   answer file <path>            the next file dialog: this file; "answer file" alone cancels it
@@ -34,7 +35,7 @@
 
 namespace kv {
 
-enum class StepKind { SetText, SetVar, Click, Raise, Key, AnswerMessage, AnswerFile, AnswerInput, AnswerCancel, Wait, DumpVar, DumpProp, DumpRows, Capture, DumpGrid, ClickCell, DblClickCell, Select, Toggle, DblClickLine, Drag, ClickButton, Popup, Quit };
+enum class StepKind { SetText, SetVar, Click, Raise, Key, AnswerMessage, AnswerFile, AnswerInput, AnswerCancel, Wait, DumpVar, DumpProp, DumpRows, Capture, DumpGrid, ClickCell, DblClickCell, Select, Toggle, DblClickLine, Drag, ClickButton, Popup, Close, Quit };
 
 struct TestStep {
   int line = 0;  // 1-based line of the script

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <QCloseEvent>
+#include <QEvent>
 #include <QIcon>
 #include <QMenuBar>
 #include <QPixmap>
@@ -112,6 +113,14 @@ protected:
     event->ignore();
     if (m_form.IsDestroying()) return;
     CallHandler([&] { m_form.CloseBoxPressed(); });
+  }
+
+  // The window system's activation of the window raises the form's OnActivate.
+  // FIXME: OnDeactivate is not raised yet; it needs an accessor of the form.
+  void changeEvent(QEvent* event) override {
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::ActivationChange || m_form.IsDestroying() || !isActiveWindow()) return;
+    CallHandler([&] { m_form.OnActivate()(&m_form); });
   }
 
   // A size the user or the window system gives becomes the form's own, so that aligned

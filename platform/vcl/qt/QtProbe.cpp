@@ -194,6 +194,8 @@ void TypeIntoWidget(TControl& control, const std::string& text) {
 void SelectInWidget(TControl& control, int index) {
   if (auto* group = qobject_cast<QGroupBox*>(WidgetOf(control))) {
     auto buttons = RadioButtonsOf(*group);
+    // The run-time's radio group keeps its buttons itself, in no button group of the toolkit.
+    if (buttons.isEmpty()) buttons = group->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly);
     if (index >= 0 && index < buttons.size()) buttons[index]->click();
     return;
   }

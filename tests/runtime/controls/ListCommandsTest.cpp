@@ -289,10 +289,11 @@ TEST_F(RadioGroups, ItemIndexIsClampedAndChecksItsButton) {
   Set(*group, "EintragIndex", "-5");
   EXPECT_EQ(group->ItemIndex(), -1);
   EXPECT_FALSE(group->Button(2)->Checked());
-  // A person's click on a button chooses its entry and clicks the group.
+  // A person's click on a button chooses its entry and clicks the group; switching every
+  // button off (-1) did not click, as on the platform's group.
   group->Button(1)->SetChecked(true);
   EXPECT_EQ(group->ItemIndex(), 1);
-  EXPECT_EQ(clicks, 3);
+  EXPECT_EQ(clicks, 2);
   EXPECT_EQ(Get(*group, "Eintrag"), "b");
 }
 

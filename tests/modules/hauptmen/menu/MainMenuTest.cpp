@@ -331,8 +331,6 @@ TEST_P(MainMenuEntries, EveryEntryWithoutItsPartSaysSoAfterItsRightsCheck) {
       {"haupt_ml_callerid", kNotYet},
       {"haupt_ml_notiz", kNotYet},
       {"haupt_ml_mail", kNotYet},
-      {"haupt_ml_sysinfo", kNotYet},
-      {"haupt_ml_tov", kNotYet},
       {"ml_kundenprogramme_1", kNotYet},
   };
   std::string script;
@@ -347,6 +345,17 @@ TEST_P(MainMenuEntries, EveryEntryWithoutItsPartSaysSoAfterItsRightsCheck) {
   ASSERT_EQ(run.status, 0) << run.errors << run.output;
   EXPECT_EQ(run.output, expected + "prop hauptmenue enabled = True\n");
   EXPECT_EQ(run.errors.find("konnte nicht gefunden werden"), std::string::npos) << run.errors;
+}
+
+TEST_P(MainMenuEntries, SystemInformationAndTheAboutBoxAreShownUntilClosed) {
+  const kvtest::ProgramRun run = RunMenu(
+      "raise hauptmenue___haupt_ml_sysinfo Click\ndump prop gl_systeminfo visible\nclick gl_systeminfo___sy_b_ok\n"
+      "raise hauptmenue___haupt_ml_tov Click\ndump prop gl_uebersystem___sys_t_version Caption\nclose gl_uebersystem\n"
+      "dump prop hauptmenue enabled\n");
+  ASSERT_EQ(run.status, 0) << run.errors << run.output;
+  EXPECT_EQ(run.output, "prop gl_systeminfo visible = True\n"
+                        "prop gl_uebersystem___sys_t_version Caption = Revision v4.13b September 2005\n"
+                        "prop hauptmenue enabled = True\n");
 }
 
 TEST_P(MainMenuEntries, FunctionKeysTwoAndFourToTwelveNameTheirKeyFileEntries) {
