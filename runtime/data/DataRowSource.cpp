@@ -242,9 +242,15 @@ vcl::GridPage DataRowSource::Page(int before, int after) {
   const int total = before + after;
   if (db::TableCursor* t = Table()) {
     if (t->IsEmpty()) return page;
-    // Either side may give what the other lacks, so that the page is full where it can be.
-    std::vector<db::Row> back = t->PageRows(db::Direction::Backward, total);
-    std::vector<db::Row> fwd = t->PageRows(db::Direction::Forward, total);
+    // Either side may give what the other lacks, so that the page is full where it can be:
+    // the rows before, then those after and what lacked before, and more before only when
+    // the end came first. At least one each way tells the edges.
+    std::vector<db::Row> back = t->PageRows(db::Direction::Backward, std::max(1, before));
+    const int backShort = before - std::min<int>(before, static_cast<int>(back.size()));
+    std::vector<db::Row> fwd = t->PageRows(db::Direction::Forward, std::max(1, after + backShort));
+    const int fwdShort = after - std::min<int>(after, static_cast<int>(fwd.size()));
+    if (fwdShort > 0 && static_cast<int>(back.size()) >= std::max(1, before))
+      back = t->PageRows(db::Direction::Backward, before + fwdShort);
     m_edgesKnown = total > 0;
     m_pageAtStart = back.empty();
     m_pageAtEnd = fwd.empty();
