@@ -1,5 +1,6 @@
 // The table browser on a table of 80 columns against the raw work in the same run: binding
-// until the first page is painted (1,000 and 100,000 rows), PageDown and Ctrl+End, each
+// until the first page is painted (1,000 and 100,000 rows; and with the bar's count read
+// after it), PageDown and Ctrl+End, each
 // against the cursor's own reads plus a plain QTableView over those rows painted alike; the
 // SelectIndex walk over 10,000 marks against GotoBookmark; a text grid's screen with a
 // cell-colour handler against a plain repaint plus one call per cell. SQLite, and Firebird
@@ -19,6 +20,7 @@
 #include "db/Session.h"
 #include "vcl/Forms.h"
 #include "vcl/Grids.h"
+#include "vcl/WidgetProbe.h"
 
 #include "BenchAlias.h"
 
@@ -201,6 +203,22 @@ void BM_BrowserFirstPage(benchmark::State& state, const std::string& driver) {
   }
 }
 
+// The same and then the bar's count, which the grid reads on the loop's turn after the paint.
+void BM_BrowserFirstPageThenCount(benchmark::State& state, const std::string& driver) {
+  GridBenchSetup* setup = SetupFor(state, driver, static_cast<int>(state.range(0)));
+  if (!setup) return;
+  setup->file->Table()->First();
+  int barMax = 0;
+  for (auto _ : state) {
+    std::unique_ptr<kv::TDBBrowser> browser(setup->NewBrowser());
+    vcl::Application().ProcessMessages();
+    browser->Repaint();
+    vcl::Application().ProcessMessages();
+    barMax = vcl::ProbeVerticalBar(*browser).max;
+  }
+  if (barMax + 1 != state.range(0)) state.SkipWithError("the bar shows no count");
+}
+
 void BM_RawPageDown(benchmark::State& state, const std::string& driver) {
   GridBenchSetup* setup = SetupFor(state, driver, static_cast<int>(state.range(0)));
   if (!setup) return;
@@ -354,6 +372,7 @@ void BM_TGridScreenWithHandler(benchmark::State& state) {
   KV_GRID_BENCH(BM_BrowserFirstPage, driver, 1000);                                                      \
   KV_GRID_BENCH(BM_RawFirstPage, driver, 100000);                                                        \
   KV_GRID_BENCH(BM_BrowserFirstPage, driver, 100000);                                                    \
+  KV_GRID_BENCH(BM_BrowserFirstPageThenCount, driver, 100000);                                           \
   KV_GRID_BENCH(BM_RawPageDown, driver, 100000);                                                         \
   KV_GRID_BENCH(BM_BrowserPageDown, driver, 100000);                                                     \
   KV_GRID_BENCH(BM_RawCtrlEnd, driver, 100000);                                                          \

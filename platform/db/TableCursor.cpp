@@ -96,6 +96,7 @@ void TableCursor::Open() {
   }
   static std::uint64_t lastSerial = 0;
   m_openSerial = ++lastSerial;
+  RowsChanged();
   m_db = &db;
   m_db->Link(this);
   SetState(CursorState::Browse);  // First() then tells of the record
@@ -107,8 +108,15 @@ void TableCursor::Open() {
   First();
 }
 
+// One sequence for every cursor, so that a serial never comes back after a close.
+void TableCursor::RowsChanged() {
+  static std::uint64_t lastChange = 0;
+  m_changeSerial = ++lastChange;
+}
+
 void TableCursor::Close() {
   if (!Active()) return;
+  RowsChanged();
   m_access.reset();
   m_db->Unlink(this);
   m_db = nullptr;
@@ -174,6 +182,7 @@ void TableCursor::ChangeIndex(std::string indexName, std::string fieldNames) {
     }
   }
   m_range = KeyRange();
+  RowsChanged();
   if (Active() && HasCurrent()) {
     PlaceOn(Current());
     RecordChanged();
@@ -372,6 +381,16 @@ std::optional<Row> TableCursor::RowAtPosition(std::int64_t position) {
   return std::move(rows.back());
 }
 
+std::optional<std::int64_t> TableCursor::RecordPosition() {
+  RequireActive();
+  if (!HasCurrent() || !m_index || FiltersRowByRow()) return std::nullopt;
+  // The record is inside the range, so its key as the upper end keeps to the range's too.
+  KeyRange upTo;
+  upTo.low = m_range.low;
+  for (const int no : m_index->fieldNos) upTo.high.push_back(Current().values[static_cast<std::size_t>(no)]);
+  return std::max<std::int64_t>(0, m_access->Count(m_index, upTo) - 1);
+}
+
 std::int64_t TableCursor::RecordCount() {
   RequireActive();
   if (!m_filtered || !m_filter) return m_access->Count(m_index, m_range);
@@ -544,6 +563,7 @@ void TableCursor::ApplyRange() {
     throw DbError(DbErrorCode::IndexNotFound, TableText(m_access->Def().name) + ": kein Index für den Bereich");
   m_range.low = KeyValues(m_keyBuffer[1], m_keyAssigned[1], false);
   m_range.high = KeyValues(m_keyBuffer[2], m_keyAssigned[2], false);
+  RowsChanged();
   First();
 }
 
@@ -557,17 +577,20 @@ void TableCursor::SetRange(const std::vector<Value>& low, const std::vector<Valu
 
 void TableCursor::CancelRange() {
   m_range = KeyRange();
+  RowsChanged();
   if (Active()) First();
 }
 
 void TableCursor::SetOnFilterRecord(FilterFn filter) {
   m_filter = std::move(filter);
+  RowsChanged();
   if (Active() && m_filtered) First();
 }
 
 void TableCursor::SetFiltered(bool filtered) {
   if (filtered == m_filtered) return;
   m_filtered = filtered;
+  RowsChanged();
   if (!Active()) return;
   try {
     ApplyFilterText();
@@ -587,6 +610,7 @@ void TableCursor::SetFilter(std::string text) {
     m_filterText = std::move(old);
     throw;
   }
+  RowsChanged();
   if (m_filtered) First();
 }
 
@@ -599,6 +623,7 @@ void TableCursor::SetFilterCriteria(std::optional<FilterNode> criteria) {
     m_criteria = std::move(old);
     throw;
   }
+  RowsChanged();
   if (m_filtered) First();
 }
 
@@ -676,6 +701,7 @@ void TableCursor::Post() {
     row = std::move(m_buffer);
   }
   m_buffer = Row();
+  RowsChanged();
   PlaceOn(std::move(*row));
   RecordChanged();
 }
@@ -704,6 +730,7 @@ void TableCursor::Delete() {
     throw;
   }
   m_access->UnlockRow(id);
+  RowsChanged();
   PlaceAfterLoss();
   RecordChanged();
 }
@@ -752,6 +779,7 @@ int TableCursor::CompareBookmarks(const Bookmark& a, const Bookmark& b) const {
 
 void TableCursor::Refresh() {
   CheckBrowseMode();
+  RowsChanged();
   if (!HasCurrent()) return First();
   if (auto row = m_access->Read(Current().id)) PlaceOn(std::move(*row));
   else PlaceAfterLoss();  // gone meanwhile, as after a delete
@@ -764,6 +792,7 @@ void TableCursor::EmptyTable() {
     throw DbError(DbErrorCode::TableLocked, TableText(m_access->Def().name) + " ist nicht exklusiv geöffnet");
   Cancel();
   m_access->Empty();
+  RowsChanged();
   ClearPosition();
   RecordChanged();
 }

@@ -58,6 +58,11 @@ public:
   // A number of this open alone, never given to another open of any cursor; 0 while closed.
   // The table's structure stays while it is the same.
   std::uint64_t OpenSerial() const { return m_openSerial; }
+  // Changes, to a number no other change of any cursor had, whenever the rows this cursor
+  // sees may have changed by its own doing: an open, another index, range or filter, a post,
+  // a delete, a refresh or the table emptied. What is counted of them stays while it is
+  // the same; changes by other cursors and programs it cannot see.
+  std::uint64_t ChangeSerial() const { return m_changeSerial; }
   CursorState State() const { return m_state; }
   Database& GetDatabase();  // the database the table lives in (open)
   const TableDef& Def() const;
@@ -83,6 +88,10 @@ public:
   // The row at that place (0: the first) of the range and filter, read by one query (a
   // row-by-row filter walks there); the position stays. None past the end.
   std::optional<Row> RowAtPosition(std::int64_t position);
+  // The current row's place (0: the first) in the range and filter, by one count of the
+  // rows up to its key; rows of the same key in a non-unique index all count before it.
+  // None without a current row or index, and under a row-by-row filter.
+  std::optional<std::int64_t> RecordPosition();
 
   // The buffer of the state: the current row (Browse), the edit buffer (Edit, Insert), the
   // key buffer (SetKey), or during the filter callback the row being decided.
@@ -170,6 +179,7 @@ private:
 
   void CloseForDatabase() override { Close(); }
   void SetState(CursorState state);
+  void RowsChanged();
   void RecordChanged();
   void PlaceAfterLoss();
   void RequireActive() const;
@@ -204,6 +214,7 @@ private:
   const IndexDef* m_index = nullptr;
   CursorState m_state = CursorState::Inactive;
   std::uint64_t m_openSerial = 0;
+  std::uint64_t m_changeSerial = 0;
 
   std::vector<Row> m_window;  // rows in index order around the current one
   int m_pos = -1;             // the current row in m_window, -1 for none

@@ -100,6 +100,7 @@ void TCustomDBGrid::DataChanged() {
 
 void TCustomDBGrid::LayoutChanged() {
   if (!m_posting) DropEditor();  // a post changes the records' state: the editor stays
+  m_painted = false;
   m_columns = m_source ? m_source->Columns() : std::vector<GridColumnInfo>{};
   ApplyControlTypes();
   FitCounts();
@@ -205,6 +206,7 @@ void TCustomDBGrid::Paint() {
   PlaceCurrent(std::max(Col(), FixedCols()), 1 + std::max(0, m_page.current));
   TCustomGrid::Paint();
   if (m_editing) PlaceEditor();
+  m_painted = true;
 }
 
 void TCustomDBGrid::DrawCell(int col, int row, const TRect& rect, TGridDrawState state) {
@@ -348,7 +350,7 @@ void TCustomDBGrid::KeyDown(std::uint16_t& key, TShiftState shift) {
     case kDbGridVkEnd:
       if (!ctrl) return MoveCurrent(ColCount() - 1, Row());
       m_source->MoveToEdge(true);
-      m_barGuess = m_source->Scroll().count - 1;
+      m_barGuess = std::max<std::int64_t>(0, m_source->Scroll().count - 1);
       return Moved(0, shown - 1);
     default: return;
   }
@@ -509,9 +511,13 @@ void TCustomDBGrid::VerticalBar(int& min, int& max, int& page, int& value) const
   min = max = value = 0;
   page = std::max(1, DataRowsShown());
   if (!m_source) return;
-  const GridScrollState s = m_source->Scroll();
+  GridScrollState s = m_source->Scroll();
+  if (s.countLater && m_painted) {
+    m_source->ReadCount();
+    s = m_source->Scroll();
+  }
   if (s.count < 0) {
-    // Not counted: start, middle or end.
+    // Not counted (or not yet): start, middle or end.
     max = 2;
     page = 1;
     value = s.at == GridScrollState::Start ? 0 : s.at == GridScrollState::End ? 2 : 1;

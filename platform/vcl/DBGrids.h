@@ -37,13 +37,15 @@ struct GridColumnInfo {
 };
 
 // Where the record stands for the scroll bar. count -1: not known without reading every
-// row (a row-by-row filter, a query not read to its end); position -1: not known (a table's
-// record away from both ends), at then tells start, middle or end.
+// row (a row-by-row filter, a query not read to its end), or not read yet (countLater: the
+// source's ReadCount reads it); position -1: not known (a table's record away from both
+// ends), at then tells start, middle or end.
 struct GridScrollState {
   enum Where { Start, Middle, End };
   std::int64_t count = 0;
   std::int64_t position = -1;
   Where at = Start;
+  bool countLater = false;
 };
 
 // Up to `before` rows before the record and `after` rows after it, each row the texts of
@@ -64,8 +66,12 @@ public:
   virtual int MoveBy(int delta) = 0;
   // To the first or the last record.
   virtual void MoveToEdge(bool last) = 0;
-  // The scroll bar's state; a source without one (count 0) shows no range.
+  // The scroll bar's state; a source without one (count 0) shows no range. It reads no
+  // count that costs a walk over the records: that waits for ReadCount.
   virtual GridScrollState Scroll() { return {}; }
+  // Reads the count that Scroll left for later (countLater). The grid asks once its page
+  // is painted, so that the first page never waits for it.
+  virtual void ReadCount() {}
   // A thumb let go at position of count.
   virtual void MoveToPosition(std::int64_t position, std::int64_t count) {
     (void)position;
@@ -187,6 +193,7 @@ private:
   bool m_posting = false;  // our own post's change must not drop the editor
   int m_editCol = -1;
   mutable std::int64_t m_barGuess = 0;  // the record's place where the source knows none
+  bool m_painted = false;                // a page painted since the source or its layout came
 };
 
 }  // namespace vcl

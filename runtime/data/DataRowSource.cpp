@@ -51,6 +51,20 @@ int DefaultDisplayWidth(const db::FieldDef& def) {
   }
 }
 
+// The grid's moves: what they tell is no move from elsewhere, and the place the grid keeps
+// stays right when it had one.
+class OwnRowMove {
+public:
+  explicit OwnRowMove(bool& flag) : m_flag(flag), m_was(flag) { flag = true; }
+  ~OwnRowMove() { m_flag = m_was; }
+  OwnRowMove(const OwnRowMove&) = delete;
+  OwnRowMove& operator=(const OwnRowMove&) = delete;
+
+private:
+  bool& m_flag;
+  bool m_was;
+};
+
 }  // namespace
 
 DataRowSource::DataRowSource(TDataFile& file) : m_file(&file) { Listen(); }
@@ -60,13 +74,14 @@ DataRowSource::DataRowSource(TKVQuery& query) : m_query(&query) { Listen(); }
 DataRowSource::~DataRowSource() = default;
 
 void DataRowSource::Listen() {
-  m_link.OnDataChange = [this](int) {
+  m_link.OnDataChange = [this](int field) {
     m_edgesKnown = false;
+    if (field < 0 && !m_ownMove) m_place = Place::Unknown;
     Changed();
   };
   m_link.OnStateChange = [this] {
-    m_columns.clear();
-    m_count.reset();
+    m_columns.clear();  // the count goes by the cursor's change serial: a key search keeps it
+    m_place = Place::Unknown;
     m_edgesKnown = false;
     if (m_onLayoutChanged) m_onLayoutChanged();
     else Changed();
@@ -227,9 +242,15 @@ vcl::GridPage DataRowSource::Page(int before, int after) {
   const int total = before + after;
   if (db::TableCursor* t = Table()) {
     if (t->IsEmpty()) return page;
-    // Either side may give what the other lacks, so that the page is full where it can be.
-    std::vector<db::Row> back = t->PageRows(db::Direction::Backward, total);
-    std::vector<db::Row> fwd = t->PageRows(db::Direction::Forward, total);
+    // Either side may give what the other lacks, so that the page is full where it can be:
+    // the rows before, then those after and what lacked before, and more before only when
+    // the end came first. At least one each way tells the edges.
+    std::vector<db::Row> back = t->PageRows(db::Direction::Backward, std::max(1, before));
+    const int backShort = before - std::min<int>(before, static_cast<int>(back.size()));
+    std::vector<db::Row> fwd = t->PageRows(db::Direction::Forward, std::max(1, after + backShort));
+    const int fwdShort = after - std::min<int>(after, static_cast<int>(fwd.size()));
+    if (fwdShort > 0 && static_cast<int>(back.size()) >= std::max(1, before))
+      back = t->PageRows(db::Direction::Backward, before + fwdShort);
     m_edgesKnown = total > 0;
     m_pageAtStart = back.empty();
     m_pageAtEnd = fwd.empty();
@@ -282,6 +303,8 @@ void DataRowSource::AfterMove() {
 }
 
 int DataRowSource::MoveBy(int delta) {
+  const OwnRowMove own(m_ownMove);
+  if (m_place == Place::Reported) m_place = Place::Known;
   int moved = 0;
   if (db::TableCursor* t = Table()) {
     if (t->IsEmpty() || delta == 0) return 0;
@@ -318,6 +341,8 @@ int DataRowSource::MoveBy(int delta) {
 }
 
 void DataRowSource::MoveToEdge(bool last) {
+  const OwnRowMove own(m_ownMove);
+  if (m_place == Place::Reported) m_place = Place::Known;
   if (db::TableCursor* t = Table()) {
     last ? t->Last() : t->First();
   } else if (db::QueryCursor* q = Query()) {
@@ -367,27 +392,46 @@ bool DataRowSource::SameMark(const RowMark& a, const RowMark& b) const {
   return a.queryRow == b.queryRow;
 }
 
+void DataRowSource::ReadCount() {
+  db::TableCursor* t = Table();
+  if (!t || t->IsEmpty() || t->FiltersRowByRow()) return;
+  if (m_count && m_countSerial == t->ChangeSerial()) return;
+  m_count = t->RecordCount();
+  m_countSerial = t->ChangeSerial();
+}
+
+// One count up to the record, kept while neither the rows nor the record change; off the
+// ends, as the record is at neither.
+std::int64_t DataRowSource::MiddlePlace(db::TableCursor& t, std::int64_t count) {
+  const std::int64_t id = t.CurrentRowId();
+  if (m_readPlace.serial != t.ChangeSerial() || m_readPlace.rowId != id) {
+    const std::optional<std::int64_t> at = t.RecordPosition();
+    m_readPlace = ReadPlace{t.ChangeSerial(), id, at ? *at : -1};
+  }
+  if (m_readPlace.position < 0 || count < 3) return -1;
+  return std::clamp<std::int64_t>(m_readPlace.position, 1, count - 2);
+}
+
 ScrollState DataRowSource::Scroll() {
   ScrollState s;
   if (db::TableCursor* t = Table()) {
     if (t->IsEmpty()) return s;
     if (t->FiltersRowByRow()) {
       s.count = -1;
-    } else {
-      const std::string countOf = std::to_string(t->OpenSerial()) + "|" + t->IndexName() + "|" +
-                                  t->IndexFieldNames() + "|" + (t->HasRange() ? "R" : "") +
-                                  (t->Filtered() ? "F" + t->Filter() : "") + (t->FilterCriteria() ? "K" : "");
-      if (!m_count || countOf != m_countOf) {
-        m_count = t->RecordCount();
-        m_countOf = countOf;
-      }
+    } else if (m_count && m_countSerial == t->ChangeSerial()) {
       s.count = *m_count;
+    } else {
+      s.count = -1;
+      s.countLater = true;
     }
     const bool first = m_edgesKnown ? m_pageAtStart : t->PageRows(db::Direction::Backward, 1).empty();
     const bool last = m_edgesKnown ? m_pageAtEnd : t->PageRows(db::Direction::Forward, 1).empty();
     s.at = first ? ScrollState::Start : last ? ScrollState::End : ScrollState::Middle;
+    if (s.count <= 0) return s;
     if (first) s.position = 0;
-    else if (last && s.count > 0) s.position = s.count - 1;
+    else if (last) s.position = s.count - 1;
+    else if (m_place != Place::Known) s.position = MiddlePlace(*t, s.count);
+    if (s.position >= 0 && m_place == Place::Unknown) m_place = Place::Reported;
     return s;
   }
   if (db::QueryCursor* q = Query()) {
@@ -403,6 +447,8 @@ ScrollState DataRowSource::Scroll() {
 
 void DataRowSource::MoveToPosition(std::int64_t position, std::int64_t count) {
   if (count <= 0) return;
+  const OwnRowMove own(m_ownMove);
+  m_place = Place::Known;  // the grid puts its thumb where it let it go
   position = std::clamp<std::int64_t>(position, 0, count - 1);
   if (db::TableCursor* t = Table()) {
     if (position == 0) return MoveToEdge(false);
@@ -448,7 +494,6 @@ void DataRowSource::SetCellText(int column, const std::string& text) {
     if (!wasEditing && records->Modifying()) records->Cancel();
     throw;
   }
-  m_count.reset();
   AfterMove();
 }
 

@@ -68,10 +68,13 @@ public:
   int CompareMarks(const RowMark& a, const RowMark& b) const;
   bool SameMark(const RowMark& a, const RowMark& b) const;
 
-  // The count is read once after the records open, change state (a post) or are read under
-  // another index, range or filter;
-  // whether the record is at an edge comes from the last page while no move came since.
+  // The count is read by ReadCount, once after the records open, change state (a post),
+  // lose a record or are read under another index, range or filter; until then it is left
+  // for later. Whether the record is at an edge comes from the last page while no move came
+  // since. After a move from elsewhere (not the grid's own) the record's place in the middle
+  // is read by one count, as the grid cannot follow it.
   ScrollState Scroll() override;
+  void ReadCount() override;
   // A thumb released at position of count: one read at that offset moves the record there.
   void MoveToPosition(std::int64_t position, std::int64_t count) override;
 
@@ -102,6 +105,7 @@ private:
   db::QueryCursor* Query() const;
   void AfterMove();
   bool HasCalculated() const;
+  std::int64_t MiddlePlace(db::TableCursor& t, std::int64_t count);
 
   TDataFile* m_file = nullptr;
   TKVQuery* m_query = nullptr;
@@ -109,7 +113,16 @@ private:
   mutable std::vector<Column> m_columns;
   std::vector<RowMark> m_pageMarks;
   std::optional<std::int64_t> m_count;  // the table's, until it may have changed
-  std::string m_countOf;                // the open, index, range and filter it was read under
+  std::uint64_t m_countSerial = 0;      // the cursor's change serial it was read under
+  // Where the grid's own moves leave the record's place: Unknown after a move from
+  // elsewhere, Reported once Scroll gave it, Known when the grid moved on from there.
+  enum class Place { Unknown, Reported, Known };
+  Place m_place = Place::Unknown;
+  bool m_ownMove = false;               // the grid's move: its notices are no move from elsewhere
+  struct ReadPlace {
+    std::uint64_t serial = 0;
+    std::int64_t rowId = 0, position = -1;
+  } m_readPlace;                        // the last place read, while the rows and record stay
   bool m_edgesKnown = false;            // the last page told the two below, no move since
   bool m_pageAtStart = false, m_pageAtEnd = false;
   db::DataSource m_link;

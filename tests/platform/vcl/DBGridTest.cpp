@@ -341,4 +341,46 @@ TEST_F(DBGridTest, VerticalBarShowsTheRecordAndItsThumbMovesItOnRelease) {
   EXPECT_EQ(source.At(), 66);
 }
 
+// A source whose count is a read over every record: the grid shows start, middle or end
+// until its first page is painted, and reads the count once after that.
+TEST_F(DBGridTest, CountIsReadAfterTheFirstPaintAndStartMiddleEndUntilThen) {
+  class LaterCountSource : public CountingSource {
+  public:
+    using CountingSource::CountingSource;
+    GridScrollState Scroll() override {
+      GridScrollState s;
+      s.at = At() == 0 ? GridScrollState::Start : At() == 99 ? GridScrollState::End : GridScrollState::Middle;
+      s.count = counted ? 100 : -1;
+      s.countLater = !counted;
+      if (counted && (At() == 0 || At() == 99)) s.position = At();
+      return s;
+    }
+    void ReadCount() override {
+      pagesBeforeCount.push_back(pages);
+      counted = true;
+    }
+    bool counted = false;
+    std::vector<int> pagesBeforeCount;
+  };
+  LaterCountSource source(100);
+  grid->SetRowSource(&source);
+  int min = 0, max = 0, page = 0, value = 0;
+  grid->VerticalBar(min, max, page, value);
+  EXPECT_EQ(max, 2);  // not painted yet: no count
+  EXPECT_TRUE(source.pagesBeforeCount.empty());
+  form->Show();
+  Application().ProcessMessages();
+  grid->Repaint();
+  Application().ProcessMessages();
+  ASSERT_EQ(source.pagesBeforeCount.size(), 1u);
+  EXPECT_GT(source.pagesBeforeCount[0], 0);  // the page came first
+  EXPECT_EQ(ProbeVerticalBar(*grid).max, 99);
+  // Moves keep the count read.
+  PressKey(*grid, 0x22);
+  grid->Repaint();
+  Application().ProcessMessages();
+  EXPECT_EQ(source.pagesBeforeCount.size(), 1u);
+  EXPECT_EQ(ProbeVerticalBar(*grid).value, 5);
+}
+
 }  // namespace

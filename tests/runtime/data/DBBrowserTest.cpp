@@ -425,6 +425,38 @@ TEST_P(DBBrowserTest, CtrlAndShiftClicksMarkRecords) {
   EXPECT_TRUE(browser->IsSelected());
 }
 
+// The scroll bar: the count once the first page is painted, the thumb where the module's
+// reads put the record, and the count again after a delete.
+TEST_P(DBBrowserTest, ScrollBarCountsAfterThePageAndFollowsTheModulesReads) {
+  for (int nr = 5; nr <= 30; ++nr) AddCustomer(nr, "Kunde " + std::to_string(nr));
+  file->Table()->Refresh();
+  browser->SetDataFileName("Kunden_Datei");
+  const auto shownBar = [&] {
+    browser->Repaint();
+    vcl::Application().ProcessMessages();
+    return vcl::ProbeVerticalBar(*browser);
+  };
+  form->Show();
+  vcl::Application().ProcessMessages();
+  vcl::BarState bar = shownBar();
+  EXPECT_EQ(bar.max, 29);
+  EXPECT_EQ(bar.value, 0);
+  buffer->DataSet().FieldByName("NR").SetValue(db::Value::Int(20));
+  file->SetOrder("gotokey KundenSatz");
+  EXPECT_EQ(shownBar().value, 19);
+  file->SetOrder("next");
+  EXPECT_EQ(shownBar().value, 20);
+  file->SetOrder("deletedataset");  // 21 gone: on 22, now the 21st of 29
+  EXPECT_EQ(Nr(), 22);
+  bar = shownBar();
+  EXPECT_EQ(bar.max, 28);
+  EXPECT_EQ(bar.value, 20);
+  // The grid's own PageDown: five rows on, counted by the grid.
+  vcl::PressKey(*browser, 0x22);
+  EXPECT_EQ(Nr(), 27);
+  EXPECT_EQ(shownBar().value, 25);
+}
+
 INSTANTIATE_TEST_SUITE_P(Drivers, DBBrowserTest, ::testing::ValuesIn(datatest::DriverNames()), datatest::DriverName);
 
 }  // namespace

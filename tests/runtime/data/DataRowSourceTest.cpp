@@ -6,6 +6,7 @@
 #include "data/DataRowSource.h"
 #include "data/Query.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,7 +26,9 @@ protected:
     DriverRecordFixture::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
     kv::SetEngineSession(session.get());
-    file = SetUpCustomerFile().file;
+    const CustomerFile customers = SetUpCustomerFile();
+    file = customers.file;
+    buffer = customers.buffer;
     for (int nr = 5; nr <= 12; ++nr) AddCustomer(nr, "Kunde " + std::to_string(nr), nr * 10.0);
   }
   void TearDown() override {
@@ -46,6 +49,7 @@ protected:
   }
 
   kv::TDatenDatei* file = nullptr;
+  kv::TSatz* buffer = nullptr;
 };
 
 TEST_P(DataRowSourceTest, PageAroundRecordLeavesItInPlace) {
@@ -155,8 +159,15 @@ TEST_P(DataRowSourceTest, MarksCompareInTableOrderAndADeletedOneFails) {
 TEST_P(DataRowSourceTest, ScrollRangeAndThumbPosition) {
   Open();
   kv::DataRowSource rows(*file);
+  // The count waits for ReadCount (after the grid's first page): start, middle or end until then.
   kv::ScrollState s = rows.Scroll();
+  EXPECT_EQ(s.count, -1);
+  EXPECT_TRUE(s.countLater);
+  EXPECT_EQ(s.at, kv::ScrollState::Start);
+  rows.ReadCount();
+  s = rows.Scroll();
   EXPECT_EQ(s.count, 12);
+  EXPECT_FALSE(s.countLater);
   EXPECT_EQ(s.position, 0);
   EXPECT_EQ(s.at, kv::ScrollState::Start);
   rows.MoveToPosition(6, s.count);
@@ -171,7 +182,103 @@ TEST_P(DataRowSourceTest, ScrollRangeAndThumbPosition) {
   file->m_onCheckRecord = vcl::TNotifyEvent([&](vcl::TObject*) {});
   file->SetFiltered(true);
   ASSERT_TRUE(file->Table()->FiltersRowByRow());
+  rows.ReadCount();
   EXPECT_EQ(rows.Scroll().count, -1);
+  EXPECT_FALSE(rows.Scroll().countLater);
+}
+
+// The count read is kept while the rows stay; every change of them by the file's cursor
+// leaves it for ReadCount again, also while a range or filter stays set.
+TEST_P(DataRowSourceTest, CountFollowsRangeFilterAndDeleteWhileTheyStaySet) {
+  Open();
+  kv::DataRowSource rows(*file);
+  db::TableCursor& t = *file->Table();
+  const auto countNow = [&] {
+    rows.ReadCount();
+    return rows.Scroll().count;
+  };
+  EXPECT_EQ(countNow(), 12);
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    std::int64_t count;
+  };
+  const Step steps[] = {
+      {"range 3..8", [&] { t.SetRange({db::Value::Int(3)}, {db::Value::Int(8)}); }, 6},
+      {"range bounds 3..5", [&] { t.SetRange({db::Value::Int(3)}, {db::Value::Int(5)}); }, 3},
+      {"filter text", [&] {
+         t.SetFilter("NR > 3");
+         t.SetFiltered(true);
+       }, 2},
+      {"filter criteria beside it", [&] { t.SetFilterCriteria(db::FilterCompare(t.FieldNo("NR"), "<>", db::Value::Int(5))); }, 1},
+      {"other criteria", [&] { t.SetFilterCriteria(db::FilterCompare(t.FieldNo("NR"), ">=", db::Value::Int(5))); }, 1},
+      {"criteria dropped", [&] { t.SetFilterCriteria(std::nullopt); }, 2},
+      {"a delete", [&] { t.Delete(); }, 1},
+      {"filter off, range off", [&] {
+         t.SetFiltered(false);
+         t.CancelRange();
+       }, 11},
+      {"an append", [&] {
+         t.Append();
+         t.SetFieldByName("NR", db::Value::Int(40));
+         t.Post();
+       }, 12},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    const std::uint64_t before = t.ChangeSerial();
+    step.change();
+    EXPECT_NE(t.ChangeSerial(), before);
+    EXPECT_TRUE(rows.Scroll().countLater);
+    EXPECT_EQ(countNow(), step.count);
+  }
+  // Moves change no rows: the count stays.
+  const std::uint64_t serial = t.ChangeSerial();
+  t.Last();
+  t.Prior();
+  EXPECT_EQ(t.ChangeSerial(), serial);
+  EXPECT_FALSE(rows.Scroll().countLater);
+}
+
+// A move from elsewhere (the module's reads) puts the thumb where the record is, by one
+// count up to it; the grid's own moves keep the place it follows itself.
+TEST_P(DataRowSourceTest, PlaceFollowsMovesFromElsewhere) {
+  Open();
+  kv::DataRowSource rows(*file);
+  db::TableCursor& t = *file->Table();
+  const auto gotoKey = [&](db::Value key) {
+    buffer->DataSet().FieldByName(t.CurrentIndex()->fields.at(0)).SetValue(key);
+    file->SetOrder("gotokey KundenSatz");
+  };
+  rows.ReadCount();
+  ASSERT_EQ(rows.Scroll().count, 12);
+  gotoKey(db::Value::Int(7));
+  kv::ScrollState s = rows.Scroll();
+  EXPECT_EQ(s.at, kv::ScrollState::Middle);
+  EXPECT_EQ(s.position, 6);
+  EXPECT_EQ(rows.MoveBy(2), 2);  // the grid counts these itself
+  EXPECT_EQ(rows.Scroll().position, -1);
+  file->SetOrder("prior");
+  EXPECT_EQ(rows.Scroll().position, 7);
+  gotoKey(db::Value::Int(4));
+  EXPECT_EQ(rows.Scroll().position, 3);
+  // Inside a range: the place in it.
+  t.SetRange({db::Value::Int(3)}, {db::Value::Int(10)});
+  gotoKey(db::Value::Int(9));
+  EXPECT_EQ(rows.Scroll().count, -1);  // a new range: the count first
+  rows.ReadCount();
+  s = rows.Scroll();
+  EXPECT_EQ(s.count, 8);
+  EXPECT_EQ(s.position, 6);
+  // Under the case-insensitive name index: Kunde 10, 11, 12, 5 ... 9, Meier ...
+  t.CancelRange();
+  t.SetIndexName("NAME");
+  gotoKey(db::Value::Text("kunde 11"));
+  EXPECT_EQ(rows.FieldText("NR"), "11");
+  rows.ReadCount();
+  s = rows.Scroll();
+  EXPECT_EQ(s.at, kv::ScrollState::Middle);
+  EXPECT_EQ(s.position, 1);
 }
 
 TEST_P(DataRowSourceTest, EditPostsThroughTheFile) {
