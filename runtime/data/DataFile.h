@@ -158,7 +158,8 @@ public:
   bool IsSystemFile() const;
   TMemDataSet& SystemRecord() { return m_systemRecord; }
   // How the fields show: the table's fields and the calculated ones of VirtualFields, with
-  // VisibleFields applied (an empty or stale list is rewritten). Built when the file opens.
+  // VisibleFields applied (an empty or stale list is rewritten). Built when the file opens
+  // and kept by a reopen over the same columns and lists.
   const DisplayFieldList& DisplayFields() const { return m_display; }
   // The calculated fields of the current record, computed by the Formulas lines.
   TMemDataSet& CalculatedFields() { return m_calculated; }
@@ -229,6 +230,20 @@ private:
   std::unique_ptr<RecordDataSet> m_records;
   TMemDataSet m_systemRecord;
   DisplayFieldList m_display;
+  // What m_display was built from; `rewritten` is VisibleFields after the build.
+  struct DisplayFieldsKey {
+    struct Column {
+      std::string name;
+      db::TFieldType type;
+      int size;
+    };
+    bool valid = false;
+    std::vector<Column> columns;
+    std::vector<std::string> virtualFields, visibleFields, rewritten;
+    bool Matches(const RecordDataSet& records, const std::vector<std::string>& virtualLines,
+                 const std::vector<std::string>& visibleLines) const;
+  };
+  DisplayFieldsKey m_displayKey;
   TMemDataSet m_calculated;
   CalcHook m_onCalcRecord;
   bool m_systemOpen = false;

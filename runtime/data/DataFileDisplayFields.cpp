@@ -110,18 +110,39 @@ void TDataFile::SetVirtualFields(TStrings* lines) {
   }
 }
 
+// Reopening a file over the same structure gives the same fields: they are built again only
+// when the columns, VirtualFields or VisibleFields changed.
+bool TDataFile::DisplayFieldsKey::Matches(const RecordDataSet& records, const std::vector<std::string>& virtualLines,
+                                          const std::vector<std::string>& visibleLines) const {
+  if (!valid || columns.size() != static_cast<std::size_t>(records.FieldCount())) return false;
+  for (std::size_t i = 0; i < columns.size(); ++i) {
+    const db::FieldDef& def = records.FieldDefAt(static_cast<int>(i));
+    if (def.type != columns[i].type || def.size != columns[i].size || def.name != columns[i].name) return false;
+  }
+  return virtualLines == virtualFields && visibleLines == visibleFields;
+}
+
 void TDataFile::BuildDisplayFields() {
-  std::vector<db::FieldDef> defs;
-  for (int i = 0; i < m_records->FieldCount(); ++i) defs.push_back(m_records->FieldDefAt(i));
   const std::vector<std::string> virtualLines = LinesOf(*m_virtualFields);
   m_calculated.SetFieldDesc(virtualLines);
-  m_display = CreateDataSetFields(defs, virtualLines);
   std::vector<std::string> lines = LinesOf(*m_visibleFields);
-  const std::vector<std::string> before = lines;
-  ApplyVisibleFields(m_display, lines);
-  if (lines != before) {
+  if (!m_displayKey.Matches(*m_records, virtualLines, lines)) {
+    m_displayKey.valid = false;
+    std::vector<db::FieldDef> defs;
+    defs.reserve(static_cast<std::size_t>(m_records->FieldCount()));
+    for (int i = 0; i < m_records->FieldCount(); ++i) defs.push_back(m_records->FieldDefAt(i));
+    m_display = CreateDataSetFields(defs, virtualLines);
+    m_displayKey.visibleFields = lines;
+    ApplyVisibleFields(m_display, lines);
+    m_displayKey.columns.clear();
+    for (db::FieldDef& def : defs) m_displayKey.columns.push_back({std::move(def.name), def.type, def.size});
+    m_displayKey.virtualFields = virtualLines;
+    m_displayKey.rewritten = lines;
+    m_displayKey.valid = true;
+  }
+  if (m_displayKey.rewritten != m_displayKey.visibleFields) {
     m_visibleFields->Clear();
-    for (const std::string& line : lines) m_visibleFields->Add(line);
+    for (const std::string& line : m_displayKey.rewritten) m_visibleFields->Add(line);
   }
 }
 

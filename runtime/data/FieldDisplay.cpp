@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <string_view>
+#include <unordered_map>
+#include <utility>
 
 namespace kv {
 
@@ -79,57 +81,92 @@ void DropSemicolon(const std::string& text, std::size_t& at) {
   if (at < text.size() && text[at] == ';') ++at;
 }
 
-// Compared in place: a copy of every name for every line made opening a wide table slow.
-bool DisplayNameIs(std::string_view name, std::string_view lower) {
-  if (name.size() != lower.size()) return false;
-  for (std::size_t i = 0; i < name.size(); ++i) {
-    const char c = name[i] >= 'A' && name[i] <= 'Z' ? static_cast<char>(name[i] - 'A' + 'a') : name[i];
-    if (c != lower[i]) return false;
+// The fields by their lower-case names; of two with one name the first, as a search from
+// the front finds it (moving fields never puts the second before it).
+std::unordered_map<std::string, std::size_t> DisplayFieldsByName(const DisplayFieldList& fields) {
+  std::unordered_map<std::string, std::size_t> byName;
+  byName.reserve(fields.size());
+  for (std::size_t i = 0; i < fields.size(); ++i) byName.emplace(AsciiLower(fields[i].name), i);
+  return byName;
+}
+
+// Each named field moved to its line's position, in the order of the lines: the named fields
+// first in line order, the others behind in their order. Blank lines and a field named twice
+// move fields as one move per line would.
+void OrderDisplayFields(DisplayFieldList& fields, const std::vector<std::pair<std::size_t, std::size_t>>& moves) {
+  if (moves.empty()) return;
+  std::vector<std::size_t> order(fields.size());
+  std::vector<bool> named(fields.size(), false);
+  bool simple = true;
+  for (std::size_t i = 0; i < moves.size() && simple; ++i) {
+    simple = moves[i].first == i && !named[moves[i].second];
+    named[moves[i].second] = true;
   }
-  return true;
+  if (simple) {
+    std::size_t at = 0;
+    for (const auto& move : moves) order[at++] = move.second;
+    for (std::size_t i = 0; i < fields.size(); ++i)
+      if (!named[i]) order[at++] = i;
+  } else {
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    for (const auto& [line, field] : moves) {
+      const auto from = std::find(order.begin(), order.end(), field);
+      order.erase(from);
+      const std::size_t index = std::min(line, order.size());
+      order.insert(order.begin() + static_cast<std::ptrdiff_t>(index), field);
+    }
+  }
+  DisplayFieldList ordered;
+  ordered.reserve(fields.size());
+  for (const std::size_t i : order) ordered.push_back(std::move(fields[i]));
+  fields = std::move(ordered);
 }
 
-DisplayField* Find(DisplayFieldList& fields, const std::string& name) {
-  const std::string lower = AsciiLower(name);
-  for (DisplayField& f : fields)
-    if (DisplayNameIs(f.name, lower)) return &f;
-  return nullptr;
+// The attributes of one line into its field.
+void ApplyVisibleLine(DisplayField& f, std::string line, std::size_t nameSize) {
+  std::replace(line.begin(), line.end(), '\'', '"');
+  std::size_t at = std::min(line.size(), nameSize);
+  std::string text;
+  if (NextQuoted(line, at, text)) f.label = text;
+  DropSemicolon(line, at);
+  if (NextQuoted(line, at, text)) f.editMask = text;
+  DropSemicolon(line, at);
+  if (NextQuoted(line, at, text) && IsNumericOrDate(f.type)) f.displayFormat = text;
+  DropSemicolon(line, at);
+  const auto first = line.find_first_not_of("; ", at);
+  if (first != std::string::npos) {
+    const std::string word = line.substr(first, line.find_first_of("; ", first) - first);
+    f.displayWidth = base::StrToInt(word);
+  }
 }
 
-void MoveTo(DisplayFieldList& fields, DisplayField* field, std::size_t index) {
-  const auto from = static_cast<std::size_t>(field - fields.data());
-  index = std::min(index, fields.size() - 1);
-  DisplayField moved = std::move(fields[from]);
-  fields.erase(fields.begin() + static_cast<std::ptrdiff_t>(from));
-  fields.insert(fields.begin() + static_cast<std::ptrdiff_t>(index), std::move(moved));
-}
-
-// One pass; false when a line names a field the list lacks.
+// One pass; false when a line names a field the list lacks. The lines before a missing
+// name or a bad width have been applied, and their fields moved.
 bool ApplyOnce(DisplayFieldList& fields, const std::vector<std::string>& lines) {
   for (DisplayField& f : fields) f.visible = false;
-  for (std::size_t number = 0; number < lines.size(); ++number) {
-    std::string line = lines[number];
-    const std::string name = line.substr(0, line.find(';'));
-    if (name.empty()) continue;
-    std::replace(line.begin(), line.end(), '\'', '"');
-    std::size_t at = std::min(line.size(), name.size());
-    DisplayField* f = Find(fields, name);
-    if (!f) return false;
-    f->visible = true;
-    std::string text;
-    if (NextQuoted(line, at, text)) f->label = text;
-    DropSemicolon(line, at);
-    if (NextQuoted(line, at, text)) f->editMask = text;
-    DropSemicolon(line, at);
-    if (NextQuoted(line, at, text) && IsNumericOrDate(f->type)) f->displayFormat = text;
-    DropSemicolon(line, at);
-    const auto first = line.find_first_not_of("; ", at);
-    if (first != std::string::npos) {
-      const std::string word = line.substr(first, line.find_first_of("; ", first) - first);
-      f->displayWidth = base::StrToInt(word);
+  const auto byName = DisplayFieldsByName(fields);
+  std::vector<std::pair<std::size_t, std::size_t>> moves;  // line number, field
+  moves.reserve(lines.size());
+  try {
+    for (std::size_t number = 0; number < lines.size(); ++number) {
+      const std::string& line = lines[number];
+      const std::string name = line.substr(0, line.find(';'));
+      if (name.empty()) continue;
+      const auto found = byName.find(AsciiLower(name));
+      if (found == byName.end()) {
+        OrderDisplayFields(fields, moves);
+        return false;
+      }
+      DisplayField& f = fields[found->second];
+      f.visible = true;
+      ApplyVisibleLine(f, line, name.size());
+      moves.emplace_back(number, found->second);
     }
-    MoveTo(fields, f, number);
+  } catch (...) {
+    OrderDisplayFields(fields, moves);
+    throw;
   }
+  OrderDisplayFields(fields, moves);
   return true;
 }
 

@@ -367,6 +367,49 @@ TEST_P(DataFile, CalculatedFieldsFollowTheRecordAndVisibleFieldsShapeTheView) {
   EXPECT_EQ(plain->VisibleFields()->Get(1), "NAME;\"NAME\";\"\";\"\";30");
 }
 
+// A reopen over the same columns shows what the first open built; a new VisibleFields list
+// or another table is applied at the next open.
+TEST_P(DataFile, AReopenShowsTheFieldsOfTheListAndTableItFinds) {
+  vcl::TStringList visible;
+  visible.Add("UMSATZ;'Umsatz'");
+  file->SetVisibleFields(&visible);
+  file->SetActive(true);
+  file->SetActive(false);
+  file->SetActive(true);
+  ASSERT_EQ(file->DisplayFields().size(), 3u);
+  EXPECT_EQ(file->DisplayFields()[0].label, "Umsatz");
+  EXPECT_FALSE(file->DisplayFields()[1].visible);
+
+  file->SetActive(false);
+  visible.Clear();
+  visible.Add("NAME");
+  visible.Add("FEHLT");  // stale: rewritten to every field
+  file->SetVisibleFields(&visible);
+  file->SetActive(true);
+  EXPECT_EQ(file->DisplayFields()[0].name, "NR");
+  EXPECT_TRUE(file->DisplayFields()[2].visible);
+  ASSERT_EQ(file->VisibleFields()->Count(), 3);
+  file->SetActive(false);
+  file->SetActive(true);
+  EXPECT_EQ(file->VisibleFields()->Get(0), "NR;\"NR\";\"\";\"\";11");
+
+  db::TableDef other;
+  other.name = "ARTIKEL";
+  other.fields = {{"ANR", db::ftInteger}, {"BEZ", db::ftString, 20}};
+  db::IndexDef primary;
+  primary.primary = primary.unique = true;
+  primary.fields = {"ANR"};
+  other.indexes = {primary};
+  Db().CreateTable(other);
+  file->SetActive(false);
+  file->VisibleFields()->Clear();
+  file->SetTableName("ARTIKEL");
+  file->SetActive(true);
+  ASSERT_EQ(file->DisplayFields().size(), 2u);
+  EXPECT_EQ(file->DisplayFields()[1].name, "BEZ");
+  EXPECT_EQ(file->VisibleFields()->Get(1), "BEZ;\"BEZ\";\"\";\"\";20");
+}
+
 INSTANTIATE_TEST_SUITE_P(Drivers, DataFile, ::testing::ValuesIn(datatest::DriverNames()), datatest::DriverName);
 
 }  // namespace

@@ -70,6 +70,39 @@ TEST(FieldDisplay, AWidthThatIsNoNumberIsAnError) {
   EXPECT_FALSE(ErrorText([&] { kv::ApplyVisibleFields(fields, lines); }).empty());
 }
 
+// Each line moves its field to the line's position, one after the other: blank lines keep
+// their place, a field named twice ends where its last line puts it.
+TEST(FieldDisplay, LinesOrderTheFieldsAsOneMovePerLine) {
+  struct Case {
+    std::vector<std::string> lines;
+    std::vector<std::string> order, visible;
+  };
+  const Case cases[] = {
+      {{"ANREDE", "nr"}, {"ANREDE", "NR", "NAME", "BETRAG", "SUMME"}, {"ANREDE", "NR"}},
+      {{"", "BETRAG"}, {"NR", "BETRAG", "NAME", "SUMME", "ANREDE"}, {"BETRAG"}},
+      {{"NAME", "BETRAG", "NAME"}, {"BETRAG", "NR", "NAME", "SUMME", "ANREDE"}, {"BETRAG", "NAME"}},
+      {{"SUMME", "SUMME", "SUMME", "SUMME", "SUMME", "SUMME", "SUMME"},
+       {"NR", "NAME", "BETRAG", "ANREDE", "SUMME"},
+       {"SUMME"}},
+  };
+  for (const Case& c : cases) {
+    kv::DisplayFieldList fields = Customers();
+    std::vector<std::string> lines = c.lines;
+    kv::ApplyVisibleFields(fields, lines);
+    EXPECT_EQ(Names(fields), c.order) << c.lines.front();
+    EXPECT_EQ(Names(fields, true), c.visible) << c.lines.front();
+    EXPECT_EQ(lines, c.lines);
+  }
+}
+
+TEST(FieldDisplay, ABadWidthLeavesTheLinesBeforeItApplied) {
+  kv::DisplayFieldList fields = Customers();
+  std::vector<std::string> lines = {"ANREDE;'Anrede'", "NAME;'Name';'';'';breit"};
+  EXPECT_FALSE(ErrorText([&] { kv::ApplyVisibleFields(fields, lines); }).empty());
+  EXPECT_EQ(Names(fields), (std::vector<std::string>{"ANREDE", "NR", "NAME", "BETRAG", "SUMME"}));
+  EXPECT_EQ(fields[0].label, "Anrede");
+}
+
 class Formulas : public datatest::RecordFixture {
 protected:
   void SetUp() override {
