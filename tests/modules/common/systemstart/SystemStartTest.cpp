@@ -20,96 +20,27 @@
 #include "install/Install.h"
 #include "platform/db/TestAlias.h"
 #include "support/ProgramRun.h"
+#include "support/ScratchInstallation.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string StartFileText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-// The tables of the seventeen data files the start opens.
-const std::set<std::string> kOpenedFiles = {
-    "KUNDEN_DATEI",  "LIEFERANTEN_DATEI", "PROTAB_DATEI",    "ARTIKEL_DATEI",    "ROVAZAD_DATEI", "ROVAZADPOS_DATEI",
-    "BESTELL_DATEI", "BESTELLPOS_DATEI",  "DRUCKFELD_DATEI", "STATISTIK_DATEI", "LAGER_DATEI",   "SERIEN_DATEI",
-    "ANFRAGE_DATEI", "ANFRAGEPOS_DATEI",  "RABATT_DATEI",    "FIBU_DATEI",       "PARTNER_DATEI"};
+using kvtest::InstalledFileText;
 
 const char* const kOpenedComponents[] = {
     "kunden_datei",  "lieferanten_datei", "protab_datei",    "artikel_datei",   "rovazad_datei", "rovazadpos_datei",
     "bestell_datei", "bestellpos_datei",  "druckfeld_datei", "statistik_datei", "lager_datei",   "serien_datei",
     "anfrage_datei", "anfragepos_datei",  "rabatt_datei",    "fibu_datei",      "partner_datei"};
 
-class SystemStart : public ::testing::TestWithParam<const char*>, protected dbtest::TestAlias {
+class SystemStart : public kvtest::ScratchInstallation {
 protected:
   void SetUp() override {
-    SetUpAlias(GetParam(), "kvstart-", false);
-    if (IsSkipped() || HasFatalFailure()) return;
-    root = dir + "/inst";
-    fs::create_directories(root + "/DATEN");
-    fs::create_directories(root + "/LOKAL");
-    // As an installation has it: the program in the root, the programs it chains to in the
-    // shared directory.
-    fs::copy_file(KV_SYSTEMSTART, root + "/tov");
+    if (!SetUpInstallation("kvstart-", KV_SYSTEMSTART, KV_DATABASE_ROWS)) return;
+    // As an installation has it: the programs the program chains to in the shared directory.
     fs::copy_file(KV_SYSTEMSTART_JET, root + "/DATEN/systemstart.jet");
     fs::copy_file(KV_HAUPTMEN_JET, root + "/DATEN/hauptmen.jet");
-
-    db::AliasDef local;
-    local.name = "LOCALDB";
-    local.driver = "sqlite";
-    local.params["PATH"] = root + "/LOKAL";
-    config.AddAlias(local);
-    session = NewSession();
-    for (const auto& entry : kv::install::ReadTableEntries(StartFileText(KV_DATABASE_ROWS)))
-      if (kOpenedFiles.count(entry.dataFile) != 0)
-        session->OpenDatabase(entry.alias == "TOVLOKAL" ? "LOCALDB" : "TESTDB").CreateTable(kv::install::TableDefOf(entry));
-
-    // The shared alias and the four that override it all lead to this test's database.
-    const db::AliasDef& shared = *config.FindAlias("TESTDB");
-    std::string text;
-    for (const char* name : {"TOVDATEN", "TOVKUNDE", "TOVARTIKEL", "TOVLAGER", "TOVLIEFER"}) {
-      text += std::string("[") + name + "]\nDRIVER=" + shared.driver + "\n";
-      for (const auto& [key, value] : shared.params) text += key + "=" + value + "\n";
-    }
-    text += "[TOVLOKAL]\nDRIVER=sqlite\nPATH=" + root + "/LOKAL\n";
-    std::ofstream(root + "/kvdb.cfg", std::ios::binary) << text;
     WriteLogin("DEFAULT_USER=2\n");
-  }
-  void TearDown() override {
-    session.reset();
-    TearDownAlias();
-  }
-
-  bool Sql() const { return std::string(GetParam()) == "firebird"; }
-  db::Database& Db() { return session->OpenDatabase("TESTDB"); }
-
-  // The installation's login file, with the server's login on Firebird.
-  void WriteLogin(const std::string& lines, bool withServer = true) {
-    std::string text = lines;
-    if (withServer && !ServerPassword().empty())
-      text += "SQL_USER=" + config.FindAlias("TESTDB")->Param("USER NAME") + "\nSQL_PASSWORD=" + ServerPassword() + "\n";
-    const std::string file = root + "/tovlogin.cfg";
-    std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
-    chmod(file.c_str(), 0600);
-  }
-  void Write(const std::string& relative, const std::string& bytes) {
-    std::ofstream(root + "/" + relative, std::ios::binary | std::ios::trunc) << bytes;
-  }
-  // TOV.INI of the program directory for this driver, with more lines.
-  std::string Settings(const std::string& more = "") const {
-    return std::string("[korvane TOV]\r\nSHARE_DIR=C:\\DATEN\r\nLOCAL_DIR=C:\\LOKAL\r\nWINWORD_DIR=C:\\OFFICE\\WINWORD.EXE\r\n") +
-           "DATABASE=" + (Sql() ? "SQL-INTERBASE" : "NOSQL-PARADOX") + "\r\n" + more;
-  }
-
-  void AddProtab(int n, const std::string& columns, const std::vector<db::Value>& values) {
-    std::string marks = "?";
-    for (std::size_t i = 0; i < values.size(); ++i) marks += ", ?";
-    std::vector<db::Value> all = {db::Value::Int(n)};
-    all.insert(all.end(), values.begin(), values.end());
-    Db().ExecSql("INSERT INTO PROTAB (PROTAB_NUMMER, " + columns + ") VALUES (" + marks + ")", all);
   }
   std::vector<std::string> ProtabTexts() {
     db::QueryCursor cursor(*session, "TESTDB");
@@ -121,17 +52,6 @@ protected:
                      cursor.Field(2).AsText());
     return rows;
   }
-
-  kvtest::ProgramRun Run(const std::string& script, std::vector<std::string> arguments = {}) {
-    kvtest::RunOptions options;
-    options.environment = {{"KV_ENGINE_CONFIG", root + "/kvdb.cfg"}};
-    options.arguments = std::move(arguments);
-    options.workingDir = root;
-    return kvtest::RunProgram(root + "/tov", script, options);
-  }
-
-  std::unique_ptr<db::Session> session;
-  std::string root;
 };
 
 // The transcript writes a backslash doubled.
@@ -178,7 +98,7 @@ TEST_P(SystemStart, AStartWithoutAChainReadsTheSettingsOpensEveryFileAndMakesThe
       "dump prop gl_na_fenster visible\ndump prop gl_na_fenster___gl_na_text caption\ndump var v_zahltext\ndump prop hauptmenue___gauge1 maxvalue\ndump prop hauptmenue___gauge1 progress\n"
       "dump prop hauptmenue___gauge1 visible\ndump prop hauptmenue___hauptmenue_text1 caption\n"
       "dump prop hauptmenue___hauptmenue_text1 font_color\n";
-  const kvtest::ProgramRun run = Run(script);
+  const kvtest::ProgramRun run = RunInstalled(script);
   ASSERT_EQ(run.status, 0) << run.errors << run.output;
   std::string expected = std::string("var v_programmverzeichniss = C:\\\nvar v_alias = C:\\DATEN\\\n") +
                          "var v_aliaslokal = C:\\LOKAL\\\nvar v_winwordpfad = C:\\OFFICE\\WINWORD.EXE\n" +
@@ -219,7 +139,7 @@ TEST_P(SystemStart, AStartWithoutAChainReadsTheSettingsOpensEveryFileAndMakesThe
 TEST_P(SystemStart, MissingRowsGiveTheDefaultsAndNoRowIsWritten) {
   WriteLogin("DEFAULT_USER=4\n");  // no row 4: nobody is current
   Write("TOV.INI", Settings());
-  const kvtest::ProgramRun run = Run(Dumps({"v_lf_emailadresse", "v_eurofaktor", "v_dateiablage", "v_linkerrand",
+  const kvtest::ProgramRun run = RunInstalled(Dumps({"v_lf_emailadresse", "v_eurofaktor", "v_dateiablage", "v_linkerrand",
                                             "v_mfg", "v_usernummer", "v_usernummerorg", "v_username"}));
   ASSERT_EQ(run.status, 0) << run.errors << run.output;
   EXPECT_EQ(run.output,
@@ -232,7 +152,7 @@ TEST_P(SystemStart, MissingRowsGiveTheDefaultsAndNoRowIsWritten) {
 TEST_P(SystemStart, AFailedOpenWithoutAChainIsNamedWithTheEngineTextAndEndsTheStart) {
   Write("TOV.INI", Settings());
   Write("LOKAL/TOVDATEI.INI", "Fibu_Datei=GIBTSNICHT\r\nSerien_Datei=FEHLT_AUCH\r\n");
-  const kvtest::ProgramRun run = Run("");
+  const kvtest::ProgramRun run = RunInstalled("");
   EXPECT_NE(run.output.find("message "), std::string::npos) << run.output;
   const std::string message = run.output.substr(0, run.output.find('\n'));
   EXPECT_NE(message.find("Datendateien nicht geöffnet werden:\\nSerien_Datei: "), std::string::npos) << message;
@@ -249,7 +169,7 @@ TEST_P(SystemStart, AFailedOpenWithoutAChainIsNamedWithTheEngineTextAndEndsTheSt
 // start the system again.
 TEST_P(SystemStart, TheMainMenuStandInPushesItselfAndKeepsItsForms) {
   Write("TOV.INI", Settings());
-  const kvtest::ProgramRun run = Run(
+  const kvtest::ProgramRun run = RunInstalled(
       "set var v_alpha5 systemstart\nclick hauptmenue___b_weiter\ndump var v_woher1\ndump var v_woher2\ndump var v_jet\n"
       "dump var v_jetaufruf\ndump prop hauptmenue___hauptmenue_text1 caption\nset var v_hintergrund Falsch\n"
       "click hauptmenue___b_weiter\ndump var v_woher1\ndump var v_jet\n");
@@ -267,7 +187,7 @@ class SystemStartServer : public SystemStart {};
 TEST_P(SystemStartServer, WithoutTheInstallationsLoginTheServerRefusesAndTheStartSaysSo) {
   WriteLogin("DEFAULT_USER=2\n", false);
   Write("TOV.INI", Settings());
-  const kvtest::ProgramRun run = Run("");
+  const kvtest::ProgramRun run = RunInstalled("");
   const std::string message = run.output.substr(0, run.output.find('\n'));
   EXPECT_EQ(message.rfind("message Information: Beim Systemstart konnten Datenbanken nicht angemeldet", 0), 0u) << message;
   EXPECT_NE(message.find("\\nAnmeldung TOVDATEN: "), std::string::npos) << message;
@@ -348,7 +268,7 @@ protected:
       expected += "var v_alpha3 = Fall " + std::to_string(i) + "\n" + c.expected;
     }
     const std::vector<std::string> before = FilesBelow(root);
-    const kvtest::ProgramRun run = Run(script, {"database=" + kind, "dokument_ext=txt1234567890"});
+    const kvtest::ProgramRun run = RunInstalled(script, {"database=" + kind, "dokument_ext=txt1234567890"});
     ASSERT_EQ(run.status, 0) << run.errors << run.output;
     EXPECT_EQ(run.output, Transcript(expected));
     EXPECT_EQ(FilesBelow(root), before);  // nothing written

@@ -20,23 +20,13 @@
 #include "library/Password.h"
 #include "platform/db/TestAlias.h"
 #include "support/ProgramRun.h"
+#include "support/ScratchInstallation.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string LoginFileText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-// The tables the start opens.
-const std::set<std::string> kLoginTables = {
-    "KUNDEN_DATEI",  "LIEFERANTEN_DATEI", "PROTAB_DATEI",    "ARTIKEL_DATEI",   "ROVAZAD_DATEI", "ROVAZADPOS_DATEI",
-    "BESTELL_DATEI", "BESTELLPOS_DATEI",  "DRUCKFELD_DATEI", "STATISTIK_DATEI", "LAGER_DATEI",   "SERIEN_DATEI",
-    "ANFRAGE_DATEI", "ANFRAGEPOS_DATEI",  "RABATT_DATEI",    "FIBU_DATEI",      "PARTNER_DATEI"};
+using kvtest::InstalledFileText;
 
 const char kUnknown[] = "Benutzer unbekannt!";
 const char kWrong[] = "Passwort falsch !";
@@ -61,58 +51,17 @@ struct UserRowText {
   int level = 0;
 };
 
-class Login : public ::testing::TestWithParam<const char*>, protected dbtest::TestAlias {
+class Login : public kvtest::ScratchInstallation {
 protected:
   void SetUp() override {
-    SetUpAlias(GetParam(), "kvlogin-", false);
-    if (IsSkipped() || HasFatalFailure()) return;
-    root = dir + "/inst";
-    for (const char* sub : {"DATEN", "LOKAL", "windows"}) fs::create_directories(root + "/" + sub);
-    fs::copy_file(KV_LOGIN_PROGRAM, root + "/tov");
-    db::AliasDef local;
-    local.name = "LOCALDB";
-    local.driver = "sqlite";
-    local.params["PATH"] = root + "/LOKAL";
-    config.AddAlias(local);
-    session = NewSession();
-    for (const auto& entry : kv::install::ReadTableEntries(LoginFileText(KV_DATABASE_ROWS)))
-      if (kLoginTables.count(entry.dataFile) != 0)
-        session->OpenDatabase(entry.alias == "TOVLOKAL" ? "LOCALDB" : "TESTDB").CreateTable(kv::install::TableDefOf(entry));
-    const db::AliasDef& shared = *config.FindAlias("TESTDB");
-    std::string text;
-    for (const char* name : {"TOVDATEN", "TOVKUNDE", "TOVARTIKEL", "TOVLAGER", "TOVLIEFER"}) {
-      text += std::string("[") + name + "]\nDRIVER=" + shared.driver + "\n";
-      for (const auto& [key, value] : shared.params) text += key + "=" + value + "\n";
-    }
-    text += "[TOVLOKAL]\nDRIVER=sqlite\nPATH=" + root + "/LOKAL\n";
-    std::ofstream(root + "/kvdb.cfg", std::ios::binary) << text;
+    if (!SetUpInstallation("kvlogin-", KV_LOGIN_PROGRAM, KV_DATABASE_ROWS)) return;
     WriteLogin("");
     WriteSettings("");
-  }
-  void TearDown() override {
-    session.reset();
-    TearDownAlias();
-  }
-
-  bool Sql() const { return std::string(GetParam()) == "firebird"; }
-  db::Database& Db() { return session->OpenDatabase("TESTDB"); }
-
-  void WriteLogin(const std::string& lines) {
-    std::string text = lines;
-    if (!ServerPassword().empty())
-      text += "SQL_USER=" + config.FindAlias("TESTDB")->Param("USER NAME") + "\nSQL_PASSWORD=" + ServerPassword() + "\n";
-    const std::string file = root + "/tovlogin.cfg";
-    std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
-    chmod(file.c_str(), 0600);
   }
   void WriteSettings(const std::string& more, const std::string& local = "C:\\LOKAL") {
     Write("TOV.INI", "[korvane TOV]\r\nSHARE_DIR=C:\\DATEN\r\nWINWORD_DIR=C:\\OFFICE\\WINWORD.EXE\r\nLOCAL_DIR=" + local + "\r\nDATABASE=" +
                          (Sql() ? "SQL-INTERBASE" : "NOSQL-PARADOX") + "\r\n" + more);
   }
-  void Write(const std::string& relative, const std::string& bytes) {
-    std::ofstream(root + "/" + relative, std::ios::binary | std::ios::trunc) << bytes;
-  }
-  std::string Read(const std::string& relative) const { return LoginFileText(root + "/" + relative); }
 
   void AddUser(int n, const std::string& login, const std::string& password, int level = 2) {
     Db().ExecSql("INSERT INTO PROTAB (PROTAB_NUMMER, PROTAB_USERBENUTZERNAME, PROTAB_USERNAME, PROTAB_USERPASSWORT, "
@@ -139,23 +88,17 @@ protected:
 
   // A run whose transcript, standard error and installation files never hold the passwords.
   kvtest::ProgramRun Run(const std::string& script, const std::vector<std::string>& secrets) {
-    kvtest::RunOptions options;
-    options.environment = {{"KV_ENGINE_CONFIG", root + "/kvdb.cfg"}};
-    options.workingDir = root;
-    const kvtest::ProgramRun run = kvtest::RunProgram(root + "/tov", script, options);
+    const kvtest::ProgramRun run = RunInstalled(script);
     for (const std::string& secret : secrets) {
       EXPECT_EQ(run.output.find(secret), std::string::npos) << secret << " in the transcript";
       EXPECT_EQ(run.errors.find(secret), std::string::npos) << secret << " on standard error";
       for (const auto& entry : fs::recursive_directory_iterator(root)) {
         if (!entry.is_regular_file()) continue;
-        EXPECT_EQ(LoginFileText(entry.path().string()).find(secret), std::string::npos) << secret << " in " << entry.path();
+        EXPECT_EQ(InstalledFileText(entry.path().string()).find(secret), std::string::npos) << secret << " in " << entry.path();
       }
     }
     return run;
   }
-
-  std::unique_ptr<db::Session> session;
-  std::string root;
 };
 
 TEST_P(Login, TheFirstStartMakesTheFirstUserFromThePasswordTypedTwice) {

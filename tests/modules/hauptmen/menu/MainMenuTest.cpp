@@ -20,23 +20,13 @@
 #include "library/Password.h"
 #include "platform/db/TestAlias.h"
 #include "support/ProgramRun.h"
+#include "support/ScratchInstallation.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string MenuFileText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-// The tables of the files the start opens, and of those the end closes besides.
-const std::set<std::string> kMenuTables = {
-    "KUNDEN_DATEI",  "LIEFERANTEN_DATEI", "PROTAB_DATEI",    "ARTIKEL_DATEI",   "ROVAZAD_DATEI", "ROVAZADPOS_DATEI",
-    "BESTELL_DATEI", "BESTELLPOS_DATEI",  "DRUCKFELD_DATEI", "STATISTIK_DATEI", "LAGER_DATEI",   "SERIEN_DATEI",
-    "ANFRAGE_DATEI", "ANFRAGEPOS_DATEI",  "RABATT_DATEI",    "FIBU_DATEI",      "PARTNER_DATEI"};
+using kvtest::InstalledFileText;
 
 // The 23 files of the end, in its order.
 const char* const kClosedFiles[] = {
@@ -54,36 +44,12 @@ std::string NotInstalled(const std::string& program) {
   return text;
 }
 
-class MainMenu : public ::testing::TestWithParam<const char*>, protected dbtest::TestAlias {
+class MainMenu : public kvtest::ScratchInstallation {
 protected:
   void SetUp() override {
-    SetUpAlias(GetParam(), "kvmenu-", false);
-    if (IsSkipped() || HasFatalFailure()) return;
-    root = dir + "/inst";
-    fs::create_directories(root + "/DATEN");
-    fs::create_directories(root + "/LOKAL");
-    fs::copy_file(KV_TOV, root + "/tov");
+    if (!SetUpInstallation("kvmenu-", KV_TOV, KV_DATABASE_ROWS)) return;
     fs::copy_file(KV_HAUPTMEN_JET, root + "/DATEN/hauptmen.jet");
-
-    db::AliasDef local;
-    local.name = "LOCALDB";
-    local.driver = "sqlite";
-    local.params["PATH"] = root + "/LOKAL";
-    config.AddAlias(local);
-    session = NewSession();
-    for (const auto& entry : kv::install::ReadTableEntries(MenuFileText(KV_DATABASE_ROWS)))
-      if (kMenuTables.count(entry.dataFile) != 0)
-        session->OpenDatabase(entry.alias == "TOVLOKAL" ? "LOCALDB" : "TESTDB").CreateTable(kv::install::TableDefOf(entry));
-
-    const db::AliasDef& shared = *config.FindAlias("TESTDB");
-    std::string text;
-    for (const char* name : {"TOVDATEN", "TOVKUNDE", "TOVARTIKEL", "TOVLAGER", "TOVLIEFER"}) {
-      text += std::string("[") + name + "]\nDRIVER=" + shared.driver + "\n";
-      for (const auto& [key, value] : shared.params) text += key + "=" + value + "\n";
-    }
-    text += "[TOVLOKAL]\nDRIVER=sqlite\nPATH=" + root + "/LOKAL\n";
-    std::ofstream(root + "/kvdb.cfg", std::ios::binary) << text;
-    WriteLogin(2);
+    WriteLogin("DEFAULT_USER=2\n");
     Write("TOV.INI", Settings());
     // User 1 of level 1, user 2 of level 2, and the rights rows of the two guarded programs.
     const char* userColumns = "PROTAB_USERBENUTZERNAME, PROTAB_USERNAME, PROTAB_USERHIRACHIE, PROTAB_USERPASSWORT";
@@ -95,48 +61,12 @@ protected:
               {db::Value::Text("Eingangsrechnungswesen"), db::Value::Int(1)});
     AddProtab(65, "PROTAB_PROGRAMMNAME, PROTAB_PROGRAMMHIRACHIE", {db::Value::Text("Kassenbuch"), db::Value::Int(1)});
   }
-  void TearDown() override {
-    session.reset();
-    TearDownAlias();
-  }
-
-  bool Sql() const { return std::string(GetParam()) == "firebird"; }
-
-  // The current user of the installation, with the server's login on Firebird.
-  void WriteLogin(int user) {
-    std::string text = "DEFAULT_USER=" + std::to_string(user) + "\n";
-    if (!ServerPassword().empty())
-      text += "SQL_USER=" + config.FindAlias("TESTDB")->Param("USER NAME") + "\nSQL_PASSWORD=" + ServerPassword() + "\n";
-    const std::string file = root + "/tovlogin.cfg";
-    std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
-    chmod(file.c_str(), 0600);
-  }
-  void Write(const std::string& relative, const std::string& bytes) {
-    std::ofstream(root + "/" + relative, std::ios::binary | std::ios::trunc) << bytes;
-  }
-  std::string Settings(const std::string& more = "") const {
-    return std::string("[korvane TOV]\r\nSHARE_DIR=C:\\DATEN\r\nLOCAL_DIR=C:\\LOKAL\r\nWINWORD_DIR=C:\\OFFICE\\WINWORD.EXE\r\n") +
-           "DATABASE=" +
-           (Sql() ? "SQL-INTERBASE" : "NOSQL-PARADOX") + "\r\n" + more;
-  }
   void InstallKunden() { fs::copy_file(KV_KUNDEN_JET, root + "/DATEN/KUNDEN.JET"); }
-
-  void AddProtab(int n, const std::string& columns, const std::vector<db::Value>& values) {
-    std::string marks = "?";
-    for (std::size_t i = 0; i < values.size(); ++i) marks += ", ?";
-    std::vector<db::Value> all = {db::Value::Int(n)};
-    all.insert(all.end(), values.begin(), values.end());
-    session->OpenDatabase("TESTDB").ExecSql("INSERT INTO PROTAB (PROTAB_NUMMER, " + columns + ") VALUES (" + marks + ")",
-                                            all);
-  }
 
   // The steps that reach the menu, then the case's own; the transcript without those of the
   // way in.
   kvtest::ProgramRun RunMenu(const std::string& steps) {
-    kvtest::RunOptions options;
-    options.environment = {{"KV_ENGINE_CONFIG", root + "/kvdb.cfg"}};
-    options.workingDir = root;
-    return kvtest::RunProgram(root + "/tov", MenuEntrySteps() + steps, options);
+    return RunInstalled(MenuEntrySteps() + steps);
   }
   // The login is the only way in: the user's name, leaving the field, the password and OK.
   std::string MenuEntrySteps() const {
@@ -151,8 +81,6 @@ protected:
   }
   static constexpr const char* kMenuPassword = "Menue-Test-1";
 
-  std::unique_ptr<db::Session> session;
-  std::string root;
   int user = 2;  // the user logged in
 };
 
@@ -295,7 +223,7 @@ TEST_P(MainMenu, NeinKeepsTheMenuAndJaClosesTheFilesAndEndsTheApplication) {
   EXPECT_EQ(run.output, question + " -> Nein\nprop hauptmenue enabled = True\nprop protab_datei active = True\n" +
                             question + " -> Ja\n");
   // The last-used entries were written on the way out.
-  EXPECT_EQ(MenuFileText(root + "/LOKAL/TOV-LTZ.INI").rfind("[korvane letzte Benutzung]\r\n", 0), 0u);
+  EXPECT_EQ(InstalledFileText(root + "/LOKAL/TOV-LTZ.INI").rfind("[korvane letzte Benutzung]\r\n", 0), 0u);
 }
 
 TEST_P(MainMenu, TheCloseBoxEndsTheApplicationWithoutAsking) {
@@ -415,7 +343,7 @@ TEST_P(MainMenuEntries, TheMenuIsCapturedAsAPicture) {
   const std::string picture = dir + "/hauptmenue.png";
   const kvtest::ProgramRun run = RunMenu("capture hauptmenue " + picture + "\n");
   ASSERT_EQ(run.status, 0) << run.errors << run.output;
-  const std::string bytes = MenuFileText(picture);
+  const std::string bytes = InstalledFileText(picture);
   ASSERT_GT(bytes.size(), 8u);
   EXPECT_EQ(bytes.substr(1, 3), "PNG");
 }
