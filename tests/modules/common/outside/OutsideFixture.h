@@ -56,8 +56,9 @@ protected:
     if (IsSkipped() || HasFatalFailure()) return;
     log = dir + "/starts.log";
     WriteFile(dir + "/rec.sh",
-              "#!/bin/sh\ntag=\"$1\"; shift\n{ printf '%s' \"$tag\"; for a in \"$@\"; do printf '|%s' \"$a\"; done; "
-              "printf '\\n'; } >> \"" + log + "\"\n");
+              "#!/bin/sh\nline=\"$1\"; shift\nfor a in \"$@\"; do line=\"$line|$a\"; done\n"
+              // One write per line: starts running at once never mix their lines.
+              "printf '%s\\n' \"$line\" >> \"" + log + "\"\n");
     std::filesystem::permissions(dir + "/rec.sh", std::filesystem::perms::owner_all);
     std::filesystem::create_directories(dir + "/c/TOVDATEN");
     std::filesystem::create_directories(dir + "/c/TOVLOKAL");
@@ -108,7 +109,8 @@ protected:
   std::vector<std::string> LogLines() const {
     std::istringstream in(FileText(log));
     std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    // A line still being written (no line end yet) is not there.
+    for (std::string line; std::getline(in, line) && !in.eof();) lines.push_back(line);
     std::sort(lines.begin(), lines.end());
     return lines;
   }
