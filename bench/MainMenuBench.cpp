@@ -1,5 +1,5 @@
 // The main menu's return road, through tov in a scratch installation (SQLite) with the
-// customer program's stand-in as KUNDEN.JET, which returns at once:
+// customer program's stand-in as KUNDEN.JET, which returns at once; every run logs in first:
 //   MenuReturnRoad   the "Kunden" button, the chain into the stand-in, its return and the
 //                    menu's return road up to the enabled menu (per round): a run of
 //                    kRoundsPerRun rounds less a run of none, divided by kRoundsPerRun.
@@ -21,6 +21,7 @@
 #include "BenchAlias.h"
 #include "db/Database.h"
 #include "install/Install.h"
+#include "library/Password.h"
 #include "support/ProgramRun.h"
 
 namespace {
@@ -28,6 +29,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kRoundsPerRun = 10;
+constexpr const char* kMenuBenchPassword = "Bank-Menue-1";
 
 const std::set<std::string> kMenuBenchFiles = {
     "KUNDEN_DATEI",  "LIEFERANTEN_DATEI", "PROTAB_DATEI",    "ARTIKEL_DATEI",   "ROVAZAD_DATEI", "ROVAZADPOS_DATEI",
@@ -47,6 +49,7 @@ public:
     root = m_alias.dir + "/inst";
     fs::create_directories(root + "/DATEN");
     fs::create_directories(root + "/LOKAL");
+    fs::create_directories(root + "/windows");  // C:\WINDOWS, where the login keeps TOVPFAD.INI
     fs::copy_file(KV_TOV, root + "/tov");
     fs::copy_file(KV_HAUPTMEN_JET, root + "/DATEN/hauptmen.jet");
     fs::copy_file(KV_KUNDEN_JET, root + "/DATEN/KUNDEN.JET");
@@ -59,7 +62,10 @@ public:
     for (const auto& entry : kv::install::ReadTableEntries(MenuBenchText(KV_DATABASE_ROWS)))
       if (kMenuBenchFiles.count(entry.dataFile) != 0)
         session->OpenDatabase(entry.alias).CreateTable(kv::install::TableDefOf(entry));
-    session->OpenDatabase("TOVDATEN").ExecSql("INSERT INTO PROTAB (PROTAB_NUMMER, PROTAB_USERNAME) VALUES (2, 'Erika')");
+    session->OpenDatabase("TOVDATEN")
+        .ExecSql("INSERT INTO PROTAB (PROTAB_NUMMER, PROTAB_USERBENUTZERNAME, PROTAB_USERNAME, PROTAB_USERPASSWORT) "
+                 "VALUES (2, 'erika', 'Erika', ?)",
+                 {db::Value::Text(kvmod::HashPassword(kMenuBenchPassword))});
     std::string text;
     for (const char* name : {"TOVDATEN", "TOVKUNDE", "TOVARTIKEL", "TOVLAGER", "TOVLIEFER"}) {
       text += std::string("[") + name + "]\nDRIVER=sqlite\n";
@@ -100,7 +106,9 @@ private:
 void BM_MenuReturnRoad(benchmark::State& state) {
   try {
     MenuInstallation installation;
-    const std::string prefix = "set var v_alpha5 ZURUECK\n";
+    const std::string prefix = std::string("set text zugangsmodell___v_alpha1 erika\nraise zugangsmodell___v_alpha1 Exit\n"
+                                           "set text zugangsmodell___v_alpha2 ") +
+                               kMenuBenchPassword + "\nclick zugangsmodell___b_zugangsmodell_ok\nset var v_alpha5 ZURUECK\n";
     std::string script = prefix;
     for (int i = 0; i < kRoundsPerRun; ++i) script += "click hauptmenue___hm_b_kunden\n";
     installation.Run(prefix);
