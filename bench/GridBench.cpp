@@ -139,10 +139,12 @@ GridBenchSetup* SetupFor(benchmark::State& state, const std::string& driver, int
     if (!setups.count(key)) {
       setups.clear();
       setups[key] = std::make_unique<GridBenchSetup>(driver, rows);
-      // Registered after the widget layer's statics that the first form made, so the last
-      // table's form goes before them at exit.
-      static const int cleared = std::atexit([] { GridBenchSetups().clear(); });
-      (void)cleared;
+      // The last table's form is left to the end of the process: Qt statics that later
+      // benchmarks first touched are gone before any exit hook registered here would run.
+      static const int left = std::atexit([] {
+        for (auto& entry : GridBenchSetups()) (void)entry.second.release();
+      });
+      (void)left;
     }
     return setups[key].get();
   } catch (const std::exception& e) {
