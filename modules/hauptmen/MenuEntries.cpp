@@ -73,11 +73,6 @@ void GuardedNotYet(int right) {
   if (hauptmen::Permitted(right)) hauptmen::NotYetAvailable();
 }
 
-bool MenuFileExists(const char* spec) {
-  DateiManager.SetProperty("filespec", spec);
-  return DateiManager.BoolProperty("exists");
-}
-
 }  // namespace
 
 // The cards and forms of users, representatives and program rights.
@@ -193,9 +188,9 @@ KV_ON(hauptmenue, haupt_ml_tapi, Klick) {
       "rechten Maustaste anzeigen lassen, und dann die notwendigen Einstellungen \xFC" "ber den Button EINSTELLUNGEN "
       "vornehmen....");
   const Str dialler(Cat(v_alias.Get(), "EFU_DIAL.EXE"));
-  if (MenuFileExists(dialler) && !MenuFileExists(Cat(kvsystem.Property("windir"), "\\EFU_DIAL.INI")))
+  if (kvlib::FileExists(dialler) && !kvlib::FileExists(Cat(kvsystem.Property("windir"), "\\EFU_DIAL.INI")))
     Call(gl_okmeldung);
-  if (!MenuFileExists(dialler)) return 0;
+  if (!kvlib::FileExists(dialler)) return 0;
   v_alpha1 = dialler;
   KVStart(dialler);
   return 0;

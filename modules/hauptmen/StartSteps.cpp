@@ -6,6 +6,7 @@
 #include "Hauptmen.h"
 #include "StartRules.h"
 #include "kvjet/hauptmen.h"
+#include "library/LibraryHandles.h"
 #include "library/Procedures.h"
 #include "library/ProtabRow.h"
 #include "sdk/Globals.h"
@@ -16,11 +17,6 @@ using namespace kvmod;
 namespace {
 
 constexpr const char* kSharedStartIni = "C:\\TOVDATEN\\TOV.INI";
-
-bool StartFileExists(const char* spec) {
-  DateiManager.SetProperty("filespec", spec);
-  return DateiManager.BoolProperty("exists");
-}
 
 // v_memo's lines in capitals, each through v_alpha1 as the scan has always done it.
 std::vector<std::string> UpperLinesOfMemo() {
@@ -57,9 +53,9 @@ KV_PROCEDURE(datumsformat) {
 // The working directory's TOV.INI replaces the shared one's lines; with neither, whatever
 // v_memo holds is scanned.
 KV_PROCEDURE(hauptmenue_hintergrund) {
-  if (StartFileExists(kSharedStartIni)) V_Memo.Order(Cat("LadeDatei ", kSharedStartIni));
+  if (kvlib::FileExists(kSharedStartIni)) V_Memo.Order(Cat("LadeDatei ", kSharedStartIni));
   DateiManager.SetProperty("directory", DateiManager.Property("workdir"));
-  if (StartFileExists("TOV.INI")) {
+  if (kvlib::FileExists("TOV.INI")) {
     v_alpha1 = DateiManager.Property("directory");
     V_Memo.Order(Cat("LadeDatei ", v_alpha1, "\\TOV.INI"));
   }
@@ -87,7 +83,7 @@ KV_PROCEDURE(hauptmenue_zoom) { return 0; }
 // Without the picture the control keeps what it shows.
 KV_PROCEDURE(eingangsbild_laden) {
   const Str picture(Cat(v_aliaslokal, "INTRO.BMP"));
-  if (StartFileExists(picture)) hauptmenue.intro_grafik.Order(Cat("LadeDatei ", picture.Get()));
+  if (kvlib::FileExists(picture)) hauptmenue.intro_grafik.Order(Cat("LadeDatei ", picture.Get()));
   return 0;
 }
 

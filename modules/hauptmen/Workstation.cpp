@@ -17,18 +17,13 @@ namespace {
 
 std::string WsVariable(const char* name) { return kvlib::TextOf(GetCharField(name)); }
 
-bool WsFileExists(const std::string& file) {
-  SetProperty("filespec", kvlib::dateimanager, file.c_str());
-  return GetBoolProperty("exists", kvlib::dateimanager) == 1;
-}
-
 // A local template that exists is never replaced; the copy of a missing shared file does
 // nothing.
 void CopyTemplate(const char* stem) {
   const std::string alias = WsVariable("v_alias");
   const std::string local = WsVariable("v_aliaslokal");
   const std::string name = stem + WsVariable("v_dokumentext");
-  if (WsFileExists(local + name) || alias == local) return;
+  if (kvlib::FileExists(local + name) || alias == local) return;
   SetProperty("filespec", kvlib::dateimanager, (alias + name).c_str());
   SetProperty("copyname", kvlib::dateimanager, (local + name).c_str());
 }
@@ -84,7 +79,7 @@ void UpdateInstallationList() {
   SetProperty("order", kvlib::v_memo, "leeren");
   SetProperty("order", kvlib::v_memo2, "leeren");
   const std::string file = kvlib::TextOf(GetProperty("windir", kvlib::kvsystem)) + "\\TOVPFAD.INI";
-  if (WsFileExists(file)) SetProperty("order", kvlib::v_memo2, ("LadeDatei " + file).c_str());
+  if (kvlib::FileExists(file)) SetProperty("order", kvlib::v_memo2, ("LadeDatei " + file).c_str());
   InstallationStart start;
   start.alias = WsVariable("v_alias");
   start.aliasLocal = WsVariable("v_aliaslokal");

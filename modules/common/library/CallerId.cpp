@@ -34,15 +34,10 @@ void CallerMessage(const std::string& text) {
 
 std::string CallerIdFile() { return CallerText(GetCharField("v_aliaslokal")) + "CALLERID.TXT"; }
 
-bool CallerFileExists(const std::string& file) {
-  SetProperty("filespec", kvlib::dateimanager, file.c_str());
-  return GetBoolProperty("exists", kvlib::dateimanager) == 1;
-}
-
 // The first line of the file, read only when the file is small enough.
 std::string CallerFirstLine(const std::string& file) {
   SetProperty("order", kvlib::v_memo, "Leeren");
-  if (!CallerFileExists(file) || GetIntProperty("filesize", kvlib::dateimanager) > kCallerIdFileLimit) return {};
+  if (!kvlib::FileExists(file) || GetIntProperty("filesize", kvlib::dateimanager) > kCallerIdFileLimit) return {};
   SetProperty("order", kvlib::v_memo, ("LadeDatei " + file).c_str());
   if (GetIntProperty("itemcount", kvlib::v_memo) == 0) return {};
   SetIntProperty("itemindex", kvlib::v_memo, 0);
@@ -57,7 +52,7 @@ bool CallerConsume(const std::string& file) {
   } catch (const kv4::ServiceError&) {
     // The test below tells; the message follows there, once.
   }
-  return !CallerFileExists(file);
+  return !kvlib::FileExists(file);
 }
 
 void CallerTimer(bool on) {
@@ -169,7 +164,7 @@ void CallerShow(const outside::CallerDisplay& display) {
 }  // namespace
 
 KV_PROCEDURE(gl_callerid_datei_suchen) {
-  if (!callerIdStopped && CallerFileExists(CallerIdFile())) Call(gl_callerid_suchen);
+  if (!callerIdStopped && kvlib::FileExists(CallerIdFile())) Call(gl_callerid_suchen);
   return 0;
 }
 

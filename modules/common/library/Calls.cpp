@@ -17,11 +17,6 @@ std::string CallText(const char* ring) { return ring != nullptr ? std::string(ri
 
 void CallsSystemOrder(const char* command) { SetProperty("order", kvlib::kvsystem, command); }
 
-bool CallsFileExists(const char* file) {
-  SetProperty("filespec", kvlib::dateimanager, file);
-  return GetBoolProperty("exists", kvlib::dateimanager) == 1;
-}
-
 // Through the string manager, as every text of the settings files.
 std::string CallsUpper(const std::string& text) {
   SetProperty("text", kvlib::textmanager, text.c_str());
@@ -57,7 +52,7 @@ bool PlainProgramFileName(const std::string& command) {
 // directory, else the shell's START.
 void OpenWithAssociatedProgram(const std::string& command) {
   Str opener(Cat(GetCharField("v_alias"), "OEFFNER.EXE"));
-  if (CallsFileExists(opener)) KVStart(Cat(opener.Get(), " open ", command.c_str()));
+  if (kvlib::FileExists(opener)) KVStart(Cat(opener.Get(), " open ", command.c_str()));
   else KVStart(Cat("START ", command.c_str()));
 }
 
@@ -85,7 +80,7 @@ KV_PROCEDURE(gl_kundenprogramm_aufrufen) {
   bool loaded = false;
   for (const char* directory : {"v_alias", "v_aliaslokal"}) {
     Str file(Cat(GetCharField(directory), "TOVTASTE.INI"));
-    if (!CallsFileExists(file)) continue;
+    if (!kvlib::FileExists(file)) continue;
     SetProperty("order", kvlib::v_memo, Cat("LadeDatei ", file.Get()));
     loaded = true;
   }

@@ -8,6 +8,8 @@
 // Read a handle where it is used: "Lade"/"Lösche" of a form model rebinds every one of them.
 #pragma once
 
+#include <string>
+
 #include "startup/Components.h"
 
 namespace kvlib {
@@ -85,5 +87,13 @@ KV_EXTERN_COMPONENT(kb_memo1, "kb_memo1");
 // The memo form model and the info-line form: null except between "Lade" and "Lösche".
 KV_EXTERN_COMPONENT(gl_dateimemoeingabe, "gl_dateimemoeingabe");
 KV_EXTERN_COMPONENT(gl_infozeile, "gl_infozeile");
+
+// Whether a file exists (a Windows path), asked of the file manager, which leaves it in its
+// FileSpec.
+inline bool FileExists(const char* file) {
+  kvmod::SetProperty("filespec", dateimanager, file);
+  return kvmod::GetBoolProperty("exists", dateimanager) == 1;
+}
+inline bool FileExists(const std::string& file) { return FileExists(file.c_str()); }
 
 }  // namespace kvlib

@@ -27,11 +27,6 @@ void OutsideMessage(const char* text) {
   Call(gl_okmeldung);
 }
 
-bool OutsideFileExists(const std::string& file) {
-  SetProperty("filespec", kvlib::dateimanager, file.c_str());
-  return GetBoolProperty("exists", kvlib::dateimanager) == 1;
-}
-
 std::string OutsideOpener() { return OutsideText(GetCharField("v_alias")) + "OEFFNER.EXE"; }
 
 // v_alpha1 holds the command afterwards, as the callers expect.
@@ -66,8 +61,8 @@ KV_PROCEDURE(gl_start_tapi) {
     return 0;
   }
   const std::string windowsDir = OutsideText(GetProperty("windir", kvlib::kvsystem));
-  const bool tapi = OutsideFileExists(OutsideText(GetCharField("v_alias")) + "EFU_DIAL.EXE");
-  if (tapi && !OutsideFileExists(windowsDir + "\\EFU_DIAL.INI")) {
+  const bool tapi = kvlib::FileExists(OutsideText(GetCharField("v_alias")) + "EFU_DIAL.EXE");
+  if (tapi && !kvlib::FileExists(windowsDir + "\\EFU_DIAL.INI")) {
     OutsideMessage(
         " Das TAPI-W\xe4hlprogramm ist noch nicht eingerichtet, bitte im 'Hauptmenue' -> 'Zusatzprogramme' -> "
         "'TAPI-W\xe4hlprogramm aktivieren' das TAPI-Programm starten, und dann die notwendigen Einstellungen "
@@ -82,7 +77,7 @@ KV_PROCEDURE(gl_start_tapi) {
     SetProperty("order", list, ("SichereDatei " + windowsDir + "\\TOVDIAL.NR").c_str());
     return 0;
   }
-  if (OutsideFileExists(kPhoneDialler)) {
+  if (kvlib::FileExists(kPhoneDialler)) {
     // The user pastes the number into the dialler.
     SetProperty("clipboard", kvlib::kvsystem, number.c_str());
     KVStart("DIALER.EXE ");
@@ -104,7 +99,7 @@ KV_PROCEDURE(gl_start_email) {
   const std::string opener = OutsideOpener();
   // Without the opener the mail program of the program table (MAILTO) takes the place of
   // the shell's "START MAILTO:".
-  if (OutsideFileExists(opener)) OutsideStart(outside::QuoteArgument(opener) + " open " + outside::QuoteArgument(*target));
+  if (kvlib::FileExists(opener)) OutsideStart(outside::QuoteArgument(opener) + " open " + outside::QuoteArgument(*target));
   else OutsideStart("MAILTO " + outside::QuoteArgument(*target));
   return 0;
 }
@@ -123,12 +118,12 @@ KV_PROCEDURE(gl_start_internet) {
     return 0;
   }
   const std::string settings = OutsideText(GetCharField("v_aliaslokal")) + "TOV.INI";
-  const std::string browser = OutsideFileExists(settings) ? outside::BrowserPath(OutsideLines(settings)) : std::string();
+  const std::string browser = kvlib::FileExists(settings) ? outside::BrowserPath(OutsideLines(settings)) : std::string();
   if (!browser.empty()) {
     OutsideStart(outside::QuoteArgument(browser) + " " + outside::QuoteArgument(*web));
     return 0;
   }
   const std::string opener = OutsideOpener();
-  if (OutsideFileExists(opener)) OutsideStart(outside::QuoteArgument(opener) + " open " + outside::QuoteArgument(*web));
+  if (kvlib::FileExists(opener)) OutsideStart(outside::QuoteArgument(opener) + " open " + outside::QuoteArgument(*web));
   return 0;
 }

@@ -78,16 +78,11 @@ std::string SettingsUpper(const std::string& text) {
   return SettingsText(GetProperty("text", kvlib::textmanager));
 }
 
-bool SettingsFileExists(const std::string& file) {
-  SetProperty("filespec", kvlib::dateimanager, file.c_str());
-  return GetBoolProperty("exists", kvlib::dateimanager) == 1;
-}
-
 // The file's lines in v_memo2, as typed and upper-cased; none when it does not exist.
 void SettingsFileLines(const std::string& file, std::vector<std::string>& typed, std::vector<std::string>& upper) {
   typed.clear();
   upper.clear();
-  if (!SettingsFileExists(file)) return;
+  if (!kvlib::FileExists(file)) return;
   SetProperty("order", kvlib::v_memo2, ("LadeDatei " + file).c_str());
   const int count = GetIntProperty("itemcount", kvlib::v_memo2);
   for (int i = 0; i < count; ++i) {
@@ -328,7 +323,7 @@ KV_HANDLER(gl_systemtabelle_beim_schliessen, "gl_systemtabelle___gl_systemtabell
 }
 
 KV_HANDLER(gl_systemtabelle_winword_verlassen, "gl_systemtabelle___v_winwordpfadverlassen") {
-  if (!SettingsFileExists(SettingsText(GetCharField("v_winwordpfad"))))
+  if (!kvlib::FileExists(SettingsText(GetCharField("v_winwordpfad"))))
     SettingsMessage("Der von Ihnen eingegebene Programmpfad ist falsch und existiert nicht !!!");
   return 0;
 }

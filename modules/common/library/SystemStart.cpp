@@ -29,14 +29,9 @@ bool StartBeginsWith(const std::string& text, const char* prefix) {
   return text.compare(0, std::char_traits<char>::length(prefix), prefix) == 0;
 }
 
-bool StartFileExists(const std::string& file) {
-  SetProperty("filespec", dateimanager, file.c_str());
-  return GetBoolProperty("exists", dateimanager) == 1;
-}
-
 // The list replaced by the file's lines when the file exists.
 bool StartLoadList(kv4::Component* list, const std::string& file) {
-  if (!StartFileExists(file)) return false;
+  if (!kvlib::FileExists(file)) return false;
   SetProperty("order", list, ("LadeDatei " + file).c_str());
   return true;
 }
