@@ -1,18 +1,20 @@
 // The memo windows of the shared library while shown and afterwards: the test program loads
-// a file into v_memo, calls the variant by name, and the script looks at the modal window.
+// a file into v_memo, calls the variant by name, and the script looks at the modal window; in
+// the test program's installation on each driver.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
-#include "support/AwaitFile.h"
+#include "LibraryInstallation.h"
 #include "support/ProgramRun.h"
 #include "support/ScratchDir.h"
 
 namespace {
 
-std::string MemoCall(const std::string& procedure) {
-  return "set text hauptmenue___e_aufruf " + procedure + "\nclick hauptmenue___b_aufruf\n";
-}
+using libtest::CallByName;
+
+std::string MemoCall(const std::string& procedure) { return CallByName(procedure); }
 
 std::string LoadMemo(const std::string& file) { return "set var v_alpha2 " + file + "\nclick hauptmenue___b_laden\n"; }
 
@@ -36,14 +38,16 @@ std::string MemoLookExpected(const std::string& caption, int growth, bool printB
          "prop gl_memo_fenster___gl_b_memo_fenster_drucken Visible = " + (printButton ? "True" : "False") + "\n";
 }
 
+class LibraryMemoWindows : public libtest::GlibInstallation {};
+
 // Each variant shows its caption, print button and the larger size; the next window shows
 // the model as it was (the test variant keeps the model's own caption and size).
-TEST(LibraryMemoWindows, EachVariantWhileShownAndTheModelAfterwards) {
+TEST_P(LibraryMemoWindows, EachVariantWhileShownAndTheModelAfterwards) {
   kvtest::ScratchDir dir;
   const std::string lines = dir.Write("news.dcs", "Neu in dieser Version:\r\nDrucken der Liste\r\n");
   const std::string picture = dir.Path("news.png");
-  const kvtest::ProgramRun run = kvtest::RunProgram(
-      KV_GLIB, LoadMemo(lines) + MemoCall("gl_memofensternews") + kMemoLook + "capture gl_memo_fenster " + picture +
+  const kvtest::ProgramRun run = Run(
+      LoadMemo(lines) + MemoCall("gl_memofensternews") + kMemoLook + "capture gl_memo_fenster " + picture +
                    "\n" + kMemoClose + MemoCall("gl_memofensterhilfe") + kMemoLook + kMemoClose +
                    MemoCall("gl_memofensterinfo") + kMemoLook + kMemoClose + MemoCall("gl_memofenstertest") +
                    kMemoLook + kMemoClose + "dump var v_zahl1\n");
@@ -56,7 +60,7 @@ TEST(LibraryMemoWindows, EachVariantWhileShownAndTheModelAfterwards) {
 
 // One line of one or two blanks is no text for the test variant, but the info window shows
 // it; an empty list shows no window at all.
-TEST(LibraryMemoWindows, BlankAndEmptyLists) {
+TEST_P(LibraryMemoWindows, BlankAndEmptyLists) {
   kvtest::ScratchDir dir;
   std::string script, expected;
   for (const char* blank : {" ", "  "}) {
@@ -73,29 +77,28 @@ TEST(LibraryMemoWindows, BlankAndEmptyLists) {
   for (const char* variant : {"gl_memofenstertest", "gl_memofensternews", "gl_memofensterhilfe", "gl_memofensterinfo"})
     script += MemoCall(variant) + "dump var v_zahl1\n";
   for (int i = 0; i < 4; ++i) expected += "var v_zahl1 = 0\n";
-  const kvtest::ProgramRun run = kvtest::RunProgram(KV_GLIB, script);
+  const kvtest::ProgramRun run = Run(script);
   EXPECT_EQ(run.status, 0) << run.errors << run.output;
   EXPECT_EQ(run.output, expected);
 }
 
 // The print button saves the lines as TEMP.TXT of the local directory and hands that file
-// to the word processor; the window closes.
-TEST(LibraryMemoWindows, PrintGoesToTheWordProcessor) {
+// to the word processor of TOV.INI (C:\OFFICE\WINWORD.EXE), which the program table sends to
+// the recorder with the file's native path; the window closes.
+TEST_P(LibraryMemoWindows, PrintGoesToTheWordProcessor) {
   kvtest::ScratchDir dir;
   const std::string lines = dir.Write("hilfe.txt", "F2 Suchen\r\nF5 Drucken\r\n");
-  const std::string log = dir.Path("winword.log");
-  const std::string recorder =
-      dir.Write("winword", "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"" + log + ".neu\"\nmv \"" + log + ".neu\" \"" + log + "\"\n");
-  std::filesystem::permissions(recorder, std::filesystem::perms::owner_all);
-  const kvtest::ProgramRun run = kvtest::RunProgram(
-      KV_GLIB, "set var v_aliaslokal " + dir.Path() + "/\nset var v_winwordpfad " + recorder + "\n" + LoadMemo(lines) +
-                   MemoCall("gl_memofensterhilfe") + "click gl_memo_fenster___gl_b_memo_fenster_drucken\n"
-                   "dump var v_zahl1\n");
+  const kvtest::ProgramRun run =
+      Run("dump var v_aliaslokal\ndump var v_winwordpfad\n" + LoadMemo(lines) + MemoCall("gl_memofensterhilfe") +
+          "click gl_memo_fenster___gl_b_memo_fenster_drucken\ndump var v_zahl1\n");
   EXPECT_EQ(run.status, 0) << run.errors << run.output;
-  EXPECT_EQ(run.output, "var v_zahl1 = 2\n");
-  ASSERT_TRUE(kvtest::AwaitFile(log));
-  EXPECT_EQ(kvtest::ScratchDir::Read(log), dir.Path("TEMP.TXT") + "\n");
-  EXPECT_EQ(kvtest::ScratchDir::Read(dir.Path("TEMP.TXT")), "F2 Suchen\r\nF5 Drucken\r\n");
+  EXPECT_EQ(run.output,
+            "var v_aliaslokal = C:\\\\LOKAL\\\\\nvar v_winwordpfad = C:\\\\OFFICE\\\\WINWORD.EXE\nvar v_zahl1 = 2\n");
+  EXPECT_EQ(AwaitLogLines(1), std::vector<std::string>{"winword " + root + "/LOKAL/TEMP.TXT"});
+  EXPECT_EQ(Read("LOKAL/TEMP.TXT"), "F2 Suchen\r\nF5 Drucken\r\n");
 }
+
+INSTANTIATE_TEST_SUITE_P(Drivers, LibraryMemoWindows, ::testing::Values("sqlite", "firebird"),
+                         [](const auto& info) { return std::string(info.param); });
 
 }  // namespace

@@ -1,11 +1,13 @@
 // The program stack v_woher1 (bottom) .. v_woher5 of the shared library, table-driven: each
-// case sets the slots and v_woher, calls one stack procedure by name and reads them back.
+// case sets the slots and v_woher, calls one stack procedure by name and reads them back, in
+// the test program's installation on each driver.
 #include <gtest/gtest.h>
 
 #include <array>
 #include <string>
 #include <vector>
 
+#include "LibraryInstallation.h"
 #include "support/ProgramRun.h"
 
 namespace {
@@ -73,16 +75,20 @@ std::string SlotLines(const Slots& slots, const char* woher) {
   return lines + "var v_woher = " + woher + "\n";
 }
 
-TEST(LibraryStack, PushPopAndRemoveOverEveryCase) {
+class LibraryStack : public libtest::GlibInstallation {};
+
+TEST_P(LibraryStack, PushPopAndRemoveOverEveryCase) {
   std::string script, expected;
   for (const StackCase& c : kStackCases) {
-    script += SetSlots(c.before, c.woher) + "set text hauptmenue___e_aufruf " + c.procedure +
-              "\nclick hauptmenue___b_aufruf\n" + SlotDumps();
+    script += SetSlots(c.before, c.woher) + libtest::CallByName(c.procedure) + SlotDumps();
     expected += SlotLines(c.after, c.woherAfter);
   }
-  const kvtest::ProgramRun run = kvtest::RunProgram(KV_GLIB, script);
+  const kvtest::ProgramRun run = Run(script);
   EXPECT_EQ(run.status, 0) << run.errors << run.output;
   EXPECT_EQ(run.output, expected);
 }
+
+INSTANTIATE_TEST_SUITE_P(Drivers, LibraryStack, ::testing::Values("sqlite", "firebird"),
+                         [](const auto& info) { return std::string(info.param); });
 
 }  // namespace

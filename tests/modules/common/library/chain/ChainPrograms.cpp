@@ -1,14 +1,28 @@
 // The start procedures and buttons of the chain test programs: "Weiter" chains to the next
-// program, "Ende" ends the program, which then returns to its caller.
+// program, "Ende" ends the program, which then returns to its caller. Each start does what
+// every program's does (the system start in the first program of a run, then
+// gl_opendatabase) and keeps in v_alpha4 what the notice window showed right after, since
+// the driver looks only once the program waits for input.
 #include "kvjet/kette_a.h"
 #include "kvjet/kette_b.h"
 #include "kvjet/kette_hm.h"
 #include "library/Chain.h"
+#include "library/LibraryHandles.h"
+#include "library/Procedures.h"
 #include "sdk/Globals.h"
+#include "startup/Str.h"
 
 using namespace kvmod;
 
 namespace {
+
+void OpenLikeEveryProgram() {
+  v_jetaufruf = false;
+  if (SameText(v_aliaslokal, "")) Call(gl_ladesysteminidatei);
+  Call(gl_opendatabase);
+  const bool shown = GetBoolProperty("visible", kvlib::gl_na_fenster) == 1;
+  v_alpha4 = Cat(shown ? "sichtbar:" : "verborgen:", GetProperty("caption", kvlib::gl_na_text));
+}
 
 void RunUntilEnd() {
   v_ende = false;
@@ -19,7 +33,7 @@ void RunUntilEnd() {
 
 // The main menu stands at the bottom: leaving it ends the run.
 KV_START(kette_hm) {
-  v_jetaufruf = false;
+  OpenLikeEveryProgram();
   kette_hm.Order("show");
   RunUntilEnd();
   return 0;
@@ -37,7 +51,7 @@ KV_ON(kette_hm, b_ende, Klick) {
 }
 
 KV_START(kette_a) {
-  v_jetaufruf = false;
+  OpenLikeEveryProgram();
   kette_a.Order("show");
   RunUntilEnd();
   kvlib::ReturnToCaller();
@@ -55,7 +69,7 @@ KV_ON(kette_a, b_ende, Klick) {
 }
 
 KV_START(kette_b) {
-  v_jetaufruf = false;
+  OpenLikeEveryProgram();
   kette_b.Order("show");
   RunUntilEnd();
   kvlib::ReturnToCaller();

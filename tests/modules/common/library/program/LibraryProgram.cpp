@@ -1,7 +1,8 @@
-// The module of the library's test program "glib": the start form shows itself and runs its
-// message loop; its button calls the procedure whose name stands in the edit through
-// GetFuncPointer, as a program calls the library by name; the other shows v_alpha1 as a
-// message.
+// The module of the library's test program "glib": the start does what every program's does
+// (the system start in the first program of a run, then gl_opendatabase), then the start
+// form shows itself and runs its message loop; its button calls the procedure whose name
+// stands in the edit through GetFuncPointer, as a program calls the library by name; the
+// other shows v_alpha1 as a message.
 #include <string>
 
 #include "kvjet/glib.h"
@@ -14,6 +15,8 @@ using namespace kvmod;
 // A program reached by a chain finds v_ende still true from the one before.
 KV_START(hauptmenue) {
   v_jetaufruf = false;
+  if (SameText(v_aliaslokal, "")) Call(gl_ladesysteminidatei);
+  Call(gl_opendatabase);
   hauptmenue.Order("show");
   v_ende = false;
   while (!v_ende) HandleMessages();
