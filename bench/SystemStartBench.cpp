@@ -9,10 +9,17 @@
 //   BareChain           the same round on a Paradox installation (SQLite), which keeps its
 //                       files open;
 //   RawOpens17          the 17 files' tables opened on the Firebird server.
+// The raw opens go through the aliases the start gives the files (TOVKUNDE, TOVLIEFER,
+// TOVARTIKEL, TOVLAGER beside TOVDATEN and TOVLOKAL), over connections already made, as the
+// starts after the first and gl_opendatabase open them, and read each table's first row as a
+// data file's open does. A program run reports, beside its time, the CPU time of the program
+// (child_cpu_ms, per step), to be set against the raw opens' CPU time; the server's share is
+// in neither.
 // The Firebird half needs KV_FIREBIRD_HOST, KV_FIREBIRD_DBDIR and root to read the SYSDBA
 // password; without them it is skipped with the reason.
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <chrono>
@@ -44,6 +51,26 @@ const std::set<std::string> kStartFiles = {
     "ROVAZADPOS_DATEI", "BESTELL_DATEI", "BESTELLPOS_DATEI", "DRUCKFELD_DATEI", "STATISTIK_DATEI", "LAGER_DATEI",
     "SERIEN_DATEI",  "ANFRAGE_DATEI",     "ANFRAGEPOS_DATEI", "RABATT_DATEI",     "FIBU_DATEI",    "PARTNER_DATEI"};
 
+// The aliases that override the shared one, each with the data files the start opens on it.
+const std::vector<std::pair<std::string, std::set<std::string>>> kOwnAliases = {
+    {"TOVKUNDE", {"KUNDEN_DATEI", "PARTNER_DATEI"}},
+    {"TOVLIEFER", {"LIEFERANTEN_DATEI"}},
+    {"TOVARTIKEL", {"ARTIKEL_DATEI"}},
+    {"TOVLAGER", {"LAGER_DATEI"}}};
+
+std::string StartAliasOf(const std::string& dataFile, const std::string& alias) {
+  for (const auto& [own, files] : kOwnAliases)
+    if (files.count(dataFile) != 0) return own;
+  return alias;
+}
+
+double ChildCpuSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_CHILDREN, &usage);
+  return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+         static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
 std::string StartBenchText(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream text;
@@ -69,12 +96,19 @@ public:
     local.driver = "sqlite";
     local.params["PATH"] = root + "/LOKAL";
     m_alias.config.AddAlias(local);
+    for (const auto& own : kOwnAliases) {
+      db::AliasDef alias = m_alias.alias;
+      alias.name = own.first;
+      m_alias.config.AddAlias(alias);
+    }
     session = m_alias.NewSession();
+    if (m_alias.OnServer())
+      for (const auto& own : kOwnAliases) session->GetDatabase(own.first).SetParam("PASSWORD", m_alias.server.password);
     for (const auto& entry : kv::install::ReadTableEntries(StartBenchText(KV_DATABASE_ROWS))) {
       if (kStartFiles.count(entry.dataFile) == 0) continue;
       const db::TableDef def = kv::install::TableDefOf(entry);
       session->OpenDatabase(entry.alias).CreateTable(def);
-      tables.push_back({entry.alias, def.name, entry.dataFile});
+      tables.push_back({StartAliasOf(entry.dataFile, entry.alias), def.name, entry.dataFile});
     }
     Shared().ExecSql("INSERT INTO PROTAB (PROTAB_NUMMER, PROTAB_USERNAME) VALUES (2, 'Erika Muster')");
     Shared().ExecSql("INSERT INTO PROTAB (PROTAB_NUMMER, PROTAB_TEXT8) VALUES (5, 'Gruss')");
@@ -109,17 +143,34 @@ public:
 
   db::Database& Shared() { return session->OpenDatabase("TOVDATEN"); }
 
-  // Seconds of one run of the program through the script.
-  double Run(const std::string& script) const {
+  struct Took {
+    double seconds = 0;     // wall time
+    double cpuSeconds = 0;  // the program's CPU time
+  };
+  // One run of the program through the script.
+  Took Run(const std::string& script) const {
     kvtest::RunOptions options;
     options.environment = {{"KV_ENGINE_CONFIG", root + "/kvdb.cfg"}};
     options.workingDir = root;
+    const double cpuBefore = ChildCpuSeconds();
     const auto begin = std::chrono::steady_clock::now();
     const kvtest::ProgramRun run = kvtest::RunProgram(root + "/tov", script, options);
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - begin;
     if (run.status != 0 || run.output.find("error") != std::string::npos || run.output.find("message") != std::string::npos)
       throw std::runtime_error("tov: " + run.output + run.errors);
-    return took.count();
+    return {took.count(), ChildCpuSeconds() - cpuBefore};
+  }
+
+  // The start's tables opened through its aliases, each first row read; PLZ_DATEI only when
+  // asked for (the start names it, gl_opendatabase does not). The session's connections stay.
+  void OpenTables(bool withPlz) {
+    std::vector<std::unique_ptr<db::TableCursor>> open;
+    for (const StartTable& file : tables) {
+      if (!withPlz && file.dataFile == "PLZ_DATEI") continue;
+      open.push_back(std::make_unique<db::TableCursor>(*session, file.alias, file.table));
+      open.back()->Open();
+      if (!open.back()->IsEmpty()) benchmark::DoNotOptimize(open.back()->Field(0));
+    }
   }
 
   std::string root;
@@ -145,11 +196,14 @@ void ProgramSteps(benchmark::State& state, const char* driver, const std::string
     std::string script = prefix;
     for (int i = 0; i < count; ++i) script += step;
     installation.Run(prefix);  // warm the page cache and the server
+    double cpu = 0;
     for (auto _ : state) {
-      const double none = installation.Run(prefix);
-      const double all = installation.Run(script);
-      state.SetIterationTime((all - none) / count);
+      const StartInstallation::Took none = installation.Run(prefix);
+      const StartInstallation::Took all = installation.Run(script);
+      state.SetIterationTime((all.seconds - none.seconds) / count);
+      cpu += (all.cpuSeconds - none.cpuSeconds) / count;
     }
+    state.counters["child_cpu_ms"] = benchmark::Counter(cpu * 1e3, benchmark::Counter::kAvgIterations);
   } catch (const std::exception& e) {
     state.SkipWithError(e.what());
   }
@@ -165,15 +219,12 @@ void BM_StartBaseline(benchmark::State& state) {
   try {
     StartInstallation installation("sqlite");
     const std::string local = installation.root + "/LOKAL/";
+    installation.OpenTables(true);  // the connections, as the first start made them
     for (auto _ : state) {
       std::size_t bytes = 0;
       for (const char* file : {"TOV.INI", "TOV-LTZ.INI", "TOVDATEI.INI"}) bytes += StartBenchText(local + file).size();
       benchmark::DoNotOptimize(bytes);
-      std::vector<std::unique_ptr<db::TableCursor>> open;
-      for (const auto& file : installation.tables) {
-        open.push_back(std::make_unique<db::TableCursor>(*installation.session, file.alias, file.table));
-        open.back()->Open();
-      }
+      installation.OpenTables(true);
     }
   } catch (const std::exception& e) {
     state.SkipWithError(e.what());
@@ -203,14 +254,8 @@ void BM_RawOpens17(benchmark::State& state) {
   }
   try {
     StartInstallation installation("firebird");
-    for (auto _ : state) {
-      std::vector<std::unique_ptr<db::TableCursor>> open;
-      for (const auto& file : installation.tables) {
-        if (file.dataFile == "PLZ_DATEI") continue;
-        open.push_back(std::make_unique<db::TableCursor>(*installation.session, file.alias, file.table));
-        open.back()->Open();
-      }
-    }
+    installation.OpenTables(false);  // the connections, which a chain keeps
+    for (auto _ : state) installation.OpenTables(false);
   } catch (const std::exception& e) {
     state.SkipWithError(e.what());
   }
