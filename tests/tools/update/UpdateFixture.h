@@ -46,10 +46,10 @@ protected:
   std::string Kind() const { return Firebird() ? "SQL-INTERBASE" : "NOSQL-PARADOX"; }
 
   // TOV.INI with the test's alias and kind; `lines` come after (a later line wins).
-  void WriteIni(const std::string& lines) {
-    std::ofstream(workDir + "/TOV.INI", std::ios::binary)
-        << "SHARE_DIR=" << dir << "\r\nLOCAL_DIR=" << dir << "\r\nALIASSHARE=TESTDB\r\nDATABASE=" << Kind()
-        << "\r\n" << lines;
+  void WriteIni(const std::string& lines) { WriteIniAt(workDir + "/TOV.INI", lines); }
+  void WriteIniAt(const std::string& path, const std::string& lines) {
+    std::ofstream(path, std::ios::binary) << "SHARE_DIR=" << dir << "\r\nLOCAL_DIR=" << dir
+                                          << "\r\nALIASSHARE=TESTDB\r\nDATABASE=" << Kind() << "\r\n" << lines;
   }
 
   void CreateMetafile();

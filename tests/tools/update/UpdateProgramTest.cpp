@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -268,6 +269,49 @@ TEST_P(UpdateEdges, ADatabaseKindOfNeitherSortStopsBeforeTheFirstTable) {
   EXPECT_FALSE(Exists("LA_DATEI"));
 }
 
+// The installation's C:\TOVDATEN\TOV.INI (C: a directory of the run-time's settings) and
+// the working directory's: the working directory's, when there is one, stands for the other
+// whole, so a key only the installation's names is not read. The key here is the database
+// kind: one of neither sort stops the update before its first table.
+TEST_P(UpdateEdges, TheWorkingDirectorysTovIniReplacesTheInstallationsWhole) {
+  struct Case {
+    const char* name;
+    const char* shared;  // nullptr: no C:\TOVDATEN\TOV.INI
+    const char* local;   // nullptr: none in the working directory
+    bool stops;
+  };
+  const Case cases[] = {
+      {"installation's only", "DATABASE=ORACLE\r\n", nullptr, true},
+      {"installation's only, a sound kind", "", nullptr, false},
+      {"working directory's only", nullptr, "DATABASE=ORACLE\r\n", true},
+      {"both, only the working directory's names it", "", "DATABASE=ORACLE\r\n", true},
+      {"both, only the installation's names it", "DATABASE=ORACLE\r\n", "", false},
+  };
+  std::ofstream(dir + "/kvwin32.cfg") << "[DRIVES]\nC=laufwerk-c\n";
+  std::filesystem::create_directories(dir + "/laufwerk-c/tovdaten");
+  const std::string sharedIni = dir + "/laufwerk-c/tovdaten/tov.ini";
+  AddRow("LAGER_DATEI", 1, "NR Integer\r\n", "NR Integer\r\n");
+  const Lines stopped{"message Information: Die Datenbankart \"ORACLE\" der TOV.INI ist weder NOSQL noch SQL. Es "
+                      "wird keine Datei gepr\xFC" "ft. -> OK"};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(sharedIni);
+    std::filesystem::remove(workDir + "/TOV.INI");
+    if (c.shared) WriteIniAt(sharedIni, c.shared);
+    if (c.local) WriteIni(c.local);
+    if (Exists("LA_DATEI")) Db().DropTable("LA_DATEI");
+    const kvtest::ProgramRun run = Update();
+    EXPECT_EQ(run.status, 0) << run.errors << run.output;
+    if (c.stops) {
+      EXPECT_EQ(Messages(run.output), stopped) << run.output;
+      EXPECT_FALSE(Exists("LA_DATEI"));
+    } else {
+      EXPECT_FALSE(HasMessage(run, "ORACLE")) << run.output;
+      EXPECT_TRUE(Exists("LA_DATEI")) << run.output;
+    }
+  }
+}
+
 // Bytes of every value, NUL and line ends among them, before the lines that count.
 TEST_P(UpdateEdges, ATovIniOfAnyBytesIsReadLineByLine) {
   AddRow("LAGER_DATEI", 1, "NR Integer\r\n", "NR Integer\r\n");
@@ -281,10 +325,14 @@ TEST_P(UpdateEdges, ATovIniOfAnyBytesIsReadLineByLine) {
   EXPECT_TRUE(Exists("LA_DATEI")) << run.output;
 }
 
-// The delivered rows: the installation step, then the update makes every walked table of the
-// dictionary with its key and indexes, and a second update finds nothing to do. (Firebird
-// commits each of the some 2,000 definitions on its own: the small descriptions above serve it.)
-TEST_P(UpdateEdges, TheInstallationStepAndTheUpdateMakeTheDictionarysTables) {
+INSTANTIATE_TEST_SUITE_P(Sqlite, UpdateEdges, ::testing::Values(std::string("sqlite")), datatest::DriverName);
+
+using UpdateDictionary = updatetest::UpdateFixture;
+
+// The delivered rows on both drivers: the installation step, then the update makes every
+// walked table of the dictionary with its key and indexes, every table the dictionary defines
+// opens, and a second update finds nothing to do.
+TEST_P(UpdateDictionary, TheInstallationStepAndTheUpdateMakeTheDictionarysTables) {
   std::ifstream in(KV_DATABASE_ROWS, std::ios::binary);
   std::ostringstream text;
   text << in.rdbuf();
@@ -312,11 +360,22 @@ TEST_P(UpdateEdges, TheInstallationStepAndTheUpdateMakeTheDictionarysTables) {
     }
   }
   EXPECT_EQ(walked, 24);
+  // Those of the installation step too: all 28, each with as many fields as its entry.
+  int opened = 0;
+  for (const kv::install::TableEntry& entry : entries) {
+    SCOPED_TRACE(entry.table);
+    db::TableCursor cursor(*session, "TESTDB", tovupd::TableWithoutExtension(entry.table));
+    ASSERT_NO_THROW(cursor.Open());
+    EXPECT_EQ(cursor.Def().fields.size(), entry.lines.size());
+    ++opened;
+  }
+  EXPECT_EQ(opened, 28);
   const kvtest::ProgramRun again = Update();
   EXPECT_EQ(again.status, 0) << again.errors;
   EXPECT_EQ(Messages(again.output), Lines{}) << again.output;
 }
 
-INSTANTIATE_TEST_SUITE_P(Sqlite, UpdateEdges, ::testing::Values(std::string("sqlite")), datatest::DriverName);
+INSTANTIATE_TEST_SUITE_P(Drivers, UpdateDictionary, ::testing::ValuesIn(datatest::DriverNames()),
+                         datatest::DriverName);
 
 }  // namespace

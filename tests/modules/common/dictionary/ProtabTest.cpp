@@ -16,6 +16,7 @@
 #include "db/Database.h"
 #include "db/QueryCursor.h"
 #include "install/Install.h"
+#include "jet/FormOutline.h"
 #include "platform/db/TestAlias.h"
 #include "support/ProgramRun.h"
 
@@ -119,10 +120,9 @@ private:
 
 TEST_P(ProtabNumbers, TwoProgramsTakingNumbersAtOnceNeverShareOne) {
   AddRow(3, 100, "Auftrag");
-  // Every number is a commit and the loser of a conflict waits or tries again: thirty each
-  // overlap for most of the run and keep the test short under the sanitizers on a loaded
-  // machine (the benchmark takes numbers by thousands).
-  const int each = 30;
+  // Every number is a commit and the loser of a conflict waits or tries again: five hundred
+  // each keep both programs drawing side by side for most of the run, conflicts included.
+  const int each = 500;
   const std::string script = "set var v_zahl1 3\nset var v_zahl2 " + std::to_string(each) +
                              "\nclick protab_main___b_nummern\ndump var v_fenstermemo\n";
   auto first = std::async(std::launch::async, [&] { return Run(script); });
@@ -206,6 +206,79 @@ TEST_P(ProtabNumbers, ANumberIsTheCounterAndTheRowGoesUpByOne) {
   EXPECT_EQ(run.output, "var v_zahl3 = 41\nvar v_zahl3 = 42\nvar v_alpha1 = \n");
   EXPECT_EQ(Rows(), (std::vector<std::string>{"9|43|Angebot||Bank Angebot|User Angebot"}));
 }
+
+// The fixed column memos of the dictionary written into their data files' visible fields over
+// the tables the dictionary's rows make: each data file then shows the memo's columns, in its
+// order; a line naming a field the table lacks would have dropped the list for all fields.
+class ColumnMemos : public ProtabCalls {
+protected:
+  void SetUp() override {
+    ProtabCalls::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    for (const auto& entry : kv::install::ReadTableEntries(ProtabFileText(KV_DATABASE_ROWS)))
+      if (kTables.contains(entry.dataFile)) Db().CreateTable(kv::install::TableDefOf(entry));
+  }
+  const std::set<std::string> kTables = {"KUNDEN_DATEI",  "LIEFERANTEN_DATEI", "SERIEN_DATEI",
+                                         "ARTIKEL_DATEI", "ANFRAGE_DATEI",     "BESTELL_DATEI"};
+};
+
+std::vector<std::string> MemoLines(const std::string& name) {
+  static const kv::jet::OutlineComponent form =
+      kv::jet::ReadFormOutline(ProtabFileText(KV_COMMON_DEFINITIONS));
+  for (const kv::jet::OutlineComponent& c : form.children) {
+    if (c.name != name) continue;
+    const kv::jet::OutlineValue* lines = kv::jet::FindValue(c, "Lines.Strings");
+    return lines != nullptr ? lines->items : std::vector<std::string>();
+  }
+  return {};
+}
+
+TEST_P(ColumnMemos, EachDataFileShowsTheColumnsOfItsMemo) {
+  struct Case {
+    const char* memo;
+    const char* dataFile;
+    std::size_t columns;
+  };
+  const Case cases[] = {
+      {"KU_MSBF_Suchen", "Kunden_Datei", 8},        {"LI_MSBF_Suchen", "Lieferanten_Datei", 7},
+      {"LI_MSBF_Termine", "Lieferanten_Datei", 4},  {"LI_MSBF_Alle", "Lieferanten_Datei", 85},
+      {"SE_MSBF_Suchen", "Serien_Datei", 6},        {"AK_MSBF_suchen", "Artikel_Datei", 6},
+      {"AN_MSBF_SUCHEN", "Anfrage_Datei", 14},      {"AN_MSBF_KW", "Anfrage_Datei", 8},
+      {"BE_MSBF_SUCHEN", "Bestell_Datei", 13},      {"BE_MSBF_KW", "Bestell_Datei", 7},
+      {"PR_MSBF_Userliste", "PROTAB_Datei", 3},     {"PR_MSBF_Vertreter", "PROTAB_Datei", 16},
+      {"PR_MSBF_Bank", "PROTAB_Datei", 6},
+  };
+  std::string script;
+  for (const Case& c : cases)
+    script += std::string("set var v_komponentenname ") + c.memo + "\nset var v_datendatei " + c.dataFile +
+              "\nclick protab_main___b_spalten\ndump prop " + c.dataFile + " visiblefields\n";
+  const kvtest::ProgramRun run = Run(script);
+  ASSERT_EQ(run.status, 0) << run.errors << run.output;
+  std::istringstream dumps(run.output);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.memo);
+    std::vector<std::string> expected;
+    for (const std::string& line : MemoLines(c.memo))
+      if (!line.empty()) expected.push_back(line);
+    ASSERT_EQ(expected.size(), c.columns);
+    std::string dump;
+    ASSERT_TRUE(std::getline(dumps, dump));
+    const std::string prefix = std::string("prop ") + c.dataFile + " visiblefields = ";
+    ASSERT_EQ(dump.substr(0, prefix.size()), prefix);
+    std::vector<std::string> shown;
+    std::string rest = dump.substr(prefix.size());
+    for (std::size_t at; !rest.empty(); rest.erase(0, at == std::string::npos ? rest.size() : at + 4)) {
+      at = rest.find("\\r\\n");
+      const std::string line = rest.substr(0, at);
+      if (!line.empty()) shown.push_back(line);
+    }
+    EXPECT_EQ(shown, expected) << dump;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Drivers, ColumnMemos,
+                         ::testing::Values(Kind{"sqlite", "NOSQL-PARADOX"}, Kind{"firebird", "NOSQL-PARADOX"}),
+                         [](const auto& info) { return std::string(info.param.driver); });
 
 // The dictionary as a running program has it: one name space of fields and variables, whatever
 // the case a module writes them in.

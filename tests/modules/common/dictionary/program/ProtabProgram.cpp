@@ -2,7 +2,8 @@
 // each button runs one PROTAB call for row v_zahl1. Lesen and Schreiben answer in v_wahl
 // whether row v_zahl1 was there, Schalter whether switch v_zahl2 is on; Nummer gives the next
 // number in v_zahl3, or the error in v_alpha1; Nummern takes v_zahl2 numbers one after the
-// other and lists them in v_fenstermemo, one a line.
+// other and lists them in v_fenstermemo, one a line. Spalten opens the data file v_datendatei
+// and writes the column memo named in v_komponentenname into its visible fields.
 //
 // With KV_TEST_PASSWORD set the start procedure logs in to TOVDATEN as KV_TEST_USER first.
 #include <cstdlib>
@@ -28,6 +29,9 @@ void LogIn() {
   const std::string order = std::string("login TOVDATEN ") + user + " " + password;
   System.Order(order.c_str());
 }
+
+// A ring text copied before the next service call reuses its slot.
+std::string Copied(const char* ring) { return ring != nullptr ? ring : ""; }
 
 }  // namespace
 
@@ -70,5 +74,14 @@ KV_ON(protab_main, b_nummern, Klick) {
   const int row = v_zahl1;
   for (int i = 0; i < count; ++i) numbers += std::to_string(Table().NextNumber(row)) + "\n";
   v_fenstermemo = numbers.c_str();
+  return 0;
+}
+
+KV_ON(protab_main, b_spalten, Klick) {
+  const std::string file = Copied(v_datendatei);
+  kv4::Component* memo = GetCompPointer(Copied(v_komponentenname).c_str());
+  kv4::Component* dataFile = GetCompPointer(file.c_str());
+  SetBoolProperty("active", dataFile, 1);
+  SetProperty("order", memo, ("schreibeIn SichtbareFelder von " + file).c_str());
   return 0;
 }
