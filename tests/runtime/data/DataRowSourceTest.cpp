@@ -328,6 +328,96 @@ TEST_P(DataRowSourceTest, QueryRowsPageMoveAndScroll) {
   EXPECT_EQ(rows.MoveBy(100), 7);
 }
 
+// Pages that ask more of one side than it has: the other side gives what lacks, never more
+// rows than there are, the record stays where it is and the page tells the edge. The same
+// cases over the table's rows and a query's.
+TEST_P(DataRowSourceTest, PagesAtTheEdgesAndLargerThanTheRows) {
+  const std::vector<std::string> all{"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12"};
+  struct Case {
+    const char* what;
+    int record;  // from the first, 0
+    int before, after;
+    std::vector<std::string> nrs;
+    int current;
+    kv::ScrollState::Where at;
+  };
+  const Case cases[] = {
+      {"none after, at the end", 11, 0, 4, {"8", "9", "10", "11", "12"}, 4, kv::ScrollState::End},
+      {"none before, at the start", 0, 4, 0, {"1", "2", "3", "4", "5"}, 0, kv::ScrollState::Start},
+      {"one row, at the end", 11, 0, 0, {"12"}, 0, kv::ScrollState::End},
+      {"more than the rows, in the middle", 5, 20, 20, all, 5, kv::ScrollState::Middle},
+      {"more than the rows, at the start", 0, 20, 20, all, 0, kv::ScrollState::Start},
+      {"more than the rows, at the end", 11, 20, 20, all, 11, kv::ScrollState::End},
+  };
+  const auto check = [&](kv::DataRowSource& rows) {
+    rows.Columns();
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.what);
+      rows.MoveToEdge(false);
+      ASSERT_EQ(rows.MoveBy(c.record), c.record);
+      const vcl::GridPage page = rows.Page(c.before, c.after);
+      EXPECT_EQ(Column(page, 0), c.nrs);
+      EXPECT_EQ(page.current, c.current);
+      EXPECT_EQ(rows.PageMarks().size(), c.nrs.size());
+      EXPECT_EQ(rows.FieldText("NR"), all[static_cast<std::size_t>(c.record)]);
+      EXPECT_EQ(rows.Scroll().at, c.at);
+    }
+  };
+  {
+    SCOPED_TRACE("table");
+    Open();
+    kv::DataRowSource rows(*file);
+    check(rows);
+  }
+  {
+    SCOPED_TRACE("query");
+    auto* query = new kv::TKVQuery(defs);
+    query->SetName("Abfrage");
+    query->SetDatabaseName("TESTDB");
+    auto sql = std::make_unique<vcl::TStringList>();
+    sql->Add("SELECT NR, NAME FROM KUNDEN ORDER BY NR");
+    query->SetSQL(sql.get());
+    query->SetActive(true);
+    kv::DataRowSource rows(*query);
+    check(rows);
+  }
+}
+
+// SQL rows under a filter dialog's criteria: the rows the criteria refuse are no rows of
+// the grid, neither in its pages nor in the count the bar shows once the rows are read.
+TEST_P(DataRowSourceTest, QueryCountHonoursTheRowFilter) {
+  auto sql = std::make_unique<vcl::TStringList>();
+  sql->Add("SELECT NR, NAME FROM KUNDEN ORDER BY NR");
+  file->SetSQL(sql.get());
+  file->SetActive(true);
+  ASSERT_NE(file->Query(), nullptr);
+  kv::DataRowSource rows(*file);
+  rows.Columns();
+  const int nr = file->Query()->FieldIndex("NR");
+  const std::vector<std::string> kept{"3", "4", "5", "6", "7", "9", "10", "11", "12"};
+  file->SetDialogFilter(db::FilterBoth(db::FilterCompare(nr, ">=", db::Value::Int(3)), db::FilterCompare(nr, "<>", db::Value::Int(8))));
+  EXPECT_EQ(rows.FieldText("NR"), "3");
+  kv::ScrollState s = rows.Scroll();
+  EXPECT_EQ(s.count, -1);  // not read to its end
+  EXPECT_EQ(s.at, kv::ScrollState::Start);
+  EXPECT_EQ(Column(rows.Page(0, 20), 0), kept);
+  s = rows.Scroll();
+  EXPECT_EQ(s.count, 9);  // the page read them all
+  EXPECT_EQ(s.position, 0);
+  rows.MoveToEdge(true);
+  s = rows.Scroll();
+  EXPECT_EQ(s.count, 9);
+  EXPECT_EQ(s.position, 8);
+  EXPECT_EQ(s.at, kv::ScrollState::End);
+  rows.MoveToPosition(5, s.count);
+  EXPECT_EQ(rows.FieldText("NR"), "9");
+  // The criteria cleared: the statement runs anew, its count once read again.
+  file->SetDialogFilter(std::nullopt);
+  EXPECT_EQ(rows.Scroll().count, -1);
+  rows.MoveToEdge(true);
+  EXPECT_EQ(rows.Scroll().count, 12);
+}
+
 INSTANTIATE_TEST_SUITE_P(Drivers, DataRowSourceTest, ::testing::ValuesIn(datatest::DriverNames()), datatest::DriverName);
 
 }  // namespace
