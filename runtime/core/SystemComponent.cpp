@@ -124,7 +124,7 @@ const TMetaClass& TKVSystem::StaticClass() {
 }
 
 TKVSystem::TKVSystem(TComponent* owner)
-    : TComponent(owner), m_calendar(base::Now()), m_componentControls(std::make_unique<TStringList>()) {
+    : TComponent(owner), m_componentControls(std::make_unique<TStringList>()) {
   g_dataSetGlobal = true;
 }
 
@@ -150,11 +150,30 @@ std::string TKVSystem::UserName() const {
   return name.substr(0, 29);  // the buffer of 30 characters with its terminator
 }
 
+namespace {
+
+// The calendar date while no date dialog holds it: the run's start, then what was set.
+base::TDateTime& CalendarWithoutDialog() {
+  static base::TDateTime value = base::Now();
+  return value;
+}
+
+}  // namespace
+
+base::TDateTime TKVSystem::Calendar() const {
+  return Layers().CalendarDate().value_or(CalendarWithoutDialog());
+}
+
+void TKVSystem::SetCalendar(base::TDateTime v) {
+  if (!Layers().SetCalendarDate(v)) CalendarWithoutDialog() = v;
+}
+
 std::string TKVSystem::CalendarDateTime() const {
-  return m_Dateformat.empty() ? base::DateTimeToStr(m_calendar) : base::FormatDateTime(m_Dateformat, m_calendar);
+  const base::TDateTime calendar = Calendar();
+  return m_Dateformat.empty() ? base::DateTimeToStr(calendar) : base::FormatDateTime(m_Dateformat, calendar);
 }
 void TKVSystem::SetCalendarDateTime(const std::string& v) {
-  m_calendar = base::StrToDateTime(base::FormatDateTime("c", base::StrToDateTime(v)));
+  SetCalendar(base::StrToDateTime(base::FormatDateTime("c", base::StrToDateTime(v))));
 }
 
 void TKVSystem::SetOrder(const std::string& v) {
@@ -176,7 +195,7 @@ void TKVSystem::SetCalendarCalc(const std::string& v) {
     const char* first = countText.data() + (countText.starts_with('+') ? 1 : 0);
     std::from_chars(first, countText.data() + countText.size(), count);
     if (unit.starts_with('d') || unit.starts_with('t')) {
-      m_calendar += count;
+      SetCalendar(Calendar() + count);
       continue;
     }
     for (int i = 0; i < std::abs(count); ++i) StepCalendar(unit, count > 0);
@@ -185,35 +204,36 @@ void TKVSystem::SetCalendarCalc(const std::string& v) {
 
 void TKVSystem::StepCalendar(const std::string& unit, bool forward) {
   const int sign = forward ? 1 : -1;
+  const base::TDateTime calendar = Calendar();
   if (unit.starts_with('h') || unit.starts_with('s') || unit == "minute") {
-    const double day = std::floor(m_calendar);
+    const double day = std::floor(calendar);
     int hour = 0, minute = 0, second = 0, msec = 0;
-    base::DecodeTime(m_calendar, hour, minute, second, msec);
+    base::DecodeTime(calendar, hour, minute, second, msec);
     long seconds = hour * 3600L + minute * 60L + second;
     seconds += sign * (unit.starts_with('h') ? 3600L : unit == "minute" ? 60L : 1L);
     const long carriedDays = seconds >= 0 ? seconds / 86400 : -((-seconds + 86399) / 86400);
     seconds -= carriedDays * 86400;
-    m_calendar = day + static_cast<double>(carriedDays) +
-                 base::EncodeTime(static_cast<int>(seconds / 3600), static_cast<int>(seconds / 60 % 60),
-                                  static_cast<int>(seconds % 60), msec);
+    SetCalendar(day + static_cast<double>(carriedDays) +
+                base::EncodeTime(static_cast<int>(seconds / 3600), static_cast<int>(seconds / 60 % 60),
+                                 static_cast<int>(seconds % 60), msec));
   } else if (unit.starts_with('m')) {
-    m_calendar = AddMonths(m_calendar, sign);
+    SetCalendar(AddMonths(calendar, sign));
   } else if (unit.starts_with('y')) {
-    m_calendar = AddMonths(m_calendar, 12 * sign);
+    SetCalendar(AddMonths(calendar, 12 * sign));
   }
 }
 
-std::int32_t TKVSystem::DaysOfCalendar() const { return static_cast<std::int32_t>(std::trunc(m_calendar)); }
-void TKVSystem::SetDaysOfCalendar(std::int32_t v) { m_calendar = v; }
+std::int32_t TKVSystem::DaysOfCalendar() const { return static_cast<std::int32_t>(std::trunc(Calendar())); }
+void TKVSystem::SetDaysOfCalendar(std::int32_t v) { SetCalendar(v); }
 
 std::int32_t TKVSystem::SecsOfCalendar() const {
   int hour = 0, minute = 0, second = 0, msec = 0;
-  base::DecodeTime(m_calendar, hour, minute, second, msec);
+  base::DecodeTime(Calendar(), hour, minute, second, msec);
   return hour * 3600 + minute * 60 + second;
 }
 
-std::int32_t TKVSystem::DayOfWeek() const { return base::DayOfTheWeek(m_calendar); }
-std::int32_t TKVSystem::WeekOfYear() const { return base::WeekOfYear(m_calendar); }
+std::int32_t TKVSystem::DayOfWeek() const { return base::DayOfTheWeek(Calendar()); }
+std::int32_t TKVSystem::WeekOfYear() const { return base::WeekOfYear(Calendar()); }
 
 bool TKVSystem::HandleExceptions() const { return kv::HandleExceptions(); }
 void TKVSystem::SetHandleExceptions(bool v) { kv::SetHandleExceptions(v); }

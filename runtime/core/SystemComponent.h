@@ -124,8 +124,10 @@ public:
   void SetList(vcl::TStrings*);
 
   // The calendar date that the date arithmetic works on.
-  base::TDateTime Calendar() const { return m_calendar; }
-  void SetCalendar(base::TDateTime v) { m_calendar = v; }
+  // The date dialog's value (UpperLayers.h), else one the run keeps: every definitions
+  // form's System reads the same, so a new one does not reset it.
+  base::TDateTime Calendar() const;
+  void SetCalendar(base::TDateTime v);
   // The dialog form's mouse events store the position within the control here.
   void SetMousePosition(std::int32_t x, std::int32_t y) {
     m_mouseX = x;
@@ -167,7 +169,6 @@ private:
   std::string m_calendarCalc;
   std::string m_newComponent;
   std::string m_event;
-  base::TDateTime m_calendar;
   std::int32_t m_mouseX = 0, m_mouseY = 0;
   mutable std::unique_ptr<vcl::TStringList> m_models;
   mutable std::unique_ptr<vcl::TStringList> m_params;

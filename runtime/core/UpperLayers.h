@@ -94,6 +94,10 @@ public:
   // "showcalendar": the date dialog, modal on the date; the modal result, or none while no
   // date dialog is there.
   virtual std::optional<int> ShowCalendarDialog(base::TDateTime&) { return std::nullopt; }
+  // The System component's calendar date is the date dialog's: its calendar date, written
+  // with its set date, one value for the whole run. None (false) while no date dialog is there.
+  virtual std::optional<base::TDateTime> CalendarDate() const { return std::nullopt; }
+  virtual bool SetCalendarDate(base::TDateTime) { return false; }
 };
 
 // The run's upper layers; null plugs the defaults again. The object stays the caller's.

@@ -4,7 +4,9 @@
 
 #include "core/RuntimeError.h"
 #include "data/DataFile.h"
+#include "design/FilterEditor.h"
 #include "design/Listers.h"
+#include "design/MaskEditor.h"
 #include "design/OwnEditors.h"
 #include "vcl/Dialogs.h"
 #include "vcl/Forms.h"
@@ -224,8 +226,9 @@ void RegisterPropertyEditors() {
                               vcl::EditorClass<TSQLProperty>());
   vcl::RegisterPropertyEditor(vcl::TStrings::StaticClass(), vcl::ComponentClass("TKVQuery"), "SQL",
                               vcl::EditorClass<TQuerySQLProperty>());
-  // FIXME: "EditMask" of TDialogFeld, "IndexName" of TKV3DataFile, "FileTypes" and the graph
-  // window's editors come with those components.
+  vcl::RegisterPropertyEditor("string", vcl::ComponentClass("TDialogFeld"), "EditMask",
+                              vcl::EditorClass<TMaskProperty>());
+  // FIXME: "IndexName" of TKV3DataFile and the graph window's editors come with those components.
   const ListRow rows[] = {
       {"TDatabaseNameProperty", {}, "DatabaseName", DatabaseNames},
       {"TIndexNameProperty", {}, "IndexName", IndexNames},
@@ -275,6 +278,7 @@ void RegisterPropertyEditors() {
   vcl::RegisterPropertyEditor("TMsgDlgType", {}, "", vcl::EditorClass<TMsgDlgTypeProperty>());
   vcl::RegisterPropertyEditor(vcl::TComponent::StaticClass(), {}, "ActiveControl",
                               vcl::EditorClass<TActiveControlProperty>());
+  vcl::RegisterPropertyEditor("string", {}, "FileTypes", vcl::EditorClass<TFilterProperty>());
   RegisterComponentList("TAS400Property", "AS400", AS400ComponentNames);
 }
 

@@ -147,4 +147,15 @@ std::optional<int> RunLayers::ShowCalendarDialog(base::TDateTime& date) {
   return result;
 }
 
+std::optional<base::TDateTime> RunLayers::CalendarDate() const {
+  if (!m_dateForm) return std::nullopt;
+  return m_dateForm->GetCalendarDate();
+}
+
+bool RunLayers::SetCalendarDate(base::TDateTime date) {
+  if (!m_dateForm) return false;
+  m_dateForm->SetCalendarDate(date);
+  return true;
+}
+
 }  // namespace kv

@@ -50,6 +50,9 @@ public:
   void PrintFormImage(vcl::TCustomForm& form) override;
   // "showcalendar": the run's date dialog.
   std::optional<int> ShowCalendarDialog(base::TDateTime& date) override;
+  // The System component's calendar date: the date dialog's.
+  std::optional<base::TDateTime> CalendarDate() const override;
+  bool SetCalendarDate(base::TDateTime date) override;
   // Slots for layers still to come, each an UpperLayers entry overridden here: the data-bound dialog controls (StoreFieldText,
   // RestoreFieldText).
 

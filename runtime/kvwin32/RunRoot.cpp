@@ -64,6 +64,7 @@ void Run::Build(const RunOptions& options) {
   SetFinder(m_finder);
   m_systemForm = new TKVSystemForm(application);  // the waits of the system calls use it
   m_dateForm = new TBrDateForm(application);
+  m_dateForm->SetCalendarDate(base::Now());  // the System's calendar starts at the run's start
   m_inputForm = new TInputForm(application);
   // 3
   if (options.session != nullptr) {

@@ -79,6 +79,8 @@ public:
 
   TInterpreter& Interpreter() const { return *m_interpreter; }
   TFinder& Finder() const { return *m_finder; }
+  // The date dialog, which holds the System component's calendar date.
+  TBrDateForm& DateForm() const { return *m_dateForm; }
   db::Session& Session() const { return *m_session; }
 
 private:

@@ -16,12 +16,12 @@ namespace kv {
 
 namespace {
 
-TDataFile* DataFileNamed(const std::string& name) { return dynamic_cast<TDataFile*>(FindDefinitionComponent(name)); }
-
-TDataFile& DialogDataFile(const TDialog& dialog) {
-  TDataFile* file = DataFileNamed(dialog.DataFileName());
-  if (!file) throw RuntimeError("Komponente \"" + base::AnsiUpperCase(dialog.DataFileName()) + "\" nicht gefunden");
-  return *file;
+// The search runs on a data file (its table or its SQL rows) or on a query component.
+std::unique_ptr<TSearchDialogForm> SearchFormFor(const std::string& name) {
+  vcl::TComponent* component = FindDefinitionComponent(name);
+  if (auto* file = dynamic_cast<TDataFile*>(component)) return std::make_unique<TSearchDialogForm>(nullptr, *file);
+  if (auto* query = dynamic_cast<TKVQuery*>(component)) return std::make_unique<TSearchDialogForm>(nullptr, *query);
+  throw RuntimeError("Komponente \"" + base::AnsiUpperCase(name) + "\" nicht gefunden");
 }
 
 // What a filter narrows: a data file's table or SQL rows, or a query component's rows.
@@ -106,9 +106,9 @@ std::string AnswerOfCriteria(const FilterCriteria& criteria) {
 class GridDataDialogs : public DataDialogs {
 public:
   bool Search(TDialog& dialog) override {
-    TSearchDialogForm form(nullptr, DialogDataFile(dialog));
-    form.SetCaption(dialog.Caption());
-    return form.Execute();
+    const std::unique_ptr<TSearchDialogForm> form = SearchFormFor(dialog.DataFileName());
+    form->SetCaption(dialog.Caption());
+    return form->Execute();
   }
 
   bool Filter(TDialog& dialog) override {

@@ -3,7 +3,9 @@
 #include "data/controls/DialogCheckBox.h"
 #include "data/controls/DialogMemo.h"
 #include "data/controls/KVPopupMenu.h"
+#include "controls/ListCommands.h"
 #include "core/KeywordList.h"
+#include "core/UpperLayers.h"
 #include "runtime/data/RecordFixture.h"
 #include "vcl/PropAccess.h"
 
@@ -91,6 +93,38 @@ TEST_F(MemoAndCheckBox, AMemoWithoutVariableRunsItsCommandsAndRaisesNoExit) {
   EXPECT_EQ(memo->ItemCount(), 0);
   memo->DoExit();
   EXPECT_EQ(exits, 0);
+}
+
+// A run's lookup of components by name, on the test's form.
+struct FormLookUp : kv::UpperLayers {
+  explicit FormLookUp(vcl::TComponent& form) : form(form) {}
+  vcl::TComponent* LookUpComponent(vcl::TComponent*, std::string_view name) override {
+    return form.FindComponent(name);
+  }
+  vcl::TComponent& form;
+};
+
+// "writeto" a memo's Lines sets its lines and then stores the memo's whole text into its own
+// field (no other variable of the name); an unbound memo takes the lines and stores nothing.
+TEST_F(MemoAndCheckBox, WriteToABoundMemoStoresItsWholeTextInItsField) {
+  notes->DataSet().FieldByName("BEMERKUNG").SetText("alt");
+  TDialogMemo* memo = Make<TDialogMemo>("BEMERKUNG");
+  memo->Loaded();
+  ASSERT_EQ(memo->Buffer(), copy);
+  TDialogMemo* unbound = Make<TDialogMemo>("M_Fehlt");
+  unbound->Loaded();
+  FormLookUp layers(*form);
+  const kv::PluggedLayers plugged(layers);
+  vcl::TStringList lines;
+  lines.SetText("eins\r\nzwei\r\n");
+  kv::ExecuteListCommand("Liste", "schreibeIn Lines von BEMERKUNG", lines, "Items", -1);
+  EXPECT_EQ(memo->Lines()->Text(), "eins\r\nzwei\r\n");
+  EXPECT_EQ(Var(copy, "BEMERKUNG"), "eins\r\nzwei\r\n");
+  EXPECT_EQ(Var(notes, "BEMERKUNG"), "alt");
+  kv::ExecuteListCommand("Liste", "writeto Lines of M_Fehlt", lines, "Items", -1);
+  EXPECT_EQ(unbound->Lines()->Text(), "eins\r\nzwei\r\n");
+  EXPECT_EQ(Var(copy, "BEMERKUNG"), "eins\r\nzwei\r\n");
+  EXPECT_EQ(exits, 0);  // no exit step: nothing was left
 }
 
 TEST_F(MemoAndCheckBox, ACheckBoxShowsItsTruthFieldAndSetsItWhenClicked) {

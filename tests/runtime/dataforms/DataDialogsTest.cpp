@@ -4,6 +4,7 @@
 #include "core/GridLanguage.h"
 #include "core/KeywordList.h"
 #include "data/DataFile.h"
+#include "data/Query.h"
 #include "data/forms/FilterDialog.h"
 #include "data/forms/GridDataDialogs.h"
 #include "data/forms/SearchDialog.h"
@@ -274,6 +275,43 @@ TEST_P(DataDialogs, OkLeavesTheRowAbbruchGoesBackAndTheOwnIndexStays) {
   EXPECT_FALSE(again.Execute());
   EXPECT_EQ(Nr(), 2);
   EXPECT_EQ(file->Table()->IndexName(), "");
+}
+
+// On a query's rows "Suche nach" names the result's fields; each keystroke goes to the first
+// row whose field begins with the characters, without case, and without one the record
+// stays. Abbruch goes back to the row it stood on.
+TEST_P(DataDialogs, OnSqlRowsTheFirstRowBeginningWithTheCharactersIsChosen) {
+  auto* query = new kv::TKVQuery(defs);
+  query->SetName("Kunden_Abfrage");
+  query->SetDatabaseName("TESTDB");
+  query->SQL()->SetText("SELECT NAME, NR FROM KUNDEN ORDER BY NR DESC\r\n");
+  query->SetActive(true);
+  db::QueryCursor& rows = *query->Query();
+  const auto name = [&rows] { return rows.FieldByName("NAME").AsText(); };
+  rows.MoveTo(2);  // Zander
+  kv::TSearchDialogForm form(nullptr, *query);
+  EXPECT_EQ(form.SearchBy().Items()->Text(), "NAME\r\nNR\r\n");
+  EXPECT_EQ(form.SearchBy().Text(), "NAME");
+  const struct {
+    int searchBy;
+    const char* typed;
+    const char* name;
+    bool matched;
+  } keys[] = {
+      {0, "m", "meierhof", true},     {0, "MEIER ", "Meier Hans", true}, {0, "x' OR '1'='1", "Meier Hans", false},
+      {0, "", "Obermeier", true},     {1, "3", "Schmidt", true},         {1, "9", "Schmidt", false},
+  };
+  for (const auto& k : keys) {
+    SCOPED_TRACE(k.typed);
+    form.SearchBy().Selected(k.searchBy);
+    form.SearchChars().TextEdited(k.typed);
+    EXPECT_EQ(name(), k.name);
+    EXPECT_EQ(form.Status().Caption(), k.matched ? "" : "Keine Übereinstimmung gefunden");
+  }
+  answers = {ModalDialogAnswer(std::nullopt)};
+  EXPECT_FALSE(form.Execute());
+  EXPECT_EQ(name(), "Zander");
+  EXPECT_EQ(query->SQL()->Text(), "SELECT NAME, NR FROM KUNDEN ORDER BY NR DESC\r\n");
 }
 
 TEST_P(DataDialogs, WithARangeOnlyTheFilesOwnOrderIsOffered) {

@@ -6,7 +6,11 @@
 #include "FakeComponents.h"
 #include "core/RuntimeError.h"
 #include "data/ServerProc.h"
+#include "data/controls/DialogFeld.h"
+#include "design/FilterEditor.h"
+#include "design/MaskEditor.h"
 #include "design/OwnEditors.h"
+#include "forms/Dialog.h"
 #include "vcl/DesignDialogs.h"
 #include "vcl/PropAccess.h"
 #include "vcl/StdCtrls.h"
@@ -339,6 +343,85 @@ TEST_F(OwnEditors, StringListsGoInAndOutOfStringListPropertiesOnly) {
   EXPECT_EQ(back.Text(), "eins\r\nzwei\r\n");
   for (const char* notAList : {"Name", "Font", "Gibtsnicht"})
     EXPECT_THROW(kv::WriteStringListProperty(*memo, notAList, lines), kv::RuntimeError) << notAList;
+}
+
+// An edit field's EditMask and the dialog component's FileTypes open their dialogs: what the
+// dialog gives becomes the value, a cancel changes nothing, and a filter without pattern is
+// an answer the filter editor does not take.
+TEST_F(OwnEditors, TheMaskAndFilterEditorsSetTheirPropertiesThroughTheirDialogs) {
+  auto* edit = new kv::TDialogFeld(form);
+  edit->SetName("PLZ");
+  auto* dialog = new kv::TDialog(form);
+  dialog->SetName("Dialog1");
+  EXPECT_NE(dynamic_cast<kv::TMaskProperty*>(EditorOf(*edit, "EditMask").get()), nullptr);
+  EXPECT_NE(dynamic_cast<kv::TFilterProperty*>(EditorOf(*dialog, "FileTypes").get()), nullptr);
+  vcl::ModalDialogRequest asked;
+  vcl::ModalDialogAnswer answer;
+  vcl::SetModalDialogHook([&](const vcl::ModalDialogRequest& request) -> std::optional<vcl::ModalDialogAnswer> {
+    asked = request;
+    return answer;
+  });
+  struct Row {
+    vcl::TComponent* component;
+    const char* property;
+    vcl::ModalDialogAnswer answer;  // none: cancelled
+    const char* title;
+    const char* shown;              // what the dialog showed
+    const char* value;              // the property afterwards
+  };
+  const Row rows[] = {
+      {edit, "EditMask", "00000;1;_", "Eingabemasken-Editor", "", "00000;1;_"},
+      {edit, "EditMask", std::nullopt, "Eingabemasken-Editor", "00000;1;_", "00000;1;_"},
+      {edit, "EditMask", "", "Eingabemasken-Editor", "00000;1;_", ""},
+      {dialog, "FileTypes", "Texte|*.txt|Alle|*.*", "Filter-Editor", "", "Texte|*.txt|Alle|*.*"},
+      {dialog, "FileTypes", std::nullopt, "Filter-Editor", "Texte|*.txt|Alle|*.*", "Texte|*.txt|Alle|*.*"},
+  };
+  for (const Row& r : rows) {
+    answer = r.answer;
+    EXPECT_TRUE(kv::EditPropertyDialog(*r.component, r.property)) << r.property;
+    EXPECT_EQ(asked.kind, "Eingabe");
+    EXPECT_EQ(asked.title, r.title);
+    EXPECT_EQ(asked.defaultAnswer, r.shown) << r.property;
+    EXPECT_EQ(vcl::GetPropText(*r.component, r.property), r.value) << r.property;
+  }
+  EXPECT_EQ(edit->EditMask(), "");
+  ASSERT_TRUE(asked.refusal);
+  EXPECT_EQ(asked.refusal("Texte|*.txt|Bilder|*.bmp;*.ico"), "");
+  EXPECT_EQ(asked.refusal(""), "");
+  EXPECT_EQ(asked.refusal("Texte|*.txt|Alle"), "Der Filter \"Alle\" hat kein Dateimuster (Name|Muster)");
+  EXPECT_EQ(asked.refusal("Texte| "), "Der Filter \"Texte\" hat kein Dateimuster (Name|Muster)");
+  vcl::SetModalDialogHook(nullptr);
+}
+
+// The filter editor's lines and the property's text, both ways.
+TEST(FilterEditor, LinesAndFileTypesConvertBothWays) {
+  using Filters = std::vector<kv::FileFilter>;
+  EXPECT_EQ(kv::FileFiltersOf(""), Filters{});
+  EXPECT_EQ(kv::FileFiltersOf("Texte|*.txt|Alle|*.*"), (Filters{{"Texte", "*.txt"}, {"Alle", "*.*"}}));
+  EXPECT_EQ(kv::FileFiltersOf("Texte|*.txt|Alle"), (Filters{{"Texte", "*.txt"}, {"Alle", ""}}));
+  EXPECT_EQ(kv::FileTypesOf({{"Texte", "*.txt"}, {"", ""}, {"Bilder", "*.bmp;*.ico"}}), "Texte|*.txt|Bilder|*.bmp;*.ico");
+
+  kv::TFilterEditorForm editor(nullptr, "Texte|*.txt|Alle|*.*");
+  EXPECT_EQ(editor.Lines().Lines()->Text(), "Texte|*.txt\r\nAlle|*.*\r\n");
+  editor.Lines().Lines()->SetText(" Bilder | *.bmp \r\n\r\nAlle|*.*\r\n");
+  EXPECT_EQ(editor.FileTypes(), "Bilder|*.bmp|Alle|*.*");
+  editor.Lines().Lines()->SetText("Bilder\r\n");
+  EXPECT_THROW((void)editor.FileTypes(), kv::RuntimeError);
+}
+
+// The mask editor shows the parts of the mask and its test line takes input through it.
+TEST(MaskEditor, ThePartsOfTheMaskAndTheTestLine) {
+  kv::TMaskEditorForm editor(nullptr, "!99/99/00;0; ");
+  EXPECT_EQ(editor.MaskEdit().Text(), "!99/99/00");
+  EXPECT_FALSE(editor.SaveLiterals().Checked());
+  EXPECT_EQ(editor.BlankEdit().Text(), " ");
+  EXPECT_EQ(editor.TestEdit().EditMask(), "!99/99/00;0; ");
+  editor.SaveLiterals().SetChecked(true);
+  editor.BlankEdit().TextEdited("*");
+  EXPECT_EQ(editor.EditMask(), "!99/99/00;1;*");
+  EXPECT_EQ(editor.TestEdit().EditMask(), "!99/99/00;1;*");
+  editor.MaskEdit().TextEdited("");
+  EXPECT_EQ(editor.EditMask(), "");
 }
 
 }  // namespace

@@ -11,10 +11,12 @@
 
 #include "core/Finder.h"
 #include "core/Interpreter.h"
+#include "core/SystemComponent.h"
 #include "core/UpperLayers.h"
 #include "data/DataFile.h"
 #include "data/MemDataSet.h"
 #include "data/VariableServices.h"
+#include "forms/DateForm.h"
 #include "forms/DialogForm.h"
 #include "jet/ProjectFileWriter.h"
 #include "kvwin32/StartUp.h"
@@ -121,6 +123,35 @@ TEST_F(RunLayer, KeptDefinitionsFormKeepsTheNamedVariablesAndTheCacheNeverPoints
   EXPECT_THROW(kv::Variable("v_runde"), std::exception);
   Load(BaseProject());
   EXPECT_EQ(kv::Variable("v_runde").AsInt(), 7);
+}
+
+// The System component's calendar is the date dialog's value, one for the run: a day picked in
+// the dialog keeps the time set through the System, the System of the next definitions form
+// reads what the last one left, and a month step moves the dialog's calendar.
+TEST_F(RunLayer, TheSystemCalendarIsTheDateDialogsValueAcrossDefinitionsForms) {
+  kv::ProjectFile project = BaseProject();
+  project.definitions = Form("object Definitionen: TKVDialogForm\n  object System: TKVSystem\n  end\nend\n");
+  const auto system = [this] {
+    return dynamic_cast<kv::TKVSystem*>(interpreter->DefinitionsForm()->FindComponent("System"));
+  };
+  Load(project);
+  ASSERT_NE(system(), nullptr);
+  kv::TBrDateForm& dialog = run->DateForm();
+  system()->SetCalendar(base::EncodeDate(2026, 12, 24) + base::EncodeTime(10, 30, 0, 0));
+  EXPECT_DOUBLE_EQ(dialog.GetCalendarDate(), base::EncodeDate(2026, 12, 24) + base::EncodeTime(10, 30, 0, 0));
+  EXPECT_EQ(dialog.TitleLabel().Caption(), "Dezember, 2026");
+  dialog.SetCalendarDay(base::EncodeDate(2026, 12, 31));  // the user picks the 31st
+  EXPECT_EQ(system()->DaysOfCalendar(), static_cast<int>(base::EncodeDate(2026, 12, 31)));
+  EXPECT_EQ(system()->SecsOfCalendar(), 10 * 3600 + 30 * 60);
+
+  interpreter->FreeFormsNotKept();
+  Load(project);
+  EXPECT_EQ(system()->DaysOfCalendar(), static_cast<int>(base::EncodeDate(2026, 12, 31)));
+  EXPECT_EQ(system()->SecsOfCalendar(), 10 * 3600 + 30 * 60);
+  system()->SetCalendarCalc("m +1");
+  EXPECT_EQ(dialog.CalendarDay(), base::EncodeDate(2027, 1, 31));
+  EXPECT_EQ(dialog.TitleLabel().Caption(), "Januar, 2027");
+  EXPECT_EQ(system()->SecsOfCalendar(), 10 * 3600 + 30 * 60);
 }
 
 TEST_F(RunLayer, DefsFormMergesItsVariablesAndSetsDefsMergedUntilTheNextLoad) {
