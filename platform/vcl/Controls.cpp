@@ -45,6 +45,7 @@ const TMetaClass& TControl::StaticClass() {
           Prop("Hint", &TControl::Hint, &TControl::SetHint),
           Prop("ParentColor", &TControl::ParentColor, &TControl::SetParentColor, Default{false}),
           Prop("ParentFont", &TControl::ParentFont, &TControl::SetParentFont, Default{true}),
+          Prop("PopupMenu", &TControl::PopupMenu, &TControl::SetPopupMenu),
           Prop("ShowHint", &TControl::ShowHint, &TControl::SetShowHint, Default{false}),
           Prop("Visible", &TControl::Visible, &TControl::SetVisible, Default{true}),
           Event("OnClick", &TControl::m_onClick),

@@ -11,6 +11,7 @@
 #include "design/EditProperty.h"
 #include "design/Listers.h"
 #include "design/SqlQueryModel.h"
+#include "design/UnwatchedDialog.h"
 #include "vcl/Dialogs.h"
 
 namespace kv {
@@ -351,7 +352,7 @@ SqlBuilder SqlBuilderDialog(TComponent* owner) {
     form.FieldToInsertListBox()->Items()->Assign(request.fields);
     form.RestrictMemo()->Lines()->Assign(request.conditions);
     form.SQL()->Lines()->Assign(request.sql);
-    if (form.ShowModal() != mrOk) return false;
+    if (ShowModalUnlessUnwatched(form, "OK") != mrOk) return false;
     request.fields.Assign(*form.FieldToInsertListBox()->Items());
     request.conditions.Assign(*form.RestrictMemo()->Lines());
     request.databaseName = form.DataBaseName()->Text();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "design/UnwatchedDialog.h"
 #include "forms/InputForm.h"
 #include "vcl/Dialogs.h"
 
@@ -137,7 +138,7 @@ PageEditor PageEditorAsking(TInputForm& input, TComponent* owner) {
     if (!notebook) return;
     TRegisterEditDlg dialog(owner, *notebook,
                             [&input](const std::string& initial) { return AskWithInputForm(input, initial); });
-    dialog.ShowModal();
+    (void)ShowModalUnlessUnwatched(dialog, "Schliessen");
   };
 }
 

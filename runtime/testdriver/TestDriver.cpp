@@ -50,6 +50,8 @@ void TestDriver::OnIdle(bool& done) {
     m_waitForMessage = false;
     return;
   }
+  // Idle again without the awaited value: the next message may bring it.
+  if (m_awaited && !AwaitedValueArrived()) return;
   done = false;
   if (m_next >= m_steps.size()) {
     Quit();
@@ -75,6 +77,10 @@ void TestDriver::RunStep(const TestStep& step) {
       case StepKind::AnswerInput: m_inputAnswers.push_back({step.line, w[0]}); break;
       case StepKind::AnswerCancel: m_inputAnswers.push_back({step.line, std::nullopt}); break;
       case StepKind::Wait: m_waitForMessage = true; break;
+      case StepKind::WaitVar:
+        (void)VariableText(w[0]);  // a missing variable fails here, not while waiting
+        m_awaited = Awaited{step.line, w[0], w[1]};
+        break;
       case StepKind::DumpVar: Write("var " + w[0] + " = " + VariableText(w[0])); break;
       case StepKind::DumpProp:
         Write("prop " + w[0] + " " + w[1] + " = " + PropertyText(ComponentAt(w[0]), w[1]));
@@ -105,6 +111,21 @@ void TestDriver::RunStep(const TestStep& step) {
   } catch (const std::exception& e) {
     Fail(LinePrefix(step.line) + e.what());
   }
+}
+
+bool TestDriver::AwaitedValueArrived() {
+  std::string now;
+  try {
+    now = VariableText(m_awaited->name);
+  } catch (const std::exception& e) {
+    const int line = m_awaited->line;
+    m_awaited.reset();
+    Fail(LinePrefix(line) + e.what());
+    return false;
+  }
+  if (now != m_awaited->value) return false;
+  m_awaited.reset();
+  return true;
 }
 
 std::optional<vcl::TModalResult> TestDriver::TakeMessageAnswer(const vcl::MessageDlgRequest& request) {

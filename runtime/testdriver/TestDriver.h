@@ -51,6 +51,8 @@ public:
 
 private:
   void RunStep(const TestStep& step);
+  // Whether the variable of "wait var" reads its value now (then the wait is over).
+  bool AwaitedValueArrived();
   void Quit();
   [[noreturn]] void ExitNow();
 
@@ -66,6 +68,11 @@ private:
   std::deque<Answer<std::optional<std::string>>> m_fileAnswers;
   std::deque<Answer<std::optional<std::string>>> m_inputAnswers;
   bool m_waitForMessage = false;
+  struct Awaited {
+    int line;
+    std::string name, value;
+  };
+  std::optional<Awaited> m_awaited;
   bool m_quitting = false;
   bool m_failed = false;
 };

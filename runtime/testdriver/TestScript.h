@@ -12,6 +12,8 @@
 //   answer input <text>           the next other modal dialog (input form, date dialog ...)
 //   answer cancel                 the next other modal dialog is cancelled
 //   wait                          the next step waits for one more message (a timer's tick)
+//   wait var <name> <text>        the next step waits, while messages arrive, until the variable
+//                                 reads this text (rest of the line): an event from outside
 //   dump var <name>               writes "var <name> = <value>"
 //   dump prop <path> <property>   writes "prop <path> <property> = <value>"
 //   dump rows <database> <table>  writes "rows <database> <table>", the field names, then every row
@@ -35,7 +37,7 @@
 
 namespace kv {
 
-enum class StepKind { SetText, SetVar, Click, Raise, Key, AnswerMessage, AnswerFile, AnswerInput, AnswerCancel, Wait, DumpVar, DumpProp, DumpRows, Capture, DumpGrid, ClickCell, DblClickCell, Select, Toggle, DblClickLine, Drag, ClickButton, Popup, Close, Quit };
+enum class StepKind { SetText, SetVar, Click, Raise, Key, AnswerMessage, AnswerFile, AnswerInput, AnswerCancel, Wait, WaitVar, DumpVar, DumpProp, DumpRows, Capture, DumpGrid, ClickCell, DblClickCell, Select, Toggle, DblClickLine, Drag, ClickButton, Popup, Close, Quit };
 
 struct TestStep {
   int line = 0;  // 1-based line of the script

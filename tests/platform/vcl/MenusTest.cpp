@@ -5,6 +5,7 @@
 #include "vcl/Forms.h"
 #include "vcl/ExtCtrls.h"
 #include "vcl/Menus.h"
+#include "vcl/StdCtrls.h"
 #include "vcl/WidgetProbe.h"
 #include "vcl/PropAccess.h"
 #include "vcl/TextForm.h"
@@ -91,6 +92,64 @@ TEST_F(Menus, ItemTreeStreamsAsChildrenAndReadsBackTheSame) {
   EXPECT_EQ(menu->FindItem(ShortCut('P', false, true, false)), datei->Items(0));
 
   EXPECT_EQ(ObjectBinaryToText(WriteComponentStream(form)), kMenuForm);
+}
+
+// A control names its popup menu in the stream; the writer puts the menu first, a reader
+// also takes it later.
+constexpr const char* kPopupForm =
+    "object Auswahl: TMenuForm\n"
+    "  Left = 0\n"
+    "  Top = 0\n"
+    "  Width = 300\n"
+    "  Height = 200\n"
+    "  Font.Charset = DEFAULT_CHARSET\n"
+    "  Font.Color = clWindowText\n"
+    "  Font.Height = -11\n"
+    "  Font.Name = 'MS Sans Serif'\n"
+    "  Font.Style = []\n"
+    "  object Kontext: TPopupMenu\n"
+    "    Left = 16\n"
+    "    Top = 120\n"
+    "    object Loeschen: TMenuItem\n"
+    "      Caption = 'Löschen'\n"
+    "    end\n"
+    "  end\n"
+    "  object Felder: TListBox\n"
+    "    Left = 8\n"
+    "    Top = 8\n"
+    "    Width = 150\n"
+    "    Height = 100\n"
+    "    PopupMenu = Kontext\n"
+    "    TabOrder = 0\n"
+    "  end\n"
+    "  object Ohne: TListBox\n"
+    "    Left = 160\n"
+    "    Top = 8\n"
+    "    Width = 100\n"
+    "    Height = 100\n"
+    "    TabOrder = 1\n"
+    "  end\n"
+    "end\n";
+
+TEST_F(Menus, AControlsPopupMenuIsWrittenAndReadBackByName) {
+  RegisterClasses({&TListBox::StaticClass()});
+  const std::string written = kPopupForm;
+  const std::size_t from = written.find("  object Kontext"), to = written.find("  object Felder");
+  const std::string menuLast = written.substr(0, from) + written.substr(to, written.size() - 4 - to) +
+                               written.substr(from, to - from) + "end\n";
+  for (const std::string& text : {written, menuLast}) {
+    std::unique_ptr<TComponent> root(ReadComponentStream(ObjectTextToBinary(text)));
+    auto* menu = static_cast<TPopupMenu*>(root->FindComponent("Kontext"));
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(static_cast<TControl*>(root->FindComponent("Felder"))->PopupMenu(), menu);
+    EXPECT_EQ(static_cast<TControl*>(root->FindComponent("Ohne"))->PopupMenu(), nullptr);
+    EXPECT_EQ(ObjectBinaryToText(WriteComponentStream(*root)), kPopupForm);
+  }
+  std::unique_ptr<TComponent> root(ReadComponentStream(ObjectTextToBinary(kPopupForm)));
+  auto* menu = static_cast<TPopupMenu*>(root->FindComponent("Kontext"));
+  // A freed menu is no longer named.
+  delete menu;
+  EXPECT_EQ(ObjectBinaryToText(WriteComponentStream(*root)).find("PopupMenu"), std::string::npos);
 }
 
 TEST_F(Menus, FreeingAnItemFreesItsChildrenAndTheFormForgetsAFreedMenu) {

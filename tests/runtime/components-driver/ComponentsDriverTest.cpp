@@ -98,6 +98,44 @@ TEST_P(ComponentsThroughTheDriver, DdeManagerRecordsItsErrors) {
   EXPECT_EQ(run.output, expected) << run.errors;
 }
 
+// The program's DDE manager talks to the test server, which its Server property starts
+// through the program table of the run's settings file: the server's data reach the item
+// memo at once, a send comes back advised into the module's OnChange handler, an execute's
+// answer arrives later (the driver waits for the handler's count), and the errors of a
+// conversation are recorded. A server the program table lacks starts nothing.
+TEST_P(ComponentsThroughTheDriver, DdeConversationWithTheTestServerBothWays) {
+  std::ofstream(dir + "/kvwin32.cfg", std::ios::binary) << "[PROGRAMS]\nDDESERVER.EXE=\"" KV_DDE_TEST_SERVER "\"\n";
+  std::string script, expected;
+  script += Put("dde", "Dienst", "KVDRV") + Put("dde", "Server", "DDESERVER.EXE KVDRV");
+  script += Put("dde", "Verbindung", "True") + Read("dde", "Verbindung") + Read("dde", "ErrorMessage");
+  expected += Value("True") + Value("");
+  script += "dump prop cmp_main___eintraege Lines\n";
+  expected += "prop cmp_main___eintraege Lines = Hallo\\r\\n\n";
+  script += Put("eintraege", "Lines", "Erste") + Put("dde", "Befehl", "senden") + "wait var v_geaendert 1\n";
+  script += Put("eintraege", "Lines", "anders") + Put("dde", "Aktualisierung", "False") + Put("dde", "Aktualisierung", "True");
+  script += "dump prop cmp_main___eintraege Lines\n";
+  expected += "prop cmp_main___eintraege Lines = Erste\\r\\n\n";
+  script += Put("makros", "Lines", "[Drucke]") + Put("dde", "Befehl", "Ausführen") + "wait var v_geaendert 2\n";
+  script += "dump prop cmp_main___eintraege Lines\n" + Read("dde", "ErrorMessage");
+  expected += "prop cmp_main___eintraege Lines = Makro: [Drucke]\\r\\n\n" + Value("");
+  script += Put("dde", "EintragMemo", "") + Put("dde", "Befehl", "send") + Read("dde", "ErrorMessage");
+  expected += Value("Die Daten konnten nicht übertragen werden");
+  script += Put("dde", "MakroMemo", "fehlt") + Put("dde", "Befehl", "execute") + Read("dde", "ErrorMessage");
+  expected += Value("Der Makro-Aufruf konnte nicht ausgeführt werden");
+  script += Put("dde", "Verbindung", "False") + Put("dde", "Befehl", "send") + Read("dde", "ErrorMessage");
+  expected += Value("Es besteht keine DDE-Verbindung");
+  script += Put("dde", "Dienst", "KVFEHLT") + Put("dde", "Server", "FEHLT.EXE KVFEHLT");
+  script += Put("dde", "Verbindung", "True") + Read("dde", "Verbindung") + Read("dde", "ErrorMessage");
+  expected += Value("False") + Value("Die DDE-Verbindung konnte nicht hergestellt werden");
+  script += "dump var v_geaendert\nclick cmp_main___b_ende\n";
+  expected += "var v_geaendert = 2\n";
+  kvtest::RunOptions options;
+  options.environment = {{"XDG_RUNTIME_DIR", dir}};  // the sockets in the test's own directory
+  ProgramRun run = RunOnTestDb(KV_COMPONENTS, script, options);
+  EXPECT_EQ(run.status, 0) << run.errors;
+  EXPECT_EQ(run.output, expected) << run.errors;
+}
+
 TEST_P(ComponentsThroughTheDriver, GraphCommandsAndPicturesOfThePaintBoxAndTree) {
   const std::string paint = dir + "/bild.png", tree = dir + "/baum.png";
   const std::string bare = dir + "/leer.png", bars = dir + "/balken.png";

@@ -202,6 +202,26 @@ TEST_P(DesignDialogsThroughTheDriver, ThePageEditorInsertsRenamesDeletesAfterYes
   EXPECT_EQ(shot->Height(), 200);
 }
 
+// An unattended run without a script has nobody to close either dialog: each takes its
+// default answer (the builder OK with what it shows, the page editor "Schliessen") with the
+// usual notice, in the order the commands open them, and the run goes on to its end.
+TEST_P(DesignDialogsThroughTheDriver, UnattendedWithoutAScriptNeitherDialogWaits) {
+  kvtest::RunOptions options;
+  options.scripted = false;
+  options.arguments = {"--unattended"};
+  options.environment = {{"KV_CMP_BEFEHLE", "Bearbeite SQL von KundenDatei\nBearbeite Pages von seiten\n"}};
+  const ProgramRun run = RunOnTestDb(KV_COMPONENTS, "", options);
+  EXPECT_EQ(run.status, 0) << run.errors;
+  std::size_t at = 0;
+  for (const char* notice : {"kvwin32: Dialog \"SQL Abfrage erstellen\":  [OK]\n",
+                             "cmp: erledigt: Bearbeite SQL von KundenDatei\n",
+                             "kvwin32: Dialog \"Registerseiten\":  [Schliessen]\n",
+                             "cmp: erledigt: Bearbeite Pages von seiten\n"}) {
+    at = run.errors.find(notice, at);
+    ASSERT_NE(at, std::string::npos) << notice << run.errors;
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Drivers, DesignDialogsThroughTheDriver, ::testing::ValuesIn(datatest::DriverNames()),
                          datatest::DriverName);
 

@@ -11,6 +11,8 @@
 #include "vcl/DragDrop.h"
 #include "vcl/ExtCtrls.h"
 #include "vcl/Forms.h"
+#include "vcl/StdCtrls.h"
+#include "vcl/WidgetProbe.h"
 #include "vcl/WindowCapture.h"
 
 namespace controlstest {
@@ -239,6 +241,41 @@ TEST_F(Tree, AutomaticDragAfterADoubleClickSelectsThenWaitsForTheThreshold) {
   EXPECT_EQ(vcl::DragSource(), tree);
   EXPECT_FALSE(vcl::DragActive());
   vcl::CancelDrag();
+}
+
+// A person's press on a row of a tree with automatic dragging: the row is chosen at once,
+// the drag begins only when the mouse has moved past the threshold, and a control that takes
+// the tree gets the drop. A press released where it began stays a click.
+TEST_F(TreePictures, AutomaticDragFromAMousePressSelectsThenStartsPastTheThreshold) {
+  for (const char* line : {"Eins", "Zwei", "Drei"}) Set(*tree, "NeuerEintrag", line);
+  tree->SetDragMode(vcl::dmAutomatic);
+  auto* target = new vcl::TListBox(form);
+  target->SetParent(form);
+  target->SetBounds(210, 0, 80, 120);
+  std::vector<std::string> log;
+  tree->OnStartDrag() = vcl::TStartDragEvent([&](vcl::TObject*, vcl::TObject*&) {
+    log.push_back("start bei " + std::to_string(tree->ItemIndex()));
+  });
+  tree->OnEndDrag() = vcl::TEndDragEvent([&](vcl::TObject*, vcl::TObject* to, int, int) {
+    log.push_back(to == target ? "ende am Ziel" : "ende ohne Ziel");
+  });
+  target->OnDragOver() = vcl::TDragOverEvent([&](vcl::TObject*, vcl::TObject* from, int, int, vcl::TDragState, bool& accept) {
+    accept = from == tree;
+  });
+  target->OnDragDrop() = vcl::TDragDropEvent([&](vcl::TObject*, vcl::TObject* from, int, int) {
+    log.push_back(from == tree ? "abgelegt vom Baum" : "abgelegt von anderswo");
+  });
+  form->HandleNeeded();  // the form is made visible; shown it needs its window
+  form->Show();
+  vcl::Application().ProcessMessages();
+  vcl::DragInWidget(*tree, 30, 16 + 5, *target, 20, 20);
+  EXPECT_EQ(log, (std::vector<std::string>{"start bei 2", "abgelegt vom Baum", "ende am Ziel"}));
+  EXPECT_EQ(vcl::DragSource(), nullptr);
+  log.clear();
+  vcl::DragInWidget(*tree, 30, 32 + 5, *tree, 31, 32 + 6);
+  EXPECT_EQ(tree->ItemIndex(), 3);
+  EXPECT_TRUE(log.empty());
+  EXPECT_EQ(vcl::DragSource(), nullptr);
 }
 
 TEST_F(TreePictures, ConnectorIsDottedGreyAndAncestorLinesSolid) {

@@ -21,9 +21,10 @@ protected:
     std::ofstream(configFile, std::ios::binary) << text;
   }
 
-  kvtest::ProgramRun RunOnTestDb(const std::string& program, const std::string& script) {
-    kvtest::RunOptions options;
-    options.environment = {{"KV_ENGINE_CONFIG", configFile}};
+  // options: more of the run's own (arguments, environment); the engine's are added.
+  kvtest::ProgramRun RunOnTestDb(const std::string& program, const std::string& script,
+                                 kvtest::RunOptions options = {}) {
+    options.environment.emplace_back("KV_ENGINE_CONFIG", configFile);
     if (!ServerPassword().empty()) {
       options.environment.emplace_back("KV_TEST_USER", config.FindAlias("TESTDB")->Param("USER NAME"));
       options.environment.emplace_back("KV_TEST_PASSWORD", ServerPassword());

@@ -10,7 +10,14 @@
 #include "core/RuntimeError.h"
 #include "data/Query.h"
 #include "vcl/Dialogs.h"
+#include "vcl/Filer.h"
+#include "vcl/Buttons.h"
+#include "vcl/DBGrids.h"
 #include "vcl/Grids.h"
+#include "vcl/Menus.h"
+#include "vcl/StdCtrls.h"
+#include "vcl/TabNotBk.h"
+#include "vcl/TextForm.h"
 #include "vcl/WidgetProbe.h"
 
 namespace {
@@ -217,6 +224,32 @@ TEST_F(MakeSqlForm, TheDescriptionFileRestoresEverythingAndAFileWithoutAMarkerCh
   }
   EXPECT_EQ(Items(*sql->FieldToInsertListBox()->Items()), (Names{"ORTE.PLZ", "Max(KUNDEN.NR)"}));
   EXPECT_EQ(Items(*sql->SQL()->Lines()), (Names{"Select", "   ORTE.PLZ"}));
+}
+
+// The chosen fields' list names its popup menu in the builder's stream, and the stream read
+// into another form gives that form's list the menu read with it.
+TEST_F(MakeSqlForm, ThePopupMenuIsStreamedByNameAndReadBack) {
+  const std::vector<std::uint8_t> stream = vcl::WriteComponentStream(*sql);
+  const std::string text = vcl::ObjectBinaryToText(stream);
+  const std::size_t list = text.find("object FieldToInsertListBox: TListBox");
+  ASSERT_NE(list, std::string::npos) << text;
+  const std::size_t named = text.find("PopupMenu = PopupMenu1", list);
+  EXPECT_LT(named, text.find("end", list)) << text;
+  EXPECT_EQ(text.find("PopupMenu = "), named) << text;  // no other control has one
+
+  vcl::RegisterClasses({&vcl::TLabel::StaticClass(), &vcl::TComboBox::StaticClass(), &vcl::TTabbedNotebook::StaticClass(),
+                        &vcl::TTabPage::StaticClass(), &vcl::TListBox::StaticClass(), &vcl::TEdit::StaticClass(),
+                        &vcl::TButton::StaticClass(), &vcl::TBitBtn::StaticClass(), &vcl::TMemo::StaticClass(),
+                        &vcl::TCustomDBGrid::StaticClass(), &vcl::TPopupMenu::StaticClass(),
+                        &vcl::TMenuItem::StaticClass(), &kv::TKVQuery::StaticClass()});
+  vcl::TForm copy(nullptr);
+  vcl::ReadComponentStream(stream, &copy);
+  auto* menu = dynamic_cast<vcl::TPopupMenu*>(copy.FindComponent("PopupMenu1"));
+  ASSERT_NE(menu, nullptr);
+  ASSERT_EQ(menu->Items()->Count(), 1);
+  EXPECT_EQ(menu->Items()->Items(0)->Caption(), "Löschen");
+  EXPECT_EQ(static_cast<vcl::TControl*>(copy.FindComponent("FieldToInsertListBox"))->PopupMenu(), menu);
+  EXPECT_EQ(static_cast<vcl::TControl*>(copy.FindComponent("FieldListBox"))->PopupMenu(), nullptr);
 }
 
 }  // namespace

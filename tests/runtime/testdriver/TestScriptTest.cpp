@@ -28,6 +28,8 @@ TEST(TestScript, ReadsEveryCommandWithItsWords) {
       {"answer input 12.03.2026", StepKind::AnswerInput, {"12.03.2026"}},
       {"answer cancel", StepKind::AnswerCancel, {}},
       {"wait", StepKind::Wait, {}},
+      {"wait var v_geaendert 2", StepKind::WaitVar, {"v_geaendert", "2"}},
+      {"wait var v_text zwei Wörter", StepKind::WaitVar, {"v_text", "zwei Wörter"}},
       {"dump var v_summe", StepKind::DumpVar, {"v_summe"}},
       {"dump prop f___l_text Font_Grösse", StepKind::DumpProp, {"f___l_text", "Font_Grösse"}},
       {"dump rows TOVDATEN KUNDEN", StepKind::DumpRows, {"TOVDATEN", "KUNDEN"}},

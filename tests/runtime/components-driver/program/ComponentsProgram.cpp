@@ -5,7 +5,11 @@
 // manager counts its new data in v_geaendert.
 //
 // With KV_TEST_PASSWORD set the start procedure logs in to TESTDB as KV_TEST_USER first.
+// With KV_CMP_BEFEHLE set (a run without a script) it runs those System commands, one a line,
+// notes each one done on standard error and ends.
+#include <cstdio>
 #include <cstdlib>
+#include <sstream>
 #include <string>
 
 #include "kvjet/cmp.h"
@@ -44,10 +48,23 @@ const Component& Target() {
   return KundenDatei;
 }
 
+void RunOrders(const char* orders) {
+  std::istringstream lines(orders);
+  for (std::string line; std::getline(lines, line);) {
+    System.Order(line.c_str());
+    std::fprintf(stderr, "cmp: erledigt: %s\n", line.c_str());
+  }
+}
+
 }  // namespace
 
 KV_START(cmp_main) {
   LogIn();
+  if (const char* orders = std::getenv("KV_CMP_BEFEHLE")) {
+    cmp_main.Order("show");
+    RunOrders(orders);
+    return 0;
+  }
   cmp_main.Order("show");
   while (!v_ende) HandleMessages();
   return 0;
