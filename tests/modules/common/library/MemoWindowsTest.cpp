@@ -14,8 +14,6 @@ namespace {
 
 using libtest::CallByName;
 
-std::string MemoCall(const std::string& procedure) { return CallByName(procedure); }
-
 std::string LoadMemo(const std::string& file) { return "set var v_alpha2 " + file + "\nclick hauptmenue___b_laden\n"; }
 
 // What the script sees of the memo form while it is shown, then its close button.
@@ -46,11 +44,10 @@ TEST_P(LibraryMemoWindows, EachVariantWhileShownAndTheModelAfterwards) {
   kvtest::ScratchDir dir;
   const std::string lines = dir.Write("news.dcs", "Neu in dieser Version:\r\nDrucken der Liste\r\n");
   const std::string picture = dir.Path("news.png");
-  const kvtest::ProgramRun run = Run(
-      LoadMemo(lines) + MemoCall("gl_memofensternews") + kMemoLook + "capture gl_memo_fenster " + picture +
-                   "\n" + kMemoClose + MemoCall("gl_memofensterhilfe") + kMemoLook + kMemoClose +
-                   MemoCall("gl_memofensterinfo") + kMemoLook + kMemoClose + MemoCall("gl_memofenstertest") +
-                   kMemoLook + kMemoClose + "dump var v_zahl1\n");
+  const kvtest::ProgramRun run =
+      Run(LoadMemo(lines) + CallByName("gl_memofensternews") + kMemoLook + "capture gl_memo_fenster " + picture + "\n" +
+          kMemoClose + CallByName("gl_memofensterhilfe") + kMemoLook + kMemoClose + CallByName("gl_memofensterinfo") +
+          kMemoLook + kMemoClose + CallByName("gl_memofenstertest") + kMemoLook + kMemoClose + "dump var v_zahl1\n");
   EXPECT_EQ(run.status, 0) << run.errors << run.output;
   EXPECT_EQ(run.output, MemoLookExpected("Update - News", 200, true, 2) + MemoLookExpected("Hilfetafel", 200, true, 2) +
                             MemoLookExpected("Info", 200, false, 2) + MemoLookExpected("Informationen", 0, false, 2) +
@@ -66,16 +63,16 @@ TEST_P(LibraryMemoWindows, BlankAndEmptyLists) {
   for (const char* blank : {" ", "  "}) {
     script += LoadMemo(dir.Write(std::string("blank") + std::to_string(std::string(blank).size()) + ".txt",
                                  std::string(blank) + "\r\n")) +
-              MemoCall("gl_memofenstertest") + "dump var v_zahl1\n" + MemoCall("gl_memofensterinfo") + kMemoLook +
+              CallByName("gl_memofenstertest") + "dump var v_zahl1\n" + CallByName("gl_memofensterinfo") + kMemoLook +
               kMemoClose;
     expected += "var v_zahl1 = 1\n" + MemoLookExpected("Info", 200, false, 1);
   }
   // Three blanks are text.
-  script += LoadMemo(dir.Write("blank3.txt", "   \r\n")) + MemoCall("gl_memofenstertest") + kMemoLook + kMemoClose;
+  script += LoadMemo(dir.Write("blank3.txt", "   \r\n")) + CallByName("gl_memofenstertest") + kMemoLook + kMemoClose;
   expected += MemoLookExpected("Informationen", 0, false, 1);
   script += LoadMemo(dir.Write("leer.txt", ""));
   for (const char* variant : {"gl_memofenstertest", "gl_memofensternews", "gl_memofensterhilfe", "gl_memofensterinfo"})
-    script += MemoCall(variant) + "dump var v_zahl1\n";
+    script += CallByName(variant) + "dump var v_zahl1\n";
   for (int i = 0; i < 4; ++i) expected += "var v_zahl1 = 0\n";
   const kvtest::ProgramRun run = Run(script);
   EXPECT_EQ(run.status, 0) << run.errors << run.output;
@@ -89,7 +86,7 @@ TEST_P(LibraryMemoWindows, PrintGoesToTheWordProcessor) {
   kvtest::ScratchDir dir;
   const std::string lines = dir.Write("hilfe.txt", "F2 Suchen\r\nF5 Drucken\r\n");
   const kvtest::ProgramRun run =
-      Run("dump var v_aliaslokal\ndump var v_winwordpfad\n" + LoadMemo(lines) + MemoCall("gl_memofensterhilfe") +
+      Run("dump var v_aliaslokal\ndump var v_winwordpfad\n" + LoadMemo(lines) + CallByName("gl_memofensterhilfe") +
           "click gl_memo_fenster___gl_b_memo_fenster_drucken\ndump var v_zahl1\n");
   EXPECT_EQ(run.status, 0) << run.errors << run.output;
   EXPECT_EQ(run.output,
