@@ -14,8 +14,12 @@ option(KV_FAST_LINKER "Link with mold or lld when installed" ON)
 
 if(KV_UNITY)
   set(CMAKE_UNITY_BUILD ON)
-  # A batch of eight files keeps most of the saving and lets ninja spread the batches.
-  set(CMAKE_UNITY_BUILD_BATCH_SIZE 8)
+  # Each batch compiles the headers and every inline function and template it uses once
+  # more: at -O0 with the sanitizers that repetition was two fifths of a library's cost
+  # (kv_vcl: 150 CPU-s in five batches, 90 in one). So a target is one batch up to this
+  # many files; a smaller size recompiles less after a change to one file.
+  set(KV_UNITY_BATCH_SIZE 48 CACHE STRING "Sources per unity batch")
+  set(CMAKE_UNITY_BUILD_BATCH_SIZE ${KV_UNITY_BATCH_SIZE})
   # Inside a batch every source but the first counts as a header to GCC, which then warns
   # about a class that holds a type of the file's anonymous namespace: true of no real header.
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")

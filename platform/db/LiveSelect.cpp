@@ -11,7 +11,7 @@ namespace {
 using sqltok::Tok;
 using sqltok::Token;
 
-bool Is(const Token& t, std::string_view word) { return t.kind == Tok::Word && SameText(t.text, word); }
+bool IsSelectWord(const Token& t, std::string_view word) { return t.kind == Tok::Word && SameText(t.text, word); }
 bool IsSym(const Token& t, std::string_view s) { return t.kind == Tok::Symbol && t.text == s; }
 bool IsIdent(const Token& t) { return t.kind == Tok::Word || t.kind == Tok::Name; }
 
@@ -25,21 +25,21 @@ std::string TextOf(const Token& t) {
 
 bool IsAggregate(const Token& t) {
   for (const char* w : {"COUNT", "SUM", "AVG", "MIN", "MAX", "LIST"})
-    if (Is(t, w)) return true;
+    if (IsSelectWord(t, w)) return true;
   return false;
 }
 
 // Words after which a table's alias cannot stand and the one-table statement goes on.
 bool EndsFrom(const Token& t) {
   for (const char* w : {"WHERE", "ORDER", "PLAN", "ROWS", "FOR", "WITH"})
-    if (Is(t, w)) return true;
+    if (IsSelectWord(t, w)) return true;
   return false;
 }
 
 bool RefusesLive(const Token& t) {
   for (const char* w : {"DISTINCT", "GROUP", "HAVING", "UNION", "JOIN", "INNER", "LEFT", "RIGHT", "FULL",
                         "CROSS", "NATURAL", "INTERSECT", "EXCEPT"})
-    if (Is(t, w)) return true;
+    if (IsSelectWord(t, w)) return true;
   return false;
 }
 
@@ -51,7 +51,7 @@ std::optional<LiveSelect> PlanLiveSelect(std::string_view sql, std::string_view 
   for (std::size_t i = 0; i < all.size(); ++i)
     if (all[i].kind != Tok::Space) at.push_back(i);
   auto tok = [&](std::size_t k) -> const Token& { return all[at[k]]; };
-  if (at.empty() || !Is(tok(0), "SELECT")) return std::nullopt;
+  if (at.empty() || !IsSelectWord(tok(0), "SELECT")) return std::nullopt;
 
   // The select list, split at its commas outside parentheses, up to FROM.
   std::vector<std::vector<std::size_t>> items(1);
@@ -61,7 +61,7 @@ std::optional<LiveSelect> PlanLiveSelect(std::string_view sql, std::string_view 
     const Token& t = tok(k);
     if (IsSym(t, "(")) ++depth;
     if (IsSym(t, ")")) --depth;
-    if (depth == 0 && Is(t, "FROM")) {
+    if (depth == 0 && IsSelectWord(t, "FROM")) {
       from = k;
     } else if (depth == 0 && IsSym(t, ",")) {
       items.emplace_back();
@@ -81,7 +81,7 @@ std::optional<LiveSelect> PlanLiveSelect(std::string_view sql, std::string_view 
   if (!def) return std::nullopt;
   std::string qualifier = TextOf(tok(k));
   ++k;
-  if (k < at.size() && Is(tok(k), "AS")) ++k;
+  if (k < at.size() && IsSelectWord(tok(k), "AS")) ++k;
   if (k < at.size() && IsIdent(tok(k)) && !EndsFrom(tok(k)) && !RefusesLive(tok(k))) qualifier = TextOf(tok(k++));
   if (k < at.size() && !EndsFrom(tok(k))) return std::nullopt;
   depth = 0;
@@ -110,7 +110,7 @@ std::optional<LiveSelect> PlanLiveSelect(std::string_view sql, std::string_view 
       if (n >= 3 && IsIdent(tok(item[0])) && IsSym(tok(item[1]), ".")) c = 2;
       const std::size_t rest = n - c - 1;
       const bool aliased = rest == 0 || (rest == 1 && IsIdent(tok(item[c + 1]))) ||
-                           (rest == 2 && Is(tok(item[c + 1]), "AS") && IsIdent(tok(item[c + 2])));
+                           (rest == 2 && IsSelectWord(tok(item[c + 1]), "AS") && IsIdent(tok(item[c + 2])));
       if (c < n && IsIdent(tok(item[c])) && aliased) {
         const int no = def->FieldIndex(tok(item[c]).text);
         if (no >= 0) out.field = def->fields[static_cast<std::size_t>(no)].name;

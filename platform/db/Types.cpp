@@ -40,14 +40,14 @@ constexpr TypeWord kColumnWords[] = {
 // Subtypes of "BLOB(size,subtype)": 1 memo, 2 binary, 3 formatted memo, 4 OLE, 5 graphic.
 constexpr TFieldType kBlobSubtypes[] = {ftBlob, ftMemo, ftBlob, ftMemo, ftBlob, ftGraphic};
 
-std::string_view Trim(std::string_view s) {
+std::string_view TrimBlanks(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
   while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
   return s;
 }
 
 bool ParseInt(std::string_view s, int& v) {
-  s = Trim(s);
+  s = TrimBlanks(s);
   const auto r = std::from_chars(s.data(), s.data() + s.size(), v);
   return r.ec == std::errc() && r.ptr == s.data() + s.size();
 }
@@ -55,7 +55,7 @@ bool ParseInt(std::string_view s, int& v) {
 // "(a)" or "(a,b)" after the word; missing numbers stay -1.
 bool ParseArgs(std::string_view rest, int& a, int& b) {
   a = b = -1;
-  rest = Trim(rest);
+  rest = TrimBlanks(rest);
   if (rest.empty()) return true;
   if (rest.front() != '(' || rest.back() != ')') return false;
   rest = rest.substr(1, rest.size() - 2);
@@ -87,13 +87,13 @@ TFieldType FieldTypeCode(std::string_view word) {
 }
 
 bool ParseColumnType(std::string_view text, FieldDef& def) {
-  text = Trim(text);
+  text = TrimBlanks(text);
   std::size_t end = 0;
   while (end < text.size() && text[end] != '(' && text[end] != ' ') ++end;
   const std::string_view word = text.substr(0, end);
   std::string_view rest = text.substr(end);
   // Two-word names: "DOUBLE PRECISION", and the table type names "Long Integer".
-  std::string_view second = Trim(rest);
+  std::string_view second = TrimBlanks(rest);
   if ((SameText(word, "DOUBLE") && SameText(second, "PRECISION")) || (SameText(word, "LONG") && SameText(second, "INTEGER")))
     rest = {};
   int a, b;

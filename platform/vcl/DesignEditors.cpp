@@ -20,7 +20,7 @@ void ListIdents(const PropInfo& prop, const TGetStrProc& proc) {
   for (const EnumName& e : prop.idents->Entries()) proc(e.name);
 }
 
-[[noreturn]] void InvalidValue(std::string_view text) {
+[[noreturn]] void InvalidEditorValue(std::string_view text) {
   throw EPropertyError("Ungültiger Eigenschaftswert \"" + std::string(text) + "\"");
 }
 
@@ -98,7 +98,7 @@ std::string TSetElementProperty::GetValue() { return (GetOrdValue() >> m_element
 
 void TSetElementProperty::SetValue(const std::string& text) {
   const std::optional<int> on = BooleanIdents().ValueOf(text);
-  if (!on) InvalidValue(text);
+  if (!on) InvalidEditorValue(text);
   const std::int64_t bit = std::int64_t{1} << m_element;
   SetOrdValue(*on ? (GetOrdValue() | bit) : (GetOrdValue() & ~bit));
 }

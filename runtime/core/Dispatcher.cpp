@@ -31,7 +31,7 @@ struct DispatchState {
   std::string eventComponent;
 };
 
-DispatchState& State() {
+DispatchState& Dispatching() {
   static DispatchState state;
   return state;
 }
@@ -44,7 +44,7 @@ std::string FormWord(std::string_view formName) {
 std::string ExportName(std::string_view stem) { return Lower(NameToIdentifier("_" + std::string(stem) + "@0")); }
 
 void* CachedExport(const std::string& name) {
-  DispatchState& state = State();
+  DispatchState& state = Dispatching();
   const auto found = state.exports.find(name);
   if (found != state.exports.end()) return found->second;
   void* address = state.module ? state.module->FindExport(name) : nullptr;
@@ -70,12 +70,12 @@ void CallHandler(void* address) {
 }  // namespace
 
 void SetDispatchModule(ModuleLibrary* module) {
-  State().module = module;
-  State().exports.clear();
-  State().resolved.clear();
+  Dispatching().module = module;
+  Dispatching().exports.clear();
+  Dispatching().resolved.clear();
 }
 
-ModuleLibrary* DispatchModule() { return State().module; }
+ModuleLibrary* DispatchModule() { return Dispatching().module; }
 
 std::string EventWord(std::string_view eventName) {
   const std::string german = TranslateToGerman("on" + Lower(eventName));
@@ -98,32 +98,32 @@ void AssignEventHandler(std::string_view key, std::string_view handlerName) {
   std::string handler = Lower(handlerName);
   static constexpr std::string_view kDefinitions = "definitionen___";
   if (handler.starts_with(kDefinitions)) handler = "defs___" + handler.substr(kDefinitions.size());
-  State().assigned[Lower(key)] = std::move(handler);
-  State().resolved.clear();
+  Dispatching().assigned[Lower(key)] = std::move(handler);
+  Dispatching().resolved.clear();
 }
 
 void ClearAssignedHandler(std::string_view key) {
-  State().assigned.erase(Lower(key));
-  State().resolved.clear();
+  Dispatching().assigned.erase(Lower(key));
+  Dispatching().resolved.clear();
 }
 
 void ClearAssignedHandlers() {
-  State().assigned.clear();
-  State().resolved.clear();
+  Dispatching().assigned.clear();
+  Dispatching().resolved.clear();
 }
 
 const std::string* AssignedHandler(std::string_view key) {
-  const auto found = State().assigned.find(Lower(key));
-  return found == State().assigned.end() ? nullptr : &found->second;
+  const auto found = Dispatching().assigned.find(Lower(key));
+  return found == Dispatching().assigned.end() ? nullptr : &found->second;
 }
 
-const std::string& EventComponent() { return State().eventComponent; }
+const std::string& EventComponent() { return Dispatching().eventComponent; }
 
-void SetEventComponent(std::string_view text) { State().eventComponent = std::string(text); }
+void SetEventComponent(std::string_view text) { Dispatching().eventComponent = std::string(text); }
 
 
 void DispatchFormEvent(std::string_view formName, std::string_view controlName, std::string_view eventName) {
-  DispatchState& state = State();
+  DispatchState& state = Dispatching();
   state.eventComponent.assign(formName).append("___").append(controlName);
   std::string key;
   key.reserve(formName.size() + controlName.size() + eventName.size() + 2);

@@ -27,7 +27,7 @@ void SetBrowseFlag(std::string_view name, bool value) {
   for (TMemField* f : VariableFields(name)) f->SetValue(db::Value::Bool(value));
 }
 
-TSatz* BufferNamed(const std::string& name) {
+TSatz* BrowseBufferNamed(const std::string& name) {
   TComponent* c = FindDefinitionComponent(name);
   auto* buffer = dynamic_cast<TSatz*>(c);
   if (!buffer) throw RuntimeError("Komponente " + name + " nicht gefunden");
@@ -148,10 +148,10 @@ void TDBBrowser::BrowseKey(std::uint16_t key) {
 }
 
 void TDBBrowser::ChooseRecords() {
-  if (!m_dataSet.empty() && m_rows && m_rows->Records()) BufferNamed(m_dataSet)->ReadRecordFrom(*m_rows->Records(), true);
+  if (!m_dataSet.empty() && m_rows && m_rows->Records()) BrowseBufferNamed(m_dataSet)->ReadRecordFrom(*m_rows->Records(), true);
   for (TTableForm* window : m_details) {
     if (window->BufferName().empty() || !window->File() || !window->File()->Active()) continue;
-    BufferNamed(window->BufferName())->ReadRecordFrom(window->File()->Records(), true);
+    BrowseBufferNamed(window->BufferName())->ReadRecordFrom(window->File()->Records(), true);
   }
 }
 
@@ -170,7 +170,7 @@ bool TDBBrowser::ExecuteBrowser() {
   if (m_browsing) return false;
   if (!m_rows) Bind();
   if (!m_rows) throw RuntimeError("DatenDatei \"" + m_dataFileName + "\" für DBBrowser \"" + Name() + "\" nicht gefunden.");
-  if (!m_dataSet.empty()) BufferNamed(m_dataSet);  // the finder's message before the browse
+  if (!m_dataSet.empty()) BrowseBufferNamed(m_dataSet);  // the finder's message before the browse
   auto* file = dynamic_cast<TDataFile*>(m_bound);
   db::TableCursor* table = file ? file->Table() : nullptr;
 

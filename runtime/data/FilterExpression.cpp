@@ -58,39 +58,39 @@ std::string ReplaceOutsideQuotes(const std::string& text, std::string_view from,
   return out;
 }
 
-enum class Tok { End, Name, Text, Number, Op, LParen, RParen, And, Or, Not, True, False };
+enum class FilterTok { End, Name, Text, Number, Op, LParen, RParen, And, Or, Not, True, False };
 
-struct Token {
-  Tok kind = Tok::End;
+struct FilterToken {
+  FilterTok kind = FilterTok::End;
   std::string text;
 };
 
 class Lexer {
 public:
   explicit Lexer(std::string_view s) : m_s(s) {}
-  Token Next() {
+  FilterToken Next() {
     while (m_i < m_s.size() && m_s[m_i] == ' ') ++m_i;
     if (m_i >= m_s.size()) return {};
     const char c = m_s[m_i];
     if (c == '"') {
       const auto end = m_s.find('"', m_i + 1);
       if (end == std::string_view::npos) Fail();
-      Token t{Tok::Text, std::string(m_s.substr(m_i + 1, end - m_i - 1))};
+      FilterToken t{FilterTok::Text, std::string(m_s.substr(m_i + 1, end - m_i - 1))};
       m_i = end + 1;
       return t;
     }
-    if (c == '(') return ++m_i, Token{Tok::LParen, "("};
-    if (c == ')') return ++m_i, Token{Tok::RParen, ")"};
+    if (c == '(') return ++m_i, FilterToken{FilterTok::LParen, "("};
+    if (c == ')') return ++m_i, FilterToken{FilterTok::RParen, ")"};
     if (c == '=' || c == '<' || c == '>') {
       std::string op(1, c);
       ++m_i;
       if (m_i < m_s.size() && (m_s[m_i] == '=' || (c == '<' && m_s[m_i] == '>'))) op += m_s[m_i++];
-      return {Tok::Op, op};
+      return {FilterTok::Op, op};
     }
     if (std::isdigit(static_cast<unsigned char>(c)) || c == '-' || c == '.') {
       std::size_t j = m_i + 1;
       while (j < m_s.size() && (std::isdigit(static_cast<unsigned char>(m_s[j])) || m_s[j] == '.' || m_s[j] == ',')) ++j;
-      Token t{Tok::Number, std::string(m_s.substr(m_i, j - m_i))};
+      FilterToken t{FilterTok::Number, std::string(m_s.substr(m_i, j - m_i))};
       m_i = j;
       return t;
     }
@@ -102,12 +102,12 @@ public:
     std::string word(m_s.substr(m_i, j - m_i));
     m_i = j;
     const std::string lower = base::AnsiLowerCase(word);
-    if (lower == "and") return {Tok::And, word};
-    if (lower == "or") return {Tok::Or, word};
-    if (lower == "not") return {Tok::Not, word};
-    if (lower == "true") return {Tok::True, word};
-    if (lower == "false") return {Tok::False, word};
-    return {Tok::Name, word};
+    if (lower == "and") return {FilterTok::And, word};
+    if (lower == "or") return {FilterTok::Or, word};
+    if (lower == "not") return {FilterTok::Not, word};
+    if (lower == "true") return {FilterTok::True, word};
+    if (lower == "false") return {FilterTok::False, word};
+    return {FilterTok::Name, word};
   }
   [[noreturn]] void Fail() const { throw RuntimeError("Filter ungültig: " + std::string(m_s)); }
 
@@ -145,7 +145,7 @@ public:
   }
   NodePtr Parse() {
     NodePtr n = Or();
-    if (m_tok.kind != Tok::End) m_lex.Fail();
+    if (m_tok.kind != FilterTok::End) m_lex.Fail();
     return n;
   }
 
@@ -154,7 +154,7 @@ private:
   void Advance() { m_tok = m_lex.Next(); }
   NodePtr Or() {
     NodePtr n = And();
-    while (m_tok.kind == Tok::Or) {
+    while (m_tok.kind == FilterTok::Or) {
       Advance();
       auto o = std::make_shared<Node>();
       o->kind = Node::Kind::Or;
@@ -166,7 +166,7 @@ private:
   }
   NodePtr And() {
     NodePtr n = Unary();
-    while (m_tok.kind == Tok::And) {
+    while (m_tok.kind == FilterTok::And) {
       Advance();
       auto o = std::make_shared<Node>();
       o->kind = Node::Kind::And;
@@ -177,39 +177,39 @@ private:
     return n;
   }
   NodePtr Unary() {
-    if (m_tok.kind == Tok::Not) {
+    if (m_tok.kind == FilterTok::Not) {
       Advance();
       auto o = std::make_shared<Node>();
       o->kind = Node::Kind::Not;
       o->left = Unary();
       return o;
     }
-    if (m_tok.kind == Tok::LParen) {
+    if (m_tok.kind == FilterTok::LParen) {
       Advance();
       NodePtr n = Or();
-      if (m_tok.kind != Tok::RParen) m_lex.Fail();
+      if (m_tok.kind != FilterTok::RParen) m_lex.Fail();
       Advance();
       return n;
     }
     return Compare();
   }
   NodePtr Compare() {
-    if (m_tok.kind != Tok::Name) m_lex.Fail();
+    if (m_tok.kind != FilterTok::Name) m_lex.Fail();
     auto n = std::make_shared<Node>();
     n->field = m_lookup(m_tok.text);
     if (n->field < 0) ThrowFieldNotFound(m_tok.text);
     n->type = m_type(n->field);
     Advance();
-    if (m_tok.kind != Tok::Op) m_lex.Fail();
+    if (m_tok.kind != FilterTok::Op) m_lex.Fail();
     n->op = m_tok.text;
     Advance();
     db::FieldDef def;
     def.type = n->type;
     switch (m_tok.kind) {
-      case Tok::Text:
+      case FilterTok::Text:
         n->value = db::IsTextType(n->type) ? db::Value::Text(m_tok.text) : ValueFromText(def, m_tok.text);
         break;
-      case Tok::Number: {
+      case FilterTok::Number: {
         std::string t = m_tok.text;
         for (char& c : t)
           if (c == '.') c = ',';
@@ -217,9 +217,9 @@ private:
         n->value = db::IsTextType(n->type) ? db::Value::Text(m_tok.text) : ValueFromText(def, t);
         break;
       }
-      case Tok::True:
-      case Tok::False:
-        n->value = db::Value::Bool(m_tok.kind == Tok::True);
+      case FilterTok::True:
+      case FilterTok::False:
+        n->value = db::Value::Bool(m_tok.kind == FilterTok::True);
         break;
       default:
         m_lex.Fail();
@@ -231,7 +231,7 @@ private:
   Lexer m_lex;
   const FilterExpression::FieldLookup& m_lookup;
   const FilterExpression::FieldType& m_type;
-  Token m_tok;
+  FilterToken m_tok;
 };
 
 int CompareValues(db::TFieldType type, const db::Value& a, const db::Value& b) {

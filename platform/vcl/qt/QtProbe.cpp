@@ -32,7 +32,7 @@ namespace vcl {
 
 namespace {
 
-QWidget* WidgetOf(const TControl& c) {
+QWidget* FlushedWidgetOf(const TControl& c) {
   if (!c.HasHandle()) return nullptr;
   auto& mirror = static_cast<QtMirror&>(c.Mirror());
   mirror.Flush();
@@ -73,7 +73,7 @@ QScrollArea* ScrollAreaOf(QWidget* w) {
 
 WidgetState ProbeWidget(const TControl& control) {
   WidgetState s;
-  QWidget* w = WidgetOf(control);
+  QWidget* w = FlushedWidgetOf(control);
   if (!w) return s;
   s.exists = true;
   if (auto* label = qobject_cast<QLabel*>(w)) {
@@ -167,11 +167,11 @@ WidgetState ProbeWidget(const TControl& control) {
 }
 
 void ClickWidget(TControl& control) {
-  if (auto* button = qobject_cast<QAbstractButton*>(WidgetOf(control))) button->click();
+  if (auto* button = qobject_cast<QAbstractButton*>(FlushedWidgetOf(control))) button->click();
 }
 
 bool ClickInnerButton(TControl& control, const std::string& name) {
-  QWidget* w = WidgetOf(control);
+  QWidget* w = FlushedWidgetOf(control);
   auto* button = w ? w->findChild<QAbstractButton*>(ToQt(name)) : nullptr;
   if (!button || !button->isVisibleTo(w) || !button->isEnabled()) return false;
   button->click();
@@ -179,38 +179,38 @@ bool ClickInnerButton(TControl& control, const std::string& name) {
 }
 
 void TypeIntoWidget(TControl& control, const std::string& text) {
-  if (auto* memo = qobject_cast<QPlainTextEdit*>(WidgetOf(control))) {
+  if (auto* memo = qobject_cast<QPlainTextEdit*>(FlushedWidgetOf(control))) {
     memo->selectAll();
     memo->insertPlainText(ToQt(text));
     return;
   }
-  auto* edit = qobject_cast<QLineEdit*>(WidgetOf(control));
-  if (auto* combo = qobject_cast<QComboBox*>(WidgetOf(control)); combo && combo->isEditable()) edit = combo->lineEdit();
+  auto* edit = qobject_cast<QLineEdit*>(FlushedWidgetOf(control));
+  if (auto* combo = qobject_cast<QComboBox*>(FlushedWidgetOf(control)); combo && combo->isEditable()) edit = combo->lineEdit();
   if (!edit) return;
   edit->selectAll();
   edit->insert(ToQt(text));  // as typing does: textEdited follows
 }
 
 void SelectInWidget(TControl& control, int index) {
-  if (auto* group = qobject_cast<QGroupBox*>(WidgetOf(control))) {
+  if (auto* group = qobject_cast<QGroupBox*>(FlushedWidgetOf(control))) {
     auto buttons = RadioButtonsOf(*group);
     // The run-time's radio group keeps its buttons itself, in no button group of the toolkit.
     if (buttons.isEmpty()) buttons = group->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly);
     if (index >= 0 && index < buttons.size()) buttons[index]->click();
     return;
   }
-  if (auto* list = qobject_cast<QListWidget*>(WidgetOf(control))) list->setCurrentRow(index);
-  if (QWidget* w = WidgetOf(control); w && !qobject_cast<QComboBox*>(w))
+  if (auto* list = qobject_cast<QListWidget*>(FlushedWidgetOf(control))) list->setCurrentRow(index);
+  if (QWidget* w = FlushedWidgetOf(control); w && !qobject_cast<QComboBox*>(w))
     if (auto* tabs = w->findChild<QTabBar*>(QString(), Qt::FindDirectChildrenOnly)) tabs->setCurrentIndex(index);
-  if (auto* combo = qobject_cast<QComboBox*>(WidgetOf(control))) {
+  if (auto* combo = qobject_cast<QComboBox*>(FlushedWidgetOf(control))) {
     combo->setCurrentIndex(index);
     emit combo->activated(index);  // what a choice with the mouse raises
   }
 }
 
 void DragInWidget(TControl& source, int fromX, int fromY, TControl& target, int toX, int toY) {
-  QWidget* from = WidgetOf(source);
-  QWidget* to = WidgetOf(target);
+  QWidget* from = FlushedWidgetOf(source);
+  QWidget* to = FlushedWidgetOf(target);
   if (!from || !to) return;
   // The press goes to the innermost widget there (a list's viewport), which then keeps the mouse.
   QWidget* pressed = from->childAt(fromX, fromY);
@@ -229,20 +229,20 @@ void DragInWidget(TControl& source, int fromX, int fromY, TControl& target, int 
 }
 
 void ToggleInWidget(TControl& control, int index) {
-  auto* list = qobject_cast<QListWidget*>(WidgetOf(control));
+  auto* list = qobject_cast<QListWidget*>(FlushedWidgetOf(control));
   if (!list || index < 0 || index >= list->count()) return;
   list->setCurrentRow(index, QItemSelectionModel::Toggle);
 }
 
 void DoubleClickInWidget(TControl& control, int index) {
-  auto* list = qobject_cast<QListWidget*>(WidgetOf(control));
+  auto* list = qobject_cast<QListWidget*>(FlushedWidgetOf(control));
   if (!list || index < 0 || index >= list->count()) return;
   list->setCurrentRow(index);
   emit list->itemDoubleClicked(list->item(index));
 }
 
 bool PointOfListLine(const TControl& control, int index, int& x, int& y) {
-  auto* list = qobject_cast<QListWidget*>(WidgetOf(control));
+  auto* list = qobject_cast<QListWidget*>(FlushedWidgetOf(control));
   if (!list || list->count() == 0 || index < 0) return false;
   const bool beyond = index >= list->count();
   const QRect line = list->visualItemRect(list->item(beyond ? list->count() - 1 : index));
@@ -255,7 +255,7 @@ bool PointOfListLine(const TControl& control, int index, int& x, int& y) {
 }
 
 void RightClickInWidget(TControl& control, int x, int y) {
-  QWidget* w = WidgetOf(control);
+  QWidget* w = FlushedWidgetOf(control);
   if (!w) return;
   auto* area = qobject_cast<QAbstractScrollArea*>(w);
   QWidget* target = area ? area->viewport() : w;
@@ -265,14 +265,14 @@ void RightClickInWidget(TControl& control, int x, int y) {
 }
 
 void PressCloseBox(TControl& form) {
-  if (QWidget* w = WidgetOf(form)) {
+  if (QWidget* w = FlushedWidgetOf(form)) {
     QCloseEvent event;
     QApplication::sendEvent(w, &event);
   }
 }
 
 void ScrollWidget(TControl& control, int horizontal, int vertical) {
-  QWidget* w = WidgetOf(control);
+  QWidget* w = FlushedWidgetOf(control);
   auto* area = w ? ScrollAreaOf(w) : nullptr;
   if (!area) return;
   area->horizontalScrollBar()->setValue(horizontal);
@@ -280,7 +280,7 @@ void ScrollWidget(TControl& control, int horizontal, int vertical) {
 }
 
 BarState ProbeVerticalBar(TControl& control) {
-  QWidget* w = WidgetOf(control);
+  QWidget* w = FlushedWidgetOf(control);
   auto* area = qobject_cast<QAbstractScrollArea*>(w);
   if (!area) return {};
   QScrollBar* bar = area->verticalScrollBar();
@@ -288,7 +288,7 @@ BarState ProbeVerticalBar(TControl& control) {
 }
 
 void DragVerticalThumb(TControl& control, int value) {
-  QWidget* w = WidgetOf(control);
+  QWidget* w = FlushedWidgetOf(control);
   auto* area = qobject_cast<QAbstractScrollArea*>(w);
   if (!area) return;
   QScrollBar* bar = area->verticalScrollBar();
@@ -298,7 +298,7 @@ void DragVerticalThumb(TControl& control, int value) {
 }
 
 void PressKey(TControl& control, std::uint16_t vk) {
-  QWidget* w = WidgetOf(control);
+  QWidget* w = FlushedWidgetOf(control);
   int key = QtKeyOf(vk);
   if (!w || !key) return;
   QString text = (vk >= 'A' && vk <= 'Z') ? QString(QChar(vk + 32)) : (vk == 0x0D ? QString("\r") : QString());
@@ -332,7 +332,7 @@ bool PressMessageBoxButton(const std::string& caption) {
 
 bool RenderToPng(TControl& control, const std::string& path) {
   control.HandleNeeded();
-  QWidget* w = WidgetOf(control);
+  QWidget* w = FlushedWidgetOf(control);
   if (!w) return false;
   Application().ProcessMessages();
   return w->grab().save(ToQt(path), "PNG");

@@ -20,14 +20,14 @@
 
 namespace {
 
-std::string ReadBytes(const char* path) {
+std::string ReadModuleFile(const char* path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 std::unique_ptr<kv::ModuleLibrary> LoadModule(const char* builtFile) {
   std::string error;
-  auto module = kv::ModuleLibrary::Load(ReadBytes(builtFile), &error);
+  auto module = kv::ModuleLibrary::Load(ReadModuleFile(builtFile), &error);
   EXPECT_NE(module, nullptr) << error;
   return module;
 }

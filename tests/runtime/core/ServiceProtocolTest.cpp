@@ -13,7 +13,7 @@ namespace {
 
 using kvtest::S;
 
-std::string RaisedBy(void (*call)()) {
+std::string ServiceErrorOf(void (*call)()) {
   try {
     call();
   } catch (const kv4::ServiceError& e) {
@@ -33,7 +33,7 @@ int FailingHandleMessages() { throw kv::RuntimeError("Fenster weg"); }
 TEST(ServiceProtocol, ACatchingServiceRaisesANewServiceErrorWhileTheSwitchIsOff) {
   kvtest::CleanServices clean;
   kv::ServiceBodies().GetIntField = &FailingGetIntField;
-  EXPECT_EQ(RaisedBy([] { S().GetIntField("V_NICHTDA"); }), "ServiceError: Feld \"V_NICHTDA\" nicht gefunden");
+  EXPECT_EQ(ServiceErrorOf([] { S().GetIntField("V_NICHTDA"); }), "ServiceError: Feld \"V_NICHTDA\" nicht gefunden");
   EXPECT_EQ(kv::ExceptionMessage(), "Feld \"V_NICHTDA\" nicht gefunden");
 }
 
@@ -66,7 +66,7 @@ TEST(ServiceProtocol, SwitchingOnEmptiesTheMessageAndReachesTheModule) {
 TEST(ServiceProtocol, GetCompPointerNamesWhatItWasBindingInTheRaisedTextOnly) {
   kvtest::CleanServices clean;
   kv::ServiceBodies().GetCompPointer = &FailingGetCompPointer;
-  EXPECT_EQ(RaisedBy([] { S().GetCompPointer("fa_kartei"); }),
+  EXPECT_EQ(ServiceErrorOf([] { S().GetCompPointer("fa_kartei"); }),
             "ServiceError: Komponente kaputt\r\nbei Zuordnung von fa_kartei");
   EXPECT_EQ(kv::ExceptionMessage(), "Komponente kaputt");
 }
@@ -74,7 +74,7 @@ TEST(ServiceProtocol, GetCompPointerNamesWhatItWasBindingInTheRaisedTextOnly) {
 TEST(ServiceProtocol, FloatToStrPassesTheMessageOfItsOwnException) {
   kvtest::CleanServices clean;
   kv::ServiceBodies().FloatToStr = &FailingFloatToStr;
-  EXPECT_EQ(RaisedBy([] { S().FloatToStr(1.0); }), "ServiceError: zu gross");
+  EXPECT_EQ(ServiceErrorOf([] { S().FloatToStr(1.0); }), "ServiceError: zu gross");
   EXPECT_EQ(kv::ExceptionMessage(), "zu gross");
   kv::SetHandleExceptions(true);
   EXPECT_EQ(S().FloatToStr(1.0), nullptr);
@@ -84,8 +84,8 @@ TEST(ServiceProtocol, DebugServicesSwallowAndLeaveTheMessage) {
   kvtest::CleanServices clean;
   kv::ServiceBodies().DebugInfos = &FailingDebugInfos;
   kv::SetExceptionMessage("vorher");
-  EXPECT_EQ(RaisedBy([] { S().DebugInfos(); }), "nothing");
-  EXPECT_EQ(RaisedBy([] { S().check___quelle(); }), "nothing");  // not yet plugged: swallowed too
+  EXPECT_EQ(ServiceErrorOf([] { S().DebugInfos(); }), "nothing");
+  EXPECT_EQ(ServiceErrorOf([] { S().check___quelle(); }), "nothing");  // not yet plugged: swallowed too
   EXPECT_EQ(kv::ExceptionMessage(), "vorher");
 }
 
@@ -93,16 +93,16 @@ TEST(ServiceProtocol, PassingServicesLetTheExceptionThroughAsTheInterfacesClass)
   kvtest::CleanServices clean;
   kv::ServiceBodies().HandleMessages = &FailingHandleMessages;
   kv::SetHandleExceptions(true);  // not even the switch stops it
-  EXPECT_EQ(RaisedBy([] { S().HandleMessages(); }), "ServiceError: Fenster weg");
-  EXPECT_EQ(RaisedBy([] { S().Ln(-1.0); }), "ServiceError: Ung\xfcltige Gleitkommaoperation");
+  EXPECT_EQ(ServiceErrorOf([] { S().HandleMessages(); }), "ServiceError: Fenster weg");
+  EXPECT_EQ(ServiceErrorOf([] { S().Ln(-1.0); }), "ServiceError: Ung\xfcltige Gleitkommaoperation");
   EXPECT_EQ(kv::ExceptionMessage(), "");
 }
 
 TEST(ServiceProtocol, AServiceWithoutImplementationSaysSoUnderItsProtocol) {
   kvtest::CleanServices clean;
-  EXPECT_EQ(RaisedBy([] { S().SetIntField("v_ende", 1); }),
+  EXPECT_EQ(ServiceErrorOf([] { S().SetIntField("v_ende", 1); }),
             "ServiceError: Dienst SetIntField ist noch nicht verf\xfc" "gbar");
-  EXPECT_EQ(RaisedBy([] { S().KVPrint(); }), "ServiceError: Dienst KVPrint ist noch nicht verf\xfc" "gbar");
+  EXPECT_EQ(ServiceErrorOf([] { S().KVPrint(); }), "ServiceError: Dienst KVPrint ist noch nicht verf\xfc" "gbar");
 }
 
 TEST(ServiceTable, FailureKindsFollowTheTable) {
