@@ -511,6 +511,9 @@ void TCustomDBGrid::VerticalBar(int& min, int& max, int& page, int& value) const
   min = max = value = 0;
   page = std::max(1, DataRowsShown());
   if (!m_source) return;
+  // The page the paint needs first: the source tells the edges from it instead of reading
+  // them apart.
+  LoadPage();
   GridScrollState s = m_source->Scroll();
   if (s.countLater && m_painted) {
     m_source->ReadCount();
