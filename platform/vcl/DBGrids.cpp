@@ -151,6 +151,7 @@ int TCustomDBGrid::DataRowsShown() const {
 }
 
 void TCustomDBGrid::FitCounts() {
+  const SizeBatch batch(*this);
   const int fixed = m_indicator ? 1 : 0;
   const int cols = std::max(fixed + static_cast<int>(m_columns.size()), fixed + 1);
   SetColCount(cols);
