@@ -151,6 +151,7 @@ int TCustomDBGrid::DataRowsShown() const {
 }
 
 void TCustomDBGrid::FitCounts() {
+  const SizeBatch batch(*this);
   const int fixed = m_indicator ? 1 : 0;
   const int cols = std::max(fixed + static_cast<int>(m_columns.size()), fixed + 1);
   SetColCount(cols);
@@ -511,6 +512,9 @@ void TCustomDBGrid::VerticalBar(int& min, int& max, int& page, int& value) const
   min = max = value = 0;
   page = std::max(1, DataRowsShown());
   if (!m_source) return;
+  // The page the paint needs first: the source tells the edges from it instead of reading
+  // them apart.
+  LoadPage();
   GridScrollState s = m_source->Scroll();
   if (s.countLater && m_painted) {
     m_source->ReadCount();

@@ -67,7 +67,8 @@ public:
   // To the first or the last record.
   virtual void MoveToEdge(bool last) = 0;
   // The scroll bar's state; a source without one (count 0) shows no range. It reads no
-  // count that costs a walk over the records: that waits for ReadCount.
+  // count that costs a walk over the records: that waits for ReadCount. The grid asks it
+  // after reading its page, so that the page may tell the edges.
   virtual GridScrollState Scroll() { return {}; }
   // Reads the count that Scroll left for later (countLater). The grid asks once its page
   // is painted, so that the first page never waits for it.

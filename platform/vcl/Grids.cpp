@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 #include "vcl/Filer.h"
 
@@ -83,6 +84,16 @@ void TCustomGrid::SizeChanged() {
   m_row = ClampedRow(m_row);
   m_leftCol = ClampedCol(m_leftCol);
   m_topRow = ClampedRow(m_topRow);
+  SyncSize();
+}
+
+void TCustomGrid::SyncSize() {
+  if (m_sizeBatches > 0) m_sizeSyncDue = true;
+  else Sync(Aspect::Specific);
+}
+
+void TCustomGrid::EndSizeBatch() {
+  if (--m_sizeBatches > 0 || !std::exchange(m_sizeSyncDue, false)) return;
   Sync(Aspect::Specific);
 }
 
@@ -119,13 +130,13 @@ void TCustomGrid::SetFixedRows(int v) {
 void TCustomGrid::SetDefaultColWidth(int v) {
   CheckNotNegative(v, "DefaultColWidth");
   m_defaultColWidth = v;
-  Sync(Aspect::Specific);
+  SyncSize();
 }
 
 void TCustomGrid::SetDefaultRowHeight(int v) {
   CheckNotNegative(v, "DefaultRowHeight");
   m_defaultRowHeight = v;
-  Sync(Aspect::Specific);
+  SyncSize();
 }
 
 int TCustomGrid::ColWidths(int col) const {
@@ -138,7 +149,7 @@ void TCustomGrid::SetColWidths(int col, int width) {
   CheckNotNegative(width, "ColWidths");
   if (col >= m_colCount) throw EGridError("Spaltenindex außerhalb des gültigen Bereichs");
   m_colWidths[col] = width;
-  Sync(Aspect::Specific);
+  SyncSize();
 }
 
 int TCustomGrid::RowHeights(int row) const {
@@ -151,7 +162,7 @@ void TCustomGrid::SetRowHeights(int row, int height) {
   CheckNotNegative(height, "RowHeights");
   if (row >= m_rowCount) throw EGridError("Zeilenindex außerhalb des gültigen Bereichs");
   m_rowHeights[row] = height;
-  Sync(Aspect::Specific);
+  SyncSize();
 }
 
 void TCustomGrid::SetOptions(TGridOptions v) {

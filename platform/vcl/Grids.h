@@ -151,6 +151,18 @@ protected:
   }
   void BarChanged() { m_barChanged = true; }
   void SizeChanged();
+  // Counts and widths set while one lives reach the widget once, when the last one goes
+  // (a data grid sets a width per column).
+  class SizeBatch {
+  public:
+    explicit SizeBatch(TCustomGrid& grid) : m_grid(grid) { ++grid.m_sizeBatches; }
+    ~SizeBatch() { m_grid.EndSizeBatch(); }
+    SizeBatch(const SizeBatch&) = delete;
+    SizeBatch& operator=(const SizeBatch&) = delete;
+
+  private:
+    TCustomGrid& m_grid;
+  };
 
   TSelectCellEvent m_onSelectCell;
   TNotifyEvent m_onTopLeftChanged;
@@ -161,6 +173,8 @@ private:
   void ScrollInView(int col, int row);
   int ColsFrom(int first, int width) const;  // scrollable columns that fit into width
   int RowsFrom(int first, int height) const;
+  void SyncSize();
+  void EndSizeBatch();
 
   std::unique_ptr<TCanvas> m_canvas;
   int m_colCount = 5, m_rowCount = 5, m_fixedCols = 1, m_fixedRows = 1;
@@ -174,6 +188,8 @@ private:
   int m_col = 1, m_row = 1, m_leftCol = 1, m_topRow = 1;
   std::exception_ptr m_paintFault;
   bool m_barChanged = false;
+  int m_sizeBatches = 0;
+  bool m_sizeSyncDue = false;  // a size change inside a batch
 };
 
 class TDrawGrid : public TCustomGrid {

@@ -21,6 +21,23 @@ namespace vcl {
 void BitmapPixelsDeleter::operator()(BitmapPixels* pixels) const { delete pixels; }
 void CanvasSurfaceDeleter::operator()(CanvasSurface* surface) const { delete surface; }
 
+// Only what ToQtFont reads of a font makes its key; the colour is the pen's.
+const QFont& CanvasSurface::FontOf(const TFont& font) {
+  FontKey key{font.Name(), font.Height(), font.Style()};
+  if (m_fontKey != key) {
+    m_font = ToQtFont(font);
+    m_metrics.reset();
+    m_fontKey = std::move(key);
+  }
+  return m_font;
+}
+
+const QFontMetrics& CanvasSurface::MetricsOf(const TFont& font) {
+  const QFont& f = FontOf(font);
+  if (!m_metrics) m_metrics.emplace(f);
+  return *m_metrics;
+}
+
 struct BitmapPixelsAccess {
   // The pixels, decoded from the file bytes on first use.
   static QImage& Pixels(TBitmap& b) {
@@ -221,7 +238,6 @@ public:
     p->setRenderHint(QPainter::Antialiasing, false);
     p->setPen(ToQtPen(*canvas.m_pen));
     p->setBrush(ToQtBrush(*canvas.m_brush));
-    p->setFont(ToQtFont(*canvas.m_font));
     p->setCompositionMode(ToQtMode(canvas.m_pen->Mode()));
     struct End {
       CanvasSurface* surface;
@@ -236,7 +252,7 @@ public:
 
   // The font text is drawn and measured in: a selected font of its own, else Font.
   static QFont TextFont(const TCanvas& canvas) {
-    if (!canvas.m_logFont) return ToQtFont(*canvas.m_font);
+    if (!canvas.m_logFont) return canvas.m_surface ? canvas.m_surface->FontOf(*canvas.m_font) : ToQtFont(*canvas.m_font);
     const TLogFont& log = *canvas.m_logFont;
     QFont f(ToQt(log.faceName));
     f.setPixelSize(std::max(1, std::abs(log.height)));
@@ -252,8 +268,10 @@ public:
     Application().Initialize();
     QString s = ToQt(text);
     const QFont font = TextFont(canvas);
-    QFontMetrics metrics(font);
-    const int width = metrics.horizontalAdvance(s);
+    const QFontMetrics metrics = Metrics(canvas);
+    // Measuring shapes the text as drawing does: only where the width is used.
+    const bool left = canvas.m_textAlignment == taLeftTop;
+    const int width = clip && left ? 0 : metrics.horizontalAdvance(s);
     int start = 0;
     if (canvas.m_textAlignment == taRightTop) start = -width;
     if (canvas.m_textAlignment == taCenterTop) start = -width / 2;
@@ -277,6 +295,7 @@ public:
 
   static QFontMetrics Metrics(const TCanvas& canvas) {
     Application().Initialize();
+    if (canvas.m_surface && !canvas.m_logFont) return canvas.m_surface->MetricsOf(*canvas.m_font);
     return QFontMetrics(TextFont(canvas));
   }
 };

@@ -2,12 +2,17 @@
 // under qt/ include this.
 #pragma once
 
+#include <cstdint>
 #include <optional>
+#include <string>
 
+#include <QFont>
+#include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
 
 #include "vcl/Canvas.h"
+#include "vcl/Graphics.h"
 #include "vcl/Picture.h"
 
 namespace vcl {
@@ -26,6 +31,22 @@ public:
   virtual QSize Size() const = 0;
   // The pixels, where the surface has them (a bitmap); null on a widget.
   virtual const QImage* Image() const { return nullptr; }
+
+  // The toolkit's font and its measures for the canvas font last drawn or measured here:
+  // a grid's cells share one font, and making it anew for each cell cost most of a screen.
+  const QFont& FontOf(const TFont& font);
+  const QFontMetrics& MetricsOf(const TFont& font);
+
+private:
+  struct FontKey {
+    std::string name;
+    std::int32_t height = 0;
+    TFontStyles style;
+    bool operator==(const FontKey&) const = default;
+  };
+  std::optional<FontKey> m_fontKey;
+  QFont m_font;
+  std::optional<QFontMetrics> m_metrics;
 };
 
 // A widget's canvas while the widget paints: set for the paint event's time, cleared after,

@@ -383,4 +383,46 @@ TEST_F(DBGridTest, CountIsReadAfterTheFirstPaintAndStartMiddleEndUntilThen) {
   EXPECT_EQ(ProbeVerticalBar(*grid).value, 5);
 }
 
+// The bar asks the source after the page the paint needs, so that the source may tell the
+// edges from that page instead of reading them apart; the paint then uses the same page.
+TEST_F(DBGridTest, BarAsksTheSourceAfterThePage) {
+  class OrderSource : public CountingSource {
+  public:
+    using CountingSource::CountingSource;
+    GridPage Page(int before, int after) override {
+      calls.push_back("page");
+      return CountingSource::Page(before, after);
+    }
+    GridScrollState Scroll() override {
+      calls.push_back("scroll");
+      GridScrollState s;
+      s.count = 100;
+      s.position = At();
+      s.at = At() == 0 ? GridScrollState::Start : At() == 99 ? GridScrollState::End : GridScrollState::Middle;
+      return s;
+    }
+    std::vector<std::string> calls;
+  };
+  OrderSource source(100);
+  grid->SetRowSource(&source);
+  int min = 0, max = 0, page = 0, value = 0;
+  grid->VerticalBar(min, max, page, value);
+  EXPECT_EQ(source.calls, (std::vector<std::string>{"page", "scroll"}));
+  EXPECT_EQ(max, 99);
+  form->Show();
+  Application().ProcessMessages();
+  grid->Repaint();
+  Application().ProcessMessages();
+  EXPECT_EQ(source.pages, 1);
+  EXPECT_EQ(ProbeVerticalBar(*grid).value, 0);
+  // A move: its page first again, before the bar asks.
+  source.calls.clear();
+  PressKey(*grid, 0x28 /* Down */);
+  grid->VerticalBar(min, max, page, value);
+  EXPECT_EQ(source.calls, (std::vector<std::string>{"page", "scroll"}));
+  EXPECT_EQ(value, 1);
+  grid->Repaint();
+  EXPECT_EQ(source.pages, 2);
+}
+
 }  // namespace
