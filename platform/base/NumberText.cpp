@@ -91,32 +91,34 @@ DecimalDigits ToDecimalDigits(long double magnitude) {
   return RoundedDigits(magnitude);
 }
 
-void AppendExponentForm(std::string& text, const DecimalDigits& d) {
-  text += d.digits[0];
+// The forms write at out and return the end; kFloatTextSize holds the longest
+// ("-1,23456789012346E-4951", "-0,000123456789012345").
+char* WriteExponentForm(char* out, const DecimalDigits& d) {
+  *out++ = d.digits[0];
   if (d.count > 1) {
-    text += german::kDecimalSeparator;
-    text.append(d.digits + 1, d.count - 1);
+    *out++ = german::kDecimalSeparator;
+    out = std::copy(d.digits + 1, d.digits + d.count, out);
   }
-  text += 'E';
-  char buffer[16];
-  auto result = std::to_chars(buffer, buffer + sizeof buffer, d.exponent10);
-  text.append(buffer, result.ptr);
+  *out++ = 'E';
+  return std::to_chars(out, out + 8, d.exponent10).ptr;
 }
 
-void AppendFixedForm(std::string& text, const DecimalDigits& d) {
+char* WriteFixedForm(char* out, const DecimalDigits& d) {
   if (d.exponent10 < 0) {
-    text += '0';
-    text += german::kDecimalSeparator;
-    text.append(static_cast<std::size_t>(-d.exponent10 - 1), '0');
-    text.append(d.digits, d.count);
-    return;
+    *out++ = '0';
+    *out++ = german::kDecimalSeparator;
+    out = std::fill_n(out, -d.exponent10 - 1, '0');
+    return std::copy(d.digits, d.digits + d.count, out);
   }
   const int integerDigits = d.exponent10 + 1;
-  for (int i = 0; i < integerDigits; ++i) text += i < d.count ? d.digits[i] : '0';
+  const int fromDigits = std::min(integerDigits, d.count);
+  out = std::copy(d.digits, d.digits + fromDigits, out);
+  out = std::fill_n(out, integerDigits - fromDigits, '0');
   if (d.count > integerDigits) {
-    text += german::kDecimalSeparator;
-    text.append(d.digits + integerDigits, d.count - integerDigits);
+    *out++ = german::kDecimalSeparator;
+    out = std::copy(d.digits + integerDigits, d.digits + d.count, out);
   }
+  return out;
 }
 
 bool IsNumberBlank(char c) { return c == ' '; }
@@ -239,20 +241,24 @@ std::string QuotedNumber(std::string_view text) {
 
 }  // namespace
 
-std::string FloatToStr(long double value) {
-  if (std::isnan(value)) return "NAN";
-  if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
-  if (value == 0) return "0";
-  std::string text;
-  text.reserve(24);
-  if (value < 0) text += '-';
+std::size_t FloatToChars(long double value, char (&text)[kFloatTextSize]) {
+  const auto copy = [&](std::string_view word) {
+    return static_cast<std::size_t>(std::copy(word.begin(), word.end(), text) - text);
+  };
+  if (std::isnan(value)) return copy("NAN");
+  if (std::isinf(value)) return copy(value < 0 ? "-INF" : "INF");
+  if (value == 0) return copy("0");
+  char* out = text;
+  if (value < 0) *out++ = '-';
   const DecimalDigits d = ToDecimalDigits(std::fabs(value));
   const int digitsBeforePoint = d.exponent10 + 1;
-  if (digitsBeforePoint > kPrecision || digitsBeforePoint < -3)
-    AppendExponentForm(text, d);
-  else
-    AppendFixedForm(text, d);
-  return text;
+  out = digitsBeforePoint > kPrecision || digitsBeforePoint < -3 ? WriteExponentForm(out, d) : WriteFixedForm(out, d);
+  return static_cast<std::size_t>(out - text);
+}
+
+std::string FloatToStr(long double value) {
+  char text[kFloatTextSize];
+  return std::string(text, FloatToChars(value, text));
 }
 
 bool TryStrToFloat(std::string_view text, long double& value, char decimalSeparator) {

@@ -26,6 +26,10 @@
 namespace base {
 
 std::string FloatToStr(long double value);
+// The same text written into a buffer of kFloatTextSize characters, for callers that copy it
+// elsewhere anyway; returns its length.
+inline constexpr std::size_t kFloatTextSize = 32;
+std::size_t FloatToChars(long double value, char (&text)[kFloatTextSize]);
 
 // Reads blanks, an optional sign, digits with at most one decimal separator (at least one
 // digit in all), an optional exponent ("E" or "e", optional sign, digits) and blanks, and

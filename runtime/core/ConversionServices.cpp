@@ -33,7 +33,10 @@ void PadWithBlanks(std::string& text, std::int64_t length) {
 
 }  // namespace
 
-const char* FloatToStr(double value) { return KeepResultString(std::string_view(base::FloatToStr(value))); }
+const char* FloatToStr(double value) {
+  char text[base::kFloatTextSize];
+  return KeepResultString(std::string_view(text, base::FloatToChars(value, text)));
+}
 
 const char* BoolToStr(int value) { return KeepResultString(value != 0 ? "wahr" : "falsch"); }
 
