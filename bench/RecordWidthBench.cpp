@@ -128,6 +128,11 @@ void EnsureTables(db::Database& d) {
   }
   if (has("NEU")) d.DropTable("NEU");
   d.CreateTable(WideDef("NEU"));
+  // The updates of earlier runs left old row versions on the server, which the first
+  // reader would clear on its time: one walk over every row clears them beforehand.
+  auto walk = d.PrepareStatement("SELECT COUNT(*) FROM WIDE");
+  while (walk->Step()) {
+  }
 }
 
 // One driver's world: the engine's session with the record buffer and data files, and the

@@ -6,6 +6,10 @@
 //                    and delete the module, free the forms not kept, read the program file,
 //                    write, load and bind its module (a chain of KV_BENCH_CHAIN_LINKS links
 //                    per iteration, reported per link).
+//   ChainToShownForm the same chain to a program whose start form of 500 controls (edits,
+//                    check boxes and buttons in turn) is streamed visible: read and shown
+//                    at each link; the chain frees it before the next message round, so
+//                    no paint is counted.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -59,6 +63,39 @@ std::string WriteBenchProject() {
   return path;
 }
 
+// One program of one shown form of 500 controls, chaining to itself.
+std::string WriteShownFormProject() {
+  static const std::string path = [] {
+    kv::ProjectFile project;
+    project.systemForm = Form("object SystemForm: TKVDialogForm\nend\n");
+    project.definitions = Form(
+        "object Definitionen: TKVDialogForm\n  object Variablen: TSpeicher\n"
+        "    FieldDesc.Strings = ('v_kette;Zahl;0;0')\n  end\n  object System: TKVSystem\n  end\nend\n");
+    project.eventViewer = Form("object Ereignisviewer: TKVDialogForm\nend\n");
+    std::string text = "object form_0: TKVDialogForm\n  Left = 0\n  Top = 0\n  Width = 640\n  Height = 1240\n"
+                       "  Visible = True\n";
+    static const char* const kinds[] = {"TEdit", "TCheckBox", "TButton"};
+    for (int c = 0; c < 500; ++c) {
+      const std::string kind = kinds[c % 3];
+      text += "  object KU_Feld" + std::to_string(c) + ": " + kind + "\n";
+      text += "    Left = " + std::to_string(8 + c % 10 * 60) + "\n    Top = " + std::to_string(8 + c / 10 * 24) +
+              "\n    Width = 56\n    Height = 21\n";
+      text += std::string(kind == "TEdit" ? "    Text" : "    Caption") + " = 'Text " + std::to_string(c) + "'\n  end\n";
+    }
+    kv::ProgramForm form;
+    form.name = "form_0";
+    form.record = Form(text + "end\n");
+    project.records.emplace_back(std::move(form));
+    project.moduleLibrary = kv::jet::ReadFileBytes(KV_BENCH_CHAIN_FORM_MODULE);
+    const auto dir = std::filesystem::temp_directory_path() / "kvbench-startup";
+    std::filesystem::create_directories(dir);
+    const std::string file = (dir / "formkette.jet").string();
+    kv::jet::WriteFileBytes(file, kv::jet::WriteProjectFile(project));
+    return file;
+  }();
+  return path;
+}
+
 // The run-time as start-up leaves it, without the message loop.
 struct RunTime {
   RunTime() : run(Options()), interpreter(&run.Interpreter()), finder(&run.Finder()) {}
@@ -105,5 +142,15 @@ void ChainToNextStart(benchmark::State& state) {
       benchmark::Counter(KV_BENCH_CHAIN_LINKS, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(ChainToNextStart)->Unit(benchmark::kMillisecond);
+
+void ChainToShownForm(benchmark::State& state) {
+  RunTime run;
+  const std::string project = WriteShownFormProject();
+  ::setenv("KV_BENCH_FORM_JET", project.c_str(), 1);
+  for (auto _ : state) run.interpreter->RunProjects(project);
+  state.counters["per_link"] =
+      benchmark::Counter(KV_BENCH_CHAIN_LINKS, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(ChainToShownForm)->Unit(benchmark::kMillisecond);
 
 }  // namespace

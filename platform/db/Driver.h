@@ -95,6 +95,13 @@ public:
   // holds it. Released by UnlockRow or when the table closes.
   [[nodiscard]] virtual bool LockRow(RowId id) = 0;
   virtual void UnlockRow(RowId id) = 0;
+  // LockRow, then the row as it is under the lock into row (none when it is gone; the lock
+  // stays until UnlockRow). A driver that can does both with one statement.
+  [[nodiscard]] virtual bool LockAndRead(RowId id, std::optional<Row>& row) {
+    if (!LockRow(id)) return false;
+    row = Read(id);
+    return true;
+  }
   // Builds every index of the table anew from its rows; needs the exclusive open.
   virtual void RegenerateIndexes() = 0;
   // The cursor's filter text (FilterSql.h), kept to by every fetch, seek and count until

@@ -54,7 +54,15 @@ void TableCursor::SetState(CursorState state) {
   m_notices.StateChanged();
 }
 
-void TableCursor::RecordChanged() { m_notices.DataChanged(-1); }
+void TableCursor::RecordChanged() {
+  m_unread = false;
+  m_notices.DataChanged(-1);
+}
+
+// The rows seen changed: back to the first, unless nothing was read since the open.
+void TableCursor::Reread() {
+  if (!m_unread) First();
+}
 
 void TableCursor::RequireActive() const {
   if (!Active())
@@ -83,7 +91,7 @@ Database& TableCursor::GetDatabase() {
   return m_session.OpenDatabase(sep == 0 ? std::string("/") : m_tableName.substr(0, sep));
 }
 
-void TableCursor::Open() {
+void TableCursor::Open(bool readFirst) {
   if (Active()) return;
   Database& db = GetDatabase();
   m_access = db.Conn().OpenTable(m_tableName, m_exclusive);
@@ -105,7 +113,9 @@ void TableCursor::Open() {
     m_keyBuffer[k].assign(n, Value());
     m_keyAssigned[k].assign(n, false);
   }
-  First();
+  if (readFirst) return First();
+  ClearPosition();
+  m_unread = true;
 }
 
 // One sequence for every cursor, so that a serial never comes back after a close.
@@ -122,6 +132,7 @@ void TableCursor::Close() {
   m_db = nullptr;
   m_index = nullptr;
   m_openSerial = 0;
+  m_unread = false;
   m_buffer = Row();
   ClearPosition();
   SetState(CursorState::Inactive);
@@ -437,16 +448,16 @@ void TableCursor::SetField(int no, const Value& value) {
   if (no < 0 || no >= static_cast<int>(def.fields.size()))
     throw DbError(DbErrorCode::FieldNotFound, TableText(def.name) + ": Feld Nr. " + std::to_string(no) + " nicht gefunden");
   const auto i = static_cast<std::size_t>(no);
-  const Value v = CoerceToField(def.fields[i], value);
+  Value v = CoerceToField(def.fields[i], value);
   if (m_state == CursorState::SetKey) {
     const int k = static_cast<int>(m_keyKind);
-    m_keyBuffer[k][i] = v;
+    m_keyBuffer[k][i] = std::move(v);
     m_keyAssigned[k][i] = true;
     return;
   }
   if (m_state != CursorState::Edit && m_state != CursorState::Insert)
     throw DbError(DbErrorCode::InvalidState, TableText(def.name) + ": nicht im Bearbeitungs- oder Einfügemodus");
-  m_buffer.values[i] = v;
+  m_buffer.values[i] = std::move(v);
   m_notices.DataChanged(no);
 }
 
@@ -564,7 +575,7 @@ void TableCursor::ApplyRange() {
   m_range.low = KeyValues(m_keyBuffer[1], m_keyAssigned[1], false);
   m_range.high = KeyValues(m_keyBuffer[2], m_keyAssigned[2], false);
   RowsChanged();
-  First();
+  Reread();
 }
 
 void TableCursor::SetRange(const std::vector<Value>& low, const std::vector<Value>& high) {
@@ -578,13 +589,13 @@ void TableCursor::SetRange(const std::vector<Value>& low, const std::vector<Valu
 void TableCursor::CancelRange() {
   m_range = KeyRange();
   RowsChanged();
-  if (Active()) First();
+  if (Active()) Reread();
 }
 
 void TableCursor::SetOnFilterRecord(FilterFn filter) {
   m_filter = std::move(filter);
   RowsChanged();
-  if (Active() && m_filtered) First();
+  if (Active() && m_filtered) Reread();
 }
 
 void TableCursor::SetFiltered(bool filtered) {
@@ -598,7 +609,7 @@ void TableCursor::SetFiltered(bool filtered) {
     m_filtered = !filtered;
     throw;
   }
-  First();
+  Reread();
 }
 
 void TableCursor::SetFilter(std::string text) {
@@ -611,7 +622,7 @@ void TableCursor::SetFilter(std::string text) {
     throw;
   }
   RowsChanged();
-  if (m_filtered) First();
+  if (m_filtered) Reread();
 }
 
 void TableCursor::SetFilterCriteria(std::optional<FilterNode> criteria) {
@@ -624,7 +635,7 @@ void TableCursor::SetFilterCriteria(std::optional<FilterNode> criteria) {
     throw;
   }
   RowsChanged();
-  if (m_filtered) First();
+  if (m_filtered) Reread();
 }
 
 void TableCursor::ApplyFilterText() {
@@ -641,8 +652,8 @@ void TableCursor::Edit() {
   CheckBrowseMode();
   if (!HasCurrent()) return Append();
   const RowId id = Current().id;
-  if (!m_access->LockRow(id)) throw RecordLockedError();
-  auto row = m_access->Read(id);
+  std::optional<Row> row;
+  if (!m_access->LockAndRead(id, row)) throw RecordLockedError();
   if (!row) {
     m_access->UnlockRow(id);
     throw DbError(DbErrorCode::RecordDeleted,

@@ -52,8 +52,12 @@ public:
   bool Exclusive() const { return m_exclusive; }
   void SetExclusive(bool exclusive);  // only while closed
 
-  void Open();
+  // readFirst false: opens on no row for a caller that narrows the rows before it reads;
+  // range and filter changes then read nothing until a move (First) reads the first row.
+  void Open(bool readFirst = true);
   void Close();
+  // Opened without reading, and not moved since (a key or range set is no move).
+  bool Unread() const { return m_unread; }
   bool Active() const { return m_state != CursorState::Inactive; }
   // A number of this open alone, never given to another open of any cursor; 0 while closed.
   // The table's structure stays while it is the same.
@@ -181,6 +185,7 @@ private:
   void SetState(CursorState state);
   void RowsChanged();
   void RecordChanged();
+  void Reread();
   void PlaceAfterLoss();
   void RequireActive() const;
   void RequireInactive(const char* what) const;
@@ -213,6 +218,7 @@ private:
   std::unique_ptr<TableAccess> m_access;
   const IndexDef* m_index = nullptr;
   CursorState m_state = CursorState::Inactive;
+  bool m_unread = false;
   std::uint64_t m_openSerial = 0;
   std::uint64_t m_changeSerial = 0;
 

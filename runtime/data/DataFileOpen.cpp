@@ -114,8 +114,9 @@ void TDataFile::OpenTable() {
   m_records.reset();
   m_table = std::make_unique<db::TableCursor>(EngineSession(), m_databaseName, m_tableName);
   ApplyIndex();
+  // The first row is read once, after filter, range and master have narrowed the rows.
   try {
-    m_table->Open();
+    m_table->Open(false);
   } catch (const db::DbError& e) {
     if (e.Code() != db::DbErrorCode::TableNotFound || m_structure.empty()) throw;
     const std::string question = "Datendatei " + m_databaseName + "/" + m_tableName + " existiert nicht.\r\n" +
@@ -126,7 +127,7 @@ void TDataFile::OpenTable() {
       throw;
     }
     RecreateFromStructure();
-    m_table->Open();
+    m_table->Open(false);
   }
   m_structure.clear();
   m_structureKeys.clear();
@@ -146,7 +147,7 @@ void TDataFile::OpenTable() {
   ApplyFilter();
   ApplyRange();
   ApplyMaster();
-  m_table->First();
+  if (m_table->Unread()) m_table->First();
 }
 
 void TDataFile::Close() {

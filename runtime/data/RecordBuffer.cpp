@@ -339,8 +339,12 @@ bool TSatz::WriteRecordTo(RecordDataSet& target, bool compare, const std::vector
     ~Reset() { flag = false; }
   } reset{m_writing};
   try {
-    if (target.IsTable()) {
-      if (compare && !target.Inserting()) target.Refresh();
+    if (target.IsTable() && compare && !target.Inserting()) {
+      // Edit locks the record and reads it anew, so that the comparison sees what is stored
+      // under the lock; a pending edit or key search ends first. A record gone meanwhile
+      // fails the edit rather than sending the write to its neighbour.
+      if (target.Modifying()) target.Refresh();
+      target.Edit();
       // Only the remembered record itself is compared: a buffer read from one record and
       // written to another (its key changed) is no concurrent change.
       const auto current = target.CurrentRowId();

@@ -52,23 +52,53 @@ void Split(double v, long& days, long& ms) {
   days = static_cast<long>(whole);
 }
 
+// Digits written by hand: a wide table binds a dozen dates a row, and the formatted print
+// cost more than the row's insert.
+char* PutDigits(char* at, unsigned long value, int digits) {
+  for (int i = digits - 1; i >= 0; --i) {
+    at[i] = static_cast<char>('0' + value % 10);
+    value /= 10;
+  }
+  return at + digits;
+}
+
 std::string DateText(long days) {
   long y;
   unsigned m, d;
   CivilFromDays(days, y, m, d);
   char buf[32];
-  std::snprintf(buf, sizeof buf, "%04ld-%02u-%02u", y, m, d);
-  return buf;
+  if (y < 0 || y > 9999) {
+    std::snprintf(buf, sizeof buf, "%04ld-%02u-%02u", y, m, d);
+    return buf;
+  }
+  char* at = PutDigits(buf, static_cast<unsigned long>(y), 4);
+  *at++ = '-';
+  at = PutDigits(at, m, 2);
+  *at++ = '-';
+  at = PutDigits(at, d, 2);
+  return std::string(buf, at);
 }
 
 std::string TimeText(long ms) {
   char buf[32];
   const long s = ms / 1000;
-  if (ms % 1000)
-    std::snprintf(buf, sizeof buf, "%02ld:%02ld:%02ld.%03ld", s / 3600, s / 60 % 60, s % 60, ms % 1000);
-  else
-    std::snprintf(buf, sizeof buf, "%02ld:%02ld:%02ld", s / 3600, s / 60 % 60, s % 60);
-  return buf;
+  if (s / 3600 > 99) {
+    if (ms % 1000)
+      std::snprintf(buf, sizeof buf, "%02ld:%02ld:%02ld.%03ld", s / 3600, s / 60 % 60, s % 60, ms % 1000);
+    else
+      std::snprintf(buf, sizeof buf, "%02ld:%02ld:%02ld", s / 3600, s / 60 % 60, s % 60);
+    return buf;
+  }
+  char* at = PutDigits(buf, static_cast<unsigned long>(s / 3600), 2);
+  *at++ = ':';
+  at = PutDigits(at, static_cast<unsigned long>(s / 60 % 60), 2);
+  *at++ = ':';
+  at = PutDigits(at, static_cast<unsigned long>(s % 60), 2);
+  if (ms % 1000) {
+    *at++ = '.';
+    at = PutDigits(at, static_cast<unsigned long>(ms % 1000), 3);
+  }
+  return std::string(buf, at);
 }
 
 std::string IsoText(double v, TFieldType type) {
@@ -196,6 +226,15 @@ std::optional<Value> StoredValue(const Value& v, TFieldType type) {
     case Value::Kind::Float: {
       const double d = v.AsFloat();
       if (!std::isfinite(d)) return std::nullopt;  // NaN is bound as NULL
+      if (type == ftDate) {
+        // A date is stored as its day's text: the whole day it reads back as.
+        long days, ms;
+        Split(d, days, ms);
+        long y;
+        unsigned m, day;
+        CivilFromDays(days, y, m, day);
+        if (y >= 0 && y <= 9999) return Value::Float(static_cast<double>(days));
+      }
       if (IsDateTimeType(type)) return ParseIso(IsoText(d, type), type);
       if (!IsFloatType(type)) return std::nullopt;
       return d == 0 ? Value::Float(0.0) : v;  // a zero comes back without its sign

@@ -231,6 +231,34 @@ TEST_P(TableCursorTest, RangeOnTheCurrentIndexSurvivesCloseAndOpen) {
   EXPECT_EQ(Column(t, "NAME"), (std::vector<std::string>{"Meier", "Muller", "müller", "Mullerin"}));
 }
 
+// An open that does not read stands on no row: range and filter set meanwhile read
+// nothing, and the first move reads inside them; a row-by-row filter decides only then.
+TEST_P(TableCursorTest, AnOpenWithoutReadingReadsAtTheFirstMove) {
+  db::TableCursor t(*session, "TESTDB", "KUNDEN");
+  t.Open(false);
+  EXPECT_TRUE(t.Unread());
+  EXPECT_TRUE(t.IsEmpty());
+  std::vector<std::int64_t> decided;
+  t.SetOnFilterRecord([&decided](const db::TableCursor& c) {
+    decided.push_back(c.FieldByName("NR").AsInt());
+    return c.FieldByName("NR").AsInt() != 20;
+  });
+  t.SetFiltered(true);
+  t.SetRange({Value::Int(20)}, {Value::Int(40)});
+  t.CancelRange();
+  t.SetRange({Value::Int(20)}, {Value::Int(40)});
+  EXPECT_TRUE(decided.empty());
+  EXPECT_TRUE(t.IsEmpty());
+  EXPECT_TRUE(t.Unread());
+  t.First();
+  EXPECT_FALSE(t.Unread());
+  EXPECT_EQ(decided, (std::vector<std::int64_t>{20, 30}));
+  EXPECT_EQ(t.FieldByName("NR").AsInt(), 30);
+  t.CancelRange();  // read again once the cursor has read
+  EXPECT_EQ(t.FieldByName("NR").AsInt(), 10);
+  EXPECT_EQ(Column(t, "NR"), (std::vector<std::string>{"10", "30", "40", "50"}));
+}
+
 TEST_P(TableCursorTest, FilterDecidesPerRecord) {
   auto owner = Open("NAME");
   auto& t = *owner;

@@ -264,6 +264,71 @@ TEST_P(DataFile, ADetailShowsTheRecordsOfItsMastersCurrentRecord) {
   EXPECT_EQ(detail->RecordCount(), 0);
 }
 
+// An open reads its first record once, after filter, range and master have narrowed the
+// rows: the record check decides each row up to the first it accepts, once.
+TEST_P(DataFile, OpeningDecidesTheRowsUpToTheFirstAcceptedOnce) {
+  db::TableDef def;
+  def.name = "POSTEN";
+  def.fields = {{"NR", db::ftInteger}, {"POS", db::ftInteger}};
+  db::IndexDef primary;
+  primary.primary = primary.unique = true;
+  primary.fields = {"NR", "POS"};
+  def.indexes = {primary};
+  Db().CreateTable(def);
+  for (auto [nr, pos] : {std::pair{1, 1}, {1, 2}, {2, 1}, {2, 2}, {2, 3}, {3, 1}})
+    Db().ExecSql("INSERT INTO POSTEN VALUES (?, ?)", {db::Value::Int(nr), db::Value::Int(pos)});
+  auto* detail = new TDatenDatei(defs);
+  detail->SetName("Posten_Datei");
+  detail->SetDatabaseName("TESTDB");
+  detail->SetTableName("POSTEN");
+  struct Case {
+    const char* range;  // of the customers
+    bool asDetail;      // the items follow the customer (number 2 after one step)
+    int minimum;        // the check accepts this NR or more, with POS 2 or more for items
+    NumberList decided;
+    const char* first;
+  };
+  const Case cases[] = {
+      {"", false, 3, {"1", "2", "3"}, "3"},
+      {"2 1999", false, 1000, {"2", "3", "1000"}, "1000"},
+      {"", false, 5000, {"1", "2", "3", "1000", "1500", "1999", "2000"}, ""},
+      {"", true, 2, {"2/1", "2/2"}, "2/2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.range) + (c.asDetail ? " detail" : ""));
+    TDatenDatei* checked = c.asDetail ? detail : file;
+    file->SetActive(false);
+    detail->SetActive(false);
+    file->SetRange(c.range);
+    if (c.asDetail) {
+      file->SetActive(true);
+      file->SetOrder("Nächster");
+      detail->SetMasterFields("NR");
+      detail->SetMasterSource("Kunden_Datei");
+    }
+    const auto rowText = [&] {
+      checked->SetFilterField("NR");
+      std::string text = std::to_string(static_cast<int>(checked->FilterFieldValue()));
+      if (!c.asDetail) return text;
+      checked->SetFilterField("POS");
+      return text + "/" + std::to_string(static_cast<int>(checked->FilterFieldValue()));
+    };
+    NumberList decided;
+    checked->m_onCheckRecord = vcl::TNotifyEvent([&](vcl::TObject*) {
+      decided.push_back(rowText());
+      checked->SetFilterField(c.asDetail ? "POS" : "NR");
+      checked->SetAccept(checked->FilterFieldValue() >= c.minimum);
+    });
+    checked->SetFiltered(true);
+    checked->SetActive(true);
+    EXPECT_EQ(decided, c.decided);
+    EXPECT_EQ(checked->Table()->IsEmpty() ? std::string() : rowText(), c.first);
+    checked->SetFiltered(false);
+    checked->m_onCheckRecord = vcl::TNotifyEvent();
+    detail->SetMasterSource("");
+  }
+}
+
 TEST_P(DataFile, AMissingAutoCreateTableIsCreatedFromItsStreamedStructure) {
   file->SetAutoCreate(true);
   const std::vector<std::uint8_t> bytes = file->StructureBytes();

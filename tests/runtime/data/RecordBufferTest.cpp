@@ -216,6 +216,24 @@ TEST_F(RecordCopy, ACompareWriteAfterAnotherProgramChangedTheRecordFails) {
   EXPECT_TRUE(buffer->WriteRecordTo(table, false));
 }
 
+// A record deleted by another program meanwhile fails the compare write; the record after
+// it keeps its values.
+TEST_F(RecordCopy, ACompareWriteAfterAnotherProgramDeletedTheRecordFails) {
+  cursor->First();
+  kv::CursorDataSet table(*cursor);
+  buffer->ReadRecordFrom(table, true);
+  {
+    db::Session other(config);
+    other.OpenDatabase("TESTDB").ExecSql("DELETE FROM KUNDEN WHERE NR = 1");
+  }
+  buffer->DataSet().FieldByName("NAME").SetText("Schulze");
+  EXPECT_NE(ErrorText([&] { buffer->WriteRecordTo(table, true); }), "");
+  EXPECT_EQ(cursor->State(), db::CursorState::Browse);
+  ASSERT_TRUE(cursor->FindKey({db::Value::Int(2)}));
+  EXPECT_EQ(cursor->FieldByName("NAME").AsText(), "Müller und Sohn");
+  EXPECT_EQ(cursor->RecordCount(), 1);
+}
+
 TEST_F(RecordCopy, WriteNullDecidesWhatAnEmptyNumberBecomes) {
   for (bool writeNull : {false, true}) {
     SCOPED_TRACE(writeNull);

@@ -8,6 +8,7 @@
 #include "runtime/data/RecordFixture.h"
 
 #include <sstream>
+#include <tuple>
 
 using datatest::ErrorText;
 
@@ -346,6 +347,169 @@ TEST_P(RecordServices, BindingMissesAndEmptyingATableAreLogged) {
   std::clog.rdbuf(saved);
   EXPECT_EQ(log.str(), "GetCompPointer: Komponente \"KundenSatzz\" nicht gefunden\n"
                        "KVDelete ohne Satz: Tabelle \"KUNDEN\" in \"TESTDB\" wird geleert\n");
+}
+
+// A filter or a range decides which record follows the one found, and whether a key is
+// there at all: the look-ahead and the whole-number key see only the rows they let through.
+TEST_P(RecordServices, KeySearchesSeeOnlyTheRowsOfFilterAndRange) {
+  struct Case {
+    const char* index;
+    const char* filter;
+    const char* range;
+    int nr;
+    const char* name;
+    Flags flags;
+    const char* cursorAfter;
+  };
+  const Case cases[] = {
+      {"NAME", "", "", 0, "Meier", {true, false, true}, "Meier"},            // "Meier Hans" follows
+      {"NAME", "NR <> 2", "", 0, "Meier", {true, true, false}, "Meier"},     // ... filtered out
+      {"NAME", "", "Meier Meier", 0, "Meier", {true, true, false}, "Meier"}, // ... out of range
+      {"", "NR <> 3", "", 3, "", {false, false, false}, "Zander"},           // the key filtered out
+      {"", "", "1 2", 4, "", {false, false, false}, "Meier Hans"},           // the key out of range
+      {"", "", "1 2", 2, "", {true, true, false}, "Meier Hans"},             // the last of the range
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.index) + " [" + c.filter + "] [" + c.range + "] " + std::to_string(c.nr) + " " + c.name);
+    file->SetIndexName(c.index);
+    file->SetFilterText(c.filter);
+    file->SetFiltered(c.filter[0] != '\0');
+    file->SetRange(c.range);
+    Key(c.nr, c.name);
+    Read(" ");
+    EXPECT_EQ(Now(), c.flags);
+    EXPECT_EQ(Current(), c.cursorAfter);
+    if (c.flags.eindeutig) {
+      EXPECT_EQ(Name(), c.cursorAfter);
+    }
+    file->SetFiltered(false);
+    file->SetRange("");
+  }
+}
+
+// Keys that are no single whole number on a unique index: a number index with repeated
+// values, a partial key of two fields, and a detail that sees only its master's rows.
+TEST_P(RecordServices, KeySearchesOnRepeatedNumbersPartialKeysAndDetails) {
+  db::TableDef def;
+  def.name = "POSTEN";
+  def.fields = {{"NR", db::ftInteger}, {"POS", db::ftInteger}, {"MENGE", db::ftInteger}};
+  db::IndexDef primary;
+  primary.primary = primary.unique = true;
+  primary.fields = {"NR", "POS"};
+  db::IndexDef byAmount;
+  byAmount.name = "MENGE";
+  byAmount.fields = {"MENGE"};
+  def.indexes = {primary, byAmount};
+  Db().CreateTable(def);
+  for (auto [nr, pos, menge] : {std::tuple{1, 1, 5}, {1, 2, 7}, {2, 1, 5}, {3, 1, 9}})
+    Db().ExecSql("INSERT INTO POSTEN VALUES (?, ?, ?)", {db::Value::Int(nr), db::Value::Int(pos), db::Value::Int(menge)});
+  auto* items = new kv::TDatenDatei(defs);
+  items->SetName("Posten_Datei");
+  items->SetDatabaseName("TESTDB");
+  items->SetTableName("POSTEN");
+  auto* item = Buffer(defs, "PostenSatz", {"NR;Zahl;0;", "POS;Zahl;0;", "MENGE;Zahl;0;"});
+  struct Case {
+    const char* index;
+    int keyFields;   // the file's KeyFieldCount
+    int master;      // the customer the items follow, 0: none
+    int nr, pos, menge;
+    Flags flags;
+    const char* cursorAfter;  // NR/POS of the items' current record
+  };
+  const Case cases[] = {
+      {"MENGE", 0, 0, 0, 0, 5, {true, false, true}, "1/1"},  // 5 again follows
+      {"MENGE", 0, 0, 0, 0, 7, {true, true, false}, "1/2"},
+      {"MENGE", 0, 0, 0, 0, 9, {true, true, false}, "3/1"},  // the last
+      {"", 0, 0, 1, 2, 0, {true, true, false}, "1/2"},       // the whole key of two fields
+      {"", 0, 0, 1, 3, 0, {false, false, false}, "2/1"},
+      {"", 1, 0, 1, 2, 0, {true, true, false}, "1/1"},       // the first field: the first of it
+      {"", 1, 0, 2, 0, 0, {true, true, false}, "2/1"},
+      {"", 0, 1, 2, 1, 0, {false, false, false}, "1/2"},     // another customer's item
+      {"", 0, 1, 1, 2, 0, {true, true, false}, "1/2"},
+      {"", 0, 3, 3, 1, 0, {true, true, false}, "3/1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.index) + " " + std::to_string(c.keyFields) + " " + std::to_string(c.master) + " " +
+                 std::to_string(c.nr) + "/" + std::to_string(c.pos) + " " + std::to_string(c.menge));
+    items->SetMasterSource("");
+    items->SetActive(false);
+    items->SetIndexName(c.index);
+    items->SetKeyFieldCount(c.keyFields);
+    if (c.master) {
+      file->SetActive(true);
+      ASSERT_TRUE(file->Table()->FindKey({db::Value::Int(c.master)}));
+      file->RecordChanged();
+      items->SetMasterFields("NR");
+      items->SetMasterSource("Kunden_Datei");
+    }
+    item->DataSet().FieldByName("NR").SetValue(db::Value::Int(c.nr));
+    item->DataSet().FieldByName("POS").SetValue(db::Value::Int(c.pos));
+    item->DataSet().FieldByName("MENGE").SetValue(db::Value::Int(c.menge));
+    s.KVRead(kv::HandleOfComponent(items), kv::HandleOfComponent(item), " ");
+    EXPECT_EQ(Now(), c.flags);
+    const db::TableCursor& t = *items->Table();
+    EXPECT_EQ(std::to_string(t.FieldByName("NR").AsInt()) + "/" + std::to_string(t.FieldByName("POS").AsInt()), c.cursorAfter);
+    if (c.flags.eindeutig) {
+      EXPECT_EQ(item->DataSet().FieldByName("NR").AsText() + "/" + item->DataSet().FieldByName("POS").AsText(), c.cursorAfter);
+    }
+  }
+}
+
+// A whole-number key read again after another program changed or deleted its record reads
+// the record as it is now.
+TEST_P(RecordServices, AKeyReadAgainSeesWhatAnotherProgramChanged) {
+  auto other = NewSession();
+  db::Database& theirs = other->OpenDatabase("TESTDB");
+  struct Case {
+    const char* change;  // run by the other program before the read
+    int nr;
+    Flags flags;
+    const char* name;  // the buffer's NAME after the read: kept when nothing is found
+  };
+  const Case cases[] = {
+      {"", 3, {true, true, false}, "Schmidt"},
+      {"UPDATE KUNDEN SET NAME = 'Schmitz' WHERE NR = 3", 3, {true, true, false}, "Schmitz"},
+      {"DELETE FROM KUNDEN WHERE NR = 3", 3, {false, false, false}, "Schmitz"},
+      {"INSERT INTO KUNDEN (NR, NAME, UMSATZ) VALUES (3, 'Neu', 1)", 3, {true, true, false}, "Neu"},
+      {"DELETE FROM KUNDEN WHERE NR = 4", 4, {false, false, false}, "Neu"},  // the last key gone
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.change);
+    if (c.change[0]) theirs.ExecSql(c.change);
+    buffer->DataSet().FieldByName("NR").SetValue(db::Value::Int(c.nr));
+    Read(" ");
+    EXPECT_EQ(Now(), c.flags);
+    EXPECT_EQ(Name(), c.name);
+  }
+}
+
+// The buffer's fields are found again by name after the table was made anew with its
+// columns in another order, and after the buffer took another structure.
+TEST_P(RecordServices, ReadsFollowATableMadeAnewAndABufferRestructured) {
+  Key(2, "");
+  Read(" ");
+  ASSERT_EQ(Name(), "Meier Hans");
+  file->SetActive(false);
+  Db().DropTable("KUNDEN");
+  db::TableDef def;
+  def.name = "KUNDEN";
+  def.fields = {{"NR", db::ftInteger}, {"UMSATZ", db::ftFloat}, {"ORT", db::ftString, 20}, {"NAME", db::ftString, 30}};
+  db::IndexDef primary;
+  primary.primary = primary.unique = true;
+  primary.fields = {"NR"};
+  def.indexes = {primary};
+  Db().CreateTable(def);
+  Db().ExecSql("INSERT INTO KUNDEN (NR, UMSATZ, ORT, NAME) VALUES (2, 21, 'Bonn', 'Hans Meier')");
+  Key(2, "");
+  Read(" ");
+  EXPECT_EQ(Now(), (Flags{true, true, false}));
+  EXPECT_EQ(Name(), "Hans Meier");
+  EXPECT_EQ(buffer->DataSet().FieldByName("UMSATZ").AsFloat(), 21);
+  buffer->SetFieldDescLines({"NR;Zahl;0;", "ORT;alpha;20;", "NAME;alpha;30;"});
+  Key(2, "");
+  Read(" ");
+  EXPECT_EQ(buffer->DataSet().FieldByName("ORT").AsText(), "Bonn");
+  EXPECT_EQ(Name(), "Hans Meier");
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, RecordServices, ::testing::ValuesIn(datatest::DriverNames()), datatest::DriverName);

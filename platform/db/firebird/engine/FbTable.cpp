@@ -152,17 +152,35 @@ public:
     m_filter = FilterCondition(*filter, m_def, columns);
   }
 
-  bool LockRow(RowId id) override {
+  bool LockRow(RowId id) override { return Lock(id, nullptr); }
+
+  // The locking select reads the whole row: one round trip instead of two.
+  bool LockAndRead(RowId id, std::optional<Row>& row) override { return Lock(id, &row); }
+
+  void UnlockRow(RowId id) override {
+    if (m_lockedId == id) EndLock(false);
+  }
+
+private:
+  // row null: the lock alone; a row that vanished is for Read to report.
+  bool Lock(RowId id, std::optional<Row>* row) {
     fb::Transaction* engineTx = m_conn.EngineTx();
     try {
       if (!engineTx && !m_lockTx)
         m_lockTx.emplace(m_conn.Fb(), fb::TransactionOptions{fb::Isolation::ReadCommitted, false, false});
       fb::Transaction& tx = engineTx ? *engineTx : *m_lockTx;
-      fb::Statement& st = Cached(std::string("SELECT ") + kRowIdColumn + m_from + " WHERE " + kRowIdColumn +
-                                     " = ? WITH LOCK",
+      fb::Statement& st = Cached("SELECT " + (row ? m_columns : std::string(kRowIdColumn)) + m_from + " WHERE " +
+                                     kRowIdColumn + " = ? WITH LOCK",
                                  tx);
       st.Execute(tx, {std::int64_t{id}});
-      (void)st.Fetch();  // a row that vanished is for Read to report
+      const bool there = st.Fetch();
+      if (row) {
+        row->reset();
+        if (there) {
+          m_blobTx = &tx;
+          *row = RowOf(st.CurrentRow());
+        }
+      }
       st.Close();
       if (!engineTx) m_lockedId = id;
       return true;
@@ -176,11 +194,6 @@ public:
     }
   }
 
-  void UnlockRow(RowId id) override {
-    if (m_lockedId == id) EndLock(false);
-  }
-
-private:
   std::string Read(const fb::BlobId& id) override {
     return ReadBlob(m_conn.Fb(), *m_blobTx, id);
   }
