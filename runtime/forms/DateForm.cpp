@@ -63,6 +63,7 @@ TBrDateForm::TBrDateForm(TComponent* owner) : TForm(owner) {
   m_calendar->SetName("Calendar1");
   m_calendar->SetParent(this);
   m_calendar->SetBounds(8, 40, 346, 138);
+  m_calendar->SetColor(clSilver);
   m_calendar->OnChange() = TNotifyEvent([this](TObject* sender) { Calendar1Change(sender); });
   m_calendar->OnDblClick() = TNotifyEvent([this](TObject* sender) { Calendar1DblClick(sender); });
   DateFormResultButton(*this, "BitBtn1", bkOK, 100);

@@ -76,20 +76,27 @@ std::uint16_t VirtualKeyOf(const std::string& key) {
 
 }  // namespace
 
-// The run-time's own windows (the preview "PreviewForm") are no dialog forms, which is all
-// the finder searches: their controls are reached through the window's name.
+// The run-time's own windows (the preview "PreviewForm", the date dialog "BrDateForm") are
+// no dialog forms, which is all the finder searches: they are reached by their name among
+// the main form's or the application's components, their controls through the window's.
 static vcl::TComponent* OwnWindowControl(TFinder& finder, const std::string& path) {
   const std::size_t separator = path.find("___");
-  if (finder.Root() == nullptr) return nullptr;
-  if (separator == std::string::npos) return finder.Root()->FindComponent(path);
-  vcl::TComponent* window = finder.Root()->FindComponent(path.substr(0, separator));
-  return window != nullptr ? window->FindComponent(path.substr(separator + 3)) : nullptr;
+  const std::string windowName = path.substr(0, separator);
+  vcl::TComponent* window = finder.Root() != nullptr ? finder.Root()->FindComponent(windowName) : nullptr;
+  if (window == nullptr) window = vcl::Application().FindComponent(windowName);
+  if (window == nullptr || separator == std::string::npos) return window;
+  return window->FindComponent(path.substr(separator + 3));
 }
 
 vcl::TComponent& ComponentAt(const std::string& path) {
   TFinder* finder = Finder();
   vcl::TComponent* component = finder != nullptr ? finder->FindComponentByPath(nullptr, path) : nullptr;
   if (component == nullptr && finder != nullptr) component = OwnWindowControl(*finder, path);
+  // A part a control owns itself (a lookup combo's drop-down): its owner's path first.
+  if (const std::size_t last = path.rfind("___"); component == nullptr && last != std::string::npos &&
+                                                  path.find("___") != last) {
+    component = ComponentAt(path.substr(0, last)).FindComponent(path.substr(last + 3));
+  }
   if (component == nullptr) throw RuntimeError("Komponente \"" + base::AnsiUpperCase(path) + "\" nicht gefunden");
   return *component;
 }

@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "runtime/data/DriverProgramFixture.h"
+#include "support/CapturedImage.h"
 #include "support/ProgramRun.h"
+#include "support/ScratchDir.h"
 
 namespace {
 
@@ -260,6 +262,76 @@ TEST_P(RecordsThroughTheDriver, AFilterOnSqlRowsAndFilterLeerenChangeWhatTheModu
                               "input Kunden filtern:  -> NAME=x' OR '1'='1\n" + count(0) + count(c.all))
         << run.errors;
   }
+}
+
+// The module's search dialog on the customer file's table (the nearest key of its index), on
+// its SQL rows and on a query component's rows (the first row whose field begins with the
+// characters): OK leaves the row found, a cancelled search the row it stood on, and
+// characters with quotes are characters to seek, never SQL text: nothing begins with them.
+TEST_P(RecordsThroughTheDriver, ASearchLeavesTheChosenRowOnATableAndOnSqlRows) {
+  struct Step {
+    const char* answer;  // "answer input <text>", or nullptr for "answer cancel"
+    const char* result;
+    const char* row;     // the component's NAME after the step
+  };
+  struct Case {
+    const char* component;
+    const char* searchBy;  // the first line of "Suche nach"
+    const char* row;       // how the module shows the row
+    const char* shown;     // and how the transcript writes it
+    std::vector<Step> steps;
+  };
+  const Case cases[] = {
+      {"KundenDatei", "NR", "dump prop KundenDatei fieldtext\n", "prop KundenDatei fieldtext = ",
+       {{"4", "daOK", "Zander"}, {nullptr, "daAbbruch", "Zander"}, {"2", "daOK", "Meier Hans"}}},
+      {"KundenSql", "NR", "dump prop KundenSql fieldtext\n", "prop KundenSql fieldtext = ",
+       {{"3", "daOK", "Schmidt"}, {nullptr, "daAbbruch", "Schmidt"}, {"x' OR '1'='1", "daOK", "Schmidt"}}},
+      {"KundenAbfrage", "NAME", "dump var NAME\n", "var NAME = ",  // NR > 1, from the last
+       {{"meier", "daOK", "Meier Hans"}, {nullptr, "daAbbruch", "Meier Hans"}, {"SCHM", "daOK", "Schmidt"},
+        {"z' OR '1'='1", "daOK", "Schmidt"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.component);
+    const std::string name = c.component;
+    std::string script = "set var v_datei " + name + "\n", expected;
+    for (const Step& s : c.steps) {
+      script += (s.answer ? std::string("answer input ") + s.answer : std::string("answer cancel")) +
+                "\nclick rec_main___b_suchen\ndump var v_aktuell\n" + c.row;
+      expected += std::string("input Kunden suchen: ") + c.searchBy + " -> " +
+                  (s.answer ? s.answer : "(abgebrochen)") + "\nvar v_aktuell = " + s.result + "\n" + c.shown + s.row +
+                  "\n";
+    }
+    const ProgramRun run = Run(script);
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(run.output, expected) << run.errors;
+  }
+}
+
+// The lookup combo's drop-down, captured as it shows on the open customer file: with titles
+// its top row is the title row on the grid's fixed colour and the marked record's row comes
+// below it; without them the marked row is the top one.
+TEST_P(RecordsThroughTheDriver, ATitledDropDownShowsItsTitleRowAboveTheRows) {
+  kvtest::ScratchDir scratch;
+  const std::string titled = scratch.Path("mit.png"), plain = scratch.Path("ohne.png");
+  const ProgramRun run = Run("click rec_main___b_zaehlen\nclick rec_main___b_aufklappen\n"
+                             "capture rec_main___Wahl___LookupDropDown " + titled +
+                             "\nset var v_titel Falsch\nclick rec_main___b_aufklappen\n"
+                             "capture rec_main___Wahl___LookupDropDown " + plain + "\n");
+  EXPECT_EQ(run.status, 0) << run.errors;
+  kvtest::CapturedImage withTitles(titled), without(plain);
+  ASSERT_GT(withTitles.Width(), 100);
+  ASSERT_EQ(without.Width(), withTitles.Width());
+  ASSERT_EQ(without.Height(), withTitles.Height());
+  const int right = withTitles.Width() / 2;
+  const vcl::TColor titleGround = withTitles.CommonColor(2, 3, right, 9);
+  const vcl::TColor markedRow = without.CommonColor(2, 3, right, 9);
+  EXPECT_NE(titleGround, markedRow);
+  EXPECT_NE(titleGround, vcl::clWhite);
+  int markedTop = -1;
+  for (int y = 0; y < withTitles.Height() && markedTop < 0; ++y)
+    if (withTitles.CommonColor(2, y, right, y + 1) == markedRow) markedTop = y;
+  EXPECT_GE(markedTop, 12) << "one title row above the marked record";
+  EXPECT_LE(markedTop, 40);
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, RecordsThroughTheDriver, ::testing::ValuesIn(datatest::DriverNames()),

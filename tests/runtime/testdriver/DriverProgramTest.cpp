@@ -9,6 +9,7 @@
 #include <ostream>
 #include <string>
 
+#include "support/CapturedImage.h"
 #include "support/ProgramRun.h"
 #include "support/ScratchDir.h"
 
@@ -194,6 +195,21 @@ TEST(DriverProgram, CaptureSavesTheControlsWindowAsPng) {
   ASSERT_GT(bytes.size(), 24u);
   EXPECT_EQ(bytes.substr(1, 3), "PNG");
   EXPECT_EQ(PngSize(bytes), std::make_pair(300, 30));
+}
+
+// The date dialog of the run, captured by its name: the client size, and the day cells of
+// its month calendar on silver.
+TEST(DriverProgram, CaptureShowsTheDateDialogWithItsSilverCalendar) {
+  kvtest::ScratchDir scratch;
+  const std::string file = scratch.Path("datum.png");
+  const ProgramRun run = RunProgram(KV_DRV, "capture BrDateForm " + file + "\n");
+  EXPECT_EQ(run.status, 0) << run.errors;
+  kvtest::CapturedImage image(file);
+  ASSERT_EQ(image.Width(), 362);
+  ASSERT_EQ(image.Height(), 220);
+  // The calendar lies at 8,40 and is 346 by 138; its lowest rows of days fill the band,
+  // which a calendar on the window colour paints white.
+  EXPECT_EQ(image.CommonColor(16, 130, 346, 172), vcl::clSilver);
 }
 
 TEST(DriverProgram, KeyPressReachesTheShownControl) {

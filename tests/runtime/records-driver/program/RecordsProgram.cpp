@@ -6,7 +6,9 @@
 // the customer file: a title click keeps the column's field name in v_aktuell, a double click
 // the current NAME. The filter dialog Dialog1 filters the customer file, or with v_datei
 // "KundenSql" the file's SQL rows, with "KundenAbfrage" the rows of a query component;
-// v_anzahl counts what that component then holds, record by record.
+// v_anzahl counts what that component then holds, record by record. The search dialog Suche
+// seeks a row of the same component; a query component's row is then read into KurzSatz.
+// The lookup combo Wahl lists the customer file, with titles while v_titel holds.
 //
 // With KV_TEST_PASSWORD set the start procedure logs in to TESTDB as KV_TEST_USER first:
 // the engine configuration holds no password.
@@ -25,6 +27,7 @@ const CharVar v_aktuell{"v_aktuell"};
 const IntVar v_eingaben{"v_eingaben"};
 const IntVar v_anzahl{"v_anzahl"};
 const CharVar v_datei{"v_datei"};
+const BoolVar v_titel{"v_titel"};
 
 // The component the filter dialog and the count work on.
 const Component& Filtered() {
@@ -129,6 +132,22 @@ KV_ON(rec_main, b_filter, Klick) {
   Dialog1.SetProperty("DataFileName", name && *name ? name : "KundenDatei");
   Dialog1.Order("StarteDialog");
   v_aktuell = Dialog1.Property("MessageReturn");
+  return 0;
+}
+
+KV_ON(rec_main, b_suchen, Klick) {
+  OpenFiltered();
+  const char* name = v_datei;
+  Suche.SetProperty("DataFileName", name && *name ? name : "KundenDatei");
+  Suche.Order("StarteDialog");
+  v_aktuell = Suche.Property("MessageReturn");
+  if (&Filtered() == &KundenAbfrage) KundenAbfrage.Order("readin KurzSatz");
+  return 0;
+}
+
+KV_ON(rec_main, b_aufklappen, Klick) {
+  rec_main.Wahl.SetBoolProperty("ShowTitles", v_titel);
+  rec_main.Wahl.Order("ListeAufklappen");
   return 0;
 }
 
