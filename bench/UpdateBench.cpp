@@ -1,7 +1,8 @@
 // tovupddb on an SQLite alias: the walk over 24 unchanged tables against 24 raw opens plus
 // DescribeTable in one process, and two columns added to a table of 100,000 rows against the
 // engine's AlterTable. A run of the program includes its start; the walk's share is the run
-// less BM_UpdateStartOnly (a database kind that stops before the first table).
+// less BM_UpdateStartOnly (a database kind that stops before the first table). The program's
+// own CPU time per run is the counter update_cpu_ms (the benchmark's CPU column is its own).
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -9,6 +10,7 @@
 #include <memory>
 #include <stdexcept>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,34 @@
 #include "support/ProgramRun.h"
 
 namespace {
+
+// CPU time of the finished child processes so far, in milliseconds.
+double ChildCpuMs() {
+  rusage usage{};
+  getrusage(RUSAGE_CHILDREN, &usage);
+  const auto ms = [](const timeval& t) { return t.tv_sec * 1000.0 + t.tv_usec / 1000.0; };
+  return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
+// The program's CPU time of the runs inside the timed part, per iteration.
+class UpdateCpu {
+public:
+  explicit UpdateCpu(benchmark::State& state) : m_state(state) {}
+  ~UpdateCpu() {
+    if (m_state.iterations() > 0)
+      m_state.counters["update_cpu_ms"] = m_total / static_cast<double>(m_state.iterations());
+  }
+  template <class Run>
+  void Timed(Run run) {
+    const double before = ChildCpuMs();
+    run();
+    m_total += ChildCpuMs() - before;
+  }
+
+private:
+  benchmark::State& m_state;
+  double m_total = 0;
+};
 
 const char* const kWalk[][2] = {
     {"ROVAZAD_DATEI", "FA_DATEI"},       {"ROVAZADPOS_DATEI", "FA_POS"},   {"BESTELL_DATEI", "BE_DATEI"},
@@ -70,6 +100,10 @@ public:
                                              << "\r\nALIASSHARE=TESTDB\r\nDATABASE=" << kind << "\r\n";
   }
 
+  // The benchmark's own connection closed, so that its checkpoint of what it wrote is not
+  // taken for the program's work.
+  void CloseOwnConnection() { Db().Close(); }
+
   kvtest::ProgramRun Update() {
     Db().Close();
     kvtest::RunOptions options;
@@ -81,8 +115,8 @@ public:
     return run;
   }
 
-  // KU_DATEI anew with `rows` rows, lacking the last two fields of its description.
-  void CustomersLackingTwoColumns(int rows) {
+  // KU_DATEI anew with `rows` rows, lacking the last `lacking` fields of its description.
+  void CustomersLackingColumns(int rows, std::size_t lacking) {
     db::Database& database = Db();
     if (database.TableExists("KU_DATEI")) database.DropTable("KU_DATEI");
     db::TableDef def;
@@ -93,7 +127,7 @@ public:
       if (!db::ParseColumnType(line.substr(line.find(' ') + 1), f)) throw std::runtime_error(line);
       def.fields.push_back(f);
     }
-    def.fields.resize(def.fields.size() - 2);
+    def.fields.resize(def.fields.size() - lacking);
     db::IndexDef primary;
     primary.primary = primary.unique = true;
     primary.fields = {def.fields.front().name};
@@ -150,14 +184,16 @@ private:
 void BM_UpdateWalkUnchanged(benchmark::State& state) {
   UpdateAlias alias;
   alias.Update();
-  for (auto _ : state) alias.Update();
+  UpdateCpu cpu(state);
+  for (auto _ : state) cpu.Timed([&] { alias.Update(); });
 }
 BENCHMARK(BM_UpdateWalkUnchanged)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 void BM_UpdateStartOnly(benchmark::State& state) {
   UpdateAlias alias;
   alias.Ini("KEINE");
-  for (auto _ : state) alias.Update();
+  UpdateCpu cpu(state);
+  for (auto _ : state) cpu.Timed([&] { alias.Update(); });
 }
 BENCHMARK(BM_UpdateStartOnly)->Unit(benchmark::kMillisecond)->Iterations(10);
 
@@ -177,17 +213,35 @@ void BM_RawOpensAndDescribe(benchmark::State& state) {
 }
 BENCHMARK(BM_RawOpensAndDescribe)->Unit(benchmark::kMillisecond)->Iterations(10);
 
+// The baseline of the two columns added: the same walk over the same rows when the table
+// already has every column.
+void BM_UpdateWalkOverLargeCustomers(benchmark::State& state) {
+  UpdateAlias alias;
+  alias.Update();
+  UpdateCpu cpu(state);
+  for (auto _ : state) {
+    state.PauseTiming();
+    alias.CustomersLackingColumns(static_cast<int>(state.range(0)), 0);
+    alias.CloseOwnConnection();
+    state.ResumeTiming();
+    cpu.Timed([&] { alias.Update(); });
+  }
+}
+BENCHMARK(BM_UpdateWalkOverLargeCustomers)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(10);
+
 void BM_UpdateAddsTwoColumns(benchmark::State& state) {
   UpdateAlias alias;
   alias.Update();
+  UpdateCpu cpu(state);
   for (auto _ : state) {
     state.PauseTiming();
-    alias.CustomersLackingTwoColumns(static_cast<int>(state.range(0)));
+    alias.CustomersLackingColumns(static_cast<int>(state.range(0)), 2);
+    alias.CloseOwnConnection();
     state.ResumeTiming();
-    alias.Update();
+    cpu.Timed([&] { alias.Update(); });
   }
 }
-BENCHMARK(BM_UpdateAddsTwoColumns)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_UpdateAddsTwoColumns)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 void BM_AlterTableAddsTwoColumns(benchmark::State& state) {
   UpdateAlias alias;
@@ -203,7 +257,7 @@ void BM_AlterTableAddsTwoColumns(benchmark::State& state) {
   }
   for (auto _ : state) {
     state.PauseTiming();
-    alias.CustomersLackingTwoColumns(static_cast<int>(state.range(0)));
+    alias.CustomersLackingColumns(static_cast<int>(state.range(0)), 2);
     state.ResumeTiming();
     alias.Db().AlterTable("KU_DATEI", clauses);
   }

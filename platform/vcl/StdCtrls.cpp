@@ -71,6 +71,11 @@ void TLabel::SetTransparent(bool v) {
   m_transparent = v;
   Sync(Aspect::Color);
 }
+void TLabel::SetBoxed(bool v) {
+  if (v == m_boxed) return;
+  m_boxed = v;
+  Sync(Aspect::Specific);
+}
 void TLabel::SetFocusControl(TWinControl* v) {
   m_focusControl = v;
   if (v) v->FreeNotification(this);

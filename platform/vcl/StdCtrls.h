@@ -29,16 +29,21 @@ public:
   void SetTransparent(bool v);
   TWinControl* FocusControl() const { return m_focusControl; }
   void SetFocusControl(TWinControl* v);
+  // A one-pixel rectangle round the whole label, in the font's colour; the class library's
+  // label has none, labels derived from it may draw one.
+  bool Boxed() const { return m_boxed; }
 
 protected:
   std::unique_ptr<WidgetMirror> CreateMirror() override;
   void Notification(TComponent* component, TOperation operation) override;
+  void SetBoxed(bool v);
 
 private:
   TAlignment m_alignment = taLeftJustify;
   bool m_autoSize = true;
   bool m_wordWrap = false;
   bool m_transparent = false;
+  bool m_boxed = false;
   TWinControl* m_focusControl = nullptr;
 };
 

@@ -20,6 +20,7 @@
 #include "controls/SmallControls.h"
 #include "controls/StringManager.h"
 #include "controls/TextList.h"
+#include "controls/Textkonstante.h"
 #include "controls/Tree.h"
 #include "core/SystemComponent.h"
 #include "data/DBBrowser.h"
@@ -79,6 +80,7 @@ constexpr const char* kStreamClasses[] = {
 // The classes of the vocabulary that exist here.
 const std::map<std::string_view, const vcl::TMetaClass*>& ExistingClasses() {
   static const std::map<std::string_view, const vcl::TMetaClass*> classes = {
+      {"TTextkonstante", &TTextkonstante::StaticClass()},
       {"TDataFile", &TDataFile::StaticClass()},
       {"TSatz", &TSatz::StaticClass()},
       {"TSpeicher", &TSpeicher::StaticClass()},

@@ -58,6 +58,8 @@ protected:
     static_assert(std::size(kAlign) == 3);
     Label().setAlignment(kAlign[m_label.Alignment()] | Qt::AlignTop);
     Label().setWordWrap(m_label.WordWrap());
+    Label().setFrameStyle(m_label.Boxed() ? QFrame::Box | QFrame::Plain : QFrame::NoFrame);
+    Label().setLineWidth(1);
   }
   void SyncColor() {
     if (!m_label.Transparent()) QtMirror::SyncColor();

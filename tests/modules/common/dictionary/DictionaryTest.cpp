@@ -101,7 +101,7 @@ TEST(DataDictionary, DeclaresEveryDataFileWithItsRecord) {
   const std::pair<const char*, const char*> kinds[] = {
       {"V_Memo", "TDialogMemo"},           {"DB_D_Dateistruktur", "TDialogMemo"}, {"DB_D_Struktur_PDX", "TDialogMemo"},
       {"DB_D_Struktur_SQL", "TDialogMemo"}, {"Programm_Icon", "TGraphik"},        {"V_Memo2", "TKVMemo"},
-      {"KU_MSBF_Alle", "TKVMemo"},
+      {"KU_MSBF_Alle", "TKVMemo"},          {"GL_T_Gaensefuesschen", "TTextkonstante"},
   };
   for (const auto& [name, className] : kinds) {
     ASSERT_NE(Named(name), nullptr) << name;
