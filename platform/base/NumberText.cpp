@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 #include "base/Errors.h"
@@ -70,12 +71,37 @@ DecimalDigits RoundedDigits(long double magnitude) {
   return out;
 }
 
+// Amounts have few decimals. When the double nearest to r / 10^k (r a whole number below
+// 10^15, k at most 8) is the value, its text has the digits of r: no other decimal of 15
+// digits has that nearest double, so the shortest text is that decimal too. r and 10^k are
+// exact, so the division rounds to that nearest double; and x * 10^k lies far closer than
+// one half to r, so rounding finds r.
+bool FewDecimalDigits(double x, DecimalDigits& out) {
+  static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
+  for (int k = 0; k < static_cast<int>(std::size(kPowersOfTen)); ++k) {
+    const double scaled = x * kPowersOfTen[k];
+    if (scaled >= 1e15) return false;
+    const double r = std::nearbyint(scaled);
+    if (r == 0 || r / kPowersOfTen[k] != x) continue;
+    char buffer[24];
+    const char* end = std::to_chars(buffer, buffer + sizeof buffer, static_cast<std::uint64_t>(r)).ptr;
+    const int n = static_cast<int>(end - buffer);
+    std::copy(buffer, buffer + n, out.digits);
+    out.count = n;
+    out.exponent10 = n - 1 - k;
+    while (out.count > 1 && out.digits[out.count - 1] == '0') --out.count;
+    return true;
+  }
+  return false;
+}
+
 DecimalDigits ToDecimalDigits(long double magnitude) {
   // Shortcut for normal doubles whose shortest text has at most 15 digits: such a double
   // lies within 1.1 units of the 16th digit of that text, so rounding its 18 digits half
   // up to 15 gives that text again. (Subnormals have fewer bits; they take the long way.)
   const auto asDouble = static_cast<double>(magnitude);
   if (static_cast<long double>(asDouble) == magnitude && std::isnormal(asDouble)) {
+    if (DecimalDigits few; FewDecimalDigits(asDouble, few)) return few;
     char buffer[64];
     auto result = std::to_chars(buffer, buffer + sizeof buffer, asDouble, std::chars_format::scientific);
     char digits[kDecimalDigits];

@@ -126,6 +126,7 @@ public:
   TNotifyEvent& OnCreate() { return m_onCreate; }
   TNotifyEvent& OnResize() { return m_onResize; }
   TNotifyEvent& OnActivate() { return m_onActivate; }
+  TNotifyEvent& OnDeactivate() { return m_onDeactivate; }
   TNotifyEvent& OnPaint() { return m_onPaint; }
 
   // The client area's canvas: drawing works while the form paints (in OnPaint); its brush

@@ -50,6 +50,9 @@ void ClickWidget(TControl& control);
 bool ClickInnerButton(TControl& control, const std::string& name);
 void TypeIntoWidget(TControl& control, const std::string& text);
 void PressCloseBox(TControl& form);
+// The window system's activation of a shown form's window, as a person's click into it
+// gives: the window active before loses it.
+void ActivateWindow(TControl& form);
 // A user's choice of a list's line (or of a radio group's button).
 void SelectInWidget(TControl& control, int index);
 // A user's Ctrl+click on a multi-selection list's line: it turns the line's selection over.

@@ -62,6 +62,7 @@ public:
                      [this](int v) { CallHandler([&] { m_form.Scrolled(sbVertical, v); }); });
   }
   ~FormWindow() override {
+    if (s_active == this) s_active = nullptr;
     m_scroll->horizontalScrollBar()->disconnect();
     m_scroll->verticalScrollBar()->disconnect();
   }
@@ -115,11 +116,19 @@ protected:
     CallHandler([&] { m_form.CloseBoxPressed(); });
   }
 
-  // The window system's activation of the window raises the form's OnActivate.
-  // FIXME: OnDeactivate is not raised yet; it needs an accessor of the form.
+  // The window system's activation of the window raises the form's OnActivate, its loss
+  // (another window activated, this one hidden) OnDeactivate. The toolkit tells the new
+  // window before the old one; the forms hear the old one's loss first.
   void changeEvent(QEvent* event) override {
     QWidget::changeEvent(event);
-    if (event->type() != QEvent::ActivationChange || m_form.IsDestroying() || !isActiveWindow()) return;
+    if (event->type() != QEvent::ActivationChange || m_form.IsDestroying()) return;
+    if (!isActiveWindow()) {
+      if (s_active == this) LoseActivation();
+      return;
+    }
+    if (s_active == this) return;
+    if (s_active) s_active->LoseActivation();
+    s_active = this;
     CallHandler([&] { m_form.OnActivate()(&m_form); });
   }
 
@@ -140,6 +149,11 @@ protected:
   }
 
 private:
+  void LoseActivation() {
+    s_active = nullptr;
+    if (!m_form.IsDestroying()) CallHandler([&] { m_form.OnDeactivate()(&m_form); });
+  }
+
   void PlaceInside(int width, int height) {
     int bar = BarHeight();
     if (m_bar) m_bar->setGeometry(0, 0, width, bar);
@@ -152,6 +166,8 @@ private:
   QWidget* m_client;
   QMenuBar* m_bar = nullptr;
   bool m_placing = false;
+  // The window whose form heard OnActivate last and no OnDeactivate since.
+  static inline FormWindow* s_active = nullptr;
 };
 
 class FormMirror : public QtMirror, public MenuView {

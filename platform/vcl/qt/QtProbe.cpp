@@ -271,6 +271,10 @@ void PressCloseBox(TControl& form) {
   }
 }
 
+void ActivateWindow(TControl& form) {
+  if (QWidget* w = WidgetOf(form); w && w->isVisible()) QApplication::setActiveWindow(w);
+}
+
 void ScrollWidget(TControl& control, int horizontal, int vertical) {
   QWidget* w = FlushedWidgetOf(control);
   auto* area = w ? ScrollAreaOf(w) : nullptr;

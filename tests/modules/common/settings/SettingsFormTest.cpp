@@ -7,6 +7,7 @@
 
 #include <sys/stat.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -324,6 +325,66 @@ TEST_P(SettingsForm, LabelDialogsAndTheWordProcessorPath) {
   ASSERT_FALSE(cursor.Eof());
   EXPECT_EQ(cursor.Field(0).AsInt(), 12);
   EXPECT_NE(SettingsFileText(root + "/LOKAL/TOV.INI").find("\r\nWINWORD_DIR=C:\\FEHLT\\WORD.EXE\r\n"), std::string::npos);
+}
+
+// The article-label and sticker dialogs show row 5's layout numbers and edit them through the
+// system record; OK stores what each field was given, the fields left alone keep their values.
+TEST_P(SettingsForm, ArticleLabelAndStickerDialogsEditTheirLayoutNumbers) {
+  AddRowFive();
+  Sql("UPDATE PROTAB SET PROTAB_ZAHL35 = 2, PROTAB_ZAHL29 = 3, PROTAB_ZAHL37 = 300, PROTAB_ZAHL6 = 40 "
+      "WHERE PROTAB_NUMMER = 5");
+  struct Edit {
+    const char* dialog;  // 2 or 3
+    const char* field;
+    const char* typed;
+  };
+  const Edit edits[] = {{"2", "PROTAB_ZAHL35", "3"},   {"2", "PROTAB_TEXT10", "Firma Muster"},
+                        {"2", "PROTAB_ZAHL36", "2"},   {"2", "PROTAB_ZAHL16", "5"},
+                        {"2", "PROTAB_ZAHL17", "38"},  {"2", "PROTAB_ZAHL23", "4"},
+                        {"2", "PROTAB_ZAHL32", "120"}, {"3", "PROTAB_ZAHL5", "25"},
+                        {"3", "PROTAB_ZAHL38", "410"}};
+  // The field of a row-5 column on dialog 2 or 3, by the finder's path.
+  const auto control = [](const std::string& dialog, std::string field) {
+    for (char& c : field) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return "gl_systemtabelle_ak_etikett" + dialog + "___ake" + dialog + "_" + field;
+  };
+  std::string script = std::string(kBefore) + "click hauptmenue___b_einstellungen\n";
+  for (const char* number : {"2", "3"}) {
+    const std::string dialog = number;
+    // The page of the form's page control that holds the dialog's button.
+    script += std::string("select gl_systemtabelle___syt_register1 ") + (dialog == "2" ? "4" : "6") + "\n";
+    script += "click gl_systemtabelle___syt_b_ak_etikett" + dialog + "_einrichten\n";
+    for (const char* shown : dialog == "2" ? std::vector<const char*>{"PROTAB_ZAHL35", "PROTAB_ZAHL29"}
+                                           : std::vector<const char*>{"PROTAB_ZAHL37"})
+      script += "dump prop " + control(dialog, shown) + " Text\n";
+    for (const Edit& edit : edits)
+      if (edit.dialog == dialog)
+        script += "set text " + control(dialog, edit.field) + " " + edit.typed + "\nraise " +
+                  control(dialog, edit.field) + " Exit\n";
+    script += "click gl_systemtabelle_ak_etikett" + dialog + "___gl_systemtabelle_b_ak_etikett" + dialog + "\n";
+  }
+  const kvtest::ProgramRun run = Run(script + "click gl_systemtabelle___syt_b_ok\n");
+  ASSERT_EQ(run.status, 0) << run.errors << run.output;
+  EXPECT_EQ(run.output, "prop gl_systemtabelle_ak_etikett2___ake2_protab_zahl35 Text = 2\n"
+                        "prop gl_systemtabelle_ak_etikett2___ake2_protab_zahl29 Text = 3\n"
+                        "prop gl_systemtabelle_ak_etikett3___ake3_protab_zahl37 Text = 300\n" +
+                            std::string(kProgramOnly));
+  std::string columns;
+  for (const Edit& edit : edits) columns += edit.field + std::string(", ");
+  db::QueryCursor cursor(*session, "TESTDB");
+  cursor.SetSql("SELECT " + columns + "PROTAB_ZAHL29, PROTAB_ZAHL37, PROTAB_ZAHL6 FROM PROTAB WHERE PROTAB_NUMMER = 5");
+  cursor.Open();
+  ASSERT_FALSE(cursor.Eof());
+  const int count = static_cast<int>(std::size(edits));
+  for (int i = 0; i < count; ++i) {
+    if (std::string(edits[i].field) == "PROTAB_TEXT10")
+      EXPECT_EQ(cursor.Field(i).AsText(), edits[i].typed);
+    else
+      EXPECT_EQ(cursor.Field(i).AsInt(), std::stoi(edits[i].typed)) << edits[i].field;
+  }
+  EXPECT_EQ(cursor.Field(count).AsInt(), 3);
+  EXPECT_EQ(cursor.Field(count + 1).AsInt(), 300);
+  EXPECT_EQ(cursor.Field(count + 2).AsInt(), 40);
 }
 
 // Only the highest right level opens the form: a lower one gets the right message and nothing
