@@ -3,7 +3,8 @@
 // TOV.INI, with the shared directory DATEN/ (C:\DATEN), the local LOKAL/ (C:\LOKAL) and the
 // Windows directory windows/. The tables the system start opens are made from the
 // installation's table list: the shared ones on the test's database, which the shared alias
-// and the four overriding it all name, the local ones on SQLite in LOKAL/.
+// and the four overriding it all name, the local ones on SQLite in LOKAL/. They are made once
+// for all tests of the program and copied into each installation (support/TableTemplates.h).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -23,6 +24,7 @@
 #include "install/Install.h"
 #include "platform/db/TestAlias.h"
 #include "support/ProgramRun.h"
+#include "support/TableTemplates.h"
 
 namespace kvtest {
 
@@ -42,11 +44,20 @@ inline const std::set<std::string>& StartTables() {
   return tables;
 }
 
-class ScratchInstallation : public ::testing::TestWithParam<const char*>, protected dbtest::TestAlias {
+// Creates the start tables of tableRows in the session: the local ones on LOCALDB, the shared
+// ones on TESTDB.
+inline void CreateStartTables(db::Session& session, const std::string& tableRows) {
+  for (const auto& entry : kv::install::ReadTableEntries(InstalledFileText(tableRows)))
+    if (StartTables().count(entry.dataFile) != 0)
+      session.OpenDatabase(entry.alias == "TOVLOKAL" ? "LOCALDB" : "TESTDB").CreateTable(kv::install::TableDefOf(entry));
+}
+
+class ScratchInstallation : public ::testing::TestWithParam<const char*>, protected TemplateAlias {
 protected:
   // The installation with `program` as its tov; false when the driver is skipped or failed.
   bool SetUpInstallation(const char* prefix, const std::string& program, const std::string& tableRows) {
-    SetUpAlias(GetParam(), prefix, false);
+    SetUpAliasWithTables(
+        GetParam(), prefix, "start", tableRows, [&](db::Session& s) { CreateStartTables(s, tableRows); }, false);
     if (IsSkipped() || HasFatalFailure()) return false;
     root = dir + "/inst";
     std::filesystem::create_directories(root + "/DATEN");
@@ -54,15 +65,11 @@ protected:
     std::filesystem::create_directories(root + "/windows");  // C:\WINDOWS
     std::filesystem::copy_file(program, root + "/tov");
 
-    db::AliasDef local;
-    local.name = "LOCALDB";
-    local.driver = "sqlite";
-    local.params["PATH"] = root + "/LOKAL";
-    config.AddAlias(local);
+    CopyFiles(tablesTemplate + "/local", root + "/LOKAL");
+    config.AddAlias(SqliteAlias("LOCALDB", root + "/LOKAL"));
     session = NewSession();
-    for (const auto& entry : kv::install::ReadTableEntries(InstalledFileText(tableRows)))
-      if (StartTables().count(entry.dataFile) != 0)
-        session->OpenDatabase(entry.alias == "TOVLOKAL" ? "LOCALDB" : "TESTDB").CreateTable(kv::install::TableDefOf(entry));
+    session->OpenDatabase("LOCALDB");
+    session->OpenDatabase("TESTDB");
 
     const db::AliasDef& shared = *config.FindAlias("TESTDB");
     std::string text;

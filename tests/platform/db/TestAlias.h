@@ -23,8 +23,10 @@ protected:
   // Makes the directory "<prefix>XXXXXX" and the alias on the driver. Without the server a
   // Firebird test is skipped (failed under CI=true): the caller's SetUp then ends at once.
   // Without forced writes a server database takes its tables' DDL many times faster, for
-  // tests that create many tables and need no durability.
-  void SetUpAlias(const std::string& driver, const std::string& prefix, bool forcedWrites = true) {
+  // tests that create many tables and need no durability. With serverTemplate (a database
+  // file of the server's directory) the test's database is a copy of that one.
+  void SetUpAlias(const std::string& driver, const std::string& prefix, bool forcedWrites = true,
+                  const std::string& serverTemplate = "") {
     std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "XXXXXX")).string();
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     dir = pattern;
@@ -39,7 +41,8 @@ protected:
       const db::fb::ConnectParams params = fbtest::Params(m_serverFile);
       db::fb::CreateOptions options;
       options.forcedWrites = forcedWrites;
-      db::fb::Connection::Create(params, options).Detach();
+      if (serverTemplate.empty()) db::fb::Connection::Create(params, options).Detach();
+      else fbtest::CopyDatabase(serverTemplate, params.path);
       alias.params["SERVER NAME"] = params.server + ":" + params.path;
       alias.params["USER NAME"] = params.user;
       m_password = params.password;

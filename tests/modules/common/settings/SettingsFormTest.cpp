@@ -20,6 +20,7 @@
 #include "install/Install.h"
 #include "platform/db/TestAlias.h"
 #include "support/ProgramRun.h"
+#include "support/TableTemplates.h"
 
 namespace {
 
@@ -40,10 +41,17 @@ const std::set<std::string> kSettingsTables = {
 
 const char* const kOldAddress = "Alte Firma\r\nEinkauf\r\nHauptstr. 1\r\n12345\r\nStadt\r\n0123\r\n0124\r\nalt@firma.de";
 
-class SettingsForm : public ::testing::TestWithParam<const char*>, protected dbtest::TestAlias {
+// The tables, made once for every test (support/TableTemplates.h).
+void CreateSettingsTables(db::Session& session) {
+  for (const auto& entry : kv::install::ReadTableEntries(SettingsFileText(KV_DATABASE_ROWS)))
+    if (kSettingsTables.count(entry.dataFile) != 0)
+      session.OpenDatabase(entry.alias == "TOVLOKAL" ? "LOCALDB" : "TESTDB").CreateTable(kv::install::TableDefOf(entry));
+}
+
+class SettingsForm : public ::testing::TestWithParam<const char*>, protected kvtest::TemplateAlias {
 protected:
   void SetUp() override {
-    SetUpAlias(GetParam(), "kveinst-", false);
+    SetUpAliasWithTables(GetParam(), "kveinst-", "settings", KV_DATABASE_ROWS, CreateSettingsTables, false);
     if (IsSkipped() || HasFatalFailure()) return;
     root = dir + "/inst";
     fs::create_directories(root + "/DATEN");
@@ -52,15 +60,11 @@ protected:
     fs::copy_file(KV_EINSTELLUNGEN_JET, root + "/DATEN/einstellungen.jet");
     fs::copy_file(KV_HAUPTMEN_JET, root + "/DATEN/hauptmen.jet");
 
-    db::AliasDef local;
-    local.name = "LOCALDB";
-    local.driver = "sqlite";
-    local.params["PATH"] = root + "/LOKAL";
-    config.AddAlias(local);
+    kvtest::CopyFiles(tablesTemplate + "/local", root + "/LOKAL");
+    config.AddAlias(kvtest::SqliteAlias("LOCALDB", root + "/LOKAL"));
     session = NewSession();
-    for (const auto& entry : kv::install::ReadTableEntries(SettingsFileText(KV_DATABASE_ROWS)))
-      if (kSettingsTables.count(entry.dataFile) != 0)
-        session->OpenDatabase(entry.alias == "TOVLOKAL" ? "LOCALDB" : "TESTDB").CreateTable(kv::install::TableDefOf(entry));
+    session->OpenDatabase("LOCALDB");
+    session->OpenDatabase("TESTDB");
 
     const db::AliasDef& shared = *config.FindAlias("TESTDB");
     std::string text;

@@ -13,12 +13,19 @@
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
+#include <sys/file.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <filesystem>
+#include <functional>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 namespace fbtest {
@@ -65,6 +72,38 @@ inline std::string DatabaseFile(const char* tag = "") {
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
   return std::string("kv_fb_") + info->test_suite_name() + "_" + info->name() + tag + "_" +
          std::to_string(getpid()) + ".fdb";
+}
+
+// Waits until the server has closed the database file `path` (it holds an attached
+// database's file under an exclusive flock) and calls use() while keeping it closed.
+inline void WithClosedDatabase(const std::string& path, const std::function<void()>& use) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) throw std::runtime_error("cannot open " + path);
+  while (::flock(fd, LOCK_SH) != 0) {
+    if (errno != EINTR) {
+      ::close(fd);
+      throw std::runtime_error("cannot lock " + path);
+    }
+  }
+  try {
+    use();
+  } catch (...) {
+    ::close(fd);
+    throw;
+  }
+  ::close(fd);
+}
+
+// The database file `from` of the server's directory copied to `to` there, owner and mode
+// as the server gave them: a database made once for many tests, each working on its own.
+inline void CopyDatabase(const std::string& from, const std::string& to) {
+  WithClosedDatabase(from, [&] {
+    struct stat st {};
+    if (::stat(from.c_str(), &st) != 0) throw std::runtime_error("cannot stat " + from);
+    std::filesystem::copy_file(from, to);
+    if (::chown(to.c_str(), st.st_uid, st.st_gid) != 0 || ::chmod(to.c_str(), st.st_mode & 07777) != 0)
+      throw std::runtime_error("cannot hand " + to + " to the server");
+  });
 }
 
 // Fails under CI, skips elsewhere.
