@@ -158,10 +158,10 @@ void BM_MasterDetailMove(benchmark::State& state) {
   }
   s->file->SetActive(true);
   detail->SetActive(true);
-  s->file->SetOrder("Erster");
+  s->file->SetOrder("first");
   for (auto _ : state) {
-    s->file->SetOrder("Nächster");
-    if (s->file->EoF()) s->file->SetOrder("Erster");
+    s->file->SetOrder("next");
+    if (s->file->EoF()) s->file->SetOrder("first");
   }
 }
 BENCHMARK(BM_MasterDetailMove)->ArgsProduct({{1000}, {0, 1}});
