@@ -1,6 +1,6 @@
 // The record services on an SQLite alias and on Firebird: KVRead " " by key on 1,000 and
-// 100,000 rows, "N" stepping over 10,000, KVWrite updating and appending; the DataSetGlobal
-// fan-out. The Firebird half needs the server of scripts/firebird start, KV_FIREBIRD_HOST and
+// 100,000 rows, "N" stepping over 10,000, KVWrite updating and appending; a master's move
+// with a detail of three rows a record following it; the DataSetGlobal fan-out. The Firebird half needs the server of scripts/firebird start, KV_FIREBIRD_HOST and
 // KV_FIREBIRD_DBDIR (scripts/firebird tempdir), and root to read the SYSDBA password; without
 // them it is skipped with the reason.
 #include "data/DataFile.h"
@@ -127,6 +127,44 @@ void BM_KVReadNext(benchmark::State& state) {
   for (auto _ : state) kv::KVRead(*s->file, *s->buffer, "N");  // after the last round to the first
 }
 BENCHMARK(BM_KVReadNext)->ArgsProduct({{10000}, {0, 1}});
+
+// A master's step to its next record: the detail reads the three rows of the new record.
+void BM_MasterDetailMove(benchmark::State& state) {
+  Setup* s = Shared(state, static_cast<int>(state.range(0)));
+  if (!s) return;
+  static kv::TDatenDatei* details[2] = {};
+  kv::TDatenDatei*& detail = details[state.range(1)];
+  if (!detail) {
+    db::Database& database = s->session->OpenDatabase("BENCH");
+    db::TableDef def;
+    def.name = "POSTEN";
+    def.fields = {{"NR", db::ftInteger}, {"POS", db::ftInteger}, {"TEXT", db::ftString, 30}};
+    db::IndexDef primary;
+    primary.primary = primary.unique = true;
+    primary.fields = {"NR", "POS"};
+    def.indexes = {primary};
+    database.CreateTable(def);
+    database.StartTransaction(db::Isolation::ReadCommitted);
+    for (int nr = 1; nr <= s->rows; ++nr)
+      for (int pos = 1; pos <= 3; ++pos)
+        database.ExecSql("INSERT INTO POSTEN VALUES (?, ?, ?)", {db::Value::Int(nr), db::Value::Int(pos), db::Value::Text("Posten")});
+    database.Commit();
+    detail = new kv::TDatenDatei(s->root->FindComponent("Definitionen"));
+    detail->SetName("Posten_Datei");
+    detail->SetDatabaseName("BENCH");
+    detail->SetTableName("POSTEN");
+    detail->SetMasterFields("NR");
+    detail->SetMasterSource("Kunden_Datei");
+  }
+  s->file->SetActive(true);
+  detail->SetActive(true);
+  s->file->SetOrder("first");
+  for (auto _ : state) {
+    s->file->SetOrder("next");
+    if (s->file->EoF()) s->file->SetOrder("first");
+  }
+}
+BENCHMARK(BM_MasterDetailMove)->ArgsProduct({{1000}, {0, 1}});
 
 void BM_KVWriteUpdate(benchmark::State& state) {
   Setup* s = Shared(state, static_cast<int>(state.range(0)));

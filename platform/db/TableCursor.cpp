@@ -64,6 +64,19 @@ void TableCursor::Reread() {
   if (!m_unread) First();
 }
 
+void TableCursor::NarrowThenFirst(const std::function<void()>& narrow) {
+  RequireActive();
+  const bool unread = std::exchange(m_unread, true);
+  try {
+    narrow();
+  } catch (...) {
+    m_unread = unread;  // what was changed before the failure is read as before
+    Reread();
+    throw;
+  }
+  First();
+}
+
 void TableCursor::RequireActive() const {
   if (!Active())
     throw DbError(DbErrorCode::InvalidState, TableText(m_tableName) + ": Operation bei geschlossener Tabelle nicht möglich");

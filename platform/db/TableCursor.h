@@ -58,6 +58,9 @@ public:
   void Close();
   // Opened without reading, and not moved since (a key or range set is no move).
   bool Unread() const { return m_unread; }
+  // Range and filter changes made by narrow read nothing; then First reads the first row
+  // once and tells of it once.
+  void NarrowThenFirst(const std::function<void()>& narrow);
   bool Active() const { return m_state != CursorState::Inactive; }
   // A number of this open alone, never given to another open of any cursor; 0 while closed.
   // The table's structure stays while it is the same.

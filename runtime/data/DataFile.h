@@ -197,7 +197,7 @@ private:
   void ApplyIndex();
   void ApplyRange();
   void ApplyFilter();
-  void ApplyMaster();
+  bool ApplyMaster();
   void RecreateFromStructure();
   // The Order commands: a lower-case English word and its handler, which gets the text
   // after the word; null for a word without one.

@@ -42,8 +42,7 @@ void TDataFile::SetMasterSource(const std::string& name) {
       throw RuntimeError("Datenquelle \"" + name + "\" nicht gefunden");
     }
   }
-  ApplyMaster();
-  if (m_table && m_table->Active()) {
+  if (!ApplyMaster() && m_table && m_table->Active()) {
     if (!m_master && !m_masterFollower) ApplyRange();
     m_table->First();
   }
@@ -55,9 +54,9 @@ void TDataFile::SetMasterFields(const std::string& fields) {
 }
 
 // The detail rows of the master's current record: a range on the leading fields of this
-// table's index; no current master record shows none.
-void TDataFile::ApplyMaster() {
-  if ((!m_master && !m_masterFollower) || !m_table || !m_table->Active() || m_masterFields.empty()) return;
+// table's index; no current master record shows none. True when it read the first row.
+bool TDataFile::ApplyMaster() {
+  if ((!m_master && !m_masterFollower) || !m_table || !m_table->Active() || m_masterFields.empty()) return false;
   RecordDataSet* records = nullptr;
   if (m_master) {
     const bool any = m_master->m_table ? !m_master->m_table->IsEmpty() : m_master->m_query && !m_master->m_query->IsEmpty();
@@ -77,9 +76,12 @@ void TDataFile::ApplyMaster() {
     }
   }
   m_noMasterRecord = none;
-  ApplyFilter();
-  if (!none) m_table->SetRange(key, key);
-  m_table->First();
+  // One read of the detail's rows for each move of the master.
+  m_table->NarrowThenFirst([&] {
+    ApplyFilter();
+    if (!none) m_table->SetRange(key, key);
+  });
+  return true;
 }
 
 void TDataFile::RecordChanged() {

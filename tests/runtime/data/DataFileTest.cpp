@@ -329,6 +329,82 @@ TEST_P(DataFile, OpeningDecidesTheRowsUpToTheFirstAcceptedOnce) {
   }
 }
 
+// A master's move reads its detail's rows once: the record check decides each row up to
+// the first it accepts once, the detail's cursor tells of its new record once and the
+// detail's OnChangeRecord runs once; the detail stands on the first accepted row of the
+// master's record, none where the master's record has no rows or the master has no record.
+TEST_P(DataFile, AMasterMoveReadsItsDetailsRowsOnce) {
+  db::TableDef def;
+  def.name = "POSTEN";
+  def.fields = {{"NR", db::ftInteger}, {"POS", db::ftInteger}};
+  db::IndexDef primary;
+  primary.primary = primary.unique = true;
+  primary.fields = {"NR", "POS"};
+  def.indexes = {primary};
+  Db().CreateTable(def);
+  for (auto [nr, pos] : {std::pair{1, 1}, {1, 2}, {2, 1}, {2, 2}, {2, 3}, {3, 1}, {1500, 2}})
+    Db().ExecSql("INSERT INTO POSTEN VALUES (?, ?)", {db::Value::Int(nr), db::Value::Int(pos)});
+  auto* detail = new TDatenDatei(defs);
+  detail->SetName("Posten_Datei");
+  detail->SetDatabaseName("TESTDB");
+  detail->SetTableName("POSTEN");
+  const auto rowText = [&] {
+    detail->SetFilterField("NR");
+    std::string text = std::to_string(static_cast<int>(detail->FilterFieldValue()));
+    detail->SetFilterField("POS");
+    return text + "/" + std::to_string(static_cast<int>(detail->FilterFieldValue()));
+  };
+  NumberList decided;
+  detail->m_onCheckRecord = vcl::TNotifyEvent([&](vcl::TObject*) {
+    decided.push_back(rowText());
+    detail->SetFilterField("POS");
+    detail->SetAccept(detail->FilterFieldValue() >= 2);  // the first position of each is refused
+  });
+  int changes = 0;
+  detail->m_onChangeRecord = vcl::TNotifyEvent([&](vcl::TObject*) { ++changes; });
+  detail->SetFiltered(true);
+  file->SetActive(true);
+  detail->SetActive(true);
+  detail->SetMasterFields("NR");
+  detail->SetMasterSource("Kunden_Datei");
+  int notices = 0;
+  db::DataSource shown;
+  shown.OnDataChange = [&](int no) { notices += no < 0; };
+  shown.SetDataSet(detail->Table());
+  kv::TInterpreter interpreter(nullptr);
+  interpreter.SetDefsMerged(true);
+  struct Case {
+    const char* order;  // of the customers
+    const char* range;  // of the customers, set instead of a move where not null
+    NumberList decided;
+    NumberList rows;    // the detail's rows from the one it stands on
+  };
+  const Case cases[] = {
+      {"Nächster", nullptr, {"2/1", "2/2"}, {"2/2", "2/3"}},
+      {"Nächster", nullptr, {"3/1"}, {}},
+      {"Nächster", nullptr, {}, {}},  // customer 1000 has no items
+      {"Nächster", nullptr, {"1500/2"}, {"1500/2"}},
+      {"Erster", nullptr, {"1/1", "1/2"}, {"1/2"}},
+      {nullptr, "5000 6000", {}, {}},  // no customer: no item is looked at
+      {nullptr, "2 3", {"2/1", "2/2"}, {"2/2", "2/3"}},
+      {"Letzter", nullptr, {"3/1"}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.order ? c.order : c.range);
+    decided.clear();
+    notices = changes = 0;
+    if (c.order) file->SetOrder(c.order);
+    else file->SetRange(c.range);
+    EXPECT_EQ(decided, c.decided);
+    EXPECT_EQ(notices, 1);
+    EXPECT_EQ(changes, 1);
+    NumberList rows;
+    for (db::TableCursor* t = detail->Table(); !t->IsEmpty() && !t->Eof(); t->Next()) rows.push_back(rowText());
+    EXPECT_EQ(rows, c.rows);
+  }
+  interpreter.SetDefsMerged(false);
+}
+
 TEST_P(DataFile, AMissingAutoCreateTableIsCreatedFromItsStreamedStructure) {
   file->SetAutoCreate(true);
   const std::vector<std::uint8_t> bytes = file->StructureBytes();
