@@ -2,7 +2,6 @@
 #include "db/DataNotices.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cstdint>
 
 namespace db {
@@ -19,8 +18,10 @@ void DataNotices::Add(DataListener* listener, bool ownListener) {
 
 namespace {
 
-// Counts every listener that went from any data set.
-std::atomic<std::uint64_t> g_listenersGone{0};
+// Counts every listener that went from any data set on this thread: a round of notices,
+// which runs on one thread, asks whether one went meanwhile. A plain count per thread, as a
+// shared atomic one cost a locked add at every unbinding.
+thread_local std::uint64_t g_listenersGone = 0;
 
 }  // namespace
 
@@ -28,14 +29,37 @@ void DataNotices::Remove(DataListener* listener) {
   if (std::erase(m_own, listener) + std::erase(m_listeners, listener) > 0) ++g_listenersGone;
 }
 
+namespace {
+
+// The listeners of one round, copied onto the stack while they are few: a notice under
+// fifty bound controls then costs no allocation.
+class RoundCopy {
+public:
+  explicit RoundCopy(const std::vector<DataListener*>& from) : m_size(from.size()) {
+    if (m_size > kOnStack) m_heap.assign(from.begin(), from.end());
+    else std::copy(from.begin(), from.end(), m_stack);
+  }
+  DataListener* const* begin() const { return m_size > kOnStack ? m_heap.data() : m_stack; }
+  DataListener* const* end() const { return begin() + m_size; }
+
+private:
+  static constexpr std::size_t kOnStack = 64;
+  std::size_t m_size;
+  DataListener* m_stack[kOnStack];
+  std::vector<DataListener*> m_heap;
+};
+
+}  // namespace
+
 // Listeners may come and go while hearing a notice: each round works on a copy, and once one
 // went during the round, each is looked for before it is told.
 template <typename F>
 void DataNotices::Send(F&& f) {
-  for (DataListener* l : std::vector<DataListener*>(m_own)) f(*l);
-  if (m_disabled > 0) return;
+  if (!m_own.empty())
+    for (DataListener* l : RoundCopy(m_own)) f(*l);
+  if (m_disabled > 0 || m_listeners.empty()) return;
   const std::uint64_t gone = g_listenersGone;
-  for (DataListener* l : std::vector<DataListener*>(m_listeners))
+  for (DataListener* l : RoundCopy(m_listeners))
     if (g_listenersGone == gone || std::find(m_listeners.begin(), m_listeners.end(), l) != m_listeners.end()) f(*l);
 }
 
@@ -55,9 +79,10 @@ void DataNotices::EnableControls() {
 DataSource::~DataSource() { SetDataSet(nullptr); }
 
 void DataSource::SetDataSet(NoticeSource* dataSet) {
+  // A source is on its data set's list alone: once taken off it is on none.
   if (m_dataSet) m_dataSet->Notices().Remove(this);
   m_dataSet = dataSet;
-  if (m_dataSet) m_dataSet->Notices().Add(this);
+  if (m_dataSet) m_dataSet->Notices().AddNew(this);
 }
 
 void DataSource::DataChanged(int fieldNo) {

@@ -32,8 +32,11 @@ public:
   DataNotices& operator=(const DataNotices&) = delete;
   ~DataNotices();
 
-  // ownListener: part of the data set (calculated fields), never held back.
+  // ownListener: part of the data set (calculated fields), never held back. A listener
+  // already there goes to the end of its list.
   void Add(DataListener* listener, bool ownListener = false);
+  // A listener known not to be there (a data source that was on no data set).
+  void AddNew(DataListener* listener) { m_listeners.push_back(listener); }
   void Remove(DataListener* listener);
 
   void DisableControls() { ++m_disabled; }

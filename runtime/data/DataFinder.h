@@ -23,12 +23,16 @@ class BoundSource : public db::NoticeSource, private db::DataListener {
 public:
   // records: what the component shows now, null while none (a closed data file).
   BoundSource(vcl::TComponent& owner, std::function<RecordDataSet*()> records);
+  // Records that stay for the component's life (a record buffer's), asked without a call.
+  BoundSource(vcl::TComponent& owner, RecordDataSet& records) : m_owner(owner), m_fixed(&records) {}
   BoundSource(const BoundSource&) = delete;
   BoundSource& operator=(const BoundSource&) = delete;
   ~BoundSource();
 
   vcl::TComponent& Owner() const { return m_owner; }
-  RecordDataSet* Records() const { return m_records(); }
+  RecordDataSet* Records() const { return m_fixed ? m_fixed : m_records(); }
+  // Whether Records is the same object for the source's whole life.
+  bool RecordsFixed() const { return m_fixed != nullptr; }
   db::DataNotices& Notices() override { return m_notices; }
 
   // Relays inner's notices from now on (null: none) and tells the controls of the record.
@@ -42,6 +46,7 @@ private:
 
   vcl::TComponent& m_owner;
   std::function<RecordDataSet*()> m_records;
+  RecordDataSet* m_fixed = nullptr;
   db::NoticeSource* m_inner = nullptr;
   db::DataNotices m_notices;
 };

@@ -39,6 +39,7 @@ void FieldCache::BuildAll() {
         Entry& entry = m_entries[AsciiLower(field.Name())];
         entry.fields.push_back(&field);
         entry.representative = &field;
+        entry.buffer = buffer;
       }
     }
   }

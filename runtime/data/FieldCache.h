@@ -19,10 +19,13 @@ class TComponent;
 
 namespace kv {
 
+class TSatz;
+
 class FieldCache {
 public:
   struct Entry {
     TMemField* representative = nullptr;
+    TSatz* buffer = nullptr;  // the representative's
     std::vector<TMemField*> fields;
   };
 

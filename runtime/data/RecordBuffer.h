@@ -31,6 +31,7 @@ public:
     return f ? f->Index() : -1;
   }
   db::Value Get(int index) const override { return m_set.Field(index).Value(); }
+  const db::Value* Peek(int index) const override { return &m_set.Field(index).Value(); }
   void Set(int index, const db::Value& value) override { m_set.Field(index).SetValue(value); }
   std::string DisplayFormatAt(int index) const override { return m_set.Field(index).DisplayFormat(); }
   bool Modifying() const override { return m_set.State() == MemState::Edit; }
@@ -152,7 +153,7 @@ private:
   std::vector<std::string> m_tableFiles;
   DisplayFieldList m_display;
   MemRecordDataSet m_records{m_data};
-  BoundSource m_source{*this, [this]() -> RecordDataSet* { return &m_records; }};
+  BoundSource m_source{*this, m_records};
 };
 
 class TSpeicher : public TSatz {

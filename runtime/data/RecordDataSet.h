@@ -20,6 +20,8 @@ public:
   virtual const db::FieldDef& FieldDefAt(int index) const = 0;
   virtual int FindField(std::string_view name) const = 0;  // -1 when absent
   virtual db::Value Get(int index) const = 0;
+  // The value Get gives where the data set holds it, without a copy; else null.
+  virtual const db::Value* Peek(int) const { return nullptr; }
   // All values Get gives, in field order, where the data set holds them so; else null.
   virtual const std::vector<db::Value>* Values() const { return nullptr; }
   virtual void Set(int index, const db::Value& value) = 0;

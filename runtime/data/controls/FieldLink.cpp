@@ -9,6 +9,16 @@
 
 namespace kv {
 
+namespace {
+
+// What the records are recognised by: a source's own records stay the same object as long
+// as it lives, others by the object behind them.
+const void* RecordsIdentity(const BoundSource& source, const RecordDataSet& records) {
+  return source.RecordsFixed() ? static_cast<const void*>(&records) : records.Identity();
+}
+
+}  // namespace
+
 FieldLink::FieldLink() {
   m_link.OnDataChange = [this](int no) {
     if (OnChange && (no < 0 || no == FieldIndex())) OnChange();
@@ -33,7 +43,7 @@ void FieldLink::BindTo(BoundSource* source, const std::string& fieldName, int kn
   if (RecordDataSet* records = source ? source->Records() : nullptr; records && knownIndex >= 0) {
     if (const std::uint64_t stamp = records->StructureStamp(); stamp != 0) {
       m_index = knownIndex;
-      m_indexOf = records->Identity();
+      m_indexOf = RecordsIdentity(*source, *records);
       m_indexStamp = stamp;
     }
   }
@@ -58,9 +68,9 @@ int FieldLink::FieldIndex() const {
   if (!records) return -1;
   // Records that stamp their structure keep a field's index while the stamp stays.
   const std::uint64_t stamp = records->StructureStamp();
-  if (stamp != 0 && m_indexOf == records->Identity() && m_indexStamp == stamp) return m_index;
+  if (stamp != 0 && m_indexStamp == stamp && m_indexOf == RecordsIdentity(*source, *records)) return m_index;
   m_index = records->FindField(m_fieldName);
-  m_indexOf = stamp != 0 ? records->Identity() : nullptr;
+  m_indexOf = stamp != 0 ? RecordsIdentity(*source, *records) : nullptr;
   m_indexStamp = stamp;
   return m_index;
 }
@@ -69,7 +79,9 @@ std::optional<std::string> FieldLink::FieldText() const {
   const int at = FieldIndex();
   if (at < 0) return std::nullopt;
   RecordDataSet& records = *Source()->Records();
-  return ValueText(records.FieldDefAt(at).type, records.Get(at));
+  const db::TFieldType type = records.FieldDefAt(at).type;
+  if (const db::Value* held = records.Peek(at)) return ValueText(type, *held);
+  return ValueText(type, records.Get(at));
 }
 
 void FieldLink::SetFieldText(const std::string& text) {
@@ -135,9 +147,11 @@ TSatz* BufferOfDataSet(const TMemDataSet& data) {
 TSatz* BufferOfField(const TMemField& field) { return BufferOfDataSet(field.DataSet()); }
 
 bool BindToVariable(FieldLink& link, const std::string& name, TSatz** buffer) {
-  TMemField* field = TheFieldCache().GetFieldsByName(name);
-  TSatz* owner = field ? BufferOfField(*field) : nullptr;
-  if (!owner) return false;
+  // The cache knows the representative's buffer: no search for the data set's owner.
+  const FieldCache::Entry& entry = TheFieldCache().Lookup(name);
+  TMemField* field = entry.representative;
+  TSatz* owner = entry.buffer;
+  if (!field || !owner) return false;
   link.BindTo(&owner->DataSourceOf(), field->Name(), field->Index());
   if (buffer) *buffer = owner;
   return true;
