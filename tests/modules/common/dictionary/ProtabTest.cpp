@@ -79,8 +79,9 @@ protected:
     return rows;
   }
 
-  kvtest::ProgramRun Run(const std::string& script) {
+  kvtest::ProgramRun Run(const std::string& script, int timeoutSeconds = kvtest::RunOptions{}.timeoutSeconds) {
     kvtest::RunOptions options;
+    options.timeoutSeconds = timeoutSeconds;
     options.environment = {{"KV_ENGINE_CONFIG", configFile}};
     if (!ServerPassword().empty()) {
       options.environment.emplace_back("KV_TEST_USER", config.FindAlias("TESTDB")->Param("USER NAME"));
@@ -125,8 +126,10 @@ TEST_P(ProtabNumbers, TwoProgramsTakingNumbersAtOnceNeverShareOne) {
   const int each = 500;
   const std::string script = "set var v_zahl1 3\nset var v_zahl2 " + std::to_string(each) +
                              "\nclick protab_main___b_nummern\ndump var v_fenstermemo\n";
-  auto first = std::async(std::launch::async, [&] { return Run(script); });
-  auto second = std::async(std::launch::async, [&] { return Run(script); });
+  // Each program waits out the other's locks: on a loaded machine that takes minutes.
+  const int timeoutSeconds = 900;
+  auto first = std::async(std::launch::async, [&] { return Run(script, timeoutSeconds); });
+  auto second = std::async(std::launch::async, [&] { return Run(script, timeoutSeconds); });
   std::multiset<int> numbers;
   for (auto* run : {&first, &second}) {
     const kvtest::ProgramRun result = run->get();

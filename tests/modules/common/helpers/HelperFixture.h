@@ -1,93 +1,19 @@
-// The helper test program "helfer" (kvhelfer) on a fresh alias TOVDATEN, once per driver: the
-// system table and the print table (TOVLOKAL is the same database) made from the data
-// dictionary, rows written and read back through a session of the test's own.
+// The helper test program "helfer" (kvhelfer) with the system table and the print table.
 #pragma once
 
-#include <gtest/gtest.h>
-
-#include <fstream>
-#include <memory>
-#include <sstream>
 #include <string>
-#include <vector>
 
-#include "db/Database.h"
-#include "db/QueryCursor.h"
-#include "install/Install.h"
-#include "platform/db/TestAlias.h"
-#include "support/ProgramRun.h"
+#include "modules/common/ProgramOnAlias.h"
 
 namespace helpertest {
 
-inline std::string FileText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using commontest::FileText;
 
-// The steps that call one library procedure by name.
-inline std::string CallStep(const std::string& procedure) {
-  return "set text helfer_main___e_aufruf " + procedure + "\nclick helfer_main___b_aufruf\n";
-}
+inline std::string CallStep(const std::string& procedure) { return commontest::CallStep("helfer_main", procedure); }
 
-class HelperProgram : public ::testing::TestWithParam<const char*>, protected dbtest::TestAlias {
+class HelperProgram : public commontest::ProgramOnAlias {
 protected:
-  void SetUp() override {
-    SetUpAlias(GetParam(), "kvhelfer-");
-    if (IsSkipped() || HasFatalFailure()) return;
-    session = NewSession();
-    for (const auto& entry : kv::install::ReadTableEntries(FileText(KV_DATABASE_ROWS)))
-      if (entry.dataFile == "PROTAB_DATEI" || entry.dataFile == "DRUCKFELD_DATEI")
-        Db().CreateTable(kv::install::TableDefOf(entry));
-    const db::AliasDef& alias = *config.FindAlias("TESTDB");
-    std::string text;
-    for (const char* name : {"TOVDATEN", "TOVLOKAL"}) {
-      text += std::string("[") + name + "]\nDRIVER=" + alias.driver + "\n";
-      for (const auto& [key, value] : alias.params) text += key + "=" + value + "\n";
-    }
-    configFile = dir + "/kvdb.cfg";
-    std::ofstream(configFile, std::ios::binary) << text;
-  }
-  void TearDown() override {
-    session.reset();
-    TearDownAlias();
-  }
-
-  db::Database& Db() { return session->OpenDatabase("TESTDB"); }
-
-  void Sql(const std::string& statement, const std::vector<db::Value>& values = {}) { Db().ExecSql(statement, values); }
-
-  // A query's rows, values joined by "|", numbers as integers.
-  std::vector<std::string> Rows(const std::string& select) {
-    db::QueryCursor cursor(*session, "TESTDB");
-    cursor.SetSql(select);
-    cursor.Open();
-    std::vector<std::string> rows;
-    for (; !cursor.Eof(); cursor.Next()) {
-      std::string row;
-      for (int i = 0; i < cursor.FieldCount(); ++i) {
-        const db::Value& value = cursor.Field(i);
-        const bool number = value.kind() == db::Value::Kind::Int || value.kind() == db::Value::Kind::Float;
-        row += (i ? "|" : "") + (number ? std::to_string(value.AsInt()) : value.AsText());
-      }
-      rows.push_back(row);
-    }
-    return rows;
-  }
-
-  kvtest::ProgramRun Run(const std::string& script) {
-    kvtest::RunOptions options;
-    options.environment = {{"KV_ENGINE_CONFIG", configFile}};
-    if (!ServerPassword().empty()) {
-      options.environment.emplace_back("KV_TEST_USER", config.FindAlias("TESTDB")->Param("USER NAME"));
-      options.environment.emplace_back("KV_TEST_PASSWORD", ServerPassword());
-    }
-    return kvtest::RunProgram(KV_HELFER, "set var v_database SQL-INTERBASE\n" + script, options);
-  }
-
-  std::unique_ptr<db::Session> session;
-  std::string configFile;
+  HelperProgram() : ProgramOnAlias(KV_HELFER, "kvhelfer-", {"PROTAB_DATEI", "DRUCKFELD_DATEI"}) {}
 };
 
 }  // namespace helpertest
