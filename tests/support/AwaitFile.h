@@ -1,26 +1,30 @@
-// Waits for a file that another process (a detached child, say) creates: the folder is
-// watched with inotify before the file is looked for, so its creation cannot be missed and
-// nothing polls. The limit only keeps a broken child from holding the test run.
+// Waits for what another process (a detached child, say) leaves in a folder: the folder is
+// watched with inotify before it is looked at, so no change can be missed and nothing
+// polls. The limit only keeps a broken child from holding the test run.
 #pragma once
 
 #include <poll.h>
 #include <sys/inotify.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
 namespace kvtest {
 
-// True once path exists; false when the limit passed first.
-inline bool AwaitFile(const std::filesystem::path& path, std::chrono::seconds limit = std::chrono::seconds(60)) {
+// True once done() holds; done() is asked again after each change in folder, and false is the
+// answer when the limit passed first.
+template <class Done>
+bool AwaitInFolder(const std::string& folder, Done done, std::chrono::seconds limit = std::chrono::seconds(60)) {
   const int fd = inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
-  if (fd < 0) return std::filesystem::exists(path);
-  const std::string folder = path.parent_path().string();
-  inotify_add_watch(fd, folder.c_str(), IN_CREATE | IN_MOVED_TO | IN_CLOSE_WRITE);
+  if (fd < 0) return done();
+  inotify_add_watch(fd, folder.c_str(), IN_CREATE | IN_MODIFY | IN_MOVED_TO | IN_CLOSE_WRITE);
   const auto giveUp = std::chrono::steady_clock::now() + limit;
-  bool found = std::filesystem::exists(path);
+  bool found = done();
   while (!found) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(giveUp - std::chrono::steady_clock::now());
     if (left.count() <= 0) break;
@@ -30,10 +34,35 @@ inline bool AwaitFile(const std::filesystem::path& path, std::chrono::seconds li
       while (read(fd, events, sizeof events) > 0) {
       }
     }
-    found = std::filesystem::exists(path);
+    found = done();
   }
   close(fd);
   return found;
+}
+
+// True once path exists; false when the limit passed first.
+inline bool AwaitFile(const std::filesystem::path& path, std::chrono::seconds limit = std::chrono::seconds(60)) {
+  return AwaitInFolder(path.parent_path().string(), [&] { return std::filesystem::exists(path); }, limit);
+}
+
+// The finished lines of a log that other processes append to, sorted; a line still being
+// written (no line end yet) is not there.
+inline std::vector<std::string> FinishedLogLines(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line) && !in.eof();) lines.push_back(line);
+  std::sort(lines.begin(), lines.end());
+  return lines;
+}
+
+// The log's finished lines once count of them stand there (fewer when the limit passed).
+inline std::vector<std::string> AwaitLogLines(const std::string& path, std::size_t count) {
+  std::vector<std::string> lines;
+  AwaitInFolder(std::filesystem::path(path).parent_path().string(), [&] {
+    lines = FinishedLogLines(path);
+    return lines.size() >= count;
+  });
+  return lines;
 }
 
 }  // namespace kvtest

@@ -1,3 +1,6 @@
+#include <initializer_list>
+#include <utility>
+
 #include "core/Interpreter.h"
 #include "core/KeywordList.h"
 #include "core/ServiceProtocol.h"
@@ -42,6 +45,24 @@ protected:
       out.push_back(file->FieldText());
     }
     return out;
+  }
+  // An items table POSTEN (NR, POS) with the rows given and its data file, not yet active.
+  TDatenDatei* Items(std::initializer_list<std::pair<int, int>> rows) {
+    db::TableDef def;
+    def.name = "POSTEN";
+    def.fields = {{"NR", db::ftInteger}, {"POS", db::ftInteger}};
+    db::IndexDef primary;
+    primary.primary = primary.unique = true;
+    primary.fields = {"NR", "POS"};
+    def.indexes = {primary};
+    Db().CreateTable(def);
+    for (auto [nr, pos] : rows)
+      Db().ExecSql("INSERT INTO POSTEN VALUES (?, ?)", {db::Value::Int(nr), db::Value::Int(pos)});
+    auto* items = new TDatenDatei(defs);
+    items->SetName("Posten_Datei");
+    items->SetDatabaseName("TESTDB");
+    items->SetTableName("POSTEN");
+    return items;
   }
   TDatenDatei* file = nullptr;
   kv::TSatz* buffer = nullptr;
@@ -238,20 +259,7 @@ TEST_P(DataFile, OnChangeRecordOnlyWhileDefsMerged) {
 }
 
 TEST_P(DataFile, ADetailShowsTheRecordsOfItsMastersCurrentRecord) {
-  db::TableDef def;
-  def.name = "POSTEN";
-  def.fields = {{"NR", db::ftInteger}, {"POS", db::ftInteger}};
-  db::IndexDef primary;
-  primary.primary = primary.unique = true;
-  primary.fields = {"NR", "POS"};
-  def.indexes = {primary};
-  Db().CreateTable(def);
-  for (auto [nr, pos] : {std::pair{1, 1}, {1, 2}, {2, 1}, {3, 1}, {3, 2}, {3, 3}})
-    Db().ExecSql("INSERT INTO POSTEN VALUES (?, ?)", {db::Value::Int(nr), db::Value::Int(pos)});
-  auto* detail = new TDatenDatei(defs);
-  detail->SetName("Posten_Datei");
-  detail->SetDatabaseName("TESTDB");
-  detail->SetTableName("POSTEN");
+  auto* detail = Items({{1, 1}, {1, 2}, {2, 1}, {3, 1}, {3, 2}, {3, 3}});
   detail->SetActive(true);
   file->SetActive(true);
   detail->SetMasterFields("NR");
@@ -267,20 +275,7 @@ TEST_P(DataFile, ADetailShowsTheRecordsOfItsMastersCurrentRecord) {
 // An open reads its first record once, after filter, range and master have narrowed the
 // rows: the record check decides each row up to the first it accepts, once.
 TEST_P(DataFile, OpeningDecidesTheRowsUpToTheFirstAcceptedOnce) {
-  db::TableDef def;
-  def.name = "POSTEN";
-  def.fields = {{"NR", db::ftInteger}, {"POS", db::ftInteger}};
-  db::IndexDef primary;
-  primary.primary = primary.unique = true;
-  primary.fields = {"NR", "POS"};
-  def.indexes = {primary};
-  Db().CreateTable(def);
-  for (auto [nr, pos] : {std::pair{1, 1}, {1, 2}, {2, 1}, {2, 2}, {2, 3}, {3, 1}})
-    Db().ExecSql("INSERT INTO POSTEN VALUES (?, ?)", {db::Value::Int(nr), db::Value::Int(pos)});
-  auto* detail = new TDatenDatei(defs);
-  detail->SetName("Posten_Datei");
-  detail->SetDatabaseName("TESTDB");
-  detail->SetTableName("POSTEN");
+  auto* detail = Items({{1, 1}, {1, 2}, {2, 1}, {2, 2}, {2, 3}, {3, 1}});
   struct Case {
     const char* range;  // of the customers
     bool asDetail;      // the items follow the customer (number 2 after one step)
@@ -334,20 +329,7 @@ TEST_P(DataFile, OpeningDecidesTheRowsUpToTheFirstAcceptedOnce) {
 // detail's OnChangeRecord runs once; the detail stands on the first accepted row of the
 // master's record, none where the master's record has no rows or the master has no record.
 TEST_P(DataFile, AMasterMoveReadsItsDetailsRowsOnce) {
-  db::TableDef def;
-  def.name = "POSTEN";
-  def.fields = {{"NR", db::ftInteger}, {"POS", db::ftInteger}};
-  db::IndexDef primary;
-  primary.primary = primary.unique = true;
-  primary.fields = {"NR", "POS"};
-  def.indexes = {primary};
-  Db().CreateTable(def);
-  for (auto [nr, pos] : {std::pair{1, 1}, {1, 2}, {2, 1}, {2, 2}, {2, 3}, {3, 1}, {1500, 2}})
-    Db().ExecSql("INSERT INTO POSTEN VALUES (?, ?)", {db::Value::Int(nr), db::Value::Int(pos)});
-  auto* detail = new TDatenDatei(defs);
-  detail->SetName("Posten_Datei");
-  detail->SetDatabaseName("TESTDB");
-  detail->SetTableName("POSTEN");
+  auto* detail = Items({{1, 1}, {1, 2}, {2, 1}, {2, 2}, {2, 3}, {3, 1}, {1500, 2}});
   const auto rowText = [&] {
     detail->SetFilterField("NR");
     std::string text = std::to_string(static_cast<int>(detail->FilterFieldValue()));

@@ -8,9 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <poll.h>
-#include <sys/inotify.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -19,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "support/AwaitFile.h"
 #include "support/ProgramRun.h"
 #include "support/ScratchInstallation.h"
 
@@ -52,38 +50,11 @@ protected:
 
   kvtest::ProgramRun Run(const std::string& script) const { return RunInstalled(script); }
 
-  // The finished lines of starts.log, sorted; a line still being written is not there.
-  std::vector<std::string> LogLines() const {
-    std::istringstream in(kvtest::InstalledFileText(log));
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line) && !in.eof();) lines.push_back(line);
-    std::sort(lines.begin(), lines.end());
-    return lines;
-  }
+  // The finished lines of the log, sorted.
+  std::vector<std::string> LogLines() const { return kvtest::FinishedLogLines(log); }
 
-  // The started programs run on their own: wait until count lines stand in the log (the
-  // folder is watched before the log is read, so no line goes unseen; the limit only keeps
-  // a broken start from holding the run).
-  std::vector<std::string> AwaitLogLines(std::size_t count) const {
-    const int fd = inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
-    inotify_add_watch(fd, root.c_str(), IN_CREATE | IN_MODIFY | IN_CLOSE_WRITE);
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    std::vector<std::string> lines = LogLines();
-    while (lines.size() < count) {
-      const auto left =
-          std::chrono::duration_cast<std::chrono::milliseconds>(giveUp - std::chrono::steady_clock::now());
-      if (left.count() <= 0) break;
-      pollfd ready{fd, POLLIN, 0};
-      if (poll(&ready, 1, static_cast<int>(left.count())) > 0) {
-        alignas(inotify_event) char events[4096];
-        while (read(fd, events, sizeof events) > 0) {
-        }
-      }
-      lines = LogLines();
-    }
-    close(fd);
-    return lines;
-  }
+  // The started programs run on their own: wait until count lines stand in the log.
+  std::vector<std::string> AwaitLogLines(std::size_t count) const { return kvtest::AwaitLogLines(log, count); }
 
   std::string log;
 };
