@@ -53,21 +53,31 @@ private:
 
 // Listeners may come and go while hearing a notice: each round works on a copy, and once one
 // went during the round, each is looked for before it is told.
+// A lone listener needs no copy: the round has no other to look for.
 template <typename F>
 void DataNotices::Send(F&& f) {
-  if (!m_own.empty())
+  if (m_own.size() == 1) {
+    DataListener* l = m_own.front();
+    f(*l);
+  } else if (!m_own.empty()) {
     for (DataListener* l : RoundCopy(m_own)) f(*l);
+  }
   if (m_disabled > 0 || m_listeners.empty()) return;
+  if (m_listeners.size() == 1) {
+    DataListener* l = m_listeners.front();
+    f(*l);
+    return;
+  }
   const std::uint64_t gone = g_listenersGone;
   for (DataListener* l : RoundCopy(m_listeners))
     if (g_listenersGone == gone || std::find(m_listeners.begin(), m_listeners.end(), l) != m_listeners.end()) f(*l);
 }
 
-void DataNotices::DataChanged(int fieldNo) {
+void DataNotices::SendDataChanged(int fieldNo) {
   Send([fieldNo](DataListener& l) { l.DataChanged(fieldNo); });
 }
 
-void DataNotices::StateChanged() {
+void DataNotices::SendStateChanged() {
   Send([](DataListener& l) { l.StateChanged(); });
 }
 

@@ -43,10 +43,18 @@ public:
   void EnableControls();
   bool ControlsDisabled() const { return m_disabled > 0; }
 
-  void DataChanged(int fieldNo);
-  void StateChanged();
+  // Asked inline whether anyone hears: a data file nobody shows still hears one per field set.
+  void DataChanged(int fieldNo) {
+    if (Heard()) SendDataChanged(fieldNo);
+  }
+  void StateChanged() {
+    if (Heard()) SendStateChanged();
+  }
 
 private:
+  bool Heard() const { return !m_own.empty() || (m_disabled == 0 && !m_listeners.empty()); }
+  void SendDataChanged(int fieldNo);
+  void SendStateChanged();
   template <typename F>
   void Send(F&& f);
 

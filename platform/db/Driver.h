@@ -78,8 +78,8 @@ public:
                                   bool nearest, const KeyRange& range) = 0;
   virtual std::optional<Row> Read(RowId id) = 0;
   // The row as Read gives it right after Insert or Update wrote values to row id; a driver
-  // that knows its storage answers without reading.
-  virtual std::optional<Row> Written(RowId id, const std::vector<Value>& values) {
+  // that knows its storage answers without reading and may take the values for it.
+  virtual std::optional<Row> Written(RowId id, std::vector<Value>& values) {
     (void)values;
     return Read(id);
   }

@@ -108,11 +108,13 @@ void TableCursor::Open(bool readFirst) {
   if (Active()) return;
   Database& db = GetDatabase();
   m_access = db.Conn().OpenTable(m_tableName, m_exclusive);
+  m_def = &m_access->Def();
   try {
     SelectIndex();
     ApplyFilterText();
   } catch (...) {
     m_access.reset();
+    m_def = nullptr;
     throw;
   }
   static std::uint64_t lastSerial = 0;
@@ -141,6 +143,7 @@ void TableCursor::Close() {
   if (!Active()) return;
   RowsChanged();
   m_access.reset();
+  m_def = nullptr;
   m_db->Unlink(this);
   m_db = nullptr;
   m_index = nullptr;
@@ -149,11 +152,6 @@ void TableCursor::Close() {
   m_buffer = Row();
   ClearPosition();
   SetState(CursorState::Inactive);
-}
-
-const TableDef& TableCursor::Def() const {
-  RequireActive();
-  return m_access->Def();
 }
 
 int TableCursor::FieldIndex(std::string_view name) const { return Def().FieldIndex(name); }

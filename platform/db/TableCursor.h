@@ -72,7 +72,10 @@ public:
   std::uint64_t ChangeSerial() const { return m_changeSerial; }
   CursorState State() const { return m_state; }
   Database& GetDatabase();  // the database the table lives in (open)
-  const TableDef& Def() const;
+  const TableDef& Def() const {
+    if (!Active()) RequireActive();
+    return *m_def;
+  }
   int FieldIndex(std::string_view name) const;  // -1 when absent
   int FieldNo(std::string_view name) const;     // throws "Feld 'X' nicht gefunden"
 
@@ -219,6 +222,7 @@ private:
 
   Database* m_db = nullptr;
   std::unique_ptr<TableAccess> m_access;
+  const TableDef* m_def = nullptr;  // the access's, asked at every field
   const IndexDef* m_index = nullptr;
   CursorState m_state = CursorState::Inactive;
   bool m_unread = false;

@@ -44,12 +44,15 @@ bool IsAscii(std::string_view text);
 
 // Binds a value of a field of the given type (ftUnknown: by the value's kind).
 void BindValue(sqlite3_stmt* stmt, int index, const Value& value, TFieldType type);
+// The same without SQLite's copy of a text: value and kept (the place of a converted text)
+// must stay unchanged until the statement has run and its bindings are cleared.
+void BindValueInPlace(sqlite3_stmt* stmt, int index, const Value& value, TFieldType type, std::string& kept);
 // Reads a column as a value of a field of the given type (ftUnknown: by storage class).
 Value ColumnValue(sqlite3_stmt* stmt, int col, TFieldType type);
 
-// What ColumnValue gives back for a column declared as ColumnTypeText(type) after
-// BindValue wrote v there; none where the column's affinity would decide.
-std::optional<Value> StoredValue(const Value& v, TFieldType type);
+// Turns v into what ColumnValue gives back for a column declared as ColumnTypeText(type)
+// after BindValue wrote v there; false (v unchanged) where the column's affinity would decide.
+bool ToStoredValue(Value& v, TFieldType type);
 
 // Throws the DbError for an SQLite result code; `table` names the table in the text.
 [[noreturn]] void ThrowSqlite(sqlite3* db, int rc, std::string_view table);

@@ -17,7 +17,9 @@
 #include <algorithm>
 #include <functional>
 #include <optional>
+#include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace db::sqlite {
 namespace {
@@ -58,9 +60,10 @@ public:
       if (m_def.fields[i].type == ftAutoInc && values[i].IsNull())
         values[i] = Value::Int(m_conn.NextSequence(m_def.name, m_def.fields[i].name));
     sqlite3_stmt* stmt = Cached(m_insert);
+    m_kept.resize(values.size());
     for (std::size_t i = 0; i < values.size(); ++i)
-      BindValue(stmt, static_cast<int>(i + 1), values[i], m_def.fields[i].type);
-    StepDone(stmt);
+      BindValueInPlace(stmt, static_cast<int>(i + 1), values[i], m_def.fields[i].type, m_kept[i]);
+    StepDoneUnbound(stmt);
     const RowId id = sqlite3_last_insert_rowid(m_conn.Handle());
     if (sp) sp->Release();
     m_conn.NoteWrite();
@@ -69,23 +72,24 @@ public:
 
   void Update(RowId id, const std::vector<Value>& values) override {
     sqlite3_stmt* stmt = Cached(m_update);
+    static const Value kNull;
+    m_kept.resize(m_def.fields.size());
     for (std::size_t i = 0; i < m_def.fields.size(); ++i)
-      BindValue(stmt, static_cast<int>(i + 1), i < values.size() ? values[i] : Value(), m_def.fields[i].type);
+      BindValueInPlace(stmt, static_cast<int>(i + 1), i < values.size() ? values[i] : kNull, m_def.fields[i].type, m_kept[i]);
     sqlite3_bind_int64(stmt, static_cast<int>(m_def.fields.size() + 1), id);
-    StepDone(stmt);
+    StepDoneUnbound(stmt);
     m_conn.NoteWrite();
   }
 
-  std::optional<Row> Written(RowId id, const std::vector<Value>& values) override {
+  std::optional<Row> Written(RowId id, std::vector<Value>& values) override {
     if (!StorageKnown()) return Read(id);
+    values.resize(m_def.fields.size());
+    // A value left half turned is what it reads back as all the same.
+    for (std::size_t i = 0; i < values.size(); ++i)
+      if (!ToStoredValue(values[i], m_def.fields[i].type)) return Read(id);
     Row row;
     row.id = id;
-    row.values.reserve(m_def.fields.size());
-    for (std::size_t i = 0; i < m_def.fields.size(); ++i) {
-      auto v = StoredValue(i < values.size() ? values[i] : Value(), m_def.fields[i].type);
-      if (!v) return Read(id);
-      row.values.push_back(std::move(*v));
-    }
+    row.values = std::move(values);
     return row;
   }
 
@@ -184,7 +188,7 @@ private:
     if (rc != SQLITE_DONE) ThrowSqlite(m_conn.Handle(), rc, m_def.name);
   }
 
-  // Whether a written row reads back as StoredValue says: every column declared with our
+  // Whether a written row reads back as ToStoredValue says: every column declared with our
   // type word and no trigger on the table (a table made by other SQL may differ).
   bool StorageKnown() {
     if (m_storageKnown) return *m_storageKnown;
@@ -227,6 +231,14 @@ private:
     if (rc != SQLITE_DONE) ThrowSqlite(m_conn.Handle(), rc, m_def.name);
   }
 
+  // After binding in place: no binding outlives the values it points at.
+  void StepDoneUnbound(sqlite3_stmt* stmt) {
+    const int rc = sqlite3_step(stmt);
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    if (rc != SQLITE_DONE) ThrowSqlite(m_conn.Handle(), rc, m_def.name);
+  }
+
   sqlite3_stmt* Cached(const std::string& sql) {
     auto it = m_cache.find(sql);
     if (it != m_cache.end()) return it->second;
@@ -246,6 +258,7 @@ private:
   std::string m_update;
   bool m_hasAutoInc = false;
   std::optional<bool> m_storageKnown;
+  std::vector<std::string> m_kept;  // converted texts of a row being written
   std::unordered_map<std::string, sqlite3_stmt*> m_cache;
 };
 

@@ -182,7 +182,20 @@ bool IsAscii(std::string_view text) {
   return true;
 }
 
-void BindValue(sqlite3_stmt* stmt, int index, const Value& v, TFieldType type) {
+namespace {
+
+// kept null: SQLite copies what is bound. Otherwise a value's own text is bound where it
+// lies and a converted one from *kept.
+void Bind(sqlite3_stmt* stmt, int index, const Value& v, TFieldType type, std::string* kept) {
+  const auto bindText = [&](std::string converted) {
+    if (!kept) {
+      sqlite3_bind_text(stmt, index, converted.data(), static_cast<int>(converted.size()), SQLITE_TRANSIENT);
+      return;
+    }
+    kept->swap(converted);
+    sqlite3_bind_text(stmt, index, kept->data(), static_cast<int>(kept->size()), SQLITE_STATIC);
+  };
+  const auto how = kept ? SQLITE_STATIC : SQLITE_TRANSIENT;
   switch (v.kind()) {
     case Value::Kind::Null:
       sqlite3_bind_null(stmt, index);
@@ -191,41 +204,40 @@ void BindValue(sqlite3_stmt* stmt, int index, const Value& v, TFieldType type) {
       sqlite3_bind_int64(stmt, index, v.AsInt());
       return;
     case Value::Kind::Float:
-      if (IsDateTimeType(type)) {
-        const std::string iso = IsoText(v.AsFloat(), type);
-        sqlite3_bind_text(stmt, index, iso.data(), static_cast<int>(iso.size()), SQLITE_TRANSIENT);
-      } else {
-        sqlite3_bind_double(stmt, index, v.AsFloat());
-      }
+      if (IsDateTimeType(type)) bindText(IsoText(v.AsFloat(), type));
+      else sqlite3_bind_double(stmt, index, v.AsFloat());
       return;
     case Value::Kind::Text: {
       if (IsBlobType(type)) break;
       const std::string& text = v.AsText();
-      if (IsAscii(text)) {
-        sqlite3_bind_text(stmt, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
-        return;
-      }
-      const std::string utf8 = base::Cp1252ToUtf8(text);
-      sqlite3_bind_text(stmt, index, utf8.data(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT);
+      if (IsAscii(text)) sqlite3_bind_text(stmt, index, text.data(), static_cast<int>(text.size()), how);
+      else bindText(base::Cp1252ToUtf8(text));
       return;
     }
     case Value::Kind::Bytes:
       break;
   }
   const std::string& bytes = v.AsText();
-  sqlite3_bind_blob(stmt, index, bytes.data(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
+  sqlite3_bind_blob(stmt, index, bytes.data(), static_cast<int>(bytes.size()), how);
 }
 
-std::optional<Value> StoredValue(const Value& v, TFieldType type) {
+}  // namespace
+
+void BindValue(sqlite3_stmt* stmt, int index, const Value& v, TFieldType type) { Bind(stmt, index, v, type, nullptr); }
+
+void BindValueInPlace(sqlite3_stmt* stmt, int index, const Value& v, TFieldType type, std::string& kept) {
+  Bind(stmt, index, v, type, &kept);
+}
+
+bool ToStoredValue(Value& v, TFieldType type) {
   switch (v.kind()) {
     case Value::Kind::Null:
-      return Value();
+      return true;
     case Value::Kind::Int:
-      if (IsIntegerType(type)) return v;
-      return std::nullopt;
+      return IsIntegerType(type);
     case Value::Kind::Float: {
       const double d = v.AsFloat();
-      if (!std::isfinite(d)) return std::nullopt;  // NaN is bound as NULL
+      if (!std::isfinite(d)) return false;  // NaN is bound as NULL
       if (type == ftDate) {
         // A date is stored as its day's text: the whole day it reads back as.
         long days, ms;
@@ -233,26 +245,30 @@ std::optional<Value> StoredValue(const Value& v, TFieldType type) {
         long y;
         unsigned m, day;
         CivilFromDays(days, y, m, day);
-        if (y >= 0 && y <= 9999) return Value::Float(static_cast<double>(days));
+        if (y >= 0 && y <= 9999) {
+          v = Value::Float(static_cast<double>(days));
+          return true;
+        }
       }
-      if (IsDateTimeType(type)) return ParseIso(IsoText(d, type), type);
-      if (!IsFloatType(type)) return std::nullopt;
-      return d == 0 ? Value::Float(0.0) : v;  // a zero comes back without its sign
+      if (IsDateTimeType(type)) {
+        v = ParseIso(IsoText(d, type), type);
+        return true;
+      }
+      if (!IsFloatType(type)) return false;
+      if (d == 0) v = Value::Float(0.0);  // a zero comes back without its sign
+      return true;
     }
-    case Value::Kind::Text: {
-      if (IsBlobType(type)) return Value::Bytes(v.AsText());
-      if (!IsTextType(type)) return std::nullopt;
-      const std::string& text = v.AsText();
-      if (IsAscii(text)) return v;
-      const std::string utf8 = base::Cp1252ToUtf8(text);
-      std::string out;
-      if (IsAscii(utf8) || !base::TryUtf8ToCp1252(utf8, out)) out = utf8;
-      return Value::Text(std::move(out));
-    }
+    case Value::Kind::Text:
+      if (IsBlobType(type)) {
+        v = Value::Bytes(std::string(v.AsText()));
+        return true;
+      }
+      // Every byte of the code page has its own character: the text reads back as it was.
+      return IsTextType(type);
     case Value::Kind::Bytes:
-      return v;
+      return true;
   }
-  return std::nullopt;
+  return false;
 }
 
 Value ColumnValue(sqlite3_stmt* stmt, int col, TFieldType type) {

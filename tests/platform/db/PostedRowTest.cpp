@@ -49,9 +49,17 @@ struct Cells {
   std::vector<Value> values;  // from TEXT on; NR is the counter's
 };
 
+// Bytes from..to of the code page as one text.
+std::string Bytes(int from, int to) {
+  std::string s;
+  for (int b = from; b <= to; ++b) s += static_cast<char>(b);
+  return s;
+}
+
 std::vector<Cells> CellCases() {
   const double fraction = 37653.0 + 0.123456789;  // below a millisecond
   return {
+      {"every byte of the code page", {Value::Text(Bytes(0x80, 0xA7)), Value::Text(Bytes(1, 255))}},
       {"blanks", {}},
       {"plain", {Value::Text("Kunde"), Value::Text("Notiz"), Value::Bytes("\x01\x02"), Value::Float(1.5),
                  Value::Float(12.25), Value::Float(37653.0), Value::Float(0.5), Value::Float(37653.75),

@@ -89,7 +89,7 @@ public:
     WriteRow(id, sql, params, true);
   }
 
-  std::optional<Row> Written(RowId id, const std::vector<Value>& values) override {
+  std::optional<Row> Written(RowId id, std::vector<Value>& values) override {
     std::optional<Row> row = std::move(m_written);
     m_written.reset();
     if (row && row->id == id) return row;
