@@ -2,6 +2,9 @@
 // properties by name.
 #include "vcl/TypeInfo.h"
 
+#include <mutex>
+#include <set>
+
 #include "vcl/Classes.h"
 #include "vcl/NameCompare.h"
 
@@ -147,6 +150,13 @@ void ThrowMethodNotFound(const TObject* data, const std::string& name) {
 
 const MethodInfo* FindMethodOf(const TObject& data, std::string_view name) {
   return data.ClassType().FindMethod(name);
+}
+
+const char* LastingName(const char* name) {
+  static std::mutex guard;
+  static std::set<std::string, std::less<>> names;  // nodes stay where they are
+  std::lock_guard lock(guard);
+  return names.emplace(name).first->c_str();
 }
 
 }  // namespace detail

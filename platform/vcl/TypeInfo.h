@@ -20,7 +20,9 @@
 #pragma once
 
 #include <any>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <initializer_list>
 #include <map>
@@ -152,7 +154,61 @@ struct TMethod {
   std::string name;
 };
 
-// A published method: invoker holds std::function<void(TObject&, Args...)>.
+namespace detail {
+
+// A member pointer of any class (a getter, a setter, a predicate, an event field or a
+// published method) kept as bytes beside the plain function that knows its type: a table
+// of some eight hundred properties then costs one small function per accessor, not a
+// std::function each.
+class MemberBits {
+public:
+  template <class M>
+  static MemberBits Of(M member) {
+    static_assert(std::is_trivially_copyable_v<M> && sizeof(M) <= kSize, "a member pointer fits");
+    MemberBits bits;
+    std::memcpy(bits.m_bytes, &member, sizeof(M));
+    return bits;
+  }
+  template <class M>
+  M As() const {
+    M member;
+    std::memcpy(&member, m_bytes, sizeof(M));
+    return member;
+  }
+
+private:
+  static constexpr std::size_t kSize = 2 * sizeof(void*);  // a member function pointer
+  alignas(void*) unsigned char m_bytes[kSize] = {};
+};
+
+// A property's accessor or a published method's invoker: empty, or a function of that
+// signature over a member pointer. Calling an empty one throws as an empty std::function.
+template <class Sig>
+class Accessor;
+template <class R, class... A>
+class Accessor<R(A...)> {
+public:
+  using Thunk = R (*)(const MemberBits&, A...);
+  Accessor() = default;
+  Accessor(Thunk thunk, MemberBits member) : m_thunk(thunk), m_member(member) {}
+  explicit operator bool() const { return m_thunk != nullptr; }
+  R operator()(A... args) const {
+    if (!m_thunk) throw std::bad_function_call();
+    return m_thunk(m_member, std::forward<A>(args)...);
+  }
+
+private:
+  Thunk m_thunk = nullptr;
+  MemberBits m_member;
+};
+
+}  // namespace detail
+
+// What a published method's invoker is, per event signature.
+template <class... Args>
+using MethodInvoker = detail::Accessor<void(TObject&, Args...)>;
+
+// A published method: invoker holds a MethodInvoker<Args...>.
 struct MethodInfo {
   std::string name;
   const std::type_info* signature;
@@ -171,21 +227,21 @@ struct PropInfo {
   int eventParamCount = 0;                         // method kind: sizeof...(Args)
   bool componentReference = false;         // class kind whose class is a TComponent
 
-  std::function<std::int64_t(const TObject&)> getOrd;
-  std::function<void(TObject&, std::int64_t)> setOrd;
-  std::function<long double(const TObject&)> getFloat;
-  std::function<void(TObject&, long double)> setFloat;
-  std::function<std::string(const TObject&)> getStr;
-  std::function<void(TObject&, const std::string&)> setStr;
-  std::function<TObject*(const TObject&)> getObj;
-  std::function<void(TObject&, TObject*)> setObj;
-  std::function<TMethod(const TObject&)> getMethod;
+  detail::Accessor<std::int64_t(const TObject&)> getOrd;
+  detail::Accessor<void(TObject&, std::int64_t)> setOrd;
+  detail::Accessor<long double(const TObject&)> getFloat;
+  detail::Accessor<void(TObject&, long double)> setFloat;
+  detail::Accessor<std::string(const TObject&)> getStr;
+  detail::Accessor<void(TObject&, const std::string&)> setStr;
+  detail::Accessor<TObject*(const TObject&)> getObj;
+  detail::Accessor<void(TObject&, TObject*)> setObj;
+  detail::Accessor<TMethod(const TObject&)> getMethod;
   // Binds the named published method of data (or clears the event for an empty name);
   // raises EPropertyError when data publishes no such method of the event's signature.
-  std::function<void(TObject&, const TMethod&)> setMethod;
+  detail::Accessor<void(TObject&, const TMethod&)> setMethod;
 
   std::optional<std::int64_t> defaultOrd;  // ordinal default; none: always stored
-  std::function<bool(const TObject&)> stored;  // none: stored
+  detail::Accessor<bool(const TObject&)> stored;  // none: stored
 
   bool ReadOnly() const;
   const TMetaClass& ClassOf() const { return classOf(); }
@@ -202,7 +258,7 @@ struct SkipEntry {
 // The meta class of one class: name, parent, factory and tables (own and inherited).
 class TMetaClass {
 public:
-  using Factory = std::function<TObject*(TComponent* owner)>;
+  using Factory = TObject* (*)(TComponent* owner);
 
   TMetaClass(std::string name, const TMetaClass* parent, Factory factory);
   TMetaClass(TMetaClass&&) = default;
@@ -310,75 +366,107 @@ const C& Self(const TObject& obj) {
 const char* OrdinalTypeName(bool isInt64, bool isChar);
 const TMetaClass& ClassOfPersistent();  // forward to TPersistent::StaticClass()
 
+// Ordinal values as the tables carry them: booleans 0 and 1, sets their bits.
+template <class T>
+std::int64_t ToOrdinal(const T& v) {
+  if constexpr (IsSet<T>::value)
+    return v.Bits();
+  else
+    return static_cast<std::int64_t>(v);
+}
+template <class T>
+T FromOrdinal(std::int64_t v) {
+  if constexpr (std::is_same_v<T, bool>)
+    return v != 0;
+  else if constexpr (IsSet<T>::value)
+    return T::FromBits(static_cast<std::uint32_t>(v));
+  else
+    return static_cast<T>(v);
+}
+
+template <class C, class Getter, class V>
+V GetAs(const MemberBits& m, const TObject& o) {
+  return static_cast<V>((Self<C>(o).*m.As<Getter>())());
+}
+template <class C, class Getter, class T>
+std::int64_t GetOrdinal(const MemberBits& m, const TObject& o) {
+  return ToOrdinal<T>((Self<C>(o).*m.As<Getter>())());
+}
+template <class C, class Setter, class T>
+void SetOrdinal(const MemberBits& m, TObject& o, std::int64_t v) {
+  (Self<C>(o).*m.As<Setter>())(FromOrdinal<T>(v));
+}
+template <class C, class Setter, class T>
+void SetFloating(const MemberBits& m, TObject& o, long double v) {
+  (Self<C>(o).*m.As<Setter>())(static_cast<T>(v));
+}
+template <class C, class Setter>
+void SetString(const MemberBits& m, TObject& o, const std::string& v) {
+  (Self<C>(o).*m.As<Setter>())(v);
+}
+template <class C, class Getter, class Pointee>
+TObject* GetObject(const MemberBits& m, const TObject& o) {
+  return const_cast<Pointee*>((Self<C>(o).*m.As<Getter>())());
+}
+template <class C, class Setter, class Pointee>
+void SetObject(const MemberBits& m, TObject& o, TObject* v) {
+  (Self<C>(o).*m.As<Setter>())(v ? &dynamic_cast<Pointee&>(*v) : nullptr);
+}
+
 template <class C, class T, class Getter, class Setter>
 void BindAccessors(PropInfo& p, Getter get, Setter set) {
   constexpr bool readOnly = std::is_same_v<Setter, std::nullptr_t>;
-  if constexpr (std::is_same_v<T, bool>) {
-    p.kind = TypeKind::Enumeration;
-    p.typeName = "Boolean";
-    p.idents = &BooleanIdents();
-    p.getOrd = [get](const TObject& o) -> std::int64_t { return (Self<C>(o).*get)() ? 1 : 0; };
-    if constexpr (!readOnly)
-      p.setOrd = [set](TObject& o, std::int64_t v) { (Self<C>(o).*set)(v != 0); };
-  } else if constexpr (std::is_enum_v<T>) {
-    using Traits = EnumTraits<T>;
-    p.kind = Traits::kIntegerIdents ? TypeKind::Integer : TypeKind::Enumeration;
-    p.idents = &Traits::Table();
-    p.typeName = p.idents->TypeName();
-    p.getOrd = [get](const TObject& o) -> std::int64_t {
-      return static_cast<std::int64_t>((Self<C>(o).*get)());
-    };
-    if constexpr (!readOnly)
-      p.setOrd = [set](TObject& o, std::int64_t v) { (Self<C>(o).*set)(static_cast<T>(v)); };
-  } else if constexpr (IsSet<T>::value) {
-    using E = typename IsSet<T>::Element;
-    p.kind = TypeKind::Set;
-    p.idents = &EnumTraits<E>::Table();
-    p.typeName = std::string("set of ") + p.idents->TypeName();
-    p.getOrd = [get](const TObject& o) -> std::int64_t { return (Self<C>(o).*get)().Bits(); };
-    if constexpr (!readOnly)
-      p.setOrd = [set](TObject& o, std::int64_t v) {
-        (Self<C>(o).*set)(T::FromBits(static_cast<std::uint32_t>(v)));
-      };
-  } else if constexpr (std::is_integral_v<T>) {
-    constexpr bool isChar = std::is_same_v<T, char>;
-    constexpr bool isInt64 = sizeof(T) == 8;
-    p.kind = isChar ? TypeKind::Char : isInt64 ? TypeKind::Int64 : TypeKind::Integer;
-    p.typeName = OrdinalTypeName(isInt64, isChar);
-    p.getOrd = [get](const TObject& o) -> std::int64_t {
-      return static_cast<std::int64_t>((Self<C>(o).*get)());
-    };
-    if constexpr (!readOnly)
-      p.setOrd = [set](TObject& o, std::int64_t v) { (Self<C>(o).*set)(static_cast<T>(v)); };
+  const MemberBits getter = MemberBits::Of(get);
+  if constexpr (std::is_same_v<T, bool> || std::is_enum_v<T> || IsSet<T>::value || std::is_integral_v<T>) {
+    if constexpr (std::is_same_v<T, bool>) {
+      p.kind = TypeKind::Enumeration;
+      p.typeName = "Boolean";
+      p.idents = &BooleanIdents();
+    } else if constexpr (std::is_enum_v<T>) {
+      using Traits = EnumTraits<T>;
+      p.kind = Traits::kIntegerIdents ? TypeKind::Integer : TypeKind::Enumeration;
+      p.idents = &Traits::Table();
+      p.typeName = p.idents->TypeName();
+    } else if constexpr (IsSet<T>::value) {
+      p.kind = TypeKind::Set;
+      p.idents = &EnumTraits<typename IsSet<T>::Element>::Table();
+      p.typeName = std::string("set of ") + p.idents->TypeName();
+    } else {
+      constexpr bool isChar = std::is_same_v<T, char>;
+      constexpr bool isInt64 = sizeof(T) == 8;
+      p.kind = isChar ? TypeKind::Char : isInt64 ? TypeKind::Int64 : TypeKind::Integer;
+      p.typeName = OrdinalTypeName(isInt64, isChar);
+    }
+    p.getOrd = {&GetOrdinal<C, Getter, T>, getter};
+    if constexpr (!readOnly) p.setOrd = {&SetOrdinal<C, Setter, T>, MemberBits::Of(set)};
   } else if constexpr (std::is_floating_point_v<T>) {
     p.kind = TypeKind::Float;
     p.typeName = sizeof(T) > 8 ? "Extended" : sizeof(T) == 8 ? "Double" : "Single";
-    p.getFloat = [get](const TObject& o) -> long double { return (Self<C>(o).*get)(); };
-    if constexpr (!readOnly)
-      p.setFloat = [set](TObject& o, long double v) { (Self<C>(o).*set)(static_cast<T>(v)); };
+    p.getFloat = {&GetAs<C, Getter, long double>, getter};
+    if constexpr (!readOnly) p.setFloat = {&SetFloating<C, Setter, T>, MemberBits::Of(set)};
   } else if constexpr (std::is_same_v<T, std::string>) {
     p.kind = TypeKind::String;
     p.typeName = "string";
-    p.getStr = [get](const TObject& o) -> std::string { return (Self<C>(o).*get)(); };
-    if constexpr (!readOnly)
-      p.setStr = [set](TObject& o, const std::string& v) { (Self<C>(o).*set)(v); };
+    p.getStr = {&GetAs<C, Getter, std::string>, getter};
+    if constexpr (!readOnly) p.setStr = {&SetString<C, Setter>, MemberBits::Of(set)};
   } else if constexpr (std::is_pointer_v<T>) {
     using Pointee = std::remove_cv_t<std::remove_pointer_t<T>>;
     static_assert(std::is_base_of_v<TPersistent, Pointee>, "class properties hold a TPersistent");
     p.kind = TypeKind::Class;
     p.classOf = &Pointee::StaticClass;
     p.componentReference = std::is_base_of_v<TComponent, Pointee>;
-    p.getObj = [get](const TObject& o) -> TObject* {
-      return const_cast<Pointee*>((Self<C>(o).*get)());
-    };
-    if constexpr (!readOnly)
-      p.setObj = [set](TObject& o, TObject* v) {
-        (Self<C>(o).*set)(v ? &dynamic_cast<Pointee&>(*v) : nullptr);
-      };
+    p.getObj = {&GetObject<C, Getter, Pointee>, getter};
+    if constexpr (!readOnly) p.setObj = {&SetObject<C, Setter, Pointee>, MemberBits::Of(set)};
   } else {
     static_assert(sizeof(T) == 0, "no published kind for this property type");
   }
 }
+
+template <class D>
+bool StoredBy(const MemberBits& m, const TObject& o) {
+  return (Self<D>(o).*m.As<bool (D::*)() const>())();
+}
+inline bool NeverStored(const MemberBits&, const TObject&) { return false; }
 
 template <class C>
 void ApplyOption(PropInfo& p, const Default& d) {
@@ -386,12 +474,10 @@ void ApplyOption(PropInfo& p, const Default& d) {
 }
 template <class C, class D>
 void ApplyOption(PropInfo& p, const Stored<D>& s) {
-  if (s.predicate) {
-    auto pred = s.predicate;
-    p.stored = [pred](const TObject& o) { return (Self<D>(o).*pred)(); };
-  } else if (!s.constant) {
-    p.stored = [](const TObject&) { return false; };
-  }
+  if (s.predicate)
+    p.stored = {&StoredBy<D>, MemberBits::Of(s.predicate)};
+  else if (!s.constant)
+    p.stored = {&NeverStored, MemberBits()};
 }
 template <class C>
 void ApplyOption(PropInfo& p, const TypeName& t) {
@@ -436,6 +522,51 @@ PropInfo Prop(const char* name, R (G::*get)() const, Setter set, const Options&.
   return Prop<C, R (G::*)() const, Setter, Options...>(name, get, set, options...);
 }
 
+namespace detail {
+
+// The same text for every table that names it, kept for the program's life.
+const char* LastingName(const char* name);
+
+template <class C, class... Args>
+struct EventField {
+  TEvent<Args...> C::*field;
+  const char* prop;  // a lasting name, for the mismatch message
+};
+
+template <class C, class... Args>
+TMethod GetEventMethod(const MemberBits& m, const TObject& o) {
+  const auto& ev = Self<C>(o).*(m.As<EventField<C, Args...>>().field);
+  return TMethod{ev ? ev.Data() : nullptr, ev ? ev.MethodName() : std::string()};
+}
+
+template <class... Args>
+void BindEvent(TEvent<Args...>& ev, const char* prop, const TMethod& m) {
+  if (m.name.empty() || !m.data) {
+    ev.Clear();
+    return;
+  }
+  const MethodInfo* info = FindMethodOf(*m.data, m.name);
+  if (!info) ThrowMethodNotFound(m.data, m.name);
+  const auto* invoke = std::any_cast<MethodInvoker<Args...>>(&info->invoker);
+  if (!invoke) throw EPropertyError(MethodMismatchText(m.name, prop));
+  TObject* data = m.data;
+  MethodInvoker<Args...> call = *invoke;
+  ev.Bind(data, info->name, [data, call](Args... args) { call(*data, std::forward<Args>(args)...); });
+}
+
+template <class C, class... Args>
+void SetEventMethod(const MemberBits& m, TObject& o, const TMethod& method) {
+  const auto event = m.As<EventField<C, Args...>>();
+  BindEvent<Args...>(Self<C>(o).*event.field, event.prop, method);
+}
+
+template <class C, class... Args>
+void CallMethod(const MemberBits& m, TObject& self, Args... args) {
+  (static_cast<C&>(self).*m.As<void (C::*)(Args...)>())(std::forward<Args>(args)...);
+}
+
+}  // namespace detail
+
 // A published event held in a TEvent member.
 template <class C, class... Args>
 PropInfo Event(const char* name, TEvent<Args...> C::*field, const char* typeName = nullptr) {
@@ -445,42 +576,23 @@ PropInfo Event(const char* name, TEvent<Args...> C::*field, const char* typeName
   p.typeName = typeName ? typeName : (sizeof...(Args) == 1 ? "TNotifyEvent" : "TMethod");
   p.eventSignature = &typeid(void(Args...));
   p.eventParamCount = static_cast<int>(sizeof...(Args));
-  p.getMethod = [field](const TObject& o) {
-    const auto& ev = detail::Self<C>(o).*field;
-    return TMethod{ev ? ev.Data() : nullptr, ev ? ev.MethodName() : std::string()};
-  };
-  p.setMethod = [field, prop = std::string(name)](TObject& o, const TMethod& m) {
-    auto& ev = detail::Self<C>(o).*field;
-    if (m.name.empty() || !m.data) {
-      ev.Clear();
-      return;
-    }
-    const MethodInfo* info = detail::FindMethodOf(*m.data, m.name);
-    if (!info) detail::ThrowMethodNotFound(m.data, m.name);
-    using Invoker = std::function<void(TObject&, Args...)>;
-    const Invoker* invoke = std::any_cast<Invoker>(&info->invoker);
-    if (!invoke) throw EPropertyError(detail::MethodMismatchText(m.name, prop));
-    TObject* data = m.data;
-    Invoker call = *invoke;
-    ev.Bind(data, info->name, [data, call](Args... args) { call(*data, std::forward<Args>(args)...); });
-  };
+  const auto bits = detail::MemberBits::Of(detail::EventField<C, Args...>{field, detail::LastingName(name)});
+  p.getMethod = {&detail::GetEventMethod<C, Args...>, bits};
+  p.setMethod = {&detail::SetEventMethod<C, Args...>, bits};
   return p;
 }
 
 // A published method that event properties can be bound to by name ("CompClick").
 template <class C, class... Args>
 MethodInfo Method(const char* name, void (C::*method)(Args...)) {
-  using Invoker = std::function<void(TObject&, Args...)>;
-  Invoker invoke = [method](TObject& self, Args... args) {
-    (static_cast<C&>(self).*method)(std::forward<Args>(args)...);
-  };
-  return MethodInfo{name, &typeid(void(Args...)), std::any(std::move(invoke))};
+  MethodInvoker<Args...> invoke(&detail::CallMethod<C, Args...>, detail::MemberBits::Of(method));
+  return MethodInfo{name, &typeid(void(Args...)), std::any(invoke)};
 }
 
 // The meta class of C with parent P (void for the root class).
 template <class C, class P>
 TMetaClass MetaClassOf(const char* name) {
-  TMetaClass::Factory factory;
+  TMetaClass::Factory factory = nullptr;
   if constexpr (!std::is_abstract_v<C> && std::is_constructible_v<C, TComponent*>) {
     factory = [](TComponent* owner) -> TObject* { return new C(owner); };
   } else if constexpr (!std::is_abstract_v<C> && std::is_default_constructible_v<C>) {
@@ -488,7 +600,7 @@ TMetaClass MetaClassOf(const char* name) {
   }
   const TMetaClass* parent = nullptr;
   if constexpr (!std::is_void_v<P>) parent = &P::StaticClass();
-  return TMetaClass(name, parent, std::move(factory));
+  return TMetaClass(name, parent, factory);
 }
 
 }  // namespace vcl

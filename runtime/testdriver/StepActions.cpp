@@ -276,7 +276,7 @@ void RaiseEvent(vcl::TComponent& component, const std::string& event) {
     throw RuntimeError("Ereignis On" + event + " hat weitere Angaben außer dem Absender");
   const vcl::TMethod method = ref.prop->getMethod(*ref.object);
   const vcl::MethodInfo* info = method.data != nullptr ? vcl::detail::FindMethodOf(*method.data, method.name) : nullptr;
-  using Invoker = std::function<void(vcl::TObject&, vcl::TObject*)>;
+  using Invoker = vcl::MethodInvoker<vcl::TObject*>;
   const auto* invoke = info != nullptr ? std::any_cast<Invoker>(&info->invoker) : nullptr;
   if (invoke == nullptr) throw RuntimeError("Ereignis On" + event + " von " + Quoted(component) + " ist nicht verbunden");
   vcl::TObject* data = method.data;

@@ -102,6 +102,42 @@ TEST(PropAccess, EventBoundByNameCallsTheFormsMethod) {
   EXPECT_EQ(m.name, "CompClick");
 }
 
+TEST(PropAccess, UnboundEventNamesTheMethodAndTheEvent) {
+  TTestForm form(nullptr);
+  auto* box = new TBox(&form);
+  const std::pair<const char*, const char*> cases[] = {
+      {"NoSuchMethod", "Methode NoSuchMethod von TTestForm nicht gefunden"},
+      {"CompKey", "Methode CompKey passt nicht zum Ereignis OnClick"},
+  };
+  for (auto [method, message] : cases) {
+    SCOPED_TRACE(method);
+    try {
+      SetPropText(*box, "OnClick", method);
+      FAIL();
+    } catch (const EPropertyError& e) {
+      EXPECT_STREQ(e.what(), message);
+    }
+    EXPECT_FALSE(box->m_onClick);
+  }
+}
+
+TEST(PropAccess, EventTableKeepsANameItWasGivenOnlyForAWhile) {
+  PropInfo prop = [] {
+    std::string name = "OnPassingThroughTheTable";  // on the heap, freed on return
+    return Event(name.c_str(), &TBox::m_onClick);
+  }();
+  TTestForm form(nullptr);
+  auto* box = new TBox(&form);
+  try {
+    prop.setMethod(*box, TMethod{&form, "CompKey"});
+    FAIL();
+  } catch (const EPropertyError& e) {
+    EXPECT_STREQ(e.what(), "Methode CompKey passt nicht zum Ereignis OnPassingThroughTheTable");
+  }
+  prop.setMethod(*box, TMethod{&form, "CompClick"});
+  EXPECT_EQ(prop.getMethod(*box).name, "CompClick");
+}
+
 TEST(PropAccess, FloatIntoIntegerRoundsHalfToEven) {
   TTestForm form(nullptr);
   auto* box = new TBox(&form);
