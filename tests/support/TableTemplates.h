@@ -101,7 +101,7 @@ protected:
   // SetUpAlias with TESTDB holding a copy of the set `set`, which make() creates; keyInput
   // names what the tables are made from (the table list), whose bytes are part of the key.
   void SetUpAliasWithTables(const std::string& driver, const std::string& prefix, const std::string& set,
-                            const std::string& keyInput, const MakeTables& make, bool forcedWrites = true) {
+                            const std::string& keyInput, const MakeTables& make, bool forcedWrites = false) {
     tablesTemplate = SqliteTablesTemplate(set, keyInput, make);
     std::string server;
     if (driver == "firebird") {

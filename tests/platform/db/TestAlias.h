@@ -22,10 +22,12 @@ class TestAlias {
 protected:
   // Makes the directory "<prefix>XXXXXX" and the alias on the driver. Without the server a
   // Firebird test is skipped (failed under CI=true): the caller's SetUp then ends at once.
-  // Without forced writes a server database takes its tables' DDL many times faster, for
-  // tests that create many tables and need no durability. With serverTemplate (a database
-  // file of the server's directory) the test's database is a copy of that one.
-  void SetUpAlias(const std::string& driver, const std::string& prefix, bool forcedWrites = true,
+  // A test's server database is dropped at its end and never outlives a crash of the server,
+  // so it goes without forced writes: every commit would wait for the disk, and on a machine
+  // whose disk is busy that wait was most of a server test's time. Durability is the client
+  // tests' business (FbDatabaseTest). With serverTemplate (a database file of the server's
+  // directory) the test's database is a copy of that one.
+  void SetUpAlias(const std::string& driver, const std::string& prefix, bool forcedWrites = false,
                   const std::string& serverTemplate = "") {
     std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "XXXXXX")).string();
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
