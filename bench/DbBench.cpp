@@ -2,7 +2,7 @@
 // on a table of 100,000 rows and 30 fields: a keyed read, a step to the next row in key
 // order (primary and case-insensitive name index), a single-row autocommitted write, a
 // scan of the whole table, scans through a filter callback and a filter text that keep one
-// row in ten, and 10,000 rows appended in one transaction.
+// row in ten, 10,000 rows appended in one transaction, and an open that reads no row.
 // The same on the firebird driver (BM_Firebird*) against the server of scripts/firebird
 // (KV_FIREBIRD_HOST, KV_FIREBIRD_DBDIR, root for the SYSDBA password file).
 #include "db/Driver.h"
@@ -157,6 +157,16 @@ void BM_RawKeyedRead(benchmark::State& state) {
   sqlite3_finalize(stmt);
 }
 BENCHMARK(BM_RawKeyedRead);
+
+// An open that reads no row: the table's definition, its access and its lock.
+void BM_EngineOpenTable(benchmark::State& state) {
+  db::TableCursor t(*Shared().session, "BENCH", "ARTIKEL");
+  for (auto _ : state) {
+    t.Open(false);
+    t.Close();
+  }
+}
+BENCHMARK(BM_EngineOpenTable);
 
 void EngineNext(benchmark::State& state, const char* index) {
   db::TableCursor t(*Shared().session, "BENCH", "ARTIKEL");

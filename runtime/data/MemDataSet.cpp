@@ -88,6 +88,15 @@ void TMemField::SetValue(const db::Value& value) {
     return;
   }
   const db::TFieldType type = m_def.type;
+  // A number already of the kind the field holds is taken as it is: a record read sets dozens.
+  const bool sameNumber = value.kind() == K::Float
+                              ? !db::IsTextType(type) && !db::IsBlobType(type) && !db::IsIntegerType(type)
+                              : value.kind() == K::Int && db::IsIntegerType(type) && type != db::ftBoolean;
+  if (sameNumber) {
+    m_value = value;
+    m_owner->FieldChanged(m_index);
+    return;
+  }
   if (db::IsTextType(type)) {
     // A text that needs no trimming is taken as it is, into the memory the field has.
     if (value.kind() == K::Text && !value.AsText().empty() &&

@@ -5,13 +5,18 @@
 #include "core/ServiceProtocol.h"
 #include "core/ServiceTable.h"
 #include "data/DataFile.h"
+#include "data/FieldCache.h"
 #include "data/RecordBuffer.h"
 #include "data/SystemCalls.h"
 #include "data/V3DataFile.h"
 #include "data/VariableServices.h"
 #include "vcl/Forms.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <iostream>
+#include <iterator>
+#include <stdexcept>
 
 namespace kv {
 
@@ -20,10 +25,34 @@ namespace {
 RecordFlags g_flags;
 TDataFile* g_current = nullptr;
 
-void SetFlag(std::string_view name, bool value) {
-  for (TMemField* f : VariableFields(name)) f->SetValue(db::Value::Bool(value));
+// The flags' fields, looked up again only when the field cache changed: each read sets
+// five flags.
+struct FlagFields {
+  std::string_view name;
+  std::uint64_t generation = 0;
+  const std::vector<TMemField*>* fields = nullptr;
+  TMemField* representative = nullptr;
+};
+FlagFields g_flagFields[] = {{"eindeutig"}, {"mehrdeutig"}, {"gefunden"}, {"EingabeEnde"}};
+
+FlagFields& FlagFieldsOf(std::string_view name) {
+  FlagFields* flag = std::find_if(std::begin(g_flagFields), std::end(g_flagFields),
+                                  [&](const FlagFields& f) { return f.name == name; });
+  if (flag == std::end(g_flagFields)) throw std::logic_error("no such flag: " + std::string(name));
+  const std::uint64_t now = TheFieldCache().Generation();
+  if (!flag->fields || flag->generation != now) {
+    flag->fields = nullptr;
+    flag->representative = &Variable(name);  // throws while there is none
+    flag->fields = &VariableFields(name);
+    flag->generation = now;
+  }
+  return *flag;
 }
-bool Flag(std::string_view name) { return Variable(name).AsBool(); }
+
+void SetFlag(std::string_view name, bool value) {
+  for (TMemField* f : *FlagFieldsOf(name).fields) f->SetValue(db::Value::Bool(value));
+}
+bool Flag(std::string_view name) { return FlagFieldsOf(name).representative->AsBool(); }
 
 void PublishSearch() {
   SetFlag("eindeutig", g_flags.unique);
@@ -234,8 +263,9 @@ void KVWrite(TDataFile& file, TSatz& buffer, std::string_view mode) {
   db::TableCursor& t = TableOf(file);
   const auto appendZeroed = [&] {
     t.Append();
-    for (std::size_t i = 0; i < t.Def().fields.size(); ++i)
-      if (db::IsFloatType(t.Def().fields[i].type)) t.SetField(static_cast<int>(i), db::Value::Float(0));
+    const std::vector<db::FieldDef>& fields = t.Def().fields;
+    for (std::size_t i = 0; i < fields.size(); ++i)
+      if (db::IsFloatType(fields[i].type)) t.SetField(static_cast<int>(i), db::Value::Float(0));
   };
   if (!mode.empty() && mode.front() == ' ') {
     bool ok = false;

@@ -111,8 +111,10 @@ SqliteConnection::SqliteConnection(const ConnectTarget& target) : m_directory(ta
     // few thousand rows.
     Exec("PRAGMA cache_size=-16384");
     m_dataVersion = std::make_unique<Stmt>(m_db, "PRAGMA data_version");
+    m_schemaVersion = std::make_unique<Stmt>(m_db, "PRAGMA schema_version");
   } catch (...) {
     m_dataVersion.reset();
+    m_schemaVersion.reset();
     sqlite3_close(m_db);
     throw;
   }
@@ -120,6 +122,7 @@ SqliteConnection::SqliteConnection(const ConnectTarget& target) : m_directory(ta
 
 SqliteConnection::~SqliteConnection() {
   m_dataVersion.reset();
+  m_schemaVersion.reset();
   if (m_inTransaction) sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
   sqlite3_close_v2(m_db);
 }
@@ -140,7 +143,31 @@ std::vector<std::string> SqliteConnection::TableNames() {
   return names;
 }
 
+// Every schema change, by this connection or another, counts the version up once it is
+// committed. Inside a transaction, whose changes may yet be undone, the schema is read.
 TableDef SqliteConnection::Describe(std::string_view name) {
+  if (!sqlite3_get_autocommit(m_db)) return DescribeStored(name);
+  const std::int64_t version = SchemaVersion();
+  if (version != m_describedVersion) {
+    m_described.clear();
+    m_describedVersion = version;
+  }
+  const std::string key(name);
+  if (const auto it = m_described.find(key); it != m_described.end()) return it->second;
+  TableDef def = DescribeStored(name);
+  m_described.emplace(key, def);
+  return def;
+}
+
+std::int64_t SqliteConnection::SchemaVersion() {
+  m_schemaVersion->Reset();
+  m_schemaVersion->Step();
+  const std::int64_t version = sqlite3_column_int64(m_schemaVersion->get(), 0);
+  m_schemaVersion->Reset();
+  return version;
+}
+
+TableDef SqliteConnection::DescribeStored(std::string_view name) {
   TableDef def;
   def.name = RequireTable(name);
   IndexDef primary;

@@ -72,6 +72,9 @@ private:
   void CreateIndexSql(const TableDef& def, const IndexDef& index);
   std::string SqliteIndexName(const std::string& table, std::string_view index);
 
+  TableDef DescribeStored(std::string_view table);
+  std::int64_t SchemaVersion();
+
   sqlite3* m_db = nullptr;
   std::string m_directory;
   std::string m_lockFile;
@@ -79,6 +82,10 @@ private:
   bool m_haveSequences = false;
   std::uint64_t m_localWrites = 0;
   std::unique_ptr<Stmt> m_dataVersion;
+  std::unique_ptr<Stmt> m_schemaVersion;
+  // Definitions read outside a transaction, kept while the schema's version stays.
+  std::int64_t m_describedVersion = -1;
+  std::unordered_map<std::string, TableDef> m_described;
 };
 
 std::unique_ptr<TableAccess> MakeTable(SqliteConnection& conn, TableDef def,

@@ -177,12 +177,11 @@ private:
     if (skip > 0) sqlite3_bind_int64(stmt, static_cast<int>(where.binds.size() + 2), skip);
     int rc;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-      Row row;
+      Row& row = out.emplace_back();
       row.id = sqlite3_column_int64(stmt, 0);
       row.values.reserve(m_def.fields.size());
       for (std::size_t i = 0; i < m_def.fields.size(); ++i)
         row.values.push_back(ColumnValue(stmt, static_cast<int>(i + 1), m_def.fields[i].type));
-      out.push_back(std::move(row));
     }
     sqlite3_reset(stmt);
     if (rc != SQLITE_DONE) ThrowSqlite(m_conn.Handle(), rc, m_def.name);

@@ -7,6 +7,8 @@
 #include "db/DbError.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <cstdio>
 #include <optional>
 
@@ -168,17 +170,26 @@ Value ParseIso(std::string_view s, TFieldType type) {
 std::string TextFromColumn(sqlite3_stmt* stmt, int col) {
   const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, col));
   const std::string_view utf8(p ? p : "", static_cast<std::size_t>(sqlite3_column_bytes(stmt, col)));
+  if (IsAscii(utf8)) return std::string(utf8);
   std::string out;
   // Bytes that are no UTF-8 (written past this driver) are kept as they are.
-  if (IsAscii(utf8) || !base::TryUtf8ToCp1252(utf8, out)) out.assign(utf8);
+  if (!base::TryUtf8ToCp1252(utf8, out)) out.assign(utf8);
   return out;
 }
 
 }  // namespace
 
+// Eight bytes at a time: every text bound or read is asked.
 bool IsAscii(std::string_view text) {
-  for (const char c : text)
-    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  const char* p = text.data();
+  std::size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, p + i, sizeof word);
+    if (word & 0x8080808080808080ull) return false;
+  }
+  for (; i < text.size(); ++i)
+    if (static_cast<unsigned char>(p[i]) >= 0x80) return false;
   return true;
 }
 
@@ -271,18 +282,44 @@ bool ToStoredValue(Value& v, TFieldType type) {
   return false;
 }
 
+namespace {
+
+std::string_view Utf8OfColumn(sqlite3_stmt* stmt, int col) {
+  const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, col));
+  return std::string_view(p ? p : "", static_cast<std::size_t>(sqlite3_column_bytes(stmt, col)));
+}
+
+Value BytesOfColumn(sqlite3_stmt* stmt, int col) {
+  const auto* p = static_cast<const char*>(sqlite3_column_blob(stmt, col));
+  return Value::Bytes(std::string(p ? p : "", static_cast<std::size_t>(sqlite3_column_bytes(stmt, col))));
+}
+
+}  // namespace
+
+// By storage class first: each class asks only what decides between its outcomes.
 Value ColumnValue(sqlite3_stmt* stmt, int col, TFieldType type) {
   const int storage = sqlite3_column_type(stmt, col);
-  if (storage == SQLITE_NULL) return {};
-  if (IsDateTimeType(type) && storage == SQLITE_TEXT) return ParseIso(TextFromColumn(stmt, col), type);
-  if (IsBlobType(type) || storage == SQLITE_BLOB) {
-    const auto* p = static_cast<const char*>(sqlite3_column_blob(stmt, col));
-    return Value::Bytes(std::string(p ? p : "", static_cast<std::size_t>(sqlite3_column_bytes(stmt, col))));
+  switch (storage) {
+    case SQLITE_NULL:
+      return {};
+    case SQLITE_TEXT:
+      if (IsDateTimeType(type)) {
+        // An ISO text is ASCII, which needs no conversion.
+        const std::string_view utf8 = Utf8OfColumn(stmt, col);
+        return ParseIso(IsAscii(utf8) ? utf8 : std::string_view(TextFromColumn(stmt, col)), type);
+      }
+      if (IsBlobType(type)) return BytesOfColumn(stmt, col);
+      return Value::Text(TextFromColumn(stmt, col));
+    case SQLITE_INTEGER:
+    case SQLITE_FLOAT:
+      if (IsTextType(type)) return Value::Text(TextFromColumn(stmt, col));
+      if (IsBlobType(type)) return BytesOfColumn(stmt, col);
+      if (IsIntegerType(type) || (type == ftUnknown && storage == SQLITE_INTEGER))
+        return Value::Int(sqlite3_column_int64(stmt, col));
+      return Value::Float(sqlite3_column_double(stmt, col));
+    default:
+      return BytesOfColumn(stmt, col);
   }
-  if (IsTextType(type) || storage == SQLITE_TEXT) return Value::Text(TextFromColumn(stmt, col));
-  if (IsIntegerType(type) || (type == ftUnknown && storage == SQLITE_INTEGER))
-    return Value::Int(sqlite3_column_int64(stmt, col));
-  return Value::Float(sqlite3_column_double(stmt, col));
 }
 
 void ThrowSqlite(sqlite3* db, int rc, std::string_view table) {

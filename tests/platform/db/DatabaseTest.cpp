@@ -3,6 +3,9 @@
 
 #include "db/Collation.h"
 #include "db/QueryCursor.h"
+#include "db/SqlDdl.h"
+
+#include <functional>
 
 namespace dbtest {
 namespace {
@@ -176,6 +179,52 @@ TEST_P(DatabaseTest, PrivateDirectoryMustExist) {
   EXPECT_EQ(session->PrivateDir(), dir);
   EXPECT_EQ(ErrorCode([&] { session->SetPrivateDir(dir + "/fehlt"); }), db::DbErrorCode::IoError);
   EXPECT_EQ(session->PrivateDir(), dir);
+}
+
+// A definition asked again shows every schema change made since, through this connection or
+// by another program, and none that a rolled-back transaction undid. The server refuses
+// another attachment's change of a table in use: there each is made here.
+TEST_P(DatabaseTest, DescriptionsFollowEverySchemaChange) {
+  CreateCustomers();
+  const std::unique_ptr<db::Session> other = NewSession();
+  db::Database& there = OnServer() ? Db() : other->OpenDatabase("TESTDB");
+  db::IndexDef byPlace;
+  byPlace.name = "ORT";
+  byPlace.fields = {"ORT"};
+  db::AlterClause addColumn;
+  addColumn.add = true;
+  addColumn.field = {"RABATT", db::ftFloat};
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    std::size_t fields;
+    bool placeIndex;
+  };
+  const Step steps[] = {
+      {"as made", [] {}, 8, false},
+      {"index added here", [&] { Db().AddIndex("KUNDEN", byPlace); }, 8, true},
+      {"index dropped by another", [&] { there.DropIndex("KUNDEN", "ORT"); }, 8, false},
+      {"column added by another", [&] { there.AlterTable("KUNDEN", {addColumn}); }, 9, false},
+      {"index added by another", [&] { there.AddIndex("KUNDEN", byPlace); }, 9, true},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.change();
+    for (int ask = 0; ask < 2; ++ask) {
+      const db::TableDef def = Db().DescribeTable("KUNDEN");
+      EXPECT_EQ(def.fields.size(), step.fields);
+      EXPECT_EQ(def.FindIndex("ORT") != nullptr, step.placeIndex);
+    }
+  }
+  if (!OnServer()) {
+    Db().StartTransaction(db::Isolation::ReadCommitted);
+    Db().DropIndex("KUNDEN", "ORT");
+    EXPECT_EQ(Db().DescribeTable("KUNDEN").FindIndex("ORT"), nullptr);
+    Db().Rollback();
+    EXPECT_NE(Db().DescribeTable("KUNDEN").FindIndex("ORT"), nullptr);
+  }
+  there.DropTable("KUNDEN");
+  EXPECT_EQ(ErrorCode([&] { Db().DescribeTable("KUNDEN"); }), db::DbErrorCode::TableNotFound);
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, DatabaseTest, ::testing::ValuesIn(TestDrivers()), DriverName);

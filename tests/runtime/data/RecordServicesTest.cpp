@@ -512,6 +512,40 @@ TEST_P(RecordServices, ReadsFollowATableMadeAnewAndABufferRestructured) {
   EXPECT_EQ(Name(), "Hans Meier");
 }
 
+// The flags are looked up once per state of the field cache: buffers made, restructured or
+// gone in between are what the next read's flags reach, every field of the name.
+TEST_P(RecordServices, FlagsReachTheFlagFieldsOfTheMomentAfterBuffersChange) {
+  const auto flagsIn = [](kv::TSatz& b) {
+    return Flags{b.DataSet().FieldByName("gefunden").AsBool(), b.DataSet().FieldByName("eindeutig").AsBool(),
+                 b.DataSet().FieldByName("mehrdeutig").AsBool()};
+  };
+  Key(3, "");
+  Read(" ");
+  ASSERT_EQ(Now(), (Flags{true, true, false}));
+  delete sys->FindComponent("SystemMemory");
+  kv::TSatz* memory = Buffer<kv::TSpeicher>(sys, "SystemMemory", {"EingabeEnde;Wahrheit;0;Falsch", "mehrdeutig;Wahrheit;0;Falsch",
+                                                                  "eindeutig;Wahrheit;0;Falsch", "gefunden;Wahrheit;0;Falsch"});
+  kv::TSatz* second = Buffer(defs, "ZweiterSatz", {"gefunden;Wahrheit;0;Falsch", "eindeutig;Wahrheit;0;Falsch",
+                                                   "mehrdeutig;Wahrheit;0;Falsch"});
+  struct Step {
+    int nr;
+    Flags flags;
+  };
+  const Step steps[] = {{99, {false, false, false}}, {3, {true, true, false}}, {99, {false, false, false}}};
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.nr);
+    Key(step.nr, "");
+    Read(" ");
+    EXPECT_EQ(flagsIn(*memory), step.flags);
+    EXPECT_EQ(flagsIn(*second), step.flags);
+  }
+  second->SetFieldDescLines({"gefunden;Wahrheit;0;Falsch"});
+  Key(3, "");
+  Read(" ");
+  EXPECT_TRUE(second->DataSet().FieldByName("gefunden").AsBool());
+  EXPECT_EQ(flagsIn(*memory), (Flags{true, true, false}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Drivers, RecordServices, ::testing::ValuesIn(datatest::DriverNames()), datatest::DriverName);
 
 }  // namespace
