@@ -1,12 +1,22 @@
 // tovupddb on an SQLite alias: the walk over 24 unchanged tables against 24 raw opens plus
 // DescribeTable in one process, and two columns added to a table of 100,000 rows against the
-// engine's AlterTable. A run of the program includes its start; the walk's share is the run
-// less BM_UpdateStartOnly (a database kind that stops before the first table). The program's
-// own CPU time per run is the counter update_cpu_ms (the benchmark's CPU column is its own).
+// engine's AlterTable. A run of the program includes its start, so each program counter has
+// its baseline run beside it in the same iteration (under the same load) and the share of the
+// step itself is the difference:
+//   BM_UpdateWalkUnchanged   walk_cpu_ms = update_cpu_ms - start_only_cpu_ms (a database kind
+//                            that stops before the first table); compare with the CPU time of
+//                            BM_RawOpensAndDescribe.
+//   BM_UpdateAddsTwoColumns  added_columns_cpu_ms = update_cpu_ms - walk_over_large_cpu_ms (the
+//                            same walk when the table already has every column); compare with
+//                            the CPU time of BM_AlterTableAddsTwoColumns.
+// The counters are the program's own CPU time per run, medians over the iterations (the CPU
+// column is the benchmark's own).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <stdexcept>
 #include <stdlib.h>
@@ -30,24 +40,45 @@ double ChildCpuMs() {
   return ms(usage.ru_utime) + ms(usage.ru_stime);
 }
 
-// The program's CPU time of the runs inside the timed part, per iteration.
+// The program's CPU time per run, by counter: the median over the iterations (a loaded
+// machine makes single runs stray), and the median of the iterations' differences of two
+// counters. Each counter is timed once per iteration.
 class UpdateCpu {
 public:
   explicit UpdateCpu(benchmark::State& state) : m_state(state) {}
   ~UpdateCpu() {
-    if (m_state.iterations() > 0)
-      m_state.counters["update_cpu_ms"] = m_total / static_cast<double>(m_state.iterations());
+    for (const auto& [name, runs] : m_runs) m_state.counters[name] = Median(runs);
+    for (const Difference& d : m_differences) {
+      const std::vector<double>& of = m_runs[d.of];
+      const std::vector<double>& less = m_runs[d.less];
+      std::vector<double> differences;
+      for (std::size_t i = 0; i < of.size() && i < less.size(); ++i) differences.push_back(of[i] - less[i]);
+      m_state.counters[d.name] = Median(differences);
+    }
   }
   template <class Run>
-  void Timed(Run run) {
+  void Timed(const std::string& counter, Run run) {
     const double before = ChildCpuMs();
     run();
-    m_total += ChildCpuMs() - before;
+    m_runs[counter].push_back(ChildCpuMs() - before);
+  }
+  void AddDifference(std::string name, std::string of, std::string less) {
+    m_differences.push_back({std::move(name), std::move(of), std::move(less)});
   }
 
 private:
+  struct Difference {
+    std::string name, of, less;
+  };
+  static double Median(std::vector<double> values) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    const std::size_t mid = values.size() / 2;
+    return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
+  }
   benchmark::State& m_state;
-  double m_total = 0;
+  std::map<std::string, std::vector<double>> m_runs;
+  std::vector<Difference> m_differences;
 };
 
 const char* const kWalk[][2] = {
@@ -185,7 +216,15 @@ void BM_UpdateWalkUnchanged(benchmark::State& state) {
   UpdateAlias alias;
   alias.Update();
   UpdateCpu cpu(state);
-  for (auto _ : state) cpu.Timed([&] { alias.Update(); });
+  cpu.AddDifference("walk_cpu_ms", "update_cpu_ms", "start_only_cpu_ms");
+  for (auto _ : state) {
+    state.PauseTiming();
+    alias.Ini("KEINE");
+    cpu.Timed("start_only_cpu_ms", [&] { alias.Update(); });
+    alias.Ini("NOSQL-PARADOX");
+    state.ResumeTiming();
+    cpu.Timed("update_cpu_ms", [&] { alias.Update(); });
+  }
 }
 BENCHMARK(BM_UpdateWalkUnchanged)->Unit(benchmark::kMillisecond)->Iterations(10);
 
@@ -193,7 +232,7 @@ void BM_UpdateStartOnly(benchmark::State& state) {
   UpdateAlias alias;
   alias.Ini("KEINE");
   UpdateCpu cpu(state);
-  for (auto _ : state) cpu.Timed([&] { alias.Update(); });
+  for (auto _ : state) cpu.Timed("update_cpu_ms", [&] { alias.Update(); });
 }
 BENCHMARK(BM_UpdateStartOnly)->Unit(benchmark::kMillisecond)->Iterations(10);
 
@@ -213,8 +252,8 @@ void BM_RawOpensAndDescribe(benchmark::State& state) {
 }
 BENCHMARK(BM_RawOpensAndDescribe)->Unit(benchmark::kMillisecond)->Iterations(10);
 
-// The baseline of the two columns added: the same walk over the same rows when the table
-// already has every column.
+// The walk over the same rows when the table already has every column, on its own
+// (BM_UpdateAddsTwoColumns runs it beside each of its runs as its baseline).
 void BM_UpdateWalkOverLargeCustomers(benchmark::State& state) {
   UpdateAlias alias;
   alias.Update();
@@ -224,7 +263,7 @@ void BM_UpdateWalkOverLargeCustomers(benchmark::State& state) {
     alias.CustomersLackingColumns(static_cast<int>(state.range(0)), 0);
     alias.CloseOwnConnection();
     state.ResumeTiming();
-    cpu.Timed([&] { alias.Update(); });
+    cpu.Timed("update_cpu_ms", [&] { alias.Update(); });
   }
 }
 BENCHMARK(BM_UpdateWalkOverLargeCustomers)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(10);
@@ -233,12 +272,17 @@ void BM_UpdateAddsTwoColumns(benchmark::State& state) {
   UpdateAlias alias;
   alias.Update();
   UpdateCpu cpu(state);
+  cpu.AddDifference("added_columns_cpu_ms", "update_cpu_ms", "walk_over_large_cpu_ms");
+  const int rows = static_cast<int>(state.range(0));
   for (auto _ : state) {
     state.PauseTiming();
-    alias.CustomersLackingColumns(static_cast<int>(state.range(0)), 2);
+    alias.CustomersLackingColumns(rows, 0);
+    alias.CloseOwnConnection();
+    cpu.Timed("walk_over_large_cpu_ms", [&] { alias.Update(); });
+    alias.CustomersLackingColumns(rows, 2);
     alias.CloseOwnConnection();
     state.ResumeTiming();
-    cpu.Timed([&] { alias.Update(); });
+    cpu.Timed("update_cpu_ms", [&] { alias.Update(); });
   }
 }
 BENCHMARK(BM_UpdateAddsTwoColumns)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(10);
@@ -260,6 +304,8 @@ void BM_AlterTableAddsTwoColumns(benchmark::State& state) {
     alias.CustomersLackingColumns(static_cast<int>(state.range(0)), 2);
     state.ResumeTiming();
     alias.Db().AlterTable("KU_DATEI", clauses);
+    // A run ends with its connection closed, which folds what the statement wrote into the file.
+    alias.CloseOwnConnection();
   }
 }
 BENCHMARK(BM_AlterTableAddsTwoColumns)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(5);

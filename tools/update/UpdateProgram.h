@@ -40,10 +40,16 @@ DatabaseKind KindOfDatabase();
 // The lines of V_SQLMemo run as one statement through SQL_Query in the shared-data alias.
 void ExecuteStatement(const std::vector<std::string>& lines);
 
-// A message of the update through Haupt_Dialog1 and _gl_okmeldung_exec@0.
+// A message of the update through Haupt_Dialog1 and _gl_okmeldung_exec@0; a notice still
+// up goes first.
 void Report(const std::string& text);
-// The notice window with a text.
+// The notice window with a text. It stays up from one table's check to the next: taken down
+// and put up again it is painted whole each time.
 void Notice(const char* text);
+// The same for a step too short to wait on: its text is set and the window up, but the
+// messages are worked off only when the last round is a while ago.
+void PassingNotice(const char* text);
+void HideNotice();
 
 }  // namespace tovupd
 

@@ -1,5 +1,6 @@
 // Start of the update, its settings from TOV.INI, and its own message and notice windows
 // (it links no shared library).
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,17 @@
 #include "startup/Str.h"
 
 using namespace kvmod;
+
+namespace {
+
+// When the notice window last had its messages worked off.
+std::chrono::steady_clock::time_point g_lastNoticeRound{};
+
+// A notice that only passes by waits this long for its round, so that a fast walk is not
+// painted over and over.
+constexpr std::chrono::milliseconds kPassingNoticeRound{50};
+
+}  // namespace
 
 namespace tovupd {
 
@@ -36,6 +48,7 @@ DatabaseKind KindOfDatabase() {
 }
 
 void Report(const std::string& text) {
+  HideNotice();
   Hauptmenue.Haupt_Dialog1.SetCaption(text.c_str());
   Call(gl_okmeldung);
 }
@@ -43,6 +56,19 @@ void Report(const std::string& text) {
 void Notice(const char* text) {
   GL_NA_Fenster2.GL_NA_Text.SetCaption(text);
   Call(gl_na_fenster2);
+}
+
+void PassingNotice(const char* text) {
+  if (std::chrono::steady_clock::now() - g_lastNoticeRound >= kPassingNoticeRound) {
+    Notice(text);
+    return;
+  }
+  GL_NA_Fenster2.GL_NA_Text.SetCaption(text);
+  GL_NA_Fenster2.SetVisible(true);
+}
+
+void HideNotice() {
+  if (GL_NA_Fenster2.Visible()) GL_NA_Fenster2.SetVisible(false);
 }
 
 }  // namespace tovupd
@@ -150,5 +176,6 @@ KV_PROCEDURE(gl_okmeldung) {
 KV_PROCEDURE(gl_na_fenster2) {
   GL_NA_Fenster2.SetVisible(true);
   System.Order("NachrichtenAbarbeiten");
+  g_lastNoticeRound = std::chrono::steady_clock::now();
   return 0;
 }

@@ -58,9 +58,9 @@ std::string Described() {
 
 void Skip(const std::string& why) { Report(why + " Die Datei bleibt unver\xE4ndert."); }
 
-// The row of v_datendatei, and only that row: a search by key may stop on a neighbour.
+// The row of v_datendatei, and only that row: a search by key may stop on a neighbour. The
+// walk chose the index once; nothing changes it between two tables.
 bool ReadDescriptionRow() {
-  DataBaSE_DATEI.SetIndexName("DB_D_Dateiname");
   DataBaSE_Satz["db_d_dateiname"].SetText(Text(v_datendatei).c_str());
   if (!DataBaSE_DATEI.Read(DataBaSE_Satz).gefunden()) return false;
   DataBaSE_DATEI.SetProperty("field", "DB_D_Dateiname");
@@ -130,6 +130,8 @@ KV_PROCEDURE(update_pruefen) {
   DataBaSE_DATEI.SetBoolProperty("active", true);
   DataBaSE_DATEI.Order("Auffrischen");
   DataBaSE_Satz.Order("StrukturVon Database_Datei");
+  // Choosing it again per table would reread the first row each time.
+  DataBaSE_DATEI.SetIndexName("DB_D_Dateiname");
   Hauptmenue.Gauge1.SetIntProperty("progress", 0);
   Hauptmenue.Gauge1.SetIntProperty("maxvalue", 24);
   Hauptmenue.T_Hauptmenue3.SetCaption(Hauptmenue.Gauge1.Property("maxvalue"));
@@ -138,6 +140,7 @@ KV_PROCEDURE(update_pruefen) {
     v_karteiname = entry.displayName;
     Call(check_database);
   }
+  HideNotice();
   return 0;
 }
 
@@ -169,7 +172,7 @@ KV_PROCEDURE(check_database) {
     return 0;
   }
   System.SetBoolProperty("handleexceptions", false);
-  Notice(Cat(Cat(" Pr\xFC" "fe Dateistruktur ", v_karteiname), "... "));
+  PassingNotice(Cat(Cat(" Pr\xFC" "fe Dateistruktur ", v_karteiname), "... "));
 
   V_FeldNamen_Memo.Order("Leeren");
   V_FeldTypen_Memo.Order("Leeren");
@@ -181,7 +184,6 @@ KV_PROCEDURE(check_database) {
     const auto type = LiveColumnType(Text(GetProperty("fieldtype", dataFile)), GetIntProperty("fieldsize", dataFile));
     if (!type) {
       SetBoolProperty("active", dataFile, 0);
-      GL_NA_Fenster2.SetVisible(false);
       Skip("Die Tabelle " + table + " " + Text(v_karteiname) + " hat das Feld " + name + " eines unbekannten Typs.");
       return 0;
     }
@@ -205,7 +207,7 @@ KV_PROCEDURE(check_database) {
   if (!diff.add.empty()) Call(sql_feldereinfuegen);
   if (!diff.widen.empty()) WidenFields(diff.widen);
   if (!diff.drop.empty()) Call(sql_felderloeschen);
-  GL_NA_Fenster2.SetVisible(false);
+  // The notice stays up for the next table's check; the walk takes it down at its end.
   return 0;
 }
 

@@ -338,7 +338,22 @@ void TCanvas::FillRect(const TRect& r) {
 
 void TCanvas::FrameRect(const TRect& r) {
   CanvasPainter::Draw(*this, [&](QPainter& p) {
-    p.setPen(QPen(ToQtColor(m_brush->Color()), 1));
+    const QColor color = ToQtColor(m_brush->Color());
+    const QRect area = Area(r);
+    // Unscaled, one-pixel strips are the outline's pixels without the line stroker, which
+    // costs a gauge's repaint more than the rest of it. They do not overlap: a pen mode such
+    // as pmXor meets each pixel once.
+    if (p.combinedTransform().type() <= QTransform::TxTranslate && area.width() > 1 && area.height() > 1) {
+      const int w = area.width(), h = area.height();
+      p.fillRect(QRect(area.left(), area.top(), w, 1), color);
+      p.fillRect(QRect(area.left(), area.bottom(), w, 1), color);
+      if (h > 2) {
+        p.fillRect(QRect(area.left(), area.top() + 1, 1, h - 2), color);
+        p.fillRect(QRect(area.right(), area.top() + 1, 1, h - 2), color);
+      }
+      return;
+    }
+    p.setPen(QPen(color, 1));
     p.setBrush(Qt::NoBrush);
     p.drawRect(Outline(r.Left, r.Top, r.Right, r.Bottom));
   });

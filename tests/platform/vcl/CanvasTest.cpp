@@ -33,6 +33,48 @@ TEST(Canvas, RectangleOutlinesWithThePenAndFillsWithTheBrushRightAndBottomOutsid
   EXPECT_EQ(c.ClipRect(), Rect(0, 0, 20, 12));
 }
 
+// Every pixel of the bitmap: the frame's border in the brush colour, inside and outside left
+// white, the right and bottom edge outside like a rectangle's.
+TEST(Canvas, FrameRectDrawsTheBorderInTheBrushColourAndNothingElse) {
+  const TRect frames[] = {Rect(0, 0, 10, 10), Rect(3, 2, 17, 11), Rect(5, 5, 6, 9), Rect(4, 7, 15, 8), Rect(2, 2, 4, 4)};
+  for (const TRect& frame : frames) {
+    TBitmap bitmap;
+    bitmap.SetSize(20, 12);
+    TCanvas& c = *bitmap.Canvas();
+    c.Pen()->SetColor(clBlue);
+    c.Brush()->SetColor(clRed);
+    c.FrameRect(frame);
+    for (int y = 0; y < 12; ++y) {
+      for (int x = 0; x < 20; ++x) {
+        const bool inside = x >= frame.Left && x < frame.Right && y >= frame.Top && y < frame.Bottom;
+        const bool border = inside && (x == frame.Left || x == frame.Right - 1 || y == frame.Top || y == frame.Bottom - 1);
+        EXPECT_EQ(c.Pixel(x, y), border ? clRed : clWhite)
+            << frame.Left << "," << frame.Top << "," << frame.Right << "," << frame.Bottom << " at " << x << "," << y;
+      }
+    }
+    EXPECT_EQ(c.Pen()->Color(), clBlue);
+  }
+}
+
+// A pen mode meets each pixel of the frame once, corners too: black under pmXor with white
+// turns white again where it is drawn twice.
+TEST(Canvas, FrameRectUnderXorTurnsEachBorderPixelOnce) {
+  TBitmap bitmap;
+  bitmap.SetSize(12, 12);
+  TCanvas& c = *bitmap.Canvas();
+  c.Pen()->SetMode(pmXor);
+  c.Brush()->SetColor(clWhite);
+  const TRect frame = Rect(1, 1, 9, 7);
+  c.FrameRect(frame);
+  for (int y = 0; y < 12; ++y) {
+    for (int x = 0; x < 12; ++x) {
+      const bool inside = x >= frame.Left && x < frame.Right && y >= frame.Top && y < frame.Bottom;
+      const bool border = inside && (x == frame.Left || x == frame.Right - 1 || y == frame.Top || y == frame.Bottom - 1);
+      EXPECT_EQ(c.Pixel(x, y), border ? clBlack : clWhite) << x << "," << y;
+    }
+  }
+}
+
 TEST(Canvas, LinesMoveThePenAndFillsFollowTheBrushStyle) {
   TBitmap bitmap;
   bitmap.SetSize(20, 20);
