@@ -2,9 +2,10 @@
 // 100,000 rows, 40 % of the 43 text columns filled, a case-insensitive name index) against
 // raw statements doing the same work in the same run: a prepared keyed read of all 80
 // columns, the next row in key and in name order by keyset pages of 64, 10,000 appends in
-// one transaction and an update of every column. Each record-service benchmark reports
-// its raw baseline ("raw_ns", measured earlier in the run) and its own time over it
-// ("x_raw"); run the raw one first (the default order does).
+// one transaction, an update of every column, and the search and update that a write by key
+// needs at least. Each record-service benchmark reports its raw baseline ("raw_ns",
+// measured earlier in the run) and its own time over it ("x_raw"); run the raw one first
+// (the default order does).
 // Both drivers: sqlite, and firebird with the server of scripts/firebird start,
 // KV_FIREBIRD_HOST, KV_FIREBIRD_DBDIR and root for the SYSDBA password file. The filled
 // tables stay on disk between runs (KV_BENCH_CACHE, else the temp directory; Firebird in
@@ -277,6 +278,11 @@ public:
       : m_state(state), m_baseline(std::move(baseline)), m_raw(isRaw), m_items(itemsPerIteration) {
     Start();
   }
+  // A second baseline reported beside the first as <name>_ns, x_<name> and x_<name>_cpu.
+  Timed& Also(std::string baseline) {
+    m_also = std::move(baseline);
+    return *this;
+  }
   // Around the state's own PauseTiming and ResumeTiming.
   void Pause() {
     m_state.PauseTiming();
@@ -295,6 +301,14 @@ public:
     if (m_raw) {
       RawTimes()[key] = mine;
       return;
+    }
+    if (!m_also.empty()) {
+      const auto also = RawTimes().find(std::make_pair(m_also, key.second));
+      if (also != RawTimes().end()) {
+        m_state.counters[m_also + "_ns"] = also->second.wall;
+        m_state.counters["x_" + m_also] = mine.wall / also->second.wall;
+        m_state.counters["x_" + m_also + "_cpu"] = mine.cpu / also->second.cpu;
+      }
     }
     const auto it = RawTimes().find(key);
     if (it == RawTimes().end()) return;
@@ -315,14 +329,17 @@ private:
 
   benchmark::State& m_state;
   std::string m_baseline;
+  std::string m_also;
   bool m_raw;
   int m_items;
   double m_wallStart = 0, m_cpuStart = 0;
   PerItem m_measured;
 };
 
-// The keys read: spread over the table, the same sequence for raw and engine.
-int NextKey(int key) { return key * 7919 % kRows + 1; }
+// The keys read: spread over the table, the same sequence for raw and engine. The
+// multiplier less one is divisible by 2, 4 and 5, so every key comes once before any comes
+// again: an update meets no record it wrote before in the same transaction.
+int NextKey(int key) { return key * 7921 % kRows + 1; }
 
 // ---- SQLite, raw ----
 
@@ -455,6 +472,37 @@ void SqliteUpdate(benchmark::State& state, World& w) {
   sqlite3_finalize(stmt);
 }
 
+// What a write by key needs at least: the search reads the record, the update writes it
+// by its row id.
+void SqliteSearchUpdate(benchmark::State& state, World& w) {
+  std::string sets;
+  for (const auto& f : Wide().fields) sets += (sets.empty() ? "" : ", ") + f.name + " = ?";
+  sqlite3_stmt* search = nullptr;
+  sqlite3_stmt* update = nullptr;
+  sqlite3_prepare_v2(w.raw, ("SELECT rowid, " + ColumnList() + " FROM WIDE WHERE NR = ?").c_str(), -1, &search, nullptr);
+  sqlite3_prepare_v2(w.raw, ("UPDATE WIDE SET " + sets + " WHERE rowid = ?").c_str(), -1, &update, nullptr);
+  std::string text;
+  int key = 1, round = 0;
+  sqlite3_exec(w.raw, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+  Timed timed(state, "search_update", true);
+  for (auto _ : state) {
+    sqlite3_bind_int64(search, 1, key);
+    if (sqlite3_step(search) != SQLITE_ROW) state.SkipWithError("key not found");
+    ReadColumns(search, 1);
+    const std::int64_t id = sqlite3_column_int64(search, 0);
+    sqlite3_reset(search);
+    for (int i = 0; i < kColumns; ++i) BindCell(update, i + 1, CellValue(i ? key + round : key, i), text);
+    sqlite3_bind_int64(update, kColumns + 1, id);
+    if (sqlite3_step(update) != SQLITE_DONE) state.SkipWithError(sqlite3_errmsg(w.raw));
+    sqlite3_reset(update);
+    key = NextKey(key);
+    ++round;
+  }
+  sqlite3_exec(w.raw, "COMMIT", nullptr, nullptr, nullptr);
+  sqlite3_finalize(search);
+  sqlite3_finalize(update);
+}
+
 // ---- Firebird, raw ----
 
 void FbKeyedRead(benchmark::State& state, World& w) {
@@ -562,6 +610,32 @@ void FbUpdate(benchmark::State& state, World& w) {
   tx.Commit();
 }
 
+// The search reads the record with its version; the update writes it by its row id while
+// it is that version, which takes the lock in the same statement.
+void FbSearchUpdate(benchmark::State& state, World& w) {
+  std::string sets;
+  for (const auto& f : Wide().fields) sets += (sets.empty() ? "" : ", ") + f.name + " = ?";
+  db::fb::Transaction tx(*w.fb);
+  db::fb::Statement search(*w.fb, tx, "SELECT KV$ID, " + ColumnList() + ", RDB$RECORD_VERSION FROM WIDE WHERE NR = ?");
+  db::fb::Statement update(*w.fb, tx, "UPDATE WIDE SET " + sets + " WHERE KV$ID = ? AND RDB$RECORD_VERSION = ?");
+  int key = 1, round = 0;
+  Timed timed(state, "search_update", true);
+  for (auto _ : state) {
+    search.Execute(tx, {static_cast<std::int64_t>(key)});
+    if (!search.Fetch()) state.SkipWithError("key not found");
+    const db::fb::Row found = search.CurrentRow();
+    search.Close();
+    db::fb::Row row = FbRow(key + round);
+    row[0] = static_cast<std::int64_t>(key);
+    row.push_back(found.front());
+    row.push_back(found.back());
+    update.Execute(tx, row);
+    key = NextKey(key);
+    ++round;
+  }
+  tx.Commit();
+}
+
 // ---- the baselines ----
 
 void BM_RawKeyedRead(benchmark::State& state) {
@@ -588,6 +662,11 @@ void BM_RawUpdateAll(benchmark::State& state) {
   if (World* w = Get(state)) w->firebird ? FbUpdate(state, *w) : SqliteUpdate(state, *w);
 }
 BENCHMARK(BM_RawUpdateAll)->DenseRange(0, 1);
+
+void BM_RawSearchUpdateAll(benchmark::State& state) {
+  if (World* w = Get(state)) w->firebird ? FbSearchUpdate(state, *w) : SqliteSearchUpdate(state, *w);
+}
+BENCHMARK(BM_RawSearchUpdateAll)->DenseRange(0, 1);
 
 // ---- the record services ----
 
@@ -663,13 +742,14 @@ void BM_KVWriteAppend10000(benchmark::State& state) {
 BENCHMARK(BM_KVWriteAppend10000)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // KVWrite " " on an existing key in one transaction: finds the record and writes all 80
-// columns.
+// columns; against the raw update alone and against the raw search and update.
 void BM_KVWriteUpdateAll(benchmark::State& state) {
   World* w = Get(state);
   if (!w) return;
   int key = 1, round = 0;
   w->Db().StartTransaction(db::Isolation::ReadCommitted);
   Timed timed(state, "update", false);
+  timed.Also("search_update");
   for (auto _ : state) {
     FillBuffer(*w->buffer, key + round);
     w->buffer->DataSet().Field(0).SetValue(db::Value::Int(key));

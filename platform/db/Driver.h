@@ -25,6 +25,7 @@
 // Cursor states and the functions that move between them (TableCursor):
 //   Inactive --Open--> Browse (on the first row; Bof, and Eof too when there is none)
 //   Browse   --Edit--> Edit            (locks the row for everyone else, then re-reads it)
+//   Browse   --EditAsFetched--> Edit   (no lock: PostIfUnchanged locks and writes at once)
 //   Browse   --Append/Insert--> Insert (an empty buffer; Append places the new row last)
 //   Edit, Insert --Post--> Browse      (written, then positioned on the written row)
 //   Edit, Insert --Cancel--> Browse    (buffer dropped, back on the row it left)
@@ -85,6 +86,17 @@ public:
   }
   virtual RowId Insert(std::vector<Value>& values) = 0;  // fills autoinc fields
   virtual void Update(RowId id, const std::vector<Value>& values) = 0;
+  // Update of row id only while it is still the version it was read as (Row::version),
+  // with the record lock taken by the same statement: Written (Written() then gives the
+  // row), Changed when it was changed or deleted since (nothing written), Locked when
+  // another holds it. Only rows with a version come here.
+  enum class GuardedWrite { Written, Changed, Locked };
+  virtual GuardedWrite UpdateIfUnchanged(RowId id, std::int64_t version, const std::vector<Value>& values) {
+    (void)id;
+    (void)version;
+    (void)values;
+    return GuardedWrite::Changed;
+  }
   virtual void Delete(RowId id) = 0;
   virtual std::int64_t Count(const IndexDef* index, const KeyRange& range) = 0;
   // The row offset rows from the start in the order of index, inside range (and the

@@ -150,6 +150,7 @@ void TableCursor::Close() {
   m_openSerial = 0;
   m_unread = false;
   m_buffer = Row();
+  m_editAsFetched = false;
   ClearPosition();
   SetState(CursorState::Inactive);
 }
@@ -676,6 +677,21 @@ void TableCursor::Edit() {
   RecordChanged();  // read anew: another program may have changed it
 }
 
+bool TableCursor::EditAsFetched() {
+  RequireActive();
+  if (m_state == CursorState::Edit || m_state == CursorState::Insert) return m_editAsFetched;
+  CheckBrowseMode();
+  if (!HasCurrent() || Current().version == 0) {
+    Edit();
+    return false;
+  }
+  m_buffer = Current();
+  m_editAsFetched = true;
+  SetState(CursorState::Edit);
+  RecordChanged();
+  return true;
+}
+
 DbError TableCursor::RecordLockedError() const {
   return DbError(DbErrorCode::RecordLocked,
                  TableText(m_access->Def().name) + ": Datensatz ist von einem anderen Benutzer gesperrt");
@@ -705,12 +721,27 @@ void TableCursor::Append() {
 void TableCursor::Insert() { Append(); }
 
 void TableCursor::Post() {
+  if (!PostIfUnchanged())
+    throw DbError(DbErrorCode::UpdateConflict,
+                  TableText(m_access->Def().name) + ": Datensatz wurde von einem anderen Benutzer geändert");
+}
+
+bool TableCursor::PostIfUnchanged() {
   RequireActive();
   if (m_state == CursorState::SetKey) SetState(CursorState::Browse);
-  if (m_state != CursorState::Edit && m_state != CursorState::Insert) return;
+  if (m_state != CursorState::Edit && m_state != CursorState::Insert) return true;
   if (m_beforePost) m_beforePost(*this);  // may raise: nothing is written, the buffer stays
   RowId id = m_buffer.id;
-  if (m_state == CursorState::Edit) {
+  if (m_state == CursorState::Edit && m_editAsFetched) {
+    switch (m_access->UpdateIfUnchanged(id, m_buffer.version, m_buffer.values)) {
+      case TableAccess::GuardedWrite::Written: break;
+      case TableAccess::GuardedWrite::Locked: throw RecordLockedError();
+      case TableAccess::GuardedWrite::Changed:
+        Cancel();
+        return false;
+    }
+    m_editAsFetched = false;
+  } else if (m_state == CursorState::Edit) {
     m_access->Update(id, m_buffer.values);
     m_access->UnlockRow(id);
   } else {
@@ -726,11 +757,13 @@ void TableCursor::Post() {
   RowsChanged();
   PlaceOn(std::move(*row));
   RecordChanged();
+  return true;
 }
 
 void TableCursor::Cancel() {
   RequireActive();
-  if (m_state == CursorState::Edit) m_access->UnlockRow(m_buffer.id);
+  if (m_state == CursorState::Edit && !m_editAsFetched) m_access->UnlockRow(m_buffer.id);
+  m_editAsFetched = false;
   const bool wasEditing = m_state == CursorState::Edit || m_state == CursorState::Insert;
   SetState(CursorState::Browse);
   m_buffer = Row();

@@ -152,6 +152,15 @@ public:
   // Edit locks the current row for every other cursor and program until Post or Cancel;
   // a row locked elsewhere raises DbError RecordLocked.
   void Edit();
+  // Edit for a write that follows at once: where the driver keeps row versions, the buffer
+  // is the current row as fetched and nothing is locked, since PostIfUnchanged takes the
+  // lock with the write; elsewhere Edit. True when it went without the lock.
+  bool EditAsFetched();
+  // Post; after an EditAsFetched without the lock, false when the row was changed or
+  // deleted since it was fetched: nothing is written and the cursor is back in Browse on
+  // the row as fetched. A row locked elsewhere raises DbError RecordLocked, the buffer
+  // and the state kept.
+  [[nodiscard]] bool PostIfUnchanged();
   void Append();
   void Insert();
   void Post();
@@ -236,6 +245,7 @@ private:
   std::uint64_t m_stamp = 0;
 
   Row m_buffer;  // Edit and Insert
+  bool m_editAsFetched = false;  // Edit without the lock (EditAsFetched)
   CursorState m_stateBeforeKey = CursorState::Browse;
   KeyKind m_keyKind = KeyKind::Search;
   std::vector<Value> m_keyBuffer[3];

@@ -114,6 +114,9 @@ Value CoerceToField(const FieldDef& field, const Value& value);
 struct Row {
   RowId id = 0;
   std::vector<Value> values;
+  // The stored version the values were read from, where the driver keeps one (the
+  // server's record version); 0 where it keeps none.
+  std::int64_t version = 0;
 };
 
 enum class Direction { Forward, Backward };

@@ -24,6 +24,14 @@ public:
   void Post() override {
     if (m_beforePost()) CursorDataSet::Post();
   }
+  // OnPostRecord runs once per write: with a handler the write goes under the lock at once,
+  // never a second time after a write without it found the record changed.
+  bool EditForWrite() override {
+    if (!m_file.m_onPostRecord) return CursorDataSet::EditForWrite();
+    Edit();
+    return false;
+  }
+  bool PostIfUnchanged() override { return !m_beforePost() || CursorDataSet::PostIfUnchanged(); }
 
 private:
   TDataFile& m_file;

@@ -331,6 +331,65 @@ bool SameStored(const db::FieldDef& def, const db::Value& stored, const db::Valu
 
 }  // namespace
 
+// Only the remembered record itself is compared: a buffer read from one record and written
+// to another (its key changed) is no concurrent change.
+bool TSatz::DiffersFromRemembered(RecordDataSet& target) const {
+  const auto current = target.CurrentRowId();
+  if (m_remembered.source != target.Identity() || !m_remembered.rowId || m_remembered.raw.empty() ||
+      target.Inserting() || !current || *current != *m_remembered.rowId)
+    return false;
+  const int n = std::min(target.FieldCount(), static_cast<int>(m_remembered.raw.size()));
+  for (int i = 0; i < n; ++i)
+    if (!SameStored(target.FieldDefAt(i), m_remembered.raw[static_cast<std::size_t>(i)], target.Get(i))) return true;
+  return false;
+}
+
+bool TSatz::WriteOnce(RecordDataSet& target, bool compare, const std::vector<std::string>& excluded, bool unlocked) {
+  if (target.IsTable() && compare && !target.Inserting()) {
+    // Edit locks the record and reads it anew, so that the comparison sees what is stored
+    // under the lock; a pending edit or key search ends first. A record gone meanwhile
+    // fails the edit rather than sending the write to its neighbour. Unlocked, the record
+    // is compared as fetched and the write checks that it is stored so still; what was
+    // fetched before the buffer's read is compared again under the lock.
+    if (target.Modifying()) target.Refresh();
+    if (unlocked) unlocked = target.EditForWrite();
+    else target.Edit();
+    if (DiffersFromRemembered(target)) {
+      if (!unlocked) throw RuntimeError("Daten sind ungleich");
+      target.Cancel();
+      return false;
+    }
+  } else {
+    unlocked = false;
+  }
+  if (!target.Modifying()) target.Edit();
+  const CopyPlan& plan = WritePlan(target);
+  for (int i = 0; i < m_data.FieldCount(); ++i) {
+    TMemField& f = m_data.Field(i);
+    if (!excluded.empty() && std::find(excluded.begin(), excluded.end(), AsciiLower(f.Name())) != excluded.end()) continue;
+    const int at = plan.at[static_cast<std::size_t>(i)];
+    if (at < 0) ThrowFieldNotFound(f.Name());
+    const db::FieldDef& def = target.FieldDefAt(at);
+    if (!m_writeNull && f.IsNull()) {
+      if (f.Type() == db::ftFloat || f.Type() == db::ftCurrency || f.Type() == db::ftBCD) f.SetValue(db::Value::Float(0));
+      else if (f.Type() == db::ftBoolean) f.SetValue(db::Value::Bool(false));
+    }
+    if (f.Type() == db::ftString && f.IsNull() && target.NullAsBlanks()) {
+      target.Set(at, db::Value::Text(std::string(static_cast<std::size_t>(std::max(f.Size(), 1)), ' ')));
+      continue;
+    }
+    target.Set(at, ForTarget(f, def));
+  }
+  try {
+    if (unlocked) return target.PostIfUnchanged();
+    target.Post();
+  } catch (const std::exception& e) {
+    SetExceptionMessage(e.what());
+    throw;
+  }
+  return true;
+}
+
 bool TSatz::WriteRecordTo(RecordDataSet& target, bool compare, const std::vector<std::string>& excluded) {
   if (m_writing) return false;
   m_writing = true;
@@ -339,47 +398,9 @@ bool TSatz::WriteRecordTo(RecordDataSet& target, bool compare, const std::vector
     ~Reset() { flag = false; }
   } reset{m_writing};
   try {
-    if (target.IsTable() && compare && !target.Inserting()) {
-      // Edit locks the record and reads it anew, so that the comparison sees what is stored
-      // under the lock; a pending edit or key search ends first. A record gone meanwhile
-      // fails the edit rather than sending the write to its neighbour.
-      if (target.Modifying()) target.Refresh();
-      target.Edit();
-      // Only the remembered record itself is compared: a buffer read from one record and
-      // written to another (its key changed) is no concurrent change.
-      const auto current = target.CurrentRowId();
-      if (compare && m_remembered.source == target.Identity() && m_remembered.rowId && !m_remembered.raw.empty() &&
-          !target.Inserting() && current && *current == *m_remembered.rowId) {
-        const int n = std::min(target.FieldCount(), static_cast<int>(m_remembered.raw.size()));
-        for (int i = 0; i < n; ++i)
-          if (!SameStored(target.FieldDefAt(i), m_remembered.raw[static_cast<std::size_t>(i)], target.Get(i)))
-            throw RuntimeError("Daten sind ungleich");
-      }
-    }
-    if (!target.Modifying()) target.Edit();
-    const CopyPlan& plan = WritePlan(target);
-    for (int i = 0; i < m_data.FieldCount(); ++i) {
-      TMemField& f = m_data.Field(i);
-      if (!excluded.empty() && std::find(excluded.begin(), excluded.end(), AsciiLower(f.Name())) != excluded.end()) continue;
-      const int at = plan.at[static_cast<std::size_t>(i)];
-      if (at < 0) ThrowFieldNotFound(f.Name());
-      const db::FieldDef& def = target.FieldDefAt(at);
-      if (!m_writeNull && f.IsNull()) {
-        if (f.Type() == db::ftFloat || f.Type() == db::ftCurrency || f.Type() == db::ftBCD) f.SetValue(db::Value::Float(0));
-        else if (f.Type() == db::ftBoolean) f.SetValue(db::Value::Bool(false));
-      }
-      if (f.Type() == db::ftString && f.IsNull() && target.NullAsBlanks()) {
-        target.Set(at, db::Value::Text(std::string(static_cast<std::size_t>(std::max(f.Size(), 1)), ' ')));
-        continue;
-      }
-      target.Set(at, ForTarget(f, def));
-    }
-    try {
-      target.Post();
-    } catch (const std::exception& e) {
-      SetExceptionMessage(e.what());
-      throw;
-    }
+    // A record changed or gone since it was fetched is written once more the locking way,
+    // which sees it as it is now.
+    if (!WriteOnce(target, compare, excluded, true)) (void)WriteOnce(target, compare, excluded, false);
   } catch (...) {
     try {
       if (target.Modifying()) target.Cancel();

@@ -136,6 +136,11 @@ private:
   void ReadDataTable(std::span<const std::uint8_t> bytes);
   std::vector<TMemField*> TargetsOf(TMemField& own, std::string_view name, bool everyBuffer);
   void ForgetRemembered();
+  // The remembered record is the target's current one and a field of it is stored otherwise.
+  bool DiffersFromRemembered(RecordDataSet& target) const;
+  // One write of WriteRecordTo; with unlocked tried first, false when the record was found
+  // changed since it was read (nothing written, the edit dropped).
+  bool WriteOnce(RecordDataSet& target, bool compare, const std::vector<std::string>& excluded, bool unlocked);
 
   TMemDataSet m_data;
   std::string m_order;

@@ -34,6 +34,18 @@ public:
   virtual bool Modifying() const = 0;
   virtual void Edit() = 0;
   virtual void Post() = 0;
+  // Edit for a write that follows at once, where the data set can take the record lock
+  // with the write instead (PostIfUnchanged); true when it did so.
+  virtual bool EditForWrite() {
+    Edit();
+    return false;
+  }
+  // Post; after an EditForWrite that gave true, false when the record was changed or
+  // deleted since it was read: nothing written, the edit dropped.
+  [[nodiscard]] virtual bool PostIfUnchanged() {
+    Post();
+    return true;
+  }
   virtual void Cancel() = 0;
   virtual void Refresh() {}
   // A data file with NULLAsBlanks on: empty strings are written as blanks of full size.
@@ -65,6 +77,8 @@ public:
   }
   void Edit() override { m_cursor.Edit(); }
   void Post() override { m_cursor.Post(); }
+  bool EditForWrite() override { return m_cursor.EditAsFetched(); }
+  bool PostIfUnchanged() override { return m_cursor.PostIfUnchanged(); }
   void Cancel() override { m_cursor.Cancel(); }
   void Refresh() override { m_cursor.Refresh(); }
   bool NullAsBlanks() const override { return m_nullAsBlanks; }

@@ -702,6 +702,74 @@ TEST_P(TableCursorTest, EditLocksTheRowForEveryoneElseUntilPostOrCancel) {
   o.Cancel();
 }
 
+// Where rows carry versions (the server), an edit for a write locks nothing until the write,
+// which fails on a row another program changed or deleted after the fetch and raises on one
+// it holds; elsewhere it is Edit, which locks the others out at once.
+TEST_P(TableCursorTest, AnEditAsFetchedWritesOnlyTheRowAsItWasFetched) {
+  enum class Other { Nothing, Changes, Deletes, HoldsTheLock };
+  struct Case {
+    const char* what;
+    Other other;
+    const char* stored;  // ORT of row 20 afterwards; "-" when it is gone
+    bool postOnServer;   // what PostIfUnchanged gives on the server (true elsewhere)
+  };
+  const Case cases[] = {
+      {"nothing meanwhile", Other::Nothing, "Köln", true},
+      {"another program changes it", Other::Changes, "Bern", false},
+      {"another program deletes it", Other::Deletes, "-", false},
+      {"another program holds it in Edit", Other::HoldsTheLock, "Bonn", true},
+  };
+  auto other = NewSession();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Db().ExecSql("DELETE FROM KUNDEN WHERE NR = 20");
+    AddCustomer(20, "Meier");
+    auto owner = Open();
+    auto& t = *owner;
+    db::TableCursor o(*other, "TESTDB", "KUNDEN");
+    o.Open();
+    ASSERT_TRUE(o.FindKey({Value::Int(20)}));
+    ASSERT_TRUE(t.FindKey({Value::Int(20)}));
+    if (c.other == Other::HoldsTheLock) {
+      o.Edit();
+      if (!OnServer()) {
+        EXPECT_EQ(ErrorCode([&] { (void)t.EditAsFetched(); }), db::DbErrorCode::RecordLocked);
+        continue;
+      }
+    }
+    EXPECT_EQ(t.EditAsFetched(), OnServer());
+    EXPECT_EQ(t.State(), db::CursorState::Edit);
+    t.SetFieldByName("ORT", Value::Text("Köln"));
+    const auto theirs = [&](auto&& change) {
+      if (OnServer()) return change();
+      EXPECT_EQ(ErrorCode(change), db::DbErrorCode::RecordLocked);  // locked out by the Edit
+    };
+    if (c.other == Other::Changes) {
+      theirs([&] {
+        o.Edit();
+        o.SetFieldByName("ORT", Value::Text("Bern"));
+        o.Post();
+      });
+    }
+    if (c.other == Other::Deletes) theirs([&] { o.Delete(); });
+    if (c.other == Other::HoldsTheLock) {
+      EXPECT_EQ(ErrorCode([&] { (void)t.PostIfUnchanged(); }), db::DbErrorCode::RecordLocked);
+      EXPECT_EQ(t.State(), db::CursorState::Edit);  // the buffer is kept
+      EXPECT_EQ(t.FieldByName("ORT").AsText(), "Köln");
+      t.Cancel();
+      o.Cancel();
+    } else {
+      EXPECT_EQ(t.PostIfUnchanged(), !OnServer() || c.postOnServer);
+      EXPECT_EQ(t.State(), db::CursorState::Browse);
+      EXPECT_EQ(t.FieldByName("NR").AsInt(), 20);  // on the row as fetched when nothing was written
+    }
+    const char* expected = OnServer() || c.other == Other::HoldsTheLock ? c.stored : "Köln";
+    o.Close();
+    o.Open();
+    EXPECT_EQ(o.FindKey({Value::Int(20)}) ? o.FieldByName("ORT").AsText() : "-", expected);
+  }
+}
+
 TEST_P(TableCursorTest, ExclusiveOpenAndEmptyTable) {
   auto owner = Open();
   auto& t = *owner;

@@ -7,6 +7,7 @@
 #include "runtime/core/ServiceTestSupport.h"
 #include "runtime/data/RecordFixture.h"
 
+#include <functional>
 #include <sstream>
 #include <tuple>
 
@@ -303,6 +304,133 @@ TEST_P(RecordServices, AWriteAfterAnotherProgramChangedTheRecordFailsThroughTheF
   file->Table()->Refresh();
   ASSERT_TRUE(file->Table()->FindKey({db::Value::Int(3)}));
   EXPECT_EQ(Current(), "Schmidt");
+}
+
+// Runs a change once, at the cursor's first record notice: in a write by key that is when
+// the search has found the record, before the record is written.
+class OnceAfterTheSearch : private db::DataListener {
+public:
+  OnceAfterTheSearch(db::TableCursor& cursor, std::function<void()> change)
+      : m_cursor(cursor), m_change(std::move(change)) {
+    m_cursor.Notices().Add(this);
+  }
+  OnceAfterTheSearch(const OnceAfterTheSearch&) = delete;
+  OnceAfterTheSearch& operator=(const OnceAfterTheSearch&) = delete;
+  ~OnceAfterTheSearch() { m_cursor.Notices().Remove(this); }
+  bool Ran() const { return !m_change; }
+
+private:
+  void DataChanged(int fieldNo) override {
+    if (fieldNo < 0 && m_change) std::exchange(m_change, nullptr)();
+  }
+
+  db::TableCursor& m_cursor;
+  std::function<void()> m_change;
+};
+
+// What another program does to the record between the search of a write by key and the
+// write itself, or holds locked: the write sees the record as it is stored then.
+TEST_P(RecordServices, AWriteByKeySeesWhatAnotherProgramDidAfterItsSearch) {
+  auto other = NewSession();
+  db::Database& theirs = other->OpenDatabase("TESTDB");
+  struct Case {
+    const char* what;
+    bool readFirst;      // the buffer was read from the record (its values compared)
+    bool narrow;         // the buffer has NR and NAME only
+    const char* change;  // the other program's, after the search
+    bool lockFirst;      // the other program holds the record in Edit
+    const char* error;   // the write's exception message, empty when it wrote
+    const char* stored;  // NAME|UMSATZ of record 3 afterwards, "" when it is gone
+    int posts;           // how often an OnPostRecord handler runs
+  };
+  const Case cases[] = {
+      {"nothing meanwhile", true, false, "", false, "", "Neu|30", 1},
+      {"a field the buffer leaves alone", false, true, "UPDATE KUNDEN SET UMSATZ = 99 WHERE NR = 3", false, "", "Neu|99", 1},
+      {"a field of a buffer read before", true, false, "UPDATE KUNDEN SET UMSATZ = 99 WHERE NR = 3", false,
+       "Daten sind ungleich", "Schmidt|99", 0},
+      {"a field of a buffer not read", false, false, "UPDATE KUNDEN SET UMSATZ = 99 WHERE NR = 3", false, "", "Neu|0", 1},
+      {"the record deleted", true, false, "DELETE FROM KUNDEN WHERE NR = 3", false,
+       "Tabelle \"KUNDEN\": Datensatz wurde von einem anderen Benutzer gelöscht", "", 0},
+      {"the record locked", true, false, "", true, "Tabelle \"KUNDEN\": Datensatz ist von einem anderen Benutzer gesperrt",
+       "Schmidt|30", 0},
+  };
+  auto* narrow = Buffer(defs, "SchmalSatz", {"NR;Zahl;0;", "NAME;alpha;30;"});
+  int posts = 0;
+  for (const bool handler : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (handler ? ", with OnPostRecord" : ""));
+      posts = 0;
+      file->m_onPostRecord = handler ? vcl::TNotifyEvent([&](vcl::TObject*) { ++posts; }) : vcl::TNotifyEvent();
+      theirs.ExecSql("DELETE FROM KUNDEN WHERE NR = 3");
+      theirs.ExecSql("INSERT INTO KUNDEN (NR, NAME, UMSATZ) VALUES (3, 'Schmidt', 30)");
+      kv::TSatz* writer = c.narrow ? narrow : buffer;
+      writer->DataSet().FieldByName("NR").SetValue(db::Value::Int(3));
+      if (c.readFirst) s.KVRead(kv::HandleOfComponent(file), kv::HandleOfComponent(writer), " ");
+      writer->DataSet().FieldByName("NAME").SetText("Neu");
+      if (!c.narrow && !c.readFirst) writer->DataSet().FieldByName("UMSATZ").SetValue(db::Value());
+      db::TableCursor holder(*other, "TESTDB", "KUNDEN");
+      if (c.lockFirst) {
+        holder.Open();
+        ASSERT_TRUE(holder.FindKey({db::Value::Int(3)}));
+        holder.Edit();
+      }
+      file->SetActive(true);
+      kv::SetExceptionMessage("");
+      {
+        OnceAfterTheSearch hook(*file->Table(), [&] {
+          if (c.change[0]) theirs.ExecSql(c.change);
+        });
+        s.KVWrite(kv::HandleOfComponent(file), kv::HandleOfComponent(writer), " ");
+        EXPECT_TRUE(hook.Ran());
+      }
+      EXPECT_EQ(kv::ExceptionMessage(), c.error);
+      EXPECT_EQ(Var("eindeutig"), c.error[0] == '\0');
+      EXPECT_EQ(Var("EingabeEnde"), c.error[0] != '\0');
+      if (c.lockFirst) holder.Cancel();
+      file->Table()->Refresh();
+      std::string stored;
+      if (file->Table()->FindKey({db::Value::Int(3)}))
+        stored = Current() + "|" + std::to_string(static_cast<int>(file->Table()->FieldByName("UMSATZ").AsFloat()));
+      EXPECT_EQ(stored, c.stored);
+      EXPECT_EQ(file->RecordCount(), c.stored[0] ? 4 : 3);  // nothing appended in its place
+      EXPECT_EQ(posts, handler ? c.posts : 0);
+    }
+  }
+}
+
+// A buffer read from one record and written with another key goes to that record, whose
+// values are not compared; a record this program wrote before in its transaction is
+// written again.
+TEST_P(RecordServices, AWriteByKeyWithTheKeyChangedOrTwiceInATransaction) {
+  Key(3, "");
+  Read(" ");
+  buffer->DataSet().FieldByName("NR").SetValue(db::Value::Int(2));
+  buffer->DataSet().FieldByName("NAME").SetText("Schmidt Zwei");
+  Write(" ");
+  EXPECT_TRUE(Var("eindeutig"));
+  ASSERT_TRUE(file->Table()->FindKey({db::Value::Int(2)}));
+  EXPECT_EQ(Current(), "Schmidt Zwei");
+  EXPECT_EQ(file->Table()->FieldByName("UMSATZ").AsFloat(), 30);
+  ASSERT_TRUE(file->Table()->FindKey({db::Value::Int(3)}));
+  EXPECT_EQ(Current(), "Schmidt");
+
+  Db().StartTransaction(db::Isolation::ReadCommitted);
+  for (const char* name : {"Erst", "Dann", "Zuletzt"}) {
+    SCOPED_TRACE(name);
+    Key(4, "");
+    Read(" ");
+    buffer->DataSet().FieldByName("NAME").SetText(name);
+    Write(" ");
+    EXPECT_TRUE(Var("eindeutig"));
+    EXPECT_EQ(kv::ExceptionMessage(), "");
+  }
+  Db().Commit();
+  auto other = NewSession();
+  db::TableCursor theirs(*other, "TESTDB", "KUNDEN");
+  theirs.Open();
+  ASSERT_TRUE(theirs.FindKey({db::Value::Int(4)}));
+  EXPECT_EQ(theirs.FieldByName("NAME").AsText(), "Zuletzt");
+  EXPECT_EQ(file->RecordCount(), 4);
 }
 
 TEST_P(RecordServices, AKeyViolationOfAnAppendIsReportedAndWritesNothing) {

@@ -26,7 +26,15 @@ public:
       : m_conn(conn), m_def(std::move(def)), m_lock(std::move(lock)) {
     m_columns = kRowIdColumn;
     for (const auto& f : m_def.fields) m_columns += ", " + QuoteIdent(f.name);
+    // Every row read or written carries its record version and the reading transaction,
+    // for the write that checks the version instead of locking beforehand.
+    m_columns += ", RDB$RECORD_VERSION, CURRENT_TRANSACTION";
     m_from = " FROM " + QuoteIdent(m_def.name);
+    m_update = "UPDATE " + QuoteIdent(m_def.name) + " SET ";
+    for (std::size_t i = 0; i < m_def.fields.size(); ++i) m_update += (i ? ", " : "") + QuoteIdent(m_def.fields[i].name) + " = ?";
+    m_update += std::string(" WHERE ") + kRowIdColumn + " = ?";
+    m_guardedUpdate = m_update + " AND RDB$RECORD_VERSION = ? RETURNING " + m_columns;
+    m_update += " RETURNING " + m_columns;
     for (const auto& ix : m_def.indexes)
       if (ix.caseInsensitive)
         for (const int no : ix.fieldNos) m_ciFields.push_back(no);
@@ -78,15 +86,37 @@ public:
 
   void Update(RowId id, const std::vector<Value>& values) override {
     m_written.reset();
-    std::string sql = "UPDATE " + QuoteIdent(m_def.name) + " SET ";
-    std::vector<fb::Value> params;
-    for (std::size_t i = 0; i < m_def.fields.size(); ++i) {
-      sql += (i ? ", " : "") + QuoteIdent(m_def.fields[i].name) + " = ?";
-      params.push_back(ToFb(i < values.size() ? values[i] : Value(), m_def.fields[i].type));
+    std::vector<fb::Value> params = UpdateParams(id, values);
+    WriteRow(id, m_update, params, true);
+  }
+
+  // The version check makes the lock of Edit needless: a row changed since it was read
+  // carries another version, and one that another transaction holds raises a conflict.
+  GuardedWrite UpdateIfUnchanged(RowId id, std::int64_t version, const std::vector<Value>& values) override {
+    m_written.reset();
+    std::vector<fb::Value> params = UpdateParams(id, values);
+    params.emplace_back(version);
+    fb::Transaction* engineTx = m_conn.EngineTx();
+    try {
+      if (engineTx) {
+        fb::Statement& st = Cached(m_guardedUpdate, *engineTx);
+        st.Execute(*engineTx, params);
+        KeepWritten(st, *engineTx);
+      } else {
+        fb::Transaction own(m_conn.Fb());
+        fb::Statement& st = Cached(m_guardedUpdate, own);
+        st.Execute(own, params);
+        KeepWritten(st, own);
+        if (m_written) own.Commit();
+      }
+    } catch (const fb::Error& e) {
+      m_written.reset();
+      if (IsConflict(e)) return GuardedWrite::Locked;
+      Rethrow(e, m_def.name, m_conn.Snapshot());
     }
-    sql += std::string(" WHERE ") + kRowIdColumn + " = ? RETURNING " + m_columns;
-    params.emplace_back(std::int64_t{id});
-    WriteRow(id, sql, params, true);
+    if (!m_written) return GuardedWrite::Changed;
+    m_conn.NoteWrite();
+    return GuardedWrite::Written;
   }
 
   std::optional<Row> Written(RowId id, std::vector<Value>& values) override {
@@ -185,7 +215,7 @@ private:
       if (!engineTx) m_lockedId = id;
       return true;
     } catch (const fb::Error& e) {
-      if (e.Has(fb::codes::kUpdateConflict) || e.Has(fb::codes::kLockConflict) || e.Has(fb::codes::kDeadlock)) {
+      if (IsConflict(e)) {
         if (!engineTx) EndLock(false);
         return false;
       }
@@ -239,11 +269,29 @@ private:
     m_written = RowOf(r);
   }
 
+  static bool IsConflict(const fb::Error& e) {
+    return e.Has(fb::codes::kUpdateConflict) || e.Has(fb::codes::kLockConflict) || e.Has(fb::codes::kDeadlock);
+  }
+
+  std::vector<fb::Value> UpdateParams(RowId id, const std::vector<Value>& values) const {
+    std::vector<fb::Value> params;
+    params.reserve(m_def.fields.size() + 2);
+    for (std::size_t i = 0; i < m_def.fields.size(); ++i)
+      params.push_back(ToFb(i < values.size() ? values[i] : Value(), m_def.fields[i].type));
+    params.emplace_back(std::int64_t{id});
+    return params;
+  }
+
   Row RowOf(const fb::Row& r) {
     Row row;
+    const std::size_t n = m_def.fields.size();
     row.id = FromFb(r[0], ftInteger, *this).AsInt();
-    row.values.reserve(m_def.fields.size());
-    for (std::size_t i = 0; i < m_def.fields.size(); ++i) row.values.push_back(FromFb(r[i + 1], m_def.fields[i].type, *this));
+    row.values.reserve(n);
+    for (std::size_t i = 0; i < n; ++i) row.values.push_back(FromFb(r[i + 1], m_def.fields[i].type, *this));
+    // A version of the reading transaction's own may change again without changing its
+    // number: such a row counts as one without a version.
+    const std::int64_t version = FromFb(r[n + 1], ftInteger, *this).AsInt();
+    if (version != FromFb(r[n + 2], ftInteger, *this).AsInt()) row.version = version;
     return row;
   }
 
@@ -327,6 +375,8 @@ private:
   std::unique_ptr<TableOpenLock> m_lock;
   std::string m_columns;
   std::string m_from;
+  std::string m_update;         // of every field by row id, RETURNING the row
+  std::string m_guardedUpdate;  // the same while the row's version is the one read
   std::vector<int> m_ciFields;
   std::optional<fb::Transaction> m_lockTx;
   RowId m_lockedId = 0;
