@@ -23,7 +23,12 @@
 //   locks        Edit locks the row with SELECT ... WITH LOCK in a nowait transaction of
 //                the open table, which the Post or Delete of that row then commits; inside
 //                an engine transaction the lock is taken in that transaction and held to
-//                its end, as the server holds every record lock
+//                its end, as the server holds every record lock; an edit for a write
+//                that follows at once (EditAsFetched) locks nothing beforehand: its
+//                UPDATE ... WHERE KV$ID = ? AND RDB$RECORD_VERSION = ? takes the lock
+//                and finds a row changed since it was read in one statement
+//   versions     every row read carries RDB$RECORD_VERSION, none (0) when that is the
+//                reading transaction's own, which may change again under the same number
 //   change stamp the server's next transaction number plus this connection's writes: a
 //                commit by anyone started a transaction after the last stamp (a round
 //                trip); between their fetches cursors check this connection's writes
