@@ -25,8 +25,14 @@ thread_local std::uint64_t g_listenersGone = 0;
 
 }  // namespace
 
+// Add keeps a listener on one list once: the first found is the only one.
 void DataNotices::Remove(DataListener* listener) {
-  if (std::erase(m_own, listener) + std::erase(m_listeners, listener) > 0) ++g_listenersGone;
+  for (std::vector<DataListener*>* list : {&m_listeners, &m_own})
+    if (const auto at = std::find(list->begin(), list->end(), listener); at != list->end()) {
+      list->erase(at);
+      ++g_listenersGone;
+      return;
+    }
 }
 
 namespace {
@@ -54,21 +60,25 @@ private:
 // Listeners may come and go while hearing a notice: each round works on a copy, and once one
 // went during the round, each is looked for before it is told.
 template <typename F>
-void DataNotices::Send(F&& f) {
+void DataNotices::Send(F&& f, int fieldNo, const NoticeRecords& records) {
   if (!m_own.empty())
     for (DataListener* l : RoundCopy(m_own)) f(*l);
   if (m_disabled > 0 || m_listeners.empty()) return;
   const std::uint64_t gone = g_listenersGone;
-  for (DataListener* l : RoundCopy(m_listeners))
-    if (g_listenersGone == gone || std::find(m_listeners.begin(), m_listeners.end(), l) != m_listeners.end()) f(*l);
+  for (DataListener* l : RoundCopy(m_listeners)) {
+    if (g_listenersGone != gone && std::find(m_listeners.begin(), m_listeners.end(), l) == m_listeners.end()) continue;
+    if (!l->Passes(fieldNo, records)) f(*l);
+  }
 }
 
-void DataNotices::DataChanged(int fieldNo) {
-  Send([fieldNo](DataListener& l) { l.DataChanged(fieldNo); });
+void DataNotices::DataChanged(int fieldNo) { DataChanged(fieldNo, NoticeRecords{}); }
+
+void DataNotices::DataChanged(int fieldNo, const NoticeRecords& records) {
+  Send([fieldNo](DataListener& l) { l.DataChanged(fieldNo); }, fieldNo, records);
 }
 
 void DataNotices::StateChanged() {
-  Send([](DataListener& l) { l.StateChanged(); });
+  Send([](DataListener& l) { l.StateChanged(); }, -1, NoticeRecords{});
 }
 
 void DataNotices::EnableControls() {
