@@ -25,8 +25,14 @@ thread_local std::uint64_t g_listenersGone = 0;
 
 }  // namespace
 
+// Add keeps a listener on one list once: the first found is the only one.
 void DataNotices::Remove(DataListener* listener) {
-  if (std::erase(m_own, listener) + std::erase(m_listeners, listener) > 0) ++g_listenersGone;
+  for (std::vector<DataListener*>* list : {&m_listeners, &m_own})
+    if (const auto at = std::find(list->begin(), list->end(), listener); at != list->end()) {
+      list->erase(at);
+      ++g_listenersGone;
+      return;
+    }
 }
 
 namespace {
@@ -55,7 +61,7 @@ private:
 // went during the round, each is looked for before it is told.
 // A lone listener needs no copy: the round has no other to look for.
 template <typename F>
-void DataNotices::Send(F&& f) {
+void DataNotices::Send(F&& f, int fieldNo, const NoticeRecords& records) {
   if (m_own.size() == 1) {
     DataListener* l = m_own.front();
     f(*l);
@@ -65,20 +71,22 @@ void DataNotices::Send(F&& f) {
   if (m_disabled > 0 || m_listeners.empty()) return;
   if (m_listeners.size() == 1) {
     DataListener* l = m_listeners.front();
-    f(*l);
+    if (!l->Passes(fieldNo, records)) f(*l);
     return;
   }
   const std::uint64_t gone = g_listenersGone;
-  for (DataListener* l : RoundCopy(m_listeners))
-    if (g_listenersGone == gone || std::find(m_listeners.begin(), m_listeners.end(), l) != m_listeners.end()) f(*l);
+  for (DataListener* l : RoundCopy(m_listeners)) {
+    if (g_listenersGone != gone && std::find(m_listeners.begin(), m_listeners.end(), l) == m_listeners.end()) continue;
+    if (!l->Passes(fieldNo, records)) f(*l);
+  }
 }
 
-void DataNotices::SendDataChanged(int fieldNo) {
-  Send([fieldNo](DataListener& l) { l.DataChanged(fieldNo); });
+void DataNotices::SendDataChanged(int fieldNo, const NoticeRecords& records) {
+  Send([fieldNo](DataListener& l) { l.DataChanged(fieldNo); }, fieldNo, records);
 }
 
 void DataNotices::SendStateChanged() {
-  Send([](DataListener& l) { l.StateChanged(); });
+  Send([](DataListener& l) { l.StateChanged(); }, -1, NoticeRecords{});
 }
 
 void DataNotices::EnableControls() {

@@ -7,12 +7,24 @@
 // DisableControls counts: while the count is above zero, data sources hear nothing; the
 // EnableControls that brings it back to zero sends one record-level notice. The data set's
 // own listeners (the calculated fields) hear every notice and hear it first.
+//
+// A listener that shows one field may say which: a field notice that names another field of
+// the same records, structured as when it said so, then passes it by without a call.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
 namespace db {
+
+// The records a field notice is about: who they are and the stamp of their structure
+// (0: unknown, every listener hears the notice).
+struct NoticeRecords {
+  const void* identity = nullptr;
+  std::uint64_t stamp = 0;
+  bool operator==(const NoticeRecords&) const = default;
+};
 
 class DataListener {
 public:
@@ -21,8 +33,22 @@ public:
   // The data set is being destroyed: forget it.
   virtual void DataSetGone() {}
 
+  // Whether a notice of that field of those records passes this listener by.
+  bool Passes(int fieldNo, const NoticeRecords& records) const {
+    return m_onlyField >= 0 && fieldNo >= 0 && fieldNo != m_onlyField && records.stamp != 0 && records == m_onlyOf;
+  }
+
 protected:
   ~DataListener() = default;
+  // Field notices of those records hear only that field; -1: every field.
+  void HearOnlyField(int fieldNo, const NoticeRecords& of) {
+    m_onlyField = of.stamp != 0 ? fieldNo : -1;
+    m_onlyOf = of;
+  }
+
+private:
+  int m_onlyField = -1;
+  NoticeRecords m_onlyOf;
 };
 
 class DataNotices {
@@ -45,7 +71,11 @@ public:
 
   // Asked inline whether anyone hears: a data file nobody shows still hears one per field set.
   void DataChanged(int fieldNo) {
-    if (Heard()) SendDataChanged(fieldNo);
+    if (Heard()) SendDataChanged(fieldNo, NoticeRecords{});
+  }
+  // A field notice of those records (a relay that knows what it relays).
+  void DataChanged(int fieldNo, const NoticeRecords& records) {
+    if (Heard()) SendDataChanged(fieldNo, records);
   }
   void StateChanged() {
     if (Heard()) SendStateChanged();
@@ -53,10 +83,10 @@ public:
 
 private:
   bool Heard() const { return !m_own.empty() || (m_disabled == 0 && !m_listeners.empty()); }
-  void SendDataChanged(int fieldNo);
+  void SendDataChanged(int fieldNo, const NoticeRecords& records);
   void SendStateChanged();
   template <typename F>
-  void Send(F&& f);
+  void Send(F&& f, int fieldNo, const NoticeRecords& records);
 
   std::vector<DataListener*> m_own;
   std::vector<DataListener*> m_listeners;
@@ -85,17 +115,21 @@ public:
   NoticeSource* DataSet() const { return m_dataSet; }
   bool Enabled() const { return m_enabled; }
   void SetEnabled(bool enabled) { m_enabled = enabled; }
-
-  std::function<void(int fieldNo)> OnDataChange;  // -1: the whole record
-  std::function<void()> OnStateChange;
+  // OnDataChange hears, of those records' field notices, only that field's (-1: all).
+  void HearOnlyField(int fieldNo, const NoticeRecords& of) { DataListener::HearOnlyField(fieldNo, of); }
 
 private:
   void DataChanged(int fieldNo) override;
   void StateChanged() override;
   void DataSetGone() override { m_dataSet = nullptr; }
 
+  // Ahead of the handlers: binding and unbinding touch these only.
   NoticeSource* m_dataSet = nullptr;
   bool m_enabled = true;
+
+public:
+  std::function<void(int fieldNo)> OnDataChange;  // -1: the whole record
+  std::function<void()> OnStateChange;
 };
 
 }  // namespace db

@@ -10,6 +10,14 @@ BoundSource::BoundSource(vcl::TComponent& owner, std::function<RecordDataSet*()>
 
 BoundSource::~BoundSource() { Follow(nullptr); }
 
+// A field notice goes on with the records it names a field of, so that the controls showing
+// other fields let it pass without a call.
+void BoundSource::DataChanged(int fieldNo) {
+  const RecordDataSet* records = fieldNo >= 0 ? Records() : nullptr;
+  if (!records) return m_notices.DataChanged(fieldNo);
+  m_notices.DataChanged(fieldNo, db::NoticeRecords{RecordsIdentity(*records), records->StructureStamp()});
+}
+
 void BoundSource::Follow(db::NoticeSource* inner) {
   if (inner == m_inner) return;
   if (m_inner) m_inner->Notices().Remove(this);

@@ -33,6 +33,11 @@ public:
   RecordDataSet* Records() const { return m_fixed ? m_fixed : m_records(); }
   // Whether Records is the same object for the source's whole life.
   bool RecordsFixed() const { return m_fixed != nullptr; }
+  // What records are recognised by: a source's own records stay the same object as long as
+  // it lives, others by the object behind them; with the stamp of their structure.
+  const void* RecordsIdentity(const RecordDataSet& records) const {
+    return RecordsFixed() ? static_cast<const void*>(&records) : records.Identity();
+  }
   db::DataNotices& Notices() override { return m_notices; }
 
   // Relays inner's notices from now on (null: none) and tells the controls of the record.
@@ -40,7 +45,7 @@ public:
   db::NoticeSource* Following() const { return m_inner; }
 
 private:
-  void DataChanged(int fieldNo) override { m_notices.DataChanged(fieldNo); }
+  void DataChanged(int fieldNo) override;
   void StateChanged() override { m_notices.StateChanged(); }
   void DataSetGone() override { m_inner = nullptr; }
 

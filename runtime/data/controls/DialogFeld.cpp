@@ -66,7 +66,7 @@ void TDialogFeld::CompleteLoading() {
 }
 
 void TDialogFeld::ShowField() {
-  if (const std::optional<std::string> text = m_link.FieldText(); text && *text != Text()) {
+  if (const std::optional<std::string> text = m_link.ChangedFieldText(Text())) {
     SetText(*text);
     SetModified(false);
   }
@@ -74,7 +74,7 @@ void TDialogFeld::ShowField() {
 
 void TDialogFeld::WriteBack() {
   // The own field first: a text it refuses stops here, before any variable changed.
-  if (const std::optional<std::string> own = m_link.FieldText(); own && *own != Text()) m_link.SetFieldText(Text());
+  if (m_link.ChangedFieldText(Text())) m_link.SetFieldText(Text());
   if (!DataSetGlobal()) return;
   std::vector<TMemField*> fields;
   TheFieldCache().GetFieldsByName(m_link.FieldName(), &fields);

@@ -9,19 +9,9 @@
 
 namespace kv {
 
-namespace {
-
-// What the records are recognised by: a source's own records stay the same object as long
-// as it lives, others by the object behind them.
-const void* RecordsIdentity(const BoundSource& source, const RecordDataSet& records) {
-  return source.RecordsFixed() ? static_cast<const void*>(&records) : records.Identity();
-}
-
-}  // namespace
-
 FieldLink::FieldLink() {
   m_link.OnDataChange = [this](int no) {
-    if (OnChange && (no < 0 || no == FieldIndex())) OnChange();
+    if (OnChange && (no < 0 || no == HeardFieldIndex())) OnChange();
   };
   m_link.OnStateChange = [this] {
     if (OnChange) OnChange();
@@ -29,22 +19,23 @@ FieldLink::FieldLink() {
 }
 
 void FieldLink::BindTo(BoundSource* source) {
-  m_indexOf = nullptr;
+  ForgetIndex();
   m_source = source;
   m_link.SetDataSet(source);
   Changed();
 }
 
 void FieldLink::BindTo(BoundSource* source, const std::string& fieldName, int knownIndex) {
-  m_indexOf = nullptr;
+  ForgetIndex();
   m_fieldName = fieldName;
   m_source = source;
   m_link.SetDataSet(source);
   if (RecordDataSet* records = source ? source->Records() : nullptr; records && knownIndex >= 0) {
     if (const std::uint64_t stamp = records->StructureStamp(); stamp != 0) {
       m_index = knownIndex;
-      m_indexOf = RecordsIdentity(*source, *records);
+      m_indexOf = source->RecordsIdentity(*records);
       m_indexStamp = stamp;
+      m_link.HearOnlyField(m_index, db::NoticeRecords{m_indexOf, m_indexStamp});
     }
   }
   Changed();
@@ -56,23 +47,22 @@ std::string FieldLink::SourceName() const {
 }
 
 void FieldLink::SetFieldName(const std::string& name) {
-  m_indexOf = nullptr;
+  ForgetIndex();
   m_fieldName = name;
   Changed();
 }
 
-int FieldLink::FieldIndex() const {
-  if (m_fieldName.empty()) return -1;
-  BoundSource* source = Source();
-  RecordDataSet* records = source ? source->Records() : nullptr;
-  if (!records) return -1;
-  // Records that stamp their structure keep a field's index while the stamp stays.
-  const std::uint64_t stamp = records->StructureStamp();
-  if (stamp != 0 && m_indexStamp == stamp && m_indexOf == RecordsIdentity(*source, *records)) return m_index;
-  m_index = records->FindField(m_fieldName);
-  m_indexOf = stamp != 0 ? RecordsIdentity(*source, *records) : nullptr;
+int FieldLink::LookUpIndex(const BoundSource& source, const RecordDataSet& records, std::uint64_t stamp) const {
+  m_index = records.FindField(m_fieldName);
+  m_indexOf = stamp != 0 ? source.RecordsIdentity(records) : nullptr;
   m_indexStamp = stamp;
   return m_index;
+}
+
+int FieldLink::HeardFieldIndex() {
+  const int at = FieldIndex();
+  m_link.HearOnlyField(at, m_indexOf ? db::NoticeRecords{m_indexOf, m_indexStamp} : db::NoticeRecords{});
+  return at;
 }
 
 std::optional<std::string> FieldLink::FieldText() const {
@@ -82,6 +72,22 @@ std::optional<std::string> FieldLink::FieldText() const {
   const db::TFieldType type = records.FieldDefAt(at).type;
   if (const db::Value* held = records.Peek(at)) return ValueText(type, *held);
   return ValueText(type, records.Get(at));
+}
+
+std::optional<std::string> FieldLink::ChangedFieldText(const std::string& shown) const {
+  const int at = FieldIndex();
+  if (at < 0) return std::nullopt;
+  RecordDataSet& records = *Source()->Records();
+  const db::Value* held = records.Peek(at);
+  if (held && held->IsNull()) return shown.empty() ? std::nullopt : std::optional<std::string>(std::in_place);
+  const db::TFieldType type = records.FieldDefAt(at).type;
+  if (held && (db::IsTextType(type) || db::IsBlobType(type))) {
+    if (held->AsText() == shown) return std::nullopt;
+    return held->AsText();
+  }
+  std::string text = held ? ValueText(type, *held) : ValueText(type, records.Get(at));
+  if (text == shown) return std::nullopt;
+  return text;
 }
 
 void FieldLink::SetFieldText(const std::string& text) {

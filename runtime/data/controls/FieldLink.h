@@ -39,9 +39,20 @@ public:
   void BindPendingDataSet(const vcl::TComponent& control);
 
   // The bound field in the records shown now; -1 when there is none.
-  int FieldIndex() const;
+  int FieldIndex() const {
+    BoundSource* source = m_fieldName.empty() ? nullptr : Source();
+    RecordDataSet* records = source ? source->Records() : nullptr;
+    if (!records) return -1;
+    // Records that stamp their structure keep a field's index while the stamp stays.
+    const std::uint64_t stamp = records->StructureStamp();
+    if (stamp != 0 && m_indexStamp == stamp && m_indexOf == source->RecordsIdentity(*records)) return m_index;
+    return LookUpIndex(*source, *records, stamp);
+  }
   // The field's text; none while no field is bound.
   std::optional<std::string> FieldText() const;
+  // The field's text where it is not the one shown; none while no field is bound or the
+  // texts are the same (then no text is made for a held value).
+  std::optional<std::string> ChangedFieldText(const std::string& shown) const;
   // Puts the records into edit state unless they are editing already, and sets the field
   // from the text; raises what the field raises for a text it does not take.
   void SetFieldText(const std::string& text);
@@ -49,21 +60,33 @@ public:
   std::optional<db::Value> FieldValue() const;
   void SetFieldValue(const db::Value& value);
 
-  // The record or the bound field changed.
-  std::function<void()> OnChange;
-
 private:
   void Changed() {
     if (OnChange) OnChange();
   }
+  int LookUpIndex(const BoundSource& source, const RecordDataSet& records, std::uint64_t stamp) const;
+  void ForgetIndex() {
+    m_indexOf = nullptr;
+    m_link.HearOnlyField(-1, db::NoticeRecords{});
+  }
+  // FieldIndex for a field notice; the link's source then lets notices of other fields of
+  // the same records pass by.
+  int HeardFieldIndex();
 
-  db::DataSource m_link;
+  // What binding and showing touch comes first, close together.
   BoundSource* m_source = nullptr;  // what m_link was given, without a cast at every look
-  std::string m_fieldName;
   // The field's index as last looked up, while the records and their structure are the same.
   mutable int m_index = -1;
-  mutable const void* m_indexOf = nullptr;
   mutable std::uint64_t m_indexStamp = 0;
+  mutable const void* m_indexOf = nullptr;
+  std::string m_fieldName;
+  db::DataSource m_link;
+
+public:
+  // The record or the bound field changed.
+  std::function<void()> OnChange;
+
+private:
   std::string m_pendingDataSet;
 };
 

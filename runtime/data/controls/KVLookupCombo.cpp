@@ -229,7 +229,7 @@ void TKVLookupCombo::CloseUp(bool choose) {
 }
 
 void TKVLookupCombo::ShowField() {
-  if (const std::optional<std::string> text = m_link.FieldText(); text && *text != Text()) SetText(*text);
+  if (const std::optional<std::string> text = m_link.ChangedFieldText(Text())) SetText(*text);
 }
 
 void TKVLookupCombo::KeyDown(std::uint16_t& key, vcl::TShiftState shift) {

@@ -92,6 +92,62 @@ TEST_P(DataFinder, EveryLinkOnABufferHearsFieldSetsAndOneNoticePerRecordCopy) {
   EXPECT_EQ(first.heard, std::vector<int>{-1});
 }
 
+// A link that says which field it shows lets the notices of the other fields of those
+// records pass; record notices reach it, and once the structure or the records changed it
+// hears every field again.
+TEST_P(DataFinder, ALinkHearingOneFieldLetsTheOtherFieldsOfItsRecordsPass) {
+  CustomerFile c = SetUpCustomerFile();
+  kv::BoundSource& source = c.buffer->DataSourceOf();
+  HeardLink all(&source), name(&source);
+  const kv::RecordDataSet& records = *source.Records();
+  const int nameAt = records.FindField("NAME");
+  name.link.HearOnlyField(nameAt, {source.RecordsIdentity(records), records.StructureStamp()});
+  struct Row {
+    const char* field;
+    bool heardByName;
+  } rows[] = {{"NR", false}, {"NAME", true}, {"UMSATZ", false}};
+  for (const Row& r : rows) {
+    all.heard.clear();
+    name.heard.clear();
+    c.buffer->DataSet().FieldByName(r.field).SetText("5");
+    const int at = records.FindField(r.field);
+    EXPECT_EQ(all.heard, std::vector<int>{at}) << r.field;
+    EXPECT_EQ(name.heard, r.heardByName ? std::vector<int>{at} : std::vector<int>{}) << r.field;
+  }
+  name.heard.clear();
+  c.buffer->SetOrder("writestack");
+  c.buffer->SetOrder("readstack");
+  EXPECT_EQ(name.heard, std::vector<int>{-1});
+
+  // NAME moves to the front: the old number no longer names it.
+  c.buffer->SetFieldDescLines({"NAME;alpha;30;", "NR;Zahl;0;"});
+  name.heard.clear();
+  c.buffer->DataSet().FieldByName("NR").SetText("7");
+  EXPECT_EQ(name.heard, std::vector<int>{1});
+
+  // The same on a data file's cursor, and on the cursor of its re-opening.
+  c.file->SetActive(true);
+  kv::BoundSource& fileSource = c.file->DataSourceOf();
+  HeardLink umsatz(&fileSource);
+  kv::RecordDataSet* rowsOfFile = fileSource.Records();
+  const int umsatzAt = rowsOfFile->FindField("UMSATZ"), nameOfFileAt = rowsOfFile->FindField("NAME");
+  umsatz.link.HearOnlyField(umsatzAt, {fileSource.RecordsIdentity(*rowsOfFile), rowsOfFile->StructureStamp()});
+  rowsOfFile->Edit();
+  umsatz.heard.clear();
+  rowsOfFile->Set(nameOfFileAt, db::Value::Text("Neu"));
+  rowsOfFile->Set(umsatzAt, db::Value::Float(5));
+  EXPECT_EQ(umsatz.heard, std::vector<int>{umsatzAt});
+  rowsOfFile->Cancel();
+  c.file->SetActive(false);
+  c.file->SetActive(true);
+  rowsOfFile = fileSource.Records();
+  rowsOfFile->Edit();
+  umsatz.heard.clear();
+  rowsOfFile->Set(nameOfFileAt, db::Value::Text("Neu"));
+  EXPECT_EQ(umsatz.heard, std::vector<int>{nameOfFileAt});
+  rowsOfFile->Cancel();
+}
+
 TEST_P(DataFinder, ADataFilesSourceFollowsItsCursorAcrossReopens) {
   CustomerFile c = SetUpCustomerFile();
   kv::BoundSource& source = c.file->DataSourceOf();

@@ -136,6 +136,54 @@ TEST_P(DialogFeld, DataSetBindsByNameAndFollowsADataFilesMoves) {
   EXPECT_EQ(kv::DataSetFailureText("kaputt", *edit), "Fehler: \"kaputt\"\r\nin Komponente Kundenform___Kundenname");
 }
 
+// Edits on the fields of one buffer: a field set shows in its own edits only, also after the
+// buffer's fields were defined again in another order, and a record copy shows in all.
+TEST_P(DialogFeld, EditsOnOneBufferShowTheirOwnFieldAcrossANewFieldOrder) {
+  kv::TSatz* order = Buffer(defs, "Auftrag", {"KUNDE;alpha;30;", "ORT;alpha;30;", "NR;Zahl;0;"});
+  const char* names[] = {"KUNDE", "ORT", "NR", "KUNDE"};
+  std::vector<TDialogFeld*> edits;
+  for (const char* name : names) {
+    TDialogFeld* edit = Edit(std::string("Feld") + std::to_string(edits.size()));
+    edit->SetAnDatenSatz(order);
+    edit->SetDataField(name);
+    edits.push_back(edit);
+  }
+  struct Row {
+    const char* field;
+    const char* text;
+    std::vector<std::string> shown;  // the four edits afterwards
+  } rows[] = {
+      {"ORT", "Bonn", {"", "Bonn", "", ""}},
+      {"KUNDE", "Meier", {"Meier", "Bonn", "", "Meier"}},
+      {"NR", "12", {"Meier", "Bonn", "12", "Meier"}},
+  };
+  auto shownNow = [&] {
+    std::vector<std::string> shown;
+    for (TDialogFeld* edit : edits) shown.push_back(edit->Text());
+    return shown;
+  };
+  for (const Row& r : rows) {
+    order->DataSet().FieldByName(r.field).SetText(r.text);
+    EXPECT_EQ(shownNow(), r.shown) << r.field;
+  }
+
+  order->SetFieldDescLines({"NR;Zahl;0;", "KUNDE;alpha;30;", "ORT;alpha;30;"});
+  EXPECT_EQ(shownNow(), (std::vector<std::string>{"", "", "", ""}));
+  const Row again[] = {
+      {"KUNDE", "Zander", {"Zander", "", "", "Zander"}},
+      {"NR", "3", {"Zander", "", "3", "Zander"}},
+      {"ORT", "Ulm", {"Zander", "Ulm", "3", "Zander"}},
+  };
+  for (const Row& r : again) {
+    order->DataSet().FieldByName(r.field).SetText(r.text);
+    EXPECT_EQ(shownNow(), r.shown) << r.field;
+  }
+  order->SetOrder("writestack");
+  order->DataSet().FieldByName("ORT").SetText("Kiel");
+  order->SetOrder("readstack");
+  EXPECT_EQ(shownNow(), (std::vector<std::string>{"Zander", "Ulm", "3", "Zander"}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Drivers, DialogFeld, ::testing::ValuesIn(datatest::DriverNames()), datatest::DriverName);
 
 TEST(DialogFeldEdit, InsertTogglesOverwriteAndOverwriteReplacesTheNextCharacter) {
