@@ -102,6 +102,7 @@ void TMemField::SetValue(const db::Value& value) {
     if (value.kind() == K::Text && !value.AsText().empty() &&
         (type != db::ftString || value.AsText().back() != ' ' || !m_owner->AutoTrim())) {
       m_value = value;
+      m_owner->FieldChanged(m_index);
       return;
     }
     std::string text = value.kind() == K::Text || value.kind() == K::Bytes ? value.AsText() : ValueText(db::ftFloat, value);

@@ -4,6 +4,7 @@
 #include "data/TableBytes.h"
 #include "runtime/data/RecordFixture.h"
 
+#include "db/DataNotices.h"
 #include "db/TableCursor.h"
 
 using datatest::ErrorText;
@@ -42,6 +43,34 @@ TEST_F(RecordBuffer, AutoTrimDropsTrailingBlanksOfStrings) {
   b->SetAutoTrim(false);
   b->SetFieldText("Meier   ");
   EXPECT_EQ(b->FieldText(), "Meier   ");
+}
+
+// Bound controls follow a buffer by its field notices: every way a value is set tells them.
+TEST_F(RecordBuffer, EveryValueSetTellsItsField) {
+  TSatz* b = Buffer(defs, "Satz1", {"A;alpha;20;", "N;num;0;", "Z;Zahl;0;"});
+  b->SetAutoTrim(true);
+  auto& set = b->DataSet();
+  struct Heard : db::DataListener {
+    std::vector<int> fields;
+    void DataChanged(int fieldNo) override { fields.push_back(fieldNo); }
+  } heard;
+  set.Notices().Add(&heard);
+  struct Case {
+    const char* field;
+    db::Value value;
+    int fieldNo;
+  };
+  const Case cases[] = {
+      {"A", db::Value::Text("Meier"), 0},   {"A", db::Value::Text("Meier  "), 0}, {"A", db::Value::Int(7), 0},
+      {"A", db::Value(), 0},                {"N", db::Value::Float(1.5), 1},      {"N", db::Value::Text("2,5"), 1},
+      {"Z", db::Value::Int(3), 2},          {"Z", db::Value::Float(4.4), 2},
+  };
+  for (const Case& c : cases) {
+    heard.fields.clear();
+    set.FieldByName(c.field).SetValue(c.value);
+    EXPECT_EQ(heard.fields, std::vector<int>{c.fieldNo}) << c.field << " " << c.value.AsText();
+  }
+  set.Notices().Remove(&heard);
 }
 
 TEST_F(RecordBuffer, StackGivesBackTheNewestRecordFirst) {
