@@ -49,11 +49,13 @@ void BM_Bind300FieldsByName(benchmark::State& state) {
     edit->SetName(name);
     edits.push_back(edit);
   }
+  // Only the binding is timed: each round first takes every edit off its field, as a form
+  // that loads binds each control once.
   for (auto _ : state) {
-    for (kv::TDialogFeld* edit : edits) {
-      edit->Link().BindTo(nullptr);
-      edit->CompleteLoading();
-    }
+    state.PauseTiming();
+    for (kv::TDialogFeld* edit : edits) edit->Link().BindTo(nullptr);
+    state.ResumeTiming();
+    for (kv::TDialogFeld* edit : edits) edit->CompleteLoading();
   }
 }
 BENCHMARK(BM_Bind300FieldsByName);
