@@ -23,11 +23,10 @@
 #include "vcl/WidgetProbe.h"
 
 #include "BenchAlias.h"
+#include "KeptSetup.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <functional>
-#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -125,32 +124,8 @@ struct GridBenchSetup {
 
 constexpr int kScreenRows = 20;
 
-std::map<std::string, std::unique_ptr<GridBenchSetup>>& GridBenchSetups() {
-  static std::map<std::string, std::unique_ptr<GridBenchSetup>> setups;
-  return setups;
-}
-
 GridBenchSetup* SetupFor(benchmark::State& state, const std::string& driver, int rows) {
-  auto& setups = GridBenchSetups();
-  const std::string key = driver + std::to_string(rows);
-  try {
-    vcl::Application().Initialize();
-    // One table at a time: the field cache and the session are the process's.
-    if (!setups.count(key)) {
-      setups.clear();
-      setups[key] = std::make_unique<GridBenchSetup>(driver, rows);
-      // The last table's form is left to the end of the process: Qt statics that later
-      // benchmarks first touched are gone before any exit hook registered here would run.
-      static const int left = std::atexit([] {
-        for (auto& entry : GridBenchSetups()) (void)entry.second.release();
-      });
-      (void)left;
-    }
-    return setups[key].get();
-  } catch (const std::exception& e) {
-    state.SkipWithError(e.what());
-    return nullptr;
-  }
+  return kvbench::KeptSetup<GridBenchSetup>(state, driver, rows);
 }
 
 // The raw side's screen: the rows' texts into a plain model under a shown QTableView.

@@ -17,9 +17,9 @@
 #include "vcl/Forms.h"
 
 #include "BenchAlias.h"
+#include "KeptSetup.h"
 
 #include <cstdio>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -103,32 +103,8 @@ struct CustomerSetup {
   vcl::TForm* form = nullptr;
 };
 
-std::map<std::string, std::unique_ptr<CustomerSetup>>& CustomerSetups() {
-  static std::map<std::string, std::unique_ptr<CustomerSetup>> setups;
-  return setups;
-}
-
 CustomerSetup* SetupFor(benchmark::State& state, const std::string& driver, int rows) {
-  auto& setups = CustomerSetups();
-  const std::string key = driver + std::to_string(rows);
-  try {
-    vcl::Application().Initialize();
-    // One table at a time: the field cache and the session are the process's.
-    if (!setups.count(key)) {
-      setups.clear();
-      setups[key] = std::make_unique<CustomerSetup>(driver, rows);
-      // The last table's form is left to the end of the process: Qt statics that later
-      // benchmarks first touched are gone before any exit hook registered here would run.
-      static const int left = std::atexit([] {
-        for (auto& entry : CustomerSetups()) (void)entry.second.release();
-      });
-      (void)left;
-    }
-    return setups[key].get();
-  } catch (const std::exception& e) {
-    state.SkipWithError(e.what());
-    return nullptr;
-  }
+  return kvbench::KeptSetup<CustomerSetup>(state, driver, rows);
 }
 
 // What is typed: growing prefixes of names spread over the table.

@@ -100,6 +100,13 @@ std::string ColumnList() {
   return s;
 }
 
+// "A = ?, B = ?, ..." over every column, for the updates.
+std::string SetList() {
+  std::string s;
+  for (const auto& f : Wide().fields) s += (s.empty() ? "" : ", ") + f.name + " = ?";
+  return s;
+}
+
 void FillTable(db::Database& d, const std::string& table, int rows) {
   std::string marks;
   for (int i = 0; i < kColumns; ++i) marks += i ? ", ?" : "?";
@@ -452,8 +459,7 @@ void SqliteAppends(benchmark::State& state, World& w) {
 }
 
 void SqliteUpdate(benchmark::State& state, World& w) {
-  std::string sets;
-  for (const auto& f : Wide().fields) sets += (sets.empty() ? "" : ", ") + f.name + " = ?";
+  const std::string sets = SetList();
   sqlite3_stmt* stmt = nullptr;
   sqlite3_prepare_v2(w.raw, ("UPDATE WIDE SET " + sets + " WHERE NR = ?").c_str(), -1, &stmt, nullptr);
   std::string text;
@@ -475,8 +481,7 @@ void SqliteUpdate(benchmark::State& state, World& w) {
 // What a write by key needs at least: the search reads the record, the update writes it
 // by its row id.
 void SqliteSearchUpdate(benchmark::State& state, World& w) {
-  std::string sets;
-  for (const auto& f : Wide().fields) sets += (sets.empty() ? "" : ", ") + f.name + " = ?";
+  const std::string sets = SetList();
   sqlite3_stmt* search = nullptr;
   sqlite3_stmt* update = nullptr;
   sqlite3_prepare_v2(w.raw, ("SELECT rowid, " + ColumnList() + " FROM WIDE WHERE NR = ?").c_str(), -1, &search, nullptr);
@@ -593,8 +598,7 @@ void FbAppends(benchmark::State& state, World& w) {
 }
 
 void FbUpdate(benchmark::State& state, World& w) {
-  std::string sets;
-  for (const auto& f : Wide().fields) sets += (sets.empty() ? "" : ", ") + f.name + " = ?";
+  const std::string sets = SetList();
   db::fb::Transaction tx(*w.fb);
   db::fb::Statement st(*w.fb, tx, "UPDATE WIDE SET " + sets + " WHERE NR = ?");
   int key = 1, round = 0;
@@ -613,8 +617,7 @@ void FbUpdate(benchmark::State& state, World& w) {
 // The search reads the record with its version; the update writes it by its row id while
 // it is that version, which takes the lock in the same statement.
 void FbSearchUpdate(benchmark::State& state, World& w) {
-  std::string sets;
-  for (const auto& f : Wide().fields) sets += (sets.empty() ? "" : ", ") + f.name + " = ?";
+  const std::string sets = SetList();
   db::fb::Transaction tx(*w.fb);
   db::fb::Statement search(*w.fb, tx, "SELECT KV$ID, " + ColumnList() + ", RDB$RECORD_VERSION FROM WIDE WHERE NR = ?");
   db::fb::Statement update(*w.fb, tx, "UPDATE WIDE SET " + sets + " WHERE KV$ID = ? AND RDB$RECORD_VERSION = ?");
