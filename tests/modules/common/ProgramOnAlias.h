@@ -7,7 +7,6 @@
 
 #include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,15 +16,11 @@
 #include "install/Install.h"
 #include "platform/db/TestAlias.h"
 #include "support/ProgramRun.h"
+#include "support/ScratchDir.h"
 
 namespace commontest {
 
-inline std::string FileText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+inline std::string FileText(const std::string& path) { return kvtest::ScratchDir::Read(path); }
 
 inline void WriteFile(const std::string& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
