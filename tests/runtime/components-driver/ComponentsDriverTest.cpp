@@ -104,7 +104,7 @@ TEST_P(ComponentsThroughTheDriver, DdeManagerRecordsItsErrors) {
 // answer arrives later (the driver waits for the handler's count), and the errors of a
 // conversation are recorded. A server the program table lacks starts nothing.
 TEST_P(ComponentsThroughTheDriver, DdeConversationWithTheTestServerBothWays) {
-  std::ofstream(dir + "/kvwin32.cfg", std::ios::binary) << "[PROGRAMS]\nDDESERVER.EXE=\"" KV_DDE_TEST_SERVER "\"\n";
+  std::ofstream(dir + "/kvwin32.cfg", std::ios::binary) << "[PROGRAMS]\nDDESERVER.EXE=\"" << KV_DDE_TEST_SERVER << "\"\n";
   std::string script, expected;
   script += Put("dde", "Dienst", "KVDRV") + Put("dde", "Server", "DDESERVER.EXE KVDRV");
   script += Put("dde", "Verbindung", "True") + Read("dde", "Verbindung") + Read("dde", "ErrorMessage");

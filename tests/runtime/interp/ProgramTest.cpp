@@ -15,8 +15,8 @@ TEST(InterpretedProgram, EventLoopCallsPropertiesAndAChainThatKeepsTheDefinition
                                          "dump var v_sprung\n"
                                          "dump prop interp_main___p_status Beschriftung\n"
                                          "set var v_ziel ") +
-                             KV_INTERP_B_JET " definitionen\n"
-                             "set var v_zurueck " KV_INTERP_A_JET " definitionen\n"
+                             KV_INTERP_B_JET + " definitionen\n"
+                             "set var v_zurueck " + KV_INTERP_A_JET + " definitionen\n"
                              "click interp_main___b_weiter\n"
                              "dump var v_zaehler\n"
                              "dump var v_text\n"
