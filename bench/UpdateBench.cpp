@@ -11,6 +11,10 @@
 //                            the CPU time of BM_AlterTableAddsTwoColumns.
 // The counters are the program's own CPU time per run, medians over the iterations (the CPU
 // column is the benchmark's own).
+// The walk, its start and its baseline run on Firebird too (...Firebird): the server's share
+// is in neither the program's CPU time nor the raw opens'. They need the server of
+// scripts/firebird start, KV_FIREBIRD_HOST and KV_FIREBIRD_DBDIR, and root to read the SYSDBA
+// password; without them they are skipped with the reason.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -24,6 +28,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchAlias.h"
 #include "Structure.h"
 #include "db/Driver.h"
 #include "db/Session.h"
@@ -101,30 +106,23 @@ std::vector<std::string> Description(const std::string& table) {
 
 class UpdateAlias {
 public:
-  UpdateAlias() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "kvupdbench-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("no scratch directory");
-    m_dir = pattern;
+  explicit UpdateAlias(const std::string& driver = "sqlite") : m_alias(driver, "updbench", "TESTDB") {
+    m_dir = m_alias.dir;
     std::filesystem::create_directories(m_dir + "/arbeit");
-    db::AliasDef alias;
-    alias.name = "TESTDB";
-    alias.driver = "sqlite";
-    alias.params["PATH"] = m_dir;
-    m_config.AddAlias(alias);
-    m_config.privateDir = m_dir;
-    std::ofstream(m_dir + "/kvdb.cfg") << "[TESTDB]\nDRIVER=sqlite\nPATH=" << m_dir << "\n";
-    Ini("NOSQL-PARADOX");
-    m_session = std::make_unique<db::Session>(m_config);
+    std::string text = "[TESTDB]\nDRIVER=" + driver + "\n";
+    for (const auto& [key, value] : m_alias.alias.params) text += key + "=" + value + "\n";
+    std::ofstream(m_dir + "/kvdb.cfg") << text;
+    Ini(Kind());
+    m_session = m_alias.NewSession();
     MakeMetafile();
   }
-  ~UpdateAlias() {
-    m_session.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(m_dir, ec);
-  }
+  ~UpdateAlias() { m_session.reset(); }
+
+  // The kind of database TOV.INI names for a walk on this driver.
+  std::string Kind() const { return m_alias.OnServer() ? "SQL-INTERBASE" : "NOSQL-PARADOX"; }
 
   db::Database& Db() { return m_session->OpenDatabase("TESTDB"); }
-  std::unique_ptr<db::Session> NewSession() const { return std::make_unique<db::Session>(m_config); }
+  std::unique_ptr<db::Session> NewSession() const { return m_alias.NewSession(); }
 
   void Ini(const std::string& kind) {
     std::ofstream(m_dir + "/arbeit/TOV.INI") << "SHARE_DIR=" << m_dir << "\r\nLOCAL_DIR=" << m_dir
@@ -139,6 +137,10 @@ public:
     Db().Close();
     kvtest::RunOptions options;
     options.environment = {{"KV_ENGINE_CONFIG", m_dir + "/kvdb.cfg"}, {"KV_UNATTENDED", "1"}};
+    if (m_alias.OnServer()) {
+      options.environment.emplace_back("ISC_USER", m_alias.server.user);
+      options.environment.emplace_back("ISC_PASSWORD", m_alias.server.password);
+    }
     options.workingDir = m_dir + "/arbeit";
     options.scripted = false;
     kvtest::ProgramRun run = kvtest::RunProgram(KV_TOVUPDDB, "", options);
@@ -206,42 +208,56 @@ private:
     }
   }
 
+  kvbench::BenchAlias m_alias;
   std::string m_dir;
-  db::EngineConfig m_config;
   std::unique_ptr<db::Session> m_session;
 };
 
 // The 24 tables made by a first run, then runs that change nothing.
-void BM_UpdateWalkUnchanged(benchmark::State& state) {
-  UpdateAlias alias;
-  alias.Update();
+void UpdateWalkUnchanged(benchmark::State& state, const std::string& driver) {
+  const auto alias = kvbench::SetUpOrSkip<UpdateAlias>(state, driver);
+  if (!alias) return;
+  alias->Update();
+  // A walk that still finds something to change (or to report) measures more than the walk.
+  if (alias->Update().errors.find("Meldung") != std::string::npos) {
+    state.SkipWithError("the second run still reports or changes something");
+    return;
+  }
   UpdateCpu cpu(state);
   cpu.AddDifference("walk_cpu_ms", "update_cpu_ms", "start_only_cpu_ms");
   for (auto _ : state) {
     state.PauseTiming();
-    alias.Ini("KEINE");
-    cpu.Timed("start_only_cpu_ms", [&] { alias.Update(); });
-    alias.Ini("NOSQL-PARADOX");
+    alias->Ini("KEINE");
+    cpu.Timed("start_only_cpu_ms", [&] { alias->Update(); });
+    alias->Ini(alias->Kind());
     state.ResumeTiming();
-    cpu.Timed("update_cpu_ms", [&] { alias.Update(); });
+    cpu.Timed("update_cpu_ms", [&] { alias->Update(); });
   }
 }
+void BM_UpdateWalkUnchanged(benchmark::State& state) { UpdateWalkUnchanged(state, "sqlite"); }
 BENCHMARK(BM_UpdateWalkUnchanged)->Unit(benchmark::kMillisecond)->Iterations(10);
+void BM_UpdateWalkUnchangedFirebird(benchmark::State& state) { UpdateWalkUnchanged(state, "firebird"); }
+BENCHMARK(BM_UpdateWalkUnchangedFirebird)->Unit(benchmark::kMillisecond)->Iterations(10);
 
-void BM_UpdateStartOnly(benchmark::State& state) {
-  UpdateAlias alias;
-  alias.Ini("KEINE");
+void UpdateStartOnly(benchmark::State& state, const std::string& driver) {
+  const auto alias = kvbench::SetUpOrSkip<UpdateAlias>(state, driver);
+  if (!alias) return;
+  alias->Ini("KEINE");
   UpdateCpu cpu(state);
-  for (auto _ : state) cpu.Timed("update_cpu_ms", [&] { alias.Update(); });
+  for (auto _ : state) cpu.Timed("update_cpu_ms", [&] { alias->Update(); });
 }
+void BM_UpdateStartOnly(benchmark::State& state) { UpdateStartOnly(state, "sqlite"); }
 BENCHMARK(BM_UpdateStartOnly)->Unit(benchmark::kMillisecond)->Iterations(10);
+void BM_UpdateStartOnlyFirebird(benchmark::State& state) { UpdateStartOnly(state, "firebird"); }
+BENCHMARK(BM_UpdateStartOnlyFirebird)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 // The baseline of the walk: what it must do at least, in a session of its own as a run has.
-void BM_RawOpensAndDescribe(benchmark::State& state) {
-  UpdateAlias alias;
-  alias.Update();
+void RawOpensAndDescribe(benchmark::State& state, const std::string& driver) {
+  const auto alias = kvbench::SetUpOrSkip<UpdateAlias>(state, driver);
+  if (!alias) return;
+  alias->Update();
   for (auto _ : state) {
-    const std::unique_ptr<db::Session> session = alias.NewSession();
+    const std::unique_ptr<db::Session> session = alias->NewSession();
     for (const auto& entry : kWalk) {
       db::TableCursor cursor(*session, "TESTDB", entry[1]);
       cursor.Open();
@@ -250,7 +266,10 @@ void BM_RawOpensAndDescribe(benchmark::State& state) {
     }
   }
 }
+void BM_RawOpensAndDescribe(benchmark::State& state) { RawOpensAndDescribe(state, "sqlite"); }
 BENCHMARK(BM_RawOpensAndDescribe)->Unit(benchmark::kMillisecond)->Iterations(10);
+void BM_RawOpensAndDescribeFirebird(benchmark::State& state) { RawOpensAndDescribe(state, "firebird"); }
+BENCHMARK(BM_RawOpensAndDescribeFirebird)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 // The walk over the same rows when the table already has every column, on its own
 // (BM_UpdateAddsTwoColumns runs it beside each of its runs as its baseline).
