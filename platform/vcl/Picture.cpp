@@ -25,6 +25,7 @@ constexpr GraphicClass kGraphicClasses[] = {
     {GraphicKind::Bitmap, "TBitmap", true},
     {GraphicKind::Jpeg, "TJPEGImage", true},
     {GraphicKind::Icon, "TIcon", false},
+    {GraphicKind::Metafile, "TMetafile", true},
 };
 
 const GraphicClass* ClassEntry(GraphicKind kind) {
@@ -62,6 +63,10 @@ void WriteSized(std::vector<std::uint8_t>& out, const std::vector<std::uint8_t>&
 
 void CheckDecodes(const std::vector<std::uint8_t>& bytes) {
   if (!bytes.empty() && !DecodesAsImage(bytes)) throw EInvalidGraphic("Ungültiges Bild");
+}
+
+void CheckDecodes(const EncodedImage& image) {
+  if (!image.Empty() && !DecodesAsGraphic(image)) throw EInvalidGraphic("Ungültiges Bild");
 }
 
 std::string LowerExtension(const std::string& path) {
@@ -140,7 +145,7 @@ const TMetaClass& TPicture::StaticClass() {
 
 void TPicture::SetGraphic(EncodedImage image) {
   if (image.Empty()) image.kind = GraphicKind::None;
-  CheckDecodes(image.bytes);
+  CheckDecodes(image);
   m_image = std::move(image);
   m_onChange(this);
 }
@@ -150,7 +155,7 @@ void TPicture::LoadFromFile(const std::string& path) {
     const char* ext;
     GraphicKind kind;
   } kExtensions[] = {{".bmp", GraphicKind::Bitmap}, {".jpg", GraphicKind::Jpeg}, {".jpeg", GraphicKind::Jpeg},
-                     {".ico", GraphicKind::Icon}};
+                     {".ico", GraphicKind::Icon}, {".wmf", GraphicKind::Metafile}};
   std::string ext = LowerExtension(path);
   for (const auto& e : kExtensions)
     if (ext == e.ext) return SetGraphic({e.kind, ReadFileBytes(path)});

@@ -3,11 +3,12 @@
 // carries them unchanged; the toolkit decodes them only to show or measure them
 // (qt/QtPicture.cpp). Stream layout of the binary "Data" property:
 //   TBitmap   off 0  4  size n (little-endian)   off 4  n  BMP file ("BM" ...)
-//   TPicture  off 0  1  length k of the class name   off 1  k  "TBitmap", "TJPEGImage", "TIcon"
-//             then the graphic's data: TBitmap and TJPEGImage as above (size, file bytes),
-//             TIcon the icon file without a size.
+//   TPicture  off 0  1  length k of the class name   off 1  k  "TBitmap", "TJPEGImage", "TIcon",
+//             "TMetafile", then the graphic's data: TBitmap, TJPEGImage and TMetafile as above
+//             (size, file bytes), TIcon the icon file without a size.
 // A bitmap may also be drawn on (Canvas): then its pixels are the picture, and its file bytes
-// are made again from them when they are asked for. Not here: metafiles.
+// are made again from them when they are asked for. A metafile is drawn by Metafile.h's
+// reader (Windows metafiles only; enhanced metafiles are not read).
 #pragma once
 
 #include <cstdint>
@@ -21,7 +22,7 @@
 namespace vcl {
 
 // The kinds of image file a picture holds, by the class name streams give them.
-enum class GraphicKind { None, Bitmap, Jpeg, Icon };
+enum class GraphicKind { None, Bitmap, Jpeg, Icon, Metafile };
 
 // An encoded image: its kind and file bytes. Width and height are decoded on demand.
 struct EncodedImage {
@@ -35,6 +36,11 @@ struct EncodedImage {
 [[nodiscard]] bool DecodesAsImage(const std::vector<std::uint8_t>& bytes);
 int ImageWidth(const std::vector<std::uint8_t>& bytes);
 int ImageHeight(const std::vector<std::uint8_t>& bytes);
+// The same for a graphic of its kind: a metafile through the metafile reader, the other
+// kinds as above.
+[[nodiscard]] bool DecodesAsGraphic(const EncodedImage& image);
+int GraphicWidth(const EncodedImage& image);
+int GraphicHeight(const EncodedImage& image);
 
 // The decoded pixels of a bitmap that is drawn on (under qt/).
 struct BitmapPixels;
@@ -112,9 +118,9 @@ public:
   // Raises EInvalidGraphic when the bytes are no image.
   void SetGraphic(EncodedImage image);
   void Clear() { SetGraphic({}); }
-  int Width() const { return ImageWidth(m_image.bytes); }
-  int Height() const { return ImageHeight(m_image.bytes); }
-  // The kind follows the extension: ".bmp", ".jpg"/".jpeg", ".ico"; any other raises
+  int Width() const { return GraphicWidth(m_image); }
+  int Height() const { return GraphicHeight(m_image); }
+  // The kind follows the extension: ".bmp", ".jpg"/".jpeg", ".ico", ".wmf"; any other raises
   // EInvalidGraphic, as the class library refuses an unknown extension.
   void LoadFromFile(const std::string& path);
   void SaveToFile(const std::string& path) const;

@@ -68,5 +68,7 @@ private:
 // A bitmap's pixels for the toolkit: read (a copy when it has only file bytes) and replaced.
 QImage ImageOf(const TBitmap& bitmap);
 void SetImage(TBitmap& bitmap, QImage image);
+// A picture's graphic for the toolkit: a null image when it is none (QtPicture.cpp).
+QImage ImageOf(const EncodedImage& image);
 
 }  // namespace vcl

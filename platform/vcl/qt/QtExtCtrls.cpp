@@ -10,6 +10,7 @@
 #include <QRadioButton>
 
 #include "vcl/ExtCtrls.h"
+#include "vcl/qt/QtCanvas.h"
 #include "vcl/qt/QtMirror.h"
 #include "vcl/qt/QtText.h"
 
@@ -93,10 +94,7 @@ public:
 protected:
   void SyncSpecific() override {
     auto& label = static_cast<QLabel&>(*m_widget);
-    const auto& bytes = m_image.Picture()->Graphic().bytes;
-    QImage picture;
-    if (!bytes.empty()) picture.loadFromData(bytes.data(), static_cast<int>(bytes.size()));
-    label.setPixmap(QPixmap::fromImage(picture));
+    label.setPixmap(QPixmap::fromImage(ImageOf(m_image.Picture()->Graphic())));
     label.setScaledContents(m_image.Stretch());
     label.setAlignment(m_image.Center() ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignTop);
   }

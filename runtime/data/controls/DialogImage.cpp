@@ -25,8 +25,9 @@ std::vector<std::uint8_t> ImageFileBytes(const std::string& path) {
 // A field's bytes as a picture; none for bytes that are no picture.
 vcl::EncodedImage ImageOfBytes(std::vector<std::uint8_t> bytes) {
   const vcl::GraphicKind kind = GraphicKindOfBytes(bytes);
-  if (kind == vcl::GraphicKind::None || !vcl::DecodesAsImage(bytes)) return {};
-  return {kind, std::move(bytes)};
+  vcl::EncodedImage image{kind, std::move(bytes)};
+  if (kind == vcl::GraphicKind::None || !vcl::DecodesAsGraphic(image)) return {};
+  return image;
 }
 
 std::vector<std::uint8_t> BytesOfValue(const db::Value& value) {

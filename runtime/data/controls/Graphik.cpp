@@ -4,6 +4,7 @@
 #include "core/KeywordList.h"
 #include "core/RuntimeError.h"
 #include "core/StrUtils.h"
+#include "vcl/Metafile.h"
 
 #include <fstream>
 #include <iterator>
@@ -31,6 +32,7 @@ vcl::GraphicKind GraphicKindOfBytes(const std::vector<std::uint8_t>& bytes) {
   if (bytes.size() >= 4 && bytes[0] == 0 && bytes[1] == 0 && bytes[2] == 1 && bytes[3] == 0)
     return vcl::GraphicKind::Icon;
   if (bytes.size() >= 2 && bytes[0] == 0xFF && bytes[1] == 0xD8) return vcl::GraphicKind::Jpeg;
+  if (vcl::LooksLikeMetafile(bytes)) return vcl::GraphicKind::Metafile;
   return vcl::GraphicKind::None;
 }
 
@@ -64,8 +66,9 @@ void TGraphik::LoadFile(const std::string& path) {
       kind = vcl::GraphicKind::Bitmap;
     } else if (ext == ".ico") {
       kind = vcl::GraphicKind::Icon;
+    } else if (ext == ".wmf") {
+      kind = vcl::GraphicKind::Metafile;
     } else {
-      // Metafiles (".wmf") have no reader here; like any other extension they load nothing.
       throw RuntimeError("Unbekannte Bilddateierweiterung (" + ext + ")");
     }
   }

@@ -1,8 +1,11 @@
-// Pictures and bitmaps: stream data as the class library lays it out, files by extension.
+// Pictures and bitmaps: stream data as the class library lays it out, files by extension,
+// metafiles drawn and refused.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 
 #include "TestImages.h"
 #include "vcl/ExtCtrls.h"
@@ -10,12 +13,14 @@
 #include "vcl/Forms.h"
 #include "vcl/Picture.h"
 #include "vcl/TextForm.h"
+#include "vcl/WindowCapture.h"
 
 namespace {
 
 using namespace vcl;
 using vcltest::Hex;
 using vcltest::MakeBmp;
+using vcltest::MakeWmf;
 
 std::vector<std::uint8_t> SizePrefixed(const std::vector<std::uint8_t>& bytes) {
   auto n = static_cast<std::uint32_t>(bytes.size());
@@ -42,6 +47,27 @@ class Pictures : public ::testing::Test {
 protected:
   void SetUp() override { RegisterClasses({&TForm::StaticClass(), &TImage::StaticClass()}); }
 };
+
+constexpr std::uint32_t kSteelBlue = 0xC08020;  // red 20, green 80, blue C0
+
+std::string WriteFile(const std::string& name, const std::vector<std::uint8_t>& bytes) {
+  const std::string path = (std::filesystem::temp_directory_path() / name).string();
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                              static_cast<std::streamsize>(bytes.size()));
+  return path;
+}
+
+// The pixels an image on a shown form draws of the picture.
+std::unique_ptr<TBitmap> Shown(const TPicture& picture) {
+  TForm form(nullptr);
+  auto* image = new TImage(&form);
+  image->SetParent(&form);
+  image->SetAutoSize(true);
+  image->Picture()->Assign(picture);
+  form.Show();
+  Application().ProcessMessages();
+  return CaptureWindowBitmap(*image, Rect(0, 0, image->Width(), image->Height()));
+}
 
 TEST_F(Pictures, PictureDataNamesTheGraphicClassAndKeepsTheFileBytes) {
   std::vector<std::uint8_t> bmp = MakeBmp(3, 2);
@@ -103,6 +129,88 @@ TEST_F(Pictures, LoadFromFileChoosesTheKindByExtension) {
   EXPECT_THROW(picture.LoadFromFile((dir / "kv_vcl_bild.xyz").string()), EInvalidGraphic);
   EXPECT_EQ(picture.Width(), 5);  // a refused file leaves the picture
   EXPECT_ANY_THROW(picture.LoadFromFile((dir / "kv_vcl_fehlt.bmp").string()));
+}
+
+TEST_F(Pictures, MetafilesDrawTheirRecordsInTheirBoundsOrAtTheSizeOfTheDrawing) {
+  struct Case {
+    bool placeable;
+    bool cornerFilled;  // without bounds the picture is what is drawn
+  };
+  for (const Case& c : {Case{true, false}, Case{false, true}}) {
+    SCOPED_TRACE(c.placeable ? "placeable" : "standard header only");
+    const std::vector<std::uint8_t> wmf = MakeWmf(200, 100, {50, 25, 150, 75, kSteelBlue}, c.placeable);
+    const std::string path = WriteFile("kv_vcl_zeichnung.WMF", wmf);
+    TPicture picture;
+    picture.LoadFromFile(path);
+    std::filesystem::remove(path);
+    EXPECT_EQ(picture.Graphic().kind, GraphicKind::Metafile);
+    EXPECT_EQ(picture.Graphic().bytes, wmf);  // kept as they came
+    if (c.placeable) {  // 96 units per inch on a screen of 96 dots per inch
+      EXPECT_EQ(picture.Width(), 200);
+      EXPECT_EQ(picture.Height(), 100);
+    }
+    ASSERT_GT(picture.Width(), 2);
+    ASSERT_GT(picture.Height(), 2);
+    std::unique_ptr<TBitmap> shown = Shown(picture);
+    ASSERT_EQ(shown->Width(), picture.Width());
+    EXPECT_EQ(shown->Canvas()->Pixel(picture.Width() / 2, picture.Height() / 2), static_cast<TColor>(kSteelBlue));
+    EXPECT_EQ(shown->Canvas()->Pixel(2, 2), c.cornerFilled ? static_cast<TColor>(kSteelBlue) : clWhite);
+  }
+}
+
+TEST_F(Pictures, MetafileDataIsSizeAndFile) {
+  const std::vector<std::uint8_t> wmf = MakeWmf(40, 30, {0, 0, 40, 30, kSteelBlue});
+  std::vector<std::uint8_t> data{9, 'T', 'M', 'e', 't', 'a', 'f', 'i', 'l', 'e'};
+  auto sized = SizePrefixed(wmf);
+  data.insert(data.end(), sized.begin(), sized.end());
+
+  std::unique_ptr<TComponent> root(ReadComponentStream(ObjectTextToBinary(ImageForm(Hex(data)))));
+  auto* image = static_cast<TImage*>(root->FindComponent("Logo"));
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(image->Picture()->Graphic().kind, GraphicKind::Metafile);
+  EXPECT_EQ(image->Picture()->Graphic().bytes, wmf);
+  EXPECT_EQ(image->Width(), 40);
+  EXPECT_EQ(image->Height(), 30);
+  std::unique_ptr<TComponent> again(ReadComponentStream(WriteComponentStream(*root)));
+  const auto& graphic = static_cast<TImage*>(again->FindComponent("Logo"))->Picture()->Graphic();
+  EXPECT_EQ(graphic.kind, GraphicKind::Metafile);
+  EXPECT_EQ(graphic.bytes, wmf);
+}
+
+TEST_F(Pictures, DamagedMetafilesAreRefusedQuietlyAndLeaveThePicture) {
+  const std::vector<std::uint8_t> wmf = MakeWmf(20, 10, {5, 2, 15, 8, kSteelBlue});
+  auto changed = [&](std::size_t at, std::initializer_list<std::uint8_t> bytes) {
+    std::vector<std::uint8_t> out = wmf;
+    std::copy(bytes.begin(), bytes.end(), out.begin() + static_cast<std::ptrdiff_t>(at));
+    return out;
+  };
+  struct Case {
+    const char* what;
+    std::vector<std::uint8_t> bytes;
+  } cases[] = {
+      {"cut in the records", {wmf.begin(), wmf.end() - 9}},
+      {"cut after the end record's size", {wmf.begin(), wmf.end() - 2}},
+      {"placeable header only", {wmf.begin(), wmf.begin() + 22}},
+      {"no units per inch", changed(14, {0, 0})},
+      {"empty bounds", changed(10, {0, 0})},
+      {"header of another size", changed(24, {10})},
+      {"largest record beyond the file", changed(34, {0xFF, 0xFF, 0xFF, 0x0F})},
+      {"a record larger than the largest", changed(40, {0x40})},
+      {"garbage behind the key", {0xD7, 0xCD, 0xC6, 0x9A, 'k', 'e', 'i', 'n', ' ', 'B', 'i', 'l', 'd'}},
+  };
+  const std::vector<std::uint8_t> bmp = MakeBmp(3, 3);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = WriteFile("kv_vcl_kaputt.wmf", c.bytes);
+    TPicture picture;
+    picture.SetGraphic({GraphicKind::Bitmap, bmp});
+    ::testing::internal::CaptureStderr();
+    EXPECT_THROW(picture.LoadFromFile(path), EInvalidGraphic);
+    EXPECT_THROW(picture.SetGraphic({GraphicKind::Metafile, c.bytes}), EInvalidGraphic);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");  // libwmf keeps quiet
+    EXPECT_EQ(picture.Graphic(), (EncodedImage{GraphicKind::Bitmap, bmp}));
+    std::filesystem::remove(path);
+  }
 }
 
 TEST_F(Pictures, BitmapDataIsSizeAndFile) {

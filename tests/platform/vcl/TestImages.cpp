@@ -1,5 +1,7 @@
 #include "TestImages.h"
 
+#include <initializer_list>
+
 namespace vcltest {
 
 namespace {
@@ -55,6 +57,47 @@ std::vector<std::uint8_t> MakeIco(int width, int height) {
   for (int i = 0; i < 6; ++i) Put(out, 0, 4);
   for (int i = 0; i < width * height; ++i) out.insert(out.end(), {0x00, 0x80, 0x00, 0xFF});
   out.insert(out.end(), static_cast<std::size_t>(maskRow * height), 0);
+  return out;
+}
+
+namespace {
+// One record: its size in words, its function, its 16-bit parameters.
+void PutRecord(std::vector<std::uint8_t>& out, std::uint16_t function, std::initializer_list<int> params) {
+  Put(out, static_cast<std::uint32_t>(3 + params.size()), 4);
+  Put(out, function, 2);
+  for (int p : params) Put(out, static_cast<std::uint32_t>(p), 2);
+}
+}  // namespace
+
+std::vector<std::uint8_t> MakeWmf(int width, int height, const WmfFill& fill, bool placeable) {
+  std::vector<std::uint8_t> records;
+  PutRecord(records, 0x020B, {0, 0});             // SetWindowOrg (y, x)
+  PutRecord(records, 0x020C, {height, width});    // SetWindowExt (y, x)
+  PutRecord(records, 0x02FC, {0, static_cast<int>(fill.color & 0xFFFF), static_cast<int>(fill.color >> 16), 0});
+  PutRecord(records, 0x012D, {0});                // SelectObject: the solid brush
+  PutRecord(records, 0x02FA, {5, 0, 0, 0, 0});    // CreatePenIndirect: PS_NULL
+  PutRecord(records, 0x012D, {1});
+  PutRecord(records, 0x041B, {fill.bottom, fill.right, fill.top, fill.left});  // Rectangle
+  PutRecord(records, 0x0000, {});                 // the end
+  std::vector<std::uint8_t> out;
+  if (placeable) {
+    const std::uint16_t words[] = {0xCDD7, 0x9AC6, 0, 0, 0, static_cast<std::uint16_t>(width),
+                                   static_cast<std::uint16_t>(height), 96, 0, 0};
+    std::uint16_t checksum = 0;
+    for (std::uint16_t w : words) {
+      Put(out, w, 2);
+      checksum ^= w;
+    }
+    Put(out, checksum, 2);
+  }
+  Put(out, 1, 2);  // in memory
+  Put(out, 9, 2);  // header words
+  Put(out, 0x0300, 2);
+  Put(out, static_cast<std::uint32_t>((18 + records.size()) / 2), 4);
+  Put(out, 2, 2);  // objects
+  Put(out, 8, 4);  // the largest record: the pen
+  Put(out, 0, 2);
+  out.insert(out.end(), records.begin(), records.end());
   return out;
 }
 

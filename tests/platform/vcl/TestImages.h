@@ -11,6 +11,14 @@ namespace vcltest {
 std::vector<std::uint8_t> MakeBmp(int width, int height, std::uint8_t r = 0xFF, std::uint8_t g = 0, std::uint8_t b = 0);
 // An icon file with one 32-bit image of width x height pixels, all of one colour.
 std::vector<std::uint8_t> MakeIco(int width, int height);
+// A Windows metafile whose frame is width x height logical units and which fills one
+// rectangle of it in one colour (0x00BBGGRR) without an outline; placeable (the frame as its
+// bounds, 96 units per inch) or with the standard header only.
+struct WmfFill {
+  int left, top, right, bottom;
+  std::uint32_t color;
+};
+std::vector<std::uint8_t> MakeWmf(int width, int height, const WmfFill& fill, bool placeable = true);
 // Hex digits of bytes as a text form writes binary data.
 std::string Hex(const std::vector<std::uint8_t>& bytes);
 

@@ -167,6 +167,23 @@ TEST_F(DialogImage, BadPicturesAndTheUnboundImage) {
   EXPECT_EQ(exits, 0);
 }
 
+TEST_F(DialogImage, MetafileBytesInTheFieldShowAsAMetafile) {
+  const std::vector<std::uint8_t> wmf = vcltest::MakeWmf(30, 20, {0, 0, 30, 20, 0x0000FF});
+  TDialogImage* image = Make("FOTO");
+  image->Loaded();
+  copy->DataSet().FieldByName("FOTO").SetValue(db::Value::Bytes(AsText(wmf)));
+  EXPECT_EQ(image->Picture()->Graphic().kind, vcl::GraphicKind::Metafile);
+  EXPECT_EQ(image->Picture()->Graphic().bytes, wmf);
+  EXPECT_EQ(image->Picture()->Width(), 30);
+
+  const std::vector<std::uint8_t> other = vcltest::MakeWmf(10, 10, {2, 2, 8, 8, 0x00FF00}, false);
+  EXPECT_EQ(Order(*image, "LadeDatei " + File("neu.wmf", other)), "");
+  EXPECT_EQ(Bytes(article), AsText(other));
+  EXPECT_EQ(image->Picture()->Graphic().bytes, other);
+  EXPECT_EQ(Order(*image, "LadeDatei " + File("kurz.wmf", {other.begin(), other.end() - 8})), "Ungültiges Bild");
+  EXPECT_EQ(Bytes(copy), AsText(other));  // nothing changed
+}
+
 TEST_F(DialogImage, IsAStreamClassWithItsPublishedProperties) {
   TDialogImage* image = Make("FOTO");
   for (const char* name : {"DataSet", "DataField", "AnDatenSatz", "Order", "Stretch", "OnExit"})

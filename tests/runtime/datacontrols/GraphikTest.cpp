@@ -1,10 +1,14 @@
 // The picture control's file commands: the kind chosen by the extension while empty, a file
-// of another kind refused, an empty picture that has nothing to save, unknown words.
+// of another kind refused, a metafile drawn, an empty picture that has nothing to save,
+// unknown words.
 #include "core/KeywordList.h"
 #include "data/controls/Graphik.h"
 #include "platform/vcl/TestImages.h"
 #include "runtime/data/RecordFixture.h"
+#include "vcl/Canvas.h"
+#include "vcl/Forms.h"
 #include "vcl/PropAccess.h"
+#include "vcl/WindowCapture.h"
 
 #include <unistd.h>
 
@@ -59,13 +63,57 @@ TEST_F(Graphik, LoadsBySuffixWhileEmptyThenOnlyItsOwnKind) {
   EXPECT_EQ(std::filesystem::file_size(saved), red.size());
 }
 
+TEST_F(Graphik, LoadsAMetafileWhileEmptyAndShowsItsDrawing) {
+  constexpr std::uint32_t kOrange = 0x0080FF;  // red FF, green 80
+  const std::vector<std::uint8_t> wmf = vcltest::MakeWmf(60, 40, {15, 10, 45, 30, kOrange});
+  vcl::TForm form(nullptr);
+  auto* shown = new kv::TGraphik(&form);
+  shown->SetParent(&form);
+  shown->SetAutoSize(true);
+  EXPECT_EQ(ErrorText([&] { vcl::SetPropText(*shown, "Order", "LadeDatei " + File("zeichnung.WMF", wmf)); }), "");
+  EXPECT_EQ(shown->Picture()->Graphic().kind, vcl::GraphicKind::Metafile);
+  EXPECT_EQ(shown->Width(), 60);
+  EXPECT_EQ(shown->Height(), 40);
+  form.Show();
+  vcl::Application().ProcessMessages();
+  std::unique_ptr<vcl::TBitmap> shot = vcl::CaptureWindowBitmap(*shown, vcl::Rect(0, 0, 60, 40));
+  EXPECT_EQ(shot->Canvas()->Pixel(30, 20), static_cast<vcl::TColor>(kOrange));
+  EXPECT_EQ(shot->Canvas()->Pixel(5, 5), vcl::clWhite);
+
+  const std::string saved = (dir / "kopie.wmf").string();
+  EXPECT_EQ(ErrorText([&] { vcl::SetPropText(*shown, "Order", "SichereDatei " + saved); }), "");
+  std::ifstream in(saved, std::ios::binary);
+  EXPECT_EQ((std::vector<std::uint8_t>{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()}), wmf);
+}
+
+TEST_F(Graphik, AMetafilePictureTakesOnlyMetafiles) {
+  const std::vector<std::uint8_t> first = vcltest::MakeWmf(20, 20, {0, 0, 20, 20, 0x00FF00});
+  const std::vector<std::uint8_t> second = vcltest::MakeWmf(30, 10, {0, 0, 15, 10, 0xFF0000}, false);
+  ASSERT_EQ(Order("LadeDatei " + File("erste.wmf", first)), "");
+  struct Row {
+    std::string file;
+    std::string error;
+    std::vector<std::uint8_t> held;  // the picture's bytes after it
+  } rows[] = {
+      {File("rot.bmp", vcltest::MakeBmp(3, 2)), "Ungültiges Bild", first},  // a bitmap is no metafile
+      {File("kurz.wmf", {first.begin(), first.end() - 8}), "Ungültiges Bild", first},
+      {File("leer.wmf", {}), "Ungültiges Bild", first},
+      {File("zweite.bmp", second), "", second},  // the picture's kind, whatever the extension
+  };
+  for (const Row& r : rows) {
+    EXPECT_EQ(Order("LadeDatei " + r.file), r.error) << r.file;
+    EXPECT_EQ(picture.Picture()->Graphic().kind, vcl::GraphicKind::Metafile) << r.file;
+    EXPECT_EQ(picture.Picture()->Graphic().bytes, r.held) << r.file;
+  }
+}
+
 TEST_F(Graphik, AnEmptyPictureAndUnknownWordsAreReported) {
   struct Row {
     std::string order;
     std::string error;
   } rows[] = {
       {"LadeDatei " + File("foto.gif", {'G', 'I', 'F'}), "Unbekannte Bilddateierweiterung (.gif)"},
-      {"LadeDatei " + File("zeichnung.wmf", {0xD7, 0xCD}), "Unbekannte Bilddateierweiterung (.wmf)"},
+      {"LadeDatei " + File("zeichnung.wmf", {0xD7, 0xCD}), "Ungültiges Bild"},
       {"LadeDatei " + File("kaputt.ico", {0, 0, 1, 0, 9}), "Ungültiges Bild"},
       {"LadeDatei " + (dir / "fehlt.bmp").string(), "Datei " + (dir / "fehlt.bmp").string() + " nicht gefunden"},
       {"SichereDatei " + (dir / "leer.bmp").string(), "Kein Bild zum Speichern vorhanden"},
