@@ -4,6 +4,7 @@
 #   BUILD_SHARED_LIBS                 the run-time's libraries as shared objects (test build)
 #   KV_CCACHE                         ccache as compiler launcher, when installed
 #   KV_FAST_LINKER                    mold, else lld, when installed
+#   KV_EXTERN_TEMPLATES               std::string and a few containers compiled once, in kv_base
 include(CheckLinkerFlag)
 
 option(KV_UNITY "Compile each target's sources in batches (unity build)" ON)
@@ -11,6 +12,15 @@ option(KV_PCH "Precompiled headers for the targets that include Qt and GoogleTes
 option(BUILD_SHARED_LIBS "The run-time's libraries as shared libraries (the test build)" OFF)
 option(KV_CCACHE "Compile through ccache when it is installed" ON)
 option(KV_FAST_LINKER "Link with mold or lld when installed" ON)
+option(KV_EXTERN_TEMPLATES "std::string and the commonest containers instantiated once, in kv_base" ON)
+
+# base/StdTemplates.h reaches a target's units through kv_base (platform/base): as a forced
+# include, or inside the precompiled header of a target that has one, since a forced include
+# ahead of that would void it. A target with a precompiled header therefore links kv_base.
+set(KV_STD_TEMPLATES_PCH "")
+if(KV_EXTERN_TEMPLATES)
+  set(KV_STD_TEMPLATES_PCH <base/StdTemplates.h>)
+endif()
 
 if(KV_UNITY)
   set(CMAKE_UNITY_BUILD ON)
@@ -60,7 +70,7 @@ endif()
 # kv_precompile(<target> <headers...>): precompiled headers where KV_PCH is on.
 function(kv_precompile target)
   if(KV_PCH)
-    target_precompile_headers(${target} PRIVATE ${ARGN})
+    target_precompile_headers(${target} PRIVATE ${KV_STD_TEMPLATES_PCH} ${ARGN})
   endif()
 endfunction()
 

@@ -1,0 +1,14 @@
+// The one instantiation of the specialisations that StdTemplates.h declares extern. Members
+// that libstdc++ also exports are the same code, as the weak copies every unit emitted before.
+#include "base/StdTemplates.h"
+
+template class std::basic_string<char>;
+template std::istream& std::operator>>(std::istream&, std::string&);
+template std::ostream& std::operator<<(std::ostream&, const std::string&);
+template std::istream& std::getline(std::istream&, std::string&, char);
+template std::istream& std::getline(std::istream&, std::string&);
+template class std::vector<std::string>;
+template class std::vector<unsigned char>;
+template class std::vector<int>;
+template class std::map<std::string, std::string>;
+template class std::set<std::string>;

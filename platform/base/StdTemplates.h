@@ -1,0 +1,27 @@
+// The std specialisations that nearly every unit uses, compiled once in kv_base instead of in
+// each unit. libstdc++ declares its own std::string instantiation extern only below C++20 (its
+// library lacks the C++20 members), so at -O0 every unit compiled and emitted all of
+// std::string, and every other specialisation here, once more.
+// Not included by hand: the build puts it ahead of every unit of a target that links kv_base
+// (cmake/KvBuildSpeed.cmake, KV_EXTERN_TEMPLATES). Only specialisations that many units use
+// and whose every member compiles for their type belong here; StdTemplates.cpp defines them.
+#pragma once
+
+#include <istream>
+#include <map>
+#include <ostream>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+extern template class std::basic_string<char>;
+extern template std::istream& std::operator>>(std::istream&, std::string&);
+extern template std::ostream& std::operator<<(std::ostream&, const std::string&);
+extern template std::istream& std::getline(std::istream&, std::string&, char);
+extern template std::istream& std::getline(std::istream&, std::string&);
+extern template class std::vector<std::string>;
+extern template class std::vector<unsigned char>;
+extern template class std::vector<int>;
+extern template class std::map<std::string, std::string>;
+extern template class std::set<std::string>;
