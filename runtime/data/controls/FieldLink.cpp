@@ -26,18 +26,17 @@ void FieldLink::BindTo(BoundSource* source) {
 }
 
 void FieldLink::BindTo(BoundSource* source, const std::string& fieldName, int knownIndex) {
-  ForgetIndex();
+  // The index is settled before anything is written: each field of the link written once.
+  db::NoticeRecords known;
+  if (RecordDataSet* records = source && knownIndex >= 0 ? source->Records() : nullptr)
+    if (const std::uint64_t stamp = records->StructureStamp(); stamp != 0) known = {source->RecordsIdentity(*records), stamp};
   m_fieldName = fieldName;
   m_source = source;
   m_link.SetDataSet(source);
-  if (RecordDataSet* records = source ? source->Records() : nullptr; records && knownIndex >= 0) {
-    if (const std::uint64_t stamp = records->StructureStamp(); stamp != 0) {
-      m_index = knownIndex;
-      m_indexOf = source->RecordsIdentity(*records);
-      m_indexStamp = stamp;
-      m_link.HearOnlyField(m_index, db::NoticeRecords{m_indexOf, m_indexStamp});
-    }
-  }
+  m_index = known.stamp != 0 ? knownIndex : -1;
+  m_indexOf = known.identity;
+  m_indexStamp = known.stamp;
+  m_link.HearOnlyField(m_index, known);
   Changed();
 }
 
@@ -66,51 +65,52 @@ int FieldLink::HeardFieldIndex() {
 }
 
 std::optional<std::string> FieldLink::FieldText() const {
-  const int at = FieldIndex();
-  if (at < 0) return std::nullopt;
-  RecordDataSet& records = *Source()->Records();
-  const db::TFieldType type = records.FieldDefAt(at).type;
-  if (const db::Value* held = records.Peek(at)) return ValueText(type, *held);
-  return ValueText(type, records.Get(at));
+  int at;
+  RecordDataSet* records = FieldRecords(at);
+  if (!records) return std::nullopt;
+  const db::TFieldType type = records->FieldDefAt(at).type;
+  if (const db::Value* held = records->Peek(at)) return ValueText(type, *held);
+  return ValueText(type, records->Get(at));
 }
 
 std::optional<std::string> FieldLink::ChangedFieldText(const std::string& shown) const {
-  const int at = FieldIndex();
-  if (at < 0) return std::nullopt;
-  RecordDataSet& records = *Source()->Records();
-  const db::Value* held = records.Peek(at);
+  int at;
+  RecordDataSet* records = FieldRecords(at);
+  if (!records) return std::nullopt;
+  const db::Value* held = records->Peek(at);
   if (held && held->IsNull()) return shown.empty() ? std::nullopt : std::optional<std::string>(std::in_place);
-  const db::TFieldType type = records.FieldDefAt(at).type;
+  const db::TFieldType type = records->FieldDefAt(at).type;
   if (held && (db::IsTextType(type) || db::IsBlobType(type))) {
     if (held->AsText() == shown) return std::nullopt;
     return held->AsText();
   }
-  std::string text = held ? ValueText(type, *held) : ValueText(type, records.Get(at));
+  std::string text = held ? ValueText(type, *held) : ValueText(type, records->Get(at));
   if (text == shown) return std::nullopt;
   return text;
 }
 
 void FieldLink::SetFieldText(const std::string& text) {
-  const int at = FieldIndex();
-  if (at < 0) return;
-  RecordDataSet& records = *Source()->Records();
-  const db::Value value = ValueFromText(records.FieldDefAt(at), text);  // raises before anything changes
-  if (!records.Modifying()) records.Edit();
-  records.Set(at, value);
+  int at;
+  RecordDataSet* records = FieldRecords(at);
+  if (!records) return;
+  const db::Value value = ValueFromText(records->FieldDefAt(at), text);  // raises before anything changes
+  if (!records->Modifying()) records->Edit();
+  records->Set(at, value);
 }
 
 std::optional<db::Value> FieldLink::FieldValue() const {
-  const int at = FieldIndex();
-  if (at < 0) return std::nullopt;
-  return Source()->Records()->Get(at);
+  int at;
+  RecordDataSet* records = FieldRecords(at);
+  if (!records) return std::nullopt;
+  return records->Get(at);
 }
 
 void FieldLink::SetFieldValue(const db::Value& value) {
-  const int at = FieldIndex();
-  if (at < 0) return;
-  RecordDataSet& records = *Source()->Records();
-  if (!records.Modifying()) records.Edit();
-  records.Set(at, value);
+  int at;
+  RecordDataSet* records = FieldRecords(at);
+  if (!records) return;
+  if (!records->Modifying()) records->Edit();
+  records->Set(at, value);
 }
 
 void SetVariableValue(TMemField& field, const db::Value& value) {

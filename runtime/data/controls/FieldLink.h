@@ -40,13 +40,9 @@ public:
 
   // The bound field in the records shown now; -1 when there is none.
   int FieldIndex() const {
-    BoundSource* source = m_fieldName.empty() ? nullptr : Source();
-    RecordDataSet* records = source ? source->Records() : nullptr;
-    if (!records) return -1;
-    // Records that stamp their structure keep a field's index while the stamp stays.
-    const std::uint64_t stamp = records->StructureStamp();
-    if (stamp != 0 && m_indexStamp == stamp && m_indexOf == source->RecordsIdentity(*records)) return m_index;
-    return LookUpIndex(*source, *records, stamp);
+    int at;
+    FieldRecords(at);
+    return at;
   }
   // The field's text; none while no field is bound.
   std::optional<std::string> FieldText() const;
@@ -64,6 +60,19 @@ private:
   void Changed() {
     if (OnChange) OnChange();
   }
+  // The records shown now when they hold the bound field, its index in them in at; null
+  // (at -1) when there is none. One look for those that read or write the field.
+  RecordDataSet* FieldRecords(int& at) const {
+    at = -1;
+    BoundSource* source = m_fieldName.empty() ? nullptr : Source();
+    RecordDataSet* records = source ? source->Records() : nullptr;
+    if (!records) return nullptr;
+    // Records that stamp their structure keep a field's index while the stamp stays.
+    const std::uint64_t stamp = records->StructureStamp();
+    if (stamp != 0 && m_indexStamp == stamp && m_indexOf == source->RecordsIdentity(*records)) at = m_index;
+    else at = LookUpIndex(*source, *records, stamp);
+    return at >= 0 ? records : nullptr;
+  }
   int LookUpIndex(const BoundSource& source, const RecordDataSet& records, std::uint64_t stamp) const;
   void ForgetIndex() {
     m_indexOf = nullptr;
@@ -73,20 +82,21 @@ private:
   // the same records pass by.
   int HeardFieldIndex();
 
-  // What binding and showing touch comes first, close together.
+  // What binding and showing touch comes first, close together: a form binds hundreds of
+  // controls at once, and each line of a control it touches is one it waits for.
   BoundSource* m_source = nullptr;  // what m_link was given, without a cast at every look
   // The field's index as last looked up, while the records and their structure are the same.
   mutable int m_index = -1;
   mutable std::uint64_t m_indexStamp = 0;
   mutable const void* m_indexOf = nullptr;
   std::string m_fieldName;
-  db::DataSource m_link;
 
 public:
   // The record or the bound field changed.
   std::function<void()> OnChange;
 
 private:
+  db::DataSource m_link;  // binding touches its head only, not its handlers
   std::string m_pendingDataSet;
 };
 
