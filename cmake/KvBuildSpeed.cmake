@@ -37,20 +37,34 @@ if(KV_UNITY)
   endif()
 endif()
 
-# ccache: the cache lives in the user's cache directory. Paths below the source tree are made
-# relative and the working directory is not hashed, so a clone in another folder hits the same
-# entries; the debug info names files relative to the tree. CCACHE_DISABLE=1 still builds.
-# A bare "ccache" launcher (from the environment) gets the same settings.
-if(KV_CCACHE AND (NOT CMAKE_CXX_COMPILER_LAUNCHER OR CMAKE_CXX_COMPILER_LAUNCHER MATCHES "^(.*/)?ccache$"))
+# ccache: the cache lives in the user's cache directory. Paths below the base directory (the
+# tree, or the folder that holds both the tree and a build folder outside it) are made
+# relative and the working directory is not hashed, so a clone in another folder hits the
+# same entries; the debug info names files relative to the tree. CCACHE_DISABLE=1 still
+# builds. A launcher given from outside that runs ccache (a bare "ccache", or a chain such as
+# scripts/buildstats' timer) gets the same settings.
+if(KV_CCACHE)
   find_program(KV_CCACHE_PROGRAM ccache)
-  if(KV_CCACHE_PROGRAM)
-    set(launcher ${CMAKE_COMMAND} -E env
-      CCACHE_BASEDIR=${PROJECT_SOURCE_DIR} CCACHE_NOHASHDIR=1
-      CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
-      ${KV_CCACHE_PROGRAM})
-    set(CMAKE_CXX_COMPILER_LAUNCHER ${launcher})
-    set(CMAKE_C_COMPILER_LAUNCHER ${launcher})
-  endif()
+  set(base ${PROJECT_SOURCE_DIR})
+  cmake_path(IS_PREFIX base "${PROJECT_BINARY_DIR}" NORMALIZE inside)
+  while(NOT inside)
+    cmake_path(GET base PARENT_PATH base)
+    cmake_path(IS_PREFIX base "${PROJECT_BINARY_DIR}" NORMALIZE inside)
+  endwhile()
+  foreach(lang C CXX)
+    set(launcher ${CMAKE_${lang}_COMPILER_LAUNCHER})
+    if(NOT launcher)
+      set(launcher ${KV_CCACHE_PROGRAM})
+    endif()
+    set(ccache_in_it ${launcher})
+    list(FILTER ccache_in_it INCLUDE REGEX "^(.*/)?ccache$")
+    if(ccache_in_it)
+      set(CMAKE_${lang}_COMPILER_LAUNCHER ${CMAKE_COMMAND} -E env
+        CCACHE_BASEDIR=${base} CCACHE_NOHASHDIR=1
+        CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+        ${launcher})
+    endif()
+  endforeach()
 endif()
 add_compile_options(-fdebug-prefix-map=${PROJECT_SOURCE_DIR}/=
                     -fdebug-prefix-map=${PROJECT_BINARY_DIR}/=
