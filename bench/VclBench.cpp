@@ -1,11 +1,14 @@
 // Component look-up, property access by name and form-stream reading at the sizes the
-// run-time meets: a form of 500 components, streams of 200 and 500 components.
+// run-time meets: a form of 500 components, streams of 200 and 500 components; an image
+// that takes metafile pictures.
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/vcl/TestImages.h"
+#include "vcl/ExtCtrls.h"
 #include "vcl/Filer.h"
 #include "vcl/Forms.h"
 #include "vcl/PropAccess.h"
@@ -75,5 +78,21 @@ void ReadStream(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
 }
 BENCHMARK(ReadStream)->Arg(200)->Arg(500)->Unit(benchmark::kMillisecond);
+
+// An image with AutoSize takes one placeable metafile of 400 x 300 pixels after another, as
+// a form's pictures load: each is checked and measured.
+void LoadMetafilePicture(benchmark::State& state) {
+  const std::vector<std::uint8_t> wmfs[] = {vcltest::MakeWmf(400, 300, {100, 75, 300, 225, 0xC08020}),
+                                            vcltest::MakeWmf(400, 300, {50, 50, 350, 250, 0x2080C0})};
+  TImage image(nullptr);
+  image.SetAutoSize(true);
+  std::size_t next = 0;
+  for (auto _ : state) {
+    image.Picture()->SetGraphic({GraphicKind::Metafile, wmfs[next]});
+    next ^= 1;
+    benchmark::DoNotOptimize(image.Width());
+  }
+}
+BENCHMARK(LoadMetafilePicture)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -15,6 +15,23 @@ QImage Decode(const std::vector<std::uint8_t>& bytes) {
   if (!bytes.empty()) image.loadFromData(bytes.data(), static_cast<int>(bytes.size()));
   return image;
 }
+
+// The last metafile drawn: a picture is checked, measured and shown one step after the
+// other, and libwmf plays the whole file for each.
+QImage DrawMetafile(const std::vector<std::uint8_t>& bytes) {
+  thread_local std::vector<std::uint8_t> lastBytes;
+  thread_local QImage lastImage;
+  if (bytes == lastBytes) return lastImage;
+  QImage image;
+  try {
+    image = Decode(RenderMetafile(bytes));
+  } catch (const EInvalidGraphic&) {
+    // no drawing: a null image, as for any bytes the readers refuse
+  }
+  lastBytes = bytes;
+  lastImage = image;
+  return image;
+}
 }  // namespace
 
 bool DecodesAsImage(const std::vector<std::uint8_t>& bytes) { return !Decode(bytes).isNull(); }
@@ -23,11 +40,7 @@ int ImageHeight(const std::vector<std::uint8_t>& bytes) { return Decode(bytes).h
 
 QImage ImageOf(const EncodedImage& image) {
   if (image.kind != GraphicKind::Metafile || image.Empty()) return Decode(image.bytes);
-  try {
-    return Decode(RenderMetafile(image.bytes));
-  } catch (const EInvalidGraphic&) {
-    return {};  // no drawing: a null image, as for any bytes the readers refuse
-  }
+  return DrawMetafile(image.bytes);
 }
 
 bool DecodesAsGraphic(const EncodedImage& image) { return !ImageOf(image).isNull(); }

@@ -158,6 +158,64 @@ TEST_F(Pictures, MetafilesDrawTheirRecordsInTheirBoundsOrAtTheSizeOfTheDrawing) 
   }
 }
 
+TEST_F(Pictures, AMetafilesTextIsDrawn) {
+  auto darkPixels = [](const std::string& text) {
+    TPicture picture;
+    picture.SetGraphic({GraphicKind::Metafile, MakeWmf(200, 40, {10, 10, 190, 30, 0xFFFFFF}, true, text)});
+    std::unique_ptr<TBitmap> shown = Shown(picture);
+    int dark = 0;
+    for (int y = 0; y < shown->Height(); ++y)
+      for (int x = 0; x < shown->Width(); ++x) dark += (shown->Canvas()->Pixel(x, y) & 0xFF) < 0x80 ? 1 : 0;
+    return dark;
+  };
+  EXPECT_EQ(darkPixels(""), 0);
+  EXPECT_GT(darkPixels("Hallo Welt"), 40);  // black letters on white
+}
+
+// A 20 x 20 metafile filled with a pattern brush of an 8 x 8 one-bit bitmap of black and
+// white squares, whose header can be made to lie.
+std::vector<std::uint8_t> CheckeredWmf(std::uint32_t headerSize, int rows, int bits) {
+  std::vector<std::uint8_t> dib;
+  auto put = [&](std::uint32_t v, int n) {
+    for (int i = 0; i < n; ++i) dib.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+  };
+  put(headerSize, 4);
+  put(8, 4);
+  put(static_cast<std::uint32_t>(rows), 4);
+  put(1, 2);
+  put(static_cast<std::uint32_t>(bits), 2);
+  for (std::uint32_t v : {0u, 32u, 0u, 0u, 2u, 0u}) put(v, 4);  // coding, size, resolution, colours
+  put(0x000000, 4);
+  put(0xFFFFFF, 4);
+  for (int row = 0; row < 8; ++row) put(row % 2 ? 0x55 : 0xAA, 4);
+  std::vector<int> brush{5, 0};  // BS_DIBPATTERN, RGB colours
+  for (std::size_t i = 0; i < dib.size(); i += 2) brush.push_back(dib[i] | dib[i + 1] << 8);
+  return vcltest::MakeWmfOf(20, 20,
+                            {{0x020B, {0, 0}}, {0x020C, {20, 20}}, {0x0142, brush}, {0x012D, {0}},
+                             {0x02FA, {5, 0, 0, 0, 0}}, {0x012D, {1}}, {0x041B, {20, 20, 0, 0}}},
+                            2);
+}
+
+TEST_F(Pictures, BitmapsInAMetafileAreDrawnWhenTheirHeadersHoldTrue) {
+  TPicture picture;
+  picture.SetGraphic({GraphicKind::Metafile, CheckeredWmf(40, 8, 1)});
+  std::unique_ptr<TBitmap> shown = Shown(picture);
+  const TColor a = shown->Canvas()->Pixel(10, 10);
+  const TColor b = shown->Canvas()->Pixel(11, 10);
+  EXPECT_TRUE((a == clBlack && b == clWhite) || (a == clWhite && b == clBlack)) << a << " " << b;
+
+  struct Case {
+    const char* what;
+    std::uint32_t headerSize;
+    int rows;
+    int bits;
+  } cases[] = {{"no header size", 0, 8, 1}, {"rows beyond the record", 40, 100, 1}, {"three bits a pixel", 40, 8, 3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_THROW(picture.SetGraphic({GraphicKind::Metafile, CheckeredWmf(c.headerSize, c.rows, c.bits)}), EInvalidGraphic);
+  }
+}
+
 TEST_F(Pictures, MetafileDataIsSizeAndFile) {
   const std::vector<std::uint8_t> wmf = MakeWmf(40, 30, {0, 0, 40, 30, kSteelBlue});
   std::vector<std::uint8_t> data{9, 'T', 'M', 'e', 't', 'a', 'f', 'i', 'l', 'e'};

@@ -1,6 +1,6 @@
 #include "TestImages.h"
 
-#include <initializer_list>
+#include <algorithm>
 
 namespace vcltest {
 
@@ -61,24 +61,28 @@ std::vector<std::uint8_t> MakeIco(int width, int height) {
 }
 
 namespace {
-// One record: its size in words, its function, its 16-bit parameters.
-void PutRecord(std::vector<std::uint8_t>& out, std::uint16_t function, std::initializer_list<int> params) {
-  Put(out, static_cast<std::uint32_t>(3 + params.size()), 4);
-  Put(out, function, 2);
-  for (int p : params) Put(out, static_cast<std::uint32_t>(p), 2);
+// Text as 16-bit parameters: two characters a word, padded with a zero.
+std::vector<int> TextWords(const std::string& text) {
+  std::vector<int> words;
+  for (std::size_t i = 0; i < text.size(); i += 2)
+    words.push_back(static_cast<std::uint8_t>(text[i]) | (i + 1 < text.size() ? static_cast<std::uint8_t>(text[i + 1]) << 8 : 0));
+  return words;
 }
 }  // namespace
 
-std::vector<std::uint8_t> MakeWmf(int width, int height, const WmfFill& fill, bool placeable) {
-  std::vector<std::uint8_t> records;
-  PutRecord(records, 0x020B, {0, 0});             // SetWindowOrg (y, x)
-  PutRecord(records, 0x020C, {height, width});    // SetWindowExt (y, x)
-  PutRecord(records, 0x02FC, {0, static_cast<int>(fill.color & 0xFFFF), static_cast<int>(fill.color >> 16), 0});
-  PutRecord(records, 0x012D, {0});                // SelectObject: the solid brush
-  PutRecord(records, 0x02FA, {5, 0, 0, 0, 0});    // CreatePenIndirect: PS_NULL
-  PutRecord(records, 0x012D, {1});
-  PutRecord(records, 0x041B, {fill.bottom, fill.right, fill.top, fill.left});  // Rectangle
-  PutRecord(records, 0x0000, {});                 // the end
+std::vector<std::uint8_t> MakeWmfOf(int width, int height, const std::vector<WmfRecord>& records, int objects,
+                                    bool placeable) {
+  std::vector<std::uint8_t> body;
+  std::uint32_t largest = 3;
+  for (const WmfRecord& r : records) {
+    const auto words = static_cast<std::uint32_t>(3 + r.params.size());
+    Put(body, words, 4);
+    Put(body, r.function, 2);
+    for (int p : r.params) Put(body, static_cast<std::uint32_t>(p), 2);
+    largest = std::max(largest, words);
+  }
+  Put(body, 3, 4);  // the end
+  Put(body, 0, 2);
   std::vector<std::uint8_t> out;
   if (placeable) {
     const std::uint16_t words[] = {0xCDD7, 0x9AC6, 0, 0, 0, static_cast<std::uint16_t>(width),
@@ -93,12 +97,38 @@ std::vector<std::uint8_t> MakeWmf(int width, int height, const WmfFill& fill, bo
   Put(out, 1, 2);  // in memory
   Put(out, 9, 2);  // header words
   Put(out, 0x0300, 2);
-  Put(out, static_cast<std::uint32_t>((18 + records.size()) / 2), 4);
-  Put(out, 2, 2);  // objects
-  Put(out, 8, 4);  // the largest record: the pen
+  Put(out, static_cast<std::uint32_t>((18 + body.size()) / 2), 4);
+  Put(out, static_cast<std::uint32_t>(objects), 2);
+  Put(out, largest, 4);
   Put(out, 0, 2);
-  out.insert(out.end(), records.begin(), records.end());
+  out.insert(out.end(), body.begin(), body.end());
   return out;
+}
+
+std::vector<std::uint8_t> MakeWmf(int width, int height, const WmfFill& fill, bool placeable, const std::string& text) {
+  std::vector<WmfRecord> records{
+      {0x020B, {0, 0}},           // SetWindowOrg (y, x)
+      {0x020C, {height, width}},  // SetWindowExt (y, x)
+      {0x02FC, {0, static_cast<int>(fill.color & 0xFFFF), static_cast<int>(fill.color >> 16), 0}},  // a solid brush
+      {0x012D, {0}},              // SelectObject
+      {0x02FA, {5, 0, 0, 0, 0}},  // CreatePenIndirect: PS_NULL
+      {0x012D, {1}},
+      {0x041B, {fill.bottom, fill.right, fill.top, fill.left}},  // Rectangle
+  };
+  if (text.empty()) return MakeWmfOf(width, height, records, 2, placeable);
+  // CreateFontIndirect: -height (the character height), width, escapement, orientation,
+  // weight 400, then italic to pitch as bytes, then the face name in 32 bytes.
+  std::vector<int> font{-(fill.bottom - fill.top), 0, 0, 0, 400, 0, 0, 0, 0};
+  std::string face = "Arial";
+  face.resize(32, '\0');
+  for (int w : TextWords(face)) font.push_back(w);
+  std::vector<int> textOut{static_cast<int>(text.size())};
+  for (int w : TextWords(text)) textOut.push_back(w);
+  textOut.push_back(fill.top);
+  textOut.push_back(fill.left);
+  records.insert(records.end(), {{0x02FB, font}, {0x012D, {2}}, {0x0102, {1}},  // SetBkMode: transparent
+                                 {0x0521, textOut}});                          // TextOut: count, text, y, x
+  return MakeWmfOf(width, height, records, 3, placeable);
 }
 
 std::string Hex(const std::vector<std::uint8_t>& bytes) {
