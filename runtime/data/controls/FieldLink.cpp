@@ -51,11 +51,20 @@ void FieldLink::SetFieldName(const std::string& name) {
   Changed();
 }
 
-int FieldLink::LookUpIndex(const BoundSource& source, const RecordDataSet& records, std::uint64_t stamp) const {
-  m_index = records.FindField(m_fieldName);
-  m_indexOf = stamp != 0 ? source.RecordsIdentity(records) : nullptr;
-  m_indexStamp = stamp;
-  return m_index;
+RecordDataSet* FieldLink::LookUpRecords(int& at) const {
+  at = -1;
+  BoundSource* source = m_fieldName.empty() ? nullptr : Source();
+  RecordDataSet* records = source ? source->Records() : nullptr;
+  if (!records) return nullptr;
+  const std::uint64_t stamp = records->StructureStamp();
+  const void* identity = stamp != 0 ? source->RecordsIdentity(*records) : nullptr;
+  if (stamp == 0 || m_indexStamp != stamp || m_indexOf != identity) {
+    m_index = records->FindField(m_fieldName);
+    m_indexOf = identity;
+    m_indexStamp = stamp;
+  }
+  at = m_index;
+  return at >= 0 ? records : nullptr;
 }
 
 int FieldLink::HeardFieldIndex() {

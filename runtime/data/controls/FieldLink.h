@@ -63,17 +63,19 @@ private:
   // The records shown now when they hold the bound field, its index in them in at; null
   // (at -1) when there is none. One look for those that read or write the field.
   RecordDataSet* FieldRecords(int& at) const {
-    at = -1;
     BoundSource* source = m_fieldName.empty() ? nullptr : Source();
-    RecordDataSet* records = source ? source->Records() : nullptr;
-    if (!records) return nullptr;
-    // Records that stamp their structure keep a field's index while the stamp stays.
-    const std::uint64_t stamp = records->StructureStamp();
-    if (stamp != 0 && m_indexStamp == stamp && m_indexOf == source->RecordsIdentity(*records)) at = m_index;
-    else at = LookUpIndex(*source, *records, stamp);
-    return at >= 0 ? records : nullptr;
+    // Records that stamp their structure keep a field's index while the stamp stays. A
+    // buffer's own records, shown by most controls, are checked here; any other look is a call.
+    if (RecordDataSet* records = source && source->RecordsFixed() ? source->Records() : nullptr) {
+      const std::uint64_t stamp = records->StructureStamp();
+      if (stamp != 0 && m_indexStamp == stamp && m_indexOf == records) {
+        at = m_index;
+        return at >= 0 ? records : nullptr;
+      }
+    }
+    return LookUpRecords(at);
   }
-  int LookUpIndex(const BoundSource& source, const RecordDataSet& records, std::uint64_t stamp) const;
+  RecordDataSet* LookUpRecords(int& at) const;
   void ForgetIndex() {
     m_indexOf = nullptr;
     m_link.HearOnlyField(-1, db::NoticeRecords{});
