@@ -8,14 +8,23 @@
 #pragma once
 
 #include <istream>
+#include <iterator>
 #include <map>
 #include <ostream>
 #include <set>
 #include <string>
-#include <string_view>
 #include <vector>
 
 extern template class std::basic_string<char>;
+extern template class std::istreambuf_iterator<char>;
+// Member templates and free functions, which the class's instantiation leaves out.
+extern template std::string::basic_string(const char*, const std::allocator<char>&);
+extern template std::string::basic_string(std::size_t, char, const std::allocator<char>&);
+extern template std::string::basic_string(const std::string_view&, const std::allocator<char>&);
+extern template std::string::basic_string(std::istreambuf_iterator<char>,
+                                          std::istreambuf_iterator<char>, const std::allocator<char>&);
+extern template std::string std::operator+(const char*, const std::string&);
+extern template std::string std::operator+(char, const std::string&);
 extern template std::istream& std::operator>>(std::istream&, std::string&);
 extern template std::ostream& std::operator<<(std::ostream&, const std::string&);
 extern template std::istream& std::getline(std::istream&, std::string&, char);
