@@ -101,7 +101,7 @@ void TComponent::SetComponentIndex(int index) {
 
 TComponent* TComponent::FindComponent(std::string_view name) const {
   if (name.empty()) return nullptr;
-  auto it = m_byName.find(LowerName(name));
+  auto it = m_byName.find(name);
   return it == m_byName.end() ? nullptr : it->second;
 }
 

@@ -136,7 +136,7 @@ private:
   std::vector<TComponent*> m_components;
   // Owned components by lower-case name: FindComponent and the uniqueness check of every
   // name would otherwise make reading a large form quadratic.
-  std::unordered_map<std::string, TComponent*> m_byName;
+  std::unordered_map<std::string, TComponent*, NameHash, NameEqual> m_byName;
   std::vector<TComponent*> m_freeNotifies;
   TComponentState m_state;
   std::int32_t m_tag = 0;

@@ -3,6 +3,8 @@
 // exactly. Not for user text (that folds the Windows-1252 letters too).
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -22,5 +24,20 @@ inline std::string LowerName(std::string_view a) {
   for (char& c : s) c = NameFold(c);
   return s;
 }
+
+// Hash and equality of names as SameName compares them, for maps looked up by any spelling
+// of a name without first making a lower-case copy of it.
+struct NameHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view name) const noexcept {
+    std::uint64_t h = 14695981039346656037ull;  // FNV-1a over the folded bytes
+    for (char c : name) h = (h ^ static_cast<unsigned char>(NameFold(c))) * 1099511628211ull;
+    return static_cast<std::size_t>(h);
+  }
+};
+struct NameEqual {
+  using is_transparent = void;
+  bool operator()(std::string_view a, std::string_view b) const noexcept { return SameName(a, b); }
+};
 
 }  // namespace vcl

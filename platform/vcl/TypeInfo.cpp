@@ -50,7 +50,7 @@ TMetaClass::TMetaClass(std::string name, const TMetaClass* parent, Factory facto
     : m_name(std::move(name)), m_parent(parent), m_factory(std::move(factory)) {
   if (m_parent) {
     m_all = m_parent->m_all;
-    m_byLowerName = m_parent->m_byLowerName;
+    m_byName = m_parent->m_byName;
   }
 }
 
@@ -66,16 +66,15 @@ TMetaClass&& TMetaClass::Props(std::vector<PropInfo> props) && {
   for (PropInfo& p : props) {
     m_own.push_back(std::make_unique<PropInfo>(std::move(p)));
     const PropInfo* info = m_own.back().get();
-    std::string key = LowerName(info->name);
-    auto it = m_byLowerName.find(key);
-    if (it != m_byLowerName.end()) {
+    auto it = m_byName.find(std::string_view(info->name));
+    if (it != m_byName.end()) {
       // A redeclaration replaces the inherited property in place, keeping the order.
       for (const PropInfo*& slot : m_all)
         if (slot == it->second) slot = info;
       it->second = info;
     } else {
       m_all.push_back(info);
-      m_byLowerName.emplace(std::move(key), info);
+      m_byName.emplace(info->name, info);
     }
   }
   return std::move(*this);
@@ -103,8 +102,8 @@ bool TMetaClass::IsFinishedByLoaded() const {
 }
 
 const PropInfo* TMetaClass::FindProp(std::string_view name) const {
-  auto it = m_byLowerName.find(LowerName(name));
-  return it == m_byLowerName.end() ? nullptr : it->second;
+  auto it = m_byName.find(name);
+  return it == m_byName.end() ? nullptr : it->second;
 }
 
 const MethodInfo* TMetaClass::FindMethod(std::string_view name) const {

@@ -33,10 +33,12 @@
 #include <string_view>
 #include <type_traits>
 #include <typeinfo>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "vcl/Exceptions.h"
+#include "vcl/NameCompare.h"
 
 namespace vcl {
 
@@ -295,7 +297,7 @@ private:
   Factory m_factory;
   std::vector<std::unique_ptr<PropInfo>> m_own;
   std::vector<const PropInfo*> m_all;
-  std::map<std::string, const PropInfo*> m_byLowerName;
+  std::unordered_map<std::string, const PropInfo*, NameHash, NameEqual> m_byName;
   std::vector<MethodInfo> m_methods;
   std::vector<SkipEntry> m_skips;
   bool m_finishedByLoaded = false;

@@ -13,6 +13,7 @@
 #include "core/StrUtils.h"
 #include "core/UpperLayers.h"
 #include "vcl/Controls.h"
+#include "vcl/NameCompare.h"
 #include "vcl/OleCtrls.h"
 #include "vcl/PropAccess.h"
 
@@ -71,16 +72,26 @@ bool IsSizeName(std::string_view property) {
   return lower == "height" || lower == "width";
 }
 
+// Whether the property is the one of that (lower-case ASCII) name: no letter of Windows-1252
+// beyond ASCII lower-cases into ASCII, so the plain fold compares as Lower would.
+bool IsNamed(std::string_view property, std::string_view name) { return vcl::SameName(property, name); }
+
+// The control of a property only controls have; null for any other property or component.
+vcl::TControl* ControlFor(TComponent& c, std::string_view property) {
+  if (!IsNamed(property, "parent") && !IsNamed(property, "owner")) return nullptr;
+  return dynamic_cast<vcl::TControl*>(&c);
+}
+
 void SetProperty(const char* property, kv4::Component* component, const char* value) {
   TComponent& c = Checked(component);
   const std::string p = property ? property : "";
   const std::string v = value ? value : "";
-  auto* control = dynamic_cast<vcl::TControl*>(&c);
-  if (control && Lower(p) == "parent") {
+  auto* control = ControlFor(c, p);
+  if (control && IsNamed(p, "parent")) {
     control->SetParent(dynamic_cast<vcl::TWinControl*>(LookUpComponent(nullptr, v)));
     return;
   }
-  if (control && Lower(p) == "owner") {
+  if (control && IsNamed(p, "owner")) {
     if (c.Owner()) c.Owner()->RemoveComponent(&c);
     if (TComponent* owner = LookUpComponent(nullptr, v)) owner->InsertComponent(&c);
     return;
@@ -106,12 +117,11 @@ void SetProperty(const char* property, kv4::Component* component, const char* va
 const char* GetProperty(const char* property, kv4::Component* component) {
   TComponent& c = Checked(component);
   const std::string p = property ? property : "";
-  const std::string lower = Lower(p);
-  if (auto* control = dynamic_cast<vcl::TControl*>(&c)) {
-    if (lower == "parent") return KeepResultString(control->Parent() ? control->Parent()->Name() : std::string());
-    if (lower == "owner") return KeepResultString(c.Owner() ? c.Owner()->Name() : std::string());
+  if (auto* control = ControlFor(c, p)) {
+    if (IsNamed(p, "parent")) return KeepResultString(control->Parent() ? control->Parent()->Name() : std::string());
+    if (IsNamed(p, "owner")) return KeepResultString(c.Owner() ? c.Owner()->Name() : std::string());
   }
-  if (lower == "componenttype") return KeepResultString(TranslateToGerman(c.ClassName().substr(1)));
+  if (IsNamed(p, "componenttype")) return KeepResultString(TranslateToGerman(c.ClassName().substr(1)));
   const vcl::PropInfo* prop = Published(c, p);
   if (prop && IsTextKind(*prop)) return KeepResultString(vcl::GetStrProp(c, prop->name));
   if (NamesDataField(c, p)) return KeepResultString(Layers().DataFieldText(c, std::string_view(p).substr(1)));

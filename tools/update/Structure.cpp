@@ -122,11 +122,15 @@ std::string TableWithoutExtension(std::string_view tableName) {
 StructureDiff Compare(const std::vector<std::string>& live, const std::vector<std::string>& description) {
   StructureDiff diff;
   std::vector<bool> kept(description.size(), true);
+  // Each description line's name once, not once for every live line.
+  std::vector<std::string> names;
+  names.reserve(description.size());
+  for (const std::string& line : description) names.push_back(LineName(line));
   for (const std::string& line : live) {
     const std::string name = LineName(line);
     bool matched = false;
     for (std::size_t i = 0; i < description.size(); ++i) {
-      if (!kept[i] || LineName(description[i]) != name) continue;
+      if (!kept[i] || names[i] != name) continue;
       kept[i] = false;
       matched = true;
       const std::size_t liveBlank = line.find(' '), blank = description[i].find(' ');

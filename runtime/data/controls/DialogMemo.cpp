@@ -6,6 +6,7 @@
 #include "data/RecordBuffer.h"
 #include "design/EditProperty.h"
 
+#include <string_view>
 #include <vector>
 
 namespace kv {
@@ -17,6 +18,19 @@ void MemoStringListWritten(vcl::TComponent& component) {
 
 // Plugged in when the library is loaded: "writeto" lies in a layer below the memo.
 const bool g_memoWriteToPlugged = (StringListWrittenHook = &MemoStringListWritten, true);
+
+// Whether the lines joined as Text() joins them (each followed by CR LF) are the text, without
+// joining them: a memo filled line by line compares its field with its lines at every line.
+bool LinesAreText(const vcl::TStrings& lines, std::string_view text) {
+  for (int i = 0; i < lines.Count(); ++i) {
+    const std::string line = lines.Get(i);
+    if (text.size() < line.size() + 2 || text.compare(0, line.size(), line) != 0 ||
+        text.compare(line.size(), 2, "\r\n") != 0)
+      return false;
+    text.remove_prefix(line.size() + 2);
+  }
+  return text.empty();
+}
 
 }  // namespace
 
@@ -83,7 +97,7 @@ void TDialogMemo::CompleteLoading() { BindToVariable(m_link, Name(), &m_buffer);
 
 void TDialogMemo::ShowField() {
   const std::optional<std::string> text = m_link.FieldText();
-  if (!text || *text == Lines()->Text()) return;
+  if (!text || LinesAreText(*Lines(), *text)) return;
   m_showing = true;
   Lines()->SetText(*text);
   m_showing = false;

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unordered_map>
+
+#include "vcl/NameCompare.h"
+
 #include "TestComponents.h"
 
 namespace {
@@ -23,6 +27,29 @@ TEST(Component, FindComponentIgnoresCaseAndKeepsOrder) {
   EXPECT_EQ(b->ComponentIndex(), 1);
   b->SetComponentIndex(0);
   EXPECT_EQ(form.Components(0), b);
+}
+
+// The maps of names find any spelling that SameName takes for the name, and no other.
+TEST(NameCompare, MapsOfNamesFindWhatSameNameMatches) {
+  struct Case {
+    const char* stored;
+    const char* looked;
+    bool found;
+  };
+  const Case kCases[] = {
+      {"Caption", "caption", true},      {"Caption", "CAPTION", true},   {"ku_b_ende", "KU_B_Ende", true},
+      {"Caption", "Captio", false},      {"Caption", "Captions", false}, {"\xC4nderung", "\xE4nderung", false},
+      {"\xC4nderung", "\xC4NDERUNG", true}, {"Tag1", "tag1", true},    {"Tag1", "Tag2", false},
+      {"", "", true},
+  };
+  for (const Case& c : kCases) {
+    std::unordered_map<std::string, int, vcl::NameHash, vcl::NameEqual> names{{c.stored, 1}};
+    EXPECT_EQ(names.find(std::string_view(c.looked)) != names.end(), c.found) << c.stored << " / " << c.looked;
+    EXPECT_EQ(vcl::SameName(c.stored, c.looked), c.found) << c.stored << " / " << c.looked;
+    if (c.found) {
+      EXPECT_EQ(vcl::NameHash{}(c.stored), vcl::NameHash{}(c.looked)) << c.stored;
+    }
+  }
 }
 
 TEST(Component, NamesMustBeIdentifiersAndUniqueInTheOwner) {

@@ -84,6 +84,42 @@ TEST_F(MemoAndCheckBox, AMemoBindsByNameAndWritesEveryVariableOfItsName) {
   EXPECT_EQ(ErrorText([&] { (void)memo->Item(); }), "Listenindex überschreitet das Maximum (3)");
 }
 
+// A changed variable reaches the memo's lines unless it holds their text already (each line
+// followed by CR LF); a text that only splits into the same lines is set again all the same.
+TEST_F(MemoAndCheckBox, AMemoTakesItsVariableWhenItHoldsAnotherText) {
+  TDialogMemo* memo = Make<TDialogMemo>("BEMERKUNG");
+  memo->Loaded();
+  ASSERT_EQ(memo->Buffer(), copy);
+  int changes = 0;
+  memo->OnChange() = vcl::TNotifyEvent([&](vcl::TObject*) { ++changes; });
+  struct Case {
+    const char* lines;  // the memo's text before
+    const char* field;  // the variable's new text
+    bool set;           // whether the lines were set anew
+    const char* after;
+  } cases[] = {
+      {"eins\r\nzwei\r\n", "eins\r\nzwei\r\n", false, "eins\r\nzwei\r\n"},
+      {"eins\r\nzwei\r\n", "eins\r\nzwei", true, "eins\r\nzwei\r\n"},
+      {"eins\r\nzwei\r\n", "eins\nzwei\n", true, "eins\r\nzwei\r\n"},
+      {"eins\r\nzwei\r\n", "eins\r\nzwei\r\ndrei\r\n", true, "eins\r\nzwei\r\ndrei\r\n"},
+      {"eins\r\nzwei\r\n", "eins\r\n", true, "eins\r\n"},
+      {"eins\r\nzwei\r\n", "eins\r\nzweI\r\n", true, "eins\r\nzweI\r\n"},
+      {"eins\r\n\r\n", "eins\r\n\r\n", false, "eins\r\n\r\n"},
+      {"eins\r\n\r\n", "eins\r\n", true, "eins\r\n"},
+      {"eins\r\n", "einsX\r\n", true, "einsX\r\n"},
+      {"eins\r\n", "ein\r\n\r\n", true, "ein\r\n\r\n"},
+  };
+  for (const Case& c : cases) {
+    // The variable changes to another text first, then the lines alone (no write-back).
+    copy->DataSet().FieldByName("BEMERKUNG").SetText("x");
+    memo->Lines()->SetText(c.lines);
+    changes = 0;
+    copy->DataSet().FieldByName("BEMERKUNG").SetText(c.field);
+    EXPECT_EQ(memo->Lines()->Text(), c.after) << c.lines << " / " << c.field;
+    EXPECT_EQ(changes > 0, c.set) << c.lines << " / " << c.field;
+  }
+}
+
 TEST_F(MemoAndCheckBox, AMemoWithoutVariableRunsItsCommandsAndRaisesNoExit) {
   TDialogMemo* memo = Make<TDialogMemo>("M_Fehlt");
   memo->Loaded();
