@@ -55,18 +55,30 @@ void TDialogFeld::Loaded() {
 
 void TDialogFeld::CompleteLoading() {
   if (m_link.Source()) return;
-  const int maxLength = MaxLength();
+  // The field keeps its MaxLength across the binding. Only a text shown meanwhile runs code
+  // (the field's OnChange) that could change it, so ShowField notes it first: a form's
+  // hundreds of empty fields bind without reading it.
+  m_maxLengthBefore.reset();
+  m_bindingByName = true;
   try {
     BindToVariable(m_link, Name());
   } catch (const std::exception&) {
+    NoteMaxLength();
+    m_bindingByName = false;
     vcl::MessageDlg("Dialogfeld \"" + Name() + "\" kann keine entsprechende Variable finden.", vcl::mtWarning,
                     vcl::TMsgDlgButtons{vcl::mbOK});
   }
-  SetMaxLength(maxLength);
+  m_bindingByName = false;
+  if (m_maxLengthBefore) SetMaxLength(*m_maxLengthBefore);
+}
+
+void TDialogFeld::NoteMaxLength() {
+  if (m_bindingByName && !m_maxLengthBefore) m_maxLengthBefore = MaxLength();
 }
 
 void TDialogFeld::ShowField() {
   if (const std::optional<std::string> text = m_link.ChangedFieldText(Text())) {
+    NoteMaxLength();
     SetText(*text);
     SetModified(false);
   }

@@ -8,6 +8,7 @@
 #include "vcl/Graphics.h"
 #include "vcl/StdCtrls.h"
 
+#include <optional>
 #include <string>
 
 namespace kv {
@@ -65,7 +66,12 @@ public:
 
 private:
   void ShowField();
+  // While binding by name: the MaxLength before the binding, once.
+  void NoteMaxLength();
 
+  // Ahead of the link, beside what binding touches of it.
+  std::optional<int> m_maxLengthBefore;
+  bool m_bindingByName = false;
   FieldLink m_link;
   vcl::TColor m_colorSel = vcl::clWindow;
   bool m_insertMode = true;

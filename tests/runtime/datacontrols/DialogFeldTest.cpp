@@ -82,6 +82,34 @@ TEST_P(DialogFeld, AFieldNamedLikeAVariableShowsItAndLeavingSetsEveryFieldOfTheN
   EXPECT_EQ(exits[edit], 2);
 }
 
+TEST_P(DialogFeld, TheBindingKeepsMaxLengthThoughTheShownTextsOnChangeSetsIt) {
+  struct Case {
+    const char* variable;  // what the field shows when bound
+    const char* text;
+    int onChanges;
+  };
+  for (const Case c : {Case{"Meier", "Meier", 1}, Case{"", "", 0}}) {
+    SCOPED_TRACE(c.variable);
+    copy->DataSet().FieldByName("NAME").SetText(c.variable);
+    TDialogFeld* edit = Edit("NAME");
+    edit->SetMaxLength(12);
+    int onChanges = 0;
+    edit->OnChange() = vcl::TNotifyEvent([edit, &onChanges](vcl::TObject*) {
+      ++onChanges;
+      edit->SetMaxLength(3);
+    });
+    edit->Loaded();
+    EXPECT_EQ(edit->Text(), c.text);
+    EXPECT_EQ(onChanges, c.onChanges);
+    EXPECT_EQ(edit->MaxLength(), 12);
+    // Once bound, a change of the variable is the field's own business.
+    copy->DataSet().FieldByName("NAME").SetText("Schmidt");
+    EXPECT_EQ(edit->Text(), "Schmidt");
+    EXPECT_EQ(edit->MaxLength(), 3);
+    delete edit;
+  }
+}
+
 TEST_P(DialogFeld, AnUnboundFieldLoadsSilentlyAndLeavingItFailsBeforeTheFormsExit) {
   TDialogFeld* edit = Edit("E_Fehlt");
   edit->Loaded();
