@@ -148,6 +148,38 @@ wmfMapping kFaces[] = {
     {nullptr, nullptr, FT_ENCODING_NONE},
 };
 
+// libwmf's gd device draws a wide pen by stamping a brush of the pen's size at every point
+// of a line, and a text's glyphs at their full size: a pen or a font of the picture's size
+// and more takes minutes. The working copy's pens are narrowed to kWidestPen pixels and its
+// fonts to the picture's larger side, in the logical units of the picture's scale.
+constexpr double kWidestPen = 64;
+
+void PutLe16(std::uint8_t* at, int value) {
+  at[0] = static_cast<std::uint8_t>(value);
+  at[1] = static_cast<std::uint8_t>(value >> 8);
+}
+
+void BoundPensAndFonts(std::vector<std::uint8_t>& bytes, std::size_t at, double pixelsPerUnit, double largestSide) {
+  const int widestPen = std::max(1, static_cast<int>(kWidestPen / pixelsPerUnit));
+  const int largestFont = std::max(1, static_cast<int>(largestSide / pixelsPerUnit));
+  while (bytes.size() - at >= 6) {  // the records are sound: RecordsSound walked them
+    const std::uint32_t words = base::ReadLe32(bytes.data() + at);
+    const std::uint16_t function = base::ReadLe16(bytes.data() + at + 4);
+    if (words == 3 && function == 0) return;
+    std::uint8_t* params = bytes.data() + at + 6;
+    const std::size_t paramBytes = (std::size_t{words} - 3) * 2;
+    if (function == 0x02FA && paramBytes >= 4 && base::ReadLe16(params + 2) > widestPen)  // CreatePenIndirect
+      PutLe16(params + 2, widestPen);
+    if (function == 0x02FB && paramBytes >= 4) {  // CreateFontIndirect: height, width
+      for (std::uint8_t* size : {params, params + 2}) {
+        const int value = static_cast<std::int16_t>(base::ReadLe16(size));
+        if (std::abs(value) > largestFont) PutLe16(size, value < 0 ? -largestFont : largestFont);
+      }
+    }
+    at += std::size_t{words} * 2;
+  }
+}
+
 // libwmf keeps every allocation of one file with its handle and frees them with it.
 struct Player {
   wmfAPI* api = nullptr;
@@ -192,9 +224,9 @@ std::vector<std::uint8_t> RenderMetafile(std::span<const std::uint8_t> bytes) {
   if (wmf_api_create(&player.api, kFlags, &options) != wmf_E_None) throw Invalid();
   wmf_gd_t* device = WMF_GD_GetData(player.api);
   if ((device->flags & WMF_GD_SUPPORTS_PNG) == 0) throw Invalid();
-  // libwmf only reads the buffer it is given.
-  if (wmf_mem_open(player.api, const_cast<unsigned char*>(bytes.data()), static_cast<long>(bytes.size())) != wmf_E_None)
-    throw Invalid();
+  // libwmf reads the records from this copy when it scans and again when it plays.
+  std::vector<std::uint8_t> working(bytes.begin(), bytes.end());
+  if (wmf_mem_open(player.api, working.data(), static_cast<long>(working.size())) != wmf_E_None) throw Invalid();
   wmfD_Rect box{};
   if (wmf_scan(player.api, 0, &box) != wmf_E_None) throw Invalid();
 
@@ -219,6 +251,13 @@ std::vector<std::uint8_t> RenderMetafile(std::span<const std::uint8_t> bytes) {
   device->width = static_cast<unsigned int>(std::max(1L, std::lround(width * scale)));
   device->height = static_cast<unsigned int>(std::max(1L, std::lround(height * scale)));
   device->bbox = box;
+  // Logical units: the bounds' or, without them, the device's of the drawing (libwmf's
+  // default mapping takes one for the other).
+  const double unitsWide = bounds ? bounds->width : box.BR.x - box.TL.x;
+  const double unitsHigh = bounds ? bounds->height : box.BR.y - box.TL.y;
+  if (unitsWide <= 0 || unitsHigh <= 0) throw Invalid();
+  BoundPensAndFonts(working, header + kHeaderSize, std::max(device->width / unitsWide, device->height / unitsHigh),
+                    std::max(device->width, device->height));
 
   std::vector<std::uint8_t> png;
   device->type = wmf_gd_png;

@@ -7,9 +7,12 @@
 //                                right, bottom (logical units)   off 14  2  units per inch
 //                                22 bytes, then the standard header
 //   standard header              off 0  2  type 1 (memory) or 2 (disk)   off 2  2  size 9
-//                                (words)   off 4  2  version 0100 or 0300; 18 bytes
+//                                (words)   off 4  2  version 0100 or 0300   off 12  4  the
+//                                largest record (words); 18 bytes
 //   records                      off 0  4  size in words (at least 3)   off 4  2  function;
-//                                the record of size 3 and function 0 ends the file
+//                                the record of size 3 and function 0 ends the file; the
+//                                bitmap records' bitmaps (header, colours, rows) are checked
+//                                too, since libwmf's bitmap reader believes their headers
 #pragma once
 
 #include <cstdint>
@@ -24,8 +27,8 @@ namespace vcl {
 // The metafile's drawing as a PNG file. A placeable metafile is drawn at its bounds'
 // size on a 96 dots-per-inch screen, one without that header at the size of what it draws;
 // a drawing larger than kMaxMetafileSide on a side is scaled down to fit. Raises
-// EInvalidGraphic ("Ungültiges Bild") for bytes libwmf cannot play; libwmf reports nothing
-// itself.
+// EInvalidGraphic ("Ungültiges Bild") for bytes libwmf cannot play or should not be given;
+// libwmf reports nothing itself.
 std::vector<std::uint8_t> RenderMetafile(std::span<const std::uint8_t> bytes);
 
 inline constexpr int kMaxMetafileSide = 4096;

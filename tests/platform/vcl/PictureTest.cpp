@@ -216,6 +216,20 @@ TEST_F(Pictures, BitmapsInAMetafileAreDrawnWhenTheirHeadersHoldTrue) {
   }
 }
 
+TEST_F(Pictures, APenWiderThanThePictureIsDrawnNarrower) {
+  // A 400 x 400 square with a black outline 30000 units wide round a blue one from 50 to 350.
+  TPicture picture;
+  picture.SetGraphic({GraphicKind::Metafile,
+                      vcltest::MakeWmfOf(400, 400,
+                                         {{0x020B, {0, 0}}, {0x020C, {400, 400}}, {0x02FC, {0, 0x8020, 0xC0, 0}},
+                                          {0x012D, {0}}, {0x02FA, {0, 30000, 0, 0, 0}}, {0x012D, {1}},
+                                          {0x041B, {350, 350, 50, 50}}},
+                                         2)});
+  std::unique_ptr<TBitmap> shown = Shown(picture);
+  EXPECT_EQ(shown->Canvas()->Pixel(50, 200), clBlack);                             // on the outline
+  EXPECT_EQ(shown->Canvas()->Pixel(200, 200), static_cast<TColor>(kSteelBlue));  // far inside it
+}
+
 TEST_F(Pictures, MetafileDataIsSizeAndFile) {
   const std::vector<std::uint8_t> wmf = MakeWmf(40, 30, {0, 0, 40, 30, kSteelBlue});
   std::vector<std::uint8_t> data{9, 'T', 'M', 'e', 't', 'a', 'f', 'i', 'l', 'e'};
