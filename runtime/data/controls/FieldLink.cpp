@@ -82,18 +82,14 @@ std::optional<std::string> FieldLink::FieldText() const {
   return ValueText(type, records->Get(at));
 }
 
-std::optional<std::string> FieldLink::ChangedFieldText(const std::string& shown) const {
-  int at;
-  RecordDataSet* records = FieldRecords(at);
-  if (!records) return std::nullopt;
-  const db::Value* held = records->Peek(at);
-  if (held && held->IsNull()) return shown.empty() ? std::nullopt : std::optional<std::string>(std::in_place);
-  const db::TFieldType type = records->FieldDefAt(at).type;
+std::optional<std::string> FieldLink::ChangedText(RecordDataSet& records, int at, const db::Value* held,
+                                                  const std::string& shown) {
+  const db::TFieldType type = records.FieldDefAt(at).type;
   if (held && (db::IsTextType(type) || db::IsBlobType(type))) {
     if (held->AsText() == shown) return std::nullopt;
     return held->AsText();
   }
-  std::string text = held ? ValueText(type, *held) : ValueText(type, records->Get(at));
+  std::string text = held ? ValueText(type, *held) : ValueText(type, records.Get(at));
   if (text == shown) return std::nullopt;
   return text;
 }

@@ -48,7 +48,15 @@ public:
   std::optional<std::string> FieldText() const;
   // The field's text where it is not the one shown; none while no field is bound or the
   // texts are the same (then no text is made for a held value).
-  std::optional<std::string> ChangedFieldText(const std::string& shown) const;
+  std::optional<std::string> ChangedFieldText(const std::string& shown) const {
+    // A null field under an empty text, as every field of a form just loaded: no call.
+    int at;
+    RecordDataSet* records = FieldRecords(at);
+    if (!records) return std::nullopt;
+    const db::Value* held = records->Peek(at);
+    if (held && held->IsNull()) return shown.empty() ? std::nullopt : std::optional<std::string>(std::in_place);
+    return ChangedText(*records, at, held, shown);
+  }
   // Puts the records into edit state unless they are editing already, and sets the field
   // from the text; raises what the field raises for a text it does not take.
   void SetFieldText(const std::string& text);
@@ -76,6 +84,9 @@ private:
     return LookUpRecords(at);
   }
   RecordDataSet* LookUpRecords(int& at) const;
+  // ChangedFieldText of a field that is not null, or whose records hold no value to peek at.
+  static std::optional<std::string> ChangedText(RecordDataSet& records, int at, const db::Value* held,
+                                                const std::string& shown);
   void ForgetIndex() {
     m_indexOf = nullptr;
     m_link.HearOnlyField(-1, db::NoticeRecords{});
