@@ -3,6 +3,8 @@
 #include "data/RecordBuffer.h"
 #include "vcl/Classes.h"
 
+#include <optional>
+
 namespace kv {
 
 std::string AsciiLower(std::string_view text) {
@@ -15,6 +17,51 @@ std::string AsciiLower(std::string_view text) {
 FieldCache& TheFieldCache() {
   static FieldCache cache;
   return cache;
+}
+
+namespace {
+
+// Beyond this many names (misses are entries too) a clear frees them after all.
+constexpr std::size_t kKeptEntries = 1u << 16;
+
+// The lower-case key of a name in buffer, when it fits.
+std::optional<std::string_view> LowerKey(std::string_view name, char (&buffer)[64]) {
+  if (name.size() > sizeof buffer) return std::nullopt;
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    const char c = name[i];
+    buffer[i] = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+  }
+  return std::string_view(buffer, name.size());
+}
+
+}  // namespace
+
+void FieldCache::Clear() {
+  if (m_entries.size() > kKeptEntries) {
+    m_entries.clear();
+  } else if (m_built) {
+    // Only a build fills entries: before the next one they are all empty already (a form's
+    // buffers clear the cache one after another as they go).
+    for (auto& [name, entry] : m_entries) {
+      entry.fields.clear();
+      entry.representative = nullptr;
+      entry.buffer = nullptr;
+    }
+  }
+  m_built = false;
+  ++m_generation;
+}
+
+FieldCache::Entry& FieldCache::EntryFor(std::string_view name) {
+  char buffer[64];
+  if (const auto key = LowerKey(name, buffer)) {
+    const auto hit = m_entries.find(*key);
+    if (hit != m_entries.end()) return hit->second;
+  }
+  std::string key = AsciiLower(name);
+  auto it = m_entries.find(key);
+  if (it == m_entries.end()) it = m_entries.emplace(std::move(key), Entry()).first;
+  return it->second;
 }
 
 void FieldCache::SetRoot(vcl::TComponent* root) {
@@ -36,7 +83,7 @@ void FieldCache::BuildAll() {
       TMemDataSet& set = buffer->DataSet();
       for (int f = 0; f < set.FieldCount(); ++f) {
         TMemField& field = set.Field(f);
-        Entry& entry = m_entries[AsciiLower(field.Name())];
+        Entry& entry = EntryFor(field.Name());
         entry.fields.push_back(&field);
         entry.representative = &field;
         entry.buffer = buffer;
@@ -47,19 +94,7 @@ void FieldCache::BuildAll() {
 
 const FieldCache::Entry& FieldCache::Lookup(std::string_view name) {
   if (!m_built) BuildAll();
-  char buffer[64];
-  if (name.size() <= sizeof buffer) {
-    for (std::size_t i = 0; i < name.size(); ++i) {
-      const char c = name[i];
-      buffer[i] = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-    }
-    const auto hit = m_entries.find(std::string_view(buffer, name.size()));
-    if (hit != m_entries.end()) return hit->second;
-  }
-  std::string key = AsciiLower(name);
-  auto it = m_entries.find(key);
-  if (it == m_entries.end()) it = m_entries.emplace(std::move(key), Entry()).first;
-  return it->second;
+  return EntryFor(name);
 }
 
 TMemField* FieldCache::GetFieldsByName(std::string_view name, std::vector<TMemField*>* list) {

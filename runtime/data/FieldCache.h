@@ -37,18 +37,17 @@ public:
   const Entry& Lookup(std::string_view name);
   // The representative or null; the fields of the name are appended to list when given.
   TMemField* GetFieldsByName(std::string_view name, std::vector<TMemField*>* list = nullptr);
-  // Called whenever the set of fields can change.
-  void Clear() {
-    m_entries.clear();
-    m_built = false;
-    ++m_generation;
-  }
+  // Called whenever the set of fields can change. The entries are emptied, not freed: the
+  // rebuild finds the names again and refills them without allocating anew.
+  void Clear();
   // Changes with every Clear: what was looked up before may be gone.
   std::uint64_t Generation() const { return m_generation; }
   std::size_t EntryCount() const { return m_entries.size(); }
 
 private:
   void BuildAll();
+  // The entry of the name, made empty when there is none.
+  Entry& EntryFor(std::string_view name);
 
   vcl::TComponent* m_root = nullptr;
   // Looked up by a lower-cased view of the name, so that a hit allocates nothing.

@@ -134,9 +134,11 @@ StructureDiff Compare(const std::vector<std::string>& live, const std::vector<st
       kept[i] = false;
       matched = true;
       const std::size_t liveBlank = line.find(' '), blank = description[i].find(' ');
-      const auto now = VarcharLength(liveBlank == std::string::npos ? "" : line.substr(liveBlank + 1));
+      const auto now = VarcharLength(liveBlank == std::string::npos ? std::string_view()
+                                                                    : std::string_view(line).substr(liveBlank + 1));
+      if (!now) continue;  // only a text field is ever widened
       const auto wanted = VarcharLength(std::string_view(description[i]).substr(blank + 1));
-      if (now && wanted && *wanted > *now) diff.widen.push_back(description[i]);
+      if (wanted && *wanted > *now) diff.widen.push_back(description[i]);
     }
     if (!matched) diff.drop.push_back(Upper(line));
   }

@@ -1,4 +1,5 @@
 #include "core/KeywordList.h"
+#include "data/FieldCache.h"
 #include "data/FieldHelpers.h"
 #include "data/RecordBuffer.h"
 #include "data/TableBytes.h"
@@ -100,6 +101,38 @@ TEST_F(RecordBuffer, ReadStackWithDataSetGlobalReachesFieldsOfTheSameName) {
   a->SetOrder("readstack");
   other->SetField("KNR");
   EXPECT_EQ(other->FieldText(), "4711");
+}
+
+// The cache after a buffer's structure changed: names that went have no field left, new ones
+// are found, each name's fields in form, buffer and field order with the last as representative,
+// and the generation moves on with every clear.
+TEST_F(RecordBuffer, FieldCacheFollowsAStructureThatChanged) {
+  TSatz* first = Buffer(defs, "Erster", {"KNR;alpha;10;", "NAME;alpha;20;"});
+  TSatz* second = Buffer(defs, "Zweiter", {"KNR;alpha;10;"});
+  TSatz* system = Buffer(sys, "Dritter", {"knr;alpha;10;", "ORT;alpha;20;"});
+  kv::FieldCache& cache = kv::TheFieldCache();
+  cache.Clear();
+  struct Expected {
+    const char* name;
+    std::vector<TSatz*> buffers;  // the owners of the name's fields, in order
+  };
+  const auto check = [&](const std::vector<Expected>& all) {
+    for (const Expected& e : all) {
+      SCOPED_TRACE(e.name);
+      const kv::FieldCache::Entry& entry = cache.Lookup(e.name);
+      ASSERT_EQ(entry.fields.size(), e.buffers.size());
+      for (std::size_t i = 0; i < e.buffers.size(); ++i) EXPECT_EQ(&entry.fields[i]->DataSet(), &e.buffers[i]->DataSet());
+      EXPECT_EQ(entry.representative, entry.fields.empty() ? nullptr : entry.fields.back());
+      EXPECT_EQ(entry.buffer, e.buffers.empty() ? nullptr : e.buffers.back());
+    }
+  };
+  check({{"Knr", {first, second, system}}, {"NAME", {first}}, {"ort", {system}}, {"PLZ", {}}});
+  const std::uint64_t before = cache.Generation();
+  first->SetFieldDescLines({"PLZ;alpha;5;", "KNR;alpha;10;"});
+  EXPECT_GT(cache.Generation(), before);
+  check({{"KNR", {first, second, system}}, {"NAME", {}}, {"plz", {first}}, {"ORT", {system}}});
+  second->SetFieldDescLines({"NAME;alpha;20;"});
+  check({{"KNR", {first, system}}, {"NAME", {second}}, {"PLZ", {first}}, {"ORT", {system}}});
 }
 
 TEST_F(RecordBuffer, ClearFieldsSetsNumbersToZeroBooleansFalseAndStringsEmpty) {
