@@ -412,7 +412,7 @@ const TBitmap* TCustomOutline::CellPicture(const std::string& name) {
   TComponent* found = owner != nullptr ? owner->FindComponent(name) : nullptr;
   if (auto* image = dynamic_cast<TImage*>(found); image != nullptr && !image->Picture()->Empty()) {
     static thread_local TBitmap decoded;
-    decoded.SetBytes(image->Picture()->Graphic().bytes);
+    decoded.SetGraphic(image->Picture()->Graphic());
     return &decoded;
   }
   return nullptr;

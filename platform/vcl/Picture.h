@@ -61,6 +61,9 @@ public:
   const std::vector<std::uint8_t>& Bytes() const;
   // Raises EInvalidGraphic when the bytes are no image.
   void SetBytes(std::vector<std::uint8_t> bmp);
+  // A picture's graphic: its file bytes as SetBytes takes them, a metafile as the pixels of
+  // its drawing (under qt/).
+  void SetGraphic(const EncodedImage& image);
   void Clear();
   int Width() const;
   int Height() const;

@@ -119,7 +119,7 @@ void TKVPaintBox::DrawPicture(std::string rest) {
   // No image of that name, or one without a picture: nothing to draw.
   if (image == nullptr || image->Picture()->Empty()) return;
   vcl::TBitmap bitmap;
-  bitmap.SetBytes(image->Picture()->Graphic().bytes);
+  bitmap.SetGraphic(image->Picture()->Graphic());
   Canvas()->StretchDraw(vcl::Rect(x1, y1, x2, y2), bitmap);
 }
 

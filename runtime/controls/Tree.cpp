@@ -126,7 +126,7 @@ const vcl::TBitmap* TKVTree::CellPicture(const std::string& name) {
   auto* image = dynamic_cast<vcl::TImage*>(found);
   // No image control of that name, or one without a picture: the usual picture instead.
   if (image == nullptr || image->Picture()->Empty()) return nullptr;
-  m_cellPicture.SetBytes(image->Picture()->Graphic().bytes);
+  m_cellPicture.SetGraphic(image->Picture()->Graphic());
   return &m_cellPicture;
 }
 

@@ -2,6 +2,8 @@
 // metafiles through the metafile reader's PNG.
 #include <QImage>
 
+#include <utility>
+
 #include "vcl/Exceptions.h"
 #include "vcl/Metafile.h"
 #include "vcl/Picture.h"
@@ -41,6 +43,13 @@ int ImageHeight(const std::vector<std::uint8_t>& bytes) { return Decode(bytes).h
 QImage ImageOf(const EncodedImage& image) {
   if (image.kind != GraphicKind::Metafile || image.Empty()) return Decode(image.bytes);
   return DrawMetafile(image.bytes);
+}
+
+void TBitmap::SetGraphic(const EncodedImage& image) {
+  if (image.kind != GraphicKind::Metafile) return SetBytes(image.bytes);
+  QImage drawn = ImageOf(image);
+  if (drawn.isNull()) throw EInvalidGraphic("Ungültiges Bild");
+  SetImage(*this, std::move(drawn));
 }
 
 bool DecodesAsGraphic(const EncodedImage& image) { return !ImageOf(image).isNull(); }

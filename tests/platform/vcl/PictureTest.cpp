@@ -230,6 +230,21 @@ TEST_F(Pictures, APenWiderThanThePictureIsDrawnNarrower) {
   EXPECT_EQ(shown->Canvas()->Pixel(200, 200), static_cast<TColor>(kSteelBlue));  // far inside it
 }
 
+TEST_F(Pictures, ABitmapTakesAGraphicAndAMetafileAsItsDrawing) {
+  const std::vector<std::uint8_t> bmp = MakeBmp(3, 2);
+  TBitmap bitmap;
+  bitmap.SetGraphic({GraphicKind::Bitmap, bmp});
+  EXPECT_EQ(bitmap.Bytes(), bmp);
+  bitmap.SetGraphic({GraphicKind::Metafile, MakeWmf(40, 20, {10, 5, 30, 15, kSteelBlue})});
+  EXPECT_EQ(bitmap.Width(), 40);
+  EXPECT_EQ(bitmap.Height(), 20);
+  EXPECT_EQ(bitmap.Canvas()->Pixel(20, 10), static_cast<TColor>(kSteelBlue));
+  EXPECT_EQ(bitmap.Canvas()->Pixel(2, 2), clWhite);
+  const std::vector<std::uint8_t> drawn = bitmap.Bytes();
+  EXPECT_THROW(bitmap.SetGraphic({GraphicKind::Metafile, {0xD7, 0xCD, 0xC6, 0x9A}}), EInvalidGraphic);
+  EXPECT_EQ(bitmap.Bytes(), drawn);
+}
+
 TEST_F(Pictures, MetafileDataIsSizeAndFile) {
   const std::vector<std::uint8_t> wmf = MakeWmf(40, 30, {0, 0, 40, 30, kSteelBlue});
   std::vector<std::uint8_t> data{9, 'T', 'M', 'e', 't', 'a', 'f', 'i', 'l', 'e'};

@@ -4,6 +4,7 @@
 
 #include "base/Errors.h"
 #include "controls/KVPaintBox.h"
+#include "platform/vcl/TestImages.h"
 #include "core/RuntimeError.h"
 #include "runtime/controls/ControlsFixture.h"
 #include "vcl/ExtCtrls.h"
@@ -141,6 +142,16 @@ TEST_F(PaintBox, GraphicStretchesTheNamedImage) {
   auto shot = Shot();
   EXPECT_EQ(InkBounds(*shot), vcl::Rect(5, 5, 25, 15));
   EXPECT_EQ(shot->Canvas()->Pixel(24, 14), vcl::clBlue);
+}
+
+TEST_F(PaintBox, GraphicStretchesANamedImagesMetafile) {
+  auto* image = Make<vcl::TImage>(other, "zeichnung");
+  image->Picture()->SetGraphic({vcl::GraphicKind::Metafile, vcltest::MakeWmf(20, 10, {0, 0, 20, 10, 0xFF0000})});
+  DrawInHandler({"Grafik 5 5 25 15 zeichnung"});
+  form->Show();
+  auto shot = Shot();
+  EXPECT_EQ(InkBounds(*shot), vcl::Rect(5, 5, 25, 15));
+  EXPECT_EQ(shot->Canvas()->Pixel(15, 10), vcl::clBlue);
 }
 
 TEST_F(PaintBox, TurnedFontIgnoresTheSizeAndRunsUpwards) {
