@@ -346,7 +346,9 @@ std::optional<Row> TableCursor::PeekNext() {
   CheckBrowseMode();
   if (!HasCurrent()) return std::nullopt;
   const RowId id = Current().id;
-  if (!Move(Direction::Forward, 2)) return std::nullopt;
+  // One row is all that is looked at, and the window goes right after: a second row read
+  // with it (its memos fetched from a server) would be thrown away unseen.
+  if (!Move(Direction::Forward, 1)) return std::nullopt;
   Row next = std::move(m_window[static_cast<std::size_t>(m_pos)]);
   // Move keeps the row it started from in the window, before the one it reached. Only that
   // row stays: the next move reads anew, as after a key search.
