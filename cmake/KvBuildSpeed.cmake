@@ -109,9 +109,12 @@ function(kv_build_paths target)
   string(APPEND body "  return \"\";\n}\n")
   set(source ${CMAKE_CURRENT_BINARY_DIR}/${target}_paths.cpp)
   file(GENERATE OUTPUT ${source} CONTENT "${body}")
-  set_source_files_properties(${source} PROPERTIES GENERATED ON SKIP_UNITY_BUILD_INCLUSION ON
-    SKIP_PRECOMPILE_HEADERS ON)
-  target_sources(${target} PRIVATE ${source})
+  # An object library of its own: the source needs none of the target's headers, forced
+  # includes or precompiled header, which cost more than the few lines themselves.
+  add_library(${target}_paths OBJECT ${source})
+  target_include_directories(${target}_paths PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  set_target_properties(${target}_paths PROPERTIES UNITY_BUILD OFF)
+  target_sources(${target} PRIVATE $<TARGET_OBJECTS:${target}_paths>)
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_compile_definitions(${target} PRIVATE ${defs})
   # A test suite's precompiled header carries the declaration; a forced include ahead of it

@@ -104,3 +104,5 @@ std::vector<std::string> EngineConfig::AliasNames() const {
 }
 
 }  // namespace db
+
+template class std::vector<db::AliasDef>;

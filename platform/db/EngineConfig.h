@@ -49,3 +49,6 @@ private:
 };
 
 }  // namespace db
+
+// Compiled once, in kv_db (EngineConfig.cpp), like the vectors of db/Types.h.
+extern template class std::vector<db::AliasDef>;

@@ -275,3 +275,7 @@ Value CoerceToField(const FieldDef& field, const Value& v) {
 }
 
 }  // namespace db
+
+template class std::vector<db::FieldDef>;
+template class std::vector<db::IndexDef>;
+template class std::vector<db::Value>;

@@ -132,3 +132,9 @@ struct KeyRange {
 enum class Isolation { DirtyRead, ReadCommitted, RepeatableRead };
 
 }  // namespace db
+
+// Compiled once, in kv_db (Types.cpp): most units of the engine, the run-time and their tests
+// hold these vectors, and at -O0 each compiled all of their members again.
+extern template class std::vector<db::FieldDef>;
+extern template class std::vector<db::IndexDef>;
+extern template class std::vector<db::Value>;
