@@ -160,8 +160,9 @@ void PutLe16(std::uint8_t* at, int value) {
 }
 
 void BoundPensAndFonts(std::vector<std::uint8_t>& bytes, std::size_t at, double pixelsPerUnit, double largestSide) {
-  const int widestPen = std::max(1, static_cast<int>(kWidestPen / pixelsPerUnit));
-  const int largestFont = std::max(1, static_cast<int>(largestSide / pixelsPerUnit));
+  // Both fields hold 16 bits.
+  const int widestPen = std::max(1, static_cast<int>(std::min(65535.0, kWidestPen / pixelsPerUnit)));
+  const int largestFont = std::max(1, static_cast<int>(std::min(32767.0, largestSide / pixelsPerUnit)));
   while (bytes.size() - at >= 6) {  // the records are sound: RecordsSound walked them
     const std::uint32_t words = base::ReadLe32(bytes.data() + at);
     const std::uint16_t function = base::ReadLe16(bytes.data() + at + 4);
