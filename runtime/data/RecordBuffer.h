@@ -89,8 +89,9 @@ public:
   // running for this buffer. excluded: lower-case names of fields left alone.
   bool WriteRecordTo(RecordDataSet& target, bool compare, const std::vector<std::string>& excluded = {});
 
-  // The data source of bound controls, on the buffer's own record.
-  BoundSource& DataSourceOf() override { return m_source; }
+  // The data source of bound controls, on the buffer's own record. Final: a bound control
+  // that knows the buffer reaches it without a look at the buffer's class.
+  BoundSource& DataSourceOf() final { return m_source; }
   MemRecordDataSet& Records() { return m_records; }
 
   // How the buffer's fields show (VisibleFields applied).
