@@ -1,17 +1,19 @@
 // tovupddb on an SQLite alias: the walk over 24 unchanged tables against 24 raw opens plus
-// DescribeTable in one process, and two columns added to a table of 100,000 rows against the
-// engine's AlterTable. A run of the program includes its start, so each program counter has
-// its baseline run beside it in the same iteration (under the same load) and the share of the
-// step itself is the difference:
+// DescribeTable (in this process and in a fresh one), and two columns added to a table of
+// 100,000 rows against the engine's AlterTable. A run of the program includes its start, so
+// each program counter has its baseline run beside it in the same iteration (under the same
+// load) and the share of the step itself is the difference:
 //   BM_UpdateWalkUnchanged   walk_cpu_ms = update_cpu_ms - start_only_cpu_ms (a database kind
 //                            that stops before the first table); compare with the CPU time of
-//                            BM_RawOpensAndDescribe.
+//                            BM_RawOpensAndDescribe (hot, in this process) and with
+//                            raw_cold_cpu_ms of BM_RawOpensAndDescribeCold (the same opens
+//                            in a fresh process, less one that only opens its session).
 //   BM_UpdateAddsTwoColumns  added_columns_cpu_ms = update_cpu_ms - walk_over_large_cpu_ms (the
 //                            same walk when the table already has every column); compare with
 //                            the CPU time of BM_AlterTableAddsTwoColumns.
 // The counters are the program's own CPU time per run, medians over the iterations (the CPU
 // column is the benchmark's own).
-// The walk, its start and its baseline run on Firebird too (...Firebird): the server's share
+// The walk, its start and its baselines run on Firebird too (...Firebird): the server's share
 // is in neither the program's CPU time nor the raw opens'. They need the server of
 // scripts/firebird start, KV_FIREBIRD_HOST and KV_FIREBIRD_DBDIR, and root to read the SYSDBA
 // password; without them they are skipped with the reason.
@@ -133,19 +135,14 @@ public:
   // taken for the program's work.
   void CloseOwnConnection() { Db().Close(); }
 
-  kvtest::ProgramRun Update() {
-    Db().Close();
-    kvtest::RunOptions options;
-    options.environment = {{"KV_ENGINE_CONFIG", m_dir + "/kvdb.cfg"}, {"KV_UNATTENDED", "1"}};
-    if (m_alias.OnServer()) {
-      options.environment.emplace_back("ISC_USER", m_alias.server.user);
-      options.environment.emplace_back("ISC_PASSWORD", m_alias.server.password);
-    }
-    options.workingDir = m_dir + "/arbeit";
-    options.scripted = false;
-    kvtest::ProgramRun run = kvtest::RunProgram(KV_TOVUPDDB, "", options);
-    if (run.status != 0) throw std::runtime_error("tovupddb: " + run.errors);
-    return run;
+  kvtest::ProgramRun Update() { return Run(KV_TOVUPDDB, {}); }
+
+  // bench_update_raw_opens on the walked tables, or with `tables` false only its session.
+  kvtest::ProgramRun RawOpens(bool tables) {
+    std::vector<std::string> arguments = {"TESTDB"};
+    if (tables)
+      for (const auto& entry : kWalk) arguments.emplace_back(entry[1]);
+    return Run(KV_UPDATE_RAW_OPENS, std::move(arguments));
   }
 
   // KU_DATEI anew with `rows` rows, lacking the last `lacking` fields of its description.
@@ -179,6 +176,23 @@ public:
   }
 
 private:
+  // A program run as tovupddb is: the same environment, directory and process wrapper.
+  kvtest::ProgramRun Run(const std::string& program, std::vector<std::string> arguments) {
+    Db().Close();
+    kvtest::RunOptions options;
+    options.arguments = std::move(arguments);
+    options.environment = {{"KV_ENGINE_CONFIG", m_dir + "/kvdb.cfg"}, {"KV_UNATTENDED", "1"}};
+    if (m_alias.OnServer()) {
+      options.environment.emplace_back("ISC_USER", m_alias.server.user);
+      options.environment.emplace_back("ISC_PASSWORD", m_alias.server.password);
+    }
+    options.workingDir = m_dir + "/arbeit";
+    options.scripted = false;
+    kvtest::ProgramRun run = kvtest::RunProgram(program, "", options);
+    if (run.status != 0) throw std::runtime_error(std::filesystem::path(program).filename().string() + ": " + run.errors);
+    return run;
+  }
+
   void MakeMetafile() {
     db::TableDef def;
     def.name = "Database";
@@ -270,6 +284,29 @@ void BM_RawOpensAndDescribe(benchmark::State& state) { RawOpensAndDescribe(state
 BENCHMARK(BM_RawOpensAndDescribe)->Unit(benchmark::kMillisecond)->Iterations(10);
 void BM_RawOpensAndDescribeFirebird(benchmark::State& state) { RawOpensAndDescribe(state, "firebird"); }
 BENCHMARK(BM_RawOpensAndDescribeFirebird)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// The same baseline measured as the walk is: a fresh process that opens, describes and ends,
+// less one that only opens its session (raw_cold_cpu_ms = raw_opens_cpu_ms -
+// session_only_cpu_ms). The hot loop above runs with code, the engine's globals and the
+// allocator warm, where the walk runs once in a new process and pays its first calls, page
+// faults and lazy binding; only a cold baseline compares like with like.
+void RawOpensAndDescribeCold(benchmark::State& state, const std::string& driver) {
+  const auto alias = kvbench::SetUpOrSkip<UpdateAlias>(state, driver);
+  if (!alias) return;
+  alias->Update();
+  UpdateCpu cpu(state);
+  cpu.AddDifference("raw_cold_cpu_ms", "raw_opens_cpu_ms", "session_only_cpu_ms");
+  for (auto _ : state) {
+    state.PauseTiming();
+    cpu.Timed("session_only_cpu_ms", [&] { alias->RawOpens(false); });
+    state.ResumeTiming();
+    cpu.Timed("raw_opens_cpu_ms", [&] { alias->RawOpens(true); });
+  }
+}
+void BM_RawOpensAndDescribeCold(benchmark::State& state) { RawOpensAndDescribeCold(state, "sqlite"); }
+BENCHMARK(BM_RawOpensAndDescribeCold)->Unit(benchmark::kMillisecond)->Iterations(10);
+void BM_RawOpensAndDescribeColdFirebird(benchmark::State& state) { RawOpensAndDescribeCold(state, "firebird"); }
+BENCHMARK(BM_RawOpensAndDescribeColdFirebird)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 // The walk over the same rows when the table already has every column, on its own
 // (BM_UpdateAddsTwoColumns runs it beside each of its runs as its baseline).
