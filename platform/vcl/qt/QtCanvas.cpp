@@ -27,6 +27,7 @@ const QFont& CanvasSurface::FontOf(const TFont& font) {
   if (m_fontKey != key) {
     m_font = ToQtFont(font);
     m_metrics.reset();
+    m_advanceText.reset();
     m_fontKey = std::move(key);
   }
   return m_font;
@@ -36,6 +37,15 @@ const QFontMetrics& CanvasSurface::MetricsOf(const TFont& font) {
   const QFont& f = FontOf(font);
   if (!m_metrics) m_metrics.emplace(f);
   return *m_metrics;
+}
+
+int CanvasSurface::AdvanceOf(const TFont& font, const QString& text) {
+  const QFontMetrics& metrics = MetricsOf(font);
+  if (m_advanceText != text) {
+    m_advance = metrics.horizontalAdvance(text);
+    m_advanceText = text;
+  }
+  return m_advance;
 }
 
 struct BitmapPixelsAccess {
@@ -271,7 +281,7 @@ public:
     const QFontMetrics metrics = Metrics(canvas);
     // Measuring shapes the text as drawing does: only where the width is used.
     const bool left = canvas.m_textAlignment == taLeftTop;
-    const int width = clip && left ? 0 : metrics.horizontalAdvance(s);
+    const int width = clip && left ? 0 : Advance(canvas, metrics, s);
     int start = 0;
     if (canvas.m_textAlignment == taRightTop) start = -width;
     if (canvas.m_textAlignment == taCenterTop) start = -width / 2;
@@ -297,6 +307,12 @@ public:
     Application().Initialize();
     if (canvas.m_surface && !canvas.m_logFont) return canvas.m_surface->MetricsOf(*canvas.m_font);
     return QFontMetrics(TextFont(canvas));
+  }
+
+  // The text's advance in metrics, the canvas's Metrics.
+  static int Advance(const TCanvas& canvas, const QFontMetrics& metrics, const QString& text) {
+    if (canvas.m_surface && !canvas.m_logFont) return canvas.m_surface->AdvanceOf(*canvas.m_font, text);
+    return metrics.horizontalAdvance(text);
   }
 };
 
@@ -369,7 +385,7 @@ void TCanvas::TextRect(const TRect& r, std::int32_t x, std::int32_t y, const std
 }
 
 std::int32_t TCanvas::TextWidth(const std::string& text) const {
-  return CanvasPainter::Metrics(*this).horizontalAdvance(ToQt(text));
+  return CanvasPainter::Advance(*this, CanvasPainter::Metrics(*this), ToQt(text));
 }
 
 std::int32_t TCanvas::TextHeight(const std::string&) const { return CanvasPainter::Metrics(*this).height(); }

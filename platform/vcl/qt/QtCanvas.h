@@ -36,6 +36,9 @@ public:
   // a grid's cells share one font, and making it anew for each cell cost most of a screen.
   const QFont& FontOf(const TFont& font);
   const QFontMetrics& MetricsOf(const TFont& font);
+  // The advance of a text in that font, kept for the text last measured: a gauge measures
+  // its text to centre it and drawing it measures it again, and shaping is most of a repaint.
+  int AdvanceOf(const TFont& font, const QString& text);
 
 private:
   struct FontKey {
@@ -47,6 +50,8 @@ private:
   std::optional<FontKey> m_fontKey;
   QFont m_font;
   std::optional<QFontMetrics> m_metrics;
+  std::optional<QString> m_advanceText;
+  int m_advance = 0;
 };
 
 // A widget's canvas while the widget paints: set for the paint event's time, cleared after,

@@ -122,6 +122,28 @@ TEST(Canvas, TextMovesThePenAndMeasuresInTheCanvasFont) {
   EXPECT_EQ(c.Pixel(115, 10), clWhite);  // clipped to the rectangle
 }
 
+// One canvas measuring texts and fonts in turn gives each the width a canvas of its own gives
+// it, and drawing moves the pen by that width.
+TEST(Canvas, TextWidthFollowsTheTextAndTheFontFromMeasureToMeasure) {
+  const struct {
+    const char* text;
+    int size;
+  } steps[] = {{"42%", 8}, {"42%", 8}, {"43%", 8}, {"42%", 8}, {"42%", 24}, {"42%", 8}, {"100%", 24}, {"", 24}};
+  TBitmap bitmap;
+  bitmap.SetSize(200, 40);
+  TCanvas& c = *bitmap.Canvas();
+  for (const auto& step : steps) {
+    TBitmap fresh;
+    fresh.SetSize(200, 40);
+    fresh.Canvas()->Font()->SetSize(step.size);
+    const int expected = fresh.Canvas()->TextWidth(step.text);
+    c.Font()->SetSize(step.size);
+    EXPECT_EQ(c.TextWidth(step.text), expected) << step.text << " " << step.size;
+    c.TextOut(3, 2, step.text);
+    EXPECT_EQ(c.PenPos(), (TPoint{3 + expected, 2})) << step.text << " " << step.size;
+  }
+}
+
 TEST(Canvas, DrawnBitmapGivesFileBytesThatReadBackAndCanBeDrawnElsewhere) {
   TBitmap source;
   source.SetSize(4, 3);
