@@ -2,6 +2,7 @@
 // that libstdc++ also exports are the same code, as the weak copies every unit emitted before.
 #include "base/StdTemplates.h"
 
+#ifndef __OPTIMIZE__
 template class std::basic_string<char>;
 template class std::istreambuf_iterator<char>;
 // Member templates and free functions, which the class's instantiation leaves out.
@@ -21,3 +22,4 @@ template class std::vector<unsigned char>;
 template class std::vector<int>;
 template class std::map<std::string, std::string>;
 template class std::set<std::string>;
+#endif

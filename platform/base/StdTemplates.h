@@ -5,6 +5,8 @@
 // Not included by hand: the build puts it ahead of every unit of a target that links kv_base
 // (cmake/KvBuildSpeed.cmake, KV_EXTERN_TEMPLATES). Only specialisations that many units use
 // and whose every member compiles for their type belong here; StdTemplates.cpp defines them.
+// Unoptimised builds only: there nothing is inlined anyway, while an optimised unit that saw
+// the declarations could no longer inline the members that are not defined in the class.
 #pragma once
 
 #include <istream>
@@ -15,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#ifndef __OPTIMIZE__
 extern template class std::basic_string<char>;
 extern template class std::istreambuf_iterator<char>;
 // Member templates and free functions, which the class's instantiation leaves out.
@@ -34,3 +37,4 @@ extern template class std::vector<unsigned char>;
 extern template class std::vector<int>;
 extern template class std::map<std::string, std::string>;
 extern template class std::set<std::string>;
+#endif

@@ -105,4 +105,6 @@ std::vector<std::string> EngineConfig::AliasNames() const {
 
 }  // namespace db
 
+#ifndef __OPTIMIZE__
 template class std::vector<db::AliasDef>;
+#endif

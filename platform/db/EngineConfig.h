@@ -51,4 +51,6 @@ private:
 }  // namespace db
 
 // Compiled once, in kv_db (EngineConfig.cpp), like the vectors of db/Types.h.
+#ifndef __OPTIMIZE__
 extern template class std::vector<db::AliasDef>;
+#endif

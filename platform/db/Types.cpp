@@ -276,6 +276,8 @@ Value CoerceToField(const FieldDef& field, const Value& v) {
 
 }  // namespace db
 
+#ifndef __OPTIMIZE__
 template class std::vector<db::FieldDef>;
 template class std::vector<db::IndexDef>;
 template class std::vector<db::Value>;
+#endif

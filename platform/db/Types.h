@@ -134,7 +134,10 @@ enum class Isolation { DirtyRead, ReadCommitted, RepeatableRead };
 }  // namespace db
 
 // Compiled once, in kv_db (Types.cpp): most units of the engine, the run-time and their tests
-// hold these vectors, and at -O0 each compiled all of their members again.
+// hold these vectors, and at -O0 each compiled all of their members again. Not in optimised
+// builds, whose units inline the members (base/StdTemplates.h).
+#ifndef __OPTIMIZE__
 extern template class std::vector<db::FieldDef>;
 extern template class std::vector<db::IndexDef>;
 extern template class std::vector<db::Value>;
+#endif
