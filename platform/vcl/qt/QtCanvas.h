@@ -37,7 +37,7 @@ public:
   const QFont& FontOf(const TFont& font);
   const QFontMetrics& MetricsOf(const TFont& font);
   // The advance of a text in that font, kept for the text last measured: a gauge measures
-  // its text to centre it and drawing it measures it again, and shaping is most of a repaint.
+  // its text to centre it, and drawing it measures it again for the pen position.
   int AdvanceOf(const TFont& font, const QString& text);
 
 private:
