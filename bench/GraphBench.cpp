@@ -29,16 +29,15 @@
 #include "vcl/Forms.h"
 #include "vcl/Grids.h"
 
-#include "BenchAlias.h"
+#include "EngineSetup.h"
 
 namespace {
 
 constexpr int kGraphRows = 1000;
 constexpr int kTreeRows = 50;
 
-struct GraphSetup {
-  GraphSetup() : alias("sqlite", "graph_bench") {
-    session = alias.NewSession();
+struct GraphSetup : kvbench::EngineSetup {
+  GraphSetup() : EngineSetup("sqlite", "graph_bench") {
     db::Database& database = session->OpenDatabase("BENCH");
     database.ExecSql("CREATE TABLE WERTE (NR INTEGER NOT NULL PRIMARY KEY, A FLOAT, B FLOAT, C FLOAT)");
     database.StartTransaction(db::Isolation::ReadCommitted);
@@ -46,26 +45,15 @@ struct GraphSetup {
       database.ExecSql("INSERT INTO WERTE VALUES (?, ?, ?, ?)",
                        {db::Value::Int(i), db::Value::Float(i * 1.5), db::Value::Float(i % 17), db::Value::Float(1000 - i)});
     database.Commit();
-    root = std::make_unique<vcl::TComponent>(nullptr);
     auto* defs = new vcl::TComponent(root.get());
     defs->SetName("Definitionen");
-    kv::SetEngineSession(session.get());
-    kv::TheFieldCache().SetRoot(root.get());
+    Attach();
     file = new kv::TDatenDatei(defs);
     file->SetName("Werte_Datei");
     file->SetDatabaseName("BENCH");
     file->SetTableName("WERTE");
     file->SetActive(true);
   }
-  ~GraphSetup() {
-    kv::TheFieldCache().SetRoot(nullptr);
-    root.reset();
-    kv::SetEngineSession(nullptr);
-    session.reset();
-  }
-  kvbench::BenchAlias alias;
-  std::unique_ptr<db::Session> session;
-  std::unique_ptr<vcl::TComponent> root;
   kv::TDatenDatei* file = nullptr;
 };
 

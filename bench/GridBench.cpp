@@ -22,7 +22,7 @@
 #include "vcl/Grids.h"
 #include "vcl/WidgetProbe.h"
 
-#include "BenchAlias.h"
+#include "EngineSetup.h"
 #include "KeptSetup.h"
 
 #include <cstdio>
@@ -45,9 +45,8 @@ std::string TextColumn(int i) {
 }
 
 // One table of rows x 80 columns per driver and size, kept for the run.
-struct GridBenchSetup {
-  GridBenchSetup(const std::string& driver, int rows) : alias(driver, "grid_bench" + std::to_string(rows)) {
-    session = alias.NewSession();
+struct GridBenchSetup : kvbench::EngineSetup {
+  GridBenchSetup(const std::string& driver, int rows) : EngineSetup(driver, "grid_bench" + std::to_string(rows)) {
     db::Database& database = session->OpenDatabase("BENCH");
     db::TableDef def;
     def.name = "ZEILEN";
@@ -78,7 +77,6 @@ struct GridBenchSetup {
       }
       database.Commit();
     }
-    root = std::make_unique<vcl::TComponent>(nullptr);
     auto* defs = new vcl::TComponent(root.get());
     defs->SetName("Definitionen");
     // The flags SelectIndex sets, as every program's system form holds them.
@@ -87,8 +85,7 @@ struct GridBenchSetup {
     auto* flags = new kv::TSpeicher(sys);
     flags->SetName("SystemMemory");
     flags->SetFieldDescLines({"gefunden;Wahrheit;0;Falsch", "eindeutig;Wahrheit;0;Falsch"});
-    kv::TheFieldCache().SetRoot(root.get());
-    kv::SetEngineSession(session.get());
+    Attach();
     file = new kv::TDatenDatei(defs);
     file->SetName("Zeilen_Datei");
     file->SetDatabaseName("BENCH");
@@ -100,12 +97,6 @@ struct GridBenchSetup {
     form->Show();
     vcl::Application().ProcessMessages();
   }
-  ~GridBenchSetup() {
-    root.reset();
-    kv::TheFieldCache().SetRoot(nullptr);
-    kv::SetEngineSession(nullptr);
-    session.reset();
-  }
 
   kv::TDBBrowser* NewBrowser() {
     auto* browser = new kv::TDBBrowser(form);
@@ -114,10 +105,6 @@ struct GridBenchSetup {
     browser->SetDataFileName("Zeilen_Datei");
     return browser;
   }
-
-  kvbench::BenchAlias alias;
-  std::unique_ptr<db::Session> session;
-  std::unique_ptr<vcl::TComponent> root;
   kv::TDatenDatei* file = nullptr;
   vcl::TForm* form = nullptr;
 };

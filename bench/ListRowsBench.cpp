@@ -17,7 +17,7 @@
 #include "design/FormDesigner.h"
 #include "vcl/Forms.h"
 
-#include "BenchAlias.h"
+#include "EngineSetup.h"
 
 #include <benchmark/benchmark.h>
 
@@ -32,47 +32,27 @@ constexpr int kListRows = 10000;
 const char* const kListDrivers[] = {"sqlite", "firebird"};
 const char* const kSelect = "SELECT * FROM KUNDEN ORDER BY NR";
 
-struct ListRowsSetup {
-  explicit ListRowsSetup(const std::string& driver) : alias(driver, "list_rows_bench") {
-    try {
-      session = alias.NewSession();
-      db::Database& database = session->OpenDatabase("BENCH");
-      database.ExecSql("CREATE TABLE KUNDEN (NR INTEGER NOT NULL PRIMARY KEY, NAME VARCHAR(30))");
-      if (alias.OnServer()) {
-        alias.ExecuteOnServer("EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= " + std::to_string(kListRows) +
-                              ") DO BEGIN INSERT INTO KUNDEN (NR, NAME) VALUES (:I, 'Kunde ' || :I); I = I + 1; END END");
-      } else {
-        database.StartTransaction(db::Isolation::ReadCommitted);
-        for (int i = 1; i <= kListRows; ++i)
-          database.ExecSql("INSERT INTO KUNDEN VALUES (?, ?)", {db::Value::Int(i), db::Value::Text("Kunde " + std::to_string(i))});
-        database.Commit();
-      }
-      root = std::make_unique<vcl::TComponent>(nullptr);
-      auto* defs = new vcl::TComponent(root.get());
-      defs->SetName("Definitionen");
-      kv::SetEngineSession(session.get());
-      kv::TheFieldCache().SetRoot(root.get());
-      file = new kv::TDatenDatei(defs);
-      file->SetName("SQL_Datei");
-      file->SetDatabaseName("BENCH");
-      file->SetField("NAME");
-    } catch (...) {
-      Release();
-      throw;
+struct ListRowsSetup : kvbench::EngineSetup {
+  explicit ListRowsSetup(const std::string& driver) : EngineSetup(driver, "list_rows_bench") {
+    db::Database& database = session->OpenDatabase("BENCH");
+    database.ExecSql("CREATE TABLE KUNDEN (NR INTEGER NOT NULL PRIMARY KEY, NAME VARCHAR(30))");
+    if (alias.OnServer()) {
+      alias.ExecuteOnServer("EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= " + std::to_string(kListRows) +
+                            ") DO BEGIN INSERT INTO KUNDEN (NR, NAME) VALUES (:I, 'Kunde ' || :I); I = I + 1; END END");
+    } else {
+      database.StartTransaction(db::Isolation::ReadCommitted);
+      for (int i = 1; i <= kListRows; ++i)
+        database.ExecSql("INSERT INTO KUNDEN VALUES (?, ?)", {db::Value::Int(i), db::Value::Text("Kunde " + std::to_string(i))});
+      database.Commit();
     }
+    auto* defs = new vcl::TComponent(root.get());
+    defs->SetName("Definitionen");
+    Attach();
+    file = new kv::TDatenDatei(defs);
+    file->SetName("SQL_Datei");
+    file->SetDatabaseName("BENCH");
+    file->SetField("NAME");
   }
-  ~ListRowsSetup() { Release(); }
-  // Frees the forms and the session; the alias drops the server's database after them.
-  void Release() {
-    kv::TheFieldCache().SetRoot(nullptr);
-    root.reset();
-    kv::SetEngineSession(nullptr);
-    session.reset();
-  }
-
-  kvbench::BenchAlias alias;
-  std::unique_ptr<db::Session> session;
-  std::unique_ptr<vcl::TComponent> root;
   kv::TDatenDatei* file = nullptr;
 };
 

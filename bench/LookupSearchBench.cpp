@@ -16,7 +16,7 @@
 #include "db/Session.h"
 #include "vcl/Forms.h"
 
-#include "BenchAlias.h"
+#include "EngineSetup.h"
 #include "KeptSetup.h"
 
 #include <cstdio>
@@ -38,9 +38,8 @@ std::string CustomerName(int nr) {
 }
 
 // One customer table of rows rows per driver and size, open in a data file, kept for the run.
-struct CustomerSetup {
-  CustomerSetup(const std::string& driver, int rows) : alias(driver, "lookup_search" + std::to_string(rows)) {
-    session = alias.NewSession();
+struct CustomerSetup : kvbench::EngineSetup {
+  CustomerSetup(const std::string& driver, int rows) : EngineSetup(driver, "lookup_search" + std::to_string(rows)) {
     db::Database& database = session->OpenDatabase("BENCH");
     db::TableDef def;
     def.name = "KUNDEN";
@@ -64,7 +63,6 @@ struct CustomerSetup {
                          {db::Value::Int(r), db::Value::Text(CustomerName(r)), db::Value::Text("Ort " + std::to_string(r % 97))});
       database.Commit();
     }
-    root = std::make_unique<vcl::TComponent>(nullptr);
     auto* defs = new vcl::TComponent(root.get());
     defs->SetName("Definitionen");
     auto* sys = new vcl::TComponent(root.get());
@@ -75,8 +73,7 @@ struct CustomerSetup {
     order = new kv::TSatz(defs);
     order->SetName("Auftrag");
     order->SetFieldDescLines({"KUNDE;alpha;30;"});
-    kv::TheFieldCache().SetRoot(root.get());
-    kv::SetEngineSession(session.get());
+    Attach();
     file = new kv::TDatenDatei(defs);
     file->SetName("Kunden_Datei");
     file->SetDatabaseName("BENCH");
@@ -88,16 +85,6 @@ struct CustomerSetup {
     form->Show();
     vcl::Application().ProcessMessages();
   }
-  ~CustomerSetup() {
-    root.reset();
-    kv::TheFieldCache().SetRoot(nullptr);
-    kv::SetEngineSession(nullptr);
-    session.reset();
-  }
-
-  kvbench::BenchAlias alias;
-  std::unique_ptr<db::Session> session;
-  std::unique_ptr<vcl::TComponent> root;
   kv::TDatenDatei* file = nullptr;
   kv::TSatz* order = nullptr;
   vcl::TForm* form = nullptr;

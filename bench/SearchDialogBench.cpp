@@ -10,7 +10,7 @@
 #include "vcl/DBGrids.h"
 #include "vcl/Forms.h"
 
-#include "BenchAlias.h"
+#include "EngineSetup.h"
 
 #include <benchmark/benchmark.h>
 
@@ -29,9 +29,8 @@ std::string CustomerName(int i) {
   return text;
 }
 
-struct SearchBenchSetup {
-  explicit SearchBenchSetup(const std::string& driver) : alias(driver, "search_bench") {
-    session = alias.NewSession();
+struct SearchBenchSetup : kvbench::EngineSetup {
+  explicit SearchBenchSetup(const std::string& driver) : EngineSetup(driver, "search_bench") {
     db::Database& database = session->OpenDatabase("BENCH");
     db::TableDef def;
     def.name = "KUNDEN";
@@ -56,11 +55,9 @@ struct SearchBenchSetup {
                          {db::Value::Int(i), db::Value::Text(CustomerName(i)), db::Value::Float(i)});
       database.Commit();
     }
-    root = std::make_unique<vcl::TComponent>(nullptr);
     auto* defs = new vcl::TComponent(root.get());
     defs->SetName("Definitionen");
-    kv::TheFieldCache().SetRoot(root.get());
-    kv::SetEngineSession(session.get());
+    Attach();
     file = new kv::TDatenDatei(defs);
     file->SetName("Kunden_Datei");
     file->SetDatabaseName("BENCH");
@@ -68,17 +65,6 @@ struct SearchBenchSetup {
     file->SetIndexName("NAME");
     file->SetActive(true);
   }
-  // The forms and the session go first; the alias drops the server's database after them.
-  ~SearchBenchSetup() {
-    root.reset();
-    kv::TheFieldCache().SetRoot(nullptr);
-    kv::SetEngineSession(nullptr);
-    session.reset();
-  }
-
-  kvbench::BenchAlias alias;
-  std::unique_ptr<db::Session> session;
-  std::unique_ptr<vcl::TComponent> root;
   kv::TDatenDatei* file = nullptr;
 };
 

@@ -11,7 +11,7 @@
 #include "vcl/Forms.h"
 #include "vcl/Grids.h"
 
-#include "BenchAlias.h"
+#include "EngineSetup.h"
 
 #include <benchmark/benchmark.h>
 
@@ -25,9 +25,8 @@ constexpr int kSqlBenchRows = 10000;
 constexpr int kSqlBenchShownRows = 12;  // about what the result page's grid shows
 const char* const kSqlBenchStatement = "SELECT NR, NAME, UMSATZ FROM KUNDEN";
 
-struct SqlBuilderBenchSetup {
-  explicit SqlBuilderBenchSetup(const std::string& driver) : alias(driver, "sqlbuilder_bench") {
-    session = alias.NewSession();
+struct SqlBuilderBenchSetup : kvbench::EngineSetup {
+  explicit SqlBuilderBenchSetup(const std::string& driver) : EngineSetup(driver, "sqlbuilder_bench") {
     db::Database& database = session->OpenDatabase("BENCH");
     db::TableDef def;
     def.name = "KUNDEN";
@@ -48,20 +47,8 @@ struct SqlBuilderBenchSetup {
                          {db::Value::Int(i), db::Value::Text("Kunde " + std::to_string(i)), db::Value::Float(i)});
       database.Commit();
     }
-    root = std::make_unique<vcl::TComponent>(nullptr);
-    kv::TheFieldCache().SetRoot(root.get());
-    kv::SetEngineSession(session.get());
+    Attach();
   }
-  ~SqlBuilderBenchSetup() {
-    root.reset();
-    kv::TheFieldCache().SetRoot(nullptr);
-    kv::SetEngineSession(nullptr);
-    session.reset();
-  }
-
-  kvbench::BenchAlias alias;
-  std::unique_ptr<db::Session> session;
-  std::unique_ptr<vcl::TComponent> root;
 };
 
 void BM_RawOpenAndFirstRows(benchmark::State& state, const std::string& driver) {
