@@ -2,8 +2,12 @@
 // service call may reuse their slot.
 #include "library/Protab.h"
 
+#include <algorithm>
+#include <chrono>
 #include <map>
+#include <random>
 #include <string>
+#include <thread>
 
 namespace kvmod {
 namespace {
@@ -15,6 +19,17 @@ constexpr int kSwitchCount = 150;
 // Another workstation's transaction on the same row makes the update fail at once (or, on
 // SQLite, after the engine's wait): so many fresh tries before the caller hears of it.
 constexpr int kNumberAttempts = 200;
+// Between two tries a random pause of up to this many milliseconds, growing with the tries:
+// some five seconds over all of them. Back to back, the tries were over within a fraction of a
+// second, before a workstation that held the row for a moment had committed; random, so that
+// two losers do not retry in step.
+constexpr int kLongestRetryPauseMs = 50;
+
+void PauseBeforeRetry(int attempt) {
+  static std::minstd_rand random(std::random_device{}());
+  const int longest = std::min(2 * attempt + 1, kLongestRetryPauseMs);
+  std::this_thread::sleep_for(std::chrono::milliseconds(1 + static_cast<int>(random() % longest)));
+}
 
 std::string Text(const char* ring) { return ring != nullptr ? std::string(ring) : std::string(); }
 
@@ -180,6 +195,7 @@ int Protab::Retried(int n, Take take) const {
     } catch (const kv4::ServiceError& e) {
       last = e.what();
     }
+    if (attempt + 1 < kNumberAttempts) PauseBeforeRetry(attempt);
   }
   const std::string row = std::to_string(n);
   if (last.empty()) throw kv4::ServiceError("PROTAB: Zeile " + row + " fehlt, keine Nummer vergeben");

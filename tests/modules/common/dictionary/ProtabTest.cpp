@@ -4,6 +4,7 @@
 // test reads the table back through a session of its own.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <stdlib.h>
@@ -208,6 +209,25 @@ TEST_P(ProtabNumbers, ANumberIsTheCounterAndTheRowGoesUpByOne) {
   EXPECT_EQ(run.status, 0) << run.errors;
   EXPECT_EQ(run.output, "var v_zahl3 = 41\nvar v_zahl3 = 42\nvar v_alpha1 = \n");
   EXPECT_EQ(Rows(), (std::vector<std::string>{"9|43|Angebot||Bank Angebot|User Angebot"}));
+}
+
+// Another workstation holding row 9 (its update not yet committed) for a few seconds: the
+// program's tries wait it out and hand out the counter that workstation left, not an error.
+TEST_P(ProtabNumbers, ANumberWaitsForAWorkstationHoldingTheRow) {
+  AddRow(9, 41, "Angebot");
+  db::Database& db = Db();
+  db.StartTransaction(db::Isolation::ReadCommitted);
+  db.ExecSql("UPDATE PROTAB SET PROTAB_HAUPTZAEHLER = 50 WHERE PROTAB_NUMMER = 9");
+  auto run = std::async(std::launch::async, [&] {
+    return Run("set var v_zahl1 9\nclick protab_main___b_nummer\ndump var v_zahl3\ndump var v_alpha1\n");
+  });
+  // Long enough for the program to start and meet the held row.
+  run.wait_for(std::chrono::seconds(3));
+  db.Commit();
+  const kvtest::ProgramRun result = run.get();
+  EXPECT_EQ(result.status, 0) << result.errors;
+  EXPECT_EQ(result.output, "var v_zahl3 = 50\nvar v_alpha1 = \n");
+  EXPECT_EQ(Rows(), (std::vector<std::string>{"9|51|Angebot||Bank Angebot|User Angebot"}));
 }
 
 // The fixed column memos of the dictionary written into their data files' visible fields over
