@@ -3,11 +3,13 @@
 // 100,000 rows against the engine's AlterTable. A run of the program includes its start, so
 // each program counter has its baseline run beside it in the same iteration (under the same
 // load) and the share of the step itself is the difference:
-//   BM_UpdateWalkUnchanged   walk_cpu_ms = update_cpu_ms - start_only_cpu_ms (a database kind
-//                            that stops before the first table); compare with the CPU time of
-//                            BM_RawOpensAndDescribe (hot, in this process) and with
-//                            raw_cold_cpu_ms of BM_RawOpensAndDescribeCold (the same opens
-//                            in a fresh process, less one that only opens its session).
+//   BM_UpdateWalkUnchanged   walk_cpu_ms = update_cpu_ms - start_only_cpu_ms (a run that
+//                            attaches and stops before the first table); compare with the CPU
+//                            time of BM_RawOpensAndDescribe (hot, in this process) and with
+//                            raw_cold_cpu_ms (the same opens in a fresh process, less one that
+//                            only opens its database), which it also measures beside each walk
+//                            as BM_RawOpensAndDescribeCold does: walk_over_raw is the median of
+//                            the iterations' walk_cpu_ms / raw_cold_cpu_ms.
 //   BM_UpdateAddsTwoColumns  added_columns_cpu_ms = update_cpu_ms - walk_over_large_cpu_ms (the
 //                            same walk when the table already has every column); compare with
 //                            the CPU time of BM_AlterTableAddsTwoColumns.
@@ -48,19 +50,21 @@ double ChildCpuMs() {
 }
 
 // The program's CPU time per run, by counter: the median over the iterations (a loaded
-// machine makes single runs stray), and the median of the iterations' differences of two
-// counters. Each counter is timed once per iteration.
+// machine makes single runs stray), the median of the iterations' differences of two
+// counters, and the median of the iterations' ratios of two differences. Each counter is
+// timed once per iteration.
 class UpdateCpu {
 public:
   explicit UpdateCpu(benchmark::State& state) : m_state(state) {}
   ~UpdateCpu() {
     for (const auto& [name, runs] : m_runs) m_state.counters[name] = Median(runs);
-    for (const Difference& d : m_differences) {
-      const std::vector<double>& of = m_runs[d.of];
-      const std::vector<double>& less = m_runs[d.less];
-      std::vector<double> differences;
-      for (std::size_t i = 0; i < of.size() && i < less.size(); ++i) differences.push_back(of[i] - less[i]);
-      m_state.counters[d.name] = Median(differences);
+    for (const Difference& d : m_differences) m_state.counters[d.name] = Median(Differences(d));
+    for (const Ratio& r : m_ratios) {
+      const std::vector<double> of = Differences(Named(r.of)), over = Differences(Named(r.over));
+      std::vector<double> ratios;
+      for (std::size_t i = 0; i < of.size() && i < over.size(); ++i)
+        if (over[i] > 0) ratios.push_back(of[i] / over[i]);
+      m_state.counters[r.name] = Median(ratios);
     }
   }
   template <class Run>
@@ -72,11 +76,31 @@ public:
   void AddDifference(std::string name, std::string of, std::string less) {
     m_differences.push_back({std::move(name), std::move(of), std::move(less)});
   }
+  // Two differences of the same iteration share its load; figures of two benchmarks a few
+  // minutes apart do not, and on a shared machine their quotient moved by a quarter.
+  void AddRatio(std::string name, std::string of, std::string over) {
+    m_ratios.push_back({std::move(name), std::move(of), std::move(over)});
+  }
 
 private:
   struct Difference {
     std::string name, of, less;
   };
+  struct Ratio {
+    std::string name, of, over;
+  };
+  const Difference& Named(const std::string& name) const {
+    for (const Difference& d : m_differences)
+      if (d.name == name) return d;
+    throw std::logic_error("no difference " + name);
+  }
+  std::vector<double> Differences(const Difference& d) {
+    const std::vector<double>& of = m_runs[d.of];
+    const std::vector<double>& less = m_runs[d.less];
+    std::vector<double> differences;
+    for (std::size_t i = 0; i < of.size() && i < less.size(); ++i) differences.push_back(of[i] - less[i]);
+    return differences;
+  }
   static double Median(std::vector<double> values) {
     if (values.empty()) return 0;
     std::sort(values.begin(), values.end());
@@ -86,6 +110,7 @@ private:
   benchmark::State& m_state;
   std::map<std::string, std::vector<double>> m_runs;
   std::vector<Difference> m_differences;
+  std::vector<Ratio> m_ratios;
 };
 
 const char* const kWalk[][2] = {
@@ -108,11 +133,15 @@ std::vector<std::string> Description(const std::string& table) {
 
 class UpdateAlias {
 public:
-  explicit UpdateAlias(const std::string& driver = "sqlite") : m_alias(driver, "updbench", "TESTDB") {
+  explicit UpdateAlias(const std::string& driver = "sqlite")
+      : m_alias(driver, "updbench", "TESTDB"), m_empty(driver, "updbenchleer", "LEER") {
     m_dir = m_alias.dir;
     std::filesystem::create_directories(m_dir + "/arbeit");
-    std::string text = "[TESTDB]\nDRIVER=" + driver + "\n";
-    for (const auto& [key, value] : m_alias.alias.params) text += key + "=" + value + "\n";
+    std::string text;
+    for (const kvbench::BenchAlias* a : {&m_alias, &m_empty}) {
+      text += "[" + a->alias.name + "]\nDRIVER=" + driver + "\n";
+      for (const auto& [key, value] : a->alias.params) text += key + "=" + value + "\n";
+    }
     std::ofstream(m_dir + "/kvdb.cfg") << text;
     Ini(Kind());
     m_session = m_alias.NewSession();
@@ -126,10 +155,18 @@ public:
   db::Database& Db() { return m_session->OpenDatabase("TESTDB"); }
   std::unique_ptr<db::Session> NewSession() const { return m_alias.NewSession(); }
 
-  void Ini(const std::string& kind) {
+  void Ini(const std::string& kind, const std::string& metafile = "TESTDB") {
     std::ofstream(m_dir + "/arbeit/TOV.INI") << "SHARE_DIR=" << m_dir << "\r\nLOCAL_DIR=" << m_dir
-                                             << "\r\nALIASSHARE=TESTDB\r\nDATABASE=" << kind << "\r\n";
+                                             << "\r\nALIASSHARE=TESTDB\r\nALIASMETAFILE=" << metafile
+                                             << "\r\nDATABASE=" << kind << "\r\n";
   }
+
+  // A run that stops before the first table, yet pays what a walk pays once: the client
+  // library's set-up, the attach (or the open of the SQLite file) and the first query. Its
+  // metafile alias is an empty database, whose missing table ends the run with its error. A
+  // run that stopped at the database kind instead would leave those costs to the walk's
+  // difference, which would then be more than the walk.
+  void StartOnlyIni() { Ini(Kind(), m_empty.alias.name); }
 
   // The benchmark's own connection closed, so that its checkpoint of what it wrote is not
   // taken for the program's work.
@@ -137,7 +174,8 @@ public:
 
   kvtest::ProgramRun Update() { return Run(KV_TOVUPDDB, {}); }
 
-  // bench_update_raw_opens on the walked tables, or with `tables` false only its session.
+  // bench_update_raw_opens on the walked tables, or with `tables` false only its session and
+  // database.
   kvtest::ProgramRun RawOpens(bool tables) {
     std::vector<std::string> arguments = {"TESTDB"};
     if (tables)
@@ -223,6 +261,7 @@ private:
   }
 
   kvbench::BenchAlias m_alias;
+  kvbench::BenchAlias m_empty;
   std::string m_dir;
   std::unique_ptr<db::Session> m_session;
 };
@@ -239,11 +278,16 @@ void UpdateWalkUnchanged(benchmark::State& state, const std::string& driver) {
   }
   UpdateCpu cpu(state);
   cpu.AddDifference("walk_cpu_ms", "update_cpu_ms", "start_only_cpu_ms");
+  cpu.AddDifference("raw_cold_cpu_ms", "raw_opens_cpu_ms", "session_only_cpu_ms");
+  cpu.AddRatio("walk_over_raw", "walk_cpu_ms", "raw_cold_cpu_ms");
   for (auto _ : state) {
     state.PauseTiming();
-    alias->Ini("KEINE");
+    alias->StartOnlyIni();
     cpu.Timed("start_only_cpu_ms", [&] { alias->Update(); });
     alias->Ini(alias->Kind());
+    // The cold baseline of BM_RawOpensAndDescribeCold beside each walk, under its load.
+    cpu.Timed("session_only_cpu_ms", [&] { alias->RawOpens(false); });
+    cpu.Timed("raw_opens_cpu_ms", [&] { alias->RawOpens(true); });
     state.ResumeTiming();
     cpu.Timed("update_cpu_ms", [&] { alias->Update(); });
   }
@@ -256,7 +300,7 @@ BENCHMARK(BM_UpdateWalkUnchangedFirebird)->Unit(benchmark::kMillisecond)->Iterat
 void UpdateStartOnly(benchmark::State& state, const std::string& driver) {
   const auto alias = kvbench::SetUpOrSkip<UpdateAlias>(state, driver);
   if (!alias) return;
-  alias->Ini("KEINE");
+  alias->StartOnlyIni();
   UpdateCpu cpu(state);
   for (auto _ : state) cpu.Timed("update_cpu_ms", [&] { alias->Update(); });
 }
@@ -286,7 +330,7 @@ void BM_RawOpensAndDescribeFirebird(benchmark::State& state) { RawOpensAndDescri
 BENCHMARK(BM_RawOpensAndDescribeFirebird)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 // The same baseline measured as the walk is: a fresh process that opens, describes and ends,
-// less one that only opens its session (raw_cold_cpu_ms = raw_opens_cpu_ms -
+// less one that only opens its session and database (raw_cold_cpu_ms = raw_opens_cpu_ms -
 // session_only_cpu_ms). The hot loop above runs with code, the engine's globals and the
 // allocator warm, where the walk runs once in a new process and pays its first calls, page
 // faults and lazy binding; only a cold baseline compares like with like.

@@ -1,7 +1,8 @@
 // The cold baseline of the tovupddb walk (bench_update's BM_RawOpensAndDescribeCold): a fresh
 // process that opens a session on the engine configuration of KV_ENGINE_CONFIG, as tovupddb
 // does, then for each table named on its command line opens a TableCursor and describes the
-// table. With no table it only opens the session, which is the start to take off.
+// table. With no table it only opens the session and the database, which is the start to
+// take off.
 //   bench_update_raw_opens <alias> [table...]
 // The Firebird login comes from ISC_USER and ISC_PASSWORD, as in a run of tovupddb.
 #include <cstdio>
@@ -29,6 +30,9 @@ int main(int argc, char** argv) {
     const auto session = std::make_unique<db::Session>(std::move(config));
     const std::string alias = argv[1];
     std::size_t fields = 0;
+    // Both runs attach: the client library's set-up and the attach come once a process, and
+    // a run without them would leave them in the difference as if they were opens.
+    session->OpenDatabase(alias);
     for (int i = 2; i < argc; ++i) {
       db::TableCursor cursor(*session, alias, argv[i]);
       cursor.Open();

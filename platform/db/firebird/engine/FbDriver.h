@@ -35,6 +35,10 @@
 //                alone (WindowStamp, as on sqlite)
 // Reads outside an engine transaction run in one read-only read-committed transaction that
 // stays open; every write outside one commits on its own.
+// BLOBs are read with their row: an id fetched in the shared read transaction does not keep
+// its BLOB, since that transaction holds back no garbage collection. Once another attachment
+// has committed an update of the row and the old version is collected, the id is gone or
+// names another row's new BLOB.
 // Empty text is NULL as on the sqlite driver: '' read from the server becomes NULL.
 #pragma once
 
