@@ -98,7 +98,7 @@ void TDialogMemo::CompleteLoading() { BindToVariable(m_link, Name(), &m_buffer);
 
 void TDialogMemo::ShowField() {
   // The notice of the memo's own write: the lines are the text it wrote, unless the field
-  // took another (cut to its size) or the lines moved on meanwhile.
+  // took another text or the lines moved on meanwhile.
   if (m_written && Lines()->Count() == m_writtenCount && !m_link.ChangedFieldText(*m_written)) return;
   const std::optional<std::string> text = m_link.FieldText();
   if (!text || LinesAreText(*Lines(), *text)) return;
