@@ -170,6 +170,33 @@ bool ApplyOnce(DisplayFieldList& fields, const std::vector<std::string>& lines) 
   return true;
 }
 
+bool HasQuote(const std::string& text) { return text.find_first_of("\"'") != std::string::npos; }
+
+// What ApplyOnce makes of the lines DescribeFields writes, without writing them out and
+// reading them back, as every open of a data file without VisibleFields would: each field
+// shown in the order of its definition, an empty label set to the name. False, nothing
+// changed, where a line would not read back as written: a name that is empty or holds ";",
+// a quote in a label, mask or shown format, two fields of one name.
+bool ShowAsDescribed(DisplayFieldList& fields) {
+  std::vector<std::string> names;
+  names.reserve(fields.size());
+  for (const DisplayField& f : fields) {
+    if (f.name.empty() || f.name.find(';') != std::string::npos || HasQuote(f.label) || HasQuote(f.editMask) ||
+        (IsNumericOrDate(f.type) && HasQuote(f.displayFormat)))
+      return false;
+    names.push_back(AsciiLower(f.name));
+  }
+  std::sort(names.begin(), names.end());
+  if (std::adjacent_find(names.begin(), names.end()) != names.end()) return false;
+  std::stable_sort(fields.begin(), fields.end(),
+                   [](const DisplayField& a, const DisplayField& b) { return a.definition < b.definition; });
+  for (DisplayField& f : fields) {
+    f.visible = true;
+    if (f.label.empty()) f.label = f.name;
+  }
+  return true;
+}
+
 }  // namespace
 
 DisplayFieldList CreateDataSetFields(const std::vector<db::FieldDef>& definitions, const std::vector<std::string>& virtualLines) {
@@ -203,10 +230,14 @@ void DescribeFields(const DisplayFieldList& fields, std::vector<std::string>& li
 }
 
 void ApplyVisibleFields(DisplayFieldList& fields, std::vector<std::string>& lines) {
-  if (lines.empty()) DescribeFields(fields, lines);
+  if (lines.empty()) {
+    DescribeFields(fields, lines);
+    if (ShowAsDescribed(fields)) return;
+  }
   if (ApplyOnce(fields, lines)) return;
   lines.clear();
   DescribeFields(fields, lines);
+  if (ShowAsDescribed(fields)) return;
   ApplyOnce(fields, lines);
 }
 

@@ -7,6 +7,7 @@
 #include "design/EditProperty.h"
 
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace kv {
@@ -96,6 +97,9 @@ void TDialogMemo::Loaded() {
 void TDialogMemo::CompleteLoading() { BindToVariable(m_link, Name(), &m_buffer); }
 
 void TDialogMemo::ShowField() {
+  // The notice of the memo's own write: the lines are the text it wrote, unless the field
+  // took another text or the lines moved on meanwhile.
+  if (m_written && Lines()->Count() == m_writtenCount && !m_link.ChangedFieldText(*m_written)) return;
   const std::optional<std::string> text = m_link.FieldText();
   if (!text || LinesAreText(*Lines(), *text)) return;
   m_showing = true;
@@ -108,7 +112,22 @@ bool TDialogMemo::WriteBack() {
   std::vector<TMemField*> fields;
   TheFieldCache().GetFieldsByName(Name(), &fields);
   if (fields.empty()) return false;
-  m_link.SetFieldText(Lines()->Text());
+  const std::string text = Lines()->Text();
+  {
+    // A nested write (a handler run by a notice) has its own text; this one comes back after.
+    const std::string* outer = std::exchange(m_written, &text);
+    const int outerCount = std::exchange(m_writtenCount, Lines()->Count());
+    const struct Restore {
+      TDialogMemo& memo;
+      const std::string* written;
+      int count;
+      ~Restore() {
+        memo.m_written = written;
+        memo.m_writtenCount = count;
+      }
+    } restore{*this, outer, outerCount};
+    m_link.SetFieldText(text);
+  }
   const std::optional<db::Value> value = m_link.FieldValue();
   if (value) {
     const auto* own = m_link.Source() ? m_link.Source()->Records() : nullptr;

@@ -60,6 +60,9 @@ private:
   std::string m_newItem;
   std::string m_order;
   bool m_showing = false;
+  // While the memo writes its lines into its field: the text written and the line count.
+  const std::string* m_written = nullptr;
+  int m_writtenCount = 0;
 };
 
 }  // namespace kv

@@ -103,6 +103,80 @@ TEST(FieldDisplay, ABadWidthLeavesTheLinesBeforeItApplied) {
   EXPECT_EQ(fields[0].label, "Anrede");
 }
 
+// A list without lines shows the fields as the lines describing them would, and so does a
+// list naming a missing field once the lines before it are applied: the same fields, order,
+// labels, masks, formats and widths as those lines read back, and the same lines.
+TEST(FieldDisplay, NoLinesShowTheFieldsAsTheirDescriptionDoes) {
+  struct Case {
+    const char* what;
+    std::vector<db::FieldDef> definitions;
+    std::vector<std::string> virtualLines;
+    std::vector<std::string> before;  // lines applied first (the state the fields are in)
+    // Then the label, mask and format of BETRAG set to these (lines give no such texts).
+    const char* label = "";
+    const char* mask = "";
+    const char* format = "";
+  };
+  const std::vector<db::FieldDef> plain = {{"NR", db::ftInteger}, {"NAME", db::ftString, 30}, {"BETRAG", db::ftFloat},
+                                           {"DATUM", db::ftDate}, {"NOTIZ", db::ftMemo}};
+  const Case cases[] = {
+      {"plain", plain, {"SUMME;num;0"}, {}},
+      {"moved and labelled", plain, {}, {"BETRAG;'Betrag';'';'#,##0.00';12", "NAME;'Name';'>aaa'"}},
+      {"quote in a format", plain, {}, {"BETRAG"}, "", "", "0.00 \"EUR\""},
+      {"quote in a label", plain, {}, {}, "Kunden's"},
+      {"quote in a mask", plain, {}, {"NAME"}, "", "0\"0"},
+      {"two of one name", {{"NR", db::ftInteger}, {"Nr", db::ftString, 5}, {"NAME", db::ftString, 30}}, {}, {}},
+      {"calculated like a column", plain, {"name;alpha;10"}, {"NAME"}},
+      {"a name with ;", {{"A;B", db::ftInteger}, {"NAME", db::ftString, 30}}, {}, {}},
+      {"no name", {{"", db::ftInteger}, {"NAME", db::ftString, 30}}, {}, {}},
+  };
+  const auto same = [](const kv::DisplayFieldList& a, const kv::DisplayFieldList& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+      const kv::DisplayField &x = a[i], &y = b[i];
+      if (x.name != y.name || x.type != y.type || x.size != y.size || x.calculated != y.calculated ||
+          x.definition != y.definition || x.visible != y.visible || x.label != y.label || x.editMask != y.editMask ||
+          x.displayFormat != y.displayFormat || x.displayWidth != y.displayWidth)
+        return false;
+    }
+    return true;
+  };
+  for (const Case& c : cases) {
+    kv::DisplayFieldList fields = kv::CreateDataSetFields(c.definitions, c.virtualLines);
+    if (!c.before.empty()) {
+      std::vector<std::string> before = c.before;
+      kv::ApplyVisibleFields(fields, before);
+    }
+    const bool tweaked = *c.label || *c.mask || *c.format;
+    for (kv::DisplayField& f : fields)
+      if (tweaked && f.name == "BETRAG") {
+        f.label = c.label;
+        f.editMask = c.mask;
+        f.displayFormat = c.format;
+      }
+    kv::DisplayFieldList described = fields;
+    std::vector<std::string> lines;
+    kv::DescribeFields(described, lines);
+    const std::vector<std::string> describedLines = lines;
+    // A text with a quote does not read back: the lines raise, and so must no lines.
+    const std::string failure = ErrorText([&] { kv::ApplyVisibleFields(described, lines); });
+    EXPECT_EQ(lines, describedLines) << c.what;
+
+    std::vector<std::string> none;
+    EXPECT_EQ(ErrorText([&] { kv::ApplyVisibleFields(fields, none); }), failure) << c.what;
+    EXPECT_EQ(none, describedLines) << c.what;
+    EXPECT_TRUE(same(fields, described)) << c.what;
+
+    if (tweaked) continue;  // a state no lines make
+    kv::DisplayFieldList stale = kv::CreateDataSetFields(c.definitions, c.virtualLines);
+    std::vector<std::string> missing = c.before;
+    missing.push_back("FEHLT");
+    kv::ApplyVisibleFields(stale, missing);
+    EXPECT_EQ(missing, describedLines) << c.what;
+    EXPECT_TRUE(same(stale, described)) << c.what;
+  }
+}
+
 class Formulas : public datatest::RecordFixture {
 protected:
   void SetUp() override {

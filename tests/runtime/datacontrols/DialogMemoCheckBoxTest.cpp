@@ -163,6 +163,44 @@ TEST_F(MemoAndCheckBox, WriteToABoundMemoStoresItsWholeTextInItsField) {
   EXPECT_EQ(exits, 0);  // no exit step: nothing was left
 }
 
+// Each new line reaches the memo's field and every other variable of its name at once, so a
+// read between two adds finds every line added so far, and each add runs the exit step; a
+// variable changed between two adds is what the memo shows and the next add extends.
+TEST_F(MemoAndCheckBox, EachNewLineIsInTheFieldBeforeTheNextIsAdded) {
+  TDialogMemo* memo = Make<TDialogMemo>("BEMERKUNG");
+  memo->Loaded();
+  ASSERT_EQ(memo->Buffer(), copy);
+  struct Step {
+    const char* newItem;  // null: the variable is set to `set` instead
+    const char* set;
+    const char* field;    // the variable afterwards, read through its record
+    const char* lines;    // the memo's text afterwards
+    const char* other;    // the other variable of the name afterwards
+  } steps[] = {
+      {"eins", nullptr, "eins\r\n", "eins\r\n", "eins\r\n"},
+      {"zwei", nullptr, "eins\r\nzwei\r\n", "eins\r\nzwei\r\n", "eins\r\nzwei\r\n"},
+      {"", nullptr, "eins\r\nzwei\r\n\r\n", "eins\r\nzwei\r\n\r\n", "eins\r\nzwei\r\n\r\n"},
+      {nullptr, "fremd", "fremd", "fremd\r\n", "eins\r\nzwei\r\n\r\n"},
+      {"drei", nullptr, "fremd\r\ndrei\r\n", "fremd\r\ndrei\r\n", "fremd\r\ndrei\r\n"},
+      {nullptr, "", "", "", "fremd\r\ndrei\r\n"},
+      {"vier ", nullptr, "vier \r\n", "vier \r\n", "vier \r\n"},
+  };
+  int expectedExits = 0;
+  for (const Step& s : steps) {
+    const std::string what = s.newItem ? std::string("+") + s.newItem : std::string("=") + s.set;
+    if (s.newItem) {
+      vcl::SetPropText(*memo, "NewItem", s.newItem);
+      ++expectedExits;
+    } else {
+      copy->DataSet().FieldByName("BEMERKUNG").SetText(s.set);
+    }
+    EXPECT_EQ(Var(copy, "BEMERKUNG"), s.field) << what;
+    EXPECT_EQ(memo->Lines()->Text(), s.lines) << what;
+    EXPECT_EQ(Var(notes, "BEMERKUNG"), s.other) << what;
+    EXPECT_EQ(exits, expectedExits) << what;
+  }
+}
+
 TEST_F(MemoAndCheckBox, ACheckBoxShowsItsTruthFieldAndSetsItWhenClicked) {
   notes->DataSet().FieldByName("BEZAHLT").SetValue(db::Value::Bool(true));
   TDialogCheckBox* box = Make<TDialogCheckBox>("BEZAHLT");
