@@ -270,6 +270,18 @@ std::string TStringList::Get(int index) const {
   return m_items[static_cast<std::size_t>(index)].text;
 }
 
+std::string TStringList::Text() const {
+  std::size_t size = 0;
+  for (const Item& item : m_items) size += item.text.size() + 2;
+  std::string out;
+  out.reserve(size);
+  for (const Item& item : m_items) {
+    out += item.text;
+    out += "\r\n";
+  }
+  return out;
+}
+
 void TStringList::Put(int index, const std::string& s) {
   if (m_sorted) throw EStringListError("Operation in sortierten Listen nicht zulässig");
   CheckIndex(index);

@@ -35,7 +35,7 @@ public:
   void Exchange(int a, int b);
 
   std::string operator[](int index) const { return Get(index); }
-  std::string Text() const;  // every line followed by CR LF
+  virtual std::string Text() const;  // every line followed by CR LF
   void SetText(std::string_view text);  // lines end at CR LF, LF or CR
   std::string CommaText() const;
   void SetCommaText(std::string_view text);
@@ -78,6 +78,8 @@ public:
 
   int Count() const override { return static_cast<int>(m_items.size()); }
   std::string Get(int index) const override;
+  // Joined in place: a memo writes its whole text back at every line it is given.
+  std::string Text() const override;
   void Put(int index, const std::string& s) override;
   TObject* GetObject(int index) const override;
   void PutObject(int index, TObject* object) override;

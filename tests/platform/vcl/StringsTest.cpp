@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -18,6 +20,36 @@ TEST(StringList, TextJoinsWithCrLfAndSplitsEveryLineEnd) {
   list.SetText("x\r\n\r\ny\r\n");
   EXPECT_EQ(list.Count(), 3);
   EXPECT_EQ(list[1], "");
+}
+
+// Lines kept apart from a string list, joined by the generic Text.
+class PlainLines : public TStrings {
+public:
+  int Count() const override { return static_cast<int>(lines.size()); }
+  std::string Get(int index) const override { return lines.at(static_cast<std::size_t>(index)); }
+  void Insert(int index, const std::string& s) override { lines.insert(lines.begin() + index, s); }
+  void Delete(int index) override { lines.erase(lines.begin() + index); }
+  void Clear() override { lines.clear(); }
+  std::vector<std::string> lines;
+};
+
+// A string list joins its lines as any list of lines does: each followed by CR LF.
+TEST(StringList, TextIsTheLinesEachFollowedByCrLf) {
+  const std::vector<std::vector<std::string>> cases = {
+      {}, {""}, {"a"}, {"", ""}, {"DB_D_DATEINAME varchar(25) not null", "", "x"}, {std::string(300, 'z'), "\r"}};
+  for (const std::vector<std::string>& lines : cases) {
+    TStringList list;
+    PlainLines plain;
+    std::string expected;
+    for (const std::string& line : lines) {
+      list.Add(line);
+      plain.Add(line);
+      expected += line + "\r\n";
+    }
+    EXPECT_EQ(list.Text(), expected) << lines.size();
+    EXPECT_EQ(plain.Text(), expected) << lines.size();
+    EXPECT_EQ(static_cast<const TStrings&>(list).Text(), expected) << lines.size();
+  }
 }
 
 TEST(StringList, ValuesAndIndexOfIgnoreCaseOfUmlauts) {
