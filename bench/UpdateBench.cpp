@@ -163,10 +163,19 @@ public:
 
   // A run that stops before the first table, yet pays what a walk pays once: the client
   // library's set-up, the attach (or the open of the SQLite file) and the first query. Its
-  // metafile alias is an empty database, whose missing table ends the run with its error. A
-  // run that stopped at the database kind instead would leave those costs to the walk's
-  // difference, which would then be more than the walk.
+  // metafile alias is a database without the Database table, whose absence ends the run with
+  // its error. A run that stopped at the database kind instead would leave those costs to the
+  // walk's difference, which would then be more than the walk.
   void StartOnlyIni() { Ini(Kind(), m_empty.alias.name); }
+
+  // The walked tables, empty, in the start-only run's metafile database too, once a run made
+  // them: the attach reads the database's schema, and one of fewer tables would leave that
+  // share in the walk's difference, while the raw baseline's session-only run pays it whole.
+  void MirrorTablesIntoStartOnlyDatabase() {
+    const std::unique_ptr<db::Session> session = m_empty.NewSession();
+    db::Database& target = session->OpenDatabase(m_empty.alias.name);
+    for (const auto& entry : kWalk) target.CreateTable(Db().DescribeTable(entry[1]));
+  }
 
   // The benchmark's own connection closed, so that its checkpoint of what it wrote is not
   // taken for the program's work.
@@ -276,6 +285,7 @@ void UpdateWalkUnchanged(benchmark::State& state, const std::string& driver) {
     state.SkipWithError("the second run still reports or changes something");
     return;
   }
+  alias->MirrorTablesIntoStartOnlyDatabase();
   UpdateCpu cpu(state);
   cpu.AddDifference("walk_cpu_ms", "update_cpu_ms", "start_only_cpu_ms");
   cpu.AddDifference("raw_cold_cpu_ms", "raw_opens_cpu_ms", "session_only_cpu_ms");
@@ -300,6 +310,8 @@ BENCHMARK(BM_UpdateWalkUnchangedFirebird)->Unit(benchmark::kMillisecond)->Iterat
 void UpdateStartOnly(benchmark::State& state, const std::string& driver) {
   const auto alias = kvbench::SetUpOrSkip<UpdateAlias>(state, driver);
   if (!alias) return;
+  alias->Update();
+  alias->MirrorTablesIntoStartOnlyDatabase();
   alias->StartOnlyIni();
   UpdateCpu cpu(state);
   for (auto _ : state) cpu.Timed("update_cpu_ms", [&] { alias->Update(); });

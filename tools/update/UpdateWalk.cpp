@@ -62,10 +62,12 @@ void Skip(const std::string& why) { Report(why + " Die Datei bleibt unver\xE4nde
 // walk chose the index once; nothing changes it between two tables.
 bool ReadDescriptionRow() {
   DataBaSE_Satz["db_d_dateiname"].SetText(Text(v_datendatei).c_str());
-  if (!DataBaSE_DATEI.Read(DataBaSE_Satz).gefunden()) return false;
+  const auto found = DataBaSE_DATEI.Read(DataBaSE_Satz);
+  if (!found.gefunden()) return false;
   DataBaSE_DATEI.SetProperty("field", "DB_D_Dateiname");
   if (Upper(Text(DataBaSE_DATEI.Property("fieldtext"))) != Text(v_datendatei)) return false;
-  DataBaSE_DATEI.Order("LeseIn DataBaSE_Satz");
+  // A unique hit is in the buffer already; an ambiguous one left the buffer as it was.
+  if (!found.eindeutig()) DataBaSE_DATEI.Order("LeseIn DataBaSE_Satz");
   return true;
 }
 
@@ -77,13 +79,14 @@ std::vector<std::string> DescriptionLines() {
   return lines;
 }
 
-// The description the checks may use: a row of this data file whose lines are all sound.
-bool DescriptionUsable(const std::string& table) {
+// The description the checks may use: a row of this data file whose lines are all sound,
+// shown in V_Bibliothek and kept in `lines`.
+bool DescriptionUsable(const std::string& table, std::vector<std::string>& lines) {
   if (!ReadDescriptionRow()) {
     Skip("F\xFCr " + Described() + " (Tabelle " + table + ") fehlt der Eintrag in Database.db.");
     return false;
   }
-  const std::vector<std::string> lines = DescriptionLines();
+  lines = DescriptionLines();
   if (lines.empty()) {
     Skip("Die Strukturbeschreibung f\xFCr " + Described() + " (Tabelle " + table + ") in Database.db ist leer.");
     return false;
@@ -155,7 +158,8 @@ KV_PROCEDURE(check_database) {
   SetBoolProperty("active", dataFile, 0);
   SetProperty("databasename", dataFile, v_alias_s_name);
   const std::string table = ShortTableName(dataFile);
-  if (!DescriptionUsable(table)) return 0;
+  std::vector<std::string> described;
+  if (!DescriptionUsable(table, described)) return 0;
 
   System.SetBoolProperty("handleexceptions", true);
   SetBoolProperty("active", dataFile, 1);
@@ -190,9 +194,8 @@ KV_PROCEDURE(check_database) {
     V_FeldTypen_Memo.SetProperty("newitem", type->c_str());
     live.push_back(name + " " + *type);
   }
-  FillList(V_Memo, live);
-
-  const StructureDiff diff = Compare(live, LinesOf(V_Bibliothek));
+  // V_Bibliothek holds the description as filled above: nothing ran since that changes it.
+  const StructureDiff diff = Compare(live, described);
   std::vector<std::string> marked;
   for (const std::string& line : live) {
     bool dropped = false;

@@ -258,6 +258,41 @@ TEST_P(UpdateEdges, DescriptionsTheWalkMustNotUseLeaveTheirTablesAlone) {
   EXPECT_TRUE(HasMessage(run, updatetest::kClosing));
 }
 
+// A row whose name another row's name begins with: the search by key finds it as one of
+// several, yet its own description is the one the table gets, whichever table came before.
+TEST_P(UpdateEdges, EachTableTakesTheDescriptionOfItsOwnRowWhateverRowsFollowIt) {
+  const db::FieldDef nr{"NR", db::ftInteger};
+  struct Case {
+    const char* dataFile;
+    const char* table;
+    Lines rows;  // each row's name; the row of that name gets the column OWN, the others OTHER1, OTHER2...
+    Lines fieldsAfter;
+  };
+  const Case cases[] = {
+      {"KONZEPT_DATEI", "KO_DATEI", {"KONZEPT_DATEI", "KONZEPT_DATEI_ALT"}, {"NR", "KO_OWN"}},
+      {"RABATT_DATEI", "RB_DATEI", {"RABATT_DATEI"}, {"NR", "RB_OWN"}},
+      {"FIBU_DATEI", "FI_DATEI", {"fibu_dateien", "FIBU_DATEI", "FIBU_DATEIX"}, {"NR", "FI_OWN"}},
+      {"EINGANG_DATEI", "ER_DATEI", {"EINGANG_DATEI"}, {"NR", "ER_OWN"}},
+      {"GUTSCHRIFT_DATEI", "GU_DATEI", {"GUTSCHRIFT_DATEI", "Gutschrift_Datei2"}, {"NR", "GU_OWN"}},
+  };
+  for (const Case& c : cases) {
+    MakeTable(c.table, {nr});
+    const std::string prefix = std::string(c.table).substr(0, 2);
+    int other = 0;
+    for (const std::string& row : c.rows) {
+      const std::string column = prefix + (row == c.dataFile ? "_OWN" : "_OTHER" + std::to_string(++other));
+      const std::string description = "NR Integer\r\n" + column + " varchar(10)\r\n";
+      AddRow(row, 1, description, description);
+    }
+  }
+  const kvtest::ProgramRun run = Update();
+  EXPECT_EQ(run.status, 0) << run.errors;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.table);
+    EXPECT_EQ(FieldNames(Describe(c.table)), c.fieldsAfter);
+  }
+}
+
 TEST_P(UpdateEdges, ADatabaseKindOfNeitherSortStopsBeforeTheFirstTable) {
   AddRow("LAGER_DATEI", 1, "NR Integer\r\n", "NR Integer\r\n");
   WriteIni("DATABASE=ORACLE\r\n");
