@@ -19,6 +19,7 @@ struct WidgetState {
   int fontPixelSize = 0;
   bool bold = false;
   std::int32_t backgroundRgb = 0;  // 0x00BBGGRR, as TColor holds RGB
+  std::int32_t textRgb = 0;        // the colour the widget draws its text in, the same way
   const TControl* parent = nullptr;  // the control whose widget is the parent widget
   int maxLength = 0;
   bool readOnly = false;

@@ -247,8 +247,7 @@ void QtMirror::Replay() {
   if (QWidget* parent = ParentWidget(m_control)) m_widget->setParent(parent);
   SyncBounds();
   m_widget->setEnabled(m_control.Enabled());
-  SyncFont();
-  SyncColor();
+  SyncFontAndColor();
   m_widget->setToolTip(ToQt(m_control.Hint()));
   Sync(Aspect::Cursor);
   Sync(Aspect::Direction);
@@ -302,10 +301,26 @@ void QtMirror::SyncColor() {
 void QtMirror::SyncFont() {
   m_widget->setFont(ToQtFont(*m_control.Font()));
   QPalette p = m_widget->palette();
-  p.setColor(QPalette::WindowText, ToQtColor(m_control.Font()->Color()));
-  p.setColor(QPalette::Text, ToQtColor(m_control.Font()->Color()));
-  p.setColor(QPalette::ButtonText, ToQtColor(m_control.Font()->Color()));
+  SetTextColors(p);
   m_widget->setPalette(p);
+}
+
+void QtMirror::SetTextColors(QPalette& p) const {
+  const QColor text = ToQtColor(m_control.Font()->Color());
+  p.setColor(QPalette::WindowText, text);
+  p.setColor(QPalette::Text, text);
+  p.setColor(QPalette::ButtonText, text);
+}
+
+// A new widget takes its font colour and background in one palette: each palette set
+// resolves and hands the palette down to every child widget again.
+void QtMirror::SyncFontAndColor() {
+  m_widget->setFont(ToQtFont(*m_control.Font()));
+  QPalette p = m_widget->palette();
+  SetTextColors(p);
+  p.setColor(BackgroundRole(), ToQtColor(m_control.Color()));
+  m_widget->setPalette(p);
+  m_widget->setAutoFillBackground(true);
 }
 
 // A plain control and a plain windowed control: an empty widget (a container).

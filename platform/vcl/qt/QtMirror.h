@@ -58,11 +58,13 @@ protected:
   virtual void SyncVisible();
   void SyncColor();
   void SyncFont();
+  void SyncFontAndColor();
 
   TControl& m_control;
   QWidget* m_widget;
 
 private:
+  void SetTextColors(QPalette& palette) const;
   class KeyFilter;
   KeyFilter* m_keys = nullptr;
 };

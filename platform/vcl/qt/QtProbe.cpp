@@ -138,6 +138,8 @@ WidgetState ProbeWidget(const TControl& control) {
   s.bold = w->font().bold();
   QColor bg = w->palette().color(w->backgroundRole());
   s.backgroundRgb = bg.red() | (bg.green() << 8) | (bg.blue() << 16);
+  QColor fg = w->palette().color(w->foregroundRole());
+  s.textRgb = fg.red() | (fg.green() << 8) | (fg.blue() << 16);
   s.parent = ControlOfWidget(control, w->parentWidget());
   if (w->isWindow()) {
     Qt::WindowFlags flags = w->windowFlags();

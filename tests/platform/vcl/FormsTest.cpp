@@ -185,6 +185,37 @@ TEST_F(Forms, ChangesBeforeAndAfterTheWidgetExistEndTheSame) {
   EXPECT_EQ(std::tie(a.left, a.top, a.width, a.height), std::tie(b.left, b.top, b.width, b.height));
 }
 
+// The first show sets colour and font colour together; a change afterwards sets each alone.
+TEST_F(Forms, ColoursBeforeAndAfterTheWidgetExistEndTheSame) {
+  using Make = TControl* (*)(TForm&);
+  const Make kinds[] = {
+      [](TForm& f) -> TControl* { return new TPanel(&f); },  [](TForm& f) -> TControl* { return new TLabel(&f); },
+      [](TForm& f) -> TControl* { return new TEdit(&f); },   [](TForm& f) -> TControl* { return new TButton(&f); },
+  };
+  for (std::size_t i = 0; i < std::size(kinds); ++i) {
+    SCOPED_TRACE(i);
+    TForm form(nullptr);
+    form.SetColor(clGreen);
+    form.Font()->SetColor(clMaroon);
+    TControl* before = kinds[i](form);
+    before->SetParent(&form);
+    before->SetColor(clYellow);
+    before->Font()->SetColor(clBlue);
+    TControl* after = kinds[i](form);
+    after->SetParent(&form);
+    form.Show();
+    after->SetColor(clYellow);
+    after->Font()->SetColor(clBlue);
+    WidgetState a = ProbeWidget(*before), b = ProbeWidget(*after), f = ProbeWidget(form);
+    EXPECT_EQ(a.backgroundRgb, ColorToRGB(clYellow));
+    EXPECT_EQ(a.textRgb, ColorToRGB(clBlue));
+    EXPECT_EQ(a.backgroundRgb, b.backgroundRgb);
+    EXPECT_EQ(a.textRgb, b.textRgb);
+    EXPECT_EQ(f.backgroundRgb, ColorToRGB(clGreen));
+    EXPECT_EQ(f.textRgb, ColorToRGB(clMaroon));
+  }
+}
+
 TEST_F(Forms, TypingChangesTheTextAndRaisesOnChange) {
   std::unique_ptr<TComponent> root(ReadComponentStream(ObjectTextToBinary(kDialog)));
   auto& form = static_cast<TDemoForm&>(*root);
