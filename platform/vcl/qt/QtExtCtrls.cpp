@@ -20,16 +20,7 @@ namespace {
 
 class PanelMirror : public QtMirror {
 public:
-  explicit PanelMirror(TPanel& panel)
-      : QtMirror(panel, new QLabel(ParentWidget(panel))), m_panel(panel), m_border(new QFrame(m_widget)) {
-    // The single border is a plain line drawn beneath the panel's controls.
-    m_border->setObjectName(kSingleBorderName);
-    m_border->setFrameShape(QFrame::Box);
-    m_border->setFrameShadow(QFrame::Plain);
-    m_border->setLineWidth(1);
-    m_border->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_border->hide();
-  }
+  explicit PanelMirror(TPanel& panel) : QtMirror(panel, new QLabel(ParentWidget(panel))), m_panel(panel) {}
 
 protected:
   QLabel& Frame() const { return static_cast<QLabel&>(*m_widget); }
@@ -58,13 +49,26 @@ private:
     bool single = m_panel.BorderStyle() == TBorderStyle::bsSingle;
     QRect all = Frame().rect();
     Frame().setFrameRect(single ? all.adjusted(1, 1, -1, -1) : all);
+    if (!m_border && !single) return;
+    if (!m_border) MakeBorder();
     m_border->setGeometry(all);
     m_border->setVisible(single);
     m_border->lower();
   }
 
+  // The single border is a plain line drawn beneath the panel's controls, made the first
+  // time the panel has one.
+  void MakeBorder() {
+    m_border = new QFrame(m_widget);
+    m_border->setObjectName(kSingleBorderName);
+    m_border->setFrameShape(QFrame::Box);
+    m_border->setFrameShadow(QFrame::Plain);
+    m_border->setLineWidth(1);
+    m_border->setAttribute(Qt::WA_TransparentForMouseEvents);
+  }
+
   TPanel& m_panel;
-  QFrame* m_border;  // a child of the panel's widget
+  QFrame* m_border = nullptr;  // a child of the panel's widget, once it has a single border
 };
 
 class BevelMirror : public QtMirror {

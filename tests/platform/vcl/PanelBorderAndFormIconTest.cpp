@@ -58,6 +58,23 @@ TEST_F(PanelBorderAndFormIcon, PanelBorderStyleStreamsAndShows) {
   EXPECT_FALSE(ProbeWidget(*panel).singleBorder);
 }
 
+// A panel shown without the line gets it when its style changes afterwards, at its size.
+TEST_F(PanelBorderAndFormIcon, PanelShownWithoutBorderGetsItLater) {
+  std::unique_ptr<TComponent> root(ReadComponentStream(ObjectTextToBinary(kPanelForm)));
+  auto& form = static_cast<TForm&>(*root);
+  auto* panel = static_cast<TPanel*>(form.FindComponent("Tafel"));
+  panel->SetBorderStyle(TBorderStyle::bsNone);
+  form.Show();
+  Application().ProcessMessages();
+  EXPECT_FALSE(ProbeWidget(*panel).singleBorder);
+  panel->SetBorderStyle(TBorderStyle::bsSingle);
+  EXPECT_TRUE(ProbeWidget(*panel).singleBorder);
+  panel->SetBounds(8, 8, 120, 30);
+  EXPECT_TRUE(ProbeWidget(*panel).singleBorder);
+  EXPECT_EQ(ProbeWidget(*panel).width, 120);
+  EXPECT_EQ(ProbeWidget(*panel).text, "Tafel");
+}
+
 TEST_F(PanelBorderAndFormIcon, PanelBorderStyleByNameAsText) {
   TPanel panel(nullptr);
   EXPECT_EQ(GetPropText(panel, "BorderStyle"), "bsNone");
