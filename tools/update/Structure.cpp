@@ -24,10 +24,13 @@ std::string_view TrimBlanks(std::string_view text) {
   return text.substr(start, end - start + 1);
 }
 
-// "word" or "word(a)" or "word(a,b)" with blanks allowed around the numbers.
+// "word" or "word(a)" or "word(a,b)" with blanks allowed around the numbers. No type of the
+// map takes more than two numbers: those beyond are counted, not kept.
 struct TypeWord {
   std::string word;
-  std::vector<int> args;
+  int args[2] = {0, 0};
+  std::size_t argCount = 0;
+  bool Args(int a, int b) const { return argCount == 2 && args[0] == a && args[1] == b; }
 };
 
 std::optional<TypeWord> ReadTypeWord(std::string_view text) {
@@ -49,7 +52,8 @@ std::optional<TypeWord> ReadTypeWord(std::string_view text) {
       if (!std::isdigit(static_cast<unsigned char>(c))) return std::nullopt;
       value = value * 10 + (c - '0');
     }
-    out.args.push_back(value);
+    if (out.argCount < 2) out.args[out.argCount] = value;
+    ++out.argCount;
     if (comma == std::string_view::npos) break;
     rest = rest.substr(comma + 1);
   }
@@ -60,11 +64,10 @@ bool KnownColumnType(std::string_view text) {
   const auto type = ReadTypeWord(text);
   if (!type) return false;
   const std::string& w = type->word;
-  const std::vector<int>& a = type->args;
-  if (w == "VARCHAR") return a.size() == 1 && a[0] >= 1 && a[0] <= 255;
-  if (w == "DECIMAL") return a == std::vector<int>{16, 2};
-  if (w == "BLOB") return a == std::vector<int>{10, 1} || a == std::vector<int>{10, 5};
-  if (!a.empty()) return false;
+  if (w == "VARCHAR") return type->argCount == 1 && type->args[0] >= 1 && type->args[0] <= 255;
+  if (w == "DECIMAL") return type->Args(16, 2);
+  if (w == "BLOB") return type->Args(10, 1) || type->Args(10, 5);
+  if (type->argCount != 0) return false;
   return w == "INTEGER" || w == "FLOAT" || w == "DATE" || w == "TIME" || w == "TIMESTAMP" || w == "BOOLEAN";
 }
 
@@ -109,7 +112,7 @@ bool ValidDescriptionLine(std::string_view line) {
 
 std::optional<int> VarcharLength(std::string_view columnType) {
   const auto type = ReadTypeWord(TrimBlanks(columnType));
-  if (!type || type->word != "VARCHAR" || type->args.size() != 1) return std::nullopt;
+  if (!type || type->word != "VARCHAR" || type->argCount != 1) return std::nullopt;
   return type->args[0];
 }
 

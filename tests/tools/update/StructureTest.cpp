@@ -51,6 +51,9 @@ TEST(UpdateStructure, DescriptionLinesNeedANameABlankAndATypeOfTheMap) {
       {"A varchar(0)", false},           {"A varchar(256)", false},       {"A varchar(30", false},
       {"A Blob(10,3)", false},           {"A Money", false},              {"A Integer; drop table X", false},
       {"A-B Integer", false},            {"A varchar(99999999999)", false}, {"A Integer(3)", false},
+      {"A decimal( 16 , 2 )", true},     {"A decimal(16,2,1)", false},    {"A decimal(16)", false},
+      {"A Blob(10,1,5)", false},         {"A Blob(10)", false},           {"A varchar(30,2)", false},
+      {"A varchar(30,)", false},         {"A decimal(16,2,)", false},     {"A varchar()", false},
   };
   for (const Case& c : cases) EXPECT_EQ(tovupd::ValidDescriptionLine(c.line), c.valid) << c.line;
 }
@@ -82,8 +85,10 @@ TEST(UpdateStructure, ARenamedFieldIsDroppedAndAddedAndEqualTablesGiveNothing) {
 
 TEST(UpdateStructure, OnlyShorterTextFieldsAreWidened) {
   const StructureDiff diff = tovupd::Compare(
-      {"A varchar(10)", "B varchar(40)", "C Integer", "D varchar(5)", "E varchar(5)"},
-      {"a varchar(128)", "B varchar(30)", "C varchar(50)", "D Integer", "E varchar( 6)"});
+      {"A varchar(10)", "B varchar(40)", "C Integer", "D varchar(5)", "E varchar(5)", "F varchar(5,1)",
+       "G varchar(5)"},
+      {"a varchar(128)", "B varchar(30)", "C varchar(50)", "D Integer", "E varchar( 6)", "F varchar(9)",
+       "G varchar(9,1)"});
   EXPECT_EQ(diff.widen, (Lines{"a varchar(128)", "E varchar( 6)"}));
   EXPECT_EQ(tovupd::WidenStatement("T", diff.widen),
             (Lines{"Alter Table T", " alter A type varchar(128)", ", alter E type varchar( 6)"}));
