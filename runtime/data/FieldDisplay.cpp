@@ -203,6 +203,7 @@ bool ShowAsDescribed(DisplayFieldList& fields) {
 
 DisplayFieldList CreateDataSetFields(const std::vector<db::FieldDef>& definitions, const std::vector<std::string>& virtualLines) {
   DisplayFieldList fields;
+  fields.reserve(definitions.size() + virtualLines.size());
   int definition = 0;
   for (const db::FieldDef& def : definitions)
     if (HasFieldClass(def.type)) fields.push_back(MakeField(def.name, def.type, def.size, false, definition++));
