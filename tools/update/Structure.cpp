@@ -17,6 +17,16 @@ unsigned char UpperChar(unsigned char c) {
   }
 }
 
+// The text before a line's first blank, and whether two such names are one once upper-cased
+// (as LineName compares them), without making the upper-cased copies.
+std::string_view NameOf(std::string_view line) { return line.substr(0, line.find(' ')); }
+bool SameName(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (UpperChar(static_cast<unsigned char>(a[i])) != UpperChar(static_cast<unsigned char>(b[i]))) return false;
+  return true;
+}
+
 std::string_view TrimBlanks(std::string_view text) {
   const std::size_t start = text.find_first_not_of(' ');
   if (start == std::string_view::npos) return {};
@@ -125,15 +135,11 @@ std::string TableWithoutExtension(std::string_view tableName) {
 StructureDiff Compare(const std::vector<std::string>& live, const std::vector<std::string>& description) {
   StructureDiff diff;
   std::vector<bool> kept(description.size(), true);
-  // Each description line's name once, not once for every live line.
-  std::vector<std::string> names;
-  names.reserve(description.size());
-  for (const std::string& line : description) names.push_back(LineName(line));
   for (const std::string& line : live) {
-    const std::string name = LineName(line);
+    const std::string_view name = NameOf(line);
     bool matched = false;
     for (std::size_t i = 0; i < description.size(); ++i) {
-      if (!kept[i] || names[i] != name) continue;
+      if (!kept[i] || !SameName(NameOf(description[i]), name)) continue;
       kept[i] = false;
       matched = true;
       const std::size_t liveBlank = line.find(' '), blank = description[i].find(' ');

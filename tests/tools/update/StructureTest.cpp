@@ -72,6 +72,13 @@ TEST(UpdateStructure, NamesMatchInAnyCaseAddsKeepTheirTextDropsAreUpperCased) {
             (Lines{"Alter Table KU_DATEI", " add KU_D_Ort varchar(30)", ", add KU_D_PLZ varchar(5)"}));
   EXPECT_EQ(tovupd::DropStatement("KU_DATEI", diff.drop), (Lines{"Alter Table KU_DATEI", " drop KU_D_ALT"}));
   EXPECT_EQ(tovupd::DropStatement("T", {"a x", "b y"}), (Lines{"Alter Table T", " drop A", ", drop B"}));
+  // Umlauts match in any case too; a name that is only a prefix of another is another.
+  const StructureDiff umlauts = tovupd::Compare({"KU_D_L\xE4nge varchar(5)", "KU_D_\xFC Integer", "KU_D_ORT Date"},
+                                                {"ku_d_l\xC4NGE varchar(9)", "KU_D_\xDC Integer", "KU_D_\xFC" "ber Date",
+                                                 "KU_D_OR Date"});
+  EXPECT_EQ(umlauts.widen, (Lines{"ku_d_l\xC4NGE varchar(9)"}));
+  EXPECT_EQ(umlauts.add, (Lines{"KU_D_\xFC" "ber Date", "KU_D_OR Date"}));
+  EXPECT_EQ(umlauts.drop, (Lines{"KU_D_ORT DATE"}));
 }
 
 TEST(UpdateStructure, ARenamedFieldIsDroppedAndAddedAndEqualTablesGiveNothing) {
