@@ -1,11 +1,12 @@
 #include "Structure.h"
 
+#include <array>
 #include <cctype>
 
 namespace tovupd {
 namespace {
 
-unsigned char UpperChar(unsigned char c) {
+constexpr unsigned char UpperOf(unsigned char c) {
   if (c >= 'a' && c <= 'z') return static_cast<unsigned char>(c - 32);
   if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return static_cast<unsigned char>(c - 32);
   switch (c) {
@@ -16,6 +17,15 @@ unsigned char UpperChar(unsigned char c) {
     default: return c;
   }
 }
+
+// Looked up, not worked out: names are compared upper-cased character by character.
+constexpr std::array<unsigned char, 256> kUpper = [] {
+  std::array<unsigned char, 256> table{};
+  for (int c = 0; c < 256; ++c) table[static_cast<std::size_t>(c)] = UpperOf(static_cast<unsigned char>(c));
+  return table;
+}();
+
+unsigned char UpperChar(unsigned char c) { return kUpper[c]; }
 
 // The text before a line's first blank, and whether two such names are one once upper-cased
 // (as LineName compares them), without making the upper-cased copies.
@@ -135,11 +145,15 @@ std::string TableWithoutExtension(std::string_view tableName) {
 StructureDiff Compare(const std::vector<std::string>& live, const std::vector<std::string>& description) {
   StructureDiff diff;
   std::vector<bool> kept(description.size(), true);
+  // Each description line's name once, not once for every live line.
+  std::vector<std::string_view> names;
+  names.reserve(description.size());
+  for (const std::string& line : description) names.push_back(NameOf(line));
   for (const std::string& line : live) {
     const std::string_view name = NameOf(line);
     bool matched = false;
     for (std::size_t i = 0; i < description.size(); ++i) {
-      if (!kept[i] || !SameName(NameOf(description[i]), name)) continue;
+      if (!kept[i] || !SameName(names[i], name)) continue;
       kept[i] = false;
       matched = true;
       const std::size_t liveBlank = line.find(' '), blank = description[i].find(' ');

@@ -216,4 +216,22 @@ TEST(UpdateStructure, IniKeysByComparedLengthAndValuePosition) {
   EXPECT_EQ(tovupd::Upper("gr\xFC\xDF"), "GR\xDC\xDF");
 }
 
+// Windows-1252 upper case at the edges of the letter runs and for its four odd pairs.
+TEST(UpdateStructure, UpperCaseOfWindows1252) {
+  struct Case {
+    unsigned char c;
+    unsigned char upper;
+  };
+  const Case cases[] = {
+      {'a', 'A'},   {'z', 'Z'},   {'`', '`'},   {'{', '{'},   {'A', 'A'},   {'0', '0'},   {'_', '_'},
+      {0x9A, 0x8A}, {0x9C, 0x8C}, {0x9E, 0x8E}, {0xFF, 0x9F}, {0x8A, 0x8A}, {0x9F, 0x9F}, {0x9B, 0x9B},
+      {0xE0, 0xC0}, {0xFE, 0xDE}, {0xF7, 0xF7}, {0xDF, 0xDF}, {0xDE, 0xDE}, {0xC0, 0xC0}, {0x00, 0x00},
+  };
+  for (const Case& c : cases) {
+    const std::string one(1, static_cast<char>(c.c));
+    EXPECT_EQ(tovupd::Upper(one), std::string(1, static_cast<char>(c.upper))) << static_cast<int>(c.c);
+    EXPECT_EQ(tovupd::LineName(one + "x y"), std::string(1, static_cast<char>(c.upper)) + "X") << static_cast<int>(c.c);
+  }
+}
+
 }  // namespace
