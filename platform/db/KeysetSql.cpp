@@ -59,7 +59,7 @@ void AddRelation(Sql& sql, const OrderCol& c, Rel rel, const Value& v) {
   sql.And(alts.size() > 1 ? "(" + cond + ")" : cond, bound ? &v : nullptr, c.type);
 }
 
-void AddBound(Sql& sql, const std::vector<OrderCol>& cols, const std::vector<Value>& values, Rel rel) {
+void AddBound(Sql& sql, std::span<const OrderCol> cols, const std::vector<Value>& values, Rel rel) {
   const std::size_t n = std::min(values.size(), cols.size());
   if (n == 0) return;
   AddRelation(sql, cols[0], rel, values[0]);

@@ -4,6 +4,7 @@
 // expressions (collation, row id spelling); the conditions are plain SQL both dialects read.
 #pragma once
 
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -52,6 +53,6 @@ std::vector<Alternative> Alternatives(const OrderCol& c, Rel rel, bool null);
 void AddRelation(Sql& sql, const OrderCol& c, Rel rel, const Value& v);
 // Lexicographic bound over the leading columns: (c1..cn) rel (v1..vn), rel AtOrAfter or
 // BeforeOrAt. The relation on the first column alone comes first so that it can seek.
-void AddBound(Sql& sql, const std::vector<OrderCol>& cols, const std::vector<Value>& values, Rel rel);
+void AddBound(Sql& sql, std::span<const OrderCol> cols, const std::vector<Value>& values, Rel rel);
 
 }  // namespace db::keyset

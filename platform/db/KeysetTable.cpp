@@ -7,9 +7,10 @@ namespace db::keyset {
 void KeysetTable::Fetch(const IndexDef* index, Direction dir, const Row* after, const KeyRange& range, int limit,
                         std::vector<Row>& out) {
   out.clear();
-  const auto cols = OrderCols(index);
+  const IndexOrder& order = OrderOf(index);
+  const std::vector<OrderCol>& cols = order.cols;
   const bool back = dir == Direction::Backward;
-  const std::string orderBy = OrderBy(cols, back);
+  const std::string& orderBy = back ? order.backward : order.forward;
   Sql base;
   AddRange(base, cols, range);
   if (!after) return RunQuery(base, orderBy, limit, out);
@@ -30,9 +31,10 @@ void KeysetTable::Fetch(const IndexDef* index, Direction dir, const Row* after, 
 
 std::optional<Row> KeysetTable::Seek(const IndexDef* index, const std::vector<Value>& key, bool nearest,
                         const KeyRange& range) {
-  const auto cols = OrderCols(index);
+  const IndexOrder& order = OrderOf(index);
+  const std::vector<OrderCol>& cols = order.cols;
   const std::size_t n = std::min(key.size(), cols.size() - 1);
-  const std::string orderBy = OrderBy(cols, false);
+  const std::string& orderBy = order.forward;
   Sql base;
   AddRange(base, cols, range);
   std::vector<Row> out;
@@ -68,12 +70,23 @@ std::optional<Row> KeysetTable::Read(RowId id) {
 
 std::optional<Row> KeysetTable::RowAtOffset(const IndexDef* index, const KeyRange& range, std::int64_t offset) {
   if (offset < 0) return std::nullopt;
-  const auto cols = OrderCols(index);
+  const IndexOrder& order = OrderOf(index);
   Sql sql;
-  AddRange(sql, cols, range);
+  AddRange(sql, order.cols, range);
   std::vector<Row> out;
-  RunQuery(sql, OrderBy(cols, false), 1, out, offset);
+  RunQuery(sql, order.forward, 1, out, offset);
   return out.empty() ? std::nullopt : std::optional<Row>(std::move(out.front()));
+}
+
+const KeysetTable::IndexOrder& KeysetTable::OrderOf(const IndexDef* index) {
+  for (const IndexOrder& order : m_orders)
+    if (order.index == index) return order;
+  IndexOrder& order = m_orders.emplace_back();
+  order.index = index;
+  order.cols = OrderCols(index);
+  order.forward = OrderBy(order.cols, false);
+  order.backward = OrderBy(order.cols, true);
+  return order;
 }
 
 std::string KeysetTable::OrderBy(const std::vector<OrderCol>& cols, bool back) {
@@ -83,7 +96,7 @@ std::string KeysetTable::OrderBy(const std::vector<OrderCol>& cols, bool back) {
 }
 
 void KeysetTable::AddRange(Sql& sql, const std::vector<OrderCol>& cols, const KeyRange& range) const {
-  const std::vector<OrderCol> keyCols(cols.begin(), cols.end() - 1);
+  const std::span<const OrderCol> keyCols(cols.data(), cols.size() - 1);
   AddBound(sql, keyCols, range.low, Rel::AtOrAfter);
   AddBound(sql, keyCols, range.high, Rel::BeforeOrAt);
   sql.Append(m_filter);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -39,6 +40,19 @@ protected:
   void AddRange(Sql& sql, const std::vector<OrderCol>& cols, const KeyRange& range) const;
 
   Sql m_filter;  // the cursor's filter text as SQL
+
+private:
+  // An index's order columns and ORDER BY texts, built at its first use: every step of a
+  // cursor would build the same again. An index keeps its place in the definition of the
+  // open table, and the columns depend on nothing else.
+  struct IndexOrder {
+    const IndexDef* index = nullptr;
+    std::vector<OrderCol> cols;
+    std::string forward;
+    std::string backward;
+  };
+  const IndexOrder& OrderOf(const IndexDef* index);
+  std::deque<IndexOrder> m_orders;  // a table has few indexes; references stay
 };
 
 }  // namespace db::keyset

@@ -289,7 +289,8 @@ bool TableCursor::Move(Direction dir, int batch) {
   for (;;) {
     scan += step;
     if (scan < 0 || scan >= static_cast<int>(m_window.size())) {
-      const Row edge = m_window[static_cast<std::size_t>(scan - step)];
+      // The fetch reads the edge row of the window in place: a copy would copy its memos.
+      const Row& edge = m_window[static_cast<std::size_t>(scan - step)];
       std::vector<Row> rows;
       m_access->Fetch(m_index, dir, &edge, m_range, batch, rows);
       batch = kFetchBatch;

@@ -34,6 +34,31 @@ const vcl::PropInfo* Published(TComponent& c, std::string_view property) {
 
 bool IsTextKind(const vcl::PropInfo& prop) { return prop.kind == TypeKind::String; }
 
+bool IsOrdinalKind(const vcl::PropInfo& prop) {
+  return prop.kind == TypeKind::Integer || prop.kind == TypeKind::Char || prop.kind == TypeKind::Enumeration ||
+         prop.kind == TypeKind::Set || prop.kind == TypeKind::Int64;
+}
+
+// The property the lookup found, read and written through its accessors: vcl::SetStrProp and
+// its neighbours would look it up again by name. What they refuse (another kind, no setter)
+// goes to them, for their error.
+void SetStr(TComponent& c, const vcl::PropInfo& prop, const std::string& value) {
+  if (IsTextKind(prop) && prop.setStr) return prop.setStr(c, value);
+  vcl::SetStrProp(c, prop.name, value);
+}
+std::string GetStr(TComponent& c, const vcl::PropInfo& prop) {
+  if (IsTextKind(prop) && prop.getStr) return prop.getStr(c);
+  return vcl::GetStrProp(c, prop.name);
+}
+void SetOrd(TComponent& c, const vcl::PropInfo& prop, std::int64_t value) {
+  if (IsOrdinalKind(prop) && prop.setOrd) return prop.setOrd(c, value);
+  vcl::SetOrdProp(c, prop.name, value);
+}
+std::int64_t GetOrd(TComponent& c, const vcl::PropInfo& prop) {
+  if (IsOrdinalKind(prop) && prop.getOrd) return prop.getOrd(c);
+  return vcl::GetOrdProp(c, prop.name);
+}
+
 [[noreturn]] void ThrowPropertyMissing(std::string_view property, const TComponent& c) {
   throw RuntimeError("Eigenschaft \"" + base::AnsiUpperCase(GermanNameForMessage(property)) + "\" von Komponente " +
                      base::AnsiUpperCase(c.Name()) + " nicht gefunden.");
@@ -84,7 +109,7 @@ vcl::TControl* ControlFor(TComponent& c, std::string_view property) {
 
 void SetProperty(const char* property, kv4::Component* component, const char* value) {
   TComponent& c = Checked(component);
-  const std::string p = property ? property : "";
+  const std::string_view p = property ? property : "";
   const std::string v = value ? value : "";
   auto* control = ControlFor(c, p);
   if (control && IsNamed(p, "parent")) {
@@ -98,11 +123,11 @@ void SetProperty(const char* property, kv4::Component* component, const char* va
   }
   const vcl::PropInfo* prop = Published(c, p);
   if (prop && IsTextKind(*prop)) {
-    vcl::SetStrProp(c, prop->name, v);
+    SetStr(c, *prop, v);
     return;
   }
   if (NamesDataField(c, p)) {
-    Layers().SetDataFieldText(c, std::string_view(p).substr(1), v);
+    Layers().SetDataFieldText(c, p.substr(1), v);
     return;
   }
   if (!prop && p.find('_') == std::string::npos) {
@@ -116,15 +141,15 @@ void SetProperty(const char* property, kv4::Component* component, const char* va
 
 const char* GetProperty(const char* property, kv4::Component* component) {
   TComponent& c = Checked(component);
-  const std::string p = property ? property : "";
+  const std::string_view p = property ? property : "";
   if (auto* control = ControlFor(c, p)) {
     if (IsNamed(p, "parent")) return KeepResultString(control->Parent() ? control->Parent()->Name() : std::string());
     if (IsNamed(p, "owner")) return KeepResultString(c.Owner() ? c.Owner()->Name() : std::string());
   }
   if (IsNamed(p, "componenttype")) return KeepResultString(TranslateToGerman(c.ClassName().substr(1)));
   const vcl::PropInfo* prop = Published(c, p);
-  if (prop && IsTextKind(*prop)) return KeepResultString(vcl::GetStrProp(c, prop->name));
-  if (NamesDataField(c, p)) return KeepResultString(Layers().DataFieldText(c, std::string_view(p).substr(1)));
+  if (prop && IsTextKind(*prop)) return KeepResultString(GetStr(c, *prop));
+  if (NamesDataField(c, p)) return KeepResultString(Layers().DataFieldText(c, p.substr(1)));
   if (prop || p.find('_') != std::string::npos)
     return KeepResultString(TranslateToGerman(BindProperty(c, TranslateToEnglish(p)).GetValue()));
   if (const OleProperty ole = FindOleProperty(c, p)) return KeepResultString(ole.control->GetStringProp(ole.dispId));
@@ -136,7 +161,7 @@ const char* GetProperty(const char* property, kv4::Component* component) {
 void SetIntProperty(const char* property, kv4::Component* component, int value) {
   TComponent& c = Checked(component);
   TypedProperty(
-      c, property ? property : "", [&](const vcl::PropInfo& prop) { vcl::SetOrdProp(c, prop.name, value); },
+      c, property ? property : "", [&](const vcl::PropInfo& prop) { SetOrd(c, prop, value); },
       [&](vcl::TOleControl& ole, int id) { ole.SetIntegerProp(id, value); });
 }
 
@@ -156,7 +181,7 @@ void SetFloatProperty(const char* property, kv4::Component* component, double va
 void SetBoolProperty(const char* property, kv4::Component* component, int value) {
   TComponent& c = Checked(component);
   TypedProperty(
-      c, property ? property : "", [&](const vcl::PropInfo& prop) { vcl::SetOrdProp(c, prop.name, value != 0 ? 1 : 0); },
+      c, property ? property : "", [&](const vcl::PropInfo& prop) { SetOrd(c, prop, value != 0 ? 1 : 0); },
       [&](vcl::TOleControl& ole, int id) { ole.SetWordBoolProp(id, value != 0); });
 }
 
@@ -164,7 +189,7 @@ int GetIntProperty(const char* property, kv4::Component* component) {
   TComponent& c = Checked(component);
   return TypedProperty(
       c, property ? property : "",
-      [&](const vcl::PropInfo& prop) { return static_cast<int>(vcl::GetOrdProp(c, prop.name)); },
+      [&](const vcl::PropInfo& prop) { return static_cast<int>(GetOrd(c, prop)); },
       [&](vcl::TOleControl& ole, int id) { return static_cast<int>(ole.GetIntegerProp(id)); });
 }
 
@@ -183,7 +208,7 @@ double GetFloatProperty(const char* property, kv4::Component* component) {
 int GetBoolProperty(const char* property, kv4::Component* component) {
   TComponent& c = Checked(component);
   return TypedProperty(
-      c, property ? property : "", [&](const vcl::PropInfo& prop) { return vcl::GetOrdProp(c, prop.name) != 0 ? 1 : 0; },
+      c, property ? property : "", [&](const vcl::PropInfo& prop) { return GetOrd(c, prop) != 0 ? 1 : 0; },
       [&](vcl::TOleControl& ole, int id) { return ole.GetWordBoolProp(id) ? 1 : 0; });
 }
 

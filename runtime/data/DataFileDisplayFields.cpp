@@ -123,7 +123,7 @@ bool TDataFile::DisplayFieldsKey::Matches(const RecordDataSet& records, const st
 }
 
 void TDataFile::BuildDisplayFields() {
-  const std::vector<std::string> virtualLines = LinesOf(*m_virtualFields);
+  std::vector<std::string> virtualLines = LinesOf(*m_virtualFields);
   m_calculated.SetFieldDesc(virtualLines);
   std::vector<std::string> lines = LinesOf(*m_visibleFields);
   if (!m_displayKey.Matches(*m_records, virtualLines, lines)) {
@@ -136,8 +136,8 @@ void TDataFile::BuildDisplayFields() {
     ApplyVisibleFields(m_display, lines);
     m_displayKey.columns.clear();
     for (db::FieldDef& def : defs) m_displayKey.columns.push_back({std::move(def.name), def.type, def.size});
-    m_displayKey.virtualFields = virtualLines;
-    m_displayKey.rewritten = lines;
+    m_displayKey.virtualFields = std::move(virtualLines);
+    m_displayKey.rewritten = std::move(lines);
     m_displayKey.valid = true;
   }
   if (m_displayKey.rewritten != m_displayKey.visibleFields) {

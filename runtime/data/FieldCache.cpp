@@ -39,6 +39,7 @@ std::optional<std::string_view> LowerKey(std::string_view name, char (&buffer)[6
 void FieldCache::Clear() {
   if (m_entries.size() > kKeptEntries) {
     m_entries.clear();
+    m_lastBuild.clear();
   } else if (m_built) {
     // Only a build fills entries: before the next one they are all empty already (a form's
     // buffers clear the cache one after another as they go).
@@ -74,6 +75,7 @@ void FieldCache::SetRoot(vcl::TComponent* root) {
 void FieldCache::BuildAll() {
   m_built = true;
   if (!m_root) return;
+  std::size_t at = 0;
   for (const char* formName : {"Definitionen", "SystemForm"}) {
     vcl::TComponent* form = m_root->FindComponent(formName);
     if (!form) continue;
@@ -81,15 +83,25 @@ void FieldCache::BuildAll() {
       auto* buffer = dynamic_cast<TSatz*>(form->Components(i));
       if (!buffer) continue;
       TMemDataSet& set = buffer->DataSet();
-      for (int f = 0; f < set.FieldCount(); ++f) {
-        TMemField& field = set.Field(f);
-        Entry& entry = EntryFor(field.Name());
+      if (at == m_lastBuild.size()) m_lastBuild.emplace_back();
+      BufferEntries& last = m_lastBuild[at++];
+      const std::size_t count = static_cast<std::size_t>(set.FieldCount());
+      const bool known = last.structure == set.StructureSerial() && last.entries.size() == count;
+      if (!known) {
+        last.structure = set.StructureSerial();
+        last.entries.clear();
+        for (std::size_t f = 0; f < count; ++f) last.entries.push_back(&EntryFor(set.Field(static_cast<int>(f)).Name()));
+      }
+      for (std::size_t f = 0; f < count; ++f) {
+        TMemField& field = set.Field(static_cast<int>(f));
+        Entry& entry = *last.entries[f];
         entry.fields.push_back(&field);
         entry.representative = &field;
         entry.buffer = buffer;
       }
     }
   }
+  m_lastBuild.resize(at);
 }
 
 const FieldCache::Entry& FieldCache::Lookup(std::string_view name) {

@@ -50,6 +50,15 @@ private:
   Entry& EntryFor(std::string_view name);
 
   vcl::TComponent* m_root = nullptr;
+  // Each buffer's entries at the last build, in the order of the build, with the structure
+  // serial of its fields then: a rebuild after one buffer changed takes the others' entries
+  // as they were instead of looking every name up again. A serial is never given twice, so
+  // a buffer in another place, gone or new only misses.
+  struct BufferEntries {
+    std::uint64_t structure = 0;
+    std::vector<Entry*> entries;  // one per field
+  };
+  std::vector<BufferEntries> m_lastBuild;
   // Looked up by a lower-cased view of the name, so that a hit allocates nothing.
   struct NameHash {
     using is_transparent = void;

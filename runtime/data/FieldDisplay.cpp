@@ -188,8 +188,10 @@ bool ShowAsDescribed(DisplayFieldList& fields) {
   }
   std::sort(names.begin(), names.end());
   if (std::adjacent_find(names.begin(), names.end()) != names.end()) return false;
-  std::stable_sort(fields.begin(), fields.end(),
-                   [](const DisplayField& a, const DisplayField& b) { return a.definition < b.definition; });
+  // Fields just made are in the order of their definitions: no sort moves them.
+  const auto byDefinition = [](const DisplayField& a, const DisplayField& b) { return a.definition < b.definition; };
+  if (!std::is_sorted(fields.begin(), fields.end(), byDefinition))
+    std::stable_sort(fields.begin(), fields.end(), byDefinition);
   for (DisplayField& f : fields) {
     f.visible = true;
     if (f.label.empty()) f.label = f.name;
@@ -201,6 +203,7 @@ bool ShowAsDescribed(DisplayFieldList& fields) {
 
 DisplayFieldList CreateDataSetFields(const std::vector<db::FieldDef>& definitions, const std::vector<std::string>& virtualLines) {
   DisplayFieldList fields;
+  fields.reserve(definitions.size() + virtualLines.size());
   int definition = 0;
   for (const db::FieldDef& def : definitions)
     if (HasFieldClass(def.type)) fields.push_back(MakeField(def.name, def.type, def.size, false, definition++));
@@ -218,14 +221,21 @@ DisplayFieldList CreateDataSetFields(const std::vector<db::FieldDef>& definition
 
 void DescribeFields(const DisplayFieldList& fields, std::vector<std::string>& lines) {
   std::vector<const DisplayField*> ordered;
+  ordered.reserve(fields.size());
   for (const DisplayField& f : fields) ordered.push_back(&f);
-  std::stable_sort(ordered.begin(), ordered.end(), [](const DisplayField* a, const DisplayField* b) {
-    return a->definition < b->definition;
-  });
+  const auto byDefinition = [](const DisplayField* a, const DisplayField* b) { return a->definition < b->definition; };
+  if (!std::is_sorted(ordered.begin(), ordered.end(), byDefinition))
+    std::stable_sort(ordered.begin(), ordered.end(), byDefinition);
+  lines.reserve(lines.size() + ordered.size());
   for (const DisplayField* f : ordered) {
-    const std::string format = IsNumericOrDate(f->type) ? f->displayFormat : std::string();
-    lines.push_back(f->name + ";\"" + (f->label.empty() ? f->name : f->label) + "\";\"" + f->editMask + "\";\"" + format +
-                    "\";" + std::to_string(f->displayWidth));
+    // One line in one piece: a data file's open describes every field of it.
+    const std::string_view format = IsNumericOrDate(f->type) ? std::string_view(f->displayFormat) : std::string_view();
+    const std::string& label = f->label.empty() ? f->name : f->label;
+    const std::string width = std::to_string(f->displayWidth);
+    std::string& line = lines.emplace_back();
+    line.reserve(f->name.size() + label.size() + f->editMask.size() + format.size() + width.size() + 10);
+    line.append(f->name).append(";\"").append(label).append("\";\"").append(f->editMask).append("\";\"");
+    line.append(format).append("\";").append(width);
   }
 }
 

@@ -19,7 +19,9 @@ namespace kv {
 namespace {
 
 const FieldCache::Entry& EntryOf(std::string_view name) {
-  const FieldCache::Entry& entry = TheFieldCache().Lookup(name.find('$') == std::string_view::npos ? std::string(name) : WithoutDollar(name));
+  FieldCache& cache = TheFieldCache();
+  const FieldCache::Entry& entry =
+      name.find('$') == std::string_view::npos ? cache.Lookup(name) : cache.Lookup(WithoutDollar(name));
   if (!entry.representative) throw RuntimeError("Feld \"" + base::AnsiUpperCase(name) + "\" nicht gefunden");
   return entry;
 }

@@ -1,11 +1,12 @@
 #include "Structure.h"
 
+#include <array>
 #include <cctype>
 
 namespace tovupd {
 namespace {
 
-unsigned char UpperChar(unsigned char c) {
+constexpr unsigned char UpperOf(unsigned char c) {
   if (c >= 'a' && c <= 'z') return static_cast<unsigned char>(c - 32);
   if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return static_cast<unsigned char>(c - 32);
   switch (c) {
@@ -17,6 +18,25 @@ unsigned char UpperChar(unsigned char c) {
   }
 }
 
+// Looked up, not worked out: names are compared upper-cased character by character.
+constexpr std::array<unsigned char, 256> kUpper = [] {
+  std::array<unsigned char, 256> table{};
+  for (int c = 0; c < 256; ++c) table[static_cast<std::size_t>(c)] = UpperOf(static_cast<unsigned char>(c));
+  return table;
+}();
+
+unsigned char UpperChar(unsigned char c) { return kUpper[c]; }
+
+// The text before a line's first blank, and whether two such names are one once upper-cased
+// (as LineName compares them), without making the upper-cased copies.
+std::string_view NameOf(std::string_view line) { return line.substr(0, line.find(' ')); }
+bool SameName(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (UpperChar(static_cast<unsigned char>(a[i])) != UpperChar(static_cast<unsigned char>(b[i]))) return false;
+  return true;
+}
+
 std::string_view TrimBlanks(std::string_view text) {
   const std::size_t start = text.find_first_not_of(' ');
   if (start == std::string_view::npos) return {};
@@ -24,10 +44,13 @@ std::string_view TrimBlanks(std::string_view text) {
   return text.substr(start, end - start + 1);
 }
 
-// "word" or "word(a)" or "word(a,b)" with blanks allowed around the numbers.
+// "word" or "word(a)" or "word(a,b)" with blanks allowed around the numbers. No type of the
+// map takes more than two numbers: those beyond are counted, not kept.
 struct TypeWord {
   std::string word;
-  std::vector<int> args;
+  int args[2] = {0, 0};
+  std::size_t argCount = 0;
+  bool Args(int a, int b) const { return argCount == 2 && args[0] == a && args[1] == b; }
 };
 
 std::optional<TypeWord> ReadTypeWord(std::string_view text) {
@@ -49,7 +72,8 @@ std::optional<TypeWord> ReadTypeWord(std::string_view text) {
       if (!std::isdigit(static_cast<unsigned char>(c))) return std::nullopt;
       value = value * 10 + (c - '0');
     }
-    out.args.push_back(value);
+    if (out.argCount < 2) out.args[out.argCount] = value;
+    ++out.argCount;
     if (comma == std::string_view::npos) break;
     rest = rest.substr(comma + 1);
   }
@@ -60,11 +84,10 @@ bool KnownColumnType(std::string_view text) {
   const auto type = ReadTypeWord(text);
   if (!type) return false;
   const std::string& w = type->word;
-  const std::vector<int>& a = type->args;
-  if (w == "VARCHAR") return a.size() == 1 && a[0] >= 1 && a[0] <= 255;
-  if (w == "DECIMAL") return a == std::vector<int>{16, 2};
-  if (w == "BLOB") return a == std::vector<int>{10, 1} || a == std::vector<int>{10, 5};
-  if (!a.empty()) return false;
+  if (w == "VARCHAR") return type->argCount == 1 && type->args[0] >= 1 && type->args[0] <= 255;
+  if (w == "DECIMAL") return type->Args(16, 2);
+  if (w == "BLOB") return type->Args(10, 1) || type->Args(10, 5);
+  if (type->argCount != 0) return false;
   return w == "INTEGER" || w == "FLOAT" || w == "DATE" || w == "TIME" || w == "TIMESTAMP" || w == "BOOLEAN";
 }
 
@@ -109,7 +132,7 @@ bool ValidDescriptionLine(std::string_view line) {
 
 std::optional<int> VarcharLength(std::string_view columnType) {
   const auto type = ReadTypeWord(TrimBlanks(columnType));
-  if (!type || type->word != "VARCHAR" || type->args.size() != 1) return std::nullopt;
+  if (!type || type->word != "VARCHAR" || type->argCount != 1) return std::nullopt;
   return type->args[0];
 }
 
@@ -123,14 +146,14 @@ StructureDiff Compare(const std::vector<std::string>& live, const std::vector<st
   StructureDiff diff;
   std::vector<bool> kept(description.size(), true);
   // Each description line's name once, not once for every live line.
-  std::vector<std::string> names;
+  std::vector<std::string_view> names;
   names.reserve(description.size());
-  for (const std::string& line : description) names.push_back(LineName(line));
+  for (const std::string& line : description) names.push_back(NameOf(line));
   for (const std::string& line : live) {
-    const std::string name = LineName(line);
+    const std::string_view name = NameOf(line);
     bool matched = false;
     for (std::size_t i = 0; i < description.size(); ++i) {
-      if (!kept[i] || names[i] != name) continue;
+      if (!kept[i] || !SameName(names[i], name)) continue;
       kept[i] = false;
       matched = true;
       const std::size_t liveBlank = line.find(' '), blank = description[i].find(' ');

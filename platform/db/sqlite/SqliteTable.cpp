@@ -168,10 +168,14 @@ private:
   void RunQuery(const Sql& where, const std::string& orderBy, int limit, std::vector<Row>& out,
                 std::int64_t skip) override {
     if (limit <= 0) return;
-    std::string text = m_select;
-    if (!where.text.empty()) text += " WHERE " + where.text;
-    if (!orderBy.empty()) text += " ORDER BY " + orderBy;
-    sqlite3_stmt* stmt = Cached(text + (skip > 0 ? " LIMIT ? OFFSET ?" : " LIMIT ?"));
+    // Built in one piece: each step of a cursor builds its text only to find its statement.
+    std::string text;
+    text.reserve(m_select.size() + where.text.size() + orderBy.size() + 40);
+    text += m_select;
+    if (!where.text.empty()) text.append(" WHERE ").append(where.text);
+    if (!orderBy.empty()) text.append(" ORDER BY ").append(orderBy);
+    text += skip > 0 ? " LIMIT ? OFFSET ?" : " LIMIT ?";
+    sqlite3_stmt* stmt = Cached(text);
     BindAll(stmt, where);
     sqlite3_bind_int(stmt, static_cast<int>(where.binds.size() + 1), limit);
     if (skip > 0) sqlite3_bind_int64(stmt, static_cast<int>(where.binds.size() + 2), skip);

@@ -44,6 +44,12 @@ TEST_P(TableCursorTest, NavigatesInTwoIndexOrders) {
   EXPECT_EQ(ColumnBackwards(t, "NAME"), (std::vector<std::string>{"Zander", "Mullerin", "müller", "Muller", "Meier"}));
   t.SetIndexFieldNames("NR");
   EXPECT_EQ(t.CurrentIndex(), t.Def().PrimaryIndex());
+  // Back and forth: each index keeps its own order.
+  EXPECT_EQ(ColumnBackwards(t, "NR"), (std::vector<std::string>{"50", "40", "30", "20", "10"}));
+  t.SetIndexName("NAME");
+  EXPECT_EQ(Column(t, "NAME"), (std::vector<std::string>{"Meier", "Muller", "müller", "Mullerin", "Zander"}));
+  t.SetIndexName("");
+  EXPECT_EQ(Column(t, "NR"), (std::vector<std::string>{"10", "20", "30", "40", "50"}));
 }
 
 TEST_P(TableCursorTest, DescendingIndexRunsFromTheHighestKey) {

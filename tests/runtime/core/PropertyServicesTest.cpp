@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -137,6 +138,54 @@ TEST_F(PropertyServices, FailuresCarryTheirMessages) {
             "Eigenschaft \"COMPONENTCOUNT\" von \"TEXT1\" nicht gefunden");
   EXPECT_EQ(FailureOf([&] { bodies.GetIntProperty("componentcount", Handle(*edit)); }),
             "Eigenschaft \"COMPONENTCOUNT\" von Komponente TEXT1 nicht gefunden.");
+}
+
+// Published properties that can only be read.
+class TZaehler : public vcl::TComponent {
+public:
+  KV_CLASS(TZaehler)
+  explicit TZaehler(vcl::TComponent* owner) : vcl::TComponent(owner) {}
+  int Stand() const { return 7; }
+  std::string Marke() const { return "fest"; }
+};
+
+const vcl::TMetaClass& TZaehler::StaticClass() {
+  static const vcl::TMetaClass meta = vcl::MetaClassOf<TZaehler, vcl::TComponent>("TZaehler").Props({
+      vcl::Prop("Stand", &TZaehler::Stand, nullptr),
+      vcl::Prop("Marke", &TZaehler::Marke, nullptr),
+  });
+  return meta;
+}
+
+TEST_F(PropertyServices, PublishedPropertiesOfAnotherKindOrWithoutSetterAreRefused) {
+  TZaehler counter(nullptr);
+  const std::string wrongKind = "Eigenschaft Text hat nicht den verlangten Typ";
+  const std::string readOnly = "Eigenschaft kann nur gelesen werden";
+  struct Case {
+    const char* what;
+    std::function<void()> call;
+    const std::string& message;
+  };
+  const Case cases[] = {
+      {"SetIntProperty text", [&] { bodies.SetIntProperty("text", Handle(*edit), 1); }, wrongKind},
+      {"GetIntProperty TEXT", [&] { bodies.GetIntProperty("TEXT", Handle(*edit)); }, wrongKind},
+      {"SetBoolProperty Text", [&] { bodies.SetBoolProperty("Text", Handle(*edit), 1); }, wrongKind},
+      {"GetBoolProperty text", [&] { bodies.GetBoolProperty("text", Handle(*edit)); }, wrongKind},
+      {"SetIntProperty stand", [&] { bodies.SetIntProperty("stand", Handle(counter), 1); }, readOnly},
+      {"SetBoolProperty Stand", [&] { bodies.SetBoolProperty("Stand", Handle(counter), 0); }, readOnly},
+      {"SetProperty marke", [&] { bodies.SetProperty("marke", Handle(counter), "neu"); }, readOnly},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FailureOf(c.call), c.message) << c.what;
+  EXPECT_EQ(bodies.GetIntProperty("STAND", Handle(counter)), 7);
+  EXPECT_EQ(bodies.GetBoolProperty("stand", Handle(counter)), 1);
+  EXPECT_STREQ(bodies.GetProperty("marke", Handle(counter)), "fest");
+  // Those the component takes reach it under any case of their names.
+  bodies.SetProperty("TEXT", Handle(*edit), "Kunde 12");
+  bodies.SetIntProperty("LEFT", Handle(*edit), 33);
+  EXPECT_EQ(edit->Text(), "Kunde 12");
+  EXPECT_EQ(edit->Left(), 33);
+  EXPECT_STREQ(bodies.GetProperty("Text", Handle(*edit)), "Kunde 12");
+  EXPECT_EQ(bodies.GetIntProperty("left", Handle(*edit)), 33);
 }
 
 TEST_F(PropertyServices, NoComponentHoldsAnOleInterfaceHere) {

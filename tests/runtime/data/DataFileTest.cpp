@@ -533,6 +533,26 @@ TEST_P(DataFile, AReopenShowsTheFieldsOfTheListAndTableItFinds) {
   EXPECT_EQ(file->VisibleFields()->Get(1), "BEZ;\"BEZ\";\"\";\"\";20");
 }
 
+// A stale list is rewritten to describe every field in the order of the definitions, with
+// what the lines before the stale one gave their fields (a shown format for numbers only).
+TEST_P(DataFile, AStaleListIsRewrittenWithWhatItsLinesGave) {
+  vcl::TStringList visible;
+  visible.Add("UMSATZ;'Umsatz';'';'#,##0.00';12");
+  visible.Add("NAME;'Kunde';'>';'##';25");
+  visible.Add("FEHLT");
+  file->SetVisibleFields(&visible);
+  file->SetActive(true);
+  ASSERT_EQ(file->VisibleFields()->Count(), 3);
+  EXPECT_EQ(file->VisibleFields()->Get(0), "NR;\"NR\";\"\";\"\";11");
+  EXPECT_EQ(file->VisibleFields()->Get(1), "NAME;\"Kunde\";\">\";\"\";25");
+  EXPECT_EQ(file->VisibleFields()->Get(2), "UMSATZ;\"Umsatz\";\"\";\"#,##0.00\";12");
+  const kv::DisplayFieldList& view = file->DisplayFields();
+  ASSERT_EQ(view.size(), 3u);
+  EXPECT_EQ(view[0].name, "NR");
+  EXPECT_EQ(view[2].displayFormat, "#,##0.00");
+  for (const kv::DisplayField& f : view) EXPECT_TRUE(f.visible) << f.name;
+}
+
 INSTANTIATE_TEST_SUITE_P(Drivers, DataFile, ::testing::ValuesIn(datatest::DriverNames()), datatest::DriverName);
 
 }  // namespace

@@ -133,6 +133,19 @@ TEST_F(RecordBuffer, FieldCacheFollowsAStructureThatChanged) {
   check({{"KNR", {first, second, system}}, {"NAME", {}}, {"plz", {first}}, {"ORT", {system}}});
   second->SetFieldDescLines({"NAME;alpha;20;"});
   check({{"KNR", {first, system}}, {"NAME", {second}}, {"PLZ", {first}}, {"ORT", {system}}});
+  // A rebuild with nothing changed, then buffers gone and new ones in their places: each
+  // build holds the fields of the buffers there are, in their order.
+  cache.Clear();
+  check({{"KNR", {first, system}}, {"NAME", {second}}, {"PLZ", {first}}, {"ORT", {system}}});
+  delete first;
+  check({{"KNR", {system}}, {"NAME", {second}}, {"PLZ", {}}, {"ORT", {system}}});
+  TSatz* fourth = Buffer(defs, "Vierter", {"ORT;alpha;20;", "KNR;alpha;10;"});
+  check({{"KNR", {fourth, system}}, {"NAME", {second}}, {"PLZ", {}}, {"ORT", {fourth, system}}});
+  delete second;
+  TSatz* fifth = Buffer(defs, "Fuenfter", {"NAME;alpha;20;"});
+  check({{"KNR", {fourth, system}}, {"NAME", {fifth}}, {"ORT", {fourth, system}}});
+  delete system;
+  check({{"KNR", {fourth}}, {"NAME", {fifth}}, {"ORT", {fourth}}});
 }
 
 TEST_F(RecordBuffer, ClearFieldsSetsNumbersToZeroBooleansFalseAndStringsEmpty) {

@@ -51,6 +51,9 @@ TEST(UpdateStructure, DescriptionLinesNeedANameABlankAndATypeOfTheMap) {
       {"A varchar(0)", false},           {"A varchar(256)", false},       {"A varchar(30", false},
       {"A Blob(10,3)", false},           {"A Money", false},              {"A Integer; drop table X", false},
       {"A-B Integer", false},            {"A varchar(99999999999)", false}, {"A Integer(3)", false},
+      {"A decimal( 16 , 2 )", true},     {"A decimal(16,2,1)", false},    {"A decimal(16)", false},
+      {"A Blob(10,1,5)", false},         {"A Blob(10)", false},           {"A varchar(30,2)", false},
+      {"A varchar(30,)", false},         {"A decimal(16,2,)", false},     {"A varchar()", false},
   };
   for (const Case& c : cases) EXPECT_EQ(tovupd::ValidDescriptionLine(c.line), c.valid) << c.line;
 }
@@ -69,6 +72,13 @@ TEST(UpdateStructure, NamesMatchInAnyCaseAddsKeepTheirTextDropsAreUpperCased) {
             (Lines{"Alter Table KU_DATEI", " add KU_D_Ort varchar(30)", ", add KU_D_PLZ varchar(5)"}));
   EXPECT_EQ(tovupd::DropStatement("KU_DATEI", diff.drop), (Lines{"Alter Table KU_DATEI", " drop KU_D_ALT"}));
   EXPECT_EQ(tovupd::DropStatement("T", {"a x", "b y"}), (Lines{"Alter Table T", " drop A", ", drop B"}));
+  // Umlauts match in any case too; a name that is only a prefix of another is another.
+  const StructureDiff umlauts = tovupd::Compare({"KU_D_L\xE4nge varchar(5)", "KU_D_\xFC Integer", "KU_D_ORT Date"},
+                                                {"ku_d_l\xC4NGE varchar(9)", "KU_D_\xDC Integer", "KU_D_\xFC" "ber Date",
+                                                 "KU_D_OR Date"});
+  EXPECT_EQ(umlauts.widen, (Lines{"ku_d_l\xC4NGE varchar(9)"}));
+  EXPECT_EQ(umlauts.add, (Lines{"KU_D_\xFC" "ber Date", "KU_D_OR Date"}));
+  EXPECT_EQ(umlauts.drop, (Lines{"KU_D_ORT DATE"}));
 }
 
 TEST(UpdateStructure, ARenamedFieldIsDroppedAndAddedAndEqualTablesGiveNothing) {
@@ -82,8 +92,10 @@ TEST(UpdateStructure, ARenamedFieldIsDroppedAndAddedAndEqualTablesGiveNothing) {
 
 TEST(UpdateStructure, OnlyShorterTextFieldsAreWidened) {
   const StructureDiff diff = tovupd::Compare(
-      {"A varchar(10)", "B varchar(40)", "C Integer", "D varchar(5)", "E varchar(5)"},
-      {"a varchar(128)", "B varchar(30)", "C varchar(50)", "D Integer", "E varchar( 6)"});
+      {"A varchar(10)", "B varchar(40)", "C Integer", "D varchar(5)", "E varchar(5)", "F varchar(5,1)",
+       "G varchar(5)"},
+      {"a varchar(128)", "B varchar(30)", "C varchar(50)", "D Integer", "E varchar( 6)", "F varchar(9)",
+       "G varchar(9,1)"});
   EXPECT_EQ(diff.widen, (Lines{"a varchar(128)", "E varchar( 6)"}));
   EXPECT_EQ(tovupd::WidenStatement("T", diff.widen),
             (Lines{"Alter Table T", " alter A type varchar(128)", ", alter E type varchar( 6)"}));
@@ -202,6 +214,24 @@ TEST(UpdateStructure, IniKeysByComparedLengthAndValuePosition) {
     }
   }
   EXPECT_EQ(tovupd::Upper("gr\xFC\xDF"), "GR\xDC\xDF");
+}
+
+// Windows-1252 upper case at the edges of the letter runs and for its four odd pairs.
+TEST(UpdateStructure, UpperCaseOfWindows1252) {
+  struct Case {
+    unsigned char c;
+    unsigned char upper;
+  };
+  const Case cases[] = {
+      {'a', 'A'},   {'z', 'Z'},   {'`', '`'},   {'{', '{'},   {'A', 'A'},   {'0', '0'},   {'_', '_'},
+      {0x9A, 0x8A}, {0x9C, 0x8C}, {0x9E, 0x8E}, {0xFF, 0x9F}, {0x8A, 0x8A}, {0x9F, 0x9F}, {0x9B, 0x9B},
+      {0xE0, 0xC0}, {0xFE, 0xDE}, {0xF7, 0xF7}, {0xDF, 0xDF}, {0xDE, 0xDE}, {0xC0, 0xC0}, {0x00, 0x00},
+  };
+  for (const Case& c : cases) {
+    const std::string one(1, static_cast<char>(c.c));
+    EXPECT_EQ(tovupd::Upper(one), std::string(1, static_cast<char>(c.upper))) << static_cast<int>(c.c);
+    EXPECT_EQ(tovupd::LineName(one + "x y"), std::string(1, static_cast<char>(c.upper)) + "X") << static_cast<int>(c.c);
+  }
 }
 
 }  // namespace
