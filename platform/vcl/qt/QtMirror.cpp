@@ -295,7 +295,7 @@ void QtMirror::SyncColor() {
   QPalette p = m_widget->palette();
   p.setColor(BackgroundRole(), ToQtColor(m_control.Color()));
   m_widget->setPalette(p);
-  m_widget->setAutoFillBackground(true);
+  m_widget->setAutoFillBackground(FillsBackground());
 }
 
 void QtMirror::SyncFont() {
@@ -320,7 +320,7 @@ void QtMirror::SyncFontAndColor() {
   SetTextColors(p);
   p.setColor(BackgroundRole(), ToQtColor(m_control.Color()));
   m_widget->setPalette(p);
-  m_widget->setAutoFillBackground(true);
+  m_widget->setAutoFillBackground(FillsBackground());
 }
 
 // A plain control and a plain windowed control: an empty widget (a container).

@@ -54,6 +54,8 @@ protected:
   virtual void SyncText() {}
   virtual void SyncSpecific() {}
   virtual QPalette::ColorRole BackgroundRole() const { return QPalette::Window; }
+  // Whether the widget paints its Color under itself; a transparent one shows its parent.
+  virtual bool FillsBackground() const { return true; }
   virtual void SyncBounds();
   virtual void SyncVisible();
   void SyncColor();

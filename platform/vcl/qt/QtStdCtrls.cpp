@@ -61,9 +61,7 @@ protected:
     Label().setFrameStyle(m_label.Boxed() ? QFrame::Box | QFrame::Plain : QFrame::NoFrame);
     Label().setLineWidth(1);
   }
-  void SyncColor() {
-    if (!m_label.Transparent()) QtMirror::SyncColor();
-  }
+  bool FillsBackground() const override { return !m_label.Transparent(); }
 
 private:
   TLabel& m_label;

@@ -10,6 +10,7 @@
 #include "vcl/StdCtrls.h"
 #include "vcl/TextForm.h"
 #include "vcl/WidgetProbe.h"
+#include "vcl/WindowCapture.h"
 
 namespace {
 
@@ -214,6 +215,36 @@ TEST_F(Forms, ColoursBeforeAndAfterTheWidgetExistEndTheSame) {
     EXPECT_EQ(f.backgroundRgb, ColorToRGB(clGreen));
     EXPECT_EQ(f.textRgb, ColorToRGB(clMaroon));
   }
+}
+
+// A transparent label shows what lies beneath it, set before or after its widget exists,
+// and its colour again once it is no longer transparent.
+TEST_F(Forms, TransparentLabelShowsItsParentThrough) {
+  TForm form(nullptr);
+  form.SetBounds(0, 0, 200, 100);
+  form.SetColor(clGreen);
+  auto label = [&](int top, bool transparent) {
+    auto* l = new TLabel(&form);
+    l->SetParent(&form);
+    l->SetAutoSize(false);
+    l->SetBounds(10, top, 80, 20);
+    l->SetColor(clRed);
+    l->SetTransparent(transparent);
+    return l;
+  };
+  TLabel* plain = label(10, false);
+  TLabel* before = label(40, true);
+  TLabel* after = label(70, false);
+  form.Show();
+  after->SetTransparent(true);
+  const auto pixel = [&](const TLabel& l) {
+    return CaptureWindowBitmap(form, Rect(0, 0, 200, 100))->Canvas()->Pixel(l.Left() + 40, l.Top() + 10);
+  };
+  EXPECT_EQ(pixel(*plain), clRed);
+  EXPECT_EQ(pixel(*before), clGreen);
+  EXPECT_EQ(pixel(*after), clGreen);
+  before->SetTransparent(false);
+  EXPECT_EQ(pixel(*before), clRed);
 }
 
 TEST_F(Forms, TypingChangesTheTextAndRaisesOnChange) {
