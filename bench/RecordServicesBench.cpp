@@ -10,7 +10,7 @@
 #include "data/VariableServices.h"
 #include "db/Session.h"
 
-#include "BenchAlias.h"
+#include "EngineSetup.h"
 
 #include <benchmark/benchmark.h>
 
@@ -21,9 +21,8 @@
 
 namespace {
 
-struct Setup {
-  Setup(int rows, const std::string& driver) : rows(rows), alias(driver, "rec_bench_" + std::to_string(rows)) {
-    session = alias.NewSession();
+struct Setup : kvbench::EngineSetup {
+  Setup(int rows, const std::string& driver) : EngineSetup(driver, "rec_bench_" + std::to_string(rows)), rows(rows) {
     db::Database& database = session->OpenDatabase("BENCH");
     db::TableDef def;
     def.name = "KUNDEN";
@@ -37,12 +36,11 @@ struct Setup {
     for (int i = 1; i <= rows; ++i)
       database.ExecSql("INSERT INTO KUNDEN VALUES (?, ?, ?)", {db::Value::Int(i), db::Value::Text("Kunde " + std::to_string(i)), db::Value::Float(i)});
     database.Commit();
-    root = std::make_unique<vcl::TComponent>(nullptr);
     auto* defs = new vcl::TComponent(root.get());
     defs->SetName("Definitionen");
     auto* sys = new vcl::TComponent(root.get());
     sys->SetName("SystemForm");
-    Activate();
+    Attach();
     file = new kv::TDatenDatei(defs);
     file->SetName("Kunden_Datei");
     file->SetDatabaseName("BENCH");
@@ -54,23 +52,7 @@ struct Setup {
     memory->SetName("SystemMemory");
     memory->SetFieldDescLines({"gefunden;Wahrheit;0;", "eindeutig;Wahrheit;0;", "mehrdeutig;Wahrheit;0;", "EingabeEnde;Wahrheit;0;"});
   }
-  // The forms and the session go first; the alias drops the server's database after them.
-  ~Setup() {
-    kv::TheFieldCache().SetRoot(nullptr);
-    root.reset();
-    kv::SetEngineSession(nullptr);
-    session.reset();
-  }
-  // Several setups live side by side; the one measured owns the session and the forms.
-  void Activate() {
-    kv::SetEngineSession(session.get());
-    kv::TheFieldCache().SetRoot(root.get());
-  }
-
   int rows;
-  kvbench::BenchAlias alias;
-  std::unique_ptr<db::Session> session;
-  std::unique_ptr<vcl::TComponent> root;
   kv::TDatenDatei* file = nullptr;
   kv::TSatz* buffer = nullptr;
 };
@@ -103,7 +85,8 @@ Setup* Shared(benchmark::State& state, int rows) {
     return nullptr;
   }
   Setup* s = setups[key].get();
-  s->Activate();
+  // Several setups live side by side; the one measured owns the session and the forms.
+  s->Attach();
   return s;
 }
 
