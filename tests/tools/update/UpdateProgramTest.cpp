@@ -32,13 +32,13 @@ bool HasMessage(const kvtest::ProgramRun& run, const std::string& text) {
 
 Lines FieldNames(const db::TableDef& def) {
   Lines names;
-  for (const db::FieldDef& f : def.fields) names.push_back(tovupd::Upper(f.name));
+  for (const db::FieldDef& f : def.fields) names.push_back(kvlib::structure::Upper(f.name));
   return names;
 }
 
 Lines DescribedNames(const Described& d) {
   Lines names;
-  for (const std::string& line : d.lines) names.push_back(tovupd::LineName(line));
+  for (const std::string& line : d.lines) names.push_back(kvlib::structure::LineName(line));
   return names;
 }
 
@@ -55,14 +55,14 @@ TEST_P(UpdateProgram, FreshDatabaseGetsEveryTableWithItsKeyAndIndexesAndASecondR
     EXPECT_EQ(FieldNames(def), DescribedNames(d));
     const db::IndexDef* primary = def.PrimaryIndex();
     ASSERT_NE(primary, nullptr);
-    const Lines keys = tovupd::KeyNames(d.lines, d.keyCount);
+    const Lines keys = kvlib::structure::KeyNames(d.lines, d.keyCount);
     Lines primaryFields;
-    for (const std::string& f : primary->fields) primaryFields.push_back(tovupd::Upper(f));
+    for (const std::string& f : primary->fields) primaryFields.push_back(kvlib::structure::Upper(f));
     EXPECT_EQ(primaryFields, keys);
     for (const std::string& key : keys) {
       const db::IndexDef* index = def.FindIndex(key);
       ASSERT_NE(index, nullptr) << key;
-      EXPECT_EQ(index->unique, tovupd::UniqueKeyField(key)) << key;
+      EXPECT_EQ(index->unique, kvlib::structure::UniqueKeyField(key)) << key;
     }
   }
   const kvtest::ProgramRun again = Update();
@@ -164,7 +164,7 @@ TEST_P(UpdateProgram, AShorterTextColumnIsWidenedToItsDescriptionAndKeepsItsValu
         "F.RDB$COLLATION_ID) AND C.RDB$CHARACTER_SET_ID = F.RDB$CHARACTER_SET_ID WHERE RF.RDB$RELATION_NAME = "
         "'PROTAB' AND RF.RDB$FIELD_NAME = 'PROTAB_USERPASSWORT'");
     ASSERT_TRUE(collation->Step());
-    EXPECT_EQ(tovupd::Upper(collation->Column(0).AsText()).substr(0, 8), "PXW_INTL");
+    EXPECT_EQ(kvlib::structure::Upper(collation->Column(0).AsText()).substr(0, 8), "PXW_INTL");
   }
 }
 
@@ -386,12 +386,12 @@ TEST_P(UpdateDictionary, TheInstallationStepAndTheUpdateMakeTheDictionarysTables
     ASSERT_TRUE(Exists(entry.table));
     const db::TableDef def = Describe(entry.table);
     Lines names;
-    for (const std::string& line : entry.lines) names.push_back(tovupd::LineName(line));
+    for (const std::string& line : entry.lines) names.push_back(kvlib::structure::LineName(line));
     EXPECT_EQ(FieldNames(def), names);
-    for (const std::string& key : tovupd::KeyNames(entry.lines, entry.keyCount)) {
+    for (const std::string& key : kvlib::structure::KeyNames(entry.lines, entry.keyCount)) {
       const db::IndexDef* index = def.FindIndex(key);
       ASSERT_NE(index, nullptr) << key;
-      EXPECT_EQ(index->unique, tovupd::UniqueKeyField(key)) << key;
+      EXPECT_EQ(index->unique, kvlib::structure::UniqueKeyField(key)) << key;
     }
   }
   EXPECT_EQ(walked, 24);
@@ -399,7 +399,7 @@ TEST_P(UpdateDictionary, TheInstallationStepAndTheUpdateMakeTheDictionarysTables
   int opened = 0;
   for (const kv::install::TableEntry& entry : entries) {
     SCOPED_TRACE(entry.table);
-    db::TableCursor cursor(*session, "TESTDB", tovupd::TableWithoutExtension(entry.table));
+    db::TableCursor cursor(*session, "TESTDB", kvlib::structure::TableWithoutExtension(entry.table));
     ASSERT_NO_THROW(cursor.Open());
     EXPECT_EQ(cursor.Def().fields.size(), entry.lines.size());
     ++opened;

@@ -1,6 +1,7 @@
-// The update's own reading of structure descriptions and live columns, and the statement
-// lines it builds from them. No service is called here: the module hands texts in and puts
-// the lines it gets back into its line lists.
+// The table-structure compare: the reading of structure descriptions (Database.db's memo
+// lines) and of live columns, their comparison, and the statement lines built from it. The
+// update program tovupddb and the main menu's check of the local tables use it. No service
+// is called here: a module hands texts in and puts the lines it gets back into its lists.
 #pragma once
 
 #include <optional>
@@ -8,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-namespace tovupd {
+namespace kvlib::structure {
 
 // Windows-1252 upper case, as the string manager's "SchreibeGross" writes it.
 std::string Upper(std::string_view text);
@@ -55,13 +56,4 @@ bool UniqueKeyField(std::string_view name);
 // Splits a memo text into its lines (CR LF, LF or CR); no line for a closing line end.
 std::vector<std::string> TextLines(std::string_view text);
 
-// A System DateTime whose 9th character is a blank shows a two-digit year.
-bool TwoDigitYear(std::string_view dateTime);
-
-// A TOV.INI key: the upper-cased line begins with it. The value is the piece of `source`
-// (the line upper-cased or as read) after the key, cut to `length`, without surrounding
-// blanks; nothing when the line does not begin with the key.
-std::optional<std::string> IniValue(std::string_view upperLine, std::string_view source, std::string_view key,
-                                    std::size_t length);
-
-}  // namespace tovupd
+}  // namespace kvlib::structure

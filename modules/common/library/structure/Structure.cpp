@@ -1,9 +1,10 @@
-#include "Structure.h"
+// The table-structure compare; see Structure.h.
+#include "library/structure/Structure.h"
 
 #include <array>
 #include <cctype>
 
-namespace tovupd {
+namespace kvlib::structure {
 namespace {
 
 constexpr unsigned char UpperOf(unsigned char c) {
@@ -240,13 +241,4 @@ std::vector<std::string> TextLines(std::string_view text) {
   return lines;
 }
 
-bool TwoDigitYear(std::string_view dateTime) { return dateTime.size() >= 9 && dateTime[8] == ' '; }
-
-std::optional<std::string> IniValue(std::string_view upperLine, std::string_view source, std::string_view key,
-                                    std::size_t length) {
-  if (upperLine.substr(0, key.size()) != key) return std::nullopt;
-  const std::string_view piece = source.size() > key.size() ? source.substr(key.size(), length) : std::string_view();
-  return std::string(TrimBlanks(piece));
-}
-
-}  // namespace tovupd
+}  // namespace kvlib::structure
