@@ -258,6 +258,54 @@ TEST_P(UpdateEdges, DescriptionsTheWalkMustNotUseLeaveTheirTablesAlone) {
   EXPECT_TRUE(HasMessage(run, updatetest::kClosing));
 }
 
+// A column name is an ASCII letter, then letters, digits and "_", 31 characters at most, as
+// Firebird takes it; a description with any other name leaves its table as it was, or
+// unmade, and says which table.
+TEST_P(UpdateEdges, ColumnNamesOfOtherCharactersOrLongerThan31LeaveTheirTablesAlone) {
+  const db::FieldDef nr{"NR", db::ftInteger}, name{"NAME", db::ftString, 20};
+  const std::string longest(31, 'L'), tooLong(32, 'L');
+  struct Case {
+    const char* dataFile;
+    const char* table;
+    bool tableBefore;
+    std::string badLine;  // empty: the description is sound
+    Lines fieldsAfter;    // empty: no table
+  };
+  const Case cases[] = {
+      {"ROVAZAD_DATEI", "FA_DATEI", true, "NEU\x01X Integer", {"NR", "NAME"}},
+      {"ROVAZADPOS_DATEI", "FA_POS", true, "NEU\tX Integer", {"NR", "NAME"}},
+      {"BESTELL_DATEI", "BE_DATEI", true, " NEU Integer", {"NR", "NAME"}},
+      {"BESTELLPOS_DATEI", "BE_POS", true, tooLong + " Integer", {"NR", "NAME"}},
+      {"LIEFERANTEN_DATEI", "LI_DATEI", true, "1NEU Integer", {"NR", "NAME"}},
+      {"KUNDEN_DATEI", "KU_DATEI", true, "_NEU Integer", {"NR", "NAME"}},
+      {"SERIEN_DATEI", "SE_DATEI", true, "NEU\xC4 Integer", {"NR", "NAME"}},
+      {"ANFRAGE_DATEI", "AN_DATEI", false, "NEU\x7F Integer", {}},
+      {"ANFRAGEPOS_DATEI", "AN_POS", true, "", {"NR", "NAME", longest}},
+      {"LAGER_DATEI", "LA_DATEI", false, "", {"NR", "NAME", longest}},
+  };
+  for (const Case& c : cases) {
+    if (c.tableBefore) MakeTable(c.table, {nr, name});
+    const std::string description =
+        "NR Integer\r\nNAME varchar(20)\r\n" + (c.badLine.empty() ? longest + " Integer" : c.badLine) + "\r\n";
+    AddRow(c.dataFile, 1, description, description);
+  }
+  const kvtest::ProgramRun run = Update();
+  EXPECT_EQ(run.status, 0) << run.errors;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.table);
+    if (!c.badLine.empty()) {
+      EXPECT_TRUE(HasMessage(run, "(Tabelle " + std::string(c.table) + ") in Database.db enth\xE4lt die ung\xFCltige Zeile \"" +
+                                      c.badLine + "\"."))
+          << run.output;
+    }
+    if (c.fieldsAfter.empty()) {
+      EXPECT_FALSE(Exists(c.table));
+      continue;
+    }
+    EXPECT_EQ(FieldNames(Describe(c.table)), c.fieldsAfter);
+  }
+}
+
 // A row whose name another row's name begins with: the search by key finds it as one of
 // several, yet its own description is the one the table gets, whichever table came before.
 TEST_P(UpdateEdges, EachTableTakesTheDescriptionOfItsOwnRowWhateverRowsFollowIt) {

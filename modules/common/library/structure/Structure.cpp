@@ -123,11 +123,19 @@ std::optional<std::string> LiveColumnType(std::string_view typeWord, int fieldSi
   return std::nullopt;
 }
 
+// ASCII only, whatever locale the run-time set: a byte above 127 or a control character is
+// no part of a name.
+bool ValidColumnName(std::string_view name) {
+  const auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+  if (name.empty() || name.size() > kMaxColumnName || !letter(name.front())) return false;
+  for (const char c : name)
+    if (!letter(c) && !(c >= '0' && c <= '9') && c != '_') return false;
+  return true;
+}
+
 bool ValidDescriptionLine(std::string_view line) {
   const std::size_t blank = line.find(' ');
-  if (blank == 0 || blank == std::string_view::npos) return false;
-  for (const char c : line.substr(0, blank))
-    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_') return false;
+  if (blank == std::string_view::npos || !ValidColumnName(line.substr(0, blank))) return false;
   return KnownColumnType(TrimBlanks(line.substr(blank + 1)));
 }
 

@@ -4,6 +4,7 @@
 // is called here: a module hands texts in and puts the lines it gets back into its lists.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,9 +22,13 @@ std::string LineName(std::string_view line);
 // outside the map (binary, formatted memo, OLE ...).
 std::optional<std::string> LiveColumnType(std::string_view typeWord, int fieldSize);
 
-// A description line that the statements may carry: a name of letters, digits and "_",
-// one blank, and a column type of the map's vocabulary. Anything else is refused before a
-// table is touched.
+// A column name the statements may carry as it stands: an ASCII letter, then ASCII letters,
+// digits and "_", at most 31 characters in all (the longest name Firebird takes).
+constexpr std::size_t kMaxColumnName = 31;
+bool ValidColumnName(std::string_view name);
+
+// A description line that the statements may carry: a valid column name, one blank, and a
+// column type of the map's vocabulary. Anything else is refused before a table is touched.
 bool ValidDescriptionLine(std::string_view line);
 
 // The declared length of a "varchar(n)" column type; nothing for another type.

@@ -57,6 +57,27 @@ TEST(TableStructure, DescriptionLinesNeedANameABlankAndATypeOfTheMap) {
   for (const Case& c : cases) EXPECT_EQ(kvlib::structure::ValidDescriptionLine(c.line), c.valid) << c.line;
 }
 
+// A letter, then letters, digits and "_", as Firebird takes a name unquoted, 31 at most.
+TEST(TableStructure, ColumnNamesAreAsciiLettersDigitsAndUnderscoreUpTo31) {
+  struct Case {
+    std::string name;
+    bool valid;
+  };
+  const Case cases[] = {
+      {"A", true},                  {"ku_d_nr", true},          {"A1_", true},
+      {std::string(31, 'N'), true}, {std::string(32, 'N'), false}, {"", false},
+      {"1A", false},                {"_A", false},              {"A B", false},
+      {"A\tB", false},              {"A\x01", false},           {"A\x7F", false},
+      {"A\r", false},               {std::string("A\0B", 3), false}, {"L\xE4nge", false},
+      {"\xC4", false},              {"A-B", false},             {"A;", false},
+      {"A\"", false},               {"z9", true},               {"Z", true},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(kvlib::structure::ValidColumnName(c.name), c.valid) << c.name;
+    EXPECT_EQ(kvlib::structure::ValidDescriptionLine(c.name + " Integer"), c.valid) << c.name;
+  }
+}
+
 TEST(TableStructure, NamesMatchInAnyCaseAddsKeepTheirTextDropsAreUpperCased) {
   const Lines live = {"KU_D_NUMMER Integer", "KU_D_NAME varchar(20)", "KU_D_alt varchar(5)"};
   const Lines description = {"ku_d_nummer Integer", "KU_D_NAME varchar(30)", "KU_D_Ort varchar(30)",
