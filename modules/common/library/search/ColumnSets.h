@@ -1,9 +1,8 @@
 // The column sets of the gl_sbf_ procedures: which fields a browser shows, in which order,
 // under which titles, display formats and widths. Each procedure writes its set into one of two
 // memos of the definitions form, one definition line per column, and the caller hands the memo
-// to a data file ("schreibeIn SichtbareFelder von …"). The sets are data only; the procedures
-// that write them are in ColumnSetProcedures.cpp. The fixed memos (*_MSBF_*) are the
-// definitions form's own lines, not here.
+// to a data file ("schreibeIn SichtbareFelder von …"). The sets are data only. The fixed memos
+// (*_MSBF_*) are the definitions form's own lines, not here.
 #pragma once
 
 #include <span>
