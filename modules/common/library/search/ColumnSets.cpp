@@ -195,23 +195,6 @@ constexpr Column k_bp_normal[] = {
     {"BE_D_POSPREIS2", "EK-Preis2", 10, "0.00"},
     {"BE_D_POSINTLIEFERTERMIN", "Interner Liefertermin", 10},
 };
-constexpr Column k_bp_normal_2[] = {
-    {"BE_D_POSNUMMER", "POS", 3, "000"},
-    {"BE_D_POSSTUECKZAHL", "Anzahl", 7},
-    {"BE_D_POSARTIKELNUMMER", "Artikel-Nr.", 14},
-    {"BE_D_POSBEZEICHNUNG", "Bezeichnung", 37},
-    {"BE_D_POSPREIS", "EK-Preis", 7, "0.00"},
-    {"BE_D_POSPREISGRUPPE", "E", 1},
-    {"BE_D_POSMWST", "MS", 1},
-    {"BE_D_POSSUMME", "Summe", 10, "0.00"},
-    {"BE_D_POSLIEFERSCHEIN", "L", 1},
-    {"BE_D_POSRABATT", "Rabatt", 5, "0.00"},
-    {"BE_D_POSVKPREIS", "VK-Preis", 7, "0.00"},
-    {"BE_D_POSARTNRLIEFERANT", "ArtNrLieferant", 14},
-    {"BE_D_POSLAGERZUGANG", "Lagerzugänge", 7},
-    {"BE_D_POSPREIS2", "EK-Preis2", 10, "0.00"},
-    {"BE_D_POSINTLIEFERTERMIN", "Interner Liefertermin", 10},
-};
 constexpr Column k_bp_beartikel[] = {
     {"BE_D_POSAUFTRAGSNUMMER", "Auftragsnummer", 10},
     {"BE_D_POSLIEFERANTENNUMMER", "Lieferant", 10},
@@ -508,7 +491,8 @@ constexpr ColumnSet kSets[] = {
     {"gl_sbf_fp_normal_4", ColumnMemo::Feldnamen, k_fp_normal_4},
     {"gl_sbf_fp_abartikel", ColumnMemo::Sbf, k_fp_abartikel},
     {"gl_sbf_bp_normal", ColumnMemo::Feldnamen, k_bp_normal},
-    {"gl_sbf_bp_normal_2", ColumnMemo::Feldnamen, k_bp_normal_2},
+    // The same lines as gl_sbf_bp_normal.
+    {"gl_sbf_bp_normal_2", ColumnMemo::Feldnamen, k_bp_normal},
     {"gl_sbf_bp_beartikel", ColumnMemo::Sbf, k_bp_beartikel},
     {"gl_sbf_ap_normal_1", ColumnMemo::Feldnamen, k_ap_normal_1},
     {"gl_sbf_ap_normal_2", ColumnMemo::Feldnamen, k_ap_normal_2},
