@@ -147,7 +147,7 @@ void CommissionRight() {
 
 KV_PROCEDURE(fa_neuesblatt) {
   fa_kartei.SetVisible(true);
-  SetBoolProperty("visible", kvlib::gl_na_fenster, 0);
+  kvlib::GL_NA_Fenster.SetVisible(false);
   fa_kartei.gauge1.SetVisible(false);
   if (!SameText(v_zahltext, "DATABASECLEAR")) {
     v_zahltext = "1";
@@ -208,7 +208,7 @@ KV_PROCEDURE(fa_protab_lesen) {
 
 // The number of the save begun last must be in FA_DATEI before another sheet replaces it.
 KV_PROCEDURE(fa_test_ltz_speicherung) {
-  const std::string caption = Text(GetProperty("caption", kvlib::gl_na_fenster_tv_ltz_fa_speicherung));
+  const std::string caption = Text(kvlib::GL_NA_Fenster.TV_LTZ_FA_Speicherung.Caption());
   if (caption.empty()) return 0;
   const int number = std::atoi(caption.c_str());
   Rovazad_Satz["fa_d_nummer"].SetInt(number);
@@ -227,7 +227,7 @@ KV_PROCEDURE(fa_test_ltz_speicherung) {
     if (!Text(Rovazad_Satz["fa_d_name"].Text()).empty()) v_zahltext = "ERROR";
     return 0;
   }
-  SetProperty("caption", kvlib::gl_na_fenster_tv_ltz_fa_speicherung, "");
+  kvlib::GL_NA_Fenster.TV_LTZ_FA_Speicherung.SetCaption("");
   return 0;
 }
 

@@ -356,7 +356,7 @@ KV_PROCEDURE(fa_posausgeliefert_entfernen) {
   }
   if (!rovazad::Confirmed("Sind Sie sicher, daß die ausgelieferten Positionen wirklich entfernt werden sollen ? "))
     return 0;
-  SetProperty("caption", kvlib::gl_na_text, " entferne ausgelieferte Positionen, bitte warten.... ");
+  kvlib::GL_NA_Fenster.GL_NA_Text.SetCaption(" entferne ausgelieferte Positionen, bitte warten.... ");
   Call(gl_na_fenster_zeigen);
   constexpr std::string_view kDelivered = "komplett erledigt mit Vorgang";
   for (int i = 1; i <= Count();) {
@@ -380,7 +380,7 @@ KV_PROCEDURE(fa_posausgeliefert_entfernen) {
   }
   Call(fa_database_posbereich);
   PositionsChanged();
-  SetBoolProperty("visible", kvlib::gl_na_fenster, 0);
+  kvlib::GL_NA_Fenster.SetVisible(false);
   Call(fa_neueposition);
   return 0;
 }

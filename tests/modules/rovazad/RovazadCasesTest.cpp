@@ -3,7 +3,8 @@
 // order card; the transcript must equal cases/<case>.expected. Every case starts from the
 // same tables: user 2 logged in, PROTAB row 3 with the counter at 815 and VAT rates 19 and
 // 7, no documents; cases/<case>.sql (statements ending with ";" at a line's end) changes
-// them first. The terms files and the reference lines lie in the shared directory.
+// them first, and cases/<case>.drivers, when there is one, names the drivers it runs on. The
+// terms files and the reference lines lie in the shared directory.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -46,6 +47,15 @@ std::vector<std::string> Statements(const fs::path& file) {
     }
   }
   return statements;
+}
+
+// A case with <case>.drivers runs only on the drivers that file names, one a line.
+bool RunsOn(const std::string& name, const std::string& driver) {
+  std::ifstream in(fs::path(KV_ROVAZAD_CASES) / (name + ".drivers"));
+  if (!in) return true;
+  for (std::string line; std::getline(in, line);)
+    if (line == driver) return true;
+  return false;
 }
 
 class OrderProgram : public kvtest::ScratchInstallation {
@@ -96,10 +106,10 @@ TEST_P(OrderProgram, EveryCaseLeavesItsTranscript) {
   ASSERT_FALSE(names.empty());
   for (const std::string& name : names) {
     SCOPED_TRACE(name);
+    if (!RunsOn(name, GetParam())) continue;
     PrepareTables(name);
     const kvtest::ProgramRun run = RunCase(name);
     EXPECT_EQ(run.status, 0) << run.errors;
-    std::ofstream("/tmp/rovazad/" + name + "." + GetParam() + ".out", std::ios::binary) << run.output;  // TEMP
     const fs::path expected = fs::path(KV_ROVAZAD_CASES) / (name + ".expected");
     if (!fs::exists(expected)) {
       ADD_FAILURE() << expected << " fehlt";
