@@ -43,15 +43,17 @@ if xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; then echo "Fenste
 
 class HeadlessScript : public ::testing::Test {
 protected:
-  kvtest::ProgramRun Session(const std::vector<std::pair<std::string, std::string>>& environment = {}) {
-    const std::string probe = scratch.Write("probe", kProbe);
+  // The session with the probe (or the given program text) as its program.
+  kvtest::ProgramRun Session(const std::vector<std::pair<std::string, std::string>>& environment = {},
+                             const std::string& program = kProbe, int timeoutSeconds = 120) {
+    const std::string probe = scratch.Write("probe", program);
     fs::permissions(probe, fs::perms::owner_all);
     kvtest::RunOptions options;
     options.scripted = false;
     options.arguments = {probe, scratch.Path("befund")};
     options.environment = {{"XDG_RUNTIME_DIR", runtimeDir}};
     options.environment.insert(options.environment.end(), environment.begin(), environment.end());
-    options.timeoutSeconds = 120;
+    options.timeoutSeconds = timeoutSeconds;
     return kvtest::RunProgram(KV_HEADLESS_SCRIPT, "", options);
   }
 
@@ -72,6 +74,22 @@ TEST_F(HeadlessScript, OnlyTheSessionsCookieOpensTheDisplayXvfbChose) {
                        "anderes Konto abgewiesen\nFenstermanager da\n");
   // The cookie, the password and the session's files went with the session.
   EXPECT_TRUE(fs::is_empty(fs::path(runtimeDir) / "kv4")) << run.errors;
+}
+
+// SIGTERM to the script (timeout sends it) while its program runs on and ignores the
+// signal: the X server stops and the session's files go at once, not when the program ends
+// (this one ends once the script has gone; a session that waited for it would wait until
+// timeout's SIGKILL, which leaves the files).
+TEST_F(HeadlessScript, ASignalEndsTheSessionWhileItsProgramRuns) {
+  const kvtest::ProgramRun run = Session({},
+                                         "#!/usr/bin/env bash\ntrap '' TERM\npgrep -P \"$PPID\" -x Xvfb >\"$1\"\n"
+                                         "while kill -0 \"$PPID\" 2>/dev/null; do sleep 0.2; done\n",
+                                         3);
+  EXPECT_EQ(run.status, -1) << run.errors;
+  const std::string xvfb = kvtest::ScratchDir::Read(scratch.Path("befund"));
+  ASSERT_FALSE(xvfb.empty()) << run.errors;
+  EXPECT_FALSE(fs::exists("/proc/" + xvfb.substr(0, xvfb.find('\n')))) << xvfb;
+  EXPECT_TRUE(fs::is_empty(fs::path(runtimeDir) / "kv4"));
 }
 
 TEST_F(HeadlessScript, AnXServerThatDoesNotStartEndsTheSessionBeforeTheProgram) {
