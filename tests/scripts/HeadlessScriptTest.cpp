@@ -8,7 +8,10 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <iterator>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "support/ProgramRun.h"
 #include "support/ScratchDir.h"
@@ -76,19 +79,25 @@ TEST_F(HeadlessScript, OnlyTheSessionsCookieOpensTheDisplayXvfbChose) {
   EXPECT_TRUE(fs::is_empty(fs::path(runtimeDir) / "kv4")) << run.errors;
 }
 
-// SIGTERM to the script (timeout sends it) while its program runs on and ignores the
-// signal: the X server stops and the session's files go at once, not when the program ends
-// (this one ends once the script has gone; a session that waited for it would wait until
-// timeout's SIGKILL, which leaves the files).
+// SIGTERM to the script while its program runs on and ignores the signal: the X server
+// stops and the session's files go at once, not when the program ends (this one ends once
+// the script has gone; a session that waited for it would be killed by the timeout, and
+// leave its files).
 TEST_F(HeadlessScript, ASignalEndsTheSessionWhileItsProgramRuns) {
-  const kvtest::ProgramRun run = Session({},
-                                         "#!/usr/bin/env bash\ntrap '' TERM\npgrep -P \"$PPID\" -x Xvfb >\"$1\"\n"
-                                         "while kill -0 \"$PPID\" 2>/dev/null; do sleep 0.2; done\n",
-                                         3);
-  EXPECT_EQ(run.status, -1) << run.errors;
-  const std::string xvfb = kvtest::ScratchDir::Read(scratch.Path("befund"));
-  ASSERT_FALSE(xvfb.empty()) << run.errors;
-  EXPECT_FALSE(fs::exists("/proc/" + xvfb.substr(0, xvfb.find('\n')))) << xvfb;
+  const kvtest::ProgramRun run =
+      Session({},
+              "#!/usr/bin/env bash\ntrap '' TERM\nxvfb=$(pgrep -P \"$PPID\" -x Xvfb)\n"
+              "echo \"$xvfb $(cut -d' ' -f22 /proc/$xvfb/stat)\" >\"$1\"\nkill -TERM \"$PPID\"\n"
+              "while kill -0 \"$PPID\" 2>/dev/null; do sleep 0.2; done\n",
+              60);
+  EXPECT_EQ(run.status, 143) << run.errors;
+  // The session's Xvfb, by its pid and start time (its pid may be another process's by now).
+  std::istringstream found(kvtest::ScratchDir::Read(scratch.Path("befund")));
+  std::string pid, start;
+  ASSERT_TRUE(found >> pid >> start) << run.errors;
+  std::istringstream now(kvtest::ScratchDir::Read("/proc/" + pid + "/stat"));
+  std::vector<std::string> fields{std::istream_iterator<std::string>(now), std::istream_iterator<std::string>()};
+  EXPECT_FALSE(fields.size() > 21 && fields[1] == "(Xvfb)" && fields[21] == start) << "Xvfb " << pid << " runs on";
   EXPECT_TRUE(fs::is_empty(fs::path(runtimeDir) / "kv4"));
 }
 
