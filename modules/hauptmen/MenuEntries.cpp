@@ -75,12 +75,7 @@ void GuardedNotYet(int right) {
 
 }  // namespace
 
-// The cards and forms of users, representatives and program rights.
-KV_ON(hauptmenue, haupt_ml_userkartei, Klick) {
-  GuardedNotYet(1);
-  return 0;
-}
-
+// The cards and forms of representatives and program rights (the user card: Users.cpp).
 KV_ON(hauptmenue, haupt_ml_vertreterkartei, Klick) {
   GuardedNotYet(60);
   return 0;
