@@ -2,6 +2,7 @@
 #include "CardRows.h"
 
 #include <cmath>
+#include <string>
 
 #include "library/LibraryHandles.h"
 #include "library/ProtabRow.h"
@@ -15,9 +16,13 @@ bool AtCardRow(const kvlib::ProtabVisit& visit) {
   return n != 0 && visit.Position(n);
 }
 
+// A text field's size counts its closing NUL.
 void WriteCardText(const char* field, const char* text) {
   kvlib::PROTAB_Datei.SetProperty("field", field);
-  kvlib::PROTAB_Datei.SetProperty("fieldtext", text != nullptr ? text : "");
+  std::string value = kvlib::TextOf(text);
+  const int room = kvlib::PROTAB_Datei.IntProperty("fieldsize") - 1;
+  if (room > 0 && value.size() > static_cast<std::size_t>(room)) value.resize(static_cast<std::size_t>(room));
+  kvlib::PROTAB_Datei.SetProperty("fieldtext", value.c_str());
 }
 
 bool ChooseCardRow(const char* caption) {

@@ -17,6 +17,17 @@ void NotYetAvailable() {
   Call(gl_okmeldung);
 }
 
+// The dialog gives its answer in either language of the keyword list.
+bool AskedYes(const char* question) {
+  Haupt_Dialog1.SetProperty("dialogkind", "Meldungsdialog");
+  Haupt_Dialog1.SetProperty("messagedialogtype", "mdWarnung");
+  Haupt_Dialog1.SetProperty("buttons", "mbJa mbNein");
+  Haupt_Dialog1.SetProperty("caption", question);
+  Haupt_Dialog1.Order("StarteDialog");
+  const char* answer = Haupt_Dialog1.Property("messagereturn");
+  return SameText(answer, "daJa") || SameText(answer, "mrYes");
+}
+
 bool Permitted(int right) {
   v_druckzaehler = right;
   Call(gl_berechtigung);
@@ -74,22 +85,6 @@ void GuardedNotYet(int right) {
 }
 
 }  // namespace
-
-// The cards and forms of representatives and program rights (the user card: Users.cpp).
-KV_ON(hauptmenue, haupt_ml_vertreterkartei, Klick) {
-  GuardedNotYet(60);
-  return 0;
-}
-
-KV_ON(hauptmenue, haupt_ml_berechtigungskartei, Klick) {
-  GuardedNotYet(1);
-  return 0;
-}
-
-KV_ON(hauptmenue, haupt_ml_programm_berechtigungsupdate, Klick) {
-  hauptmen::NotYetAvailable();
-  return 0;
-}
 
 // Not guarded here: the settings ask for level 1 themselves.
 KV_ON(hauptmenue, haupt_ml_systemtabelle, Klick) {

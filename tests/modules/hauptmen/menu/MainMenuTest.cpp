@@ -200,7 +200,7 @@ TEST_P(MainMenu, TheCloseBoxEndsTheApplicationWithoutAsking) {
 class MainMenuEntries : public MainMenu {};
 
 // An entry whose part this version lacks passes its rights check first: user 2 (level 2)
-// is refused the level-1 cards and the settings, which ask for level 1 themselves; rows 60
+// is refused the level-1 cards and the settings, which ask for level 1 themselves; rows 61
 // to 63 are not configured, which admits anybody.
 TEST_P(MainMenuEntries, EveryEntryWithoutItsPartSaysSoAfterItsRightsCheck) {
   const std::string refused =
@@ -209,8 +209,6 @@ TEST_P(MainMenuEntries, EveryEntryWithoutItsPartSaysSoAfterItsRightsCheck) {
   const std::vector<std::pair<const char*, std::string>> entries = {
       {"haupt_ml_userkartei", refused},
       {"haupt_ml_berechtigungskartei", refused},
-      {"haupt_ml_vertreterkartei", kNotYet},
-      {"haupt_ml_programm_berechtigungsupdate", kNotYet},
       {"haupt_ml_systemtabelle", refused},
       {"haupt_ml_systemgrafiken", kNotYet},
       {"haupt_ml_plzkartei", kNotYet},
