@@ -179,13 +179,15 @@ private:
     BindAll(stmt, where);
     sqlite3_bind_int(stmt, static_cast<int>(where.binds.size() + 1), limit);
     if (skip > 0) sqlite3_bind_int64(stmt, static_cast<int>(where.binds.size() + 2), skip);
+    out.reserve(out.size() + static_cast<std::size_t>(std::min(limit, kFetchBatch)));
     int rc;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+      // Each value read where it lies: eighty columns a row, moved nowhere.
       Row& row = out.emplace_back();
       row.id = sqlite3_column_int64(stmt, 0);
-      row.values.reserve(m_def.fields.size());
+      row.values.resize(m_def.fields.size());
       for (std::size_t i = 0; i < m_def.fields.size(); ++i)
-        row.values.push_back(ColumnValue(stmt, static_cast<int>(i + 1), m_def.fields[i].type));
+        ReadColumn(stmt, static_cast<int>(i + 1), m_def.fields[i].type, row.values[i]);
     }
     sqlite3_reset(stmt);
     if (rc != SQLITE_DONE) ThrowSqlite(m_conn.Handle(), rc, m_def.name);
