@@ -132,7 +132,7 @@ public:
 
   std::int64_t Count(const IndexDef* index, const KeyRange& range) override {
     Sql sql;
-    AddRange(sql, OrderCols(index), range);
+    AddRange(sql, OrderColsOf(index), range);
     fb::Transaction& tx = m_conn.ReadTx();
     try {
       fb::Statement& st = Cached("SELECT COUNT(*)" + m_from + (sql.text.empty() ? "" : " WHERE " + sql.text), tx);
