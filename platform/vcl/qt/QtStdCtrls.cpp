@@ -110,6 +110,7 @@ protected:
     Label().Refresh();
   }
   bool FillsBackground() const override { return !m_label.Transparent(); }
+  bool FillsInPaint() const override { return true; }
 
 private:
   TLabel& m_label;
@@ -132,6 +133,7 @@ public:
 protected:
   QLineEdit& Edit() const { return static_cast<QLineEdit&>(*m_widget); }
   QPalette::ColorRole BackgroundRole() const override { return QPalette::Base; }
+  bool FillsInPaint() const override { return true; }
   void SyncText() override {
     if (!m_edit.EditMask().empty()) {
       if (MaskedText(m_edit.EditMask(), FromQt(Edit().displayText())) != m_edit.Text())
@@ -176,15 +178,44 @@ private:
   TEdit& m_edit;
 };
 
+// One palette object for each set of colours the buttons paint with. The style keeps the
+// bevels it drew by the palette's key, and a widget's own palette has a key of its own even
+// where its colours are those of every other button: each button's bevel was drawn anew.
+const QPalette& SharedPalette(const QPalette& palette) {
+  static std::vector<QPalette> palettes;
+  for (const QPalette& p : palettes)
+    if (p == palette) return p;
+  constexpr std::size_t kKept = 16;
+  if (palettes.size() == kKept) palettes.erase(palettes.begin());
+  palettes.push_back(palette);
+  return palettes.back();
+}
+
+// A push button that paints as QPushButton does, with the shared palette of its colours.
+class BevelButton : public QPushButton {
+public:
+  using QPushButton::QPushButton;
+
+protected:
+  void paintEvent(QPaintEvent*) override {
+    QStylePainter painter(this);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    option.palette = SharedPalette(option.palette);
+    painter.drawControl(QStyle::CE_PushButton, option);
+  }
+};
+
 class ButtonMirror : public QtMirror {
 public:
-  explicit ButtonMirror(TButton& button) : QtMirror(button, new QPushButton(ParentWidget(button))), m_button(button) {
+  explicit ButtonMirror(TButton& button) : QtMirror(button, new BevelButton(ParentWidget(button))), m_button(button) {
     QObject::connect(&Button(), &QPushButton::clicked, [this] { CallHandler([&] { m_button.Click(); }); });
   }
 
 protected:
   QPushButton& Button() const { return static_cast<QPushButton&>(*m_widget); }
   QPalette::ColorRole BackgroundRole() const override { return QPalette::Button; }
+  bool FillsInPaint() const override { return true; }
   void SyncText() override { Button().setText(ToQt(m_button.Caption())); }
   void SyncSpecific() override { Button().setDefault(m_button.Default()); }
 
@@ -204,6 +235,7 @@ public:
 
 protected:
   QCheckBox& Box() const { return static_cast<QCheckBox&>(*m_widget); }
+  bool FillsInPaint() const override { return true; }
   void SyncText() override { Box().setText(ToQt(m_box.Caption())); }
   void SyncSpecific() override {
     static constexpr Qt::CheckState kQt[] = {Qt::Unchecked, Qt::Checked, Qt::PartiallyChecked};
@@ -498,6 +530,7 @@ public:
 
 protected:
   QRadioButton& Radio() const { return static_cast<QRadioButton&>(*m_widget); }
+  bool FillsInPaint() const override { return true; }
   void SyncText() override { Radio().setText(ToQt(m_button.Caption())); }
   void SyncSpecific() override {
     Radio().setChecked(m_button.Checked());
