@@ -56,6 +56,9 @@ public:
   std::string_view RowIdColumn() const override { return "rowid"; }
   std::uint64_t ChangeStamp() override;
   std::uint64_t WindowStamp() override { return m_localWrites; }
+  // A transaction holds the directory's write lock or reads its snapshot, and it began with
+  // a new stamp.
+  bool RowsStayAsRead(std::uint64_t stamp) override { return m_inTransaction && stamp == m_localWrites; }
   ProcedureDef DescribeProcedure(std::string_view name) override;
   std::vector<std::string> ProcedureNames() override { return {}; }
   std::vector<Value> ExecuteProcedure(std::string_view name, const std::vector<Value>& inputs) override;
