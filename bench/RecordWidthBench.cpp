@@ -25,11 +25,11 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include "DriverSetups.h"
 #include "RawRatio.h"
 
 #include <cstdlib>
 #include <filesystem>
-#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -233,31 +233,15 @@ struct World {
   kv::TSatz* buffer = nullptr;
 };
 
-const char* const kDrivers[] = {"sqlite", "firebird"};
-
-std::map<int, std::unique_ptr<World>>& Worlds() {
-  static std::map<int, std::unique_ptr<World>> worlds;
+kvbench::DriverSetups<World>& Worlds() {
+  static kvbench::DriverSetups<World> worlds;
   return worlds;
 }
 
 World* Get(benchmark::State& state) {
-  static std::map<int, std::string> failures;
-  const int driver = static_cast<int>(state.range(0));
-  auto& worlds = Worlds();
-  if (!worlds.count(driver) && !failures.count(driver)) {
-    try {
-      worlds[driver] = std::make_unique<World>(kDrivers[driver]);
-    } catch (const std::exception& e) {
-      failures[driver] = e.what();
-    }
-  }
-  state.SetLabel(kDrivers[driver]);
-  if (failures.count(driver)) {
-    state.SkipWithError(failures[driver].c_str());
-    return nullptr;
-  }
-  worlds[driver]->Activate();
-  return worlds[driver].get();
+  World* w = Worlds().Get(state);
+  if (w) w->Activate();
+  return w;
 }
 
 // The keys read: spread over the table, the same sequence for raw and engine. The
@@ -687,7 +671,7 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
-  Worlds().clear();
+  Worlds().Clear();
   benchmark::Shutdown();
   return 0;
 }

@@ -14,13 +14,13 @@
 #include "db/firebird/Statement.h"
 #include "db/firebird/Transaction.h"
 
+#include "DriverSetups.h"
 #include "EngineSetup.h"
 #include "RawRatio.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
-#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -99,31 +99,15 @@ struct Setup : kvbench::EngineSetup {
   std::unique_ptr<db::fb::Connection> fb;
 };
 
-const char* const kDrivers[] = {"sqlite", "firebird"};
-
-std::map<int, std::unique_ptr<Setup>>& Setups() {
-  static std::map<int, std::unique_ptr<Setup>> setups;
+kvbench::DriverSetups<Setup>& Setups() {
+  static kvbench::DriverSetups<Setup> setups;
   return setups;
 }
 
 Setup* Get(benchmark::State& state) {
-  static std::map<int, std::string> failures;
-  const int driver = static_cast<int>(state.range(0));
-  auto& setups = Setups();
-  if (!setups.count(driver) && !failures.count(driver)) {
-    try {
-      setups[driver] = std::make_unique<Setup>(kDrivers[driver]);
-    } catch (const std::exception& e) {
-      failures[driver] = e.what();
-    }
-  }
-  state.SetLabel(kDrivers[driver]);
-  if (failures.count(driver)) {
-    state.SkipWithError(failures[driver].c_str());
-    return nullptr;
-  }
-  setups[driver]->Attach();
-  return setups[driver].get();
+  Setup* s = Setups().Get(state);
+  if (s) s->Attach();
+  return s;
 }
 
 void RawSqlite(Setup& s) {
@@ -191,7 +175,7 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
-  Setups().clear();
+  Setups().Clear();
   benchmark::Shutdown();
   return 0;
 }

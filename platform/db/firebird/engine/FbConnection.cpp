@@ -266,8 +266,9 @@ std::optional<std::string> FbConnection::ResolveTableName(std::string_view name)
   return found;
 }
 
-// The statements of the catalogue a table's open asks, prepared once: they read the
-// server's own tables, which a prepared statement keeps in use for no definition.
+// The catalogue's statements that every table's open runs, prepared once: they read only the
+// server's own tables, so keeping them prepared holds no table of ours in use for another
+// attachment's definition.
 fb::Statement& FbConnection::Kept(std::optional<fb::Statement>& slot, fb::Transaction& tx, const char* sql) {
   if (!slot) slot.emplace(m_db, tx, sql);
   return *slot;
