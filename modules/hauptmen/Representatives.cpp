@@ -90,6 +90,9 @@ KV_ON(hauptmenue, haupt_ml_vertreterkartei, Klick) {
   return 0;
 }
 
+// The card is prepared by its menu entry.
+KV_START(SYS_Vertreterkartei) { return 0; }
+
 // A number without a row still enables saving and deleting; they store nothing then.
 KV_ON(SYS_Vertreterkartei, PROTAB_NUMMER, Verlassen) {
   if (GetIntField("protab_nummer") == 0) return 0;

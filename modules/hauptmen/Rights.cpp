@@ -201,6 +201,9 @@ KV_ON(hauptmenue, haupt_ml_berechtigungskartei, Klick) {
   return 0;
 }
 
+// The card is prepared by its menu entry.
+KV_START(SYS_Programmberechtigungen) { return 0; }
+
 KV_ON(SYS_Programmberechtigungen, SYS_Programmberechtigungen, Aktivierung) {
   SYS_Programmberechtigungen.SetProperty("activecontrol", "SYS_BR_Programmberechtigungen");
   return 0;

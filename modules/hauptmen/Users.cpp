@@ -141,6 +141,9 @@ KV_ON(hauptmenue, haupt_ml_userkartei, Klick) {
   return 0;
 }
 
+// The card is prepared by its menu entry.
+KV_START(SYS_Userkartei) { return 0; }
+
 // Any row may be chosen: filling in a row without a user and saving creates the user.
 KV_ON(SYS_Userkartei, sys_b_userkartei_liste, Klick) {
   if (!hauptmen::ChooseCardRow("Benutzereintrag suchen und einlesen")) return 0;
