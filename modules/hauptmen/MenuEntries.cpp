@@ -102,7 +102,7 @@ KV_ON(hauptmenue, haupt_ml_plzkartei, Klick) {
   return 0;
 }
 
-// Accounting, exports, currencies and the caller-ID table.
+// Accounting, exports and the caller-ID table (the currency tables: Currency.cpp).
 KV_ON(hauptmenue, haupt_ml_fibu_uebernahme, Klick) {
   GuardedNotYet(63);
   return 0;
@@ -115,16 +115,6 @@ KV_ON(hauptmenue, haupt_ml_debitorenexport, Klick) {
 
 KV_ON(hauptmenue, haupt_ml_kreditorenexport, Klick) {
   hauptmen::NotYetAvailable();
-  return 0;
-}
-
-KV_ON(hauptmenue, haupt_ml_waehrungstabelle_export, Klick) {
-  GuardedNotYet(61);
-  return 0;
-}
-
-KV_ON(hauptmenue, haupt_ml_waehrungstabelle_import, Klick) {
-  GuardedNotYet(62);
   return 0;
 }
 

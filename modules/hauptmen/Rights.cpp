@@ -201,7 +201,7 @@ KV_ON(hauptmenue, haupt_ml_berechtigungskartei, Klick) {
   return 0;
 }
 
-// The card is prepared by its menu entry.
+// The form is prepared by its menu entry.
 KV_START(SYS_Programmberechtigungen) { return 0; }
 
 KV_ON(SYS_Programmberechtigungen, SYS_Programmberechtigungen, Aktivierung) {

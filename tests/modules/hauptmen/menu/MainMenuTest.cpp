@@ -200,8 +200,8 @@ TEST_P(MainMenu, TheCloseBoxEndsTheApplicationWithoutAsking) {
 class MainMenuEntries : public MainMenu {};
 
 // An entry whose part this version lacks passes its rights check first: user 2 (level 2)
-// is refused the level-1 cards and the settings, which ask for level 1 themselves; rows 61
-// to 63 are not configured, which admits anybody.
+// is refused the level-1 cards and the settings, which ask for level 1 themselves; row 63 is
+// not configured, which admits anybody.
 TEST_P(MainMenuEntries, EveryEntryWithoutItsPartSaysSoAfterItsRightsCheck) {
   const std::string refused =
       "message Information: Der Benutzer Nr. 2 (Erika Muster) hat keine Berechtigung zur Benutzung des gewünschten "
@@ -215,8 +215,6 @@ TEST_P(MainMenuEntries, EveryEntryWithoutItsPartSaysSoAfterItsRightsCheck) {
       {"haupt_ml_fibu_uebernahme", kNotYet},
       {"haupt_ml_debitorenexport", kNotYet},
       {"haupt_ml_kreditorenexport", kNotYet},
-      {"haupt_ml_waehrungstabelle_export", kNotYet},
-      {"haupt_ml_waehrungstabelle_import", kNotYet},
       {"haupt_ml_callerid", kNotYet},
       {"haupt_ml_notiz", kNotYet},
       {"haupt_ml_mail", kNotYet},
