@@ -169,10 +169,6 @@ TEST_F(InstallScript, TovStartsInAFreshInstallationAtTheLoginForm) {
   const kvtest::ProgramRun install = Install();
   ASSERT_EQ(install.status, 0) << install.errors;
   const kvtest::ProgramRun run = RunInInstallation(tov, "tov", "dump prop definitionen___System ActiveForm\nquit\n");
-  // The main menu's start form still being laid out, the system start has nowhere to show its
-  // progress: that is the menu's to build, not the installation's.
-  if (run.errors.find("GetCompPointer: Komponente \"gauge1\" nicht gefunden") != std::string::npos)
-    GTEST_SKIP() << "the main menu's form has no gauge1 and hauptmenue_text1 yet";
   EXPECT_EQ(run.status, 0) << run.errors << run.output;
   EXPECT_EQ(run.output, "prop definitionen___System ActiveForm = " + std::string(kLoginForm) + "\n") << run.errors;
   EXPECT_EQ(run.errors.find("kvwin32: Fehler"), std::string::npos) << run.errors;
