@@ -136,3 +136,10 @@ KV_EXTERN_PROCEDURE(gl_sqlselektion_num);
 KV_EXTERN_PROCEDURE(gl_sqlselektion_eingabecheck);
 KV_EXTERN_PROCEDURE(gl_sqlselektion_sqlzeile_fertigen);
 KV_EXTERN_PROCEDURE(beispiel_der_selektion);
+// The postcode lookup and the filter reset (search/Marking.cpp).
+KV_EXTERN_PROCEDURE(gl_plz_lesen);
+KV_EXTERN_PROCEDURE(gl_filterdateitest);
+// The customer turnover lists, started by gl_reportmodell (lists/TurnoverLists.cpp).
+KV_EXTERN_PROCEDURE(gm_faku_uliste);
+KV_EXTERN_PROCEDURE(gm_faku_uhrliste);
+KV_EXTERN_PROCEDURE(gm_faku_uliste_kundenlesen);

@@ -37,8 +37,8 @@ struct TurnoverRow {
   double SortKey() const { return 100000000 - turnover; }  // ST_D_Num1
 };
 
-// The rows of customers with at least one counted document, in the documents' order. The
-// fallback name is the name and town of the customer's first document, joined by ", " for the
+// The rows of customers with at least one counted document, in the order of their first
+// documents (the selection is sorted by customer), each customer one row. The fallback name is the name and town of the customer's first document, joined by ", " for the
 // first customer of the selection and by ",   " for all others, as the lists always wrote it.
 std::vector<TurnoverRow> TurnoverRows(std::span<const TurnoverDocument> documents);
 
