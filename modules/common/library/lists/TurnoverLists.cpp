@@ -152,13 +152,19 @@ KV_PROCEDURE(gm_faku_uhrliste) {
 }
 
 // The customer file's name and town of the row's customer, when the file holds it.
+// The search lands on the nearest row: only the customer's own counts.
 KV_PROCEDURE(gm_faku_uliste_kundenlesen) {
-  const double customer = GetFloatField("st_d_indexzahl");
-  SetFloatField("ku_d_nummer", customer);
+  const auto customer = static_cast<std::int64_t>(GetFloatField("st_d_indexzahl"));
+  SetFloatField("ku_d_nummer", static_cast<double>(customer));
   SetProperty("indexname", kvlib::Kunden_Datei, "KU_D_NUMMER");
   SetProperty("order", kvlib::Kunden_Datei, "FindePassenden Kunden_Satz");
-  if (GetFloatField("ku_d_nummer") != customer) return 0;
-  SetCharField("st_d_alpha2", Cat(GetCharField("ku_d_name"), ", ", GetCharField("ku_d_ort")));
+  auto fieldText = [](const char* field) {
+    SetProperty("field", kvlib::Kunden_Datei, field);
+    return TextProperty("fieldtext", kvlib::Kunden_Datei);
+  };
+  if (fieldText("KU_D_NUMMER") != std::to_string(customer)) return 0;
+  const std::string name = fieldText("KU_D_NAME");
+  SetCharField("st_d_alpha2", Cat(name.c_str(), ", ", fieldText("KU_D_ORT").c_str()));
   return 0;
 }
 

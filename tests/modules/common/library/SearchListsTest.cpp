@@ -48,7 +48,7 @@ TEST_P(SearchLists, CustomerSearchListsTheMatchesAndResortsByTitle) {
           "dump prop gl_sql_suchzeichen Visible\nclick gl_sql_suchzeichen___gl_b_sql_suchzeichen_weiter\n"
           "dump prop gl_sqlsuche Caption\ndump prop gl_sqlsuche Width\n"
           "dump prop gl_sqlsuche___gl_b_suchenok Left\ndump prop gl_sqlsuche___gl_b_suchenende Left\n"
-          "dump grid gl_sqlsuche___gl_br_sqlsuche\ndump var v_memo\n"
+          "dump grid gl_sqlsuche___gl_br_sqlsuche\ndump var v_memo\ncapture gl_sqlsuche " + root + "/sqlsuche.png\n"
           "click cell gl_sqlsuche___gl_br_sqlsuche 3 0\ndump grid gl_sqlsuche___gl_br_sqlsuche\n"
           "click cell gl_sqlsuche___gl_br_sqlsuche 3 0\ndump grid gl_sqlsuche___gl_br_sqlsuche\ndump var v_memo\n"
           "click cell gl_sqlsuche___gl_br_sqlsuche 5 0\ndump grid gl_sqlsuche___gl_br_sqlsuche\n"
@@ -57,6 +57,7 @@ TEST_P(SearchLists, CustomerSearchListsTheMatchesAndResortsByTitle) {
           "click gl_sqlsuche___gl_b_suchenok\ndump var v_auswahl\ndump prop gl_sqlsuche___gl_br_sqlsuche DataFileName\n"
           "dump var v_suchzeichen\n");
   EXPECT_EQ(run.status, 0) << run.errors << run.output;
+  EXPECT_TRUE(kvtest::ScratchDir::Read(root + "/sqlsuche.png").starts_with("\x89PNG"));
   const std::string keller = "|2|KELLER|Keller KG|12345|Celle|||\n";
   const std::string mueller = "|1|MUELLER|M\xFCller GmbH|12345|Bonn|||\n";
   const std::string select =

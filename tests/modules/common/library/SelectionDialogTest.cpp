@@ -57,12 +57,14 @@ TEST_P(SelectionDialog, OneRowBeginsWithAndSortDescending) {
       Run(Start() + "dump prop gl_sqlselektion___gl_cb3_selektion Items\n" + Row(3, 1) +
           "dump prop gl_sqlselektion___tv_feldname_3 Caption\ndump prop gl_sqlselektion___tv_feldtyp_3 Caption\n"
           "dump prop gl_sqlselektion___gl_bw3_selektion Caption\ndump prop gl_sqlselektion___v_alpha_3_2 Visible\n" +
-          Input(3, 1, "Mei") + "select gl_sqlselektion___gl_cb1_sortierung 1\n"
+          Input(3, 1, "Mei") + "select gl_sqlselektion___gl_cb1_sortierung 1\ncapture gl_sqlselektion " + root +
+          "/sqlselektion.png\n"
           "dump prop gl_sqlselektion___tv_sortfeld1 Caption\nselect gl_sqlselektion___gl_cb1_reihenfolge 1\n"
           "click gl_sqlselektion___gl_bok_selektion\ndump var v_ergebniss\ndump prop v_sqlmemo Lines\n"
           "dump prop gl_sqlselektion Caption\ndump prop gl_sqlselektion Visible\nset var v_zahltext ONLY-ORDER\n" +
           CallByName("gl_start_selektion") + "click gl_sqlselektion___gl_bok_selektion\ndump var v_ergebniss\n");
   EXPECT_EQ(run.status, 0) << run.errors << run.output;
+  EXPECT_TRUE(kvtest::ScratchDir::Read(root + "/sqlselektion.png").starts_with("\x89PNG"));
   EXPECT_EQ(run.output,
             "prop gl_sqlselektion___gl_cb3_selektion Items = Nummer\\r\\n"
             "Name\\r\\n"
@@ -169,7 +171,8 @@ TEST_P(SelectionDialog, FieldSearchGivesOneCondition) {
           "dump prop gl_sqlfeldsuche___gl_cb_sqlfeldsuche Items\n" + search + "1\n"
           "dump prop gl_sqlfeldsuche___tv_feldname Caption\ndump prop gl_sqlfeldsuche___tv_feldtyp Caption\n"
           "dump prop gl_sqlfeldsuche___gl_rg_sqlfeldsuche ItemIndex\n"
-          "set text gl_sqlfeldsuche___v_suchfeld Mei\nraise gl_sqlfeldsuche___v_suchfeld Exit\nclick gl_sqlfeldsuche___gl_b_sqlfeldsuche_ok\n"
+          "set text gl_sqlfeldsuche___v_suchfeld Mei\nraise gl_sqlfeldsuche___v_suchfeld Exit\ncapture gl_sqlfeldsuche " + root +
+          "/sqlfeldsuche.png\nclick gl_sqlfeldsuche___gl_b_sqlfeldsuche_ok\n"
           "dump var pr_alpha_lang1\ndump var v_ende\ndump var v_datendatei\n" + start + search + "0\n"
           "dump prop gl_sqlfeldsuche___gl_rg_sqlfeldsuche Enabled\nset text gl_sqlfeldsuche___v_suchfeld 12\nraise gl_sqlfeldsuche___v_suchfeld Exit\n"
           "click gl_sqlfeldsuche___gl_b_sqlfeldsuche_ok\ndump var pr_alpha_lang1\n" + start + search + "3\n"
@@ -185,6 +188,7 @@ TEST_P(SelectionDialog, FieldSearchGivesOneCondition) {
           "dump var pr_alpha_lang1\nset var pr_alpha_lang1 alt\n" + start + "close gl_sqlfeldsuche\n"
           "dump var pr_alpha_lang1\ndump var v_ende\n");
   EXPECT_EQ(run.status, 0) << run.errors << run.output;
+  EXPECT_TRUE(kvtest::ScratchDir::Read(root + "/sqlfeldsuche.png").starts_with("\x89PNG"));
   EXPECT_EQ(run.output,
             "prop gl_sqlfeldsuche___gl_cb_sqlfeldsuche Items = Nummer\\r\\n"
             "Name\\r\\n"

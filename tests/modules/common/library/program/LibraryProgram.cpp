@@ -4,7 +4,7 @@
 // stands in the edit through GetFuncPointer, as a program calls the library by name; the
 // other shows v_alpha1 as a message; one loads a file into v_memo, one hands v_memo to a data
 // file as its column definitions, one opens the marking of customers
-// and one the filter dialog as their card does.
+// and one the filter dialog as their card does; one saves the pages a report prepared last.
 #include <string>
 
 #include "kvjet/glib.h"
@@ -76,6 +76,14 @@ KV_ON(hauptmenue, b_filter, Klick) {
   Haupt_Dialog1.SetProperty("dialogkind", "FilterDialog");
   Haupt_Dialog1.Order("FilterAnwenden");
   Haupt_Dialog1.Order("StarteDialog");
+  return 0;
+}
+
+// The pages last prepared by a report as the PDF file v_alpha1.
+KV_ON(hauptmenue, b_sichern, Klick) {
+  System.Order("Lade GM_FAKU_UListe");
+  kvmod::SetProperty("state", kvlib::GM_FAKU_UListe.GM_FAKU_UListe_Report, Cat("Sichern ", v_alpha1.Get()));
+  System.Order("L\xF6sche GM_FAKU_UListe");
   return 0;
 }
 
