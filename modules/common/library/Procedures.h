@@ -143,3 +143,6 @@ KV_EXTERN_PROCEDURE(gl_filterdateitest);
 KV_EXTERN_PROCEDURE(gm_faku_uliste);
 KV_EXTERN_PROCEDURE(gm_faku_uhrliste);
 KV_EXTERN_PROCEDURE(gm_faku_uliste_kundenlesen);
+// An order document's totals from its stored positions (totals/Totals.cpp).
+KV_EXTERN_PROCEDURE(gm_fa_summe);
+KV_EXTERN_PROCEDURE(gm_fa_positionssummierung);
