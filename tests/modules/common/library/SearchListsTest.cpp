@@ -134,6 +134,21 @@ TEST_P(SearchLists, SupplierSearchAtItsWidth) {
                             "var v_auswahl = Wahr\n");
 }
 
+TEST_P(SearchLists, ProspectSearchAtItsWidth) {
+  Db().ExecSql("INSERT INTO SE_DATEI (SE_D_NUMMER, SE_D_SUCHKODE, SE_D_NAME, SE_D_PLZ, SE_D_ORT, SE_D_VERTRETERNR, "
+               "SE_D_SUCHFELD) VALUES (9, 'HELLER', 'Heller OHG', '11111', 'Gera', 3, 'heller gera')");
+  const kvtest::ProgramRun run =
+      Run(Search("gl_suche_interessenten", "ller") + "dump prop gl_sqlsuche Caption\ndump prop gl_sqlsuche Width\n"
+          "dump prop gl_sqlsuche___gl_b_suchenok Left\ndump prop gl_sqlsuche___gl_b_suchenende Left\n"
+          "dump grid gl_sqlsuche___gl_br_sqlsuche\nclick gl_sqlsuche___gl_b_suchenok\ndump var v_auswahl\n");
+  EXPECT_EQ(run.status, 0) << run.errors << run.output;
+  EXPECT_EQ(run.output,
+            "prop gl_sqlsuche Caption = Adressliste in denen die Suchzeichen  <ller>  vorkommen.\n"
+            "prop gl_sqlsuche Width = 598\nprop gl_sqlsuche___gl_b_suchenok Left = 368\n"
+            "prop gl_sqlsuche___gl_b_suchenende Left = 478\ngrid gl_sqlsuche___gl_br_sqlsuche\n"
+            "  |Nummer|SUCHKODE|Name|PLZ|Ort|Vertreter\n  >|9|HELLER|Heller OHG|11111|Gera|3\nvar v_auswahl = Wahr\n");
+}
+
 // A document search: the column set and the first lines of the statement; the list shows the
 // columns in the order of the column set, not of the statement, with their formats.
 TEST_P(SearchLists, DocumentSearchShowsTheColumnSetsOrder) {
