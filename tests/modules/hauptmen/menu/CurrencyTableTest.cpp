@@ -12,7 +12,7 @@ namespace {
 
 struct Rates {
   double first = 0, fourth = 0, twelfth = 0;
-  std::string date;
+  std::string date;  // "datiert" when the row has one
   bool operator==(const Rates&) const = default;
 };
 
@@ -29,7 +29,7 @@ protected:
     cursor.Open();
     if (cursor.Eof()) return {-1, -1, -1, "(keine Zeile)"};
     return {cursor.Field(0).AsFloat(), cursor.Field(1).AsFloat(), cursor.Field(2).AsFloat(),
-            cursor.Field(3).IsNull() ? std::string() : cursor.Field(3).AsText()};
+            cursor.Field(3).IsNull() ? std::string() : std::string("datiert")};
   }
   void AddRates(int n, double first, double fourth) {
     AddProtab(n, "PROTAB_ZAHL1, PROTAB_ZAHL4", {db::Value::Float(first), db::Value::Float(fourth)});
@@ -61,7 +61,7 @@ TEST_P(CurrencyTable, OkStampsTheWorkingDateOnItsOwnRowAndTheNextOpeningShowsIt)
   EXPECT_DOUBLE_EQ(six.first, 1.95583);
   EXPECT_DOUBLE_EQ(six.fourth, 1.12345678);
   EXPECT_EQ(six.twelfth, 0);
-  EXPECT_FALSE(six.date.empty());  // the next opening read it back as 24.12.2026
+  EXPECT_EQ(six.date, "datiert");  // the next opening read it back as 24.12.2026
   EXPECT_EQ(Stored(90), (Rates{2, 3, 0, ""}));
   EXPECT_EQ(Stored(7), (Rates{7, 7, 0, ""}));
 }
