@@ -6,6 +6,7 @@
 //   table name   stored as created (without ".db"), matched case-insensitively
 //   field type   the declared column type is our column type word (ColumnTypeText), read
 //                back by ParseColumnType; string columns are declared COLLATE KV_CS
+//                with a check of their length (kLengthCheck)
 //   primary key  the table's PRIMARY KEY constraint (its index uses the columns' KV_CS)
 //   index        "<table>:<index name>" inside the database, so that index names stay
 //                per table; case-insensitive indexes declare KV_CI on their text columns
@@ -35,6 +36,8 @@ namespace db::sqlite {
 
 constexpr const char* kDatabaseFile = "kv4.sqlite3";
 constexpr const char* kLockFileSuffix = "-kvlock";
+// The name of a text column's check of its length (SqliteConnection.cpp).
+constexpr const char* kLengthCheck = "kv$length";
 
 // Registered on every connection: collations KV_CS and KV_CI, UPPER, LOWER and LIKE.
 void RegisterFunctions(sqlite3* db);

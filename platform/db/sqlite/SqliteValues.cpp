@@ -329,6 +329,8 @@ void ThrowSqlite(sqlite3* db, int rc, std::string_view table) {
     case SQLITE_CONSTRAINT:
       if (ext == SQLITE_CONSTRAINT_PRIMARYKEY || ext == SQLITE_CONSTRAINT_UNIQUE)
         throw DbError(DbErrorCode::KeyViolation, where + "Schlüsselverletzung");
+      if (ext == SQLITE_CONSTRAINT_CHECK && db && std::string_view(sqlite3_errmsg(db)).find(kLengthCheck) != std::string_view::npos)
+        throw DbError(DbErrorCode::InvalidValue, where + kTextTooLong);
       break;
     case SQLITE_BUSY:
       if (ext == SQLITE_BUSY_SNAPSHOT)
