@@ -55,18 +55,25 @@ void ResolveFieldNos(const TableDef& def, IndexDef& index) {
   }
 }
 
-// SQLite keeps any text in any column: a text field refuses more characters than it has,
-// as the server's VARCHAR does (ThrowSqlite names the check's failure), blanks at the end
-// aside as there. length() counts the characters of the stored UTF-8, one per
-// Windows-1252 byte.
-std::string LengthCheck(const FieldDef& f) {
-  if (f.type != ftString) return {};
-  return std::string(" CONSTRAINT \"") + kLengthCheck + "\" CHECK (length(rtrim(" + QuoteIdent(f.name) +
-         ", ' ')) <= " + std::to_string(f.size) + ")";
+// SQLite keeps any value in any column: a text field refuses more characters than it has,
+// as the server's VARCHAR does, blanks at the end aside as there (length() counts the
+// characters of the stored UTF-8, one per Windows-1252 byte), and a whole-number field a
+// number beyond its range, as the server's INTEGER does. ThrowSqlite names the failures.
+std::string ColumnCheck(const FieldDef& f) {
+  const std::string column = QuoteIdent(f.name);
+  if (f.type == ftString)
+    return std::string(" CONSTRAINT \"") + kLengthCheck + "\" CHECK (length(rtrim(" + column + ", ' ')) <= " +
+           std::to_string(f.size) + ")";
+  const char* range = f.type == ftInteger  ? "-2147483648 AND 2147483647"
+                      : f.type == ftSmallint ? "-32768 AND 32767"
+                      : f.type == ftWord     ? "0 AND 65535"
+                                             : nullptr;
+  if (!range) return {};
+  return std::string(" CONSTRAINT \"") + kRangeCheck + "\" CHECK (" + column + " BETWEEN " + range + ")";
 }
 
 std::string ColumnDeclaration(const FieldDef& f) {
-  return QuoteIdent(f.name) + " " + ColumnTypeText(f) + LengthCheck(f) + (f.type == ftString ? " COLLATE KV_CS" : "");
+  return QuoteIdent(f.name) + " " + ColumnTypeText(f) + ColumnCheck(f) + (f.type == ftString ? " COLLATE KV_CS" : "");
 }
 
 }  // namespace
@@ -428,7 +435,7 @@ void SqliteConnection::WidenTextField(const std::string& table, const FieldDef& 
   std::string after = ColumnDeclaration(widened);
   if (sql.find(before) == std::string::npos) {
     before = QuoteIdent(now.name) + " " + ColumnTypeText(now);
-    after = QuoteIdent(now.name) + " " + ColumnTypeText(widened) + LengthCheck(widened);
+    after = QuoteIdent(now.name) + " " + ColumnTypeText(widened) + ColumnCheck(widened);
   }
   const std::size_t at = sql.find(before);
   if (at == std::string::npos || sql.find(before, at + 1) != std::string::npos)

@@ -150,6 +150,31 @@ TEST_P(TypedTextTest, AnEmptyTextParameterFindsWhatTheEmptyLiteralFinds) {
   EXPECT_EQ(Rows("SELECT NR FROM KUNDEN WHERE ORT = ? ORDER BY NR", {Value::Text("Bonn")}), (V{"2"}));
 }
 
+TEST_P(TypedTextTest, ANumberBeyondItsFieldIsRefused) {
+  auto owner = Open();
+  auto& t = *owner;
+  for (const std::int64_t nr : {std::int64_t{2147483648}, std::int64_t{-2147483649}}) {
+    t.Append();
+    EXPECT_EQ(ErrorText([&] {
+      t.SetFieldByName("NR", Value::Int(nr));
+      t.Post();
+    }), std::string("Tabelle \"KUNDEN\": ") + db::kNumberOutOfRange) << nr;
+    t.Cancel();
+  }
+  for (const std::int64_t nr : {std::int64_t{2147483647}, std::int64_t{-2147483648}}) {
+    t.Append();
+    t.SetFieldByName("NR", Value::Int(nr));
+    t.Post();
+    EXPECT_EQ(t.FieldByName("NR").AsInt(), nr);
+  }
+  EXPECT_EQ(Rows("SELECT NR FROM KUNDEN ORDER BY NR"), (V{"-2147483648", "2147483647"}));
+  for (const char* sql : {"INSERT INTO KUNDEN (NR) VALUES (2147483648)", "UPDATE KUNDEN SET NR = NR + 1 WHERE NR = 2147483647"})
+    EXPECT_NE(ErrorText([&] { Db().ExecSql(sql); }).find(db::kNumberOutOfRange), std::string::npos) << sql;
+  EXPECT_NE(ErrorText([&] { Db().ExecSql("INSERT INTO KUNDEN (NR) VALUES (?)", {Value::Int(2147483648)}); }).find(db::kNumberOutOfRange),
+            std::string::npos);
+  EXPECT_EQ(Rows("SELECT NR FROM KUNDEN ORDER BY NR"), (V{"-2147483648", "2147483647"}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Drivers, TypedTextTest, ::testing::ValuesIn(TestDrivers()), DriverName);
 
 }  // namespace
