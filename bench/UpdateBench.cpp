@@ -33,7 +33,7 @@
 #include <vector>
 
 #include "BenchAlias.h"
-#include "Structure.h"
+#include "library/structure/Structure.h"
 #include "db/Driver.h"
 #include "db/Session.h"
 #include "db/TableCursor.h"
@@ -126,7 +126,7 @@ const char* const kWalk[][2] = {
 
 // The description of a walked table: a key and six fields named after the table.
 std::vector<std::string> Description(const std::string& table) {
-  const std::string t = tovupd::Upper(table);
+  const std::string t = kvlib::structure::Upper(table);
   return {t + "_NR Integer", t + "_NAME varchar(30)", t + "_BETRAG decimal(16,2)", t + "_DATUM Date",
           t + "_MENGE Float",  t + "_FLAG BOOLEAN",     t + "_TEXT Blob(10,1)"};
 }
@@ -200,7 +200,7 @@ public:
     def.name = "KU_DATEI";
     for (const std::string& line : Description("KU_DATEI")) {
       db::FieldDef f;
-      f.name = tovupd::LineName(line);
+      f.name = kvlib::structure::LineName(line);
       if (!db::ParseColumnType(line.substr(line.find(' ') + 1), f)) throw std::runtime_error(line);
       def.fields.push_back(f);
     }
@@ -407,7 +407,7 @@ void BM_AlterTableAddsTwoColumns(benchmark::State& state) {
   for (std::size_t i = lines.size() - 2; i < lines.size(); ++i) {
     db::AlterClause c;
     c.add = true;
-    c.field.name = tovupd::LineName(lines[i]);
+    c.field.name = kvlib::structure::LineName(lines[i]);
     if (!db::ParseColumnType(lines[i].substr(lines[i].find(' ') + 1), c.field)) throw std::runtime_error(lines[i]);
     clauses.push_back(c);
   }

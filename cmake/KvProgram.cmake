@@ -15,10 +15,10 @@
 # definitions form and FORMS (modules/common/sdk/Program.h): call kv_add_program in the folder
 # that made the module.
 # A module that links the shared procedure library (kv_module_library) gets the library's
-# forms as well: the notice window GL_NA_Fenster and the form models (KV_LIBRARY_MODELS) that
-# "Lade" brings in, swapped out until then: GL_Memo_Fenster, the caller-ID display, the settings
-# form with its label dialogs and the label model, and the small dialogs. <DIR> may hold its
-# own of any; one named in FORMS stands there instead.
+# forms as well (KV_LIBRARY_FORMS): the notice window GL_NA_Fenster and the form models
+# (KV_LIBRARY_MODELS) that "Lade" brings in, swapped out until then: GL_Memo_Fenster, the
+# caller-ID display, the settings form with its label dialogs and the label model, and the small
+# dialogs. <DIR> may hold its own of any; one named in FORMS stands there instead.
 set(KV_COMMON_FORMS ${PROJECT_SOURCE_DIR}/modules/common/forms)
 # The library's form models, each swapped out until "Lade" brings it in: the memo window, the
 # caller-ID display, the settings form with its label dialogs and the label model, the small
@@ -27,6 +27,22 @@ set(KV_LIBRARY_MODELS GL_Memo_Fenster GL_CallerID_Ausgabe GL_Systemtabelle GL_Sy
     GL_Systemtabelle_AK_Etikett2 GL_Systemtabelle_AK_Etikett3 GL_Etikett GL_Systeminfo GL_UeberSystem
     GL_Sprachenauswahl GL_KU_Info GL_Memo_Tabelle GL_InfoZeile GL_Zahleneingabe GL_Zahleneingabe2
     GL_DateiMemoEingabe GL_Staffelinfo)
+# The shared forms (modules/common/forms/gl_*.txt) that a module linking the library carries, and
+# whose handles and handler names kvjet writes into the library's header kvjet/library.h
+# (kv_shared_handles): the notice window, the models in their order, then any other, kept and
+# not swapped. A new shared form is its text file there, and a model's name in KV_LIBRARY_MODELS.
+file(GLOB kv_shared_form_texts CONFIGURE_DEPENDS ${KV_COMMON_FORMS}/gl_*.txt)
+set(KV_LIBRARY_FORMS gl_na_fenster)
+foreach(model ${KV_LIBRARY_MODELS})
+  string(TOLOWER "${model}" stem)
+  list(APPEND KV_LIBRARY_FORMS ${stem})
+endforeach()
+foreach(text ${kv_shared_form_texts})
+  get_filename_component(stem ${text} NAME_WE)
+  if(NOT stem IN_LIST KV_LIBRARY_FORMS)
+    list(APPEND KV_LIBRARY_FORMS ${stem})
+  endif()
+endforeach()
 # The programs that carry the common definitions form, for the test that holds them to it.
 add_custom_target(kv_dictionary_programs)
 
@@ -53,11 +69,7 @@ function(kv_add_program name)
   if(ARG_MODULE)
     get_target_property(module_libs ${ARG_MODULE} LINK_LIBRARIES)
     if("kv_module_library" IN_LIST module_libs)
-      set(library_forms gl_na_fenster)
-      foreach(model ${KV_LIBRARY_MODELS})
-        string(TOLOWER "${model}" stem)
-        list(APPEND library_forms ${stem})
-      endforeach()
+      set(library_forms ${KV_LIBRARY_FORMS})
       # A program that names one in FORMS carries it once, as it says.
       foreach(form ${ARG_FORMS})
         get_filename_component(stem ${form} NAME_WE)
@@ -140,4 +152,24 @@ function(kv_program_header name module dir)
     DEPENDS kvjet kv_keyword_block ${KV_KEYWORD_BLOCK_FILE} ${definitions} ${texts} VERBATIM)
   target_sources(${module} PRIVATE ${header})
   target_include_directories(${module} PRIVATE ${include_dir})
+endfunction()
+
+# The shared library's header kvjet/library.h and its source, from the common definitions form
+# and the shared forms (KV_LIBRARY_FORMS): the handles in namespace kvlib (kvlib::GL_NA_Fenster,
+# kvlib::GL_NA_Fenster.GL_NA_Text, kvlib::Kunden_Datei), bound at every _Init of a module that
+# links <target>, and the handler names KV_ON takes.
+function(kv_shared_handles target)
+  set(include_dir ${CMAKE_CURRENT_BINARY_DIR}/shared/include)
+  set(header ${include_dir}/kvjet/library.h)
+  set(source ${CMAKE_CURRENT_BINARY_DIR}/shared/LibraryBindings.cpp)
+  set(texts)
+  foreach(stem ${KV_LIBRARY_FORMS})
+    list(APPEND texts ${KV_COMMON_FORMS}/${stem}.txt)
+  endforeach()
+  add_custom_command(OUTPUT ${header} ${source}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${include_dir}/kvjet
+    COMMAND kvjet shared ${KV_KEYWORD_BLOCK_FILE} ${header} ${source} ${KV_COMMON_FORMS}/definitionen.txt ${texts}
+    DEPENDS kvjet kv_keyword_block ${KV_KEYWORD_BLOCK_FILE} ${KV_COMMON_FORMS}/definitionen.txt ${texts} VERBATIM)
+  target_sources(${target} PRIVATE ${header} ${source})
+  target_include_directories(${target} PUBLIC ${include_dir})
 endfunction()

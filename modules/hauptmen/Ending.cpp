@@ -48,7 +48,7 @@ KV_PROCEDURE(programmende) {
   hauptmenue.gauge1.SetVisible(true);
   hauptmenue.gauge1.SetIntProperty("maxvalue", 23);
   hauptmenue.gauge1.SetIntProperty("progress", 0);
-  SetProperty("caption", kvlib::gl_na_text, " Schlie\xDF" "e Datenbanken, bitte warten.... ");
+  SetProperty("caption", kvlib::GL_NA_Fenster.GL_NA_Text, " Schlie\xDF" "e Datenbanken, bitte warten.... ");
   Call(gl_na_fenster_zeigen);
   hauptmenue.hauptmenue_text1.SetProperty("font_farbe", "faRot");
   int step = 0;

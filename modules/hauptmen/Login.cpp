@@ -7,6 +7,7 @@
 #include "Hauptmen.h"
 #include "LoginUsers.h"
 #include "Workstation.h"
+#include "kvjet/hauptmen.h"
 #include "library/LibraryHandles.h"
 #include "library/Password.h"
 #include "library/ProtabRow.h"
@@ -14,21 +15,7 @@
 
 using namespace kvmod;
 
-// The login form's controls by name: these sources serve every program whose forms hold the
-// login form, and the program's own header binds them.
-namespace hauptmen_login {
-KV_EXTERN_COMPONENT(login_form, "zugangsmodell");
-KV_EXTERN_COMPONENT(login_hint, "zugangsmodell___t_zhinweis");
-KV_EXTERN_COMPONENT(login_name, "zugangsmodell___v_alpha1");
-KV_EXTERN_COMPONENT(login_password, "zugangsmodell___v_alpha2");
-KV_EXTERN_COMPONENT(login_repeat, "zugangsmodell___v_alpha3");
-KV_EXTERN_COMPONENT(login_repeat_label, "zugangsmodell___t_zwiederholung");
-KV_EXTERN_COMPONENT(login_menu, "hauptmenue");
-}  // namespace hauptmen_login
-
 namespace {
-
-using namespace hauptmen_login;
 
 constexpr int kLoginFormClosed = 88;
 constexpr int kWrongPasswordsAllowed = 5;
@@ -47,11 +34,11 @@ bool g_loginFirstUser = false;
 
 std::string LoginText(const char* ring) { return kvlib::TextOf(ring); }
 
-void LoginFocus(const char* control) { SetProperty("activecontrol", login_form, control); }
+void LoginFocus(const char* control) { SetProperty("activecontrol", zugangsmodell, control); }
 
 void LoginHint(const char* text) {
-  SetProperty("caption", login_hint, text);
-  SetBoolProperty("visible", login_hint, 1);
+  SetProperty("caption", zugangsmodell.t_zhinweis, text);
+  SetBoolProperty("visible", zugangsmodell.t_zhinweis, 1);
 }
 
 // What the field shows, else its variable (the field writes into it when it is left).
@@ -68,19 +55,19 @@ void LoginClearField(kv4::Component* field) {
 void ForgetTypedPasswords() {
   v_alpha2 = "";
   v_alpha3 = "";
-  LoginClearField(login_password);
-  LoginClearField(login_repeat);
+  LoginClearField(zugangsmodell.V_Alpha2);
+  LoginClearField(zugangsmodell.V_Alpha3);
 }
 
 void ShowFirstUserForm(bool on) {
-  SetBoolProperty("visible", login_repeat_label, on ? 1 : 0);
-  SetBoolProperty("visible", login_repeat, on ? 1 : 0);
+  SetBoolProperty("visible", zugangsmodell.t_zwiederholung, on ? 1 : 0);
+  SetBoolProperty("visible", zugangsmodell.V_Alpha3, on ? 1 : 0);
   if (on) LoginHint(kFirstUserHint);
 }
 
 void LoginSucceeded(bool master) {
   v_masterlogin = master;
-  SetBoolProperty("enabled", login_menu, 1);
+  SetBoolProperty("enabled", hauptmenue, 1);
   v_ende = true;
 }
 
@@ -128,7 +115,7 @@ void CountWrongPassword() {
 }
 
 void MakeFirstUser(const std::string& name, const std::string& typed) {
-  const std::string repeated = LoginTyped(login_repeat, v_alpha3);
+  const std::string repeated = LoginTyped(zugangsmodell.V_Alpha3, v_alpha3);
   if (repeated.empty()) {
     LoginFocus("V_Alpha3");
     return;
@@ -168,27 +155,27 @@ KV_PROCEDURE_AS(zugangsmodell_exec, "zugangsmodell") {
   v_zahl1 = 0;
   v_alpha1 = "";
   ForgetTypedPasswords();
-  SetProperty("caption", login_hint, "");
-  SetProperty("indexname", kvlib::protab_datei, "PROTAB_USERBENUTZERNAME");
-  SetBoolProperty("visible", login_hint, 0);
+  SetProperty("caption", zugangsmodell.t_zhinweis, "");
+  SetProperty("indexname", kvlib::PROTAB_Datei, "PROTAB_USERBENUTZERNAME");
+  SetBoolProperty("visible", zugangsmodell.t_zhinweis, 0);
   g_loginWrongPasswords = 0;
   g_loginFirstUser = !hauptmen::AnyLoginName();
   ShowFirstUserForm(g_loginFirstUser);
-  SetBoolProperty("visible", login_form, 1);
+  SetBoolProperty("visible", zugangsmodell, 1);
   LoginSystemOrder("NachrichtenAbarbeiten");
-  SetBoolProperty("enabled", login_menu, 0);
+  SetBoolProperty("enabled", hauptmenue, 0);
   SetProperty("activeform", kvlib::kvsystem, "Zugangsmodell");
   LoginFocus("V_Alpha1");
   while (!v_ende) HandleMessages();
   v_ende = v_zahl1 > 4;
   ForgetTypedPasswords();
-  SetBoolProperty("visible", login_form, 0);
+  SetBoolProperty("visible", zugangsmodell, 0);
   SetProperty("activeform", kvlib::kvsystem, "Hauptmenue");
   LoginSystemOrder("NachrichtenAbarbeiten");
   return 0;
 }
 
-KV_HANDLER(zugangsmodell_v_alpha1_verlassen, "zugangsmodell___v_alpha1verlassen") {
+KV_ON(zugangsmodell, V_Alpha1, Verlassen) {
   const std::string name = LoginText(v_alpha1);
   if (name.empty()) {
     LoginFocus("V_Alpha1");
@@ -207,12 +194,12 @@ KV_HANDLER(zugangsmodell_v_alpha1_verlassen, "zugangsmodell___v_alpha1verlassen"
   if (!hauptmen::FindUserRow(name).found) {
     LoginHint(kUnknownUser);
     v_alpha1 = "";
-    LoginClearField(login_name);
+    LoginClearField(zugangsmodell.V_Alpha1);
     v_zahl1 = v_zahl1 + 1;
     LoginFocus("V_Alpha1");
     return 0;
   }
-  SetBoolProperty("visible", login_hint, 0);
+  SetBoolProperty("visible", zugangsmodell.t_zhinweis, 0);
   v_zahl1 = 0;
   LoginFocus("V_Alpha2");
   return 0;
@@ -220,13 +207,13 @@ KV_HANDLER(zugangsmodell_v_alpha1_verlassen, "zugangsmodell___v_alpha1verlassen"
 
 // The row is found again by the name: the data file may stand anywhere since the name was
 // left.
-KV_HANDLER(zugangsmodell_b_zugangsmodell_ok_klick, "zugangsmodell___b_zugangsmodell_okklick") {
-  const std::string name = LoginTyped(login_name, v_alpha1);
+KV_ON(zugangsmodell, b_zugangsmodell_ok, Klick) {
+  const std::string name = LoginTyped(zugangsmodell.V_Alpha1, v_alpha1);
   if (name.empty()) {
     LoginFocus("V_Alpha1");
     return 0;
   }
-  const std::string typed = LoginTyped(login_password, v_alpha2);
+  const std::string typed = LoginTyped(zugangsmodell.V_Alpha2, v_alpha2);
   if (typed.empty()) {
     LoginFocus("V_Alpha2");
     return 0;
@@ -257,7 +244,7 @@ KV_HANDLER(zugangsmodell_b_zugangsmodell_ok_klick, "zugangsmodell___b_zugangsmod
   return 0;
 }
 
-KV_HANDLER(zugangsmodell_zugangsmodell_schliessen, "zugangsmodell___zugangsmodellschliessen") {
+KV_ON(zugangsmodell, zugangsmodell, Schliessen) {
   v_zahl1 = kLoginFormClosed;
   v_ende = true;
   return 0;

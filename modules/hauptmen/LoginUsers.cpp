@@ -13,30 +13,30 @@ namespace hauptmen {
 namespace {
 
 std::string RowFieldText(const char* field) {
-  SetProperty("field", kvlib::protab_datei, field);
-  return kvlib::TextOf(GetProperty("fieldtext", kvlib::protab_datei));
+  SetProperty("field", kvlib::PROTAB_Datei, field);
+  return kvlib::TextOf(GetProperty("fieldtext", kvlib::PROTAB_Datei));
 }
 
 std::string UsersAlias() {
-  if (GetBoolProperty("active", kvlib::protab_datei) != 1) SetBoolProperty("active", kvlib::protab_datei, 1);
-  return kvlib::TextOf(GetProperty("databasename", kvlib::protab_datei));
+  if (GetBoolProperty("active", kvlib::PROTAB_Datei) != 1) SetBoolProperty("active", kvlib::PROTAB_Datei, 1);
+  return kvlib::TextOf(GetProperty("databasename", kvlib::PROTAB_Datei));
 }
 
 // Whether the select finds a row; the work file is closed again.
 bool SelectFindsRow(const std::string& alias, const char* sql) {
-  SetBoolProperty("active", kvlib::sql_datei, 0);
-  SetProperty("databasename", kvlib::sql_datei, alias.c_str());
-  SetProperty("sqlselect", kvlib::sql_datei, sql);
-  const bool found = GetBoolProperty("eof", kvlib::sql_datei) != 1;
-  SetBoolProperty("active", kvlib::sql_datei, 0);
+  SetBoolProperty("active", kvlib::SQL_Datei, 0);
+  SetProperty("databasename", kvlib::SQL_Datei, alias.c_str());
+  SetProperty("sqlselect", kvlib::SQL_Datei, sql);
+  const bool found = GetBoolProperty("eof", kvlib::SQL_Datei) != 1;
+  SetBoolProperty("active", kvlib::SQL_Datei, 0);
   return found;
 }
 
 // A parameter's value is an SQL literal, bound as a value: a text in quotes, its quotes
 // doubled.
 void QueryParameter(const char* name, const std::string& literal) {
-  SetProperty("paramname", kvlib::sql_query, name);
-  SetProperty("paramvalue", kvlib::sql_query, literal.c_str());
+  SetProperty("paramname", kvlib::SQL_Query, name);
+  SetProperty("paramvalue", kvlib::SQL_Query, literal.c_str());
 }
 
 std::string TextLiteral(const std::string& text) {
@@ -49,8 +49,8 @@ std::string TextLiteral(const std::string& text) {
 }
 
 void ExecuteOnUsers(const std::string& alias, const char* sql) {
-  SetProperty("databasename", kvlib::sql_query, alias.c_str());
-  SetProperty("sqlexec", kvlib::sql_query, sql);
+  SetProperty("databasename", kvlib::SQL_Query, alias.c_str());
+  SetProperty("sqlexec", kvlib::SQL_Query, sql);
 }
 
 // The query keeps its parameters: none of them stays behind with a hash in it.
@@ -64,24 +64,24 @@ constexpr const char* kAnyLoginName = "Select PROTAB_NUMMER from PROTAB where PR
 
 UserRow FindUserRow(const std::string& name) {
   UserRow row;
-  SetProperty("indexname", kvlib::protab_datei, "PROTAB_USERBENUTZERNAME");
+  SetProperty("indexname", kvlib::PROTAB_Datei, "PROTAB_USERBENUTZERNAME");
   if (name.empty() || name.size() > kLoginNameWidth) return row;
   UsersAlias();
   SetCharField("protab_userbenutzername", name.c_str());
-  SetProperty("order", kvlib::protab_datei, "FindePassenden PROTAB_Satz");
+  SetProperty("order", kvlib::PROTAB_Datei, "FindePassenden PROTAB_Satz");
   const std::string reached = RowFieldText("PROTAB_USERBENUTZERNAME");
   SetCharField("protab_userbenutzername", reached.c_str());
   if (reached != name) return row;
   row.found = true;
-  SetProperty("field", kvlib::protab_datei, "PROTAB_NUMMER");
-  row.number = static_cast<int>(std::trunc(GetFloatProperty("fieldvalue", kvlib::protab_datei)));
+  SetProperty("field", kvlib::PROTAB_Datei, "PROTAB_NUMMER");
+  row.number = static_cast<int>(std::trunc(GetFloatProperty("fieldvalue", kvlib::PROTAB_Datei)));
   row.password = RowFieldText("PROTAB_USERPASSWORT");
   return row;
 }
 
 void TakeUserOfRow() {
-  SetProperty("field", kvlib::protab_datei, "PROTAB_NUMMER");
-  const int number = static_cast<int>(std::trunc(GetFloatProperty("fieldvalue", kvlib::protab_datei)));
+  SetProperty("field", kvlib::PROTAB_Datei, "PROTAB_NUMMER");
+  const int number = static_cast<int>(std::trunc(GetFloatProperty("fieldvalue", kvlib::PROTAB_Datei)));
   SetIntField("v_usernummer", number);
   SetIntField("v_usernummerorg", number);
   const struct {
@@ -101,7 +101,7 @@ void StoreUserPassword(int number, const std::string& hash) {
   QueryParameter("nr", std::to_string(number));
   ExecuteOnUsers(alias, "Update PROTAB set PROTAB_USERPASSWORT = :hash where PROTAB_NUMMER = :nr");
   ForgetParameters();
-  SetProperty("order", kvlib::protab_datei, "Auffrischen");
+  SetProperty("order", kvlib::PROTAB_Datei, "Auffrischen");
 }
 
 bool AnyLoginName() { return SelectFindsRow(UsersAlias(), kAnyLoginName); }
@@ -132,7 +132,7 @@ bool WriteFirstUser(const std::string& name, const std::string& hash) {
     SetProperty("order", kvlib::kvsystem, ("Rollback " + alias).c_str());
     throw;
   }
-  SetProperty("order", kvlib::protab_datei, "Auffrischen");
+  SetProperty("order", kvlib::PROTAB_Datei, "Auffrischen");
   return true;
 }
 

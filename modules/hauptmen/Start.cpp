@@ -65,7 +65,7 @@ KV_START(hauptmenue) {
     Call(eingangsbild_laden);
   }
   hauptmenue.SetVisible(true);
-  SetBoolProperty("visible", kvlib::gl_na_fenster, 0);
+  SetBoolProperty("visible", kvlib::GL_NA_Fenster, 0);
   kvsystem.Order("NachrichtenAbarbeiten");
   hauptmenue.SetEnabled(true);
   kvsystem.SetProperty("activeform", "Hauptmenue");

@@ -24,20 +24,20 @@ void CopyTemplate(const char* stem) {
   const std::string local = WsVariable("v_aliaslokal");
   const std::string name = stem + WsVariable("v_dokumentext");
   if (kvlib::FileExists(local + name) || alias == local) return;
-  SetProperty("filespec", kvlib::dateimanager, (alias + name).c_str());
-  SetProperty("copyname", kvlib::dateimanager, (local + name).c_str());
+  SetProperty("filespec", kvlib::DateiManager, (alias + name).c_str());
+  SetProperty("copyname", kvlib::DateiManager, (local + name).c_str());
 }
 
 // v_alias ends with "\", so the path holds two in a row: still the directory in it.
 void MakePictureDirectory(const char* name) {
-  SetProperty("directory", kvlib::dateimanager, (WsVariable("v_alias") + name).c_str());
-  if (GetBoolProperty("direxists", kvlib::dateimanager) != 1) SetBoolProperty("direxists", kvlib::dateimanager, 1);
+  SetProperty("directory", kvlib::DateiManager, (WsVariable("v_alias") + name).c_str());
+  if (GetBoolProperty("direxists", kvlib::DateiManager) != 1) SetBoolProperty("direxists", kvlib::DateiManager, 1);
 }
 
 std::string InCapitals(const std::string& text) {
-  SetProperty("text", kvlib::textmanager, text.c_str());
-  SetProperty("order", kvlib::textmanager, "SchreibeGross");
-  return kvlib::TextOf(GetProperty("text", kvlib::textmanager));
+  SetProperty("text", kvlib::TextManager, text.c_str());
+  SetProperty("order", kvlib::TextManager, "SchreibeGross");
+  return kvlib::TextOf(GetProperty("text", kvlib::TextManager));
 }
 
 std::vector<std::string> WsSplitLines(const std::string& text) {
@@ -76,18 +76,18 @@ std::vector<std::string> ListLinesInCapitals(kv4::Component* list) {
 // The file goes through v_memo2, whose lines are no data field: v_memo writes its whole text
 // back into its variable at every added line.
 void UpdateInstallationList() {
-  SetProperty("order", kvlib::v_memo, "leeren");
-  SetProperty("order", kvlib::v_memo2, "leeren");
+  SetProperty("order", kvlib::V_Memo, "leeren");
+  SetProperty("order", kvlib::V_Memo2, "leeren");
   const std::string file = kvlib::TextOf(GetProperty("windir", kvlib::kvsystem)) + "\\TOVPFAD.INI";
-  if (kvlib::FileExists(file)) SetProperty("order", kvlib::v_memo2, ("LadeDatei " + file).c_str());
+  if (kvlib::FileExists(file)) SetProperty("order", kvlib::V_Memo2, ("LadeDatei " + file).c_str());
   InstallationStart start;
   start.alias = WsVariable("v_alias");
   start.aliasLocal = WsVariable("v_aliaslokal");
   start.name = InCapitals(InstallationName(WsVariable("v_mandant"), WsVariable("v_alias_s_name")));
-  const std::vector<std::string> lines = RebuildInstallationList(ListLinesInCapitals(kvlib::v_memo2), start);
-  SetProperty("order", kvlib::v_memo2, "leeren");
-  for (const std::string& line : lines) SetProperty("newitem", kvlib::v_memo2, line.c_str());
-  SetProperty("order", kvlib::v_memo2, ("SichereDatei " + file).c_str());
+  const std::vector<std::string> lines = RebuildInstallationList(ListLinesInCapitals(kvlib::V_Memo2), start);
+  SetProperty("order", kvlib::V_Memo2, "leeren");
+  for (const std::string& line : lines) SetProperty("newitem", kvlib::V_Memo2, line.c_str());
+  SetProperty("order", kvlib::V_Memo2, ("SichereDatei " + file).c_str());
 }
 
 }  // namespace

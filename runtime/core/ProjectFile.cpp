@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "base/ByteReader.h"
+#include "core/ModuleDigest.h"
 #include "vcl/Exceptions.h"
 #include "vcl/ResourceRecord.h"
 
@@ -119,20 +120,40 @@ ProgramForm ReadProgramForm(ByteCursor& in, std::int32_t marker) {
   return form;
 }
 
-void ReadRecords(ByteCursor& in, ProjectFile& project) {
+// The "|" record: the rest of the file, compared with its digest when one stood before it.
+void ReadModuleLibrary(ByteCursor& in, ProjectFile& project, const ModuleDigest* digest, std::string_view fileName) {
+  in.Skip(1);
+  auto rest = in.Bytes(in.Remaining(), "Modulbibliothek");
+  if (digest != nullptr && DigestOfModule(rest) != *digest)
+    throw ProgramFileDamaged(fileName, "das Modul stimmt nicht mit seiner Prüfsumme überein");
+  project.moduleLibrary.emplace(rest.begin(), rest.end());
+}
+
+// A digest belongs to the module that follows it at once.
+void ReadDigestAndModule(ByteCursor& in, ProjectFile& project, std::string_view fileName) {
+  const std::size_t at = in.Offset();
+  if (in.U32("Prüfsummenlänge") != std::tuple_size_v<ModuleDigest>) throw ProjectFileError("Prüfsummenlänge", at);
+  ModuleDigest digest{};
+  const auto bytes = in.Bytes(digest.size(), "Modulprüfsumme");
+  std::copy(bytes.begin(), bytes.end(), digest.begin());
+  if (in.AtEnd() || in.PeekU8() != kModuleLibraryRecord) throw ProjectFileError("Modul hinter der Prüfsumme", in.Offset());
+  ReadModuleLibrary(in, project, &digest, fileName);
+}
+
+void ReadRecords(ByteCursor& in, ProjectFile& project, std::string_view fileName) {
   while (!in.AtEnd()) {
     const std::uint8_t first = in.PeekU8();
     if (first == kProcedureRecord) {
       in.Skip(1);
       project.records.emplace_back(ReadProcedure(in));
     } else if (first == kModuleLibraryRecord) {
-      in.Skip(1);
-      auto rest = in.Bytes(in.Remaining(), "Modulbibliothek");
-      project.moduleLibrary.emplace(rest.begin(), rest.end());
+      ReadModuleLibrary(in, project, nullptr, fileName);
     } else {
       const auto marker = static_cast<std::int32_t>(in.U32("Datensatzkennung"));
       if (marker == kEmbeddedFileMarker)
         project.records.emplace_back(ReadEmbeddedFile(in));
+      else if (marker == kModuleDigestMarker)
+        ReadDigestAndModule(in, project, fileName);
       else
         project.records.emplace_back(ReadProgramForm(in, marker));
     }
@@ -145,6 +166,10 @@ ProjectFileError::ProjectFileError(const std::string& field, std::size_t offset)
     : RuntimeError("Projektdatei fehlerhaft: " + field + " bei Position " + std::to_string(offset)),
       m_field(field),
       m_offset(offset) {}
+
+ProgramFileDamaged::ProgramFileDamaged(std::string_view fileName, const std::string& reason)
+    : RuntimeError("Die Programmdatei " + (fileName.empty() ? std::string() : "\"" + std::string(fileName) + "\" ") +
+                   "ist beschädigt: " + reason) {}
 
 // The header is the class library's; only the offsets are made the file's own.
 ResourceRecord ReadResourceRecord(std::span<const std::uint8_t> bytes, std::size_t& offset) {
@@ -165,7 +190,7 @@ ResourceRecord ReadResourceRecord(std::span<const std::uint8_t> bytes, std::size
   return record;
 }
 
-ProjectFile ParseProjectFile(std::span<const std::uint8_t> bytes) {
+ProjectFile ParseProjectFile(std::span<const std::uint8_t> bytes, std::string_view fileName) {
   ProjectFile project;
   std::size_t offset = 0;
   project.systemForm = ReadResourceRecord(bytes, offset);
@@ -181,7 +206,7 @@ ProjectFile ParseProjectFile(std::span<const std::uint8_t> bytes) {
   project.eventViewer = ReadResourceRecord(bytes, offset);
 
   ByteCursor rest(bytes, offset);
-  ReadRecords(rest, project);
+  ReadRecords(rest, project, fileName);
   return project;
 }
 
@@ -195,7 +220,7 @@ ProjectFile ReadProjectFile(const std::string& path) {
   file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size));
   if (static_cast<std::uintmax_t>(file.gcount()) != size)
     throw RuntimeError("Projektdatei \"" + path + "\" kann nicht gelesen werden");
-  return ParseProjectFile(bytes);
+  return ParseProjectFile(bytes, path);
 }
 
 StreamRoot ReadStreamRoot(std::span<const std::uint8_t> stream) {

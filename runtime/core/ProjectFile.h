@@ -22,11 +22,15 @@
 //     0x7C "|"         module library: the rest of the file; always the last record
 //     else             i32 marker starting at that byte:
 //       -1             embedded file: u32 s, 255-byte short string (name, at most 254), s bytes
+//       -3             module digest: u32 32, the SHA-256 of the module library's bytes
+//                      (ModuleDigest.h); kvjet writes it directly before the "|" record
 //       other (-2)     program form: u32 s, 255-byte short string (lower-case name),
 //                      s bytes holding exactly one resource record
 // Bytes behind a short string's text are meaningless. Every length is checked against what
 // remains before anything is allocated; a damaged file raises ProjectFileError naming the
-// field and the file offset where it failed.
+// field and the file offset where it failed. A module whose bytes differ from its digest
+// raises ProgramFileDamaged before the module leaves the reader; a module without a digest
+// (as older tools wrote files) is taken as it is.
 #pragma once
 
 #include <cstddef>
@@ -54,6 +58,12 @@ private:
   std::size_t m_offset;
 };
 
+// "Die Programmdatei "x.jet" ist beschädigt: …": the file is whole but its module is not.
+class ProgramFileDamaged : public RuntimeError {
+public:
+  ProgramFileDamaged(std::string_view fileName, const std::string& reason);
+};
+
 constexpr std::uint8_t kResourceRecordStart = 0xFF;
 constexpr std::uint16_t kResourceTypeRcData = 10;
 constexpr std::uint16_t kResourceFlags = 0x1030;
@@ -63,6 +73,7 @@ constexpr std::uint8_t kProcedureRecord = 0x7B;      // "{"
 constexpr std::uint8_t kModuleLibraryRecord = 0x7C;  // "|"
 constexpr std::int32_t kEmbeddedFileMarker = -1;
 constexpr std::int32_t kProgramFormMarker = -2;
+constexpr std::int32_t kModuleDigestMarker = -3;
 
 constexpr std::size_t kProcedureNameField = 128;  // short string: at most 127 characters
 constexpr std::size_t kRecordNameField = 255;     // short string: at most 254 characters
@@ -107,8 +118,10 @@ struct ProjectFile {
   friend bool operator==(const ProjectFile&, const ProjectFile&) = default;
 };
 
-ProjectFile ParseProjectFile(std::span<const std::uint8_t> bytes);
-// Raises RuntimeError when the file cannot be read, ProjectFileError when it is damaged.
+// fileName names the file in a ProgramFileDamaged message.
+ProjectFile ParseProjectFile(std::span<const std::uint8_t> bytes, std::string_view fileName = {});
+// Raises RuntimeError when the file cannot be read, ProjectFileError or ProgramFileDamaged
+// when it is damaged.
 ProjectFile ReadProjectFile(const std::string& path);
 
 // Reads one resource record at offset and moves offset behind it; errors name file offsets.

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "Structure.h"
+#include "library/structure/Structure.h"
 #include "db/Types.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -17,17 +17,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!db::ParseColumnType(db::ColumnTypeText(def), back) || back.type != def.type) __builtin_trap();
   }
   const std::string line = "FELD " + input;
-  if (tovupd::ValidDescriptionLine(line)) {
+  if (kvlib::structure::ValidDescriptionLine(line)) {
     db::FieldDef engine;
     if (!db::ParseColumnType(input, engine)) __builtin_trap();
   }
   const int fieldSize = size > 0 ? static_cast<unsigned char>(input[0]) - 8 : 0;
   for (const char* word : {"alpha", "Zahl", "num", "Memo", "Graphik", "W\xE4hrung", "BCD", "Datum", "Zeit",
                            "DatumZeit", "Wahrheit"}) {
-    const auto type = tovupd::LiveColumnType(word, fieldSize);
-    if (type && !tovupd::ValidDescriptionLine("FELD " + *type)) __builtin_trap();
+    const auto type = kvlib::structure::LiveColumnType(word, fieldSize);
+    if (type && !kvlib::structure::ValidDescriptionLine("FELD " + *type)) __builtin_trap();
   }
-  tovupd::LiveColumnType(input, fieldSize);
-  tovupd::VarcharLength(input);
+  kvlib::structure::LiveColumnType(input, fieldSize);
+  kvlib::structure::VarcharLength(input);
   return 0;
 }

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "Structure.h"
+#include "library/structure/Structure.h"
 #include "db/DbError.h"
 #include "db/SqlDdl.h"
 
@@ -28,22 +28,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } catch (const db::DbError&) {
   }
   std::vector<std::string> description;
-  for (const std::string& line : tovupd::TextLines(input))
-    if (tovupd::ValidDescriptionLine(line)) description.push_back(line);
+  for (const std::string& line : kvlib::structure::TextLines(input))
+    if (kvlib::structure::ValidDescriptionLine(line)) description.push_back(line);
   if (description.empty()) return 0;
   const int keys = size > 0 ? static_cast<unsigned char>(input[0]) % 4 : 1;
   try {
-    const auto create = db::ParseDdl(Joined(tovupd::CreateStatement("FUZZ_DATEI", description, keys)));
+    const auto create = db::ParseDdl(Joined(kvlib::structure::CreateStatement("FUZZ_DATEI", description, keys)));
     if (!create || create->kind != db::DdlCommand::Kind::CreateTable ||
         create->definition.fields.size() != description.size())
       __builtin_trap();
-    const auto add = db::ParseDdl(Joined(tovupd::AddStatement("FUZZ_DATEI", description)));
+    const auto add = db::ParseDdl(Joined(kvlib::structure::AddStatement("FUZZ_DATEI", description)));
     if (!add || add->kind != db::DdlCommand::Kind::AlterTable || add->clauses.size() != description.size())
       __builtin_trap();
-    const auto drop = db::ParseDdl(Joined(tovupd::DropStatement("FUZZ_DATEI", description)));
+    const auto drop = db::ParseDdl(Joined(kvlib::structure::DropStatement("FUZZ_DATEI", description)));
     if (!drop || drop->clauses.size() != description.size()) __builtin_trap();
-    for (const std::string& key : tovupd::KeyNames(description, keys)) {
-      const auto index = db::ParseDdl(Joined(tovupd::IndexStatement("FUZZ_DATEI", key)));
+    for (const std::string& key : kvlib::structure::KeyNames(description, keys)) {
+      const auto index = db::ParseDdl(Joined(kvlib::structure::IndexStatement("FUZZ_DATEI", key)));
       if (!index || index->kind != db::DdlCommand::Kind::CreateIndex) __builtin_trap();
     }
   } catch (const db::DbError&) {

@@ -1,6 +1,8 @@
 // The line-code interpreter on random lines: the statement loop and every reference pass
 // over whatever a damaged program file may hold. A statement budget ends endless loops;
 // events, program starts and DLL calls are stubbed, so only the interpreter itself runs.
+// The run is unattended, so a message or error box takes its default answer instead of
+// waiting for a person.
 #include <cstddef>
 #include <cstdint>
 #include <exception>
@@ -9,6 +11,7 @@
 
 #include "data/SystemCalls.h"
 #include "interp/LineCode.h"
+#include "testdriver/TestRun.h"
 #include "vcl/Classes.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -17,6 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     environment.handleEvents = [] {};
     environment.startProgram = [](const std::string&) {};
     environment.dllCalls = false;
+    kv::InstallUnattendedHooks(nullptr);
     return true;
   }();
   (void)stubbed;

@@ -67,7 +67,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const vcl::EOutlineError&) {
     }
     CheckOutlineLevels(outline);
-    if (outline.SelectedItem() < 1 || outline.SelectedItem() > outline.ItemCount()) abort();
+    // Deleting the last item leaves none, and nothing selected.
+    const int selected = outline.SelectedItem();
+    if (outline.ItemCount() == 0 ? selected != 0 : selected < 1 || selected > outline.ItemCount()) abort();
   }
   return 0;
 }

@@ -114,4 +114,36 @@ TEST_F(ProgramHeader, TwoHandlersOfOneMacroNameAreRefused) {
   EXPECT_THROW((void)kv::jet::WriteProgramHeader(forms), kv::jet::JetError);
 }
 
+TEST_F(ProgramHeader, TheSharedFilesDeclareInTheHeaderAndDefineAndBindInTheSource) {
+  kv::jet::ProgramForms forms{"", ReadFormOutline(kDefinitionen), {ReadFormOutline(kKunden)}};
+  const kv::jet::SharedFiles files = kv::jet::WriteSharedFiles(forms, "kvjet/library.h");
+  for (const char* line : {
+           "namespace kvjet::shared {",
+           "struct kunden : ::kvmod::Form {",
+           "  KVJET_SHARED_MEMBER(::kvmod::Control, b_ok, \"kunden___b_ok\");",
+           "KVJET_SHARED_HANDLE(::kvjet::shared::kunden, kunden, \"kunden\");",
+           "KVJET_SHARED_HANDLE(::kvmod::DataFile, Kunden_Datei, \"kunden_datei\");",
+           "KVJET_SHARED_HANDLE(::kvmod::SystemComponent, kvsystem, \"__kvsystem\");",
+           "#define KVJET_ON_kunden_b_ok_Klick \"_kunden___b_okklick$0\"",
+       }) {
+    EXPECT_NE(files.header.find(std::string(line) + "\n"), std::string::npos) << line << "\n" << files.header;
+  }
+  // No start form, nothing defined or bound in the header: a program's header may define a
+  // handle of the same export beside it.
+  for (const char* absent : {"KVJET_START_", "KVJET_BIND", "KVJET_HANDLE(", "KVJET_MEMBER(", "KVJET_SHARED_DEFINE"})
+    EXPECT_EQ(files.header.find(absent), std::string::npos) << absent;
+  for (const char* line : {
+           "#include \"kvjet/library.h\"",
+           "KVJET_SHARED_DEFINE(::kvjet::shared::kunden, kvlib::kunden);",
+           "KVJET_SHARED_DEFINE(::kvmod::Control, kvjet::shared::kunden::b_ok);",
+           "KVJET_SHARED_DEFINE(::kvmod::Record, kvlib::Kunden_Satz);",
+           "    {\"kunden___b_ok\", ::kvlib::kunden.b_ok.Slot()},",
+           "    {\"__kvsystem\", ::kvlib::kvsystem.Slot()},",
+       }) {
+    EXPECT_NE(files.source.find(std::string(line) + "\n"), std::string::npos) << line << "\n" << files.source;
+  }
+  // The forms bind first, the definitions form after them, as in a program.
+  EXPECT_LT(files.source.find("{\"kunden\","), files.source.find("{\"kunden_datei\","));
+}
+
 }  // namespace

@@ -64,6 +64,10 @@ TEST(WriteProjectFile, WritesTheLayoutByteForByte) {
   want.U32(0xFFFFFFFF).U32(1).ShortString("x.txt", 255).Text("x");
   const Bytes form = FormRecord("RECHNUNG", "Rechnung");
   want.U32(0xFFFFFFFE).U32(static_cast<std::uint32_t>(form.size())).ShortString("rechnung", 255).Append(form);
+  // The module's SHA-256 stands before it (sha256sum of "M").
+  want.U32(0xFFFFFFFD).U32(32).Append(Bytes{0x08, 0xF2, 0x71, 0x88, 0x7C, 0xE9, 0x47, 0x07, 0xDA, 0x82, 0x2D,
+                                             0x52, 0x63, 0xBA, 0xE1, 0x9D, 0x55, 0x19, 0xCB, 0x36, 0x14, 0xE0,
+                                             0xDA, 0xED, 0xC4, 0xC7, 0xCE, 0x5D, 0xAB, 0x74, 0x73, 0xF1});
   want.U8('|').Text("M");
   EXPECT_EQ(kv::jet::WriteProjectFile(p), want.bytes);
 }
@@ -112,6 +116,8 @@ TEST(WriteProjectFile, RefusesWhatWouldReadBackOtherwise) {
        [](kv::ProjectFile& p) { p.records.emplace_back(kv::LineCodeProcedure{"p", {std::string("\0", 1)}}); }},
       {"form marker of a file",
        [](kv::ProjectFile& p) { p.records.emplace_back(kv::ProgramForm{-1, "f", Form("F")}); }},
+      {"form marker of a module digest",
+       [](kv::ProjectFile& p) { p.records.emplace_back(kv::ProgramForm{-3, "f", Form("F")}); }},
       {"form marker that starts like a procedure",
        [](kv::ProjectFile& p) { p.records.emplace_back(kv::ProgramForm{0x7B, "f", Form("F")}); }},
       {"form marker that starts like the module",

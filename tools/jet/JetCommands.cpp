@@ -12,6 +12,8 @@
 #include "core/ProjectFile.h"
 #include "vcl/TextForm.h"
 
+#include <filesystem>
+
 namespace kv::jet {
 namespace {
 
@@ -20,6 +22,7 @@ constexpr const char* kUsage =
     "        kvjet attach <Programm> <Schlüsselwortliste> <Projekt> <Ausgabe>\n"
     "        kvjet form <Textformular> <Stream>\n"
     "        kvjet header <Schlüsselwortliste> <Programm> <Kopfdatei> <Definitionen> [<Formular>...]\n"
+    "        kvjet shared <Schlüsselwortliste> <Kopfdatei> <Quelldatei> <Definitionen> [<Formular>...]\n"
     "        kvjet database <Definitionen> <Tabellenliste> <Ausgabe>\n";
 
 // A text form ("object Name: TClass ... end") as the binary "TPF0" stream that manifests name.
@@ -43,16 +46,30 @@ OutlineComponent OutlineOf(const std::string& textForm) {
   }
 }
 
-// args: keyword list, program, header, definitions form, then the forms, start form first.
-void WriteHeader(const std::vector<std::string>& args) {
+void WriteText(const std::string& path, const std::string& text) {
+  WriteFileBytes(path, std::vector<std::uint8_t>(text.begin(), text.end()));
+}
+
+// args: keyword list, program (or the shared library's header), header (or source), definitions
+// form, then the forms, start form first.
+ProgramForms HeaderForms(const std::vector<std::string>& args) {
   const auto keywords = ReadFileBytes(args[1]);
   LoadTranslationListsFromText({reinterpret_cast<const char*>(keywords.data()), keywords.size()});
   ProgramForms forms;
   forms.program = args[2];
   forms.definitions = OutlineOf(args[4]);
   for (std::size_t i = 5; i < args.size(); ++i) forms.forms.push_back(OutlineOf(args[i]));
-  const std::string header = WriteProgramHeader(forms);
-  WriteFileBytes(args[3], std::vector<std::uint8_t>(header.begin(), header.end()));
+  return forms;
+}
+
+void WriteHeader(const std::vector<std::string>& args) { WriteText(args[3], WriteProgramHeader(HeaderForms(args))); }
+
+// The source includes the header as "kvjet/<its file name>".
+void WriteShared(const std::vector<std::string>& args) {
+  const std::string name = std::filesystem::path(args[2]).filename().string();
+  const SharedFiles files = WriteSharedFiles(HeaderForms(args), "kvjet/" + name);
+  WriteText(args[2], files.header);
+  WriteText(args[3], files.source);
 }
 
 void WriteDatabase(const std::string& definitions, const std::string& tablesList, const std::string& output) {
@@ -97,6 +114,10 @@ int RunKvJet(const std::vector<std::string>& args, std::ostream& err) {
     }
     if (args.size() >= 5 && args[0] == "header") {
       WriteHeader(args);
+      return 0;
+    }
+    if (args.size() >= 5 && args[0] == "shared") {
+      WriteShared(args);
       return 0;
     }
     if (args.size() == 4 && args[0] == "database") {

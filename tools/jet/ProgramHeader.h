@@ -32,4 +32,15 @@ struct ProgramForms {
 // Raises JetError when two handlers would get the same macro name.
 std::string WriteProgramHeader(const ProgramForms& forms);
 
+// The shared library's header and source (kvjet/library.h), from the definitions form and the
+// shared forms (forms.program is not used): the same handles and handler names as a program's
+// header, but the handles in namespace kvlib and the forms' types in kvjet::shared, declared in
+// the header and defined and bound once, in the source. A program that carries a shared form of
+// its own (a test's small one) so includes both headers without a second definition.
+struct SharedFiles {
+  std::string header;
+  std::string source;  // includes the header as headerName
+};
+SharedFiles WriteSharedFiles(const ProgramForms& forms, const std::string& headerName);
+
 }  // namespace kv::jet

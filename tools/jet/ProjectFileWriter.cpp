@@ -5,6 +5,7 @@
 #include <limits>
 #include <string>
 
+#include "core/ModuleDigest.h"
 #include "jet/JetError.h"
 #include "base/AnsiCase.h"
 
@@ -73,7 +74,8 @@ void PutProjectRecord(Bytes& out, const EmbeddedFile& file) {
 void PutProjectRecord(Bytes& out, const ProgramForm& form) {
   // The marker's first byte must not read as another record's.
   const auto low = static_cast<std::uint8_t>(form.marker);
-  if (form.marker == kEmbeddedFileMarker || low == kProcedureRecord || low == kModuleLibraryRecord)
+  if (form.marker == kEmbeddedFileMarker || form.marker == kModuleDigestMarker || low == kProcedureRecord ||
+      low == kModuleLibraryRecord)
     throw JetError("Formular \"" + form.name + "\": Kennung " + std::to_string(form.marker) + " ist keine Formularkennung");
   const Bytes record = MakeResourceRecord(form.record.name, form.record.stream);
   PutU32(out, static_cast<std::uint32_t>(form.marker), "Kennung");
@@ -115,6 +117,10 @@ std::vector<std::uint8_t> WriteProjectFile(const ProjectFile& project) {
   for (const auto& record : project.records)
     std::visit([&](const auto& r) { PutProjectRecord(out, r); }, record);
   if (project.moduleLibrary) {
+    // The digest first, so that the loader refuses a damaged module before writing it out.
+    PutU32(out, static_cast<std::uint32_t>(kModuleDigestMarker), "Kennung");
+    PutU32(out, std::tuple_size_v<ModuleDigest>, "Prüfsumme");
+    PutBytes(out, DigestOfModule(*project.moduleLibrary));
     out.push_back(kModuleLibraryRecord);
     PutBytes(out, *project.moduleLibrary);
   }

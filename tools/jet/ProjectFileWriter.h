@@ -1,6 +1,7 @@
 // Writes project and program files from the structure that core/ProjectFile.h reads, so
 // that reading what was written gives the same structure back. Short-string fields get
-// their unused bytes zeroed; lines are separated by CR LF. The layout is in ProjectFile.h.
+// their unused bytes zeroed; lines are separated by CR LF; a module goes behind its digest.
+// The layout is in ProjectFile.h.
 // Raises JetError for what the format cannot hold or would read back otherwise (a name
 // too long, lines that split differently, a stream without "TPF0", a size beyond 32 bits).
 #pragma once

@@ -4,12 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "Structure.h"
 #include "UpdateProgram.h"
+#include "library/structure/Structure.h"
 #include "startup/Str.h"
 
 using namespace kvmod;
 using namespace tovupd;
+using namespace kvlib::structure;
 
 namespace tovupd {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "Structure.h"
 #include "UpdateProgram.h"
+#include "UpdateRules.h"
 #include "startup/Str.h"
 
 using namespace kvmod;

@@ -28,7 +28,7 @@ bool callerIdStopped = false;
 std::string CallerText(const char* ring) { return ring != nullptr ? std::string(ring) : std::string(); }
 
 void CallerMessage(const std::string& text) {
-  SetProperty("caption", kvlib::haupt_dialog1, text.c_str());
+  SetProperty("caption", kvlib::Haupt_Dialog1, text.c_str());
   Call(gl_okmeldung);
 }
 
@@ -36,19 +36,19 @@ std::string CallerIdFile() { return CallerText(GetCharField("v_aliaslokal")) + "
 
 // The first line of the file, read only when the file is small enough.
 std::string CallerFirstLine(const std::string& file) {
-  SetProperty("order", kvlib::v_memo, "Leeren");
-  if (!kvlib::FileExists(file) || GetIntProperty("filesize", kvlib::dateimanager) > kCallerIdFileLimit) return {};
-  SetProperty("order", kvlib::v_memo, ("LadeDatei " + file).c_str());
-  if (GetIntProperty("itemcount", kvlib::v_memo) == 0) return {};
-  SetIntProperty("itemindex", kvlib::v_memo, 0);
-  return CallerText(GetProperty("item", kvlib::v_memo));
+  SetProperty("order", kvlib::V_Memo, "Leeren");
+  if (!kvlib::FileExists(file) || GetIntProperty("filesize", kvlib::DateiManager) > kCallerIdFileLimit) return {};
+  SetProperty("order", kvlib::V_Memo, ("LadeDatei " + file).c_str());
+  if (GetIntProperty("itemcount", kvlib::V_Memo) == 0) return {};
+  SetIntProperty("itemindex", kvlib::V_Memo, 0);
+  return CallerText(GetProperty("item", kvlib::V_Memo));
 }
 
 // Consumed, so that the same call is not reported twice; false when it stays.
 bool CallerConsume(const std::string& file) {
   try {
-    SetProperty("filespec", kvlib::dateimanager, file.c_str());
-    SetBoolProperty("exists", kvlib::dateimanager, 0);
+    SetProperty("filespec", kvlib::DateiManager, file.c_str());
+    SetBoolProperty("exists", kvlib::DateiManager, 0);
   } catch (const kv4::ServiceError&) {
     // The test below tells; the message follows there, once.
   }
@@ -68,7 +68,7 @@ std::string CallerField(kv4::Component* file, const char* field) {
 // text), on SQL_Suchdatei given the alias of the data file that holds the table; false when
 // there is none.
 bool CallerSelect(kv4::Component* holder, const char* select, const std::string& key) {
-  kv4::Component* search = kvlib::sql_suchdatei;
+  kv4::Component* search = kvlib::SQL_Suchdatei;
   SetBoolProperty("active", search, 0);
   SetProperty("databasename", search, GetProperty("databasename", holder));
   SetProperty("paramname", search, "key");
@@ -79,7 +79,7 @@ bool CallerSelect(kv4::Component* holder, const char* select, const std::string&
 
 // The record's name, department, street and place; prefix "KU_D_", "LI_D_" or "SE_D_".
 void CallerAddress(outside::CallerDisplay& display, const std::string& prefix) {
-  kv4::Component* search = kvlib::sql_suchdatei;
+  kv4::Component* search = kvlib::SQL_Suchdatei;
   display.name = CallerField(search, (prefix + "NAME").c_str());
   display.abteilung = CallerField(search, (prefix + "ABTEILUNG").c_str());
   display.strasse = CallerField(search, (prefix + "STRASSE").c_str());
@@ -92,11 +92,11 @@ bool CallerCustomer(const std::string& key, outside::CallerDisplay& display) {
   const std::optional<std::int64_t> number = outside::NumericKey(key);
   if (!number) return false;
   const std::string text = std::to_string(*number);
-  if (!CallerSelect(kvlib::kunden_datei, "Select * from KU_DATEI where KU_D_NUMMER = :key", sql::Quote(*number)))
+  if (!CallerSelect(kvlib::Kunden_Datei, "Select * from KU_DATEI where KU_D_NUMMER = :key", sql::Quote(*number)))
     return false;
   display.adressnummer = outside::AddressNumberText(outside::CallerTable::Kunde, text);
   CallerAddress(display, "KU_D_");
-  CallerLastUsed(kvlib::gl_na_fenster_tv_ltz_kunde, text);
+  CallerLastUsed(kvlib::GL_NA_Fenster.TV_LTZ_Kunde, text);
   return true;
 }
 
@@ -108,15 +108,15 @@ void CallerNumbered(const outside::CallerKind& kind, const std::string& key, out
   const bool supplier = kind.table == outside::CallerTable::Lieferant;
   const std::string literal = sql::Quote(*number);
   const bool found =
-      supplier ? CallerSelect(kvlib::lieferanten_datei, "Select * from LI_DATEI where LI_D_NUMMER = :key", literal)
-               : CallerSelect(kvlib::serien_datei, "Select * from SE_DATEI where SE_D_NUMMER = :key", literal);
+      supplier ? CallerSelect(kvlib::Lieferanten_Datei, "Select * from LI_DATEI where LI_D_NUMMER = :key", literal)
+               : CallerSelect(kvlib::Serien_Datei, "Select * from SE_DATEI where SE_D_NUMMER = :key", literal);
   if (!found) return;
   const std::string prefix = supplier ? "LI_D_" : "SE_D_";
   display.adressnummer = outside::AddressNumberText(kind.table, text);
   CallerAddress(display, prefix);
   if (kind.partner > 0)
-    display.partner = CallerField(kvlib::sql_suchdatei, (prefix + "ANSPRECHPARTNER" + std::to_string(kind.partner)).c_str());
-  CallerLastUsed(supplier ? kvlib::gl_na_fenster_tv_ltz_lieferant : kvlib::gl_na_fenster_tv_ltz_interessent, text);
+    display.partner = CallerField(kvlib::SQL_Suchdatei, (prefix + "ANSPRECHPARTNER" + std::to_string(kind.partner)).c_str());
+  CallerLastUsed(supplier ? kvlib::GL_NA_Fenster.TV_LTZ_Lieferant : kvlib::GL_NA_Fenster.TV_LTZ_Interessent, text);
 }
 
 outside::CallerDisplay CallerDisplayOf(const std::string& kindText, const std::string& key) {
@@ -127,8 +127,8 @@ outside::CallerDisplay CallerDisplayOf(const std::string& kindText, const std::s
       CallerCustomer(key, display);
       break;
     case outside::CallerTable::KundePartner:
-      if (CallerSelect(kvlib::partner_datei, "Select * from PA_DATEI where PA_D_SCHLUESSEL = :key", sql::Quote(key))) {
-        display.partner = CallerField(kvlib::sql_suchdatei, "PA_D_ANSPRECHPARTNER");
+      if (CallerSelect(kvlib::PartnER_DATEI, "Select * from PA_DATEI where PA_D_SCHLUESSEL = :key", sql::Quote(key))) {
+        display.partner = CallerField(kvlib::SQL_Suchdatei, "PA_D_ANSPRECHPARTNER");
         CallerCustomer(outside::PartnerCustomer(key), display);
       }
       break;
@@ -139,7 +139,7 @@ outside::CallerDisplay CallerDisplayOf(const std::string& kindText, const std::s
     case outside::CallerTable::None:
       break;
   }
-  SetBoolProperty("active", kvlib::sql_suchdatei, 0);
+  SetBoolProperty("active", kvlib::SQL_Suchdatei, 0);
   return display;
 }
 
@@ -184,7 +184,7 @@ KV_PROCEDURE(gl_callerid_suchen) {
     CallerMessage("Ein Anruf ging ein, jedoch wurde keine Rufnummer \xfc" "bermittelt...");
     return 0;
   }
-  kv4::Component* rows = kvlib::sql_callerid_datei;
+  kv4::Component* rows = kvlib::SQL_CallerID_Datei;
   SetBoolProperty("active", rows, 0);
   SetProperty("databasename", rows, GetCharField("v_alias_s_name"));
   SetProperty("paramname", rows, "nr");
@@ -208,12 +208,12 @@ KV_PROCEDURE(gl_callerid_suchen) {
 
 KV_PROCEDURE_AS(gl_callerid_ausgabe_start, "gl_callerid_ausgabe") { return 0; }
 
-KV_HANDLER(gl_callerid_ausgabe_ok_klick, "gl_callerid_ausgabe___gl_b_cid_okklick") {
+KV_ON(GL_CallerID_Ausgabe, GL_B_CID_OK, Klick) {
   SetProperty("order", GetCompPointer("gl_callerid_ausgabe"), "Schliessen");
   return 0;
 }
 
-KV_HANDLER(gl_callerid_ausgabe_beim_schliessen, "gl_callerid_ausgabe___gl_callerid_ausgabeschliessen") {
+KV_ON(GL_CallerID_Ausgabe, GL_CallerID_Ausgabe, Schliessen) {
   SetProperty("order", GetCompPointer("gl_callerid_ausgabe"), "Schliessen");
   return 0;
 }

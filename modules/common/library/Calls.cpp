@@ -19,9 +19,9 @@ void CallsSystemOrder(const char* command) { SetProperty("order", kvlib::kvsyste
 
 // Through the string manager, as every text of the settings files.
 std::string CallsUpper(const std::string& text) {
-  SetProperty("text", kvlib::textmanager, text.c_str());
-  SetProperty("order", kvlib::textmanager, "uppercase");
-  return CallText(GetProperty("text", kvlib::textmanager));
+  SetProperty("text", kvlib::TextManager, text.c_str());
+  SetProperty("order", kvlib::TextManager, "uppercase");
+  return CallText(GetProperty("text", kvlib::TextManager));
 }
 
 std::string CallsTrimmed(const std::string& text) {
@@ -81,17 +81,17 @@ KV_PROCEDURE(gl_kundenprogramm_aufrufen) {
   for (const char* directory : {"v_alias", "v_aliaslokal"}) {
     Str file(Cat(GetCharField(directory), "TOVTASTE.INI"));
     if (!kvlib::FileExists(file)) continue;
-    SetProperty("order", kvlib::v_memo, Cat("LadeDatei ", file.Get()));
+    SetProperty("order", kvlib::V_Memo, Cat("LadeDatei ", file.Get()));
     loaded = true;
   }
   if (!loaded) return 0;
 
   std::string command;
   std::string matched;
-  const int lines = GetIntProperty("itemcount", kvlib::v_memo);
+  const int lines = GetIntProperty("itemcount", kvlib::V_Memo);
   for (int i = 0; i < lines && command.empty(); ++i) {
-    SetIntProperty("itemindex", kvlib::v_memo, i);
-    const std::string line = CallsUpper(CallText(GetProperty("item", kvlib::v_memo)));
+    SetIntProperty("itemindex", kvlib::V_Memo, i);
+    const std::string line = CallsUpper(CallText(GetProperty("item", kvlib::V_Memo)));
     const std::string head = line.substr(0, n);
     if (head != startKey && head != parameterKey) continue;
     command = CallsTrimmed(line.size() > n ? line.substr(n, kCustomerCommandLength) : std::string());

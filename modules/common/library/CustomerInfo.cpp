@@ -4,7 +4,6 @@
 // replaced by its neighbour, whose record the save would overwrite.
 #include <string>
 
-#include "library/DialogHandles.h"
 #include "library/DialogRules.h"
 #include "library/LibraryHandles.h"
 #include "library/Procedures.h"
@@ -17,17 +16,17 @@ namespace {
 
 // The customer of ku_d_nummer into kunden_satz; false, the buffer as it was, when it is gone.
 bool RereadCustomer() {
-  SetProperty("indexname", kvlib::kunden_datei, "KU_D_NUMMER");
-  KVRead(kvlib::kunden_datei, kvlib::kunden_satz, " ");
+  SetProperty("indexname", kvlib::Kunden_Datei, "KU_D_NUMMER");
+  KVRead(kvlib::Kunden_Datei, kvlib::Kunden_Satz, " ");
   return GetBoolField("eindeutig") == 1;
 }
 
-int CustomerInfoLines() { return GetIntProperty("itemcount", kvlib::gl_ku_info_ku_d_info); }
+int CustomerInfoLines() { return GetIntProperty("itemcount", kvlib::GL_KU_Info.KU_D_Info); }
 
 void CustomerMissing() {
   const std::string text = "Kunde " + kvlib::TextOf(GetCharField("ku_d_nummer")) +
                            " nicht gefunden, die Information wurde nicht gespeichert.";
-  SetProperty("caption", kvlib::haupt_dialog1, text.c_str());
+  SetProperty("caption", kvlib::Haupt_Dialog1, text.c_str());
   Call(gl_okmeldung);
 }
 
@@ -40,32 +39,32 @@ std::string FirstRowSwitches() {
 
 KV_PROCEDURE_AS(gl_ku_info_start, "gl_ku_info") { return 0; }
 
-KV_HANDLER(gl_ku_info_aktivierung, "gl_ku_info___gl_ku_infoaktivierung") {
+KV_ON(GL_KU_Info, GL_KU_Info, Aktivierung) {
   (void)RereadCustomer();
   SetIntField("v_zahl4", CustomerInfoLines());
   return 0;
 }
 
 // The edited text survives the reread through v_memo2; the form stays open.
-KV_HANDLER(gl_ku_info_speichern_klick, "gl_ku_info___gl_b_kuinfo_speichernklick") {
-  SetProperty("order", kvlib::gl_ku_info_ku_d_info, "SchreibeIn MemoText von V_Memo2");
+KV_ON(GL_KU_Info, GL_B_KUInfo_Speichern, Klick) {
+  SetProperty("order", kvlib::GL_KU_Info.KU_D_Info, "SchreibeIn MemoText von V_Memo2");
   if (!RereadCustomer()) {
     CustomerMissing();
     return 0;
   }
-  SetProperty("order", kvlib::gl_ku_info_ku_d_info, "LeseAus MemoText von V_Memo2");
+  SetProperty("order", kvlib::GL_KU_Info.KU_D_Info, "LeseAus MemoText von V_Memo2");
   if (dialogs::LastContactChanges(FirstRowSwitches(), CustomerInfoLines(), GetIntField("v_zahl4")))
     SetCharField("ku_d_letzter_kontakt", GetProperty("datetime", kvlib::kvsystem));
-  SetProperty("order", kvlib::kunden_datei, "SchreibeAus Kunden_satz");
+  SetProperty("order", kvlib::Kunden_Datei, "SchreibeAus Kunden_satz");
   return 0;
 }
 
-KV_HANDLER(gl_ku_info_abbruch_klick, "gl_ku_info___gl_b_kuinfo_abbruchklick") {
-  SetProperty("order", kvlib::gl_ku_info, "Schliessen");
+KV_ON(GL_KU_Info, GL_B_KUInfo_Abbruch, Klick) {
+  SetProperty("order", kvlib::GL_KU_Info, "Schliessen");
   return 0;
 }
 
-KV_HANDLER(gl_ku_info_beim_schliessen, "gl_ku_info___gl_ku_infoschliessen") {
-  SetProperty("order", kvlib::gl_ku_info, "Schliessen");
+KV_ON(GL_KU_Info, GL_KU_Info, Schliessen) {
+  SetProperty("order", kvlib::GL_KU_Info, "Schliessen");
   return 0;
 }

@@ -11,7 +11,7 @@
 namespace kvlib {
 
 struct StartDataFile {
-  kv4::Component* const* handle;
+  const kvmod::DataFile* handle;
   const char* name;          // for messages
   const char* status;        // the status label's caption while it opens
   const char* overrideName;  // looked up in TOVDATEI.INI (spelt as the start spells it)
@@ -23,6 +23,6 @@ struct StartDataFile {
 inline constexpr std::size_t kStartDataFileCount = 18;
 extern const std::array<StartDataFile, kStartDataFileCount> kStartDataFiles;
 inline constexpr std::size_t kStartWorkFileCount = 7;
-extern const std::array<kv4::Component* const*, kStartWorkFileCount> kStartWorkFiles;
+extern const std::array<const kvmod::DataFile*, kStartWorkFileCount> kStartWorkFiles;
 
 }  // namespace kvlib

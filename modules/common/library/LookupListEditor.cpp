@@ -3,7 +3,7 @@
 // does not make OK write another list. The memo's save replaces the file atomically.
 #include <string>
 
-#include "library/DialogHandles.h"
+#include "library/LibraryHandles.h"
 #include "library/ProtabRow.h"
 #include "startup/Procedure.h"
 
@@ -22,28 +22,28 @@ std::string& EditedList() {
 KV_PROCEDURE_AS(gl_memo_tabelle_start, "gl_memo_tabelle") { return 0; }
 
 // v_wahl is false before the load, so that a list that cannot be read is no confirmed edit.
-KV_HANDLER(gl_memo_tabelle_aktivierung, "gl_memo_tabelle___gl_memo_tabelleaktivierung") {
+KV_ON(GL_Memo_Tabelle, GL_Memo_Tabelle, Aktivierung) {
   SetBoolField("v_wahl", 0);
   EditedList() = kvlib::TextOf(GetCharField("v_alias")) + kvlib::TextOf(GetCharField("v_alpha1"));
-  SetProperty("order", kvlib::gl_tabellenmemo, ("LadeDatei " + EditedList()).c_str());
+  SetProperty("order", kvlib::GL_Memo_Tabelle.GL_TabellenMemo, ("LadeDatei " + EditedList()).c_str());
   return 0;
 }
 
-KV_HANDLER(gl_memo_tabelle_ok_klick, "gl_memo_tabelle___gl_b_memotabelle_okklick") {
+KV_ON(GL_Memo_Tabelle, GL_B_MemoTabelle_OK, Klick) {
   if (!EditedList().empty()) {
-    SetProperty("order", kvlib::gl_tabellenmemo, ("SichereDatei " + EditedList()).c_str());
+    SetProperty("order", kvlib::GL_Memo_Tabelle.GL_TabellenMemo, ("SichereDatei " + EditedList()).c_str());
     SetBoolField("v_wahl", 1);
   }
-  SetProperty("order", kvlib::gl_memo_tabelle, "Schliessen");
+  SetProperty("order", kvlib::GL_Memo_Tabelle, "Schliessen");
   return 0;
 }
 
-KV_HANDLER(gl_memo_tabelle_abbruch_klick, "gl_memo_tabelle___g_b_memotabelle_abbruchklick") {
-  SetProperty("order", kvlib::gl_memo_tabelle, "Schliessen");
+KV_ON(GL_Memo_Tabelle, G_B_MemoTabelle_Abbruch, Klick) {
+  SetProperty("order", kvlib::GL_Memo_Tabelle, "Schliessen");
   return 0;
 }
 
-KV_HANDLER(gl_memo_tabelle_beim_schliessen, "gl_memo_tabelle___gl_memo_tabelleschliessen") {
-  SetProperty("order", kvlib::gl_memo_tabelle, "Schliessen");
+KV_ON(GL_Memo_Tabelle, GL_Memo_Tabelle, Schliessen) {
+  SetProperty("order", kvlib::GL_Memo_Tabelle, "Schliessen");
   return 0;
 }

@@ -16,20 +16,20 @@ void MemoSystemOrder(const char* command) { SetProperty("order", kvlib::kvsystem
 
 // The lines to show, also left in v_zahl1.
 int MemoLineCount() {
-  const int lines = GetIntProperty("itemcount", kvlib::v_memo);
+  const int lines = GetIntProperty("itemcount", kvlib::V_Memo);
   SetIntField("v_zahl1", lines);
   return lines;
 }
 
 bool OnlyBlankLine() {
-  SetIntProperty("itemindex", kvlib::v_memo, 0);
-  const char* line = GetProperty("item", kvlib::v_memo);
+  SetIntProperty("itemindex", kvlib::V_Memo, 0);
+  const char* line = GetProperty("item", kvlib::V_Memo);
   return kvmod::SameText(line, " ") || kvmod::SameText(line, "  ");
 }
 
 void LoadMemoForm() {
   MemoSystemOrder("Lade GL_Memo_Fenster");
-  SetProperty("order", kvlib::v_memo, "SchreibeIn MemoText von V_FensterMemo");
+  SetProperty("order", kvlib::V_Memo, "SchreibeIn MemoText von V_FensterMemo");
 }
 
 void AddToInt(const char* property, kv4::Component* component, int by) {
@@ -37,26 +37,26 @@ void AddToInt(const char* property, kv4::Component* component, int by) {
 }
 
 void GrowMemoForm(int by) {
-  AddToInt("top", kvlib::gl_b_memo_fenster, by);
-  AddToInt("top", kvlib::gl_b_memo_fenster_drucken, by);
-  AddToInt("height", kvlib::gl_memo_fenster, by);
-  AddToInt("height", kvlib::v_fenstermemo, by);
+  AddToInt("top", kvlib::GL_Memo_Fenster.GL_B_Memo_Fenster, by);
+  AddToInt("top", kvlib::GL_Memo_Fenster.GL_B_Memo_Fenster_Drucken, by);
+  AddToInt("height", kvlib::GL_Memo_Fenster, by);
+  AddToInt("height", kvlib::GL_Memo_Fenster.V_FensterMemo, by);
 }
 
 void ShowEnlargedMemo(const char* caption, bool printButton) {
   if (MemoLineCount() == 0) return;
   LoadMemoForm();
-  SetProperty("caption", kvlib::gl_memo_fenster, caption);
-  if (printButton) SetBoolProperty("visible", kvlib::gl_b_memo_fenster_drucken, 1);
+  SetProperty("caption", kvlib::GL_Memo_Fenster, caption);
+  if (printButton) SetBoolProperty("visible", kvlib::GL_Memo_Fenster.GL_B_Memo_Fenster_Drucken, 1);
   GrowMemoForm(kMemoGrowth);
-  SetProperty("order", kvlib::gl_memo_fenster, "ExklusivAnzeigen");
+  SetProperty("order", kvlib::GL_Memo_Fenster, "ExklusivAnzeigen");
   GrowMemoForm(-kMemoGrowth);
-  if (printButton) SetBoolProperty("visible", kvlib::gl_b_memo_fenster_drucken, 0);
-  SetProperty("caption", kvlib::gl_memo_fenster, "Informationen");
+  if (printButton) SetBoolProperty("visible", kvlib::GL_Memo_Fenster.GL_B_Memo_Fenster_Drucken, 0);
+  SetProperty("caption", kvlib::GL_Memo_Fenster, "Informationen");
   MemoSystemOrder("L\xF6sche GL_Memo_Fenster");
 }
 
-void CloseMemoForm() { SetProperty("order", kvlib::gl_memo_fenster, "Schliessen"); }
+void CloseMemoForm() { SetProperty("order", kvlib::GL_Memo_Fenster, "Schliessen"); }
 
 }  // namespace
 
@@ -66,7 +66,7 @@ KV_PROCEDURE(gl_memofenstertest) {
   if (lines == 1 && OnlyBlankLine()) return 0;
   if (lines > 0) {
     LoadMemoForm();
-    SetProperty("order", kvlib::gl_memo_fenster, "ExklusivAnzeigen");
+    SetProperty("order", kvlib::GL_Memo_Fenster, "ExklusivAnzeigen");
     MemoSystemOrder("L\xF6sche GL_Memo_Fenster");
     MemoSystemOrder("NachrichtenAbarbeiten");
   }
@@ -90,20 +90,20 @@ KV_PROCEDURE(gl_memofensterinfo) {
 
 KV_PROCEDURE_AS(gl_memo_fenster_start, "gl_memo_fenster") { return 0; }
 
-KV_HANDLER(gl_memo_fenster_schliessen_klick, "gl_memo_fenster___gl_b_memo_fensterklick") {
+KV_ON(GL_Memo_Fenster, GL_B_Memo_Fenster, Klick) {
   CloseMemoForm();
   return 0;
 }
 
-KV_HANDLER(gl_memo_fenster_beim_schliessen, "gl_memo_fenster___gl_memo_fensterschliessen") {
+KV_ON(GL_Memo_Fenster, GL_Memo_Fenster, Schliessen) {
   CloseMemoForm();
   return 0;
 }
 
 // The lines go to the word processor as a text file of the local directory.
-KV_HANDLER(gl_memo_fenster_drucken_klick, "gl_memo_fenster___gl_b_memo_fenster_druckenklick") {
+KV_ON(GL_Memo_Fenster, GL_B_Memo_Fenster_Drucken, Klick) {
   kvmod::Str file(kvmod::Cat(GetCharField("v_aliaslokal"), "TEMP.TXT"));
-  SetProperty("order", kvlib::v_memo, kvmod::Cat("SichereDatei ", file.Get()));
+  SetProperty("order", kvlib::V_Memo, kvmod::Cat("SichereDatei ", file.Get()));
   KVStart(kvmod::Cat(GetCharField("v_winwordpfad"), " ", file.Get()));
   CloseMemoForm();
   return 0;

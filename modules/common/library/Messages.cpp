@@ -6,16 +6,16 @@ using namespace kvmod;
 
 // The text is whatever the caller last set as the dialog's caption.
 KV_PROCEDURE(gl_okmeldung) {
-  SetProperty("dialogkind", kvlib::haupt_dialog1, "Meldungsdialog");
-  SetProperty("messagedialogtype", kvlib::haupt_dialog1, "mdInformation");
-  SetProperty("buttons", kvlib::haupt_dialog1, "mbOK");
-  SetProperty("order", kvlib::haupt_dialog1, "StarteDialog");
+  SetProperty("dialogkind", kvlib::Haupt_Dialog1, "Meldungsdialog");
+  SetProperty("messagedialogtype", kvlib::Haupt_Dialog1, "mdInformation");
+  SetProperty("buttons", kvlib::Haupt_Dialog1, "mbOK");
+  SetProperty("order", kvlib::Haupt_Dialog1, "StarteDialog");
   return 0;
 }
 
 // Shown until a caller hides it; the window paints at once.
 KV_PROCEDURE_AS(gl_na_fenster_zeigen, "gl_na_fenster") {
-  SetBoolProperty("visible", kvlib::gl_na_fenster, 1);
+  SetBoolProperty("visible", kvlib::GL_NA_Fenster, 1);
   SetProperty("order", kvlib::kvsystem, "NachrichtenAbarbeiten");
   return 0;
 }
@@ -23,7 +23,7 @@ KV_PROCEDURE_AS(gl_na_fenster_zeigen, "gl_na_fenster") {
 namespace {
 
 void ShowNoticeText(const char* text) {
-  SetProperty("caption", kvlib::gl_na_text, text);
+  SetProperty("caption", kvlib::GL_NA_Fenster.GL_NA_Text, text);
   Call(gl_na_fenster_zeigen);
 }
 

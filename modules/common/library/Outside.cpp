@@ -23,7 +23,7 @@ constexpr const char* kPhoneDialler = "C:\\WINDOWS\\DIALER.EXE";
 std::string OutsideText(const char* ring) { return ring != nullptr ? std::string(ring) : std::string(); }
 
 void OutsideMessage(const char* text) {
-  SetProperty("caption", kvlib::haupt_dialog1, text);
+  SetProperty("caption", kvlib::Haupt_Dialog1, text);
   Call(gl_okmeldung);
 }
 
@@ -36,13 +36,13 @@ void OutsideStart(const std::string& command) {
 }
 
 std::vector<std::string> OutsideLines(const std::string& file) {
-  SetProperty("order", kvlib::v_memo, "Leeren");
-  SetProperty("order", kvlib::v_memo, ("LadeDatei " + file).c_str());
+  SetProperty("order", kvlib::V_Memo, "Leeren");
+  SetProperty("order", kvlib::V_Memo, ("LadeDatei " + file).c_str());
   std::vector<std::string> lines;
-  const int count = GetIntProperty("itemcount", kvlib::v_memo);
+  const int count = GetIntProperty("itemcount", kvlib::V_Memo);
   for (int i = 0; i < count; ++i) {
-    SetIntProperty("itemindex", kvlib::v_memo, i);
-    lines.push_back(OutsideText(GetProperty("item", kvlib::v_memo)));
+    SetIntProperty("itemindex", kvlib::V_Memo, i);
+    lines.push_back(OutsideText(GetProperty("item", kvlib::V_Memo)));
   }
   return lines;
 }
@@ -53,7 +53,7 @@ KV_PROCEDURE(gl_start_tapi) {
   Call(gl_nurzahl);
   const std::string number = OutsideText(GetCharField("v_zahltext"));
   const bool english = OutsideText(GetCharField("v_sprache")) == "ENGLISCH";
-  SetProperty("caption", kvlib::haupt_dialog1,
+  SetProperty("caption", kvlib::Haupt_Dialog1,
               english ? " No telephone-no. available...."
                       : " Keine Telefonnummer vorhanden, Wahlvorgang abgebrochen....");
   if (number == "0") {

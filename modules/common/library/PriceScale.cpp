@@ -4,7 +4,6 @@
 // loop shows it again.
 #include <string>
 
-#include "library/DialogHandles.h"
 #include "library/DialogRules.h"
 #include "library/LibraryHandles.h"
 #include "library/Procedures.h"
@@ -44,24 +43,24 @@ void ShowScaleQuantities() {
 
 KV_PROCEDURE_AS(gl_staffelinfo_start, "gl_staffelinfo") {
   const std::string caption = dialogs::PriceScaleCaption(kvlib::TextOf(GetCharField("ak_d_nummer")));
-  SetProperty("caption", kvlib::gl_t_staffelinfo, caption.c_str());
+  SetProperty("caption", kvlib::GL_Staffelinfo.GL_T_Staffelinfo, caption.c_str());
   for (int n = 1; n <= kPriceScaleSteps; ++n) {
     ShowPrice("gl_t_staffel_vk", "ak_d_vkpreis", n);
     ShowPrice("gl_t_staffel_ek", "ak_d_ekpreis", n);
   }
   ShowScaleQuantities();
-  SetBoolProperty("visible", kvlib::gl_staffelinfo, 1);
+  SetBoolProperty("visible", kvlib::GL_Staffelinfo, 1);
   SetBoolField("v_ende", 0);
   while (GetBoolField("v_ende") != 1) {
     HandleMessages();
-    SetBoolProperty("visible", kvlib::gl_staffelinfo, 1);
+    SetBoolProperty("visible", kvlib::GL_Staffelinfo, 1);
   }
   SetBoolField("v_ende", 0);
-  SetBoolProperty("visible", kvlib::gl_staffelinfo, 0);
+  SetBoolProperty("visible", kvlib::GL_Staffelinfo, 0);
   return 0;
 }
 
-KV_HANDLER(gl_staffelinfo_ende_klick, "gl_staffelinfo___gl_b_staffelinfo_endeklick") {
+KV_ON(GL_Staffelinfo, GL_B_Staffelinfo_Ende, Klick) {
   SetBoolField("v_ende", 1);
   return 0;
 }

@@ -21,36 +21,36 @@ void ProtabVisit::Restore() {
   if (m_restored) return;
   m_restored = true;
   SetCharField("protab_nummer", m_previous.c_str());
-  if (m_reposition) SetProperty("order", protab_datei, "FindePassenden PROTAB_Satz");
+  if (m_reposition) SetProperty("order", PROTAB_Datei, "FindePassenden PROTAB_Satz");
 }
 
 bool ProtabVisit::Position(int n) const {
   // A program whose start has not opened its data files yet still reads.
-  if (GetBoolProperty("active", protab_datei) != 1) SetBoolProperty("active", protab_datei, 1);
-  SetProperty("indexname", protab_datei, "PROTAB_NUMMER");
+  if (GetBoolProperty("active", PROTAB_Datei) != 1) SetBoolProperty("active", PROTAB_Datei, 1);
+  SetProperty("indexname", PROTAB_Datei, "PROTAB_NUMMER");
   SetIntField("protab_nummer", n);
-  SetProperty("order", protab_datei, "FindePassenden PROTAB_Satz");
-  return GetBoolProperty("eof", protab_datei) != 1 && RowReached() == n;
+  SetProperty("order", PROTAB_Datei, "FindePassenden PROTAB_Satz");
+  return GetBoolProperty("eof", PROTAB_Datei) != 1 && RowReached() == n;
 }
 
 int ProtabVisit::RowReached() const {
-  SetProperty("field", protab_datei, "PROTAB_NUMMER");
-  return static_cast<int>(GetFloatProperty("fieldvalue", protab_datei));
+  SetProperty("field", PROTAB_Datei, "PROTAB_NUMMER");
+  return static_cast<int>(GetFloatProperty("fieldvalue", PROTAB_Datei));
 }
 
 std::string ProtabVisit::Text(const char* field) const {
-  SetProperty("field", protab_datei, field);
-  return TextOf(GetProperty("fieldtext", protab_datei));
+  SetProperty("field", PROTAB_Datei, field);
+  return TextOf(GetProperty("fieldtext", PROTAB_Datei));
 }
 
 double ProtabVisit::Value(const char* field) const {
-  SetProperty("field", protab_datei, field);
-  return GetFloatProperty("fieldvalue", protab_datei);
+  SetProperty("field", PROTAB_Datei, field);
+  return GetFloatProperty("fieldvalue", PROTAB_Datei);
 }
 
 void ProtabVisit::SetValue(const char* field, double value) const {
-  SetProperty("field", protab_datei, field);
-  SetFloatProperty("fieldvalue", protab_datei, value);
+  SetProperty("field", PROTAB_Datei, field);
+  SetFloatProperty("fieldvalue", PROTAB_Datei, value);
 }
 
 }  // namespace kvlib

@@ -24,7 +24,7 @@ void RefuseRight(int user, const std::string& userName, const std::string& partN
   const std::string message =
       partName.empty() ? head + " hat keine Berechtigung zur Benutzung des gewünschten Programmteiles !"
                        : head + " hat keine Berechtigung zur Benutzung des Programmteiles: " + partName + " !";
-  SetProperty("caption", kvlib::haupt_dialog1, message.c_str());
+  SetProperty("caption", kvlib::Haupt_Dialog1, message.c_str());
   SetIntField("v_druckzaehler", kRefused);
   if (!SameText(GetCharField("v_alpha1"), "UNSICHTBAR")) Call(gl_okmeldung);
 }
@@ -71,7 +71,7 @@ double CurrencyFactor(const kvlib::ProtabVisit& visit, const std::string& code) 
 
 struct LastUsedLine {
   const char* key;
-  kv4::Component* const& label;
+  const kvmod::Control& label;
 };
 
 // A caption is one line of the file: line breaks inside it become blanks.
@@ -132,31 +132,31 @@ KV_PROCEDURE(gl_waehrungsfaktor) {
 // renames it over the old one).
 KV_PROCEDURE(gl_letztedaten) {
   const LastUsedLine lines[] = {
-      {"KUNDE=", kvlib::gl_na_fenster_tv_ltz_kunde},
-      {"ARTIKEL=", kvlib::gl_na_fenster_tv_ltz_artikel},
-      {"ROVAZAD=", kvlib::gl_na_fenster_tv_ltz_rovazad},
-      {"ANGEBOT=", kvlib::gl_na_fenster_tv_ltz_angebot},
-      {"KONZEPT=", kvlib::gl_na_fenster_tv_ltz_konzept},
-      {"LIEFERANT=", kvlib::gl_na_fenster_tv_ltz_lieferant},
-      {"BESTELLUNG=", kvlib::gl_na_fenster_tv_ltz_bestellung},
-      {"INTERESSENT=", kvlib::gl_na_fenster_tv_ltz_interessent},
-      {"EINGANGSRECHNUNG=", kvlib::gl_na_fenster_tv_ltz_eingangsrechnung},
-      {"FA-SPEICHERUNG=", kvlib::gl_na_fenster_tv_ltz_fa_speicherung},
+      {"KUNDE=", kvlib::GL_NA_Fenster.TV_LTZ_Kunde},
+      {"ARTIKEL=", kvlib::GL_NA_Fenster.TV_LTZ_Artikel},
+      {"ROVAZAD=", kvlib::GL_NA_Fenster.TV_LTZ_Rovazad},
+      {"ANGEBOT=", kvlib::GL_NA_Fenster.TV_LTZ_Angebot},
+      {"KONZEPT=", kvlib::GL_NA_Fenster.TV_LTZ_Konzept},
+      {"LIEFERANT=", kvlib::GL_NA_Fenster.TV_LTZ_Lieferant},
+      {"BESTELLUNG=", kvlib::GL_NA_Fenster.TV_LTZ_Bestellung},
+      {"INTERESSENT=", kvlib::GL_NA_Fenster.TV_LTZ_Interessent},
+      {"EINGANGSRECHNUNG=", kvlib::GL_NA_Fenster.TV_LTZ_Eingangsrechnung},
+      {"FA-SPEICHERUNG=", kvlib::GL_NA_Fenster.TV_LTZ_FA_Speicherung},
   };
-  SetProperty("order", kvlib::v_memo, "Leeren");
-  SetProperty("newitem", kvlib::v_memo, "[korvane letzte Benutzung]");
+  SetProperty("order", kvlib::V_Memo, "Leeren");
+  SetProperty("newitem", kvlib::V_Memo, "[korvane letzte Benutzung]");
   for (const LastUsedLine& line : lines) {
     const std::string text = line.key + OneLine(GetProperty("caption", line.label));
-    SetProperty("newitem", kvlib::v_memo, text.c_str());
+    SetProperty("newitem", kvlib::V_Memo, text.c_str());
   }
   const Str file(Cat(GetCharField("v_aliaslokal"), "TOV-LTZ.INI"));
-  SetProperty("order", kvlib::v_memo, Cat("SichereDatei ", file.Get()));
+  SetProperty("order", kvlib::V_Memo, Cat("SichereDatei ", file.Get()));
   return 0;
 }
 
 KV_PROCEDURE(gl_artikelindexgross) {
-  SetProperty("text", kvlib::textmanager, Cat(GetCharField("ak_d_nummer"), "Z-Z"));
-  SetProperty("order", kvlib::textmanager, "Schreibegross");
-  SetCharField("ak_d_artikelindex", GetProperty("text", kvlib::textmanager));
+  SetProperty("text", kvlib::TextManager, Cat(GetCharField("ak_d_nummer"), "Z-Z"));
+  SetProperty("order", kvlib::TextManager, "Schreibegross");
+  SetCharField("ak_d_artikelindex", GetProperty("text", kvlib::TextManager));
   return 0;
 }

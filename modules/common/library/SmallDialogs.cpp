@@ -4,7 +4,6 @@
 // customer information, the lookup-list editor and the price scale have their own files.
 #include <string>
 
-#include "library/DialogHandles.h"
 #include "library/DialogRules.h"
 #include "library/LibraryHandles.h"
 #include "library/ProtabRow.h"
@@ -27,8 +26,8 @@ void FillSystemInfoLine(dialogs::SystemInfoLine line, const std::string& value) 
 
 // gl_zahleneingabe's button and close: the focus back on the field, closed only above 1.
 void NumberInputStep() {
-  FocusDialogControl(kvlib::gl_zahleneingabe, "V_Num5");
-  if (dialogs::NumberInputCloses(GetFloatField("v_num5"))) CloseSmallDialog(kvlib::gl_zahleneingabe);
+  FocusDialogControl(kvlib::GL_Zahleneingabe, "V_Num5");
+  if (dialogs::NumberInputCloses(GetFloatField("v_num5"))) CloseSmallDialog(kvlib::GL_Zahleneingabe);
 }
 
 }  // namespace
@@ -37,7 +36,7 @@ void NumberInputStep() {
 
 KV_PROCEDURE_AS(gl_systeminfo_start, "gl_systeminfo") { return 0; }
 
-KV_HANDLER(gl_systeminfo_aktivierung, "gl_systeminfo___gl_systeminfoaktivierung") {
+KV_ON(GL_Systeminfo, GL_Systeminfo, Aktivierung) {
   using dialogs::SystemInfoLine;
   FillSystemInfoLine(SystemInfoLine::WinVersion, SystemInfoProperty("winversion"));
   FillSystemInfoLine(SystemInfoLine::Speicherfrei, SystemInfoProperty("freememory"));
@@ -53,13 +52,13 @@ KV_HANDLER(gl_systeminfo_aktivierung, "gl_systeminfo___gl_systeminfoaktivierung"
   return 0;
 }
 
-KV_HANDLER(gl_systeminfo_ok_klick, "gl_systeminfo___sy_b_okklick") {
-  CloseSmallDialog(kvlib::gl_systeminfo);
+KV_ON(GL_Systeminfo, SY_B_OK, Klick) {
+  CloseSmallDialog(kvlib::GL_Systeminfo);
   return 0;
 }
 
-KV_HANDLER(gl_systeminfo_beim_schliessen, "gl_systeminfo___gl_systeminfoschliessen") {
-  CloseSmallDialog(kvlib::gl_systeminfo);
+KV_ON(GL_Systeminfo, GL_Systeminfo, Schliessen) {
+  CloseSmallDialog(kvlib::GL_Systeminfo);
   return 0;
 }
 
@@ -67,19 +66,19 @@ KV_HANDLER(gl_systeminfo_beim_schliessen, "gl_systeminfo___gl_systeminfoschliess
 
 KV_PROCEDURE_AS(gl_uebersystem_start, "gl_uebersystem") { return 0; }
 
-KV_HANDLER(gl_uebersystem_aktivierung, "gl_uebersystem___gl_uebersystemaktivierung") {
-  SetProperty("caption", kvlib::gl_uebersystem_ta_kunde, GetCharField("v_kunde"));
-  SetProperty("caption", kvlib::gl_uebersystem_sys_t_version, GetCharField("v_version"));
+KV_ON(GL_UeberSystem, GL_UeberSystem, Aktivierung) {
+  SetProperty("caption", kvlib::GL_UeberSystem.TA_Kunde, GetCharField("v_kunde"));
+  SetProperty("caption", kvlib::GL_UeberSystem.SYS_T_Version, GetCharField("v_version"));
   return 0;
 }
 
-KV_HANDLER(gl_uebersystem_ok_klick, "gl_uebersystem___sys_b_ubersystemklick") {
-  CloseSmallDialog(kvlib::gl_uebersystem);
+KV_ON(GL_UeberSystem, SYS_B_Ubersystem, Klick) {
+  CloseSmallDialog(kvlib::GL_UeberSystem);
   return 0;
 }
 
-KV_HANDLER(gl_uebersystem_beim_schliessen, "gl_uebersystem___gl_uebersystemschliessen") {
-  CloseSmallDialog(kvlib::gl_uebersystem);
+KV_ON(GL_UeberSystem, GL_UeberSystem, Schliessen) {
+  CloseSmallDialog(kvlib::GL_UeberSystem);
   return 0;
 }
 
@@ -87,32 +86,32 @@ KV_HANDLER(gl_uebersystem_beim_schliessen, "gl_uebersystem___gl_uebersystemschli
 
 KV_PROCEDURE_AS(gl_sprachenauswahl_start, "gl_sprachenauswahl") { return 0; }
 
-KV_HANDLER(gl_sprachenauswahl_aktivierung, "gl_sprachenauswahl___gl_sprachenauswahlaktivierung") {
+KV_ON(GL_Sprachenauswahl, GL_Sprachenauswahl, Aktivierung) {
   SetIntField("v_zahl1", 0);
-  SetIntProperty("itemindex", kvlib::gl_rg_sprachenauswahl, -1);
-  FocusDialogControl(kvlib::gl_sprachenauswahl, "GL_B_Sprachenauswahl_OK");
+  SetIntProperty("itemindex", kvlib::GL_Sprachenauswahl.GL_RG_Sprachenauswahl, -1);
+  FocusDialogControl(kvlib::GL_Sprachenauswahl, "GL_B_Sprachenauswahl_OK");
   return 0;
 }
 
-KV_HANDLER(gl_sprachenauswahl_ok_klick, "gl_sprachenauswahl___gl_b_sprachenauswahl_okklick") {
-  SetIntField("v_zahl1", dialogs::LanguageChoice(GetIntProperty("itemindex", kvlib::gl_rg_sprachenauswahl)));
-  CloseSmallDialog(kvlib::gl_sprachenauswahl);
+KV_ON(GL_Sprachenauswahl, GL_B_Sprachenauswahl_OK, Klick) {
+  SetIntField("v_zahl1", dialogs::LanguageChoice(GetIntProperty("itemindex", kvlib::GL_Sprachenauswahl.GL_RG_Sprachenauswahl)));
+  CloseSmallDialog(kvlib::GL_Sprachenauswahl);
   return 0;
 }
 
-KV_HANDLER(gl_sprachenauswahl_gruppe_klick, "gl_sprachenauswahl___gl_rg_sprachenauswahlklick") {
-  SetIntField("v_zahl1", dialogs::LanguageChoice(GetIntProperty("itemindex", kvlib::gl_rg_sprachenauswahl)));
-  CloseSmallDialog(kvlib::gl_sprachenauswahl);
+KV_ON(GL_Sprachenauswahl, GL_RG_Sprachenauswahl, Klick) {
+  SetIntField("v_zahl1", dialogs::LanguageChoice(GetIntProperty("itemindex", kvlib::GL_Sprachenauswahl.GL_RG_Sprachenauswahl)));
+  CloseSmallDialog(kvlib::GL_Sprachenauswahl);
   return 0;
 }
 
-KV_HANDLER(gl_sprachenauswahl_abbruch_klick, "gl_sprachenauswahl___gl_b_sprachenauswahl_abbruchklick") {
-  CloseSmallDialog(kvlib::gl_sprachenauswahl);
+KV_ON(GL_Sprachenauswahl, GL_B_Sprachenauswahl_Abbruch, Klick) {
+  CloseSmallDialog(kvlib::GL_Sprachenauswahl);
   return 0;
 }
 
-KV_HANDLER(gl_sprachenauswahl_beim_schliessen, "gl_sprachenauswahl___gl_sprachenauswahlschliessen") {
-  CloseSmallDialog(kvlib::gl_sprachenauswahl);
+KV_ON(GL_Sprachenauswahl, GL_Sprachenauswahl, Schliessen) {
+  CloseSmallDialog(kvlib::GL_Sprachenauswahl);
   return 0;
 }
 
@@ -120,24 +119,24 @@ KV_HANDLER(gl_sprachenauswahl_beim_schliessen, "gl_sprachenauswahl___gl_sprachen
 
 KV_PROCEDURE_AS(gl_infozeile_start, "gl_infozeile") { return 0; }
 
-KV_HANDLER(gl_infozeile_aktivierung, "gl_infozeile___gl_infozeileaktivierung") {
-  FocusDialogControl(kvlib::gl_infozeile, "V_Listeninhalt");
+KV_ON(GL_InfoZeile, GL_InfoZeile, Aktivierung) {
+  FocusDialogControl(kvlib::GL_InfoZeile, "V_Listeninhalt");
   return 0;
 }
 
-KV_HANDLER(gl_infozeile_loeschen_klick, "gl_infozeile___gl_b_infozeile_loeschenklick") {
+KV_ON(GL_InfoZeile, GL_B_Infozeile_Loeschen, Klick) {
   SetCharField("v_listeninhalt", "");
-  FocusDialogControl(kvlib::gl_infozeile, "V_Listeninhalt");
+  FocusDialogControl(kvlib::GL_InfoZeile, "V_Listeninhalt");
   return 0;
 }
 
-KV_HANDLER(gl_infozeile_weiter_klick, "gl_infozeile___gl_b_infozeile_weiterklick") {
-  CloseSmallDialog(kvlib::gl_infozeile);
+KV_ON(GL_InfoZeile, GL_B_Infozeile_Weiter, Klick) {
+  CloseSmallDialog(kvlib::GL_InfoZeile);
   return 0;
 }
 
-KV_HANDLER(gl_infozeile_beim_schliessen, "gl_infozeile___gl_infozeileschliessen") {
-  CloseSmallDialog(kvlib::gl_infozeile);
+KV_ON(GL_InfoZeile, GL_InfoZeile, Schliessen) {
+  CloseSmallDialog(kvlib::GL_InfoZeile);
   return 0;
 }
 
@@ -145,37 +144,37 @@ KV_HANDLER(gl_infozeile_beim_schliessen, "gl_infozeile___gl_infozeileschliessen"
 
 KV_PROCEDURE_AS(gl_zahleneingabe_start, "gl_zahleneingabe") { return 0; }
 
-KV_HANDLER(gl_zahleneingabe_aktivierung, "gl_zahleneingabe___gl_zahleneingabeaktivierung") {
+KV_ON(GL_Zahleneingabe, GL_Zahleneingabe, Aktivierung) {
   SetProperty("order", kvlib::kvsystem, "NULL V_Num5");
-  FocusDialogControl(kvlib::gl_zahleneingabe, "V_Num5");
+  FocusDialogControl(kvlib::GL_Zahleneingabe, "V_Num5");
   return 0;
 }
 
-KV_HANDLER(gl_zahleneingabe_weiter_klick, "gl_zahleneingabe___gl_b_zahleneingabeweiterklick") {
+KV_ON(GL_Zahleneingabe, GL_B_ZahleneingabeWeiter, Klick) {
   NumberInputStep();
   return 0;
 }
 
 // The close box closes the form whatever the number; the steps run all the same.
-KV_HANDLER(gl_zahleneingabe_beim_schliessen, "gl_zahleneingabe___gl_zahleneingabeschliessen") {
+KV_ON(GL_Zahleneingabe, GL_Zahleneingabe, Schliessen) {
   NumberInputStep();
   return 0;
 }
 
 KV_PROCEDURE_AS(gl_zahleneingabe2_start, "gl_zahleneingabe2") { return 0; }
 
-KV_HANDLER(gl_zahleneingabe2_aktivierung, "gl_zahleneingabe2___gl_zahleneingabe2aktivierung") {
-  FocusDialogControl(kvlib::gl_zahleneingabe2, "V_Num4");
+KV_ON(GL_Zahleneingabe2, GL_Zahleneingabe2, Aktivierung) {
+  FocusDialogControl(kvlib::GL_Zahleneingabe2, "V_Num4");
   return 0;
 }
 
-KV_HANDLER(gl_zahleneingabe2_weiter_klick, "gl_zahleneingabe2___gl_b_zahleneingabe2weiterklick") {
-  CloseSmallDialog(kvlib::gl_zahleneingabe2);
+KV_ON(GL_Zahleneingabe2, GL_B_Zahleneingabe2Weiter, Klick) {
+  CloseSmallDialog(kvlib::GL_Zahleneingabe2);
   return 0;
 }
 
-KV_HANDLER(gl_zahleneingabe2_beim_schliessen, "gl_zahleneingabe2___gl_zahleneingabe2schliessen") {
-  CloseSmallDialog(kvlib::gl_zahleneingabe2);
+KV_ON(GL_Zahleneingabe2, GL_Zahleneingabe2, Schliessen) {
+  CloseSmallDialog(kvlib::GL_Zahleneingabe2);
   return 0;
 }
 
@@ -183,18 +182,18 @@ KV_HANDLER(gl_zahleneingabe2_beim_schliessen, "gl_zahleneingabe2___gl_zahleneing
 
 KV_PROCEDURE_AS(gl_dateimemoeingabe_formstart, "gl_dateimemoeingabe") { return 0; }
 
-KV_HANDLER(gl_dateimemoeingabe_ok_klick, "gl_dateimemoeingabe___gl_b_dateimemo_eingabeokklick") {
-  SetProperty("order", kvlib::protab_datei, "Schreibeaus PROTAB_Satz");
-  CloseSmallDialog(kvlib::gl_dateimemoeingabe);
+KV_ON(GL_DateiMemoEingabe, GL_B_DateiMemo_EingabeOK, Klick) {
+  SetProperty("order", kvlib::PROTAB_Datei, "Schreibeaus PROTAB_Satz");
+  CloseSmallDialog(kvlib::GL_DateiMemoEingabe);
   return 0;
 }
 
-KV_HANDLER(gl_dateimemoeingabe_ende_klick, "gl_dateimemoeingabe___gl_b_dateimemo_eingabeendeklick") {
-  CloseSmallDialog(kvlib::gl_dateimemoeingabe);
+KV_ON(GL_DateiMemoEingabe, GL_B_DateiMemo_EingabeEnde, Klick) {
+  CloseSmallDialog(kvlib::GL_DateiMemoEingabe);
   return 0;
 }
 
-KV_HANDLER(gl_dateimemoeingabe_beim_schliessen, "gl_dateimemoeingabe___gl_dateimemoeingabeschliessen") {
-  CloseSmallDialog(kvlib::gl_dateimemoeingabe);
+KV_ON(GL_DateiMemoEingabe, GL_DateiMemoEingabe, Schliessen) {
+  CloseSmallDialog(kvlib::GL_DateiMemoEingabe);
   return 0;
 }

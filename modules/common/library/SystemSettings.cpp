@@ -63,19 +63,19 @@ kv4::Component* SettingsControl(const std::string& name) {
 void SettingsSystemOrder(const std::string& order) { SetProperty("order", kvlib::kvsystem, order.c_str()); }
 
 void SettingsMessage(const std::string& text) {
-  SetProperty("caption", kvlib::haupt_dialog1, text.c_str());
+  SetProperty("caption", kvlib::Haupt_Dialog1, text.c_str());
   kvmod::Call(gl_okmeldung);
 }
 
 void SettingsNotice(const char* text) {
-  SetProperty("caption", kvlib::gl_na_text, text);
+  SetProperty("caption", kvlib::GL_NA_Fenster.GL_NA_Text, text);
   kvmod::Call(gl_na_fenster_zeigen);
 }
 
 std::string SettingsUpper(const std::string& text) {
-  SetProperty("text", kvlib::textmanager, text.c_str());
-  SetProperty("order", kvlib::textmanager, "SchreibeGross");
-  return SettingsText(GetProperty("text", kvlib::textmanager));
+  SetProperty("text", kvlib::TextManager, text.c_str());
+  SetProperty("order", kvlib::TextManager, "SchreibeGross");
+  return SettingsText(GetProperty("text", kvlib::TextManager));
 }
 
 // The file's lines in v_memo2, as typed and upper-cased; none when it does not exist.
@@ -83,11 +83,11 @@ void SettingsFileLines(const std::string& file, std::vector<std::string>& typed,
   typed.clear();
   upper.clear();
   if (!kvlib::FileExists(file)) return;
-  SetProperty("order", kvlib::v_memo2, ("LadeDatei " + file).c_str());
-  const int count = GetIntProperty("itemcount", kvlib::v_memo2);
+  SetProperty("order", kvlib::V_Memo2, ("LadeDatei " + file).c_str());
+  const int count = GetIntProperty("itemcount", kvlib::V_Memo2);
   for (int i = 0; i < count; ++i) {
-    SetIntProperty("itemindex", kvlib::v_memo2, i);
-    typed.push_back(SettingsText(GetProperty("item", kvlib::v_memo2)));
+    SetIntProperty("itemindex", kvlib::V_Memo2, i);
+    typed.push_back(SettingsText(GetProperty("item", kvlib::V_Memo2)));
   }
   for (const std::string& line : typed) upper.push_back(SettingsUpper(line));
 }
@@ -132,10 +132,10 @@ void LoadSystemRow() {
   {
     kvlib::ProtabVisit visit;
     found = visit.Position(5);
-    if (found) SetProperty("order", kvlib::protab_datei, "LeseIn PROTAB_satz");
+    if (found) SetProperty("order", kvlib::PROTAB_Datei, "LeseIn PROTAB_satz");
   }
   if (!found) {
-    SetProperty("order", kvlib::protab_satz, "L\xF6scheFeldInhalte");
+    SetProperty("order", kvlib::Protab_Satz, "L\xF6scheFeldInhalte");
     SettingsMessage(
         "Der Satz 5 der System-Tabelle fehlt: die eigene Adresse und die Systemschalter werden leer gezeigt und "
         "nicht gespeichert.");
@@ -198,7 +198,7 @@ void SaveSystemRow() {
   SetProperty("order", memo, "leeren");
   for (const char* field : kSettingsAddressFields) SetProperty("newitem", memo, GetCharField(field));
   kvlib::ProtabVisit visit;
-  if (visit.Position(5)) SetProperty("order", kvlib::protab_datei, "SchreibeAus PROTAB_satz");
+  if (visit.Position(5)) SetProperty("order", kvlib::PROTAB_Datei, "SchreibeAus PROTAB_satz");
 }
 
 // OK step 5: row 6's file-store path, the value quoted by the SDK's one quoting.
@@ -206,12 +206,12 @@ void SaveFileStorePath() {
   std::string store = SettingsText(GetCharField("v_dateiablage"));
   if (!store.empty() && store.back() != '\\') store += '\\';
   SetCharField("v_dateiablage", store.c_str());
-  SetBoolProperty("active", kvlib::sql_datei, 0);
-  SetProperty("databasename", kvlib::sql_datei, GetProperty("databasename", kvlib::protab_datei));
+  SetBoolProperty("active", kvlib::SQL_Datei, 0);
+  SetProperty("databasename", kvlib::SQL_Datei, GetProperty("databasename", kvlib::PROTAB_Datei));
   kvmod::sql::Statement update("Update PROTAB SET PROTAB_TEXT10 = ");
   update.Value(store).Sql(" Where PROTAB_NUMMER = 6");
-  SetProperty("sqlexec", kvlib::sql_datei, update.c_str());
-  SetBoolProperty("active", kvlib::sql_datei, 0);
+  SetProperty("sqlexec", kvlib::SQL_Datei, update.c_str());
+  SetBoolProperty("active", kvlib::SQL_Datei, 0);
 }
 
 std::vector<std::string> SettingsIniValues() {
@@ -255,10 +255,10 @@ void WarnProgramOnlyKeys(const std::vector<std::string>& written, const std::str
 // OK step 7: the lines replace the local TOV.INI whole.
 void SaveLocalSettings() {
   const std::vector<std::string> lines = kvlib::SettingsIniFile(SettingsIniValues());
-  SetProperty("order", kvlib::v_memo, "Leeren");
-  for (const std::string& line : lines) SetProperty("newitem", kvlib::v_memo, line.c_str());
+  SetProperty("order", kvlib::V_Memo, "Leeren");
+  for (const std::string& line : lines) SetProperty("newitem", kvlib::V_Memo, line.c_str());
   const std::string localDir = kvlib::WithoutClosingBackslash(SettingsText(GetCharField("v_aliaslokal")));
-  SetProperty("order", kvlib::v_memo, ("SichereDatei " + localDir + "\\TOV.INI").c_str());
+  SetProperty("order", kvlib::V_Memo, ("SichereDatei " + localDir + "\\TOV.INI").c_str());
   WarnProgramOnlyKeys(lines, localDir);
 }
 
@@ -281,14 +281,14 @@ KV_PROCEDURE(gl_systemtabelle_start) {
   const std::string savedAlpha1 = SettingsText(GetCharField("v_alpha1"));
   SetBoolField("v_timerflag", 0);
   LoadLocalSettings();
-  SetProperty("order", kvlib::protab_satz, "SchreibeStack");
+  SetProperty("order", kvlib::Protab_Satz, "SchreibeStack");
   LoadSystemRow();
   FillSettingsCombos();
   const std::string aliasesBefore = JoinedAliases();
-  SetBoolProperty("visible", kvlib::gl_na_fenster, 0);
+  SetBoolProperty("visible", kvlib::GL_NA_Fenster, 0);
   SetProperty("order", GetCompPointer("gl_systemtabelle"), "ExklusivAnzeigen");
 
-  SetProperty("order", kvlib::protab_satz, "LeseStack");
+  SetProperty("order", kvlib::Protab_Satz, "LeseStack");
   SetCharField("v_alpha1", savedAlpha1.c_str());
   SetBoolField("v_zoom", GetBoolProperty("checked", SettingsControl("st_bx_zoom")) == 1);
   ClearSettingsAddress();
@@ -298,7 +298,7 @@ KV_PROCEDURE(gl_systemtabelle_start) {
   return 0;
 }
 
-KV_HANDLER(gl_systemtabelle_ok_klick, "gl_systemtabelle___syt_b_okklick") {
+KV_ON(GL_Systemtabelle, syt_b_ok, Klick) {
   SaveSystemRow();
   SettingsClosingBackslashes();
   SaveFileStorePath();
@@ -312,65 +312,63 @@ KV_HANDLER(gl_systemtabelle_ok_klick, "gl_systemtabelle___syt_b_okklick") {
   return 0;
 }
 
-KV_HANDLER(gl_systemtabelle_abbruch_klick, "gl_systemtabelle___syt_b_abbruchklick") {
+KV_ON(GL_Systemtabelle, syt_b_abbruch, Klick) {
   CloseSettingsDialog("gl_systemtabelle");
   return 0;
 }
 
-KV_HANDLER(gl_systemtabelle_beim_schliessen, "gl_systemtabelle___gl_systemtabelleschliessen") {
+KV_ON(GL_Systemtabelle, GL_Systemtabelle, Schliessen) {
   CloseSettingsDialog("gl_systemtabelle");
   return 0;
 }
 
-KV_HANDLER(gl_systemtabelle_winword_verlassen, "gl_systemtabelle___v_winwordpfadverlassen") {
+KV_ON(GL_Systemtabelle, v_winwordpfad, Verlassen) {
   if (!kvlib::FileExists(SettingsText(GetCharField("v_winwordpfad"))))
     SettingsMessage("Der von Ihnen eingegebene Programmpfad ist falsch und existiert nicht !!!");
   return 0;
 }
 
-KV_HANDLER(gl_systemtabelle_etikett_klick, "gl_systemtabelle___syt_b_ak_etikett_einrichtenklick") {
+KV_ON(GL_Systemtabelle, syt_b_ak_etikett_einrichten, Klick) {
   ShowLabelDialog("GL_Systemtabelle_AK_Etikett", "gl_systemtabelle_ak_etikett");
   return 0;
 }
 
-KV_HANDLER(gl_systemtabelle_etikett2_klick, "gl_systemtabelle___syt_b_ak_etikett2_einrichtenklick") {
+KV_ON(GL_Systemtabelle, syt_b_ak_etikett2_einrichten, Klick) {
   ShowLabelDialog("GL_Systemtabelle_AK_Etikett2", "gl_systemtabelle_ak_etikett2");
   return 0;
 }
 
-KV_HANDLER(gl_systemtabelle_etikett3_klick, "gl_systemtabelle___syt_b_ak_etikett3_einrichtenklick") {
+KV_ON(GL_Systemtabelle, syt_b_ak_etikett3_einrichten, Klick) {
   ShowLabelDialog("GL_Systemtabelle_AK_Etikett3", "gl_systemtabelle_ak_etikett3");
   return 0;
 }
 
-KV_HANDLER(gl_systemtabelle_ak_etikett_klick, "gl_systemtabelle_ak_etikett___gl_systemtabelle_b_ak_etikettklick") {
+KV_ON(GL_Systemtabelle_AK_Etikett, GL_Systemtabelle_B_AK_Etikett, Klick) {
   CloseSettingsDialog("gl_systemtabelle_ak_etikett");
   return 0;
 }
 
-KV_HANDLER(gl_systemtabelle_ak_etikett_schliessen, "gl_systemtabelle_ak_etikett___gl_systemtabelle_ak_etikettschliessen") {
+KV_ON(GL_Systemtabelle_AK_Etikett, GL_Systemtabelle_AK_Etikett, Schliessen) {
   CloseSettingsDialog("gl_systemtabelle_ak_etikett");
   return 0;
 }
 
-KV_HANDLER(gl_systemtabelle_ak_etikett2_klick, "gl_systemtabelle_ak_etikett2___gl_systemtabelle_b_ak_etikett2klick") {
+KV_ON(GL_Systemtabelle_AK_Etikett2, GL_Systemtabelle_B_AK_Etikett2, Klick) {
   CloseSettingsDialog("gl_systemtabelle_ak_etikett2");
   return 0;
 }
 
-KV_HANDLER(gl_systemtabelle_ak_etikett2_schliessen,
-           "gl_systemtabelle_ak_etikett2___gl_systemtabelle_ak_etikett2schliessen") {
+KV_ON(GL_Systemtabelle_AK_Etikett2, GL_Systemtabelle_AK_Etikett2, Schliessen) {
   CloseSettingsDialog("gl_systemtabelle_ak_etikett2");
   return 0;
 }
 
-KV_HANDLER(gl_systemtabelle_ak_etikett3_klick, "gl_systemtabelle_ak_etikett3___gl_systemtabelle_b_ak_etikett3klick") {
+KV_ON(GL_Systemtabelle_AK_Etikett3, GL_Systemtabelle_B_AK_Etikett3, Klick) {
   CloseSettingsDialog("gl_systemtabelle_ak_etikett3");
   return 0;
 }
 
-KV_HANDLER(gl_systemtabelle_ak_etikett3_schliessen,
-           "gl_systemtabelle_ak_etikett3___gl_systemtabelle_ak_etikett3schliessen") {
+KV_ON(GL_Systemtabelle_AK_Etikett3, GL_Systemtabelle_AK_Etikett3, Schliessen) {
   CloseSettingsDialog("gl_systemtabelle_ak_etikett3");
   return 0;
 }

@@ -47,18 +47,18 @@ std::vector<std::string> StartLines(kv4::Component* list) {
 }
 
 std::string StartUpper(const std::string& text) {
-  SetProperty("text", textmanager, text.c_str());
-  SetProperty("order", textmanager, "SchreibeGross");
-  return StartRing(GetProperty("text", textmanager));
+  SetProperty("text", TextManager, text.c_str());
+  SetProperty("order", TextManager, "SchreibeGross");
+  return StartRing(GetProperty("text", TextManager));
 }
 
 // Step 1 trims through the string manager itself: v_universal_alpha may still hold the
 // directory of the exchange import's TOV.INI.
 std::string StartUpperTrimmed(const std::string& text) {
-  SetProperty("text", textmanager, text.c_str());
-  SetProperty("order", textmanager, "SchreibeGross");
-  SetProperty("order", textmanager, "Stutzen");
-  return StartRing(GetProperty("text", textmanager));
+  SetProperty("text", TextManager, text.c_str());
+  SetProperty("order", TextManager, "SchreibeGross");
+  SetProperty("order", TextManager, "Stutzen");
+  return StartRing(GetProperty("text", TextManager));
 }
 
 std::string StartTrimmed(const char* text) {
@@ -109,14 +109,14 @@ void StartApplyLastUsed(const std::string& line) {
 }
 
 void StartMessage(const char* text) {
-  SetProperty("caption", haupt_dialog1, text);
+  SetProperty("caption", Haupt_Dialog1, text);
   kvmod::Call(gl_okmeldung);
 }
 
 // Step 1: the program directory from the call's item 0, items 1 and 2 as parameters.
 void StartCallLine() {
-  SetProperty("order", v_memo, "LeseAus Params von System");
-  const std::vector<std::string> items = StartLines(v_memo);
+  SetProperty("order", V_Memo, "LeseAus Params von System");
+  const std::vector<std::string> items = StartLines(V_Memo);
   const auto item = [&](std::size_t i) { return i < items.size() ? items[i] : std::string(); };
   const std::string program = StartUpperTrimmed(item(0));
   for (std::size_t i = program.size(); i-- > 1;) {
@@ -131,9 +131,9 @@ void StartCallLine() {
 // Steps 2 to 9: TOV.INI, the local TOV.INI, TOV-LTZ.INI, switches and defaults.
 void StartSettings() {
   const std::string programDir = StartRing(GetCharField("v_programmverzeichniss"));
-  StartLoadList(v_memo, programDir + "TOV.INI");
+  StartLoadList(V_Memo, programDir + "TOV.INI");
   if (kvmod::SameText(GetCharField("v_hauptprogramm"), "ZOR-IMPORT"))
-    StartLoadList(v_memo, StartRing(GetCharField("v_universal_alpha")) + "TOV.INI");
+    StartLoadList(V_Memo, StartRing(GetCharField("v_universal_alpha")) + "TOV.INI");
 
   SetBoolField("v_zor_jn", 0);
   SetBoolField("v_mailonzor_jn", 0);
@@ -145,21 +145,21 @@ void StartSettings() {
   if (kvmod::SameText(GetCharField("v_ausgabe"), "")) SetCharField("v_ausgabe", "Vorschau");
 
   StartSwitches switches;
-  for (const std::string& line : StartLines(v_memo)) StartApplyLine(line, false, switches);
+  for (const std::string& line : StartLines(V_Memo)) StartApplyLine(line, false, switches);
   if (kvmod::SameText(GetCharField("v_sprache"), "")) SetCharField("v_sprache", "DEUTSCH");
 
   const std::string localDir = StartRing(GetCharField("v_aliaslokal"));
-  if (StartLoadList(v_memo, localDir + "TOV.INI"))
-    for (const std::string& line : StartLines(v_memo)) StartApplyLine(line, true, switches);
+  if (StartLoadList(V_Memo, localDir + "TOV.INI"))
+    for (const std::string& line : StartLines(V_Memo)) StartApplyLine(line, true, switches);
 
-  for (kv4::Component* label : {gl_na_fenster_tv_ltz_kunde, gl_na_fenster_tv_ltz_artikel, gl_na_fenster_tv_ltz_rovazad,
-                                gl_na_fenster_tv_ltz_angebot, gl_na_fenster_tv_ltz_bestellung,
-                                gl_na_fenster_tv_ltz_lieferant, gl_na_fenster_tv_ltz_interessent,
-                                gl_na_fenster_tv_ltz_eingangsrechnung})
-    SetProperty("caption", label, "");
-  SetProperty("order", v_memo, "Leeren");
-  if (StartLoadList(v_memo, localDir + "TOV-LTZ.INI"))
-    for (const std::string& line : StartLines(v_memo)) StartApplyLastUsed(line);
+  for (const kvmod::Control* label : {&GL_NA_Fenster.TV_LTZ_Kunde, &GL_NA_Fenster.TV_LTZ_Artikel, &GL_NA_Fenster.TV_LTZ_Rovazad,
+                                      &GL_NA_Fenster.TV_LTZ_Angebot, &GL_NA_Fenster.TV_LTZ_Bestellung,
+                                      &GL_NA_Fenster.TV_LTZ_Lieferant, &GL_NA_Fenster.TV_LTZ_Interessent,
+                                      &GL_NA_Fenster.TV_LTZ_Eingangsrechnung})
+    label->SetCaption("");
+  SetProperty("order", V_Memo, "Leeren");
+  if (StartLoadList(V_Memo, localDir + "TOV-LTZ.INI"))
+    for (const std::string& line : StartLines(V_Memo)) StartApplyLastUsed(line);
 
   SetBoolField("v_aufklebergrafik_jn", switches.aufklebergrafik != "FALSCH");
   SetBoolField("v_hintergrund", switches.hintergrund != "FALSCH");
@@ -234,27 +234,27 @@ void StartLogin(const std::string& alias, StartFailures& failures) {
 
 // Steps 13 to 19.
 void StartOpen(bool withoutChain) {
-  const bool overrides = StartLoadList(v_memo2, StartRing(GetCharField("v_aliaslokal")) + "TOVDATEI.INI");
+  const bool overrides = StartLoadList(V_Memo2, StartRing(GetCharField("v_aliaslokal")) + "TOVDATEI.INI");
   const bool sql = StartBeginsWith(StartRing(GetCharField("v_database")), "SQL");
   const std::string shared = StartRing(GetCharField("v_alias_s_name"));
   const std::string local = StartRing(GetCharField("v_alias_l_name"));
   StartFailures failures(withoutChain);
   if (sql) StartLogin(shared, failures);
 
-  SetBoolProperty("visible", gauge1, 1);
-  SetIntProperty("maxvalue", gauge1, static_cast<int>(kStartDataFiles.size()));
-  SetIntProperty("progress", gauge1, 0);
-  SetProperty("caption", gl_na_text, " Öffne Datenbanken, bitte warten.... ");
+  SetBoolProperty("visible", kvlib::ProgramComponent("gauge1"), 1);
+  SetIntProperty("maxvalue", kvlib::ProgramComponent("gauge1"), static_cast<int>(kStartDataFiles.size()));
+  SetIntProperty("progress", kvlib::ProgramComponent("gauge1"), 0);
+  SetProperty("caption", GL_NA_Fenster.GL_NA_Text, " Öffne Datenbanken, bitte warten.... ");
   kvmod::Call(gl_na_fenster_zeigen);
-  SetBoolProperty("active", kunden_datei, 0);
+  SetBoolProperty("active", Kunden_Datei, 0);
   SetProperty("order", kvsystem, "NachrichtenAbarbeiten");
-  SetProperty("font_color", hauptmenue_text1, "faRot");
+  SetProperty("font_color", kvlib::ProgramComponent("hauptmenue_text1"), "faRot");
 
   int step = 0;
   for (const StartDataFile& file : kStartDataFiles) {
     ++step;
     SetBoolProperty("active", *file.handle, 0);
-    SetProperty("caption", hauptmenue_text1, file.status);
+    SetProperty("caption", kvlib::ProgramComponent("hauptmenue_text1"), file.status);
     SetCharField("v_zahltext", file.overrideName);
     if (overrides) kvmod::Call(gl_datendateityp);
     SetProperty("databasename", *file.handle, file.local ? local.c_str() : shared.c_str());
@@ -268,16 +268,16 @@ void StartOpen(bool withoutChain) {
       SetBoolProperty("active", *file.handle, 1);
       failures.Check(file.name);
     }
-    SetIntProperty("progress", gauge1, step);
+    SetIntProperty("progress", kvlib::ProgramComponent("gauge1"), step);
   }
-  for (kv4::Component* const* work : kStartWorkFiles) {
+  for (const kvmod::DataFile* work : kStartWorkFiles) {
     SetBoolProperty("active", *work, 0);
     SetProperty("databasename", *work, shared.c_str());
   }
 
   SetBoolProperty("handleexceptions", kvsystem, 0);
-  SetBoolProperty("visible", gauge1, 0);
-  SetBoolProperty("visible", gl_na_fenster, 0);
+  SetBoolProperty("visible", kvlib::ProgramComponent("gauge1"), 0);
+  SetBoolProperty("visible", GL_NA_Fenster, 0);
   if (failures.Any()) {
     StartMessage(failures.Message().c_str());
     throw kv4::ServiceError("Der Systemstart wurde abgebrochen.");
@@ -286,21 +286,21 @@ void StartOpen(bool withoutChain) {
 
 // Row n of PROTAB, and no other: the nearest row the search lands on does not count.
 bool StartProtabRow(int n) {
-  SetProperty("indexname", protab_datei, "PROTAB_NUMMER");
+  SetProperty("indexname", PROTAB_Datei, "PROTAB_NUMMER");
   SetIntField("protab_nummer", n);
-  SetProperty("order", protab_datei, "FindePassenden PROTAB_Satz");
-  SetProperty("field", protab_datei, "PROTAB_NUMMER");
-  return StartRing(GetProperty("fieldtext", protab_datei)) == std::to_string(n);
+  SetProperty("order", PROTAB_Datei, "FindePassenden PROTAB_Satz");
+  SetProperty("field", PROTAB_Datei, "PROTAB_NUMMER");
+  return StartRing(GetProperty("fieldtext", PROTAB_Datei)) == std::to_string(n);
 }
 
 std::string StartProtabText(const char* field) {
-  SetProperty("field", protab_datei, field);
-  return StartRing(GetProperty("fieldtext", protab_datei));
+  SetProperty("field", PROTAB_Datei, field);
+  return StartRing(GetProperty("fieldtext", PROTAB_Datei));
 }
 
 double StartProtabValue(const char* field) {
-  SetProperty("field", protab_datei, field);
-  return GetFloatProperty("fieldvalue", protab_datei);
+  SetProperty("field", PROTAB_Datei, field);
+  return GetFloatProperty("fieldvalue", PROTAB_Datei);
 }
 
 // Step 20: a missing row gives the defaults and is not written.
@@ -317,8 +317,8 @@ void StartProtabValues() {
   if (filing.empty()) {
     SetCharField("v_dateiablage", kvmod::Cat(GetCharField("v_alias"), "Ablage", "\\"));
     if (row6) {
-      SetProperty("field", protab_datei, "PROTAB_TEXT10");
-      SetProperty("fieldtext", protab_datei, GetCharField("v_dateiablage"));
+      SetProperty("field", PROTAB_Datei, "PROTAB_TEXT10");
+      SetProperty("fieldtext", PROTAB_Datei, GetCharField("v_dateiablage"));
     }
   }
 
@@ -330,8 +330,8 @@ void StartProtabValues() {
   if (closing.empty()) {
     SetCharField("v_mfg", "Mit freundlichen Grüßen");
     if (row5) {
-      SetProperty("field", protab_datei, "PROTAB_TEXT8");
-      SetProperty("fieldtext", protab_datei, "Mit freundlichen Grüßen");
+      SetProperty("field", PROTAB_Datei, "PROTAB_TEXT8");
+      SetProperty("fieldtext", PROTAB_Datei, "Mit freundlichen Grüßen");
     }
   }
 }
@@ -355,9 +355,9 @@ void StartDefaultUser() {
 using namespace kvlib;  // NOLINT: the library's handles by their names
 
 KV_PROCEDURE(gl_trimmen) {
-  SetProperty("text", textmanager, GetCharField("v_universal_alpha"));
-  SetProperty("order", textmanager, "Stutzen");
-  SetCharField("v_universal_alpha", GetProperty("text", textmanager));
+  SetProperty("text", TextManager, GetCharField("v_universal_alpha"));
+  SetProperty("order", TextManager, "Stutzen");
+  SetCharField("v_universal_alpha", GetProperty("text", TextManager));
   return 0;
 }
 
@@ -369,8 +369,8 @@ KV_PROCEDURE(gl_ladesysteminidatei) {
   if (withoutChain) SetBoolProperty("handleexceptions", kvsystem, 1);
   StartOpen(withoutChain);
   StartProtabValues();
-  SetProperty("font_color", hauptmenue_text1, "faHellGrün");
-  SetProperty("caption", hauptmenue_text1, "System TO-V Warenwirtschaft");
+  SetProperty("font_color", kvlib::ProgramComponent("hauptmenue_text1"), "faHellGrün");
+  SetProperty("caption", kvlib::ProgramComponent("hauptmenue_text1"), "System TO-V Warenwirtschaft");
   SetProperty("order", kvsystem, "NachrichtenAbarbeiten");
   if (withoutChain) {
     StartDefaultUser();

@@ -30,9 +30,9 @@ void NumberFilter(text::NumberFilter filter) {
 // The string manager upper-cases (the locale's rule: "ä" becomes "Ä"); the upper-cased text
 // is v_zahltext until the filter's result replaces it.
 std::string UpperCasedZahltext() {
-  SetProperty("text", kvlib::textmanager, GetCharField("v_zahltext"));
-  SetProperty("order", kvlib::textmanager, "SchreibeGross");
-  const std::string upper = kvlib::TextOf(GetProperty("text", kvlib::textmanager));
+  SetProperty("text", kvlib::TextManager, GetCharField("v_zahltext"));
+  SetProperty("order", kvlib::TextManager, "SchreibeGross");
+  const std::string upper = kvlib::TextOf(GetProperty("text", kvlib::TextManager));
   SetCharField("v_zahltext", upper.c_str());
   return upper;
 }

@@ -21,21 +21,14 @@ namespace {
 constexpr int kStockBlock = 1000000;
 constexpr int kLastStockUser = 2146;  // the last block that fits the number field
 
-// The library's handles as the typed handles Protab takes: a handle is exactly its pointer.
-template <class Typed>
-const Typed& Typed_(kv4::Component* const& handle) {
-  return *reinterpret_cast<const Typed*>(&handle);
-}
-
 const Protab& UserProtab() {
-  static const Protab protab(Typed_<DataFile>(kvlib::protab_datei), Typed_<Record>(kvlib::protab_satz),
-                             Typed_<DataFile>(kvlib::sql_datei), Typed_<Component>(kvlib::sql_query),
-                             Typed_<SystemComponent>(kvlib::kvsystem));
+  static const Protab protab(kvlib::PROTAB_Datei, kvlib::Protab_Satz, kvlib::SQL_Datei, kvlib::SQL_Query,
+                             kvlib::kvsystem);
   return protab;
 }
 
 void OkMessage(const std::string& text) {
-  SetProperty("caption", kvlib::haupt_dialog1, text.c_str());
+  SetProperty("caption", kvlib::Haupt_Dialog1, text.c_str());
   Call(gl_okmeldung);
 }
 
@@ -47,7 +40,7 @@ void CopyUserOfRow(const kvlib::ProtabVisit& visit) {
   SetCharField("v_userzeichen", visit.Text("PROTAB_USERZEICHEN").c_str());
 }
 
-bool AtEnd() { return GetBoolProperty("eof", kvlib::protab_datei) == 1; }
+bool AtEnd() { return GetBoolProperty("eof", kvlib::PROTAB_Datei) == 1; }
 
 bool IsProtabMemo(const std::string& name) {
   static const char* const kMemos[] = {"PROTAB_MEMO1", "PROTAB_MEMO2", "PROTAB_MEMO3", "PROTAB_MEMO4",
@@ -65,7 +58,7 @@ bool IsProtabMemo(const std::string& name) {
 void EndMemoEdit(const std::string& memo, bool failing) {
   try {
     SetProperty("order", kvlib::kvsystem, ("L\xf6scheKomponente " + memo).c_str());
-    SetProperty("order", kvlib::protab_satz, "Lesestack");
+    SetProperty("order", kvlib::Protab_Satz, "Lesestack");
   } catch (...) {
     if (!failing) throw;
   }
@@ -99,9 +92,9 @@ KV_PROCEDURE(gl_sucheuser_ueberkurzzeichen) {
   while (!AtEnd()) {
     if (visit.Text("PROTAB_USERZEICHEN") == wanted) {
       CopyUserOfRow(visit);
-      SetProperty("order", kvlib::protab_datei, "Letzter");
+      SetProperty("order", kvlib::PROTAB_Datei, "Letzter");
     }
-    SetProperty("order", kvlib::protab_datei, "N\xe4" "chster");
+    SetProperty("order", kvlib::PROTAB_Datei, "N\xe4" "chster");
   }
   return 0;
 }
@@ -109,13 +102,13 @@ KV_PROCEDURE(gl_sucheuser_ueberkurzzeichen) {
 // Initials that several rows share stand in the list as often.
 KV_PROCEDURE(gl_user_kurzzeichenliste) {
   kvlib::ProtabVisit visit;
-  SetProperty("order", kvlib::gl_cb_kurzzeichen, "Leeren");
+  SetProperty("order", kvlib::ProgramComponent("gl_cb_kurzzeichen"), "Leeren");
   visit.Position(1);
-  for (; !AtEnd(); SetProperty("order", kvlib::protab_datei, "N\xe4" "chster")) {
+  for (; !AtEnd(); SetProperty("order", kvlib::PROTAB_Datei, "N\xe4" "chster")) {
     const std::string initials = visit.Text("PROTAB_USERZEICHEN");
-    if (!initials.empty()) SetProperty("newitem", kvlib::gl_cb_kurzzeichen, initials.c_str());
+    if (!initials.empty()) SetProperty("newitem", kvlib::ProgramComponent("gl_cb_kurzzeichen"), initials.c_str());
   }
-  SetProperty("item", kvlib::gl_cb_kurzzeichen, GetCharField("v_userzeichen"));
+  SetProperty("item", kvlib::ProgramComponent("gl_cb_kurzzeichen"), GetCharField("v_userzeichen"));
   return 0;
 }
 
@@ -130,7 +123,7 @@ KV_PROCEDURE(gl_user_naechtelagerbuchungsnummer) {
     found = visit.Position(user);
   }
   if (!found) {
-    SetProperty("caption", kvlib::gl_na_text,
+    SetProperty("caption", kvlib::GL_NA_Fenster.GL_NA_Text,
                 " Benutzerdatensatz nicht einlesbar, evtl. neu anmelden und Vorgang wiederholen.... ");
     Call(gl_na_fenster_zeigen);
     return 0;
@@ -147,11 +140,11 @@ KV_PROCEDURE(gl_user_naechtelagerbuchungsnummer) {
 }
 
 KV_PROCEDURE(gl_protabmemo_aendern) {
-  const std::string index = kvlib::TextOf(GetProperty("indexname", kvlib::protab_datei));
+  const std::string index = kvlib::TextOf(GetProperty("indexname", kvlib::PROTAB_Datei));
   const std::string memo = kvlib::TextOf(GetCharField("v_komponentenname"));
   const int row = GetIntField("protab_nummer");
-  SetProperty("indexname", kvlib::protab_datei, "PROTAB_NUMMER");
-  KVRead(kvlib::protab_datei, kvlib::protab_satz, " ");
+  SetProperty("indexname", kvlib::PROTAB_Datei, "PROTAB_NUMMER");
+  KVRead(kvlib::PROTAB_Datei, kvlib::Protab_Satz, " ");
   if (GetBoolField("gefunden") != 1) {
     OkMessage("Zeile " + std::to_string(row) + " der Systemtabelle nicht gefunden, keine Bearbeitung m\xf6glich.");
   } else if (!IsProtabMemo(memo)) {
@@ -161,7 +154,7 @@ KV_PROCEDURE(gl_protabmemo_aendern) {
     Call(gl_dateimemoeingabe_start);
     SetProperty("order", kvlib::kvsystem, "L\xf6sche GL_DateiMemoEingabe");
   }
-  SetProperty("indexname", kvlib::protab_datei, index.c_str());
+  SetProperty("indexname", kvlib::PROTAB_Datei, index.c_str());
   return 0;
 }
 
@@ -172,7 +165,7 @@ KV_PROCEDURE(gl_dateimemoeingabe_start) {
     OkMessage("Kein Memofeld der Systemtabelle: \"" + memo + "\".");
     return 0;
   }
-  SetProperty("order", kvlib::protab_satz, "Schreibestack");
+  SetProperty("order", kvlib::Protab_Satz, "Schreibestack");
   try {
     SetProperty("newcomponent", kvlib::kvsystem,
                 ("DialogMemo " + memo + " GL_DateiMemoEingabe GL_P_DMemoeingabe").c_str());
@@ -182,8 +175,8 @@ KV_PROCEDURE(gl_dateimemoeingabe_start) {
     SetIntProperty("top", control, 15);
     SetIntProperty("width", control, 570);
     SetIntProperty("height", control, 275);
-    SetProperty("activecontrol", kvlib::gl_dateimemoeingabe, memo.c_str());
-    SetProperty("order", kvlib::gl_dateimemoeingabe, "ExklusivAnzeigen");
+    SetProperty("activecontrol", kvlib::GL_DateiMemoEingabe, memo.c_str());
+    SetProperty("order", kvlib::GL_DateiMemoEingabe, "ExklusivAnzeigen");
   } catch (...) {
     EndMemoEdit(memo, true);
     throw;
@@ -194,17 +187,17 @@ KV_PROCEDURE(gl_dateimemoeingabe_start) {
 
 KV_PROCEDURE(gl_memozeilen_splitten) {
   const Str kept(GetCharField("pr_alpha_lang1"));
-  SetProperty("order", kvlib::druckfeld_satz, "L\xf6scheFeldInhalte");
-  KVDelete(kvlib::druckfeld_datei, nullptr, " ");
-  SetProperty("indexname", kvlib::druckfeld_datei, "PR_Feldindex");
+  SetProperty("order", kvlib::DruckFeld_Satz, "L\xf6scheFeldInhalte");
+  KVDelete(kvlib::DruckFeld_Datei, nullptr, " ");
+  SetProperty("indexname", kvlib::DruckFeld_Datei, "PR_Feldindex");
   SetIntField("v_schleifenzaehler", 0);
   SetIntField("v_zahl1", GetIntField("v_zahl1") + 1);
-  while (GetIntField("v_schleifenzaehler") < GetIntProperty("itemcount", kvlib::kb_memo1)) {
-    SetIntProperty("itemindex", kvlib::kb_memo1, GetIntField("v_schleifenzaehler"));
+  while (GetIntField("v_schleifenzaehler") < GetIntProperty("itemcount", kvlib::ProgramComponent("kb_memo1"))) {
+    SetIntProperty("itemindex", kvlib::ProgramComponent("kb_memo1"), GetIntField("v_schleifenzaehler"));
     SetIntField("v_zahl1", GetIntField("v_zahl1") + 1);
     SetIntField("pr_feldindex", GetIntField("v_zahl1"));
-    SetCharField("pr_alpha_lang1", GetProperty("item", kvlib::kb_memo1));
-    SetProperty("order", kvlib::druckfeld_datei, "SchreibeNeuAus Druckfeld_Satz");
+    SetCharField("pr_alpha_lang1", GetProperty("item", kvlib::ProgramComponent("kb_memo1")));
+    SetProperty("order", kvlib::DruckFeld_Datei, "SchreibeNeuAus Druckfeld_Satz");
     SetIntField("v_schleifenzaehler", GetIntField("v_schleifenzaehler") + 1);
   }
   SetCharField("pr_alpha_lang1", kept.Get());
@@ -213,7 +206,7 @@ KV_PROCEDURE(gl_memozeilen_splitten) {
 
 KV_PROCEDURE(gl_infoueberschrift) {
   SetProperty("order", kvlib::kvsystem, "Lade GL_InfoZeile");
-  SetProperty("order", kvlib::gl_infozeile, "ExklusivAnzeigen");
+  SetProperty("order", kvlib::GL_InfoZeile, "ExklusivAnzeigen");
   SetProperty("order", kvlib::kvsystem, "L\xf6sche GL_InfoZeile");
   return 0;
 }

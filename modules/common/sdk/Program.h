@@ -23,6 +23,11 @@
 // A control of a form, a static member of the form's type: demo_a.e_gruss.
 #define KVJET_MEMBER(type, cppName, exportName) \
   KV4_EXPORT static inline constinit type cppName __asm__("_" exportName) {}
+// The shared library's handles (kvjet/library.h): declared in the header, defined once in its
+// generated source, so that a program's own header may define a handle of the same export.
+#define KVJET_SHARED_HANDLE(type, cppName, exportName) extern KV4_EXPORT type cppName __asm__("_" exportName)
+#define KVJET_SHARED_MEMBER(type, cppName, exportName) KV4_EXPORT static type cppName __asm__("_" exportName)
+#define KVJET_SHARED_DEFINE(type, name) constinit type name {}
 // One entry of SetCompPointers; inline, so that every source file may include the header and
 // the handle is bound once, in the order of the header.
 #define KVJET_BIND(scope, cppName, handle, name) \

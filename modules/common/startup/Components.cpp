@@ -18,7 +18,13 @@ std::vector<Binding>& Bindings() {
 
 }  // namespace
 
-ComponentBinding::ComponentBinding(const char* name, kv4::Component** handle) { Bindings().push_back({name, handle}); }
+// The library's header and a program's header may both hold a handle of one data export: it
+// is bound once.
+ComponentBinding::ComponentBinding(const char* name, kv4::Component** handle) {
+  for (const Binding& binding : Bindings())
+    if (binding.handle == handle) return;
+  Bindings().push_back({name, handle});
+}
 
 // A name that the run-time does not find leaves its handle null and binding goes on; a failure
 // while HandleExceptions is off leaves _Init with the run-time's exception.

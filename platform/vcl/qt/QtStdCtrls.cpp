@@ -44,15 +44,62 @@ QString AcceleratorHtml(const std::string& caption) {
   return html.replace("\n", "<br>");
 }
 
-class LabelMirror : public QtMirror {
+// Whether a caption shows the same as plain text as it does as the rich text of
+// AcceleratorHtml: no accelerator, and no white space that the rich text folds or drops.
+bool ShowsAsPlainText(const std::string& caption) {
+  if (!caption.empty() && (caption.front() == ' ' || caption.back() == ' ')) return false;
+  for (std::size_t i = 0; i < caption.size(); ++i) {
+    const auto c = static_cast<unsigned char>(caption[i]);
+    if (c == '&' || c < 0x20 || (c == ' ' && i + 1 < caption.size() && caption[i + 1] == ' ')) return false;
+  }
+  return true;
+}
+
+// A label's widget draws its caption as plain text where that gives the same pixels as the
+// rich text that shows the accelerator: enabled (by itself and its parents), left to right,
+// aligned left and without a box. The rich text lays out and paints a document for each
+// label, three times the plain text's work.
+class CaptionLabel : public QLabel {
 public:
-  explicit LabelMirror(TLabel& label) : QtMirror(label, new QLabel(ParentWidget(label))), m_label(label) {
-    Label().setTextFormat(Qt::RichText);
+  using QLabel::QLabel;
+
+  // Shows the caption in the format its state allows; again after a change of alignment or
+  // frame.
+  void ShowCaption(const std::string& caption) {
+    m_caption = caption;
+    Refresh();
+  }
+  void Refresh() {
+    const bool plain = isEnabled() && layoutDirection() == Qt::LeftToRight &&
+                       alignment() == (Qt::AlignLeft | Qt::AlignTop) && frameShape() == QFrame::NoFrame &&
+                       ShowsAsPlainText(m_caption);
+    const Qt::TextFormat format = plain ? Qt::PlainText : Qt::RichText;
+    if (textFormat() != format) {
+      clear();  // else the old text is laid out once more in the new format
+      setTextFormat(format);
+    }
+    setText(plain ? ToQt(m_caption) : AcceleratorHtml(m_caption));
   }
 
 protected:
-  QLabel& Label() const { return static_cast<QLabel&>(*m_widget); }
-  void SyncText() override { Label().setText(AcceleratorHtml(m_label.Caption())); }
+  void changeEvent(QEvent* event) override {
+    QLabel::changeEvent(event);
+    if (event->type() == QEvent::EnabledChange || event->type() == QEvent::LayoutDirectionChange) Refresh();
+  }
+
+private:
+  std::string m_caption;
+};
+
+class LabelMirror : public QtMirror {
+public:
+  explicit LabelMirror(TLabel& label) : QtMirror(label, new CaptionLabel(ParentWidget(label))), m_label(label) {
+    Label().setAlignment(Qt::AlignLeft | Qt::AlignTop);  // the default, known before the caption
+  }
+
+protected:
+  CaptionLabel& Label() const { return static_cast<CaptionLabel&>(*m_widget); }
+  void SyncText() override { Label().ShowCaption(m_label.Caption()); }
   void SyncSpecific() override {
     static constexpr Qt::Alignment kAlign[] = {Qt::AlignLeft, Qt::AlignRight, Qt::AlignHCenter};
     static_assert(std::size(kAlign) == 3);
@@ -60,6 +107,7 @@ protected:
     Label().setWordWrap(m_label.WordWrap());
     Label().setFrameStyle(m_label.Boxed() ? QFrame::Box | QFrame::Plain : QFrame::NoFrame);
     Label().setLineWidth(1);
+    Label().Refresh();
   }
   bool FillsBackground() const override { return !m_label.Transparent(); }
 

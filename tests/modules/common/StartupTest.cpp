@@ -16,6 +16,9 @@
 KV_COMPONENT(erstes_formular);
 KV_COMPONENT_AS(erstes_formular_b_ok, "erstes_formular___b_ok");
 KV_COMPONENT_AS(kvsystem, "__kvsystem");
+// A second binding of a handle (the library's header and a program's share a data export) is
+// bound once.
+static const kvmod::ComponentBinding erstesAgain{"erstes_formular", &erstes_formular};
 
 extern "C" std::remove_pointer_t<kv4::Init220Fn> ModuleInit220 __asm__("_Init$220");
 extern "C" void ModuleSetHandleExceptions(int on) __asm__("_SetHandleExceptions$4");

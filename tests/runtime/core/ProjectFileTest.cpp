@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/ModuleDigest.h"
 #include "runtime/core/ProjectBytes.h"
 #include "support/ScratchDir.h"
 
@@ -95,6 +96,61 @@ TEST(ParseProjectFile, ModuleLibraryMayBeEmptyAndTakesTheRestByteForByte) {
   EXPECT_EQ(kv::ParseProjectFile(b.bytes).moduleLibrary, Bytes{});
   b.U8('{').U8(0xFF).U8(0);  // looks like records, but belongs to the module
   EXPECT_EQ(kv::ParseProjectFile(b.bytes).moduleLibrary, (Bytes{'{', 0xFF, 0}));
+}
+
+// A head, the digest record of `digestOf` and the module `module`.
+Bytes WithDigest(std::string_view digestOf, std::string_view module) {
+  ProjectBytes b;
+  PutHead(b);
+  const kv::ModuleDigest digest = kv::DigestOfModule(AsBytes(digestOf));
+  b.U32(static_cast<std::uint32_t>(kv::kModuleDigestMarker)).U32(32).Append(Bytes(digest.begin(), digest.end()));
+  b.U8('|').Text(module);
+  return b.bytes;
+}
+
+TEST(ParseProjectFile, ModuleBehindItsDigestIsComparedWithIt) {
+  EXPECT_EQ(kv::ParseProjectFile(WithDigest("\x7F" "ELF", "\x7F" "ELF")).moduleLibrary, AsBytes("\x7F" "ELF"));
+  EXPECT_EQ(kv::ParseProjectFile(WithDigest("", "")).moduleLibrary, Bytes{});
+  // One bit, one byte more or less: refused before the module leaves the reader.
+  for (const char* damaged : {"\x7F" "ELG", "\x7F" "EL", "\x7F" "ELFx", ""}) {
+    try {
+      kv::ParseProjectFile(WithDigest("\x7F" "ELF", damaged), "/x/kaputt.jet");
+      ADD_FAILURE() << damaged;
+    } catch (const kv::ProgramFileDamaged& e) {
+      EXPECT_EQ(std::string(e.what()),
+                "Die Programmdatei \"/x/kaputt.jet\" ist beschädigt: das Modul stimmt nicht mit seiner Prüfsumme überein");
+    }
+  }
+}
+
+TEST(ParseProjectFile, DigestWithoutItsModuleOrOfAnotherLengthIsAnError) {
+  const Bytes good = WithDigest("M", "M");
+  const std::size_t digestAt = good.size() - 2 - 32 - 8;
+  struct Case {
+    const char* what;
+    Bytes bytes;
+    const char* field;
+    std::size_t offset;
+  };
+  Bytes shorter = good;
+  shorter[digestAt + 4] = 31;
+  Bytes procedureBehind = good;
+  procedureBehind[good.size() - 2] = '{';
+  const Case cases[] = {
+      {"length 31", shorter, "Prüfsummenlänge", digestAt + 4},
+      {"cut behind the digest", Bytes(good.begin(), good.end() - 2), "Modul hinter der Prüfsumme", good.size() - 2},
+      {"a procedure behind it", procedureBehind, "Modul hinter der Prüfsumme", good.size() - 2},
+      {"cut inside the digest", Bytes(good.begin(), good.end() - 10), "Modulprüfsumme", digestAt + 8},
+  };
+  for (const Case& c : cases) {
+    try {
+      kv::ParseProjectFile(c.bytes);
+      ADD_FAILURE() << c.what;
+    } catch (const kv::ProjectFileError& e) {
+      EXPECT_EQ(e.Field(), c.field) << c.what;
+      EXPECT_EQ(e.Offset(), c.offset) << c.what;
+    }
+  }
 }
 
 TEST(ParseProjectFile, NamesFillTheirFieldsExactly) {

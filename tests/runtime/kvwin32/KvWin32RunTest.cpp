@@ -7,7 +7,10 @@
 #include <fstream>
 #include <sstream>
 
+#include "base/Cp1252.h"
 #include "core/ExecutableTail.h"
+#include "core/ModuleDigest.h"
+#include "core/ProjectFile.h"
 #include "jet/ExecutableTailWriter.h"
 #include "jet/Manifest.h"
 #include "jet/ProjectFileWriter.h"
@@ -178,10 +181,50 @@ TEST_F(KvWin32Run, ModuleThatCannotBeLoadedIsReportedAndTheRunFails) {
   EXPECT_TRUE(run.leftovers.empty());
 }
 
+// chain_b.jet as older tools wrote it: the module without the digest record before it.
+std::vector<std::uint8_t> ChainBWithoutDigest() {
+  auto bytes = kv::jet::ReadFileBytes(std::string(KV_CHAIN_DIR) + "/chain_b.jet");
+  const std::size_t moduleRecord = bytes.size() - kv::ParseProjectFile(bytes).moduleLibrary->size() - 1;
+  const std::size_t digestRecord = moduleRecord - 8 - std::tuple_size_v<kv::ModuleDigest>;
+  bytes.erase(bytes.begin() + static_cast<long>(digestRecord), bytes.begin() + static_cast<long>(moduleRecord));
+  return bytes;
+}
+
+TEST_F(KvWin32Run, ProgramFileWithADamagedModuleIsRefusedBeforeAnythingRuns) {
+  const auto good = kv::jet::ReadFileBytes(std::string(KV_CHAIN_DIR) + "/chain_b.jet");
+  const std::size_t moduleSize = kv::ParseProjectFile(good).moduleLibrary->size();
+  const std::string copy = scratch.Path("kvstart");
+  fs::copy_file(KV_KVWIN32, copy);
+  const std::string path = scratch.Path("kaputt.jet");
+  // A byte of the ELF header, one in the middle (code or relocations) and the last one.
+  for (const std::size_t at : {std::size_t{20}, moduleSize / 2, moduleSize - 1}) {
+    auto damaged = good;
+    damaged[good.size() - moduleSize + at] ^= 0x10;
+    kv::jet::WriteFileBytes(path, damaged);
+    fs::remove(scratch.Path("log"));
+    const Outcome run = Start(copy, path);
+    EXPECT_EQ(run.status, 1) << at;
+    EXPECT_NE(run.standardError.find(base::Cp1252ToUtf8("kvwin32: Fehler: Die Programmdatei \"" + path +
+                                                         "\" ist beschädigt: das Modul stimmt nicht mit seiner "
+                                                         "Prüfsumme überein\n")),
+              std::string::npos)
+        << at << ": " << run.standardError;
+    EXPECT_EQ(run.log, "") << at;
+    EXPECT_TRUE(run.leftovers.empty()) << at;
+  }
+  // The same file as older tools wrote it, without a digest, runs as before.
+  kv::jet::WriteFileBytes(path, ChainBWithoutDigest());
+  fs::remove(scratch.Path("log"));
+  const Outcome old = Start(copy, path);
+  EXPECT_EQ(old.status, 0) << old.errors;
+  EXPECT_EQ(old.log, "chain_b chain_b ohne_a func\nchain_a chain_a\n");
+}
+
 TEST_F(KvWin32Run, ProgramFileCutInsideItsModuleEndsWithTheReason) {
   // The library is the rest of the file and has no length of its own: only its headers tell
-  // a cut one, which the dynamic loader would map past its end.
-  const auto good = kv::jet::ReadFileBytes(std::string(KV_CHAIN_DIR) + "/chain_b.jet");
+  // a cut one, which the dynamic loader would map past its end. A file with a digest is
+  // refused by it before (above); this is the older file without one.
+  const auto good = ChainBWithoutDigest();
   const std::size_t moduleSize = kv::ParseProjectFile(good).moduleLibrary->size();
   const std::size_t moduleStart = good.size() - moduleSize;
   const std::string copy = scratch.Path("kvstart");

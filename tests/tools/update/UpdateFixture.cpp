@@ -31,7 +31,7 @@ std::vector<Described> WalkDescriptions() {
   std::vector<Described> all;
   for (const Entry& e : kEntries) {
     Described d{e.dataFile, e.table, e.keys, {}};
-    const std::string t = tovupd::Upper(tovupd::TableWithoutExtension(e.table));
+    const std::string t = kvlib::structure::Upper(kvlib::structure::TableWithoutExtension(e.table));
     d.lines.push_back(std::string(e.firstKey) + " Integer");
     for (int k = 2; k <= e.keys; ++k) d.lines.push_back(t + "_K" + std::to_string(k) + " varchar(10)");
     // Few columns: the server commits every definition on its own.
@@ -90,7 +90,7 @@ kvtest::ProgramRun UpdateFixture::Update() {
 }
 
 int UpdateFixture::CountRows(const std::string& table) {
-  db::TableCursor cursor(*session, "TESTDB", tovupd::TableWithoutExtension(table));
+  db::TableCursor cursor(*session, "TESTDB", kvlib::structure::TableWithoutExtension(table));
   cursor.Open();
   int rows = 0;
   for (cursor.First(); !cursor.Eof(); cursor.Next()) ++rows;

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "Structure.h"
+#include "library/structure/Structure.h"
 #include "runtime/data/DriverProgramFixture.h"
 #include "support/ProgramRun.h"
 
@@ -64,8 +64,8 @@ protected:
   // alters what no one else holds.
   kvtest::ProgramRun Update();
 
-  db::TableDef Describe(const std::string& table) { return Db().DescribeTable(tovupd::TableWithoutExtension(table)); }
-  bool Exists(const std::string& table) { return Db().TableExists(tovupd::TableWithoutExtension(table)); }
+  db::TableDef Describe(const std::string& table) { return Db().DescribeTable(kvlib::structure::TableWithoutExtension(table)); }
+  bool Exists(const std::string& table) { return Db().TableExists(kvlib::structure::TableWithoutExtension(table)); }
   int CountRows(const std::string& table);
 
   std::string workDir;

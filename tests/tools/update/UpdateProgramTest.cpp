@@ -32,13 +32,13 @@ bool HasMessage(const kvtest::ProgramRun& run, const std::string& text) {
 
 Lines FieldNames(const db::TableDef& def) {
   Lines names;
-  for (const db::FieldDef& f : def.fields) names.push_back(tovupd::Upper(f.name));
+  for (const db::FieldDef& f : def.fields) names.push_back(kvlib::structure::Upper(f.name));
   return names;
 }
 
 Lines DescribedNames(const Described& d) {
   Lines names;
-  for (const std::string& line : d.lines) names.push_back(tovupd::LineName(line));
+  for (const std::string& line : d.lines) names.push_back(kvlib::structure::LineName(line));
   return names;
 }
 
@@ -55,14 +55,14 @@ TEST_P(UpdateProgram, FreshDatabaseGetsEveryTableWithItsKeyAndIndexesAndASecondR
     EXPECT_EQ(FieldNames(def), DescribedNames(d));
     const db::IndexDef* primary = def.PrimaryIndex();
     ASSERT_NE(primary, nullptr);
-    const Lines keys = tovupd::KeyNames(d.lines, d.keyCount);
+    const Lines keys = kvlib::structure::KeyNames(d.lines, d.keyCount);
     Lines primaryFields;
-    for (const std::string& f : primary->fields) primaryFields.push_back(tovupd::Upper(f));
+    for (const std::string& f : primary->fields) primaryFields.push_back(kvlib::structure::Upper(f));
     EXPECT_EQ(primaryFields, keys);
     for (const std::string& key : keys) {
       const db::IndexDef* index = def.FindIndex(key);
       ASSERT_NE(index, nullptr) << key;
-      EXPECT_EQ(index->unique, tovupd::UniqueKeyField(key)) << key;
+      EXPECT_EQ(index->unique, kvlib::structure::UniqueKeyField(key)) << key;
     }
   }
   const kvtest::ProgramRun again = Update();
@@ -164,7 +164,7 @@ TEST_P(UpdateProgram, AShorterTextColumnIsWidenedToItsDescriptionAndKeepsItsValu
         "F.RDB$COLLATION_ID) AND C.RDB$CHARACTER_SET_ID = F.RDB$CHARACTER_SET_ID WHERE RF.RDB$RELATION_NAME = "
         "'PROTAB' AND RF.RDB$FIELD_NAME = 'PROTAB_USERPASSWORT'");
     ASSERT_TRUE(collation->Step());
-    EXPECT_EQ(tovupd::Upper(collation->Column(0).AsText()).substr(0, 8), "PXW_INTL");
+    EXPECT_EQ(kvlib::structure::Upper(collation->Column(0).AsText()).substr(0, 8), "PXW_INTL");
   }
 }
 
@@ -256,6 +256,54 @@ TEST_P(UpdateEdges, DescriptionsTheWalkMustNotUseLeaveTheirTablesAlone) {
   EXPECT_EQ(lager.PrimaryIndex()->fields, Lines{"NR"});
   EXPECT_EQ(lager.FindIndex("NR"), nullptr);
   EXPECT_TRUE(HasMessage(run, updatetest::kClosing));
+}
+
+// A column name is an ASCII letter, then letters, digits and "_", 31 characters at most, as
+// Firebird takes it; a description with any other name leaves its table as it was, or
+// unmade, and says which table.
+TEST_P(UpdateEdges, ColumnNamesOfOtherCharactersOrLongerThan31LeaveTheirTablesAlone) {
+  const db::FieldDef nr{"NR", db::ftInteger}, name{"NAME", db::ftString, 20};
+  const std::string longest(31, 'L'), tooLong(32, 'L');
+  struct Case {
+    const char* dataFile;
+    const char* table;
+    bool tableBefore;
+    std::string badLine;  // empty: the description is sound
+    Lines fieldsAfter;    // empty: no table
+  };
+  const Case cases[] = {
+      {"ROVAZAD_DATEI", "FA_DATEI", true, "NEU\x01X Integer", {"NR", "NAME"}},
+      {"ROVAZADPOS_DATEI", "FA_POS", true, "NEU\tX Integer", {"NR", "NAME"}},
+      {"BESTELL_DATEI", "BE_DATEI", true, " NEU Integer", {"NR", "NAME"}},
+      {"BESTELLPOS_DATEI", "BE_POS", true, tooLong + " Integer", {"NR", "NAME"}},
+      {"LIEFERANTEN_DATEI", "LI_DATEI", true, "1NEU Integer", {"NR", "NAME"}},
+      {"KUNDEN_DATEI", "KU_DATEI", true, "_NEU Integer", {"NR", "NAME"}},
+      {"SERIEN_DATEI", "SE_DATEI", true, "NEU\xC4 Integer", {"NR", "NAME"}},
+      {"ANFRAGE_DATEI", "AN_DATEI", false, "NEU\x7F Integer", {}},
+      {"ANFRAGEPOS_DATEI", "AN_POS", true, "", {"NR", "NAME", longest}},
+      {"LAGER_DATEI", "LA_DATEI", false, "", {"NR", "NAME", longest}},
+  };
+  for (const Case& c : cases) {
+    if (c.tableBefore) MakeTable(c.table, {nr, name});
+    const std::string description =
+        "NR Integer\r\nNAME varchar(20)\r\n" + (c.badLine.empty() ? longest + " Integer" : c.badLine) + "\r\n";
+    AddRow(c.dataFile, 1, description, description);
+  }
+  const kvtest::ProgramRun run = Update();
+  EXPECT_EQ(run.status, 0) << run.errors;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.table);
+    if (!c.badLine.empty()) {
+      EXPECT_TRUE(HasMessage(run, "(Tabelle " + std::string(c.table) + ") in Database.db enth\xE4lt die ung\xFCltige Zeile \"" +
+                                      c.badLine + "\"."))
+          << run.output;
+    }
+    if (c.fieldsAfter.empty()) {
+      EXPECT_FALSE(Exists(c.table));
+      continue;
+    }
+    EXPECT_EQ(FieldNames(Describe(c.table)), c.fieldsAfter);
+  }
 }
 
 // A row whose name another row's name begins with: the search by key finds it as one of
@@ -386,12 +434,12 @@ TEST_P(UpdateDictionary, TheInstallationStepAndTheUpdateMakeTheDictionarysTables
     ASSERT_TRUE(Exists(entry.table));
     const db::TableDef def = Describe(entry.table);
     Lines names;
-    for (const std::string& line : entry.lines) names.push_back(tovupd::LineName(line));
+    for (const std::string& line : entry.lines) names.push_back(kvlib::structure::LineName(line));
     EXPECT_EQ(FieldNames(def), names);
-    for (const std::string& key : tovupd::KeyNames(entry.lines, entry.keyCount)) {
+    for (const std::string& key : kvlib::structure::KeyNames(entry.lines, entry.keyCount)) {
       const db::IndexDef* index = def.FindIndex(key);
       ASSERT_NE(index, nullptr) << key;
-      EXPECT_EQ(index->unique, tovupd::UniqueKeyField(key)) << key;
+      EXPECT_EQ(index->unique, kvlib::structure::UniqueKeyField(key)) << key;
     }
   }
   EXPECT_EQ(walked, 24);
@@ -399,7 +447,7 @@ TEST_P(UpdateDictionary, TheInstallationStepAndTheUpdateMakeTheDictionarysTables
   int opened = 0;
   for (const kv::install::TableEntry& entry : entries) {
     SCOPED_TRACE(entry.table);
-    db::TableCursor cursor(*session, "TESTDB", tovupd::TableWithoutExtension(entry.table));
+    db::TableCursor cursor(*session, "TESTDB", kvlib::structure::TableWithoutExtension(entry.table));
     ASSERT_NO_THROW(cursor.Open());
     EXPECT_EQ(cursor.Def().fields.size(), entry.lines.size());
     ++opened;

@@ -44,8 +44,8 @@ KV_ON(helfer_main, b_nummern, Klick) {
 
 KV_ON(helfer_main, b_beschriften, Klick) {
   const std::string second = std::string(v_alpha2) + "\r\nRest";
-  SetProperty("caption", kvlib::gl_na_fenster_tv_ltz_kunde, v_alpha1);
-  SetProperty("caption", kvlib::gl_na_fenster_tv_ltz_fa_speicherung, second.c_str());
+  SetProperty("caption", kvlib::GL_NA_Fenster.TV_LTZ_Kunde, v_alpha1);
+  SetProperty("caption", kvlib::GL_NA_Fenster.TV_LTZ_FA_Speicherung, second.c_str());
   helfer_main.kb_memo1.SetProperty("newitem", v_alpha1);
   helfer_main.kb_memo1.SetProperty("newitem", v_alpha2);
   return 0;

@@ -20,8 +20,8 @@ void OpenLikeEveryProgram() {
   v_jetaufruf = false;
   if (SameText(v_aliaslokal, "")) Call(gl_ladesysteminidatei);
   Call(gl_opendatabase);
-  const bool shown = GetBoolProperty("visible", kvlib::gl_na_fenster) == 1;
-  v_alpha4 = Cat(shown ? "sichtbar:" : "verborgen:", GetProperty("caption", kvlib::gl_na_text));
+  const bool shown = GetBoolProperty("visible", kvlib::GL_NA_Fenster) == 1;
+  v_alpha4 = Cat(shown ? "sichtbar:" : "verborgen:", GetProperty("caption", kvlib::GL_NA_Fenster.GL_NA_Text));
 }
 
 void RunUntilEnd() {

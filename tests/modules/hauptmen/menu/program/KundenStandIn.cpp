@@ -10,7 +10,7 @@ using namespace kvmod;
 
 KV_START(kunden_standin) {
   v_jetaufruf = false;
-  SetBoolProperty("visible", kvlib::gl_na_fenster, 0);
+  SetBoolProperty("visible", kvlib::GL_NA_Fenster, 0);
   kunden_standin.SetVisible(true);
   v_ende = SameText(v_alpha5, "ZURUECK");
   while (!v_ende) HandleMessages();

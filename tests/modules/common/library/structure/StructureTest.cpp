@@ -1,19 +1,18 @@
-// The update's reading of live columns, descriptions and TOV.INI lines, and the statement
+// The table-structure compare's reading of live columns and descriptions, and the statement
 // lines it builds, without a run.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "Structure.h"
-#include "base/DateTime.h"
+#include "library/structure/Structure.h"
 
 namespace {
 
-using tovupd::StructureDiff;
+using kvlib::structure::StructureDiff;
 using Lines = std::vector<std::string>;
 
-TEST(UpdateStructure, LiveColumnTypesFollowTheMapWithFieldSizeLessOne) {
+TEST(TableStructure, LiveColumnTypesFollowTheMapWithFieldSizeLessOne) {
   struct Case {
     const char* word;
     int size;
@@ -28,7 +27,7 @@ TEST(UpdateStructure, LiveColumnTypesFollowTheMapWithFieldSizeLessOne) {
       {"zahl", 4, nullptr},
   };
   for (const Case& c : cases) {
-    const auto type = tovupd::LiveColumnType(c.word, c.size);
+    const auto type = kvlib::structure::LiveColumnType(c.word, c.size);
     if (c.column == nullptr) {
       EXPECT_FALSE(type) << c.word;
     } else {
@@ -38,7 +37,7 @@ TEST(UpdateStructure, LiveColumnTypesFollowTheMapWithFieldSizeLessOne) {
   }
 }
 
-TEST(UpdateStructure, DescriptionLinesNeedANameABlankAndATypeOfTheMap) {
+TEST(TableStructure, DescriptionLinesNeedANameABlankAndATypeOfTheMap) {
   struct Case {
     const char* line;
     bool valid;
@@ -55,25 +54,46 @@ TEST(UpdateStructure, DescriptionLinesNeedANameABlankAndATypeOfTheMap) {
       {"A Blob(10,1,5)", false},         {"A Blob(10)", false},           {"A varchar(30,2)", false},
       {"A varchar(30,)", false},         {"A decimal(16,2,)", false},     {"A varchar()", false},
   };
-  for (const Case& c : cases) EXPECT_EQ(tovupd::ValidDescriptionLine(c.line), c.valid) << c.line;
+  for (const Case& c : cases) EXPECT_EQ(kvlib::structure::ValidDescriptionLine(c.line), c.valid) << c.line;
 }
 
-TEST(UpdateStructure, NamesMatchInAnyCaseAddsKeepTheirTextDropsAreUpperCased) {
+// A letter, then letters, digits and "_", as Firebird takes a name unquoted, 31 at most.
+TEST(TableStructure, ColumnNamesAreAsciiLettersDigitsAndUnderscoreUpTo31) {
+  struct Case {
+    std::string name;
+    bool valid;
+  };
+  const Case cases[] = {
+      {"A", true},                  {"ku_d_nr", true},          {"A1_", true},
+      {std::string(31, 'N'), true}, {std::string(32, 'N'), false}, {"", false},
+      {"1A", false},                {"_A", false},              {"A B", false},
+      {"A\tB", false},              {"A\x01", false},           {"A\x7F", false},
+      {"A\r", false},               {std::string("A\0B", 3), false}, {"L\xE4nge", false},
+      {"\xC4", false},              {"A-B", false},             {"A;", false},
+      {"A\"", false},               {"z9", true},               {"Z", true},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(kvlib::structure::ValidColumnName(c.name), c.valid) << c.name;
+    EXPECT_EQ(kvlib::structure::ValidDescriptionLine(c.name + " Integer"), c.valid) << c.name;
+  }
+}
+
+TEST(TableStructure, NamesMatchInAnyCaseAddsKeepTheirTextDropsAreUpperCased) {
   const Lines live = {"KU_D_NUMMER Integer", "KU_D_NAME varchar(20)", "KU_D_alt varchar(5)"};
   const Lines description = {"ku_d_nummer Integer", "KU_D_NAME varchar(30)", "KU_D_Ort varchar(30)",
                              "KU_D_PLZ varchar(5)"};
-  const StructureDiff diff = tovupd::Compare(live, description);
+  const StructureDiff diff = kvlib::structure::Compare(live, description);
   EXPECT_EQ(diff.add, (Lines{"KU_D_Ort varchar(30)", "KU_D_PLZ varchar(5)"}));
   EXPECT_EQ(diff.drop, (Lines{"KU_D_ALT VARCHAR(5)"}));
   EXPECT_EQ(diff.widen, (Lines{"KU_D_NAME varchar(30)"}));
-  EXPECT_EQ(tovupd::WidenStatement("KU_DATEI", diff.widen),
+  EXPECT_EQ(kvlib::structure::WidenStatement("KU_DATEI", diff.widen),
             (Lines{"Alter Table KU_DATEI", " alter KU_D_NAME type varchar(30)"}));
-  EXPECT_EQ(tovupd::AddStatement("KU_DATEI", diff.add),
+  EXPECT_EQ(kvlib::structure::AddStatement("KU_DATEI", diff.add),
             (Lines{"Alter Table KU_DATEI", " add KU_D_Ort varchar(30)", ", add KU_D_PLZ varchar(5)"}));
-  EXPECT_EQ(tovupd::DropStatement("KU_DATEI", diff.drop), (Lines{"Alter Table KU_DATEI", " drop KU_D_ALT"}));
-  EXPECT_EQ(tovupd::DropStatement("T", {"a x", "b y"}), (Lines{"Alter Table T", " drop A", ", drop B"}));
+  EXPECT_EQ(kvlib::structure::DropStatement("KU_DATEI", diff.drop), (Lines{"Alter Table KU_DATEI", " drop KU_D_ALT"}));
+  EXPECT_EQ(kvlib::structure::DropStatement("T", {"a x", "b y"}), (Lines{"Alter Table T", " drop A", ", drop B"}));
   // Umlauts match in any case too; a name that is only a prefix of another is another.
-  const StructureDiff umlauts = tovupd::Compare({"KU_D_L\xE4nge varchar(5)", "KU_D_\xFC Integer", "KU_D_ORT Date"},
+  const StructureDiff umlauts = kvlib::structure::Compare({"KU_D_L\xE4nge varchar(5)", "KU_D_\xFC Integer", "KU_D_ORT Date"},
                                                 {"ku_d_l\xC4NGE varchar(9)", "KU_D_\xDC Integer", "KU_D_\xFC" "ber Date",
                                                  "KU_D_OR Date"});
   EXPECT_EQ(umlauts.widen, (Lines{"ku_d_l\xC4NGE varchar(9)"}));
@@ -81,29 +101,29 @@ TEST(UpdateStructure, NamesMatchInAnyCaseAddsKeepTheirTextDropsAreUpperCased) {
   EXPECT_EQ(umlauts.drop, (Lines{"KU_D_ORT DATE"}));
 }
 
-TEST(UpdateStructure, ARenamedFieldIsDroppedAndAddedAndEqualTablesGiveNothing) {
-  const StructureDiff renamed = tovupd::Compare({"A Integer", "B Date"}, {"A Integer", "C Date"});
+TEST(TableStructure, ARenamedFieldIsDroppedAndAddedAndEqualTablesGiveNothing) {
+  const StructureDiff renamed = kvlib::structure::Compare({"A Integer", "B Date"}, {"A Integer", "C Date"});
   EXPECT_EQ(renamed.add, (Lines{"C Date"}));
   EXPECT_EQ(renamed.drop, (Lines{"B DATE"}));
-  const StructureDiff same = tovupd::Compare({"A Integer", "B Date"}, {"a Float", "b Date"});
+  const StructureDiff same = kvlib::structure::Compare({"A Integer", "B Date"}, {"a Float", "b Date"});
   EXPECT_TRUE(same.add.empty());
   EXPECT_TRUE(same.drop.empty());
 }
 
-TEST(UpdateStructure, OnlyShorterTextFieldsAreWidened) {
-  const StructureDiff diff = tovupd::Compare(
+TEST(TableStructure, OnlyShorterTextFieldsAreWidened) {
+  const StructureDiff diff = kvlib::structure::Compare(
       {"A varchar(10)", "B varchar(40)", "C Integer", "D varchar(5)", "E varchar(5)", "F varchar(5,1)",
        "G varchar(5)"},
       {"a varchar(128)", "B varchar(30)", "C varchar(50)", "D Integer", "E varchar( 6)", "F varchar(9)",
        "G varchar(9,1)"});
   EXPECT_EQ(diff.widen, (Lines{"a varchar(128)", "E varchar( 6)"}));
-  EXPECT_EQ(tovupd::WidenStatement("T", diff.widen),
+  EXPECT_EQ(kvlib::structure::WidenStatement("T", diff.widen),
             (Lines{"Alter Table T", " alter A type varchar(128)", ", alter E type varchar( 6)"}));
   EXPECT_TRUE(diff.add.empty());
   EXPECT_TRUE(diff.drop.empty());
 }
 
-TEST(UpdateStructure, CreateNamesThePrimaryKeyAndEachKeyFieldGetsItsIndex) {
+TEST(TableStructure, CreateNamesThePrimaryKeyAndEachKeyFieldGetsItsIndex) {
   const Lines description = {"PA_D_SCHLUESSEL varchar(20)", "pa_d_kunde Integer", "PA_D_NAME varchar(30)"};
   struct Case {
     int keyCount;
@@ -115,109 +135,41 @@ TEST(UpdateStructure, CreateNamesThePrimaryKeyAndEachKeyFieldGetsItsIndex) {
                         {9, ",PRIMARY KEY (PA_D_SCHLUESSEL, PA_D_KUNDE, PA_D_NAME)",
                          {"PA_D_SCHLUESSEL", "PA_D_KUNDE", "PA_D_NAME"}}};
   for (const Case& c : cases) {
-    EXPECT_EQ(tovupd::CreateStatement("PA_DATEI", description, c.keyCount),
+    EXPECT_EQ(kvlib::structure::CreateStatement("PA_DATEI", description, c.keyCount),
               (Lines{"Create Table PA_DATEI (", " PA_D_SCHLUESSEL varchar(20)", ", pa_d_kunde Integer",
                      ", PA_D_NAME varchar(30)", c.primary, ")"}));
-    EXPECT_EQ(tovupd::KeyNames(description, c.keyCount), c.keys);
+    EXPECT_EQ(kvlib::structure::KeyNames(description, c.keyCount), c.keys);
   }
-  EXPECT_EQ(tovupd::IndexStatement("PA_DATEI", "PA_D_SCHLUESSEL"),
+  EXPECT_EQ(kvlib::structure::IndexStatement("PA_DATEI", "PA_D_SCHLUESSEL"),
             (Lines{"Create Unique Index PA_D_SCHLUESSEL", " on PA_DATEI", " (PA_D_SCHLUESSEL)"}));
-  EXPECT_EQ(tovupd::IndexStatement("PA_DATEI", "PA_D_KUNDE"),
+  EXPECT_EQ(kvlib::structure::IndexStatement("PA_DATEI", "PA_D_KUNDE"),
             (Lines{"Create Index PA_D_KUNDE", " on PA_DATEI", " (PA_D_KUNDE)"}));
 }
 
-TEST(UpdateStructure, UniqueIndexesOnlyForTheFieldsThatIdentifyARowAlone) {
+TEST(TableStructure, UniqueIndexesOnlyForTheFieldsThatIdentifyARowAlone) {
   for (const char* name : {"FA_D_NUMMER", "KU_D_NUMMER", "LI_D_NUMMER", "SE_D_NUMMER", "BE_D_NUMMER", "GU_D_NUMMER",
                            "PROTAB_NUMMER", "FA_D_POSSCHLUESSEL", "an_d_posschluessel", "BE_D_POSSCHLUESSEL",
                            "PA_D_SCHLUESSEL"})
-    EXPECT_TRUE(tovupd::UniqueKeyField(name)) << name;
+    EXPECT_TRUE(kvlib::structure::UniqueKeyField(name)) << name;
   for (const char* name : {"KU_D_SUCHKODE", "AK_D_NUMMER", "FA_D_ART", "_POSSCHLUESSEL", "PROTAB_NUMMER2"})
-    EXPECT_FALSE(tovupd::UniqueKeyField(name)) << name;
+    EXPECT_FALSE(kvlib::structure::UniqueKeyField(name)) << name;
 }
 
-TEST(UpdateStructure, TableNamesAreCutAtTheFirstDot) {
-  EXPECT_EQ(tovupd::TableWithoutExtension("PR_STATI.db"), "PR_STATI");
-  EXPECT_EQ(tovupd::TableWithoutExtension("PR_Feld.db"), "PR_Feld");
-  EXPECT_EQ(tovupd::TableWithoutExtension("FA_DATEI"), "FA_DATEI");
-  EXPECT_EQ(tovupd::TableWithoutExtension(".db"), ".db");
+TEST(TableStructure, TableNamesAreCutAtTheFirstDot) {
+  EXPECT_EQ(kvlib::structure::TableWithoutExtension("PR_STATI.db"), "PR_STATI");
+  EXPECT_EQ(kvlib::structure::TableWithoutExtension("PR_Feld.db"), "PR_Feld");
+  EXPECT_EQ(kvlib::structure::TableWithoutExtension("FA_DATEI"), "FA_DATEI");
+  EXPECT_EQ(kvlib::structure::TableWithoutExtension(".db"), ".db");
 }
 
-TEST(UpdateStructure, MemoTextsSplitAtEveryLineEnd) {
-  EXPECT_EQ(tovupd::TextLines("A Integer\r\nB Date\nC Time\rD Float\r\n"),
+TEST(TableStructure, MemoTextsSplitAtEveryLineEnd) {
+  EXPECT_EQ(kvlib::structure::TextLines("A Integer\r\nB Date\nC Time\rD Float\r\n"),
             (Lines{"A Integer", "B Date", "C Time", "D Float"}));
-  EXPECT_TRUE(tovupd::TextLines("").empty());
-}
-
-TEST(UpdateStructure, TheNinthCharacterOfTheDateTimeTellsATwoDigitYear) {
-  EXPECT_TRUE(tovupd::TwoDigitYear("17.12.26 09:10:00"));
-  EXPECT_FALSE(tovupd::TwoDigitYear("17.12.2026 09:10:00"));
-  EXPECT_FALSE(tovupd::TwoDigitYear("17.12.2"));
-}
-
-// What the System's DateTime gives under each date format, at the turns of the century: only
-// a blank 9th character counts, so a short day or month moves a two-digit year past the test.
-TEST(UpdateStructure, TheStartCheckReadsTheNinthCharacterOfEveryDateTimeFormat) {
-  struct Case {
-    const char* format;
-    int year, month, day;
-    const char* text;
-    bool twoDigits;
-  };
-  const Case cases[] = {
-      {"dd.mm.yyyy hh:nn:ss", 2026, 12, 17, "17.12.2026 09:05:07", false},
-      {"dd.mm.yy hh:nn:ss", 2026, 12, 17, "17.12.26 09:05:07", true},
-      {"dd.mm.yy hh:nn:ss", 1999, 12, 31, "31.12.99 09:05:07", true},
-      {"dd.mm.yy hh:nn:ss", 2000, 1, 1, "01.01.00 09:05:07", true},
-      {"dd.mm.yy", 2049, 6, 30, "30.06.49", false},
-      {"d.m.yy h:nn:ss", 2026, 1, 5, "5.1.26 9:05:07", false},
-      {"d.mm.yy hh:nn:ss", 2026, 1, 5, "5.01.26 09:05:07", false},
-      {"dd.mm.yy  hh:nn:ss", 2026, 1, 5, "05.01.26  09:05:07", true},
-      {"yyyy-mm-dd hh:nn:ss", 2026, 12, 17, "2026-12-17 09:05:07", false},
-      {"dd.mm.yyyy", 1900, 1, 1, "01.01.1900", false},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.format);
-    const base::TDateTime at = base::EncodeDate(c.year, c.month, c.day) + base::EncodeTime(9, 5, 7, 0);
-    const std::string text = base::FormatDateTime(c.format, at);
-    EXPECT_EQ(text, c.text);
-    EXPECT_EQ(tovupd::TwoDigitYear(text), c.twoDigits);
-  }
-  // The run-time's own DateTime has four digits, so the update goes on.
-  EXPECT_FALSE(tovupd::TwoDigitYear(base::DateTimeToStr(base::Now())));
-}
-
-TEST(UpdateStructure, IniKeysByComparedLengthAndValuePosition) {
-  struct Case {
-    const char* line;
-    const char* key;
-    std::size_t length;
-    bool asRead;
-    const char* value;  // nullptr: no match
-  };
-  const Case cases[] = {
-      {"mandant=Meier & Co", "MANDANT=", 60, true, "Meier & Co"},
-      {"aliasshare=tovtest", "ALIASSHARE=", 30, false, "TOVTEST"},
-      {"DATABASE=  SQL-INTERBASE  ", "DATABASE=", 60, false, "SQL-INTERBASE"},
-      {"SHARE_DIR=", "SHARE_DIR=", 60, false, ""},
-      {"ALIASSHARE=ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789", "ALIASSHARE=", 30, false, "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123"},
-      {" MANDANT=X", "MANDANT=", 60, true, nullptr},
-      {"ALIASSHAR", "ALIASSHARE=", 30, false, nullptr},
-  };
-  for (const Case& c : cases) {
-    const std::string upper = tovupd::Upper(c.line);
-    const auto value = tovupd::IniValue(upper, c.asRead ? std::string(c.line) : upper, c.key, c.length);
-    if (c.value == nullptr) {
-      EXPECT_FALSE(value) << c.line;
-    } else {
-      ASSERT_TRUE(value) << c.line;
-      EXPECT_EQ(*value, c.value) << c.line;
-    }
-  }
-  EXPECT_EQ(tovupd::Upper("gr\xFC\xDF"), "GR\xDC\xDF");
+  EXPECT_TRUE(kvlib::structure::TextLines("").empty());
 }
 
 // Windows-1252 upper case at the edges of the letter runs and for its four odd pairs.
-TEST(UpdateStructure, UpperCaseOfWindows1252) {
+TEST(TableStructure, UpperCaseOfWindows1252) {
   struct Case {
     unsigned char c;
     unsigned char upper;
@@ -229,9 +181,10 @@ TEST(UpdateStructure, UpperCaseOfWindows1252) {
   };
   for (const Case& c : cases) {
     const std::string one(1, static_cast<char>(c.c));
-    EXPECT_EQ(tovupd::Upper(one), std::string(1, static_cast<char>(c.upper))) << static_cast<int>(c.c);
-    EXPECT_EQ(tovupd::LineName(one + "x y"), std::string(1, static_cast<char>(c.upper)) + "X") << static_cast<int>(c.c);
+    EXPECT_EQ(kvlib::structure::Upper(one), std::string(1, static_cast<char>(c.upper))) << static_cast<int>(c.c);
+    EXPECT_EQ(kvlib::structure::LineName(one + "x y"), std::string(1, static_cast<char>(c.upper)) + "X") << static_cast<int>(c.c);
   }
+  EXPECT_EQ(kvlib::structure::Upper("gr\xFC\xDF"), "GR\xDC\xDF");
 }
 
 }  // namespace

@@ -1,9 +1,10 @@
-#include "Structure.h"
+// The table-structure compare; see Structure.h.
+#include "library/structure/Structure.h"
 
 #include <array>
 #include <cctype>
 
-namespace tovupd {
+namespace kvlib::structure {
 namespace {
 
 constexpr unsigned char UpperOf(unsigned char c) {
@@ -122,11 +123,19 @@ std::optional<std::string> LiveColumnType(std::string_view typeWord, int fieldSi
   return std::nullopt;
 }
 
+// ASCII only, whatever locale the run-time set: a byte above 127 or a control character is
+// no part of a name.
+bool ValidColumnName(std::string_view name) {
+  const auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+  if (name.empty() || name.size() > kMaxColumnName || !letter(name.front())) return false;
+  for (const char c : name)
+    if (!letter(c) && !(c >= '0' && c <= '9') && c != '_') return false;
+  return true;
+}
+
 bool ValidDescriptionLine(std::string_view line) {
   const std::size_t blank = line.find(' ');
-  if (blank == 0 || blank == std::string_view::npos) return false;
-  for (const char c : line.substr(0, blank))
-    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_') return false;
+  if (blank == std::string_view::npos || !ValidColumnName(line.substr(0, blank))) return false;
   return KnownColumnType(TrimBlanks(line.substr(blank + 1)));
 }
 
@@ -240,13 +249,4 @@ std::vector<std::string> TextLines(std::string_view text) {
   return lines;
 }
 
-bool TwoDigitYear(std::string_view dateTime) { return dateTime.size() >= 9 && dateTime[8] == ' '; }
-
-std::optional<std::string> IniValue(std::string_view upperLine, std::string_view source, std::string_view key,
-                                    std::size_t length) {
-  if (upperLine.substr(0, key.size()) != key) return std::nullopt;
-  const std::string_view piece = source.size() > key.size() ? source.substr(key.size(), length) : std::string_view();
-  return std::string(TrimBlanks(piece));
-}
-
-}  // namespace tovupd
+}  // namespace kvlib::structure

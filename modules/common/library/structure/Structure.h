@@ -1,14 +1,16 @@
-// The update's own reading of structure descriptions and live columns, and the statement
-// lines it builds from them. No service is called here: the module hands texts in and puts
-// the lines it gets back into its line lists.
+// The table-structure compare: the reading of structure descriptions (Database.db's memo
+// lines) and of live columns, their comparison, and the statement lines built from it. The
+// update program tovupddb and the main menu's check of the local tables use it. No service
+// is called here: a module hands texts in and puts the lines it gets back into its lists.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-namespace tovupd {
+namespace kvlib::structure {
 
 // Windows-1252 upper case, as the string manager's "SchreibeGross" writes it.
 std::string Upper(std::string_view text);
@@ -20,9 +22,13 @@ std::string LineName(std::string_view line);
 // outside the map (binary, formatted memo, OLE ...).
 std::optional<std::string> LiveColumnType(std::string_view typeWord, int fieldSize);
 
-// A description line that the statements may carry: a name of letters, digits and "_",
-// one blank, and a column type of the map's vocabulary. Anything else is refused before a
-// table is touched.
+// A column name the statements may carry as it stands: an ASCII letter, then ASCII letters,
+// digits and "_", at most 31 characters in all (the longest name Firebird takes).
+constexpr std::size_t kMaxColumnName = 31;
+bool ValidColumnName(std::string_view name);
+
+// A description line that the statements may carry: a valid column name, one blank, and a
+// column type of the map's vocabulary. Anything else is refused before a table is touched.
 bool ValidDescriptionLine(std::string_view line);
 
 // The declared length of a "varchar(n)" column type; nothing for another type.
@@ -55,13 +61,4 @@ bool UniqueKeyField(std::string_view name);
 // Splits a memo text into its lines (CR LF, LF or CR); no line for a closing line end.
 std::vector<std::string> TextLines(std::string_view text);
 
-// A System DateTime whose 9th character is a blank shows a two-digit year.
-bool TwoDigitYear(std::string_view dateTime);
-
-// A TOV.INI key: the upper-cased line begins with it. The value is the piece of `source`
-// (the line upper-cased or as read) after the key, cut to `length`, without surrounding
-// blanks; nothing when the line does not begin with the key.
-std::optional<std::string> IniValue(std::string_view upperLine, std::string_view source, std::string_view key,
-                                    std::size_t length);
-
-}  // namespace tovupd
+}  // namespace kvlib::structure
