@@ -1,5 +1,6 @@
 // The run's private temporary directory: made by mkdtemp, filled with exclusively created
-// files under random names, and removed at exit by the process that made it.
+// files under random names, and removed at exit by the process that made it, or by a later
+// run when the process that made it is gone.
 #include "base/TempFiles.h"
 
 #include "base/Errors.h"
@@ -14,7 +15,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <mutex>
+#include <optional>
+#include <sstream>
 
 namespace base {
 namespace {
@@ -33,10 +37,67 @@ RunDirectory& State() {
 
 std::string SystemText(int err) { return NativeToCp1252(std::strerror(err)); }
 
-std::string TempRoot() {
-  const char* env = std::getenv("TMPDIR");
-  if (env != nullptr && env[0] == '/') return env;
-  return "/tmp";
+constexpr const char* kOwnerFile = ".kv4-lauf";
+
+std::string FirstLine(const std::string& path) {
+  std::ifstream in(path);
+  std::string line;
+  std::getline(in, line);
+  return line;
+}
+
+// Field 22 of /proc/<pid>/stat; the name in parentheses before it may hold anything.
+std::optional<unsigned long long> ProcessStartTime(pid_t pid) {
+  const std::string stat = FirstLine("/proc/" + std::to_string(pid) + "/stat");
+  const std::size_t close = stat.rfind(')');
+  if (close == std::string::npos) return std::nullopt;
+  std::istringstream fields(stat.substr(close + 1));
+  std::string field;
+  for (int i = 3; i < 22; ++i) fields >> field;
+  unsigned long long start = 0;
+  if (!(fields >> start)) return std::nullopt;
+  return start;
+}
+
+// What tells this boot and pid namespace from others.
+struct ProcessTable {
+  std::string bootId;
+  std::string pidNamespace;
+};
+
+ProcessTable OwnProcessTable() {
+  std::error_code ec;
+  return {FirstLine("/proc/sys/kernel/random/boot_id"), std::filesystem::read_symlink("/proc/self/ns/pid", ec)};
+}
+
+// Written only after the directory exists, so a directory without it may be one being made.
+void WriteOwnerFile(const std::string& dir) {
+  const std::optional<unsigned long long> start = ProcessStartTime(getpid());
+  if (!start) return;  // no /proc: the directory cannot be judged later and stays
+  const ProcessTable table = OwnProcessTable();
+  std::ofstream(dir + "/" + kOwnerFile) << getpid() << ' ' << *start << ' ' << table.bootId << ' '
+                                        << table.pidNamespace << '\n';
+}
+
+bool IsOwnDirectory(const std::string& path) {
+  struct stat st;
+  return lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == geteuid();
+}
+
+bool IsStale(const std::string& dir, const ProcessTable& own) {
+  if (!IsOwnDirectory(dir)) return false;
+  const std::string file = dir + "/" + kOwnerFile;
+  struct stat st;
+  if (lstat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != geteuid()) return false;
+  std::istringstream owner(FirstLine(file));
+  long long pid = 0;
+  unsigned long long start = 0;
+  ProcessTable table;
+  if (!(owner >> pid >> start >> table.bootId >> table.pidNamespace) || pid <= 0) return false;
+  if (table.bootId != own.bootId) return true;
+  if (table.pidNamespace != own.pidNamespace) return false;
+  const std::optional<unsigned long long> running = ProcessStartTime(static_cast<pid_t>(pid));
+  return !running || *running != start;
 }
 
 void RemoveLocked(RunDirectory& s) {
@@ -54,15 +115,14 @@ void RemoveAtExit() {
 
 std::string EnsureLocked(RunDirectory& s) {
   if (!s.path.empty() && s.owner == getpid()) return s.path;
-  std::string pattern = TempRoot();
-  while (pattern.size() > 1 && pattern.back() == '/') pattern.pop_back();
-  pattern += "/kv4-XXXXXX";
+  std::string pattern = TemporaryRoot() + "/kv4-XXXXXX";
   if (mkdtemp(pattern.data()) == nullptr) {
     const int err = errno;
     throw IoError("Das temporäre Verzeichnis kann nicht angelegt werden: " + NativeToCp1252(pattern) + " (" +
                   SystemText(err) + ")");
   }
   chmod(pattern.c_str(), 0700);  // mkdtemp's 0700 may have lost bits to the umask
+  WriteOwnerFile(pattern);
   s.path = pattern;
   s.owner = getpid();
   if (!s.exitHookInstalled) {
@@ -94,6 +154,13 @@ std::string RandomName() {
 
 }  // namespace
 
+std::string TemporaryRoot() {
+  const char* env = std::getenv("TMPDIR");
+  std::string root = env != nullptr && env[0] == '/' ? env : "/tmp";
+  while (root.size() > 1 && root.back() == '/') root.pop_back();
+  return root;
+}
+
 std::string RunTempDirectory() {
   RunDirectory& s = State();
   std::lock_guard lock(s.mutex);
@@ -121,6 +188,19 @@ void RemoveRunTempDirectory() {
   RunDirectory& s = State();
   std::lock_guard lock(s.mutex);
   RemoveLocked(s);
+}
+
+void RemoveStaleRunDirectories() {
+  if (!ProcessStartTime(getpid())) return;  // without /proc no run can be judged
+  const ProcessTable own = OwnProcessTable();
+  std::error_code ec;
+  std::filesystem::directory_iterator it(TemporaryRoot(), ec);
+  for (; !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
+    const std::string path = it->path().string();
+    if (!it->path().filename().string().starts_with("kv4-") || !IsStale(path, own)) continue;
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);  // does not follow symbolic links out of it
+  }
 }
 
 }  // namespace base

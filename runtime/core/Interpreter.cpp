@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "base/AnsiCase.h"
+#include "base/Cp1252.h"
 #include "base/WinPath.h"
 #include "core/Dispatcher.h"
 #include "core/DllFunction.h"
@@ -196,7 +197,9 @@ void TInterpreter::RunOneProject() {
       m_programStarted = true;
     } else if (!m_moduleFile.empty()) {
       // The program is skipped, but a run that starts nothing must not look like success.
-      std::fprintf(stderr, "Modul \"%s\" konnte nicht geladen werden: %s\n", project.c_str(), reason.c_str());
+      // Worded and encoded as the run-time's other errors on standard error.
+      const std::string message = "Modul \"" + project + "\" konnte nicht geladen werden: " + reason;
+      std::fprintf(stderr, "kvwin32: Fehler: %s\n", base::Cp1252ToUtf8(message).c_str());
       m_moduleFailed = true;
     }
   }

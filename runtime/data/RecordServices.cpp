@@ -333,7 +333,8 @@ void KVDelete(TDataFile& file, TSatz* buffer, std::string_view mode) {
     return;
   }
   // No buffer: the module empties a work table. Say so, so that a buffer that failed to
-  // bind (and so arrives as null) does not empty a table unnoticed. A file read through its
+  // bind (and so arrives as null) does not empty a table unnoticed; the SDK's Delete refuses
+  // such a buffer before it comes here. A file read through its
   // own reader (version 3) has no table of the engine: nothing of that name is emptied.
   if (!file.HasEngineTable()) throw RuntimeError("Operation bei geschlossener DatenDatei nicht ausführbar.");
   std::clog << "KVDelete ohne Satz: Tabelle \"" << file.TableName() << "\" in \"" << file.DatabaseName()
@@ -352,9 +353,12 @@ void KVDelete(TDataFile& file, TSatz* buffer, std::string_view mode) {
 
 namespace {
 
+// A handle that a module's binding left null (the component is not on its forms) is reported
+// here, where it is used: binding a name that no component carries is no fault.
 TDataFile& DataFileOf(kv4::Component* handle) {
+  if (!handle) throw RuntimeError("Komponente nicht vorhanden: keine Datendatei.");
   auto* file = dynamic_cast<TDataFile*>(ComponentOfHandle(handle));
-  if (!file) throw RuntimeError("Komponente nicht vorhanden.");
+  if (!file) throw RuntimeError("Komponente ist keine Datendatei.");
   return *file;
 }
 TSatz* BufferOf(kv4::Component* handle) {
@@ -365,7 +369,7 @@ TSatz* BufferOf(kv4::Component* handle) {
 }
 TSatz& RequiredBuffer(kv4::Component* handle) {
   TSatz* buffer = BufferOf(handle);
-  if (!buffer) throw RuntimeError("Komponente nicht vorhanden.");
+  if (!buffer) throw RuntimeError("Komponente nicht vorhanden: kein Satz.");
   return *buffer;
 }
 
@@ -379,15 +383,6 @@ void KVDeleteBody(kv4::Component* file, kv4::Component* record, const char* mode
   KVDelete(DataFileOf(file), BufferOf(record), mode ? mode : "");
 }
 
-// A component that a module fails to bind arrives later as a null handle; for KVDelete a
-// null record empties the table. Every miss is therefore logged where it happens.
-kv4::Component* (*g_bindComponent)(const char*) = nullptr;
-kv4::Component* BindLogged(const char* name) {
-  kv4::Component* found = g_bindComponent ? g_bindComponent(name) : nullptr;
-  if (!found) std::clog << "GetCompPointer: Komponente \"" << (name ? name : "") << "\" nicht gefunden\n";
-  return found;
-}
-
 }  // namespace
 
 void PlugRecordServices() {
@@ -395,10 +390,6 @@ void PlugRecordServices() {
   s.KVRead = &KVReadBody;
   s.KVWrite = &KVWriteBody;
   s.KVDelete = &KVDeleteBody;
-  if (s.GetCompPointer && s.GetCompPointer != &BindLogged) {
-    g_bindComponent = s.GetCompPointer;
-    s.GetCompPointer = &BindLogged;
-  }
 }
 
 }  // namespace kv

@@ -44,8 +44,8 @@ void KVWrite(TDataFile& file, TSatz& buffer, std::string_view mode);
 void KVDelete(TDataFile& file, TSatz* buffer, std::string_view mode);
 
 // Data files of the database "kvsystem" run the system calls (data/SystemCalls.h).
-// Plugs KVRead, KVWrite and KVDelete into ServiceBodies(), and wraps the GetCompPointer
-// plugged before so that every component a module fails to bind is logged (std::clog).
+// Plugs KVRead, KVWrite and KVDelete into ServiceBodies(). A null data file, or a null record
+// for KVRead and KVWrite, fails with "Komponente nicht vorhanden: …".
 void PlugRecordServices();
 
 }  // namespace kv

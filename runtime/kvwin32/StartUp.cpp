@@ -7,6 +7,8 @@
 #include <fstream>
 #include <optional>
 
+#include "base/TempFiles.h"
+#include "base/XdgRuntimeDir.h"
 #include "core/ExecutableTail.h"
 #include "core/Interpreter.h"
 #include "core/KeywordList.h"
@@ -57,6 +59,8 @@ std::string ExtractAttachedProject(const std::vector<std::string>& args) {
 }  // namespace
 
 int RunKvWin32(const std::vector<std::string>& args) {
+  base::EnsureXdgRuntimeDir();  // before Qt starts, which warns without one
+  base::RemoveStaleRunDirectories();
   InitHostUnits();
   vcl::TApplication& application = vcl::Application();
   int status = 0;

@@ -1,8 +1,8 @@
 // libFuzzer target for the project-file reader: every input is a whole project. A damaged
-// one must raise ProjectFileError and nothing else; an intact one must write back through
-// kvjet's writer into a file that reads again and writes the same bytes a second time
-// (the writer only normalises the case of names). The same bytes also go through the
-// executable-tail reader.
+// one must raise ProjectFileError, or ProgramFileDamaged for a module that differs from its
+// digest, and nothing else; an intact one must write back through kvjet's writer into a
+// file that reads again and writes the same bytes a second time (the writer only normalises
+// the case of names). The same bytes also go through the executable-tail reader.
 #include <cstdlib>
 #include <span>
 
@@ -29,6 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   try {
     CheckIntact(kv::ParseProjectFile(bytes));
   } catch (const kv::ProjectFileError&) {
+  } catch (const kv::ProgramFileDamaged&) {
   }
   try {
     const kv::ExecutableTail tail = kv::ReadExecutableTail(bytes);

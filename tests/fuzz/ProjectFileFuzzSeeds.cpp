@@ -49,6 +49,10 @@ int main(int argc, char** argv) {
   full.moduleLibrary = std::vector<std::uint8_t>{0x7F, 'E', 'L', 'F'};
   const auto fullBytes = kv::jet::WriteProjectFile(full);
   kv::jet::WriteFileBytes(dir / "full.jet", fullBytes);
+  // The same with its module's last byte changed: refused by the module's digest.
+  auto damaged = fullBytes;
+  damaged.back() ^= 0x01;
+  kv::jet::WriteFileBytes(dir / "damaged.jet", damaged);
 
   auto exe = std::vector<std::uint8_t>{0x7F, 'E', 'L', 'F'};
   const auto tail = kv::jet::MakeExecutableTail(std::vector<std::uint8_t>{'O', 'n', '=', 'B', 'e', 'i'}, fullBytes);

@@ -69,7 +69,7 @@ TEST_F(InstallScript, MakesAFreshInstallationOnceAndThenRenewsOnlyTheProgramFile
   ASSERT_EQ(first.status, 0) << first.errors;
   EXPECT_EQ(ReadAll(tov / "TOV.INI"),
             "SHARE_DIR=C:\\TOVDATEN\r\nLOCAL_DIR=C:\\TOVLOKAL\r\nWINWORD_DIR=C:\\TOVDATEN\\OEFFNER.EXE\r\n"
-            "DATABASE=NOSQL-PARADOX\r\nALIASSHARE=TOVDATEN\r\nALIASLOKAL=TOVLOKAL\r\nDOKUMENT_EXT=DOC\r\n");
+            "DATABASE=NOSQL-PARADOX\r\nALIASSHARE=TOVDATEN\r\nALIASLOKAL=TOVLOKAL\r\nDOKUMENT_EXT=DOC\r\nWAEHRUNG=EUR\r\n");
   EXPECT_EQ(fs::status(tov).permissions() & fs::perms::all, fs::perms::owner_all);
   for (const char* dir : {"TOVDATEN", "TOVLOKAL", "windows"}) EXPECT_TRUE(fs::is_directory(tov / dir)) << dir;
   EXPECT_EQ(std::vector<fs::path>(fs::directory_iterator(scratch.Path()), fs::directory_iterator()),
@@ -143,7 +143,8 @@ kvtest::ProgramRun RunInInstallation(const fs::path& tov, const std::string& pro
 
 // The system start of the shared library (the start-up test program, beside tov): the
 // installation's TOV.INI names everything the start checks, so no settings message comes,
-// and every table it opens is there, so the start ends at the program's own form.
+// and every table it opens is there, so the start ends at the program's own form; the home
+// currency is the euro, not the "DM" of a TOV.INI without WAEHRUNG=.
 TEST_F(InstallScript, TheSystemStartFindsItsSettingsAndTablesInAFreshInstallation) {
   const kvtest::ProgramRun install = Install();
   ASSERT_EQ(install.status, 0) << install.errors;
@@ -152,13 +153,13 @@ TEST_F(InstallScript, TheSystemStartFindsItsSettingsAndTablesInAFreshInstallatio
       RunInInstallation(tov, "kvsystemstart",
                         "dump prop definitionen___System ActiveForm\ndump var v_programmverzeichniss\n"
                         "dump var v_alias\ndump var v_aliaslokal\ndump var v_winwordpfad\ndump var v_database\n"
-                        "dump var v_alias_s_name\ndump var v_alias_l_name\nquit\n");
+                        "dump var v_alias_s_name\ndump var v_alias_l_name\ndump var v_landeswaehrung\nquit\n");
   EXPECT_EQ(run.status, 0) << run.errors << run.output;
   EXPECT_EQ(run.output,
             "prop definitionen___System ActiveForm = hauptmenue\nvar v_programmverzeichniss = C:\\\\\n"
             "var v_alias = C:\\\\TOVDATEN\\\\\nvar v_aliaslokal = C:\\\\TOVLOKAL\\\\\n"
             "var v_winwordpfad = C:\\\\TOVDATEN\\\\OEFFNER.EXE\nvar v_database = NOSQL-PARADOX\n"
-            "var v_alias_s_name = TOVDATEN\nvar v_alias_l_name = TOVLOKAL\n")
+            "var v_alias_s_name = TOVDATEN\nvar v_alias_l_name = TOVLOKAL\nvar v_landeswaehrung = EUR\n")
       << run.errors;
   EXPECT_EQ(run.errors.find("kvwin32: Fehler"), std::string::npos) << run.errors;
 }
@@ -168,10 +169,6 @@ TEST_F(InstallScript, TovStartsInAFreshInstallationAtTheLoginForm) {
   const kvtest::ProgramRun install = Install();
   ASSERT_EQ(install.status, 0) << install.errors;
   const kvtest::ProgramRun run = RunInInstallation(tov, "tov", "dump prop definitionen___System ActiveForm\nquit\n");
-  // The main menu's start form still being laid out, the system start has nowhere to show its
-  // progress: that is the menu's to build, not the installation's.
-  if (run.errors.find("GetCompPointer: Komponente \"gauge1\" nicht gefunden") != std::string::npos)
-    GTEST_SKIP() << "the main menu's form has no gauge1 and hauptmenue_text1 yet";
   EXPECT_EQ(run.status, 0) << run.errors << run.output;
   EXPECT_EQ(run.output, "prop definitionen___System ActiveForm = " + std::string(kLoginForm) + "\n") << run.errors;
   EXPECT_EQ(run.errors.find("kvwin32: Fehler"), std::string::npos) << run.errors;

@@ -98,6 +98,21 @@ ProgramRun RunProgram(const std::string& program, const std::string& script, con
   return run;
 }
 
+std::string OwnErrors(const std::string& errors) {
+  std::string own;
+  std::istringstream lines(errors);
+  bool suppressions = false;  // LeakSanitizer's table of the suppressions it used, between rules
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("-----", 0) == 0) {
+      suppressions = !suppressions;
+      continue;
+    }
+    if (suppressions || line.empty() || line.rfind("This plugin does not support ", 0) == 0) continue;
+    own += line + "\n";
+  }
+  return own;
+}
+
 std::string ReadExpected(const std::string& path) { return base::Utf8ToCp1252(ReadFile(path)); }
 
 }  // namespace kvtest

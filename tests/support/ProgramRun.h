@@ -35,6 +35,11 @@ struct RunOptions {
 // an executable of its own (kvwin32 with a project attached).
 ProgramRun RunProgram(const std::string& program, const std::string& script, const RunOptions& options = {});
 
+// Standard error without the notices of Qt's offscreen platform ("This plugin does not support
+// raise()"), which a run on a display does not print, and without the sanitizers' table of
+// suppressions used: what the run itself said.
+std::string OwnErrors(const std::string& errors);
+
 // A checked-in expected transcript (UTF-8) in the tests' Windows-1252.
 std::string ReadExpected(const std::string& path);
 

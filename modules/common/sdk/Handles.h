@@ -115,8 +115,13 @@ public:
   ReadResult ReadPrior(const Record& record) const { return Read(record, kPrior); }
   // " " updates the record with the buffer's key or appends one; any other mode appends.
   void Write(const Record& record, const char* mode = kByKey) const { KVWrite(Get(), record.Get(), mode); }
-  // The record with the buffer's key.
-  void Delete(const Record& record) const { KVDelete(Get(), record.Get(), kByKey); }
+  // The record with the buffer's key. A buffer whose binding found nothing is refused with the
+  // run-time's message for a missing record (a read of it fails before it reads), since a null
+  // buffer would empty the whole table.
+  void Delete(const Record& record) const {
+    if (record.Bound()) KVDelete(Get(), record.Get(), kByKey);
+    else KVRead(Get(), nullptr, kByKey);
+  }
   // Every record of the table (a work table emptied).
   void DeleteAll() const { KVDelete(Get(), nullptr, kByKey); }
   // The table's current record.

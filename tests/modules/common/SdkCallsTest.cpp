@@ -99,6 +99,15 @@ TEST_F(SdkCalls, DeleteByKeyAllAndCurrentPassTheirBufferAndMode) {
   EXPECT_EQ(m_log, (std::vector<std::string>{"delete record ' '", "delete null ' '", "delete null 'direkt'"}));
 }
 
+// A record whose binding found nothing would empty the table: the read that needs a record
+// refuses it instead, with the run-time's message.
+TEST_F(SdkCalls, DeleteOfAnUnboundRecordNeverEmptiesTheTable) {
+  const kvmod::DataFile datei;
+  const kvmod::Record satz;
+  datei.Delete(satz);
+  EXPECT_EQ(m_log, (std::vector<std::string>{"read ' '"}));
+}
+
 TEST_F(SdkCalls, ControlPropertiesGoByTheirLowerCaseNames) {
   const kvmod::Control knopf;
   knopf.SetVisible(true);

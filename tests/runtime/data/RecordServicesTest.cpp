@@ -456,25 +456,25 @@ TEST_P(RecordServices, DeleteByKeyAndWithoutBuffer) {
   EXPECT_EQ(file->RecordCount(), 0);
 }
 
-TEST_P(RecordServices, MissingComponentsAreFailures) {
-  EXPECT_EQ(ErrorText([&] { s.KVRead(nullptr, kv::HandleOfComponent(buffer), " "); }), "Komponente nicht vorhanden.");
-  EXPECT_EQ(ErrorText([&] { s.KVRead(kv::HandleOfComponent(file), nullptr, " "); }), "Komponente nicht vorhanden.");
-  EXPECT_EQ(ErrorText([&] { s.KVDelete(nullptr, nullptr, " "); }), "Komponente nicht vorhanden.");
-}
+// A handle that the module's binding left null is reported where a record service gets it;
+// a null record for KVDelete empties the table, and says so.
+TEST_P(RecordServices, NullHandlesAreReportedWhereTheyAreUsed) {
+  const std::string noFile = "Komponente nicht vorhanden: keine Datendatei.";
+  const std::string noRecord = "Komponente nicht vorhanden: kein Satz.";
+  EXPECT_EQ(ErrorText([&] { s.KVRead(nullptr, kv::HandleOfComponent(buffer), " "); }), noFile);
+  EXPECT_EQ(ErrorText([&] { s.KVRead(kv::HandleOfComponent(file), nullptr, " "); }), noRecord);
+  EXPECT_EQ(ErrorText([&] { s.KVRead(kv::HandleOfComponent(file), nullptr, "N"); }), noRecord);
+  EXPECT_EQ(ErrorText([&] { s.KVWrite(nullptr, kv::HandleOfComponent(buffer), " "); }), noFile);
+  EXPECT_EQ(ErrorText([&] { s.KVWrite(kv::HandleOfComponent(file), nullptr, " "); }), noRecord);
+  EXPECT_EQ(ErrorText([&] { s.KVDelete(nullptr, nullptr, " "); }), noFile);
+  EXPECT_EQ(ErrorText([&] { s.KVDelete(kv::HandleOfComponent(buffer), nullptr, " "); }), "Komponente ist keine Datendatei.");
 
-TEST_P(RecordServices, BindingMissesAndEmptyingATableAreLogged) {
   std::ostringstream log;
   auto* saved = std::clog.rdbuf(log.rdbuf());
-  kv::ServiceBodies().GetCompPointer = [](const char* name) -> kv4::Component* {
-    return std::string(name) == "Kunden_Datei" ? reinterpret_cast<kv4::Component*>(1) : nullptr;
-  };
-  kv::PlugRecordServices();
-  EXPECT_NE(s.GetCompPointer("Kunden_Datei"), nullptr);
-  EXPECT_EQ(s.GetCompPointer("KundenSatzz"), nullptr);
   s.KVDelete(kv::HandleOfComponent(file), nullptr, " ");
   std::clog.rdbuf(saved);
-  EXPECT_EQ(log.str(), "GetCompPointer: Komponente \"KundenSatzz\" nicht gefunden\n"
-                       "KVDelete ohne Satz: Tabelle \"KUNDEN\" in \"TESTDB\" wird geleert\n");
+  EXPECT_EQ(file->RecordCount(), 0);
+  EXPECT_EQ(log.str(), "KVDelete ohne Satz: Tabelle \"KUNDEN\" in \"TESTDB\" wird geleert\n");
 }
 
 // A filter or a range decides which record follows the one found, and whether a key is

@@ -175,6 +175,7 @@ TEST_F(KvWin32Run, ModuleThatCannotBeLoadedIsReportedAndTheRunFails) {
   project.moduleLibrary = std::vector<std::uint8_t>{'k', 'e', 'i', 'n', ' ', 'E', 'L', 'F'};
   const Outcome run = Start(Attach("ohnemodul", kv::jet::WriteProjectFile(project)));
   EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.standardError.find("kvwin32: Fehler: Modul \""), std::string::npos) << run.standardError;
   EXPECT_NE(run.standardError.find("konnte nicht geladen werden: keine ELF-Bibliothek"), std::string::npos)
       << run.standardError;
   EXPECT_EQ(run.log, "");
@@ -229,6 +230,7 @@ TEST_F(KvWin32Run, ProgramFileCutInsideItsModuleEndsWithTheReason) {
   const std::size_t moduleStart = good.size() - moduleSize;
   const std::string copy = scratch.Path("kvstart");
   fs::copy_file(KV_KVWIN32, copy);
+  std::string reasons;
   for (const std::size_t cut : {std::size_t{0}, std::size_t{16}, std::size_t{64}, std::size_t{200}, std::size_t{4096},
                                 moduleSize / 3, moduleSize / 2, moduleSize - 4096, moduleSize - 100, moduleSize - 1}) {
     const std::string path = scratch.Path("kaputt.jet");
@@ -238,9 +240,13 @@ TEST_F(KvWin32Run, ProgramFileCutInsideItsModuleEndsWithTheReason) {
     options.environment = {{"KV_TEST_LOG", scratch.Path("log")}, {"KV_TEST_DIR", KV_CHAIN_DIR}};
     const kvtest::ProgramRun run = kvtest::RunProgram(copy, "", options);
     EXPECT_EQ(run.status, 1) << "Schnitt bei " << cut << ": " << run.errors;
-    EXPECT_NE(run.errors.find("Modul \"" + path + "\" konnte nicht geladen werden: "), std::string::npos)
+    EXPECT_NE(run.errors.find("kvwin32: Fehler: Modul \"" + path + "\" konnte nicht geladen werden: "), std::string::npos)
         << "Schnitt bei " << cut << ": " << run.errors;
+    reasons += run.errors;
   }
+  // The reasons reach the terminal in UTF-8, as the other errors do.
+  EXPECT_NE(reasons.find(base::Cp1252ToUtf8("außerhalb der Datei")), std::string::npos) << reasons;
+  EXPECT_EQ(reasons.find("au\xDF" "erhalb"), std::string::npos) << reasons;
 }
 
 }  // namespace

@@ -155,6 +155,11 @@ TEST_P(Login, ALoginNameMatchesExactlyAndFourWrongPasswordsStillAdmitTheFifth) {
                         "var v_ende = Falsch\nprop protab_datei indexname = PROTAB_USERBENUTZERNAME\n");
   // A hash stays as it was.
   EXPECT_TRUE(kvmod::VerifyPassword(UserRow(2).password, "Richtig-7").ok);
+  // The start binds the shared forms' handles, most of them not loaded: that is no fault, and
+  // nothing else is either. (Qt's notice of a missing XDG_RUNTIME_DIR is the environment's.)
+  std::istringstream lines(kvtest::OwnErrors(run.errors));
+  for (std::string line; std::getline(lines, line);)
+    if (line.rfind("QStandardPaths: XDG_RUNTIME_DIR", 0) != 0) ADD_FAILURE() << "on standard error: " << line;
 }
 
 // Typing the known name again does not start the count anew: the fifth wrong password of the
