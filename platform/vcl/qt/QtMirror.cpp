@@ -248,8 +248,10 @@ void QtMirror::Replay() {
   SyncBounds();
   m_widget->setEnabled(m_control.Enabled());
   SyncFontAndColor();
-  m_widget->setToolTip(ToQt(m_control.Hint()));
-  Sync(Aspect::Cursor);
+  // Mostly there is no hint and the default cursor, which the widget has already: setting
+  // them again would send it an event each.
+  if (!m_control.Hint().empty() || !m_widget->toolTip().isEmpty()) Sync(Aspect::Hint);
+  if (m_control.Cursor() != crDefault || m_widget->testAttribute(Qt::WA_SetCursor)) Sync(Aspect::Cursor);
   Sync(Aspect::Direction);
   Sync(Aspect::PopupMenu);
   SyncText();

@@ -176,9 +176,37 @@ private:
   TEdit& m_edit;
 };
 
+// One palette object for each set of colours the buttons paint with. The style keeps the
+// bevels it drew by the palette's key, and a widget's own palette has a key of its own even
+// where its colours are those of every other button: each button's bevel was drawn anew.
+const QPalette& SharedPalette(const QPalette& palette) {
+  static std::vector<QPalette> palettes;
+  for (const QPalette& p : palettes)
+    if (p == palette) return p;
+  constexpr std::size_t kKept = 16;
+  if (palettes.size() == kKept) palettes.erase(palettes.begin());
+  palettes.push_back(palette);
+  return palettes.back();
+}
+
+// A push button that paints as QPushButton does, with the shared palette of its colours.
+class BevelButton : public QPushButton {
+public:
+  using QPushButton::QPushButton;
+
+protected:
+  void paintEvent(QPaintEvent*) override {
+    QStylePainter painter(this);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    option.palette = SharedPalette(option.palette);
+    painter.drawControl(QStyle::CE_PushButton, option);
+  }
+};
+
 class ButtonMirror : public QtMirror {
 public:
-  explicit ButtonMirror(TButton& button) : QtMirror(button, new QPushButton(ParentWidget(button))), m_button(button) {
+  explicit ButtonMirror(TButton& button) : QtMirror(button, new BevelButton(ParentWidget(button))), m_button(button) {
     QObject::connect(&Button(), &QPushButton::clicked, [this] { CallHandler([&] { m_button.Click(); }); });
   }
 
