@@ -220,10 +220,15 @@ void SetPropText(TPersistent& obj, std::string_view path, std::string_view text,
   const PropInfo& p = *r.prop;
   TPersistent& o = *r.object;
   if (p.kind == TypeKind::Class && !p.componentReference) {
-    // A string list takes the lines of the text; other sub-objects are edited by part.
+    // A string list takes the lines of the text through its setter, which may refuse them (a
+    // list the component fills itself); one without a setter is read only. Other sub-objects
+    // are edited by part.
     TObject* sub = p.getObj(o);
     if (sub && sub->InheritsFrom(TStrings::StaticClass())) {
-      static_cast<TStrings*>(sub)->SetText(text);
+      if (p.ReadOnly()) throw EPropertyError("Eigenschaft " + p.name + " kann nicht gesetzt werden");
+      TStringList lines;
+      lines.SetText(text);
+      p.setObj(o, &lines);
       return;
     }
     InvalidValue(text);

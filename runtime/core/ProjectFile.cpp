@@ -169,7 +169,9 @@ ProjectFileError::ProjectFileError(const std::string& field, std::size_t offset)
 
 ProgramFileDamaged::ProgramFileDamaged(std::string_view fileName, const std::string& reason)
     : RuntimeError("Die Programmdatei " + (fileName.empty() ? std::string() : "\"" + std::string(fileName) + "\" ") +
-                   "ist beschädigt: " + reason) {}
+                   "ist beschädigt: " + reason),
+      m_fileName(fileName),
+      m_reason(reason) {}
 
 // The header is the class library's; only the offsets are made the file's own.
 ResourceRecord ReadResourceRecord(std::span<const std::uint8_t> bytes, std::size_t& offset) {

@@ -62,6 +62,12 @@ private:
 class ProgramFileDamaged : public RuntimeError {
 public:
   ProgramFileDamaged(std::string_view fileName, const std::string& reason);
+  const std::string& FileName() const { return m_fileName; }
+  const std::string& Reason() const { return m_reason; }
+
+private:
+  std::string m_fileName;
+  std::string m_reason;
 };
 
 constexpr std::uint8_t kResourceRecordStart = 0xFF;

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -56,6 +57,20 @@ std::string ExtractAttachedProject(const std::vector<std::string>& args) {
   return projectFile;
 }
 
+// The attached project is read from a temporary copy: when it is the damaged file, the
+// message names the program the user started instead.
+std::exception_ptr NamedAfterProgram(std::exception_ptr error, const std::string& ownProject,
+                                     const std::string& program) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const ProgramFileDamaged& e) {
+    if (!ownProject.empty() && e.FileName() == ownProject)
+      return std::make_exception_ptr(ProgramFileDamaged(program, e.Reason()));
+  } catch (...) {
+  }
+  return error;
+}
+
 }  // namespace
 
 int RunKvWin32(const std::vector<std::string>& args) {
@@ -89,7 +104,7 @@ int RunKvWin32(const std::vector<std::string>& args) {
     application.SetTitle("KV4 Anwendung");
     application.Run();
     application.SetOnMessage(nullptr);
-    if (runError) std::rethrow_exception(runError);
+    if (runError) std::rethrow_exception(NamedAfterProgram(runError, ownProject, args.at(0)));
     if (interpreter.StartedNothing()) status = 1;
     if (!ownProject.empty()) {
       std::remove(ownProject.c_str());

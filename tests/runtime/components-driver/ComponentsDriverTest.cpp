@@ -73,6 +73,9 @@ TEST_P(ComponentsThroughTheDriver, TreeTextListAndGaugeEdgeCases) {
   expected += Value("100");
   script += Put("anzeige", "MinValue", "200");
   expected += "error: Wert muß zwischen -2147483647 und 99 liegen\n";
+  // The printer fills its bins from the queue: a written list is refused, by text too.
+  script += Put("drucker", "Bins", "Schacht 9") + Read("drucker", "Bins");
+  expected += "error: Kann nicht gesetzt werden.\n" + Value("");
   script += "click cmp_main___b_ende\n";
   ProgramRun run = Run(script);
   EXPECT_EQ(run.status, 0) << run.errors;

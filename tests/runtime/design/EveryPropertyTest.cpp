@@ -11,6 +11,7 @@
 #include "vcl/Dialogs.h"
 #include "vcl/ExtCtrls.h"
 #include "vcl/Menus.h"
+#include "vcl/PropAccess.h"
 #include "vcl/StdCtrls.h"
 #include "vcl/TabNotBk.h"
 
@@ -56,6 +57,9 @@ protected:
       return;
     }
     if (editor.Prop().kind == vcl::TypeKind::Method) return ExerciseEvent(component, editor, before);
+    if (editor.Prop().kind == vcl::TypeKind::Class && !editor.Prop().componentReference)
+      if (auto* lines = dynamic_cast<vcl::TStrings*>(vcl::GetObjectProp(component, editor.GetName())))
+        return ExerciseList(component, editor, *lines);
     if (editor.Prop().ReadOnly() || attributes.Contains(vcl::paReadOnly)) return;
     if (kStateless.count(editor.GetName())) return;
     if (kRefused.count(editor.GetName()) || kRefused.count(component.ClassName() + "." + editor.GetName()))
@@ -72,6 +76,27 @@ protected:
       EXPECT_TRUE(base::AnsiSameText(editor.GetValue(), v)) << v << " read back as " << editor.GetValue();
     }
     editor.SetValue(before);
+  }
+
+  // A string list takes its own lines back through its editor; one that the component fills
+  // itself refuses them.
+  void ExerciseList(vcl::TComponent& component, vcl::TPropertyEditor& editor, vcl::TStrings& lines) {
+    const std::string text = lines.Text();
+    if (editor.Prop().ReadOnly()) return ExpectRefusedList(editor, lines, text);
+    editor.SetValue(text);
+    EXPECT_EQ(ListText(component, editor.GetName()), text);
+  }
+  void ExpectRefusedList(vcl::TPropertyEditor& editor, vcl::TStrings& lines, const std::string& text) {
+    try {
+      editor.SetValue("Neu\r\n" + text);
+      ADD_FAILURE() << "accepted";
+    } catch (const std::exception& e) {
+      EXPECT_NE(std::string(e.what()).find("kann nicht gesetzt werden"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(lines.Text(), text);
+  }
+  static std::string ListText(vcl::TComponent& component, const std::string& property) {
+    return dynamic_cast<vcl::TStrings&>(*vcl::GetObjectProp(component, property)).Text();
   }
 
   // The component's own setter refuses: the editor passes its German text through and the
@@ -196,6 +221,49 @@ TEST_F(EveryProperty, ReadsAndWritesThroughItsEditor) {
                            "TKVDialogForm.ActiveControl", "TMemo.Lines", "TIDEContainer.Component",
                            "TButton.OnClick", "TTabbedNotebook.ActivePage", "TMenuItem.ShortCut"})
     EXPECT_TRUE(checked.count(path)) << path;
+}
+
+// Every string list of every class takes a write by text through its setter, and a list that
+// the component fills itself refuses it with its message, never changing silently: the
+// printer's bins, the file manager's list, the System component's lists, a browser's fields.
+TEST_F(EveryProperty, AListTheComponentFillsRefusesAWriteByText) {
+  std::set<std::string> refused;
+  int lists = 0;
+  for (const vcl::TMetaClass* meta : vcl::RegisteredClasses()) {
+    if (!meta->CanCreate() || !meta->IsComponentClass()) continue;
+    SCOPED_TRACE(meta->Name());
+    vcl::TComponent* component = vcl::CreateComponent(*meta, form);
+    for (const vcl::PropInfo* prop : meta->Properties()) {
+      if (prop->kind != vcl::TypeKind::Class || prop->componentReference) continue;
+      vcl::TStrings* lines = nullptr;
+      try {
+        lines = dynamic_cast<vcl::TStrings*>(vcl::GetObjectProp(*component, prop->name));
+      } catch (const std::exception&) {
+        // A list that cannot be read now (the System component's controls of no component)
+        // cannot be written either.
+        EXPECT_ANY_THROW(vcl::SetPropText(*component, prop->name, "Probe", form)) << prop->name;
+        continue;
+      }
+      if (!lines) continue;
+      ++lists;
+      const std::string path = meta->Name() + "." + prop->name;
+      const std::string before = lines->Text();
+      try {
+        vcl::SetPropText(*component, prop->name, "Probe\r\nZeile\r\n", form);
+        EXPECT_FALSE(prop->ReadOnly()) << path << " has no setter but took the lines";
+      } catch (const std::exception& e) {
+        const std::string text = e.what();
+        refused.insert(path);
+        EXPECT_TRUE(text == "Kann nicht gesetzt werden." || text.find("kann nicht gesetzt werden") != std::string::npos)
+            << path << ": " << text;
+        EXPECT_EQ(ListText(*component, prop->name), before) << path;
+      }
+    }
+    delete component;
+  }
+  EXPECT_GT(lists, 20);
+  for (const char* path : {"TKVPrinter.Bins", "TFileManager.FileList", "TKVSystem.Params", "TDBBrowser.VisibleFields"})
+    EXPECT_TRUE(refused.count(path)) << path;
 }
 
 }  // namespace

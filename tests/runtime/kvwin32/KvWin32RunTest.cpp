@@ -221,6 +221,20 @@ TEST_F(KvWin32Run, ProgramFileWithADamagedModuleIsRefusedBeforeAnythingRuns) {
   EXPECT_EQ(old.log, "chain_b chain_b ohne_a func\nchain_a chain_a\n");
 }
 
+TEST_F(KvWin32Run, AttachedProjectWithADamagedModuleIsNamedAfterTheProgram) {
+  auto project = kv::jet::ReadFileBytes(std::string(KV_CHAIN_DIR) + "/chain_a.jet");
+  project[project.size() - kv::ParseProjectFile(project).moduleLibrary->size() / 2] ^= 0x04;
+  const std::string program = Attach("kvkaputt", project);
+  const Outcome run = Start(program);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.standardError.find(base::Cp1252ToUtf8("kvwin32: Fehler: Die Programmdatei \"" + program +
+                                                       "\" ist beschädigt: das Modul stimmt nicht mit seiner "
+                                                       "Prüfsumme überein\n")),
+            std::string::npos)
+      << run.standardError;
+  EXPECT_EQ(run.log, "");
+}
+
 TEST_F(KvWin32Run, ProgramFileCutInsideItsModuleEndsWithTheReason) {
   // The library is the rest of the file and has no length of its own: only its headers tell
   // a cut one, which the dynamic loader would map past its end. A file with a digest is

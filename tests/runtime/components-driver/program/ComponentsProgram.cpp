@@ -40,9 +40,9 @@ const Component& Target() {
   const Component* const all[] = {&cmp_main.baum,  &cmp_main.bild,   &cmp_main.anzeige, &cmp_main.grafik,
                                   &cmp_main.nav,   &cmp_main.liste,  &cmp_main.knopf,   &cmp_main.haken,
                                   &cmp_main.rahmen, &cmp_main.dde,   &cmp_main.eintraege, &cmp_main.makros,
-                                  &System};
-  const char* const names[] = {"baum", "bild", "anzeige", "grafik", "nav", "liste",
-                               "knopf", "haken", "rahmen", "dde", "eintraege", "makros", "system"};
+                                  &cmp_main.drucker, &System};
+  const char* const names[] = {"baum", "bild", "anzeige", "grafik", "nav", "liste", "knopf",
+                               "haken", "rahmen", "dde", "eintraege", "makros", "drucker", "system"};
   for (std::size_t i = 0; i < std::size(names); ++i)
     if (name == names[i]) return *all[i];
   return KundenDatei;
