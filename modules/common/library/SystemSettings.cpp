@@ -28,16 +28,6 @@ namespace {
 constexpr const char* kSettingsAddressFields[] = {"se_d_name",    "se_d_abteilung", "se_d_strasse", "se_d_plz",
                                                   "se_d_ort",     "se_d_telefon",   "se_d_telefax", "se_d_email"};
 
-// The fields of row 5 that the form and its three label dialogs show (the switches, and the
-// DataField of their controls on the system record): OK writes these and no others.
-constexpr const char* kSettingsRowFields[] = {
-    "PROTAB_EINSTELLUNGEN", "PROTAB_MEMO1",  "PROTAB_TEXT7",  "PROTAB_TEXT10", "PROTAB_ZAHL5",  "PROTAB_ZAHL6",
-    "PROTAB_ZAHL7",         "PROTAB_ZAHL8",  "PROTAB_ZAHL9",  "PROTAB_ZAHL10", "PROTAB_ZAHL11", "PROTAB_ZAHL13",
-    "PROTAB_ZAHL14",        "PROTAB_ZAHL15", "PROTAB_ZAHL16", "PROTAB_ZAHL17", "PROTAB_ZAHL21", "PROTAB_ZAHL22",
-    "PROTAB_ZAHL23",        "PROTAB_ZAHL24", "PROTAB_ZAHL25", "PROTAB_ZAHL27", "PROTAB_ZAHL28", "PROTAB_ZAHL29",
-    "PROTAB_ZAHL31",        "PROTAB_ZAHL32", "PROTAB_ZAHL35", "PROTAB_ZAHL36", "PROTAB_ZAHL37", "PROTAB_ZAHL38",
-};
-
 // Combo box and the variable it stands for.
 struct SettingsCombo {
   const char* control;
@@ -209,7 +199,8 @@ void SaveSystemRow() {
   SetProperty("order", memo, "leeren");
   for (const char* field : kSettingsAddressFields) SetProperty("newitem", memo, GetCharField(field));
   // Row 5 is the system's area row too: its other fields stay as they are.
-  (void)kvlib::LibraryProtab().WriteFields(5, std::vector<std::string>(std::begin(kSettingsRowFields), std::end(kSettingsRowFields)));
+  (void)kvlib::LibraryProtab().WriteFields(
+      5, std::vector<std::string>(kvlib::kSettingsRowFields.begin(), kvlib::kSettingsRowFields.end()));
 }
 
 // OK step 5: row 6's file-store path, the value quoted by the SDK's one quoting.
