@@ -2,6 +2,7 @@
 // background window, and the timers' ticks.
 #include "Hauptmen.h"
 #include "kvjet/hauptmen.h"
+#include "library/FunctionKeys.h"
 #include "library/Procedures.h"
 #include "sdk/Globals.h"
 #include "startup/Str.h"
@@ -10,21 +11,6 @@ using namespace kvmod;
 
 namespace {
 
-struct FunctionKey {
-  int key;             // the virtual-key code
-  const char* prefix;  // its TOVTASTE.INI key
-};
-// F1 and F3 have none.
-constexpr FunctionKey kFunctionKeys[] = {{113, "02-TASTE="}, {115, "04-TASTE="}, {116, "05-TASTE="}, {117, "06-TASTE="},
-                                         {118, "07-TASTE="}, {119, "08-TASTE="}, {120, "09-TASTE="}, {121, "10-TASTE="},
-                                         {122, "11-TASTE="}, {123, "12-TASTE="}};
-
-const char* FunctionKeyPrefix(int key) {
-  for (const FunctionKey& entry : kFunctionKeys)
-    if (entry.key == key) return entry.prefix;
-  return nullptr;
-}
-
 // The form gives its state in the keyword list's English.
 bool Minimised(const char* state) { return SameText(state, "wsMinimiert") || SameText(state, "wsMinimized"); }
 
@@ -32,7 +18,7 @@ bool Minimised(const char* state) { return SameText(state, "wsMinimiert") || Sam
 
 KV_ON(hauptmenue, hauptmenue, TasteDruecken) {
   v_universal_alpha = "";
-  const char* prefix = FunctionKeyPrefix(kvsystem.IntProperty("key"));
+  const char* prefix = kvlib::FunctionKeyPrefix(kvsystem.IntProperty("key"));
   if (prefix == nullptr) return 0;
   v_universal_alpha = prefix;
   v_temp_alpha = "/HM ";

@@ -5,6 +5,16 @@
 #include <array>
 
 namespace kvmod::text {
+
+std::string SubStrPadded(std::string_view text, int from, int count) {
+  std::string result;
+  for (int i = 0; i < count; ++i) {
+    const int at = from - 1 + i;
+    result += at >= 0 && at < static_cast<int>(text.size()) ? text[static_cast<std::size_t>(at)] : ' ';
+  }
+  return result;
+}
+
 namespace {
 
 // "ß", "Ü", "Ö", "Ä" and "ü", "ö", "ä", "µ", "²" as Windows-1252 bytes.
@@ -54,16 +64,6 @@ std::string Digits(std::string_view text) {
   for (const char c : text)
     if (IsDigitByte(c)) digits += c;
   return digits;
-}
-
-// The substring service: from 1-based position from, count characters, padded with blanks.
-std::string SubStrPadded(std::string_view text, int from, int count) {
-  std::string result;
-  for (int i = 0; i < count; ++i) {
-    const int at = from - 1 + i;
-    result += at >= 0 && at < static_cast<int>(text.size()) ? text[static_cast<std::size_t>(at)] : ' ';
-  }
-  return result;
 }
 
 // The part's digits as gl_reinezahl gives them, as an integer: "0" when there are none.

@@ -12,6 +12,10 @@
 
 namespace kvmod::text {
 
+// The substring service as the procedures use it: count characters from the 1-based position
+// from, blanks where the text has none.
+std::string SubStrPadded(std::string_view text, int from, int count);
+
 // The four single-character classes (gl_filtere_grossbuchstaben, …kleinbuchstaben,
 // …sonderzeichen, …zahlen).
 enum class CharClass { Gross, Klein, Sonder, Zahlen };

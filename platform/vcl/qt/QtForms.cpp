@@ -9,6 +9,7 @@
 #include <QEvent>
 #include <QIcon>
 #include <QMenuBar>
+#include <QPaintEvent>
 #include <QPixmap>
 #include <QResizeEvent>
 #include <QScrollArea>
@@ -33,8 +34,8 @@ public:
   ClientArea(TCustomForm& form, QWidget* parent) : QWidget(parent), m_form(form) {}
 
 protected:
-  void paintEvent(QPaintEvent*) override {
-    if (m_form.IsDestroying()) return;
+  void paintEvent(QPaintEvent* event) override {
+    if (m_form.IsDestroying() || HiddenByFillingWidgets(*this, event->region())) return;
     QPainter painter(this);
     TCanvas& canvas = *m_form.Canvas();
     PaintScope scope(canvas, painter, size());

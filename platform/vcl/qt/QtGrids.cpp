@@ -1,5 +1,6 @@
 // The widget of a grid: a scroll area whose viewport the grid paints cell by cell; its bars
 // move the grid's top row and left column, mouse and keys go back to the grid.
+#include <QPaintEvent>
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QKeyEvent>
@@ -85,8 +86,8 @@ public:
   }
 
 protected:
-  void paintEvent(QPaintEvent*) override {
-    if (m_grid.IsDestroying()) return;
+  void paintEvent(QPaintEvent* event) override {
+    if (m_grid.IsDestroying() || HiddenByFillingWidgets(*viewport(), event->region())) return;
     {
       QPainter painter(viewport());
       TCanvas& canvas = *m_grid.Canvas();

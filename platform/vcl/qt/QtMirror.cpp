@@ -3,6 +3,7 @@
 #include "vcl/qt/QtMirror.h"
 
 #include <optional>
+#include <vector>
 
 #include <QAbstractScrollArea>
 #include <QCoreApplication>
@@ -10,6 +11,9 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QSet>
 
 #include "vcl/DragDrop.h"
 #include "vcl/Forms.h"
@@ -96,7 +100,68 @@ QHash<const QWidget*, TControl*>& MirroredWidgets() {
   return widgets;
 }
 
+// The widgets that fill their Color in their own paint, and the filter that fills it.
+QSet<const QWidget*>& FillingWidgets() {
+  static QSet<const QWidget*> widgets;
+  return widgets;
+}
+
+class PaintFill : public QObject {
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint) {
+      auto* widget = static_cast<QWidget*>(watched);
+      QPainter painter(widget);
+      painter.setCompositionMode(QPainter::CompositionMode_Source);  // as the toolkit's fill
+      painter.fillRect(static_cast<QPaintEvent*>(event)->rect(), widget->palette().brush(widget->backgroundRole()));
+    }
+    return false;
+  }
+};
+
+PaintFill& TheFill() {
+  static auto* fill = new PaintFill;  // for the process; widgets may outlive statics
+  return *fill;
+}
+
+bool IsShownFiller(const QObject* object) {
+  const auto* w = qobject_cast<const QWidget*>(object);
+  return w && FillingWidgets().contains(w) && !w->isHidden() && !w->isWindow();
+}
+
 }  // namespace
+
+bool HiddenByFillingWidgets(const QWidget& widget, const QRegion& region) {
+  if (FillingWidgets().isEmpty() || region.isEmpty()) return false;
+  // Above the widget: its own children, and for it and each parent up to the window the
+  // siblings after it; in the widget's coordinates.
+  std::vector<QRect> above;
+  for (const QObject* child : widget.children())
+    if (IsShownFiller(child)) above.push_back(static_cast<const QWidget*>(child)->geometry());
+  QPoint offset;  // from the level's coordinates to the widget's
+  for (const QWidget* w = &widget; !w->isWindow() && w->parentWidget(); w = w->parentWidget()) {
+    offset -= w->pos();
+    const QObjectList& siblings = w->parentWidget()->children();
+    for (qsizetype i = siblings.indexOf(const_cast<QWidget*>(w)) + 1; i < siblings.size(); ++i)
+      if (IsShownFiller(siblings[i])) above.push_back(static_cast<const QWidget*>(siblings[i])->geometry().translated(offset));
+  }
+  // They cannot cover more than their area; mostly that answers at once.
+  const QRect bounds = region.boundingRect();
+  qint64 area = 0, covered = 0;
+  for (const QRect& r : region) area += qint64(r.width()) * r.height();
+  for (const QRect& r : above) {
+    const QRect part = r & bounds;
+    covered += qint64(part.width()) * part.height();
+  }
+  if (covered < area) return false;
+  QRegion left = region;
+  for (const QRect& r : above) {
+    if (!r.intersects(bounds)) continue;
+    left -= r;
+    if (left.isEmpty()) return true;
+  }
+  return false;
+}
 
 TControl* ControlOfWidget(const QWidget* widget) {
   for (const QWidget* w = widget; w; w = w->parentWidget())
@@ -236,6 +301,7 @@ QtMirror::QtMirror(TControl& control, QWidget* widget) : m_control(control), m_w
 
 QtMirror::~QtMirror() {
   MirroredWidgets().remove(m_widget);
+  FillingWidgets().remove(m_widget);
   // Nothing the widget does while it goes may reach the control, which is going too.
   m_widget->disconnect();
   if (m_keys) m_widget->removeEventFilter(m_keys);
@@ -297,7 +363,21 @@ void QtMirror::SyncColor() {
   QPalette p = m_widget->palette();
   p.setColor(BackgroundRole(), ToQtColor(m_control.Color()));
   m_widget->setPalette(p);
-  m_widget->setAutoFillBackground(FillsBackground());
+  SyncFill();
+}
+
+void QtMirror::SyncFill() {
+  const bool fills = FillsBackground(), inPaint = fills && FillsInPaint();
+  m_widget->setAutoFillBackground(fills && !inPaint);
+  if (inPaint == FillingWidgets().contains(m_widget)) return;
+  if (inPaint) {
+    FillingWidgets().insert(m_widget);
+    m_widget->installEventFilter(&TheFill());
+  } else {
+    FillingWidgets().remove(m_widget);
+    m_widget->removeEventFilter(&TheFill());
+  }
+  m_widget->update();
 }
 
 void QtMirror::SyncFont() {
@@ -322,7 +402,7 @@ void QtMirror::SyncFontAndColor() {
   SetTextColors(p);
   p.setColor(BackgroundRole(), ToQtColor(m_control.Color()));
   m_widget->setPalette(p);
-  m_widget->setAutoFillBackground(FillsBackground());
+  SyncFill();
 }
 
 // A plain control and a plain windowed control: an empty widget (a container).

@@ -56,11 +56,17 @@ protected:
   virtual QPalette::ColorRole BackgroundRole() const { return QPalette::Window; }
   // Whether the widget paints its Color under itself; a transparent one shows its parent.
   virtual bool FillsBackground() const { return true; }
+  // Whether it fills its Color in its own paint rather than by the toolkit's fill, which
+  // makes it opaque: the toolkit takes each opaque sibling's rectangle out of the region it
+  // paints below them, work that grows with the square of a form's controls. For widgets
+  // that hold no controls and raise no paint handler.
+  virtual bool FillsInPaint() const { return false; }
   virtual void SyncBounds();
   virtual void SyncVisible();
   void SyncColor();
   void SyncFont();
   void SyncFontAndColor();
+  void SyncFill();
 
   TControl& m_control;
   QWidget* m_widget;
@@ -73,6 +79,12 @@ private:
 
 // The object name of the line a single-bordered panel draws around itself.
 inline constexpr const char* kSingleBorderName = "kvSingleBorder";
+
+// Whether the region (in the widget's coordinates) lies under widgets above it that fill in
+// their own paint (FillsInPaint): the part the toolkit would have left out of the widget's
+// paint, had they been opaque. A paint that raises a handler skips such a region, so that
+// the handler runs as often as under opaque widgets.
+bool HiddenByFillingWidgets(const QWidget& widget, const QRegion& region);
 
 // The widget of the control's parent, or null for a top-level control.
 QWidget* ParentWidget(const TControl& control);

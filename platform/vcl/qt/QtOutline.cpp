@@ -1,5 +1,6 @@
 // The outline's widget: a surface that paints the rows through the control, reports mouse
 // presses and double clicks, and scrolls by rows with the wheel.
+#include <QPaintEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWheelEvent>
@@ -28,8 +29,8 @@ public:
   }
 
 protected:
-  void paintEvent(QPaintEvent*) override {
-    if (m_outline.IsDestroying()) return;
+  void paintEvent(QPaintEvent* event) override {
+    if (m_outline.IsDestroying() || HiddenByFillingWidgets(*this, event->region())) return;
     QPainter painter(this);
     TCanvas& canvas = *m_outline.Canvas();
     PaintScope scope(canvas, painter, size());

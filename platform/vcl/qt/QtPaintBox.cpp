@@ -1,5 +1,6 @@
 // The widget of a graphic control: it paints by calling the control's Paint on its canvas,
 // then the overlay of what was drawn outside painting, until the control asks to repaint.
+#include <QPaintEvent>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QWidget>
@@ -28,8 +29,8 @@ public:
   void DropOverlay() { m_overlay = QImage(); }
 
 protected:
-  void paintEvent(QPaintEvent*) override {
-    if (m_control.IsDestroying()) return;
+  void paintEvent(QPaintEvent* event) override {
+    if (m_control.IsDestroying() || HiddenByFillingWidgets(*this, event->region())) return;
     QPainter painter(this);
     TCanvas& canvas = *m_control.Canvas();
     {

@@ -110,6 +110,7 @@ protected:
     Label().Refresh();
   }
   bool FillsBackground() const override { return !m_label.Transparent(); }
+  bool FillsInPaint() const override { return true; }
 
 private:
   TLabel& m_label;
@@ -132,6 +133,7 @@ public:
 protected:
   QLineEdit& Edit() const { return static_cast<QLineEdit&>(*m_widget); }
   QPalette::ColorRole BackgroundRole() const override { return QPalette::Base; }
+  bool FillsInPaint() const override { return true; }
   void SyncText() override {
     if (!m_edit.EditMask().empty()) {
       if (MaskedText(m_edit.EditMask(), FromQt(Edit().displayText())) != m_edit.Text())
@@ -213,6 +215,7 @@ public:
 protected:
   QPushButton& Button() const { return static_cast<QPushButton&>(*m_widget); }
   QPalette::ColorRole BackgroundRole() const override { return QPalette::Button; }
+  bool FillsInPaint() const override { return true; }
   void SyncText() override { Button().setText(ToQt(m_button.Caption())); }
   void SyncSpecific() override { Button().setDefault(m_button.Default()); }
 
@@ -232,6 +235,7 @@ public:
 
 protected:
   QCheckBox& Box() const { return static_cast<QCheckBox&>(*m_widget); }
+  bool FillsInPaint() const override { return true; }
   void SyncText() override { Box().setText(ToQt(m_box.Caption())); }
   void SyncSpecific() override {
     static constexpr Qt::CheckState kQt[] = {Qt::Unchecked, Qt::Checked, Qt::PartiallyChecked};
@@ -526,6 +530,7 @@ public:
 
 protected:
   QRadioButton& Radio() const { return static_cast<QRadioButton&>(*m_widget); }
+  bool FillsInPaint() const override { return true; }
   void SyncText() override { Radio().setText(ToQt(m_button.Caption())); }
   void SyncSpecific() override {
     Radio().setChecked(m_button.Checked());

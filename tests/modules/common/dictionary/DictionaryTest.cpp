@@ -52,7 +52,7 @@ std::vector<std::string> Items(const OutlineComponent& c) {
 TEST(DataDictionary, DeclaresEveryDataFileWithItsRecord) {
   std::map<std::string, int> classes;
   for (const OutlineComponent& c : Definitions().children) ++classes[c.className];
-  EXPECT_EQ(classes["TDatenDatei"], 36);  // 35 and the order positions' second pair
+  EXPECT_EQ(classes["TDatenDatei"], 37);  // 35, the order positions' second pair and the order program's sql_tempdatei
   EXPECT_EQ(classes["TSatz"], 29);
   EXPECT_EQ(classes["TSpeicher"], 3);
   struct Case {

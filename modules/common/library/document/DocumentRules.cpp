@@ -1,0 +1,70 @@
+// The terms and position rules (DocumentRules.h).
+#include "library/document/DocumentRules.h"
+
+#include <cstdlib>
+
+namespace kvmod::document {
+namespace {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+}  // namespace
+
+double CashDiscountPercent(std::string_view terms) {
+  const std::size_t percent = terms.find('%');
+  if (percent == std::string_view::npos) return 0;
+  std::size_t end = percent;
+  while (end > 0 && terms[end - 1] == ' ') --end;
+  std::size_t begin = end;
+  while (begin > 0 && (IsDigit(terms[begin - 1]) || terms[begin - 1] == ',' || terms[begin - 1] == '.')) --begin;
+  std::string number;
+  bool separator = false;
+  for (std::size_t i = begin; i < end; ++i) {
+    const char c = terms[i];
+    if (IsDigit(c)) {
+      number += c;
+    } else if (!separator) {
+      // "2,25" and "2.25" alike; a second separator ends the number.
+      separator = true;
+      number += number.empty() ? "0." : ".";
+    } else {
+      break;
+    }
+  }
+  if (number.find_first_of("0123456789") == std::string::npos) return 0;
+  return std::strtod(number.c_str(), nullptr);
+}
+
+std::optional<std::string> PositionKey(long long document, int position, std::string_view mark) {
+  std::string key = std::to_string(document) + "/" + std::to_string(position) + std::string(mark);
+  if (key.size() > kPositionKeyLength) return std::nullopt;
+  return key;
+}
+
+double PricedQuantity(int quantity, std::string_view unit) {
+  double q = quantity == 0 ? 1.0 : quantity;
+  if (unit == "H") q /= 100;
+  else if (unit == "T") q /= 1000;
+  return q;
+}
+
+double PositionSumUnrounded(int quantity, std::string_view unit, double price, const double (&discounts)[3]) {
+  double sum = PricedQuantity(quantity, unit) * price;
+  for (const double d : discounts)
+    if (d != 0) sum = sum / 100 * (100 - d);
+  return sum;
+}
+
+std::vector<Move> MovesAfterDelete(int p, int count) {
+  std::vector<Move> moves;
+  for (int n = p; n <= count - 1; ++n) moves.push_back({n + 1, n});
+  return moves;
+}
+
+std::vector<Move> MovesBeforeInsert(int p, int count) {
+  std::vector<Move> moves;
+  for (int n = count + 1; n >= p + 1; --n) moves.push_back({n - 1, n});
+  return moves;
+}
+
+}  // namespace kvmod::document

@@ -1,0 +1,163 @@
+// The position writes of the document core (Positions.h). Statements run on the profile's
+// work file, every value quoted; the data files are found by their names, as the profile
+// gives them.
+#include "library/document/Positions.h"
+
+#include <set>
+
+#include "library/document/DocumentRules.h"
+#include "sdk/Sql.h"
+#include "startup/Services.h"
+
+namespace kvmod::document {
+namespace {
+
+std::string Text(const char* ring) { return ring != nullptr ? std::string(ring) : std::string(); }
+
+kv4::Component* Named(const char* name) {
+  kv4::Component* component = GetCompPointer(name);
+  if (component == nullptr) throw kv4::ServiceError(std::string("Komponente \"") + name + "\" nicht vorhanden.");
+  return component;
+}
+
+std::string Key(long long document, int position, const std::string& mark) {
+  const auto key = PositionKey(document, position, mark);
+  // The caller checked the longest key of the document before it changed anything.
+  if (!key) throw kv4::ServiceError("Positionsschlüssel länger als 15 Zeichen");
+  return *key;
+}
+
+class Work {
+public:
+  explicit Work(const Profile& profile) : m_file(Named(profile.work)), m_positions(Named(profile.positionFile)) {}
+  std::string Alias() const { return Text(GetProperty("databasename", m_positions)); }
+  void Exec(const sql::Statement& statement) const {
+    SetBoolProperty("active", m_file, 0);
+    SetProperty("databasename", m_file, Alias().c_str());
+    SetProperty("sqlexec", m_file, statement.c_str());
+  }
+  // Runs the select and hands each row's text of field to row.
+  template <class Row>
+  void Select(const sql::Statement& statement, const char* field, Row row) const {
+    SetBoolProperty("active", m_file, 0);
+    SetProperty("databasename", m_file, Alias().c_str());
+    SetProperty("sqlselect", m_file, statement.c_str());
+    SetProperty("field", m_file, field);
+    while (GetBoolProperty("eof", m_file) != 1) {
+      row(Text(GetProperty("fieldtext", m_file)));
+      SetProperty("order", m_file, "Nächster");
+    }
+    SetBoolProperty("active", m_file, 0);
+  }
+
+private:
+  kv4::Component* m_file;
+  kv4::Component* m_positions;
+};
+
+// Everything done runs in one transaction on the position table's alias; a failure rolls it
+// back and goes on to the caller's error box.
+template <class Steps>
+void InTransaction(const Work& work, Steps steps) {
+  kv4::Component* system = Named("__kvsystem");
+  const std::string alias = work.Alias();
+  SetProperty("order", system, ("StarteTransaktion " + alias + " tiReadCommitted").c_str());
+  try {
+    steps();
+  } catch (const kv4::ServiceError&) {
+    SetProperty("order", system, ("Rollback " + alias).c_str());
+    throw;
+  }
+  SetProperty("order", system, ("Commit " + alias).c_str());
+}
+
+void SetCount(const Profile& profile, const Work& work, long long document, int count) {
+  sql::Statement update("Update ");
+  update.Name(profile.headerTable).Sql(" SET ").Name(profile.Field("MAXPOSITIONEN")).Sql(" = ").Value(count);
+  update.Sql(" Where ").Name(profile.Field("NUMMER")).Sql(" = ").Value(static_cast<std::int64_t>(document));
+  work.Exec(update);
+}
+
+void DeleteByKey(const Profile& profile, const Work& work, const std::string& key) {
+  sql::Statement remove("Delete from ");
+  remove.Name(profile.positionTable).Sql(" Where ").Name(profile.Field("POSSCHLUESSEL")).Sql(" = ").Value(key);
+  work.Exec(remove);
+}
+
+void Renumber(const Profile& profile, const Work& work, long long document, const document::Move& move,
+          const std::string& mark) {
+  sql::Statement update("Update ");
+  update.Name(profile.positionTable).Sql(" SET ").Name(profile.Field("POSSCHLUESSEL")).Sql(" = ");
+  update.Value(Key(document, move.to, mark)).Sql(", ").Name(profile.Field("POSNUMMER")).Sql(" = ").Value(move.to);
+  update.Sql(" Where ").Name(profile.Field("POSSCHLUESSEL")).Sql(" = ").Value(Key(document, move.from, mark));
+  work.Exec(update);
+}
+
+// The position file reads the table anew, so its cursors see the rows as they are now.
+void Refresh(const Profile& profile) {
+  kv4::Component* positions = Named(profile.positionFile);
+  SetBoolProperty("active", positions, 0);
+  SetBoolProperty("active", positions, 1);
+}
+
+// Through the data file: the row of that key overwritten, else a new one.
+void WriteByTable(const Profile& profile, const std::string& key) {
+  kv4::Component* positions = Named(profile.positionFile);
+  const std::string keyField = profile.Field("POSSCHLUESSEL");
+  const std::string record = profile.positionRecord;
+  SetProperty("indexname", positions, keyField.c_str());
+  SetProperty("order", positions, ("FindePassenden " + record).c_str());
+  SetProperty("field", positions, keyField.c_str());
+  const bool found = GetBoolProperty("eof", positions) != 1 && Text(GetProperty("fieldtext", positions)) == key;
+  SetProperty("order", positions, ((found ? "SchreibeAus " : "SchreibeNeuAus ") + record).c_str());
+}
+
+}  // namespace
+
+std::optional<int> MissingPosition(const Profile& profile, long long document, int from, int to,
+                                   const std::string& mark) {
+  const Work work(profile);
+  std::set<std::string> keys;
+  sql::Statement select("Select ");
+  select.Name(profile.Field("POSSCHLUESSEL")).Sql(" from ").Name(profile.positionTable).Sql(" Where ");
+  select.Name(profile.Field("POSAUFTRAGSNUMMER")).Sql(" = ").Value(static_cast<std::int64_t>(document));
+  work.Select(select, profile.Field("POSSCHLUESSEL").c_str(), [&](const std::string& key) { keys.insert(key); });
+  for (int n = from; n <= to; ++n)
+    if (keys.count(Key(document, n, mark)) == 0) return n;
+  return std::nullopt;
+}
+
+void StorePosition(const Profile& profile, const std::string& key, long long document, int count, bool byTable) {
+  const Work work(profile);
+  InTransaction(work, [&] {
+    if (byTable) {
+      WriteByTable(profile, key);
+    } else {
+      DeleteByKey(profile, work, key);
+      SetProperty("order", Named(profile.positionFile), (std::string("SchreibeNeuAus ") + profile.positionRecord).c_str());
+    }
+    SetCount(profile, work, document, count);
+  });
+}
+
+void DeletePosition(const Profile& profile, long long document, int p, int count, const std::string& mark) {
+  const Work work(profile);
+  InTransaction(work, [&] {
+    DeleteByKey(profile, work, Key(document, p, mark));
+    for (const document::Move& move : MovesAfterDelete(p, count)) Renumber(profile, work, document, move, mark);
+    SetCount(profile, work, document, count - 1);
+  });
+  Refresh(profile);
+}
+
+void InsertPosition(const Profile& profile, long long document, int p, int count, const std::string& mark) {
+  const Work work(profile);
+  InTransaction(work, [&] {
+    for (const document::Move& move : MovesBeforeInsert(p, count)) Renumber(profile, work, document, move, mark);
+    SetProperty("order", Named(profile.positionFile), (std::string("SchreibeNeuAus ") + profile.positionRecord).c_str());
+    SetCount(profile, work, document, count + 1);
+  });
+  Refresh(profile);
+}
+
+}  // namespace kvmod::document

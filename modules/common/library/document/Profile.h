@@ -1,0 +1,28 @@
+// What a document program is to the document core: its header and position data files and
+// records on the definitions form, their tables, the prefix of their fields and the PROTAB row
+// of its counter. Orders, quotations and purchase orders differ in these only.
+#pragma once
+
+#include <string>
+
+namespace kvmod::document {
+
+struct Profile {
+  const char* headerFile;      // data file of the header table
+  const char* headerRecord;    // its record buffer
+  const char* positionFile;    // data file of the position table
+  const char* positionRecord;  // its record buffer
+  const char* headerTable;
+  const char* positionTable;
+  const char* prefix;  // of every field: "FA_D_" + "NUMMER", "POSSCHLUESSEL" …
+  int counterRow;      // the PROTAB row whose counter numbers the documents
+  const char* work;    // the table-less data file the core runs its statements on
+
+  std::string Field(const char* name) const { return std::string(prefix) + name; }
+};
+
+inline constexpr Profile kOrders{"Rovazad_Datei", "Rovazad_Satz", "RovazadPOS_Datei", "RovazadPOS_Satz",
+                                 "FA_DATEI",      "FA_POS",       "FA_D_",            3,
+                                 "SQL_Suchdatei"};
+
+}  // namespace kvmod::document

@@ -1,0 +1,60 @@
+// The order program's procedures and helpers that its source files share.
+#pragma once
+
+#include <string>
+
+#include "startup/Procedure.h"
+#include "startup/Str.h"
+
+// The new sheet and what it uses (NewSheet.cpp).
+KV_EXTERN_PROCEDURE(fa_neuesblatt);
+KV_EXTERN_PROCEDURE(fa_protab_lesen);
+KV_EXTERN_PROCEDURE(fa_test_ltz_speicherung);
+KV_EXTERN_PROCEDURE(fa_erlaubt);
+KV_EXTERN_PROCEDURE(fa_bedingungen);
+KV_EXTERN_PROCEDURE(fa_kartei_zoom);
+KV_EXTERN_PROCEDURE(fa_posbrowser_datei);
+KV_EXTERN_PROCEDURE(fa_database_posbereich);
+KV_EXTERN_PROCEDURE(fa_database_vorwaertslesen);
+KV_EXTERN_PROCEDURE(fa_test_lieferdatum);
+// The kind and the output channel (Kinds.cpp).
+KV_EXTERN_PROCEDURE(fa_formulartypkodieren);
+KV_EXTERN_PROCEDURE(fa_druckartkodieren);
+KV_EXTERN_PROCEDURE(fa_f1_hilfe);
+// The number and the first header (Numbering.cpp).
+KV_EXTERN_PROCEDURE(fa_protab_schreiben);
+KV_EXTERN_PROCEDURE(fa_neuanlage);
+KV_EXTERN_PROCEDURE(fa_test_vorhanden);
+// Positions (Positions.cpp).
+KV_EXTERN_PROCEDURE(fa_neueposition);
+KV_EXTERN_PROCEDURE(fa_positionspeichern);
+KV_EXTERN_PROCEDURE(fa_possumme);
+KV_EXTERN_PROCEDURE(fa_positionloeschen);
+KV_EXTERN_PROCEDURE(fa_position_entfernen);
+KV_EXTERN_PROCEDURE(fa_positioneinfuegen);
+KV_EXTERN_PROCEDURE(fa_posausgeliefert_entfernen);
+
+namespace rovazad {
+
+// The order area's row of PROTAB: settings letters and the document counter.
+inline constexpr int kOrderRow = 3;
+
+// A ring text copied at once.
+std::string Text(const char* ring);
+// The database kind of v_database: "SQL…" a server, "NOSQL…" the tables; a text that begins
+// with neither is neither.
+bool Sql();
+bool NoSql();
+// Settings letter p of the order row read last (Protab_Satz): on for "J".
+bool Letter(int p);
+// A message through the main dialog, and a warning asking yes or no.
+void Message(const std::string& text);
+bool Confirmed(const std::string& text);
+// The card's hint line.
+void Hint(const std::string& text);
+// The focus on a control of the card.
+void Focus(const char* control);
+// A whole number as the card writes it.
+std::string Number(long long value);
+
+}  // namespace rovazad
