@@ -8,7 +8,10 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <iterator>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "support/ProgramRun.h"
 #include "support/ScratchDir.h"
@@ -43,15 +46,17 @@ if xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; then echo "Fenste
 
 class HeadlessScript : public ::testing::Test {
 protected:
-  kvtest::ProgramRun Session(const std::vector<std::pair<std::string, std::string>>& environment = {}) {
-    const std::string probe = scratch.Write("probe", kProbe);
+  // The session with the probe (or the given program text) as its program.
+  kvtest::ProgramRun Session(const std::vector<std::pair<std::string, std::string>>& environment = {},
+                             const std::string& program = kProbe, int timeoutSeconds = 120) {
+    const std::string probe = scratch.Write("probe", program);
     fs::permissions(probe, fs::perms::owner_all);
     kvtest::RunOptions options;
     options.scripted = false;
     options.arguments = {probe, scratch.Path("befund")};
     options.environment = {{"XDG_RUNTIME_DIR", runtimeDir}};
     options.environment.insert(options.environment.end(), environment.begin(), environment.end());
-    options.timeoutSeconds = 120;
+    options.timeoutSeconds = timeoutSeconds;
     return kvtest::RunProgram(KV_HEADLESS_SCRIPT, "", options);
   }
 
@@ -72,6 +77,28 @@ TEST_F(HeadlessScript, OnlyTheSessionsCookieOpensTheDisplayXvfbChose) {
                        "anderes Konto abgewiesen\nFenstermanager da\n");
   // The cookie, the password and the session's files went with the session.
   EXPECT_TRUE(fs::is_empty(fs::path(runtimeDir) / "kv4")) << run.errors;
+}
+
+// SIGTERM to the script while its program runs on and ignores the signal: the X server
+// stops and the session's files go at once, not when the program ends (this one ends once
+// the script has gone; a session that waited for it would be killed by the timeout, and
+// leave its files).
+TEST_F(HeadlessScript, ASignalEndsTheSessionWhileItsProgramRuns) {
+  const kvtest::ProgramRun run =
+      Session({},
+              "#!/usr/bin/env bash\ntrap '' TERM\nxvfb=$(pgrep -P \"$PPID\" -x Xvfb)\n"
+              "echo \"$xvfb $(cut -d' ' -f22 /proc/$xvfb/stat)\" >\"$1\"\nkill -TERM \"$PPID\"\n"
+              "while kill -0 \"$PPID\" 2>/dev/null; do sleep 0.2; done\n",
+              60);
+  EXPECT_EQ(run.status, 143) << run.errors;
+  // The session's Xvfb, by its pid and start time (its pid may be another process's by now).
+  std::istringstream found(kvtest::ScratchDir::Read(scratch.Path("befund")));
+  std::string pid, start;
+  ASSERT_TRUE(found >> pid >> start) << run.errors;
+  std::istringstream now(kvtest::ScratchDir::Read("/proc/" + pid + "/stat"));
+  std::vector<std::string> fields{std::istream_iterator<std::string>(now), std::istream_iterator<std::string>()};
+  EXPECT_FALSE(fields.size() > 21 && fields[1] == "(Xvfb)" && fields[21] == start) << "Xvfb " << pid << " runs on";
+  EXPECT_TRUE(fs::is_empty(fs::path(runtimeDir) / "kv4"));
 }
 
 TEST_F(HeadlessScript, AnXServerThatDoesNotStartEndsTheSessionBeforeTheProgram) {
