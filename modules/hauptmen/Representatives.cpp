@@ -60,12 +60,6 @@ void EnableRepresentativeButtons(bool on) {
   SYS_Vertreterkartei.sys_b_vertreterloeschen.SetEnabled(on);
 }
 
-// The postcode lookup of the shared search services, reached by its name: a library without
-// it yet fills nothing in.
-void LookUpPostcode() {
-  if (kv4::Procedure lookup = GetFuncPointer("gl_plz_lesen")) Call(lookup);
-}
-
 void ShowRead() {
   ReadRepresentative();
   SYS_Vertreterkartei.SetProperty("activecontrol", "PROTAB_VERTRETERNAME");
@@ -131,7 +125,7 @@ KV_ON(SYS_Vertreterkartei, sys_b_vertreterloeschen, Klick) {
 KV_ON(SYS_Vertreterkartei, PROTAB_VERTRETERPLZ, Verlassen) {
   SetCharField("plz_postleitzahl", GetCharField("protab_vertreterplz"));
   SYS_Vertreterkartei.SetEnabled(false);
-  LookUpPostcode();
+  Call(gl_plz_lesen);
   SYS_Vertreterkartei.SetEnabled(true);
   const std::string town = kvlib::TextOf(GetCharField("plz_ort"));
   if (town.empty()) return 0;

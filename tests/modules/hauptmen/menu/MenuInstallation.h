@@ -28,6 +28,15 @@ protected:
               {db::Value::Text("Eingangsrechnungswesen"), db::Value::Int(1)});
     AddProtab(65, "PROTAB_PROGRAMMNAME, PROTAB_PROGRAMMHIRACHIE", {db::Value::Text("Kassenbuch"), db::Value::Int(1)});
   }
+  // The postcode table, which the system start does not open.
+  void CreatePostcodeTable() {
+    for (const auto& entry : kv::install::ReadTableEntries(InstalledFileText(KV_DATABASE_ROWS)))
+      if (entry.dataFile == "PLZ_DATEI") Db().CreateTable(kv::install::TableDefOf(entry));
+  }
+  void AddPostcode(const std::string& code, int nr, const std::string& town, const std::string& dialling) {
+    Db().ExecSql("INSERT INTO plz (PLZ_POSTLEITZAHL, Nr, PLZ_ORT, PLZ_VORWAHL) VALUES (?, ?, ?, ?)",
+                 {db::Value::Text(code), db::Value::Int(nr), db::Value::Text(town), db::Value::Text(dialling)});
+  }
   void InstallKunden() { std::filesystem::copy_file(KV_KUNDEN_JET, root + "/DATEN/KUNDEN.JET"); }
 
   // The steps that reach the menu, then the case's own; the transcript without those of the

@@ -14,15 +14,10 @@ protected:
   void SetUp() override {
     MenuInstallation::SetUp();
     if (!session) return;
-    for (const auto& entry : kv::install::ReadTableEntries(kvtest::InstalledFileText(KV_DATABASE_ROWS)))
-      if (entry.dataFile == "PLZ_DATEI") Db().CreateTable(kv::install::TableDefOf(entry));
+    CreatePostcodeTable();
     AddPostcode("70173", 1, "Stuttgart", "0711");
     AddPostcode("10115", 2, "Berlin", "030");
     AddPostcode("80331", 5, "M\xFCnchen", "089");
-  }
-  void AddPostcode(const std::string& code, int nr, const std::string& town, const std::string& dialling) {
-    Db().ExecSql("INSERT INTO plz (PLZ_POSTLEITZAHL, Nr, PLZ_ORT, PLZ_VORWAHL) VALUES (?, ?, ?, ?)",
-                 {db::Value::Text(code), db::Value::Int(nr), db::Value::Text(town), db::Value::Text(dialling)});
   }
   std::string Entries() {
     db::QueryCursor cursor(*session, "TESTDB");

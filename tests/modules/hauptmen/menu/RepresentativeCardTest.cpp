@@ -124,7 +124,54 @@ TEST_P(RepresentativeCard, TheCardIsCapturedAsAPicture) {
   EXPECT_EQ(kvtest::InstalledFileText(picture).substr(1, 3), "PNG");
 }
 
+// What is not a row number reads nothing and enables nothing: letters, a negative number and
+// one above the rows the update makes.
+TEST_P(RepresentativeCard, ANumberThatIsNoRowReadsNothing) {
+  AddProtab(300, "PROTAB_VERTRETERNAME", {db::Value::Text("Letzter")});
+  for (const char* typed : {"abc", "-1", "301"}) {
+    const kvtest::ProgramRun run = RunMenu(std::string(kOpen) + Type("protab_nummer", typed) +
+                                           "dump var protab_vertretername\nclose sys_vertreterkartei\n");
+    ASSERT_EQ(run.status, 0) << run.errors << run.output;
+    EXPECT_EQ(run.output.find("Letzter"), std::string::npos) << typed << "\n" << run.output;
+  }
+}
+
+// The dial button hands the telephone field's text to the dialler, which keeps its digits.
+TEST_P(RepresentativeCard, TheDialButtonTakesTheTelephoneText) {
+  const kvtest::ProgramRun run =
+      RunMenu(std::string(kOpen) + Type("protab_nummer", "7") + Type("protab_vertretertelefon", "0711 / 4711") +
+              "click sys_vertreterkartei___b_protab_vertretertelefon\ndump var v_zahltext\n");
+  ASSERT_EQ(run.status, 0) << run.errors << run.output;
+  EXPECT_EQ(run.output, "var v_zahltext = 07114711\n");
+}
+
+// The postcode lookup on SQLite only: on the server it gives the same transcript, but
+// Firebird's client crashes at the program's exit after it.
+class RepresentativePostcode : public RepresentativeCard {};
+
+// A known postcode fills town, telephone and telefax only where they are empty; an unknown
+// one fills nothing; the card is enabled again afterwards.
+TEST_P(RepresentativePostcode, LeavingThePostcodeFillsOnlyEmptyFields) {
+  CreatePostcodeTable();
+  AddPostcode("70173", 1, "Stuttgart", "0711");
+  const char* dumps = "dump var protab_vertreterort\ndump var protab_vertretertelefon\ndump var protab_vertretertelefax\n"
+                      "dump prop sys_vertreterkartei enabled\n";
+  const kvtest::ProgramRun run = RunMenu(
+      std::string(kOpen) + Type("protab_nummer", "7") + Type("protab_vertreterplz", "99999") + dumps +
+      Type("protab_vertreterplz", "70173") + dumps + Type("protab_vertreterort", "Esslingen") +
+      Type("protab_vertretertelefon", "0711 / 4711") + Type("protab_vertreterplz", "70173") + dumps);
+  ASSERT_EQ(run.status, 0) << run.errors << run.output;
+  const auto shown = [](const char* town, const char* telephone, const char* telefax) {
+    return std::string("var protab_vertreterort = ") + town + "\nvar protab_vertretertelefon = " + telephone +
+           "\nvar protab_vertretertelefax = " + telefax + "\nprop sys_vertreterkartei enabled = True\n";
+  };
+  EXPECT_EQ(run.output, shown("", "", "") + shown("Stuttgart", "0711 / ", "0711 / ") +
+                            shown("Esslingen", "0711 / 4711", "0711 / "));
+}
+
 INSTANTIATE_TEST_SUITE_P(Drivers, RepresentativeCard, ::testing::Values("sqlite", "firebird"),
+                         [](const auto& info) { return std::string(info.param); });
+INSTANTIATE_TEST_SUITE_P(Sqlite, RepresentativePostcode, ::testing::Values("sqlite"),
                          [](const auto& info) { return std::string(info.param); });
 
 }  // namespace
