@@ -2,6 +2,7 @@
 // login, the end of the application.
 #include "Hauptmen.h"
 #include "kvjet/hauptmen.h"
+#include "library/Notices.h"
 #include "library/Procedures.h"
 #include "sdk/Globals.h"
 #include "startup/Str.h"
@@ -36,7 +37,7 @@ void ChainProgram(const char* program) {
 }
 
 void ChainGuarded(int right, const char* program) {
-  if (hauptmen::Permitted(right)) ChainProgram(program);
+  if (kvlib::Permitted(right)) ChainProgram(program);
 }
 
 // The dialog gives its answer in either language of the keyword list.
