@@ -1,15 +1,15 @@
-// SHA-256 of a module library; see ModuleDigest.h.
+// BLAKE2b-256 of a module library; see ModuleDigest.h.
 #include "core/ModuleDigest.h"
 
 #include <sodium.h>
 
 namespace kv {
 
-static_assert(std::tuple_size_v<ModuleDigest> == crypto_hash_sha256_BYTES);
+static_assert(std::tuple_size_v<ModuleDigest> == crypto_generichash_BYTES);
 
 ModuleDigest DigestOfModule(std::span<const std::uint8_t> module) {
   ModuleDigest digest{};
-  crypto_hash_sha256(digest.data(), module.data(), module.size());
+  crypto_generichash(digest.data(), digest.size(), module.data(), module.size(), nullptr, 0);
   return digest;
 }
 

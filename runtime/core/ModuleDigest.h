@@ -1,6 +1,8 @@
-// The digest of a program file's module library: SHA-256 (libsodium's) of its bytes. kvjet
-// writes it beside the module, and the reader compares it before the module is written out,
-// so that a damaged module is refused instead of being handed to the dynamic loader.
+// The digest of a program file's module library: BLAKE2b-256 of its bytes (libsodium's
+// generic hash; over a module of some MB, read at every program start and chain, it takes
+// under half of SHA-256's time). kvjet writes it beside the module, and the reader compares it
+// before the module is written out, so that a damaged module is refused instead of being
+// handed to the dynamic loader.
 #pragma once
 
 #include <array>

@@ -22,7 +22,7 @@
 //     0x7C "|"         module library: the rest of the file; always the last record
 //     else             i32 marker starting at that byte:
 //       -1             embedded file: u32 s, 255-byte short string (name, at most 254), s bytes
-//       -3             module digest: u32 32, the SHA-256 of the module library's bytes
+//       -3             module digest: u32 32, the BLAKE2b-256 of the module library's bytes
 //                      (ModuleDigest.h); kvjet writes it directly before the "|" record
 //       other (-2)     program form: u32 s, 255-byte short string (lower-case name),
 //                      s bytes holding exactly one resource record

@@ -79,3 +79,6 @@ KV_EXTERN_PROCEDURE(gl_trimmen);
 KV_EXTERN_PROCEDURE(gl_datendateityp);
 KV_EXTERN_PROCEDURE(gl_opendatabase);
 KV_EXTERN_PROCEDURE(gl_closedatabase);
+// An order document's totals from its stored positions (totals/Totals.cpp).
+KV_EXTERN_PROCEDURE(gm_fa_summe);
+KV_EXTERN_PROCEDURE(gm_fa_positionssummierung);

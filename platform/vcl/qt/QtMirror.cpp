@@ -394,14 +394,47 @@ void QtMirror::SetTextColors(QPalette& p) const {
   p.setColor(QPalette::ButtonText, text);
 }
 
+namespace {
+
+// The palettes last made for new widgets: siblings start from the same inherited palette and
+// mostly take the same colours, and making a palette copies all its colours once more.
+struct MadePalette {
+  QPalette from;
+  QPalette::ColorRole role;
+  QRgb text, background;
+  QPalette made;
+};
+
+const QPalette* FindMadePalette(const std::vector<MadePalette>& made, const QPalette& from,
+                                QPalette::ColorRole role, QRgb text, QRgb background) {
+  for (const MadePalette& m : made)
+    if (m.role == role && m.text == text && m.background == background && m.from.resolveMask() == from.resolveMask() &&
+        m.from == from)
+      return &m.made;
+  return nullptr;
+}
+
+}  // namespace
+
 // A new widget takes its font colour and background in one palette: each palette set
 // resolves and hands the palette down to every child widget again.
 void QtMirror::SyncFontAndColor() {
   m_widget->setFont(ToQtFont(*m_control.Font()));
-  QPalette p = m_widget->palette();
-  SetTextColors(p);
-  p.setColor(BackgroundRole(), ToQtColor(m_control.Color()));
-  m_widget->setPalette(p);
+  static std::vector<MadePalette> made;
+  const QPalette& from = m_widget->palette();
+  const QColor background = ToQtColor(m_control.Color());
+  const QRgb text = ToQtColor(m_control.Font()->Color()).rgb();
+  const QPalette* palette = FindMadePalette(made, from, BackgroundRole(), text, background.rgb());
+  if (!palette) {
+    QPalette p = from;
+    SetTextColors(p);
+    p.setColor(BackgroundRole(), background);
+    constexpr std::size_t kKept = 8;
+    if (made.size() == kKept) made.erase(made.begin());
+    made.push_back({from, BackgroundRole(), text, background.rgb(), p});
+    palette = &made.back().made;
+  }
+  m_widget->setPalette(*palette);
   SyncFill();
 }
 
