@@ -151,7 +151,7 @@ void MakeFirstUser(const std::string& name, const std::string& typed) {
 }  // namespace
 
 // The login form is a model that systemstart loads: its procedure is no start event.
-KV_PROCEDURE_AS(zugangsmodell_exec, "zugangsmodell") {
+KV_START(zugangsmodell) {
   v_zahl1 = 0;
   v_alpha1 = "";
   ForgetTypedPasswords();
@@ -253,7 +253,7 @@ KV_ON(zugangsmodell, zugangsmodell, Schliessen) {
 KV_PROCEDURE(systemstart) {
   v_ende = false;
   LoginSystemOrder("Lade Zugangsmodell");
-  Call(zugangsmodell_exec);
+  Call(KV_FORM_PROCEDURE(zugangsmodell));
   LoginSystemOrder("L\xf6sche Zugangsmodell");
   if (v_zahl1 == kLoginFormClosed) return 0;
   hauptmen::PrepareWorkstation();

@@ -29,7 +29,7 @@ void EnableMenuAliasCombos(bool enabled) {
 
 void OpenSystemSettings() {
   kvsystem.Order("Lade GL_Systemtabelle");
-  SetProperty("activepage", GetCompPointer("gl_systemtabelle___syt_register1"), "Verzeichnisse");
+  SetProperty("activepage", kvlib::GL_Systemtabelle.syt_register1, "Verzeichnisse");
   EnableMenuAliasCombos(true);
   Call(gl_systemtabelle_start);
   EnableMenuAliasCombos(false);

@@ -97,4 +97,4 @@ KV_PROCEDURE(hm_opendatabase) {
 }
 
 // The background form's procedure: the window only stands behind the programs.
-KV_PROCEDURE_AS(gl_hintergrund_exec, "gl_hintergrund") { return 0; }
+KV_START(gl_hintergrund) { return 0; }

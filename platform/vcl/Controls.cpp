@@ -170,8 +170,10 @@ void TControl::ParentFontChanged() {
 }
 
 void TControl::SetParentFont(bool v) {
+  const bool was = m_parentFont;
   m_parentFont = v;
   ParentFontChanged();
+  if (was && !v) Sync(Aspect::Font);  // a widget that inherited the parent's font holds its own
 }
 
 void TControl::SetPopupMenu(TPopupMenu* menu) {

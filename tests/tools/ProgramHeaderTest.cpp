@@ -114,6 +114,18 @@ TEST_F(ProgramHeader, TwoHandlersOfOneMacroNameAreRefused) {
   EXPECT_THROW((void)kv::jet::WriteProgramHeader(forms), kv::jet::JetError);
 }
 
+// Every form's procedure has its name (a model's too), the start form's first.
+TEST_F(ProgramHeader, EachFormsProcedureHasItsName) {
+  const char* model = "object Modell: TKVDialogForm\nend\n";
+  kv::jet::ProgramForms forms{"kunden", ReadFormOutline(kDefinitionen), {ReadFormOutline(kKunden), ReadFormOutline(model)}};
+  const std::string header = kv::jet::WriteProgramHeader(forms);
+  const std::size_t start = header.find("#define KVJET_START_kunden \"_kunden_exec$0\"\n");
+  const std::size_t modelStart = header.find("#define KVJET_START_Modell \"_modell_exec$0\"\n");
+  ASSERT_NE(start, std::string::npos) << header;
+  ASSERT_NE(modelStart, std::string::npos) << header;
+  EXPECT_LT(start, modelStart);
+}
+
 TEST_F(ProgramHeader, TheSharedFilesDeclareInTheHeaderAndDefineAndBindInTheSource) {
   kv::jet::ProgramForms forms{"", ReadFormOutline(kDefinitionen), {ReadFormOutline(kKunden)}};
   const kv::jet::SharedFiles files = kv::jet::WriteSharedFiles(forms, "kvjet/library.h");
@@ -128,9 +140,10 @@ TEST_F(ProgramHeader, TheSharedFilesDeclareInTheHeaderAndDefineAndBindInTheSourc
        }) {
     EXPECT_NE(files.header.find(std::string(line) + "\n"), std::string::npos) << line << "\n" << files.header;
   }
-  // No start form, nothing defined or bound in the header: a program's header may define a
+  // Each form's procedure has its name; nothing is defined or bound in the header: a program's header may define a
   // handle of the same export beside it.
-  for (const char* absent : {"KVJET_START_", "KVJET_BIND", "KVJET_HANDLE(", "KVJET_MEMBER(", "KVJET_SHARED_DEFINE"})
+  EXPECT_NE(files.header.find("#define KVJET_START_kunden \"_kunden_exec$0\"\n"), std::string::npos);
+  for (const char* absent : {"KVJET_BIND", "KVJET_HANDLE(", "KVJET_MEMBER(", "KVJET_SHARED_DEFINE"})
     EXPECT_EQ(files.header.find(absent), std::string::npos) << absent;
   for (const char* line : {
            "#include \"kvjet/library.h\"",

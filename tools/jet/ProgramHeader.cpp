@@ -57,7 +57,7 @@ public:
     for (const OutlineComponent& form : m_forms.forms) Form(form);
     Definitions();
     Handlers();
-    if (!m_shared && !m_forms.forms.empty()) Start(m_forms.forms.front());
+    for (const OutlineComponent& form : m_forms.forms) Start(form);
     if (!m_shared) m_out += m_bindings;
     return m_out;
   }

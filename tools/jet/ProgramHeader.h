@@ -7,7 +7,7 @@
 //   KVJET_HANDLE(::kvjet::demo_a, demo_a, "demo_a");
 //   KVJET_HANDLE(::kvmod::DataFile, KundenDatei, "kundendatei");  // definitions form: by name
 //   #define KVJET_ON_demo_a_b_weiter_Klick "_demo_a___b_weiterklick$0"   // bound events only
-//   #define KVJET_START_demo_a "_demo_a_exec$0"                           // the start form
+//   #define KVJET_START_demo_a "_demo_a_exec$0"   // each form's procedure (the start form's runs first)
 //
 // followed by one binding a handle, in the order of the forms. Names are bound and exported
 // in lower case, as the run-time passes them; the C++ names keep the forms' spelling. Every

@@ -56,7 +56,7 @@ bool CallerConsume(const std::string& file) {
 }
 
 void CallerTimer(bool on) {
-  if (kv4::Component* timer = GetCompPointer("callerid_timer")) SetBoolProperty("enabled", timer, on ? 1 : 0);
+  if (kv4::Component* timer = kvlib::ProgramComponent("callerid_timer")) SetBoolProperty("enabled", timer, on ? 1 : 0);
 }
 
 std::string CallerField(kv4::Component* file, const char* field) {
@@ -156,7 +156,7 @@ void CallerShow(const outside::CallerDisplay& display) {
   CallerLabel("gl_t_cid_strasse", display.strasse);
   CallerLabel("gl_t_cid_ort", display.ort);
   CallerLabel("gl_t_cid_partner", display.partner);
-  SetProperty("order", GetCompPointer("gl_callerid_ausgabe"), "ExklusivAnzeigen");
+  SetProperty("order", kvlib::GL_CallerID_Ausgabe, "ExklusivAnzeigen");
   SetProperty("order", kvlib::kvsystem, "L\xf6sche GL_CallerID_Ausgabe");
   CallerTimer(true);
 }
@@ -206,14 +206,14 @@ KV_PROCEDURE(gl_callerid_suchen) {
   return 0;
 }
 
-KV_PROCEDURE_AS(gl_callerid_ausgabe_start, "gl_callerid_ausgabe") { return 0; }
+KV_START(GL_CallerID_Ausgabe) { return 0; }
 
 KV_ON(GL_CallerID_Ausgabe, GL_B_CID_OK, Klick) {
-  SetProperty("order", GetCompPointer("gl_callerid_ausgabe"), "Schliessen");
+  SetProperty("order", kvlib::GL_CallerID_Ausgabe, "Schliessen");
   return 0;
 }
 
 KV_ON(GL_CallerID_Ausgabe, GL_CallerID_Ausgabe, Schliessen) {
-  SetProperty("order", GetCompPointer("gl_callerid_ausgabe"), "Schliessen");
+  SetProperty("order", kvlib::GL_CallerID_Ausgabe, "Schliessen");
   return 0;
 }

@@ -37,7 +37,7 @@ std::string FirstRowSwitches() {
 
 }  // namespace
 
-KV_PROCEDURE_AS(gl_ku_info_start, "gl_ku_info") { return 0; }
+KV_START(GL_KU_Info) { return 0; }
 
 KV_ON(GL_KU_Info, GL_KU_Info, Aktivierung) {
   (void)RereadCustomer();

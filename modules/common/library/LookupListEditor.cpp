@@ -19,7 +19,7 @@ std::string& EditedList() {
 
 }  // namespace
 
-KV_PROCEDURE_AS(gl_memo_tabelle_start, "gl_memo_tabelle") { return 0; }
+KV_START(GL_Memo_Tabelle) { return 0; }
 
 // v_wahl is false before the load, so that a list that cannot be read is no confirmed edit.
 KV_ON(GL_Memo_Tabelle, GL_Memo_Tabelle, Aktivierung) {

@@ -88,7 +88,7 @@ KV_PROCEDURE(gl_memofensterinfo) {
   return 0;
 }
 
-KV_PROCEDURE_AS(gl_memo_fenster_start, "gl_memo_fenster") { return 0; }
+KV_START(GL_Memo_Fenster) { return 0; }
 
 KV_ON(GL_Memo_Fenster, GL_B_Memo_Fenster, Klick) {
   CloseMemoForm();

@@ -71,7 +71,7 @@ KV_PROCEDURE(gl_start_tapi) {
   }
   if (tapi) {
     // The dialler, already running, picks the file up.
-    kv4::Component* list = GetCompPointer("v_artnr_memo");
+    kv4::Component* list = kvlib::ProgramComponent("v_artnr_memo");
     SetProperty("order", list, "Leeren");
     SetProperty("newitem", list, number.c_str());
     SetProperty("order", list, ("SichereDatei " + windowsDir + "\\TOVDIAL.NR").c_str());

@@ -41,7 +41,7 @@ void ShowScaleQuantities() {
 
 }  // namespace
 
-KV_PROCEDURE_AS(gl_staffelinfo_start, "gl_staffelinfo") {
+KV_START(GL_Staffelinfo) {
   const std::string caption = dialogs::PriceScaleCaption(kvlib::TextOf(GetCharField("ak_d_nummer")));
   SetProperty("caption", kvlib::GL_Staffelinfo.GL_T_Staffelinfo, caption.c_str());
   for (int n = 1; n <= kPriceScaleSteps; ++n) {

@@ -34,7 +34,7 @@ void NumberInputStep() {
 
 // ---- gl_systeminfo ----
 
-KV_PROCEDURE_AS(gl_systeminfo_start, "gl_systeminfo") { return 0; }
+KV_START(GL_Systeminfo) { return 0; }
 
 KV_ON(GL_Systeminfo, GL_Systeminfo, Aktivierung) {
   using dialogs::SystemInfoLine;
@@ -64,7 +64,7 @@ KV_ON(GL_Systeminfo, GL_Systeminfo, Schliessen) {
 
 // ---- gl_uebersystem ----
 
-KV_PROCEDURE_AS(gl_uebersystem_start, "gl_uebersystem") { return 0; }
+KV_START(GL_UeberSystem) { return 0; }
 
 KV_ON(GL_UeberSystem, GL_UeberSystem, Aktivierung) {
   SetProperty("caption", kvlib::GL_UeberSystem.TA_Kunde, GetCharField("v_kunde"));
@@ -84,7 +84,7 @@ KV_ON(GL_UeberSystem, GL_UeberSystem, Schliessen) {
 
 // ---- gl_sprachenauswahl: v_zahl1 the language's index, 0 (German) without a choice ----
 
-KV_PROCEDURE_AS(gl_sprachenauswahl_start, "gl_sprachenauswahl") { return 0; }
+KV_START(GL_Sprachenauswahl) { return 0; }
 
 KV_ON(GL_Sprachenauswahl, GL_Sprachenauswahl, Aktivierung) {
   SetIntField("v_zahl1", 0);
@@ -117,7 +117,7 @@ KV_ON(GL_Sprachenauswahl, GL_Sprachenauswahl, Schliessen) {
 
 // ---- gl_infozeile: v_listeninhalt through its field ----
 
-KV_PROCEDURE_AS(gl_infozeile_start, "gl_infozeile") { return 0; }
+KV_START(GL_InfoZeile) { return 0; }
 
 KV_ON(GL_InfoZeile, GL_InfoZeile, Aktivierung) {
   FocusDialogControl(kvlib::GL_InfoZeile, "V_Listeninhalt");
@@ -142,7 +142,7 @@ KV_ON(GL_InfoZeile, GL_InfoZeile, Schliessen) {
 
 // ---- gl_zahleneingabe, gl_zahleneingabe2: v_num5, v_num4 through their fields ----
 
-KV_PROCEDURE_AS(gl_zahleneingabe_start, "gl_zahleneingabe") { return 0; }
+KV_START(GL_Zahleneingabe) { return 0; }
 
 KV_ON(GL_Zahleneingabe, GL_Zahleneingabe, Aktivierung) {
   SetProperty("order", kvlib::kvsystem, "NULL V_Num5");
@@ -161,7 +161,7 @@ KV_ON(GL_Zahleneingabe, GL_Zahleneingabe, Schliessen) {
   return 0;
 }
 
-KV_PROCEDURE_AS(gl_zahleneingabe2_start, "gl_zahleneingabe2") { return 0; }
+KV_START(GL_Zahleneingabe2) { return 0; }
 
 KV_ON(GL_Zahleneingabe2, GL_Zahleneingabe2, Aktivierung) {
   FocusDialogControl(kvlib::GL_Zahleneingabe2, "V_Num4");
@@ -180,7 +180,7 @@ KV_ON(GL_Zahleneingabe2, GL_Zahleneingabe2, Schliessen) {
 
 // ---- gl_dateimemoeingabe: the system-table record of gl_dateimemoeingabe_start ----
 
-KV_PROCEDURE_AS(gl_dateimemoeingabe_formstart, "gl_dateimemoeingabe") { return 0; }
+KV_START(GL_DateiMemoEingabe) { return 0; }
 
 KV_ON(GL_DateiMemoEingabe, GL_B_DateiMemo_EingabeOK, Klick) {
   SetProperty("order", kvlib::PROTAB_Datei, "Schreibeaus PROTAB_Satz");

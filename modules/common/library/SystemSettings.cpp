@@ -286,7 +286,7 @@ KV_PROCEDURE(gl_systemtabelle_start) {
   FillSettingsCombos();
   const std::string aliasesBefore = JoinedAliases();
   SetBoolProperty("visible", kvlib::GL_NA_Fenster, 0);
-  SetProperty("order", GetCompPointer("gl_systemtabelle"), "ExklusivAnzeigen");
+  SetProperty("order", kvlib::GL_Systemtabelle, "ExklusivAnzeigen");
 
   SetProperty("order", kvlib::Protab_Satz, "LeseStack");
   SetCharField("v_alpha1", savedAlpha1.c_str());
@@ -373,7 +373,7 @@ KV_ON(GL_Systemtabelle_AK_Etikett3, GL_Systemtabelle_AK_Etikett3, Schliessen) {
   return 0;
 }
 
-KV_PROCEDURE_AS(gl_systemtabelle_form_start, "gl_systemtabelle") { return 0; }
-KV_PROCEDURE_AS(gl_systemtabelle_ak_etikett_start, "gl_systemtabelle_ak_etikett") { return 0; }
-KV_PROCEDURE_AS(gl_systemtabelle_ak_etikett2_start, "gl_systemtabelle_ak_etikett2") { return 0; }
-KV_PROCEDURE_AS(gl_systemtabelle_ak_etikett3_start, "gl_systemtabelle_ak_etikett3") { return 0; }
+KV_START(GL_Systemtabelle) { return 0; }
+KV_START(GL_Systemtabelle_AK_Etikett) { return 0; }
+KV_START(GL_Systemtabelle_AK_Etikett2) { return 0; }
+KV_START(GL_Systemtabelle_AK_Etikett3) { return 0; }

@@ -241,20 +241,23 @@ void StartOpen(bool withoutChain) {
   StartFailures failures(withoutChain);
   if (sql) StartLogin(shared, failures);
 
-  SetBoolProperty("visible", kvlib::ProgramComponent("gauge1"), 1);
-  SetIntProperty("maxvalue", kvlib::ProgramComponent("gauge1"), static_cast<int>(kStartDataFiles.size()));
-  SetIntProperty("progress", kvlib::ProgramComponent("gauge1"), 0);
+  // The start form's gauge and status label, where the program has them.
+  kv4::Component* const gauge = kvlib::ProgramComponent("gauge1");
+  kv4::Component* const status = kvlib::ProgramComponent("hauptmenue_text1");
+  SetBoolProperty("visible", gauge, 1);
+  SetIntProperty("maxvalue", gauge, static_cast<int>(kStartDataFiles.size()));
+  SetIntProperty("progress", gauge, 0);
   SetProperty("caption", GL_NA_Fenster.GL_NA_Text, " Öffne Datenbanken, bitte warten.... ");
   kvmod::Call(gl_na_fenster_zeigen);
   SetBoolProperty("active", Kunden_Datei, 0);
   SetProperty("order", kvsystem, "NachrichtenAbarbeiten");
-  SetProperty("font_color", kvlib::ProgramComponent("hauptmenue_text1"), "faRot");
+  SetProperty("font_color", status, "faRot");
 
   int step = 0;
   for (const StartDataFile& file : kStartDataFiles) {
     ++step;
     SetBoolProperty("active", *file.handle, 0);
-    SetProperty("caption", kvlib::ProgramComponent("hauptmenue_text1"), file.status);
+    SetProperty("caption", status, file.status);
     SetCharField("v_zahltext", file.overrideName);
     if (overrides) kvmod::Call(gl_datendateityp);
     SetProperty("databasename", *file.handle, file.local ? local.c_str() : shared.c_str());
@@ -268,7 +271,7 @@ void StartOpen(bool withoutChain) {
       SetBoolProperty("active", *file.handle, 1);
       failures.Check(file.name);
     }
-    SetIntProperty("progress", kvlib::ProgramComponent("gauge1"), step);
+    SetIntProperty("progress", gauge, step);
   }
   for (const kvmod::DataFile* work : kStartWorkFiles) {
     SetBoolProperty("active", *work, 0);
@@ -276,7 +279,7 @@ void StartOpen(bool withoutChain) {
   }
 
   SetBoolProperty("handleexceptions", kvsystem, 0);
-  SetBoolProperty("visible", kvlib::ProgramComponent("gauge1"), 0);
+  SetBoolProperty("visible", gauge, 0);
   SetBoolProperty("visible", GL_NA_Fenster, 0);
   if (failures.Any()) {
     StartMessage(failures.Message().c_str());

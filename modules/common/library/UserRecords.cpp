@@ -102,13 +102,14 @@ KV_PROCEDURE(gl_sucheuser_ueberkurzzeichen) {
 // Initials that several rows share stand in the list as often.
 KV_PROCEDURE(gl_user_kurzzeichenliste) {
   kvlib::ProtabVisit visit;
-  SetProperty("order", kvlib::ProgramComponent("gl_cb_kurzzeichen"), "Leeren");
+  kv4::Component* const list = kvlib::ProgramComponent("gl_cb_kurzzeichen");  // the program's own box
+  SetProperty("order", list, "Leeren");
   visit.Position(1);
   for (; !AtEnd(); SetProperty("order", kvlib::PROTAB_Datei, "N\xe4" "chster")) {
     const std::string initials = visit.Text("PROTAB_USERZEICHEN");
-    if (!initials.empty()) SetProperty("newitem", kvlib::ProgramComponent("gl_cb_kurzzeichen"), initials.c_str());
+    if (!initials.empty()) SetProperty("newitem", list, initials.c_str());
   }
-  SetProperty("item", kvlib::ProgramComponent("gl_cb_kurzzeichen"), GetCharField("v_userzeichen"));
+  SetProperty("item", list, GetCharField("v_userzeichen"));
   return 0;
 }
 
@@ -188,15 +189,16 @@ KV_PROCEDURE(gl_dateimemoeingabe_start) {
 KV_PROCEDURE(gl_memozeilen_splitten) {
   const Str kept(GetCharField("pr_alpha_lang1"));
   SetProperty("order", kvlib::DruckFeld_Satz, "L\xf6scheFeldInhalte");
-  KVDelete(kvlib::DruckFeld_Datei, nullptr, " ");
+  kvlib::DruckFeld_Datei.DeleteAll();
   SetProperty("indexname", kvlib::DruckFeld_Datei, "PR_Feldindex");
+  kv4::Component* const memo = kvlib::ProgramComponent("kb_memo1");  // the program's own memo
   SetIntField("v_schleifenzaehler", 0);
   SetIntField("v_zahl1", GetIntField("v_zahl1") + 1);
-  while (GetIntField("v_schleifenzaehler") < GetIntProperty("itemcount", kvlib::ProgramComponent("kb_memo1"))) {
-    SetIntProperty("itemindex", kvlib::ProgramComponent("kb_memo1"), GetIntField("v_schleifenzaehler"));
+  while (GetIntField("v_schleifenzaehler") < GetIntProperty("itemcount", memo)) {
+    SetIntProperty("itemindex", memo, GetIntField("v_schleifenzaehler"));
     SetIntField("v_zahl1", GetIntField("v_zahl1") + 1);
     SetIntField("pr_feldindex", GetIntField("v_zahl1"));
-    SetCharField("pr_alpha_lang1", GetProperty("item", kvlib::ProgramComponent("kb_memo1")));
+    SetCharField("pr_alpha_lang1", GetProperty("item", memo));
     SetProperty("order", kvlib::DruckFeld_Datei, "SchreibeNeuAus Druckfeld_Satz");
     SetIntField("v_schleifenzaehler", GetIntField("v_schleifenzaehler") + 1);
   }

@@ -37,3 +37,5 @@
 
 #define KV_ON(form, control, event) KV_DEFINE_EXPORT_(kvjet_on_##form##_##control##_##event, KVJET_ON_##form##_##control##_##event)
 #define KV_START(form) KV_DEFINE_EXPORT_(kvjet_start_##form, KVJET_START_##form)
+// A form's procedure as C++ calls it: Call(KV_FORM_PROCEDURE(zugangsmodell)).
+#define KV_FORM_PROCEDURE(form) kvjet_start_##form

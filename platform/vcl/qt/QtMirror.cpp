@@ -416,10 +416,25 @@ const QPalette* FindMadePalette(const std::vector<MadePalette>& made, const QPal
 
 }  // namespace
 
+// Whether the widget already shows the control's font, inherited from the widget of the
+// control's parent with no widget between them that sets a font of its own, while the
+// control takes its parent's font: the control then hears of every change of it
+// (SetParentFont(false) syncs the font), and setting the same font would resolve it and tell
+// the widget once more.
+bool QtMirror::InheritsItsFont(const QFont& font) const {
+  const TWinControl* parent = m_control.Parent();
+  if (!m_control.ParentFont() || !parent || !parent->HasHandle()) return false;
+  const QWidget* parentWidget = static_cast<const QtMirror&>(parent->Mirror()).Widget();
+  for (const QWidget* w = m_widget->parentWidget(); w != parentWidget; w = w->parentWidget())
+    if (!w || w->testAttribute(Qt::WA_SetFont)) return false;
+  return m_widget->font() == font;
+}
+
 // A new widget takes its font colour and background in one palette: each palette set
 // resolves and hands the palette down to every child widget again.
 void QtMirror::SyncFontAndColor() {
-  m_widget->setFont(ToQtFont(*m_control.Font()));
+  const QFont font = ToQtFont(*m_control.Font());
+  if (!InheritsItsFont(font)) m_widget->setFont(font);
   static std::vector<MadePalette> made;
   const QPalette& from = m_widget->palette();
   const QColor background = ToQtColor(m_control.Color());

@@ -72,6 +72,7 @@ protected:
   QWidget* m_widget;
 
 private:
+  bool InheritsItsFont(const QFont& font) const;
   void SetTextColors(QPalette& palette) const;
   class KeyFilter;
   KeyFilter* m_keys = nullptr;
