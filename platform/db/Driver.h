@@ -177,6 +177,13 @@ public:
   // server and file locks on SQLite's shared memory at every row; so a scan reads batch
   // after batch, and another program's changes show at the cursor's next fetch.
   virtual std::uint64_t WindowStamp() = 0;
+  // Whether a row read while WindowStamp() was stamp is still as stored, so that reading it
+  // again would give the same: inside a transaction where nobody else can have written since
+  // (SQLite's), with nothing written through this connection since. False by default.
+  virtual bool RowsStayAsRead(std::uint64_t stamp) {
+    (void)stamp;
+    return false;
+  }
 
   // Stored procedures and generators, where the database has them (the server); the
   // others throw DbError SqlError naming the procedure or generator. Parameters come in

@@ -35,6 +35,8 @@ protected:
   virtual void RunQuery(const Sql& where, const std::string& orderBy, int limit, std::vector<Row>& out,
                         std::int64_t skip = 0) = 0;
 
+  // OrderCols of the index as built at its first use.
+  const std::vector<OrderCol>& OrderColsOf(const IndexDef* index) { return OrderOf(index).cols; }
   static std::string OrderBy(const std::vector<OrderCol>& cols, bool back);
   // The range on the index and the filter: every fetch, seek and count keeps to both.
   void AddRange(Sql& sql, const std::vector<OrderCol>& cols, const KeyRange& range) const;

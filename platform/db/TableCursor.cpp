@@ -149,6 +149,7 @@ void TableCursor::Close() {
   m_index = nullptr;
   m_openSerial = 0;
   m_unread = false;
+  m_foundId = 0;
   m_buffer = Row();
   m_editAsFetched = false;
   ClearPosition();
@@ -235,6 +236,7 @@ void TableCursor::ClearPosition() {
 }
 
 void TableCursor::PlaceOn(Row row) {
+  m_foundId = 0;
   m_stamp = m_db->Conn().WindowStamp();
   m_window.clear();
   m_window.push_back(std::move(row));
@@ -527,6 +529,8 @@ bool TableCursor::KeyMatches(const Row& row, const std::vector<Value>& key) cons
 bool TableCursor::ScanAcceptedFrom(Row row, const std::vector<Value>* key) {
   if (Accept(row)) {
     PlaceOn(std::move(row));
+    m_foundId = Current().id;
+    m_foundAt = m_stamp;
     return true;
   }
   std::vector<Row> rows;
@@ -668,7 +672,14 @@ void TableCursor::Edit() {
   if (!HasCurrent()) return Append();
   const RowId id = Current().id;
   std::optional<Row> row;
-  if (!m_access->LockAndRead(id, row)) throw RecordLockedError();
+  // The row a key search just found is read again only where it may have changed since: a
+  // write by key finds its record and edits it at once.
+  if (id == m_foundId && m_db->Conn().RowsStayAsRead(m_foundAt)) {
+    if (!m_access->LockRow(id)) throw RecordLockedError();
+    row = Current();
+  } else if (!m_access->LockAndRead(id, row)) {
+    throw RecordLockedError();
+  }
   if (!row) {
     m_access->UnlockRow(id);
     throw DbError(DbErrorCode::RecordDeleted,

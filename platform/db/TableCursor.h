@@ -243,6 +243,8 @@ private:
   bool m_bof = true;
   bool m_eof = true;
   std::uint64_t m_stamp = 0;
+  RowId m_foundId = 0;          // the row a key search placed the cursor on, while it is placed there
+  std::uint64_t m_foundAt = 0;  // and the window stamp it was read at
 
   Row m_buffer;  // Edit and Insert
   bool m_editAsFetched = false;  // Edit without the lock (EditAsFetched)

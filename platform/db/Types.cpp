@@ -66,14 +66,6 @@ bool ParseArgs(std::string_view rest, int& a, int& b) {
 
 }  // namespace
 
-bool IsTextType(TFieldType t) { return t == ftString || t == ftMemo; }
-bool IsBlobType(TFieldType t) { return t == ftBlob || t == ftGraphic || t == ftBytes; }
-bool IsIntegerType(TFieldType t) {
-  return t == ftSmallint || t == ftInteger || t == ftWord || t == ftAutoInc || t == ftBoolean;
-}
-bool IsFloatType(TFieldType t) { return t == ftFloat || t == ftCurrency || t == ftBCD; }
-bool IsDateTimeType(TFieldType t) { return t == ftDate || t == ftTime || t == ftDateTime; }
-
 std::string FieldTypeName(TFieldType type) {
   for (const auto& w : kTypeWords)
     if (w.type == type) return w.word;
@@ -188,53 +180,6 @@ void AddKeyFieldIndexes(TableDef& def) {
     ix.caseInsensitive = true;
     def.indexes.push_back(std::move(ix));
   }
-}
-
-Value Value::Int(std::int64_t v) {
-  Value r;
-  r.m_kind = Kind::Int;
-  r.m_int = v;
-  return r;
-}
-
-Value Value::Float(double v) {
-  Value r;
-  r.m_kind = Kind::Float;
-  r.m_float = v;
-  return r;
-}
-
-Value Value::Text(std::string v) {
-  Value r;
-  if (v.empty()) return r;
-  r.m_kind = Kind::Text;
-  r.m_text = std::move(v);
-  return r;
-}
-
-Value Value::Bytes(std::string v) {
-  Value r;
-  if (v.empty()) return r;
-  r.m_kind = Kind::Bytes;
-  r.m_text = std::move(v);
-  return r;
-}
-
-std::int64_t Value::AsInt() const {
-  if (m_kind == Kind::Int) return m_int;
-  if (m_kind == Kind::Float) return static_cast<std::int64_t>(m_float);
-  return 0;
-}
-
-double Value::AsFloat() const {
-  if (m_kind == Kind::Float) return m_float;
-  if (m_kind == Kind::Int) return static_cast<double>(m_int);
-  return 0;
-}
-
-const std::string& Value::AsText() const {
-  static const std::string kEmpty;
-  return m_kind == Kind::Text || m_kind == Kind::Bytes ? m_text : kEmpty;
 }
 
 bool Value::operator==(const Value& o) const {

@@ -15,11 +15,14 @@ enum TFieldType {
   ftDate, ftTime, ftDateTime, ftBytes, ftAutoInc, ftBlob, ftMemo, ftGraphic,
 };
 
-bool IsTextType(TFieldType type);   // ftString, ftMemo: stored as text
-bool IsBlobType(TFieldType type);   // ftBlob, ftGraphic, ftBytes: stored as bytes
-bool IsIntegerType(TFieldType type);
-bool IsFloatType(TFieldType type);  // ftFloat, ftCurrency, ftBCD
-bool IsDateTimeType(TFieldType type);
+// Inline: a row read asks them of every field.
+inline bool IsTextType(TFieldType t) { return t == ftString || t == ftMemo; }  // stored as text
+inline bool IsBlobType(TFieldType t) { return t == ftBlob || t == ftGraphic || t == ftBytes; }  // as bytes
+inline bool IsIntegerType(TFieldType t) {
+  return t == ftSmallint || t == ftInteger || t == ftWord || t == ftAutoInc || t == ftBoolean;
+}
+inline bool IsFloatType(TFieldType t) { return t == ftFloat || t == ftCurrency || t == ftBCD; }
+inline bool IsDateTimeType(TFieldType t) { return t == ftDate || t == ftTime || t == ftDateTime; }
 
 // The 4GL's type words ("alpha", "num", "Währung", ...); ftSmallint, ftWord and ftAutoInc
 // give "Zahl", a type without a word the empty text.
@@ -84,22 +87,81 @@ public:
   enum class Kind : std::uint8_t { Null, Int, Float, Text, Bytes };
 
   Value() = default;
-  static Value Int(std::int64_t v);
-  static Value Float(double v);
-  static Value Text(std::string v);   // "" gives NULL
-  static Value Bytes(std::string v);  // "" gives NULL
+  // A copy copies the text only where there is one: rows of dozens of numbers and blanks
+  // are copied at every record read.
+  Value(const Value& o) : m_kind(o.m_kind), m_int(o.m_int), m_float(o.m_float) {
+    if (o.HasText()) m_text = o.m_text;
+  }
+  Value& operator=(const Value& o) {
+    m_kind = o.m_kind;
+    m_int = o.m_int;
+    m_float = o.m_float;
+    if (o.HasText()) m_text = o.m_text;
+    else m_text.clear();
+    return *this;
+  }
+  Value(Value&&) noexcept = default;
+  Value& operator=(Value&&) noexcept = default;
+  ~Value() = default;
+
+  static Value Int(std::int64_t v) {
+    Value r;
+    r.m_kind = Kind::Int;
+    r.m_int = v;
+    return r;
+  }
+  static Value Float(double v) {
+    Value r;
+    r.m_kind = Kind::Float;
+    r.m_float = v;
+    return r;
+  }
+  static Value Text(std::string v) { return Value(Kind::Text, std::move(v)); }   // "" gives NULL
+  static Value Bytes(std::string v) { return Value(Kind::Bytes, std::move(v)); }  // "" gives NULL
   static Value Bool(bool v) { return Int(v ? 1 : 0); }
 
   Kind kind() const { return m_kind; }
   bool IsNull() const { return m_kind == Kind::Null; }
-  std::int64_t AsInt() const;   // Float truncated; NULL and text 0
-  double AsFloat() const;       // NULL and text 0
+  // Float truncated; NULL and text 0
+  std::int64_t AsInt() const {
+    return m_kind == Kind::Int ? m_int : m_kind == Kind::Float ? static_cast<std::int64_t>(m_float) : 0;
+  }
+  // NULL and text 0
+  double AsFloat() const {
+    return m_kind == Kind::Float ? m_float : m_kind == Kind::Int ? static_cast<double>(m_int) : 0;
+  }
   bool AsBool() const { return AsInt() != 0; }
-  const std::string& AsText() const;  // text and bytes; "" otherwise
+  // Text and bytes; "" otherwise (only they ever hold a text).
+  const std::string& AsText() const { return m_text; }
+
+  // In place of what the value held, for a row filled where it lies: a text goes into the
+  // room the value's text had. "" gives NULL.
+  void SetNull() { Keep(Kind::Null); }
+  void SetInt(std::int64_t v) {
+    Keep(Kind::Int);
+    m_int = v;
+  }
+  void SetFloat(double v) {
+    Keep(Kind::Float);
+    m_float = v;
+  }
+  void AssignText(std::string_view text) {
+    m_kind = text.empty() ? Kind::Null : Kind::Text;
+    m_text.assign(text.data(), text.size());
+  }
 
   bool operator==(const Value& other) const;
 
 private:
+  Value(Kind kind, std::string&& text) : m_kind(text.empty() ? Kind::Null : kind), m_text(std::move(text)) {}
+  bool HasText() const { return m_kind == Kind::Text || m_kind == Kind::Bytes; }
+  void Keep(Kind kind) {
+    m_kind = kind;
+    m_int = 0;
+    m_float = 0;
+    m_text.clear();
+  }
+
   Kind m_kind = Kind::Null;
   std::int64_t m_int = 0;
   double m_float = 0;

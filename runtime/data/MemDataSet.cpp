@@ -77,7 +77,7 @@ db::Value ValueFromText(const db::FieldDef& def, std::string_view text) {
 }
 
 void TMemField::Clear() {
-  m_value = db::Value();
+  m_value.SetNull();
   m_owner->FieldChanged(m_index);
 }
 

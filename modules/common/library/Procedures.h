@@ -79,6 +79,70 @@ KV_EXTERN_PROCEDURE(gl_trimmen);
 KV_EXTERN_PROCEDURE(gl_datendateityp);
 KV_EXTERN_PROCEDURE(gl_opendatabase);
 KV_EXTERN_PROCEDURE(gl_closedatabase);
+
+// Column sets into v_sbfmemo or v_feldnamen_memo (search/ColumnSetProcedures.cpp).
+KV_EXTERN_PROCEDURE(gl_sbf_fa_kw);
+KV_EXTERN_PROCEDURE(gl_sbf_fa_suchen);
+KV_EXTERN_PROCEDURE(gl_sbf_fp_normal);
+KV_EXTERN_PROCEDURE(gl_sbf_fp_normal_1);
+KV_EXTERN_PROCEDURE(gl_sbf_fp_normal_2);
+KV_EXTERN_PROCEDURE(gl_sbf_fp_normal_3);
+KV_EXTERN_PROCEDURE(gl_sbf_fp_normal_4);
+KV_EXTERN_PROCEDURE(gl_sbf_fp_abartikel);
+KV_EXTERN_PROCEDURE(gl_sbf_bp_normal);
+KV_EXTERN_PROCEDURE(gl_sbf_bp_normal_2);
+KV_EXTERN_PROCEDURE(gl_sbf_bp_beartikel);
+KV_EXTERN_PROCEDURE(gl_sbf_ap_normal_1);
+KV_EXTERN_PROCEDURE(gl_sbf_ap_normal_2);
+KV_EXTERN_PROCEDURE(gl_sbf_ap_normal_3);
+KV_EXTERN_PROCEDURE(gl_sbf_ap_normal_4);
+KV_EXTERN_PROCEDURE(gl_sbf_rb_warengruppe);
+KV_EXTERN_PROCEDURE(gl_sbf_rb_artikelrabatt);
+KV_EXTERN_PROCEDURE(gl_sbf_ko_normal);
+KV_EXTERN_PROCEDURE(gl_sbf_ko_suchen);
+KV_EXTERN_PROCEDURE(gl_sbf_er_normal);
+KV_EXTERN_PROCEDURE(gl_sbf_er_suchen);
+KV_EXTERN_PROCEDURE(gl_sbf_gu_normal);
+KV_EXTERN_PROCEDURE(gl_sbf_gu_suchen);
+KV_EXTERN_PROCEDURE(gl_sbf_pa_normal);
+// The search list over SQL_Datei, the address searches and the document searches' columns
+// (search/SearchList.cpp, search/AddressSearch.cpp).
+KV_EXTERN_PROCEDURE(gl_sqlsuche_start);
+KV_EXTERN_PROCEDURE(gl_suche_kunden);
+KV_EXTERN_PROCEDURE(gl_suche_lieferanten);
+KV_EXTERN_PROCEDURE(gl_suche_interessenten);
+KV_EXTERN_PROCEDURE(gl_sqlfelder_fa_suchen);
+KV_EXTERN_PROCEDURE(gl_sqlfelder_fa_kw);
+KV_EXTERN_PROCEDURE(gl_sqlfelder_an_suchen);
+KV_EXTERN_PROCEDURE(gl_sqlfelder_an_kw);
+KV_EXTERN_PROCEDURE(gl_sqlfelder_be_suchen);
+KV_EXTERN_PROCEDURE(gl_sqlfelder_be_kw);
+// The field search (model GL_SQLFeldsuche; search/FieldSearch.cpp).
+KV_EXTERN_PROCEDURE(gl_sqlfeldsuche);
+KV_EXTERN_PROCEDURE(gl_sqlfeldsuche_feldliste_laden);
+KV_EXTERN_PROCEDURE(gl_sqlfeldsuche_maske_anpassen);
+// The selection dialog gl_sqlselektion and its row procedures on row v_reihe
+// (search/SelectionDialog.cpp, search/SelectionRowProcedures.cpp).
+KV_EXTERN_PROCEDURE(gl_start_selektion);
+KV_EXTERN_PROCEDURE(gl_sqlselektion_feldliste_laden);
+KV_EXTERN_PROCEDURE(gl_sqlselektion_sortierfeld);
+KV_EXTERN_PROCEDURE(gl_sqlselektion_fuelle_sortierbox);
+KV_EXTERN_PROCEDURE(gl_sqlselektion_feld_bestimmen);
+KV_EXTERN_PROCEDURE(gl_selektfehler_doppelt);
+KV_EXTERN_PROCEDURE(gl_sqlselektion_loeschen);
+KV_EXTERN_PROCEDURE(gl_sqlselektion_bereichwechseln);
+KV_EXTERN_PROCEDURE(gl_sqlselektion_alpha);
+KV_EXTERN_PROCEDURE(gl_sqlselektion_num);
+KV_EXTERN_PROCEDURE(gl_sqlselektion_eingabecheck);
+KV_EXTERN_PROCEDURE(gl_sqlselektion_sqlzeile_fertigen);
+KV_EXTERN_PROCEDURE(beispiel_der_selektion);
+// The postcode lookup and the filter reset (search/Marking.cpp).
+KV_EXTERN_PROCEDURE(gl_plz_lesen);
+KV_EXTERN_PROCEDURE(gl_filterdateitest);
+// The customer turnover lists, started by gl_reportmodell (lists/TurnoverLists.cpp).
+KV_EXTERN_PROCEDURE(gm_faku_uliste);
+KV_EXTERN_PROCEDURE(gm_faku_uhrliste);
+KV_EXTERN_PROCEDURE(gm_faku_uliste_kundenlesen);
 // An order document's totals from its stored positions (totals/Totals.cpp).
 KV_EXTERN_PROCEDURE(gm_fa_summe);
 KV_EXTERN_PROCEDURE(gm_fa_positionssummierung);

@@ -121,6 +121,8 @@ SqliteConnection::SqliteConnection(const ConnectTarget& target) : m_directory(ta
 }
 
 SqliteConnection::~SqliteConnection() {
+  for (auto& [sql, stmt] : m_kept) sqlite3_finalize(stmt);
+  m_findTable.reset();
   m_dataVersion.reset();
   m_schemaVersion.reset();
   if (m_inTransaction) sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -141,6 +143,38 @@ std::vector<std::string> SqliteConnection::TableNames() {
     if (!IsInternalTable(name)) names.push_back(std::move(name));
   }
   return names;
+}
+
+// A name of ASCII characters is looked up by SQLite among the names that differ from it in
+// case alone, in the order of the scan of every name; any other name goes through the scan.
+std::optional<std::string> SqliteConnection::ResolveTableName(std::string_view name) {
+  const std::string bare = BareTableName(name);
+  if (!IsAscii(bare)) return Connection::ResolveTableName(name);
+  if (!m_findTable)
+    m_findTable = std::make_unique<Stmt>(m_db, "SELECT name FROM sqlite_schema WHERE type = 'table' AND name = ? COLLATE NOCASE ORDER BY name");
+  m_findTable->Reset();
+  BindText(m_findTable->get(), 1, bare);
+  std::optional<std::string> found;
+  while (!found && m_findTable->Step()) {
+    std::string stored = ColumnText(m_findTable->get(), 0);
+    if (!IsInternalTable(stored) && SameText(stored, bare)) found = std::move(stored);
+  }
+  m_findTable->Reset();
+  return found;
+}
+
+sqlite3_stmt* SqliteConnection::KeptStatement(const std::string& sql, std::string_view table) {
+  constexpr std::size_t kMostKept = 1024;
+  if (const auto it = m_kept.find(sql); it != m_kept.end()) {
+    sqlite3_reset(it->second);  // one left stepping by a failure half-way
+    return it->second;
+  }
+  if (m_kept.size() >= kMostKept) return nullptr;
+  sqlite3_stmt* stmt = nullptr;
+  Check(m_db, sqlite3_prepare_v3(m_db, sql.c_str(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &stmt, nullptr),
+        table);
+  m_kept.emplace(sql, stmt);
+  return stmt;
 }
 
 // Every schema change, by this connection or another, counts the version up once it is

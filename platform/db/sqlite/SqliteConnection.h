@@ -5,6 +5,7 @@
 #include "db/sqlite/SqliteDriver.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -35,6 +36,7 @@ public:
   ~SqliteConnection() override;
 
   std::vector<std::string> TableNames() override;
+  std::optional<std::string> ResolveTableName(std::string_view name) override;
   TableDef Describe(std::string_view table) override;
   void CreateTable(const TableDef& def) override;
   void DropTable(std::string_view table) override;
@@ -54,12 +56,20 @@ public:
   std::string_view RowIdColumn() const override { return "rowid"; }
   std::uint64_t ChangeStamp() override;
   std::uint64_t WindowStamp() override { return m_localWrites; }
+  // A transaction holds the directory's write lock or reads its snapshot, and it began with
+  // a new stamp.
+  bool RowsStayAsRead(std::uint64_t stamp) override { return m_inTransaction && stamp == m_localWrites; }
   ProcedureDef DescribeProcedure(std::string_view name) override;
   std::vector<std::string> ProcedureNames() override { return {}; }
   std::vector<Value> ExecuteProcedure(std::string_view name, const std::vector<Value>& inputs) override;
   std::int64_t GeneratorValue(std::string_view name, std::int64_t step) override;
 
   sqlite3* Handle() const { return m_db; }
+  // A table access's statement, prepared at its first use by any open of any table and kept
+  // for every later one, reset; null once so many are kept that the access keeps its own.
+  // SQLite prepares a kept statement anew by itself when the schema changed, and a reset one
+  // holds no lock, so other programs' changes of rows and tables show as before.
+  sqlite3_stmt* KeptStatement(const std::string& sql, std::string_view table);
   void NoteWrite() { ++m_localWrites; }
   void Exec(std::string_view sql, std::string_view table = {});
   // The stored name, or DbError TableNotFound.
@@ -83,6 +93,8 @@ private:
   std::uint64_t m_localWrites = 0;
   std::unique_ptr<Stmt> m_dataVersion;
   std::unique_ptr<Stmt> m_schemaVersion;
+  std::unique_ptr<Stmt> m_findTable;
+  std::unordered_map<std::string, sqlite3_stmt*> m_kept;
   // Definitions read outside a transaction, kept while the schema's version stays.
   std::int64_t m_describedVersion = -1;
   std::unordered_map<std::string, TableDef> m_described;

@@ -49,6 +49,8 @@ void BindValue(sqlite3_stmt* stmt, int index, const Value& value, TFieldType typ
 void BindValueInPlace(sqlite3_stmt* stmt, int index, const Value& value, TFieldType type, std::string& kept);
 // Reads a column as a value of a field of the given type (ftUnknown: by storage class).
 Value ColumnValue(sqlite3_stmt* stmt, int col, TFieldType type);
+// The same into a value where it lies, a text into the room the value's text had.
+void ReadColumn(sqlite3_stmt* stmt, int col, TFieldType type, Value& into);
 
 // Turns v into what ColumnValue gives back for a column declared as ColumnTypeText(type)
 // after BindValue wrote v there; false (v unchanged) where the column's affinity would decide.

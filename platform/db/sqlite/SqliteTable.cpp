@@ -33,16 +33,7 @@ public:
     m_select = "SELECT rowid";
     for (const auto& f : m_def.fields) m_select += ", " + QuoteIdent(f.name);
     m_select += " FROM " + QuoteIdent(m_def.name);
-    std::string columns, marks, sets;
-    for (std::size_t i = 0; i < m_def.fields.size(); ++i) {
-      const std::string name = QuoteIdent(m_def.fields[i].name);
-      columns += (i ? ", " : "") + name;
-      marks += i ? ", ?" : "?";
-      sets += (i ? ", " : "") + name + " = ?";
-      m_hasAutoInc = m_hasAutoInc || m_def.fields[i].type == ftAutoInc;
-    }
-    m_insert = "INSERT INTO " + QuoteIdent(m_def.name) + " (" + columns + ") VALUES (" + marks + ")";
-    m_update = "UPDATE " + QuoteIdent(m_def.name) + " SET " + sets + " WHERE rowid = ?";
+    for (const auto& f : m_def.fields) m_hasAutoInc = m_hasAutoInc || f.type == ftAutoInc;
   }
 
   ~SqliteTable() override {
@@ -59,7 +50,7 @@ public:
     for (std::size_t i = 0; i < m_def.fields.size(); ++i)
       if (m_def.fields[i].type == ftAutoInc && values[i].IsNull())
         values[i] = Value::Int(m_conn.NextSequence(m_def.name, m_def.fields[i].name));
-    sqlite3_stmt* stmt = Cached(m_insert);
+    sqlite3_stmt* stmt = Cached(WriteSql(m_insert, true));
     m_kept.resize(values.size());
     for (std::size_t i = 0; i < values.size(); ++i)
       BindValueInPlace(stmt, static_cast<int>(i + 1), values[i], m_def.fields[i].type, m_kept[i]);
@@ -71,7 +62,7 @@ public:
   }
 
   void Update(RowId id, const std::vector<Value>& values) override {
-    sqlite3_stmt* stmt = Cached(m_update);
+    sqlite3_stmt* stmt = Cached(WriteSql(m_update, false));
     static const Value kNull;
     m_kept.resize(m_def.fields.size());
     for (std::size_t i = 0; i < m_def.fields.size(); ++i)
@@ -102,7 +93,7 @@ public:
 
   std::int64_t Count(const IndexDef* index, const KeyRange& range) override {
     Sql sql;
-    AddRange(sql, OrderCols(index), range);
+    AddRange(sql, OrderColsOf(index), range);
     sqlite3_stmt* stmt = Cached("SELECT count(*) FROM " + QuoteIdent(m_def.name) +
                                 (sql.text.empty() ? "" : " WHERE " + sql.text));
     BindAll(stmt, sql);
@@ -179,13 +170,15 @@ private:
     BindAll(stmt, where);
     sqlite3_bind_int(stmt, static_cast<int>(where.binds.size() + 1), limit);
     if (skip > 0) sqlite3_bind_int64(stmt, static_cast<int>(where.binds.size() + 2), skip);
+    out.reserve(out.size() + static_cast<std::size_t>(std::min(limit, kFetchBatch)));
     int rc;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+      // Each value read where it lies: eighty columns a row, moved nowhere.
       Row& row = out.emplace_back();
       row.id = sqlite3_column_int64(stmt, 0);
-      row.values.reserve(m_def.fields.size());
+      row.values.resize(m_def.fields.size());
       for (std::size_t i = 0; i < m_def.fields.size(); ++i)
-        row.values.push_back(ColumnValue(stmt, static_cast<int>(i + 1), m_def.fields[i].type));
+        ReadColumn(stmt, static_cast<int>(i + 1), m_def.fields[i].type, row.values[i]);
     }
     sqlite3_reset(stmt);
     if (rc != SQLITE_DONE) ThrowSqlite(m_conn.Handle(), rc, m_def.name);
@@ -242,7 +235,23 @@ private:
     if (rc != SQLITE_DONE) ThrowSqlite(m_conn.Handle(), rc, m_def.name);
   }
 
+  // The insert and the update of every field, built at the first write: most opens only read.
+  const std::string& WriteSql(std::string& sql, bool insert) {
+    if (!sql.empty()) return sql;
+    std::string columns, marks, sets;
+    for (std::size_t i = 0; i < m_def.fields.size(); ++i) {
+      const std::string name = QuoteIdent(m_def.fields[i].name);
+      columns += (i ? ", " : "") + name;
+      marks += i ? ", ?" : "?";
+      sets += (i ? ", " : "") + name + " = ?";
+    }
+    sql = insert ? "INSERT INTO " + QuoteIdent(m_def.name) + " (" + columns + ") VALUES (" + marks + ")"
+                 : "UPDATE " + QuoteIdent(m_def.name) + " SET " + sets + " WHERE rowid = ?";
+    return sql;
+  }
+
   sqlite3_stmt* Cached(const std::string& sql) {
+    if (sqlite3_stmt* kept = m_conn.KeptStatement(sql, m_def.name)) return kept;
     auto it = m_cache.find(sql);
     if (it != m_cache.end()) return it->second;
     sqlite3_stmt* stmt = nullptr;
@@ -257,12 +266,12 @@ private:
   TableDef m_def;
   std::unique_ptr<TableLock> m_lock;
   std::string m_select;
-  std::string m_insert;
+  std::string m_insert;  // WriteSql
   std::string m_update;
   bool m_hasAutoInc = false;
   std::optional<bool> m_storageKnown;
   std::vector<std::string> m_kept;  // converted texts of a row being written
-  std::unordered_map<std::string, sqlite3_stmt*> m_cache;
+  std::unordered_map<std::string, sqlite3_stmt*> m_cache;  // when the connection keeps no more
 };
 
 }  // namespace

@@ -167,12 +167,9 @@ Value ParseIso(std::string_view s, TFieldType type) {
   return Value::Float(days < 0 ? days - frac : days + frac);
 }
 
-std::string TextFromColumn(sqlite3_stmt* stmt, int col) {
-  const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, col));
-  const std::string_view utf8(p ? p : "", static_cast<std::size_t>(sqlite3_column_bytes(stmt, col)));
-  if (IsAscii(utf8)) return std::string(utf8);
+// Bytes that are no UTF-8 (written past this driver) are kept as they are.
+std::string Cp1252Of(std::string_view utf8) {
   std::string out;
-  // Bytes that are no UTF-8 (written past this driver) are kept as they are.
   if (!base::TryUtf8ToCp1252(utf8, out)) out.assign(utf8);
   return out;
 }
@@ -284,42 +281,64 @@ bool ToStoredValue(Value& v, TFieldType type) {
 
 namespace {
 
-std::string_view Utf8OfColumn(sqlite3_stmt* stmt, int col) {
-  const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, col));
-  return std::string_view(p ? p : "", static_cast<std::size_t>(sqlite3_column_bytes(stmt, col)));
+std::string_view Utf8Of(sqlite3_value* cell) {
+  const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(cell));
+  return std::string_view(p ? p : "", static_cast<std::size_t>(sqlite3_value_bytes(cell)));
 }
 
-Value BytesOfColumn(sqlite3_stmt* stmt, int col) {
-  const auto* p = static_cast<const char*>(sqlite3_column_blob(stmt, col));
-  return Value::Bytes(std::string(p ? p : "", static_cast<std::size_t>(sqlite3_column_bytes(stmt, col))));
+Value BytesOf(sqlite3_value* cell) {
+  const auto* p = static_cast<const char*>(sqlite3_value_blob(cell));
+  return Value::Bytes(std::string(p ? p : "", static_cast<std::size_t>(sqlite3_value_bytes(cell))));
 }
 
 }  // namespace
 
-// By storage class first: each class asks only what decides between its outcomes.
-Value ColumnValue(sqlite3_stmt* stmt, int col, TFieldType type) {
-  const int storage = sqlite3_column_type(stmt, col);
+// By storage class first: each class asks only what decides between its outcomes. The
+// column is looked up once and read through its sqlite3_value: each sqlite3_column_* call
+// looks it up again and checks the connection for a failed allocation, three calls a text,
+// which on a wide row cost as much as the row's step (a connection serves one thread).
+void ReadColumn(sqlite3_stmt* stmt, int col, TFieldType type, Value& into) {
+  sqlite3_value* cell = sqlite3_column_value(stmt, col);
+  const int storage = sqlite3_value_type(cell);
   switch (storage) {
     case SQLITE_NULL:
-      return {};
+      into.SetNull();
+      return;
     case SQLITE_TEXT:
       if (IsDateTimeType(type)) {
         // An ISO text is ASCII, which needs no conversion.
-        const std::string_view utf8 = Utf8OfColumn(stmt, col);
-        return ParseIso(IsAscii(utf8) ? utf8 : std::string_view(TextFromColumn(stmt, col)), type);
+        const std::string_view utf8 = Utf8Of(cell);
+        into = IsAscii(utf8) ? ParseIso(utf8, type) : ParseIso(Cp1252Of(utf8), type);
+        return;
       }
-      if (IsBlobType(type)) return BytesOfColumn(stmt, col);
-      return Value::Text(TextFromColumn(stmt, col));
+      if (IsBlobType(type)) {
+        into = BytesOf(cell);
+        return;
+      }
+      break;
     case SQLITE_INTEGER:
     case SQLITE_FLOAT:
-      if (IsTextType(type)) return Value::Text(TextFromColumn(stmt, col));
-      if (IsBlobType(type)) return BytesOfColumn(stmt, col);
-      if (IsIntegerType(type) || (type == ftUnknown && storage == SQLITE_INTEGER))
-        return Value::Int(sqlite3_column_int64(stmt, col));
-      return Value::Float(sqlite3_column_double(stmt, col));
+      if (IsTextType(type)) break;
+      if (IsBlobType(type)) {
+        into = BytesOf(cell);
+        return;
+      }
+      if (IsIntegerType(type) || (type == ftUnknown && storage == SQLITE_INTEGER)) into.SetInt(sqlite3_value_int64(cell));
+      else into.SetFloat(sqlite3_value_double(cell));
+      return;
     default:
-      return BytesOfColumn(stmt, col);
+      into = BytesOf(cell);
+      return;
   }
+  const std::string_view utf8 = Utf8Of(cell);
+  if (IsAscii(utf8)) into.AssignText(utf8);
+  else into = Value::Text(Cp1252Of(utf8));
+}
+
+Value ColumnValue(sqlite3_stmt* stmt, int col, TFieldType type) {
+  Value v;
+  ReadColumn(stmt, col, type, v);
+  return v;
 }
 
 void ThrowSqlite(sqlite3* db, int rc, std::string_view table) {

@@ -1,32 +1,34 @@
 // The rules of the customer turnover lists (TurnoverRules.h).
 #include "library/lists/TurnoverRules.h"
 
+#include <map>
+#include <utility>
+
 namespace kvlib::lists {
 
 bool CountsForTurnover(int kind) { return kind != 10 && kind != 17 && kind != 18; }
 
 std::vector<TurnoverRow> TurnoverRows(std::span<const TurnoverDocument> documents) {
   std::vector<TurnoverRow> rows;
-  TurnoverRow current;
-  auto finish = [&] {
-    if (current.customer != 0 && current.documents > 0) rows.push_back(current);
-  };
-  bool first = true;
+  // A customer's documents belong to one row even where the selection is not sorted by
+  // customer; the rows keep the order of the customers' first documents.
+  std::map<std::int64_t, std::size_t> rowOf;
   for (const TurnoverDocument& document : documents) {
-    if (first || document.customer != current.customer) {
-      finish();
-      current = TurnoverRow();
-      current.customer = document.customer;
-      current.fallbackName = document.name + (first ? ", " : ",   ") + document.town;
-      first = false;
+    auto [at, added] = rowOf.try_emplace(document.customer, rows.size());
+    if (added) {
+      TurnoverRow row;
+      row.customer = document.customer;
+      row.fallbackName = document.name + (rows.empty() ? ", " : ",   ") + document.town;
+      rows.push_back(std::move(row));
     }
     if (!CountsForTurnover(document.kind)) continue;
-    current.turnover += document.sum - document.discount;
-    current.cost += document.cost;
-    ++current.documents;
-    if (document.sum > 0 && document.cost == 0) current.noCost = true;
+    TurnoverRow& row = rows[at->second];
+    row.turnover += document.sum - document.discount;
+    row.cost += document.cost;
+    ++row.documents;
+    if (document.sum > 0 && document.cost == 0) row.noCost = true;
   }
-  finish();
+  std::erase_if(rows, [](const TurnoverRow& row) { return row.customer == 0 || row.documents == 0; });
   return rows;
 }
 

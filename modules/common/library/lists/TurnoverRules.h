@@ -37,9 +37,10 @@ struct TurnoverRow {
   double SortKey() const { return 100000000 - turnover; }  // ST_D_Num1
 };
 
-// The rows of customers with at least one counted document, in the documents' order. The
-// fallback name is the name and town of the customer's first document, joined by ", " for the
-// first customer of the selection and by ",   " for all others, as the lists always wrote it.
+// The rows of customers with at least one counted document, one row each, in the order of
+// their first documents; documents without a customer count for nobody. The fallback name is
+// the name and town of the customer's first document, joined by ", " for the first customer
+// of the selection and by ",   " for all others, as the lists always wrote it.
 std::vector<TurnoverRow> TurnoverRows(std::span<const TurnoverDocument> documents);
 
 // Gross profit: turnover less purchase cost, 0 without purchase cost.

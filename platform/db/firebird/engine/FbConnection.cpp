@@ -240,17 +240,52 @@ std::vector<std::string> FbConnection::ProcedureNames() {
   return names;
 }
 
+// A name of ASCII characters, as the tables are made, is found by the server among the
+// names in upper case, in the order of the names as the scan of every name has it; among
+// names that differ in case alone it finds the one the scan finds first. Any other name
+// goes through the scan.
+std::optional<std::string> FbConnection::ResolveTableName(std::string_view name) {
+  const std::string bare = BareTableName(name);
+  if (!std::all_of(bare.begin(), bare.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+    return Connection::ResolveTableName(name);
+  std::optional<std::string> found;
+  try {
+    fb::Transaction& tx = ReadTx();
+    fb::Statement& st = Kept(m_findTable, tx,
+                             "SELECT RDB$RELATION_NAME FROM RDB$RELATIONS WHERE UPPER(RDB$RELATION_NAME) = ? "
+                             "AND COALESCE(RDB$SYSTEM_FLAG, 0) = 0 AND RDB$VIEW_BLR IS NULL ORDER BY RDB$RELATION_NAME");
+    st.Execute(tx, {UpperText(bare)});
+    while (!found && st.Fetch()) {
+      std::string stored = Trimmed(st.CurrentRow()[0]);
+      if (!IsInternal(stored) && SameText(stored, bare)) found = std::move(stored);
+    }
+    st.Close();
+  } catch (const fb::Error& e) {
+    Rethrow(e, {}, false);
+  }
+  return found;
+}
+
+// The catalogue's statements that every table's open runs, prepared once: they read only the
+// server's own tables, so keeping them prepared holds no table of ours in use for another
+// attachment's definition.
+fb::Statement& FbConnection::Kept(std::optional<fb::Statement>& slot, fb::Transaction& tx, const char* sql) {
+  if (!slot) slot.emplace(m_db, tx, sql);
+  return *slot;
+}
+
 TableDef FbConnection::Describe(std::string_view name) {
   TableDef def;
   def.name = RequireTable(name);
   try {
     fb::Transaction& tx = ReadTx();
     {
-      fb::Statement st(m_db, tx,
-                       "SELECT RF.RDB$FIELD_NAME, CAST(RF.RDB$DESCRIPTION AS VARCHAR(60)), F.RDB$FIELD_TYPE, "
-                       "F.RDB$FIELD_SUB_TYPE, F.RDB$CHARACTER_LENGTH, F.RDB$FIELD_SCALE, F.RDB$FIELD_PRECISION "
-                       "FROM RDB$RELATION_FIELDS RF JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE "
-                       "WHERE RF.RDB$RELATION_NAME = ? ORDER BY RF.RDB$FIELD_POSITION");
+      fb::Statement& st =
+          Kept(m_fieldsOf, tx,
+               "SELECT RF.RDB$FIELD_NAME, CAST(RF.RDB$DESCRIPTION AS VARCHAR(60)), F.RDB$FIELD_TYPE, "
+               "F.RDB$FIELD_SUB_TYPE, F.RDB$CHARACTER_LENGTH, F.RDB$FIELD_SCALE, F.RDB$FIELD_PRECISION "
+               "FROM RDB$RELATION_FIELDS RF JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE "
+               "WHERE RF.RDB$RELATION_NAME = ? ORDER BY RF.RDB$FIELD_POSITION");
       st.Execute(tx, {def.name});
       while (st.Fetch()) {
         const fb::Row& r = st.CurrentRow();
@@ -262,6 +297,7 @@ TableDef FbConnection::Describe(std::string_view name) {
           f = FieldOfServerType(field, IntOf(r[2]), IntOf(r[3]), IntOf(r[4]), IntOf(r[5]), IntOf(r[6]));
         def.fields.push_back(std::move(f));
       }
+      st.Close();
     }
     struct ServerIndex {
       std::string comment;
@@ -270,11 +306,12 @@ TableDef FbConnection::Describe(std::string_view name) {
     };
     std::vector<ServerIndex> indexes;
     {
-      fb::Statement st(m_db, tx,
-                       "SELECT I.RDB$INDEX_NAME, CAST(I.RDB$DESCRIPTION AS VARCHAR(100)), I.RDB$INDEX_TYPE, "
-                       "S.RDB$FIELD_NAME FROM RDB$INDICES I JOIN RDB$INDEX_SEGMENTS S "
-                       "ON S.RDB$INDEX_NAME = I.RDB$INDEX_NAME WHERE I.RDB$RELATION_NAME = ? "
-                       "AND I.RDB$INDEX_NAME STARTING WITH 'KV$IX' ORDER BY I.RDB$INDEX_NAME, S.RDB$FIELD_POSITION");
+      fb::Statement& st =
+          Kept(m_indexesOf, tx,
+               "SELECT I.RDB$INDEX_NAME, CAST(I.RDB$DESCRIPTION AS VARCHAR(100)), I.RDB$INDEX_TYPE, "
+               "S.RDB$FIELD_NAME FROM RDB$INDICES I JOIN RDB$INDEX_SEGMENTS S "
+               "ON S.RDB$INDEX_NAME = I.RDB$INDEX_NAME WHERE I.RDB$RELATION_NAME = ? "
+               "AND I.RDB$INDEX_NAME STARTING WITH 'KV$IX' ORDER BY I.RDB$INDEX_NAME, S.RDB$FIELD_POSITION");
       st.Execute(tx, {def.name});
       std::string current;
       while (st.Fetch()) {
@@ -287,6 +324,7 @@ TableDef FbConnection::Describe(std::string_view name) {
         const std::string field = Trimmed(r[3]);
         if (field != kRowIdColumn) indexes.back().fields.push_back(field);
       }
+      st.Close();
     }
     auto uniqueFor = [&](const std::string& name) {
       for (const auto& s : indexes)

@@ -99,6 +99,8 @@ public:
   static void DropSlots(fb::Connection& db, const std::string& table);
 
 private:
+  enum class Slots { Locked, Busy, Missing };
+  Slots LockSlots(bool exclusive);
   void EnsureSlots();
 
   fb::Connection& m_db;
@@ -113,6 +115,7 @@ public:
   ~FbConnection() override;
 
   std::vector<std::string> TableNames() override;
+  std::optional<std::string> ResolveTableName(std::string_view name) override;
   TableDef Describe(std::string_view table) override;
   void CreateTable(const TableDef& def) override;
   void DropTable(std::string_view table) override;
@@ -160,6 +163,7 @@ private:
   std::string NextIndexName();
   std::vector<std::string> ServerIndexes(const std::string& table, std::string_view comment);
   void LockExclusively(const std::string& table, TableOpenLock& lock);
+  fb::Statement& Kept(std::optional<fb::Statement>& slot, fb::Transaction& tx, const char* sql);
 
   fb::Connection m_db;
   std::optional<fb::Transaction> m_read;
@@ -167,6 +171,9 @@ private:
   Isolation m_isolation = Isolation::ReadCommitted;
   std::uint64_t m_localWrites = 0;
   int m_openReads = 0;
+  std::optional<fb::Statement> m_findTable;
+  std::optional<fb::Statement> m_fieldsOf;
+  std::optional<fb::Statement> m_indexesOf;
 };
 
 std::unique_ptr<TableAccess> MakeTable(FbConnection& conn, TableDef def, std::unique_ptr<TableOpenLock> lock);

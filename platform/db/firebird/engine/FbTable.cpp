@@ -57,22 +57,19 @@ public:
     m_written.reset();
     values.resize(m_def.fields.size());
     // Autoinc fields left blank are the server's to fill: they stay out of the column list.
-    std::string columns, marks;
     std::vector<fb::Value> params;
+    params.reserve(m_def.fields.size());
     std::vector<std::size_t> generated;
     for (std::size_t i = 0; i < m_def.fields.size(); ++i) {
       const FieldDef& f = m_def.fields[i];
-      if (f.type == ftAutoInc && values[i].IsNull()) {
-        generated.push_back(i);
-        continue;
-      }
-      columns += (columns.empty() ? "" : ", ") + QuoteIdent(f.name);
-      marks += marks.empty() ? "?" : ", ?";
-      params.push_back(ToFb(values[i], f.type));
+      if (f.type == ftAutoInc && values[i].IsNull()) generated.push_back(i);
+      else params.push_back(ToFb(values[i], f.type));
     }
-    const std::string sql = "INSERT INTO " + QuoteIdent(m_def.name) +
-                            (columns.empty() ? " DEFAULT VALUES" : " (" + columns + ") VALUES (" + marks + ")") +
-                            " RETURNING " + m_columns;
+    // The text of a row with every field, the common one, is built once.
+    std::string own;
+    if (!generated.empty()) own = InsertSql(generated);
+    else if (m_insertAll.empty()) m_insertAll = InsertSql(generated);
+    const std::string& sql = generated.empty() ? m_insertAll : own;
     RowId id = 0;
     Write([&](fb::Transaction& tx) {
       fb::Statement& st = Cached(sql, tx);
@@ -82,6 +79,17 @@ public:
       for (const std::size_t g : generated) values[g] = m_written->values[g];
     });
     return id;
+  }
+
+  std::string InsertSql(const std::vector<std::size_t>& generated) const {
+    std::string columns, marks;
+    for (std::size_t i = 0; i < m_def.fields.size(); ++i) {
+      if (std::find(generated.begin(), generated.end(), i) != generated.end()) continue;
+      columns += (columns.empty() ? "" : ", ") + QuoteIdent(m_def.fields[i].name);
+      marks += marks.empty() ? "?" : ", ?";
+    }
+    return "INSERT INTO " + QuoteIdent(m_def.name) +
+           (columns.empty() ? " DEFAULT VALUES" : " (" + columns + ") VALUES (" + marks + ")") + " RETURNING " + m_columns;
   }
 
   void Update(RowId id, const std::vector<Value>& values) override {
@@ -132,7 +140,7 @@ public:
 
   std::int64_t Count(const IndexDef* index, const KeyRange& range) override {
     Sql sql;
-    AddRange(sql, OrderCols(index), range);
+    AddRange(sql, OrderColsOf(index), range);
     fb::Transaction& tx = m_conn.ReadTx();
     try {
       fb::Statement& st = Cached("SELECT COUNT(*)" + m_from + (sql.text.empty() ? "" : " WHERE " + sql.text), tx);
@@ -377,6 +385,7 @@ private:
   std::string m_from;
   std::string m_update;         // of every field by row id, RETURNING the row
   std::string m_guardedUpdate;  // the same while the row's version is the one read
+  std::string m_insertAll;      // of every field, RETURNING the row; built at the first insert
   std::vector<int> m_ciFields;
   std::optional<fb::Transaction> m_lockTx;
   RowId m_lockedId = 0;

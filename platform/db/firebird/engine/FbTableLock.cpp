@@ -57,30 +57,19 @@ void TableOpenLock::EnsureSlots() {
   }
 }
 
+// The slots are made at the table's first open; every later one only locks, and makes them
+// when it finds none (another attachment dropped and made the table anew).
 bool TableOpenLock::Acquire(bool exclusive) {
   Release();
   try {
-    EnsureSlots();
     m_tx.emplace(m_db, fb::TransactionOptions{fb::Isolation::ReadCommitted, false, false});
-    if (exclusive) {
-      fb::Statement st(m_db, *m_tx, "SELECT N FROM KV$TABLELOCKS WHERE TBL = ? WITH LOCK");
-      st.Execute(*m_tx, {m_table});
-      while (st.Fetch()) {
-      }
-      return true;
-    }
-    fb::Statement st(m_db, *m_tx, "SELECT N FROM KV$TABLELOCKS WHERE TBL = ? AND N = ? WITH LOCK");
-    static int next = static_cast<int>(getpid());
-    for (int tries = 0; tries < kLockSlots; ++tries) {
-      const std::int64_t slot = 1 + (next++ % kLockSlots + kLockSlots) % kLockSlots;
-      try {
-        st.Execute(*m_tx, {m_table, slot});
-        while (st.Fetch()) {
-        }
-        return true;
-      } catch (const fb::Error& e) {
-        if (!IsConflict(e)) throw;
-      }
+    switch (LockSlots(exclusive)) {
+      case Slots::Locked: return true;
+      case Slots::Busy: break;
+      case Slots::Missing:
+        EnsureSlots();
+        if (LockSlots(exclusive) == Slots::Locked) return true;
+        break;
     }
   } catch (const fb::Error& e) {
     if (!IsConflict(e)) {
@@ -90,6 +79,30 @@ bool TableOpenLock::Acquire(bool exclusive) {
   }
   Release();
   return false;
+}
+
+TableOpenLock::Slots TableOpenLock::LockSlots(bool exclusive) {
+  if (exclusive) {
+    fb::Statement st(m_db, *m_tx, "SELECT N FROM KV$TABLELOCKS WHERE TBL = ? WITH LOCK");
+    st.Execute(*m_tx, {m_table});
+    bool any = false;
+    while (st.Fetch()) any = true;
+    return any ? Slots::Locked : Slots::Missing;
+  }
+  fb::Statement st(m_db, *m_tx, "SELECT N FROM KV$TABLELOCKS WHERE TBL = ? AND N = ? WITH LOCK");
+  static int next = static_cast<int>(getpid());
+  for (int tries = 0; tries < kLockSlots; ++tries) {
+    const std::int64_t slot = 1 + (next++ % kLockSlots + kLockSlots) % kLockSlots;
+    try {
+      st.Execute(*m_tx, {m_table, slot});
+      bool any = false;
+      while (st.Fetch()) any = true;
+      return any ? Slots::Locked : Slots::Missing;
+    } catch (const fb::Error& e) {
+      if (!IsConflict(e)) throw;
+    }
+  }
+  return Slots::Busy;
 }
 
 void TableOpenLock::DropSlots(fb::Connection& db, const std::string& table) {

@@ -61,6 +61,21 @@ TEST(TurnoverRules, NothingCountedAnywhereGivesNoRow) {
   EXPECT_DOUBLE_EQ(rows[0].turnover, 200);
 }
 
+// A selection that is not sorted by customer still gives one row per customer.
+TEST(TurnoverRules, ACustomerIsOneRowWhereverItsDocumentsStand) {
+  const std::vector<TurnoverDocument> documents = {
+      {7, 3, "Anna", "Bonn", 100, 0, 0},
+      {9, 3, "Carla", "Duisburg", 300, 0, 0},
+      {7, 4, "Anna", "Bonn", 200, 0, 0},
+  };
+  const std::vector<TurnoverRow> rows = TurnoverRows(documents);
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0].customer, 7);
+  EXPECT_DOUBLE_EQ(rows[0].turnover, 300);
+  EXPECT_EQ(rows[0].documents, 2);
+  EXPECT_EQ(rows[1].fallbackName, "Carla,   Duisburg");
+}
+
 TEST(TurnoverRules, GrossProfitMarkupAndMargin) {
   EXPECT_DOUBLE_EQ(GrossProfit(1000, 800), 200);
   EXPECT_DOUBLE_EQ(Markup(200, 800), 25);

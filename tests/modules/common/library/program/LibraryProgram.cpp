@@ -2,10 +2,13 @@
 // (the system start in the first program of a run, then gl_opendatabase), then the start
 // form shows itself and runs its message loop; its button calls the procedure whose name
 // stands in the edit through GetFuncPointer, as a program calls the library by name; the
-// other shows v_alpha1 as a message.
+// other shows v_alpha1 as a message; one loads a file into v_memo, one hands v_memo to a data
+// file as its column definitions, one opens the marking of customers
+// and one the filter dialog as their card does; one saves the pages a report prepared last.
 #include <string>
 
 #include "kvjet/glib.h"
+#include "library/LibraryHandles.h"
 #include "library/Procedures.h"
 #include "sdk/Globals.h"
 #include "startup/Str.h"
@@ -40,6 +43,47 @@ KV_ON(hauptmenue, b_meldung, Klick) {
 // The lines of the file v_alpha2 into v_memo, as callers fill it before a memo window.
 KV_ON(hauptmenue, b_laden, Klick) {
   V_Memo.Order(Cat("LadeDatei ", v_alpha2.Get()));
+  return 0;
+}
+
+// The lines of v_memo as the column definitions of the data file v_alpha1, as a card hands
+// its column memo to its data file before a dialog.
+KV_ON(hauptmenue, b_spalten, Klick) {
+  V_Memo.Order(Cat("schreibeIn SichtbareFelder von ", v_alpha1.Get()));
+  return 0;
+}
+
+// The customer card's marking as it calls it: the first row, the model, its three columns
+// and the browser on the customers.
+KV_ON(hauptmenue, b_markieren, Klick) {
+  Kunden_Datei.Order("Erster");
+  System.Order("Lade GL_Markieren");
+  V_SBFMemo.Order("leeren");
+  for (const char* line : {"KU_D_NAME;'Name';'';'';34", "KU_D_ORT;'Ort';'';'';25", "KU_D_MARKIERT;'Markiert J/N';'';'';1"})
+    V_SBFMemo.SetProperty("newitem", line);
+  V_SBFMemo.Order("schreibeIn SichtbareFelder von Kunden_Datei");
+  kvmod::SetProperty("datafilename", kvlib::GL_Markieren.GL_BR_Markierungen, "Kunden_Datei");
+  kvmod::SetProperty("order", kvlib::GL_Markieren, "ExklusivAnzeigen");
+  System.Order("L\xF6sche GL_Markieren");
+  return 0;
+}
+
+// A card's filter button on the data file v_alpha1.
+KV_ON(hauptmenue, b_filter, Klick) {
+  Haupt_Dialog1.SetProperty("datafilename", v_alpha1.Get());
+  Call(gl_filterdateitest);
+  Haupt_Dialog1.SetProperty("caption", "Filter");
+  Haupt_Dialog1.SetProperty("dialogkind", "FilterDialog");
+  Haupt_Dialog1.Order("FilterAnwenden");
+  Haupt_Dialog1.Order("StarteDialog");
+  return 0;
+}
+
+// The pages last prepared by a report as the PDF file v_alpha1.
+KV_ON(hauptmenue, b_sichern, Klick) {
+  System.Order("Lade GM_FAKU_UListe");
+  kvmod::SetProperty("state", kvlib::GM_FAKU_UListe.GM_FAKU_UListe_Report, Cat("Sichern ", v_alpha1.Get()));
+  System.Order("L\xF6sche GM_FAKU_UListe");
   return 0;
 }
 
