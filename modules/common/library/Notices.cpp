@@ -3,6 +3,7 @@
 
 #include "library/LibraryHandles.h"
 #include "library/Procedures.h"
+#include "library/ProtabRow.h"
 #include "startup/Procedure.h"
 
 using namespace kvmod;
