@@ -8,6 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <future>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -53,12 +56,17 @@ protected:
   }
 
   kvtest::ProgramRun RunCase(const std::string& name) {
-    const std::string way = std::string("set text zugangsmodell___v_alpha1 erika\nraise zugangsmodell___v_alpha1 Exit\n") +
-                            "set text zugangsmodell___v_alpha2 " + kPassword +
-                            "\nclick zugangsmodell___b_zugangsmodell_ok\nclick hauptmenue___hm_b_auftragswesen\n";
     std::string script = kvtest::ReadExpected((fs::path(KV_ROVAZAD_CASES) / (name + ".script")).string());
     // Pictures go into the case's scratch directory.
     for (std::size_t at = 0; (at = script.find("$DIR", at)) != std::string::npos;) script.replace(at, 4, dir);
+    return RunOnTheCard(script);
+  }
+
+  // The login, the order button, then script on the card.
+  kvtest::ProgramRun RunOnTheCard(const std::string& script) const {
+    const std::string way = std::string("set text zugangsmodell___v_alpha1 erika\nraise zugangsmodell___v_alpha1 Exit\n") +
+                            "set text zugangsmodell___v_alpha2 " + kPassword +
+                            "\nclick zugangsmodell___b_zugangsmodell_ok\nclick hauptmenue___hm_b_auftragswesen\n";
     return RunInstalled(way + script);
   }
 
@@ -81,6 +89,24 @@ TEST_P(OrderProgram, EveryCaseLeavesItsTranscript) {
     }
     EXPECT_EQ(run.output, kvtest::ReadExpected(expected.string())) << run.errors;
   }
+}
+
+// Two cards creating a document at the same time each take a number of their own.
+TEST_P(OrderProgram, TwoRunsCreatingDocumentsAtOnceTakeDifferentNumbers) {
+  PrepareTables("");
+  const std::string script =
+      "click fa_kartei___fa_b_leer\nset var fa_d_name Meier\nselect fa_kartei___fa_kartei_register1 1\n"
+      "click fa_kartei___fa_b_neueposition\nset var fa_d_posstueckzahl 1\nset var fa_d_pospreis 10\n"
+      "click fa_kartei___fa_b_positionen\ndump var fa_d_nummer\n";
+  auto first = std::async(std::launch::async, [&] { return RunOnTheCard(script); });
+  auto second = std::async(std::launch::async, [&] { return RunOnTheCard(script); });
+  std::set<std::string> numbers;
+  for (auto* run : {&first, &second}) {
+    const kvtest::ProgramRun result = run->get();
+    ASSERT_EQ(result.status, 0) << result.errors << result.output;
+    numbers.insert(result.output);
+  }
+  EXPECT_EQ(numbers, (std::set<std::string>{"var fa_d_nummer = 815\n", "var fa_d_nummer = 816\n"}));
 }
 
 // The card on a new sheet, as a picture: the size of the card and a face that is not empty.
