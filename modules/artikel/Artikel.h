@@ -12,6 +12,15 @@ KV_EXTERN_PROCEDURE(ak_opendatabase);
 KV_EXTERN_PROCEDURE(ak_kartei_zoom);
 // Price-scale captions (PriceScales.cpp).
 KV_EXTERN_PROCEDURE(ak_staffel_lesen);
+// The price rows (Prices.cpp).
+KV_EXTERN_PROCEDURE(ak_preisausgabe_normal);
+KV_EXTERN_PROCEDURE(ak_preisausgabe_vkek);
+KV_EXTERN_PROCEDURE(ak_landeswaehrung);
+// Writing (Writing.cpp).
+KV_EXTERN_PROCEDURE(ak_vorschreiben);
+KV_EXTERN_PROCEDURE(ak_einfuegen);
+KV_EXTERN_PROCEDURE(ak_aendern);
+KV_EXTERN_PROCEDURE(ak_loeschen);
 // Reading and what a read shows (Reading.cpp, Derivations.cpp).
 KV_EXTERN_PROCEDURE(ak_lesen);
 KV_EXTERN_PROCEDURE(ak_nacheinlesen);

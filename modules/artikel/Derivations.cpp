@@ -9,6 +9,7 @@
 #include "library/LibraryHandles.h"
 #include "library/Procedures.h"
 #include "library/article/ArticleIndex.h"
+#include "library/pricing/PriceRows.h"
 #include "library/ProtabRow.h"
 #include "sdk/Globals.h"
 #include "startup/Str.h"
@@ -26,13 +27,6 @@ void GiveRowItsKey() {
   Artikel_Datei.DeleteCurrent();
   Call(gl_artikelindexgross);
   Artikel_Datei.Write(Artikel_Satz);
-}
-
-double PriceSum() {
-  double sum = 0;
-  for (const char* stem : {"ak_d_vkpreis", "ak_d_vk2preis", "ak_d_ekpreis", "ak_d_ek2preis"})
-    for (int n = 1; n <= 8; ++n) sum += Artikel_Satz[(stem + std::to_string(n)).c_str()].Float();
-  return sum;
 }
 
 std::string Rounded(double value) {
@@ -113,7 +107,7 @@ KV_PROCEDURE(ak_nacheinlesen) {
   GiveRowItsKey();
   kvlib::GL_NA_Fenster.TV_LTZ_Artikel.SetCaption(Artikel_Satz["ak_d_artikelindex"].Text());
   Kassen_Satz["ka_d_belegtext"].SetText(Artikel_Satz["ak_d_nummer"].Text());
-  if (artikel::Flag(4)) Kassen_Satz["ka_d_betrag"].SetFloat(PriceSum());
+  if (artikel::Flag(4)) Kassen_Satz["ka_d_betrag"].SetFloat(kvlib::pricing::PriceSum());
   ShowSubsidy();
   ShowCurrenciesAndFlags();
   const int group = Artikel_Satz["ak_d_staffelgruppe"].Int();

@@ -9,7 +9,6 @@ using namespace kvmod;
 namespace {
 
 // Program parts of the guarded entries.
-constexpr int kDeleteRight = 45;
 constexpr int kSettingsRight = 40;
 
 void Guarded(int right) {
@@ -34,12 +33,6 @@ AK_NOT_YET(ak_ml_suchliste)
 AK_NOT_YET(ak_ml_suchen)
 AK_NOT_YET(ak_ml_suchen_weiter)
 AK_NOT_YET(ak_ml_lartikel)
-AK_NOT_YET(ak_b_einfuegen)
-AK_NOT_YET(ak_ml_einfuegen)
-AK_NOT_YET(ak_b_aendern)
-AK_NOT_YET(ak_ml_aendern)
-AK_NOT_YET_GUARDED(ak_b_loeschen, kDeleteRight)
-AK_NOT_YET_GUARDED(ak_ml_loeschen, kDeleteRight)
 AK_NOT_YET_GUARDED(ak_ml_tabelle, kSettingsRight)
 AK_NOT_YET_GUARDED(ak_ml_staffelkartei, kSettingsRight)
 AK_NOT_YET(ak_b_stueckliste)
@@ -48,7 +41,6 @@ AK_NOT_YET(ak_b_letzter)
 AK_NOT_YET(ak_b_naechster)
 AK_NOT_YET(ak_b_voheriger)
 AK_NOT_YET(ak_b_navigatorfilter)
-AK_NOT_YET(ak_b_ekpreis)
 AK_NOT_YET(ak_b_artikel_auftragsbestand)
 AK_NOT_YET(ak_b_artikel_bestellbestand)
 AK_NOT_YET(ak_la_b_zugang)

@@ -117,9 +117,8 @@ KV_PROCEDURE(ak_neuesblatt) {
   v_liindex = "LI_D_SUCHKODE";
   RefreshDataFiles();
   ShowCustomerTexts();
-  // The price rows' layout and captions (ak_preisausgabe_normal) run here once prices are on
-  // the card.
   v_akekpreissichtbar = false;
+  Call(ak_preisausgabe_normal);
   ak_kartei.ak_b_artikel_auftragsbestand.SetVisible(false);
   ak_kartei.ak_b_artikel_bestellbestand.SetVisible(false);
   SetDefaults();
@@ -132,6 +131,7 @@ KV_PROCEDURE(ak_neuesblatt) {
   Call(ak_protab_lesen);
   ak_kartei.ak_t_artikeltyp.SetCaption(artikel::Flag(7) ? kSubsidyDifferenceText : kSubsidyText);
   v_akekpreissichtbar = false;
+  Call(ak_preisausgabe_normal);
   ClearSupplier();
   ak_kartei.ak_d_info.SetBoolProperty("wordwrap", !artikel::Flag(6));
   artikel::FocusCard("AK_D_NUMMER");

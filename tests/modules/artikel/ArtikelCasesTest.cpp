@@ -37,7 +37,7 @@ protected:
 
   void PrepareTables(const std::string& name) {
     Db().ExecSql("DELETE FROM AK_DATEI");
-    Db().ExecSql("DELETE FROM PROTAB WHERE PROTAB_NUMMER >= 10");
+    Db().ExecSql("DELETE FROM PROTAB WHERE PROTAB_NUMMER = 6 OR PROTAB_NUMMER >= 10");
     const char* scale = "PROTAB_ZAHL1, PROTAB_ZAHL2, PROTAB_ZAHL3, PROTAB_ZAHL4, PROTAB_ZAHL5, PROTAB_ZAHL6, PROTAB_ZAHL7, "
                         "PROTAB_ZAHL8";
     AddProtab(10, scale,
@@ -83,6 +83,31 @@ TEST_P(ArticleProgram, EveryCaseLeavesItsTranscript) {
     }
     EXPECT_EQ(run.output, kvtest::ReadExpected(expected.string())) << run.errors;
   }
+}
+
+// AB-1 and AB1 share the picture AB1.BMP: deleting one of them keeps it for the other, and
+// deleting the last one removes it.
+TEST_P(ArticleProgram, ADeleteKeepsAPictureAnotherArticleShares) {
+  PrepareTables("");
+  Db().ExecSql("INSERT INTO AK_DATEI (AK_D_NUMMER, AK_D_ARTIKELINDEX, AK_D_ARTIKELBEZEICHNUNG, AK_D_LAGERCODE, "
+               "AK_D_STAFFELGRUPPE) VALUES ('AB1', 'AB1Z-Z', 'Winkel', 'Normal', 10)");
+  Db().ExecSql("INSERT INTO AK_DATEI (AK_D_NUMMER, AK_D_ARTIKELINDEX, AK_D_ARTIKELBEZEICHNUNG, AK_D_LAGERCODE, "
+               "AK_D_STAFFELGRUPPE) VALUES ('AB-1', 'AB-1Z-Z', 'Winkel breit', 'Normal', 10)");
+  fs::create_directories(root + "/DATEN/AK-BILD");
+  Write("DATEN/AK-BILD/AB1.BMP", "BM");
+  const std::string remove = "answer message Ja\nclick ak_kartei___ak_b_loeschen\n";
+  const kvtest::ProgramRun first =
+      RunCase("set text ak_kartei___ak_d_nummer AB1\nclick ak_kartei___ak_b_lesen\n" + remove);
+  ASSERT_EQ(first.status, 0) << first.errors;
+  EXPECT_NE(first.output.find("Das Bild wird noch von einem anderen Artikel verwendet und bleibt erhalten."),
+            std::string::npos)
+      << first.output;
+  EXPECT_TRUE(fs::exists(root + "/DATEN/AK-BILD/AB1.BMP"));
+  const kvtest::ProgramRun last =
+      RunCase("set text ak_kartei___ak_d_nummer ab-1\nclick ak_kartei___ak_b_lesen\n" + remove);
+  ASSERT_EQ(last.status, 0) << last.errors;
+  EXPECT_EQ(last.output.find("bleibt erhalten"), std::string::npos) << last.output;
+  EXPECT_FALSE(fs::exists(root + "/DATEN/AK-BILD/AB1.BMP"));
 }
 
 // The card on a new sheet, as a picture: the size of the card and a face that is not empty.

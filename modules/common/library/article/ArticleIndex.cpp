@@ -6,6 +6,8 @@
 #include "library/LibraryHandles.h"
 #include "library/Procedures.h"
 #include "library/ProtabRow.h"
+#include "library/TextRules.h"
+#include "sdk/Sql.h"
 #include "startup/Procedure.h"
 
 using namespace kvmod;
@@ -31,11 +33,27 @@ int StoredWhole(const char* field) {
   return static_cast<int>(std::trunc(Artikel_Datei.FloatProperty("fieldvalue")));
 }
 
-std::string PictureName() {
-  SetCharField("v_zahltext", GetCharField("ak_d_nummer"));
-  Call(gl_nurbuchstaben);
-  Call(gl_ohne_leerzeichen);
-  return TextOf(GetCharField("v_zahltext"));
+std::string PictureName(const std::string& number) {
+  TextManager.SetProperty("text", number.c_str());
+  TextManager.Order("Schreibegross");
+  const std::string upper = TextOf(TextManager.Property("text"));
+  return text::OhneLeerzeichen(text::FilterLetters(text::LetterFilter::Nurbuchstaben, upper));
+}
+
+bool PictureSharedWithAnother(const std::string& name) {
+  sql::Statement select("Select AK_D_NUMMER from AK_DATEI Where AK_D_ARTIKELINDEX <> ");
+  select.Value(TextOf(GetCharField("ak_d_artikelindex")));
+  SQL_Suchdatei.SetBoolProperty("active", false);
+  SQL_Suchdatei.SetProperty("databasename", Artikel_Datei.Property("databasename"));
+  SQL_Suchdatei.SetProperty("sqlselect", select.c_str());
+  SQL_Suchdatei.SetProperty("field", "AK_D_NUMMER");
+  bool shared = false;
+  while (!shared && !SQL_Suchdatei.BoolProperty("eof")) {
+    shared = PictureName(TextOf(SQL_Suchdatei.Property("fieldtext"))) == name;
+    SQL_Suchdatei.Order("Nächster");
+  }
+  SQL_Suchdatei.SetBoolProperty("active", false);
+  return shared;
 }
 
 std::string PictureFile(const std::string& name) {

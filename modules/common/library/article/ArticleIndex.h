@@ -20,9 +20,13 @@ bool ReadByNumber();
 // A field of the row Artikel_Datei stands on, as a whole number cut toward zero.
 int StoredWhole(const char* field);
 
-// The picture name of ak_d_nummer: upper-cased, only A-Z, Ä, Ö, Ü, ß and digits kept
-// (gl_nurbuchstaben, gl_ohne_leerzeichen); empty for a number without any of them.
-std::string PictureName();
+// The picture name of an article number: upper-cased, only A-Z, Ä, Ö, Ü, ß and digits kept
+// (as gl_nurbuchstaben and gl_ohne_leerzeichen leave it); empty for a number without any of
+// them. Numbers such as "AB-1" and "ab1" share one name.
+std::string PictureName(const std::string& number);
+// Whether an article other than the one of key ak_d_artikelindex has a number of that
+// picture name (its file is then theirs as well).
+bool PictureSharedWithAnother(const std::string& name);
 // v_alias + "AK-BILD\" + name + ".BMP".
 std::string PictureFile(const std::string& name);
 
