@@ -28,6 +28,11 @@ enum class DbErrorCode {
   IoError,
 };
 
+// A text longer than its field and a number beyond its field's range, refused by every
+// driver alike (after "Tabelle ...: " where the driver knows the table).
+inline constexpr const char* kTextTooLong = "Text länger als das Feld";
+inline constexpr const char* kNumberOutOfRange = "Zahl außerhalb des Bereichs des Feldes";
+
 class DbError : public std::runtime_error {
 public:
   DbError(DbErrorCode code, const std::string& text) : std::runtime_error(text), m_code(code) {}

@@ -185,7 +185,9 @@ void Compile(const FilterNode& node, const TableDef& def, const FilterColumns& c
     const bool match = node.op == "begins" || node.op == "contains";
     if (match && IsTextType(type)) return CompileMatch(node, def, columns, out);
     const std::string op = match ? "=" : node.op;  // a number or date matches as a whole
-    const std::string c = columns.compare(node.fieldNo, node.caseInsensitive && IsTextType(type));
+    const bool withoutCase = node.caseInsensitive && IsTextType(type);
+    const bool folded = withoutCase && columns.foldForEquality && (op == "=" || op == "<>");
+    const std::string c = folded ? columns.upper(node.fieldNo) : columns.compare(node.fieldNo, withoutCase);
     if (node.value.IsNull()) {
       const bool isNull = op == "=" || op == "<=";
       const bool never = op == "<";
@@ -196,7 +198,7 @@ void Compile(const FilterNode& node, const TableDef& def, const FilterColumns& c
     // Two-valued, so that NOT turns every comparison round, blank fields included.
     const bool withBlank = op == "<>" || op == "<" || op == "<=";
     out.text += "(" + c + " " + op + " ?" + (withBlank ? " OR " + c + " IS NULL)" : " AND " + c + " IS NOT NULL)");
-    out.binds.emplace_back(node.value, type);
+    out.binds.emplace_back(folded ? Value::Text(UpperText(node.value.AsText())) : node.value, type);
     return;
   }
   if (node.kind == FilterNode::Kind::Not) {

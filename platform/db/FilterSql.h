@@ -46,6 +46,9 @@ struct FilterColumns {
   // The parameter of a LIKE pattern of that many bytes, which may be longer than the
   // field; null: a bare "?".
   std::function<std::string(std::size_t length)> pattern;
+  // = and <> without case compare the folded texts (upper above) instead of going through
+  // the collation without case: for a server whose collation misses pairs the engine folds.
+  bool foldForEquality = false;
 };
 
 // Throws DbError SqlError "Filter ungültig: ..." naming what it could not read, or

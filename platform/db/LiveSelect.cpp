@@ -88,7 +88,9 @@ std::optional<LiveSelect> PlanLiveSelect(std::string_view sql, std::string_view 
   for (std::size_t r = k; r < at.size(); ++r) {
     if (IsSym(tok(r), "(")) ++depth;
     if (IsSym(tok(r), ")")) --depth;
-    if (depth == 0 && RefusesLive(tok(r))) return std::nullopt;
+    // "x IS [NOT] DISTINCT FROM y" compares; it selects no distinct rows.
+    const bool compares = IsSelectWord(tok(r), "DISTINCT") && (IsSelectWord(tok(r - 1), "IS") || IsSelectWord(tok(r - 1), "NOT"));
+    if (depth == 0 && RefusesLive(tok(r)) && !compares) return std::nullopt;
   }
 
   LiveSelect plan;

@@ -181,6 +181,31 @@ private:
     return true;
   }
 
+  // A text field compared with a parameter: a bound empty text is NULL, so "x = ?" and
+  // "x <> ?" find what "x = ''" and "x <> ''" find (a blank field, every other field), and
+  // any other text as "=" and "<>" would.
+  bool ParameterComparison(std::size_t i) {
+    const std::size_t p = Prev(i);
+    if (p == std::string::npos || m_t[p].kind != Tok::Symbol) return false;
+    const std::string op = m_t[p].text;
+    const std::size_t c = Prev(p);
+    const FieldDef* f = ColumnAt(c);
+    if (!f || !IsTextType(f->type) || (op != "=" && op != "<>" && op != "!=")) return false;
+    if (op == "=") {
+      m_t[p] = {Tok::Word, "IS NOT DISTINCT FROM"};
+      return true;
+    }
+    std::size_t start = c;  // a column named with its table: t.x
+    if (const std::size_t dot = Prev(c); dot != std::string::npos && m_t[dot].text == "." && Prev(dot) != std::string::npos)
+      start = Prev(dot);
+    std::string column;
+    for (std::size_t k = start; k <= c; ++k) column += Rendered(m_t[k]);
+    m_before[start] += "(";
+    m_t[p] = {Tok::Word, "IS DISTINCT FROM"};
+    m_after[i] += " AND " + column + " IS NOT NULL)";
+    return true;
+  }
+
   // "x = 12,5" written with a German number: a comma right between the digits of a number
   // compared or computed with would be read as a list and change the statement.
   void RejectDecimalComma(std::size_t i) const {
@@ -205,6 +230,7 @@ private:
       if (Is(t, "SET")) inSet = true;
       if (Is(t, "WHERE")) inSet = false;
       if (t.kind == Tok::String && t.text.empty() && BlankComparison(i, inSet)) continue;
+      if (t.kind == Tok::Symbol && t.text == "?" && !inSet && ParameterComparison(i)) continue;
       if (t.kind == Tok::Number) RejectDecimalComma(i);
       if (t.kind == Tok::Number && m_dialect == SqlDialect::Firebird) {
         std::size_t digits = 0;
@@ -301,15 +327,19 @@ private:
     }
   }
 
+  static std::string Rendered(const Token& t) {
+    switch (t.kind) {
+      case Tok::Name: return sql::QuoteName(t.text);
+      case Tok::String: return sql::Quote(t.text);
+      default: return t.text;
+    }
+  }
+
   std::string Join() const {
     std::string out;
     for (std::size_t i = 0; i < m_t.size(); ++i) {
-      const Token& t = m_t[i];
-      switch (t.kind) {
-        case Tok::Name: out += sql::QuoteName(t.text); break;
-        case Tok::String: out += sql::Quote(t.text); break;
-        default: out += t.text;
-      }
+      if (const auto it = m_before.find(i); it != m_before.end()) out += it->second;
+      out += Rendered(m_t[i]);
       if (const auto it = m_after.find(i); it != m_after.end()) out += it->second;
     }
     return out;
@@ -322,7 +352,8 @@ private:
   std::vector<TableDef> m_tables;
   std::vector<std::size_t> m_tableTokens;
   std::multimap<std::string, FieldDef> m_columns;
-  std::map<std::size_t, std::string> m_after;  // text written after a token
+  std::map<std::size_t, std::string> m_before;  // text written before a token
+  std::map<std::size_t, std::string> m_after;   // text written after a token
 };
 
 }  // namespace

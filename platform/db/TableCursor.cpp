@@ -499,7 +499,9 @@ void TableCursor::SetRangeStart() { EnterKeyState(KeyKind::RangeStart, true); }
 void TableCursor::SetRangeEnd() { EnterKeyState(KeyKind::RangeEnd, true); }
 
 // The leading index fields of a key buffer: KeyFieldCount of them, or else all (a search)
-// or those assigned from the first on (a range end).
+// or those assigned from the first on (a range end). A text is cut to its field's length,
+// as the field itself would hold it: so every driver seeks the same key (a server refuses a
+// parameter longer than the column it is compared with).
 std::vector<Value> TableCursor::KeyValues(const std::vector<Value>& buffer, const std::vector<bool>& assigned,
                                           bool search) const {
   const std::size_t fields = m_index->fieldNos.size();
@@ -510,8 +512,16 @@ std::vector<Value> TableCursor::KeyValues(const std::vector<Value>& buffer, cons
     n = 0;
     while (n < fields && assigned[static_cast<std::size_t>(m_index->fieldNos[n])]) ++n;
   }
+  const TableDef& def = m_access->Def();
   std::vector<Value> key;
-  for (std::size_t i = 0; i < n; ++i) key.push_back(buffer[static_cast<std::size_t>(m_index->fieldNos[i])]);
+  for (std::size_t i = 0; i < n; ++i) {
+    const auto no = static_cast<std::size_t>(m_index->fieldNos[i]);
+    const Value& v = buffer[no];
+    const FieldDef& f = def.fields[no];
+    const bool tooLong = f.type == ftString && f.size > 0 && v.kind() == Value::Kind::Text &&
+                         v.AsText().size() > static_cast<std::size_t>(f.size);
+    key.push_back(tooLong ? Value::Text(v.AsText().substr(0, static_cast<std::size_t>(f.size))) : v);
+  }
   return key;
 }
 

@@ -20,7 +20,8 @@ constexpr Replacement kReplacements[] = {
 };
 
 // Applies one replacement outside quoted stretches. Quotes are ' and " as the text has them
-// at this step (the apostrophes are turned into double quotes by the third replacement).
+// at this step (the apostrophes are turned into double quotes by the third replacement); a
+// doubled quote inside a stretch ends it and opens it again, so it stays inside.
 std::string ReplaceOutsideQuotes(const std::string& text, std::string_view from, std::string_view to) {
   std::string out;
   char quote = 0;
@@ -33,7 +34,7 @@ std::string ReplaceOutsideQuotes(const std::string& text, std::string_view from,
       ++i;
       continue;
     }
-    if (c == '"' || (from != "'" && c == '\'')) {
+    if (c == '"' || c == '\'') {
       quote = c;
       out += c;
       ++i;
@@ -42,18 +43,41 @@ std::string ReplaceOutsideQuotes(const std::string& text, std::string_view from,
     if (text.size() - i >= from.size() && base::AnsiLowerCase(text.substr(i, from.size())) == from) {
       out += to;
       i += from.size();
-      if (from == "'") {
-        // The quoted stretch itself is copied unchanged up to its closing apostrophe.
-        const auto end = text.find('\'', i);
-        const std::size_t stop = end == std::string::npos ? text.size() : end;
-        out.append(text, i, stop - i);
-        if (end != std::string::npos) out += to;
-        i = end == std::string::npos ? stop : end + 1;
-      }
       continue;
     }
     out += c;
     ++i;
+  }
+  return out;
+}
+
+// The third replacement: a text in apostrophes becomes one text in double quotes. Inside
+// it a doubled apostrophe stands for one and a double quote is doubled, so that a text as
+// the SQL quoting writes it ('O''Brien', kvmod::sql::Quote) stays one text, whatever it
+// holds. A text in double quotes stays as it is; one left open stays open for the reader
+// to refuse.
+std::string ApostrophesAsQuotes(const std::string& text) {
+  std::string out;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const char quote = text[i++];
+    if (quote != '\'' && quote != '"') {
+      out += quote;
+      continue;
+    }
+    out += '"';
+    while (i < text.size()) {
+      const char c = text[i++];
+      if (c != quote) {
+        out += c == '"' ? "\"\"" : std::string(1, c);
+      } else if (i < text.size() && text[i] == quote) {
+        out += quote == '"' ? "\"\"" : "'";
+        ++i;
+      } else {
+        out += '"';
+        break;
+      }
+    }
   }
   return out;
 }
@@ -72,11 +96,20 @@ public:
     while (m_i < m_s.size() && m_s[m_i] == ' ') ++m_i;
     if (m_i >= m_s.size()) return {};
     const char c = m_s[m_i];
-    if (c == '"') {
-      const auto end = m_s.find('"', m_i + 1);
-      if (end == std::string_view::npos) Fail();
-      FilterToken t{FilterTok::Text, std::string(m_s.substr(m_i + 1, end - m_i - 1))};
-      m_i = end + 1;
+    if (c == '"') {  // a doubled quote inside stands for one
+      FilterToken t{FilterTok::Text, {}};
+      for (++m_i;; ++m_i) {
+        if (m_i >= m_s.size()) Fail();
+        if (m_s[m_i] != '"') {
+          t.text += m_s[m_i];
+        } else if (m_i + 1 < m_s.size() && m_s[m_i + 1] == '"') {
+          t.text += '"';
+          ++m_i;
+        } else {
+          break;
+        }
+      }
+      ++m_i;
       return t;
     }
     if (c == '(') return ++m_i, FilterToken{FilterTok::LParen, "("};
@@ -129,7 +162,8 @@ struct FilterExpression::Node {
 
 std::string TranslateFilterText(std::string_view text) {
   std::string out(text);
-  for (const Replacement& r : kReplacements) out = ReplaceOutsideQuotes(out, r.from, r.to);
+  for (const Replacement& r : kReplacements)
+    out = std::string_view(r.from) == "'" ? ApostrophesAsQuotes(out) : ReplaceOutsideQuotes(out, r.from, r.to);
   return out;
 }
 

@@ -14,7 +14,8 @@
 namespace kv {
 
 // The replacements " und ", " oder ", "'" → "\"", "falsch", "wahr", ignoring case, each on
-// every occurrence outside texts in quotes.
+// every occurrence outside texts in quotes. A doubled quote inside a text stands for the
+// quote ('O''Brien', "Sagt ""ja"""), as the SQL quoting writes it.
 std::string TranslateFilterText(std::string_view text);
 
 class FilterExpression {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <climits>
 #include <map>
 #include <random>
 #include <string>
@@ -32,6 +33,19 @@ void PauseBeforeRetry(int attempt) {
 }
 
 std::string Text(const char* ring) { return ring != nullptr ? std::string(ring) : std::string(); }
+
+// A counter beyond the numbers a program holds: no try can mend it, so none is made.
+class CounterOutOfRange : public kv4::ServiceError {
+public:
+  explicit CounterOutOfRange(int n)
+      : kv4::ServiceError("PROTAB: Z\xE4hler der Zeile " + std::to_string(n) + " au\xDF" "erhalb des Zahlenbereichs") {}
+};
+
+// A counter's stored value as a number; beyond the 32-bit range it is refused, never wrapped.
+int CounterValue(double value, int n) {
+  if (!(value >= INT_MIN && value <= INT_MAX)) throw CounterOutOfRange(n);
+  return static_cast<int>(value);
+}
 
 // The counter of each row as the last read of this program saw it, so that a write-back
 // can tell a counter the caller changed from one it only carried along.
@@ -134,10 +148,37 @@ bool Protab::Write(int n) const {
     const auto read = CountersRead().find(n);
     if (read == CountersRead().end() || read->second == counter) {
       m_file.SetProperty("field", "PROTAB_HAUPTZAEHLER");
-      m_record[kCounterField].SetInt(static_cast<int>(m_file.FloatProperty("fieldvalue")));
+      m_record[kCounterField].SetInt(CounterValue(m_file.FloatProperty("fieldvalue"), n));
     }
     m_file.Order("SchreibeAus PROTAB_Satz");
     CountersRead()[n] = m_record[kCounterField].Int();
+  }
+  Reposition(previous.c_str());
+  return found;
+}
+
+// The values are taken from the record first: positioning sets its protab_nummer. Each field
+// is written through the data file's field access, which posts it alone; the transaction
+// makes them one write.
+bool Protab::WriteFields(int n, const std::vector<std::string>& fields) const {
+  const ExceptionsRaised raised(m_system);
+  const std::string previous = Text(m_record[kNumberField].Text());
+  std::vector<std::string> values;
+  for (const std::string& field : fields) values.push_back(Text(m_record[field.c_str()].Text()));
+  Open();
+  const std::string alias = Text(m_file.Property("databasename"));
+  m_system.Order(("StarteTransaktion " + alias + " tiReadCommitted").c_str());
+  bool found = false;
+  try {
+    found = Position(n);
+    for (std::size_t i = 0; found && i < fields.size(); ++i) {
+      m_file.SetProperty("field", fields[i].c_str());
+      m_file.SetProperty("fieldtext", values[i].c_str());
+    }
+    m_system.Order(("Commit " + alias).c_str());
+  } catch (const kv4::ServiceError&) {
+    m_system.Order(("Rollback " + alias).c_str());
+    throw;
   }
   Reposition(previous.c_str());
   return found;
@@ -154,18 +195,19 @@ int Protab::TakeNumber(int n, bool& missing) const {
     m_query.SetProperty("databasename", alias.c_str());
     m_query.SetProperty("paramname", "nr");
     m_query.SetProperty("paramvalue", row.c_str());
-    m_query.SetProperty("sqlexec",
-                        "Update PROTAB SET PROTAB_HAUPTZAEHLER = PROTAB_HAUPTZAEHLER + 1 Where PROTAB_NUMMER = :nr");
+    // A counter never set hands out 1: nothing was handed out from it before.
+    m_query.SetProperty("sqlexec", "Update PROTAB SET PROTAB_HAUPTZAEHLER = COALESCE(PROTAB_HAUPTZAEHLER, 1) + 1 "
+                                   "Where PROTAB_NUMMER = :nr");
     m_work.SetBoolProperty("active", false);
     m_work.SetProperty("databasename", alias.c_str());
     m_work.SetProperty("paramname", "nr");
     m_work.SetProperty("paramvalue", row.c_str());
     m_work.SetProperty("sqlselect", "Select PROTAB_HAUPTZAEHLER from PROTAB Where PROTAB_NUMMER = :nr");
     missing = m_work.BoolProperty("eof");
-    int counter = 0;
+    int number = 0;  // the counter before this update
     if (!missing) {
       m_work.SetProperty("field", "PROTAB_HAUPTZAEHLER");
-      counter = static_cast<int>(m_work.FloatProperty("fieldvalue"));
+      number = CounterValue(m_work.FloatProperty("fieldvalue") - 1, n);
     }
     m_work.SetBoolProperty("active", false);
     if (missing) {
@@ -173,7 +215,7 @@ int Protab::TakeNumber(int n, bool& missing) const {
       return 0;
     }
     m_system.Order(("Commit " + alias).c_str());
-    return counter - 1;
+    return number;
   } catch (const kv4::ServiceError&) {
     m_work.SetBoolProperty("active", false);
     m_system.Order(("Rollback " + alias).c_str());
@@ -192,6 +234,8 @@ int Protab::Retried(int n, Take take) const {
       const int number = take(missing);
       if (missing) break;
       return number;
+    } catch (const CounterOutOfRange&) {
+      throw;
     } catch (const kv4::ServiceError& e) {
       last = e.what();
     }
@@ -227,7 +271,7 @@ int Protab::TakeFromBlock(int n, const std::string& field, int first, int last, 
     double counter = 0;
     if (!missing) {
       m_work.SetProperty("field", field.c_str());
-      counter = m_work.FloatProperty("fieldvalue");
+      counter = CounterValue(m_work.FloatProperty("fieldvalue"), n);
     }
     m_work.SetBoolProperty("active", false);
     if (missing) {

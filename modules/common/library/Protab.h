@@ -10,11 +10,17 @@
 // A call that moves the table on a caller's behalf sets protab_nummer back and positions the
 // table on it again. A row is found only when its PROTAB_NUMMER is n: a nearest row never
 // counts. The next number is taken in one transaction by an UPDATE that adds 1 on the server,
-// so two workstations never receive the same number; a missing row or a counter that stays
-// locked raises kv4::ServiceError and hands out no number.
+// so two workstations never receive the same number; a missing row, a counter that stays
+// locked or one beyond the range of the numbers raises kv4::ServiceError and hands out no
+// number. A counter never set (the first login makes row 1 without one) hands out 1.
+//
+// Rows are shared by counters, users and settings: a settings dialog writes the fields it
+// shows, by name, never the whole row:
+//   protab.WriteFields(5, {"PROTAB_EINSTELLUNGEN", "PROTAB_MEMO1"});
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "sdk/Handles.h"
 
@@ -34,6 +40,9 @@ public:
   // The record written to row n, and to no other row: false when there is no row n. A
   // counter the caller left as read keeps the value stored now.
   bool Write(int n) const;
+  // The record's fields of these names written to row n, the row's other fields left as they
+  // are, in one transaction: false (nothing written) when there is no row n.
+  bool WriteFields(int n, const std::vector<std::string>& fields) const;
   // The next number of area row n: the stored counter, which goes up by one.
   int NextNumber(int n) const;
   // The next number of the counter in field (PROTAB_ZAHL33 …) of row n, kept inside the block

@@ -4,10 +4,16 @@
 #include <exception>
 
 #include "library/LibraryHandles.h"
+#include "library/Protab.h"
 
 using namespace kvmod;
 
 namespace kvlib {
+
+const kvmod::Protab& LibraryProtab() {
+  static const Protab protab(PROTAB_Datei, Protab_Satz, SQL_Datei, SQL_Query, kvsystem);
+  return protab;
+}
 
 ProtabVisit::ProtabVisit()
     : m_previous(TextOf(GetCharField("protab_nummer"))), m_exceptions(std::uncaught_exceptions()) {}

@@ -10,7 +10,14 @@
 
 #include <string>
 
+namespace kvmod {
+class Protab;
+}
+
 namespace kvlib {
+
+// The PROTAB calls (library/Protab.h) over the library's handles of the definitions form.
+const kvmod::Protab& LibraryProtab();
 
 class ProtabVisit {
 public:

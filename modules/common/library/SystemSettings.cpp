@@ -14,6 +14,7 @@
 #include "library/Chain.h"
 #include "library/LibraryHandles.h"
 #include "library/Procedures.h"
+#include "library/Protab.h"
 #include "library/ProtabRow.h"
 #include "library/SystemSettingsText.h"
 #include "sdk/Sql.h"
@@ -197,8 +198,9 @@ void SaveSystemRow() {
   kv4::Component* memo = SettingsControl("protab_memo1");
   SetProperty("order", memo, "leeren");
   for (const char* field : kSettingsAddressFields) SetProperty("newitem", memo, GetCharField(field));
-  kvlib::ProtabVisit visit;
-  if (visit.Position(5)) SetProperty("order", kvlib::PROTAB_Datei, "SchreibeAus PROTAB_satz");
+  // Row 5 is the system's area row too: its other fields stay as they are.
+  (void)kvlib::LibraryProtab().WriteFields(
+      5, std::vector<std::string>(kvlib::kSettingsRowFields.begin(), kvlib::kSettingsRowFields.end()));
 }
 
 // OK step 5: row 6's file-store path, the value quoted by the SDK's one quoting.

@@ -1,7 +1,7 @@
 // The text rules of the settings form gl_systemtabelle, which call no service: the lines of the
 // local TOV.INI its OK writes, the switches of system-table row 5, the value of a key in the
 // lines of a settings file, and the keys that take effect only from the program directory's
-// TOV.INI. Upper-casing stays the string manager's: callers hand in lines it upper-cased.
+// TOV.INI, and the row-5 fields the form writes. Upper-casing stays the string manager's: callers hand in lines it upper-cased.
 #pragma once
 
 #include <array>
@@ -26,6 +26,16 @@ struct SettingsIniLine {
   IniValueKind kind;
   IniSource source;
   const char* name;  // the variable, or the check box's control name
+};
+
+// The fields of row 5 that the form and its three label dialogs show (the switches, and the
+// DataField of their controls on the system record): OK writes these and no others.
+inline constexpr std::array<const char*, 30> kSettingsRowFields = {
+    "PROTAB_EINSTELLUNGEN", "PROTAB_MEMO1",  "PROTAB_TEXT7",  "PROTAB_TEXT10", "PROTAB_ZAHL5",  "PROTAB_ZAHL6",
+    "PROTAB_ZAHL7",         "PROTAB_ZAHL8",  "PROTAB_ZAHL9",  "PROTAB_ZAHL10", "PROTAB_ZAHL11", "PROTAB_ZAHL13",
+    "PROTAB_ZAHL14",        "PROTAB_ZAHL15", "PROTAB_ZAHL16", "PROTAB_ZAHL17", "PROTAB_ZAHL21", "PROTAB_ZAHL22",
+    "PROTAB_ZAHL23",        "PROTAB_ZAHL24", "PROTAB_ZAHL25", "PROTAB_ZAHL27", "PROTAB_ZAHL28", "PROTAB_ZAHL29",
+    "PROTAB_ZAHL31",        "PROTAB_ZAHL32", "PROTAB_ZAHL35", "PROTAB_ZAHL36", "PROTAB_ZAHL37", "PROTAB_ZAHL38",
 };
 
 inline constexpr std::string_view kSettingsIniHeader = "[korvane TOV]";

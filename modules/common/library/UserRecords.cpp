@@ -21,12 +21,6 @@ namespace {
 constexpr int kStockBlock = 1000000;
 constexpr int kLastStockUser = 2146;  // the last block that fits the number field
 
-const Protab& UserProtab() {
-  static const Protab protab(kvlib::PROTAB_Datei, kvlib::Protab_Satz, kvlib::SQL_Datei, kvlib::SQL_Query,
-                             kvlib::kvsystem);
-  return protab;
-}
-
 void OkMessage(const std::string& text) {
   SetProperty("caption", kvlib::Haupt_Dialog1, text.c_str());
   Call(gl_okmeldung);
@@ -130,7 +124,7 @@ KV_PROCEDURE(gl_user_naechtelagerbuchungsnummer) {
     return 0;
   }
   const int first = user >= 1 && user <= kLastStockUser ? user * kStockBlock + 1 : 0;
-  const int number = first != 0 ? UserProtab().NextNumberInBlock(user, "PROTAB_ZAHL33", first, first + kStockBlock - 2) : 0;
+  const int number = first != 0 ? kvlib::LibraryProtab().NextNumberInBlock(user, "PROTAB_ZAHL33", first, first + kStockBlock - 2) : 0;
   if (number == 0) {
     OkMessage("Die Lagerbuchungsnummern des Benutzers Nr. " + std::to_string(user) +
               " sind aufgebraucht, keine Nummer vergeben.");

@@ -6,6 +6,9 @@
 //   a number   decimal, a double as the shortest text that reads back the same, always with
 //              a '.' or an exponent (3.0, 12.5, 1e+20);
 //   a name     a quoted identifier, double quotes doubled ("KU_DATEI.DB").
+// A data file's FilterText takes its values the same way: the filter reads a doubled quote
+// inside a quoted text as the quote, so a quoted text stays one value whatever it holds:
+//   KU_Datei.SetProperty("filtertext", ("KU_D_NAME = " + kvmod::sql::Quote(name)).c_str());
 // A text holding a NUL byte and a double that is no finite number are refused with
 // kv4::ServiceError, which reaches the run-time's error box as a service's failure would.
 //

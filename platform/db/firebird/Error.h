@@ -21,6 +21,8 @@ inline constexpr std::int64_t kLogin = 335544472;               // user name or 
 inline constexpr std::int64_t kUniqueKeyViolation = 335544665;  // primary or unique key
 inline constexpr std::int64_t kNetworkError = 335544721;        // server not reachable
 inline constexpr std::int64_t kIoError = 335544344;             // database file cannot be opened
+inline constexpr std::int64_t kStringTruncation = 335544914;    // a text longer than its column
+inline constexpr std::int64_t kNumericOutOfRange = 335544916;   // a number beyond its column's type
 }  // namespace codes
 
 class Error : public std::runtime_error {

@@ -269,7 +269,8 @@ void Statement::Impl::Bind(std::size_t i, const Value& value, Transaction& trans
             return;
           }
           if (x.size() > 32767)
-            throw Error(kExecute + ": Text für Parameter " + std::to_string(i + 1) + " ist zu lang");
+            throw Error(kExecute + ": Text für Parameter " + std::to_string(i + 1) + " ist zu lang", 0,
+                        {codes::kStringTruncation});
           slot.text = x;
           v.sqltype = SQL_TEXT | 1;
           v.sqllen = static_cast<ISC_SHORT>(x.size());

@@ -55,6 +55,27 @@ void ResolveFieldNos(const TableDef& def, IndexDef& index) {
   }
 }
 
+// SQLite keeps any value in any column: a text field refuses more characters than it has,
+// as the server's VARCHAR does, blanks at the end aside as there (length() counts the
+// characters of the stored UTF-8, one per Windows-1252 byte), and a whole-number field a
+// number beyond its range, as the server's INTEGER does. ThrowSqlite names the failures.
+std::string ColumnCheck(const FieldDef& f) {
+  const std::string column = QuoteIdent(f.name);
+  if (f.type == ftString)
+    return std::string(" CONSTRAINT \"") + kLengthCheck + "\" CHECK (length(rtrim(" + column + ", ' ')) <= " +
+           std::to_string(f.size) + ")";
+  const char* range = f.type == ftInteger  ? "-2147483648 AND 2147483647"
+                      : f.type == ftSmallint ? "-32768 AND 32767"
+                      : f.type == ftWord     ? "0 AND 65535"
+                                             : nullptr;
+  if (!range) return {};
+  return std::string(" CONSTRAINT \"") + kRangeCheck + "\" CHECK (" + column + " BETWEEN " + range + ")";
+}
+
+std::string ColumnDeclaration(const FieldDef& f) {
+  return QuoteIdent(f.name) + " " + ColumnTypeText(f) + ColumnCheck(f) + (f.type == ftString ? " COLLATE KV_CS" : "");
+}
+
 }  // namespace
 
 Stmt::Stmt(sqlite3* db, std::string_view sql, std::string table) : m_db(db), m_table(std::move(table)) {
@@ -293,8 +314,7 @@ void SqliteConnection::CreateTable(const TableDef& def) {
     if (stored.FieldIndex(f.name) != static_cast<int>(i))
       throw DbError(DbErrorCode::InvalidValue, TableText(name) + ": Feld '" + f.name + "' doppelt");
     if (i) sql += ", ";
-    sql += QuoteIdent(f.name) + " " + type;
-    if (f.type == ftString) sql += " COLLATE KV_CS";
+    sql += ColumnDeclaration(f);
   }
   if (const IndexDef* pk = def.PrimaryIndex()) {
     sql += ", PRIMARY KEY (";
@@ -408,10 +428,7 @@ void SqliteConnection::AlterTable(std::string_view name, const std::vector<Alter
   Savepoint sp(*this);
   for (const auto& c : clauses) {
     if (c.add) {
-      std::string sql = "ALTER TABLE " + QuoteIdent(table) + " ADD COLUMN " + QuoteIdent(c.field.name) + " " +
-                        ColumnTypeText(c.field);
-      if (c.field.type == ftString) sql += " COLLATE KV_CS";
-      Exec(sql, table);
+      Exec("ALTER TABLE " + QuoteIdent(table) + " ADD COLUMN " + ColumnDeclaration(c.field), table);
       continue;
     }
     if (c.widen) {
@@ -444,13 +461,20 @@ void SqliteConnection::WidenTextField(const std::string& table, const FieldDef& 
     BindText(read.get(), 1, table);
     if (read.Step()) sql = ColumnText(read.get(), 0);
   }
-  const std::string before = QuoteIdent(now.name) + " " + ColumnTypeText(now);
+  FieldDef widened = now;
+  widened.size = field.size;
+  // A table made before text lengths were checked declares the column without its check:
+  // the type is replaced there, and the check written after it.
+  std::string before = ColumnDeclaration(now);
+  std::string after = ColumnDeclaration(widened);
+  if (sql.find(before) == std::string::npos) {
+    before = QuoteIdent(now.name) + " " + ColumnTypeText(now);
+    after = QuoteIdent(now.name) + " " + ColumnTypeText(widened) + ColumnCheck(widened);
+  }
   const std::size_t at = sql.find(before);
   if (at == std::string::npos || sql.find(before, at + 1) != std::string::npos)
     throw DbError(DbErrorCode::SqlError, TableText(table) + ": Feld '" + field.name + "' nicht zu verlängern");
-  FieldDef widened = now;
-  widened.size = field.size;
-  sql.replace(at, before.size(), QuoteIdent(now.name) + " " + ColumnTypeText(widened));
+  sql.replace(at, before.size(), after);
   int version = 0;
   {
     Stmt read(m_db, "PRAGMA schema_version", table);

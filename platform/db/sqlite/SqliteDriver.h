@@ -6,6 +6,8 @@
 //   table name   stored as created (without ".db"), matched case-insensitively
 //   field type   the declared column type is our column type word (ColumnTypeText), read
 //                back by ParseColumnType; string columns are declared COLLATE KV_CS
+//                with a check of their length (kLengthCheck), whole numbers with one
+//                of their range (kRangeCheck)
 //   primary key  the table's PRIMARY KEY constraint (its index uses the columns' KV_CS)
 //   index        "<table>:<index name>" inside the database, so that index names stay
 //                per table; case-insensitive indexes declare KV_CI on their text columns
@@ -35,6 +37,10 @@ namespace db::sqlite {
 
 constexpr const char* kDatabaseFile = "kv4.sqlite3";
 constexpr const char* kLockFileSuffix = "-kvlock";
+// The names of a text column's check of its length and a whole-number column's check of
+// its range (SqliteConnection.cpp).
+constexpr const char* kLengthCheck = "kv$length";
+constexpr const char* kRangeCheck = "kv$range";
 
 // Registered on every connection: collations KV_CS and KV_CI, UPPER, LOWER and LIKE.
 void RegisterFunctions(sqlite3* db);

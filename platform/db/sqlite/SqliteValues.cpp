@@ -348,6 +348,13 @@ void ThrowSqlite(sqlite3* db, int rc, std::string_view table) {
     case SQLITE_CONSTRAINT:
       if (ext == SQLITE_CONSTRAINT_PRIMARYKEY || ext == SQLITE_CONSTRAINT_UNIQUE)
         throw DbError(DbErrorCode::KeyViolation, where + "Schlüsselverletzung");
+      if (ext == SQLITE_CONSTRAINT_CHECK && db) {
+        const std::string_view failed = sqlite3_errmsg(db);
+        if (failed.find(kLengthCheck) != std::string_view::npos)
+          throw DbError(DbErrorCode::InvalidValue, where + kTextTooLong);
+        if (failed.find(kRangeCheck) != std::string_view::npos)
+          throw DbError(DbErrorCode::InvalidValue, where + kNumberOutOfRange);
+      }
       break;
     case SQLITE_BUSY:
       if (ext == SQLITE_BUSY_SNAPSHOT)

@@ -44,6 +44,13 @@ TEST(SqlTranslator, WorksOnTokensAndColumnTypes) {
       {"UPDATE KU_DATEI SET KU_TEXT = '' WHERE KU_TEXT = '' OR KU_TEXT <> '' OR KU_TEXT LIKE ''",
        "UPDATE \"Ku_Datei\" SET \"KU_TEXT\" = NULL WHERE \"KU_TEXT\" IS NULL OR \"KU_TEXT\" IS NOT NULL OR \"KU_TEXT\" LIKE ''",
        "UPDATE \"Ku_Datei\" SET \"KU_TEXT\" = NULL WHERE \"KU_TEXT\" IS NULL OR \"KU_TEXT\" IS NOT NULL OR \"KU_TEXT\" COLLATE PXW_INTL LIKE ''"},
+      // A parameter beside a text field may be the empty text, which is NULL.
+      {"SELECT * FROM KU_DATEI K WHERE KU_TEXT = ? AND NOT K.KU_TEXT <> ? AND KU_NR = ? AND KU_TEXT > ?",
+       "SELECT * FROM \"Ku_Datei\" K WHERE \"KU_TEXT\" IS NOT DISTINCT FROM ? AND NOT (K.\"KU_TEXT\" IS DISTINCT FROM ? AND K.\"KU_TEXT\" IS NOT NULL) AND \"KU_NR\" = ? AND \"KU_TEXT\" > ?",
+       "SELECT * FROM \"Ku_Datei\" K WHERE \"KU_TEXT\" IS NOT DISTINCT FROM ? AND NOT (K.\"KU_TEXT\" IS DISTINCT FROM ? AND K.\"KU_TEXT\" IS NOT NULL) AND \"KU_NR\" = ? AND \"KU_TEXT\" > ?"},
+      {"UPDATE KU_DATEI SET KU_TEXT = ? WHERE KU_TEXT = ?",
+       "UPDATE \"Ku_Datei\" SET \"KU_TEXT\" = ? WHERE \"KU_TEXT\" IS NOT DISTINCT FROM ?",
+       "UPDATE \"Ku_Datei\" SET \"KU_TEXT\" = ? WHERE \"KU_TEXT\" IS NOT DISTINCT FROM ?"},
       // Unknown tables and what is no date stay as written.
       {"SELECT * FROM NICHTDA WHERE X = '01.01.2000'", "SELECT * FROM NICHTDA WHERE X = '01.01.2000'",
        "SELECT * FROM NICHTDA WHERE X = '01.01.2000'"},

@@ -80,6 +80,10 @@ TEST(FilterText, GermanWordsAreReplacedOutsideQuotesOnly) {
       {"NAME = 'Müller und Sohn' oder AKTIV = wahr", "NAME = \"Müller und Sohn\" or AKTIV = true"},
       {"ORT = 'Gewahrsam' UND AKTIV = Falsch", "ORT = \"Gewahrsam\" and AKTIV = false"},
       {"NAME = \"O'Neil\"", "NAME = \"O'Neil\""},
+      // A doubled quote stands for one; a double quote inside apostrophes is doubled.
+      {"NAME = 'O''Brien' und ORT = 'x\" oder NAME <> \"x'", "NAME = \"O'Brien\" and ORT = \"x\"\" oder NAME <> \"\"x\""},
+      {"NAME = \"Sagt \"\"wahr\"\"\" oder NAME = ''''", "NAME = \"Sagt \"\"wahr\"\"\" or NAME = \"'\""},
+      {"NAME = 'offen", "NAME = \"offen"},
   };
   for (const Case& c : cases) EXPECT_EQ(kv::TranslateFilterText(c.in), c.out) << c.in;
 }

@@ -178,10 +178,16 @@ public:
       if (caseInsensitive) return QuoteIdent(f.name) + (IsCiField(no) ? "" : std::string(" COLLATE ") + kCiCollation);
       return QuoteIdent(f.name) + (IsCiField(no) ? std::string(" COLLATE ") + kCsCollation : "");
     };
+    // The server's UPPER leaves three of the code page's pairs outside Latin-1 as they are
+    // and makes ÿ no Ÿ; the engine folds all four (UpperText), so they are folded first.
     columns.upper = [this](int no) {
       const FieldDef& f = m_def.fields[static_cast<std::size_t>(no)];
-      return "UPPER(" + QuoteIdent(f.name) + (f.type == ftString ? std::string(" COLLATE ") + kCiCollation : "") + ")";
+      std::string folded = QuoteIdent(f.name) + (f.type == ftString ? std::string(" COLLATE ") + kCiCollation : "");
+      for (const char* pair : {"\x9A\x8A", "\x9E\x8E", "\x9C\x8C", "\xFF\x9F"})
+        folded = "REPLACE(" + folded + ", '" + pair[0] + "', '" + pair[1] + "')";
+      return "UPPER(" + folded + ")";
     };
+    columns.foldForEquality = true;
     // The server reads a parameter beside a column as of the column's size: a pattern with
     // its wildcards may be longer.
     columns.pattern = [](std::size_t length) {

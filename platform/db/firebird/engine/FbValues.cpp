@@ -150,6 +150,8 @@ void Rethrow(const fb::Error& e, std::string_view table, bool snapshot) {
                     where + "Daten wurden inzwischen von einem anderen Benutzer geändert");
     throw DbError(DbErrorCode::RecordLocked, where + "Datensatz ist von einem anderen Benutzer gesperrt");
   }
+  if (e.Has(fb::codes::kStringTruncation)) throw DbError(DbErrorCode::InvalidValue, where + kTextTooLong);
+  if (e.Has(fb::codes::kNumericOutOfRange)) throw DbError(DbErrorCode::InvalidValue, where + kNumberOutOfRange);
   if (e.Has(fb::codes::kLogin)) throw DbError(DbErrorCode::LoginFailed, "Anmeldung fehlgeschlagen: Benutzername oder Kennwort falsch");
   if (e.Has(fb::codes::kNetworkError) || e.Has(fb::codes::kIoError))
     throw DbError(DbErrorCode::IoError, where + e.what());

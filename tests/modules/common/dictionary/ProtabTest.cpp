@@ -7,6 +7,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <stdlib.h>
 #include <future>
 #include <set>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "db/Database.h"
+#include "db/DbError.h"
 #include "db/QueryCursor.h"
 #include "install/Install.h"
 #include "jet/FormOutline.h"
@@ -201,6 +203,46 @@ TEST_P(ProtabCalls, RowCallsFindOnlyTheirRowAndWriteOnlyThere) {
                                               "5|0|System|" + std::string(150, 'N') + "|Bank System|User System"}));
 }
 
+// A settings dialog writes the fields it shows: the buffer's other changes, and the counter
+// another program moved meanwhile, stay out of the row.
+TEST_P(ProtabCalls, NamedFieldsAreWrittenAndTheRowsOtherFieldsStay) {
+  AddRow(1, 7, "Kunden", "NNN");
+  const kvtest::ProgramRun run = Run(
+      "set var v_zahl1 1\nclick protab_main___b_lesen\nset var PROTAB_USERNAME Meier\n"
+      "set var PROTAB_BANKNAME Andere Bank\nset var PROTAB_BEREICHSKENNUNG Fremd\nset var PROTAB_EINSTELLUNGEN JNJ\n"
+      "click protab_main___b_nummer\nset var protab_nummer 3\n"
+      "set var v_alpha2 PROTAB_USERNAME;PROTAB_EINSTELLUNGEN\nclick protab_main___b_felder\ndump var v_wahl\n"
+      "dump var protab_nummer\nset var v_zahl1 4\nclick protab_main___b_felder\ndump var v_wahl\n"
+      "dump rows TOVDATEN PROTAB\n");
+  EXPECT_EQ(run.status, 0) << run.errors;
+  const std::string answers = "var v_wahl = Wahr\nvar protab_nummer = 3\nvar v_wahl = Falsch\nrows TOVDATEN PROTAB\n";
+  ASSERT_EQ(run.output.substr(0, answers.size()), answers) << run.output;
+  // The dumped row: the two fields written, the rest as stored.
+  const std::string dump = run.output.substr(answers.size());
+  const std::size_t header = dump.find('\n');
+  ASSERT_NE(header, std::string::npos);
+  std::vector<std::string> names, values;
+  const auto split = [](const std::string& line, std::vector<std::string>& out) {
+    for (std::size_t start = 0;;) {
+      const std::size_t bar = line.find('|', start);
+      out.push_back(line.substr(start, bar - start));
+      if (bar == std::string::npos) return;
+      start = bar + 1;
+    }
+  };
+  split(dump.substr(0, header), names);
+  split(dump.substr(header + 1, dump.find('\n', header + 1) - header - 1), values);
+  ASSERT_EQ(names.size(), values.size()) << dump;
+  std::map<std::string, std::string> row;
+  for (std::size_t i = 0; i < names.size(); ++i) row[names[i]] = values[i];
+  EXPECT_EQ(row["PROTAB_USERNAME"], "Meier");
+  EXPECT_EQ(row["PROTAB_EINSTELLUNGEN"], "JNJ");
+  EXPECT_EQ(row["PROTAB_BANKNAME"], "Bank Kunden");
+  EXPECT_EQ(row["PROTAB_BEREICHSKENNUNG"], "Kunden");
+  EXPECT_EQ(row["PROTAB_HAUPTZAEHLER"], "8");
+  EXPECT_EQ(Rows(), (std::vector<std::string>{"1|8|Kunden|JNJ|Bank Kunden|Meier"}));
+}
+
 TEST_P(ProtabNumbers, ANumberIsTheCounterAndTheRowGoesUpByOne) {
   AddRow(9, 41, "Angebot");
   const kvtest::ProgramRun run = Run(
@@ -209,6 +251,23 @@ TEST_P(ProtabNumbers, ANumberIsTheCounterAndTheRowGoesUpByOne) {
   EXPECT_EQ(run.status, 0) << run.errors;
   EXPECT_EQ(run.output, "var v_zahl3 = 41\nvar v_zahl3 = 42\nvar v_alpha1 = \n");
   EXPECT_EQ(Rows(), (std::vector<std::string>{"9|43|Angebot||Bank Angebot|User Angebot"}));
+}
+
+// Row 1 as the first login makes it has no counter: its first number is 1 (it was -1). A
+// counter at the top of the number field is refused with a message, not wrapped round.
+TEST_P(ProtabNumbers, ACounterNeverSetHandsOutOneAndOneAtTheTopIsRefused) {
+  Db().ExecSql("INSERT INTO PROTAB (PROTAB_NUMMER, PROTAB_USERNAME) VALUES (1, 'Erster')");
+  AddRow(9, 2147483647, "Angebot");
+  const kvtest::ProgramRun run = Run(
+      "set var v_zahl1 1\nclick protab_main___b_nummer\ndump var v_zahl3\nclick protab_main___b_nummer\n"
+      "dump var v_zahl3\ndump var v_alpha1\nset var v_zahl1 9\nclick protab_main___b_nummer\ndump var v_alpha1\n");
+  EXPECT_EQ(run.status, 0) << run.errors;
+  const std::string numbers = "var v_zahl3 = 1\nvar v_zahl3 = 2\nvar v_alpha1 = \n";
+  ASSERT_EQ(run.output.substr(0, numbers.size()), numbers) << run.output;
+  EXPECT_NE(run.output.find("var v_alpha1 = PROTAB: Z\xe4hler der Zeile 9 nicht erh\xe4ltlich"), std::string::npos)
+      << run.output;
+  EXPECT_NE(run.output.find(db::kNumberOutOfRange), std::string::npos) << run.output;
+  EXPECT_EQ(Rows(), (std::vector<std::string>{"1|3||||Erster", "9|2147483647|Angebot||Bank Angebot|User Angebot"}));
 }
 
 // Another workstation holding row 9 (its update not yet committed) for a few seconds: the

@@ -4,6 +4,8 @@
 
 #include <array>
 #include <cctype>
+#include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,22 @@ namespace {
 
 using kvlib::IniValueKind;
 using Lines = std::vector<std::string>;
+
+// OK writes the row-5 fields the forms show and no others: the switches and every DataField
+// of the settings form and its label dialogs, so that a field added to a form is not lost.
+TEST(SettingsText, RowFiveFieldsAreThoseTheFormsShow) {
+  std::set<std::string> shown = {"PROTAB_EINSTELLUNGEN"};
+  for (const char* form : {"gl_systemtabelle", "gl_systemtabelle_ak_etikett", "gl_systemtabelle_ak_etikett2",
+                           "gl_systemtabelle_ak_etikett3"}) {
+    std::ifstream in(std::string(KV_COMMON_FORMS) + "/" + form + ".txt");
+    ASSERT_TRUE(in) << form;
+    const std::string key = "DataField = '";
+    for (std::string line; std::getline(in, line);)
+      if (const std::size_t at = line.find(key); at != std::string::npos)
+        shown.insert(line.substr(at + key.size(), line.find('\'', at + key.size()) - at - key.size()));
+  }
+  EXPECT_EQ(std::set<std::string>(kvlib::kSettingsRowFields.begin(), kvlib::kSettingsRowFields.end()), shown);
+}
 
 TEST(SettingsText, DirectoriesLoseOneClosingBackslashInTheFileAndGetOneBack) {
   struct Case {

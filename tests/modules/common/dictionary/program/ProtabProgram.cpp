@@ -2,12 +2,15 @@
 // each button runs one PROTAB call for row v_zahl1. Lesen and Schreiben answer in v_wahl
 // whether row v_zahl1 was there, Schalter whether switch v_zahl2 is on; Nummer gives the next
 // number in v_zahl3, or the error in v_alpha1; Nummern takes v_zahl2 numbers one after the
-// other and lists them in v_fenstermemo, one a line. Spalten opens the data file v_datendatei
+// other and lists them in v_fenstermemo, one a line. Felder writes the record's fields named
+// in v_alpha2 (";" between them) to row v_zahl1 and answers in v_wahl. Spalten opens the data file v_datendatei
 // and writes the column memo named in v_komponentenname into its visible fields.
 //
 // With KV_TEST_PASSWORD set the start procedure logs in to TOVDATEN as KV_TEST_USER first.
+#include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "kvjet/protab.h"
 #include "library/Protab.h"
@@ -54,6 +57,18 @@ KV_ON(protab_main, b_schalter, Klick) {
 
 KV_ON(protab_main, b_schreiben, Klick) {
   v_wahl = Table().Write(v_zahl1);
+  return 0;
+}
+
+KV_ON(protab_main, b_felder, Klick) {
+  std::vector<std::string> fields;
+  const std::string names = Copied(v_alpha2);
+  for (std::size_t start = 0; start <= names.size();) {
+    const std::size_t end = std::min(names.find(';', start), names.size());
+    if (end > start) fields.push_back(names.substr(start, end - start));
+    start = end + 1;
+  }
+  v_wahl = Table().WriteFields(v_zahl1, fields);
   return 0;
 }
 
