@@ -1,8 +1,10 @@
 // The article program's procedures and helpers that its source files share.
 #pragma once
 
+#include <array>
 #include <string>
 
+#include "sdk/Handles.h"
 #include "startup/Procedure.h"
 
 // The new sheet, the settings flags and the data files (NewSheet.cpp).
@@ -41,6 +43,13 @@ bool Flag(int p);
 void Hint(const std::string& text);
 // The card in front, on its first page, with the focus on a control.
 void FocusCard(const char* control);
+// A currency field of the article and the card's combo box that shows it: the sales, the
+// purchase and the second purchase currency.
+struct CurrencyCombo {
+  const char* field;
+  const kvmod::Control& combo;
+};
+std::array<CurrencyCombo, 3> CurrencyCombos();
 // The key of the article last reached by browsing or a read; empty at the start.
 std::string& NavigationMark();
 

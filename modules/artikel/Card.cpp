@@ -24,6 +24,12 @@ void FocusCard(const char* control) {
   ak_kartei.SetProperty("activecontrol", control);
 }
 
+std::array<CurrencyCombo, 3> CurrencyCombos() {
+  return {{{"ak_d_vkwaehrung", ak_kartei.ak_cb_vkwaehrung},
+           {"ak_d_ekwaehrung", ak_kartei.ak_cb_ekwaehrung},
+           {"ak_d_ek2waehrung", ak_kartei.ak_cb_ek2waehrung}}};
+}
+
 std::string& NavigationMark() {
   static std::string mark;
   return mark;

@@ -52,14 +52,7 @@ void ShowSubsidy() {
 }
 
 void ShowCurrenciesAndFlags() {
-  struct Pair {
-    const char* field;
-    const Control& combo;
-  };
-  const Pair currencies[] = {{"ak_d_vkwaehrung", ak_kartei.ak_cb_vkwaehrung},
-                             {"ak_d_ekwaehrung", ak_kartei.ak_cb_ekwaehrung},
-                             {"ak_d_ek2waehrung", ak_kartei.ak_cb_ek2waehrung}};
-  for (const Pair& p : currencies) {
+  for (const artikel::CurrencyCombo& p : artikel::CurrencyCombos()) {
     if (SameText(Artikel_Satz[p.field].Text(), "")) Artikel_Satz[p.field].SetText(v_landeswaehrung.Get());
     p.combo.SetText(Artikel_Satz[p.field].Text());
   }

@@ -36,14 +36,7 @@ void TakeTypedTexts() {
 void TakeCombos() {
   Artikel_Satz["ak_d_lagercode"].SetText(ak_kartei.ak_cb_lagercode.Text());
   const bool subsidy = SameText(Artikel_Satz["ak_d_typ"].Text(), "S");
-  struct Pair {
-    const char* field;
-    const Control& combo;
-  };
-  const Pair currencies[] = {{"ak_d_vkwaehrung", ak_kartei.ak_cb_vkwaehrung},
-                             {"ak_d_ekwaehrung", ak_kartei.ak_cb_ekwaehrung},
-                             {"ak_d_ek2waehrung", ak_kartei.ak_cb_ek2waehrung}};
-  for (const Pair& p : currencies) {
+  for (const artikel::CurrencyCombo& p : artikel::CurrencyCombos()) {
     Artikel_Satz[p.field].SetText(p.combo.Text());
     if (subsidy || Empty(p.field)) Artikel_Satz[p.field].SetText(v_landeswaehrung.Get());
   }
