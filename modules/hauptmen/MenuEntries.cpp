@@ -4,7 +4,6 @@
 #include "Hauptmen.h"
 #include "kvjet/hauptmen.h"
 #include "library/LibraryHandles.h"
-#include "library/Notices.h"
 #include "library/Procedures.h"
 #include "sdk/Globals.h"
 #include "startup/Str.h"
@@ -12,6 +11,28 @@
 using namespace kvmod;
 
 namespace hauptmen {
+
+void NotYetAvailable() {
+  Haupt_Dialog1.SetProperty("caption", "Dieser Programmteil ist in dieser Version noch nicht verf\xFC" "gbar.");
+  Call(gl_okmeldung);
+}
+
+// The dialog gives its answer in either language of the keyword list.
+bool AskedYes(const char* question) {
+  Haupt_Dialog1.SetProperty("dialogkind", "Meldungsdialog");
+  Haupt_Dialog1.SetProperty("messagedialogtype", "mdWarnung");
+  Haupt_Dialog1.SetProperty("buttons", "mbJa mbNein");
+  Haupt_Dialog1.SetProperty("caption", question);
+  Haupt_Dialog1.Order("StarteDialog");
+  const char* answer = Haupt_Dialog1.Property("messagereturn");
+  return SameText(answer, "daJa") || SameText(answer, "mrYes");
+}
+
+bool Permitted(int right) {
+  v_druckzaehler = right;
+  Call(gl_berechtigung);
+  return v_druckzaehler >= 0;
+}
 
 namespace {
 
@@ -60,31 +81,10 @@ void BackToMenu() {
 }
 
 void GuardedNotYet(int right) {
-  if (kvlib::Permitted(right)) kvlib::NotYetAvailable();
+  if (hauptmen::Permitted(right)) hauptmen::NotYetAvailable();
 }
 
 }  // namespace
-
-// The cards and forms of users, representatives and program rights.
-KV_ON(hauptmenue, haupt_ml_userkartei, Klick) {
-  GuardedNotYet(1);
-  return 0;
-}
-
-KV_ON(hauptmenue, haupt_ml_vertreterkartei, Klick) {
-  GuardedNotYet(60);
-  return 0;
-}
-
-KV_ON(hauptmenue, haupt_ml_berechtigungskartei, Klick) {
-  GuardedNotYet(1);
-  return 0;
-}
-
-KV_ON(hauptmenue, haupt_ml_programm_berechtigungsupdate, Klick) {
-  kvlib::NotYetAvailable();
-  return 0;
-}
 
 // Not guarded here: the settings ask for level 1 themselves.
 KV_ON(hauptmenue, haupt_ml_systemtabelle, Klick) {
@@ -93,54 +93,44 @@ KV_ON(hauptmenue, haupt_ml_systemtabelle, Klick) {
 }
 
 KV_ON(hauptmenue, haupt_ml_systemgrafiken, Klick) {
-  kvlib::NotYetAvailable();
+  hauptmen::NotYetAvailable();
   return 0;
 }
 
 KV_ON(hauptmenue, haupt_ml_plzkartei, Klick) {
-  kvlib::NotYetAvailable();
+  hauptmen::NotYetAvailable();
   return 0;
 }
 
-// Accounting, exports, currencies and the caller-ID table.
+// Accounting, exports and the caller-ID table (the currency tables: Currency.cpp).
 KV_ON(hauptmenue, haupt_ml_fibu_uebernahme, Klick) {
   GuardedNotYet(63);
   return 0;
 }
 
 KV_ON(hauptmenue, haupt_ml_debitorenexport, Klick) {
-  kvlib::NotYetAvailable();
+  hauptmen::NotYetAvailable();
   return 0;
 }
 
 KV_ON(hauptmenue, haupt_ml_kreditorenexport, Klick) {
-  kvlib::NotYetAvailable();
-  return 0;
-}
-
-KV_ON(hauptmenue, haupt_ml_waehrungstabelle_export, Klick) {
-  GuardedNotYet(61);
-  return 0;
-}
-
-KV_ON(hauptmenue, haupt_ml_waehrungstabelle_import, Klick) {
-  GuardedNotYet(62);
+  hauptmen::NotYetAvailable();
   return 0;
 }
 
 KV_ON(hauptmenue, haupt_ml_callerid, Klick) {
-  kvlib::NotYetAvailable();
+  hauptmen::NotYetAvailable();
   return 0;
 }
 
 // Notes and mail between users.
 KV_ON(hauptmenue, haupt_ml_notiz, Klick) {
-  kvlib::NotYetAvailable();
+  hauptmen::NotYetAvailable();
   return 0;
 }
 
 KV_ON(hauptmenue, haupt_ml_mail, Klick) {
-  kvlib::NotYetAvailable();
+  hauptmen::NotYetAvailable();
   return 0;
 }
 
@@ -188,26 +178,26 @@ KV_ON(hauptmenue, haupt_ml_tapi, Klick) {
 
 // The customer programs' entries, filled by the customer-program menu.
 KV_ON(hauptmenue, ml_kundenprogramme_1, Klick) {
-  kvlib::NotYetAvailable();
+  hauptmen::NotYetAvailable();
   return 0;
 }
 
 KV_ON(hauptmenue, ml_kundenprogramme_2, Klick) {
-  kvlib::NotYetAvailable();
+  hauptmen::NotYetAvailable();
   return 0;
 }
 
 KV_ON(hauptmenue, ml_kundenprogramme_3, Klick) {
-  kvlib::NotYetAvailable();
+  hauptmen::NotYetAvailable();
   return 0;
 }
 
 KV_ON(hauptmenue, ml_kundenprogramme_4, Klick) {
-  kvlib::NotYetAvailable();
+  hauptmen::NotYetAvailable();
   return 0;
 }
 
 KV_ON(hauptmenue, ml_kundenprogramme_5, Klick) {
-  kvlib::NotYetAvailable();
+  hauptmen::NotYetAvailable();
   return 0;
 }
