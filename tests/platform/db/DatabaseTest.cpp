@@ -174,6 +174,22 @@ TEST_P(DatabaseTest, ClosingADatabaseClosesItsCursors) {
   EXPECT_FALSE(q.Active());
 }
 
+TEST_P(DatabaseTest, ClosingTheSessionsDatabasesClosesTheirCursorsAndKeepsThem) {
+  CreateCustomers();
+  db::TableCursor t(*session, "TESTDB", "KUNDEN");
+  db::QueryCursor q(*session, "TESTDB");
+  q.SetSql("SELECT NR FROM KUNDEN");
+  t.Open();
+  q.Open();
+  session->CloseDatabases();
+  EXPECT_FALSE(t.Active());
+  EXPECT_FALSE(q.Active());
+  ASSERT_NE(session->FindDatabase("TESTDB"), nullptr);
+  EXPECT_FALSE(session->FindDatabase("TESTDB")->Connected());
+  q.Open();  // connects again
+  EXPECT_TRUE(q.Active());
+}
+
 TEST_P(DatabaseTest, PrivateDirectoryMustExist) {
   session->SetPrivateDir(dir);
   EXPECT_EQ(session->PrivateDir(), dir);
