@@ -39,11 +39,6 @@ void ChainGuarded(int right, const char* program) {
   if (hauptmen::Permitted(right)) ChainProgram(program);
 }
 
-// The dialog gives its answer in either language of the keyword list.
-bool AnsweredYes() {
-  const char* answer = Haupt_Dialog1.Property("messagereturn");
-  return SameText(answer, "daJa") || SameText(answer, "mrYes");
-}
 
 void NewLogin() {
   Call(systemstart);
@@ -114,13 +109,8 @@ KV_ON(hauptmenue, haupt_ml_neuanmeldung, Klick) {
 }
 
 KV_ON(hauptmenue, hm_b_schliessen, Klick) {
-  Haupt_Dialog1.SetProperty("dialogkind", "Meldungsdialog");
-  Haupt_Dialog1.SetProperty("messagedialogtype", "mdWarnung");
-  Haupt_Dialog1.SetProperty("buttons", "mbJa mbNein");
-  Haupt_Dialog1.SetProperty("caption",
-                            "Sie sind gerade dabei das Programm-System zu verlassen, wollen Sie dies wirklich ?");
-  Haupt_Dialog1.Order("StarteDialog");
-  if (!AnsweredYes()) return 0;
+  if (!hauptmen::AskedYes("Sie sind gerade dabei das Programm-System zu verlassen, wollen Sie dies wirklich ?"))
+    return 0;
   Call(programmende);
   v_ende = true;
   return 0;

@@ -17,6 +17,17 @@ void NotYetAvailable() {
   Call(gl_okmeldung);
 }
 
+// The dialog gives its answer in either language of the keyword list.
+bool AskedYes(const char* question) {
+  Haupt_Dialog1.SetProperty("dialogkind", "Meldungsdialog");
+  Haupt_Dialog1.SetProperty("messagedialogtype", "mdWarnung");
+  Haupt_Dialog1.SetProperty("buttons", "mbJa mbNein");
+  Haupt_Dialog1.SetProperty("caption", question);
+  Haupt_Dialog1.Order("StarteDialog");
+  const char* answer = Haupt_Dialog1.Property("messagereturn");
+  return SameText(answer, "daJa") || SameText(answer, "mrYes");
+}
+
 bool Permitted(int right) {
   v_druckzaehler = right;
   Call(gl_berechtigung);
@@ -75,27 +86,6 @@ void GuardedNotYet(int right) {
 
 }  // namespace
 
-// The cards and forms of users, representatives and program rights.
-KV_ON(hauptmenue, haupt_ml_userkartei, Klick) {
-  GuardedNotYet(1);
-  return 0;
-}
-
-KV_ON(hauptmenue, haupt_ml_vertreterkartei, Klick) {
-  GuardedNotYet(60);
-  return 0;
-}
-
-KV_ON(hauptmenue, haupt_ml_berechtigungskartei, Klick) {
-  GuardedNotYet(1);
-  return 0;
-}
-
-KV_ON(hauptmenue, haupt_ml_programm_berechtigungsupdate, Klick) {
-  hauptmen::NotYetAvailable();
-  return 0;
-}
-
 // Not guarded here: the settings ask for level 1 themselves.
 KV_ON(hauptmenue, haupt_ml_systemtabelle, Klick) {
   hauptmen::OpenSystemSettings();
@@ -112,7 +102,7 @@ KV_ON(hauptmenue, haupt_ml_plzkartei, Klick) {
   return 0;
 }
 
-// Accounting, exports, currencies and the caller-ID table.
+// Accounting, exports and the caller-ID table (the currency tables: Currency.cpp).
 KV_ON(hauptmenue, haupt_ml_fibu_uebernahme, Klick) {
   GuardedNotYet(63);
   return 0;
@@ -125,16 +115,6 @@ KV_ON(hauptmenue, haupt_ml_debitorenexport, Klick) {
 
 KV_ON(hauptmenue, haupt_ml_kreditorenexport, Klick) {
   hauptmen::NotYetAvailable();
-  return 0;
-}
-
-KV_ON(hauptmenue, haupt_ml_waehrungstabelle_export, Klick) {
-  GuardedNotYet(61);
-  return 0;
-}
-
-KV_ON(hauptmenue, haupt_ml_waehrungstabelle_import, Klick) {
-  GuardedNotYet(62);
   return 0;
 }
 

@@ -295,9 +295,13 @@ KV_PROCEDURE(fa_kartei_zoom) {
   return 0;
 }
 
-// gl_sbf_fp_normal_1 … 4 fill the column list by PROTAB_ZAHL30 once the browser columns are
-// there; until then the browser shows the fields of the last list.
+// The column list of the position layout PROTAB_ZAHL30 chose (0 to 3); another value leaves
+// the last list.
 KV_PROCEDURE(fa_posbrowser_datei) {
+  const kv4::Procedure layouts[] = {gl_sbf_fp_normal_1, gl_sbf_fp_normal_2, gl_sbf_fp_normal_3, gl_sbf_fp_normal_4};
+  const double layout = Protab_Satz["protab_zahl30"].Float();
+  for (int n = 0; n < 4; ++n)
+    if (layout == n) Call(layouts[n]);
   fa_kartei.fa_akbrowser1.SetVisible(false);
   if (rovazad::NoSql()) {
     V_FeldNamen_Memo.Order("schreibeIn SichtbareFelder von RovazadPOS_Datei");

@@ -1,6 +1,7 @@
 #include "data/controls/Graphik.h"
 
 #include "base/AnsiCase.h"
+#include "base/WinPath.h"
 #include "core/KeywordList.h"
 #include "core/RuntimeError.h"
 #include "core/StrUtils.h"
@@ -19,8 +20,9 @@ std::string GraphikExtension(const std::string& path) {
   return base::AnsiLowerCase(path.substr(dot));
 }
 
+// The path is the module's Windows path ("C:\\DATEN\\SIGN-1.BMP"); the message names it so.
 std::vector<std::uint8_t> GraphikFileBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(base::MapWinPath(path), std::ios::binary);
   if (!in) throw RuntimeError("Datei " + path + " nicht gefunden");
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
@@ -84,7 +86,7 @@ void TGraphik::LoadFile(const std::string& path) {
 
 void TGraphik::SaveFile(const std::string& path) const {
   if (Picture()->Empty()) throw RuntimeError("Kein Bild zum Speichern vorhanden");
-  Picture()->SaveToFile(path);
+  Picture()->SaveToFile(base::MapWinPath(path));
 }
 
 }  // namespace kv

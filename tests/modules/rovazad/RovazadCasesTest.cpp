@@ -119,7 +119,7 @@ TEST_P(OrderProgram, EveryCaseLeavesItsTranscript) {
     EXPECT_EQ(run.status, 0) << run.errors;
     const fs::path expected = fs::path(KV_ROVAZAD_CASES) / (name + ".expected");
     if (!fs::exists(expected)) {
-      ADD_FAILURE() << expected << " fehlt";
+      ADD_FAILURE() << expected << " fehlt; der Lauf schrieb:\n" << run.output;
       continue;
     }
     EXPECT_EQ(run.output, kvtest::ReadExpected(expected.string())) << run.errors;

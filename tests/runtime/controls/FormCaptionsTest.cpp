@@ -14,6 +14,7 @@
 #include "runtime/controls/ControlsFixture.h"
 #include "vcl/Buttons.h"
 #include "vcl/Canvas.h"
+#include "vcl/Dialogs.h"
 #include "vcl/ExtCtrls.h"
 #include "vcl/Filer.h"
 #include "vcl/Forms.h"
@@ -146,6 +147,13 @@ protected:
 
 TEST_F(FormCaptions, EveryShownCaptionFitsItsControl) {
   kv::RegisterStreamClasses();
+  // Nothing waits for a click: a form that asks something while it is shown fails; the error a
+  // data-bound control raises without its program's data files is no caption's matter here.
+  vcl::SetMessageDlgHook([](const vcl::MessageDlgRequest& request) {
+    ADD_FAILURE() << "message while shown: " << request.message;
+    return vcl::mrOk;
+  });
+  vcl::Application().SetExceptionBox([](const std::string&, const std::string&) {});
   int forms = 0;
   for (const char* folder : kFolders) {
     for (const auto& entry : fs::directory_iterator(fs::path(KV_MODULES_DIR) / folder)) {
@@ -167,6 +175,8 @@ TEST_F(FormCaptions, EveryShownCaptionFitsItsControl) {
       for (const std::string& misfit : Misfits(*form)) ADD_FAILURE() << misfit;
     }
   }
+  vcl::SetMessageDlgHook(nullptr);
+  vcl::Application().SetExceptionBox(nullptr);
   EXPECT_GT(forms, 20);
 }
 

@@ -2,6 +2,7 @@
 // of another kind refused, a metafile drawn, an empty picture that has nothing to save,
 // unknown words.
 #include "core/KeywordList.h"
+#include "base/WinPath.h"
 #include "data/controls/Graphik.h"
 #include "platform/vcl/TestImages.h"
 #include "runtime/data/RecordFixture.h"
@@ -130,3 +131,27 @@ TEST_F(Graphik, AnEmptyPictureAndUnknownWordsAreReported) {
 }
 
 }  // namespace
+
+// A module names its pictures by Windows paths: they are read and written where the drive
+// table puts them, and a missing one is reported by the name the module gave.
+TEST(GraphikPaths, WindowsPathsAreMappedThroughTheDriveTable) {
+  kv::LoadTranslationLists(KV_KEYWORD_BLOCK_FILE);
+  const std::filesystem::path root = std::filesystem::temp_directory_path() / ("kv_graphik_win_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(root / "DATEN");
+  const auto saved = base::CurrentWinPathSettings();
+  base::WinPathSettings settings;
+  settings.installRoot = root.string();
+  base::SetWinPathSettings(settings);
+  const std::vector<std::uint8_t> bytes = vcltest::MakeBmp(3, 2);
+  std::ofstream(root / "DATEN" / "sign-1.bmp", std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  kv::TGraphik picture{nullptr};
+  EXPECT_EQ(ErrorText([&] { vcl::SetPropText(picture, "Order", "LadeDatei C:\\DATEN\\SIGN-1.BMP"); }), "");
+  EXPECT_FALSE(picture.Picture()->Empty());
+  EXPECT_EQ(ErrorText([&] { vcl::SetPropText(picture, "Order", "SichereDatei C:\\DATEN\\KOPIE.BMP"); }), "");
+  EXPECT_TRUE(std::filesystem::exists(root / "DATEN" / "KOPIE.BMP"));
+  EXPECT_EQ(ErrorText([&] { vcl::SetPropText(picture, "Order", "LadeDatei C:\\DATEN\\FEHLT.BMP"); }),
+            "Datei C:\\DATEN\\FEHLT.BMP nicht gefunden");
+  base::SetWinPathSettings(*saved);
+  std::filesystem::remove_all(root);
+}

@@ -20,6 +20,7 @@
 #include "library/Password.h"
 #include "platform/db/TestAlias.h"
 #include "support/ProgramRun.h"
+#include "MenuInstallation.h"
 #include "support/ScratchInstallation.h"
 
 namespace {
@@ -44,45 +45,7 @@ std::string NotInstalled(const std::string& program) {
   return text;
 }
 
-class MainMenu : public kvtest::ScratchInstallation {
-protected:
-  void SetUp() override {
-    if (!SetUpInstallation("kvmenu-", KV_TOV, KV_DATABASE_ROWS)) return;
-    fs::copy_file(KV_HAUPTMEN_JET, root + "/DATEN/hauptmen.jet");
-    WriteLogin("DEFAULT_USER=2\n");
-    Write("TOV.INI", Settings());
-    // User 1 of level 1, user 2 of level 2, and the rights rows of the two guarded programs.
-    const char* userColumns = "PROTAB_USERBENUTZERNAME, PROTAB_USERNAME, PROTAB_USERHIRACHIE, PROTAB_USERPASSWORT";
-    AddProtab(1, userColumns,
-              {db::Value::Text("chefin"), db::Value::Text("Chefin"), db::Value::Int(1), db::Value::Text(MenuHash())});
-    AddProtab(2, userColumns,
-              {db::Value::Text("erika"), db::Value::Text("Erika Muster"), db::Value::Int(2), db::Value::Text(MenuHash())});
-    AddProtab(64, "PROTAB_PROGRAMMNAME, PROTAB_PROGRAMMHIRACHIE",
-              {db::Value::Text("Eingangsrechnungswesen"), db::Value::Int(1)});
-    AddProtab(65, "PROTAB_PROGRAMMNAME, PROTAB_PROGRAMMHIRACHIE", {db::Value::Text("Kassenbuch"), db::Value::Int(1)});
-  }
-  void InstallKunden() { fs::copy_file(KV_KUNDEN_JET, root + "/DATEN/KUNDEN.JET"); }
-
-  // The steps that reach the menu, then the case's own; the transcript without those of the
-  // way in.
-  kvtest::ProgramRun RunMenu(const std::string& steps) {
-    return RunInstalled(MenuEntrySteps() + steps);
-  }
-  // The login is the only way in: the user's name, leaving the field, the password and OK.
-  std::string MenuEntrySteps() const {
-    return std::string("set text zugangsmodell___v_alpha1 ") + (user == 1 ? "chefin" : "erika") +
-           "\nraise zugangsmodell___v_alpha1 Exit\nset text zugangsmodell___v_alpha2 " + kMenuPassword +
-           "\nclick zugangsmodell___b_zugangsmodell_ok\n";
-  }
-  // Both users' password, hashed once: a hash costs a quarter of a second.
-  static const std::string& MenuHash() {
-    static const std::string hash = kvmod::HashPassword(kMenuPassword);
-    return hash;
-  }
-  static constexpr const char* kMenuPassword = "Menue-Test-1";
-
-  int user = 2;  // the user logged in
-};
+class MainMenu : public kvtest::MenuInstallation {};
 
 // The transcript writes a backslash doubled.
 std::string Escaped(std::string text) {
@@ -237,8 +200,8 @@ TEST_P(MainMenu, TheCloseBoxEndsTheApplicationWithoutAsking) {
 class MainMenuEntries : public MainMenu {};
 
 // An entry whose part this version lacks passes its rights check first: user 2 (level 2)
-// is refused the level-1 cards and the settings, which ask for level 1 themselves; rows 60
-// to 63 are not configured, which admits anybody.
+// is refused the level-1 cards and the settings, which ask for level 1 themselves; row 63 is
+// not configured, which admits anybody.
 TEST_P(MainMenuEntries, EveryEntryWithoutItsPartSaysSoAfterItsRightsCheck) {
   const std::string refused =
       "message Information: Der Benutzer Nr. 2 (Erika Muster) hat keine Berechtigung zur Benutzung des gewünschten "
@@ -246,16 +209,12 @@ TEST_P(MainMenuEntries, EveryEntryWithoutItsPartSaysSoAfterItsRightsCheck) {
   const std::vector<std::pair<const char*, std::string>> entries = {
       {"haupt_ml_userkartei", refused},
       {"haupt_ml_berechtigungskartei", refused},
-      {"haupt_ml_vertreterkartei", kNotYet},
-      {"haupt_ml_programm_berechtigungsupdate", kNotYet},
       {"haupt_ml_systemtabelle", refused},
       {"haupt_ml_systemgrafiken", kNotYet},
       {"haupt_ml_plzkartei", kNotYet},
       {"haupt_ml_fibu_uebernahme", kNotYet},
       {"haupt_ml_debitorenexport", kNotYet},
       {"haupt_ml_kreditorenexport", kNotYet},
-      {"haupt_ml_waehrungstabelle_export", kNotYet},
-      {"haupt_ml_waehrungstabelle_import", kNotYet},
       {"haupt_ml_callerid", kNotYet},
       {"haupt_ml_notiz", kNotYet},
       {"haupt_ml_mail", kNotYet},
