@@ -35,7 +35,7 @@ void CloseLiveSessions() {
   LiveSessions& live = Live();
   std::lock_guard lock(live.mutex);
   for (auto it = live.sessions.rbegin(); it != live.sessions.rend(); ++it)
-    if (it->second == getpid()) it->first->CloseDatabases();
+    if (it->second == getpid()) it->first->CloseForExit();
 }
 
 void AddLiveSession(Session* session) {
@@ -82,8 +82,8 @@ Session::~Session() {
   while (!m_databases.empty()) m_databases.pop_back();
 }
 
-void Session::CloseDatabases() noexcept {
-  for (auto it = m_databases.rbegin(); it != m_databases.rend(); ++it) (*it)->Close();
+void Session::CloseForExit() noexcept {
+  for (auto it = m_databases.rbegin(); it != m_databases.rend(); ++it) (*it)->CloseForExit();
 }
 
 Database* Session::FindDatabase(std::string_view name) {
