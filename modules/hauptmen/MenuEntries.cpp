@@ -92,16 +92,6 @@ KV_ON(hauptmenue, haupt_ml_systemtabelle, Klick) {
   return 0;
 }
 
-KV_ON(hauptmenue, haupt_ml_systemgrafiken, Klick) {
-  hauptmen::NotYetAvailable();
-  return 0;
-}
-
-KV_ON(hauptmenue, haupt_ml_plzkartei, Klick) {
-  hauptmen::NotYetAvailable();
-  return 0;
-}
-
 // Accounting, exports and the caller-ID table (the currency tables: Currency.cpp).
 KV_ON(hauptmenue, haupt_ml_fibu_uebernahme, Klick) {
   GuardedNotYet(63);

@@ -104,17 +104,27 @@ TEST_F(InstallScript, MakesAFreshInstallationOnceAndThenRenewsOnlyTheProgramFile
   EXPECT_EQ(ReadAll(tov / "tov"), ReadAll(build / "bin/tov"));
   EXPECT_EQ(fs::status(tov / "tov").permissions() & fs::perms::owner_exec, fs::perms::owner_exec);
   EXPECT_FALSE(fs::exists(tov / "TOVDATEN/demo_a.jet"));
+  // The system's pictures: the empty signature, the parcel sticker and the fax page.
+  const fs::path pictures = fs::path(KV_INSTALL_SCRIPT).parent_path().parent_path() / "modules/hauptmen/pictures";
+  for (const char* picture : {"LEER.BMP", "Paket.BMP", "Fax.BMP"})
+    EXPECT_EQ(ReadAll(tov / "TOVDATEN" / picture), ReadAll(pictures / picture)) << picture;
 
   // Again, with tov and a program file out of date: those two are renewed, nothing else is
   // touched.
   std::ofstream(tov / "TOVDATEN/hauptmen.jet", std::ios::app) << "alt";
   std::ofstream(tov / "tov", std::ios::app) << "alt";
+  // A picture the user replaced stays; one that is missing comes back.
+  std::ofstream(tov / "TOVDATEN/Paket.BMP", std::ios::trunc) << "eigenes Bild";
+  fs::remove(tov / "TOVDATEN/Fax.BMP");
   const auto before = Snapshot(tov);
   const kvtest::ProgramRun second = Install();
   ASSERT_EQ(second.status, 0) << second.errors;
   auto after = Snapshot(tov);
   EXPECT_EQ(ReadAll(tov / "TOVDATEN/hauptmen.jet"), ReadAll(menu));
   EXPECT_EQ(ReadAll(tov / "tov"), ReadAll(build / "bin/tov"));
+  EXPECT_EQ(ReadAll(tov / "TOVDATEN/Paket.BMP"), "eigenes Bild");
+  EXPECT_EQ(ReadAll(tov / "TOVDATEN/Fax.BMP"), ReadAll(pictures / "Fax.BMP"));
+  after.erase("TOVDATEN/Fax.BMP");
   for (const char* renewed : {"TOVDATEN/hauptmen.jet", "tov"}) {
     EXPECT_NE(after.at(renewed), before.at(renewed)) << renewed;
     after[renewed] = before.at(renewed);

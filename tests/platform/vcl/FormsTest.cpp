@@ -265,7 +265,10 @@ TEST_F(Forms, ShowModalEndsWhenATimerHandlerSetsModalResult) {
   timer.SetInterval(10);
   int ticks = 0;
   timer.SetOnTimer(TNotifyEvent([&](TObject*) {
-    if (++ticks == 3) form.SetModalResult(mrOk);
+    if (++ticks < 3) return;
+    // A loaded machine may run another tick before the loop looks at the result.
+    timer.SetEnabled(false);
+    form.SetModalResult(mrOk);
   }));
   EXPECT_EQ(form.ShowModal(), mrOk);
   EXPECT_EQ(ticks, 3);

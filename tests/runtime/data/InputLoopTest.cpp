@@ -12,6 +12,7 @@
 #include "vcl/StdCtrls.h"
 #include "support/FakeLayers.h"
 
+#include <chrono>
 #include <deque>
 
 using datatest::ErrorText;
@@ -29,8 +30,9 @@ struct Key {
 
 // An input form "Eingabe" with the fields E_Name and E_Ort, found through the finder; the
 // flags on the system form; keys delivered one by one from a timer, as a user would press
-// them, each once its field is in input. When the keys run out (or wait too long) the stop
-// mark ends the loop, so a wrong step cannot hang.
+// them, each once its field is in input. Every script ends the loop with its own keys; only
+// when that has not happened long after (a wrong step) the stop mark ends it, so that the
+// test fails rather than hangs.
 class InputLoop : public datatest::RecordFixture {
 protected:
   kvtest::FakeLayers<> layers;
@@ -80,13 +82,13 @@ protected:
     return e;
   }
   void Press() {
-    // A loaded machine may run two ticks before the loop looks at the stop mark again; a
-    // person stops pressing once they asked the loop to stop.
-    if (kv::StopMark()) return;
-    if (keys.empty() || ++ticks > 500) {
+    if (std::chrono::steady_clock::now() > giveUp) {
       kv::SetStopMark(true);
       return;
     }
+    // A loaded machine may run more ticks before the loop looks again at what the last key
+    // did; a person presses nothing more after the last key, nor after asking the loop to stop.
+    if (keys.empty() || kv::StopMark()) return;
     Key k = keys.front();
     if (!k.field->OnKeyDown()) return;  // not yet in input: the key waits for the next tick
     keys.pop_front();
@@ -98,6 +100,7 @@ protected:
   }
   void Run(const char* list, std::vector<Key> script) {
     keys.assign(script.begin(), script.end());
+    giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(1);
     timer->SetEnabled(true);
     s.KVInput(list);
     timer->SetEnabled(false);
@@ -115,7 +118,7 @@ protected:
   std::deque<Key> keys;
   std::vector<std::string> stored, restored, shown;
   std::string passwordChars, tabStops;
-  int ticks = 0;
+  std::chrono::steady_clock::time_point giveUp;
 };
 
 TEST_F(InputLoop, EnterStoresAndMovesOnArrowsAndTabMoveEscapeEnds) {

@@ -210,8 +210,6 @@ TEST_P(MainMenuEntries, EveryEntryWithoutItsPartSaysSoAfterItsRightsCheck) {
       {"haupt_ml_userkartei", refused},
       {"haupt_ml_berechtigungskartei", refused},
       {"haupt_ml_systemtabelle", refused},
-      {"haupt_ml_systemgrafiken", kNotYet},
-      {"haupt_ml_plzkartei", kNotYet},
       {"haupt_ml_fibu_uebernahme", kNotYet},
       {"haupt_ml_debitorenexport", kNotYet},
       {"haupt_ml_kreditorenexport", kNotYet},
