@@ -6,6 +6,7 @@
 #include "base/WinPath.h"
 #include "db/Collation.h"
 #include "db/DbError.h"
+#include "db/sqlite/SqliteDriver.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -116,6 +117,12 @@ Database& Session::OpenDatabase(std::string_view name) {
   Database& db = GetDatabase(name);
   db.Open();
   return db;
+}
+
+bool Session::DirectoryHoldsDatabase(std::string_view name) {
+  struct stat st {};
+  const std::string file = base::Cp1252ToUtf8(DirectoryOf(name)) + "/" + sqlite::kDatabaseFile;
+  return ::stat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 void Session::CloseDatabase(std::string_view name) {

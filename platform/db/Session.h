@@ -30,6 +30,9 @@ public:
   Database& GetDatabase(std::string_view name);
   // GetDatabase and Open.
   Database& OpenDatabase(std::string_view name);
+  // Whether a directory named as a database holds one already: the sqlite driver makes its
+  // file at the first open, so a caller that must not create one asks first.
+  static bool DirectoryHoldsDatabase(std::string_view name);
   // Closes and forgets the database of that name; AliasNotFound when none is open.
   void CloseDatabase(std::string_view name);
 

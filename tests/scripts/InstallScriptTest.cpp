@@ -104,6 +104,13 @@ TEST_F(InstallScript, MakesAFreshInstallationOnceAndThenRenewsOnlyTheProgramFile
   EXPECT_EQ(ReadAll(tov / "tov"), ReadAll(build / "bin/tov"));
   EXPECT_EQ(fs::status(tov / "tov").permissions() & fs::perms::owner_exec, fs::perms::owner_exec);
   EXPECT_FALSE(fs::exists(tov / "TOVDATEN/demo_a.jet"));
+  // The index repair, a copy in each table directory: it works on the directory it stands in.
+  for (const char* copy : {"TOVDATEN/Sortwerk", "TOVLOKAL/Sortwerk"}) {
+    SCOPED_TRACE(copy);
+    EXPECT_FALSE(fs::is_symlink(tov / copy));
+    EXPECT_EQ(ReadAll(tov / copy), ReadAll(build / "bin/Sortwerk"));
+    EXPECT_EQ(fs::status(tov / copy).permissions() & fs::perms::owner_exec, fs::perms::owner_exec);
+  }
   // The system's pictures: the empty signature, the parcel sticker and the fax page.
   const fs::path pictures = fs::path(KV_INSTALL_SCRIPT).parent_path().parent_path() / "modules/hauptmen/pictures";
   for (const char* picture : {"LEER.BMP", "Paket.BMP", "Fax.BMP"})
