@@ -7,7 +7,6 @@
 // terms files and the reference lines lie in the shared directory.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <future>
@@ -18,47 +17,13 @@
 #include "db/Database.h"
 #include "library/Password.h"
 #include "support/CapturedImage.h"
+#include "support/GoldenCases.h"
 #include "support/ProgramRun.h"
 #include "support/ScratchInstallation.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::vector<std::string> CaseNames() {
-  std::vector<std::string> names;
-  for (const auto& file : fs::directory_iterator(KV_ROVAZAD_CASES))
-    if (file.path().extension() == ".script") names.push_back(file.path().stem().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
-// The statements of a case's .sql, each ending with ";" at a line's end.
-std::vector<std::string> Statements(const fs::path& file) {
-  std::vector<std::string> statements;
-  std::ifstream in(file, std::ios::binary);
-  std::string statement, line;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.empty() || line.rfind("--", 0) == 0) continue;
-    statement += line + "\n";
-    if (line.back() == ';') {
-      statement.erase(statement.size() - 2);
-      statements.push_back(statement);
-      statement.clear();
-    }
-  }
-  return statements;
-}
-
-// A case with <case>.drivers runs only on the drivers that file names, one a line.
-bool RunsOn(const std::string& name, const std::string& driver) {
-  std::ifstream in(fs::path(KV_ROVAZAD_CASES) / (name + ".drivers"));
-  if (!in) return true;
-  for (std::string line; std::getline(in, line);)
-    if (line == driver) return true;
-  return false;
-}
 
 class OrderProgram : public kvtest::ScratchInstallation {
 protected:
@@ -87,7 +52,7 @@ protected:
                db::Value::Float(8400.7), db::Value::Float(0)});
     const fs::path sql = fs::path(KV_ROVAZAD_CASES) / (name + ".sql");
     if (fs::exists(sql))
-      for (const std::string& statement : Statements(sql)) Db().ExecSql(statement);
+      for (const std::string& statement : kvtest::GoldenCaseStatements(sql)) Db().ExecSql(statement);
   }
 
   kvtest::ProgramRun RunCase(const std::string& name) {
@@ -109,11 +74,11 @@ protected:
 };
 
 TEST_P(OrderProgram, EveryCaseLeavesItsTranscript) {
-  const std::vector<std::string> names = CaseNames();
+  const std::vector<std::string> names = kvtest::GoldenCaseNames(KV_ROVAZAD_CASES);
   ASSERT_FALSE(names.empty());
   for (const std::string& name : names) {
     SCOPED_TRACE(name);
-    if (!RunsOn(name, GetParam())) continue;
+    if (!kvtest::GoldenCaseRunsOn(KV_ROVAZAD_CASES, name, GetParam())) continue;
     PrepareTables(name);
     const kvtest::ProgramRun run = RunCase(name);
     EXPECT_EQ(run.status, 0) << run.errors;

@@ -1,0 +1,38 @@
+// The helpers the article card's procedures share (Artikel.h): the settings flags, the hint
+// line, the focus and the navigation mark.
+#include "Artikel.h"
+#include "kvjet/Artikel.h"
+#include "library/LibraryHandles.h"
+#include "library/ProtabRow.h"
+#include "sdk/Globals.h"
+#include "startup/Str.h"
+
+using namespace kvmod;
+
+namespace artikel {
+
+bool Flag(int p) {
+  const std::string flags = kvlib::TextOf(Protab_Satz["protab_einstellungen"].Text());
+  return p >= 1 && static_cast<std::size_t>(p) <= flags.size() && flags[static_cast<std::size_t>(p) - 1] == 'J';
+}
+
+void Hint(const std::string& text) { ak_kartei.ak_phinweis.SetCaption(text.c_str()); }
+
+void FocusCard(const char* control) {
+  kvsystem.SetProperty("activeform", "AK_Kartei");
+  ak_kartei.ak_kartei_register1.SetProperty("activepage", "Artikel-Stammdaten");
+  ak_kartei.SetProperty("activecontrol", control);
+}
+
+std::array<CurrencyCombo, 3> CurrencyCombos() {
+  return {{{"ak_d_vkwaehrung", ak_kartei.ak_cb_vkwaehrung},
+           {"ak_d_ekwaehrung", ak_kartei.ak_cb_ekwaehrung},
+           {"ak_d_ek2waehrung", ak_kartei.ak_cb_ek2waehrung}}};
+}
+
+std::string& NavigationMark() {
+  static std::string mark;
+  return mark;
+}
+
+}  // namespace artikel

@@ -1,0 +1,36 @@
+// The shared notices and questions of the cards (Notices.h).
+#include "library/Notices.h"
+
+#include "library/LibraryHandles.h"
+#include "library/Procedures.h"
+#include "library/ProtabRow.h"
+#include "startup/Procedure.h"
+
+using namespace kvmod;
+
+namespace kvlib {
+
+void NotYetAvailable() { Message("Dieser Programmteil ist in dieser Version noch nicht verf\xFC" "gbar."); }
+
+bool Permitted(int right) {
+  SetIntField("v_druckzaehler", right);
+  Call(gl_berechtigung);
+  return GetIntField("v_druckzaehler") >= 0;
+}
+
+void Message(const std::string& text) {
+  SetProperty("caption", Haupt_Dialog1, text.c_str());
+  Call(gl_okmeldung);
+}
+
+bool Confirmed(const std::string& text) {
+  SetProperty("dialogkind", Haupt_Dialog1, "Meldungsdialog");
+  SetProperty("messagedialogtype", Haupt_Dialog1, "mdWarnung");
+  SetProperty("buttons", Haupt_Dialog1, "mbJa mbNein");
+  SetProperty("caption", Haupt_Dialog1, text.c_str());
+  SetProperty("order", Haupt_Dialog1, "StarteDialog");
+  const std::string answer = TextOf(GetProperty("messagereturn", Haupt_Dialog1));
+  return answer == "daJa" || answer == "mrYes";
+}
+
+}  // namespace kvlib

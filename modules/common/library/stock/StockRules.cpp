@@ -1,0 +1,20 @@
+// The stock rules of an article (StockRules.h).
+#include "library/stock/StockRules.h"
+
+namespace kvmod::stock {
+
+bool BookedAtConfirmation(std::string_view stockCode) {
+  return stockCode == "Auftragsbest\xE4tigung" || stockCode == "Immer Buchen";
+}
+
+int Available(int stock, int ordered, int orderStock, std::string_view stockCode) {
+  return BookedAtConfirmation(stockCode) ? stock + ordered : stock + ordered - orderStock;
+}
+
+std::string AvailableLine(int stock, int ordered, int orderStock, std::string_view stockCode) {
+  const char* sum = BookedAtConfirmation(stockCode) ? "(Lager + Bestellt)" : "(Lager + Bestellt - AB's)";
+  return std::string("Verf\xFCgbar ist ") + sum + " = " + std::to_string(Available(stock, ordered, orderStock, stockCode)) +
+         " St\xFC" "ck.";
+}
+
+}  // namespace kvmod::stock

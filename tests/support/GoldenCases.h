@@ -1,0 +1,49 @@
+// The golden cases of a program under one directory: <case>.script (the test script),
+// <case>.expected (the transcript it must leave), <case>.sql (statements that change the
+// case's tables first, each ending with ";" at a line's end; lines starting "--" are
+// comments) and <case>.drivers (the drivers the case runs on, one a line; none: every one).
+#pragma once
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace kvtest {
+
+inline std::vector<std::string> GoldenCaseNames(const std::filesystem::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& file : std::filesystem::directory_iterator(dir))
+    if (file.path().extension() == ".script") names.push_back(file.path().stem().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// The statements of a .sql file; none when there is no such file.
+inline std::vector<std::string> GoldenCaseStatements(const std::filesystem::path& file) {
+  std::vector<std::string> statements;
+  std::ifstream in(file, std::ios::binary);
+  std::string statement, line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.empty() || line.rfind("--", 0) == 0) continue;
+    statement += line + "\n";
+    if (line.back() == ';') {
+      statement.erase(statement.size() - 2);
+      statements.push_back(statement);
+      statement.clear();
+    }
+  }
+  return statements;
+}
+
+inline bool GoldenCaseRunsOn(const std::filesystem::path& dir, const std::string& name, const std::string& driver) {
+  std::ifstream in(dir / (name + ".drivers"));
+  if (!in) return true;
+  for (std::string line; std::getline(in, line);)
+    if (line == driver) return true;
+  return false;
+}
+
+}  // namespace kvtest
