@@ -14,7 +14,7 @@ set(kv_layer_folders
   platform/media/qt platform/media platform/print/qt platform/print/cups platform/print
   runtime/core runtime/data/v3 runtime/data/controls runtime/data/forms runtime/forms runtime/data runtime/system runtime/design
   runtime/testdriver runtime/kvwin32 runtime/controls runtime/interp runtime/host
-  include/kv4 modules tools/jet tools/update/install tools/update=modules tools/repair=modules tools/reindex)
+  include/kv4 modules tools/jet tools/update/install tools/update=modules tools/repair tools/reindex)
 
 # Header spellings by the layer they belong to, most specific first.
 set(kv_header_prefixes
@@ -68,6 +68,7 @@ set(kv_deps_runtime/kvwin32 runtime/testdriver runtime/design runtime/system run
 set(kv_deps_modules include/kv4)
 set(kv_deps_tools/jet runtime/core platform/vcl platform/base include/kv4)
 set(kv_deps_tools/update/install platform/db platform/base modules)
+set(kv_deps_tools/repair modules include/kv4 platform/db platform/base)
 set(kv_deps_tools/reindex platform/vcl platform/db platform/base)
 
 if(NOT KV_SOURCE_DIR)

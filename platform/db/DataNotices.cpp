@@ -90,7 +90,7 @@ void DataNotices::SendStateChanged() {
 }
 
 void DataNotices::EnableControls() {
-  if (m_disabled == 0 || --m_disabled > 0) return;
+  if (m_disabled == 0 || --m_disabled > 0 || m_silenced) return;
   for (DataListener* l : std::vector<DataListener*>(m_listeners)) l->DataChanged(-1);
 }
 

@@ -80,9 +80,11 @@ public:
   void StateChanged() {
     if (Heard()) SendStateChanged();
   }
+  // Nobody hears anything more: the process ends, and what listens may be half gone.
+  void Silence() { m_silenced = true; }
 
 private:
-  bool Heard() const { return !m_own.empty() || (m_disabled == 0 && !m_listeners.empty()); }
+  bool Heard() const { return !m_silenced && (!m_own.empty() || (m_disabled == 0 && !m_listeners.empty())); }
   void SendDataChanged(int fieldNo, const NoticeRecords& records);
   void SendStateChanged();
   template <typename F>
@@ -91,6 +93,7 @@ private:
   std::vector<DataListener*> m_own;
   std::vector<DataListener*> m_listeners;
   int m_disabled = 0;
+  bool m_silenced = false;
 };
 
 // Something that sends data notices: the table and the query cursors.

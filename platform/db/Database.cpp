@@ -111,6 +111,18 @@ void Database::Close() {
   m_connection.reset();  // the driver rolls back what is still open
 }
 
+void Database::CloseForExit() noexcept {
+  const auto links = m_links;
+  for (DataSetLink* link : links) {
+    try {
+      link->CloseForExit();
+    } catch (...) {  // the process ends: the server drops what is left
+    }
+  }
+  m_links.clear();
+  m_connection.reset();
+}
+
 Connection& Database::Conn() {
   Open();
   return *m_connection;

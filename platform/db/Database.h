@@ -21,6 +21,8 @@ class Statement;
 class DataSetLink {
 public:
   virtual void CloseForDatabase() = 0;
+  // The same at the process's end, telling no listener.
+  virtual void CloseForExit() = 0;
 
 protected:
   ~DataSetLink() = default;
@@ -45,6 +47,9 @@ public:
   void Open();   // connects; throws DbError (LoginFailed, IoError ...)
   void Close();  // closes every cursor on it first; rolls back an open transaction
   bool Connected() const { return m_connection != nullptr; }
+  // Close at the process's end: the cursors let go of their statements without a notice,
+  // then the connection goes; a cursor that fails to close keeps no other from closing.
+  void CloseForExit() noexcept;
 
   void StartTransaction(Isolation isolation);
   void Commit();

@@ -102,6 +102,10 @@ public:
 
 private:
   void CloseForDatabase() override { Close(); }
+  void CloseForExit() override {
+    m_notices.Silence();
+    Close();
+  }
   std::unique_ptr<Statement> Prepared(const std::string* driverSql);
   void MapLiveColumns(const LiveSelect& plan);
   bool FetchOne();

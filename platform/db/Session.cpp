@@ -9,9 +9,49 @@
 #include "db/sqlite/SqliteDriver.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <mutex>
 
 namespace db {
 namespace {
+
+// The sessions alive, each with the process that made it. A process that ends by std::exit
+// (the test driver, an error exit) leaves them open; the client libraries' own shutdown then
+// meets attachments with open statements, which the Firebird client does not survive. The
+// exit hook closes them first; a forked child leaves its parent's connections alone.
+struct LiveSessions {
+  std::mutex mutex;
+  std::vector<std::pair<Session*, pid_t>> sessions;
+};
+
+LiveSessions& Live() {
+  static LiveSessions live;
+  return live;
+}
+
+void CloseLiveSessions() {
+  LiveSessions& live = Live();
+  std::lock_guard lock(live.mutex);
+  for (auto it = live.sessions.rbegin(); it != live.sessions.rend(); ++it)
+    if (it->second == getpid()) it->first->CloseForExit();
+}
+
+void AddLiveSession(Session* session) {
+  LiveSessions& live = Live();  // made before the hook, so that it outlives it
+  static const bool hooked = std::atexit(CloseLiveSessions) == 0;
+  (void)hooked;
+  std::lock_guard lock(live.mutex);
+  live.sessions.emplace_back(session, getpid());
+}
+
+void RemoveLiveSession(Session* session) {
+  LiveSessions& live = Live();
+  std::lock_guard lock(live.mutex);
+  std::erase_if(live.sessions, [session](const auto& entry) { return entry.first == session; });
+}
 
 bool IsDirectoryName(std::string_view name) { return name.find_first_of("/\\") != std::string_view::npos; }
 
@@ -33,11 +73,18 @@ std::string DirectoryOf(std::string_view name) {
 }  // namespace
 
 Session::Session(EngineConfig config)
-    : m_config(std::move(config)), m_netDir(m_config.netDir), m_privateDir(m_config.privateDir) {}
+    : m_config(std::move(config)), m_netDir(m_config.netDir), m_privateDir(m_config.privateDir) {
+  AddLiveSession(this);
+}
 
 Session::~Session() {
+  RemoveLiveSession(this);
   // Databases close their cursors; later databases first.
   while (!m_databases.empty()) m_databases.pop_back();
+}
+
+void Session::CloseForExit() noexcept {
+  for (auto it = m_databases.rbegin(); it != m_databases.rend(); ++it) (*it)->CloseForExit();
 }
 
 Database* Session::FindDatabase(std::string_view name) {

@@ -36,6 +36,11 @@ public:
   // Closes and forgets the database of that name; AliasNotFound when none is open.
   void CloseDatabase(std::string_view name);
 
+  // Closes every database for the process's end (Database::CloseForExit), later ones
+  // first; they stay known. Run for every live session when the process ends by std::exit,
+  // before the client libraries shut down.
+  void CloseForExit() noexcept;
+
   // The configuration's parameters of an alias ("PATH", "SERVER NAME", "USER NAME").
   // Throws DbError AliasNotFound.
   const AliasDef& Alias(std::string_view name) const;

@@ -197,6 +197,10 @@ private:
   enum class KeyKind { Search, RangeStart, RangeEnd };
 
   void CloseForDatabase() override { Close(); }
+  void CloseForExit() override {
+    m_notices.Silence();
+    Close();
+  }
   void SetState(CursorState state);
   void RowsChanged();
   void RecordChanged();

@@ -54,6 +54,8 @@ private:
   // Whether the variable of "wait var" reads its value now (then the wait is over).
   bool AwaitedValueArrived();
   void Quit();
+  // Ends the process from inside the module's loop; the engine's exit hook closes the
+  // sessions' cursors and connections (db/Session.h).
   [[noreturn]] void ExitNow();
 
   std::vector<TestStep> m_steps;

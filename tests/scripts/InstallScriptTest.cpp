@@ -104,6 +104,7 @@ TEST_F(InstallScript, MakesAFreshInstallationOnceAndThenRenewsOnlyTheProgramFile
   EXPECT_EQ(ReadAll(tov / "tov"), ReadAll(build / "bin/tov"));
   EXPECT_EQ(fs::status(tov / "tov").permissions() & fs::perms::owner_exec, fs::perms::owner_exec);
   EXPECT_FALSE(fs::exists(tov / "TOVDATEN/demo_a.jet"));
+  EXPECT_EQ(ReadAll(tov / "sanierer"), ReadAll(build / "bin/sanierer"));
   // The index repair, a copy in each table directory: it works on the directory it stands in.
   for (const char* copy : {"TOVDATEN/Sortwerk", "TOVLOKAL/Sortwerk"}) {
     SCOPED_TRACE(copy);

@@ -162,16 +162,44 @@ TEST_P(DatabaseTest, LoginParametersNeverShowThePassword) {
   EXPECT_EQ(ErrorCode([&] { session->CloseDatabase("TESTDB"); }), db::DbErrorCode::AliasNotFound);
 }
 
+// A database closes its cursors, alone or with every database of the session at the
+// process's end; it stays known and connects again when used. Only the ordinary close tells
+// the listeners: at the end what listens may be half gone.
 TEST_P(DatabaseTest, ClosingADatabaseClosesItsCursors) {
+  struct StateCount : db::DataListener {
+    void DataChanged(int) override {}
+    void StateChanged() override { ++count; }
+    int count = 0;
+  };
   CreateCustomers();
-  db::TableCursor t(*session, "TESTDB", "KUNDEN");
-  db::QueryCursor q(*session, "TESTDB");
-  q.SetSql("SELECT count(*) AS ANZAHL FROM KUNDEN");
-  t.Open();
-  q.Open();
-  session->GetDatabase("TESTDB").Close();
-  EXPECT_FALSE(t.Active());
-  EXPECT_FALSE(q.Active());
+  struct Closing {
+    const char* what;
+    std::function<void(db::Session&)> close;
+    int notices;
+  };
+  const Closing closings[] = {
+      {"the database", [](db::Session& s) { s.GetDatabase("TESTDB").Close(); }, 1},
+      {"the session at the end", [](db::Session& s) { s.CloseForExit(); }, 0},
+  };
+  for (const Closing& c : closings) {
+    SCOPED_TRACE(c.what);
+    db::TableCursor t(*session, "TESTDB", "KUNDEN");
+    db::QueryCursor q(*session, "TESTDB");
+    q.SetSql("SELECT count(*) AS ANZAHL FROM KUNDEN");
+    t.Open();
+    q.Open();
+    StateCount heard;
+    q.Notices().Add(&heard);
+    c.close(*session);
+    q.Notices().Remove(&heard);
+    EXPECT_FALSE(t.Active());
+    EXPECT_FALSE(q.Active());
+    EXPECT_EQ(heard.count, c.notices);
+    ASSERT_NE(session->FindDatabase("TESTDB"), nullptr);
+    EXPECT_FALSE(session->FindDatabase("TESTDB")->Connected());
+    q.Open();
+    EXPECT_TRUE(q.Active());
+  }
 }
 
 TEST_P(DatabaseTest, PrivateDirectoryMustExist) {

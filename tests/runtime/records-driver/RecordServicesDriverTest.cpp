@@ -334,6 +334,33 @@ TEST_P(RecordsThroughTheDriver, ATitledDropDownShowsItsTitleRowAboveTheRows) {
   EXPECT_LE(markedTop, 40);
 }
 
+// A script that ends while the module's loop still runs ends the process from the driver. A
+// query the module opened and left unread, shown in no browser, still has its statement
+// open then: the engine closes it and detaches before the client library shuts down, and
+// the run ends with its own status.
+TEST_P(RecordsThroughTheDriver, AScriptEndingWhileAQueryIsOpenEndsTheRunCleanly) {
+  struct Case {
+    const char* component;
+    const char* end;  // the quit step, or the end of the script
+  };
+  const Case cases[] = {
+      {"KundenAbfrage", "quit\n"},
+      {"KundenAbfrage", ""},
+      {"KundenSql", "quit\n"},
+      {"KundenSql", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.component) + (*c.end ? " quit" : " end of script"));
+    const ProgramRun run = Run(std::string("set var v_datei ") + c.component +
+                               "\nanswer cancel\nclick rec_main___b_filter\ndump prop " + c.component + " eof\n" +
+                               c.end);
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(run.output, "input Kunden filtern:  -> (abgebrochen)\nprop " + std::string(c.component) + " eof = False\n")
+        << run.errors;
+    EXPECT_EQ(run.errors.find("AddressSanitizer"), std::string::npos) << run.errors;
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Drivers, RecordsThroughTheDriver, ::testing::ValuesIn(datatest::DriverNames()),
                          datatest::DriverName);
 
