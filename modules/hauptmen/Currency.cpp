@@ -7,6 +7,7 @@
 #include "Hauptmen.h"
 #include "kvjet/hauptmen.h"
 #include "library/LibraryHandles.h"
+#include "library/Notices.h"
 #include "library/ProtabRow.h"
 #include "sdk/Globals.h"
 #include "startup/Str.h"
@@ -34,7 +35,7 @@ void MakeRowWhenMissing(int n) {
 }
 
 void OpenCurrencyTable(int right, const char* caption, int row) {
-  if (!hauptmen::Permitted(right)) return;
+  if (!kvlib::Permitted(right)) return;
   MakeRowWhenMissing(row);
   kvlib::PR_MSBF_Waehrung.Order("schreibeIn SichtbareFelder von PROTAB_Satz");
   kvsystem.Order("Lade SYS_Waehrungstabelle");

@@ -16,13 +16,6 @@ KV_EXTERN_PROCEDURE(hm_opendatabase);
 
 namespace hauptmen {
 
-// The one notice of an entry whose program part this version does not have yet.
-void NotYetAvailable();
-// The rights check of a guarded entry: true when the user may go on (gl_berechtigung has
-// told the user otherwise).
-bool Permitted(int right);
-// A warning with Ja and Nein in haupt_dialog1: true for Ja.
-bool AskedYes(const char* question);
 // The settings form with the alias boxes opened for the main menu.
 void OpenSystemSettings();
 // The system information and the about box, shown modally and freed again.

@@ -2,6 +2,7 @@
 // login, the end of the application.
 #include "Hauptmen.h"
 #include "kvjet/hauptmen.h"
+#include "library/Notices.h"
 #include "library/Procedures.h"
 #include "sdk/Globals.h"
 #include "startup/Str.h"
@@ -36,7 +37,7 @@ void ChainProgram(const char* program) {
 }
 
 void ChainGuarded(int right, const char* program) {
-  if (hauptmen::Permitted(right)) ChainProgram(program);
+  if (kvlib::Permitted(right)) ChainProgram(program);
 }
 
 
@@ -109,7 +110,7 @@ KV_ON(hauptmenue, haupt_ml_neuanmeldung, Klick) {
 }
 
 KV_ON(hauptmenue, hm_b_schliessen, Klick) {
-  if (!hauptmen::AskedYes("Sie sind gerade dabei das Programm-System zu verlassen, wollen Sie dies wirklich ?"))
+  if (!kvlib::Confirmed("Sie sind gerade dabei das Programm-System zu verlassen, wollen Sie dies wirklich ?"))
     return 0;
   Call(programmende);
   v_ende = true;

@@ -4,6 +4,7 @@
 #include "Hauptmen.h"
 #include "kvjet/hauptmen.h"
 #include "library/LibraryHandles.h"
+#include "library/Notices.h"
 #include "library/Procedures.h"
 #include "sdk/Globals.h"
 #include "startup/Str.h"
@@ -11,28 +12,6 @@
 using namespace kvmod;
 
 namespace hauptmen {
-
-void NotYetAvailable() {
-  Haupt_Dialog1.SetProperty("caption", "Dieser Programmteil ist in dieser Version noch nicht verf\xFC" "gbar.");
-  Call(gl_okmeldung);
-}
-
-// The dialog gives its answer in either language of the keyword list.
-bool AskedYes(const char* question) {
-  Haupt_Dialog1.SetProperty("dialogkind", "Meldungsdialog");
-  Haupt_Dialog1.SetProperty("messagedialogtype", "mdWarnung");
-  Haupt_Dialog1.SetProperty("buttons", "mbJa mbNein");
-  Haupt_Dialog1.SetProperty("caption", question);
-  Haupt_Dialog1.Order("StarteDialog");
-  const char* answer = Haupt_Dialog1.Property("messagereturn");
-  return SameText(answer, "daJa") || SameText(answer, "mrYes");
-}
-
-bool Permitted(int right) {
-  v_druckzaehler = right;
-  Call(gl_berechtigung);
-  return v_druckzaehler >= 0;
-}
 
 namespace {
 
@@ -81,7 +60,7 @@ void BackToMenu() {
 }
 
 void GuardedNotYet(int right) {
-  if (hauptmen::Permitted(right)) hauptmen::NotYetAvailable();
+  if (kvlib::Permitted(right)) kvlib::NotYetAvailable();
 }
 
 }  // namespace
@@ -99,28 +78,28 @@ KV_ON(hauptmenue, haupt_ml_fibu_uebernahme, Klick) {
 }
 
 KV_ON(hauptmenue, haupt_ml_debitorenexport, Klick) {
-  hauptmen::NotYetAvailable();
+  kvlib::NotYetAvailable();
   return 0;
 }
 
 KV_ON(hauptmenue, haupt_ml_kreditorenexport, Klick) {
-  hauptmen::NotYetAvailable();
+  kvlib::NotYetAvailable();
   return 0;
 }
 
 KV_ON(hauptmenue, haupt_ml_callerid, Klick) {
-  hauptmen::NotYetAvailable();
+  kvlib::NotYetAvailable();
   return 0;
 }
 
 // Notes and mail between users.
 KV_ON(hauptmenue, haupt_ml_notiz, Klick) {
-  hauptmen::NotYetAvailable();
+  kvlib::NotYetAvailable();
   return 0;
 }
 
 KV_ON(hauptmenue, haupt_ml_mail, Klick) {
-  hauptmen::NotYetAvailable();
+  kvlib::NotYetAvailable();
   return 0;
 }
 
@@ -168,26 +147,26 @@ KV_ON(hauptmenue, haupt_ml_tapi, Klick) {
 
 // The customer programs' entries, filled by the customer-program menu.
 KV_ON(hauptmenue, ml_kundenprogramme_1, Klick) {
-  hauptmen::NotYetAvailable();
+  kvlib::NotYetAvailable();
   return 0;
 }
 
 KV_ON(hauptmenue, ml_kundenprogramme_2, Klick) {
-  hauptmen::NotYetAvailable();
+  kvlib::NotYetAvailable();
   return 0;
 }
 
 KV_ON(hauptmenue, ml_kundenprogramme_3, Klick) {
-  hauptmen::NotYetAvailable();
+  kvlib::NotYetAvailable();
   return 0;
 }
 
 KV_ON(hauptmenue, ml_kundenprogramme_4, Klick) {
-  hauptmen::NotYetAvailable();
+  kvlib::NotYetAvailable();
   return 0;
 }
 
 KV_ON(hauptmenue, ml_kundenprogramme_5, Klick) {
-  hauptmen::NotYetAvailable();
+  kvlib::NotYetAvailable();
   return 0;
 }

@@ -7,6 +7,7 @@
 #include "Hauptmen.h"
 #include "kvjet/hauptmen.h"
 #include "library/LibraryHandles.h"
+#include "library/Notices.h"
 #include "library/Procedures.h"
 #include "library/ProtabRow.h"
 #include "sdk/Globals.h"
@@ -69,7 +70,7 @@ void ShowRead() {
 }  // namespace
 
 KV_ON(hauptmenue, haupt_ml_vertreterkartei, Klick) {
-  if (!hauptmen::Permitted(60)) return 0;
+  if (!kvlib::Permitted(60)) return 0;
   kvsystem.Order("Lade SYS_Vertreterkartei");
   kvlib::Protab_Satz.Order("SchreibeStack");
   EmptyRepresentativeCard();

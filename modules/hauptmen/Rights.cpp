@@ -9,6 +9,7 @@
 #include "Hauptmen.h"
 #include "kvjet/hauptmen.h"
 #include "library/LibraryHandles.h"
+#include "library/Notices.h"
 #include "library/Procedures.h"
 #include "sdk/Globals.h"
 
@@ -166,7 +167,7 @@ KV_PROCEDURE(zs_bupdate) {
 // Rows 1 to 300 are made when missing (every other field empty), then the program rows are
 // completed; the wait window stays for the caller to hide.
 KV_PROCEDURE(zs_berechtigungsupdate) {
-  if (!hauptmen::AskedYes(kUpdateQuestion)) return 0;
+  if (!kvlib::Confirmed(kUpdateQuestion)) return 0;
   ShowProgress(" \xDC" "berpr\xFC" "fe und erg\xE4nze Programmdatei, bitte warten.... ");
   kvlib::Protab_Satz.Order("L\xF6scheFeldInhalte");
   Table().SetProperty("indexname", "PROTAB_NUMMER");
@@ -190,7 +191,7 @@ KV_ON(hauptmenue, haupt_ml_programm_berechtigungsupdate, Klick) {
 
 // The program rows alone in the browser, with their two columns, while the form is open.
 KV_ON(hauptmenue, haupt_ml_berechtigungskartei, Klick) {
-  if (!hauptmen::Permitted(1)) return 0;
+  if (!kvlib::Permitted(1)) return 0;
   kvsystem.Order("Lade SYS_Programmberechtigungen");
   Table().SetProperty("filtertext", "PROTAB_PROGRAMMNAME <> ''");
   kvlib::PR_MSBF_Programme.Order("schreibeIn SichtbareFelder von PROTAB_Datei");

@@ -9,6 +9,7 @@
 #include "Hauptmen.h"
 #include "kvjet/hauptmen.h"
 #include "library/LibraryHandles.h"
+#include "library/Notices.h"
 #include "library/Password.h"
 #include "library/Procedures.h"
 #include "library/ProtabRow.h"
@@ -126,7 +127,7 @@ void AfterWrite() {
 }  // namespace
 
 KV_ON(hauptmenue, haupt_ml_userkartei, Klick) {
-  if (!hauptmen::Permitted(1)) return 0;
+  if (!kvlib::Permitted(1)) return 0;
   kvlib::PR_MSBF_Userliste.Order("schreibeIn SichtbareFelder von PROTAB_Datei");
   kvsystem.Order("Lade SYS_Userkartei");
   EmptyUserCard();

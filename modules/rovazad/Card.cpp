@@ -19,22 +19,6 @@ bool Letter(int p) {
   return p >= 1 && static_cast<std::size_t>(p) <= letters.size() && letters[static_cast<std::size_t>(p) - 1] == 'J';
 }
 
-void Message(const std::string& text) {
-  Haupt_Dialog1.SetProperty("caption", text.c_str());
-  Call(gl_okmeldung);
-}
-
-// The dialog gives its answer in either language of the keyword list.
-bool Confirmed(const std::string& text) {
-  Haupt_Dialog1.SetProperty("dialogkind", "Meldungsdialog");
-  Haupt_Dialog1.SetProperty("messagedialogtype", "mdWarnung");
-  Haupt_Dialog1.SetProperty("buttons", "mbJa mbNein");
-  Haupt_Dialog1.SetProperty("caption", text.c_str());
-  Haupt_Dialog1.Order("StarteDialog");
-  const std::string answer = Text(Haupt_Dialog1.Property("messagereturn"));
-  return answer == "daJa" || answer == "mrYes";
-}
-
 void Hint(const std::string& text) { fa_kartei.fa_phinweis.SetCaption(text.c_str()); }
 
 void Focus(const char* control) {

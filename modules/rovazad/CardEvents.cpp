@@ -3,6 +3,7 @@
 #include "Rovazad.h"
 #include "kvjet/Rovazad.h"
 #include "library/FunctionKeys.h"
+#include "library/Notices.h"
 #include "library/Procedures.h"
 #include "sdk/Globals.h"
 
@@ -39,7 +40,7 @@ KV_ON(fa_kartei, fa_ml_beenden, Klick) {
 
 // Leaves without asking about the positions.
 KV_ON(fa_kartei, t_notende, DoppelKlick) {
-  if (rovazad::Confirmed("NOTAUSGANG !   Wollen Sie das Programm wirklich verlassen ?")) v_ende = true;
+  if (kvlib::Confirmed("NOTAUSGANG !   Wollen Sie das Programm wirklich verlassen ?")) v_ende = true;
   return 0;
 }
 

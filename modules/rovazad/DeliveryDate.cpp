@@ -4,6 +4,7 @@
 
 #include "Rovazad.h"
 #include "kvjet/Rovazad.h"
+#include "library/Notices.h"
 #include "library/Procedures.h"
 #include "sdk/Globals.h"
 
@@ -29,7 +30,7 @@ KV_PROCEDURE(fa_test_lieferdatum) {
   Call(gl_suche_datum_in_string);
   const std::string days = rovazad::Text(v_zahltext.Get());
   if (days == "000") {
-    rovazad::Message(
+    kvlib::Message(
         "Ab dem 01.01.2004 müssen auf allen Rechnungen das Lieferdatum angegeben werden, bitte in die "
         "Versandbedingung das Lieferdatum eintragen, z.B. 'Lieferung erfolgte am " +
         rovazad::Text(v_systemdatum.Get()) + " ab Werk...' oder im FORMULARTYP nocheinmal auf RECHNUNG klicken.");
@@ -38,11 +39,11 @@ KV_PROCEDURE(fa_test_lieferdatum) {
   }
   const int count = std::atoi(days.c_str());
   if (count > 30)
-    rovazad::Message("Sie schreiben Rechnungen für Ware die in " + days +
+    kvlib::Message("Sie schreiben Rechnungen für Ware die in " + days +
                      " Tagen ausgeliefert wird ?  Bitte das Lieferdatum in den Versandbedingungen überprüfen, Rechnung "
                      "wird weiter verarbeitet, evtl. nicht drucken und erneut aufrufen und korrigieren.");
   else if (count < -360)
-    rovazad::Message("Laut Ihren Versandbedingungen ist die Lieferung vor " + std::to_string(-count) +
+    kvlib::Message("Laut Ihren Versandbedingungen ist die Lieferung vor " + std::to_string(-count) +
                      " Tagen erfolgt. Bitte das Lieferdatum in den Versandbedingungen überprüfen, Rechnung wird "
                      "weiter verarbeitet, evtl. nicht drucken und erneut aufrufen und korrigieren.");
   return 0;

@@ -6,6 +6,7 @@
 
 #include "Rovazad.h"
 #include "kvjet/Rovazad.h"
+#include "library/Notices.h"
 #include "library/Procedures.h"
 #include "library/document/KindRules.h"
 #include "sdk/Globals.h"
@@ -80,7 +81,7 @@ KV_PROCEDURE(fa_druckartkodieren) {
        !Header("fa_d_email").empty(), !Text(v_emaildevice.Get()).empty()});
   Rovazad_Satz["fa_d_brieffax"].SetText(channel.brieffax.c_str());
   if (group.IntProperty("itemindex") != channel.itemIndex) group.SetProperty("item", "Brief");
-  for (const std::string& message : channel.messages) rovazad::Message(message);
+  for (const std::string& message : channel.messages) kvlib::Message(message);
   return 0;
 }
 
@@ -108,7 +109,7 @@ KV_ON(fa_kartei, fa_cb_formulartyp, Klick) {
     }
   }
   if (rovazad::Letter(41) && kind == "Angebot") {
-    rovazad::Message(
+    kvlib::Message(
         "Das Erstellen von Angeboten im Auftragswesen wurde deaktiviert, Sie können Angebote nur im Angebotswesen "
         "erstellen, bitte dorthin wechseln.");
     KeepKind();

@@ -6,6 +6,7 @@
 #include "Rovazad.h"
 #include "kvjet/Rovazad.h"
 #include "library/LibraryHandles.h"
+#include "library/Notices.h"
 #include "library/Procedures.h"
 #include "library/Protab.h"
 #include "sdk/Globals.h"
@@ -222,7 +223,7 @@ KV_PROCEDURE(fa_test_ltz_speicherung) {
   select.Value(number);
   SQL_Suchdatei.SetProperty("sqlselect", select.c_str());
   if (SQL_Suchdatei.BoolProperty("eof")) {
-    rovazad::Message("Der Vorgang mit der Nummer " + rovazad::Number(number) +
+    kvlib::Message("Der Vorgang mit der Nummer " + rovazad::Number(number) +
                      " ist NICHT in der Datenbank vorhanden, ist er noch auf dem Monitor zu sehen, bitte speichern.....  ");
     if (!Text(Rovazad_Satz["fa_d_name"].Text()).empty()) v_zahltext = "ERROR";
     return 0;
@@ -234,7 +235,7 @@ KV_PROCEDURE(fa_test_ltz_speicherung) {
 KV_PROCEDURE(fa_erlaubt) {
   v_erlaubt = true;
   if (SameText(v_fa_statuspositionen, "GEÄNDERT") && !SameText(v_fa_statusvorgang, "GESPEICHERT")) {
-    rovazad::Message(
+    kvlib::Message(
         "Diese Funktion können Sie nicht ausführen, da Sie die Positionen eines Vorganges geändert haben. Sie haben "
         "den Vorgang aber noch nicht gespeichert! Deswegen bitte erst diesen Vorgang beendigen und speichern.");
     v_erlaubt = false;

@@ -2,6 +2,7 @@
 // written, and refused when FA_DATEI already holds it.
 #include "Rovazad.h"
 #include "kvjet/Rovazad.h"
+#include "library/Notices.h"
 #include "library/Procedures.h"
 #include "library/Protab.h"
 #include "sdk/Globals.h"
@@ -18,7 +19,7 @@ namespace {
 bool TakeNumber() {
   const Protab protab(PROTAB_Datei, Protab_Satz, SQL_Datei, SQL_Query, kvsystem);
   if (!protab.Read(rovazad::kOrderRow)) {
-    rovazad::Message("Die Programm-Steuerdatei enthält keinen Auftragszähler (Zeile 3), daher kann dieser Vorgang "
+    kvlib::Message("Die Programm-Steuerdatei enthält keinen Auftragszähler (Zeile 3), daher kann dieser Vorgang "
                      "nicht gespeichert werden....");
     return false;
   }
@@ -43,7 +44,7 @@ KV_PROCEDURE(fa_test_vorhanden) {
   const bool exists = !SQL_Suchdatei.BoolProperty("eof");
   SQL_Suchdatei.SetBoolProperty("active", false);
   if (!exists) return 0;
-  rovazad::Message("Es exsitiert schon ein Vorgang unter der Nummer " + rovazad::Number(number) +
+  kvlib::Message("Es exsitiert schon ein Vorgang unter der Nummer " + rovazad::Number(number) +
                    ". Die Speicherung wird daher abgelehnt....  ");
   v_zahltext = "ERROR";
   return 0;
@@ -53,11 +54,11 @@ KV_PROCEDURE(fa_test_vorhanden) {
 // "ERSTANLAGE".
 KV_PROCEDURE(fa_neuanlage) {
   if (Text(Rovazad_Satz["fa_d_name"].Text()).empty()) {
-    rovazad::Message("Sie haben keinen Kundennamen angegeben, sicherheitshalber wird die Speicherung daher abgelehnt....");
+    kvlib::Message("Sie haben keinen Kundennamen angegeben, sicherheitshalber wird die Speicherung daher abgelehnt....");
     return 0;
   }
   if (Rovazad_Satz["fa_d_nummer"].Int() < 1) {
-    rovazad::Message(
+    kvlib::Message(
         "Sie haben keine Auftragsnummer angegeben, daher kann dieser Vorgang nicht gespeichert werden....");
     return 0;
   }

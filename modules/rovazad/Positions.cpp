@@ -7,6 +7,7 @@
 #include "Rovazad.h"
 #include "kvjet/Rovazad.h"
 #include "library/LibraryHandles.h"
+#include "library/Notices.h"
 #include "library/Procedures.h"
 #include "library/TextRules.h"
 #include "library/document/DocumentRules.h"
@@ -76,7 +77,7 @@ void PositionDefaults(bool inserted) {
 bool SetKey(int position) {
   const auto key = document::PositionKey(Document(), position, Mark());
   if (!key) {
-    rovazad::Message("Der Positionsschlüssel von Vorgang " + rovazad::Number(Document()) + ", Position " +
+    kvlib::Message("Der Positionsschlüssel von Vorgang " + rovazad::Number(Document()) + ", Position " +
                      rovazad::Number(position) + " wäre länger als 15 Zeichen, die Position wird nicht gespeichert.");
     return false;
   }
@@ -89,14 +90,14 @@ bool SetKey(int position) {
 bool ChangeRefused() {
   const int group = H["fa_d_formulargruppe"].Int();
   if (rovazad::Letter(22) && group == 3 && SameText(H["fa_d_intsuchkode"].Text(), "GESPERRT")) {
-    rovazad::Message("Ausgetragene Vorgänge können nicht geändert werden....");
+    kvlib::Message("Ausgetragene Vorgänge können nicht geändert werden....");
     return true;
   }
   const std::string dated = Text(H["fa_d_datum"].Text());
   const std::string today = Text(v_systemdatum.Get());
   if (rovazad::Letter(26) && group == 2 && v_formulargruppe_bisher == 2 && H["fa_d_formularnr"].Int() != 9 &&
       dated.substr(std::min<std::size_t>(3, dated.size()), 2) != today.substr(std::min<std::size_t>(3, today.size()), 2)) {
-    rovazad::Message("offene Rechnungen nur innerhalb des gleichen Monates wie das Rechnungsdatum änderbar....");
+    kvlib::Message("offene Rechnungen nur innerhalb des gleichen Monates wie das Rechnungsdatum änderbar....");
     return true;
   }
   return false;
@@ -123,7 +124,7 @@ void PositionsChanged() {
 bool Contiguous(int from, int to) {
   const auto missing = document::MissingPosition(document::kOrders, Document(), from, to, Mark());
   if (!missing) return true;
-  rovazad::Message("Die Position Nr. " + rovazad::Number(*missing) +
+  kvlib::Message("Die Position Nr. " + rovazad::Number(*missing) +
                    " fehlt in diesem Vorgang, die Positionen wurden nicht umnummeriert.");
   return false;
 }
@@ -177,7 +178,7 @@ void CorrectMarks() {
 bool PositionAccepted() {
   const double cost = P["fa_d_posekpreis"].Float() + P["fa_d_posekpreis2"].Float();
   if (cost != 0 && cost > P["fa_d_pospreis"].Float())
-    rovazad::Message("Der EK-Preis ist größer als der VK-Preis, bitte überprüfen und gegebenenfalls korrigieren.");
+    kvlib::Message("Der EK-Preis ist größer als der VK-Preis, bitte überprüfen und gegebenenfalls korrigieren.");
   if (ChangeRefused()) return false;
   const std::string unit = PosText("fa_d_pospreisgruppe");
   if (unit != "E" && unit != "H" && unit != "T") {
@@ -190,7 +191,7 @@ bool PositionAccepted() {
   const int supplier = P["fa_d_poslieferant"].Int();
   if (supplier > 0 && supplier == P["fa_d_posveredler"].Int()) {
     P["fa_d_posveredler"].SetInt(0);
-    rovazad::Message(
+    kvlib::Message(
         "Veredler und Lieferant müssen unterschiedlich sein, veredelt der Lieferant der Ware selbst dann ist nur der "
         "Lieferanteneintrag notwendig.");
   }
@@ -278,7 +279,7 @@ KV_PROCEDURE(fa_positionspeichern) {
   P.Order("BedienelementeAnschalten");
   rovazad::Hint(" Ihre Auftragsposition wurde gespeichert");
   if (rovazad::Letter(37) && (P["fa_d_posstueckzahl"].Int() == 0 || P["fa_d_pospreis"].Float() == 0))
-    rovazad::Message(
+    kvlib::Message(
         "Diese Position enthält entweder keinen Preis oder keine Stückzahl, bitte überprüfen und gegebenenfalls "
         "korrigieren.");
   Call(fa_neueposition);
@@ -304,7 +305,7 @@ KV_PROCEDURE(fa_positionloeschen) {
                             "Bearbeitungsfeld..."))
     return 0;
   const int p = P["fa_d_posnummer"].Int();
-  if (!rovazad::Confirmed("Sind Sie sicher, daß die Position Nr. " + rovazad::Number(p) + " wirklich gelöscht werden soll ? "))
+  if (!kvlib::Confirmed("Sind Sie sicher, daß die Position Nr. " + rovazad::Number(p) + " wirklich gelöscht werden soll ? "))
     return 0;
   const int before = Count();
   Call(fa_position_entfernen);
@@ -325,7 +326,7 @@ KV_PROCEDURE(fa_positioneinfuegen) {
                             "soll zuerst in das Bearbeitungsfeld..."))
     return 0;
   const int p = P["fa_d_posnummer"].Int();
-  if (!rovazad::Confirmed("Sind Sie sicher, daß eine neue Position Nr. " + rovazad::Number(p) + " eingefügt werden soll ? "))
+  if (!kvlib::Confirmed("Sind Sie sicher, daß eine neue Position Nr. " + rovazad::Number(p) + " eingefügt werden soll ? "))
     return 0;
   if (!document::PositionKey(Document(), Count() + 1, Mark())) {
     SetKey(Count() + 1);
@@ -354,7 +355,7 @@ KV_PROCEDURE(fa_posausgeliefert_entfernen) {
     rovazad::Hint(" Dieser Auftrag hat keine Positionen, welche soll ich da löschen ?");
     return 0;
   }
-  if (!rovazad::Confirmed("Sind Sie sicher, daß die ausgelieferten Positionen wirklich entfernt werden sollen ? "))
+  if (!kvlib::Confirmed("Sind Sie sicher, daß die ausgelieferten Positionen wirklich entfernt werden sollen ? "))
     return 0;
   kvlib::GL_NA_Fenster.GL_NA_Text.SetCaption(" entferne ausgelieferte Positionen, bitte warten.... ");
   Call(gl_na_fenster_zeigen);

@@ -47,9 +47,6 @@ bool Sql();
 bool NoSql();
 // Settings letter p of the order row read last (Protab_Satz): on for "J".
 bool Letter(int p);
-// A message through the main dialog, and a warning asking yes or no.
-void Message(const std::string& text);
-bool Confirmed(const std::string& text);
 // The card's hint line.
 void Hint(const std::string& text);
 // The focus on a control of the card.
