@@ -145,8 +145,6 @@ TEST_P(RepresentativeCard, TheDialButtonTakesTheTelephoneText) {
   EXPECT_EQ(run.output, "var v_zahltext = 07114711\n");
 }
 
-// The postcode lookup on SQLite only: on the server it gives the same transcript, but
-// Firebird's client crashes at the program's exit after it.
 class RepresentativePostcode : public RepresentativeCard {};
 
 // A known postcode fills town, telephone and telefax only where they are empty; an unknown
@@ -171,7 +169,7 @@ TEST_P(RepresentativePostcode, LeavingThePostcodeFillsOnlyEmptyFields) {
 
 INSTANTIATE_TEST_SUITE_P(Drivers, RepresentativeCard, ::testing::Values("sqlite", "firebird"),
                          [](const auto& info) { return std::string(info.param); });
-INSTANTIATE_TEST_SUITE_P(Sqlite, RepresentativePostcode, ::testing::Values("sqlite"),
+INSTANTIATE_TEST_SUITE_P(Drivers, RepresentativePostcode, ::testing::Values("sqlite", "firebird"),
                          [](const auto& info) { return std::string(info.param); });
 
 }  // namespace
