@@ -30,7 +30,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // The folders of modules/ whose forms are held to it.
-const char* const kFolders[] = {"hauptmen/forms", "common/forms", "demo/forms"};
+const char* const kFolders[] = {"hauptmen/forms", "common/forms", "demo/forms", "rovazad/forms", "artikel/forms"};
 
 // Captions a module sets at run time, longer than the form's own: form, control, text.
 struct RunTimeCaption {
