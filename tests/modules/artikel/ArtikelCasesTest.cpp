@@ -12,28 +12,18 @@
 #include <string>
 
 #include "db/Database.h"
-#include "library/Password.h"
 #include "support/CapturedImage.h"
+#include "support/CardProgram.h"
 #include "support/GoldenCases.h"
 #include "support/ProgramRun.h"
-#include "support/ScratchInstallation.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class ArticleProgram : public kvtest::ScratchInstallation {
+class ArticleProgram : public kvtest::CardProgram {
 protected:
-  void SetUp() override {
-    if (!SetUpInstallation("kvartikel-", KV_TOV, KV_DATABASE_ROWS)) return;
-    fs::copy_file(KV_HAUPTMEN_JET, root + "/DATEN/hauptmen.jet");
-    fs::copy_file(KV_ARTIKEL_JET, root + "/DATEN/Artikel.JET");
-    WriteLogin("DEFAULT_USER=2\n");
-    Write("TOV.INI", Settings("WAEHRUNG=EUR\r\n"));
-    AddProtab(2, "PROTAB_USERBENUTZERNAME, PROTAB_USERNAME, PROTAB_USERHIRACHIE, PROTAB_USERPASSWORT, PROTAB_USERZEICHEN",
-              {db::Value::Text("erika"), db::Value::Text("Erika Muster"), db::Value::Int(2),
-               db::Value::Text(kvmod::HashPassword(kPassword)), db::Value::Text("EM")});
-  }
+  void SetUp() override { SetUpCardProgram("kvartikel-", KV_ARTIKEL_JET, "Artikel.JET"); }
 
   void PrepareTables(const std::string& name) {
     Db().ExecSql("DELETE FROM AK_DATEI");
@@ -58,31 +48,15 @@ protected:
       before += after.substr(0, end + 1);
       after.erase(0, end == std::string::npos ? after.size() : end + 1);
     }
-    return RunInstalled(std::string("set text zugangsmodell___v_alpha1 erika\nraise zugangsmodell___v_alpha1 Exit\n") +
-                        "set text zugangsmodell___v_alpha2 " + kPassword + "\nclick zugangsmodell___b_zugangsmodell_ok\n" +
-                        before + "click hauptmenue___hm_b_artikel\n" + after);
+    return RunInstalled(LoginAndPress("hm_b_artikel", before) + after);
   }
-
-  static constexpr const char* kPassword = "Artikel-Test-1";
 };
 
 TEST_P(ArticleProgram, EveryCaseLeavesItsTranscript) {
-  const fs::path dir(KV_ARTIKEL_CASES);
-  const auto names = kvtest::GoldenCaseNames(dir);
-  ASSERT_FALSE(names.empty());
-  for (const std::string& name : names) {
-    SCOPED_TRACE(name);
-    if (!kvtest::GoldenCaseRunsOn(dir, name, GetParam())) continue;
-    PrepareTables(name);
-    const kvtest::ProgramRun run = RunCase(kvtest::ReadExpected((dir / (name + ".script")).string()));
-    EXPECT_EQ(run.status, 0) << run.errors;
-    const fs::path expected = dir / (name + ".expected");
-    if (!fs::exists(expected)) {
-      ADD_FAILURE() << expected << " fehlt";
-      continue;
-    }
-    EXPECT_EQ(run.output, kvtest::ReadExpected(expected.string())) << run.errors;
-  }
+  const fs::path cases(KV_ARTIKEL_CASES);
+  RunEveryCase(
+      cases, [&](const std::string& name) { PrepareTables(name); },
+      [&](const std::string& name) { return RunCase(kvtest::ReadExpected((cases / (name + ".script")).string())); });
 }
 
 // AB-1 and AB1 share the picture AB1.BMP: deleting one of them keeps it for the other, and

@@ -15,27 +15,19 @@
 #include <vector>
 
 #include "db/Database.h"
-#include "library/Password.h"
 #include "support/CapturedImage.h"
+#include "support/CardProgram.h"
 #include "support/GoldenCases.h"
 #include "support/ProgramRun.h"
-#include "support/ScratchInstallation.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class OrderProgram : public kvtest::ScratchInstallation {
+class OrderProgram : public kvtest::CardProgram {
 protected:
   void SetUp() override {
-    if (!SetUpInstallation("kvrovazad-", KV_TOV, KV_DATABASE_ROWS)) return;
-    fs::copy_file(KV_HAUPTMEN_JET, root + "/DATEN/hauptmen.jet");
-    fs::copy_file(KV_ROVAZAD_JET, root + "/DATEN/Rovazad.JET");
-    WriteLogin("DEFAULT_USER=2\n");
-    Write("TOV.INI", Settings("WAEHRUNG=EUR\r\n"));
-    AddProtab(2, "PROTAB_USERBENUTZERNAME, PROTAB_USERNAME, PROTAB_USERHIRACHIE, PROTAB_USERPASSWORT, PROTAB_USERZEICHEN",
-              {db::Value::Text("erika"), db::Value::Text("Erika Muster"), db::Value::Int(2),
-               db::Value::Text(kvmod::HashPassword(kPassword)), db::Value::Text("EM")});
+    if (!SetUpCardProgram("kvrovazad-", KV_ROVAZAD_JET, "Rovazad.JET")) return;
     // Windows-1252 lines ending in CR LF, as the lookup lists are kept.
     Write("DATEN/FA-ZAL-D.TAB", "14 Tage 2% Skonto, 30 Tage netto\r\n30 Tage netto\r\n");
     Write("DATEN/FA-VER-D.TAB", "Lieferung erfolgt ab Werk\r\nfrei Haus\r\n");
@@ -64,31 +56,14 @@ protected:
 
   // The login, the order button, then script on the card.
   kvtest::ProgramRun RunOnTheCard(const std::string& script) const {
-    const std::string way = std::string("set text zugangsmodell___v_alpha1 erika\nraise zugangsmodell___v_alpha1 Exit\n") +
-                            "set text zugangsmodell___v_alpha2 " + kPassword +
-                            "\nclick zugangsmodell___b_zugangsmodell_ok\nclick hauptmenue___hm_b_auftragswesen\n";
-    return RunInstalled(way + script);
+    return RunInstalled(LoginAndPress("hm_b_auftragswesen") + script);
   }
-
-  static constexpr const char* kPassword = "Auftrag-Test-1";
 };
 
 TEST_P(OrderProgram, EveryCaseLeavesItsTranscript) {
-  const std::vector<std::string> names = kvtest::GoldenCaseNames(KV_ROVAZAD_CASES);
-  ASSERT_FALSE(names.empty());
-  for (const std::string& name : names) {
-    SCOPED_TRACE(name);
-    if (!kvtest::GoldenCaseRunsOn(KV_ROVAZAD_CASES, name, GetParam())) continue;
-    PrepareTables(name);
-    const kvtest::ProgramRun run = RunCase(name);
-    EXPECT_EQ(run.status, 0) << run.errors;
-    const fs::path expected = fs::path(KV_ROVAZAD_CASES) / (name + ".expected");
-    if (!fs::exists(expected)) {
-      ADD_FAILURE() << expected << " fehlt; der Lauf schrieb:\n" << run.output;
-      continue;
-    }
-    EXPECT_EQ(run.output, kvtest::ReadExpected(expected.string())) << run.errors;
-  }
+  RunEveryCase(
+      KV_ROVAZAD_CASES, [&](const std::string& name) { PrepareTables(name); },
+      [&](const std::string& name) { return RunCase(name); });
 }
 
 // Two cards creating a document at the same time each take a number of their own.
@@ -113,11 +88,7 @@ TEST_P(OrderProgram, TwoRunsCreatingDocumentsAtOnceTakeDifferentNumbers) {
 TEST_P(OrderProgram, TheCardOnANewSheetIsCaptured) {
   PrepareTables("");
   const std::string file = dir + "/karte.png";
-  const kvtest::ProgramRun run = RunInstalled(
-      std::string("set text zugangsmodell___v_alpha1 erika\nraise zugangsmodell___v_alpha1 Exit\n") +
-      "set text zugangsmodell___v_alpha2 " + kPassword +
-      "\nclick zugangsmodell___b_zugangsmodell_ok\nclick hauptmenue___hm_b_auftragswesen\ncapture fa_kartei " + file +
-      "\n");
+  const kvtest::ProgramRun run = RunOnTheCard("capture fa_kartei " + file + "\n");
   ASSERT_EQ(run.status, 0) << run.errors << run.output;
   kvtest::CapturedImage image(file);
   EXPECT_GE(image.Width(), 700);

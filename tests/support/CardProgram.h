@@ -1,0 +1,69 @@
+// A program behind a main-menu button, as a user meets it, for driver runs of tov
+// (support/ScratchInstallation.h): the main menu and the program's file installed, user 2
+// ("erika", level 2, initials "EM") with a hashed password, and a run that logs in and presses
+// the button before its own steps. The program's golden cases (support/GoldenCases.h) run
+// through RunEveryCase.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "library/Password.h"
+#include "support/GoldenCases.h"
+#include "support/ProgramRun.h"
+#include "support/ScratchInstallation.h"
+
+namespace kvtest {
+
+class CardProgram : public ScratchInstallation {
+protected:
+  // False when the installation could not be made (the test is skipped then). `installedAs`
+  // is the program file's name in the shared directory, as the menu chains to it.
+  bool SetUpCardProgram(const char* prefix, const char* programFile, const std::string& installedAs) {
+    if (!SetUpInstallation(prefix, KV_TOV, KV_DATABASE_ROWS)) return false;
+    std::filesystem::copy_file(KV_HAUPTMEN_JET, root + "/DATEN/hauptmen.jet");
+    std::filesystem::copy_file(programFile, root + "/DATEN/" + installedAs);
+    WriteLogin("DEFAULT_USER=2\n");
+    Write("TOV.INI", Settings("WAEHRUNG=EUR\r\n"));
+    AddProtab(2, "PROTAB_USERBENUTZERNAME, PROTAB_USERNAME, PROTAB_USERHIRACHIE, PROTAB_USERPASSWORT, PROTAB_USERZEICHEN",
+              {db::Value::Text("erika"), db::Value::Text("Erika Muster"), db::Value::Int(2),
+               db::Value::Text(kvmod::HashPassword(kCardPassword)), db::Value::Text("EM")});
+    return true;
+  }
+
+  // The login, then the menu's button: the way onto the card. `inMenu` runs between the two, as
+  // the steps of a program that sets variables before it chains.
+  static std::string LoginAndPress(const std::string& button, const std::string& inMenu = "") {
+    return std::string("set text zugangsmodell___v_alpha1 erika\nraise zugangsmodell___v_alpha1 Exit\n") +
+           "set text zugangsmodell___v_alpha2 " + kCardPassword + "\nclick zugangsmodell___b_zugangsmodell_ok\n" +
+           inMenu + "click hauptmenue___" + button + "\n";
+  }
+
+  // Every case of `cases` that runs on this driver: prepare(name) makes its tables, run(name)
+  // runs it; its transcript must equal <case>.expected.
+  template <class Prepare, class Run>
+  void RunEveryCase(const std::filesystem::path& cases, Prepare prepare, Run run) {
+    const std::vector<std::string> names = GoldenCaseNames(cases);
+    ASSERT_FALSE(names.empty());
+    for (const std::string& name : names) {
+      SCOPED_TRACE(name);
+      if (!GoldenCaseRunsOn(cases, name, GetParam())) continue;
+      prepare(name);
+      const ProgramRun result = run(name);
+      EXPECT_EQ(result.status, 0) << result.errors;
+      const std::filesystem::path expected = cases / (name + ".expected");
+      if (!std::filesystem::exists(expected)) {
+        ADD_FAILURE() << expected << " fehlt; der Lauf schrieb:\n" << result.output;
+        continue;
+      }
+      EXPECT_EQ(result.output, ReadExpected(expected.string())) << result.errors;
+    }
+  }
+
+  static constexpr const char* kCardPassword = "Karten-Test-1";
+};
+
+}  // namespace kvtest
