@@ -63,7 +63,7 @@ KV_PROCEDURE(gl_suche_kunden) { return SearchAddresses(AddressArea::Kunden); }
 KV_PROCEDURE(gl_suche_lieferanten) { return SearchAddresses(AddressArea::Lieferanten); }
 KV_PROCEDURE(gl_suche_interessenten) { return SearchAddresses(AddressArea::Interessenten); }
 
-KV_PROCEDURE_AS(gl_sql_suchzeichen_prozedur, "gl_sql_suchzeichen") { return 0; }
+KV_START(GL_SQL_Suchzeichen) { return 0; }
 
 KV_ON(GL_SQL_Suchzeichen, GL_SQL_Suchzeichen, Aktivierung) {
   SetProperty("activecontrol", kvlib::GL_SQL_Suchzeichen, "V_SuchZeichen");

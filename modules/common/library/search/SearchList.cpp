@@ -58,7 +58,7 @@ KV_PROCEDURE(gl_sqlsuche_start) {
   return 0;
 }
 
-KV_PROCEDURE_AS(gl_sqlsuche_prozedur, "gl_sqlsuche") { return 0; }
+KV_START(GL_SQLSuche) { return 0; }
 
 // A click on a column title sorts by it, first descending, then each time the other way.
 KV_ON(GL_SQLSuche, GL_BR_SQLSuche, TitelBtnKlick) {

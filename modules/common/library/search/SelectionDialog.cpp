@@ -167,7 +167,7 @@ KV_PROCEDURE(gl_sqlselektion_fuelle_sortierbox) {
   return 0;
 }
 
-KV_PROCEDURE_AS(gl_sqlselektion_prozedur, "gl_sqlselektion") { return 0; }
+KV_START(GL_SQLSelektion) { return 0; }
 
 KV_ON(GL_SQLSelektion, GL_CB1_Sortierung, Klick) {
   SetProperty("caption", kvlib::GL_SQLSelektion.TV_Sortfeld1,
