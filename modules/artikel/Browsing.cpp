@@ -17,6 +17,8 @@ namespace {
 
 void ShowAndMark() {
   Artikel_Datei.Order("LeseIn Artikel_Satz");
+  // An empty table has no row to show.
+  if (SameText(Artikel_Satz["ak_d_nummer"].Text(), "")) return;
   Call(ak_nacheinlesen);
   artikel::NavigationMark() = kvlib::TextOf(Artikel_Satz["ak_d_artikelindex"].Text());
 }

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <tuple>
 
 #include "db/Database.h"
 #include "db/QueryCursor.h"
@@ -130,13 +131,17 @@ std::string SmallBitmap() {
 // The capture program (a stand-in in the program table, started without a shell) writes the
 // picture, its size and the ready marker into the hand-off directory under the picture name of
 // "ab 12/x"; the timer collects them, deletes them, fits the picture by the size and marks it
-// for saving; the change writes AB12X.BMP into AK-BILD with the article.
+// for saving; the change writes AB12X.BMP into AK-BILD with the article. A picture of no
+// stored size is measured when it is first shown; settings flag 2 loads it only on request.
 TEST_P(ArticleProgram, ACapturedPictureIsCollectedAndSavedWithTheArticle) {
   PrepareTables("");
   Db().ExecSql("INSERT INTO AK_DATEI (AK_D_NUMMER, AK_D_ARTIKELINDEX, AK_D_ARTIKELBEZEICHNUNG, AK_D_LAGERCODE, "
                "AK_D_STAFFELGRUPPE) VALUES ('ab 12/x', 'AB 12/XZ-Z', 'Schild', 'Normal', 10)");
+  Db().ExecSql("INSERT INTO AK_DATEI (AK_D_NUMMER, AK_D_ARTIKELINDEX, AK_D_ARTIKELBEZEICHNUNG, AK_D_LAGERCODE, "
+               "AK_D_STAFFELGRUPPE, AK_D_BILDBREITE, AK_D_BILDHOEHE) VALUES ('cd-5', 'CD-5Z-Z', 'Tafel', 'Normal', 10, 0, 0)");
   fs::create_directories(root + "/DATEN/AK-BILD");
   fs::create_directories(root + "/BILDER");
+  Write("DATEN/AK-BILD/CD5.BMP", SmallBitmap());
   Write("quelle.bmp", SmallBitmap());
   Write("fotofang.sh", "#!/bin/sh\ncp \"" + root + "/quelle.bmp\" \"$1.BMP\"\nprintf '800\\r\\n400\\r\\n' > \"$1.SIZ\"\n"
                        ": > \"$1.RDY\"\n");
@@ -147,17 +152,34 @@ TEST_P(ArticleProgram, ACapturedPictureIsCollectedAndSavedWithTheArticle) {
       "set text ak_kartei___ak_d_nummer ab 12/x\nclick ak_kartei___ak_b_lesen\nselect ak_kartei___ak_kartei_register1 3\n"
       "click ak_kartei___ak_b_scannen\nwait var ka_d_belegtyp J\ndump var ak_d_bildbreite\ndump var ak_d_bildhoehe\n"
       "dump prop ak_kartei___artikel_grafik Width\ndump prop ak_kartei___artikel_grafik Height\n"
-      "dump prop ak_kartei___artikel_grafik Left\nclick ak_kartei___ak_b_aendern\n");
+      "dump prop ak_kartei___artikel_grafik Left\nclick ak_kartei___ak_b_aendern\n"
+      // A picture whose size nobody measured yet: measured on its first display, stored at once.
+      "set text ak_kartei___ak_d_nummer cd-5\nclick ak_kartei___ak_b_lesen\ndump var ak_d_bildbreite\n"
+      "dump var ak_d_bildhoehe\ndump prop ak_kartei___artikel_grafik Height\n"
+      // With settings flag 2 a picture waits for its request.
+      "set var protab_einstellungen NJ\nset text ak_kartei___ak_d_nummer ab 12/x\nclick ak_kartei___ak_b_lesen\n"
+      "dump prop ak_kartei___ak_b_bildanforderung Visible\ndump prop ak_kartei___ak_b_scannen Enabled\n"
+      "select ak_kartei___ak_kartei_register1 3\nclick ak_kartei___ak_b_bildanforderung\ndump prop ak_kartei___ak_b_bildanforderung Visible\n"
+      "dump prop ak_kartei___ak_b_scannen Enabled\ndump var ka_d_belegtyp\n");
   ASSERT_EQ(run.status, 0) << run.errors << run.output;
   EXPECT_EQ(run.output, "var ak_d_bildbreite = 800\nvar ak_d_bildhoehe = 400\nprop ak_kartei___artikel_grafik Width = 400\n"
-                        "prop ak_kartei___artikel_grafik Height = 200\nprop ak_kartei___artikel_grafik Left = 356\n");
+                        "prop ak_kartei___artikel_grafik Height = 200\nprop ak_kartei___artikel_grafik Left = 356\n"
+                        "var ak_d_bildbreite = 2\nvar ak_d_bildhoehe = 1\nprop ak_kartei___artikel_grafik Height = 200\n"
+                        "prop ak_kartei___ak_b_bildanforderung Visible = True\nprop ak_kartei___ak_b_scannen Enabled = False\n"
+                        "prop ak_kartei___ak_b_bildanforderung Visible = False\nprop ak_kartei___ak_b_scannen Enabled = True\n"
+                        "var ka_d_belegtyp = \n");
   for (const char* handOff : {"AB12X.BMP", "AB12X.SIZ", "AB12X.RDY"}) EXPECT_FALSE(fs::exists(root + "/BILDER/" + handOff)) << handOff;
   EXPECT_TRUE(fs::exists(root + "/DATEN/AK-BILD/AB12X.BMP"));
   db::QueryCursor row(*session, "TESTDB");
-  row.SetSql("SELECT AK_D_BILDBREITE, AK_D_BILDHOEHE FROM AK_DATEI");
+  row.SetSql("SELECT AK_D_NUMMER, AK_D_BILDBREITE, AK_D_BILDHOEHE FROM AK_DATEI ORDER BY AK_D_NUMMER");
   row.Open();
-  EXPECT_EQ(row.Field(0).AsInt(), 800);
-  EXPECT_EQ(row.Field(1).AsInt(), 400);
+  for (const auto& [number, width, height] : {std::tuple{"ab 12/x", 800, 400}, std::tuple{"cd-5", 2, 1}}) {
+    ASSERT_FALSE(row.Eof());
+    EXPECT_EQ(row.Field(0).AsText(), number);
+    EXPECT_EQ(row.Field(1).AsInt(), width) << number;
+    EXPECT_EQ(row.Field(2).AsInt(), height) << number;
+    row.Next();
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, ArticleProgram, ::testing::Values("sqlite", "firebird"),
