@@ -3,7 +3,6 @@
 
 #include <string>
 
-
 #include "library/LibraryHandles.h"
 #include "library/Procedures.h"
 #include "library/ProtabRow.h"
