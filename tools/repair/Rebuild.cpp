@@ -16,7 +16,7 @@ using namespace repair;
 namespace {
 
 // Rows per transaction of the copy: one commit per row would cost a disk sync each.
-constexpr int kBatchRows = 500;
+constexpr int kBatchRows = 200;
 
 const kvmod::Control& Question() { return repaneu_modell.Meldungs_Dialog; }
 
@@ -94,51 +94,53 @@ bool ReadColumns(std::vector<Column>& columns) {
   return true;
 }
 
+void LogFailure(const std::string& line, const std::string& message, int record) {
+  Log(line);
+  repaneu_modell.Datei2.SetProperty("buffer", ErrorFileLine(message, record).c_str());
+  repaneu_modell.Datei2.Order("Schreibe");
+}
+
+// One row from Rep_SQL_Datei into XXXX$$. A row that could not be read is not written: the
+// buffer would hold a part of it or the row before.
+void CopyRow(int n) {
+  repaneu_modell.Tab_Gauge.SetIntProperty("progress", n);
+  ClearException();
+  Rep_SQL_Datei.Order("LeseIn Rep_Satz");
+  std::string failure = ExceptionMessage();
+  if (!failure.empty()) {
+    LogFailure(ReadErrorLine(n, failure, DateTime()), failure, n);
+  } else {
+    ClearException();
+    sicher_Datei.Order("SchreibeNeuAus Rep_Satz");
+    failure = ExceptionMessage();
+    if (!failure.empty()) LogFailure(WriteErrorLine(n, failure, DateTime()), failure, n);
+  }
+  ClearException();
+  Rep_SQL_Datei.Order("N\xE4" "chster");
+}
+
 // The old table's rows into XXXX$$, read through Rep_SQL_Datei while rep_Datei decides the
-// end. A row that could not be read is not written: the buffer holds a part of it or the row
-// before.
+// end (or count + 10 rows, should it never report it), one transaction per batch of rows.
+// rep_Datei steps over a batch before any row of it is written: after a write the engine
+// fetches a table cursor's rows anew at its next move, which row by row would read each
+// window of rows once per row.
 void CopyRows(int count) {
   const std::string alias = Text(var_Alias);
   const std::string begin = "StarteTransaktion " + alias + " tiReadCommitted";
   const std::string commit = "BeendeTransaktion " + alias;
-  const auto& gauge = repaneu_modell.Tab_Gauge;
-  const auto& errors = repaneu_modell.Datei2;
   int n = 1;
-  bool inTransaction = false;
   while (!rep_Datei.BoolProperty("eof") && n <= count + 10) {
-    if (!inTransaction) {
-      System.Order(begin.c_str());
-      inTransaction = true;
-    }
-    gauge.SetIntProperty("progress", n);
-    ClearException();
-    Rep_SQL_Datei.Order("LeseIn Rep_Satz");
-    std::string failure = ExceptionMessage();
-    if (!failure.empty()) {
-      Log(ReadErrorLine(n, failure, DateTime()));
-      errors.SetProperty("buffer", ErrorFileLine(failure, n).c_str());
-      errors.Order("Schreibe");
-    } else {
+    int rows = 0;
+    do {
+      ++rows;
       ClearException();
-      sicher_Datei.Order("SchreibeNeuAus Rep_Satz");
-      failure = ExceptionMessage();
-      if (!failure.empty()) {
-        Log(WriteErrorLine(n, failure, DateTime()));
-        errors.SetProperty("buffer", ErrorFileLine(failure, n).c_str());
-        errors.Order("Schreibe");
-      }
-    }
-    ClearException();
-    ++n;
-    rep_Datei.Order("N\xE4" "chster");
-    Rep_SQL_Datei.Order("N\xE4" "chster");
-    if (n % kBatchRows == 0) {
-      System.Order(commit.c_str());
-      inTransaction = false;
-      ProcessMessages();
-    }
+      rep_Datei.Order("N\xE4" "chster");
+    } while (!rep_Datei.BoolProperty("eof") && rows < kBatchRows && n + rows <= count + 10);
+    System.Order(begin.c_str());
+    for (const int last = n + rows; n < last; ++n) CopyRow(n);
+    System.Order(commit.c_str());
+    ProcessMessages();
   }
-  if (inTransaction) System.Order(commit.c_str());
 }
 
 }  // namespace

@@ -56,8 +56,9 @@ protected:
     return kvtest::RunProgram(KV_SANIERER, script, options);
   }
 
-  // KUNDEN: NR (key), NAME alpha 30, BETRAG currency, DATUM date, AKTIV logical, NOTIZ memo;
-  // rows 1 to `rows`.
+  // NR (key), NAME alpha 30 (index "NachName"), BETRAG currency, DATUM date, AKTIV logical,
+  // NOTIZ memo; rows 1 to `rows`, a memo on rows 1, 51, 101 ... (each costs the server a
+  // round trip more).
   void CreateCustomerTable(const std::string& name, int rows) {
     db::TableDef def;
     def.name = name;
@@ -72,10 +73,12 @@ protected:
     def.indexes = {primary, byName};
     Db().CreateTable(def);
     const std::string insert = "INSERT INTO " + db::sql::QuoteName(name) + " (NR, NAME, BETRAG, DATUM, AKTIV, NOTIZ) VALUES (?, ?, ?, ?, ?, ?)";
+    Db().StartTransaction(db::Isolation::ReadCommitted);
     for (int i = 1; i <= rows; ++i)
       Db().ExecSql(insert, {db::Value::Int(i), db::Value::Text("Kunde \xC4" + std::to_string(i)),
                             db::Value::Float(i * 1.25), db::Value::Float(45000 + i), db::Value::Bool(i % 2 == 0),
-                            db::Value::Text("Notiz " + std::to_string(i))});
+                            i % 50 == 1 ? db::Value::Text("Notiz " + std::to_string(i)) : db::Value()});
+    Db().Commit();
   }
 
   // Statements on the test's own connection, past the engine's checks.
@@ -198,14 +201,15 @@ std::string RowsDump(const std::string& transcript, const std::string& table, in
 constexpr const char* kStarted = "Reparatur wurde gestartet  <Zeit>";
 constexpr const char* kFinished = "Reparatur wurde beendet <Zeit> Bitte Testen Sie die Datei und die Keys!";
 
-// A sound table, its name holding a quote, blanks and "$": the repair copies every row, keys
+// A sound table, its name holding a quote, blanks and "$", of more rows than one transaction
+// of the copy takes: the repair copies every row, keys
 // the new table as the old one and leaves the same rows under the old name; the log form,
 // open meanwhile, shows the lines as they come, and the read test after it shows no form.
 TEST_P(RepairProgram, ARepairOfASoundTableLeavesTheSameRows) {
   const std::string table = "Kunden \"alt\" $1";
-  CreateCustomerTable(table, 12);
+  CreateCustomerTable(table, 230);
   const auto before = Rows(table);
-  ASSERT_EQ(before.size(), 12u);
+  ASSERT_EQ(before.size(), 230u);
   const kvtest::ProgramRun run = Run(
       Choose(0) +
       "raise repaneu_modell___MenEintrag_LOG Click\n"
@@ -233,7 +237,7 @@ TEST_P(RepairProgram, ARepairOfASoundTableLeavesTheSameRows) {
   EXPECT_EQ(Dumped(run.output, "var var_Key"), "1");
   EXPECT_EQ(Dumped(run.output, "var var_Datei"), table);
   EXPECT_EQ(Dumped(run.output, "prop repaneu_modell___Meldung Caption"),
-            "DatenDatei wurde repariert! 12 S\xE4tze wurden \xFC" "bernommen! Bitte testen Sie das Lesen der DB!");
+            "DatenDatei wurde repariert! 230 S\xE4tze wurden \xFC" "bernommen! Bitte testen Sie das Lesen der DB!");
   // The size labels read the alias's database file; a server database has none.
   for (const char* label : {"prop repaneu_modell___Groesse1_Text Caption", "prop repaneu_modell___Groesse2_text Caption"}) {
     const std::string caption = Dumped(run.output, label);
@@ -315,15 +319,22 @@ TEST_P(RepairProgram, ALeftoverTemporaryTableIsAskedAbout) {
   EXPECT_FALSE(Db().TableExists("XXXX$$"));
 }
 
-// A view of XXXX$$'s name, which the table list does not show, makes the create fail: the
-// message, the log line, and the old table untouched.
-TEST_P(RepairProgram, AFailingCreateStopsTheRepair) {
+// A binary field has no column type: the repair of its table is refused, naming the field,
+// before anything is made. A view of XXXX$$'s name, which the table list does not show,
+// makes the create fail: the message, the log line, and the old table untouched.
+TEST_P(RepairProgram, AFieldWithoutColumnTypeAndAFailingCreateStopTheRepair) {
+  db::TableDef pictures;
+  pictures.name = "BILDER";
+  pictures.fields = {{"NR", db::ftInteger}, {"DATEN", db::ftBlob}};
+  Db().CreateTable(pictures);
   CreateCustomerTable("KUNDEN", 3);
   const auto before = Rows("KUNDEN");
   Raw(Firebird() ? "CREATE VIEW \"XXXX$$\" (A) AS SELECT 1 FROM RDB$DATABASE" : "CREATE VIEW \"XXXX$$\" AS SELECT 1 AS A");
   Db().Close();
   const kvtest::ProgramRun run = Run(
       Choose(0) +
+      "raise repaneu_modell___MenEintrag_Reparaturstarten Click\n"
+      "dump var Fehlerindex\n" + Choose(1) +
       "raise repaneu_modell___MenEintrag_Reparaturstarten Click\n"
       "dump var Fehlerindex\n"
       "dump prop LOG_Modell___LOG_Memo Lines\n"
@@ -333,7 +344,12 @@ TEST_P(RepairProgram, AFailingCreateStopsTheRepair) {
   EXPECT_NE(run.output.find("message Warnung: SQL hat einen Fehler entdeckt."), std::string::npos) << run.output;
   EXPECT_NE(run.output.find(" Die Reparatur wird unterbrochen. Bitte verlassen Sie das Programm und starten es erneut ! -> OK"),
             std::string::npos) << run.output;
-  EXPECT_EQ(Dumped(run.output, "var Fehlerindex"), "1");
+  EXPECT_NE(run.output.find("message Warnung: Das Feld \"DATEN\" hat den Typ \"unbekannt\", f\xFCr den die Reparatur "
+                            "keine Spalte anlegen kann. Die Reparatur wird nicht gestartet. -> OK"),
+            std::string::npos)
+      << run.output;
+  EXPECT_EQ(Dumped(run.output, "var Fehlerindex", 0), "1");
+  EXPECT_EQ(Dumped(run.output, "var Fehlerindex", 1), "1");
   const std::string log = Masked(Dumped(run.output, "prop LOG_Modell___LOG_Memo Lines"));
   EXPECT_EQ(log.substr(0, std::string(kStarted).size() + 4), std::string(kStarted) + "\\r\\n") << log;
   EXPECT_NE(log.find("\\r\\nReparatur wurde durch Fehler: "), std::string::npos) << log;
@@ -350,6 +366,11 @@ TEST_P(RepairProgram, DamagedRowsAreLoggedAndTheCountQuestionAnsweredYes) {
   const bool printer = cups.Start();
   const kvtest::ProgramRun run = Run(
       Choose(0) +
+      "raise repaneu_modell___MenZusatz_Lesetest Click\n"
+      "dump prop Lesetest_Modell Visible\n"
+      "capture Lesetest_Modell " + (drive / "lesetest_modell.png").string() + "\n"
+      "close Lesetest_Modell\n"
+      "capture Hilfemodell " + (drive / "hilfemodell.png").string() + "\n"
       "raise repaneu_modell___MenZusatz_Tabelletesten Click\n"
       "dump prop LOG_Modell___LOG_Memo Lines\n"
       "answer message Ja\n"
@@ -362,8 +383,13 @@ TEST_P(RepairProgram, DamagedRowsAreLoggedAndTheCountQuestionAnsweredYes) {
       "click LOG_Modell___LOG_Druck_Btn\n"
       "capture LOG_Modell " + (drive / "log_modell.png").string() + "\n"
       "close LOG_Modell\n"
+      "capture repaneu_modell " + (drive / "repaneu_modell.png").string() + "\n"
       "raise repaneu_modell___MenDatei_Ende Click\n");
   ASSERT_EQ(run.status, 0) << run.errors << run.output;
+  EXPECT_EQ(Dumped(run.output, "prop Lesetest_Modell Visible"), "True");
+  for (const char* form : {"repaneu_modell", "log_modell", "lesetest_modell", "hilfemodell"})
+    EXPECT_GT(fs::exists(drive / (std::string(form) + ".png")) ? fs::file_size(drive / (std::string(form) + ".png")) : 0, 1000u)
+        << form;
   EXPECT_EQ(Masked(Dumped(run.output, "prop LOG_Modell___LOG_Memo Lines", 0)),
             "'kaputt' ist kein g\xFCltiger Gleitkommawert im Satz : 3   <Zeit>\\r\\n"
             "'vielleicht' ist kein g\xFCltiger Wahrheitswert im Satz : 6   <Zeit>\\r\\n"
@@ -391,7 +417,6 @@ TEST_P(RepairProgram, DamagedRowsAreLoggedAndTheCountQuestionAnsweredYes) {
   std::string printed = Dumped(run.output, "prop LOG_Modell___LOG_Memo Lines", 1);
   for (std::size_t at; (at = printed.find("\\r\\n")) != std::string::npos;) printed.replace(at, 4, "\r\n");
   EXPECT_EQ(ReadAll(drive / "windows/DR_KV.txt"), printed);
-  EXPECT_TRUE(fs::exists(drive / "log_modell.png"));
   if (printer) EXPECT_EQ(cups.JobDocuments().size(), 1u);
   else EXPECT_NE(run.output.find("Drucken ist nicht m\xF6glich"), std::string::npos) << run.output;
 }
