@@ -153,12 +153,15 @@ TEST_P(RepairProgram, AFileThatIsNoEngineConfigurationGivesNoDirectories) {
   EXPECT_EQ(ReadAll(drive / "cfg.txt"), ReadAll(drive / "kaputt.cfg"));
 }
 
-// An empty KV4rep.ini is written anew with the installation's configuration.
-TEST_P(RepairProgram, AnEmptySettingsFileIsWrittenAnew) {
-  std::ofstream(drive / "windows/KV4rep.ini", std::ios::binary) << "";
-  const kvtest::ProgramRun run = Run("raise repaneu_modell___MenDatei_Ende Click\n");
-  ASSERT_EQ(run.status, 0) << run.errors << run.output;
-  EXPECT_EQ(ReadAll(drive / "windows/KV4rep.ini"), "[BDE-Pfad]\r\nC:\\kvdb.cfg\r\n");
+// A KV4rep.ini without its second line (empty, or the section line alone) is written anew
+// with the installation's configuration.
+TEST_P(RepairProgram, ASettingsFileWithoutItsSecondLineIsWrittenAnew) {
+  for (const char* settings : {"", "[BDE-Pfad]\r\n"}) {
+    std::ofstream(drive / "windows/KV4rep.ini", std::ios::binary) << settings;
+    const kvtest::ProgramRun run = Run("raise repaneu_modell___MenDatei_Ende Click\n");
+    ASSERT_EQ(run.status, 0) << run.errors << run.output;
+    EXPECT_EQ(ReadAll(drive / "windows/KV4rep.ini"), "[BDE-Pfad]\r\nC:\\kvdb.cfg\r\n") << settings;
+  }
 }
 
 // The script lines that choose alias TESTDB and the table at that place of the list.
