@@ -82,8 +82,10 @@ bool ReadColumns(std::vector<Column>& columns) {
     types.SetIntProperty("itemindex", i);
     const std::string name = Text(names.Property("item"));
     const std::string type = Text(types.Property("item"));
-    if (type.rfind("?", 0) == 0) {
-      const std::string word = type.size() > 1 ? type.substr(1) : "unbekannt";
+    if (type.empty()) {
+      rep_Datei.SetProperty("field", name.c_str());
+      std::string word = Text(rep_Datei.Property("fieldtype"));
+      if (word.empty()) word = "unbekannt";
       Tell("Das Feld \"" + name + "\" hat den Typ \"" + word +
            "\", f\xFCr den die Reparatur keine Spalte anlegen kann. Die Reparatur wird nicht gestartet.");
       Log(InterruptedLine("Feld " + name + " mit Typ " + word, DateTime()));
@@ -92,12 +94,6 @@ bool ReadColumns(std::vector<Column>& columns) {
     columns.push_back({Quoted(name), type});
   }
   return true;
-}
-
-void LogFailure(const std::string& line, const std::string& message, int record) {
-  Log(line);
-  repaneu_modell.Datei2.SetProperty("buffer", ErrorFileLine(message, record).c_str());
-  repaneu_modell.Datei2.Order("Schreibe");
 }
 
 // One row from Rep_SQL_Datei into XXXX$$. A row that could not be read is not written: the
@@ -188,8 +184,8 @@ KV_ON(repaneu_modell, MenEintrag_Reparaturstarten, Klick) {
   return 0;
 }
 
-// Field names into Feld_Name_Memo, their column types into Feld_Typ_Memo; a type outside the
-// map is written "?" + its type word.
+// Field names into Feld_Name_Memo, their column types into Feld_Typ_Memo; an empty line for a
+// type outside the map.
 KV_PROCEDURE(fu_feldtyp) {
   const auto& names = repaneu_modell.Feld_Name_Memo;
   const auto& types = repaneu_modell.Feld_Typ_Memo;
@@ -202,7 +198,7 @@ KV_PROCEDURE(fu_feldtyp) {
     rep_Datei.SetProperty("field", names.Property("item"));
     const std::string word = Text(rep_Datei.Property("fieldtype"));
     const auto type = ColumnType(word, rep_Datei.IntProperty("fieldsize"));
-    var_typ = (type ? *type : "?" + word).c_str();
+    var_typ = type ? type->c_str() : "";
     types.SetProperty("newitem", var_typ.Get());
   }
   return 0;

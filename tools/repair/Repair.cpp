@@ -178,9 +178,3 @@ KV_ON(repaneu_modell, repaneu_modell, Schliessen) {
   Ende = true;
   return 0;
 }
-
-// Exported for an end button, which the main form does not have.
-KV_HANDLER(repaneu_modell_btnende_klick, "repaneu_modell___btnendeklick") {
-  Ende = true;
-  return 0;
-}

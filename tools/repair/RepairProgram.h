@@ -29,6 +29,8 @@ std::string Text(const char* ringText);
 std::string DateTime();
 // A line of the log: a new item of LOG_Memo on the log form.
 void Log(const std::string& line);
+// A log line of a failed record, and its line in the error file Datei2.
+void LogFailure(const std::string& line, const std::string& message, int record);
 // The capture's message, its emptying, and one round of the run-time's messages.
 std::string ExceptionMessage();
 void ClearException();

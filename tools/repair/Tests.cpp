@@ -21,6 +21,12 @@ std::string ExceptionMessage() { return Text(System.Property("exceptionmessage")
 void ClearException() { System.SetProperty("exceptionmessage", ""); }
 void ProcessMessages() { System.Order("NachrichtenAbarbeiten"); }
 
+void LogFailure(const std::string& line, const std::string& message, int record) {
+  Log(line);
+  repaneu_modell.Datei2.SetProperty("buffer", ErrorFileLine(message, record).c_str());
+  repaneu_modell.Datei2.Order("Schreibe");
+}
+
 }  // namespace repair
 
 namespace {
@@ -49,11 +55,6 @@ void OpenOn(const kvmod::DataFile& file, const char* table) {
   file.SetBoolProperty("active", false);
   file.SetProperty("tablename", table);
   file.SetBoolProperty("active", true);
-}
-
-void WriteErrorFileLine(const std::string& message, int record) {
-  repaneu_modell.Datei2.SetProperty("buffer", ErrorFileLine(message, record).c_str());
-  repaneu_modell.Datei2.Order("Schreibe");
 }
 
 }  // namespace
@@ -121,16 +122,13 @@ KV_ON(repaneu_modell, MenZusatz_Tabelletesten, Klick) {
   for (int n = 1; !sicher_Datei.BoolProperty("eof"); ++n) {
     sicher_Datei.Order("Lesein Rep_Satz");
     gauge.SetIntProperty("progress", n);
-    if (const std::string failure = ExceptionMessage(); !failure.empty()) {
-      Log(TableTestLine(failure, n, DateTime()));
-      WriteErrorFileLine(failure, n);
-    }
+    if (const std::string failure = ExceptionMessage(); !failure.empty())
+      LogFailure(TableTestLine(failure, n, DateTime()), failure, n);
     ClearException();
     sicher_Datei.Order("N\xE4" "chster");
     // A move that fails would fail at this row again: logged once, and the test ends.
     if (const std::string failure = ExceptionMessage(); !failure.empty()) {
-      Log(TableTestLine(failure, n, DateTime()));
-      WriteErrorFileLine(failure, n);
+      LogFailure(TableTestLine(failure, n, DateTime()), failure, n);
       break;
     }
   }
