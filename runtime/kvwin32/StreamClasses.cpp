@@ -46,6 +46,7 @@
 #include "forms/Dialog.h"
 #include "forms/DialogForm.h"
 #include "host/JobServer.h"
+#include "host/PortComp.h"
 #include "kvwin32/StartUp.h"
 #include "print/QuickReport.h"
 #include "vcl/Buttons.h"
@@ -146,6 +147,7 @@ const std::map<std::string_view, const vcl::TMetaClass*>& ExistingClasses() {
       {"TKVServerProc", &TKVServerProc::StaticClass()},
       {"TJobClient", &TJobClient::StaticClass()},
       {"TJobServer", &TJobServer::StaticClass()},
+      {"TPortComp", &TPortComp::StaticClass()},
       {"TKVAsciiImport", &TKVAsciiImport::StaticClass()},
       {"TKVReport", &TKVReport::StaticClass()},
       {"TKVRBand", &TKVRBand::StaticClass()},
