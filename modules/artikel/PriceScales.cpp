@@ -43,10 +43,12 @@ KV_ON(ak_kartei, ak_b_staffelgruppe, Klick) {
   Haupt_Dialog1.Order("StarteDialog");
   PR_MSBF_Normal.Order("schreibeIn SichtbareFelder von PROTAB_Datei");
   kvsystem.SetProperty("cursor", "crStandard");
-  PROTAB_Datei.SetProperty("range", "");
-  if (!SameText(Haupt_Dialog1.Property("messagereturn"), "daOK")) return 0;
+  // The chosen row is taken before the range goes, which moves the table to its first row.
+  const bool chosen = SameText(Haupt_Dialog1.Property("messagereturn"), "daOK");
   PROTAB_Datei.SetProperty("field", "PROTAB_NUMMER");
   const int group = static_cast<int>(PROTAB_Datei.FloatProperty("fieldvalue"));
+  PROTAB_Datei.SetProperty("range", "");
+  if (!chosen) return 0;
   Artikel_Satz["ak_d_staffelgruppe"].SetInt(group);
   Call(ak_staffel_lesen);
   return 0;
