@@ -184,6 +184,18 @@ TEST_P(CustomerProgram, AFailedWriteLeavesNothingHalfWritten) {
   EXPECT_EQ(counter.Field(0).AsInt(), 1001);
 }
 
+// A last-customer line that is no number ("KUNDE=abc" in TOV-LTZ.INI) reads no customer: the
+// entry does nothing, without an error.
+TEST_P(CustomerProgram, ALastCustomerThatIsNoNumberReadsNothing) {
+  PrepareTables("");
+  Db().ExecSql("INSERT INTO KU_DATEI (KU_D_NUMMER, KU_D_SUCHKODE, KU_D_NAME) VALUES (1, 'ERSTER', 'Erster')");
+  Write("LOKAL/TOV-LTZ.INI", "[LETZTE]\r\nKUNDE=abc\r\n");
+  const kvtest::ProgramRun run = RunCase("dump prop gl_na_fenster___tv_ltz_kunde Caption\n"
+                                         "raise ku_kartei___ku_ml_letzteadresse Click\ndump var ku_d_name\n");
+  ASSERT_EQ(run.status, 0) << run.errors << run.output;
+  EXPECT_EQ(run.output, "prop gl_na_fenster___tv_ltz_kunde Caption = abc\nvar ku_d_name = \n");
+}
+
 INSTANTIATE_TEST_SUITE_P(Drivers, CustomerProgram, ::testing::Values("sqlite", "firebird"),
                          [](const auto& info) { return std::string(info.param); });
 
