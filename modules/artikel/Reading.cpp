@@ -23,7 +23,6 @@ bool StillMatches(const std::string& search) {
   return kvlib::TextOf(Artikel_Satz["ak_d_suchkode"].Text()).compare(0, search.size(), search) == 0;
 }
 
-
 void ReadOn() {
   const std::string search = kvlib::TextOf(v_suchkode.Get());
   artikel::Hint(" Es gibt noch weitere Artikel.... ");
