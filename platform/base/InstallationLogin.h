@@ -13,6 +13,7 @@
 //   MASTER_LOGIN=            the master login name; empty: there is no master login
 //   MASTER_HASH=             the master password's salted Argon2id string, never the password
 //   MASTER_IDENTITY=         name;telephone;telefax;mark of a master login
+//   THINCLIENT_TOKEN=        what a thin client gives to be served (at least 16 characters)
 //
 // The file is refused unless it is a plain file (no symbolic link) owned by the user who
 // reads it, with no permission for group or others (mode 0600 or less).
@@ -40,6 +41,7 @@ struct InstallationLogin {
   std::string masterLogin;
   std::string masterHash;
   MasterIdentity masterIdentity;
+  std::string thinClientToken;
 };
 
 // Nullopt when there is no such file. A refused or unreadable file, or a line without "=",
