@@ -222,6 +222,10 @@ void TRunoSocket::DoConnect(int socket) {
 
 void TRunoSocket::DoClose(int socket) {
   m_onClose(this, socket);
+  CloseSocket(socket);
+}
+
+void TRunoSocket::CloseSocket(int socket) {
   vcl::SocketShutdown(socket);
   vcl::SocketClose(socket);
   m_lines.erase(socket);
@@ -288,6 +292,7 @@ int TRunoSocket::ReadLine(int socket, std::string& line) {
   state.carry.clear();
   const auto lineEnd = [&] { return state.buffer.find_first_of("\r\n"); };
   const auto noLine = [&] {
+    if (m_lineLimit != 0 && line.size() > m_lineLimit) return static_cast<int>(line.size());
     state.carry = std::move(line);  // collected text waits for the rest of its line
     line.clear();
     return -1;
@@ -298,7 +303,9 @@ int TRunoSocket::ReadLine(int socket, std::string& line) {
     if (state.buffer.size() < kLineBufferSize) return noLine();
     line += state.buffer;
     state.buffer.clear();
-    if (FillLineBuffer(socket, state) == 0) return static_cast<int>(line.size());
+    if (m_lineLimit != 0 && line.size() > m_lineLimit) return static_cast<int>(line.size());
+    // A long line waits for its end, however many buffers it fills.
+    if (FillLineBuffer(socket, state) == 0) return noLine();
   }
   line.append(state.buffer, 0, end);
   std::size_t skip = end + 1;

@@ -10,7 +10,8 @@
 // closes the own socket. A close notification closes the notified socket after OnClose.
 //
 // ReadLine keeps one line buffer per connection, so that lines of several clients of one
-// server never mix.
+// server never mix. A line longer than the 1024-byte buffer is collected buffer by buffer
+// until its end arrives (or it passes the line limit); none is cut into pieces.
 #pragma once
 
 #include <cstdint>
@@ -102,6 +103,11 @@ public:
   int ReceiveBuf(int socket, void* buf, int size);
   // The next line of the connection: its length, or -1 while no whole line is there.
   int ReadLine(int socket, std::string& line);
+  // A line that grows beyond the limit comes back as it stands (0: no limit), so that a
+  // peer that never ends its line cannot fill the memory.
+  void SetLineLimit(std::size_t limit) { m_lineLimit = limit; }
+  // Shuts a connection down and closes it, as a close notification does, without OnClose.
+  void CloseSocket(int socket);
   void GetLocalAddress(SockAddrIn& addr) const;
   int Handle() const { return m_handle; }
 
@@ -151,6 +157,7 @@ private:
   vcl::Ipv4Address m_listenAddress{127, 0, 0, 1};
   std::map<int, LineState> m_lines;
   std::set<int> m_accepted;  // closed with the component
+  std::size_t m_lineLimit = 0;
   vcl::SocketSink m_sink;
 };
 

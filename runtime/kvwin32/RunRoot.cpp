@@ -17,6 +17,7 @@
 #include "forms/DateForm.h"
 #include "forms/InputForm.h"
 #include "host/AS400Manager.h"
+#include "host/Socket.h"
 #include "db/Session.h"
 #include "design/EditProperty.h"
 #include "design/FormDesigner.h"
@@ -48,6 +49,7 @@ void Run::Build(const RunOptions& options) {
   // 1
   if (options.installationSettings) ReadRunSettings();
   InitServiceStrings();
+  InitRuntimeWinsock();
   InstallProgramServices();
   PlugPropertyServices();
   PlugDebugServices();
@@ -121,6 +123,7 @@ void Run::TakeDown() {
   m_layers.reset();
   if (m_session != nullptr) SetEngineSession(nullptr);
   m_ownSession.reset();
+  DoneRuntimeWinsock();
   m_session = nullptr;
 }
 
