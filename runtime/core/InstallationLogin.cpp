@@ -37,6 +37,7 @@ InstallationLogin ReadInstallationLogin(const std::string& nativePath) {
   login.sqlPassword = file->sqlPassword;
   login.masterLogin = file->masterLogin;
   login.masterHash = file->masterHash;
+  login.jobToken = file->jobToken;
   login.thinClientToken = file->thinClientToken;
   const base::MasterIdentity& who = file->masterIdentity;
   if (!who.name.empty() || !who.telephone.empty() || !who.telefax.empty() || !who.mark.empty())

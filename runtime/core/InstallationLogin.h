@@ -20,6 +20,7 @@ struct InstallationLogin {
   std::string masterLogin;
   std::string masterHash;
   std::string masterIdentity;  // name;telephone;telefax;mark, as the file writes it
+  std::string jobToken;        // signs the jobs of the job table; empty: none
   std::string thinClientToken;  // the thin-client server's; never shown nor logged
 };
 
