@@ -91,9 +91,14 @@ void TjKVServer::SetActive(bool v) {
   if (IsDesigning() && v) throw RuntimeError(kThinClientDesignTime);
   if (v == m_active) return;
   if (!v) {
-    // From within one of its own notifications the socket only closes; it goes later.
-    if (m_listener) m_listener->SetActive(false);
+    // From within one of its own notifications the socket only closes and falls silent; it
+    // goes, with the connections it accepted, at the next activation or with the server.
+    if (m_listener) {
+      for (TSocketEvent* event : {&m_listener->OnRead(), &m_listener->OnWrite(), &m_listener->OnClose()}) event->Clear();
+      m_listener->SetActive(false);
+    }
     m_retired = std::move(m_listener);
+    m_queue.clear();
     m_connections.clear();
     m_active = false;
     return;
@@ -138,6 +143,7 @@ std::uint16_t TjKVServer::ListeningPort() const {
 // ---- connections and requests ----
 
 void TjKVServer::SendGreeting(vcl::TObject*, int socket) {
+  if (!m_listener) return;
   m_connections.try_emplace(socket);
   m_listener->SendLine(socket, "jKVServer");
 }
@@ -152,6 +158,7 @@ void TjKVServer::Refuse(int socket, const char* why) {
 }
 
 void TjKVServer::ReadRequest(vcl::TObject*, int socket) {
+  if (!m_listener) return;
   Connection& connection = m_connections[socket];
   Request request;
   request.connection = socket;
@@ -190,7 +197,7 @@ void TjKVServer::ServeQueue() {
       // Shown like any handler's error; the reply still goes and the queue goes on.
       vcl::Application().HandleException(std::current_exception());
     }
-    if (!m_active) break;
+    if (!m_active || !m_listener) break;
     m_currentClient = request.connection;
     std::string reply;
     for (int i = 0; i < m_sendData->Count(); ++i) reply += m_sendData->Get(i) + "\r\n";
@@ -245,7 +252,8 @@ void TjKVServer::SendImage(std::string arguments) {
   vcl::TWinControl& window = AsContainer(FindNamed(windowName, true), windowName);
   const std::int32_t portNumber = base::StrToInt(port);
   const auto bitmap = vcl::CaptureWindowBitmap(window, vcl::Rect(0, 0, window.Width(), window.Height()));
-  const std::vector<std::uint8_t>& bytes = bitmap->Bytes();
+  static const std::vector<std::uint8_t> kNone;
+  const std::vector<std::uint8_t>& bytes = bitmap ? bitmap->Bytes() : kNone;
   m_push.reset();
   m_push = std::make_unique<TSocket>(nullptr);
   m_push->SetPort(static_cast<std::uint16_t>(portNumber));
@@ -258,7 +266,6 @@ void TjKVServer::SendImage(std::string arguments) {
 
 void TjKVServer::SendModel(std::string arguments) {
   vcl::Application().ProcessMessages();
-  m_pictureCounter = 0;
   const std::string kind = base::AnsiUpperCase(NextToken(arguments));
   const std::string containerName = NextToken(arguments);
   const std::string listName = NextToken(arguments);

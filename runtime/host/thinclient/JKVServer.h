@@ -60,8 +60,6 @@ public:
   // The listening socket's port (after Active with Port 0, the one the system chose).
   std::uint16_t ListeningPort() const;
   const thinclient::CharTables& Tables() const { return m_tables; }
-  int PictureCounter() const { return m_pictureCounter; }
-  int& PictureCounterRef() { return m_pictureCounter; }
   bool Busy() const { return m_busy; }
 
 private:

@@ -246,6 +246,8 @@ std::string DescribeControl(ModelContext& context, const std::string& kind, vcl:
 
 std::string BuildModel(ModelContext& context, const std::string& kind, vcl::TWinControl& container,
                        const vcl::TStrings& previous, const std::string& data) {
+  // Every model numbers its pictures from 0, overwriting the files of the one before.
+  context.pictureCounter = 0;
   std::string text;
   for (int i = 0; i < previous.Count(); ++i) text += previous.Get(i) + "\r\n";
   text += kind + kSep + DescribeControl(context, kind, container, data, true);

@@ -26,7 +26,8 @@ std::string KindOf(const vcl::TControl& control);
 // model that is a panel gives its parent's position.
 std::string DescribeControl(ModelContext& context, const std::string& kind, vcl::TControl& control,
                             std::string data, bool container = false);
-// The previous text (each line with CR LF), then the model of the container.
+// The previous text (each line with CR LF), then the model of the container; the picture
+// counter starts at 0.
 std::string BuildModel(ModelContext& context, const std::string& kind, vcl::TWinControl& container,
                        const vcl::TStrings& previous, const std::string& data);
 // Replaces the lines by the text split at CR LF.

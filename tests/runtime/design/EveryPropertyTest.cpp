@@ -187,6 +187,9 @@ TEST_F(EveryProperty, ReadsAndWritesThroughItsEditor) {
     // The browser's NewConnection and SelectIndex are commands on a bound data file and
     // IsSelected refuses writes; its own tests cover them.
     if (meta->Name() == "TDBBrowser") continue;
+    // The thin-client server listens once the installation's token is there and its Order runs
+    // commands on named windows; its own tests cover them.
+    if (meta->Name() == "TjKVServer") continue;
     SCOPED_TRACE(meta->Name());
     vcl::TComponent* component = vcl::CreateComponent(*meta, form);
     component->SetName("Probe" + std::to_string(++classes));

@@ -217,6 +217,9 @@ TEST_F(Connected, ReadLineInputs) {
       {{veryLong + "\r\n"}, {veryLong}},
       {{"AB\0CD\n"s, "EF\n"}, {"ABEF"}},  // a NUL ends the received text
       {{"\x01\x02\x03\n"}, {"\x01\x02\x03"}},
+      // A CR LF cut apart, by the sender or by the buffer's end, is still one line end.
+      {{"AB\r", "\nCD\n"}, {"AB", "CD"}},
+      {{std::string(1023, 'x') + "\r\nY\n"}, {std::string(1023, 'x'), "Y"}},
   };
   for (const Case& c : cases) {
     lines.clear();
