@@ -4,6 +4,7 @@
 #include "base/AnsiCase.h"
 #include "base/Cp1252.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -17,7 +18,7 @@ namespace {
 // A settings file is a few dozen lines; anything far larger is not one.
 constexpr std::uintmax_t kMaxRunSettingsBytes = 1 << 20;
 
-enum class RsSection { None, Drives, Windows, Shares, Programs, Verbs, Printers, Bins, ThinClient, Unknown };
+enum class RsSection { None, Drives, Windows, Shares, Programs, Verbs, Printers, Bins, Ports, ThinClient, Unknown };
 
 constexpr struct {
   const char* name;
@@ -25,7 +26,7 @@ constexpr struct {
 } kRsSections[] = {
     {"DRIVES", RsSection::Drives},     {"WINDOWS", RsSection::Windows}, {"SHARES", RsSection::Shares},
     {"PROGRAMS", RsSection::Programs}, {"VERBS", RsSection::Verbs},     {"PRINTERS", RsSection::Printers},
-    {"BINS", RsSection::Bins},         {"THINCLIENT", RsSection::ThinClient},
+    {"BINS", RsSection::Bins},         {"PORTS", RsSection::Ports},     {"THINCLIENT", RsSection::ThinClient},
 };
 
 std::string_view RsTrim(std::string_view s) {
@@ -140,6 +141,7 @@ private:
       case RsSection::Verbs: return Verbs(key, value);
       case RsSection::Printers: return Name(m_out.printers, key, value, "Drucker");
       case RsSection::Bins: return Name(m_out.bins, key, value, "Schacht");
+      case RsSection::Ports: return Port(key, value);
       case RsSection::ThinClient: return ThinClient(key, value);
       default: return;
     }
@@ -221,6 +223,17 @@ private:
     ProgramMapping row{Win(key), std::move(*words), {}};
     if (ProgramMapping* old = FindProgram(row.windowsName)) *old = std::move(row);
     else m_out.processes.programs.push_back(std::move(row));
+  }
+
+  void Port(std::string_view key, std::string_view value) {
+    const std::string name = AnsiUpperCase(key);
+    int number = 0;
+    const bool digits = name.size() > 3 && name.size() <= 6 && name.starts_with("COM") &&
+                        std::all_of(name.begin() + 3, name.end(), [](char c) { return c >= '0' && c <= '9'; });
+    if (digits) number = std::stoi(name.substr(3));
+    if (number < 1) return Skip("\"" + Win(key) + "\" ist keine Schnittstelle COM1, COM2 ...");
+    if (value.empty()) return Skip("Schnittstelle " + name + " ohne Gerät");
+    m_out.ports[number] = RsDirectory(value, m_baseDir);
   }
 
   void Name(std::vector<NameMapping>& rows, std::string_view key, std::string_view value, const char* what) {

@@ -24,6 +24,8 @@
 //   HP LaserJet 4 on LPT1:=buero
 //   [BINS]                   Windows bin name = the queue's InputSlot keyword or name
 //   Zufuhrfach 1=Tray1
+//   [PORTS]                  serial port COM<n> = its device
+//   COM1=/dev/ttyS0          relative names count from the file's directory
 //   [THINCLIENT]
 //   LISTEN=192.168.1.5       where the thin-client server listens; empty: loopback only
 //
@@ -33,6 +35,7 @@
 // and the line; nothing in the file is ever handed to a shell.
 #pragma once
 
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -55,6 +58,7 @@ struct RunSettings {
   ProcessSettings processes;
   std::vector<NameMapping> printers;  // to CUPS queues
   std::vector<NameMapping> bins;      // to InputSlot keywords or names
+  std::map<int, std::string> ports;   // COM port number to device
   std::string thinClientListen;       // an address or host name; empty: loopback
   // One Windows-1252 text for each line skipped, in the file's order.
   std::vector<std::string> messages;

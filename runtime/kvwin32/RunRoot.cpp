@@ -18,6 +18,7 @@
 #include "forms/InputForm.h"
 #include "host/AS400Manager.h"
 #include "host/Socket.h"
+#include "host/as400/ClientAccess.h"
 #include "db/Session.h"
 #include "design/EditProperty.h"
 #include "design/FormDesigner.h"
@@ -88,6 +89,7 @@ void Run::Build(const RunOptions& options) {
   SetDataDialogsMaker(&MakeGridDataDialogs);
   InstallDataServices();
   InstallSystemCommands();
+  as400::BindClientAccess();
   InstallHostCommands();
   CreateFormDesigner();
   RegisterPropertyEditors();
@@ -95,6 +97,7 @@ void Run::Build(const RunOptions& options) {
   DesignerPlugs designer = options.designer;
   if (!designer.pageEditor) designer.pageEditor = PageEditorAsking(*m_inputForm, m_interpreter);
   if (!designer.sqlBuilder) designer.sqlBuilder = SqlBuilderDialog(m_interpreter);
+  if (!designer.as400Systems) designer.as400Systems = &as400::ClientAccessSystemNames;
   PlugDesigner(std::move(designer));
   // 5
   RegisterStreamClasses();

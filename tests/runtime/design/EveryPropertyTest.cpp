@@ -190,6 +190,12 @@ TEST_F(EveryProperty, ReadsAndWritesThroughItsEditor) {
     // The thin-client server listens once the installation's token is there and its Order runs
     // commands on named windows; its own tests cover them.
     if (meta->Name() == "TjKVServer") continue;
+    // The serial port's SendStr and Order cannot be read and its received characters and
+    // event values cannot be written, as defined; its own tests cover them.
+    if (meta->Name() == "TPortComp") continue;
+    // The AS/400 connection's Active connects, and no client for it exists here; its own
+    // tests cover it.
+    if (meta->Name() == "TKVAS400") continue;
     SCOPED_TRACE(meta->Name());
     vcl::TComponent* component = vcl::CreateComponent(*meta, form);
     component->SetName("Probe" + std::to_string(++classes));
