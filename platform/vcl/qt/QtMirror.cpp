@@ -225,6 +225,8 @@ protected:
     char replacement = 0;
     CallHandler([&] {
       std::uint16_t vk = VirtualKeyOf(key->key());
+      // The numeric pad's plus is a key of its own (VK_ADD), the other plus is none.
+      if (vk == 0 && key->key() == Qt::Key_Plus && (key->modifiers() & Qt::KeypadModifier)) vk = 0x6B;
       TShiftState shift = ShiftStateOf(key->modifiers());
       TCustomForm* form = nullptr;
       for (TControl* c = &m_control; c; c = c->Parent()) form = dynamic_cast<TCustomForm*>(c) ? static_cast<TCustomForm*>(c) : form;

@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/PumpUntil.h"
 #include "vcl/Forms.h"
 #include "vcl/PropAccess.h"
 
@@ -18,16 +19,7 @@ namespace {
 using kv::TSocket;
 using namespace std::string_literals;
 
-template <typename Done>
-bool PumpUntil(Done done) {
-  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > giveUp) return false;
-    vcl::Application().ProcessMessages();
-    std::this_thread::yield();
-  }
-  return true;
-}
+using kvtest::PumpUntil;
 
 struct ErrorNote {
   int error;

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "base/Process.h"
 #include "base/WinPath.h"
 #include "controls/ListControls.h"
 #include "controls/RadioGroup.h"
@@ -20,6 +21,7 @@
 #include "support/ScratchDir.h"
 #include "vcl/ExtCtrls.h"
 #include "vcl/Forms.h"
+#include "vcl/InputMessages.h"
 #include "vcl/Picture.h"
 #include "vcl/StdCtrls.h"
 
@@ -53,8 +55,11 @@ protected:
     panel->SetBounds(10, 20, 380, 260);
     fonts.Add("Arial=SansSerif");
     fonts.Add("Courier New=Monospaced");
+    vcl::Application().SetExceptionBox([this](const std::string&, const std::string& text) { boxes.push_back(text); });
   }
   void TearDown() override {
+    EXPECT_EQ(boxes, std::vector<std::string>{});
+    vcl::Application().SetExceptionBox(nullptr);
     form.reset();
     base::SetWinPathSettings(*previous);
   }
@@ -90,6 +95,7 @@ protected:
   CharTables tables;
   vcl::TStringList fonts;
   int counter = 0;
+  std::vector<std::string> boxes;
 };
 
 TEST_F(ThinClientModel, KindsOfControls) {
@@ -255,6 +261,59 @@ TEST_F(ThinClientModel, PicturesAreNumberedFromZeroInEveryModel) {
   // A picture with a web address is loaded by the client.
   image->SetJURL("http://x/logo.jpg");
   EXPECT_EQ(FieldsOf(Model(), "bild")[22], "LOAD:http://x/logo.jpg");
+}
+
+TEST_F(ThinClientModel, AMissingConverterStillNamesThePicture) {
+  const auto programs = base::CurrentProcessSettings();
+  base::ProcessSettings without = *programs;
+  for (base::ProgramMapping& row : without.programs)
+    if (base::SameProgramName(row.windowsName, "RASTKONV.EXE")) row.command = {(dir / "fehlt").string()};
+  base::SetProcessSettings(without);
+  auto* frame = Make<vcl::TPanel>(panel, "rahmen");
+  frame->SetBounds(10, 10, 40, 30);
+  const std::string model = Model();
+  base::SetProcessSettings(*programs);
+  EXPECT_EQ(FieldsOf(model, "rahmen")[22].substr(0, 19), "http://x/Data_0.jpg");
+  EXPECT_FALSE(std::filesystem::exists(dir / "bilder" / "Data_0.jpg"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "bilder" / "Data_0.bmp"));
+}
+
+TEST_F(ThinClientModel, KeysGoToTheFocusOrElseTheContainerAndScrollsMoveTheBar) {
+  std::vector<std::pair<std::string, int>> keys;
+  const auto note = [&keys](const char* who) {
+    return vcl::TKeyEvent([&keys, who](vcl::TObject*, std::uint16_t& key, vcl::TShiftState) { keys.push_back({who, key}); });
+  };
+  auto* edit = Make<vcl::TEdit>(panel, "feld");
+  edit->SetBounds(0, 0, 80, 21);
+  edit->SetText("abc");
+  edit->OnKeyDown() = note("feld");
+  panel->OnKeyDown() = note("fenster");
+  auto* list = Make<kv::TKVListBox>(panel, "liste");
+  list->SetBounds(0, 40, 100, 60);
+  for (int i = 0; i < 100; ++i) list->Items()->Add("Zeile " + std::to_string(i));
+  form->Show();
+  vcl::TStringList lines;
+  for (const char* line : {"kopf", "KEY_65\x01", "SETFOCUS\x01" "feld\x01" "1", "KEY_17\x01", "KEY_10\x01" "Shift",
+                           "SCROLL_INC\x01" "liste"})
+    lines.Add(line);
+  ApplyEventLines(*panel, lines, tables);
+  for (int i = 0; i < 5; ++i) vcl::Application().ProcessMessages();
+  // Before any SETFOCUS the container's window; then the focus; 17 is the pad's plus, 10 Enter.
+  EXPECT_EQ(keys, (std::vector<std::pair<std::string, int>>{{"fenster", 'A'}, {"feld", 107}, {"feld", 13}}));
+  EXPECT_EQ(edit->Text(), "a+bc");  // typed where SETFOCUS put the caret
+  const auto after = vcl::ScrollRangeOf(*list, false);
+  ASSERT_TRUE(after);
+  EXPECT_EQ(after->position, 1);
+  lines.Clear();
+  for (const char* line : {"kopf", "SCROLL_BOTTOM\x01" "liste", "SCROLL_HOR_BOTTOM\x01" "liste"}) lines.Add(line);
+  ApplyEventLines(*panel, lines, tables);
+  const auto bottom = vcl::ScrollRangeOf(*list, false);
+  EXPECT_EQ(bottom->position, bottom->max);
+  EXPECT_GT(bottom->max, 1);
+  lines.Clear();
+  for (const char* line : {"kopf", "SCROLL_TOP_DEC\x01" "liste"}) lines.Add(line);
+  ApplyEventLines(*panel, lines, tables);
+  EXPECT_EQ(vcl::ScrollRangeOf(*list, false)->position, 0);
 }
 
 TEST_F(ThinClientModel, EventLinesThatDriveNothing) {

@@ -18,6 +18,7 @@
 #include "base/RunSettings.h"
 #include "base/WinPath.h"
 #include "core/RuntimeError.h"
+#include "support/PumpUntil.h"
 #include "support/ScratchDir.h"
 #include "support/thinclient/ThinClient.h"
 #include "vcl/Forms.h"
@@ -62,11 +63,7 @@ public:
       client();
       done = true;
     });
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!done && std::chrono::steady_clock::now() < giveUp) {
-      vcl::Application().ProcessMessages();
-      std::this_thread::yield();
-    }
+    (void)kvtest::PumpUntil([&] { return done.load(); }, std::chrono::seconds(30));
     t.join();
   }
 
