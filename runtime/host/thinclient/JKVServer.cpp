@@ -84,7 +84,7 @@ TjKVServer::~TjKVServer() {
   Destroying();
   m_push.reset();
   m_listener.reset();
-  m_retired.reset();
+  m_retired.clear();
 }
 
 void TjKVServer::SetActive(bool v) {
@@ -97,7 +97,7 @@ void TjKVServer::SetActive(bool v) {
       for (TSocketEvent* event : {&m_listener->OnRead(), &m_listener->OnWrite(), &m_listener->OnClose()}) event->Clear();
       m_listener->SetActive(false);
     }
-    m_retired = std::move(m_listener);
+    if (m_listener) m_retired.push_back(std::move(m_listener));
     m_queue.clear();
     m_connections.clear();
     m_active = false;
@@ -110,7 +110,8 @@ void TjKVServer::SetActive(bool v) {
   m_sendData->Clear();
   thinclient::ReadCharSet(*m_charSet, m_tables);
 
-  m_retired.reset();
+  // Those retired earlier go now, unless one of them is the caller's notification.
+  std::erase_if(m_retired, [](const std::unique_ptr<TSocket>& s) { return !s->InNotification(); });
   auto listener = std::make_unique<TSocket>(nullptr);
   listener->SetPort(static_cast<std::uint16_t>(m_port));
   listener->SetEvents(kAllSocketEvents);

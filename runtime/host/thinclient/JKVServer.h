@@ -97,7 +97,7 @@ private:
   int m_pictureCounter = 0;
   std::unique_ptr<TSocket> m_listener;
   std::unique_ptr<TSocket> m_push;
-  std::unique_ptr<TSocket> m_retired;  // a listener deactivated within its own notification
+  std::vector<std::unique_ptr<TSocket>> m_retired;  // listeners deactivated, maybe within their own notification
 };
 
 }  // namespace kv
