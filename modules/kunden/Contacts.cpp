@@ -125,18 +125,16 @@ void NumberNewContact() {
   SetContact("pa_d_schluessel", address::ContactKey(kunden::Number(), contact));
 }
 
-// A new contact never replaces a stored row: when another workstation took its number
-// meanwhile, the next number is taken again.
+// A new contact never replaces a stored row: a number whose key is taken (by another
+// workstation meanwhile, or by a row that names another owner) makes way for the next one.
 void StoreNewContact() {
-  constexpr int kAttempts = 5;
+  constexpr int kAttempts = 100;
   for (int attempt = 0; attempt < kAttempts; ++attempt) {
-    if (KeyStored(Contact("pa_d_schluessel"))) {
-      NumberNewContact();
-      continue;
-    }
-    if (address::InsertedInTransaction(ContactsAlias(), AppendContact, [] { return KeyStored(Contact("pa_d_schluessel")); }))
-      return;
-    NumberNewContact();
+    const auto taken = [] { return KeyStored(Contact("pa_d_schluessel")); };
+    if (!taken() && address::InsertedInTransaction(ContactsAlias(), AppendContact, taken)) return;
+    const int next = PartnER_Satz["pa_d_partnernr"].Int() + 1;
+    PartnER_Satz["pa_d_partnernr"].SetInt(next);
+    SetContact("pa_d_schluessel", address::ContactKey(kunden::Number(), next));
   }
   throw kv4::ServiceError("Der Ansprechpartner konnte nicht gespeichert werden: keine freie Nummer gefunden.");
 }
