@@ -173,14 +173,6 @@ void DeleteAndRenumber(int deleted) {
   PartnER_DATEI.SetIndexName("PA_D_SCHLUESSEL");
 }
 
-void ShowContactCombo(const Control& combo, const char* field) {
-  const std::string value = Contact(field);
-  combo.SetProperty("item", value.c_str());
-  if (value.empty() || combo.IntProperty("itemindex") != -1) return;
-  combo.SetProperty("newitem", value.c_str());
-  combo.SetProperty("item", value.c_str());
-}
-
 // The customer's field fills an empty contact field of its kind.
 void Preset(const char* contactField, const char* customerField) {
   if (!Contact(contactField).empty()) return;
@@ -302,10 +294,10 @@ KV_PROCEDURE(ku_partner_browserlesen) {
   kunden::Hint("");
   SetBoolField("eindeutig", 0);
   SQL_POSDATEI.ReadNext(PartnER_Satz);
-  ShowContactCombo(ku_kartei.pa_cb_ansprechpartner, "pa_d_ansprechpartner");
-  ShowContactCombo(ku_kartei.pa_cb_briefanrede, "pa_d_briefanrede");
-  ShowContactCombo(ku_kartei.pa_cb_familienstand, "pa_d_familienstand");
-  ShowContactCombo(ku_kartei.pa_cb_funktion, "pa_d_funktion");
+  kunden::ShowInCombo(ku_kartei.pa_cb_ansprechpartner, "pa_d_ansprechpartner", true);
+  kunden::ShowInCombo(ku_kartei.pa_cb_briefanrede, "pa_d_briefanrede", true);
+  kunden::ShowInCombo(ku_kartei.pa_cb_familienstand, "pa_d_familienstand", true);
+  kunden::ShowInCombo(ku_kartei.pa_cb_funktion, "pa_d_funktion", true);
   ku_kartei.SetProperty("activecontrol", "PA_CB_Ansprechpartner");
   return 0;
 }
