@@ -131,7 +131,7 @@ TEST_P(NotesAndMail, PrivateCardsGroupsAndFollowUpDates) {
 }
 
 // A message with a follow-up date sets the card's date, and the follow-up list up to a later
-// date shows it, an empty one today; the lists by group and by the beginning of a name; Anna's own private card is
+// date shows it, an empty one today; the mail timer stays off behind the notes form's lists; the lists by group and by the beginning of a name; Anna's own private card is
 // deleted only after her yes.
 TEST_P(NotesAndMail, FollowUpsListsAndDeleting) {
   const std::string grid = "dump grid gl_sqlsuche___gl_br_sqlsuche\n";
@@ -145,6 +145,7 @@ TEST_P(NotesAndMail, FollowUpsListsAndDeleting) {
           "set text gl_notiz_eingabe___nz_d_wiedervorlage 15.03.2005\nraise gl_notiz_eingabe___nz_d_wiedervorlage Exit\nclick gl_notiz_eingabe___nz_b_wiedervorlage\n"
           "dump prop gl_sqlsuche Caption\ndump prop gl_sqlsuche Width\n" + grid + "click gl_sqlsuche___gl_b_suchenok\n"
           "dump var nz_d_kartenname\ndump prop gl_notiz_eingabe___nz_b_einlesen Enabled\n"
+          "dump prop hauptmenue___mail_timer Enabled\n"
           "click gl_notiz_eingabe___nz_b_neuesblatt\nselect gl_notiz_eingabe___nz_cb_gruppe 0\n"
           "click gl_notiz_eingabe___nz_b_gruppe\ndump prop gl_sqlsuche Caption\n" + grid +
           "click gl_sqlsuche___gl_b_suchenende\nset text gl_notiz_eingabe___nz_d_kartenname I\n"
@@ -156,7 +157,8 @@ TEST_P(NotesAndMail, FollowUpsListsAndDeleting) {
           "answer message Nein\nclick gl_notiz_eingabe___nz_b_loesche\nset text gl_notiz_eingabe___nz_d_kartenname MEINE\n"
           "click gl_notiz_eingabe___nz_b_einlesen\ndump var nz_d_gruppe\ndump var nz_d_inhaber\n"
           "set text gl_notiz_eingabe___nz_d_kartenname MEINE\n"
-          "answer message Ja\nclick gl_notiz_eingabe___nz_b_loesche\nclose gl_notiz_eingabe\n");
+          "answer message Ja\nclick gl_notiz_eingabe___nz_b_loesche\nclose gl_notiz_eingabe\n"
+          "dump prop hauptmenue___mail_timer Enabled\n");
   EXPECT_EQ(run.status, 0) << run.errors << run.output;
   // The lists select four fields of the six column lines: the run-time shows the rest by name.
   const std::string titles = "  |Kartenname|Gruppe|NZ_D_WIEDERVORLAGE|NZ_D_TEXT\n";
@@ -171,12 +173,14 @@ TEST_P(NotesAndMail, FollowUpsListsAndDeleting) {
                             "  >|4 PERS\xD6NLICHE KARTE||10.03.2005|" + kDashes + "\n"
                             "var nz_d_kartenname = 4 PERS\xD6NLICHE KARTE\n"
                             "prop gl_notiz_eingabe___nz_b_einlesen Enabled = False\n"
+                            "prop hauptmenue___mail_timer Enabled = False\n"
                             "prop gl_sqlsuche Caption = Liste der Karteikarten aus der Gruppe KUNDEN\n"
                             "grid gl_sqlsuche___gl_br_sqlsuche\n" + titles + info +
                             "prop gl_sqlsuche Caption = Liste der Karteikarten die mit I anfangen\n"
                             "grid gl_sqlsuche___gl_br_sqlsuche\n" + titles + info + "var nz_d_text = F\xFCr alle\n" +
                             question + "Nein\nvar nz_d_gruppe = PRIVAT\nvar nz_d_inhaber = 4\n" + question +
-                            "Ja\nmessage Information: Notizkarte in der Kartei gel\xF6scht....   -> OK\n");
+                            "Ja\nmessage Information: Notizkarte in der Kartei gel\xF6scht....   -> OK\n"
+                            "prop hauptmenue___mail_timer Enabled = True\n");
   EXPECT_EQ(Cards(), (std::vector<std::string>{"4 PERS\xD6NLICHE KARTE||4|J|" + kDashes +
                                                    "\r\nNachricht vom 01.03.2005 von Bert (Wiedervorlage am 10.03.2005)"
                                                    "\r\n \r\nTermin\r\n--- Ende ---\r\n \r\n",
