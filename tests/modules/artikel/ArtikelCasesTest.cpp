@@ -203,6 +203,32 @@ TEST_P(ArticleProgram, ACapturedPictureIsCollectedAndSavedWithTheArticle) {
   }
 }
 
+// Hand-off files and pictures that cannot be read: a size file of one line that is no number
+// ends the collection with the run-time's message, leaves the files and marks nothing for
+// saving; a damaged picture file ends its load with the run-time's message and the card goes
+// on with the next read.
+TEST_P(ArticleProgram, HandOffFilesAndPicturesThatCannotBeReadLeaveTheCardUsable) {
+  PrepareTables("");
+  for (const char* row : {"('ab 12/x', 'AB 12/XZ-Z', 'Schild')", "('kaputt', 'KAPUTTZ-Z', 'Bruch')", "('ok', 'OKZ-Z', 'Heil')"})
+    Db().ExecSql(std::string("INSERT INTO AK_DATEI (AK_D_NUMMER, AK_D_ARTIKELINDEX, AK_D_ARTIKELBEZEICHNUNG) VALUES ") + row);
+  fs::create_directories(root + "/DATEN/AK-BILD");
+  fs::create_directories(root + "/BILDER");
+  Write("DATEN/AK-BILD/KAPUTT.BMP", "BM kein Bild");
+  Write("BILDER/AB12X.BMP", SmallBitmap());
+  Write("BILDER/AB12X.SIZ", "breit\r\n");
+  Write("TOV.INI", Settings("WAEHRUNG=EUR\r\nBMP_DIR=C:\\BILDER\r\n"));
+  const kvtest::ProgramRun run = RunCase(
+      "set text ak_kartei___ak_d_nummer ab 12/x\nclick ak_kartei___ak_b_lesen\nselect ak_kartei___ak_kartei_register1 3\n"
+      "raise ak_kartei___ak_t_bildhoehe DblClick\ndump var ka_d_belegtyp\nselect ak_kartei___ak_kartei_register1 0\n"
+      "set text ak_kartei___ak_d_nummer kaputt\nclick ak_kartei___ak_b_lesen\nset text ak_kartei___ak_d_nummer ok\n"
+      "click ak_kartei___ak_b_lesen\ndump var ak_d_artikelbezeichnung\ndump var ka_d_belegtyp\n");
+  ASSERT_EQ(run.status, 0) << run.errors << run.output;
+  EXPECT_EQ(run.output, "error: 'breit' ist kein gültiger Integerwert\nvar ka_d_belegtyp = \nerror: Ungültiges Bild\n"
+                        "var ak_d_artikelbezeichnung = Heil\nvar ka_d_belegtyp = \n");
+  for (const char* handOff : {"AB12X.BMP", "AB12X.SIZ"}) EXPECT_TRUE(fs::exists(root + "/BILDER/" + handOff)) << handOff;
+  EXPECT_FALSE(fs::exists(root + "/DATEN/AK-BILD/AB12X.BMP"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Drivers, ArticleProgram, ::testing::Values("sqlite", "firebird"),
                          [](const auto& info) { return std::string(info.param); });
 
