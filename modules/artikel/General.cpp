@@ -75,8 +75,11 @@ KV_ON(ak_kartei, callerid_timer, Takt) {
   return 0;
 }
 
-// gl_mail_nachricht_suchen comes with the notes and mail between users.
-KV_ON(ak_kartei, mail_timer, Takt) { return 0; }
+// An urgent message for the user opens the personal card.
+KV_ON(ak_kartei, mail_timer, Takt) {
+  Call(gl_mail_nachricht_suchen);
+  return 0;
+}
 
 KV_ON(ak_kartei, ak_b_artikeltyp, Klick) {
   const bool subsidy = !ak_kartei.ak_p_artikeltyp.Visible();

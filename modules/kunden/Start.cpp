@@ -91,8 +91,11 @@ KV_ON(ku_kartei, bild_akt_timer, Takt) {
   return 0;
 }
 
-// gl_mail_nachricht_suchen comes with the notes and mail between users.
-KV_ON(ku_kartei, mail_timer, Takt) { return 0; }
+// An urgent message for the user opens the personal card.
+KV_ON(ku_kartei, mail_timer, Takt) {
+  Call(gl_mail_nachricht_suchen);
+  return 0;
+}
 
 KV_ON(ku_kartei, callerid_timer, Takt) {
   Call(gl_callerid_datei_suchen);

@@ -149,8 +149,11 @@ KV_ON(fa_kartei, bild_akt_timer, Takt) {
   return 0;
 }
 
-// gl_mail_nachricht_suchen comes with the notes and mail between users.
-KV_ON(fa_kartei, mail_timer, Takt) { return 0; }
+// An urgent message for the user opens the personal card.
+KV_ON(fa_kartei, mail_timer, Takt) {
+  Call(gl_mail_nachricht_suchen);
+  return 0;
+}
 
 KV_ON(fa_kartei, callerid_timer, Takt) {
   Call(gl_callerid_datei_suchen);

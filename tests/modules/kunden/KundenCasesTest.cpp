@@ -32,9 +32,10 @@ protected:
   void SetUp() override {
     if (!SetUpCardProgram("kvkunden-", KV_KUNDEN_JET, "Kunden.JET")) return;
     Write("TOV.INI", Settings("WAEHRUNG=EUR\r\nCALLERIDAUSWERTUNG=WAHR\r\n"));
-    // The caller-ID table is none of the system start's.
+    // The caller-ID and notes tables are none of the system start's.
     for (const auto& entry : kv::install::ReadTableEntries(kvtest::InstalledFileText(KV_DATABASE_ROWS)))
-      if (entry.dataFile == "CALLERID_DATEI") Db().CreateTable(kv::install::TableDefOf(entry));
+      if (entry.dataFile == "CALLERID_DATEI" || entry.dataFile == "NOTIZ_DATEI")
+        Db().CreateTable(kv::install::TableDefOf(entry));
     const struct {
       const char* file;
       const char* lines;
@@ -56,7 +57,7 @@ protected:
   }
 
   void PrepareTables(const std::string& name) {
-    for (const char* table : {"KU_DATEI", "PA_DATEI", "CI_DATEI", "FA_DATEI"}) Db().ExecSql(std::string("DELETE FROM ") + table);
+    for (const char* table : {"KU_DATEI", "PA_DATEI", "CI_DATEI", "FA_DATEI", "NZ_DATEI"}) Db().ExecSql(std::string("DELETE FROM ") + table);
     Db().ExecSql("DELETE FROM PROTAB WHERE PROTAB_NUMMER = 1");
     AddProtab(1, "PROTAB_HAUPTZAEHLER, PROTAB_HAUPTNUMMERIERUNG, PROTAB_EINSTELLUNGEN, PROTAB_ZAHL1, PROTAB_TEXT1",
               {db::Value::Int(1000), db::Value::Text("J"), db::Value::Text("NNJ"), db::Value::Float(5000),
