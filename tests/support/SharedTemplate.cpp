@@ -80,7 +80,12 @@ std::string ProgramName() { return fs::read_symlink("/proc/self/exe").filename()
 std::string BuildKey(const std::string& inputFile) {
   Fnv key;
   AddFileIdentity(key, fs::read_symlink("/proc/self/exe").string());
-  for (const std::string& library : LoadedLibraries()) AddFileIdentity(key, library);
+  // Only the build's own libraries: the system's are loaded on demand (the Firebird client
+  // and its plugins, Qt's platform plugin), so two processes of one build would see different
+  // sets, make two templates and each remove the other's as one of an older build.
+  const std::string buildTree = fs::path(KV_SCRATCH_TEMPLATES).parent_path().parent_path().string() + "/";
+  for (const std::string& library : LoadedLibraries())
+    if (library.starts_with(buildTree)) AddFileIdentity(key, library);
   std::ifstream in(inputFile, std::ios::binary);
   if (!in) throw std::runtime_error("cannot read " + inputFile);
   key.Add(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
