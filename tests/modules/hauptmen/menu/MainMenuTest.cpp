@@ -214,8 +214,6 @@ TEST_P(MainMenuEntries, EveryEntryWithoutItsPartSaysSoAfterItsRightsCheck) {
       {"haupt_ml_debitorenexport", kNotYet},
       {"haupt_ml_kreditorenexport", kNotYet},
       {"haupt_ml_callerid", kNotYet},
-      {"haupt_ml_notiz", kNotYet},
-      {"haupt_ml_mail", kNotYet},
       {"ml_kundenprogramme_1", kNotYet},
   };
   std::string script;
@@ -226,6 +224,9 @@ TEST_P(MainMenuEntries, EveryEntryWithoutItsPartSaysSoAfterItsRightsCheck) {
   }
   script += "raise hauptmenue___mail_timer Timer\nraise hauptmenue___callerid_timer Timer\n"
             "raise hauptmenue___bild_akt_timer Timer\ndump prop hauptmenue enabled\n";
+  // The mail timer finds no urgent message among the note cards.
+  for (const auto& entry : kv::install::ReadTableEntries(InstalledFileText(KV_DATABASE_ROWS)))
+    if (entry.dataFile == "NOTIZ_DATEI") Db().CreateTable(kv::install::TableDefOf(entry));
   const kvtest::ProgramRun run = RunMenu(script);
   ASSERT_EQ(run.status, 0) << run.errors << run.output;
   EXPECT_EQ(run.output, expected + "prop hauptmenue enabled = True\n");
