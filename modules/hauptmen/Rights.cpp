@@ -194,6 +194,9 @@ KV_ON(hauptmenue, haupt_ml_berechtigungskartei, Klick) {
   if (!kvlib::Permitted(1)) return 0;
   kvsystem.Order("Lade SYS_Programmberechtigungen");
   Table().SetProperty("filtertext", "PROTAB_PROGRAMMNAME <> ''");
+  // A filter text acts only on a filtered file: without it the users' rows would be listed
+  // among the program rows.
+  Table().SetBoolProperty("filtered", true);
   kvlib::PR_MSBF_Programme.Order("schreibeIn SichtbareFelder von PROTAB_Datei");
   SYS_Programmberechtigungen.SYS_BR_Programmberechtigungen.SetProperty("datafilename", "PROTAB_Datei");
   Table().Order("erster");
@@ -216,6 +219,7 @@ void CloseProgramRights() {
   SYS_Programmberechtigungen.SYS_BR_Programmberechtigungen.SetProperty("datafilename", "");
   kvlib::PR_MSBF_Normal.Order("schreibeIn SichtbareFelder von PROTAB_Datei");
   Table().SetProperty("filtertext", "");
+  Table().SetBoolProperty("filtered", false);
   SYS_Programmberechtigungen.Order("Schliessen");
 }
 
