@@ -144,29 +144,3 @@ KV_ON(hauptmenue, haupt_ml_tapi, Klick) {
   KVStart(dialler);
   return 0;
 }
-
-// The customer programs' entries, filled by the customer-program menu.
-KV_ON(hauptmenue, ml_kundenprogramme_1, Klick) {
-  kvlib::NotYetAvailable();
-  return 0;
-}
-
-KV_ON(hauptmenue, ml_kundenprogramme_2, Klick) {
-  kvlib::NotYetAvailable();
-  return 0;
-}
-
-KV_ON(hauptmenue, ml_kundenprogramme_3, Klick) {
-  kvlib::NotYetAvailable();
-  return 0;
-}
-
-KV_ON(hauptmenue, ml_kundenprogramme_4, Klick) {
-  kvlib::NotYetAvailable();
-  return 0;
-}
-
-KV_ON(hauptmenue, ml_kundenprogramme_5, Klick) {
-  kvlib::NotYetAvailable();
-  return 0;
-}

@@ -74,7 +74,7 @@ KV_START(hauptmenue) {
   hauptmenue.bild_akt_timer.SetEnabled(true);
   hauptmenue.mail_timer.SetEnabled(true);
   if (v_callerid_jn) hauptmenue.callerid_timer.SetEnabled(true);
-  // sys_kundenprogramme: the customer-program menu is filled here.
+  Call(sys_kundenprogramme);
   while (!v_ende) HandleMessages();
   return 0;
 }

@@ -216,7 +216,6 @@ TEST_P(MainMenuEntries, EveryEntryWithoutItsPartSaysSoAfterItsRightsCheck) {
       {"haupt_ml_callerid", kNotYet},
       {"haupt_ml_notiz", kNotYet},
       {"haupt_ml_mail", kNotYet},
-      {"ml_kundenprogramme_1", kNotYet},
   };
   std::string script;
   std::string expected;
