@@ -14,7 +14,7 @@ set(kv_layer_folders
   platform/media/qt platform/media platform/print/qt platform/print/cups platform/print
   runtime/core runtime/data/v3 runtime/data/controls runtime/data/forms runtime/forms runtime/data runtime/system runtime/design
   runtime/testdriver runtime/kvwin32 runtime/controls runtime/interp runtime/host
-  include/kv4 modules tools/jet tools/update/install tools/update=modules tools/repair tools/reindex)
+  include/kv4 modules tools/jet tools/update/install tools/update=modules tools/repair tools/reindex tools/efudial)
 
 # Header spellings by the layer they belong to, most specific first.
 set(kv_header_prefixes
@@ -70,6 +70,7 @@ set(kv_deps_tools/jet runtime/core platform/vcl platform/base include/kv4)
 set(kv_deps_tools/update/install platform/db platform/base modules)
 set(kv_deps_tools/repair modules include/kv4 platform/db platform/base)
 set(kv_deps_tools/reindex platform/vcl platform/db platform/base)
+set(kv_deps_tools/efudial platform/base)
 
 if(NOT KV_SOURCE_DIR)
   message(FATAL_ERROR "CheckLayers: KV_SOURCE_DIR is not set")
