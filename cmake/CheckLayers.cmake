@@ -61,7 +61,7 @@ set(kv_deps_runtime/data/controls runtime/controls runtime/design runtime/forms 
     runtime/core platform/print platform/media platform/db platform/vcl platform/base include/kv4)
 set(kv_deps_runtime/interp runtime/forms runtime/data runtime/data/v3 runtime/core platform/db
     platform/vcl platform/base include/kv4)
-set(kv_deps_runtime/host runtime/core platform/vcl platform/base include/kv4)
+set(kv_deps_runtime/host runtime/data runtime/data/v3 runtime/core platform/db platform/vcl platform/base include/kv4)
 set(kv_deps_runtime/kvwin32 runtime/testdriver runtime/design runtime/system runtime/data/controls runtime/data/forms
     runtime/controls runtime/interp runtime/host runtime/forms runtime/data runtime/data/v3 runtime/core platform/print
     platform/media platform/db platform/vcl platform/base include/kv4)

@@ -13,6 +13,8 @@
 //   MASTER_LOGIN=            the master login name; empty: there is no master login
 //   MASTER_HASH=             the master password's salted Argon2id string, never the password
 //   MASTER_IDENTITY=         name;telephone;telefax;mark of a master login
+//   JOB_TOKEN=               the key that job clients and servers of the installations sharing a
+//                            job table sign and check their jobs with
 //
 // The file is refused unless it is a plain file (no symbolic link) owned by the user who
 // reads it, with no permission for group or others (mode 0600 or less).
@@ -39,6 +41,7 @@ struct InstallationLogin {
   std::string sqlPassword;
   std::string masterLogin;
   std::string masterHash;
+  std::string jobToken;
   MasterIdentity masterIdentity;
 };
 

@@ -37,6 +37,7 @@ InstallationLogin ReadInstallationLogin(const std::string& nativePath) {
   login.sqlPassword = file->sqlPassword;
   login.masterLogin = file->masterLogin;
   login.masterHash = file->masterHash;
+  login.jobToken = file->jobToken;
   const base::MasterIdentity& who = file->masterIdentity;
   if (!who.name.empty() || !who.telephone.empty() || !who.telefax.empty() || !who.mark.empty())
     login.masterIdentity = who.name + ";" + who.telephone + ";" + who.telefax + ";" + who.mark;

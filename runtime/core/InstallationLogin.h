@@ -20,6 +20,7 @@ struct InstallationLogin {
   std::string masterLogin;
   std::string masterHash;
   std::string masterIdentity;  // name;telephone;telefax;mark, as the file writes it
+  std::string jobToken;        // signs the jobs of the job table; empty: none
 };
 
 // The file's values, read anew at each call; all empty without an acceptable file.

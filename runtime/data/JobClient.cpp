@@ -56,16 +56,14 @@ void TJobClient::ExecJob() {
   table.OpenFresh();
   bool handed = false;
   if (table.Find(m_jobName) && table.AcceptJobs()) {
-    table.Edit();
-    // Read anew under the lock: another client may have handed over a job meanwhile.
-    if (table.AcceptJobs() && !table.ExecJob()) {
-      table.SetParams(m_params->Text());
-      table.SetExecJob(true);
-      table.Post();
-      handed = true;
-    } else {
-      table.Cancel();
-    }
+    // Only a free row takes the job: another client may have handed over one meanwhile.
+    const std::string token = JobTable::Token();
+    const std::string text = token.empty() ? m_params->Text() : JobTable::Signed(token, m_jobName, m_params->Text());
+    handed = table.ChangeIf([&] { return table.AcceptJobs() && !table.ExecJob(); },
+                            [&] {
+                              table.SetParams(text);
+                              table.SetExecJob(true);
+                            });
   }
   if (!handed) {
     if (!m_onJobDenied) throw RuntimeError("Job konnte nicht übergeben werden");

@@ -6,7 +6,9 @@
 #include "db/Session.h"
 #include "db/TableCursor.h"
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace kv {
@@ -39,6 +41,24 @@ public:
   // A new row, in Insert until Post.
   void Insert(const std::string& serverName);
   void Delete();
+
+  // Changes the current row only while holds() is true of it, as one guarded write of the
+  // engine (where the driver keeps no row versions: under its record lock, the row read
+  // anew): a job is taken or handed over once, never by two at the same time. False, and
+  // nothing written, when the row was in another state or changed since it was read.
+  bool ChangeIf(const std::function<bool()>& holds, const std::function<void()>& change);
+
+  // Whether a Linux user other than this one may write the table's directory or a file in
+  // it: anyone able to write the table could hand jobs to every server.
+  static bool WritableByOthers(db::Session& session);
+  // JOB_TOKEN of tovlogin.cfg: empty when not set.
+  static std::string Token();
+  // The parameter text with its last line "KVJOB-MAC=" + the hex HMAC (token as key) of
+  // server name, LF and text.
+  static std::string Signed(const std::string& token, const std::string& serverName, const std::string& text);
+  // The text without that line when the line is there and its MAC right; none otherwise.
+  static std::optional<std::string> Verified(const std::string& token, const std::string& serverName,
+                                             const std::string& text);
 
   db::TableCursor& Cursor() { return *m_table; }
 

@@ -44,6 +44,7 @@ const TMetaClass& TKVDialogForm::StaticClass() {
               Method("CompTrigLineError", &F::CompTrigLineError),
               Method("CompTrigOutBuffFree", &F::CompTrigOutBuffFree),
               Method("CompTrigOutBuffUsed", &F::CompTrigOutBuffUsed),
+              Method("CompTrigData", &F::CompTrigData),
               Method("CompClick", &F::CompClick),
               Method("CompError", &F::CompError),
               Method("CompEnter", &F::CompEnter),

@@ -87,6 +87,7 @@ public:
   void CompTrigLineError(vcl::TObject* sender);
   void CompTrigOutBuffFree(vcl::TObject* sender);
   void CompTrigOutBuffUsed(vcl::TObject* sender);
+  void CompTrigData(vcl::TObject* sender);
   void CompClick(vcl::TObject* sender);
   void CompError(vcl::TObject* sender);
   void CompEnter(vcl::TObject* sender);

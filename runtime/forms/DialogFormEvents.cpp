@@ -64,6 +64,7 @@ void TKVDialogForm::CompTrigModemStatus(TObject* s) { Forward(s, "TrigModemStatu
 void TKVDialogForm::CompTrigLineError(TObject* s) { Forward(s, "TrigLineError"); }
 void TKVDialogForm::CompTrigOutBuffFree(TObject* s) { Forward(s, "TrigOutBuffFree"); }
 void TKVDialogForm::CompTrigOutBuffUsed(TObject* s) { Forward(s, "TrigOutBuffUsed"); }
+void TKVDialogForm::CompTrigData(TObject* s) { Forward(s, "TrigData"); }
 
 void TKVDialogForm::CompClick(TObject* s) {
   if (IsDesigning()) return;

@@ -45,6 +45,7 @@
 #include "design/IdeContainer.h"
 #include "forms/Dialog.h"
 #include "forms/DialogForm.h"
+#include "host/JobServer.h"
 #include "kvwin32/StartUp.h"
 #include "print/QuickReport.h"
 #include "vcl/Buttons.h"
@@ -144,6 +145,7 @@ const std::map<std::string_view, const vcl::TMetaClass*>& ExistingClasses() {
       {"TKVQuery", &TKVQuery::StaticClass()},
       {"TKVServerProc", &TKVServerProc::StaticClass()},
       {"TJobClient", &TJobClient::StaticClass()},
+      {"TJobServer", &TJobServer::StaticClass()},
       {"TKVAsciiImport", &TKVAsciiImport::StaticClass()},
       {"TKVReport", &TKVReport::StaticClass()},
       {"TKVRBand", &TKVRBand::StaticClass()},

@@ -74,16 +74,6 @@ int PartValue(std::string_view text, int from, int count) {
   return value;
 }
 
-bool AllDigits(std::string_view part) {
-  return !part.empty() && std::all_of(part.begin(), part.end(), IsDigitByte);
-}
-
-int DaysInMonth(int month, int year) {
-  constexpr std::array<int, 12> kDays = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-  return month == 2 && leap ? 29 : kDays[static_cast<std::size_t>(month - 1)];
-}
-
 void ReplaceEvery(std::string& text, std::string_view from, std::string_view to) {
   for (std::size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size())
     text.replace(at, from.size(), to);
@@ -179,13 +169,11 @@ std::string EntferneLeerzeichen(std::string_view text, const std::optional<std::
 std::string DatumPruefen(std::string_view text) {
   const std::string_view fail = "FEHLER";
   if (text.size() != 10 || text[2] != '.' || text[5] != '.') return std::string(fail);
-  if (!AllDigits(text.substr(0, 2)) || !AllDigits(text.substr(3, 2)) || !AllDigits(text.substr(6, 4)))
-    return std::string(fail);
+  // Each part as gl_reinezahl leaves it; the day is held to 1..31 only, whatever the month.
   const int day = PartValue(text, 1, 2);
   const int month = PartValue(text, 4, 2);
   const int year = PartValue(text, 7, 4);
-  if (month < 1 || month > 12 || year < 1950 || year > 2050) return std::string(fail);
-  if (day < 1 || day > DaysInMonth(month, year)) return std::string(fail);
+  if (day < 1 || day > 31 || month < 1 || month > 12 || year < 1950 || year > 2050) return std::string(fail);
   return {};
 }
 

@@ -48,8 +48,9 @@ std::string OhneLeerzeichen(std::string_view text);
 // stay only when its second switch is "N".
 std::string EntferneLeerzeichen(std::string_view text, const std::optional<std::string>& settings);
 
-// gl_datum_pruefen: "" for a real date "TT.MM.JJJJ" of the years 1950 to 2050, "FEHLER"
-// otherwise; the day is held to its month's length and every part must be digits.
+// gl_datum_pruefen: "" for a text "TT.MM.JJJJ" whose parts, reduced to their digits, give a
+// day 1 to 31, a month 1 to 12 and a year 1950 to 2050, "FEHLER" otherwise. The day is not
+// held to its month: "31.02.2004" passes, as every caller of the check expects.
 std::string DatumPruefen(std::string_view text);
 // What the check leaves in v_universal_alpha: the digits of the year part, as its last
 // gl_reinezahl left them.

@@ -1,6 +1,5 @@
 // DDE over QLocalSocket: the socket directory and its checks, the client conversation with
 // its synchronous transactions and advise notices, and the server with its conversations.
-#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
@@ -24,6 +23,7 @@
 #include "vcl/DdeMan.h"
 #include "vcl/DdeWire.h"
 #include "vcl/Forms.h"
+#include "vcl/PrivateSockets.h"
 
 namespace vcl {
 
@@ -35,12 +35,7 @@ constexpr std::size_t kDdeMaxServiceName = 64;
 bool OwnedByUs(const struct stat& st) { return st.st_uid == ::getuid(); }
 
 // Whether the peer at the other end of the socket runs as this user.
-bool PeerIsUs(qintptr descriptor) {
-  struct ucred cred {};
-  socklen_t size = sizeof cred;
-  if (::getsockopt(static_cast<int>(descriptor), SOL_SOCKET, SO_PEERCRED, &cred, &size) != 0) return false;
-  return cred.uid == ::getuid();
-}
+bool PeerIsUs(qintptr descriptor) { return PeerIsSameUser(descriptor); }
 
 void SendDde(QLocalSocket& socket, const DdeMessage& message) {
   const std::vector<std::uint8_t> bytes = EncodeDdeMessage(message);
@@ -64,16 +59,7 @@ bool SameDdeName(const std::string& a, const std::string& b) { return base::Ansi
 
 }  // namespace
 
-std::optional<std::string> DdeSocketDirectory() {
-  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-  const std::string dir = runtime != nullptr && *runtime != '\0' ? std::string(runtime) + "/kv4-dde"
-                                                                 : "/tmp/kv4-dde-" + std::to_string(::getuid());
-  ::mkdir(dir.c_str(), 0700);
-  struct stat st {};
-  if (::lstat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || !OwnedByUs(st) || (st.st_mode & 077) != 0)
-    return std::nullopt;
-  return dir;
-}
+std::optional<std::string> DdeSocketDirectory() { return PrivateSocketDirectory("dde"); }
 
 std::optional<std::string> DdeSocketPath(const std::string& service) {
   if (service.empty() || service.size() > kDdeMaxServiceName) return std::nullopt;

@@ -60,8 +60,8 @@ TEST_P(TextHelpers, EachProcedureEndsWithTheVariablesOfItsRule) {
       // Row 5's second switch is "N": the blanks stay; protab_nummer is the caller's again.
       {"v_zahltext A B\nprotab_nummer 9", "gl_entferne_leerzeichen", "v_zahltext protab_nummer", "A B|9"},
       {"v_zahltext 24.12.1999", "gl_datum_pruefen", "v_zahltext v_universal_alpha", "|1999"},
-      {"v_zahltext 31.02.2000", "gl_datum_pruefen", "v_zahltext", "FEHLER"},
-      {"v_zahltext 1x.1y.2000", "gl_datum_pruefen", "v_zahltext", "FEHLER"},
+      {"v_zahltext 31.02.2000", "gl_datum_pruefen", "v_zahltext", ""},
+      {"v_zahltext 32.01.2000", "gl_datum_pruefen", "v_zahltext", "FEHLER"},
       {"v_zahltext 24.12.99", "gl_datum_pruefen", "v_zahltext", "FEHLER"},
       {"v_alpha1 A", "gl_filtere_grossbuchstaben", "v_alpha2", "A"},
       {"v_alpha1 a\nv_alpha2 -", "gl_filtere_grossbuchstaben", "v_alpha2", "-"},

@@ -150,7 +150,8 @@ TEST_P(SearchLists, ProspectSearchAtItsWidth) {
 }
 
 // A document search: the column set and the first lines of the statement; the list shows the
-// columns in the order of the column set, not of the statement, with their formats.
+// columns in the order of the column set, not of the statement, with their formats; a title
+// click re-sorts a statement without ORDER BY too.
 TEST_P(SearchLists, DocumentSearchShowsTheColumnSetsOrder) {
   Db().ExecSql("INSERT INTO FA_DATEI (FA_D_NUMMER, FA_D_FORMULARTYP, FA_D_KUNDENNUMMER, FA_D_NAME, FA_D_SUMME, "
                "FA_D_KW, FA_D_BRUTTOSUMME) VALUES (5, 'Rechnung', 7, 'Anna', 1234.5, 7, 1469.06)");
@@ -162,18 +163,23 @@ TEST_P(SearchLists, DocumentSearchShowsTheColumnSetsOrder) {
       Run(CallByName("gl_sqlfelder_fa_suchen") + "dump prop v_memo Lines\n"
           "set var v_memo Select " + columns + " from FA_DATEI order by FA_D_NUMMER\nset var v_breite 900\n" +
           CallByName("gl_sqlsuche_start") + "dump grid gl_sqlsuche___gl_br_sqlsuche\nclick cell gl_sqlsuche___gl_br_sqlsuche 1 0\n"
-          "dump var v_memo\nclick gl_sqlsuche___gl_b_suchenende\n");
+          "dump var v_memo\nset var v_memo Select " + columns + " from FA_DATEI where FA_D_KW = 7\n"
+          "set var v_universal_alpha Stille\nclick cell gl_sqlsuche___gl_br_sqlsuche 1 0\ndump var v_memo\n"
+          "dump grid gl_sqlsuche___gl_br_sqlsuche\nclick gl_sqlsuche___gl_b_suchenende\n");
   EXPECT_EQ(run.status, 0) << run.errors << run.output;
+  const std::string titles = "  |Nummer|Formulartyp|Datum|Ku-Nr|Name|Kurzinhalt|VK-Netto|Vertr.Nr|KW|Fixtermin|"
+                             "Wiedervorlage|Zahldatum|Mahndatum|Bruttosumme\n";
+  const std::string row = "  >|5|Rechnung||7|Anna||1234,50||07 KW|||||1469,06\n";
   EXPECT_EQ(run.output,
             "prop v_memo Lines = Select \\r\\nFA_D_NUMMER, FA_D_FORMULARTYP, FA_D_DATUM, FA_D_KUNDENNUMMER,\\r\\n"
             "FA_D_NAME, FA_D_KURZINHALT, FA_D_SUMME, FA_D_VERTRETERNR,\\r\\n"
             "FA_D_FIXTERMIN, FA_D_MAHNDATUM, FA_D_ZAHLDATUM, FA_D_WIEDERVORLAGE,\\r\\nFA_D_KW, FA_D_BRUTTOSUMME\\r\\n\n" +
-                kGrid +
-                "  |Nummer|Formulartyp|Datum|Ku-Nr|Name|Kurzinhalt|VK-Netto|Vertr.Nr|KW|Fixtermin|Wiedervorlage|"
-                "Zahldatum|Mahndatum|Bruttosumme\n"
-                "  >|5|Rechnung||7|Anna||1234,50||07 KW|||||1469,06\n"
+                kGrid + titles + row +
                 // The caller's order by in lower case is cut as well.
-                "var v_memo = Select " + columns + " from FA_DATEI  order by FA_D_NUMMER desc\\r\\n\n");
+                "var v_memo = Select " + columns + " from FA_DATEI  order by FA_D_NUMMER desc\\r\\n\n"
+                // No ORDER BY: the condition stays; a direction another procedure left counts as none.
+                "var v_memo = Select " + columns + " from FA_DATEI where FA_D_KW = 7 order by FA_D_NUMMER desc\\r\\n\n" +
+                kGrid + titles + row);
 }
 
 TEST_P(SearchLists, ColumnSetsFillTheirMemos) {

@@ -21,7 +21,8 @@ const char* const kColumns =
     "KU_D_SUCHFELD;\" \";\"\";\"\";20\r\n"
     "KU_D_RABATT;\"Rabatt\";\"\";\"0.00\";6\r\n"
     "KU_D_EINTRITT;\"Eintritt\";\"\";\"\";10\r\n"
-    "KU_D_INFO;\"Info\";\"\";\"\";10\r\n";
+    "KU_D_INFO;\"Info\";\"\";\"\";10\r\n"
+    "KU_D_UMSATZ;\"Umsatz\";\"\";\"0.00\";10\r\n";
 
 class SelectionDialog : public libtest::GlibInstallation {
 protected:
@@ -72,6 +73,7 @@ TEST_P(SelectionDialog, OneRowBeginsWithAndSortDescending) {
             "Rabatt\\r\\n"
             "Eintritt\\r\\n"
             "Info\\r\\n"
+            "Umsatz\\r\\n"
             "\n"
             "prop gl_sqlselektion___tv_feldname_3 Caption = KU_D_NAME\n"
             "prop gl_sqlselektion___tv_feldtyp_3 Caption = alpha\n"
@@ -140,7 +142,7 @@ TEST_P(SelectionDialog, RangesChecksAndOutcomes) {
 }
 
 // Nothing found: the message and "LEER"; a preset sort field that is no title sorts by the
-// first title.
+// first title; no row at all selects the whole table.
 TEST_P(SelectionDialog, NothingFoundAndAnUnknownSortField) {
   const kvtest::ProgramRun run =
       Run("set var v_alpha2 C:\\spalten.txt\nclick hauptmenue___b_laden\nset var v_alpha1 Kunden_Datei\n"
@@ -148,6 +150,8 @@ TEST_P(SelectionDialog, NothingFoundAndAnUnknownSortField) {
           "dump prop gl_sqlselektion Caption\nclick gl_sqlselektion___gl_bende_selektion\n"
           "set var v_suchdatei Kunden_Datei\n" + CallByName("gl_start_selektion") +
           "dump prop gl_sqlselektion___tv_sortfeld1 Caption\n" + Row(1, 1) + Input(1, 1, "Zz") +
+          "click gl_sqlselektion___gl_bok_selektion\ndump var v_ergebniss\ndump prop v_sqlmemo Lines\n" +
+          CallByName("gl_start_selektion") + "click gl_sqlselektion___gl_bl1_selektion\n"
           "click gl_sqlselektion___gl_bok_selektion\ndump var v_ergebniss\ndump prop v_sqlmemo Lines\n");
   EXPECT_EQ(run.status, 0) << run.errors << run.output;
   EXPECT_EQ(run.output,
@@ -158,10 +162,17 @@ TEST_P(SelectionDialog, NothingFoundAndAnUnknownSortField) {
             "prop v_sqlmemo Lines = SELECT * FROM KU_DATEI\\r\\n"
             "WHERE (KU_D_NAME LIKE 'Zz%')\\r\\n"
             "ORDER BY KU_D_NUMMER ASC\\r\\n"
+            "\n"
+            // The row emptied: the whole table.
+            "var v_ergebniss = GEFUNDEN\n"
+            "prop v_sqlmemo Lines = SELECT * FROM KU_DATEI\\r\\n"
+            "ORDER BY KU_D_NUMMER ASC\\r\\n"
             "\n");
 }
 
-// The field search over the same columns: a condition per type, cancel and close give none.
+// The field search over the same columns: a condition per type (a date's day is held to 1..31
+// only, as the shared date check holds it; a decimal column's type is none the search knows,
+// so it gives no condition and ends), cancel and close give none.
 TEST_P(SelectionDialog, FieldSearchGivesOneCondition) {
   const std::string start = "set var v_modellname GL_SQLFeldsuche\n" + CallByName("gl_reportmodell");
   const std::string search = "select gl_sqlfeldsuche___gl_cb_sqlfeldsuche ";
@@ -180,8 +191,14 @@ TEST_P(SelectionDialog, FieldSearchGivesOneCondition) {
           "dump var pr_alpha_lang1\n" + start + search + "0\nset text gl_sqlfeldsuche___v_suchfeld 0\nraise gl_sqlfeldsuche___v_suchfeld Exit\n"
           "click gl_sqlfeldsuche___gl_b_sqlfeldsuche_ok\ndump var pr_alpha_lang1\n" + start + search + "4\n"
           "set text gl_sqlfeldsuche___v_suchfeld 1.2.2004\nraise gl_sqlfeldsuche___v_suchfeld Exit\nclick gl_sqlfeldsuche___gl_b_sqlfeldsuche_ok\n"
-          "dump prop gl_sqlfeldsuche Visible\nset text gl_sqlfeldsuche___v_suchfeld 01.02.2004\nraise gl_sqlfeldsuche___v_suchfeld Exit\n"
-          "click gl_sqlfeldsuche___gl_b_sqlfeldsuche_ok\ndump var pr_alpha_lang1\n" + start + search + "1\n"
+          "dump prop gl_sqlfeldsuche Visible\nset text gl_sqlfeldsuche___v_suchfeld 31.02.2004\nraise gl_sqlfeldsuche___v_suchfeld Exit\n"
+          "click gl_sqlfeldsuche___gl_b_sqlfeldsuche_ok\ndump var pr_alpha_lang1\n" + start + search + "5\n"
+          "dump prop gl_sqlfeldsuche___tv_feldtyp Caption\nselect gl_sqlfeldsuche___gl_rg_sqlfeldsuche 0\n"
+          "set text gl_sqlfeldsuche___v_suchfeld x\nraise gl_sqlfeldsuche___v_suchfeld Exit\n"
+          "click gl_sqlfeldsuche___gl_b_sqlfeldsuche_ok\ndump var pr_alpha_lang1\n" + start + search + "6\n"
+          "dump prop gl_sqlfeldsuche___tv_feldtyp Caption\nset text gl_sqlfeldsuche___v_suchfeld 1.234,50\n"
+          "raise gl_sqlfeldsuche___v_suchfeld Exit\nclick gl_sqlfeldsuche___gl_b_sqlfeldsuche_ok\n"
+          "dump var pr_alpha_lang1\n" + start + search + "1\n"
           "select gl_sqlfeldsuche___gl_rg_sqlfeldsuche 2\nset text gl_sqlfeldsuche___v_suchfeld O'B\nraise gl_sqlfeldsuche___v_suchfeld Exit\n"
           "click gl_sqlfeldsuche___gl_b_sqlfeldsuche_ok\ndump var pr_alpha_lang1\n" + start +
           "click gl_sqlfeldsuche___gl_b_sqlfeldsuche_ok\nclick gl_sqlfeldsuche___gl_b_sqlfeldsuche_abbruch\n"
@@ -196,6 +213,7 @@ TEST_P(SelectionDialog, FieldSearchGivesOneCondition) {
             "Rabatt\\r\\n"
             "Eintritt\\r\\n"
             "Info\\r\\n"
+            "Umsatz\\r\\n"
             "\n"
             "prop gl_sqlfeldsuche___tv_feldname Caption = KU_D_NAME\n"
             "prop gl_sqlfeldsuche___tv_feldtyp Caption = alpha\n"
@@ -208,7 +226,11 @@ TEST_P(SelectionDialog, FieldSearchGivesOneCondition) {
             "var pr_alpha_lang1 = KU_D_RABATT = 1234.5\n"
             "var pr_alpha_lang1 = \n"
             "prop gl_sqlfeldsuche Visible = True\n"
-            "var pr_alpha_lang1 = KU_D_EINTRITT = '01.02.2004'\n"
+            "var pr_alpha_lang1 = KU_D_EINTRITT = '31.02.2004'\n"
+            "prop gl_sqlfeldsuche___tv_feldtyp Caption = Memo\n"
+            "var pr_alpha_lang1 = KU_D_INFO LIKE 'x'\n"
+            "prop gl_sqlfeldsuche___tv_feldtyp Caption = BCD\n"
+            "var pr_alpha_lang1 = \n"
             "var pr_alpha_lang1 = KU_D_NAME LIKE '%O''B%'\n"
             "var pr_alpha_lang1 = \n"
             "var pr_alpha_lang1 = \n"

@@ -8,6 +8,7 @@
 
 #include "LibraryInstallation.h"
 #include "support/PdfTools.h"
+#include "support/PrivateCups.h"
 #include "support/ProgramRun.h"
 
 namespace {
@@ -39,18 +40,21 @@ protected:
     session->OpenDatabase("LOCALDB").ExecSql("INSERT INTO PR_STATI (ST_D_INDEXZAHL, ST_D_NUM1, ST_D_NUM2) VALUES (?, ?, ?)",
                                              {db::Value::Int(99), db::Value::Float(1), db::Value::Float(5000)});
   }
-  // The list of the model through the selection dialog and its preview.
-  static std::string List(const std::string& model) {
+  // The list of the model through the selection dialog and its preview, printed from there
+  // when asked.
+  static std::string List(const std::string& model, bool print = false) {
     return "set var v_drucker Vorschau\nset var v_modellname " + model + "\n" + CallByName("gl_reportmodell") +
            "dump prop gl_sqlselektion Caption\nclick gl_sqlselektion___gl_bok_selektion\n"
-           "dump prop PreviewForm___PageLabel Caption\nclick PreviewForm___SBDone\n";
+           "dump prop PreviewForm___PageLabel Caption\n" + (print ? "click PreviewForm___SBPrint\n" : "") +
+           "click PreviewForm___SBDone\n";
   }
   // The pages last prepared as the file, then its lines.
   std::string Save(const std::string& file) const {
     return "set var v_alpha1 C:\\" + file + "\nclick hauptmenue___b_sichern\n";
   }
-  std::vector<std::string> Lines(const std::string& file) const {
-    const std::vector<std::string> pages = kvtest::PdfPages(root + "/" + file, true);
+  std::vector<std::string> Lines(const std::string& file) const { return FirstPageLines(root + "/" + file); }
+  static std::vector<std::string> FirstPageLines(const std::filesystem::path& pdf) {
+    const std::vector<std::string> pages = kvtest::PdfPages(pdf, true);
     return pages.empty() ? std::vector<std::string>{} : kvtest::PdfPageLines(pages.front());
   }
 };
@@ -74,9 +78,12 @@ TEST_P(TurnoverLists, OneRowPerCustomerByFallingTurnover) {
   EXPECT_EQ(Lines("zweite.pdf"), expected);
 }
 
-// A turnover partly without purchase cost is marked.
+// A turnover partly without purchase cost is marked. Printed from the preview, the list holds
+// the totals the preview showed.
 TEST_P(TurnoverLists, GrossProfitMarkupAndMargin) {
-  const kvtest::ProgramRun run = Run(List("GM_FAKU_UHRListe") + Save("rohgewinn.pdf"));
+  kvtest::PrivateCups cups;
+  const bool printing = cups.Start();
+  const kvtest::ProgramRun run = Run(List("GM_FAKU_UHRListe", printing) + Save("rohgewinn.pdf"));
   EXPECT_EQ(run.status, 0) << run.errors << run.output;
   EXPECT_EQ(run.output,
             "prop gl_sqlselektion Caption = Selektion f\xFCr Umsatz-Hitliste mit Rohgewinn\n"
@@ -86,6 +93,10 @@ TEST_P(TurnoverLists, GrossProfitMarkupAndMargin) {
                                       "Umsatz-Hitliste mit Rohgewinn", "2 Meier, Celle 1 1000,00 200,00 25,00% 20,00%",
                                       "1 Mei, Bonn 1 980,00 0,00 0,00% 0,00%", "3 Beleg, Ort 2 150,00 90,00 150,00% 60,00% !!",
                                       "Gesamtsummen: (DM) 3 Kunden 4 2130,00 290,00 15,76% 13,62%"}));
+  if (!printing) GTEST_SKIP() << "no private cupsd (cups-daemon): the print from the preview is not tried";
+  const std::vector<std::filesystem::path> jobs = cups.JobDocuments();
+  ASSERT_EQ(jobs.size(), 1u);
+  EXPECT_EQ(FirstPageLines(jobs.front()), Lines("rohgewinn.pdf"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, TurnoverLists, ::testing::Values("sqlite", "firebird"),
