@@ -291,9 +291,7 @@ TEST_P(ProtabNumbers, ANumberWaitsForAWorkstationHoldingTheRow) {
 
 // The fixed column memos of the dictionary written into their data files' visible fields over
 // the tables the dictionary's rows make: each data file then shows the memo's columns, in its
-// order; a line naming a field the table lacks would have dropped the list for all fields. So
-// does a currency column of the tables (decimal, a type without a field class): the supplier
-// list of every field names one and is rewritten to every field with a class, in table order.
+// order; a line naming a field the table lacks would have dropped the list for all fields.
 class ColumnMemos : public ProtabCalls {
 protected:
   void SetUp() override {
@@ -355,16 +353,6 @@ TEST_P(ColumnMemos, EachDataFileShowsTheColumnsOfItsMemo) {
       at = rest.find("\\r\\n");
       const std::string line = rest.substr(0, at);
       if (!line.empty()) shown.push_back(line);
-    }
-    if (std::string(c.memo) == "LI_MSBF_Alle") {
-      std::vector<std::string> names, fields;
-      for (const std::string& line : shown) names.push_back(line.substr(0, line.find(';')));
-      for (const auto& entry : kv::install::ReadTableEntries(ProtabFileText(KV_DATABASE_ROWS)))
-        if (entry.dataFile == "LIEFERANTEN_DATEI")
-          for (const std::string& line : entry.lines)
-            if (line.find(" decimal") == std::string::npos) fields.push_back(line.substr(0, line.find(' ')));
-      EXPECT_EQ(names, fields) << dump;
-      continue;
     }
     EXPECT_EQ(shown, expected) << dump;
   }
