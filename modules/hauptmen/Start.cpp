@@ -35,7 +35,9 @@ bool FirstStart() {
     Call(programmende);
     return false;
   }
-  // termintest, fix_termintest, geburtstagstest: the reminders come here.
+  Call(termintest);
+  Call(fix_termintest);
+  Call(geburtstagstest);
   DateiManager.SetProperty("filespec", Cat(v_aliaslokal, "VORSCHAU.CHK"));
   if (DateiManager.BoolProperty("exists")) v_ausgabe = "Vorschau";
   return true;

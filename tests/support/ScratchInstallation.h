@@ -35,12 +35,13 @@ inline std::string InstalledFileText(const std::string& path) {
   return text.str();
 }
 
-// The data files the system start opens.
+// The data files the system start opens, and the notes, which the reminders after the login
+// read.
 inline const std::set<std::string>& StartTables() {
   static const std::set<std::string> tables = {
       "KUNDEN_DATEI",  "LIEFERANTEN_DATEI", "PROTAB_DATEI",    "ARTIKEL_DATEI",   "ROVAZAD_DATEI", "ROVAZADPOS_DATEI",
       "BESTELL_DATEI", "BESTELLPOS_DATEI",  "DRUCKFELD_DATEI", "STATISTIK_DATEI", "LAGER_DATEI",   "SERIEN_DATEI",
-      "ANFRAGE_DATEI", "ANFRAGEPOS_DATEI",  "RABATT_DATEI",    "FIBU_DATEI",      "PARTNER_DATEI"};
+      "ANFRAGE_DATEI", "ANFRAGEPOS_DATEI",  "RABATT_DATEI",    "FIBU_DATEI",      "PARTNER_DATEI", "NOTIZ_DATEI"};
   return tables;
 }
 
