@@ -87,11 +87,6 @@ KV_ON(hauptmenue, haupt_ml_kreditorenexport, Klick) {
   return 0;
 }
 
-KV_ON(hauptmenue, haupt_ml_callerid, Klick) {
-  kvlib::NotYetAvailable();
-  return 0;
-}
-
 // Notes and mail between users.
 KV_ON(hauptmenue, haupt_ml_notiz, Klick) {
   kvlib::NotYetAvailable();

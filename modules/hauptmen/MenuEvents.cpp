@@ -45,5 +45,7 @@ KV_ON(hauptmenue, bild_akt_timer, Takt) {
 // gl_mail_nachricht_suchen comes with the notes and mail between users.
 KV_ON(hauptmenue, mail_timer, Takt) { return 0; }
 
-// gl_callerid_datei_suchen comes with the caller ID.
-KV_ON(hauptmenue, callerid_timer, Takt) { return 0; }
+KV_ON(hauptmenue, callerid_timer, Takt) {
+  Call(gl_callerid_datei_suchen);
+  return 0;
+}

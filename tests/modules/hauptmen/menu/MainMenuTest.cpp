@@ -213,7 +213,6 @@ TEST_P(MainMenuEntries, EveryEntryWithoutItsPartSaysSoAfterItsRightsCheck) {
       {"haupt_ml_fibu_uebernahme", kNotYet},
       {"haupt_ml_debitorenexport", kNotYet},
       {"haupt_ml_kreditorenexport", kNotYet},
-      {"haupt_ml_callerid", kNotYet},
       {"haupt_ml_notiz", kNotYet},
       {"haupt_ml_mail", kNotYet},
   };
