@@ -26,6 +26,23 @@ KV_EXTERN_PROCEDURE(ak_loeschen);
 // Reading and what a read shows (Reading.cpp, Derivations.cpp).
 KV_EXTERN_PROCEDURE(ak_lesen);
 KV_EXTERN_PROCEDURE(ak_nacheinlesen);
+KV_EXTERN_PROCEDURE(ak_suchen);
+// The other numbers of an article (AlternativeNumbers.cpp).
+KV_EXTERN_PROCEDURE(ak_lesen_lieferanten_artikelnummer);
+KV_EXTERN_PROCEDURE(ak_lesen_ean_artikelnummer);
+KV_EXTERN_PROCEDURE(ak_lesen_barcode_artikelnummer);
+// Browsing, the navigator filter and the field search (Browsing.cpp).
+KV_EXTERN_PROCEDURE(ak_reset_artikel);
+KV_EXTERN_PROCEDURE(ak_sql_suchliste);
+KV_EXTERN_PROCEDURE(ak_sql_artikellesen);
+// The supplier link (Supplier.cpp).
+KV_EXTERN_PROCEDURE(ak_li_lesen);
+KV_EXTERN_PROCEDURE(ak_li_suchen);
+KV_EXTERN_PROCEDURE(an_sql_lieferantenlesen);
+// Pictures (Pictures.cpp).
+KV_EXTERN_PROCEDURE(ak_loeschebild);
+KV_EXTERN_PROCEDURE(bild_einpassen);
+KV_EXTERN_PROCEDURE(ak_bildholen);
 // Stock figures (Stock.cpp).
 KV_EXTERN_PROCEDURE(ak_lagerdaten_lesen);
 KV_EXTERN_PROCEDURE(ak_verfuegbarer_bestand);
@@ -50,6 +67,17 @@ struct CurrencyCombo {
   const kvmod::Control& combo;
 };
 std::array<CurrencyCombo, 3> CurrencyCombos();
+// The marker a read leaves in ak_d_artnr_lieferant while no fallback has found the article.
+inline constexpr const char* kNotFoundMarker = "NGF";
+bool StillNotFound();
+// The end of a read-on sequence of the article or the supplier read (they share it).
+void StopReadingOn();
+// The notice window with a text.
+void Notice(const char* text);
+// The card made the active form again, its messages handled once.
+void ActivateCard();
+// The picture of the article just read, loaded or offered on request, fitted (Pictures.cpp).
+void ShowArticlePicture();
 // The key of the article last reached by browsing or a read; empty at the start.
 std::string& NavigationMark();
 

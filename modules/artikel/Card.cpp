@@ -1,8 +1,10 @@
 // The helpers the article card's procedures share (Artikel.h): the settings flags, the hint
-// line, the focus and the navigation mark.
+// line, the focus, the not-found marker, the end of reading on, the notice and the navigation
+// mark.
 #include "Artikel.h"
 #include "kvjet/Artikel.h"
 #include "library/LibraryHandles.h"
+#include "library/Procedures.h"
 #include "library/ProtabRow.h"
 #include "sdk/Globals.h"
 #include "startup/Str.h"
@@ -28,6 +30,23 @@ std::array<CurrencyCombo, 3> CurrencyCombos() {
   return {{{"ak_d_vkwaehrung", ak_kartei.ak_cb_vkwaehrung},
            {"ak_d_ekwaehrung", ak_kartei.ak_cb_ekwaehrung},
            {"ak_d_ek2waehrung", ak_kartei.ak_cb_ek2waehrung}}};
+}
+
+bool StillNotFound() { return SameText(Artikel_Satz["ak_d_artnr_lieferant"].Text(), kNotFoundMarker); }
+
+void StopReadingOn() {
+  v_weiterlesen = false;
+  v_suchkode = "";
+}
+
+void Notice(const char* text) {
+  kvlib::GL_NA_Fenster.GL_NA_Text.SetCaption(text);
+  Call(gl_na_fenster_zeigen);
+}
+
+void ActivateCard() {
+  kvsystem.SetProperty("activeform", "AK_Kartei");
+  kvsystem.Order("NachrichtenAbarbeiten");
 }
 
 std::string& NavigationMark() {

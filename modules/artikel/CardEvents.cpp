@@ -1,5 +1,5 @@
-// The card's own small events: a new sheet, the price-scale group's check and the supplier
-// fields that choose the supplier index.
+// The card's own small events: a new sheet, the price-scale group's check and the price
+// group's, and the supplier fields that choose the supplier index.
 #include "Artikel.h"
 #include "kvjet/Artikel.h"
 #include "library/Notices.h"
@@ -29,6 +29,16 @@ KV_ON(ak_kartei, ak_d_staffelgruppe, Verlassen) {
   Artikel_Satz["ak_d_staffelgruppe"].SetInt(artikel::kFirstScaleGroup);
   kvlib::Message("Wählen Sie bitte eine Staffelgruppe zwischen 10 und 85 aus.");
   ak_kartei.SetProperty("activecontrol", "AK_D_STAFFELGRUPPE");
+  return 0;
+}
+
+// Only E, H and T, written in capitals, are price groups.
+KV_ON(ak_kartei, ak_d_preisgruppe, Verlassen) {
+  const std::string group = kvlib::TextOf(Artikel_Satz["ak_d_preisgruppe"].Text());
+  if (group == "E" || group == "H" || group == "T") return 0;
+  ak_kartei.SetProperty("activecontrol", "AK_D_PREISGRUPPE");
+  Artikel_Satz["ak_d_preisgruppe"].SetText("E");
+  kvlib::Message("Wählen Sie bitte als Preisgruppe E (Einzelpreis), H (Hunderterpreis) oder T (Tausenderpreis) aus.");
   return 0;
 }
 

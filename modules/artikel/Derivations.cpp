@@ -1,6 +1,7 @@
 // What the card shows after an article was read: a row without key re-written with one, the
 // number as read, the price sum, the subsidy captions, currencies and flags, the scale
-// captions, the available line, the order info, the stock line; and the next running number.
+// captions, the available line, the picture, the order info, the stock line; and the next
+// running number.
 #include <cmath>
 #include <string>
 
@@ -106,7 +107,8 @@ KV_PROCEDURE(ak_nacheinlesen) {
   const int group = Artikel_Satz["ak_d_staffelgruppe"].Int();
   if (group >= artikel::kFirstScaleGroup && group <= artikel::kLastScaleGroup) Call(ak_staffel_lesen);
   Call(ak_verfuegbarer_bestand);
-  // The article's picture (AK-BILD) is loaded and fitted here once pictures are on the card.
+  Call(ak_loeschebild);
+  artikel::ShowArticlePicture();
   ShowOrderInfo();
   const std::string supplierNumber = kvlib::TextOf(Artikel_Satz["ak_d_artnr_lieferant"].Text());
   ak_kartei.t_artnr_lieferant.SetCaption(supplierNumber.empty() ? "" : ("(" + supplierNumber + ")").c_str());

@@ -1,8 +1,15 @@
-// The card's entries whose program part this version does not have yet: each passes its
-// rights check first, as it will then, and says so.
+// The card's plain entries (the calendar, the news files, the system information, the about
+// box, the word processor, the screen print) and the entries whose program part this version
+// does not have yet: each passes its rights check first, as it will then, and says so.
+#include <string>
+
 #include "Artikel.h"
 #include "kvjet/Artikel.h"
+#include "library/LibraryHandles.h"
 #include "library/Notices.h"
+#include "library/Procedures.h"
+#include "sdk/Globals.h"
+#include "startup/Str.h"
 
 using namespace kvmod;
 
@@ -10,12 +17,63 @@ namespace {
 
 // Program parts of the guarded entries.
 constexpr int kSettingsRight = 40;
+constexpr int kPriceIncreaseRight = 47;
+constexpr int kNumberSwapRight = 48;
 
 void Guarded(int right) {
   if (kvlib::Permitted(right)) kvlib::NotYetAvailable();
 }
 
+void ShowNews(const char* file) {
+  V_Memo.Order(Cat("LadeDatei ", v_alias.Get(), file));
+  Call(gl_memofensternews);
+  artikel::ActivateCard();
+}
+
+// A form model of the library shown modally: loaded, shown until closed, deleted.
+void ShowLibraryModel(const char* model, const char* form) {
+  kvsystem.Order(Cat("Lade ", model));
+  SetProperty("order", GetCompPointer(form), "ExklusivAnzeigen");
+  kvsystem.Order(Cat("Lösche ", model));
+}
+
 }  // namespace
+
+KV_ON(ak_kartei, ak_ml_news, Klick) {
+  ShowNews("AK-NEWS.DCS");
+  return 0;
+}
+
+KV_ON(ak_kartei, ak_ml_news2, Klick) {
+  ShowNews("AK-NEWS2.DCS");
+  return 0;
+}
+
+KV_ON(ak_kartei, ak_ml_kalender, Klick) {
+  Call(gl_kalender);
+  return 0;
+}
+
+KV_ON(ak_kartei, ak_ml_sysinfo, Klick) {
+  ShowLibraryModel("GL_Systeminfo", "gl_systeminfo");
+  return 0;
+}
+
+KV_ON(ak_kartei, ak_ml_ueber, Klick) {
+  ShowLibraryModel("GL_UeberSystem", "gl_uebersystem");
+  return 0;
+}
+
+// The program table maps the word processor's Windows name to its Linux command.
+KV_ON(ak_kartei, ak_ml_winword, Klick) {
+  KVStart(v_winwordpfad.Get());
+  return 0;
+}
+
+KV_ON(ak_kartei, ak_ml_bildschirmdruck, Klick) {
+  KVPrint();
+  return 0;
+}
 
 #define AK_NOT_YET(control) \
   KV_ON(ak_kartei, control, Klick) { \
@@ -28,29 +86,76 @@ void Guarded(int right) {
     return 0; \
   }
 
-AK_NOT_YET(ak_b_suchen)
-AK_NOT_YET(ak_ml_suchliste)
-AK_NOT_YET(ak_ml_suchen)
-AK_NOT_YET(ak_ml_suchen_weiter)
-AK_NOT_YET(ak_ml_lartikel)
 AK_NOT_YET_GUARDED(ak_ml_tabelle, kSettingsRight)
 AK_NOT_YET_GUARDED(ak_ml_staffelkartei, kSettingsRight)
+AK_NOT_YET_GUARDED(ak_ml_preiserhoehung, kPriceIncreaseRight)
+AK_NOT_YET_GUARDED(ak_ml_artikelnummerntausch, kNumberSwapRight)
+AK_NOT_YET(ak_ml_artikelnr_zahlenwertupdaten)
+AK_NOT_YET(ak_ml_warengruppenupdate)
+AK_NOT_YET(ak_ml_notiz)
+AK_NOT_YET(ak_ml_tovmail)
 AK_NOT_YET(ak_b_stueckliste)
-AK_NOT_YET(ak_b_erster)
-AK_NOT_YET(ak_b_letzter)
-AK_NOT_YET(ak_b_naechster)
-AK_NOT_YET(ak_b_voheriger)
-AK_NOT_YET(ak_b_navigatorfilter)
 AK_NOT_YET(ak_b_artikel_auftragsbestand)
 AK_NOT_YET(ak_b_artikel_bestellbestand)
-AK_NOT_YET(ak_la_b_zugang)
-AK_NOT_YET(ak_b_lieferantlesen)
-AK_NOT_YET(ak_b_lieferantsuchen)
-AK_NOT_YET(ak_b_lieferantkartei)
-AK_NOT_YET(ak_b_bildanforderung)
-AK_NOT_YET(ak_b_scannen)
 AK_NOT_YET(ak_b_grafikexport)
+AK_NOT_YET(ak_b_grafikexport_internet)
 AK_NOT_YET(ak_b_grafik_loeschen)
-AK_NOT_YET(ak_b_logoinfo)
 AK_NOT_YET(ak_b_blatt_ep)
 AK_NOT_YET(ak_b_blatt_sp)
+AK_NOT_YET(ak_kalk_trillion)
+AK_NOT_YET(ak_kalk_mendora)
+// Stock lists, stock closing and order proposals.
+AK_NOT_YET(ak_ml_lager_kundenkarte)
+AK_NOT_YET(ak_ml_lager_kundenkarte_v)
+AK_NOT_YET(ak_ml_lager_kundenkarte_ek_v)
+AK_NOT_YET(ak_ml_lagerbestand_v)
+AK_NOT_YET(ak_ml_eklagerbestand_v)
+AK_NOT_YET(ak_ml_gesamtbestandsliste_d)
+AK_NOT_YET(ak_ml_gesamtbestandsliste_v)
+AK_NOT_YET(ak_ml_ekbewertungsliste_v)
+AK_NOT_YET(ak_ml_vkbewertungsliste_v)
+AK_NOT_YET(ak_ml_lager_inventur_zaehlliste_vorschau)
+AK_NOT_YET(ak_ml_lager_monatssalden_d)
+AK_NOT_YET(ak_ml_lager_monatssalden_v)
+AK_NOT_YET(ak_ml_lager_vkmonatsalden_d)
+AK_NOT_YET(ak_ml_lager_vkmonatsalden_v)
+AK_NOT_YET(ak_ml_lager_gesamtvksalden_d)
+AK_NOT_YET(ak_ml_lager_gesamtvksalden_v)
+AK_NOT_YET(ak_ml_mindermengen_sk_v)
+AK_NOT_YET(ak_ml_bestellvorschlag_d)
+AK_NOT_YET(ak_ml_bestellvorschlag_v)
+AK_NOT_YET(ak_ml_bestellkontrolliste)
+AK_NOT_YET(ak_ml_stueckliste_bestand_v)
+AK_NOT_YET(ak_ml_stuecklistenjournal_v)
+AK_NOT_YET(ak_ml_auftragsbestand_rohteil_v)
+AK_NOT_YET(ak_ml_lagerabschluss)
+// Article and price lists, sheets, labels and statistics.
+AK_NOT_YET(ak_ml_aliste)
+AK_NOT_YET(ak_ml_aliste_v)
+AK_NOT_YET(ak_ml_preisliste)
+AK_NOT_YET(ak_ml_preisliste_v)
+AK_NOT_YET(ak_ml_ekliste)
+AK_NOT_YET(ak_ml_ekliste_v)
+AK_NOT_YET(ak_ml_grosshandelsliste)
+AK_NOT_YET(ak_ml_grosshandelsliste_v)
+AK_NOT_YET(ak_ml_blatt_ep_d)
+AK_NOT_YET(ak_ml_blatt_ep_v)
+AK_NOT_YET(ak_ml_blatt_ep_serien)
+AK_NOT_YET(ak_ml_blatt_sp_d)
+AK_NOT_YET(ak_ml_blatt_sp_v)
+AK_NOT_YET(ak_ml_blatt_sp_serien)
+AK_NOT_YET(ak_ml_produktionsblatt_d)
+AK_NOT_YET(ak_ml_produktionsblatt_v)
+AK_NOT_YET(ak_ml_auszeichnungetiketten_d)
+AK_NOT_YET(ak_ml_auszeichnungetiketten_v)
+AK_NOT_YET(ak_ml_barcode_drucken)
+AK_NOT_YET(ak_ml_summenstatistik)
+AK_NOT_YET(ak_ml_summenstatistik_v)
+AK_NOT_YET(ak_ml_umsatzstatistik_d)
+AK_NOT_YET(ak_ml_umsatzstatistik_v)
+AK_NOT_YET(ak_ml_rohertragsliste_d)
+AK_NOT_YET(ak_ml_rohertragsliste_v)
+AK_NOT_YET(ak_ml_verteilstat_dat_v)
+AK_NOT_YET(ak_ml_verteilstat_datku_v)
+AK_NOT_YET(ak_ml_verteilstat_ku_v)
+AK_NOT_YET(ak_ml_verteilstat_kw_v)

@@ -84,6 +84,8 @@ void SetDefaults() {
 
 // The picture buttons as an article without picture has them.
 void ResetPictureButtons() {
+  Call(ak_loeschebild);
+  Call(bild_einpassen);
   ak_kartei.gauge1.SetVisible(false);
   kvlib::GL_NA_Fenster.SetVisible(false);
   ak_kartei.ak_b_bildanforderung.SetVisible(false);

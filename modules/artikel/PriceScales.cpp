@@ -1,5 +1,5 @@
 // The price-scale captions of the card: the quantities of the article's group, a PROTAB row
-// from 10 to 85, above the eight sales prices.
+// from 10 to 85, above the eight sales prices; and a group picked from the list of groups.
 #include <string>
 
 #include "Artikel.h"
@@ -28,5 +28,28 @@ KV_PROCEDURE(ak_staffel_lesen) {
     PROTAB_Datei.SetProperty("field", ("PROTAB_ZAHL" + std::to_string(n)).c_str());
     labels[n - 1]->SetCaption(Cat(FloatToStr(PROTAB_Datei.FloatProperty("fieldvalue")), " Stück"));
   }
+  return 0;
+}
+
+// The group rows 10 to 85 offered for a choice; a cancel keeps group and captions.
+KV_ON(ak_kartei, ak_b_staffelgruppe, Klick) {
+  PROTAB_Datei.Order("Auffrischen");
+  PROTAB_Datei.SetIndexName("PROTAB_NUMMER");
+  PROTAB_Datei.SetProperty("range", "10 85");
+  Haupt_Dialog1.SetProperty("datafilename", "PROTAB_Datei");
+  Haupt_Dialog1.SetProperty("caption", "Staffelgruppe suchen");
+  Haupt_Dialog1.SetProperty("dialogkind", "SuchDialog");
+  PR_MSBF_Staffel.Order("schreibeIn SichtbareFelder von PROTAB_Datei");
+  Haupt_Dialog1.Order("StarteDialog");
+  PR_MSBF_Normal.Order("schreibeIn SichtbareFelder von PROTAB_Datei");
+  kvsystem.SetProperty("cursor", "crStandard");
+  // The chosen row is taken before the range goes, which moves the table to its first row.
+  const bool chosen = SameText(Haupt_Dialog1.Property("messagereturn"), "daOK");
+  PROTAB_Datei.SetProperty("field", "PROTAB_NUMMER");
+  const int group = static_cast<int>(PROTAB_Datei.FloatProperty("fieldvalue"));
+  PROTAB_Datei.SetProperty("range", "");
+  if (!chosen) return 0;
+  Artikel_Satz["ak_d_staffelgruppe"].SetInt(group);
+  Call(ak_staffel_lesen);
   return 0;
 }

@@ -1,10 +1,12 @@
-// Reading an article by the index of v_akindex with the texts being typed, and reading on
-// through the rows whose search code begins with the same letters; the handlers of the number
-// and search-code fields that choose the index.
+// Reading an article by the index of v_akindex with the texts being typed, reading on through
+// the rows whose search code begins with the same letters, the fallbacks of a number that no
+// index finds (supplier's article number, EAN code, search dialog) and the search dialog over
+// the article table; the handlers of the number and search-code fields that choose the index.
 #include <string>
 
 #include "Artikel.h"
 #include "kvjet/Artikel.h"
+#include "library/LibraryHandles.h"
 #include "library/Notices.h"
 #include "library/Procedures.h"
 #include "library/ProtabRow.h"
@@ -21,10 +23,6 @@ bool StillMatches(const std::string& search) {
   return kvlib::TextOf(Artikel_Satz["ak_d_suchkode"].Text()).compare(0, search.size(), search) == 0;
 }
 
-void StopReadingOn() {
-  v_weiterlesen = false;
-  v_suchkode = "";
-}
 
 void ReadOn() {
   const std::string search = kvlib::TextOf(v_suchkode.Get());
@@ -34,18 +32,24 @@ void ReadOn() {
   if (!StillMatches(search)) {
     artikel::Hint(" Das ist der letzte Artikel.... ");
     Artikel_Satz.Order("LeseStack");
-    StopReadingOn();
+    artikel::StopReadingOn();
   }
   Call(ak_nacheinlesen);
 }
 
-// The search by supplier article number, EAN code and barcode comes with the supplier link;
-// until then a number that no index finds ends with the not-found hint.
+// The marker stays in ak_d_artnr_lieferant until a fallback reads a row over it.
 void NotFound() {
-  Artikel_Satz["ak_d_artnr_lieferant"].SetText("NGF");
+  Artikel_Satz["ak_d_artnr_lieferant"].SetText(artikel::kNotFoundMarker);
+  artikel::Hint(" Es existiert kein Artikel unter diesem Suchbegriff, suche in Art.Nr. Lieferant");
+  Call(ak_lesen_lieferanten_artikelnummer);
+  if (!artikel::StillNotFound()) return;
+  artikel::Hint(" Es existiert kein Artikel unter diesem Suchbegriff, suche im EAN-CODE-Feld");
+  Call(ak_lesen_ean_artikelnummer);
+  if (!artikel::StillNotFound()) return;
   artikel::Hint(" Es existiert kein Artikel unter diesem Suchbegriff.");
   v_weiterlesen = false;
   Artikel_Satz["ak_d_artnr_lieferant"].SetText("");
+  Call(ak_suchen);
 }
 
 void ReadNumber() {
@@ -61,7 +65,7 @@ KV_PROCEDURE(ak_lesen) {
   if (SameText(v_suchkode, "")) v_suchkode = Artikel_Satz["ak_d_suchkode"].Text();
   if (SameText(Artikel_Satz["ak_d_suchkode"].Text(), "") && SameText(v_akindex, "AK_D_SUCHKODE")) {
     kvlib::Message("Suchkode ist leer, oder Eingabefeld nicht verlassen. !");
-    StopReadingOn();
+    artikel::StopReadingOn();
     return 0;
   }
   if (v_weiterlesen && !StillMatches(kvlib::TextOf(v_suchkode.Get()))) {
@@ -81,7 +85,7 @@ KV_PROCEDURE(ak_lesen) {
     return 0;
   }
   if (read.eindeutig()) {
-    StopReadingOn();
+    artikel::StopReadingOn();
     artikel::Hint(" Dies ist der einzige Artikel unter diesem Suchbegriff ");
   } else if (read.mehrdeutig()) {
     artikel::Hint(" Es gibt noch weitere Artikel.... ");
@@ -92,11 +96,37 @@ KV_PROCEDURE(ak_lesen) {
   return 0;
 }
 
+// The search dialog over the article table by number; the chosen row is read.
+KV_PROCEDURE(ak_suchen) {
+  Artikel_Datei.SetIndexName("AK_D_NUMMER");
+  kvlib::Haupt_Dialog1.SetProperty("datafilename", "Artikel_Datei");
+  kvlib::Haupt_Dialog1.SetProperty("caption", "Artikel aus Datei suchen");
+  kvlib::Haupt_Dialog1.SetProperty("dialogkind", "SuchDialog");
+  kvlib::AK_MSBF_suchen.Order("schreibeIn SichtbareFelder von Artikel_Datei");
+  kvlib::Haupt_Dialog1.Order("StarteDialog");
+  kvlib::AK_MSBF_Alle.Order("schreibeIn SichtbareFelder von Artikel_Datei");
+  kvsystem.SetProperty("cursor", "crStandard");
+  if (!SameText(kvlib::Haupt_Dialog1.Property("messagereturn"), "daOK")) return 0;
+  Artikel_Datei.Order("Lesein Artikel_Satz");
+  // An empty table has no row to choose.
+  if (SameText(Artikel_Satz["ak_d_nummer"].Text(), "")) return 0;
+  Call(ak_nacheinlesen);
+  return 0;
+}
+
 namespace {
+
+void MarkNumber() { artikel::NavigationMark() = kvlib::TextOf(Artikel_Satz["ak_d_nummer"].Text()); }
 
 void ReadAndMark() {
   Call(ak_lesen);
-  artikel::NavigationMark() = kvlib::TextOf(Artikel_Satz["ak_d_nummer"].Text());
+  MarkNumber();
+}
+
+void SearchAndMark() {
+  v_akindex = "AK_D_NUMMER";
+  Call(ak_suchen);
+  MarkNumber();
 }
 
 void NotDefault() { ak_kartei.ak_b_lesen.SetBoolProperty("default", false); }
@@ -110,6 +140,16 @@ KV_ON(ak_kartei, ak_b_lesen, Klick) {
 
 KV_ON(ak_kartei, ak_ml_lesen, Klick) {
   ReadAndMark();
+  return 0;
+}
+
+KV_ON(ak_kartei, ak_b_suchen, Klick) {
+  SearchAndMark();
+  return 0;
+}
+
+KV_ON(ak_kartei, ak_ml_suchliste, Klick) {
+  SearchAndMark();
   return 0;
 }
 

@@ -148,6 +148,7 @@ KV_ON(repaneu_modell, ComBox_Datei, Klick) {
   System.SetBoolProperty("handleexceptions", false);
   repaneu_modell.Meldung.SetCaption(
       "Zur Reparatur der Paradox-Datei dr\xFC" "cken Sie bitte den Men\xFC" "punkt 'Reparatur starten' !");
+  LOG_Modell.LOG_Memo.Order("Leeren");
   repaneu_modell.Anzeige_DB.SetProperty("datafilename", "");
   repaneu_modell.Groesse1_Text.SetCaption("");
   repaneu_modell.Groesse2_text.SetCaption("");

@@ -1,6 +1,8 @@
 // The shared notices and questions of the cards (Notices.h).
 #include "library/Notices.h"
 
+#include <string>
+
 #include "library/LibraryHandles.h"
 #include "library/Procedures.h"
 #include "library/ProtabRow.h"
@@ -31,6 +33,17 @@ bool Confirmed(const std::string& text) {
   SetProperty("order", Haupt_Dialog1, "StarteDialog");
   const std::string answer = TextOf(GetProperty("messagereturn", Haupt_Dialog1));
   return answer == "daJa" || answer == "mrYes";
+}
+
+}  // namespace kvlib
+
+namespace kvlib {
+
+void ShowLibraryModel(const char* model, const char* form) {
+  kv4::Component* system = GetCompPointer("__kvsystem");
+  SetProperty("order", system, (std::string("Lade ") + model).c_str());
+  SetProperty("order", GetCompPointer(form), "ExklusivAnzeigen");
+  SetProperty("order", system, (std::string("Lösche ") + model).c_str());
 }
 
 }  // namespace kvlib

@@ -18,3 +18,11 @@ void Message(const std::string& text);
 bool Confirmed(const std::string& text);
 
 }  // namespace kvlib
+
+namespace kvlib {
+
+// A form model of the library shown modally: "Lade <model>", the form shown until it closes,
+// "Lösche <model>".
+void ShowLibraryModel(const char* model, const char* form);
+
+}  // namespace kvlib

@@ -105,6 +105,7 @@ KV_EXTERN_PROCEDURE(gl_sbf_er_suchen);
 KV_EXTERN_PROCEDURE(gl_sbf_gu_normal);
 KV_EXTERN_PROCEDURE(gl_sbf_gu_suchen);
 KV_EXTERN_PROCEDURE(gl_sbf_pa_normal);
+KV_EXTERN_PROCEDURE(gl_sbf_nz_wiedervorlage);
 // The search list over SQL_Datei, the address searches and the document searches' columns
 // (search/SearchList.cpp, search/AddressSearch.cpp).
 KV_EXTERN_PROCEDURE(gl_sqlsuche_start);
@@ -143,6 +144,9 @@ KV_EXTERN_PROCEDURE(gl_filterdateitest);
 KV_EXTERN_PROCEDURE(gm_faku_uliste);
 KV_EXTERN_PROCEDURE(gm_faku_uhrliste);
 KV_EXTERN_PROCEDURE(gm_faku_uliste_kundenlesen);
+// Internal mail and note cards (mail/), the credit check (credit/CreditCheck.cpp).
+KV_EXTERN_PROCEDURE(gl_tovmail_senden);
+KV_EXTERN_PROCEDURE(gm_bonitaet);
 // An order document's totals from its stored positions (totals/Totals.cpp).
 KV_EXTERN_PROCEDURE(gm_fa_summe);
 KV_EXTERN_PROCEDURE(gm_fa_positionssummierung);

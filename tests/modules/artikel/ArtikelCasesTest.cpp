@@ -1,17 +1,21 @@
 // The article program's golden cases: tov on a scratch installation (SQLite and the Firebird
 // test server), the login, the main menu's article button, then cases/<case>.script on the
 // article card; the transcript must equal cases/<case>.expected. Every case starts from the
-// same tables: user 2 logged in, PROTAB row 10 (the article settings and price-scale group 10:
-// 1, 5, 10, 25, 50, 100, 250 and 500 pieces) and group 12, no articles; cases/<case>.sql
-// changes them first, and cases/<case>.drivers names the drivers a case runs on. The "set
-// var" lines a script starts with run in the main menu before the button, as a program that
+// same tables: user 2 logged in with no stock booking drawn yet, PROTAB row 10 (the article
+// settings and price-scale group 10: 1, 5, 10, 25, 50, 100, 250 and 500 pieces) and group 12,
+// no articles, suppliers or stock bookings; the supplier program is a stand-in that returns.
+// cases/<case>.sql changes them first, and cases/<case>.drivers names the drivers a case runs
+// on. The "set var" lines a script starts with run in the main menu before the button, as a program that
 // hands an article over sets its variables before it chains.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
+#include <tuple>
 
 #include "db/Database.h"
+#include "db/QueryCursor.h"
 #include "support/CapturedImage.h"
 #include "support/CardProgram.h"
 #include "support/GoldenCases.h"
@@ -23,10 +27,15 @@ namespace fs = std::filesystem;
 
 class ArticleProgram : public kvtest::CardProgram {
 protected:
-  void SetUp() override { SetUpCardProgram("kvartikel-", KV_ARTIKEL_JET, "Artikel.JET"); }
+  void SetUp() override {
+    if (!SetUpCardProgram("kvartikel-", KV_ARTIKEL_JET, "Artikel.JET")) return;
+    fs::copy_file(KV_LIEFERAN_JET, root + "/DATEN/LIEFERAN.JET");
+  }
 
   void PrepareTables(const std::string& name) {
-    Db().ExecSql("DELETE FROM AK_DATEI");
+    for (const char* table : {"AK_DATEI", "LA_DATEI", "LI_DATEI"}) Db().ExecSql(std::string("DELETE FROM ") + table);
+    // Every case draws stock booking numbers from the first of user 2's block.
+    Db().ExecSql("UPDATE PROTAB SET PROTAB_ZAHL33 = 0 WHERE PROTAB_NUMMER = 2");
     Db().ExecSql("DELETE FROM PROTAB WHERE PROTAB_NUMMER = 6 OR PROTAB_NUMMER >= 10");
     const char* scale = "PROTAB_ZAHL1, PROTAB_ZAHL2, PROTAB_ZAHL3, PROTAB_ZAHL4, PROTAB_ZAHL5, PROTAB_ZAHL6, PROTAB_ZAHL7, "
                         "PROTAB_ZAHL8";
@@ -84,15 +93,93 @@ TEST_P(ArticleProgram, ADeleteKeepsAPictureAnotherArticleShares) {
   EXPECT_FALSE(fs::exists(root + "/DATEN/AK-BILD/AB1.BMP"));
 }
 
-// The card on a new sheet, as a picture: the size of the card and a face that is not empty.
-TEST_P(ArticleProgram, TheCardOnANewSheetIsCaptured) {
+// The card in both price layouts, as pictures: the normal layout on a new sheet, then the
+// purchase-and-sales layout (settings flag 5) in its view of the second prices; each the size
+// of the card and not empty.
+TEST_P(ArticleProgram, TheCardIsCapturedInBothPriceLayouts) {
   PrepareTables("");
-  const std::string file = dir + "/karte.png";
-  const kvtest::ProgramRun run = RunCase("capture ak_kartei " + file + "\n");
+  const std::string normal = dir + "/karte.png", both = dir + "/karte_vkek.png";
+  const kvtest::ProgramRun run = RunCase("select ak_kartei___ak_kartei_register1 1\ncapture ak_kartei " + normal +
+                                         "\nset var protab_einstellungen NNNNJ\nclick ak_kartei___ak_b_ekpreis\n"
+                                         "dump prop ak_kartei___ak_t_vkpreis Caption\ncapture ak_kartei " + both + "\n");
   ASSERT_EQ(run.status, 0) << run.errors << run.output;
-  kvtest::CapturedImage image(file);
-  EXPECT_GE(image.Width(), 700);
-  EXPECT_GE(image.Height(), 450);
+  EXPECT_EQ(run.output, "prop ak_kartei___ak_t_vkpreis Caption = 2.VK\n");
+  for (const std::string& file : {normal, both}) {
+    SCOPED_TRACE(file);
+    kvtest::CapturedImage image(file);
+    EXPECT_GE(image.Width(), 700);
+    EXPECT_GE(image.Height(), 450);
+  }
+}
+
+// A 2 × 1 bitmap of 24 bits.
+std::string SmallBitmap() {
+  std::string bmp = "BM";
+  auto put32 = [&](std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) bmp += static_cast<char>((v >> (8 * i)) & 0xFF);
+  };
+  auto put16 = [&](std::uint16_t v) {
+    bmp += static_cast<char>(v & 0xFF);
+    bmp += static_cast<char>(v >> 8);
+  };
+  put32(62); put32(0); put32(54);
+  put32(40); put32(2); put32(1); put16(1); put16(24); put32(0); put32(8); put32(2835); put32(2835); put32(0); put32(0);
+  bmp += std::string("\x00\x00\xFF\x00\xFF\x00\x00\x00", 8);
+  return bmp;
+}
+
+// The capture program (a stand-in in the program table, started without a shell) writes the
+// picture, its size and the ready marker into the hand-off directory under the picture name of
+// "ab 12/x"; the timer collects them, deletes them, fits the picture by the size and marks it
+// for saving; the change writes AB12X.BMP into AK-BILD with the article. A picture of no
+// stored size is measured when it is first shown; settings flag 2 loads it only on request.
+TEST_P(ArticleProgram, ACapturedPictureIsCollectedAndSavedWithTheArticle) {
+  PrepareTables("");
+  Db().ExecSql("INSERT INTO AK_DATEI (AK_D_NUMMER, AK_D_ARTIKELINDEX, AK_D_ARTIKELBEZEICHNUNG, AK_D_LAGERCODE, "
+               "AK_D_STAFFELGRUPPE) VALUES ('ab 12/x', 'AB 12/XZ-Z', 'Schild', 'Normal', 10)");
+  Db().ExecSql("INSERT INTO AK_DATEI (AK_D_NUMMER, AK_D_ARTIKELINDEX, AK_D_ARTIKELBEZEICHNUNG, AK_D_LAGERCODE, "
+               "AK_D_STAFFELGRUPPE, AK_D_BILDBREITE, AK_D_BILDHOEHE) VALUES ('cd-5', 'CD-5Z-Z', 'Tafel', 'Normal', 10, 0, 0)");
+  fs::create_directories(root + "/DATEN/AK-BILD");
+  fs::create_directories(root + "/BILDER");
+  Write("DATEN/AK-BILD/CD5.BMP", SmallBitmap());
+  Write("quelle.bmp", SmallBitmap());
+  Write("fotofang.sh", "#!/bin/sh\ncp \"" + root + "/quelle.bmp\" \"$1.BMP\"\nprintf '800\\r\\n400\\r\\n' > \"$1.SIZ\"\n"
+                       ": > \"$1.RDY\"\n");
+  fs::permissions(root + "/fotofang.sh", fs::perms::owner_all);
+  Write("kvwin32.cfg", "[PROGRAMS]\nFOTOFANG.EXE=" + root + "/fotofang.sh\n");
+  Write("TOV.INI", Settings("WAEHRUNG=EUR\r\nBMP_DIR=C:\\BILDER\r\n"));
+  const kvtest::ProgramRun run = RunCase(
+      "set text ak_kartei___ak_d_nummer ab 12/x\nclick ak_kartei___ak_b_lesen\nselect ak_kartei___ak_kartei_register1 3\n"
+      "click ak_kartei___ak_b_scannen\nwait var ka_d_belegtyp J\ndump var ak_d_bildbreite\ndump var ak_d_bildhoehe\n"
+      "dump prop ak_kartei___artikel_grafik Width\ndump prop ak_kartei___artikel_grafik Height\n"
+      "dump prop ak_kartei___artikel_grafik Left\nclick ak_kartei___ak_b_aendern\n"
+      // A picture whose size nobody measured yet: measured on its first display, stored at once.
+      "set text ak_kartei___ak_d_nummer cd-5\nclick ak_kartei___ak_b_lesen\ndump var ak_d_bildbreite\n"
+      "dump var ak_d_bildhoehe\ndump prop ak_kartei___artikel_grafik Height\n"
+      // With settings flag 2 a picture waits for its request.
+      "set var protab_einstellungen NJ\nset text ak_kartei___ak_d_nummer ab 12/x\nclick ak_kartei___ak_b_lesen\n"
+      "dump prop ak_kartei___ak_b_bildanforderung Visible\ndump prop ak_kartei___ak_b_scannen Enabled\n"
+      "select ak_kartei___ak_kartei_register1 3\nclick ak_kartei___ak_b_bildanforderung\ndump prop ak_kartei___ak_b_bildanforderung Visible\n"
+      "dump prop ak_kartei___ak_b_scannen Enabled\ndump var ka_d_belegtyp\n");
+  ASSERT_EQ(run.status, 0) << run.errors << run.output;
+  EXPECT_EQ(run.output, "var ak_d_bildbreite = 800\nvar ak_d_bildhoehe = 400\nprop ak_kartei___artikel_grafik Width = 400\n"
+                        "prop ak_kartei___artikel_grafik Height = 200\nprop ak_kartei___artikel_grafik Left = 356\n"
+                        "var ak_d_bildbreite = 2\nvar ak_d_bildhoehe = 1\nprop ak_kartei___artikel_grafik Height = 200\n"
+                        "prop ak_kartei___ak_b_bildanforderung Visible = True\nprop ak_kartei___ak_b_scannen Enabled = False\n"
+                        "prop ak_kartei___ak_b_bildanforderung Visible = False\nprop ak_kartei___ak_b_scannen Enabled = True\n"
+                        "var ka_d_belegtyp = \n");
+  for (const char* handOff : {"AB12X.BMP", "AB12X.SIZ", "AB12X.RDY"}) EXPECT_FALSE(fs::exists(root + "/BILDER/" + handOff)) << handOff;
+  EXPECT_TRUE(fs::exists(root + "/DATEN/AK-BILD/AB12X.BMP"));
+  db::QueryCursor row(*session, "TESTDB");
+  row.SetSql("SELECT AK_D_NUMMER, AK_D_BILDBREITE, AK_D_BILDHOEHE FROM AK_DATEI ORDER BY AK_D_NUMMER");
+  row.Open();
+  for (const auto& [number, width, height] : {std::tuple{"ab 12/x", 800, 400}, std::tuple{"cd-5", 2, 1}}) {
+    ASSERT_FALSE(row.Eof());
+    EXPECT_EQ(row.Field(0).AsText(), number);
+    EXPECT_EQ(row.Field(1).AsInt(), width) << number;
+    EXPECT_EQ(row.Field(2).AsInt(), height) << number;
+    row.Next();
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, ArticleProgram, ::testing::Values("sqlite", "firebird"),

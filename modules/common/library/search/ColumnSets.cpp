@@ -481,6 +481,15 @@ constexpr Column k_pa_normal[] = {
     {"PA_D_FAXMAILING_JN", "F", 1},
     {"PA_D_FUNKTION", "Funktion", 17},
 };
+// The note cards' lists (the notes form's search lists).
+constexpr Column k_nz_wiedervorlage[] = {
+    {"NZ_D_Kartenname", "Kartenname", 25},
+    {"NZ_D_Gruppe", "Gruppe", 20},
+    {"NZ_D_Inhaber", "Inhaber", 10},
+    {"NZ_D_Wiedervorlage", "Wiedervorlage", 10},
+    {"NZ_D_Gelesen_JN", "Gelesen_JN", 1},
+    {"NZ_D_Text", "Notiztext", 42},
+};
 constexpr ColumnSet kSets[] = {
     {"gl_sbf_fa_kw", ColumnMemo::Sbf, k_fa_kw},
     {"gl_sbf_fa_suchen", ColumnMemo::Sbf, k_fa_suchen},
@@ -507,6 +516,7 @@ constexpr ColumnSet kSets[] = {
     {"gl_sbf_gu_normal", ColumnMemo::Sbf, k_gu_normal},
     {"gl_sbf_gu_suchen", ColumnMemo::Sbf, k_gu_suchen},
     {"gl_sbf_pa_normal", ColumnMemo::Feldnamen, k_pa_normal},
+    {"gl_sbf_nz_wiedervorlage", ColumnMemo::Sbf, k_nz_wiedervorlage},
 };
 // clang-format on
 

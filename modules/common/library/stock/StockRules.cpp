@@ -17,4 +17,10 @@ std::string AvailableLine(int stock, int ordered, int orderStock, std::string_vi
          " St\xFC" "ck.";
 }
 
+ReceiptFigures AfterReceipt(int stock, int ordered, int quantity, bool keepOrdered) {
+  if (!keepOrdered) ordered -= quantity;
+  if (ordered < 1) ordered = 0;
+  return {stock + quantity, ordered};
+}
+
 }  // namespace kvmod::stock

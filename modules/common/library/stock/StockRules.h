@@ -1,5 +1,5 @@
 // The stock rules of an article as functions of its figures: the available figure and the
-// line the cards show for it. Texts are Windows-1252 bytes; nothing here calls a service.
+// line the cards show for it, and the figures after a stock receipt. Texts are Windows-1252 bytes; nothing here calls a service.
 #pragma once
 
 #include <string>
@@ -17,5 +17,13 @@ bool BookedAtConfirmation(std::string_view stockCode);
 int Available(int stock, int ordered, int orderStock, std::string_view stockCode);
 // "Verfügbar ist (Lager + Bestellt - AB's) = -7 Stück." or "… (Lager + Bestellt) = 13 Stück.".
 std::string AvailableLine(int stock, int ordered, int orderStock, std::string_view stockCode);
+
+// The stock and ordered figures after a receipt of `quantity` (negative ones too): the
+// ordered stock falls by it unless the settings keep it, and never goes below 0.
+struct ReceiptFigures {
+  int stock = 0;
+  int ordered = 0;
+};
+ReceiptFigures AfterReceipt(int stock, int ordered, int quantity, bool keepOrdered);
 
 }  // namespace kvmod::stock

@@ -46,6 +46,7 @@ TEST(ColumnSets, ProceduresWriteTheirCountIntoTheirMemo) {
       {"gl_sbf_ko_suchen", ColumnMemo::Sbf, 7},        {"gl_sbf_er_normal", ColumnMemo::Sbf, 44},
       {"gl_sbf_er_suchen", ColumnMemo::Sbf, 14},       {"gl_sbf_gu_normal", ColumnMemo::Sbf, 18},
       {"gl_sbf_gu_suchen", ColumnMemo::Sbf, 10},       {"gl_sbf_pa_normal", ColumnMemo::Feldnamen, 9},
+      {"gl_sbf_nz_wiedervorlage", ColumnMemo::Sbf, 6},
   };
   EXPECT_EQ(ColumnSets().size(), std::size(cases));
   for (const Case& c : cases) {

@@ -4,12 +4,14 @@
 // stands in the edit through GetFuncPointer, as a program calls the library by name; the
 // other shows v_alpha1 as a message; one loads a file into v_memo, one hands v_memo to a data
 // file as its column definitions, one opens the marking of customers
-// and one the filter dialog as their card does; one saves the pages a report prepared last.
+// and one the filter dialog as their card does; one saves the pages a report prepared last;
+// the procedure glib_bonitaet is the order program's credit check of its document.
 #include <string>
 
 #include "kvjet/glib.h"
 #include "library/LibraryHandles.h"
 #include "library/Procedures.h"
+#include "library/credit/CreditCheck.h"
 #include "sdk/Globals.h"
 #include "startup/Str.h"
 
@@ -84,6 +86,12 @@ KV_ON(hauptmenue, b_sichern, Klick) {
   System.Order("Lade GM_FAKU_UListe");
   kvmod::SetProperty("state", kvlib::GM_FAKU_UListe.GM_FAKU_UListe_Report, Cat("Sichern ", v_alpha1.Get()));
   System.Order("L\xF6sche GM_FAKU_UListe");
+  return 0;
+}
+
+// The order program's credit check of its document, as its fa_bonitaet calls it.
+KV_PROCEDURE(glib_bonitaet) {
+  kvlib::credit::CheckOrderDocument("FA_PHinweis");
   return 0;
 }
 

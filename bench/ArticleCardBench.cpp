@@ -1,0 +1,237 @@
+// The article card on a table of 10,000 articles, through tov in a scratch installation
+// (SQLite), logged in and on the card, against the engine's raw reads of the same table in
+// this process:
+//   CardRead      ak_lesen + ak_nacheinlesen of one article by number (the read button):
+//                 kReadsPerRun reads less as many clicks on the number field, whose handler
+//                 only sets two variables, divided by kReadsPerRun; so the test driver's steps
+//                 and the event's dispatch are not counted.
+//   CardReadOn    the read-on step through articles of one search code, the same way.
+//   RawKeyedRead  the baseline of CardRead: a prepared keyed select of the row by its key
+//                 plus the card's field binding (every field's text copied out).
+//   RawNextRow    the baseline of CardReadOn: the next row of the search-code order plus the
+//                 same binding.
+#include <benchmark/benchmark.h>
+
+#include <sys/stat.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "BenchAlias.h"
+#include "db/Database.h"
+#include "db/QueryCursor.h"
+#include "install/Install.h"
+#include "library/Password.h"
+#include "support/ProgramRun.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kArticles = 10000;
+constexpr int kReadsPerRun = 40;
+constexpr const char* kCardBenchPassword = "Bank-Artikel-1";
+
+const std::set<std::string> kCardBenchFiles = {
+    "KUNDEN_DATEI",  "LIEFERANTEN_DATEI", "PROTAB_DATEI",    "ARTIKEL_DATEI",   "ROVAZAD_DATEI", "ROVAZADPOS_DATEI",
+    "BESTELL_DATEI", "BESTELLPOS_DATEI",  "DRUCKFELD_DATEI", "STATISTIK_DATEI", "LAGER_DATEI",   "SERIEN_DATEI",
+    "ANFRAGE_DATEI", "ANFRAGEPOS_DATEI",  "RABATT_DATEI",    "FIBU_DATEI",      "PARTNER_DATEI", "NOTIZ_DATEI"};
+
+std::string CardBenchText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// Article n: number "A-<n>", search code "S<n / 100>", so that 100 articles share a code.
+std::string ArticleNumber(int n) { return "A-" + std::to_string(n); }
+
+class ArticleInstallation {
+public:
+  ArticleInstallation() : m_alias("sqlite", "article_bench", "TOVDATEN") {
+    root = m_alias.dir + "/inst";
+    fs::create_directories(root + "/DATEN");
+    fs::create_directories(root + "/LOKAL");
+    fs::create_directories(root + "/windows");
+    fs::copy_file(KV_TOV, root + "/tov");
+    fs::copy_file(KV_HAUPTMEN_JET, root + "/DATEN/hauptmen.jet");
+    fs::copy_file(KV_ARTIKEL_JET, root + "/DATEN/Artikel.JET");
+    db::AliasDef local;
+    local.name = "TOVLOKAL";
+    local.driver = "sqlite";
+    local.params["PATH"] = root + "/LOKAL";
+    m_alias.config.AddAlias(local);
+    session = m_alias.NewSession();
+    for (const auto& entry : kv::install::ReadTableEntries(CardBenchText(KV_DATABASE_ROWS)))
+      if (kCardBenchFiles.count(entry.dataFile) != 0)
+        session->OpenDatabase(entry.alias).CreateTable(kv::install::TableDefOf(entry));
+    db::Database& data = Db();
+    data.ExecSql("INSERT INTO PROTAB (PROTAB_NUMMER, PROTAB_USERBENUTZERNAME, PROTAB_USERNAME, PROTAB_USERPASSWORT) "
+                 "VALUES (2, 'erika', 'Erika', ?)",
+                 {db::Value::Text(kvmod::HashPassword(kCardBenchPassword))});
+    data.ExecSql("INSERT INTO PROTAB (PROTAB_NUMMER, PROTAB_ZAHL1, PROTAB_ZAHL2) VALUES (10, 1, 10)");
+    data.StartTransaction(db::Isolation::ReadCommitted);
+    for (int n = 1; n <= kArticles; ++n) {
+      const std::string number = ArticleNumber(n);
+      data.ExecSql("INSERT INTO AK_DATEI (AK_D_NUMMER, AK_D_ARTIKELINDEX, AK_D_SUCHKODE, AK_D_ARTIKELBEZEICHNUNG, "
+                   "AK_D_LAGERCODE, AK_D_LAGERBESTAND, AK_D_STAFFELGRUPPE, AK_D_VKPREIS1, AK_D_BILDBREITE, "
+                   "AK_D_BILDHOEHE) VALUES (?, ?, ?, ?, 'Normal', ?, 10, ?, 400, 400)",
+                   {db::Value::Text(number), db::Value::Text(number + "Z-Z"),
+                    db::Value::Text("S" + std::to_string(n / 100)), db::Value::Text("Artikel " + std::to_string(n)),
+                    db::Value::Int(n % 50), db::Value::Float(1.5 + n)});
+    }
+    data.Commit();
+    std::string text;
+    for (const char* name : {"TOVDATEN", "TOVKUNDE", "TOVARTIKEL", "TOVLAGER", "TOVLIEFER"}) {
+      text += std::string("[") + name + "]\nDRIVER=sqlite\n";
+      for (const auto& [key, value] : m_alias.alias.params) text += key + "=" + value + "\n";
+    }
+    text += "[TOVLOKAL]\nDRIVER=sqlite\nPATH=" + root + "/LOKAL\n";
+    Write("kvdb.cfg", text);
+    Write("tovlogin.cfg", "DEFAULT_USER=2\n");
+    chmod((root + "/tovlogin.cfg").c_str(), 0600);
+    Write("TOV.INI", "[korvane TOV]\r\nSHARE_DIR=C:\\DATEN\r\nLOCAL_DIR=C:\\LOKAL\r\nWINWORD_DIR=C:\\OFFICE\\WINWORD.EXE\r\n"
+                     "DATABASE=NOSQL-PARADOX\r\nWAEHRUNG=EUR\r\n");
+  }
+  ~ArticleInstallation() { session.reset(); }
+
+  db::Database& Db() { return session->OpenDatabase("TOVDATEN"); }
+
+  // Seconds of one run of the card with these steps after the way onto it.
+  double Run(const std::string& steps) const {
+    const std::string script = std::string("set text zugangsmodell___v_alpha1 erika\nraise zugangsmodell___v_alpha1 Exit\n"
+                                           "set text zugangsmodell___v_alpha2 ") +
+                               kCardBenchPassword + "\nclick zugangsmodell___b_zugangsmodell_ok\n"
+                               "click hauptmenue___hm_b_artikel\n" + steps;
+    kvtest::RunOptions options;
+    options.environment = {{"KV_ENGINE_CONFIG", root + "/kvdb.cfg"}};
+    options.workingDir = root;
+    const auto begin = std::chrono::steady_clock::now();
+    const kvtest::ProgramRun run = kvtest::RunProgram(root + "/tov", script, options);
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - begin;
+    if (run.status != 0 || run.output.find("error") != std::string::npos || run.output.find("message") != std::string::npos)
+      throw std::runtime_error("tov: " + run.output + run.errors);
+    return took.count();
+  }
+
+  std::string root;
+  std::unique_ptr<db::Session> session;
+
+private:
+  void Write(const std::string& relative, const std::string& bytes) const {
+    std::ofstream(root + "/" + relative, std::ios::binary | std::ios::trunc) << bytes;
+  }
+
+  kvbench::BenchAlias m_alias;
+};
+
+ArticleInstallation& Installation() {
+  static ArticleInstallation installation;
+  return installation;
+}
+
+// Numbers spread over the table, so that no read finds its row in a cache of the last one.
+std::string ReadSteps(const char* click) {
+  std::string steps;
+  for (int i = 0; i < kReadsPerRun; ++i)
+    steps += "set text ak_kartei___ak_d_nummer " + ArticleNumber(1 + (i * 2473) % kArticles) + "\n" + click;
+  return steps;
+}
+
+// The card's binding: every field's text of the row.
+std::size_t BindRow(db::QueryCursor& cursor, std::vector<std::string>& texts) {
+  std::size_t bytes = 0;
+  for (int f = 0; f < cursor.FieldCount(); ++f) {
+    texts[static_cast<std::size_t>(f)] = cursor.Field(f).AsText();
+    bytes += texts[static_cast<std::size_t>(f)].size();
+  }
+  return bytes;
+}
+
+void BM_CardRead(benchmark::State& state) {
+  try {
+    ArticleInstallation& installation = Installation();
+    const std::string reads = ReadSteps("click ak_kartei___ak_b_lesen\n");
+    const std::string clicks = ReadSteps("click ak_kartei___ak_d_nummer\n");
+    for (auto _ : state) {
+      const double none = installation.Run(clicks);
+      const double all = installation.Run(reads);
+      state.SetIterationTime((all - none) / kReadsPerRun);
+    }
+  } catch (const std::exception& e) {
+    state.SkipWithError(e.what());
+  }
+}
+BENCHMARK(BM_CardRead)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(3);
+
+// The first read of code S50 starts the sequence; every further click reads on.
+void BM_CardReadOn(benchmark::State& state) {
+  try {
+    ArticleInstallation& installation = Installation();
+    const std::string start = "raise ak_kartei___ak_d_suchkode Enter\nset text ak_kartei___ak_d_suchkode S50\n"
+                              "click ak_kartei___ak_b_lesen\n";
+    std::string readOn = start, clicks = start;
+    for (int i = 0; i < kReadsPerRun; ++i) {
+      readOn += "click ak_kartei___ak_b_lesen\n";
+      clicks += "raise ak_kartei___ak_d_suchkode Enter\n";
+    }
+    for (auto _ : state) {
+      const double none = installation.Run(clicks);
+      const double all = installation.Run(readOn);
+      state.SetIterationTime((all - none) / kReadsPerRun);
+    }
+  } catch (const std::exception& e) {
+    state.SkipWithError(e.what());
+  }
+}
+BENCHMARK(BM_CardReadOn)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(3);
+
+void BM_RawKeyedRead(benchmark::State& state) {
+  try {
+    ArticleInstallation& installation = Installation();
+    db::QueryCursor cursor(*installation.session, "TOVDATEN");
+    std::vector<std::string> texts(256);
+    int i = 0;
+    for (auto _ : state) {
+      cursor.SetSql("SELECT * FROM AK_DATEI WHERE AK_D_ARTIKELINDEX = ?");
+      cursor.SetParams({db::Value::Text(ArticleNumber(1 + (i++ * 2473) % kArticles) + "Z-Z")});
+      cursor.Open();
+      benchmark::DoNotOptimize(BindRow(cursor, texts));
+      cursor.Close();
+    }
+  } catch (const std::exception& e) {
+    state.SkipWithError(e.what());
+  }
+}
+BENCHMARK(BM_RawKeyedRead)->Unit(benchmark::kMicrosecond);
+
+void BM_RawNextRow(benchmark::State& state) {
+  try {
+    ArticleInstallation& installation = Installation();
+    db::QueryCursor cursor(*installation.session, "TOVDATEN");
+    std::vector<std::string> texts(256);
+    cursor.SetSql("SELECT * FROM AK_DATEI ORDER BY AK_D_SUCHKODE, AK_D_ARTIKELINDEX");
+    cursor.Open();
+    for (auto _ : state) {
+      cursor.Next();
+      if (cursor.Eof()) {
+        cursor.Close();
+        cursor.Open();
+      }
+      benchmark::DoNotOptimize(BindRow(cursor, texts));
+    }
+  } catch (const std::exception& e) {
+    state.SkipWithError(e.what());
+  }
+}
+BENCHMARK(BM_RawNextRow)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

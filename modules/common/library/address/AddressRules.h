@@ -1,0 +1,62 @@
+// The rules of the address card that customers, suppliers and prospects share, as functions of
+// their texts: the search field, the telephone numbers as stored and as the caller-ID table
+// keeps them, the keys of an address's contacts, the VAT switch and the numbering hint.
+// Texts are Windows-1252 bytes. Nothing here calls a service: Address.cpp reads and writes the
+// records and hands the texts in (lower-casing stays with the string manager).
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace kvlib::address {
+
+// The search field joins these eleven texts (already lower-cased) with this byte, no separator
+// at the ends, and keeps the field's first 250 characters.
+inline constexpr char kSearchFieldSeparator = '\xB5';
+inline constexpr std::size_t kSearchFieldLength = 250;
+std::string SearchField(const std::array<std::string, 11>& parts);
+
+// The preset of an empty web-address field; stored as empty.
+inline constexpr std::string_view kEmptyHomepage = "http://www.";
+
+// The digits of a telephone number as the caller-ID table keeps them: "0" when there is none.
+std::string CallerIdDigits(std::string_view phone);
+// A contact's caller-ID number: the telephone's digits, "#" and the mobile's digits when the
+// mobile has any.
+std::string ContactCallerIdNumber(std::string_view phone, std::string_view mobile);
+
+// A telephone or fax as the card stores it: a prefix nobody completed (the dialling code and
+// " / " the postcode put there) is no number.
+std::string StoredPhone(std::string_view phone, std::string_view untouchedPrefix);
+
+// The owner key of an address's contacts ("1234KU") and a contact's own key ("1234/2Z").
+std::string OwnerKey(long long number, std::string_view mark);
+std::string ContactKey(long long number, int contact);
+
+// The VAT switch of a double click: empty and "N" give "J", "J" gives "N", anything else stays.
+std::string NextVatFlag(std::string_view flag);
+
+// An entry that counts as not given: empty, or a single blank.
+bool EmptyOrBlank(std::string_view text);
+
+// The number label's hint under manual numbering ("Kundennummer" …); with numbers per initial
+// letter the four lines, each line break written as LF CR.
+std::string NumberingHint(std::string_view numberWord, bool perInitialLetter);
+
+// The first character of a search code for the numbers per initial letter: a blank when there
+// is none.
+char InitialLetter(std::string_view searchCode);
+
+// The picture box of an address card: 400 pixels on the longer side at zoom factor f, the
+// other side by the picture's proportion, its right edge at 756·f; a side of 0 counts as 400.
+// Every figure is cut toward zero.
+struct PictureBox {
+  int left;
+  int width;
+  int height;
+  bool operator==(const PictureBox&) const = default;
+};
+PictureBox FitPicture(int pictureWidth, int pictureHeight, double factor);
+
+}  // namespace kvlib::address

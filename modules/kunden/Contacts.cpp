@@ -1,0 +1,383 @@
+// The customer's contact persons: the blank contact sheet with the customer's list, the
+// letter-head lists, the next number, save and delete with the renumbering, the contact read
+// from the browser, the contact data for letters, and the card's handlers of the page
+// "Ansprechpartner". A save or delete with its caller-ID rows is one transaction.
+#include <string>
+#include <vector>
+
+#include "Kunden.h"
+#include "kvjet/Kunden.h"
+#include "library/LibraryHandles.h"
+#include "library/Notices.h"
+#include "library/Procedures.h"
+#include "library/ProtabRow.h"
+#include "library/Transaction.h"
+#include "library/address/Address.h"
+#include "library/address/AddressRules.h"
+#include "sdk/Globals.h"
+#include "sdk/Sql.h"
+#include "startup/Str.h"
+
+using namespace kvmod;
+namespace address = kvlib::address;
+
+namespace {
+
+// The letter heads every customer offers after its contacts, all with the neutral salutation.
+constexpr const char* kFixedLetterHeads[] = {"", "Werbeabteilung", "Einkauf", "Marketing", "Vertrieb"};
+
+std::string Contact(const char* field) { return kvlib::TextOf(PartnER_Satz[field].Text()); }
+void SetContact(const char* field, const std::string& text) { PartnER_Satz[field].SetText(text.c_str()); }
+
+std::string OwnerKey() { return address::OwnerKey(kunden::Number(), kunden::Profile().mark); }
+std::string ContactMark() { return std::string(kunden::Profile().mark) + "-PA"; }
+std::string ContactsAlias() { return kvlib::TextOf(PartnER_DATEI.Property("databasename")); }
+bool CallerIdWithContacts() { return SameText(address::CallerIdAlias().c_str(), ContactsAlias().c_str()); }
+
+void Point(const DataFile& work) {
+  work.SetBoolProperty("active", false);
+  work.SetProperty("databasename", ContactsAlias().c_str());
+}
+
+void Execute(const sql::Statement& statement) {
+  Point(SQL_UpdateDatei);
+  SQL_UpdateDatei.SetProperty("sqlexec", statement.c_str());
+}
+
+bool KeyStored(const std::string& key) {
+  sql::Statement select("Select PA_D_SCHLUESSEL from PA_DATEI Where PA_D_SCHLUESSEL = ");
+  select.Value(key);
+  Point(SQL_Suchdatei);
+  SQL_Suchdatei.SetProperty("sqlselect", select.c_str());
+  const bool stored = !SQL_Suchdatei.BoolProperty("eof");
+  SQL_Suchdatei.SetBoolProperty("active", false);
+  return stored;
+}
+
+// The contact numbers of the customer above `above`, in order.
+std::vector<int> NumbersAbove(int above) {
+  sql::Statement select("Select PA_D_PARTNERNR from PA_DATEI Where (PA_D_INDEXSCHLUESSEL = ");
+  select.Value(OwnerKey()).Sql(") and (PA_D_PARTNERNR > ").Value(above).Sql(") order by PA_D_PARTNERNR ASC");
+  Point(SQL_Suchdatei);
+  SQL_Suchdatei.SetProperty("sqlselect", select.c_str());
+  SQL_Suchdatei.SetProperty("field", "PA_D_PARTNERNR");
+  std::vector<int> numbers;
+  for (SQL_Suchdatei.Order("Erster"); !SQL_Suchdatei.BoolProperty("eof"); SQL_Suchdatei.Order("Nächster"))
+    numbers.push_back(static_cast<int>(SQL_Suchdatei.FloatProperty("fieldvalue")));
+  SQL_Suchdatei.SetBoolProperty("active", false);
+  return numbers;
+}
+
+int HighestNumber() {
+  sql::Statement select("Select PA_D_PARTNERNR from PA_DATEI Where PA_D_INDEXSCHLUESSEL = ");
+  select.Value(OwnerKey()).Sql(" order by PA_D_PARTNERNR desc");
+  Point(SQL_Datei);
+  SQL_Datei.SetProperty("sqlselect", select.c_str());
+  int highest = 0;
+  if (!SQL_Datei.BoolProperty("eof")) {
+    SQL_Datei.SetProperty("field", "PA_D_PARTNERNR");
+    highest = static_cast<int>(SQL_Datei.FloatProperty("fieldvalue"));
+  }
+  SQL_Datei.SetBoolProperty("active", false);
+  return highest;
+}
+
+void LoadContactCombos() {
+  const std::string dir = kvlib::TextOf(v_alias.Get());
+  const struct {
+    const Control& combo;
+    const char* file;
+    int index;
+  } lists[] = {{ku_kartei.pa_cb_ansprechpartner, "PA_ADRES.TAB", 0},
+               {ku_kartei.pa_cb_briefanrede, "PA_BRIEF.TAB", 0},
+               {ku_kartei.pa_cb_familienstand, "PA_FAMIL.TAB", -1},
+               {ku_kartei.pa_cb_funktion, "PA_FUNKT.TAB", -1}};
+  for (const auto& list : lists) {
+    list.combo.Order(("LadeDatei " + dir + list.file).c_str());
+    list.combo.SetIntProperty("itemindex", list.index);
+  }
+}
+
+void WriteContactCallerIdRow() {
+  if (!v_callerid_jn) return;
+  const std::string number =
+      address::ContactCallerIdNumber(Contact("pa_d_partnertelefon"), Contact("pa_d_handynummer"));
+  address::RewriteCallerIdRow(ContactMark(), Contact("pa_d_schluessel"), number);
+}
+
+void AppendContact() {
+  PartnER_DATEI.SetIndexName("PA_D_SCHLUESSEL");
+  PartnER_DATEI.Order("SchreibeNeuAus Partner_satz");
+  if (CallerIdWithContacts()) WriteContactCallerIdRow();
+}
+
+void ReplaceContact() {
+  sql::Statement remove("Delete from PA_DATEI Where PA_D_SCHLUESSEL = ");
+  remove.Value(Contact("pa_d_schluessel"));
+  Execute(remove);
+  AppendContact();
+}
+
+void NumberNewContact() {
+  Call(ku_partner_naechstenr);
+  const int contact = PartnER_Satz["pa_d_partnernr"].Int();
+  SetContact("pa_d_indexschluessel", OwnerKey());
+  SetContact("pa_d_schluessel", address::ContactKey(kunden::Number(), contact));
+}
+
+// A new contact never replaces a stored row: when another workstation took its number
+// meanwhile, the next number is taken again.
+void StoreNewContact() {
+  constexpr int kAttempts = 5;
+  for (int attempt = 0; attempt < kAttempts; ++attempt) {
+    if (KeyStored(Contact("pa_d_schluessel"))) {
+      NumberNewContact();
+      continue;
+    }
+    if (address::InsertedInTransaction(ContactsAlias(), AppendContact, [] { return KeyStored(Contact("pa_d_schluessel")); }))
+      return;
+    NumberNewContact();
+  }
+  throw kv4::ServiceError("Der Ansprechpartner konnte nicht gespeichert werden: keine freie Nummer gefunden.");
+}
+
+// Every contact above the deleted one moves down to close the numbers, gaps included.
+void DeleteAndRenumber(int deleted) {
+  const int number = kunden::Number();
+  const std::vector<int> above = NumbersAbove(deleted);
+  const auto steps = [&] {
+    sql::Statement remove("Delete from PA_DATEI Where PA_D_SCHLUESSEL = ");
+    remove.Value(address::ContactKey(number, deleted));
+    Execute(remove);
+    if (CallerIdWithContacts()) address::DeleteContactCallerIdRow(kunden::Profile(), address::ContactKey(number, deleted));
+    int next = deleted;
+    for (const int old : above) {
+      const std::string from = address::ContactKey(number, old);
+      const std::string to = address::ContactKey(number, next);
+      sql::Statement move("Update PA_DATEI set PA_D_SCHLUESSEL = ");
+      move.Value(to).Sql(", PA_D_PARTNERNR = ").Value(next).Sql(" Where PA_D_SCHLUESSEL = ").Value(from);
+      Execute(move);
+      if (CallerIdWithContacts()) address::RekeyContactCallerIdRow(kunden::Profile(), from, to);
+      ++next;
+    }
+  };
+  kvlib::InTransaction(ContactsAlias(), steps);
+  if (!CallerIdWithContacts()) {
+    kvlib::InTransaction(address::CallerIdAlias(), [&] {
+      address::DeleteContactCallerIdRow(kunden::Profile(), address::ContactKey(number, deleted));
+      int next = deleted;
+      for (const int old : above)
+        address::RekeyContactCallerIdRow(kunden::Profile(), address::ContactKey(number, old), address::ContactKey(number, next++));
+    });
+  }
+  PartnER_DATEI.SetBoolProperty("active", false);
+  PartnER_DATEI.SetBoolProperty("active", true);
+  PartnER_DATEI.SetIndexName("PA_D_SCHLUESSEL");
+}
+
+void ShowContactCombo(const Control& combo, const char* field) {
+  const std::string value = Contact(field);
+  combo.SetProperty("item", value.c_str());
+  if (value.empty() || combo.IntProperty("itemindex") != -1) return;
+  combo.SetProperty("newitem", value.c_str());
+  combo.SetProperty("item", value.c_str());
+}
+
+// The customer's field fills an empty contact field of its kind.
+void Preset(const char* contactField, const char* customerField) {
+  if (!Contact(contactField).empty()) return;
+  SetContact(contactField, kunden::Text(customerField));
+}
+
+}  // namespace
+
+KV_PROCEDURE(ku_partner_neuesblatt) {
+  PartnER_Satz.Order("LöscheFeldInhalte");
+  for (const char* flag : {"pa_d_mailing_jn", "pa_d_emailmailing_jn", "pa_d_faxmailing_jn"}) SetContact(flag, "J");
+  SetContact("pa_d_wertigkeit", "1");
+  ku_kartei.dbbrowser_partner.SetVisible(false);
+  sql::Statement select("Select * from PA_DATEI Where PA_D_INDEXSCHLUESSEL like ");
+  select.Value(OwnerKey()).Sql(" order by PA_D_PARTNERNR ASC");
+  Point(SQL_POSDATEI);
+  SQL_POSDATEI.SetProperty("sqlselect", select.c_str());
+  V_FeldNamen_Memo.Order("schreibeIn SichtbareFelder von SQL_POSDATEI");
+  ku_kartei.dbbrowser_partner.SetVisible(true);
+  LoadContactCombos();
+  return 0;
+}
+
+KV_PROCEDURE(ku_partnerliste_einlesen) {
+  const Control& heads = ku_kartei.ku_cb_briefkopf;
+  const Control& salutations = ku_kartei.ku_cb_brieftext;
+  heads.Order("Leeren");
+  salutations.Order("Leeren");
+  ku_kartei.ku_b_telpartner.SetCaption("");
+  ku_kartei.ku_b_telpartner.SetVisible(false);
+  sql::Statement select("Select PA_D_ANSPRECHPARTNER, PA_D_BRIEFANREDE, PA_D_PARTNERTELEFON, PA_D_PARTNERNR from PA_DATEI "
+                        "Where PA_D_INDEXSCHLUESSEL= ");
+  select.Value(OwnerKey()).Sql(" order by PA_D_PARTNERNR ASC");
+  Point(SQL_Suchdatei);
+  SQL_Suchdatei.SetProperty("sqlselect", select.c_str());
+  const auto column = [](const char* field) {
+    SQL_Suchdatei.SetProperty("field", field);
+    return kvlib::TextOf(SQL_Suchdatei.Property("fieldtext"));
+  };
+  bool first = true;
+  for (SQL_Suchdatei.Order("Erster"); !SQL_Suchdatei.BoolProperty("eof"); SQL_Suchdatei.Order("Nächster")) {
+    heads.SetProperty("newitem", column("PA_D_ANSPRECHPARTNER").c_str());
+    salutations.SetProperty("newitem", column("PA_D_BRIEFANREDE").c_str());
+    if (!first) continue;
+    first = false;
+    const std::string phone = column("PA_D_PARTNERTELEFON");
+    v_partner_telefon = phone.c_str();
+    ku_kartei.ku_b_telpartner.SetCaption(phone.empty() ? Kunden_Satz["ku_d_telefon"].Text() : phone.c_str());
+  }
+  SQL_Suchdatei.SetBoolProperty("active", false);
+  ku_kartei.ku_b_telpartner.SetVisible(!kvlib::TextOf(ku_kartei.ku_b_telpartner.Caption()).empty());
+  for (const char* head : kFixedLetterHeads) {
+    heads.SetProperty("newitem", head);
+    salutations.SetProperty("newitem", kunden::kNeutralSalutation);
+  }
+  heads.SetIntProperty("itemindex", 0);
+  salutations.SetIntProperty("itemindex", 0);
+  return 0;
+}
+
+KV_PROCEDURE(ku_partner_naechstenr) {
+  kunden::HintColour("faRot");
+  kunden::Hint(" Suche nächsten fortlaufende Ansprechpartnerplatz....");
+  kvsystem.Order("NachrichtenAbarbeiten");
+  PartnER_Satz["pa_d_partnernr"].SetInt(HighestNumber() + 1);
+  kunden::HintColour("faHellblau");
+  kunden::Hint("");
+  return 0;
+}
+
+KV_PROCEDURE(ku_partner_speichern) {
+  SetContact("pa_d_ansprechpartner", kvlib::TextOf(ku_kartei.pa_cb_ansprechpartner.Text()));
+  SetContact("pa_d_briefanrede", kvlib::TextOf(ku_kartei.pa_cb_briefanrede.Text()));
+  SetContact("pa_d_familienstand", kvlib::TextOf(ku_kartei.pa_cb_familienstand.Text()));
+  SetContact("pa_d_funktion", kvlib::TextOf(ku_kartei.pa_cb_funktion.Text()));
+  const bool isNew = PartnER_Satz["pa_d_partnernr"].Int() < 1;
+  if (isNew) NumberNewContact();
+  if (Contact("pa_d_ansprechpartner").empty() && Contact("pa_d_briefanrede").empty()) {
+    kunden::Hint("Kein Ansprechpartner eingegeben, speicherung abgelehnt....");
+    return 0;
+  }
+  Preset("pa_d_partnertelefon", "ku_d_telefon");
+  SetContact("pa_d_privattelefon", kunden::WithoutBlanks(Contact("pa_d_privattelefon")));
+  SetContact("pa_d_privatfax", kunden::WithoutBlanks(Contact("pa_d_privatfax")));
+  Preset("pa_d_partnerfax", "ku_d_telefax");
+  SetContact("pa_d_partnerfax", kunden::WithoutBlanks(Contact("pa_d_partnerfax")));
+  SetContact("pa_d_geburtstag_alpha", Contact("pa_d_geburtstag"));
+  if (isNew) StoreNewContact();
+  else kvlib::InTransaction(ContactsAlias(), ReplaceContact);
+  if (v_callerid_jn && !CallerIdWithContacts()) kvlib::InTransaction(address::CallerIdAlias(), WriteContactCallerIdRow);
+  kunden::Hint("Ansprechpartner " + Contact("pa_d_ansprechpartner") + " gespeichert...");
+  Call(ku_partner_neuesblatt);
+  Call(ku_partnerliste_einlesen);
+  return 0;
+}
+
+KV_PROCEDURE(ku_partner_loeschen) {
+  const int contact = PartnER_Satz["pa_d_partnernr"].Int();
+  if (contact < 1) {
+    kunden::Hint(" zum Löschen von Partnern holen Sie sich die entsprechende Position bitte zuerst in das "
+                 "Bearbeitungsfeld...");
+    return 0;
+  }
+  if (HighestNumber() == 0) {
+    kunden::Hint(" Keine Ansprechpartner vorhanden, welche soll ich da löschen ?");
+    return 0;
+  }
+  if (!kvlib::Confirmed("Sind Sie sicher, daß der Partner Nr. " + std::to_string(contact) + " wirklich gelöscht werden soll ? "))
+    return 0;
+  DeleteAndRenumber(contact);
+  PartnER_Satz["pa_d_partnernr"].SetInt(0);
+  kunden::Hint(" Der gewünschte Ansprechpartner wurde gelöscht...");
+  Call(ku_partner_neuesblatt);
+  Call(ku_partnerliste_einlesen);
+  return 0;
+}
+
+KV_PROCEDURE(ku_partner_browserlesen) {
+  kunden::Hint("");
+  SetBoolField("eindeutig", 0);
+  SQL_POSDATEI.ReadNext(PartnER_Satz);
+  ShowContactCombo(ku_kartei.pa_cb_ansprechpartner, "pa_d_ansprechpartner");
+  ShowContactCombo(ku_kartei.pa_cb_briefanrede, "pa_d_briefanrede");
+  ShowContactCombo(ku_kartei.pa_cb_familienstand, "pa_d_familienstand");
+  ShowContactCombo(ku_kartei.pa_cb_funktion, "pa_d_funktion");
+  ku_kartei.SetProperty("activecontrol", "PA_CB_Ansprechpartner");
+  return 0;
+}
+
+// A letter head that is no contact yields the customer's own data and the neutral salutation.
+KV_PROCEDURE(ku_partner_daten) {
+  for (const CharVar* result : {&v_partner_briefanrede, &v_partner_telefax, &v_partner_email, &v_partner_telefon,
+                                &v_partner_homepage})
+    *result = "";
+  sql::Statement select("Select PA_D_PARTNERFAX, PA_D_GEBURTSTAG_ALPHA, PA_D_PARTNERTELEFON, PA_D_PARTNEREMAIL, "
+                        "PA_D_PARTNERHOMEPAGE, PA_D_BRIEFANREDE from PA_DATEI Where (PA_D_INDEXSCHLUESSEL = ");
+  select.Value(OwnerKey()).Sql(") and (PA_D_ANSPRECHPARTNER = ").Value(kvlib::TextOf(v_alpha1.Get())).Sql(")");
+  Point(SQL_Datei);
+  SQL_Datei.SetProperty("sqlselect", select.c_str());
+  const bool found = !SQL_Datei.BoolProperty("eof");
+  const auto column = [found](const char* field) {
+    if (!found) return std::string();
+    SQL_Datei.SetProperty("field", field);
+    return kvlib::TextOf(SQL_Datei.Property("fieldtext"));
+  };
+  const auto orCustomer = [](const std::string& value, const char* field) {
+    return value.empty() ? kunden::Text(field) : value;
+  };
+  v_partner_telefax = orCustomer(column("PA_D_PARTNERFAX"), "ku_d_telefax").c_str();
+  v_partner_email = orCustomer(column("PA_D_PARTNEREMAIL"), "ku_d_email").c_str();
+  v_partner_telefon = orCustomer(column("PA_D_PARTNERTELEFON"), "ku_d_telefon").c_str();
+  v_partner_homepage = orCustomer(column("PA_D_PARTNERHOMEPAGE"), "ku_d_homepage").c_str();
+  SetContact("pa_d_geburtstag_alpha", column("PA_D_GEBURTSTAG_ALPHA"));
+  const std::string salutation = column("PA_D_BRIEFANREDE");
+  v_partner_briefanrede = salutation.empty() ? kunden::kNeutralSalutation : salutation.c_str();
+  SQL_Datei.SetBoolProperty("active", false);
+  return 0;
+}
+
+KV_ON(ku_kartei, ku_b_partner_neu, Klick) {
+  Call(ku_partner_neuesblatt);
+  return 0;
+}
+
+KV_ON(ku_kartei, ku_b_partner_speichern, Klick) {
+  Call(ku_partner_speichern);
+  return 0;
+}
+
+KV_ON(ku_kartei, ku_b_partner_loeschen, Klick) {
+  Call(ku_partner_loeschen);
+  return 0;
+}
+
+KV_ON(ku_kartei, dbbrowser_partner, DoppelKlick) {
+  Call(ku_partner_browserlesen);
+  return 0;
+}
+
+KV_ON(ku_kartei, pa_d_partnertelefon, Hineingehen) {
+  Preset("pa_d_partnertelefon", "ku_d_telefon");
+  return 0;
+}
+
+KV_ON(ku_kartei, pa_d_partnerfax, Hineingehen) {
+  Preset("pa_d_partnerfax", "ku_d_telefax");
+  return 0;
+}
+
+KV_ON(ku_kartei, pa_d_partneremail, Hineingehen) {
+  Preset("pa_d_partneremail", "ku_d_email");
+  return 0;
+}
+
+KV_ON(ku_kartei, pa_d_partnerhomepage, Hineingehen) {
+  Preset("pa_d_partnerhomepage", "ku_d_homepage");
+  return 0;
+}

@@ -1,0 +1,175 @@
+// The card's entries whose program part this version does not have yet: each passes its
+// rights check first, as it will then, and says so. The document lists set the document group
+// or form number they stand for before they say so.
+#include "Kunden.h"
+#include "kvjet/Kunden.h"
+#include "library/Notices.h"
+#include "sdk/Globals.h"
+
+using namespace kvmod;
+
+namespace {
+
+// Program parts of the guarded entries.
+constexpr int kSettingsRight = 10;
+constexpr int kOrderSheetRight = 11;
+constexpr int kAddressListRight = 12;
+constexpr int kPhoneListRight = 13;
+constexpr int kTurnoverListRight = 14;
+constexpr int kSheetSeriesRight = 15;
+constexpr int kBudgetListRight = 16;
+constexpr int kPostcodeListRight = 17;
+constexpr int kBirthdayListRight = 18;
+
+void Guarded(int right) {
+  if (kvlib::Permitted(right)) kvlib::NotYetAvailable();
+}
+
+void DocumentList(int group) {
+  v_zahl5 = group;
+  kvlib::NotYetAvailable();
+}
+
+}  // namespace
+
+#define KU_NOT_YET(control)            \
+  KV_ON(ku_kartei, control, Klick) {   \
+    kvlib::NotYetAvailable();          \
+    return 0;                          \
+  }
+#define KU_NOT_YET_GUARDED(control, right) \
+  KV_ON(ku_kartei, control, Klick) {       \
+    Guarded(right);                        \
+    return 0;                              \
+  }
+#define KU_DOCUMENT_LIST(control, group) \
+  KV_ON(ku_kartei, control, Klick) {     \
+    DocumentList(group);                 \
+    return 0;                            \
+  }
+
+// The documents of the quotation program by group, of the order program by group and by form.
+KU_DOCUMENT_LIST(ku_ml_laufendekundenanfragen, 1)
+KU_DOCUMENT_LIST(ku_ml_lfd_angeboteangebotswesen, 2)
+KU_DOCUMENT_LIST(ku_ml_lieferscheine, 5)
+KU_DOCUMENT_LIST(ku_ml_besuchsberichte, 6)
+KU_DOCUMENT_LIST(ku_ml_an_allevorgangstypenauflistenangebotswesen, 99)
+KU_DOCUMENT_LIST(ku_ml_auftragsbestaetigungen, 1)
+KU_DOCUMENT_LIST(ku_ml_offenerechnungenmahnungengutschriften, 2)
+KU_DOCUMENT_LIST(ku_ml_bezahlterechnungen, 3)
+KU_DOCUMENT_LIST(ku_ml_lfd_angeboteauftragswesen, 4)
+KU_DOCUMENT_LIST(ku_ml_stornierungen, 5)
+KU_DOCUMENT_LIST(ku_ml_allevorgangstypeauflistenauftragswesen, 99)
+KU_DOCUMENT_LIST(ku_ml_nurlieferscheine, 9)
+KU_DOCUMENT_LIST(ku_ml_internerechnung, 19)
+KU_DOCUMENT_LIST(ku_ml_fullservicelf, 20)
+
+// Lists and sheets.
+KU_NOT_YET_GUARDED(ku_ml_adressliste, kAddressListRight)
+KU_NOT_YET_GUARDED(ku_ml_adresslistevorschau, kAddressListRight)
+KU_NOT_YET_GUARDED(ku_ml_telefonliste, kPhoneListRight)
+KU_NOT_YET_GUARDED(ku_ml_telefonlistevorschau, kPhoneListRight)
+KU_NOT_YET_GUARDED(ku_ml_plzliste, kPostcodeListRight)
+KU_NOT_YET_GUARDED(ku_ml_budgetliste, kBudgetListRight)
+KU_NOT_YET_GUARDED(ku_ml_geburtstagsliste_vorschau, kBirthdayListRight)
+KU_NOT_YET_GUARDED(ku_ml_umsatzhitliste_v, kTurnoverListRight)
+KU_NOT_YET_GUARDED(ku_ml_umsatzhitliste_d, kTurnoverListRight)
+KU_NOT_YET_GUARDED(ku_ml_kundenblattserie, kSheetSeriesRight)
+KU_NOT_YET_GUARDED(ku_ml_auftragsblatt_v, kOrderSheetRight)
+KU_NOT_YET_GUARDED(ku_ml_auftragsblatt_d, kOrderSheetRight)
+KU_NOT_YET(ku_ml_lauftragsliste)
+KU_NOT_YET(ku_ml_rohgewinn_hitliste_v)
+KU_NOT_YET(ku_ml_rohgewinn_hitliste_d)
+KU_NOT_YET(ku_ml_warengruppenumsatz_v)
+KU_NOT_YET(ku_ml_warengruppenumsatz_d)
+KU_NOT_YET(ku_ml_fawarengruppen_v)
+KU_NOT_YET(ku_ml_fawarengruppen_d)
+KU_NOT_YET(ku_ml_warengruppenblatt_v)
+KU_NOT_YET(ku_ml_warengruppenblatt)
+KU_NOT_YET(ku_ml_grafikumsatz)
+KU_NOT_YET(ku_ml_kundenblatt)
+KU_NOT_YET(ku_ml_kndruck)
+// Letters, labels and stickers.
+KU_NOT_YET(ku_ml_serienbrief)
+KU_NOT_YET(ku_ml_serienbrief_alle)
+KU_NOT_YET(ku_ml_serienfaxe)
+KU_NOT_YET(ku_ml_serienfax_alle)
+KU_NOT_YET(ku_ml_etikettendruck)
+KU_NOT_YET(ku_ml_etikettendruck_versand)
+KU_NOT_YET(ku_ml_etikettenseriendruck)
+KU_NOT_YET(ku_ml_etikettenseriendruck_alle)
+KU_NOT_YET(ku_ml_paketaufkleber)
+KU_NOT_YET(ku_ml_paketaufkleber_serien)
+KU_NOT_YET(ku_ml_paketaufkleber_serien_alle)
+KU_NOT_YET(ku_ml_briefadresse_quer)
+KU_NOT_YET(ku_ml_geburtstagsserienbrief)
+KU_NOT_YET(ku_ml_geburtstagsserienbrief_naechstewoche)
+KU_NOT_YET(ku_ml_geburtstagsserienbrief_frei)
+KU_NOT_YET(ku_b_brief)
+KU_NOT_YET(ku_b_faxdruck)
+KU_NOT_YET(ku_b_kurznachricht)
+KU_NOT_YET(ku_b_paket)
+KU_NOT_YET(ku_b_versandbriefdruck)
+KU_NOT_YET(ku_b_versandfaxdruck)
+KU_NOT_YET(ku_b_versandpaketaufkleber)
+KU_NOT_YET(ku_b_partner_briefdruck)
+KU_NOT_YET(ku_b_partner_faxdruck)
+KU_NOT_YET(ku_b_partner_paketaufkleber)
+// Exports.
+KU_NOT_YET(ku_ml_adressexport)
+KU_NOT_YET(ku_ml_ups_adressexport)
+KU_NOT_YET(ku_ml_dpd)
+KU_NOT_YET(ku_ml_dpd_delisprint)
+KU_NOT_YET(ku_ml_dpd_heidler)
+KU_NOT_YET(ku_ml_germanparcel)
+KU_NOT_YET(ku_ml_emailexport)
+KU_NOT_YET(ku_ml_emailexport_alle)
+KU_NOT_YET(ku_ml_emailexport_erster)
+// Settings and maintenance.
+KU_NOT_YET_GUARDED(ku_ml_tabelle, kSettingsRight)
+KU_NOT_YET(ku_ml_feld1bis9belegen)
+KU_NOT_YET(ku_ml_nummerntausch)
+KU_NOT_YET(ku_ml_datencheck)
+KU_NOT_YET(ku_ml_doublettenabgleich)
+KU_NOT_YET(ku_ml_markierung)
+KU_NOT_YET(ku_ml_telefonfaxnachtragen)
+KU_NOT_YET(ku_ml_umsatzkorrigierenl)
+KU_NOT_YET(ku_ml_umsatzloeschen)
+KU_NOT_YET(ku_ml_versandbedingungen)
+KU_NOT_YET(ku_ml_zahlungsbedingungen)
+KU_NOT_YET(ku_ml_suchen)
+KU_NOT_YET(ku_ml_suchen_weiter)
+KU_NOT_YET(ku_ml_notiz)
+KU_NOT_YET(ku_ml_tovmail)
+// The card's other buttons: navigation, sorting, turnover, dates, dialling, pictures, tables.
+KU_NOT_YET(ku_b_erster)
+KU_NOT_YET(ku_b_voheriger)
+KU_NOT_YET(ku_b_naechster)
+KU_NOT_YET(ku_b_letzter)
+KU_NOT_YET(ku_b_navigatorfilter)
+KU_NOT_YET(ku_b_sortierung)
+KU_NOT_YET(ku_b_umsatz)
+KU_NOT_YET(ku_b_termine)
+KU_NOT_YET(ku_b_termin2)
+KU_NOT_YET(ku_b_vertreter_terminliste)
+KU_NOT_YET(ku_b_telefon)
+KU_NOT_YET(ku_b_telpartner)
+KU_NOT_YET(ku_b_email)
+KU_NOT_YET(ku_b_internet)
+KU_NOT_YET(ku_b_scannen)
+KU_NOT_YET(ku_b_grafikimport)
+KU_NOT_YET(ku_b_grafikexport)
+KU_NOT_YET(ku_b_grafikloeschen)
+KU_NOT_YET(ku_b_warengruppeneingabe)
+KU_NOT_YET(ku_b_wgrabatt)
+KU_NOT_YET(ku_b_akrabatt)
+KU_NOT_YET(ku_b_tab_branche)
+KU_NOT_YET(ku_b_tab_rechtsform)
+KU_NOT_YET(ku_b_tab_entwicklung)
+KU_NOT_YET(ku_b_tab_zahlungsweise)
+KU_NOT_YET(ku_b_tab_auftragslage)
+KU_NOT_YET(ku_b_tab_kreditfrage)
+KU_NOT_YET(ku_b_tab_zuhaenden)
+KU_NOT_YET(ku_b_tab_briefanrede)
+KU_NOT_YET(ku_b_tab_funktion)
+KU_NOT_YET(ku_b_tab_familienstand)

@@ -1,0 +1,71 @@
+// The customer program's procedures and helpers that its source files share.
+#pragma once
+
+#include <string>
+
+#include "library/address/Profile.h"
+#include "sdk/Handles.h"
+#include "startup/Procedure.h"
+
+// Data files, the new sheet, the PROTAB row and the card's zoom (NewSheet.cpp).
+KV_EXTERN_PROCEDURE(ku_opendatabase);
+KV_EXTERN_PROCEDURE(ku_neuesblatt);
+KV_EXTERN_PROCEDURE(ku_protab_lesen);
+KV_EXTERN_PROCEDURE(ku_bedingungen);
+KV_EXTERN_PROCEDURE(ku_kartei_zoom);
+// Writing (Writing.cpp).
+KV_EXTERN_PROCEDURE(ku_protab_schreiben);
+KV_EXTERN_PROCEDURE(ku_vorschreiben);
+KV_EXTERN_PROCEDURE(ku_einfuegen);
+KV_EXTERN_PROCEDURE(ku_aendern);
+KV_EXTERN_PROCEDURE(ku_loeschen);
+// Reading and the searches (Reading.cpp), the card filled from the record (Display.cpp).
+KV_EXTERN_PROCEDURE(ku_lesen);
+KV_EXTERN_PROCEDURE(ku_suchen);
+KV_EXTERN_PROCEDURE(ku_sql_kundenlesen);
+KV_EXTERN_PROCEDURE(ku_nacheinlesen);
+// The picture (Picture.cpp).
+KV_EXTERN_PROCEDURE(ku_loeschebild);
+KV_EXTERN_PROCEDURE(bild_einpassen);
+// Contact persons (Contacts.cpp).
+KV_EXTERN_PROCEDURE(ku_partner_neuesblatt);
+KV_EXTERN_PROCEDURE(ku_partnerliste_einlesen);
+KV_EXTERN_PROCEDURE(ku_partner_naechstenr);
+KV_EXTERN_PROCEDURE(ku_partner_speichern);
+KV_EXTERN_PROCEDURE(ku_partner_loeschen);
+KV_EXTERN_PROCEDURE(ku_partner_browserlesen);
+KV_EXTERN_PROCEDURE(ku_partner_daten);
+
+namespace kunden {
+
+// The customers' row of PROTAB: counter, numbering and settings flags.
+inline constexpr int kSettingsRow = 1;
+
+const kvlib::address::Profile& Profile();
+// Settings flag p (1-based) of protab_einstellungen as ku_protab_lesen left it: on for "J".
+bool Flag(int p);
+// Numbers come from the counter (protab_hauptnummerierung "J").
+bool AutomaticNumbering();
+// The card's hint line, and its font colour by name ("faRot", "faHellblau").
+void Hint(const std::string& text);
+void HintColour(const char* colour);
+// The card in front, on its address page, with the focus on a control.
+void FocusCard(const char* control);
+// The customer number of the record, and as text.
+int Number();
+std::string NumberText();
+// A record field of the customer as text.
+std::string Text(const char* field);
+bool Empty(const char* field);
+// The combo box's entry for value: selected when there is one; with add, a value the list does
+// not have is added and selected.
+void ShowInCombo(const kvmod::Control& combo, const char* field, bool add);
+// A button pressed while the number or search-code field still has the focus works with what
+// is typed there.
+void TakeTypedKey();
+// gl_entferne_leerzeichen through v_zahltext.
+std::string WithoutBlanks(const std::string& text);
+// The salutation of a contact without one of its own.
+inline constexpr const char* kNeutralSalutation = "Sehr geehrte Damen und Herren,";
+
+}  // namespace kunden

@@ -1,0 +1,2 @@
+-- Flag 4: the industry is required.
+UPDATE PROTAB SET PROTAB_EINSTELLUNGEN = 'NNJJ' WHERE PROTAB_NUMMER = 1;
