@@ -35,13 +35,12 @@ inline std::string InstalledFileText(const std::string& path) {
   return text.str();
 }
 
-// The data files the system start opens, and the notes, which the reminders after the login
-// read.
+// The data files the system start opens.
 inline const std::set<std::string>& StartTables() {
   static const std::set<std::string> tables = {
       "KUNDEN_DATEI",  "LIEFERANTEN_DATEI", "PROTAB_DATEI",    "ARTIKEL_DATEI",   "ROVAZAD_DATEI", "ROVAZADPOS_DATEI",
       "BESTELL_DATEI", "BESTELLPOS_DATEI",  "DRUCKFELD_DATEI", "STATISTIK_DATEI", "LAGER_DATEI",   "SERIEN_DATEI",
-      "ANFRAGE_DATEI", "ANFRAGEPOS_DATEI",  "RABATT_DATEI",    "FIBU_DATEI",      "PARTNER_DATEI", "NOTIZ_DATEI"};
+      "ANFRAGE_DATEI", "ANFRAGEPOS_DATEI",  "RABATT_DATEI",    "FIBU_DATEI",      "PARTNER_DATEI"};
   return tables;
 }
 
@@ -60,6 +59,7 @@ protected:
     SetUpAliasWithTables(
         GetParam(), prefix, "start", tableRows, [&](db::Session& s) { CreateStartTables(s, tableRows); }, false);
     if (IsSkipped() || HasFatalFailure()) return false;
+    m_tableRows = tableRows;
     root = dir + "/inst";
     std::filesystem::create_directories(root + "/DATEN");
     std::filesystem::create_directories(root + "/LOKAL");
@@ -109,6 +109,11 @@ protected:
     return std::string("[korvane TOV]\r\nSHARE_DIR=C:\\DATEN\r\nLOCAL_DIR=C:\\LOKAL\r\nWINWORD_DIR=C:\\OFFICE\\WINWORD.EXE\r\n") +
            "DATABASE=" + (Sql() ? "SQL-INTERBASE" : "NOSQL-PARADOX") + "\r\n" + more;
   }
+  // More tables of the installation's list than the start's, on the test's database.
+  void CreateTables(const std::set<std::string>& dataFiles) {
+    for (const auto& entry : kv::install::ReadTableEntries(InstalledFileText(m_tableRows)))
+      if (dataFiles.count(entry.dataFile) != 0) Db().CreateTable(kv::install::TableDefOf(entry));
+  }
   // Row n of PROTAB with the given columns' values.
   void AddProtab(int n, const std::string& columns, const std::vector<db::Value>& values) {
     std::string marks = "?";
@@ -129,6 +134,9 @@ protected:
 
   std::unique_ptr<db::Session> session;
   std::string root;
+
+private:
+  std::string m_tableRows;  // the installation's list of tables
 };
 
 }  // namespace kvtest

@@ -25,8 +25,7 @@ protected:
   void SetUp() override {
     MenuInstallation::SetUp();
     if (!session) return;
-    for (const auto& entry : kv::install::ReadTableEntries(kvtest::InstalledFileText(KV_DATABASE_ROWS)))
-      if (entry.dataFile == "CALLERID_DATEI") Db().CreateTable(kv::install::TableDefOf(entry));
+    CreateTables({"CALLERID_DATEI"});
     Db().ExecSql("INSERT INTO CI_DATEI (CI_D_DATENSATZKENNUNG, CI_D_TELEFONNUMMER, CI_D_TABELLE) VALUES ('9', '123', 'KU')");
   }
   void Sql(const std::string& statement) { Db().ExecSql(statement); }
