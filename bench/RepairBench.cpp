@@ -6,7 +6,9 @@
 //                  that only chooses it (the start, the forms, the alias);
 //   raw_insert_ms  the raw inserts;
 //   repair_over_raw  the median of the iterations' repair_ms / raw_insert_ms (the target
-//                  is 2 or less).
+//                  is 2 or less);
+//   repair_cpu_ms, raw_insert_cpu_ms  the same in CPU time (the program's, the benchmark's):
+//                  the wall times are mostly the commits' disk syncs, the same in both.
 // Wall-clock times, medians over the iterations. The table stays the same from run to run:
 // the repair of a sound table leaves the same rows. Run it from an optimised build.
 #include <benchmark/benchmark.h>
@@ -20,6 +22,9 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include <sys/resource.h>
+#include <time.h>
 
 #include "BenchAlias.h"
 #include "db/Database.h"
@@ -39,7 +44,9 @@ void Exec(db::Database& database, const std::string& sql) {
   }
 }
 
-db::TableDef Customers(const std::string& name) {
+// The table of the runs has an index on its names too; the raw inserts go into a table as the
+// repair makes it: the primary key and an index on the key field.
+db::TableDef Customers(const std::string& name, bool asRepaired) {
   db::TableDef def;
   def.name = name;
   def.fields = {{"NR", db::ftInteger}, {"NAME", db::ftString, 30}, {"BETRAG", db::ftCurrency},
@@ -47,11 +54,25 @@ db::TableDef Customers(const std::string& name) {
   db::IndexDef primary;
   primary.primary = primary.unique = true;
   primary.fields = {"NR"};
-  db::IndexDef byName;
-  byName.name = "NachName";
-  byName.fields = {"NAME"};
-  def.indexes = {primary, byName};
+  db::IndexDef second;
+  second.name = asRepaired ? "NR" : "NachName";
+  second.fields = {asRepaired ? "NR" : "NAME"};
+  def.indexes = {primary, second};
   return def;
+}
+
+double CpuMs(clockid_t clock) {
+  timespec t{};
+  clock_gettime(clock, &t);
+  return t.tv_sec * 1000.0 + t.tv_nsec / 1e6;
+}
+
+// CPU time of the finished child processes so far.
+double ChildCpuMs() {
+  rusage usage{};
+  getrusage(RUSAGE_CHILDREN, &usage);
+  const auto ms = [](const timeval& t) { return t.tv_sec * 1000.0 + t.tv_usec / 1000.0; };
+  return ms(usage.ru_utime) + ms(usage.ru_stime);
 }
 
 // The installation of the runs: the alias's directory is C:, the Windows directory in it,
@@ -65,7 +86,7 @@ struct Installation {
     std::ofstream(configFile, std::ios::binary) << "[TESTDB]\nDRIVER=sqlite\nPATH=" << alias.dir << "\n";
     auto session = alias.NewSession();
     db::Database& database = session->OpenDatabase("TESTDB");
-    database.CreateTable(Customers("KUNDEN"));
+    database.CreateTable(Customers("KUNDEN", false));
     database.StartTransaction(db::Isolation::ReadCommitted);
     Exec(database, std::string("INSERT INTO KUNDEN ") + kColumns +
                        " WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
@@ -77,21 +98,25 @@ struct Installation {
 
   // expected: a text the transcript must hold, so that a run that did not do its work is
   // not timed as if it had.
-  double RunMs(const std::string& script, const std::string& expected = "") const {
+  struct Times {
+    double wallMs, cpuMs;
+  };
+  Times RunMs(const std::string& script, const std::string& expected = "") const {
     kvtest::RunOptions options;
     options.environment = {{"KV_ENGINE_CONFIG", configFile}};
     options.workingDir = alias.dir;
     options.timeoutSeconds = 1800;
+    const double cpu = ChildCpuMs();
     const auto start = std::chrono::steady_clock::now();
     const kvtest::ProgramRun run = kvtest::RunProgram(KV_SANIERER, script, options);
     const auto end = std::chrono::steady_clock::now();
     if (run.status != 0 || run.output.find(expected) == std::string::npos)
       throw std::runtime_error("sanierer: " + run.output + run.errors);
-    return std::chrono::duration<double, std::milli>(end - start).count();
+    return {std::chrono::duration<double, std::milli>(end - start).count(), ChildCpuMs() - cpu};
   }
 
   // The rows of KUNDEN read first (not timed), then written into a fresh table.
-  double RawInsertMs() const {
+  Times RawInsertMs() const {
     auto session = alias.NewSession();
     db::Database& database = session->OpenDatabase("TESTDB");
     std::vector<std::vector<db::Value>> rows;
@@ -103,7 +128,8 @@ struct Installation {
       }
     }
     if (database.TableExists("ROH")) database.DropTable("ROH");
-    database.CreateTable(Customers("ROH"));
+    database.CreateTable(Customers("ROH", true));
+    const double cpu = CpuMs(CLOCK_PROCESS_CPUTIME_ID);
     const auto start = std::chrono::steady_clock::now();
     auto insert = database.PrepareStatement(std::string("INSERT INTO ROH ") + kColumns + " VALUES (?, ?, ?, ?, ?)");
     for (std::size_t at = 0; at < rows.size(); at += kBatchRows) {
@@ -116,7 +142,7 @@ struct Installation {
       database.Commit();
     }
     const auto end = std::chrono::steady_clock::now();
-    return std::chrono::duration<double, std::milli>(end - start).count();
+    return {std::chrono::duration<double, std::milli>(end - start).count(), CpuMs(CLOCK_PROCESS_CPUTIME_ID) - cpu};
   }
 
   kvbench::BenchAlias alias;
@@ -137,23 +163,27 @@ double Median(std::vector<double> v) {
 
 void BM_RepairAgainstRawInserts(benchmark::State& state) {
   const Installation installation;
-  std::vector<double> repair, raw, ratio;
+  std::vector<double> repair, raw, ratio, repairCpu, rawCpu;
   for (auto _ : state) {
-    const double chosen = installation.RunMs(std::string(kChoose) + "raise repaneu_modell___MenDatei_Ende Click\n");
-    const double repaired = installation.RunMs(std::string(kChoose) +
-                                               "raise repaneu_modell___MenEintrag_Reparaturstarten Click\n"
-                                               "dump prop repaneu_modell___Meldung Caption\n"
-                                               "raise repaneu_modell___MenDatei_Ende Click\n",
-                                           "DatenDatei wurde repariert! " + std::to_string(kRows));
-    const double inserted = installation.RawInsertMs();
-    repair.push_back(repaired - chosen);
-    raw.push_back(inserted);
-    ratio.push_back((repaired - chosen) / inserted);
+    const auto chosen = installation.RunMs(std::string(kChoose) + "raise repaneu_modell___MenDatei_Ende Click\n");
+    const auto repaired = installation.RunMs(std::string(kChoose) +
+                                             "raise repaneu_modell___MenEintrag_Reparaturstarten Click\n"
+                                             "dump prop repaneu_modell___Meldung Caption\n"
+                                             "raise repaneu_modell___MenDatei_Ende Click\n",
+                                         "DatenDatei wurde repariert! " + std::to_string(kRows));
+    const auto inserted = installation.RawInsertMs();
+    repair.push_back(repaired.wallMs - chosen.wallMs);
+    raw.push_back(inserted.wallMs);
+    ratio.push_back((repaired.wallMs - chosen.wallMs) / inserted.wallMs);
+    repairCpu.push_back(repaired.cpuMs - chosen.cpuMs);
+    rawCpu.push_back(inserted.cpuMs);
   }
   state.counters["repair_ms"] = Median(repair);
   state.counters["raw_insert_ms"] = Median(raw);
   state.counters["repair_over_raw"] = Median(ratio);
+  state.counters["repair_cpu_ms"] = Median(repairCpu);
+  state.counters["raw_insert_cpu_ms"] = Median(rawCpu);
 }
-BENCHMARK(BM_RepairAgainstRawInserts)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_RepairAgainstRawInserts)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace

@@ -32,6 +32,11 @@ void FocusCard(const char* control) {
   ku_kartei.SetProperty("activecontrol", control);
 }
 
+void CardToFront() {
+  kvsystem.SetProperty("activeform", "KU_Kartei");
+  kvsystem.Order("NachrichtenAbarbeiten");
+}
+
 int Number() { return Kunden_Satz["ku_d_nummer"].Int(); }
 
 std::string NumberText() { return std::to_string(Number()); }

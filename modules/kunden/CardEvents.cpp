@@ -20,15 +20,10 @@ namespace address = kvlib::address;
 
 namespace {
 
-void CardToFront() {
-  kvsystem.SetProperty("activeform", "KU_Kartei");
-  kvsystem.Order("NachrichtenAbarbeiten");
-}
-
 void ShowNews(const char* file) {
   V_Memo.Order(("LadeDatei " + kvlib::TextOf(v_alias.Get()) + file).c_str());
   Call(gl_memofensternews);
-  CardToFront();
+  kunden::CardToFront();
 }
 
 void OpenSetUp(const char* page) {
@@ -36,7 +31,7 @@ void OpenSetUp(const char* page) {
   kvlib::GL_Systemtabelle.syt_register1.SetProperty("activepage", page);
   Call(gl_systemtabelle_start);
   kvsystem.Order("Lösche GL_Systemtabelle");
-  CardToFront();
+  kunden::CardToFront();
 }
 
 // The address of the contact chosen as letter head, or the customer's own.
@@ -187,7 +182,7 @@ KV_ON(ku_kartei, ku_b_logoinfo, Klick) {
   for (const char* line : {"", ""}) V_Memo.SetProperty("newitem", line);
   for (const char* line : kLogoInfo) V_Memo.SetProperty("newitem", line);
   Call(gl_memofensternews);
-  CardToFront();
+  kunden::CardToFront();
   return 0;
 }
 

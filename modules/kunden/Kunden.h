@@ -27,6 +27,8 @@ KV_EXTERN_PROCEDURE(ku_nacheinlesen);
 // The picture (Picture.cpp).
 KV_EXTERN_PROCEDURE(ku_loeschebild);
 KV_EXTERN_PROCEDURE(bild_einpassen);
+// The navigator filter removed (AddressEvents.cpp).
+KV_EXTERN_PROCEDURE(ku_reset_kunden);
 // Contact persons (Contacts.cpp).
 KV_EXTERN_PROCEDURE(ku_partner_neuesblatt);
 KV_EXTERN_PROCEDURE(ku_partnerliste_einlesen);
@@ -51,6 +53,8 @@ void Hint(const std::string& text);
 void HintColour(const char* colour);
 // The card in front, on its address page, with the focus on a control.
 void FocusCard(const char* control);
+// The card brought to the front, waiting messages handled.
+void CardToFront();
 // The customer number of the record, and as text.
 int Number();
 std::string NumberText();

@@ -86,9 +86,9 @@ KV_PROCEDURE(ku_suchen) {
   Haupt_Dialog1.SetProperty("datafilename", "Kunden_Datei");
   Haupt_Dialog1.SetProperty("caption", "Kundenadresse aus Datei suchen");
   Haupt_Dialog1.SetProperty("dialogkind", "SuchDialog");
-  ku_kartei.ku_msbf_suchen.Order("schreibeIn SichtbareFelder von Kunden_Datei");
+  KU_MSBF_Suchen.Order("schreibeIn SichtbareFelder von Kunden_Datei");
   Haupt_Dialog1.Order("StarteDialog");
-  ku_kartei.ku_msbf_alle.Order("schreibeIn SichtbareFelder von Kunden_Datei");
+  KU_MSBF_Alle.Order("schreibeIn SichtbareFelder von Kunden_Datei");
   kvsystem.SetProperty("cursor", "crStandard");
   if (!SameText(Haupt_Dialog1.Property("messagereturn"), "daOK")) return 0;
   SetBoolField("eindeutig", 0);

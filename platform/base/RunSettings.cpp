@@ -4,6 +4,7 @@
 #include "base/AnsiCase.h"
 #include "base/Cp1252.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -16,7 +17,7 @@ namespace {
 // A settings file is a few dozen lines; anything far larger is not one.
 constexpr std::uintmax_t kMaxRunSettingsBytes = 1 << 20;
 
-enum class RsSection { None, Drives, Windows, Shares, Programs, Verbs, Printers, Bins, Unknown };
+enum class RsSection { None, Drives, Windows, Shares, Programs, Verbs, Printers, Bins, Ports, Unknown };
 
 constexpr struct {
   const char* name;
@@ -24,7 +25,7 @@ constexpr struct {
 } kRsSections[] = {
     {"DRIVES", RsSection::Drives},     {"WINDOWS", RsSection::Windows}, {"SHARES", RsSection::Shares},
     {"PROGRAMS", RsSection::Programs}, {"VERBS", RsSection::Verbs},     {"PRINTERS", RsSection::Printers},
-    {"BINS", RsSection::Bins},
+    {"BINS", RsSection::Bins},         {"PORTS", RsSection::Ports},
 };
 
 std::string_view RsTrim(std::string_view s) {
@@ -139,6 +140,7 @@ private:
       case RsSection::Verbs: return Verbs(key, value);
       case RsSection::Printers: return Name(m_out.printers, key, value, "Drucker");
       case RsSection::Bins: return Name(m_out.bins, key, value, "Schacht");
+      case RsSection::Ports: return Port(key, value);
       default: return;
     }
   }
@@ -214,6 +216,17 @@ private:
     ProgramMapping row{Win(key), std::move(*words), {}};
     if (ProgramMapping* old = FindProgram(row.windowsName)) *old = std::move(row);
     else m_out.processes.programs.push_back(std::move(row));
+  }
+
+  void Port(std::string_view key, std::string_view value) {
+    const std::string name = AnsiUpperCase(key);
+    int number = 0;
+    const bool digits = name.size() > 3 && name.size() <= 6 && name.starts_with("COM") &&
+                        std::all_of(name.begin() + 3, name.end(), [](char c) { return c >= '0' && c <= '9'; });
+    if (digits) number = std::stoi(name.substr(3));
+    if (number < 1) return Skip("\"" + Win(key) + "\" ist keine Schnittstelle COM1, COM2 ...");
+    if (value.empty()) return Skip("Schnittstelle " + name + " ohne Gerät");
+    m_out.ports[number] = RsDirectory(value, m_baseDir);
   }
 
   void Name(std::vector<NameMapping>& rows, std::string_view key, std::string_view value, const char* what) {

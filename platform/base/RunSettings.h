@@ -24,6 +24,8 @@
 //   HP LaserJet 4 on LPT1:=buero
 //   [BINS]                   Windows bin name = the queue's InputSlot keyword or name
 //   Zufuhrfach 1=Tray1
+//   [PORTS]                  serial port COM<n> = its device
+//   COM1=/dev/ttyS0          relative names count from the file's directory
 //
 // The file changes what it names and keeps the rest: a drive, share or program row replaces
 // the row of the same letter, share, program, printer or bin name (a program row its verbs
@@ -31,6 +33,7 @@
 // and the line; nothing in the file is ever handed to a shell.
 #pragma once
 
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -53,6 +56,7 @@ struct RunSettings {
   ProcessSettings processes;
   std::vector<NameMapping> printers;  // to CUPS queues
   std::vector<NameMapping> bins;      // to InputSlot keywords or names
+  std::map<int, std::string> ports;   // COM port number to device
   // One Windows-1252 text for each line skipped, in the file's order.
   std::vector<std::string> messages;
 };

@@ -1,5 +1,5 @@
 // What the designer's editors reach of parts built elsewhere: the SQL query builder, the page
-// editor of a tabbed notebook and the printer lists. An empty entry means there is none: the
+// editor of a tabbed notebook, the printer lists and the host systems. An empty entry means there is none: the
 // SQL and the pages are then edited as string lists, and the device lists are empty. The
 // composition root plugs them (RunOptions::designer) and unplugs them with the run.
 #pragma once
@@ -28,6 +28,8 @@ struct DesignerPlugs {
   PageEditor pageEditor;
   PrinterList reportPrinters;
   PrinterList libraryPrinters;
+  // The AS/400 systems the host's client knows (AS400Name).
+  PrinterList as400Systems;
 };
 
 void PlugDesigner(DesignerPlugs plugs);

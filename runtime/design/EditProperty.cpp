@@ -34,6 +34,7 @@ void PlugDesigner(DesignerPlugs plugs) {
   ThePageEditor() = std::move(plugs.pageEditor);
   design::SetReportPrinters(std::move(plugs.reportPrinters));
   design::SetLibraryPrinters(std::move(plugs.libraryPrinters));
+  design::SetAS400Systems(std::move(plugs.as400Systems));
 }
 
 // ---- the editors -------------------------------------------------------------------------

@@ -244,9 +244,15 @@ Names JobNames(vcl::TComponent&) {
   return names;
 }
 
-// FIXME: the systems configured for the host's client-access library once its stand-in
-// lists any; without that library the list is empty, as defined.
-Names AS400SystemNames(vcl::TComponent&) { return {}; }
+// The host client's system list, through its function table (empty without the client).
+std::function<Names()>& AS400Systems() {
+  static std::function<Names()> list;
+  return list;
+}
+
+void SetAS400Systems(std::function<Names()> list) { AS400Systems() = std::move(list); }
+
+Names AS400SystemNames(vcl::TComponent&) { return AS400Systems() ? AS400Systems()() : Names{}; }
 
 Names AS400ComponentNames(vcl::TComponent& c) {
   Names names;

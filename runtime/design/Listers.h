@@ -47,5 +47,6 @@ Names AS400ComponentNames(vcl::TComponent& c);
 
 void SetReportPrinters(std::function<Names()> list);
 void SetLibraryPrinters(std::function<Names()> list);
+void SetAS400Systems(std::function<Names()> list);
 
 }  // namespace kv::design

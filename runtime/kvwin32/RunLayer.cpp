@@ -30,6 +30,7 @@
 #include "print/PrintOutput.h"
 #include "print/PrinterBins.h"
 #include "vcl/Forms.h"
+#include "vcl/SerialPort.h"
 #include "vcl/WindowCapture.h"
 
 namespace kv {
@@ -78,6 +79,7 @@ void ReadRunSettings() {
     printers.printers.push_back({std::move(row.windowsName), std::move(row.target)});
   for (base::NameMapping& row : settings.bins) printers.bins.push_back({std::move(row.windowsName), std::move(row.target)});
   print::SetPrinterSettings(std::move(printers));
+  vcl::SetSerialPortDevices(std::move(settings.ports));
 }
 
 const vcl::TMetaClass* RunLayers::DialogFormClass() const { return &TKVDialogForm::StaticClass(); }

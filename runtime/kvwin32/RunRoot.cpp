@@ -17,6 +17,7 @@
 #include "forms/DateForm.h"
 #include "forms/InputForm.h"
 #include "host/AS400Manager.h"
+#include "host/as400/ClientAccess.h"
 #include "db/Session.h"
 #include "design/EditProperty.h"
 #include "design/FormDesigner.h"
@@ -86,6 +87,7 @@ void Run::Build(const RunOptions& options) {
   SetDataDialogsMaker(&MakeGridDataDialogs);
   InstallDataServices();
   InstallSystemCommands();
+  as400::BindClientAccess();
   InstallHostCommands();
   CreateFormDesigner();
   RegisterPropertyEditors();
@@ -93,6 +95,7 @@ void Run::Build(const RunOptions& options) {
   DesignerPlugs designer = options.designer;
   if (!designer.pageEditor) designer.pageEditor = PageEditorAsking(*m_inputForm, m_interpreter);
   if (!designer.sqlBuilder) designer.sqlBuilder = SqlBuilderDialog(m_interpreter);
+  if (!designer.as400Systems) designer.as400Systems = &as400::ClientAccessSystemNames;
   PlugDesigner(std::move(designer));
   // 5
   RegisterStreamClasses();

@@ -46,6 +46,8 @@
 #include "forms/Dialog.h"
 #include "forms/DialogForm.h"
 #include "host/JobServer.h"
+#include "host/PortComp.h"
+#include "host/as400/KVAS400.h"
 #include "kvwin32/StartUp.h"
 #include "print/QuickReport.h"
 #include "vcl/Buttons.h"
@@ -146,6 +148,11 @@ const std::map<std::string_view, const vcl::TMetaClass*>& ExistingClasses() {
       {"TKVServerProc", &TKVServerProc::StaticClass()},
       {"TJobClient", &TJobClient::StaticClass()},
       {"TJobServer", &TJobServer::StaticClass()},
+      {"TPortComp", &TPortComp::StaticClass()},
+      {"TKVAS400", &TKVAS400::StaticClass()},
+      {"TKVCall400", &TKVCall400::StaticClass()},
+      {"TKVCmd400", &TKVCmd400::StaticClass()},
+      {"TEasyCmd400", &TEasyCmd400::StaticClass()},
       {"TKVAsciiImport", &TKVAsciiImport::StaticClass()},
       {"TKVReport", &TKVReport::StaticClass()},
       {"TKVRBand", &TKVRBand::StaticClass()},

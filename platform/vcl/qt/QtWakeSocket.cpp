@@ -5,6 +5,7 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 
+#include "vcl/Forms.h"
 #include "vcl/PrivateSockets.h"
 #include "vcl/WakeSocket.h"
 
@@ -69,7 +70,10 @@ public:
   }
 };
 
-WakeSocket::WakeSocket() : m_impl(std::make_unique<Impl>(*this)) {}
+WakeSocket::WakeSocket() {
+  Application().Initialize();  // the server's notifier needs the toolkit's loop
+  m_impl = std::make_unique<Impl>(*this);
+}
 WakeSocket::~WakeSocket() = default;
 bool WakeSocket::Listen() { return m_impl->Listen(); }
 bool WakeSocket::Listening() const { return m_impl->m_server.isListening(); }

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <string>
 
+#include "base/Cp1252.h"
 #include "db/Database.h"
 #include "install/Install.h"
 #include "support/CapturedImage.h"
@@ -45,7 +46,7 @@ protected:
                  {"FA-VER-E.TAB", "ex works\r\n"},
                  {"FA-ZAL-E.TAB", "30 days net\r\n"},
                  {"PA_ADRES.TAB", "Herrn\r\nFrau\r\n"},
-                 {"PA_BRIEF.TAB", "Sehr geehrter Herr\r\nSehr geehrte Frau\r\n"},
+                 {"PA_BRIEF.TAB", "Sehr geehrte Damen und Herren,\r\nSehr geehrter Herr\r\nSehr geehrte Frau\r\n"},
                  {"PA_FAMIL.TAB", "ledig\r\nverheiratet\r\n"},
                  {"PA_FUNKT.TAB", "Einkauf\r\nGeschäftsführung\r\n"}};
     for (const auto& list : lists) Write(std::string("DATEN/") + list.file, list.lines);
@@ -57,8 +58,9 @@ protected:
     AddProtab(1, "PROTAB_HAUPTZAEHLER, PROTAB_HAUPTNUMMERIERUNG, PROTAB_EINSTELLUNGEN, PROTAB_ZAHL1, PROTAB_TEXT1",
               {db::Value::Int(1000), db::Value::Text("J"), db::Value::Text("NNJ"), db::Value::Float(5000),
                db::Value::Text("Kategorie")});
+    // The case files are UTF-8; the engine takes Windows-1252 text.
     for (const std::string& statement : kvtest::GoldenCaseStatements(fs::path(KV_KUNDEN_CASES) / (name + ".sql")))
-      Db().ExecSql(statement);
+      Db().ExecSql(base::Utf8ToCp1252(statement));
   }
 
   // The leading "set var" lines (and comments) run in the main menu, the rest on the card.

@@ -86,6 +86,14 @@ TEST(RunSettings, PrinterAndBinNamesOfWindowsMapToQueuesAndSlots) {
                             "wird \xFC" "bergangen."});
 }
 
+// COM ports name their devices; relative ones (a test's pseudo-terminals) count from the file.
+TEST(RunSettings, SerialPortsMapToTheirDevices) {
+  const base::RunSettings s = Parse("[Ports]\nCOM1=/dev/ttyS0\ncom2 = tty/pair\nCOM2=/dev/ttyUSB0\nCOM12=/dev/ttyACM1\n");
+  EXPECT_EQ(s.ports, (std::map<int, std::string>{{1, "/dev/ttyS0"}, {2, "/dev/ttyUSB0"}, {12, "/dev/ttyACM1"}}));
+  EXPECT_EQ(Parse("[PORTS]\nCOM3=pair/com3\n").ports, (std::map<int, std::string>{{3, "/inst/pair/com3"}}));
+  EXPECT_TRUE(s.messages.empty());
+}
+
 TEST(RunSettings, ARowReplacesTheRowOfItsNameAndTheRestStays) {
   base::RunSettings start = Start();
   start.paths.drives = {{'c', "/alt"}, {'F', "/f"}};
@@ -136,6 +144,11 @@ TEST(RunSettings, ABadLineIsSkippedWithAMessageNamingFileAndLine) {
       {"# x\n[VERBS]\n\nNIRGENDS.EXE=open", "Zeile 4: Programm \"NIRGENDS.EXE\" steht nicht in der Programmtabelle"},
       {"[LAUFWERKE]\nC=/x\nD=/y", "Zeile 1: unbekannter Abschnitt \"[LAUFWERKE]\"; der Abschnitt wird übergangen."},
       {"[DRIVES\nC=/x", "Zeile 1: Abschnitt \"[DRIVES\" ohne \"]\"; der Abschnitt wird übergangen."},
+      {"[PORTS]\nLPT1=/dev/lp0", "Zeile 2: \"LPT1\" ist keine Schnittstelle COM1, COM2 ..."},
+      {"[PORTS]\nCOM0=/dev/x", "Zeile 2: \"COM0\" ist keine Schnittstelle"},
+      {"[PORTS]\nCOMX=/dev/x", "Zeile 2: \"COMX\" ist keine Schnittstelle"},
+      {"[PORTS]\nCOM1234567=/dev/x", "Zeile 2: \"COM1234567\" ist keine Schnittstelle"},
+      {"[PORTS]\ncom2=", "Zeile 2: Schnittstelle COM2 ohne Gerät"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);

@@ -187,6 +187,12 @@ TEST_F(EveryProperty, ReadsAndWritesThroughItsEditor) {
     // The browser's NewConnection and SelectIndex are commands on a bound data file and
     // IsSelected refuses writes; its own tests cover them.
     if (meta->Name() == "TDBBrowser") continue;
+    // The serial port's SendStr and Order cannot be read and its received characters and
+    // event values cannot be written, as defined; its own tests cover them.
+    if (meta->Name() == "TPortComp") continue;
+    // The AS/400 connection's Active connects, and no client for it exists here; its own
+    // tests cover it.
+    if (meta->Name() == "TKVAS400") continue;
     SCOPED_TRACE(meta->Name());
     vcl::TComponent* component = vcl::CreateComponent(*meta, form);
     component->SetName("Probe" + std::to_string(++classes));

@@ -268,14 +268,22 @@ TEST_P(RepairProgram, ARepairOfASoundTableLeavesTheSameRows) {
 // nothing for them) and row 11 as a write error, asks about the counts, and on "Ja" puts the
 // eight good rows in the table's place. The log goes to DR_KV.txt and the printer.
 // The damage of the test above answered "Nein": XXXX$$ is dropped and the old table stays as
-// it was. A repair before any table is chosen only says so.
+// it was. A repair before any table is chosen only says so; "Drucken" of the empty log of a
+// table just chosen makes an empty DR_KV.txt and still opens the print dialog.
 TEST_P(RepairProgram, TheCountQuestionAnsweredNoKeepsTheOldTable) {
   if (Firebird()) GTEST_SKIP() << "the server keeps no value its column cannot take";
   CreateCustomerTable("KUNDEN", 12);
   DamageRows();
   const auto damaged = Rows("KUNDEN");
+  kvtest::PrivateCups cups;
+  const bool printer = cups.Start();
+  std::ofstream(drive / "windows/DR_KV.txt", std::ios::binary) << "alt\r\n";
   const kvtest::ProgramRun run = Run(
       "raise repaneu_modell___MenEintrag_Reparaturstarten Click\n" + Choose(0) +
+      "raise repaneu_modell___MenEintrag_LOG Click\n"
+      "answer cancel\n"
+      "click LOG_Modell___LOG_Druck_Btn\n"
+      "close LOG_Modell\n"
       "answer message Nein\n"
       "raise repaneu_modell___MenEintrag_Reparaturstarten Click\n"
       "dump prop repaneu_modell___Meldung Caption\n"
@@ -287,6 +295,13 @@ TEST_P(RepairProgram, TheCountQuestionAnsweredNoKeepsTheOldTable) {
   EXPECT_EQ(Rows("KUNDEN"), damaged);
   EXPECT_FALSE(Db().TableExists("XXXX$$"));
   EXPECT_EQ(Masked(Dumped(run.output, "prop LOG_Modell___LOG_Memo Lines")).find(kFinished), std::string::npos);
+  EXPECT_EQ(ReadAll(drive / "windows/DR_KV.txt"), "");
+  if (printer) {
+    EXPECT_NE(run.output.find("input Drucken: Roh -> "), std::string::npos) << run.output;
+    EXPECT_TRUE(cups.JobDocuments().empty());
+  } else {
+    EXPECT_NE(run.output.find("Drucken ist nicht m\xF6glich"), std::string::npos) << run.output;
+  }
 }
 
 // A leftover XXXX$$ may hold the only copy of a table whose rename failed: "Nein" keeps it

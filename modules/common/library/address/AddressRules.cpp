@@ -1,6 +1,7 @@
 // The address card's rules (AddressRules.h).
 #include "library/address/AddressRules.h"
 
+#include "library/OutsideRules.h"
 #include "library/TextRules.h"
 
 namespace kvlib::address {
@@ -56,6 +57,65 @@ std::string NumberingHint(std::string_view numberWord, bool perInitialLetter) {
 }
 
 char InitialLetter(std::string_view searchCode) { return searchCode.empty() ? ' ' : searchCode.front(); }
+
+bool GenericSalutation(std::string_view salutation) {
+  return salutation.substr(0, kGenericSalutation.size()) == kGenericSalutation;
+}
+
+namespace {
+
+constexpr std::size_t kNamePart = 40;
+
+// The 40 characters from the 0-based position on (none when it lies behind the text).
+std::string From(std::string_view text, std::size_t at) {
+  return at < text.size() ? std::string(text.substr(at, kNamePart)) : std::string();
+}
+
+}  // namespace
+
+std::string SalutationName(std::string_view contact) {
+  std::string name;
+  if (const std::size_t p = contact.find("Herr "); p != std::string_view::npos) name = From(contact, p);
+  if (const std::size_t p = contact.find("Herrn "); p != std::string_view::npos) name = "Herr " + From(contact, p + 6);
+  if (const std::size_t p = contact.find("Frau "); p != std::string_view::npos) name = From(contact, p);
+  return kvmod::outside::Trimmed(name);
+}
+
+std::string Surname(std::string_view contact) {
+  std::string name;
+  if (const std::size_t p = contact.find("Herr "); p != std::string_view::npos) name = From(contact, p + 5);
+  if (const std::size_t p = contact.find("Herrn "); p != std::string_view::npos) name = From(contact, p + 6);
+  if (const std::size_t p = contact.find("Frau "); p != std::string_view::npos) name = From(contact, p + 5);
+  return name;
+}
+
+SalutationTemplate ChooseSalutationTemplate(const std::vector<std::string>& entries) {
+  const auto entry = [&](int i) { return static_cast<std::size_t>(i) < entries.size() ? entries[static_cast<std::size_t>(i)] : std::string(); };
+  int index = 0;
+  if (GenericSalutation(entry(0))) {
+    index = 1;
+    while (index < 3 && entry(index).empty()) ++index;
+  }
+  const int last = std::min<int>(index, static_cast<int>(entries.size()) - 1);
+  return {entry(index).empty() ? -1 : index, last};
+}
+
+std::string PersonalSalutation(std::string_view salutationTemplate, std::string_view name) {
+  std::string salutation;
+  for (const std::string_view word : {std::string_view("Frau"), std::string_view("Herr")}) {
+    const std::size_t q = salutationTemplate.find(word);
+    if (q != std::string_view::npos && q > 0)
+      salutation = std::string(salutationTemplate.substr(0, q)) + std::string(name) + ",";
+  }
+  constexpr struct {
+    std::string_view wrong;
+    std::string_view right;
+  } kGrammar[] = {{"Sehr geehrter Frau", "Sehr geehrte Frau"}, {"Sehr verehrter Frau", "Sehr verehrte Frau"}};
+  for (const auto& fix : kGrammar)
+    if (salutation.compare(0, fix.wrong.size(), fix.wrong) == 0)
+      salutation = kvmod::outside::Trimmed(std::string(fix.right) + salutation.substr(fix.wrong.size(), 90));
+  return salutation;
+}
 
 PictureBox FitPicture(int pictureWidth, int pictureHeight, double factor) {
   constexpr double kSide = 400;

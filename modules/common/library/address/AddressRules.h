@@ -8,6 +8,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kvlib::address {
 
@@ -47,6 +48,30 @@ std::string NumberingHint(std::string_view numberWord, bool perInitialLetter);
 // The first character of a search code for the numbers per initial letter: a blank when there
 // is none.
 char InitialLetter(std::string_view searchCode);
+
+// The salutation that names no person: its first 29 characters mark a generic one.
+inline constexpr std::string_view kGenericSalutation = "Sehr geehrte Damen und Herren";
+bool GenericSalutation(std::string_view salutation);
+
+// The name part of a contact text for a salutation: from "Herr " on, "Herr " and what follows
+// "Herrn ", or from "Frau " on (a later match replaces an earlier one), 40 characters, trimmed;
+// empty when the text names neither.
+std::string SalutationName(std::string_view contact);
+// The surname of a contact text: the 40 characters after "Herr ", "Herrn " or "Frau ", in the
+// same order; empty when the text names none of them.
+std::string Surname(std::string_view contact);
+// The template among the salutation list's first four entries: entry 0, or after a generic
+// entry 0 the first of entries 1 to 3 that is not empty; -1 when there is none. `last` is the
+// entry the search stopped on (the list shows it afterwards).
+struct SalutationTemplate {
+  int index;
+  int last;
+};
+SalutationTemplate ChooseSalutationTemplate(const std::vector<std::string>& entries);
+// The personal salutation from a template and the name part: the template's words before its
+// "Frau" or "Herr" (a later "Herr" wins), the name and a comma, "geehrter Frau" and "verehrter
+// Frau" made right; empty when the template has neither word after its first character.
+std::string PersonalSalutation(std::string_view salutationTemplate, std::string_view name);
 
 // The picture box of an address card: 400 pixels on the longer side at zoom factor f, the
 // other side by the picture's proportion, its right edge at 756·f; a side of 0 counts as 400.

@@ -115,3 +115,72 @@ TEST(AddressPicture, FittedIntoTheBox) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(AddressSalutation, NamePartAndSurnameOfAContactText) {
+  const struct {
+    const char* contact;
+    const char* name;
+    const char* surname;
+  } cases[] = {
+      {"Herrn Meier", "Herr Meier", "Meier"},
+      {"Herr Dr. Meier ", "Herr Dr. Meier", "Dr. Meier "},
+      {"Frau Wolf", "Frau Wolf", "Wolf"},
+      {"z.Hd. Frau Wolf", "Frau Wolf", "Wolf"},
+      // "Frau " is tested last and wins.
+      {"Herrn und Frau Lang", "Frau Lang", "Lang"},
+      {"Einkauf", "", ""},
+      {"Herr", "", ""},
+      {"Herrn ", "Herr", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.contact);
+    EXPECT_EQ(SalutationName(c.contact), c.name);
+    EXPECT_EQ(Surname(c.contact), c.surname);
+  }
+  EXPECT_EQ(SalutationName("Herrn " + std::string(60, 'x')), "Herr " + std::string(40, 'x'));
+}
+
+TEST(AddressSalutation, TheTemplateAmongTheFirstFourEntries) {
+  const std::string generic = "Sehr geehrte Damen und Herren,";
+  const struct {
+    std::vector<std::string> entries;
+    int index;
+  } cases[] = {
+      {{"Sehr geehrter Herr", generic}, 0},
+      {{generic, "Liebe Frau"}, 1},
+      {{generic, "", "Hallo Herr"}, 2},
+      {{generic, "", "", "Hallo Herr"}, 3},
+      {{generic, "", "", ""}, -1},
+      {{generic}, -1},
+      {{}, -1},
+      {{"", "Sehr geehrter Herr"}, -1},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ChooseSalutationTemplate(c.entries).index, c.index) << c.entries.size();
+  EXPECT_TRUE(GenericSalutation("Sehr geehrte Damen und Herren"));
+  EXPECT_TRUE(GenericSalutation(generic));
+  EXPECT_FALSE(GenericSalutation("Sehr geehrte Damen und Herre"));
+}
+
+TEST(AddressSalutation, ComposedFromTemplateAndName) {
+  const struct {
+    const char* tmpl;
+    const char* name;
+    const char* salutation;
+  } cases[] = {
+      {"Sehr geehrter Herr", "Herr Meier", "Sehr geehrter Herr Meier,"},
+      // The grammar at 18 and 19 characters.
+      {"Sehr geehrter Herr", "Frau Wolf", "Sehr geehrte Frau Wolf,"},
+      {"Sehr verehrter Herr", "Frau Wolf", "Sehr verehrte Frau Wolf,"},
+      {"Sehr geehrte Frau", "Herr Meier", "Sehr geehrte Herr Meier,"},
+      // "Herr" after "Frau" in the template: the later test wins.
+      {"Liebe Frau und Herr", "Herr Lang", "Liebe Frau und Herr Lang,"},
+      {"Hallo", "Herr Meier", ""},
+      // A word at the first character is no place for the name.
+      {"Herr", "Herr Meier", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(PersonalSalutation(c.tmpl, c.name), c.salutation) << c.tmpl << " / " << c.name;
+}
+
+}  // namespace
