@@ -1,7 +1,8 @@
-// The order card's own events: leaving it, the emergency exit, a new sheet, the function keys
-// and the timers.
+// The order card's own events: leaving it, the emergency exit, a new sheet, the function keys,
+// its size and the timers.
 #include "Rovazad.h"
 #include "kvjet/Rovazad.h"
+#include "library/CardWindow.h"
 #include "library/FunctionKeys.h"
 #include "library/Notices.h"
 #include "library/Procedures.h"
@@ -70,6 +71,11 @@ KV_ON(fa_kartei, fa_kartei, TasteDruecken) {
   v_temp_alpha = ("/FA " + rovazad::Number(Rovazad_Satz["fa_d_nummer"].Int())).c_str();
   Call(gl_kundenprogramm_aufrufen);
   v_temp_alpha = "";
+  return 0;
+}
+
+KV_ON(fa_kartei, fa_kartei, Groessenaenderung) {
+  kvlib::BackgroundFollowsCard(fa_kartei, "FA_Kartei");
   return 0;
 }
 

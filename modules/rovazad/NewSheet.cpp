@@ -5,6 +5,7 @@
 
 #include "Rovazad.h"
 #include "kvjet/Rovazad.h"
+#include "library/CardZoom.h"
 #include "library/LibraryHandles.h"
 #include "library/Notices.h"
 #include "library/Procedures.h"
@@ -268,17 +269,7 @@ KV_PROCEDURE(fa_kartei_zoom) {
   if (!v_zoom) return 0;
   const int width = kvsystem.IntProperty("screenwidth");
   const int height = kvsystem.IntProperty("screenheight");
-  struct TextWidth {
-    int width, height, text;  // height 0: any
-  };
-  constexpr TextWidth kWidths[] = {{1024, 0, 290}, {1280, 1024, 295}, {1280, 960, 295}, {1280, 768, 285}, {1280, 720, 290}};
-  int text = 315;
-  for (const TextWidth& w : kWidths) {
-    if (w.width == width && (w.height == 0 || w.height == height)) {
-      text = w.text;
-      break;
-    }
-  }
+  const int text = kvlib::ZoomTextWidth(width, height);
   fa_kartei.fa_d_posbezeichnung.SetIntProperty("width", text);
   fa_kartei.fa_d_posbebezeichnung.SetIntProperty("width", text);
   if (width == 800) return 0;

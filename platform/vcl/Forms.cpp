@@ -170,6 +170,12 @@ void TCustomForm::SetActiveControl(TWinControl* control) {
   if (Visible() && !IsLoading() && control->CanFocus()) control->SetFocus();
 }
 
+void TCustomForm::FocusEntered(TWinControl& control) {
+  if (&control == this || &control == m_activeControl) return;
+  m_activeControl = &control;
+  control.FreeNotification(this);
+}
+
 void TCustomForm::SetVisible(bool v) {
   if (v == Visible()) return;
   if (v && !IsLoading() && !IsDesigning()) HandleNeeded();

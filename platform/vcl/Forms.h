@@ -97,6 +97,9 @@ public:
   void SetModalResult(TModalResult v) { m_modalResult = v; }
   TWinControl* ActiveControl() const { return m_activeControl; }
   void SetActiveControl(TWinControl* control);
+  // The window reports the control that took the focus from the user (a click, a key, the
+  // tab order): it becomes the active control, as the class library's forms keep it.
+  void FocusEntered(TWinControl& control);
   // The window shows the menu's bar above the client area; Height stays the client's.
   TMainMenu* Menu() const { return m_menu; }
   void SetMenu(TMainMenu* menu);

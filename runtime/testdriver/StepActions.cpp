@@ -117,6 +117,16 @@ void PressCloseBox(vcl::TComponent& component) {
   form->CloseBoxPressed();
 }
 
+void SetWindowState(vcl::TComponent& component, const std::string& state) {
+  auto* form = dynamic_cast<vcl::TCustomForm*>(&component);
+  if (form == nullptr) throw RuntimeError("Komponente " + Quoted(component) + " ist kein Formular");
+  ShownControl(component);
+  vcl::SetPropText(component, "WindowState", state);
+  // The window system tells the form of its new state as of a new size, also when the size
+  // stays (a minimised window keeps it).
+  vcl::CallHandler([&] { form->OnResize()(form); });
+}
+
 void ClickControl(vcl::TComponent& component) {
   vcl::TControl& control = ShownControl(component);
   if (IsButtonLike(component)) {

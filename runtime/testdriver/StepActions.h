@@ -24,6 +24,8 @@ void ClickControl(vcl::TComponent& component);
 // The close box of a shown form, as its window reports it: the form decides what follows;
 // "Komponente "<name>" ist kein Formular" for any other component.
 void PressCloseBox(vcl::TComponent& component);
+// The window manager's change of a shown form's window state, which resizes the form.
+void SetWindowState(vcl::TComponent& component, const std::string& state);
 // The event "On<event>" as the component raises it: through the method its stream bound.
 void RaiseEvent(vcl::TComponent& component, const std::string& event);
 // "Enter", "Escape", "Tab", "Backspace", "Space", "F1" ... "F12", arrows "Up", "Down",

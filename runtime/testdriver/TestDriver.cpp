@@ -106,6 +106,7 @@ void TestDriver::RunStep(const TestStep& step) {
       case StepKind::Drag: DragListLine(ComponentAt(w[0]), w[1], ComponentAt(w[2]), w[3]); break;
       case StepKind::Popup: ChoosePopupEntry(ComponentAt(w[0]), w[1]); break;
       case StepKind::Close: PressCloseBox(ComponentAt(w[0])); break;
+      case StepKind::Window: SetWindowState(ComponentAt(w[0]), w[1]); break;
       case StepKind::Quit: Quit(); break;
     }
   } catch (const std::exception& e) {

@@ -36,6 +36,7 @@ constexpr CommandShape kCommands[] = {
     {"click", "button", StepKind::ClickButton, 2, false},
     {"popup", nullptr, StepKind::Popup, 2, true},
     {"close", nullptr, StepKind::Close, 1, false},
+    {"window", nullptr, StepKind::Window, 2, false},
     {"quit", nullptr, StepKind::Quit, 0, false},
 };
 

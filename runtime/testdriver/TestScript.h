@@ -6,6 +6,8 @@
 //   click <path>                  a person's click on a shown, enabled control
 //   raise <path> <event>          the control's event by its English name (Click, Change, Timer ...)
 //   close <path>                  a person's click on a shown form's close box
+//   window <path> <state>         a person's minimising, maximising or restoring of a shown form's
+//                                 window (wsMinimized, wsMaximized, wsNormal): its OnResize follows
 //   key <path> <key>              a key press: Enter, Escape, Tab, F1 ... F12, a letter or a digit
 //   answer message <button>       the next message box: its button by caption, without "&"
 //   answer file <path>            the next file dialog: this file; "answer file" alone cancels it
@@ -37,7 +39,7 @@
 
 namespace kv {
 
-enum class StepKind { SetText, SetVar, Click, Raise, Key, AnswerMessage, AnswerFile, AnswerInput, AnswerCancel, Wait, WaitVar, DumpVar, DumpProp, DumpRows, Capture, DumpGrid, ClickCell, DblClickCell, Select, Toggle, DblClickLine, Drag, ClickButton, Popup, Close, Quit };
+enum class StepKind { SetText, SetVar, Click, Raise, Key, AnswerMessage, AnswerFile, AnswerInput, AnswerCancel, Wait, WaitVar, DumpVar, DumpProp, DumpRows, Capture, DumpGrid, ClickCell, DblClickCell, Select, Toggle, DblClickLine, Drag, ClickButton, Popup, Close, Window, Quit };
 
 struct TestStep {
   int line = 0;  // 1-based line of the script

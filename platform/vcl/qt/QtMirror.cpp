@@ -17,6 +17,7 @@
 
 #include "vcl/DragDrop.h"
 #include "vcl/Forms.h"
+#include "vcl/StdCtrls.h"
 #include "vcl/qt/QtText.h"
 
 namespace vcl {
@@ -261,6 +262,7 @@ private:
     if (focus.gotFocus()) {
       if (m_entered || m_refocusing) return;
       m_entered = true;
+      if (TCustomForm* form = GetParentForm(*win)) form->FocusEntered(*win);
       CallHandler([win] { win->DoEnter(); });
       return;
     }

@@ -1,5 +1,6 @@
-// Entering and leaving controls as the focus moves on the real widgets, a failing exit that
-// keeps the focus, the edit's selection and the text a masked edit shows.
+// Entering and leaving controls as the focus moves on the real widgets, the form's active
+// control that follows it, a failing exit that keeps the focus, the edit's selection and the
+// text a masked edit shows.
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -60,6 +61,26 @@ TEST_F(FocusEvents, TabLeavesOneFieldAndEntersTheNext) {
   PressKey(*first, 0x09);
   EXPECT_TRUE(second->Focused());
   EXPECT_EQ(log, (std::vector<std::string>{"Enter Erstes", "Exit Erstes", "Enter Zweites"}));
+}
+
+// The form's ActiveControl is where the user is, not only where the program put it; a failing
+// exit leaves it on the refusing control.
+TEST_F(FocusEvents, TheActiveControlFollowsTheFocus) {
+  form.SetActiveControl(first);
+  ASSERT_TRUE(first->Focused());
+  PressKey(*first, 0x09);
+  EXPECT_EQ(form.ActiveControl(), second);
+  first->SetFocus();
+  EXPECT_EQ(form.ActiveControl(), first);
+  first->refuse = true;
+  PressKey(*first, 0x09);
+  EXPECT_EQ(form.ActiveControl(), first);
+  first->refuse = false;
+  second->SetFocus();
+  EXPECT_EQ(form.ActiveControl(), second);
+  delete second;  // a control that took the focus is forgotten with it
+  second = nullptr;
+  EXPECT_EQ(form.ActiveControl(), nullptr);
 }
 
 TEST_F(FocusEvents, AFailingExitKeepsTheFocusWithoutEnteringAgain) {

@@ -20,6 +20,7 @@ TEST(TestScript, ReadsEveryCommandWithItsWords) {
       {"set text f___e_name", StepKind::SetText, {"f___e_name", ""}},
       {"set var v_summe 2*3", StepKind::SetVar, {"v_summe", "2*3"}},
       {"click f___b_ok", StepKind::Click, {"f___b_ok"}},
+      {"window f wsMinimized", StepKind::Window, {"f", "wsMinimized"}},
       {"raise  f___t1   Timer", StepKind::Raise, {"f___t1", "Timer"}},
       {"key f___e_name F12", StepKind::Key, {"f___e_name", "F12"}},
       {"answer message Nein", StepKind::AnswerMessage, {"Nein"}},

@@ -5,6 +5,7 @@
 
 #include <set>
 
+#include "library/Transaction.h"
 #include "library/document/DocumentRules.h"
 #include "sdk/Sql.h"
 #include "startup/Services.h"
@@ -59,16 +60,7 @@ private:
 // back and goes on to the caller's error box.
 template <class Steps>
 void InTransaction(const Work& work, Steps steps) {
-  kv4::Component* system = Named("__kvsystem");
-  const std::string alias = work.Alias();
-  SetProperty("order", system, ("StarteTransaktion " + alias + " tiReadCommitted").c_str());
-  try {
-    steps();
-  } catch (const kv4::ServiceError&) {
-    SetProperty("order", system, ("Rollback " + alias).c_str());
-    throw;
-  }
-  SetProperty("order", system, ("Commit " + alias).c_str());
+  kvlib::InTransaction(work.Alias(), steps);
 }
 
 void SetCount(const Profile& profile, const Work& work, long long document, int count) {

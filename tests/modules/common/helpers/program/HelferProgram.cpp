@@ -3,13 +3,17 @@
 // v_zahl2 times and lists the numbers (la_d_nummer after each call) in v_fenstermemo, one a
 // line; b_beschriften gives the last-used labels of customers and saved orders the captions
 // v_alpha1 and v_alpha2 + CR LF + "Rest", as programs record their last-used entries, and
-// adds v_alpha1 and v_alpha2 as lines of the memo kb_memo1. With KV_TEST_PASSWORD set the start procedure logs in to TOVDATEN as KV_TEST_USER.
+// adds v_alpha1 and v_alpha2 as lines of the memo kb_memo1; b_einfuegen inserts the order
+// position buffer as position v_zahl1 of document fa_d_nummer, whose header counts
+// fa_d_maxpositionen, and counts it there. With KV_TEST_PASSWORD set the start procedure logs
+// in to TOVDATEN as KV_TEST_USER.
 #include <cstdlib>
 #include <string>
 
 #include "kvjet/helfer.h"
 #include "library/LibraryHandles.h"
 #include "library/Procedures.h"
+#include "library/document/Positions.h"
 #include "sdk/Globals.h"
 
 using namespace kvmod;
@@ -54,5 +58,15 @@ KV_ON(helfer_main, b_beschriften, Klick) {
 // The memo form's end button: the form closes, nothing is written.
 KV_ON(GL_DateiMemoEingabe, GL_B_DMemo_Ende, Klick) {
   GL_DateiMemoEingabe.Order("close");
+  return 0;
+}
+
+KV_ON(helfer_main, b_einfuegen, Klick) {
+  // No start-up of the application opens the data files here.
+  if (!kvlib::RovazadPOS_Datei.BoolProperty("active")) kvlib::RovazadPOS_Datei.SetBoolProperty("active", true);
+  const int count = GetIntField("fa_d_maxpositionen");
+  kvmod::document::InsertPosition(kvmod::document::kOrders, GetIntField("fa_d_nummer"), GetIntField("v_zahl1"), count,
+                                  v_poszeichen.Get());
+  SetIntField("fa_d_maxpositionen", count + 1);
   return 0;
 }
