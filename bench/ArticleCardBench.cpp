@@ -170,7 +170,7 @@ void BM_CardRead(benchmark::State& state) {
     state.SkipWithError(e.what());
   }
 }
-BENCHMARK(BM_CardRead)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(3);
+BENCHMARK(BM_CardRead)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(10);
 
 // The first read of code S50 starts the sequence; every further click reads on.
 void BM_CardReadOn(benchmark::State& state) {
@@ -192,7 +192,7 @@ void BM_CardReadOn(benchmark::State& state) {
     state.SkipWithError(e.what());
   }
 }
-BENCHMARK(BM_CardReadOn)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(3);
+BENCHMARK(BM_CardReadOn)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(10);
 
 void BM_RawKeyedRead(benchmark::State& state) {
   try {

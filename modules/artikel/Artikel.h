@@ -74,6 +74,10 @@ bool StillNotFound();
 void StopReadingOn();
 // The notice window with a text.
 void Notice(const char* text);
+// The search dialog of haupt_dialog1 over a data file with the columns of `shown`, those of
+// `all` afterwards; true when a row was chosen (the data file stands on it).
+bool ChosenInSearchDialog(const char* dataFile, const char* caption, const kvmod::Control& shown,
+                          const kvmod::Control& all);
 // The card made the active form again, its messages handled once.
 void ActivateCard();
 // The picture of the article just read, loaded or offered on request, fitted (Pictures.cpp).

@@ -80,6 +80,9 @@ KV_PROCEDURE(ak_reset_artikel) {
   kvsystem.Order("NachrichtenAbarbeiten");
   if (!SameText(Artikel_Datei.Property("filtertext"), "")) Artikel_Datei.SetProperty("filtertext", "");
   if (!SameText(Artikel_Datei.Property("range"), "")) Artikel_Datei.SetProperty("range", "");
+  // The filter dialog's conditions are the data file's own filter here, apart from its
+  // FilterText: they go too, or the table stays filtered with the mark gone.
+  if (SameText(v_filterdatei, "Artikel_Datei")) Haupt_Dialog1.Order("FilterLeeren");
   Artikel_Datei.SetBoolProperty("active", false);
   Artikel_Datei.SetBoolProperty("active", true);
   ak_kartei.gauge1.SetVisible(false);

@@ -1,6 +1,6 @@
 // The helpers the article card's procedures share (Artikel.h): the settings flags, the hint
-// line, the focus, the not-found marker, the end of reading on, the notice and the navigation
-// mark.
+// line, the focus, the not-found marker, the end of reading on, the notice, the search dialog
+// and the navigation mark.
 #include "Artikel.h"
 #include "kvjet/Artikel.h"
 #include "library/LibraryHandles.h"
@@ -42,6 +42,17 @@ void StopReadingOn() {
 void Notice(const char* text) {
   kvlib::GL_NA_Fenster.GL_NA_Text.SetCaption(text);
   Call(gl_na_fenster_zeigen);
+}
+
+bool ChosenInSearchDialog(const char* dataFile, const char* caption, const Control& shown, const Control& all) {
+  Haupt_Dialog1.SetProperty("datafilename", dataFile);
+  Haupt_Dialog1.SetProperty("caption", caption);
+  Haupt_Dialog1.SetProperty("dialogkind", "SuchDialog");
+  shown.Order(Cat("schreibeIn SichtbareFelder von ", dataFile));
+  Haupt_Dialog1.Order("StarteDialog");
+  all.Order(Cat("schreibeIn SichtbareFelder von ", dataFile));
+  kvsystem.SetProperty("cursor", "crStandard");
+  return SameText(Haupt_Dialog1.Property("messagereturn"), "daOK");
 }
 
 void ActivateCard() {

@@ -7,6 +7,7 @@
 
 #include "Artikel.h"
 #include "kvjet/Artikel.h"
+#include "library/CardWindow.h"
 #include "library/FunctionKeys.h"
 #include "library/LibraryHandles.h"
 #include "library/Procedures.h"
@@ -17,8 +18,6 @@
 using namespace kvmod;
 
 namespace {
-
-bool Minimised(const char* state) { return SameText(state, "wsMinimiert") || SameText(state, "wsMinimized"); }
 
 // A description label and its two memos: the caption that shows the customer text, the one
 // that shows the supplier's.
@@ -66,17 +65,8 @@ KV_ON(ak_kartei, ak_kartei, TasteDruecken) {
   return 0;
 }
 
-// The installation's default user (the developer's) keeps the background window as it is.
 KV_ON(ak_kartei, ak_kartei, Groessenaenderung) {
-  if (v_usernummerorg.Get() == kvsystem.IntProperty("defaultuser")) return 0;
-  if (!v_hintergrund || !ak_kartei.Visible()) return 0;
-  kv4::Component* background = GetCompPointer("gl_hintergrund");
-  if (background == nullptr) return 0;
-  const Str state(ak_kartei.Property("windowstate"));
-  if (SameText(state, "wsNormal")) SetBoolProperty("visible", background, 1);
-  else if (Minimised(state)) SetBoolProperty("visible", background, 0);
-  else return 0;
-  kvsystem.SetProperty("activeform", "AK_Kartei");
+  kvlib::BackgroundFollowsCard(ak_kartei, "AK_Kartei");
   return 0;
 }
 

@@ -82,7 +82,7 @@ void SetDefaults() {
   Kassen_Satz["ka_d_betrag"].SetFloat(0);
 }
 
-// The picture buttons as an article without picture has them.
+// The empty picture, fitted, and the picture buttons as an article without picture has them.
 void ResetPictureButtons() {
   Call(ak_loeschebild);
   Call(bild_einpassen);

@@ -36,15 +36,8 @@ KV_ON(ak_kartei, ak_b_staffelgruppe, Klick) {
   PROTAB_Datei.Order("Auffrischen");
   PROTAB_Datei.SetIndexName("PROTAB_NUMMER");
   PROTAB_Datei.SetProperty("range", "10 85");
-  Haupt_Dialog1.SetProperty("datafilename", "PROTAB_Datei");
-  Haupt_Dialog1.SetProperty("caption", "Staffelgruppe suchen");
-  Haupt_Dialog1.SetProperty("dialogkind", "SuchDialog");
-  PR_MSBF_Staffel.Order("schreibeIn SichtbareFelder von PROTAB_Datei");
-  Haupt_Dialog1.Order("StarteDialog");
-  PR_MSBF_Normal.Order("schreibeIn SichtbareFelder von PROTAB_Datei");
-  kvsystem.SetProperty("cursor", "crStandard");
+  const bool chosen = artikel::ChosenInSearchDialog("PROTAB_Datei", "Staffelgruppe suchen", PR_MSBF_Staffel, PR_MSBF_Normal);
   // The chosen row is taken before the range goes, which moves the table to its first row.
-  const bool chosen = SameText(Haupt_Dialog1.Property("messagereturn"), "daOK");
   PROTAB_Datei.SetProperty("field", "PROTAB_NUMMER");
   const int group = static_cast<int>(PROTAB_Datei.FloatProperty("fieldvalue"));
   PROTAB_Datei.SetProperty("range", "");

@@ -6,7 +6,6 @@
 
 #include "Artikel.h"
 #include "kvjet/Artikel.h"
-#include "library/LibraryHandles.h"
 #include "library/Notices.h"
 #include "library/Procedures.h"
 #include "library/ProtabRow.h"
@@ -22,7 +21,6 @@ namespace {
 bool StillMatches(const std::string& search) {
   return kvlib::TextOf(Artikel_Satz["ak_d_suchkode"].Text()).compare(0, search.size(), search) == 0;
 }
-
 
 void ReadOn() {
   const std::string search = kvlib::TextOf(v_suchkode.Get());
@@ -99,14 +97,8 @@ KV_PROCEDURE(ak_lesen) {
 // The search dialog over the article table by number; the chosen row is read.
 KV_PROCEDURE(ak_suchen) {
   Artikel_Datei.SetIndexName("AK_D_NUMMER");
-  kvlib::Haupt_Dialog1.SetProperty("datafilename", "Artikel_Datei");
-  kvlib::Haupt_Dialog1.SetProperty("caption", "Artikel aus Datei suchen");
-  kvlib::Haupt_Dialog1.SetProperty("dialogkind", "SuchDialog");
-  kvlib::AK_MSBF_suchen.Order("schreibeIn SichtbareFelder von Artikel_Datei");
-  kvlib::Haupt_Dialog1.Order("StarteDialog");
-  kvlib::AK_MSBF_Alle.Order("schreibeIn SichtbareFelder von Artikel_Datei");
-  kvsystem.SetProperty("cursor", "crStandard");
-  if (!SameText(kvlib::Haupt_Dialog1.Property("messagereturn"), "daOK")) return 0;
+  if (!artikel::ChosenInSearchDialog("Artikel_Datei", "Artikel aus Datei suchen", AK_MSBF_suchen, AK_MSBF_Alle))
+    return 0;
   Artikel_Datei.Order("Lesein Artikel_Satz");
   // An empty table has no row to choose.
   if (SameText(Artikel_Satz["ak_d_nummer"].Text(), "")) return 0;

@@ -94,14 +94,9 @@ KV_PROCEDURE(ak_li_lesen) {
 // Cancelling keeps the article's supplier as it was.
 KV_PROCEDURE(ak_li_suchen) {
   Lieferanten_Datei.SetIndexName("LI_D_SUCHKODE");
-  Haupt_Dialog1.SetProperty("datafilename", "Lieferanten_Datei");
-  Haupt_Dialog1.SetProperty("caption", "Lieferantenadresse aus Datei suchen");
-  Haupt_Dialog1.SetProperty("dialogkind", "SuchDialog");
-  LI_MSBF_Suchen.Order("schreibeIn SichtbareFelder von Lieferanten_Datei");
-  Haupt_Dialog1.Order("StarteDialog");
-  LI_MSBF_Alle.Order("schreibeIn SichtbareFelder von Lieferanten_Datei");
-  kvsystem.SetProperty("cursor", "crStandard");
-  if (!SameText(Haupt_Dialog1.Property("messagereturn"), "daOK")) return 0;
+  if (!artikel::ChosenInSearchDialog("Lieferanten_Datei", "Lieferantenadresse aus Datei suchen", LI_MSBF_Suchen,
+                                     LI_MSBF_Alle))
+    return 0;
   Lieferanten_Datei.Order("Lesein Lieferanten_Satz");
   CopySupplier();
   return 0;

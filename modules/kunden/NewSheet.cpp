@@ -104,6 +104,8 @@ void GuardCreditLimit() {
   v_druckzaehler = kCreditLimitRight;
   v_alpha1 = "UNSICHTBAR";
   Call(gl_berechtigung);
+  // The silent check leaves no mark behind: the next guarded entry tells a refused user why.
+  v_alpha1 = "";
   if (v_druckzaehler < 0) ku_kartei.ku_d_bonitaet.SetEnabled(false);
 }
 

@@ -1,9 +1,10 @@
 // The helpers the order card's procedures share (Rovazad.h): texts, the database kind, the
-// settings letters, messages, questions, the hint line and the focus.
+// settings letters, the hint line, the focus and the shown document's number.
 #include "Rovazad.h"
 #include "kvjet/Rovazad.h"
 #include "library/Procedures.h"
 #include "sdk/Globals.h"
+#include "sdk/Shared.h"
 
 using namespace kvmod;
 
@@ -27,5 +28,26 @@ void Focus(const char* control) {
 }
 
 std::string Number(long long value) { return std::to_string(value); }
+
+double Cents(double value) { return Shared(gl_zahlrunden).With(v_rundung, value).Result(v_rundung); }
+
+std::string Upper(const std::string& text) {
+  TextManager.SetText(text.c_str());
+  TextManager.Order("SchreibeGross");
+  return Text(TextManager.Text());
+}
+
+std::string Trimmed(const std::string& text) {
+  TextManager.SetText(text.c_str());
+  TextManager.Order("Stutzen");
+  return Text(TextManager.Text());
+}
+
+namespace {
+long long g_identity = 0;
+}  // namespace
+
+long long DocumentIdentity() { return g_identity; }
+void SetDocumentIdentity(long long number) { g_identity = number; }
 
 }  // namespace rovazad

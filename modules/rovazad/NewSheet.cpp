@@ -119,6 +119,7 @@ void SetDefaults() {
 }
 
 void ResetState() {
+  rovazad::SetDocumentIdentity(0);
   v_formulargruppe_bisher = 0;
   v_druckerkanal = "";
   v_f1lesen = "ROVAZAD";

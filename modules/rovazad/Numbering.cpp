@@ -69,10 +69,11 @@ KV_PROCEDURE(fa_neuanlage) {
   Call(fa_test_vorhanden);
   if (SameText(v_zahltext, "ERROR")) return 0;
   v_fa_statusvorgang = "AUTOANLAGE";
-  // fa_vorschreiben: the header's completion before its first write comes here.
+  Call(fa_vorschreiben);
   Rovazad_Datei.SetIndexName("FA_D_NUMMER");
   Rovazad_Datei.Order("SchreibeNeuAus Rovazad_Satz");
   v_fa_statusvorgang = "ERSTANLAGE";
+  rovazad::SetDocumentIdentity(Rovazad_Satz["fa_d_nummer"].Int());
   fa_kartei.fa_ml_tabelle.SetEnabled(false);
   fa_kartei.fa_d_nummer.SetEnabled(false);
   return 0;

@@ -29,8 +29,6 @@ long long Document() { return H["fa_d_nummer"].Int(); }
 int Count() { return H["fa_d_maxpositionen"].Int(); }
 std::string PosText(const char* field) { return Text(P[field].Text()); }
 
-double Cents(double value) { return Shared(gl_zahlrunden).With(v_rundung, value).Result(v_rundung); }
-
 // The position fields a new position takes from the header.
 struct Copy {
   const char* position;
@@ -240,13 +238,13 @@ KV_PROCEDURE(fa_neueposition) {
 
 KV_PROCEDURE(fa_possumme) {
   double discounts[3] = {P["fa_d_posrabatt"].Float(), P["fa_d_posrabatt2"].Float(), P["fa_d_posrabatt3"].Float()};
-  document::ShiftDiscounts(discounts, Cents);
+  document::ShiftDiscounts(discounts, rovazad::Cents);
   P["fa_d_posrabatt"].SetFloat(discounts[0]);
   P["fa_d_posrabatt2"].SetFloat(discounts[1]);
   P["fa_d_posrabatt3"].SetFloat(discounts[2]);
   const double sum = document::PositionSumUnrounded(P["fa_d_posstueckzahl"].Int(), PosText("fa_d_pospreisgruppe"),
                                                     P["fa_d_pospreis"].Float(), discounts);
-  P["fa_d_possumme"].SetFloat(Cents(sum));
+  P["fa_d_possumme"].SetFloat(rovazad::Cents(sum));
   return 0;
 }
 

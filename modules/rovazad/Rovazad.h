@@ -33,6 +33,14 @@ KV_EXTERN_PROCEDURE(fa_positionloeschen);
 KV_EXTERN_PROCEDURE(fa_position_entfernen);
 KV_EXTERN_PROCEDURE(fa_positioneinfuegen);
 KV_EXTERN_PROCEDURE(fa_posausgeliefert_entfernen);
+// Saving (Save.cpp).
+KV_EXTERN_PROCEDURE(fa_speichern);
+KV_EXTERN_PROCEDURE(fa_vorschreiben);
+KV_EXTERN_PROCEDURE(fa_summe);
+KV_EXTERN_PROCEDURE(fa_waehrung);
+KV_EXTERN_PROCEDURE(fa_ku_update);
+// The credit check (CreditCheck.cpp).
+KV_EXTERN_PROCEDURE(fa_bonitaet);
 
 namespace rovazad {
 
@@ -51,7 +59,17 @@ bool Letter(int p);
 void Hint(const std::string& text);
 // The focus on a control of the card.
 void Focus(const char* control);
+// An amount rounded to cents by gl_zahlrunden.
+double Cents(double value);
 // A whole number as the card writes it.
 std::string Number(long long value);
+// A text upper-cased by the string manager (the locale's rule) and a text trimmed by it.
+std::string Upper(const std::string& text);
+std::string Trimmed(const std::string& text);
+
+// The number under which the shown document was created or read (0 on a new sheet): a save
+// under another number is refused.
+long long DocumentIdentity();
+void SetDocumentIdentity(long long number);
 
 }  // namespace rovazad

@@ -11,11 +11,14 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <set>
+#include <sstream>
 #include <string>
 #include <tuple>
 
 #include "db/Database.h"
 #include "db/QueryCursor.h"
+#include "support/AwaitFile.h"
 #include "support/CapturedImage.h"
 #include "support/CardProgram.h"
 #include "support/GoldenCases.h"
@@ -133,6 +136,7 @@ std::string SmallBitmap() {
 // "ab 12/x"; the timer collects them, deletes them, fits the picture by the size and marks it
 // for saving; the change writes AB12X.BMP into AK-BILD with the article. A picture of no
 // stored size is measured when it is first shown; settings flag 2 loads it only on request.
+// The calculator and the function keys start the programs the program table names.
 TEST_P(ArticleProgram, ACapturedPictureIsCollectedAndSavedWithTheArticle) {
   PrepareTables("");
   Db().ExecSql("INSERT INTO AK_DATEI (AK_D_NUMMER, AK_D_ARTIKELINDEX, AK_D_ARTIKELBEZEICHNUNG, AK_D_LAGERCODE, "
@@ -146,7 +150,13 @@ TEST_P(ArticleProgram, ACapturedPictureIsCollectedAndSavedWithTheArticle) {
   Write("fotofang.sh", "#!/bin/sh\ncp \"" + root + "/quelle.bmp\" \"$1.BMP\"\nprintf '800\\r\\n400\\r\\n' > \"$1.SIZ\"\n"
                        ": > \"$1.RDY\"\n");
   fs::permissions(root + "/fotofang.sh", fs::perms::owner_all);
-  Write("kvwin32.cfg", "[PROGRAMS]\nFOTOFANG.EXE=" + root + "/fotofang.sh\n");
+  // The calculator and the program of a function key record their arguments.
+  Write("rec.sh", "#!/bin/sh\nline=\"$1\"; shift\nfor a in \"$@\"; do line=\"$line|$a\"; done\n"
+                  "printf '%s\\n' \"$line\" >> \"" + root + "/starts.log\"\n");
+  fs::permissions(root + "/rec.sh", fs::perms::owner_all);
+  Write("DATEN/TOVTASTE.INI", "F04-TASTE=\r\nP05-TASTE=TASTE.EXE\r\n");
+  Write("kvwin32.cfg", "[PROGRAMS]\nFOTOFANG.EXE=" + root + "/fotofang.sh\nCALC.EXE=" + root + "/rec.sh rechner\n"
+                       "TASTE.EXE=" + root + "/rec.sh taste\n");
   Write("TOV.INI", Settings("WAEHRUNG=EUR\r\nBMP_DIR=C:\\BILDER\r\n"));
   const kvtest::ProgramRun run = RunCase(
       "set text ak_kartei___ak_d_nummer ab 12/x\nclick ak_kartei___ak_b_lesen\nselect ak_kartei___ak_kartei_register1 3\n"
@@ -160,7 +170,10 @@ TEST_P(ArticleProgram, ACapturedPictureIsCollectedAndSavedWithTheArticle) {
       "set var protab_einstellungen NJ\nset text ak_kartei___ak_d_nummer ab 12/x\nclick ak_kartei___ak_b_lesen\n"
       "dump prop ak_kartei___ak_b_bildanforderung Visible\ndump prop ak_kartei___ak_b_scannen Enabled\n"
       "select ak_kartei___ak_kartei_register1 3\nclick ak_kartei___ak_b_bildanforderung\ndump prop ak_kartei___ak_b_bildanforderung Visible\n"
-      "dump prop ak_kartei___ak_b_scannen Enabled\ndump var ka_d_belegtyp\n");
+      "dump prop ak_kartei___ak_b_scannen Enabled\ndump var ka_d_belegtyp\n"
+      // F3 and a key without a program start nothing; F5 hands the article's number over.
+      "raise ak_kartei___ak_ml_werkzeuge_rechner Click\nkey ak_kartei___ak_d_bildbreite F3\n"
+      "key ak_kartei___ak_d_bildbreite F4\nkey ak_kartei___ak_d_bildbreite F5\n");
   ASSERT_EQ(run.status, 0) << run.errors << run.output;
   EXPECT_EQ(run.output, "var ak_d_bildbreite = 800\nvar ak_d_bildhoehe = 400\nprop ak_kartei___artikel_grafik Width = 400\n"
                         "prop ak_kartei___artikel_grafik Height = 200\nprop ak_kartei___artikel_grafik Left = 356\n"
@@ -170,6 +183,14 @@ TEST_P(ArticleProgram, ACapturedPictureIsCollectedAndSavedWithTheArticle) {
                         "var ka_d_belegtyp = \n");
   for (const char* handOff : {"AB12X.BMP", "AB12X.SIZ", "AB12X.RDY"}) EXPECT_FALSE(fs::exists(root + "/BILDER/" + handOff)) << handOff;
   EXPECT_TRUE(fs::exists(root + "/DATEN/AK-BILD/AB12X.BMP"));
+  const auto starts = [&] {
+    std::istringstream in(Read("starts.log"));
+    std::set<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.insert(line);
+    return lines;
+  };
+  EXPECT_TRUE(kvtest::AwaitInFolder(root, [&] { return starts().size() >= 2; }));
+  EXPECT_EQ(starts(), (std::set<std::string>{"rechner", "taste|/AK|ab|12/x"}));
   db::QueryCursor row(*session, "TESTDB");
   row.SetSql("SELECT AK_D_NUMMER, AK_D_BILDBREITE, AK_D_BILDHOEHE FROM AK_DATEI ORDER BY AK_D_NUMMER");
   row.Open();
@@ -180,6 +201,32 @@ TEST_P(ArticleProgram, ACapturedPictureIsCollectedAndSavedWithTheArticle) {
     EXPECT_EQ(row.Field(2).AsInt(), height) << number;
     row.Next();
   }
+}
+
+// Hand-off files and pictures that cannot be read: a size file of one line that is no number
+// ends the collection with the run-time's message, leaves the files and marks nothing for
+// saving; a damaged picture file ends its load with the run-time's message and the card goes
+// on with the next read.
+TEST_P(ArticleProgram, HandOffFilesAndPicturesThatCannotBeReadLeaveTheCardUsable) {
+  PrepareTables("");
+  for (const char* row : {"('ab 12/x', 'AB 12/XZ-Z', 'Schild')", "('kaputt', 'KAPUTTZ-Z', 'Bruch')", "('ok', 'OKZ-Z', 'Heil')"})
+    Db().ExecSql(std::string("INSERT INTO AK_DATEI (AK_D_NUMMER, AK_D_ARTIKELINDEX, AK_D_ARTIKELBEZEICHNUNG) VALUES ") + row);
+  fs::create_directories(root + "/DATEN/AK-BILD");
+  fs::create_directories(root + "/BILDER");
+  Write("DATEN/AK-BILD/KAPUTT.BMP", "BM kein Bild");
+  Write("BILDER/AB12X.BMP", SmallBitmap());
+  Write("BILDER/AB12X.SIZ", "breit\r\n");
+  Write("TOV.INI", Settings("WAEHRUNG=EUR\r\nBMP_DIR=C:\\BILDER\r\n"));
+  const kvtest::ProgramRun run = RunCase(
+      "set text ak_kartei___ak_d_nummer ab 12/x\nclick ak_kartei___ak_b_lesen\nselect ak_kartei___ak_kartei_register1 3\n"
+      "raise ak_kartei___ak_t_bildhoehe DblClick\ndump var ka_d_belegtyp\nselect ak_kartei___ak_kartei_register1 0\n"
+      "set text ak_kartei___ak_d_nummer kaputt\nclick ak_kartei___ak_b_lesen\nset text ak_kartei___ak_d_nummer ok\n"
+      "click ak_kartei___ak_b_lesen\ndump var ak_d_artikelbezeichnung\ndump var ka_d_belegtyp\n");
+  ASSERT_EQ(run.status, 0) << run.errors << run.output;
+  EXPECT_EQ(run.output, "error: 'breit' ist kein gültiger Integerwert\nvar ka_d_belegtyp = \nerror: Ungültiges Bild\n"
+                        "var ak_d_artikelbezeichnung = Heil\nvar ka_d_belegtyp = \n");
+  for (const char* handOff : {"AB12X.BMP", "AB12X.SIZ"}) EXPECT_TRUE(fs::exists(root + "/BILDER/" + handOff)) << handOff;
+  EXPECT_FALSE(fs::exists(root + "/DATEN/AK-BILD/AB12X.BMP"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, ArticleProgram, ::testing::Values("sqlite", "firebird"),

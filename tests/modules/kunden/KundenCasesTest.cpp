@@ -9,12 +9,15 @@
 // a program that hands a customer over sets its variables before it chains.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
 #include "base/Cp1252.h"
 #include "db/Database.h"
+#include "db/QueryCursor.h"
 #include "install/Install.h"
+#include "support/AwaitFile.h"
 #include "support/CapturedImage.h"
 #include "support/CardProgram.h"
 #include "support/GoldenCases.h"
@@ -103,6 +106,94 @@ TEST_P(CustomerProgram, BothPagesOfTheCardAreCaptured) {
   for (int y = 80; y < 400; y += 4)
     for (int x = 20; x < 760; x += 4) differing += first.Pixel(x, y) != second.Pixel(x, y) ? 1 : 0;
   EXPECT_GT(differing, 500);
+}
+
+// A letter to a contact's private address: Brief.STD in the local directory byte for byte, the
+// private fax on the clipboard, and the word processor of the program table started on the
+// template with its own argument vector, its path holding a blank. Without a private name and
+// place nothing is written.
+TEST_P(CustomerProgram, APrivateLetterWritesItsDataFileAndStartsTheWordProcessor) {
+  PrepareTables("");
+  Db().ExecSql("INSERT INTO KU_DATEI (KU_D_NUMMER, KU_D_SUCHKODE, KU_D_NAME, KU_D_UMSATZ, KU_D_FELD1, KU_D_FELD2) VALUES "
+               "(4711, 'MEIER', 'Meier GmbH', 1234.5, 'A1', 'B2')");
+  Db().ExecSql("INSERT INTO PA_DATEI (PA_D_PARTNERNR, PA_D_SCHLUESSEL, PA_D_INDEXSCHLUESSEL, PA_D_ANSPRECHPARTNER, "
+               "PA_D_BRIEFANREDE, PA_D_PRIVATSTRASSE, PA_D_PRIVATPLZ, PA_D_PRIVATORT, PA_D_PRIVATTELEFON, PA_D_PRIVATFAX, "
+               "PA_D_GEBURTSTAG_ALPHA) VALUES (1, '4711/1Z', '4711KU', 'Frau Wolf', 'Liebe Renate,', 'Gartenweg 2', "
+               "'50999', 'Köln', '0221/77', '0221/78', '03.04.1970')");
+  Db().ExecSql("INSERT INTO PA_DATEI (PA_D_PARTNERNR, PA_D_SCHLUESSEL, PA_D_INDEXSCHLUESSEL, PA_D_ANSPRECHPARTNER) VALUES "
+               "(2, '4711/2Z', '4711KU', 'Herrn Ohne')");
+  Write("word.sh", "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"" + root + "/argv.tmp\"\nmv \"" + root +
+                       "/argv.tmp\" \"" + root + "/argv.txt\"\n");
+  fs::permissions(root + "/word.sh", fs::perms::owner_all);
+  Write("kvwin32.cfg", "[PROGRAMS]\nWINWORD.EXE=" + root + "/word.sh\n");
+  Write("TOV.INI", "[korvane TOV]\r\nSHARE_DIR=C:\\DATEN\r\nLOCAL_DIR=C:\\LOKAL\r\nWINWORD_DIR=C:\\MEIN OFFICE\\WINWORD.EXE\r\n"
+                   "DOKUMENT_EXT=DOT\r\nDATABASE=" + std::string(Sql() ? "SQL-INTERBASE" : "NOSQL-PARADOX") + "\r\nWAEHRUNG=EUR\r\n");
+  const std::string page = "select ku_kartei___ku_kartei_register1 1\nraise ku_kartei___ku_kartei_register1 Click\n";
+  const kvtest::ProgramRun run = RunCase(
+      "set var v_systemdatum 01.12.2026\nset text ku_kartei___ku_d_nummer 4711\nraise ku_kartei___ku_d_nummer Enter\nclick ku_kartei___ku_b_lesen\n" + page +
+      "raise ku_kartei___dbbrowser_partner DblClick\nclick ku_kartei___ku_b_partner_briefdruck\n"
+      "dump prop System Clipboard\nclick ku_kartei___ku_b_partner_neu\nclick ku_kartei___ku_b_partner_faxdruck\n"
+      "dump prop ku_kartei___ku_phinweis Caption\n");
+  ASSERT_EQ(run.status, 0) << run.errors << run.output;
+  EXPECT_EQ(run.output, "prop System Clipboard = 0221/78\n"
+                        "prop ku_kartei___ku_phinweis Caption =  Keine Privat-Adresse vorhanden, Telefaxdruck abgebrochen....\n");
+  EXPECT_EQ(Read("LOKAL/Brief.STD"),
+            "Name;Abteilung;zuH\xE4nden;Strasse;PLZ;Ort;Briefanrede;Telefax-Nummer;Telefon-Nummer;Datum;Kundennummer;"
+            "Sachbearbeiter;Sachbearbeiter e-mail;Geburtstag;Umsatz;Feld1;Feld2\r\n"
+            "; ; ;Gartenweg 2;50999;K\xF6ln;Liebe Renate,;0221/78;0221/77;01.12.2026;;Erika Muster, ;;03.04.1970;1234,5;A1;B2\r\n");
+  EXPECT_FALSE(fs::exists(root + "/LOKAL/Fax.STD"));
+  ASSERT_TRUE(kvtest::AwaitInFolder(root, [&] { return fs::exists(root + "/argv.txt"); }));
+  // The launcher hands the document over as a path of this machine.
+  EXPECT_EQ(Read("argv.txt"), root + "/LOKAL/Brief.DOT\n");
+}
+
+// A write that fails half-way leaves nothing half written: the caller-ID row refused by the
+// database rolls the insert back (no customer row, the counter's number gone as with every
+// refused insert) and the change back (the stored customer as it was), with the run-time's
+// error box; the card goes on and reads the customer. On SQLite, whose triggers make the
+// failure.
+TEST_P(CustomerProgram, AFailedWriteLeavesNothingHalfWritten) {
+  if (Sql()) GTEST_SKIP() << "die Schreibstörung kommt von einem SQLite-Trigger";
+  PrepareTables("");
+  Db().ExecSql("INSERT INTO KU_DATEI (KU_D_NUMMER, KU_D_SUCHKODE, KU_D_NAME, KU_D_TELEFON) VALUES (4711, 'MEIER', "
+               "'Meier GmbH', '0221/1')");
+  Db().ExecSql("CREATE TRIGGER CI_STOERUNG BEFORE INSERT ON CI_DATEI BEGIN SELECT RAISE(ABORT, 'Platte voll'); END");
+  const kvtest::ProgramRun run = RunCase(
+      "set text ku_kartei___ku_d_name Neu\nraise ku_kartei___ku_d_name Exit\nset text ku_kartei___ku_d_telefon 0228/5\n"
+      "raise ku_kartei___ku_d_telefon Exit\nclick ku_kartei___ku_b_einfuegen\n"
+      "set text ku_kartei___ku_d_nummer 4711\nraise ku_kartei___ku_d_nummer Enter\nclick ku_kartei___ku_b_lesen\n"
+      "set text ku_kartei___ku_d_name Meier & Co.\nraise ku_kartei___ku_d_name Exit\nclick ku_kartei___ku_b_aendern\n"
+      "set text ku_kartei___ku_d_nummer 4711\nraise ku_kartei___ku_d_nummer Enter\nclick ku_kartei___ku_b_lesen\n"
+      "dump var ku_d_name\n");
+  ASSERT_EQ(run.status, 0) << run.errors << run.output;
+  EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 3) << run.output;
+  EXPECT_NE(run.output.find("Platte voll"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("var ku_d_name = Meier GmbH\n"), std::string::npos) << run.output;
+  db::QueryCursor rows(*session, "TESTDB");
+  rows.SetSql("SELECT KU_D_NUMMER, KU_D_NAME FROM KU_DATEI");
+  rows.Open();
+  ASSERT_FALSE(rows.Eof());
+  EXPECT_EQ(rows.Field(0).AsInt(), 4711);
+  EXPECT_EQ(rows.Field(1).AsText(), "Meier GmbH");
+  rows.Next();
+  EXPECT_TRUE(rows.Eof());
+  db::QueryCursor counter(*session, "TESTDB");
+  counter.SetSql("SELECT PROTAB_HAUPTZAEHLER FROM PROTAB WHERE PROTAB_NUMMER = 1");
+  counter.Open();
+  ASSERT_FALSE(counter.Eof());
+  EXPECT_EQ(counter.Field(0).AsInt(), 1001);
+}
+
+// A last-customer line that is no number ("KUNDE=abc" in TOV-LTZ.INI) reads no customer: the
+// entry does nothing, without an error.
+TEST_P(CustomerProgram, ALastCustomerThatIsNoNumberReadsNothing) {
+  PrepareTables("");
+  Db().ExecSql("INSERT INTO KU_DATEI (KU_D_NUMMER, KU_D_SUCHKODE, KU_D_NAME) VALUES (1, 'ERSTER', 'Erster')");
+  Write("LOKAL/TOV-LTZ.INI", "[LETZTE]\r\nKUNDE=abc\r\n");
+  const kvtest::ProgramRun run = RunCase("dump prop gl_na_fenster___tv_ltz_kunde Caption\n"
+                                         "raise ku_kartei___ku_ml_letzteadresse Click\ndump var ku_d_name\n");
+  ASSERT_EQ(run.status, 0) << run.errors << run.output;
+  EXPECT_EQ(run.output, "prop gl_na_fenster___tv_ltz_kunde Caption = abc\nvar ku_d_name = \n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, CustomerProgram, ::testing::Values("sqlite", "firebird"),

@@ -3,7 +3,9 @@
 // order card; the transcript must equal cases/<case>.expected. Every case starts from the
 // same tables: user 2 logged in, PROTAB row 3 with the counter at 815 and VAT rates 19 and
 // 7, no documents; cases/<case>.sql (statements ending with ";" at a line's end) changes
-// them first, and cases/<case>.drivers, when there is one, names the drivers it runs on. The
+// them first, and cases/<case>.drivers, when there is one, names the drivers it runs on.
+// cases/<case>.query holds selects (the same way) whose rows, read after the run, end the
+// transcript: the columns of a row that also hold the moment of the run stay out of it. The
 // terms files and the reference lines lie in the shared directory.
 #include <gtest/gtest.h>
 
@@ -15,6 +17,9 @@
 #include <vector>
 
 #include "db/Database.h"
+#include "db/QueryCursor.h"
+#include "base/DateTime.h"
+#include "base/NumberText.h"
 #include "support/CapturedImage.h"
 #include "support/CardProgram.h"
 #include "support/GoldenCases.h"
@@ -53,7 +58,36 @@ protected:
     std::string script = kvtest::ReadExpected((fs::path(KV_ROVAZAD_CASES) / (name + ".script")).string());
     // Pictures go into the case's scratch directory.
     for (std::size_t at = 0; (at = script.find("$DIR", at)) != std::string::npos;) script.replace(at, 4, dir);
-    return RunOnTheCard(script);
+    kvtest::ProgramRun run = RunOnTheCard(script);
+    const fs::path query = fs::path(KV_ROVAZAD_CASES) / (name + ".query");
+    if (fs::exists(query))
+      for (const std::string& select : kvtest::GoldenCaseStatements(query)) run.output += Rows(select);
+    return run;
+  }
+
+  // A field as the card shows it: numbers in German notation, dates as dd.mm.yyyy.
+  static std::string FieldText(const db::QueryCursor& cursor, int col) {
+    const db::Value& value = cursor.Field(col);
+    if (value.IsNull()) return "";
+    const db::TFieldType type = cursor.FieldDefAt(col).type;
+    if (db::IsTextType(type)) return value.AsText();
+    if (type == db::ftDate) return base::DateToStr(value.AsFloat());
+    if (db::IsIntegerType(type)) return std::to_string(value.AsInt());
+    return base::FloatToStr(value.AsFloat());
+  }
+
+  // "query <select>", then each row's fields joined by "|".
+  std::string Rows(const std::string& select) {
+    db::QueryCursor cursor(*session, "TESTDB");
+    cursor.SetSql(select);
+    cursor.Open();
+    std::string rows = "query " + select + "\n";
+    for (; !cursor.Eof(); cursor.Next()) {
+      std::string row = " ";
+      for (int i = 0; i < cursor.FieldCount(); ++i) row += (i > 0 ? "|" : " ") + FieldText(cursor, i);
+      rows += row + "\n";
+    }
+    return rows;
   }
 
   // The login, the order button, then script on the card.

@@ -67,4 +67,37 @@ std::vector<Move> MovesBeforeInsert(int p, int count) {
   return moves;
 }
 
+CustomerChange TurnoverChange(int group, int kind, double before, double now, bool deliveryNoteKeepsBudget) {
+  CustomerChange change;
+  if (group == 1 || group == 2 || group == 3 || group == 7) {
+    change.turnover = now - before;
+    change.budget = before - now;
+  }
+  if (kind == 17) {
+    change.turnover -= before;
+    change.budget += before;
+  }
+  if (kind == 9 && deliveryNoteKeepsBudget) change.budget = 0;
+  return change;
+}
+
+const char* CurrencyRateField(std::string_view currency) {
+  struct Rate {
+    std::string_view currency;
+    const char* field;
+  };
+  static constexpr Rate kRates[] = {{"DM", "PROTAB_ZAHL1"},   {"SFR", "PROTAB_ZAHL2"},  {"FF", "PROTAB_ZAHL3"},
+                                    {"US$", "PROTAB_ZAHL4"},  {"LIR", "PROTAB_ZAHL5"},  {"GB£", "PROTAB_ZAHL6"},
+                                    {"HK$", "PROTAB_ZAHL7"},  {"HFL", "PROTAB_ZAHL8"},  {"BFRS", "PROTAB_ZAHL9"},
+                                    {"ÖS", "PROTAB_ZAHL10"}, {"EUR", "PROTAB_ZAHL11"}, {"YEN", "PROTAB_ZAHL12"}};
+  for (const Rate& rate : kRates)
+    if (rate.currency == currency) return rate.field;
+  return nullptr;
+}
+
+int MonthOf(std::string_view date) {
+  if (date.size() < 5 || !IsDigit(date[3]) || !IsDigit(date[4])) return 0;
+  return (date[3] - '0') * 10 + (date[4] - '0');
+}
+
 }  // namespace kvmod::document

@@ -49,4 +49,23 @@ std::vector<Move> MovesAfterDelete(int p, int count);
 // Inserting at position p of count: positions count … p move up by one, highest first.
 std::vector<Move> MovesBeforeInsert(int p, int count);
 
+// What a saved document changes at its customer: the turnover goes up by turnover, a budget
+// that is not 0 by budget (a budget of 0 is never changed).
+struct CustomerChange {
+  double turnover = 0;
+  double budget = 0;
+};
+// The moves of a document total going from `before` (as read) to `now`: groups 1, 2, 3 and 7
+// count the difference, a cancelled document (kind 17) takes back what it counted; a delivery
+// note (kind 9) leaves the budget when deliveryNoteKeepsBudget (settings letter 49). Every other
+// document changes neither.
+CustomerChange TurnoverChange(int group, int kind, double before, double now, bool deliveryNoteKeepsBudget);
+
+// The rate of a sales currency: the PROTAB row 6 field (PROTAB_ZAHL1 … 12) of the twelve
+// currency texts, compared whole and with case; none for another text.
+const char* CurrencyRateField(std::string_view currency);
+
+// The month of a date text "dd.mm.yyyy" (characters 4 and 5); 0 when they are no number.
+int MonthOf(std::string_view date);
+
 }  // namespace kvmod::document

@@ -7,19 +7,12 @@
 
 #include "library/Transaction.h"
 #include "library/document/DocumentRules.h"
+#include "library/document/Work.h"
 #include "sdk/Sql.h"
 #include "startup/Services.h"
 
 namespace kvmod::document {
 namespace {
-
-std::string Text(const char* ring) { return ring != nullptr ? std::string(ring) : std::string(); }
-
-kv4::Component* Named(const char* name) {
-  kv4::Component* component = GetCompPointer(name);
-  if (component == nullptr) throw kv4::ServiceError(std::string("Komponente \"") + name + "\" nicht vorhanden.");
-  return component;
-}
 
 std::string Key(long long document, int position, const std::string& mark) {
   const auto key = PositionKey(document, position, mark);
@@ -27,34 +20,6 @@ std::string Key(long long document, int position, const std::string& mark) {
   if (!key) throw kv4::ServiceError("Positionsschlüssel länger als 15 Zeichen");
   return *key;
 }
-
-class Work {
-public:
-  explicit Work(const Profile& profile) : m_file(Named(profile.work)), m_positions(Named(profile.positionFile)) {}
-  std::string Alias() const { return Text(GetProperty("databasename", m_positions)); }
-  void Exec(const sql::Statement& statement) const {
-    SetBoolProperty("active", m_file, 0);
-    SetProperty("databasename", m_file, Alias().c_str());
-    SetProperty("sqlexec", m_file, statement.c_str());
-  }
-  // Runs the select and hands each row's text of field to row.
-  template <class Row>
-  void Select(const sql::Statement& statement, const char* field, Row row) const {
-    SetBoolProperty("active", m_file, 0);
-    SetProperty("databasename", m_file, Alias().c_str());
-    SetProperty("sqlselect", m_file, statement.c_str());
-    SetProperty("field", m_file, field);
-    while (GetBoolProperty("eof", m_file) != 1) {
-      row(Text(GetProperty("fieldtext", m_file)));
-      SetProperty("order", m_file, "Nächster");
-    }
-    SetBoolProperty("active", m_file, 0);
-  }
-
-private:
-  kv4::Component* m_file;
-  kv4::Component* m_positions;
-};
 
 // Everything done runs in one transaction on the position table's alias; a failure rolls it
 // back and goes on to the caller's error box.

@@ -78,4 +78,44 @@ TEST(DocumentRules, RenumberingMovesUpwardAfterADeleteAndDownwardBeforeAnInsert)
   EXPECT_EQ(inserted[2].to, 3);
 }
 
+struct TurnoverCase {
+  int group, kind;
+  double before, now;
+  bool deliveryNoteKeepsBudget;
+  double turnover, budget;
+};
+
+// A document read with 100 and saved with 120 (group 2) adds 20 and takes 20 from the budget
+// (500 becomes 480); the same cancelled takes back its 100. Quotations (group 4) and the other
+// groups move nothing; a delivery note keeps the budget only with its letter.
+TEST(DocumentRules, TheCustomersTurnoverMovesByTheChangeOfTheTotal) {
+  const TurnoverCase cases[] = {
+      {2, 3, 100, 120, false, 20, -20},  {1, 1, 0, 250, false, 250, -250}, {3, 5, 120, 120, false, 0, 0},
+      {7, 20, 50, 30, false, -20, 20},   {5, 17, 100, 100, false, -100, 100}, {4, 10, 100, 300, false, 0, 0},
+      {6, 18, 0, 80, false, 0, 0},       {2, 9, 10, 40, true, 30, 0},         {2, 9, 10, 40, false, 30, -30},
+      {2, 17, 100, 100, false, -100, 100}};
+  for (const TurnoverCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.group) + "/" + std::to_string(c.kind));
+    const CustomerChange change = TurnoverChange(c.group, c.kind, c.before, c.now, c.deliveryNoteKeepsBudget);
+    EXPECT_EQ(change.turnover, c.turnover);
+    EXPECT_EQ(change.budget, c.budget);
+  }
+}
+
+TEST(DocumentRules, TwelveCurrenciesHaveTheirRateFieldAndNoOtherText) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"DM", "PROTAB_ZAHL1"},  {"SFR", "PROTAB_ZAHL2"},  {"FF", "PROTAB_ZAHL3"},     {"US$", "PROTAB_ZAHL4"},
+      {"LIR", "PROTAB_ZAHL5"}, {"GB£", "PROTAB_ZAHL6"},  {"HK$", "PROTAB_ZAHL7"},    {"HFL", "PROTAB_ZAHL8"},
+      {"BFRS", "PROTAB_ZAHL9"}, {"ÖS", "PROTAB_ZAHL10"}, {"EUR", "PROTAB_ZAHL11"},  {"YEN", "PROTAB_ZAHL12"}};
+  for (const auto& [currency, field] : cases) EXPECT_STREQ(CurrencyRateField(currency), field) << currency;
+  for (const char* other : {"", "eur", "EUR ", "CHF", "US"}) EXPECT_EQ(CurrencyRateField(other), nullptr) << other;
+}
+
+// Only the month counts, not the year: 15.03.2004 and 10.03.2005 are in the same month.
+TEST(DocumentRules, TheMonthOfADateIsItsFourthAndFifthCharacter) {
+  const std::pair<const char*, int> cases[] = {{"15.03.2004", 3}, {"10.03.2005", 3}, {"01.12.2026", 12},
+                                               {"1.4.2004", 0},   {"", 0},            {"31.0", 0}};
+  for (const auto& [date, month] : cases) EXPECT_EQ(MonthOf(date), month) << date;
+}
+
 }  // namespace

@@ -1,0 +1,250 @@
+// The customer card on a table of 10,000 customers, through tov in a scratch installation
+// (SQLite), logged in and on the card, against the engine's raw statements in this process:
+//   CardRead       ku_lesen + ku_nacheinlesen of a customer with 20 contacts (the read button):
+//                  kReadsPerRun reads less as many clicks on the number field, whose handler
+//                  only sets two variables, divided by kReadsPerRun.
+//   CardInsert     one insert (normalisation, the counter taken, the caller-ID row, the row),
+//                  against the same steps with the name missing, which the insert refuses
+//                  before its work.
+//   RawRead        the baseline of CardRead: the keyed select of the customer, the select of its
+//                  contacts and the binding of every field's text.
+//   RawInsert      the baseline of CardInsert: the counter's update, the customer row and the
+//                  caller-ID row in one transaction.
+#include <benchmark/benchmark.h>
+
+#include <sys/stat.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "BenchAlias.h"
+#include "db/Database.h"
+#include "db/QueryCursor.h"
+#include "install/Install.h"
+#include "library/Password.h"
+#include "support/ProgramRun.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kCustomers = 10000;
+constexpr int kContacts = 20;
+constexpr int kReadsPerRun = 40;
+constexpr const char* kCustomerBenchPassword = "Bank-Kunden-1";
+
+const std::set<std::string> kCustomerBenchFiles = {
+    "KUNDEN_DATEI",  "LIEFERANTEN_DATEI", "PROTAB_DATEI",    "ARTIKEL_DATEI",   "ROVAZAD_DATEI", "ROVAZADPOS_DATEI",
+    "BESTELL_DATEI", "BESTELLPOS_DATEI",  "DRUCKFELD_DATEI", "STATISTIK_DATEI", "LAGER_DATEI",   "SERIEN_DATEI",
+    "ANFRAGE_DATEI", "ANFRAGEPOS_DATEI",  "RABATT_DATEI",    "FIBU_DATEI",      "PARTNER_DATEI", "CALLERID_DATEI"};
+
+std::string CustomerBenchText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The customers the reads visit, spread over the table; each has 20 contacts.
+int ReadNumber(int i) { return 1 + (i * 2473) % kCustomers; }
+
+class CustomerInstallation {
+public:
+  CustomerInstallation() : m_alias("sqlite", "customer_bench", "TOVDATEN") {
+    root = m_alias.dir + "/inst";
+    for (const char* dir : {"/DATEN", "/LOKAL", "/windows"}) fs::create_directories(root + dir);
+    fs::copy_file(KV_TOV, root + "/tov");
+    fs::copy_file(KV_HAUPTMEN_JET, root + "/DATEN/hauptmen.jet");
+    fs::copy_file(KV_KUNDEN_JET, root + "/DATEN/Kunden.JET");
+    for (const char* list : {"BRANCHE.TAB", "PROF_RF.TAB", "PROF_KF.TAB", "PROF_ZW.TAB", "PROF_EW.TAB", "PROF_AL.TAB",
+                             "FA-VER-D.TAB", "FA-ZAL-D.TAB", "PA_ADRES.TAB", "PA_BRIEF.TAB", "PA_FAMIL.TAB", "PA_FUNKT.TAB"})
+      Write(std::string("DATEN/") + list, "Eintrag\r\n");
+    db::AliasDef local;
+    local.name = "TOVLOKAL";
+    local.driver = "sqlite";
+    local.params["PATH"] = root + "/LOKAL";
+    m_alias.config.AddAlias(local);
+    session = m_alias.NewSession();
+    for (const auto& entry : kv::install::ReadTableEntries(CustomerBenchText(KV_DATABASE_ROWS)))
+      if (kCustomerBenchFiles.count(entry.dataFile) != 0)
+        session->OpenDatabase(entry.alias).CreateTable(kv::install::TableDefOf(entry));
+    db::Database& data = Db();
+    data.ExecSql("INSERT INTO PROTAB (PROTAB_NUMMER, PROTAB_USERBENUTZERNAME, PROTAB_USERNAME, PROTAB_USERPASSWORT) "
+                 "VALUES (2, 'erika', 'Erika', ?)",
+                 {db::Value::Text(kvmod::HashPassword(kCustomerBenchPassword))});
+    data.ExecSql("INSERT INTO PROTAB (PROTAB_NUMMER, PROTAB_HAUPTZAEHLER, PROTAB_HAUPTNUMMERIERUNG, PROTAB_EINSTELLUNGEN) "
+                 "VALUES (1, 20001, 'J', 'NNJ')");
+    data.StartTransaction(db::Isolation::ReadCommitted);
+    for (int n = 1; n <= kCustomers; ++n)
+      data.ExecSql("INSERT INTO KU_DATEI (KU_D_NUMMER, KU_D_SUCHKODE, KU_D_NAME, KU_D_STRASSE, KU_D_PLZ, KU_D_ORT, "
+                   "KU_D_TELEFON) VALUES (?, ?, ?, 'Hauptstrasse 1', '50667', 'Koeln', '0221/12345')",
+                   {db::Value::Int(n), db::Value::Text("K" + std::to_string(n / 100)),
+                    db::Value::Text("Kunde " + std::to_string(n))});
+    for (int i = 0; i < kReadsPerRun; ++i)
+      for (int c = 1; c <= kContacts; ++c) {
+        const std::string number = std::to_string(ReadNumber(i));
+        data.ExecSql("INSERT INTO PA_DATEI (PA_D_PARTNERNR, PA_D_SCHLUESSEL, PA_D_INDEXSCHLUESSEL, "
+                     "PA_D_ANSPRECHPARTNER, PA_D_BRIEFANREDE, PA_D_PARTNERTELEFON) VALUES (?, ?, ?, ?, ?, '0221/1')",
+                     {db::Value::Int(c), db::Value::Text(number + "/" + std::to_string(c) + "Z"),
+                      db::Value::Text(number + "KU"), db::Value::Text("Herrn Nummer " + std::to_string(c)),
+                      db::Value::Text("Sehr geehrter Herr Nummer " + std::to_string(c) + ",")});
+      }
+    data.Commit();
+    std::string text;
+    for (const char* name : {"TOVDATEN", "TOVKUNDE", "TOVARTIKEL", "TOVLAGER", "TOVLIEFER"}) {
+      text += std::string("[") + name + "]\nDRIVER=sqlite\n";
+      for (const auto& [key, value] : m_alias.alias.params) text += key + "=" + value + "\n";
+    }
+    text += "[TOVLOKAL]\nDRIVER=sqlite\nPATH=" + root + "/LOKAL\n";
+    Write("kvdb.cfg", text);
+    Write("tovlogin.cfg", "DEFAULT_USER=2\n");
+    chmod((root + "/tovlogin.cfg").c_str(), 0600);
+    Write("TOV.INI", "[korvane TOV]\r\nSHARE_DIR=C:\\DATEN\r\nLOCAL_DIR=C:\\LOKAL\r\nWINWORD_DIR=C:\\OFFICE\\WINWORD.EXE\r\n"
+                     "DATABASE=NOSQL-PARADOX\r\nWAEHRUNG=EUR\r\nCALLERIDAUSWERTUNG=WAHR\r\n");
+  }
+  ~CustomerInstallation() { session.reset(); }
+
+  db::Database& Db() { return session->OpenDatabase("TOVDATEN"); }
+
+  // Seconds of one run of the card with these steps after the way onto it.
+  double Run(const std::string& steps) const {
+    const std::string script = std::string("set text zugangsmodell___v_alpha1 erika\nraise zugangsmodell___v_alpha1 Exit\n"
+                                           "set text zugangsmodell___v_alpha2 ") +
+                               kCustomerBenchPassword + "\nclick zugangsmodell___b_zugangsmodell_ok\n"
+                               "click hauptmenue___hm_b_kunden\n" + steps;
+    kvtest::RunOptions options;
+    options.environment = {{"KV_ENGINE_CONFIG", root + "/kvdb.cfg"}};
+    options.workingDir = root;
+    const auto begin = std::chrono::steady_clock::now();
+    const kvtest::ProgramRun run = kvtest::RunProgram(root + "/tov", script, options);
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - begin;
+    if (run.status != 0 || run.output.find("error") != std::string::npos)
+      throw std::runtime_error("tov: " + run.output + run.errors);
+    return took.count();
+  }
+
+  std::string root;
+  std::unique_ptr<db::Session> session;
+
+private:
+  void Write(const std::string& relative, const std::string& bytes) const {
+    std::ofstream(root + "/" + relative, std::ios::binary | std::ios::trunc) << bytes;
+  }
+
+  kvbench::BenchAlias m_alias;
+};
+
+CustomerInstallation& Installation() {
+  static CustomerInstallation installation;
+  return installation;
+}
+
+std::size_t BindRow(db::QueryCursor& cursor, std::vector<std::string>& texts) {
+  std::size_t bytes = 0;
+  for (int f = 0; f < cursor.FieldCount(); ++f) {
+    texts[static_cast<std::size_t>(f)] = cursor.Field(f).AsText();
+    bytes += texts[static_cast<std::size_t>(f)].size();
+  }
+  return bytes;
+}
+
+std::string ReadSteps(const char* action) {
+  std::string steps;
+  for (int i = 0; i < kReadsPerRun; ++i)
+    steps += "set text ku_kartei___ku_d_nummer " + std::to_string(ReadNumber(i)) + "\nraise ku_kartei___ku_d_nummer Enter\n" + action;
+  return steps;
+}
+
+void BM_CardRead(benchmark::State& state) {
+  try {
+    CustomerInstallation& installation = Installation();
+    const std::string reads = ReadSteps("click ku_kartei___ku_b_lesen\n");
+    const std::string clicks = ReadSteps("click ku_kartei___ku_d_nummer\n");
+    for (auto _ : state) {
+      const double none = installation.Run(clicks);
+      const double all = installation.Run(reads);
+      state.SetIterationTime((all - none) / kReadsPerRun);
+    }
+  } catch (const std::exception& e) {
+    state.SkipWithError(e.what());
+  }
+}
+BENCHMARK(BM_CardRead)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(3);
+
+// Every insert takes the counter's number; a sheet without a name is refused first.
+void BM_CardInsert(benchmark::State& state) {
+  try {
+    CustomerInstallation& installation = Installation();
+    std::string inserts, refusals;
+    for (int i = 0; i < kReadsPerRun; ++i) {
+      const std::string typed = "set text ku_kartei___ku_d_telefon +49 (0) 221-12 " + std::to_string(i) +
+                                "\nraise ku_kartei___ku_d_telefon Exit\n";
+      inserts += "set text ku_kartei___ku_d_name Neu " + std::to_string(i) + "\nraise ku_kartei___ku_d_name Exit\n" + typed +
+                 "click ku_kartei___ku_b_einfuegen\n";
+      refusals += "set text ku_kartei___ku_d_name\nraise ku_kartei___ku_d_name Exit\n" + typed +
+                  "click ku_kartei___ku_b_einfuegen\n";
+    }
+    for (auto _ : state) {
+      const double none = installation.Run(refusals);
+      const double all = installation.Run(inserts);
+      state.SetIterationTime((all - none) / kReadsPerRun);
+    }
+  } catch (const std::exception& e) {
+    state.SkipWithError(e.what());
+  }
+}
+BENCHMARK(BM_CardInsert)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(3);
+
+void BM_RawRead(benchmark::State& state) {
+  try {
+    CustomerInstallation& installation = Installation();
+    db::QueryCursor customer(*installation.session, "TOVDATEN"), contacts(*installation.session, "TOVDATEN");
+    std::vector<std::string> texts(256);
+    int i = 0;
+    for (auto _ : state) {
+      const int number = ReadNumber(i++ % kReadsPerRun);
+      customer.SetSql("SELECT * FROM KU_DATEI WHERE KU_D_NUMMER = ?");
+      customer.SetParams({db::Value::Int(number)});
+      customer.Open();
+      benchmark::DoNotOptimize(BindRow(customer, texts));
+      customer.Close();
+      contacts.SetSql("SELECT * FROM PA_DATEI WHERE PA_D_INDEXSCHLUESSEL = ? ORDER BY PA_D_PARTNERNR");
+      contacts.SetParams({db::Value::Text(std::to_string(number) + "KU")});
+      for (contacts.Open(); !contacts.Eof(); contacts.Next()) benchmark::DoNotOptimize(BindRow(contacts, texts));
+      contacts.Close();
+    }
+  } catch (const std::exception& e) {
+    state.SkipWithError(e.what());
+  }
+}
+BENCHMARK(BM_RawRead)->Unit(benchmark::kMicrosecond);
+
+void BM_RawInsert(benchmark::State& state) {
+  try {
+    CustomerInstallation& installation = Installation();
+    db::Database& data = installation.Db();
+    static int number = 900000;
+    for (auto _ : state) {
+      ++number;
+      data.StartTransaction(db::Isolation::ReadCommitted);
+      data.ExecSql("UPDATE PROTAB SET PROTAB_HAUPTZAEHLER = PROTAB_HAUPTZAEHLER + 1 WHERE PROTAB_NUMMER = 1");
+      data.ExecSql("INSERT INTO KU_DATEI (KU_D_NUMMER, KU_D_NAME, KU_D_TELEFON, KU_D_SUCHFELD) VALUES (?, 'Neu', ?, ?)",
+                   {db::Value::Int(number), db::Value::Text("+49(0)221-12"), db::Value::Text("neu")});
+      data.ExecSql("INSERT INTO CI_DATEI (CI_D_DATENSATZKENNUNG, CI_D_TELEFONNUMMER, CI_D_TABELLE) VALUES (?, ?, 'KU')",
+                   {db::Value::Text(std::to_string(number)), db::Value::Text("4902211212")});
+      data.Commit();
+    }
+  } catch (const std::exception& e) {
+    state.SkipWithError(e.what());
+  }
+}
+BENCHMARK(BM_RawInsert)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
