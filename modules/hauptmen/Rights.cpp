@@ -139,6 +139,14 @@ bool PositionOn(int n) {
   return !Table().BoolProperty("eof") && RowInt("PROTAB_NUMMER") == n;
 }
 
+// The column list written into the file's visible fields, and the open file opened again: the
+// run-time takes the lines into an open file's columns only when it opens.
+void ShowColumns(const kvmod::Control& columns) {
+  columns.Order("schreibeIn SichtbareFelder von PROTAB_Datei");
+  Table().SetBoolProperty("active", false);
+  Table().SetBoolProperty("active", true);
+}
+
 void ShowProgress(const char* text) {
   kvlib::GL_NA_Fenster.GL_NA_Text.SetCaption(text);
   Call(gl_na_fenster_zeigen);
@@ -197,7 +205,7 @@ KV_ON(hauptmenue, haupt_ml_berechtigungskartei, Klick) {
   // A filter text acts only on a filtered file: without it the users' rows would be listed
   // among the program rows.
   Table().SetBoolProperty("filtered", true);
-  kvlib::PR_MSBF_Programme.Order("schreibeIn SichtbareFelder von PROTAB_Datei");
+  ShowColumns(kvlib::PR_MSBF_Programme);
   SYS_Programmberechtigungen.SYS_BR_Programmberechtigungen.SetProperty("datafilename", "PROTAB_Datei");
   Table().Order("erster");
   SYS_Programmberechtigungen.Order("ExklusivAnzeigen");
@@ -217,9 +225,9 @@ namespace {
 
 void CloseProgramRights() {
   SYS_Programmberechtigungen.SYS_BR_Programmberechtigungen.SetProperty("datafilename", "");
-  kvlib::PR_MSBF_Normal.Order("schreibeIn SichtbareFelder von PROTAB_Datei");
   Table().SetProperty("filtertext", "");
   Table().SetBoolProperty("filtered", false);
+  ShowColumns(kvlib::PR_MSBF_Normal);
   SYS_Programmberechtigungen.Order("Schliessen");
 }
 

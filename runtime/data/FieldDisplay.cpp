@@ -12,11 +12,8 @@ namespace kv {
 
 namespace {
 
-// Decimal columns (the currency fields of our tables) are read as numbers, as the engine of
-// the original reads them with its BCD switch off; a list naming one would otherwise be stale.
 bool HasFieldClass(db::TFieldType type) {
   switch (type) {
-    case db::ftBCD:
     case db::ftString:
     case db::ftSmallint:  // short and word columns are integers too, not left out of view
     case db::ftWord:

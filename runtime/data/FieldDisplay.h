@@ -29,7 +29,7 @@ struct DisplayField {
 // The fields of a data set in their display order.
 using DisplayFieldList = std::vector<DisplayField>;
 
-// A field for every definition whose type has a field class (not bytes, blobs), then one
+// A field for every definition whose type has a field class (not BCD, bytes, blobs), then one
 // calculated field per virtual line whose type word has one.
 DisplayFieldList CreateDataSetFields(const std::vector<db::FieldDef>& definitions, const std::vector<std::string>& virtualLines);
 

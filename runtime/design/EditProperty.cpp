@@ -173,18 +173,7 @@ vcl::TStrings& StringListOf(vcl::TComponent& component, const std::string& prope
 void (*StringListWrittenHook)(vcl::TComponent& component) = nullptr;
 
 void WriteStringListProperty(vcl::TComponent& component, const std::string& property, const vcl::TStrings& lines) {
-  vcl::TStrings& target = StringListOf(component, property);
-  // The list goes through the property's setter, as the editor's value does, so that the
-  // component acts on it (a data file's new VisibleFields rebuild its columns); a list
-  // property without a setter takes the copy in place.
-  const vcl::PropRef ref = vcl::FindPropPath(component, property);
-  if (ref && ref.prop->setObj) {
-    vcl::TStringList copy;
-    copy.Assign(lines);
-    vcl::SetObjectProp(component, property, &copy);
-  } else {
-    target.Assign(lines);
-  }
+  StringListOf(component, property).Assign(lines);
   if (StringListWrittenHook) StringListWrittenHook(component);
 }
 

@@ -17,8 +17,8 @@ TEST(FieldTypeWords, ByTypeAndByWord) {
 
 kv::DisplayFieldList Customers() {
   return kv::CreateDataSetFields({{"NR", db::ftInteger}, {"NAME", db::ftString, 30}, {"BETRAG", db::ftFloat},
-                                  {"ROH", db::ftBytes, 8}},
-                                 {"SUMME;num;0", "ANREDE;alpha;40", "SONST;Text;3"});
+                                  {"GENAU", db::ftBCD, 2}, {"ROH", db::ftBytes, 8}},
+                                 {"SUMME;num;0", "ANREDE;alpha;40", "ZAHL;BCD;0", "SONST;Text;3"});
 }
 
 std::vector<std::string> Names(const kv::DisplayFieldList& fields, bool visibleOnly = false) {
@@ -37,19 +37,6 @@ TEST(FieldDisplay, FieldsForTypesWithAClassAndCalculatedOnesAfterThem) {
   kv::DescribeFields(fields, lines);
   EXPECT_EQ(lines[1], "NAME;\"NAME\";\"\";\"\";30");
   EXPECT_EQ(lines[3], "SUMME;\"SUMME\";\"\";\"\";10");
-}
-
-// A decimal column (a currency field of the tables) is a number field like a float one, and a
-// calculated one too: a list naming it stays as it is.
-TEST(FieldDisplay, DecimalColumnsAreNumberFields) {
-  kv::DisplayFieldList fields =
-      kv::CreateDataSetFields({{"NR", db::ftInteger}, {"UMSATZ", db::ftBCD, 2}}, {"ZAHL;BCD;0"});
-  EXPECT_EQ(Names(fields), (std::vector<std::string>{"NR", "UMSATZ", "ZAHL"}));
-  std::vector<std::string> lines = {"UMSATZ;\"Umsatz\";\"\";\"0,.00\";10", "ZAHL"};
-  kv::ApplyVisibleFields(fields, lines);
-  EXPECT_EQ(Names(fields, true), (std::vector<std::string>{"UMSATZ", "ZAHL"}));
-  EXPECT_EQ(fields[0].displayFormat, "0,.00");
-  EXPECT_EQ(lines, (std::vector<std::string>{"UMSATZ;\"Umsatz\";\"\";\"0,.00\";10", "ZAHL"}));
 }
 
 TEST(FieldDisplay, LinesShowLabelMaskFormatWidthAndOrder) {

@@ -345,20 +345,6 @@ TEST_F(OwnEditors, StringListsGoInAndOutOfStringListPropertiesOnly) {
     EXPECT_THROW(kv::WriteStringListProperty(*memo, notAList, lines), kv::RuntimeError) << notAList;
 }
 
-// A list written into a data file's VisibleFields reaches it through its setter: the open
-// file shows the fields the lines name, labelled as they say, and no others.
-TEST_F(OwnEditors, AListWrittenIntoVisibleFieldsRebuildsTheOpenFilesColumns) {
-  customers->SetActive(true);
-  vcl::TStringList lines;
-  lines.SetText("NAME;\"Kundenname\";\"\";\"\";20\r\n");
-  kv::WriteStringListProperty(*customers, "VisibleFields", lines);
-  std::vector<std::string> shown;
-  for (const kv::DisplayField& field : customers->DisplayFields())
-    if (field.visible) shown.push_back(field.name + "/" + field.label);
-  EXPECT_EQ(shown, std::vector<std::string>{"NAME/Kundenname"});
-  EXPECT_EQ(customers->VisibleFields()->Text(), "NAME;\"Kundenname\";\"\";\"\";20\r\n");
-}
-
 // An edit field's EditMask and the dialog component's FileTypes open their dialogs: what the
 // dialog gives becomes the value, a cancel changes nothing, and a filter without pattern is
 // an answer the filter editor does not take.

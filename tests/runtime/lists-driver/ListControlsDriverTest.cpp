@@ -62,18 +62,15 @@ TEST_P(ListsThroughTheDriver, ListsFillFromTheDataFileAndTakeEveryListCommand) {
   expected += Line("lb", "EintragZahl", "3") + Line("lb", "Eintrag", "Zander");
   script += Put("lb", "Befehl", "LadeDatei " + saved) + Dump("lb", "EintragZahl");
   expected += Line("lb", "EintragZahl", "4");
-  // Into the data file's visible fields, which take the lines as the file's setter does: names
-  // that are no fields of it make the open file describe its own three fields instead; those
-  // into the memo, and from the memo into the group.
-  const std::string umsatz = "UMSATZ;\"UMSATZ\";\"\";\"\";10";
+  // Through the data file's visible fields into the memo, and from the memo into the group.
   script += Put("lb", "Befehl", "SchreibeIn SichtbareFelder von KundenDatei");
   script += Put("me", "Befehl", "leeren") + Put("me", "Befehl", "LeseAus SichtbareFelder von KundenDatei");
   script += Put("me", "EintragIndex", "2") + Dump("me", "Eintrag");
-  expected += Line("me", "Eintrag", umsatz);
+  expected += Line("me", "Eintrag", " Schmidt & Co ");
   script += Put("rg", "Befehl", "LeseAus MemoText von lst_main___me") + Dump("rg", "EintragZahl");
-  expected += Line("rg", "EintragZahl", "3");
+  expected += Line("rg", "EintragZahl", "4");
   script += Put("rg", "EintragIndex", "7") + Dump("rg", "EintragIndex") + Dump("rg", "Eintrag");
-  expected += Line("rg", "EintragIndex", "2") + Line("rg", "Eintrag", umsatz);
+  expected += Line("rg", "EintragIndex", "3") + Line("rg", "Eintrag", "Zander");
   // The names of the System component's properties (saved to look at them), and the
   // aliases a data file offers.
   const std::string names = dir + "/namen.txt";
