@@ -132,6 +132,8 @@ KV_PROCEDURE(zs_callerid_update) {
   table.SetBoolProperty("active", true);
   table.DeleteAll();
   for (const Pass& pass : Passes()) RunPass(pass);
+  // Closed, so that no later column list of the work file is applied to the last pass's rows.
+  kvlib::SQL_Datei.SetBoolProperty("active", false);
   hauptmenue.gauge1.SetVisible(false);
   kvlib::GL_NA_Fenster.SetVisible(false);
   table.SetBoolProperty("active", false);

@@ -31,13 +31,17 @@ void ShowNotice(const char* text) {
 
 void HideNotice() { kvlib::GL_NA_Fenster.SetVisible(false); }
 
-// Whether the statement finds a row on the alias of the table's data file.
+// Whether the statement finds a row on the alias of the table's data file. The work file is
+// closed again: a program's search list writes its columns into it next, which an open file
+// would apply to these rows.
 bool FindsRow(const DataFile& table, const std::string& select) {
   const DataFile& work = kvlib::SQL_Datei;
   work.SetBoolProperty("active", false);
   work.SetProperty("databasename", ReminderText(table.Property("databasename")).c_str());
   work.SetProperty("sqlselect", select.c_str());
-  return !work.BoolProperty("eof");
+  const bool found = !work.BoolProperty("eof");
+  work.SetBoolProperty("active", false);
+  return found;
 }
 
 // The System calendar on `date`, moved by `move` ("Tag - 1").
@@ -92,9 +96,13 @@ std::string SystemFlags() {
   work.SetBoolProperty("active", false);
   work.SetProperty("databasename", ReminderText(kvlib::PROTAB_Datei.Property("databasename")).c_str());
   work.SetProperty("sqlselect", "Select * from PROTAB Where PROTAB_NUMMER = 5");
-  if (work.BoolProperty("eof")) return "NNNNNNN";
-  work.SetProperty("field", "PROTAB_EINSTELLUNGEN");
-  return ReminderText(work.Property("fieldtext"));
+  std::string flags = "NNNNNNN";
+  if (!work.BoolProperty("eof")) {
+    work.SetProperty("field", "PROTAB_EINSTELLUNGEN");
+    flags = ReminderText(work.Property("fieldtext"));
+  }
+  work.SetBoolProperty("active", false);
+  return flags;
 }
 
 bool SwitchedOff(const std::string& flags, std::size_t position) {
