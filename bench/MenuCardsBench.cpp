@@ -1,7 +1,6 @@
-// Two maintenance entries of the main menu through tov in a scratch installation, on SQLite
-// and on the Firebird test server, each against its raw baseline measured in the same
-// iteration (x_raw: the median of the iterations' quotients, wall time, since tov is a
-// process of its own):
+// Entries and steps of the main menu through tov in a scratch installation, each against its
+// raw baseline measured in the same iteration (x_raw: the median of the iterations' quotients,
+// wall time, since tov is a process of its own):
 //   RightsUpdate    the program-rights update on a PROTAB without rows 1 to 300: a run that
 //                   logs in and updates less a run that only logs in. Raw: 300 single-row
 //                   inserts and the 83 program rows' 249 single-field updates, each committed
@@ -9,9 +8,17 @@
 //   UserCardClose   closing the user card, which visits every PROTAB row: kRounds openings and
 //                   closings over 300 rows less as many over the login's row alone, per round.
 //                   Raw: an ordered scan of the 300 rows, every field read.
-// The login's user stands in row 301, so that rows 1 to 300 are the update's own.
-// The Firebird half needs KV_FIREBIRD_HOST, KV_FIREBIRD_DBDIR and root to read the SYSDBA
-// password; without them it is skipped with the reason.
+//   Reminders       the reminders after the login over 10,000 customers, 5,000 each of
+//                   suppliers, prospects, quotations and orders and 20,000 contact persons: a
+//                   login over those rows less a login over empty tables. Raw: the reminders'
+//                   statements over the rows less the same over empty tables.
+//   CallerIdRebuild the caller-ID table rebuilt from those rows: a run that logs in and
+//                   rebuilds less one that only logs in. Raw: the passes' counts and selects and
+//                   one committed single-row insert per row the rebuild writes.
+// The login's user stands in row 301, so that rows 1 to 300 are the update's own. RightsUpdate
+// and UserCardClose run on SQLite and on the Firebird test server (KV_FIREBIRD_HOST,
+// KV_FIREBIRD_DBDIR and root to read the SYSDBA password; without them skipped with the
+// reason), the two over the large tables on SQLite.
 #include <benchmark/benchmark.h>
 
 #include <sys/stat.h>
@@ -26,6 +33,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "BenchAlias.h"
@@ -46,7 +54,7 @@ constexpr const char* kCardsPassword = "Bank-Karten-1";
 const std::set<std::string> kCardsBenchFiles = {
     "KUNDEN_DATEI",  "LIEFERANTEN_DATEI", "PROTAB_DATEI",    "ARTIKEL_DATEI",   "ROVAZAD_DATEI", "ROVAZADPOS_DATEI",
     "BESTELL_DATEI", "BESTELLPOS_DATEI",  "DRUCKFELD_DATEI", "STATISTIK_DATEI", "LAGER_DATEI",   "SERIEN_DATEI",
-    "ANFRAGE_DATEI", "ANFRAGEPOS_DATEI",  "RABATT_DATEI",    "FIBU_DATEI",      "PARTNER_DATEI", "NOTIZ_DATEI"};
+    "ANFRAGE_DATEI", "ANFRAGEPOS_DATEI",  "RABATT_DATEI",    "FIBU_DATEI",      "PARTNER_DATEI", "NOTIZ_DATEI", "CALLERID_DATEI"};
 
 // The program rows the update completes: their numbers, as the rights checks ask them.
 std::vector<int> ProgramRowNumbers() {
@@ -120,9 +128,10 @@ public:
   // PROTAB with the login's row alone.
   void OnlyTheLoginRow() { Db().ExecSql("DELETE FROM PROTAB WHERE PROTAB_NUMMER <> ?", {db::Value::Int(kLoginRow)}); }
 
-  // Seconds of a tov run that logs in and then takes the steps.
-  double Run(const std::string& steps) const {
-    const std::string script = std::string("set text zugangsmodell___v_alpha1 erika\nraise zugangsmodell___v_alpha1 Exit\n"
+  // Seconds of a tov run that logs in and then takes the steps; `before` runs while the login
+  // waits.
+  double Run(const std::string& steps, const std::string& before = "") const {
+    const std::string script = before + std::string("set text zugangsmodell___v_alpha1 erika\nraise zugangsmodell___v_alpha1 Exit\n"
                                            "set text zugangsmodell___v_alpha2 ") +
                                kCardsPassword + "\nclick zugangsmodell___b_zugangsmodell_ok\n" + steps;
     kvtest::RunOptions options;
@@ -242,9 +251,185 @@ void BM_UserCardClose(benchmark::State& state, const char* driver) {
   paired.Report(state);
 }
 
+// The large tables of the reminders and the caller ID, in one transaction.
+constexpr int kCustomers = 10000, kEach = 5000, kContacts = 20000;
+
+void FillAddresses(db::Database& database) {
+  database.StartTransaction(db::Isolation::ReadCommitted);
+  for (int n = 1; n <= kCustomers; ++n)
+    database.ExecSql("INSERT INTO KU_DATEI (KU_D_NUMMER, KU_D_SUCHKODE, KU_D_TELEFON, KU_D_TERMIN) VALUES (?, ?, ?, '01.06.2026')",
+                     {db::Value::Int(n), db::Value::Text("K" + std::to_string(n)),
+                      db::Value::Text("0711 / " + std::to_string(100000 + n))});
+  for (int n = 1; n <= kEach; ++n) {
+    const std::vector<db::Value> row = {db::Value::Int(n), db::Value::Text("S" + std::to_string(n)),
+                                        db::Value::Text("089-" + std::to_string(200000 + n))};
+    database.ExecSql("INSERT INTO LI_DATEI (LI_D_NUMMER, LI_D_SUCHKODE, LI_D_TELEFON, LI_D_TERMIN) VALUES (?, ?, ?, '01.06.2026')", row);
+    database.ExecSql("INSERT INTO SE_DATEI (SE_D_NUMMER, SE_D_SUCHKODE, SE_D_TELEFON, SE_D_TERMIN) VALUES (?, ?, ?, '01.06.2026')", row);
+    database.ExecSql("INSERT INTO AN_DATEI (AN_D_NUMMER, AN_D_WIEDERVORLAGE, AN_D_FIXTERMIN) VALUES (?, '01.06.2026', '01.06.2026')",
+                     {db::Value::Int(n)});
+    database.ExecSql("INSERT INTO FA_DATEI (FA_D_NUMMER, FA_D_KUNDENNUMMER, FA_D_DATUM, FA_D_WIEDERVORLAGE, FA_D_FIXTERMIN) "
+                     "VALUES (?, 1, '01.06.2026', '01.06.2026', '01.06.2026')",
+                     {db::Value::Int(n)});
+  }
+  for (int n = 1; n <= kContacts; ++n)
+    database.ExecSql("INSERT INTO PA_DATEI (PA_D_PARTNERNR, PA_D_SCHLUESSEL, PA_D_INDEXSCHLUESSEL, PA_D_PARTNERTELEFON, "
+                     "PA_D_GEBURTSTAG_ALPHA) VALUES (?, ?, ?, ?, '01.06.1970')",
+                     {db::Value::Int(n), db::Value::Text(std::to_string(n % kCustomers + 1) + "/" + std::to_string(n)),
+                      db::Value::Text(std::to_string(n % kCustomers + 1) + "KU"), db::Value::Text("030 " + std::to_string(n))});
+  database.Commit();
+}
+
+void EmptyAddresses(db::Database& database) {
+  for (const char* table : {"KU_DATEI", "LI_DATEI", "SE_DATEI", "AN_DATEI", "FA_DATEI", "PA_DATEI", "NZ_Datei", "CI_DATEI"})
+    database.ExecSql(std::string("DELETE FROM ") + table);
+}
+
+// The reminders' statements as the module builds them for the working date of the runs.
+std::vector<std::string> ReminderStatements() {
+  std::vector<std::string> statements;
+  const std::pair<const char*, const char*> areas[] = {{"KU_D_TERMIN", "KU_DATEI"}, {"KU_D_TERMIN2", "KU_DATEI"},
+                                                       {"LI_D_TERMIN", "LI_DATEI"}, {"SE_D_TERMIN", "SE_DATEI"},
+                                                       {"AN_D_WIEDERVORLAGE", "AN_DATEI"}, {"FA_D_WIEDERVORLAGE", "FA_DATEI"}};
+  for (const auto& [column, table] : areas) {
+    const std::string select = std::string("Select ") + column + " from " + table + " Where " + column;
+    statements.push_back(select + " = '17.12.2026'");
+    statements.push_back(select + " between '15.12.2026' and '16.12.2026'");
+  }
+  statements.push_back("Select NZ_D_Wiedervorlage from NZ_DATEI Where (NZ_D_Wiedervorlage = '17.12.2026') and (NZ_D_Inhaber = 999)");
+  statements.push_back("Select NZ_D_Wiedervorlage from NZ_DATEI Where (NZ_D_Wiedervorlage = '17.12.2026') and (NZ_D_Inhaber= 301)");
+  statements.push_back("Select * from PROTAB Where PROTAB_NUMMER = 5");
+  for (const char* table : {"FA_DATEI", "BE_DATEI", "AN_DATEI"}) {
+    const std::string column = std::string(table).substr(0, 2) + "_D_FIXTERMIN";
+    statements.push_back("Select " + column + " from " + table + " Where " + column + " between '17.12.2026' and '21.12.2026'");
+  }
+  statements.push_back("Select * from PROTAB Where PROTAB_NUMMER = 5");
+  statements.push_back("Select PA_D_GEBURTSTAG_ALPHA, PA_D_INDEXSCHLUESSEL from PA_DATEI Where (PA_D_GEBURTSTAG_ALPHA like '%17.12.%') "
+                       "or (PA_D_GEBURTSTAG_ALPHA like '%18.12.%') or (PA_D_GEBURTSTAG_ALPHA like '%19.12.%')");
+  statements.push_back("Select PA_D_GEBURTSTAG_ALPHA, PA_D_INDEXSCHLUESSEL from PA_DATEI Where PA_D_GEBURTSTAG_ALPHA like '%19.12.%'");
+  return statements;
+}
+
+// Each statement opened and its first row fetched, as the module asks whether one came back.
+double RawStatements(db::Session& session, const std::vector<std::string>& statements) {
+  return Seconds([&] {
+    for (const std::string& sql : statements) {
+      db::QueryCursor cursor(session, "TOVDATEN");
+      cursor.SetSql(sql);
+      cursor.Open();
+      benchmark::DoNotOptimize(cursor.Eof());
+      cursor.Close();
+    }
+  });
+}
+
+void BM_Reminders(benchmark::State& state, const char* driver) {
+  const std::unique_ptr<CardsInstallation> installation = kvbench::SetUpOrSkip<CardsInstallation>(state, driver);
+  if (!installation) return;
+  const std::string date = "set var v_systemdatum 17.12.2026\n";
+  Paired paired;
+  try {
+    db::Database& database = installation->Db();
+    const std::vector<std::string> statements = ReminderStatements();
+    for (auto _ : state) {
+      EmptyAddresses(database);
+      const double rawEmpty = RawStatements(*installation->session, statements);
+      const double empty = installation->Run("", date);
+      FillAddresses(database);
+      const double rawFull = RawStatements(*installation->session, statements);
+      const double full = installation->Run("", date);
+      paired.Add(state, full - empty, rawFull - rawEmpty);
+    }
+  } catch (const std::exception& e) {
+    state.SkipWithError(e.what());
+    return;
+  }
+  paired.Report(state);
+}
+
+// The passes' statements as the rebuild runs them, and one committed insert per row it writes.
+double RawCallerIdRebuild(db::Session& session, db::Database& database) {
+  struct RawPass {
+    const char* count;
+    const char* select;
+    bool keepsZero;
+  };
+  std::vector<RawPass> passes = {
+      {"Select Count(KU_D_Nummer) as VL_Anzahl from KU_DATEI where KU_D_Telefon <> ''",
+       "Select KU_D_Nummer, KU_D_Telefon from KU_DATEI where KU_D_Telefon <> ''", false},
+      {"Select Count(LI_D_Nummer) as VL_Anzahl from LI_DATEI where LI_D_Telefon <> ''",
+       "Select LI_D_Nummer, LI_D_Telefon from LI_DATEI where LI_D_Telefon <> ''", false},
+      {"Select Count(SE_D_Nummer) as VL_Anzahl from SE_DATEI where SE_D_Telefon <> ''",
+       "Select SE_D_Nummer, SE_D_Telefon from SE_DATEI where SE_D_Telefon <> ''", false},
+      {"Select Count(PA_D_Schluessel) as VL_Anzahl from PA_DATEI where ((PA_D_Partnertelefon <> '') or (PA_D_Handynummer <> ''))",
+       "Select PA_D_Schluessel, PA_D_Partnertelefon from PA_DATEI where ((PA_D_Partnertelefon <> '') or (PA_D_Handynummer <> ''))",
+       true}};
+  // The ten contact-person passes of suppliers and prospects find no rows here.
+  static std::vector<std::string> empty;
+  if (empty.empty())
+    for (int n = 1; n <= 5; ++n) {
+      empty.push_back("Select LI_D_Nummer, LI_D_Partnertelefon" + std::to_string(n) + " from LI_DATEI where LI_D_Partnertelefon" +
+                      std::to_string(n) + " <> ''");
+      empty.push_back("Select SE_D_Nummer, SE_D_Partnertelefon" + std::to_string(n) + ", SE_D_Partner_Handy" + std::to_string(n) +
+                      " from SE_DATEI where ((SE_D_Partnertelefon" + std::to_string(n) + " <> '') or (SE_D_Partner_Handy" +
+                      std::to_string(n) + " <> ''))");
+    }
+  return Seconds([&] {
+    database.ExecSql("DELETE FROM CI_DATEI");
+    for (const RawPass& pass : passes) {
+      db::QueryCursor count(session, "TOVDATEN");
+      count.SetSql(pass.count);
+      count.Open();
+      benchmark::DoNotOptimize(count.Field(0).AsInt());
+      count.Close();
+      db::QueryCursor rows(session, "TOVDATEN");
+      rows.SetSql(pass.select);
+      rows.Open();
+      for (; !rows.Eof(); rows.Next()) {
+        std::string digits;
+        for (const char c : rows.Field(1).AsText())
+          if ((c >= '0' && c <= '9') || c == ',' || c == '.') digits += c;
+        database.ExecSql("INSERT INTO CI_DATEI (CI_D_DATENSATZKENNUNG, CI_D_TELEFONNUMMER, CI_D_TABELLE) VALUES (?, ?, ?)",
+                         {db::Value::Text(rows.Field(0).AsText()), db::Value::Text(digits.empty() ? "0" : digits),
+                          db::Value::Text("KU")});
+      }
+      rows.Close();
+    }
+    for (const std::string& sql : empty) {
+      db::QueryCursor rows(session, "TOVDATEN");
+      rows.SetSql(sql);
+      rows.Open();
+      benchmark::DoNotOptimize(rows.Eof());
+      rows.Close();
+    }
+  });
+}
+
+void BM_CallerIdRebuild(benchmark::State& state, const char* driver) {
+  const std::unique_ptr<CardsInstallation> installation = kvbench::SetUpOrSkip<CardsInstallation>(state, driver);
+  if (!installation) return;
+  Paired paired;
+  try {
+    db::Database& database = installation->Db();
+    EmptyAddresses(database);
+    FillAddresses(database);
+    for (auto _ : state) {
+      const double raw = RawCallerIdRebuild(*installation->session, database);
+      const double none = installation->Run("");
+      const double all = installation->Run("answer message Ja\nraise hauptmenue___haupt_ml_callerid Click\n");
+      paired.Add(state, all - none, raw);
+    }
+  } catch (const std::exception& e) {
+    state.SkipWithError(e.what());
+    return;
+  }
+  paired.Report(state);
+}
+
 BENCHMARK_CAPTURE(BM_RightsUpdate, sqlite, "sqlite")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK_CAPTURE(BM_RightsUpdate, firebird, "firebird")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK_CAPTURE(BM_UserCardClose, sqlite, "sqlite")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK_CAPTURE(BM_UserCardClose, firebird, "firebird")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK_CAPTURE(BM_Reminders, sqlite, "sqlite")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_CallerIdRebuild, sqlite, "sqlite")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace
