@@ -14,7 +14,8 @@ set(kv_layer_folders
   platform/media/qt platform/media platform/print/qt platform/print/cups platform/print
   runtime/core runtime/data/v3 runtime/data/controls runtime/data/forms runtime/forms runtime/data runtime/system runtime/design
   runtime/testdriver runtime/kvwin32 runtime/controls runtime/interp runtime/host
-  include/kv4 modules tools/jet tools/update/install tools/update=modules tools/repair tools/reindex tools/efudial)
+  include/kv4 modules tools/jet tools/update/install tools/update=modules tools/repair tools/reindex
+  tools/rastkonv tools/efudial)
 
 # Header spellings by the layer they belong to, most specific first.
 set(kv_header_prefixes
@@ -61,7 +62,8 @@ set(kv_deps_runtime/data/controls runtime/controls runtime/design runtime/forms 
     runtime/core platform/print platform/media platform/db platform/vcl platform/base include/kv4)
 set(kv_deps_runtime/interp runtime/forms runtime/data runtime/data/v3 runtime/core platform/db
     platform/vcl platform/base include/kv4)
-set(kv_deps_runtime/host runtime/data runtime/data/v3 runtime/core platform/db platform/vcl platform/base include/kv4)
+set(kv_deps_runtime/host runtime/data/controls runtime/controls runtime/forms runtime/data runtime/data/v3 runtime/core
+    platform/db platform/vcl platform/base include/kv4)
 set(kv_deps_runtime/kvwin32 runtime/testdriver runtime/design runtime/system runtime/data/controls runtime/data/forms
     runtime/controls runtime/interp runtime/host runtime/forms runtime/data runtime/data/v3 runtime/core platform/print
     platform/media platform/db platform/vcl platform/base include/kv4)
@@ -70,6 +72,7 @@ set(kv_deps_tools/jet runtime/core platform/vcl platform/base include/kv4)
 set(kv_deps_tools/update/install platform/db platform/base modules)
 set(kv_deps_tools/repair modules include/kv4 platform/db platform/base)
 set(kv_deps_tools/reindex platform/vcl platform/db platform/base)
+set(kv_deps_tools/rastkonv qt)
 set(kv_deps_tools/efudial platform/base)
 
 if(NOT KV_SOURCE_DIR)

@@ -89,12 +89,12 @@ KV_ON(hauptmenue, haupt_ml_kreditorenexport, Klick) {
 
 // Notes and mail between users.
 KV_ON(hauptmenue, haupt_ml_notiz, Klick) {
-  kvlib::NotYetAvailable();
+  Call(gl_mail_eingabe_starten);
   return 0;
 }
 
 KV_ON(hauptmenue, haupt_ml_mail, Klick) {
-  kvlib::NotYetAvailable();
+  Call(gl_mail_senden_starten);
   return 0;
 }
 

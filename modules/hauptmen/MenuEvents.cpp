@@ -42,8 +42,11 @@ KV_ON(hauptmenue, bild_akt_timer, Takt) {
   return 0;
 }
 
-// gl_mail_nachricht_suchen comes with the notes and mail between users.
-KV_ON(hauptmenue, mail_timer, Takt) { return 0; }
+// An urgent message for the user opens the personal card.
+KV_ON(hauptmenue, mail_timer, Takt) {
+  Call(gl_mail_nachricht_suchen);
+  return 0;
+}
 
 KV_ON(hauptmenue, callerid_timer, Takt) {
   Call(gl_callerid_datei_suchen);

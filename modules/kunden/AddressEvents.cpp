@@ -259,11 +259,7 @@ KV_ON(ku_kartei, pa_cb_ansprechpartner, Verlassen) {
   if (chosen.index < 0) return 0;
   const std::string salutation = address::PersonalSalutation(entries[static_cast<std::size_t>(chosen.index)], name);
   if (salutation.empty()) return 0;
-  const Control& box = ku_kartei.pa_cb_briefanrede;
-  box.SetProperty("item", salutation.c_str());
-  if (box.IntProperty("itemindex") != -1) return 0;
-  box.SetProperty("newitem", salutation.c_str());
-  box.SetProperty("item", salutation.c_str());
+  kunden::ShowValueInCombo(ku_kartei.pa_cb_briefanrede, salutation, true);
   return 0;
 }
 

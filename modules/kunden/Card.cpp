@@ -45,13 +45,14 @@ std::string Text(const char* field) { return kvlib::TextOf(Kunden_Satz[field].Te
 
 bool Empty(const char* field) { return Text(field).empty(); }
 
-void ShowInCombo(const Control& combo, const char* field, bool add) {
-  const std::string value = Text(field);
+void ShowValueInCombo(const Control& combo, const std::string& value, bool add) {
   combo.SetProperty("item", value.c_str());
   if (!add || value.empty() || combo.IntProperty("itemindex") != -1) return;
   combo.SetProperty("newitem", value.c_str());
   combo.SetProperty("item", value.c_str());
 }
+
+void ShowInCombo(const Control& combo, const char* field, bool add) { ShowValueInCombo(combo, Text(field), add); }
 
 void TakeTypedKey() {
   Kunden_Satz["ku_d_suchkode"].SetText(ku_kartei.ku_d_suchkode.Property("edittext"));

@@ -125,18 +125,16 @@ void NumberNewContact() {
   SetContact("pa_d_schluessel", address::ContactKey(kunden::Number(), contact));
 }
 
-// A new contact never replaces a stored row: when another workstation took its number
-// meanwhile, the next number is taken again.
+// A new contact never replaces a stored row: a number whose key is taken (by another
+// workstation meanwhile, or by a row that names another owner) makes way for the next one.
 void StoreNewContact() {
-  constexpr int kAttempts = 5;
+  constexpr int kAttempts = 100;
   for (int attempt = 0; attempt < kAttempts; ++attempt) {
-    if (KeyStored(Contact("pa_d_schluessel"))) {
-      NumberNewContact();
-      continue;
-    }
-    if (address::InsertedInTransaction(ContactsAlias(), AppendContact, [] { return KeyStored(Contact("pa_d_schluessel")); }))
-      return;
-    NumberNewContact();
+    const auto taken = [] { return KeyStored(Contact("pa_d_schluessel")); };
+    if (!taken() && address::InsertedInTransaction(ContactsAlias(), AppendContact, taken)) return;
+    const int next = PartnER_Satz["pa_d_partnernr"].Int() + 1;
+    PartnER_Satz["pa_d_partnernr"].SetInt(next);
+    SetContact("pa_d_schluessel", address::ContactKey(kunden::Number(), next));
   }
   throw kv4::ServiceError("Der Ansprechpartner konnte nicht gespeichert werden: keine freie Nummer gefunden.");
 }
@@ -173,14 +171,6 @@ void DeleteAndRenumber(int deleted) {
   PartnER_DATEI.SetBoolProperty("active", false);
   PartnER_DATEI.SetBoolProperty("active", true);
   PartnER_DATEI.SetIndexName("PA_D_SCHLUESSEL");
-}
-
-void ShowContactCombo(const Control& combo, const char* field) {
-  const std::string value = Contact(field);
-  combo.SetProperty("item", value.c_str());
-  if (value.empty() || combo.IntProperty("itemindex") != -1) return;
-  combo.SetProperty("newitem", value.c_str());
-  combo.SetProperty("item", value.c_str());
 }
 
 // The customer's field fills an empty contact field of its kind.
@@ -304,10 +294,10 @@ KV_PROCEDURE(ku_partner_browserlesen) {
   kunden::Hint("");
   SetBoolField("eindeutig", 0);
   SQL_POSDATEI.ReadNext(PartnER_Satz);
-  ShowContactCombo(ku_kartei.pa_cb_ansprechpartner, "pa_d_ansprechpartner");
-  ShowContactCombo(ku_kartei.pa_cb_briefanrede, "pa_d_briefanrede");
-  ShowContactCombo(ku_kartei.pa_cb_familienstand, "pa_d_familienstand");
-  ShowContactCombo(ku_kartei.pa_cb_funktion, "pa_d_funktion");
+  kunden::ShowInCombo(ku_kartei.pa_cb_ansprechpartner, "pa_d_ansprechpartner", true);
+  kunden::ShowInCombo(ku_kartei.pa_cb_briefanrede, "pa_d_briefanrede", true);
+  kunden::ShowInCombo(ku_kartei.pa_cb_familienstand, "pa_d_familienstand", true);
+  kunden::ShowInCombo(ku_kartei.pa_cb_funktion, "pa_d_funktion", true);
   ku_kartei.SetProperty("activecontrol", "PA_CB_Ansprechpartner");
   return 0;
 }

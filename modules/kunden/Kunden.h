@@ -61,8 +61,9 @@ std::string NumberText();
 // A record field of the customer as text.
 std::string Text(const char* field);
 bool Empty(const char* field);
-// The combo box's entry for value: selected when there is one; with add, a value the list does
-// not have is added and selected.
+// The combo box's entry for a value (or a field's value): selected when there is one; with add,
+// a value the list does not have is added and selected.
+void ShowValueInCombo(const kvmod::Control& combo, const std::string& value, bool add);
 void ShowInCombo(const kvmod::Control& combo, const char* field, bool add);
 // A button pressed while the number or search-code field still has the focus works with what
 // is typed there.

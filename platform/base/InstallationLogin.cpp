@@ -109,7 +109,8 @@ std::optional<InstallationLogin> ReadInstallationLogin(const std::string& file) 
   } keys[] = {{"DEFAULT_USER", &login.defaultUser}, {"SQL_USER", &login.sqlUser},
               {"SQL_PASSWORD", &login.sqlPassword}, {"MASTER_LOGIN", &login.masterLogin},
               {"MASTER_HASH", &login.masterHash},   {"MASTER_IDENTITY", &identity},
-              {"JOB_TOKEN", &login.jobToken}};
+              {"JOB_TOKEN", &login.jobToken},
+              {"THINCLIENT_TOKEN", &login.thinClientToken}};
   std::size_t from = 0;
   int line = 0;
   while (from < text.size()) {

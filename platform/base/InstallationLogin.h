@@ -15,6 +15,7 @@
 //   MASTER_IDENTITY=         name;telephone;telefax;mark of a master login
 //   JOB_TOKEN=               the key that job clients and servers of the installations sharing a
 //                            job table sign and check their jobs with
+//   THINCLIENT_TOKEN=        what a thin client gives to be served (at least 16 characters)
 //
 // The file is refused unless it is a plain file (no symbolic link) owned by the user who
 // reads it, with no permission for group or others (mode 0600 or less).
@@ -43,6 +44,7 @@ struct InstallationLogin {
   std::string masterHash;
   std::string jobToken;
   MasterIdentity masterIdentity;
+  std::string thinClientToken;
 };
 
 // Nullopt when there is no such file. A refused or unreadable file, or a line without "=",

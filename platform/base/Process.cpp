@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <csignal>
 #include <mutex>
 #include <optional>
@@ -236,6 +237,18 @@ int WaitForExit(pid_t pid) {
 
 }  // namespace
 
+namespace {
+
+// The directory of the running program: tools of ours lie beside it, in the build and in the
+// installation alike.
+std::string OwnDirectory() {
+  std::error_code error;
+  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+  return error ? std::string(".") : self.parent_path().string();
+}
+
+}  // namespace
+
 ProcessSettings DefaultProcessSettings() {
   ProcessSettings s;
   s.programs = {
@@ -243,6 +256,7 @@ ProcessSettings DefaultProcessSettings() {
       {"OEFFNER.EXE", {"xdg-open"}, {"open"}},
       {"START", {"xdg-open"}, {}},
       {"MAILTO", {"xdg-email"}, {}},
+      {"RASTKONV.EXE", {OwnDirectory() + "/rastkonv"}, {}},
   };
   return s;
 }

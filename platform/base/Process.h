@@ -34,7 +34,8 @@ struct ProcessSettings {
 };
 
 // The built-in table: CALC.EXE runs xcalc, OEFFNER.EXE and START run xdg-open, MAILTO (the
-// mail program in place of the shell's "START MAILTO:") runs xdg-email.
+// mail program in place of the shell's "START MAILTO:") runs xdg-email, RASTKONV.EXE (the
+// thin-client server's picture converter) runs the rastkonv beside the running program.
 ProcessSettings DefaultProcessSettings();
 // The process-wide table, the built-in one until the run-time sets the installation's.
 std::shared_ptr<const ProcessSettings> CurrentProcessSettings();

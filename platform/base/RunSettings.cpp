@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <sstream>
 
@@ -17,7 +18,7 @@ namespace {
 // A settings file is a few dozen lines; anything far larger is not one.
 constexpr std::uintmax_t kMaxRunSettingsBytes = 1 << 20;
 
-enum class RsSection { None, Drives, Windows, Shares, Programs, Verbs, Printers, Bins, Ports, Unknown };
+enum class RsSection { None, Drives, Windows, Shares, Programs, Verbs, Printers, Bins, Ports, ThinClient, Unknown };
 
 constexpr struct {
   const char* name;
@@ -25,7 +26,7 @@ constexpr struct {
 } kRsSections[] = {
     {"DRIVES", RsSection::Drives},     {"WINDOWS", RsSection::Windows}, {"SHARES", RsSection::Shares},
     {"PROGRAMS", RsSection::Programs}, {"VERBS", RsSection::Verbs},     {"PRINTERS", RsSection::Printers},
-    {"BINS", RsSection::Bins},         {"PORTS", RsSection::Ports},
+    {"BINS", RsSection::Bins},         {"PORTS", RsSection::Ports},     {"THINCLIENT", RsSection::ThinClient},
 };
 
 std::string_view RsTrim(std::string_view s) {
@@ -141,6 +142,7 @@ private:
       case RsSection::Printers: return Name(m_out.printers, key, value, "Drucker");
       case RsSection::Bins: return Name(m_out.bins, key, value, "Schacht");
       case RsSection::Ports: return Port(key, value);
+      case RsSection::ThinClient: return ThinClient(key, value);
       default: return;
     }
   }
@@ -159,6 +161,11 @@ private:
     }
     m_section = RsSection::Unknown;
     SkipSection("unbekannter Abschnitt \"" + text + "\"");
+  }
+
+  void ThinClient(std::string_view key, std::string_view value) {
+    if (AnsiUpperCase(key) != "LISTEN") return Skip("unbekannter Schlüssel \"" + Win(key) + "\"");
+    m_out.thinClientListen = Win(value);
   }
 
   // Windows-1252 of a key already checked as UTF-8 by the line.
@@ -295,6 +302,25 @@ RunSettings LoadRunSettings(const std::string& file, RunSettings start) {
   text << in.rdbuf();
   const std::string baseDir = std::filesystem::absolute(file, error).parent_path().string();
   return ParseRunSettings(text.str(), file, baseDir, std::move(start));
+}
+
+}  // namespace base
+
+namespace base {
+
+namespace {
+std::mutex g_thinClientMutex;
+std::string g_thinClientListen;
+}  // namespace
+
+void SetThinClientListen(std::string address) {
+  std::lock_guard lock(g_thinClientMutex);
+  g_thinClientListen = std::move(address);
+}
+
+std::string ThinClientListen() {
+  std::lock_guard lock(g_thinClientMutex);
+  return g_thinClientListen;
 }
 
 }  // namespace base

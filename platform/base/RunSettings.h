@@ -26,6 +26,8 @@
 //   Zufuhrfach 1=Tray1
 //   [PORTS]                  serial port COM<n> = its device
 //   COM1=/dev/ttyS0          relative names count from the file's directory
+//   [THINCLIENT]
+//   LISTEN=192.168.1.5       where the thin-client server listens; empty: loopback only
 //
 // The file changes what it names and keeps the rest: a drive, share or program row replaces
 // the row of the same letter, share, program, printer or bin name (a program row its verbs
@@ -57,6 +59,7 @@ struct RunSettings {
   std::vector<NameMapping> printers;  // to CUPS queues
   std::vector<NameMapping> bins;      // to InputSlot keywords or names
   std::map<int, std::string> ports;   // COM port number to device
+  std::string thinClientListen;       // an address or host name; empty: loopback
   // One Windows-1252 text for each line skipped, in the file's order.
   std::vector<std::string> messages;
 };
@@ -69,5 +72,10 @@ RunSettings ParseRunSettings(std::string_view text, std::string_view file, const
 // The file over `start`: a missing file changes nothing and says nothing; one that cannot be
 // read, or is larger than a settings file can be, changes nothing with one message.
 RunSettings LoadRunSettings(const std::string& file, RunSettings start);
+
+// The thin-client server's listening address of the run, as the run-time read it (empty:
+// loopback).
+void SetThinClientListen(std::string address);
+std::string ThinClientListen();
 
 }  // namespace base

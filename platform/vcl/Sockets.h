@@ -91,7 +91,8 @@ void SocketSelect(SocketHandle socket, SocketSink* sink, std::uint16_t mask);
 // The next waiting connection of a listening socket, which takes the listener's sink and
 // mask; kInvalidSocket and the error (kWouldBlock when none waits).
 SocketHandle SocketAccept(SocketHandle listening, int& error);
-// Queues every byte: len, or -1 and the error (kNotConn, kConnReset, kNotSocket).
+// Queues every byte (while a connect is under way, until it stands): len, or -1 and the
+// error (kNotConn, kConnReset, kNotSocket).
 int SocketSend(SocketHandle socket, const void* data, int len, int& error);
 // Up to size bytes: their number, 0 when the peer has closed and nothing is left, -1 and
 // the error otherwise (kWouldBlock when nothing has arrived yet).

@@ -38,6 +38,7 @@ InstallationLogin ReadInstallationLogin(const std::string& nativePath) {
   login.masterLogin = file->masterLogin;
   login.masterHash = file->masterHash;
   login.jobToken = file->jobToken;
+  login.thinClientToken = file->thinClientToken;
   const base::MasterIdentity& who = file->masterIdentity;
   if (!who.name.empty() || !who.telephone.empty() || !who.telefax.empty() || !who.mark.empty())
     login.masterIdentity = who.name + ";" + who.telephone + ";" + who.telefax + ";" + who.mark;

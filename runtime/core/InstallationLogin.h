@@ -21,6 +21,7 @@ struct InstallationLogin {
   std::string masterHash;
   std::string masterIdentity;  // name;telephone;telefax;mark, as the file writes it
   std::string jobToken;        // signs the jobs of the job table; empty: none
+  std::string thinClientToken;  // the thin-client server's; never shown nor logged
 };
 
 // The file's values, read anew at each call; all empty without an acceptable file.

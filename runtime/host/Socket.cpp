@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 
 namespace kv {
 
@@ -222,6 +223,10 @@ void TRunoSocket::DoConnect(int socket) {
 
 void TRunoSocket::DoClose(int socket) {
   m_onClose(this, socket);
+  CloseSocket(socket);
+}
+
+void TRunoSocket::CloseSocket(int socket) {
   vcl::SocketShutdown(socket);
   vcl::SocketClose(socket);
   m_lines.erase(socket);
@@ -270,39 +275,62 @@ int TRunoSocket::ReceiveBuf(int socket, void* buf, int size) {
   }
 }
 
-// Receives into the free end of the buffer; the received text ends at a NUL byte.
-int TRunoSocket::FillLineBuffer(int socket, LineState& state) {
+int TRunoSocket::ReadLine(int socket, std::string& line) {
+  return TakeLine(m_lines[socket], line, m_lineLimit,
+                  [this, socket](char* buffer, int size) { return ReceiveBuf(socket, buffer, size); });
+}
+
+namespace {
+
+// Receives into the free end of the buffer; the received text ends at a NUL byte. A line end
+// that closed the buffer last time may swallow one CR or LF at the start of what comes.
+int FillLineBuffer(LineBuffer& state, const std::function<int(char*, int)>& receive) {
   char chunk[kLineBufferSize];
   const int room = static_cast<int>(kLineBufferSize - state.buffer.size());
   if (room <= 0) return 0;
-  const int got = ReceiveBuf(socket, chunk, room);
+  const int got = receive(chunk, room);
   if (got <= 0) return 0;
-  const auto* end = static_cast<const char*>(std::memchr(chunk, '\0', static_cast<std::size_t>(got)));
-  state.buffer.append(chunk, end != nullptr ? static_cast<std::size_t>(end - chunk) : static_cast<std::size_t>(got));
+  const auto* nul = static_cast<const char*>(std::memchr(chunk, '\0', static_cast<std::size_t>(got)));
+  std::string_view text(chunk, nul != nullptr ? static_cast<std::size_t>(nul - chunk) : static_cast<std::size_t>(got));
+  if (state.swallow && !text.empty()) {
+    if (text.front() == '\r' || text.front() == '\n') text.remove_prefix(1);
+    state.swallow = false;
+  }
+  state.buffer.append(text);
   return got;
 }
 
-int TRunoSocket::ReadLine(int socket, std::string& line) {
-  LineState& state = m_lines[socket];
+}  // namespace
+
+int TakeLine(LineBuffer& state, std::string& line, std::size_t limit, const std::function<int(char*, int)>& receive) {
   line = std::move(state.carry);
   state.carry.clear();
   const auto lineEnd = [&] { return state.buffer.find_first_of("\r\n"); };
+  const auto tooLong = [&] { return limit != 0 && line.size() > limit; };
   const auto noLine = [&] {
+    if (tooLong()) return static_cast<int>(line.size());
     state.carry = std::move(line);  // collected text waits for the rest of its line
     line.clear();
     return -1;
   };
-  if (lineEnd() == std::string::npos && FillLineBuffer(socket, state) == 0) return noLine();
+  if (lineEnd() == std::string::npos && FillLineBuffer(state, receive) == 0) return noLine();
   std::size_t end;
   while ((end = lineEnd()) == std::string::npos) {
     if (state.buffer.size() < kLineBufferSize) return noLine();
     line += state.buffer;
     state.buffer.clear();
-    if (FillLineBuffer(socket, state) == 0) return static_cast<int>(line.size());
+    if (tooLong()) return static_cast<int>(line.size());
+    // A long line waits for its end, however many buffers it fills.
+    if (FillLineBuffer(state, receive) == 0) return noLine();
   }
   line.append(state.buffer, 0, end);
   std::size_t skip = end + 1;
-  if (skip < state.buffer.size() && (state.buffer[skip] == '\r' || state.buffer[skip] == '\n')) ++skip;
+  if (skip < state.buffer.size()) {
+    if (state.buffer[skip] == '\r' || state.buffer[skip] == '\n') ++skip;
+  } else {
+    // The partner of this line end (the LF of a CR LF) may still be on its way.
+    state.swallow = true;
+  }
   state.buffer.erase(0, skip);
   return static_cast<int>(line.size());
 }

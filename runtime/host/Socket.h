@@ -10,10 +10,12 @@
 // closes the own socket. A close notification closes the notified socket after OnClose.
 //
 // ReadLine keeps one line buffer per connection, so that lines of several clients of one
-// server never mix.
+// server never mix. A line longer than the 1024-byte buffer is collected buffer by buffer
+// until its end arrives (or it passes the line limit); none is cut into pieces.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -44,6 +46,17 @@ struct SockAddrIn {
 };
 
 inline constexpr std::size_t kLineBufferSize = 1024;
+
+// The line reading of one connection: a CR or LF ends a line and one CR or LF right after it
+// is part of that end (also when it arrives later); a NUL ends what was received with it.
+struct LineBuffer {
+  std::string buffer;     // received, not yet returned; at most kLineBufferSize
+  std::string carry;      // a full buffer's text waiting for the rest of its line
+  bool swallow = false;   // the last line end closed the buffer
+};
+// The next line, its length; -1 while none is whole. receive(into, room) gives the bytes
+// received (0: none now). A line beyond limit (0: none) comes back as it stands.
+int TakeLine(LineBuffer& state, std::string& line, std::size_t limit, const std::function<int(char*, int)>& receive);
 
 // The run-time's start of the socket layer at program start, and its end; a flag only,
 // since the sockets here need no start.
@@ -102,6 +115,11 @@ public:
   int ReceiveBuf(int socket, void* buf, int size);
   // The next line of the connection: its length, or -1 while no whole line is there.
   int ReadLine(int socket, std::string& line);
+  // A line that grows beyond the limit comes back as it stands (0: no limit), so that a
+  // peer that never ends its line cannot fill the memory.
+  void SetLineLimit(std::size_t limit) { m_lineLimit = limit; }
+  // Shuts a connection down and closes it, as a close notification does, without OnClose.
+  void CloseSocket(int socket);
   void GetLocalAddress(SockAddrIn& addr) const;
   int Handle() const { return m_handle; }
 
@@ -124,10 +142,6 @@ protected:
   TErrorEvent m_onError;
 
 private:
-  struct LineState {
-    std::string buffer;  // received, not yet returned; at most kLineBufferSize
-    std::string carry;   // a full buffer's text waiting for the rest of its line
-  };
 
   void WndProc(int socket, std::uint16_t event, int error);
   void DoAccept(int socket);
@@ -135,7 +149,6 @@ private:
   void DoClose(int socket);
   void DoError(int socket, int error, std::uint16_t event);
   void Listen();
-  int FillLineBuffer(int socket, LineState& state);
   void Deactivate();
 
   TFamily m_family = fmInternet;
@@ -149,8 +162,9 @@ private:
   int m_handle = vcl::kInvalidSocket;
   bool m_winsockStarted = false;
   vcl::Ipv4Address m_listenAddress{127, 0, 0, 1};
-  std::map<int, LineState> m_lines;
+  std::map<int, LineBuffer> m_lines;
   std::set<int> m_accepted;  // closed with the component
+  std::size_t m_lineLimit = 0;
   vcl::SocketSink m_sink;
 };
 

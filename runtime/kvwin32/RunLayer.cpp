@@ -74,6 +74,7 @@ void ReadRunSettings() {
   for (const std::string& message : settings.messages) std::clog << "kvwin32: " << base::Cp1252ToUtf8(message) << '\n';
   base::SetWinPathSettings(std::move(settings.paths));
   base::SetProcessSettings(std::move(settings.processes));
+  base::SetThinClientListen(std::move(settings.thinClientListen));
   print::PrinterSettings printers;
   for (base::NameMapping& row : settings.printers)
     printers.printers.push_back({std::move(row.windowsName), std::move(row.target)});

@@ -17,6 +17,7 @@
 #include "forms/DateForm.h"
 #include "forms/InputForm.h"
 #include "host/AS400Manager.h"
+#include "host/Socket.h"
 #include "host/as400/ClientAccess.h"
 #include "db/Session.h"
 #include "design/EditProperty.h"
@@ -49,6 +50,7 @@ void Run::Build(const RunOptions& options) {
   // 1
   if (options.installationSettings) ReadRunSettings();
   InitServiceStrings();
+  InitRuntimeWinsock();
   InstallProgramServices();
   PlugPropertyServices();
   PlugDebugServices();
@@ -124,6 +126,7 @@ void Run::TakeDown() {
   m_layers.reset();
   if (m_session != nullptr) SetEngineSession(nullptr);
   m_ownSession.reset();
+  DoneRuntimeWinsock();
   m_session = nullptr;
 }
 

@@ -44,6 +44,7 @@
 #include "design/EventViewer.h"
 #include "design/IdeContainer.h"
 #include "forms/Dialog.h"
+#include "host/thinclient/JKVServer.h"
 #include "forms/DialogForm.h"
 #include "host/JobServer.h"
 #include "host/PortComp.h"
@@ -134,6 +135,7 @@ const std::map<std::string_view, const vcl::TMetaClass*>& ExistingClasses() {
       {"TKVCheckBox", &TKVCheckBox::StaticClass()},
       {"TKVGroupBox", &TKVGroupBox::StaticClass()},
       {"TKVOLEControl", &TKVOLEControl::StaticClass()},
+      {"TjKVServer", &TjKVServer::StaticClass()},
       {"TGrid", &TGrid::StaticClass()},
       {"TDialog", &TDialog::StaticClass()},
       {"TDialogFeld", &TDialogFeld::StaticClass()},

@@ -97,7 +97,9 @@ TEST_F(InstallScript, MakesAFreshInstallationOnceAndThenRenewsOnlyTheProgramFile
   EXPECT_EQ(st.st_mode & 07777, 0600u);
   const auto login = base::ReadInstallationLogin((tov / "tovlogin.cfg").string());
   ASSERT_TRUE(login);
-  EXPECT_EQ(login->masterLogin + login->masterHash + login->sqlUser + login->sqlPassword + login->defaultUser, "");
+  EXPECT_EQ(login->masterLogin + login->masterHash + login->sqlUser + login->sqlPassword + login->defaultUser +
+                login->thinClientToken,
+            "");
 
   // The application and the program files of the build: the main menu's, to which every
   // program returns; the demo programs stay the run-time's test.
@@ -108,6 +110,8 @@ TEST_F(InstallScript, MakesAFreshInstallationOnceAndThenRenewsOnlyTheProgramFile
   EXPECT_EQ(fs::status(tov / "tov").permissions() & fs::perms::owner_exec, fs::perms::owner_exec);
   EXPECT_FALSE(fs::exists(tov / "TOVDATEN/demo_a.jet"));
   EXPECT_EQ(ReadAll(tov / "sanierer"), ReadAll(build / "bin/sanierer"));
+  // The picture converter beside tov, where the program table's built-in row finds it.
+  EXPECT_EQ(ReadAll(tov / "rastkonv"), ReadAll(build / "bin/rastkonv"));
   // The index repair, a copy in each table directory: it works on the directory it stands in.
   for (const char* copy : {"TOVDATEN/Sortwerk", "TOVLOKAL/Sortwerk"}) {
     SCOPED_TRACE(copy);

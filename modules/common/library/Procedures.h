@@ -146,6 +146,11 @@ KV_EXTERN_PROCEDURE(gm_faku_uhrliste);
 KV_EXTERN_PROCEDURE(gm_faku_uliste_kundenlesen);
 // Internal mail and note cards (mail/), the credit check (credit/CreditCheck.cpp).
 KV_EXTERN_PROCEDURE(gl_tovmail_senden);
+KV_EXTERN_PROCEDURE(gl_mail_eingabe_starten);
+KV_EXTERN_PROCEDURE(gl_mail_abholen_starten);
+KV_EXTERN_PROCEDURE(gl_mail_senden_starten);
+KV_EXTERN_PROCEDURE(gl_mail_nachricht_suchen);
+KV_EXTERN_PROCEDURE(gl_nz_neuesblatt);
 KV_EXTERN_PROCEDURE(gm_bonitaet);
 // An order document's totals from its stored positions (totals/Totals.cpp).
 KV_EXTERN_PROCEDURE(gm_fa_summe);

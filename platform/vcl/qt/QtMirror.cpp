@@ -68,6 +68,17 @@ std::uint16_t VirtualKeyOf(int qtKey) {
   return 0;
 }
 
+int QtKeyOf(std::uint16_t vk) {
+  if (vk >= 'A' && vk <= 'Z') return Qt::Key_A + (vk - 'A');
+  if (vk >= '0' && vk <= '9') return Qt::Key_0 + (vk - '0');
+  if (vk >= 0x70 && vk <= 0x87) return Qt::Key_F1 + (vk - 0x70);
+  for (int k : {Qt::Key_Backspace, Qt::Key_Tab, Qt::Key_Return, Qt::Key_Escape, Qt::Key_Space, Qt::Key_PageUp,
+                Qt::Key_PageDown, Qt::Key_End, Qt::Key_Home, Qt::Key_Left, Qt::Key_Up, Qt::Key_Right, Qt::Key_Down,
+                Qt::Key_Insert, Qt::Key_Delete, Qt::Key_Pause})
+    if (VirtualKeyOf(k) == vk) return k;
+  return 0;
+}
+
 TShiftState ShiftStateOf(Qt::KeyboardModifiers m) {
   TShiftState s;
   if (m & Qt::ShiftModifier) s.Include(ssShift);
@@ -215,6 +226,8 @@ protected:
     char replacement = 0;
     CallHandler([&] {
       std::uint16_t vk = VirtualKeyOf(key->key());
+      // The numeric pad's plus is a key of its own (VK_ADD), the other plus is none.
+      if (vk == 0 && key->key() == Qt::Key_Plus && (key->modifiers() & Qt::KeypadModifier)) vk = 0x6B;
       TShiftState shift = ShiftStateOf(key->modifiers());
       TCustomForm* form = nullptr;
       for (TControl* c = &m_control; c; c = c->Parent()) form = dynamic_cast<TCustomForm*>(c) ? static_cast<TCustomForm*>(c) : form;

@@ -21,6 +21,8 @@ std::optional<Qt::CursorShape> QtCursorShape(TCursor cursor);
 QFont ToQtFont(const TFont& font);
 // The Windows virtual-key code of a Qt key, or 0 when it has none.
 std::uint16_t VirtualKeyOf(int qtKey);
+// The Qt key of a Windows virtual-key code, or 0 when it has none.
+int QtKeyOf(std::uint16_t vk);
 TShiftState ShiftStateOf(Qt::KeyboardModifiers modifiers);
 
 class QtMirror : public WidgetMirror {

@@ -45,17 +45,6 @@ const TControl* ControlOfWidget(const TControl& start, const QWidget* w) {
   return nullptr;
 }
 
-int QtKeyOf(std::uint16_t vk) {
-  if (vk >= 'A' && vk <= 'Z') return Qt::Key_A + (vk - 'A');
-  if (vk >= '0' && vk <= '9') return Qt::Key_0 + (vk - '0');
-  if (vk >= 0x70 && vk <= 0x87) return Qt::Key_F1 + (vk - 0x70);
-  for (int k : {Qt::Key_Backspace, Qt::Key_Tab, Qt::Key_Return, Qt::Key_Escape, Qt::Key_Space, Qt::Key_PageUp,
-                Qt::Key_PageDown, Qt::Key_End, Qt::Key_Home, Qt::Key_Left, Qt::Key_Up, Qt::Key_Right, Qt::Key_Down,
-                Qt::Key_Insert, Qt::Key_Delete, Qt::Key_Pause})
-    if (VirtualKeyOf(k) == vk) return k;
-  return 0;
-}
-
 QList<QRadioButton*> RadioButtonsOf(QGroupBox& group) {
   QList<QRadioButton*> buttons;
   for (QRadioButton* b : group.findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly))

@@ -30,6 +30,9 @@ namespace {
 
 // Bytes a closed socket may still send before it is dropped, and for how long.
 constexpr int kSocketLingerMs = 10000;
+// What a socket takes from the system before it is read; the rest waits there, so a peer
+// that sends without end cannot fill the memory.
+constexpr qint64 kSocketReadBuffer = 4 << 20;
 
 struct SocketEntry {
   SocketHandle handle = kInvalidSocket;
@@ -227,6 +230,7 @@ int SocketConnect(SocketHandle socket, Ipv4Address address, std::uint16_t port) 
   if (e->server || e->tcp) return wsa::kAddrInUse;
   if (address == Ipv4Address{0, 0, 0, 0}) return wsa::kAddrNotAvail;
   e->tcp = std::make_unique<QTcpSocket>();
+  e->tcp->setReadBufferSize(kSocketReadBuffer);
   e->connecting = true;
   WireClientSocket(*e);
   e->tcp->connectToHost(AddressToQt(address), port);
@@ -245,6 +249,7 @@ SocketHandle SocketAccept(SocketHandle listening, int& error) {
     return kInvalidSocket;
   }
   next->setParent(nullptr);
+  next->setReadBufferSize(kSocketReadBuffer);
   const SocketHandle accepted = SocketCreate();
   SocketEntry* e = FindSocket(accepted);
   e->tcp.reset(next);
@@ -267,7 +272,9 @@ int SocketSend(SocketHandle socket, const void* data, int len, int& error) {
     error = wsa::kNotSocket;
     return -1;
   }
-  if (!e->tcp || e->connecting || e->shutDown || e->tcp->state() != QAbstractSocket::ConnectedState) {
+  // While a connect is under way the bytes wait for it.
+  const bool open = e->connecting || (e->tcp && e->tcp->state() == QAbstractSocket::ConnectedState);
+  if (!e->tcp || e->shutDown || !open) {
     error = e->peerClosed ? (e->brokenError != 0 ? e->brokenError : wsa::kConnReset) : wsa::kNotConn;
     return -1;
   }

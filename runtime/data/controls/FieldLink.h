@@ -46,6 +46,13 @@ public:
   }
   // The field's text; none while no field is bound.
   std::optional<std::string> FieldText() const;
+  // The bound field's type; none while no field is bound.
+  std::optional<db::TFieldType> FieldType() const {
+    int at;
+    RecordDataSet* records = FieldRecords(at);
+    if (!records) return std::nullopt;
+    return records->FieldDefAt(at).type;
+  }
   // The field's text where it is not the one shown; none while no field is bound or the
   // texts are the same (then no text is made for a held value).
   std::optional<std::string> ChangedFieldText(const std::string& shown) const {

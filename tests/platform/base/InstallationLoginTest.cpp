@@ -48,6 +48,7 @@ TEST_F(InstallationLoginFile, ReadsEveryKeyAsWrittenToTheLinesEnd) {
                                     u8"MASTER_LOGIN=chef\r\n"
                                     u8"MASTER_HASH=$argon2id$v=19$m=65536,t=2,p=1$c2FsdA$aGFzaA\r\n"
                                     u8"MASTER_IDENTITY=Chef vom Dienst;0201 1;0201 2;CH;x\r\n"
+                                    u8"THINCLIENT_TOKEN= 0123456789abcdef=\r\n"
                                     u8"KUENFTIG=egal\n"));
   const auto login = base::ReadInstallationLogin(file);
   ASSERT_TRUE(login);
@@ -60,6 +61,7 @@ TEST_F(InstallationLoginFile, ReadsEveryKeyAsWrittenToTheLinesEnd) {
   EXPECT_EQ(login->masterIdentity.telephone, "0201 1");
   EXPECT_EQ(login->masterIdentity.telefax, "0201 2");
   EXPECT_EQ(login->masterIdentity.mark, "CH;x");
+  EXPECT_EQ(login->thinClientToken, " 0123456789abcdef=");
 }
 
 TEST_F(InstallationLoginFile, TheDeliveredEmptyFileHasNoMasterLogin) {

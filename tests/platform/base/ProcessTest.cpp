@@ -228,6 +228,13 @@ TEST(ProcessSettings, TheBuiltInTableCoversTheNamedPrograms) {
     });
     EXPECT_TRUE(found) << name;
   }
+  // The converter lies beside the program that runs, as the build and the installation put it.
+  const auto converter = std::find_if(s.programs.begin(), s.programs.end(), [](const base::ProgramMapping& m) {
+    return base::SameProgramName(m.windowsName, "C:\\TOV\\rastkonv.exe");
+  });
+  ASSERT_NE(converter, s.programs.end());
+  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe");
+  EXPECT_EQ(converter->command, std::vector<std::string>{(self.parent_path() / "rastkonv").string()});
 }
 
 }  // namespace

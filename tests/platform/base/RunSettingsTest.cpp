@@ -94,6 +94,14 @@ TEST(RunSettings, SerialPortsMapToTheirDevices) {
   EXPECT_TRUE(s.messages.empty());
 }
 
+TEST(RunSettings, TheThinClientListenAddressIsReadAndOtherKeysAreSkipped) {
+  EXPECT_EQ(Parse("[PRINTERS]\nX=y\n").thinClientListen, "");
+  const base::RunSettings s = Parse("[thinclient]\nLISTEN = 192.168.1.5\nPORT=4711\n");
+  EXPECT_EQ(s.thinClientListen, "192.168.1.5");
+  ASSERT_EQ(s.messages.size(), 1u);
+  EXPECT_NE(s.messages[0].find("Zeile 3: unbekannter Schl\xFCssel \"PORT\""), std::string::npos) << s.messages[0];
+}
+
 TEST(RunSettings, ARowReplacesTheRowOfItsNameAndTheRestStays) {
   base::RunSettings start = Start();
   start.paths.drives = {{'c', "/alt"}, {'F', "/f"}};

@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/PumpUntil.h"
 #include "vcl/Forms.h"
 #include "vcl/Sockets.h"
 
@@ -26,17 +27,7 @@ struct Note {
 constexpr std::uint16_t kAll = kFdRead | kFdWrite | kFdOob | kFdAccept | kFdConnect | kFdClose;
 constexpr Ipv4Address kLoopback{127, 0, 0, 1};
 
-// Pumps the message loop until done() holds; false after five seconds.
-template <typename Done>
-bool PumpUntil(Done done) {
-  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > giveUp) return false;
-    Application().ProcessMessages();
-    std::this_thread::yield();
-  }
-  return true;
-}
+using kvtest::PumpUntil;
 
 class Recorder {
 public:

@@ -187,6 +187,9 @@ TEST_F(EveryProperty, ReadsAndWritesThroughItsEditor) {
     // The browser's NewConnection and SelectIndex are commands on a bound data file and
     // IsSelected refuses writes; its own tests cover them.
     if (meta->Name() == "TDBBrowser") continue;
+    // The thin-client server listens once the installation's token is there and its Order runs
+    // commands on named windows; its own tests cover them.
+    if (meta->Name() == "TjKVServer") continue;
     // The serial port's SendStr and Order cannot be read and its received characters and
     // event values cannot be written, as defined; its own tests cover them.
     if (meta->Name() == "TPortComp") continue;

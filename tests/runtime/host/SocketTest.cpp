@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/PumpUntil.h"
 #include "vcl/Forms.h"
 #include "vcl/PropAccess.h"
 
@@ -18,16 +19,7 @@ namespace {
 using kv::TSocket;
 using namespace std::string_literals;
 
-template <typename Done>
-bool PumpUntil(Done done) {
-  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > giveUp) return false;
-    vcl::Application().ProcessMessages();
-    std::this_thread::yield();
-  }
-  return true;
-}
+using kvtest::PumpUntil;
 
 struct ErrorNote {
   int error;
@@ -217,6 +209,9 @@ TEST_F(Connected, ReadLineInputs) {
       {{veryLong + "\r\n"}, {veryLong}},
       {{"AB\0CD\n"s, "EF\n"}, {"ABEF"}},  // a NUL ends the received text
       {{"\x01\x02\x03\n"}, {"\x01\x02\x03"}},
+      // A CR LF cut apart, by the sender or by the buffer's end, is still one line end.
+      {{"AB\r", "\nCD\n"}, {"AB", "CD"}},
+      {{std::string(1023, 'x') + "\r\nY\n"}, {std::string(1023, 'x'), "Y"}},
   };
   for (const Case& c : cases) {
     lines.clear();

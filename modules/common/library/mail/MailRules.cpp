@@ -70,4 +70,41 @@ std::string UsersStatement() {
   return "Select Protab_Nummer, Protab_UserName from Protab where Protab_Username <> '' order by Protab_NUMMER asc";
 }
 
+std::vector<std::string> CardListLines(CardList list, int user, std::string_view value) {
+  const std::string mine = "((NZ_D_Inhaber = " + kvmod::sql::Quote(user) + ") or (NZ_D_Inhaber = 999))";
+  const std::string select = "Select NZ_D_Kartenname, NZ_D_Gruppe, NZ_D_Wiedervorlage, NZ_D_Text from NZ_DATEI where";
+  switch (list) {
+    case CardList::ByName:
+      return {select, mine + " and (NZ_D_Kartenname like " + kvmod::sql::Quote(std::string(value) + "%") + ")",
+              "order by NZ_D_Kartenname asc"};
+    case CardList::ByGroup:
+      return {select, mine + " and (NZ_D_Gruppe = " + kvmod::sql::Quote(value) + ")", "order by NZ_D_Kartenname asc"};
+    case CardList::FollowUps:
+      break;
+  }
+  return {select,
+          mine + " and (NZ_D_Wiedervorlage between '01.01.1960' and " + kvmod::sql::Quote(value) + ")",
+          "order by NZ_D_Wiedervorlage desc"};
+}
+
+std::string CardListCaption(CardList list, std::string_view value) {
+  switch (list) {
+    case CardList::ByName:
+      return "Liste der Karteikarten die mit " + std::string(value) + " anfangen";
+    case CardList::ByGroup:
+      return "Liste der Karteikarten aus der Gruppe " + std::string(value);
+    case CardList::FollowUps:
+      break;
+  }
+  return "Liste der Termine bis " + std::string(value) + " der Notizkartei";
+}
+
+std::string CardOwnerStatement(std::string_view name) {
+  return "Select NZ_D_Inhaber from NZ_DATEI where NZ_D_Kartenname = " + kvmod::sql::Quote(name);
+}
+
+std::string DeleteCardStatement(std::string_view name) {
+  return "Delete from NZ_DATEI where NZ_D_Kartenname = " + kvmod::sql::Quote(name);
+}
+
 }  // namespace kvlib::mail

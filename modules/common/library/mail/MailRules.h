@@ -44,4 +44,15 @@ std::string UserBySignStatement(std::string_view sign);
 std::string UserByNameStatement(std::string_view name);
 std::string UsersStatement();
 
+// The three lists of the notes form: the user's and the public cards whose name begins with the
+// text, of one group, or due for follow-up between 01.01.1960 and the date (latest first);
+// the statement in its three lines and the list's caption.
+enum class CardList { ByName, ByGroup, FollowUps };
+std::vector<std::string> CardListLines(CardList list, int user, std::string_view value);
+std::string CardListCaption(CardList list, std::string_view value);
+
+// The owner of the card of exactly that name; the rows of that name deleted.
+std::string CardOwnerStatement(std::string_view name);
+std::string DeleteCardStatement(std::string_view name);
+
 }  // namespace kvlib::mail

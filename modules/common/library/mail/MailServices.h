@@ -21,4 +21,7 @@ std::optional<int> FirstUser(kv4::Component* dataFile, const std::string& statem
 void PutOnPersonalCard(int user, MessageKind kind, const std::string& head, std::span<const std::string> message,
                        const std::string& followUp = {});
 
+// A follow-up field's double click: an empty date becomes today, any other seven days later.
+void FollowUpDoubleClick(const char* field);
+
 }  // namespace kvlib::mail

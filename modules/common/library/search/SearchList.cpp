@@ -53,7 +53,10 @@ KV_PROCEDURE(gl_sqlsuche_start) {
   SetProperty("activecontrol", kvlib::GL_SQLSuche, "GL_BR_SQLsuche");
   SetBoolField("v_auswahl", 0);
   HideNotice();
-  SetProperty("order", kvlib::GL_SQLSuche, "ExklusivAnzeigen");
+  {
+    const MailTimerPause pause;
+    SetProperty("order", kvlib::GL_SQLSuche, "ExklusivAnzeigen");
+  }
   SetProperty("datafilename", kvlib::GL_SQLSuche.GL_BR_SQLSuche, "");
   return 0;
 }

@@ -55,6 +55,17 @@ void SwitchMailTimer(bool on) {
   if (kv4::Component* timer = ProgramComponent("mail_timer")) SetBoolProperty("enabled", timer, on ? 1 : 0);
 }
 
+MailTimerPause::MailTimerPause() {
+  if (kv4::Component* timer = ProgramComponent("mail_timer")) {
+    m_was = GetBoolProperty("enabled", timer) != 0;
+    SetBoolProperty("enabled", timer, 0);
+  }
+}
+
+MailTimerPause::~MailTimerPause() {
+  if (m_was) SwitchMailTimer(true);
+}
+
 std::string TextProperty(const char* property, kv4::Component* component) {
   return TextOf(GetProperty(property, component));
 }

@@ -31,6 +31,18 @@ void FillList(kv4::Component* list, std::span<const std::string> lines);
 // The card's mail timer, off while a dialog of the library is open; a program without one has
 // nothing to switch.
 void SwitchMailTimer(bool on);
+// The mail timer off while a list is open, and as it was afterwards (a list of the notes form
+// finds it off already).
+class MailTimerPause {
+public:
+  MailTimerPause();
+  ~MailTimerPause();
+  MailTimerPause(const MailTimerPause&) = delete;
+  MailTimerPause& operator=(const MailTimerPause&) = delete;
+
+private:
+  bool m_was = false;
+};
 
 // A text property or field as a string (null is the empty text).
 std::string TextProperty(const char* property, kv4::Component* component);

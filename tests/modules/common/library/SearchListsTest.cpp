@@ -83,19 +83,22 @@ TEST_P(SearchLists, CustomerSearchListsTheMatchesAndResortsByTitle) {
 }
 
 // A quote and % are search characters like any other: no SQL error, % keeps its meaning;
-// the close box and the cancel button choose nothing, a double click chooses.
+// the close box and the cancel button choose nothing, a double click chooses; the mail timer
+// waits while the list is open.
 TEST_P(SearchLists, QuotesAndWildcardsAndHowTheListCloses) {
   AddCustomers();
   const kvtest::ProgramRun run =
-      Run(Search("gl_suche_kunden", "o'n") + "dump grid gl_sqlsuche___gl_br_sqlsuche\nclose gl_sqlsuche\n"
-          "dump var v_auswahl\ndump prop gl_sqlsuche Visible\n" +
+      Run(Search("gl_suche_kunden", "o'n") + "dump grid gl_sqlsuche___gl_br_sqlsuche\n"
+          "dump prop hauptmenue___mail_timer Enabled\nclose gl_sqlsuche\n"
+          "dump var v_auswahl\ndump prop gl_sqlsuche Visible\ndump prop hauptmenue___mail_timer Enabled\n" +
           Search("gl_suche_kunden", "e%e") + "dump grid gl_sqlsuche___gl_br_sqlsuche\n"
           "click gl_sqlsuche___gl_b_suchenende\ndump var v_auswahl\n" +
           Search("gl_suche_kunden", "100%") + "dblclick cell gl_sqlsuche___gl_br_sqlsuche 1 1\ndump var v_auswahl\n");
   EXPECT_EQ(run.status, 0) << run.errors << run.output;
   const std::string oneil = "|4|ONEIL|O'Neil|12345|Fulda|||\n";
-  EXPECT_EQ(run.output, kGrid + kCustomerTitles + "  >" + oneil +
-                            "var v_auswahl = Falsch\nprop gl_sqlsuche Visible = False\n" + kGrid + kCustomerTitles +
+  EXPECT_EQ(run.output, kGrid + kCustomerTitles + "  >" + oneil + "prop hauptmenue___mail_timer Enabled = False\n"
+                            "var v_auswahl = Falsch\nprop gl_sqlsuche Visible = False\n"
+                            "prop hauptmenue___mail_timer Enabled = True\n" + kGrid + kCustomerTitles +
                             "  >|2|KELLER|Keller KG|12345|Celle|||\n  |1|MUELLER|M\xFCller GmbH|12345|Bonn|||\n"
                             "  |3|SCHMIDT|Schmidt|12345|Essen|||\n"
                             "var v_auswahl = Falsch\nvar v_auswahl = Wahr\n");

@@ -65,6 +65,25 @@ TEST(MailRules, Statements) {
             "Select Protab_Nummer, Protab_UserName from Protab where Protab_Username = 'x'' OR ''1''=''1'");
 }
 
+// The user's own and the public cards only; typed values as one literal each, % and _ of a
+// typed name keeping their meaning.
+TEST(MailRules, CardLists) {
+  const std::string select = "Select NZ_D_Kartenname, NZ_D_Gruppe, NZ_D_Wiedervorlage, NZ_D_Text from NZ_DATEI where";
+  const std::string mine = "((NZ_D_Inhaber = 4) or (NZ_D_Inhaber = 999)) and ";
+  EXPECT_EQ(CardListLines(CardList::ByName, 4, "O'B"),
+            (std::vector<std::string>{select, mine + "(NZ_D_Kartenname like 'O''B%')", "order by NZ_D_Kartenname asc"}));
+  EXPECT_EQ(CardListLines(CardList::ByGroup, 4, "KUNDEN"),
+            (std::vector<std::string>{select, mine + "(NZ_D_Gruppe = 'KUNDEN')", "order by NZ_D_Kartenname asc"}));
+  EXPECT_EQ(CardListLines(CardList::FollowUps, 4, "15.03.2005"),
+            (std::vector<std::string>{select, mine + "(NZ_D_Wiedervorlage between '01.01.1960' and '15.03.2005')",
+                                      "order by NZ_D_Wiedervorlage desc"}));
+  EXPECT_EQ(CardListCaption(CardList::ByName, "IN"), "Liste der Karteikarten die mit IN anfangen");
+  EXPECT_EQ(CardListCaption(CardList::ByGroup, "KUNDEN"), "Liste der Karteikarten aus der Gruppe KUNDEN");
+  EXPECT_EQ(CardListCaption(CardList::FollowUps, "15.03.2005"), "Liste der Termine bis 15.03.2005 der Notizkartei");
+  EXPECT_EQ(CardOwnerStatement("a'b"), "Select NZ_D_Inhaber from NZ_DATEI where NZ_D_Kartenname = 'a''b'");
+  EXPECT_EQ(DeleteCardStatement("a'b"), "Delete from NZ_DATEI where NZ_D_Kartenname = 'a''b'");
+}
+
 using namespace kvlib::credit;
 
 TEST(CreditRules, Exemptions) {

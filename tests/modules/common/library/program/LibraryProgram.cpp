@@ -5,7 +5,8 @@
 // other shows v_alpha1 as a message; one loads a file into v_memo, one hands v_memo to a data
 // file as its column definitions, one opens the marking of customers
 // and one the filter dialog as their card does; one saves the pages a report prepared last;
-// the procedure glib_bonitaet is the order program's credit check of its document.
+// the procedure glib_bonitaet is the order program's credit check of its document. Its mail
+// timer, on but never due within a run, is every card's.
 #include <string>
 
 #include "kvjet/glib.h"
@@ -86,6 +87,12 @@ KV_ON(hauptmenue, b_sichern, Klick) {
   System.Order("Lade GM_FAKU_UListe");
   kvmod::SetProperty("state", kvlib::GM_FAKU_UListe.GM_FAKU_UListe_Report, Cat("Sichern ", v_alpha1.Get()));
   System.Order("L\xF6sche GM_FAKU_UListe");
+  return 0;
+}
+
+// The card's mail timer, as every card's: an urgent message opens the personal card.
+KV_ON(hauptmenue, mail_timer, Takt) {
+  Call(gl_mail_nachricht_suchen);
   return 0;
 }
 
