@@ -39,6 +39,10 @@ KV_EXTERN_PROCEDURE(fa_vorschreiben);
 KV_EXTERN_PROCEDURE(fa_summe);
 KV_EXTERN_PROCEDURE(fa_waehrung);
 KV_EXTERN_PROCEDURE(fa_ku_update);
+// The customer into the document (Customer.cpp).
+KV_EXTERN_PROCEDURE(fa_ku_lesen);
+KV_EXTERN_PROCEDURE(fa_ku_suchen);
+KV_EXTERN_PROCEDURE(fa_ku_nacheinlesen);
 // The credit check (CreditCheck.cpp).
 KV_EXTERN_PROCEDURE(fa_bonitaet);
 

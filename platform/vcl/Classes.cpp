@@ -199,9 +199,11 @@ void TComponent::SetState(TComponentStateFlag flag, bool on) {
 }
 
 void TComponent::SetDesigning(bool value, bool setChildren) {
+  const bool changed = IsDesigning() != value;
   SetState(csDesigning, value);
   if (setChildren)
     for (TComponent* c : m_components) c->SetDesigning(value, true);
+  if (changed) DesigningChanged();
 }
 
 void TComponent::Loaded() { m_state.Exclude(csLoading); }

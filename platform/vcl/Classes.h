@@ -106,6 +106,10 @@ public:
 
   // Stream hooks.
   virtual void Loaded();
+  // The design state changed (SetDesigning): a program's forms are read in design state and
+  // leave it once read, so what a component does only at run time after loading waits for
+  // this.
+  virtual void DesigningChanged() {}
   virtual bool HasParent() const { return false; }
   virtual TComponent* GetParentComponent() const { return nullptr; }
   virtual void SetParentComponent(TComponent*) {}

@@ -3,12 +3,15 @@
 #include "core/InstallationLogin.h"
 #include "core/RuntimeError.h"
 #include "db/Database.h"
+#include "db/DbError.h"
 
 #include <sodium.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
+#include <chrono>
+#include <thread>
 #include <filesystem>
 
 namespace kv {
@@ -17,6 +20,7 @@ namespace {
 
 constexpr const char* kJobTableName = "kvjobs.db";
 constexpr std::string_view kMacKey = "KVJOB-MAC=";
+constexpr auto kLockPatience = std::chrono::milliseconds(250);
 
 using MacKey = std::array<unsigned char, crypto_auth_KEYBYTES>;
 using Mac = std::array<unsigned char, crypto_auth_BYTES>;
@@ -80,7 +84,25 @@ void JobTable::SetAcceptJobs(bool on) { m_table->SetFieldByName("AcceptJobs", db
 void JobTable::SetExecJob(bool on) { m_table->SetFieldByName("ExecJob", db::Value::Bool(on)); }
 void JobTable::SetParams(const std::string& text) { m_table->SetFieldByName("Params", db::Value::Text(text)); }
 
-void JobTable::Edit() { m_table->Edit(); }
+void JobTable::Edit() {
+  WhileLocked([&] { m_table->Edit(); });
+}
+
+// The other side holds the row's lock only for one write; a lock that outlasts that is
+// someone else's, and its error stands.
+void JobTable::WhileLocked(const std::function<void()>& edit) {
+  const auto giveUp = std::chrono::steady_clock::now() + kLockPatience;
+  for (;;) {
+    try {
+      edit();
+      return;
+    } catch (const db::DbError& e) {
+      if (e.Code() != db::DbErrorCode::RecordLocked || std::chrono::steady_clock::now() >= giveUp) throw;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    m_table->Refresh();
+  }
+}
 void JobTable::Post() { m_table->Post(); }
 void JobTable::Cancel() { m_table->Cancel(); }
 void JobTable::Delete() { m_table->Delete(); }
@@ -92,7 +114,7 @@ void JobTable::Insert(const std::string& serverName) {
 
 
 bool JobTable::ChangeIf(const std::function<bool()>& holds, const std::function<void()>& change) {
-  m_table->EditAsFetched();
+  WhileLocked([&] { m_table->EditAsFetched(); });
   try {
     if (!holds()) {
       m_table->Cancel();

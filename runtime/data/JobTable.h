@@ -34,7 +34,7 @@ public:
   void SetExecJob(bool on);
   void SetParams(const std::string& text);
 
-  // Edit locks and re-reads the row.
+  // Edit locks and re-reads the row; a row the other side is writing is waited for a moment.
   void Edit();
   void Post();
   void Cancel();
@@ -63,6 +63,8 @@ public:
   db::TableCursor& Cursor() { return *m_table; }
 
 private:
+  void WhileLocked(const std::function<void()>& edit);
+
   std::unique_ptr<db::TableCursor> m_table;
 };
 

@@ -38,7 +38,7 @@ TJobServer::TJobServer(TComponent* owner)
     : TComponent(owner), m_params(std::make_unique<TStringList>()), m_timer(std::make_unique<TTimer>(nullptr)) {
   m_timer->SetEnabled(false);
   m_timer->SetInterval(1000);
-  m_timer->SetOnTimer(TNotifyEvent([this](TObject*) { PollJobs(); }));
+  m_timer->SetOnTimer(TNotifyEvent([this](TObject*) { Tick(); }));
 }
 
 TJobServer::~TJobServer() {
@@ -96,22 +96,43 @@ void TJobServer::SetAcceptJobs(bool on) {
   WriteAcceptJobs();
 }
 
+// A program's form is read in design state and leaves it afterwards, and a form model is
+// read at the program's start only to be put aside until "Lade": a server read in design
+// state registers when the message loop next turns, as at run time when its form runs by
+// then, else as at design time (the form designer's).
 void TJobServer::Loaded() {
   TComponent::Loaded();
   if (m_jobName.empty()) m_jobName = Name();
   m_refused = Owner() && Owner()->Tag() == kNoJobsTag;
   if (m_refused) return;
-  if (!IsDesigning()) {
-    Table();
-    m_token = JobTable::Token();
-    if (m_token.empty() && JobTable::WritableByOthers(EngineSession())) {
-      m_refused = true;
-      Application().ShowException(RuntimeError(kUnsafeTableText));
-      return;
-    }
+  if (!IsDesigning()) return Register();
+  m_registerPending = true;
+  m_timer->SetInterval(1);
+  m_timer->SetEnabled(true);
+}
+
+// What the engine raises is told in the error box there.
+void TJobServer::Tick() {
+  if (!m_registerPending) return PollJobs();
+  m_registerPending = false;
+  m_timer->SetEnabled(false);
+  try {
+    if (IsDesigning()) WriteAcceptJobs();
+    else Register();
+  } catch (const std::exception& e) {
+    Application().ShowException(e);
+  }
+}
+
+void TJobServer::Register() {
+  Table();
+  m_token = JobTable::Token();
+  if (m_token.empty() && JobTable::WritableByOthers(EngineSession())) {
+    m_refused = true;
+    Application().ShowException(RuntimeError(kUnsafeTableText));
+    return;
   }
   WriteAcceptJobs();
-  if (IsDesigning()) return;
   m_polls = true;
   SetInterval(m_interval);
   RestartTimer();

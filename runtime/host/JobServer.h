@@ -54,7 +54,7 @@ public:
   // One tick of the timer, or a wake in web mode.
   void PollJobs();
 
-  bool Polling() const { return m_timer->Enabled(); }
+  bool Polling() const { return m_timer->Enabled() && !m_registerPending; }
   // The number of the wake socket in web mode; 0 before it listens.
   long long WakeNumber() const;
   std::string WakePath() const;
@@ -66,6 +66,8 @@ public:
 
 private:
   JobTable& Table();
+  void Register();
+  void Tick();
   void WriteAcceptJobs();
   void EndJob();
   void RestartTimer();
@@ -81,6 +83,8 @@ private:
   bool m_polls = false;
   // Its owner's Tag says no jobs, or the table is unsafe: the row is never written.
   bool m_refused = false;
+  // Read in design state: registers when the loop turns.
+  bool m_registerPending = false;
   std::string m_token;
   std::unique_ptr<vcl::TStringList> m_params;
   std::unique_ptr<vcl::TTimer> m_timer;

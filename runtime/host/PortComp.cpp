@@ -182,10 +182,19 @@ void TPortComp::Loaded() {
   TComponent::Loaded();
   if (!m_patternMemoName.empty()) m_patternMemo = FindMemo(m_patternMemoName);
   if (m_patternMemo) m_patternMemo->FreeNotification(this);
-  if (!IsDesigning()) {
-    RegisterStatusTriggers();
-    if (m_openWhenLoaded) OpenDevice();
-  }
+  if (!IsDesigning()) StartRunning();
+}
+
+// A program's form is read in design state and leaves it afterwards.
+void TPortComp::DesigningChanged() {
+  if (!IsDesigning() && !IsLoading() && !m_running) StartRunning();
+}
+
+// A port that cannot be opened is told in the error box; the form it is on still loads.
+void TPortComp::StartRunning() {
+  m_running = true;
+  RegisterStatusTriggers();
+  if (m_openWhenLoaded) FromLoop([this] { OpenDevice(); });
 }
 
 void TPortComp::OpenDevice() {
@@ -233,9 +242,19 @@ void TPortComp::SetComPort(int n) {
   if (reopen) OpenDevice();
 }
 
+void TPortComp::IndexDataTriggers() {
+  m_longestPattern = 0;
+  for (auto& list : m_endingWith) list.clear();
+  for (std::size_t i = 0; i < m_dataTriggers.size(); ++i) {
+    const std::string& text = m_dataTriggers[i].text;
+    m_longestPattern = std::max(m_longestPattern, text.size());
+    m_endingWith[static_cast<unsigned char>(text.back())].push_back(i);
+  }
+}
+
 void TPortComp::RegisterStatusTriggers() {
   m_dataTriggers.clear();
-  m_longestPattern = 0;
+  IndexDataTriggers();
   for (Trigger& t : m_status) t = {m_nextHandle++, false, 0};
   if (m_comPort == 0) return;
   Arm(kModemStatus, kModemMask);
@@ -308,12 +327,13 @@ void TPortComp::Received(std::string_view bytes) {
     const std::size_t kept = m_tail.size();
     m_tail.append(bytes);
     std::vector<int> found;
+    const char* tail = m_tail.data();
     for (std::size_t end = kept + 1; end <= m_tail.size(); ++end) {
-      const char last = m_tail[end - 1];
-      for (const DataTrigger& t : m_dataTriggers) {
+      // Only the patterns that end with this byte.
+      for (const std::size_t i : m_endingWith[static_cast<unsigned char>(tail[end - 1])]) {
+        const DataTrigger& t = m_dataTriggers[i];
         const std::size_t n = t.text.size();
-        if (t.text.back() == last && n <= end && std::memcmp(m_tail.data() + end - n, t.text.data(), n) == 0)
-          found.push_back(t.handle);
+        if (n <= end && std::memcmp(tail + end - n, t.text.data(), n) == 0) found.push_back(t.handle);
       }
     }
     if (m_tail.size() > m_longestPattern) m_tail.erase(0, m_tail.size() - m_longestPattern);
@@ -366,8 +386,7 @@ void TPortComp::RemovePatternTriggers() {
   }
   m_patterns.clear();
   m_patternHandles.clear();
-  m_longestPattern = 0;
-  for (const DataTrigger& t : m_dataTriggers) m_longestPattern = std::max(m_longestPattern, t.text.size());
+  IndexDataTriggers();
 }
 
 void TPortComp::LoadPatterns() {
@@ -380,12 +399,10 @@ void TPortComp::LoadPatterns() {
     const int handle = m_nextHandle++;
     const std::string text = line.substr(0, kMaxPatternLength);
     // An empty line can never be found.
-    if (!text.empty()) {
-      m_dataTriggers.push_back({handle, text});
-      m_longestPattern = std::max(m_longestPattern, text.size());
-    }
+    if (!text.empty()) m_dataTriggers.push_back({handle, text});
     m_patternHandles.push_back(std::to_string(handle));
   }
+  IndexDataTriggers();
 }
 
 void TPortComp::SetOrder(const std::string& order) {

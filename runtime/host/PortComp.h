@@ -36,7 +36,8 @@ public:
   static constexpr int kLineMask = 15;
   static constexpr int kOutBuffFreeLevel = 1000;
 
-  bool Open() const { return m_device != nullptr; }
+  // At design time the setting as stored; at run time whether the device is open.
+  bool Open() const { return IsDesigning() ? m_openWhenLoaded : m_device != nullptr; }
   void SetOpen(bool on);
   int Baud() const { return m_settings.baud; }
   void SetBaud(int v);
@@ -111,6 +112,7 @@ public:
       m_onTrigOutbuffUsed;
 
   void Loaded() override;
+  void DesigningChanged() override;
 
   // The triggers as they stand: a status trigger's handle (0: none) and whether it is armed;
   // the loaded patterns.
@@ -140,12 +142,14 @@ private:
     return was;
   }
   void SetHwFlowBit(int bit, bool on);
+  void StartRunning();
   void ApplySettings();
   void OpenDevice();
   void CloseDevice();
   void RegisterStatusTriggers();
   void Arm(int type, int value);
   void RemovePatternTriggers();
+  void IndexDataTriggers();
   void LoadPatterns();
   int TakeChar() const;
   void Received(std::string_view bytes);
@@ -163,6 +167,7 @@ private:
   int m_comPort = 0;
   int m_hwFlow = 0;
   bool m_openWhenLoaded = false;
+  bool m_running = false;  // triggers registered after loading
   std::unique_ptr<vcl::SerialDevice> m_device;
   std::vector<std::unique_ptr<vcl::SerialDevice>> m_lostDevices;
   vcl::ModemLines m_lines;
@@ -185,6 +190,8 @@ private:
   int m_nextHandle = 1;
   std::array<Trigger, 4> m_status{};
   std::vector<DataTrigger> m_dataTriggers;
+  // The data triggers by the last byte of their text.
+  std::array<std::vector<std::size_t>, 256> m_endingWith;
   // The last received bytes, for patterns that span two reads.
   std::string m_tail;
   std::size_t m_longestPattern = 0;

@@ -9,6 +9,7 @@
 #include "data/FieldCache.h"
 #include "data/MemDataSet.h"
 #include "data/VariableServices.h"
+#include "vcl/Forms.h"
 #include "vcl/StdCtrls.h"
 
 #include <cstring>
@@ -147,9 +148,15 @@ void TKVAS400::SetActive(bool on) {
   m_system = kNoHandle;
 }
 
+// A connection that cannot be made is told in the error box; the form it is on still loads.
 void TKVAS400::Loaded() {
   TComponent::Loaded();
-  if (m_activeWhenLoaded) SetActive(true);
+  if (!m_activeWhenLoaded) return;
+  try {
+    SetActive(true);
+  } catch (const std::exception& e) {
+    Application().ShowException(e);
+  }
 }
 
 void TKVAS400::CreateConverters() {

@@ -186,6 +186,7 @@ protected:
   void SetUp() override {
     designer.reportPrinters = [] { return Names{"Berichtsdrucker"}; };
     designer.libraryPrinters = [] { return Names{"Laser", "Nadel"}; };
+    designer.as400Systems = [] { return Names{"S1044", "ENTWICKLUNG"}; };
     designer.sqlBuilder = [this](kv::SqlBuilderRequest& r) {
       seen.databaseName = r.databaseName;
       seen.sql.Assign(r.sql);
@@ -204,6 +205,10 @@ protected:
 TEST_F(PluggedEditors, DevicesComeFromThePrinterListsOfTheirKind) {
   EXPECT_EQ(ValuesOf(*Fake<kPrinter>(form, "Drucker"), "Device"), (Names{"Berichtsdrucker"}));
   EXPECT_EQ(ValuesOf(*Fake<kOther>(form, "Anderes"), "Device"), (Names{"Laser", "Nadel"}));
+}
+
+TEST_F(PluggedEditors, TheSystemsOfTheHostClientAreListedForAS400Name) {
+  EXPECT_EQ(ValuesOf(*Fake<kOther>(form, "Anderes"), "AS400Name"), (Names{"S1044", "ENTWICKLUNG"}));
 }
 
 TEST_F(OwnEditors, WithoutPrinterListsDevicesListNothing) {

@@ -56,7 +56,9 @@ INSTANTIATE_TEST_SUITE_P(
         CandidateCase{"Form", "T1", "Timer", "_form___t1takt@0", "_form___t1timer@0"},
         CandidateCase{"Form", "Form", "Sized", "_form___formchgroessenaenderung@0", "_form___formsized@0"},
         CandidateCase{"Form", "Grid", "KeinEreignis", "_form___gridkeinereignis@0", "_form___gridkeinereignis@0"},
-        CandidateCase{"Form", "Liste", "CloseQuery", "_form___listeschliessenformular@0", "_form___listeclosequery@0"}));
+        CandidateCase{"Form", "Liste", "CloseQuery", "_form___listeschliessenformular@0", "_form___listeclosequery@0"},
+        CandidateCase{"Form", "Port", "TrigData", "_form___portdatenpassen@0", "_form___porttrigdata@0"},
+        CandidateCase{"Form", "Server", "Job", "_form___serverjob@0", "_form___serverjob@0"}));
 
 TEST_F(DialogFormTest, AClickOnAStreamedButtonRunsTheGermanExport) {
   LoadHandlers();

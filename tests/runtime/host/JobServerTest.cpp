@@ -22,6 +22,7 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 using kv::JobTable;
@@ -335,6 +336,22 @@ TEST_F(JobServer, ALockedRowRaisesTheEnginesError) {
   EXPECT_EQ(jobs.size(), 1u);
 }
 
+// The other side holds the row's lock for one write: the claim waits for it.
+TEST_F(JobServer, ALockHeldForOneWriteIsWaitedFor) {
+  TJobServer* s = Server("Server1", "JOBS1", true);
+  SetRow("JOBS1", true, true, "A=1\r\n");
+  JobTable& t = Look();
+  ASSERT_TRUE(t.Find("JOBS1"));
+  t.Edit();
+  std::thread writer([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    t.Cancel();
+  });
+  s->PollJobs();
+  writer.join();
+  EXPECT_EQ(jobs, (std::vector<std::string>{"Server1: A=1\r\n"}));
+}
+
 TEST_F(JobServer, DesignTimeWritesAClosedRowAndTellsWhenItCannot) {
   form->SetDesigning(true);
   auto* s = new Loading(form.get());
@@ -343,6 +360,9 @@ TEST_F(JobServer, DesignTimeWritesAClosedRowAndTellsWhenItCannot) {
   s->SetName("Entwurf");
   s->SetAcceptJobs(true);
   s->Loaded();
+  // It waits for the loop: a form read in design state may be a program's, about to run.
+  EXPECT_FALSE(RowOf("Entwurf"));
+  for (int i = 0; i < 1000 && !RowOf("Entwurf"); ++i) vcl::Application().HandleMessage();
   EXPECT_EQ(RowOf("Entwurf"), (Row{false, false, ""}));
   EXPECT_FALSE(s->Polling());
   auto* tooLong = new Loading(form.get());
@@ -351,7 +371,39 @@ TEST_F(JobServer, DesignTimeWritesAClosedRowAndTellsWhenItCannot) {
   tooLong->SetName("S2");
   tooLong->SetJobName(std::string(31, 'J'));
   tooLong->Loaded();
+  for (int i = 0; i < 1000 && boxes.empty(); ++i) vcl::Application().HandleMessage();
   EXPECT_EQ(boxes, (std::vector<std::string>{"Kann Job " + std::string(31, 'J') + " nicht einrichten."}));
+}
+
+// A program's form is read in design state and leaves it afterwards: the server registers
+// as at run time when the loop turns; a form model put aside before that registers nothing.
+TEST_F(JobServer, AServerReadInDesignStateRegistersWhenItRuns) {
+  SetRow("GELESEN", false, true, "A=1\r\n");  // another program's server runs a job
+  {
+    auto* aside = new Loading(form.get());
+    aside->BeginLoading();
+    aside->SetDesigning(true);
+    aside->SetName("Gelesen");
+    aside->SetJobName("Gelesen");
+    aside->Loaded();
+    aside->SetDesigning(false);
+    delete aside;
+  }
+  EXPECT_EQ(RowOf("GELESEN"), (Row{false, true, "A=1\r\n"}));  // neither taken over nor deleted
+  SetRow("GELESEN", true, true, "A=2\r\n");
+  auto* s = new Loading(form.get());
+  s->BeginLoading();
+  s->SetDesigning(true);
+  s->SetName("Gelesen");
+  s->SetJobName("Gelesen");
+  s->SetAcceptJobs(true);
+  s->m_onJob = vcl::TNotifyEvent([&](vcl::TObject*) { jobs.push_back(s->Params()->Text()); });
+  s->Loaded();
+  s->SetDesigning(false);
+  EXPECT_FALSE(s->Polling());
+  // Registered when the loop turns, it takes the job handed over at its next tick.
+  for (int i = 0; i < 1000 && jobs.empty(); ++i) vcl::Application().HandleMessage();
+  EXPECT_EQ(jobs, (std::vector<std::string>{"A=2\r\n"}));
 }
 
 TEST_F(JobServer, ATableOthersMayWriteNeedsTheTokenAndTheTokenNeedsTheMac) {

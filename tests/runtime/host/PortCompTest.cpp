@@ -3,6 +3,9 @@
 // over a socat pseudo-terminal pair in the test's directory, mapped as [PORTS] maps it.
 #include "host/PortComp.h"
 
+#include "forms/DialogForm.h"
+#include "vcl/PropAccess.h"
+
 #include "base/RunSettings.h"
 
 #include "support/ScratchDir.h"
@@ -123,6 +126,23 @@ TEST_F(PortComp, ComPortRegistersFourStatusTriggersAndArmsThreeOnlyForAPort) {
   com2->SetOpen(false);
   com2->SetOpen(true);
   EXPECT_EQ(opened.back(), "/tmp/pair/com3");
+}
+
+// A program's form is read in design state and leaves it afterwards: the stored Open holds
+// at design time and opens the port once the form runs.
+TEST_F(PortComp, APortReadInDesignStateOpensWhenItRuns) {
+  auto* p = new TPortComp(form.get());
+  p->SetDesigning(true);
+  p->SetComPort(2);
+  p->SetOpen(true);
+  p->Loaded();
+  EXPECT_TRUE(p->Open());  // as stored
+  EXPECT_TRUE(opened.empty());
+  EXPECT_FALSE(p->StatusArmed(TPortComp::kModemStatus));
+  p->SetDesigning(false);
+  EXPECT_EQ(opened, (std::vector<std::string>{"/dev/ttyS1"}));
+  EXPECT_TRUE(p->Open());
+  EXPECT_TRUE(p->StatusArmed(TPortComp::kModemStatus));
 }
 
 TEST_F(PortComp, DefaultsAndSettingsReachTheDevice) {
@@ -372,6 +392,25 @@ TEST_F(PortComp, PatternsOfTheMemoAreFoundAcrossReads) {
   delete memo;
   EXPECT_EQ(p->PatternMemo(), "");
   EXPECT_EQ(PortError([&] { p->SetOrder("suchliste lesen"); }), "Die Eigenschaft SuchMemo wurde nicht zugewiesen.");
+}
+
+// A form binds OnTrigData to its forwarder by name, as its stream does; the module's handler
+// is then looked up for the event TrigData.
+TEST_F(PortComp, ThePatternEventReachesTheFormsForwarder) {
+  auto* dialog = new kv::TKVDialogForm(form.get());
+  dialog->SetName("Modem");
+  std::vector<std::string> forwarded;
+  dialog->EventHook = [&](kv::TKVDialogForm&, vcl::TObject* sender, const std::string& event) {
+    forwarded.push_back(dynamic_cast<vcl::TComponent*>(sender)->Name() + " " + event + " " +
+                        dynamic_cast<TPortComp*>(sender)->Match());
+  };
+  TPortComp* p = OpenPort(1);
+  vcl::SetMethodProp(*p, "OnTrigData", vcl::TMethod{dialog, "CompTrigData"});
+  Memo("RING\r\n");
+  p->SetPatternMemo("Suchmuster");
+  p->SetOrder("suchliste lesen");
+  fake->onData("RING");
+  EXPECT_EQ(forwarded, (std::vector<std::string>{p->Name() + " TrigData RING"}));
 }
 
 TEST_F(PortComp, AVanishedDeviceClosesThePortWithAnErrorBox) {

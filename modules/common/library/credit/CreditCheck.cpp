@@ -30,17 +30,14 @@ void Progress(const char* colour, const char* caption = nullptr) {
   if (caption != nullptr) SetProperty("caption", g_progress, caption);
 }
 
-void Select(const std::string& statement) {
+// A statement through SQL_Datei on the documents' database: "sqlselect" or "sqlexec".
+void OnDocuments(const char* property, const std::string& statement) {
   SetBoolProperty("active", kvlib::SQL_Datei, 0);
   SetProperty("databasename", kvlib::SQL_Datei, GetProperty("databasename", kvlib::Rovazad_Datei));
-  SetProperty("sqlselect", kvlib::SQL_Datei, statement.c_str());
+  SetProperty(property, kvlib::SQL_Datei, statement.c_str());
 }
-
-void Execute(const std::string& statement) {
-  SetBoolProperty("active", kvlib::SQL_Datei, 0);
-  SetProperty("databasename", kvlib::SQL_Datei, GetProperty("databasename", kvlib::Rovazad_Datei));
-  SetProperty("sqlexec", kvlib::SQL_Datei, statement.c_str());
-}
+void Select(const std::string& statement) { OnDocuments("sqlselect", statement); }
+void Execute(const std::string& statement) { OnDocuments("sqlexec", statement); }
 
 double Number(const char* field) {
   SetProperty("field", kvlib::SQL_Datei, field);

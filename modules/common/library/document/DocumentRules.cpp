@@ -1,6 +1,7 @@
 // The terms and position rules (DocumentRules.h).
 #include "library/document/DocumentRules.h"
 
+#include <cmath>
 #include <cstdlib>
 
 namespace kvmod::document {
@@ -98,6 +99,21 @@ const char* CurrencyRateField(std::string_view currency) {
 int MonthOf(std::string_view date) {
   if (date.size() < 5 || !IsDigit(date[3]) || !IsDigit(date[4])) return 0;
   return (date[3] - '0') * 10 + (date[4] - '0');
+}
+
+bool SearchCodeContinues(std::string_view code, std::string_view browse) {
+  return code.substr(0, browse.size()) == browse;
+}
+
+long long CustomerAccount(double account, long long customer) {
+  // NaN and numbers below 1 fall back; the field is a whole number well inside the range.
+  if (!(account >= 1) || account > 9e18) return customer;
+  return static_cast<long long>(std::trunc(account));
+}
+
+std::optional<double> RepresentativePercent(std::optional<double> representativeRow, double customer) {
+  if (customer > 0) return customer;
+  return representativeRow;
 }
 
 }  // namespace kvmod::document

@@ -68,4 +68,16 @@ const char* CurrencyRateField(std::string_view currency);
 // The month of a date text "dd.mm.yyyy" (characters 4 and 5); 0 when they are no number.
 int MonthOf(std::string_view date);
 
+// Whether a customer's search code still belongs to a browse over search codes beginning
+// with `browse`: its first letters, as many as `browse` has, equal it.
+bool SearchCodeContinues(std::string_view code, std::string_view browse);
+
+// The customer account of a document: the integer part of the customer's account number, the
+// customer number when that is less than 1.
+long long CustomerAccount(double account, long long customer);
+
+// The representative's percentage of a document: a customer percentage above 0 wins over the
+// representative's row; none when neither gives one (the document keeps its own).
+std::optional<double> RepresentativePercent(std::optional<double> representativeRow, double customer);
+
 }  // namespace kvmod::document

@@ -47,6 +47,17 @@ std::optional<int> CardOwner(const std::string& name) {
 
 bool Refused(const std::optional<int>& owner) { return owner && !MayOpen(*owner, User()); }
 
+// Another user's private card, addressed by its typed name (on leaving the field, on a save)
+// and asked for (a read, a delete).
+void RefuseName(const std::string& name) {
+  Message("Die Karte " + name + " geh\xF6rt einem anderen Anwender und ist als Privat deklariert, ein Zugriff ist "
+          "nicht m\xF6glich, bzw. Sie m\xFCssen f\xFCr Ihre Neueingabe einen anderen Namen w\xE4hlen....  ");
+}
+void RefuseRead(const std::string& name) {
+  Message("Die angeforderte Karte " + name + " geh\xF6rt einem anderen Anwender und ist als Privat deklariert, ein "
+          "Zugriff ist nicht m\xF6glich....  ");
+}
+
 void CardChoice(bool enabled) {
   for (kv4::Component* control :
        {GL_Notiz_Eingabe.NZ_D_Kartenname.Get(), GL_Notiz_Eingabe.NZ_B_Einlesen.Get(), GL_Notiz_Eingabe.NZ_B_Loesche.Get(),
@@ -196,8 +207,7 @@ KV_ON(GL_Notiz_Eingabe, NZ_D_Kartenname, Verlassen) {
   const std::string name = TakeTypedName();
   if (name.empty()) return 0;
   if (Refused(CardOwner(name))) {
-    kvlib::Message("Die Karte " + name + " geh\xF6rt einem anderen Anwender und ist als Privat deklariert, ein Zugriff "
-                   "ist nicht m\xF6glich, bzw. Sie m\xFCssen f\xFCr Ihre Neueingabe einen anderen Namen w\xE4hlen....  ");
+    RefuseName(name);
     Call(gl_nz_neuesblatt);
     return 0;
   }
@@ -210,8 +220,7 @@ KV_ON(GL_Notiz_Eingabe, NZ_B_Einlesen, Klick) {
   if (name.empty()) return 0;
   const std::optional<int> owner = CardOwner(name);
   if (Refused(owner)) {
-    kvlib::Message("Die angeforderte Karte " + name + " geh\xF6rt einem anderen Anwender und ist als Privat "
-                   "deklariert, ein Zugriff ist nicht m\xF6glich....  ");
+    RefuseRead(name);
     Call(gl_nz_neuesblatt);
     return 0;
   }
@@ -251,8 +260,7 @@ KV_ON(GL_Notiz_Eingabe, NZ_B_Speichern, Klick) {
   if (name.empty()) return 0;
   const bool personal = name == PersonalCard();
   if (Refused(CardOwner(name))) {
-    kvlib::Message("Die Karte " + name + " geh\xF6rt einem anderen Anwender und ist als Privat deklariert, ein Zugriff "
-                   "ist nicht m\xF6glich, bzw. Sie m\xFCssen f\xFCr Ihre Neueingabe einen anderen Namen w\xE4hlen....  ");
+    RefuseName(name);
     return 0;
   }
   const bool priv = personal || GetIntProperty("itemindex", kvlib::GL_Notiz_Eingabe.NZ_CB_Kartentyp) == 1;
@@ -273,8 +281,7 @@ KV_ON(GL_Notiz_Eingabe, NZ_B_Loesche, Klick) {
   const std::string name = TakeTypedName();
   if (name.empty()) return 0;
   if (Refused(CardOwner(name))) {
-    kvlib::Message("Die angeforderte Karte " + name + " geh\xF6rt einem anderen Anwender und ist als Privat "
-                   "deklariert, ein Zugriff ist nicht m\xF6glich....  ");
+    RefuseRead(name);
     Call(gl_nz_neuesblatt);
     return 0;
   }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "library/document/DocumentRules.h"
@@ -116,6 +117,37 @@ TEST(DocumentRules, TheMonthOfADateIsItsFourthAndFifthCharacter) {
   const std::pair<const char*, int> cases[] = {{"15.03.2004", 3}, {"10.03.2005", 3}, {"01.12.2026", 12},
                                                {"1.4.2004", 0},   {"", 0},            {"31.0", 0}};
   for (const auto& [date, month] : cases) EXPECT_EQ(MonthOf(date), month) << date;
+}
+
+// A browse over "MEI" runs on through "MEIER" and "MEI" itself and ends at "MAI" or "ME".
+TEST(DocumentRules, ASearchCodeContinuesABrowseWhileItBeginsWithTheBrowsedCode) {
+  const struct {
+    const char* code;
+    const char* browse;
+    bool continues;
+  } cases[] = {{"MEIER", "MEI", true}, {"MEI", "MEI", true},  {"MEISTER", "MEI", true}, {"MAIER", "MEI", false},
+               {"ME", "MEI", false},   {"mei", "MEI", false}, {"", "MEI", false},       {"MEIER", "", true}};
+  for (const auto& c : cases) EXPECT_EQ(SearchCodeContinues(c.code, c.browse), c.continues) << c.code << " " << c.browse;
+}
+
+TEST(DocumentRules, TheCustomerAccountIsTheWholeAccountNumberOrElseTheCustomerNumber) {
+  const struct {
+    double account;
+    long long customer;
+    long long expected;
+  } cases[] = {{10001, 4711, 10001}, {10001.9, 4711, 10001}, {1, 4711, 1}, {0.9, 4711, 4711}, {0, 4711, 4711},
+               {-5, 4711, 4711},     {std::nan(""), 4711, 4711}};
+  for (const auto& c : cases) EXPECT_EQ(CustomerAccount(c.account, c.customer), c.expected) << c.account;
+}
+
+// A representative with 5 percent and a customer with 7 give 7; a customer with 0 gives 5.
+TEST(DocumentRules, TheCustomersPercentageWinsOverTheRepresentatives) {
+  const struct {
+    std::optional<double> row;
+    double customer;
+    std::optional<double> expected;
+  } cases[] = {{5, 7, 7}, {5, 0, 5}, {5, -2, 5}, {std::nullopt, 7, 7}, {std::nullopt, 0, std::nullopt}, {0, 0, 0}};
+  for (const auto& c : cases) EXPECT_EQ(RepresentativePercent(c.row, c.customer), c.expected) << c.customer;
 }
 
 }  // namespace
