@@ -139,6 +139,38 @@ void TakeContacts() {
   if (HeadText("fa_d_anrede").empty()) Head["fa_d_anrede"].SetText(kSalutation);
 }
 
+// The salutation, fax and e-mail of the contact chosen in the list; a name typed in (none of
+// the entries) gets the general salutation.
+void TakeChosenContact() {
+  const auto& list = fa_kartei.fa_cb_zuhaenden;
+  const std::string name = Text(list.Text());
+  Head["fa_d_zuhaenden"].SetText(name.c_str());
+  if (list.IntProperty("itemindex") == -1) {
+    Head["fa_d_anrede"].SetText(kSalutation);
+    return;
+  }
+  SQL_Datei.SetBoolProperty("active", false);
+  SQL_Datei.SetProperty("databasename", PartnER_DATEI.Property("databasename"));
+  sql::Statement select("Select PA_D_BRIEFANREDE, PA_D_PARTNERFAX, PA_D_PARTNEREMAIL from PA_DATEI Where PA_D_INDEXSCHLUESSEL= ");
+  select.Value(rovazad::Number(Head["fa_d_kundennummer"].Int()) + "KU").Sql(" and PA_D_ANSPRECHPARTNER= ").Value(name);
+  SQL_Datei.SetProperty("sqlselect", select.c_str());
+  SQL_Datei.Order("erster");
+  const bool row = !SQL_Datei.BoolProperty("eof");
+  const auto field = [&](const char* f) {
+    if (!row) return std::string();
+    SQL_Datei.SetProperty("field", f);
+    return Text(SQL_Datei.Property("fieldtext"));
+  };
+  const std::string salutation = field("PA_D_BRIEFANREDE");
+  const std::string fax = field("PA_D_PARTNERFAX");
+  const std::string mail = field("PA_D_PARTNEREMAIL");
+  Head["fa_d_anrede"].SetText(salutation.empty() ? kSalutation : salutation.c_str());
+  PartnER_Satz["pa_d_partnerfax"].SetText(fax.c_str());
+  PartnER_Satz["pa_d_partneremail"].SetText(mail.c_str());
+  if (!fax.empty()) Head["fa_d_telefax"].SetText(fax.c_str());
+  if (!mail.empty()) Head["fa_d_email"].SetText(mail.c_str());
+}
+
 // A term of the customer selected in its list, added first when the list lacks it; an empty
 // one leaves the header's term as it was.
 void TakeTerm(const Control& list, const char* from, const char* to) {
@@ -312,6 +344,16 @@ KV_PROCEDURE(fa_ku_suchen) {
 
 KV_PROCEDURE(fa_ku_lesen) {
   taking::Read();
+  return 0;
+}
+
+KV_PROCEDURE(ku_partner_daten_lesen) {
+  taking::TakeChosenContact();
+  return 0;
+}
+
+KV_ON(fa_kartei, fa_cb_zuhaenden, Verlassen) {
+  Call(ku_partner_daten_lesen);
   return 0;
 }
 

@@ -43,6 +43,7 @@ KV_EXTERN_PROCEDURE(fa_ku_update);
 KV_EXTERN_PROCEDURE(fa_ku_lesen);
 KV_EXTERN_PROCEDURE(fa_ku_suchen);
 KV_EXTERN_PROCEDURE(fa_ku_nacheinlesen);
+KV_EXTERN_PROCEDURE(ku_partner_daten_lesen);
 // The credit check (CreditCheck.cpp).
 KV_EXTERN_PROCEDURE(fa_bonitaet);
 
