@@ -42,7 +42,7 @@ constexpr const char* kCardBenchPassword = "Bank-Artikel-1";
 const std::set<std::string> kCardBenchFiles = {
     "KUNDEN_DATEI",  "LIEFERANTEN_DATEI", "PROTAB_DATEI",    "ARTIKEL_DATEI",   "ROVAZAD_DATEI", "ROVAZADPOS_DATEI",
     "BESTELL_DATEI", "BESTELLPOS_DATEI",  "DRUCKFELD_DATEI", "STATISTIK_DATEI", "LAGER_DATEI",   "SERIEN_DATEI",
-    "ANFRAGE_DATEI", "ANFRAGEPOS_DATEI",  "RABATT_DATEI",    "FIBU_DATEI",      "PARTNER_DATEI"};
+    "ANFRAGE_DATEI", "ANFRAGEPOS_DATEI",  "RABATT_DATEI",    "FIBU_DATEI",      "PARTNER_DATEI", "NOTIZ_DATEI"};
 
 std::string CardBenchText(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

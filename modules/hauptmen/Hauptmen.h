@@ -13,6 +13,12 @@ KV_EXTERN_PROCEDURE(hauptmenue_hintergrund);
 KV_EXTERN_PROCEDURE(hauptmenue_zoom);
 KV_EXTERN_PROCEDURE(eingangsbild_laden);
 KV_EXTERN_PROCEDURE(hm_opendatabase);
+// The reminders after the login (Reminders.cpp).
+KV_EXTERN_PROCEDURE(termintest);
+KV_EXTERN_PROCEDURE(fix_termintest);
+KV_EXTERN_PROCEDURE(geburtstagstest);
+// The customer programs' menu entries captioned from TOVKUPRO.MEN (CustomerPrograms.cpp).
+KV_EXTERN_PROCEDURE(sys_kundenprogramme);
 
 namespace hauptmen {
 

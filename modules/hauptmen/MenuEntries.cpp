@@ -87,11 +87,6 @@ KV_ON(hauptmenue, haupt_ml_kreditorenexport, Klick) {
   return 0;
 }
 
-KV_ON(hauptmenue, haupt_ml_callerid, Klick) {
-  kvlib::NotYetAvailable();
-  return 0;
-}
-
 // Notes and mail between users.
 KV_ON(hauptmenue, haupt_ml_notiz, Klick) {
   Call(gl_mail_eingabe_starten);
@@ -142,31 +137,5 @@ KV_ON(hauptmenue, haupt_ml_tapi, Klick) {
   if (!kvlib::FileExists(dialler)) return 0;
   v_alpha1 = dialler;
   KVStart(dialler);
-  return 0;
-}
-
-// The customer programs' entries, filled by the customer-program menu.
-KV_ON(hauptmenue, ml_kundenprogramme_1, Klick) {
-  kvlib::NotYetAvailable();
-  return 0;
-}
-
-KV_ON(hauptmenue, ml_kundenprogramme_2, Klick) {
-  kvlib::NotYetAvailable();
-  return 0;
-}
-
-KV_ON(hauptmenue, ml_kundenprogramme_3, Klick) {
-  kvlib::NotYetAvailable();
-  return 0;
-}
-
-KV_ON(hauptmenue, ml_kundenprogramme_4, Klick) {
-  kvlib::NotYetAvailable();
-  return 0;
-}
-
-KV_ON(hauptmenue, ml_kundenprogramme_5, Klick) {
-  kvlib::NotYetAvailable();
   return 0;
 }

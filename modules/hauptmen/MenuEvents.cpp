@@ -48,5 +48,7 @@ KV_ON(hauptmenue, mail_timer, Takt) {
   return 0;
 }
 
-// gl_callerid_datei_suchen comes with the caller ID.
-KV_ON(hauptmenue, callerid_timer, Takt) { return 0; }
+KV_ON(hauptmenue, callerid_timer, Takt) {
+  Call(gl_callerid_datei_suchen);
+  return 0;
+}

@@ -139,6 +139,14 @@ bool PositionOn(int n) {
   return !Table().BoolProperty("eof") && RowInt("PROTAB_NUMMER") == n;
 }
 
+// The column list written into the file's visible fields, and the open file opened again: the
+// run-time takes the lines into an open file's columns only when it opens.
+void ShowColumns(const kvmod::Control& columns) {
+  columns.Order("schreibeIn SichtbareFelder von PROTAB_Datei");
+  Table().SetBoolProperty("active", false);
+  Table().SetBoolProperty("active", true);
+}
+
 void ShowProgress(const char* text) {
   kvlib::GL_NA_Fenster.GL_NA_Text.SetCaption(text);
   Call(gl_na_fenster_zeigen);
@@ -194,7 +202,10 @@ KV_ON(hauptmenue, haupt_ml_berechtigungskartei, Klick) {
   if (!kvlib::Permitted(1)) return 0;
   kvsystem.Order("Lade SYS_Programmberechtigungen");
   Table().SetProperty("filtertext", "PROTAB_PROGRAMMNAME <> ''");
-  kvlib::PR_MSBF_Programme.Order("schreibeIn SichtbareFelder von PROTAB_Datei");
+  // A filter text acts only on a filtered file: without it the users' rows would be listed
+  // among the program rows.
+  Table().SetBoolProperty("filtered", true);
+  ShowColumns(kvlib::PR_MSBF_Programme);
   SYS_Programmberechtigungen.SYS_BR_Programmberechtigungen.SetProperty("datafilename", "PROTAB_Datei");
   Table().Order("erster");
   SYS_Programmberechtigungen.Order("ExklusivAnzeigen");
@@ -214,8 +225,9 @@ namespace {
 
 void CloseProgramRights() {
   SYS_Programmberechtigungen.SYS_BR_Programmberechtigungen.SetProperty("datafilename", "");
-  kvlib::PR_MSBF_Normal.Order("schreibeIn SichtbareFelder von PROTAB_Datei");
   Table().SetProperty("filtertext", "");
+  Table().SetBoolProperty("filtered", false);
+  ShowColumns(kvlib::PR_MSBF_Normal);
   SYS_Programmberechtigungen.Order("Schliessen");
 }
 

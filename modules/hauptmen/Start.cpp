@@ -35,7 +35,9 @@ bool FirstStart() {
     Call(programmende);
     return false;
   }
-  // termintest, fix_termintest, geburtstagstest: the reminders come here.
+  Call(termintest);
+  Call(fix_termintest);
+  Call(geburtstagstest);
   DateiManager.SetProperty("filespec", Cat(v_aliaslokal, "VORSCHAU.CHK"));
   if (DateiManager.BoolProperty("exists")) v_ausgabe = "Vorschau";
   return true;
@@ -74,7 +76,7 @@ KV_START(hauptmenue) {
   hauptmenue.bild_akt_timer.SetEnabled(true);
   hauptmenue.mail_timer.SetEnabled(true);
   if (v_callerid_jn) hauptmenue.callerid_timer.SetEnabled(true);
-  // sys_kundenprogramme: the customer-program menu is filled here.
+  Call(sys_kundenprogramme);
   while (!v_ende) HandleMessages();
   return 0;
 }

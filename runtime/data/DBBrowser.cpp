@@ -66,6 +66,7 @@ const TMetaClass& TDBBrowser::StaticClass() {
       Prop("SelectCount", &B::SelectCount, &B::SetSelectCount, Stored<B>{false}),
       Prop("Order", &B::Order, &B::SetOrder, Stored<B>{false}),
       Prop("EditMode", &B::EditMode, &B::SetEditMode, Default{false}),
+      Prop("ReadOnlyFields", &B::ReadOnlyFields, &B::SetReadOnlyFields),
       Prop("CellColor", &B::CellColor, &B::SetCellColor),
       Prop("CellFont", &B::CellFont, &B::SetCellFont),
       Prop("CellName", &B::CellName, &B::SetCellName, Stored<B>{false}),
@@ -129,6 +130,7 @@ void TDBBrowser::Bind() {
         m_bound->FreeNotification(this);
         m_rows->SetOnChanged([this] { DataChanged(); });
         m_rows->SetOnLayoutChanged([this] { LayoutChanged(); });
+        ApplyReadOnlyFields();
         SetRowSource(m_rows.get());
         RefreshColumns();
       }
@@ -140,6 +142,20 @@ void TDBBrowser::Bind() {
   const std::string text = "DatenDatei \"" + m_dataFileName + "\" für DBBrowser \"" + Name() + "\" nicht gefunden.";
   if (IsLoading()) ShowMessage(text);
   else throw RuntimeError(text);
+}
+
+void TDBBrowser::SetReadOnlyFields(const std::string& names) {
+  m_readOnlyFields = names;
+  if (!m_rows) return;
+  ApplyReadOnlyFields();
+  LayoutChanged();
+}
+
+void TDBBrowser::ApplyReadOnlyFields() {
+  std::vector<std::string> names;
+  std::string rest = m_readOnlyFields, token;
+  while (CutNextToken(rest, token), !token.empty()) names.push_back(token);
+  m_rows->SetReadOnlyFields(std::move(names));
 }
 
 void TDBBrowser::ApplyOptions() {

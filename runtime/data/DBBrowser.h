@@ -56,6 +56,10 @@ public:
   void SetOrder(const std::string& order);
   bool EditMode() const { return m_editMode; }
   void SetEditMode(bool on);
+  // Field names, separated by blanks, whose columns stay read-only while EditMode lets the
+  // others be edited (a list of settings whose names the user must not change).
+  const std::string& ReadOnlyFields() const { return m_readOnlyFields; }
+  void SetReadOnlyFields(const std::string& names);
   vcl::TColor CellColor() const { return m_cellColor; }
   void SetCellColor(vcl::TColor v) { m_cellColor = v; }
   vcl::TFont* CellFont() const { return m_cellFont.get(); }
@@ -116,6 +120,7 @@ private:
   void BrowseKey(std::uint16_t key);
   void ChooseRecords();
   void ApplyOptions();
+  void ApplyReadOnlyFields();
   // The browser goes: a running browse loop must not touch it again.
   void ForgetBrowse();
   // NewConnection's words: data file, record buffer, master fields, index fields, fields.
@@ -126,7 +131,7 @@ private:
   void DetailLookup(RecordDataSet& record);
 
   std::string m_dataFileName, m_dataSet, m_dataFields, m_indexName, m_rangeStart, m_rangeEnd, m_order;
-  std::string m_cellName, m_cellValue;
+  std::string m_cellName, m_cellValue, m_readOnlyFields;
   bool m_oneTable = false, m_multiSelection = false, m_editMode = false;
   int m_selectIndex = 0;
   vcl::TColor m_cellColor = vcl::clWindow;

@@ -109,6 +109,11 @@ db::QueryCursor* DataRowSource::Query() const {
   return q && q->Active() ? q : nullptr;
 }
 
+void DataRowSource::SetReadOnlyFields(std::vector<std::string> names) {
+  for (std::string& name : names) name = Lower(name);
+  m_readOnlyFields = std::move(names);
+}
+
 void DataRowSource::SetFieldNames(std::vector<std::string> names) {
   std::vector<std::string> before = std::move(m_fieldNames);
   m_fieldNames = std::move(names);
@@ -177,7 +182,8 @@ std::vector<vcl::GridColumnInfo> DataRowSource::Columns() {
     info.width = chars * kRowSourceCharWidth + kRowSourceCellPadding;
     info.alignment = IsNumericFieldType(c.type) ? vcl::taRightJustify : vcl::taLeftJustify;
     if (c.type == db::ftMemo) info.kind = vcl::GridCellKind::Memo;
-    info.readOnly = c.calculated;
+    info.readOnly = c.calculated || std::find(m_readOnlyFields.begin(), m_readOnlyFields.end(), Lower(c.name)) !=
+                                       m_readOnlyFields.end();
     out.push_back(std::move(info));
   }
   return out;

@@ -3,7 +3,8 @@
 // as the grid's current row (moves go through the file, which tells its details, calculated
 // fields and OnChangeRecord), bookmarks for a selection, the scroll range, and edits posted
 // through the file. Columns are the file's visible display fields (label, width, format)
-// or the fields named by SetFieldNames.
+// or the fields named by SetFieldNames; calculated fields and those named by
+// SetReadOnlyFields are shown but never edited.
 #pragma once
 
 #include "db/DataNotices.h"
@@ -50,6 +51,8 @@ public:
   // the visible display fields. Unknown names raise "Feld '<name>' nicht gefunden".
   void SetFieldNames(std::vector<std::string> names);
   const std::vector<std::string>& FieldNames() const { return m_fieldNames; }
+  // Columns of these fields (any case) take no editor, as calculated ones never do.
+  void SetReadOnlyFields(std::vector<std::string> names);
 
   std::vector<vcl::GridColumnInfo> Columns() override;
   vcl::GridPage Page(int before, int after) override;
@@ -110,6 +113,7 @@ private:
   TDataFile* m_file = nullptr;
   TKVQuery* m_query = nullptr;
   std::vector<std::string> m_fieldNames;
+  std::vector<std::string> m_readOnlyFields;  // lower case
   mutable std::vector<Column> m_columns;
   std::vector<RowMark> m_pageMarks;
   std::optional<std::int64_t> m_count;  // the table's, until it may have changed

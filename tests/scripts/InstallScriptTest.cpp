@@ -87,6 +87,9 @@ TEST_F(InstallScript, MakesAFreshInstallationOnceAndThenRenewsOnlyTheProgramFile
   EXPECT_EQ(settings.processes.programs[0].windowsName, "OEFFNER.EXE");
   EXPECT_EQ(settings.processes.programs[0].command, std::vector<std::string>{"xdg-open"});
   EXPECT_TRUE(fs::is_symlink(tov / "TOVDATEN/OEFFNER.EXE"));
+  // The dialler, a link to the build's efudial.
+  EXPECT_TRUE(fs::is_symlink(tov / "TOVDATEN/EFU_DIAL.EXE"));
+  EXPECT_EQ(fs::read_symlink(tov / "TOVDATEN/EFU_DIAL.EXE"), fs::weakly_canonical(fs::path(KV_BUILD_DIR) / "bin/efudial"));
 
   // The login file: the owner's alone, every value empty.
   struct stat st;

@@ -1,6 +1,7 @@
 // Waits for what another process (a detached child, say) leaves in a folder: the folder is
 // watched with inotify before it is looked at, so no change can be missed and nothing
-// polls. The limit only keeps a broken child from holding the test run.
+// polls; a file going counts as a change too. The limit only keeps a broken child from
+// holding the test run.
 #pragma once
 
 #include <poll.h>
@@ -22,7 +23,7 @@ template <class Done>
 bool AwaitInFolder(const std::string& folder, Done done, std::chrono::seconds limit = std::chrono::seconds(60)) {
   const int fd = inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
   if (fd < 0) return done();
-  inotify_add_watch(fd, folder.c_str(), IN_CREATE | IN_MODIFY | IN_MOVED_TO | IN_CLOSE_WRITE);
+  inotify_add_watch(fd, folder.c_str(), IN_CREATE | IN_MODIFY | IN_MOVED_TO | IN_CLOSE_WRITE | IN_DELETE | IN_MOVED_FROM);
   const auto giveUp = std::chrono::steady_clock::now() + limit;
   bool found = done();
   while (!found) {

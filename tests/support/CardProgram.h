@@ -28,6 +28,7 @@ protected:
     std::filesystem::copy_file(programFile, root + "/DATEN/" + installedAs);
     WriteLogin("DEFAULT_USER=2\n");
     Write("TOV.INI", Settings("WAEHRUNG=EUR\r\n"));
+    CreateTables({"NOTIZ_DATEI"});  // the reminders after the login read the notes
     AddProtab(2, "PROTAB_USERBENUTZERNAME, PROTAB_USERNAME, PROTAB_USERHIRACHIE, PROTAB_USERPASSWORT, PROTAB_USERZEICHEN",
               {db::Value::Text("erika"), db::Value::Text("Erika Muster"), db::Value::Int(2),
                db::Value::Text(kvmod::HashPassword(kCardPassword)), db::Value::Text("EM")});

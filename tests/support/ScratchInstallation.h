@@ -59,6 +59,7 @@ protected:
     SetUpAliasWithTables(
         GetParam(), prefix, "start", tableRows, [&](db::Session& s) { CreateStartTables(s, tableRows); }, false);
     if (IsSkipped() || HasFatalFailure()) return false;
+    m_tableRows = tableRows;
     root = dir + "/inst";
     std::filesystem::create_directories(root + "/DATEN");
     std::filesystem::create_directories(root + "/LOKAL");
@@ -108,6 +109,11 @@ protected:
     return std::string("[korvane TOV]\r\nSHARE_DIR=C:\\DATEN\r\nLOCAL_DIR=C:\\LOKAL\r\nWINWORD_DIR=C:\\OFFICE\\WINWORD.EXE\r\n") +
            "DATABASE=" + (Sql() ? "SQL-INTERBASE" : "NOSQL-PARADOX") + "\r\n" + more;
   }
+  // More tables of the installation's list than the start's, on the test's database.
+  void CreateTables(const std::set<std::string>& dataFiles) {
+    for (const auto& entry : kv::install::ReadTableEntries(InstalledFileText(m_tableRows)))
+      if (dataFiles.count(entry.dataFile) != 0) Db().CreateTable(kv::install::TableDefOf(entry));
+  }
   // Row n of PROTAB with the given columns' values.
   void AddProtab(int n, const std::string& columns, const std::vector<db::Value>& values) {
     std::string marks = "?";
@@ -128,6 +134,9 @@ protected:
 
   std::unique_ptr<db::Session> session;
   std::string root;
+
+private:
+  std::string m_tableRows;  // the installation's list of tables
 };
 
 }  // namespace kvtest

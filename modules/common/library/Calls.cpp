@@ -32,22 +32,6 @@ std::string CallsTrimmed(const std::string& text) {
 
 bool Contains(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
 
-// A program file named in TOVTASTE.INI is one of the shared directory's: no drive, no root
-// and no way up out of it.
-bool PlainProgramFileName(const std::string& command) {
-  if (command.empty() || command[0] == '\\' || command[0] == '/') return false;
-  if (command.size() >= 2 && command[1] == ':') return false;
-  std::string::size_type from = 0;
-  while (from <= command.size()) {
-    const std::string::size_type end = command.find_first_of("\\/ ", from);
-    const std::string part = command.substr(from, end == std::string::npos ? std::string::npos : end - from);
-    if (part == "..") return false;
-    if (end == std::string::npos) break;
-    from = end + 1;
-  }
-  return true;
-}
-
 // v_alias + "OEFFNER.EXE open " + the command where the opener stands in the shared
 // directory, else the shell's START.
 void OpenWithAssociatedProgram(const std::string& command) {
@@ -108,7 +92,7 @@ KV_PROCEDURE(gl_kundenprogramm_aufrufen) {
     OpenWithAssociatedProgram(command);
   } else if (Contains(matched, ".JET")) {
     // Anything else would start a program file outside the installation.
-    if (!PlainProgramFileName(command)) return 0;
+    if (!kvlib::PlainProgramFileName(command)) return 0;
     Call(gl_programmstackbelegen);
     kvlib::StartChained(command.c_str());
   } else {

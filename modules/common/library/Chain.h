@@ -9,6 +9,8 @@
 //   kvlib::ReturnToCaller();                 // after the loop of the start procedure
 #pragma once
 
+#include <string>
+
 namespace kvlib {
 
 // Pushes ownName, starts the program and ends the running one (v_jetaufruf, v_ende true).
@@ -21,5 +23,9 @@ void ReturnToCaller();
 
 // The chain of ChainTo after the push: v_alias + program + v_jet through KVStart.
 void StartChained(const char* program);
+
+// Whether a program file named by a settings file stays in the shared directory: no drive, no
+// root and no ".." (a file elsewhere would load a module from outside the installation).
+bool PlainProgramFileName(const std::string& command);
 
 }  // namespace kvlib

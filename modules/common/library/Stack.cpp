@@ -73,6 +73,21 @@ KV_PROCEDURE(gl_programmstackentfernen) {
 
 namespace kvlib {
 
+// A program file of the shared directory: no drive, no root and no way up out of it.
+bool PlainProgramFileName(const std::string& command) {
+  if (command.empty() || command[0] == '\\' || command[0] == '/') return false;
+  if (command.size() >= 2 && command[1] == ':') return false;
+  std::string::size_type from = 0;
+  while (from <= command.size()) {
+    const std::string::size_type end = command.find_first_of("\\/ ", from);
+    const std::string part = command.substr(from, end == std::string::npos ? std::string::npos : end - from);
+    if (part == "..") return false;
+    if (end == std::string::npos) break;
+    from = end + 1;
+  }
+  return true;
+}
+
 void StartChained(const char* program) {
   kvmod::Str command(kvmod::Cat(GetCharField("v_alias"), program, GetCharField("v_jet")));
   kvmod::Call(gl_closedatabase);

@@ -186,6 +186,41 @@ TEST_P(DBBrowserTest, EditModeEditsCellsThroughTheFile) {
   browser->HideEditor(false);
 }
 
+// Columns named by ReadOnlyFields (any case, set before or after the binding) open no
+// editor, neither by F2 nor by a typed character, and a click leaves their check boxes; the
+// others stay editable, and an emptied list gives the columns back.
+TEST_P(DBBrowserTest, ReadOnlyFieldsTakeNoEditorWhileTheOthersDo) {
+  const struct {
+    const char* names;
+    bool beforeBinding;
+  } cases[] = {{"name", true}, {"NR  Name", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.names);
+    browser->SetDataFileName("");
+    browser->SetEditMode(true);
+    if (c.beforeBinding) browser->SetReadOnlyFields(c.names);
+    browser->SetDataFileName("Kunden_Datei");
+    if (!c.beforeBinding) browser->SetReadOnlyFields(c.names);
+    form->Show();
+    GoTo(2);
+    browser->SetSelectedField("NAME");
+    vcl::PressKey(*browser, 0x71);
+    EXPECT_FALSE(browser->EditorShown());
+    vcl::PressKey(*browser, 'X');
+    EXPECT_FALSE(browser->EditorShown());
+    EXPECT_EQ(file->Table()->FieldByName("NAME").AsText(), "Meier Hans");
+    browser->SetSelectedField("UMSATZ");
+    vcl::PressKey(*browser, 0x71);
+    EXPECT_TRUE(browser->EditorShown());
+    browser->HideEditor(false);
+    browser->SetReadOnlyFields("");
+    browser->SetSelectedField("NAME");
+    vcl::PressKey(*browser, 0x71);
+    EXPECT_TRUE(browser->EditorShown());
+    browser->HideEditor(false);
+  }
+}
+
 TEST_P(DBBrowserTest, WritingFillsTheColumnListForTheWriteOnly) {
   auto lines = std::make_unique<vcl::TStringList>();
   lines->Add("NR;\"Nummer\";\"\";\"\";6");

@@ -55,6 +55,7 @@ class Login : public kvtest::ScratchInstallation {
 protected:
   void SetUp() override {
     if (!SetUpInstallation("kvlogin-", KV_LOGIN_PROGRAM, KV_DATABASE_ROWS)) return;
+    CreateTables({"NOTIZ_DATEI"});  // the reminders after the login read the notes
     WriteLogin("");
     WriteSettings("");
   }

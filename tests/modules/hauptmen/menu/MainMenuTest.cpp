@@ -213,8 +213,6 @@ TEST_P(MainMenuEntries, EveryEntryWithoutItsPartSaysSoAfterItsRightsCheck) {
       {"haupt_ml_fibu_uebernahme", kNotYet},
       {"haupt_ml_debitorenexport", kNotYet},
       {"haupt_ml_kreditorenexport", kNotYet},
-      {"haupt_ml_callerid", kNotYet},
-      {"ml_kundenprogramme_1", kNotYet},
   };
   std::string script;
   std::string expected;
@@ -224,9 +222,7 @@ TEST_P(MainMenuEntries, EveryEntryWithoutItsPartSaysSoAfterItsRightsCheck) {
   }
   script += "raise hauptmenue___mail_timer Timer\nraise hauptmenue___callerid_timer Timer\n"
             "raise hauptmenue___bild_akt_timer Timer\ndump prop hauptmenue enabled\n";
-  // The mail timer finds no urgent message among the note cards.
-  for (const auto& entry : kv::install::ReadTableEntries(InstalledFileText(KV_DATABASE_ROWS)))
-    if (entry.dataFile == "NOTIZ_DATEI") Db().CreateTable(kv::install::TableDefOf(entry));
+  // The mail timer finds no urgent message among the installation's note cards.
   const kvtest::ProgramRun run = RunMenu(script);
   ASSERT_EQ(run.status, 0) << run.errors << run.output;
   EXPECT_EQ(run.output, expected + "prop hauptmenue enabled = True\n");

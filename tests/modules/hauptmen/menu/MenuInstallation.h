@@ -18,6 +18,7 @@ protected:
     std::filesystem::copy_file(KV_HAUPTMEN_JET, root + "/DATEN/hauptmen.jet");
     WriteLogin("DEFAULT_USER=2\n");
     Write("TOV.INI", Settings());
+    CreateTables({"NOTIZ_DATEI"});  // the reminders after the login read the notes
     // User 1 of level 1, user 2 of level 2, and the rights rows of the two guarded programs.
     const char* userColumns = "PROTAB_USERBENUTZERNAME, PROTAB_USERNAME, PROTAB_USERHIRACHIE, PROTAB_USERPASSWORT";
     AddProtab(1, userColumns,
@@ -29,10 +30,7 @@ protected:
     AddProtab(65, "PROTAB_PROGRAMMNAME, PROTAB_PROGRAMMHIRACHIE", {db::Value::Text("Kassenbuch"), db::Value::Int(1)});
   }
   // The postcode table, which the system start does not open.
-  void CreatePostcodeTable() {
-    for (const auto& entry : kv::install::ReadTableEntries(InstalledFileText(KV_DATABASE_ROWS)))
-      if (entry.dataFile == "PLZ_DATEI") Db().CreateTable(kv::install::TableDefOf(entry));
-  }
+  void CreatePostcodeTable() { CreateTables({"PLZ_DATEI"}); }
   void AddPostcode(const std::string& code, int nr, const std::string& town, const std::string& dialling) {
     Db().ExecSql("INSERT INTO plz (PLZ_POSTLEITZAHL, Nr, PLZ_ORT, PLZ_VORWAHL) VALUES (?, ?, ?, ?)",
                  {db::Value::Text(code), db::Value::Int(nr), db::Value::Text(town), db::Value::Text(dialling)});

@@ -14,12 +14,7 @@ namespace {
 
 class MenuMail : public kvtest::MenuInstallation {
 protected:
-  void SetUp() override {
-    MenuInstallation::SetUp();
-    if (IsSkipped() || HasFatalFailure()) return;
-    for (const auto& entry : kv::install::ReadTableEntries(kvtest::InstalledFileText(KV_DATABASE_ROWS)))
-      if (entry.dataFile == "NOTIZ_DATEI") Db().CreateTable(kv::install::TableDefOf(entry));
-  }
+  // The installation has the note cards' table (MenuInstallation.h).
   std::string Card() {
     db::QueryCursor cursor(*session, "TESTDB");
     cursor.SetSql("SELECT NZ_D_KARTENNAME, NZ_D_INHABER, NZ_D_GELESEN_JN, NZ_D_TEXT FROM NZ_DATEI");

@@ -167,6 +167,21 @@ TEST_P(RepresentativePostcode, LeavingThePostcodeFillsOnlyEmptyFields) {
                             shown("Esslingen", "0711 / 4711", "0711 / "));
 }
 
+// Quotes and wildcards in a typed postcode are text to look for, not SQL: nothing matches the
+// known postcode they would widen to, and the card stays usable.
+TEST_P(RepresentativePostcode, QuotesAndWildcardsInThePostcodeFindNothing) {
+  CreatePostcodeTable();
+  AddPostcode("70173", 1, "Stuttgart", "0711");
+  const char* dumps = "dump var protab_vertreterort\ndump prop sys_vertreterkartei enabled\n";
+  std::string steps = std::string(kOpen) + Type("protab_nummer", "7");
+  for (const char* typed : {"70%", "7017'", "' OR ''='", "70_73"}) steps += Type("protab_vertreterplz", typed) + dumps;
+  const kvtest::ProgramRun run = RunMenu(steps);
+  ASSERT_EQ(run.status, 0) << run.errors << run.output;
+  std::string expected;
+  for (int i = 0; i < 4; ++i) expected += "var protab_vertreterort = \nprop sys_vertreterkartei enabled = True\n";
+  EXPECT_EQ(run.output, expected);
+}
+
 INSTANTIATE_TEST_SUITE_P(Drivers, RepresentativeCard, ::testing::Values("sqlite", "firebird"),
                          [](const auto& info) { return std::string(info.param); });
 INSTANTIATE_TEST_SUITE_P(Drivers, RepresentativePostcode, ::testing::Values("sqlite", "firebird"),

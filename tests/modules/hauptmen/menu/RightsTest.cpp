@@ -116,11 +116,12 @@ TEST_P(ProgramRights, NeinWritesNothingAndShowsNoWaitWindow) {
   EXPECT_EQ(Count(""), 2);
 }
 
-// The form shows the program rows alone with their two columns while it is open; OK and the
-// close box give the table back without its filter and with the normal columns.
+// The form shows the program rows alone with their two columns while it is open, the name
+// not to be edited; OK and the close box give the table back unfiltered and with the normal
+// columns.
 TEST_P(ProgramRights, TheFormListsTheProgramRowsAndGivesTheTableBack) {
   AddProgram(60, {"Vertreterkartei", "SYS", 2});
-  AddProgram(61, {"Währungstabelle-Export", "SYS", 2});
+  AddProgram(61, {"Währungstabelle-Export", "SYS", 3});
   AddProtab(5, "PROTAB_EINSTELLUNGEN", {db::Value::Text("JJ")});
   const char* dumps = "dump prop protab_datei filtertext\ndump prop protab_datei visiblefields\n";
   const std::string picture = dir + "/sys_programmberechtigungen.png";
@@ -128,9 +129,11 @@ TEST_P(ProgramRights, TheFormListsTheProgramRowsAndGivesTheTableBack) {
       RunMenu(std::string("raise hauptmenue___haupt_ml_berechtigungskartei Click\n") + dumps +
               "dump prop sys_programmberechtigungen activecontrol\n"
               "dump prop sys_programmberechtigungen___sys_br_programmberechtigungen datafilename\n"
+              "dump prop sys_programmberechtigungen___sys_br_programmberechtigungen readonlyfields\n"
+              "dump grid sys_programmberechtigungen___sys_br_programmberechtigungen\n"
               "capture sys_programmberechtigungen " + picture + "\nclick sys_programmberechtigungen___sys_b_berechtigung_ok\n" +
               dumps + "raise hauptmenue___haupt_ml_berechtigungskartei Click\nclose sys_programmberechtigungen\n" +
-              "dump prop protab_datei filtertext\n");
+              "dump prop protab_datei filtertext\ndump prop protab_datei filtered\n");
   ASSERT_EQ(run.status, 0) << run.errors << run.output;
   const std::size_t closed = run.output.find("prop protab_datei filtertext = \n");
   ASSERT_NE(closed, std::string::npos) << run.output;
@@ -139,11 +142,17 @@ TEST_P(ProgramRights, TheFormListsTheProgramRowsAndGivesTheTableBack) {
             "prop protab_datei visiblefields = PROTAB_PROGRAMMNAME;\"Programmteil\";\"\";\"\";30\\r\\n"
             "PROTAB_PROGRAMMHIRACHIE;\"Benutzerhirachie\";\"\";\"\";10\\r\\n\n"
             "prop sys_programmberechtigungen activecontrol = SYS_BR_Programmberechtigungen\n"
-            "prop sys_programmberechtigungen___sys_br_programmberechtigungen datafilename = PROTAB_Datei\n");
+            "prop sys_programmberechtigungen___sys_br_programmberechtigungen datafilename = PROTAB_Datei\n"
+            "prop sys_programmberechtigungen___sys_br_programmberechtigungen readonlyfields = PROTAB_PROGRAMMNAME\n"
+            "grid sys_programmberechtigungen___sys_br_programmberechtigungen\n"
+            "  |Programmteil|Benutzerhirachie\n"
+            "  >|Vertreterkartei|2\n"
+            "  |Währungstabelle-Export|3\n");
   const std::string after = run.output.substr(closed);
   EXPECT_EQ(after.find("PROTAB_USERPASSWORT"), std::string::npos) << after;
   EXPECT_NE(after.find("PROTAB_USERHIRACHIE;\"PROTAB_USERHIRACHIE\";\"\";\"\";10"), std::string::npos) << after;
-  EXPECT_EQ(after.substr(after.size() - 32), "prop protab_datei filtertext = \n") << after;
+  const std::string end = "prop protab_datei filtertext = \nprop protab_datei filtered = False\n";
+  EXPECT_EQ(after.substr(after.size() - end.size()), end) << after;
   EXPECT_EQ(kvtest::InstalledFileText(picture).substr(1, 3), "PNG");
 }
 

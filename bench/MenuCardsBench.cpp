@@ -1,0 +1,435 @@
+// Entries and steps of the main menu through tov in a scratch installation, each against its
+// raw baseline measured in the same iteration (x_raw: the median of the iterations' quotients,
+// wall time, since tov is a process of its own):
+//   RightsUpdate    the program-rights update on a PROTAB without rows 1 to 300: a run that
+//                   logs in and updates less a run that only logs in. Raw: 300 single-row
+//                   inserts and the 83 program rows' 249 single-field updates, each committed
+//                   on its own, as the module's writes are.
+//   UserCardClose   closing the user card, which visits every PROTAB row: kRounds openings and
+//                   closings over 300 rows less as many over the login's row alone, per round.
+//                   Raw: an ordered scan of the 300 rows, every field read.
+//   Reminders       the reminders after the login over 10,000 customers, 5,000 each of
+//                   suppliers, prospects, quotations and orders and 20,000 contact persons: a
+//                   login over those rows less a login over empty tables. Raw: the reminders'
+//                   statements over the rows less the same over empty tables.
+//   CallerIdRebuild the caller-ID table rebuilt from those rows: a run that logs in and
+//                   rebuilds less one that only logs in. Raw: the passes' counts and selects and
+//                   one committed single-row insert per row the rebuild writes.
+// The login's user stands in row 301, so that rows 1 to 300 are the update's own. RightsUpdate
+// and UserCardClose run on SQLite and on the Firebird test server (KV_FIREBIRD_HOST,
+// KV_FIREBIRD_DBDIR and root to read the SYSDBA password; without them skipped with the
+// reason), the two over the large tables on SQLite.
+#include <benchmark/benchmark.h>
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "BenchAlias.h"
+#include "db/Database.h"
+#include "db/QueryCursor.h"
+#include "install/Install.h"
+#include "library/Password.h"
+#include "support/ProgramRun.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kRounds = 20;
+constexpr int kLoginRow = 301;
+constexpr const char* kCardsPassword = "Bank-Karten-1";
+
+const std::set<std::string> kCardsBenchFiles = {
+    "KUNDEN_DATEI",  "LIEFERANTEN_DATEI", "PROTAB_DATEI",    "ARTIKEL_DATEI",   "ROVAZAD_DATEI", "ROVAZADPOS_DATEI",
+    "BESTELL_DATEI", "BESTELLPOS_DATEI",  "DRUCKFELD_DATEI", "STATISTIK_DATEI", "LAGER_DATEI",   "SERIEN_DATEI",
+    "ANFRAGE_DATEI", "ANFRAGEPOS_DATEI",  "RABATT_DATEI",    "FIBU_DATEI",      "PARTNER_DATEI", "NOTIZ_DATEI", "CALLERID_DATEI"};
+
+// The program rows the update completes: their numbers, as the rights checks ask them.
+std::vector<int> ProgramRowNumbers() {
+  std::vector<int> rows;
+  for (const auto& [first, last] : std::vector<std::pair<int, int>>{
+           {10, 19}, {20, 25}, {30, 34}, {40, 48}, {50, 58}, {60, 65}, {70, 71}, {80, 90}, {100, 121}, {150, 152}})
+    for (int n = first; n <= last; ++n) rows.push_back(n);
+  return rows;
+}
+
+std::string CardsBenchText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+double Median(std::vector<double> values) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  const std::size_t mid = values.size() / 2;
+  return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
+}
+
+double Seconds(const std::function<void()>& run) {
+  const auto begin = std::chrono::steady_clock::now();
+  run();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+}
+
+class CardsInstallation {
+public:
+  explicit CardsInstallation(const std::string& driver) : m_alias(driver, "menucards_bench", "TOVDATEN") {
+    root = m_alias.dir + "/inst";
+    fs::create_directories(root + "/DATEN");
+    fs::create_directories(root + "/LOKAL");
+    fs::create_directories(root + "/windows");
+    fs::copy_file(KV_TOV, root + "/tov");
+    fs::copy_file(KV_HAUPTMEN_JET, root + "/DATEN/hauptmen.jet");
+    db::AliasDef local;
+    local.name = "TOVLOKAL";
+    local.driver = "sqlite";
+    local.params["PATH"] = root + "/LOKAL";
+    m_alias.config.AddAlias(local);
+    session = m_alias.NewSession();
+    for (const auto& entry : kv::install::ReadTableEntries(CardsBenchText(KV_DATABASE_ROWS)))
+      if (kCardsBenchFiles.count(entry.dataFile) != 0)
+        session->OpenDatabase(entry.alias).CreateTable(kv::install::TableDefOf(entry));
+    Db().ExecSql("INSERT INTO PROTAB (PROTAB_NUMMER, PROTAB_USERBENUTZERNAME, PROTAB_USERNAME, PROTAB_USERHIRACHIE, "
+                 "PROTAB_USERPASSWORT) VALUES (?, 'erika', 'Erika', 1, ?)",
+                 {db::Value::Int(kLoginRow), db::Value::Text(kvmod::HashPassword(kCardsPassword))});
+    std::string text;
+    for (const char* name : {"TOVDATEN", "TOVKUNDE", "TOVARTIKEL", "TOVLAGER", "TOVLIEFER"}) {
+      text += std::string("[") + name + "]\nDRIVER=" + driver + "\n";
+      for (const auto& [key, value] : m_alias.alias.params) text += key + "=" + value + "\n";
+    }
+    text += "[TOVLOKAL]\nDRIVER=sqlite\nPATH=" + root + "/LOKAL\n";
+    Write("kvdb.cfg", text);
+    std::string login = "DEFAULT_USER=" + std::to_string(kLoginRow) + "\n";
+    if (m_alias.OnServer()) login += "SQL_USER=" + m_alias.server.user + "\nSQL_PASSWORD=" + m_alias.server.password + "\n";
+    Write("tovlogin.cfg", login);
+    chmod((root + "/tovlogin.cfg").c_str(), 0600);
+    Write("TOV.INI", std::string("[korvane TOV]\r\nSHARE_DIR=C:\\DATEN\r\nLOCAL_DIR=C:\\LOKAL\r\n"
+                                 "WINWORD_DIR=C:\\OFFICE\\WINWORD.EXE\r\nDATABASE=") +
+                         (m_alias.OnServer() ? "SQL-INTERBASE" : "NOSQL-PARADOX") + "\r\n");
+  }
+  ~CardsInstallation() { session.reset(); }
+
+  db::Database& Db() { return session->OpenDatabase("TOVDATEN"); }
+
+  // PROTAB with the login's row alone.
+  void OnlyTheLoginRow() { Db().ExecSql("DELETE FROM PROTAB WHERE PROTAB_NUMMER <> ?", {db::Value::Int(kLoginRow)}); }
+
+  // Seconds of a tov run that logs in and then takes the steps; `before` runs while the login
+  // waits.
+  double Run(const std::string& steps, const std::string& before = "") const {
+    const std::string script = before + std::string("set text zugangsmodell___v_alpha1 erika\nraise zugangsmodell___v_alpha1 Exit\n"
+                                           "set text zugangsmodell___v_alpha2 ") +
+                               kCardsPassword + "\nclick zugangsmodell___b_zugangsmodell_ok\n" + steps;
+    kvtest::RunOptions options;
+    options.environment = {{"KV_ENGINE_CONFIG", root + "/kvdb.cfg"}};
+    options.workingDir = root;
+    kvtest::ProgramRun run;
+    const double took = Seconds([&] { run = kvtest::RunProgram(root + "/tov", script, options); });
+    if (run.status != 0 || run.output.find("error") != std::string::npos)
+      throw std::runtime_error("tov: " + run.output + run.errors);
+    return took;
+  }
+
+  std::string root;
+  std::unique_ptr<db::Session> session;
+
+private:
+  void Write(const std::string& relative, const std::string& bytes) const {
+    std::ofstream(root + "/" + relative, std::ios::binary | std::ios::trunc) << bytes;
+  }
+
+  kvbench::BenchAlias m_alias;
+};
+
+// The iterations' module and raw times and the median of their quotients.
+struct Paired {
+  std::vector<double> module, raw, quotients;
+  void Add(benchmark::State& state, double moduleSeconds, double rawSeconds) {
+    module.push_back(moduleSeconds);
+    raw.push_back(rawSeconds);
+    if (rawSeconds > 0) quotients.push_back(moduleSeconds / rawSeconds);
+    state.SetIterationTime(moduleSeconds);
+  }
+  void Report(benchmark::State& state) const {
+    state.counters["module_ms"] = Median(module) * 1000;
+    state.counters["raw_ms"] = Median(raw) * 1000;
+    state.counters["x_raw"] = Median(quotients);
+  }
+};
+
+void RawUpdate(db::Database& database) {
+  const char* kInsert = "INSERT INTO PROTAB (PROTAB_NUMMER) VALUES (?)";
+  for (int n = 1; n <= 300; ++n) database.ExecSql(kInsert, {db::Value::Int(n)});
+  for (int n : ProgramRowNumbers()) {
+    database.ExecSql("UPDATE PROTAB SET PROTAB_PROGRAMMNAME = ? WHERE PROTAB_NUMMER = ?",
+                     {db::Value::Text("Programmteil"), db::Value::Int(n)});
+    database.ExecSql("UPDATE PROTAB SET PROTAB_PROGRAMMBEREICH = ? WHERE PROTAB_NUMMER = ?",
+                     {db::Value::Text("SYS"), db::Value::Int(n)});
+    database.ExecSql("UPDATE PROTAB SET PROTAB_PROGRAMMHIRACHIE = ? WHERE PROTAB_NUMMER = ?",
+                     {db::Value::Int(2), db::Value::Int(n)});
+  }
+}
+
+void BM_RightsUpdate(benchmark::State& state, const char* driver) {
+  const std::unique_ptr<CardsInstallation> installation = kvbench::SetUpOrSkip<CardsInstallation>(state, driver);
+  if (!installation) return;
+  if (ProgramRowNumbers().size() != 83) {
+    state.SkipWithError("the program rows are not the update's 83");
+    return;
+  }
+  Paired paired;
+  try {
+    installation->Run("");
+    for (auto _ : state) {
+      installation->OnlyTheLoginRow();
+      const double raw = Seconds([&] { RawUpdate(installation->Db()); });
+      installation->OnlyTheLoginRow();
+      const double none = installation->Run("");
+      const double all =
+          installation->Run("answer message Ja\nraise hauptmenue___haupt_ml_programm_berechtigungsupdate Click\n");
+      paired.Add(state, all - none, raw);
+    }
+  } catch (const std::exception& e) {
+    state.SkipWithError(e.what());
+    return;
+  }
+  paired.Report(state);
+}
+
+void BM_UserCardClose(benchmark::State& state, const char* driver) {
+  const std::unique_ptr<CardsInstallation> installation = kvbench::SetUpOrSkip<CardsInstallation>(state, driver);
+  if (!installation) return;
+  std::string rounds;
+  for (int i = 0; i < kRounds; ++i) rounds += "raise hauptmenue___haupt_ml_userkartei Click\nclose sys_userkartei\n";
+  Paired paired;
+  try {
+    db::Database& database = installation->Db();
+    const auto fill = [&] {
+      installation->OnlyTheLoginRow();
+      for (int n = 1; n <= 300; ++n)
+        if (n != kLoginRow)
+          database.ExecSql("INSERT INTO PROTAB (PROTAB_NUMMER, PROTAB_PROGRAMMNAME, PROTAB_USERHIRACHIE) VALUES (?, ?, ?)",
+                           {db::Value::Int(n), db::Value::Text("Zeile " + std::to_string(n)), db::Value::Int(2)});
+    };
+    installation->OnlyTheLoginRow();
+    installation->Run(rounds);
+    for (auto _ : state) {
+      installation->OnlyTheLoginRow();
+      const double one = installation->Run(rounds);
+      fill();
+      const double all = installation->Run(rounds);
+      db::QueryCursor cursor(*installation->session, "TOVDATEN");
+      int rows = 0;
+      const double raw = Seconds([&] {
+        cursor.SetSql("SELECT * FROM PROTAB ORDER BY PROTAB_NUMMER");
+        cursor.Open();
+        for (; !cursor.Eof(); cursor.Next(), ++rows)
+          for (int f = 0; f < cursor.FieldCount(); ++f) benchmark::DoNotOptimize(cursor.Field(f).AsText());
+        cursor.Close();
+      });
+      if (rows != 301) throw std::runtime_error("the scan read " + std::to_string(rows) + " rows");
+      paired.Add(state, (all - one) / kRounds, raw);
+    }
+  } catch (const std::exception& e) {
+    state.SkipWithError(e.what());
+    return;
+  }
+  paired.Report(state);
+}
+
+// The large tables of the reminders and the caller ID, in one transaction.
+constexpr int kCustomers = 10000, kEach = 5000, kContacts = 20000;
+
+void FillAddresses(db::Database& database) {
+  database.StartTransaction(db::Isolation::ReadCommitted);
+  for (int n = 1; n <= kCustomers; ++n)
+    database.ExecSql("INSERT INTO KU_DATEI (KU_D_NUMMER, KU_D_SUCHKODE, KU_D_TELEFON, KU_D_TERMIN) VALUES (?, ?, ?, '01.06.2026')",
+                     {db::Value::Int(n), db::Value::Text("K" + std::to_string(n)),
+                      db::Value::Text("0711 / " + std::to_string(100000 + n))});
+  for (int n = 1; n <= kEach; ++n) {
+    const std::vector<db::Value> row = {db::Value::Int(n), db::Value::Text("S" + std::to_string(n)),
+                                        db::Value::Text("089-" + std::to_string(200000 + n))};
+    database.ExecSql("INSERT INTO LI_DATEI (LI_D_NUMMER, LI_D_SUCHKODE, LI_D_TELEFON, LI_D_TERMIN) VALUES (?, ?, ?, '01.06.2026')", row);
+    database.ExecSql("INSERT INTO SE_DATEI (SE_D_NUMMER, SE_D_SUCHKODE, SE_D_TELEFON, SE_D_TERMIN) VALUES (?, ?, ?, '01.06.2026')", row);
+    database.ExecSql("INSERT INTO AN_DATEI (AN_D_NUMMER, AN_D_WIEDERVORLAGE, AN_D_FIXTERMIN) VALUES (?, '01.06.2026', '01.06.2026')",
+                     {db::Value::Int(n)});
+    database.ExecSql("INSERT INTO FA_DATEI (FA_D_NUMMER, FA_D_KUNDENNUMMER, FA_D_DATUM, FA_D_WIEDERVORLAGE, FA_D_FIXTERMIN) "
+                     "VALUES (?, 1, '01.06.2026', '01.06.2026', '01.06.2026')",
+                     {db::Value::Int(n)});
+  }
+  for (int n = 1; n <= kContacts; ++n)
+    database.ExecSql("INSERT INTO PA_DATEI (PA_D_PARTNERNR, PA_D_SCHLUESSEL, PA_D_INDEXSCHLUESSEL, PA_D_PARTNERTELEFON, "
+                     "PA_D_GEBURTSTAG_ALPHA) VALUES (?, ?, ?, ?, '01.06.1970')",
+                     {db::Value::Int(n), db::Value::Text(std::to_string(n % kCustomers + 1) + "/" + std::to_string(n)),
+                      db::Value::Text(std::to_string(n % kCustomers + 1) + "KU"), db::Value::Text("030 " + std::to_string(n))});
+  database.Commit();
+}
+
+void EmptyAddresses(db::Database& database) {
+  for (const char* table : {"KU_DATEI", "LI_DATEI", "SE_DATEI", "AN_DATEI", "FA_DATEI", "PA_DATEI", "NZ_Datei", "CI_DATEI"})
+    database.ExecSql(std::string("DELETE FROM ") + table);
+}
+
+// The reminders' statements as the module builds them for the working date of the runs.
+std::vector<std::string> ReminderStatements() {
+  std::vector<std::string> statements;
+  const std::pair<const char*, const char*> areas[] = {{"KU_D_TERMIN", "KU_DATEI"}, {"KU_D_TERMIN2", "KU_DATEI"},
+                                                       {"LI_D_TERMIN", "LI_DATEI"}, {"SE_D_TERMIN", "SE_DATEI"},
+                                                       {"AN_D_WIEDERVORLAGE", "AN_DATEI"}, {"FA_D_WIEDERVORLAGE", "FA_DATEI"}};
+  for (const auto& [column, table] : areas) {
+    const std::string select = std::string("Select ") + column + " from " + table + " Where " + column;
+    statements.push_back(select + " = '17.12.2026'");
+    statements.push_back(select + " between '15.12.2026' and '16.12.2026'");
+  }
+  statements.push_back("Select NZ_D_Wiedervorlage from NZ_DATEI Where (NZ_D_Wiedervorlage = '17.12.2026') and (NZ_D_Inhaber = 999)");
+  statements.push_back("Select NZ_D_Wiedervorlage from NZ_DATEI Where (NZ_D_Wiedervorlage = '17.12.2026') and (NZ_D_Inhaber= 301)");
+  statements.push_back("Select * from PROTAB Where PROTAB_NUMMER = 5");
+  for (const char* table : {"FA_DATEI", "BE_DATEI", "AN_DATEI"}) {
+    const std::string column = std::string(table).substr(0, 2) + "_D_FIXTERMIN";
+    statements.push_back("Select " + column + " from " + table + " Where " + column + " between '17.12.2026' and '21.12.2026'");
+  }
+  statements.push_back("Select * from PROTAB Where PROTAB_NUMMER = 5");
+  statements.push_back("Select PA_D_GEBURTSTAG_ALPHA, PA_D_INDEXSCHLUESSEL from PA_DATEI Where (PA_D_GEBURTSTAG_ALPHA like '%17.12.%') "
+                       "or (PA_D_GEBURTSTAG_ALPHA like '%18.12.%') or (PA_D_GEBURTSTAG_ALPHA like '%19.12.%')");
+  statements.push_back("Select PA_D_GEBURTSTAG_ALPHA, PA_D_INDEXSCHLUESSEL from PA_DATEI Where PA_D_GEBURTSTAG_ALPHA like '%19.12.%'");
+  return statements;
+}
+
+// Each statement opened and its first row fetched, as the module asks whether one came back.
+double RawStatements(db::Session& session, const std::vector<std::string>& statements) {
+  return Seconds([&] {
+    for (const std::string& sql : statements) {
+      db::QueryCursor cursor(session, "TOVDATEN");
+      cursor.SetSql(sql);
+      cursor.Open();
+      benchmark::DoNotOptimize(cursor.Eof());
+      cursor.Close();
+    }
+  });
+}
+
+void BM_Reminders(benchmark::State& state, const char* driver) {
+  const std::unique_ptr<CardsInstallation> installation = kvbench::SetUpOrSkip<CardsInstallation>(state, driver);
+  if (!installation) return;
+  const std::string date = "set var v_systemdatum 17.12.2026\n";
+  Paired paired;
+  try {
+    db::Database& database = installation->Db();
+    const std::vector<std::string> statements = ReminderStatements();
+    for (auto _ : state) {
+      EmptyAddresses(database);
+      const double rawEmpty = RawStatements(*installation->session, statements);
+      const double empty = installation->Run("", date);
+      FillAddresses(database);
+      const double rawFull = RawStatements(*installation->session, statements);
+      const double full = installation->Run("", date);
+      paired.Add(state, full - empty, rawFull - rawEmpty);
+    }
+  } catch (const std::exception& e) {
+    state.SkipWithError(e.what());
+    return;
+  }
+  paired.Report(state);
+}
+
+// The passes' statements as the rebuild runs them, and one committed insert per row it writes.
+double RawCallerIdRebuild(db::Session& session, db::Database& database) {
+  struct RawPass {
+    const char* count;
+    const char* select;
+    bool keepsZero;
+  };
+  std::vector<RawPass> passes = {
+      {"Select Count(KU_D_Nummer) as VL_Anzahl from KU_DATEI where KU_D_Telefon <> ''",
+       "Select KU_D_Nummer, KU_D_Telefon from KU_DATEI where KU_D_Telefon <> ''", false},
+      {"Select Count(LI_D_Nummer) as VL_Anzahl from LI_DATEI where LI_D_Telefon <> ''",
+       "Select LI_D_Nummer, LI_D_Telefon from LI_DATEI where LI_D_Telefon <> ''", false},
+      {"Select Count(SE_D_Nummer) as VL_Anzahl from SE_DATEI where SE_D_Telefon <> ''",
+       "Select SE_D_Nummer, SE_D_Telefon from SE_DATEI where SE_D_Telefon <> ''", false},
+      {"Select Count(PA_D_Schluessel) as VL_Anzahl from PA_DATEI where ((PA_D_Partnertelefon <> '') or (PA_D_Handynummer <> ''))",
+       "Select PA_D_Schluessel, PA_D_Partnertelefon from PA_DATEI where ((PA_D_Partnertelefon <> '') or (PA_D_Handynummer <> ''))",
+       true}};
+  // The ten contact-person passes of suppliers and prospects find no rows here.
+  static std::vector<std::string> empty;
+  if (empty.empty())
+    for (int n = 1; n <= 5; ++n) {
+      empty.push_back("Select LI_D_Nummer, LI_D_Partnertelefon" + std::to_string(n) + " from LI_DATEI where LI_D_Partnertelefon" +
+                      std::to_string(n) + " <> ''");
+      empty.push_back("Select SE_D_Nummer, SE_D_Partnertelefon" + std::to_string(n) + ", SE_D_Partner_Handy" + std::to_string(n) +
+                      " from SE_DATEI where ((SE_D_Partnertelefon" + std::to_string(n) + " <> '') or (SE_D_Partner_Handy" +
+                      std::to_string(n) + " <> ''))");
+    }
+  return Seconds([&] {
+    database.ExecSql("DELETE FROM CI_DATEI");
+    for (const RawPass& pass : passes) {
+      db::QueryCursor count(session, "TOVDATEN");
+      count.SetSql(pass.count);
+      count.Open();
+      benchmark::DoNotOptimize(count.Field(0).AsInt());
+      count.Close();
+      db::QueryCursor rows(session, "TOVDATEN");
+      rows.SetSql(pass.select);
+      rows.Open();
+      for (; !rows.Eof(); rows.Next()) {
+        std::string digits;
+        for (const char c : rows.Field(1).AsText())
+          if ((c >= '0' && c <= '9') || c == ',' || c == '.') digits += c;
+        database.ExecSql("INSERT INTO CI_DATEI (CI_D_DATENSATZKENNUNG, CI_D_TELEFONNUMMER, CI_D_TABELLE) VALUES (?, ?, ?)",
+                         {db::Value::Text(rows.Field(0).AsText()), db::Value::Text(digits.empty() ? "0" : digits),
+                          db::Value::Text("KU")});
+      }
+      rows.Close();
+    }
+    for (const std::string& sql : empty) {
+      db::QueryCursor rows(session, "TOVDATEN");
+      rows.SetSql(sql);
+      rows.Open();
+      benchmark::DoNotOptimize(rows.Eof());
+      rows.Close();
+    }
+  });
+}
+
+void BM_CallerIdRebuild(benchmark::State& state, const char* driver) {
+  const std::unique_ptr<CardsInstallation> installation = kvbench::SetUpOrSkip<CardsInstallation>(state, driver);
+  if (!installation) return;
+  Paired paired;
+  try {
+    db::Database& database = installation->Db();
+    EmptyAddresses(database);
+    FillAddresses(database);
+    for (auto _ : state) {
+      const double raw = RawCallerIdRebuild(*installation->session, database);
+      const double none = installation->Run("");
+      const double all = installation->Run("answer message Ja\nraise hauptmenue___haupt_ml_callerid Click\n");
+      paired.Add(state, all - none, raw);
+    }
+  } catch (const std::exception& e) {
+    state.SkipWithError(e.what());
+    return;
+  }
+  paired.Report(state);
+}
+
+BENCHMARK_CAPTURE(BM_RightsUpdate, sqlite, "sqlite")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK_CAPTURE(BM_RightsUpdate, firebird, "firebird")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK_CAPTURE(BM_UserCardClose, sqlite, "sqlite")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK_CAPTURE(BM_UserCardClose, firebird, "firebird")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK_CAPTURE(BM_Reminders, sqlite, "sqlite")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK_CAPTURE(BM_CallerIdRebuild, sqlite, "sqlite")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
