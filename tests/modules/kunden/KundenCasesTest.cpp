@@ -32,10 +32,9 @@ protected:
   void SetUp() override {
     if (!SetUpCardProgram("kvkunden-", KV_KUNDEN_JET, "Kunden.JET")) return;
     Write("TOV.INI", Settings("WAEHRUNG=EUR\r\nCALLERIDAUSWERTUNG=WAHR\r\n"));
-    // The caller-ID and notes tables are none of the system start's.
+    // The caller-ID table is none of the system start's.
     for (const auto& entry : kv::install::ReadTableEntries(kvtest::InstalledFileText(KV_DATABASE_ROWS)))
-      if (entry.dataFile == "CALLERID_DATEI" || entry.dataFile == "NOTIZ_DATEI")
-        Db().CreateTable(kv::install::TableDefOf(entry));
+      if (entry.dataFile == "CALLERID_DATEI") Db().CreateTable(kv::install::TableDefOf(entry));
     const struct {
       const char* file;
       const char* lines;
