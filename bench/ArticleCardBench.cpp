@@ -12,71 +12,36 @@
 //                 same binding.
 #include <benchmark/benchmark.h>
 
-#include <sys/stat.h>
-
-#include <chrono>
-#include <filesystem>
-#include <fstream>
-#include <memory>
-#include <set>
-#include <sstream>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "BenchAlias.h"
-#include "db/Database.h"
+#include "ProgramInstallation.h"
 #include "db/QueryCursor.h"
-#include "install/Install.h"
-#include "library/Password.h"
-#include "support/ProgramRun.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr int kArticles = 10000;
 constexpr int kReadsPerRun = 40;
 constexpr const char* kCardBenchPassword = "Bank-Artikel-1";
 
-const std::set<std::string> kCardBenchFiles = {
-    "KUNDEN_DATEI",  "LIEFERANTEN_DATEI", "PROTAB_DATEI",    "ARTIKEL_DATEI",   "ROVAZAD_DATEI", "ROVAZADPOS_DATEI",
-    "BESTELL_DATEI", "BESTELLPOS_DATEI",  "DRUCKFELD_DATEI", "STATISTIK_DATEI", "LAGER_DATEI",   "SERIEN_DATEI",
-    "ANFRAGE_DATEI", "ANFRAGEPOS_DATEI",  "RABATT_DATEI",    "FIBU_DATEI",      "PARTNER_DATEI", "NOTIZ_DATEI"};
-
-std::string CardBenchText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 // Article n: number "A-<n>", search code "S<n / 100>", so that 100 articles share a code.
 std::string ArticleNumber(int n) { return "A-" + std::to_string(n); }
 
-class ArticleInstallation {
+kvbench::InstallationOptions ArticleOptions() {
+  kvbench::InstallationOptions options;
+  options.stem = "article_bench";
+  options.dataFiles = kvbench::MenuDataFiles({"NOTIZ_DATEI"});
+  options.programs = {{KV_ARTIKEL_JET, "Artikel.JET"}};
+  options.password = kCardBenchPassword;
+  options.iniExtra = "WAEHRUNG=EUR\r\n";
+  return options;
+}
+
+class ArticleInstallation : public kvbench::ProgramInstallation {
 public:
-  ArticleInstallation() : m_alias("sqlite", "article_bench", "TOVDATEN") {
-    root = m_alias.dir + "/inst";
-    fs::create_directories(root + "/DATEN");
-    fs::create_directories(root + "/LOKAL");
-    fs::create_directories(root + "/windows");
-    fs::copy_file(KV_TOV, root + "/tov");
-    fs::copy_file(KV_HAUPTMEN_JET, root + "/DATEN/hauptmen.jet");
-    fs::copy_file(KV_ARTIKEL_JET, root + "/DATEN/Artikel.JET");
-    db::AliasDef local;
-    local.name = "TOVLOKAL";
-    local.driver = "sqlite";
-    local.params["PATH"] = root + "/LOKAL";
-    m_alias.config.AddAlias(local);
-    session = m_alias.NewSession();
-    for (const auto& entry : kv::install::ReadTableEntries(CardBenchText(KV_DATABASE_ROWS)))
-      if (kCardBenchFiles.count(entry.dataFile) != 0)
-        session->OpenDatabase(entry.alias).CreateTable(kv::install::TableDefOf(entry));
+  ArticleInstallation()
+      : ProgramInstallation(ArticleOptions()) {
     db::Database& data = Db();
-    data.ExecSql("INSERT INTO PROTAB (PROTAB_NUMMER, PROTAB_USERBENUTZERNAME, PROTAB_USERNAME, PROTAB_USERPASSWORT) "
-                 "VALUES (2, 'erika', 'Erika', ?)",
-                 {db::Value::Text(kvmod::HashPassword(kCardBenchPassword))});
     data.ExecSql("INSERT INTO PROTAB (PROTAB_NUMMER, PROTAB_ZAHL1, PROTAB_ZAHL2) VALUES (10, 1, 10)");
     data.StartTransaction(db::Isolation::ReadCommitted);
     for (int n = 1; n <= kArticles; ++n) {
@@ -89,48 +54,12 @@ public:
                     db::Value::Int(n % 50), db::Value::Float(1.5 + n)});
     }
     data.Commit();
-    std::string text;
-    for (const char* name : {"TOVDATEN", "TOVKUNDE", "TOVARTIKEL", "TOVLAGER", "TOVLIEFER"}) {
-      text += std::string("[") + name + "]\nDRIVER=sqlite\n";
-      for (const auto& [key, value] : m_alias.alias.params) text += key + "=" + value + "\n";
-    }
-    text += "[TOVLOKAL]\nDRIVER=sqlite\nPATH=" + root + "/LOKAL\n";
-    Write("kvdb.cfg", text);
-    Write("tovlogin.cfg", "DEFAULT_USER=2\n");
-    chmod((root + "/tovlogin.cfg").c_str(), 0600);
-    Write("TOV.INI", "[korvane TOV]\r\nSHARE_DIR=C:\\DATEN\r\nLOCAL_DIR=C:\\LOKAL\r\nWINWORD_DIR=C:\\OFFICE\\WINWORD.EXE\r\n"
-                     "DATABASE=NOSQL-PARADOX\r\nWAEHRUNG=EUR\r\n");
   }
-  ~ArticleInstallation() { session.reset(); }
-
-  db::Database& Db() { return session->OpenDatabase("TOVDATEN"); }
 
   // Seconds of one run of the card with these steps after the way onto it.
   double Run(const std::string& steps) const {
-    const std::string script = std::string("set text zugangsmodell___v_alpha1 erika\nraise zugangsmodell___v_alpha1 Exit\n"
-                                           "set text zugangsmodell___v_alpha2 ") +
-                               kCardBenchPassword + "\nclick zugangsmodell___b_zugangsmodell_ok\n"
-                               "click hauptmenue___hm_b_artikel\n" + steps;
-    kvtest::RunOptions options;
-    options.environment = {{"KV_ENGINE_CONFIG", root + "/kvdb.cfg"}};
-    options.workingDir = root;
-    const auto begin = std::chrono::steady_clock::now();
-    const kvtest::ProgramRun run = kvtest::RunProgram(root + "/tov", script, options);
-    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - begin;
-    if (run.status != 0 || run.output.find("error") != std::string::npos || run.output.find("message") != std::string::npos)
-      throw std::runtime_error("tov: " + run.output + run.errors);
-    return took.count();
+    return RunScript(LoginSteps() + "click hauptmenue___hm_b_artikel\n" + steps, true);
   }
-
-  std::string root;
-  std::unique_ptr<db::Session> session;
-
-private:
-  void Write(const std::string& relative, const std::string& bytes) const {
-    std::ofstream(root + "/" + relative, std::ios::binary | std::ios::trunc) << bytes;
-  }
-
-  kvbench::BenchAlias m_alias;
 };
 
 ArticleInstallation& Installation() {

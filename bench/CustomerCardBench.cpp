@@ -12,73 +12,40 @@
 //                  caller-ID row in one transaction.
 #include <benchmark/benchmark.h>
 
-#include <sys/stat.h>
-
-#include <chrono>
-#include <filesystem>
-#include <fstream>
-#include <memory>
-#include <set>
-#include <sstream>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "BenchAlias.h"
-#include "db/Database.h"
+#include "ProgramInstallation.h"
 #include "db/QueryCursor.h"
-#include "install/Install.h"
-#include "library/Password.h"
-#include "support/ProgramRun.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr int kCustomers = 10000;
 constexpr int kContacts = 20;
 constexpr int kReadsPerRun = 40;
 constexpr const char* kCustomerBenchPassword = "Bank-Kunden-1";
 
-const std::set<std::string> kCustomerBenchFiles = {
-    "KUNDEN_DATEI",  "LIEFERANTEN_DATEI", "PROTAB_DATEI",    "ARTIKEL_DATEI",   "ROVAZAD_DATEI", "ROVAZADPOS_DATEI",
-    "BESTELL_DATEI", "BESTELLPOS_DATEI",  "DRUCKFELD_DATEI", "STATISTIK_DATEI", "LAGER_DATEI",   "SERIEN_DATEI",
-    "ANFRAGE_DATEI", "ANFRAGEPOS_DATEI",  "RABATT_DATEI",    "FIBU_DATEI",      "PARTNER_DATEI", "CALLERID_DATEI"};
-
-std::string CustomerBenchText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 // The customers the reads visit, spread over the table; each has 20 contacts.
 int ReadNumber(int i) { return 1 + (i * 2473) % kCustomers; }
 
-class CustomerInstallation {
+kvbench::InstallationOptions CustomerOptions() {
+  kvbench::InstallationOptions options;
+  options.stem = "customer_bench";
+  options.dataFiles = kvbench::MenuDataFiles({"CALLERID_DATEI"});
+  options.programs = {{KV_KUNDEN_JET, "Kunden.JET"}};
+  options.password = kCustomerBenchPassword;
+  options.iniExtra = "WAEHRUNG=EUR\r\nCALLERIDAUSWERTUNG=WAHR\r\n";
+  return options;
+}
+
+class CustomerInstallation : public kvbench::ProgramInstallation {
 public:
-  CustomerInstallation() : m_alias("sqlite", "customer_bench", "TOVDATEN") {
-    root = m_alias.dir + "/inst";
-    for (const char* dir : {"/DATEN", "/LOKAL", "/windows"}) fs::create_directories(root + dir);
-    fs::copy_file(KV_TOV, root + "/tov");
-    fs::copy_file(KV_HAUPTMEN_JET, root + "/DATEN/hauptmen.jet");
-    fs::copy_file(KV_KUNDEN_JET, root + "/DATEN/Kunden.JET");
+  CustomerInstallation()
+      : ProgramInstallation(CustomerOptions()) {
     for (const char* list : {"BRANCHE.TAB", "PROF_RF.TAB", "PROF_KF.TAB", "PROF_ZW.TAB", "PROF_EW.TAB", "PROF_AL.TAB",
                              "FA-VER-D.TAB", "FA-ZAL-D.TAB", "PA_ADRES.TAB", "PA_BRIEF.TAB", "PA_FAMIL.TAB", "PA_FUNKT.TAB"})
       Write(std::string("DATEN/") + list, "Eintrag\r\n");
-    db::AliasDef local;
-    local.name = "TOVLOKAL";
-    local.driver = "sqlite";
-    local.params["PATH"] = root + "/LOKAL";
-    m_alias.config.AddAlias(local);
-    session = m_alias.NewSession();
-    for (const auto& entry : kv::install::ReadTableEntries(CustomerBenchText(KV_DATABASE_ROWS)))
-      if (kCustomerBenchFiles.count(entry.dataFile) != 0)
-        session->OpenDatabase(entry.alias).CreateTable(kv::install::TableDefOf(entry));
     db::Database& data = Db();
-    data.ExecSql("INSERT INTO PROTAB (PROTAB_NUMMER, PROTAB_USERBENUTZERNAME, PROTAB_USERNAME, PROTAB_USERPASSWORT) "
-                 "VALUES (2, 'erika', 'Erika', ?)",
-                 {db::Value::Text(kvmod::HashPassword(kCustomerBenchPassword))});
     data.ExecSql("INSERT INTO PROTAB (PROTAB_NUMMER, PROTAB_HAUPTZAEHLER, PROTAB_HAUPTNUMMERIERUNG, PROTAB_EINSTELLUNGEN) "
                  "VALUES (1, 20001, 'J', 'NNJ')");
     data.StartTransaction(db::Isolation::ReadCommitted);
@@ -97,48 +64,12 @@ public:
                       db::Value::Text("Sehr geehrter Herr Nummer " + std::to_string(c) + ",")});
       }
     data.Commit();
-    std::string text;
-    for (const char* name : {"TOVDATEN", "TOVKUNDE", "TOVARTIKEL", "TOVLAGER", "TOVLIEFER"}) {
-      text += std::string("[") + name + "]\nDRIVER=sqlite\n";
-      for (const auto& [key, value] : m_alias.alias.params) text += key + "=" + value + "\n";
-    }
-    text += "[TOVLOKAL]\nDRIVER=sqlite\nPATH=" + root + "/LOKAL\n";
-    Write("kvdb.cfg", text);
-    Write("tovlogin.cfg", "DEFAULT_USER=2\n");
-    chmod((root + "/tovlogin.cfg").c_str(), 0600);
-    Write("TOV.INI", "[korvane TOV]\r\nSHARE_DIR=C:\\DATEN\r\nLOCAL_DIR=C:\\LOKAL\r\nWINWORD_DIR=C:\\OFFICE\\WINWORD.EXE\r\n"
-                     "DATABASE=NOSQL-PARADOX\r\nWAEHRUNG=EUR\r\nCALLERIDAUSWERTUNG=WAHR\r\n");
   }
-  ~CustomerInstallation() { session.reset(); }
-
-  db::Database& Db() { return session->OpenDatabase("TOVDATEN"); }
 
   // Seconds of one run of the card with these steps after the way onto it.
   double Run(const std::string& steps) const {
-    const std::string script = std::string("set text zugangsmodell___v_alpha1 erika\nraise zugangsmodell___v_alpha1 Exit\n"
-                                           "set text zugangsmodell___v_alpha2 ") +
-                               kCustomerBenchPassword + "\nclick zugangsmodell___b_zugangsmodell_ok\n"
-                               "click hauptmenue___hm_b_kunden\n" + steps;
-    kvtest::RunOptions options;
-    options.environment = {{"KV_ENGINE_CONFIG", root + "/kvdb.cfg"}};
-    options.workingDir = root;
-    const auto begin = std::chrono::steady_clock::now();
-    const kvtest::ProgramRun run = kvtest::RunProgram(root + "/tov", script, options);
-    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - begin;
-    if (run.status != 0 || run.output.find("error") != std::string::npos)
-      throw std::runtime_error("tov: " + run.output + run.errors);
-    return took.count();
+    return RunScript(LoginSteps() + "click hauptmenue___hm_b_kunden\n" + steps, false);
   }
-
-  std::string root;
-  std::unique_ptr<db::Session> session;
-
-private:
-  void Write(const std::string& relative, const std::string& bytes) const {
-    std::ofstream(root + "/" + relative, std::ios::binary | std::ios::trunc) << bytes;
-  }
-
-  kvbench::BenchAlias m_alias;
 };
 
 CustomerInstallation& Installation() {

@@ -21,40 +21,22 @@
 // reason), the two over the large tables on SQLite.
 #include <benchmark/benchmark.h>
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <chrono>
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
-#include <set>
-#include <sstream>
-#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "BenchAlias.h"
-#include "db/Database.h"
+#include "ProgramInstallation.h"
 #include "db/QueryCursor.h"
-#include "install/Install.h"
-#include "library/Password.h"
-#include "support/ProgramRun.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr int kRounds = 20;
 constexpr int kLoginRow = 301;
 constexpr const char* kCardsPassword = "Bank-Karten-1";
-
-const std::set<std::string> kCardsBenchFiles = {
-    "KUNDEN_DATEI",  "LIEFERANTEN_DATEI", "PROTAB_DATEI",    "ARTIKEL_DATEI",   "ROVAZAD_DATEI", "ROVAZADPOS_DATEI",
-    "BESTELL_DATEI", "BESTELLPOS_DATEI",  "DRUCKFELD_DATEI", "STATISTIK_DATEI", "LAGER_DATEI",   "SERIEN_DATEI",
-    "ANFRAGE_DATEI", "ANFRAGEPOS_DATEI",  "RABATT_DATEI",    "FIBU_DATEI",      "PARTNER_DATEI", "NOTIZ_DATEI", "CALLERID_DATEI"};
 
 // The program rows the update completes: their numbers, as the rights checks ask them.
 std::vector<int> ProgramRowNumbers() {
@@ -63,13 +45,6 @@ std::vector<int> ProgramRowNumbers() {
            {10, 19}, {20, 25}, {30, 34}, {40, 48}, {50, 58}, {60, 65}, {70, 71}, {80, 90}, {100, 121}, {150, 152}})
     for (int n = first; n <= last; ++n) rows.push_back(n);
   return rows;
-}
-
-std::string CardsBenchText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
 }
 
 double Median(std::vector<double> values) {
@@ -85,45 +60,21 @@ double Seconds(const std::function<void()>& run) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
 }
 
-class CardsInstallation {
-public:
-  explicit CardsInstallation(const std::string& driver) : m_alias(driver, "menucards_bench", "TOVDATEN") {
-    root = m_alias.dir + "/inst";
-    fs::create_directories(root + "/DATEN");
-    fs::create_directories(root + "/LOKAL");
-    fs::create_directories(root + "/windows");
-    fs::copy_file(KV_TOV, root + "/tov");
-    fs::copy_file(KV_HAUPTMEN_JET, root + "/DATEN/hauptmen.jet");
-    db::AliasDef local;
-    local.name = "TOVLOKAL";
-    local.driver = "sqlite";
-    local.params["PATH"] = root + "/LOKAL";
-    m_alias.config.AddAlias(local);
-    session = m_alias.NewSession();
-    for (const auto& entry : kv::install::ReadTableEntries(CardsBenchText(KV_DATABASE_ROWS)))
-      if (kCardsBenchFiles.count(entry.dataFile) != 0)
-        session->OpenDatabase(entry.alias).CreateTable(kv::install::TableDefOf(entry));
-    Db().ExecSql("INSERT INTO PROTAB (PROTAB_NUMMER, PROTAB_USERBENUTZERNAME, PROTAB_USERNAME, PROTAB_USERHIRACHIE, "
-                 "PROTAB_USERPASSWORT) VALUES (?, 'erika', 'Erika', 1, ?)",
-                 {db::Value::Int(kLoginRow), db::Value::Text(kvmod::HashPassword(kCardsPassword))});
-    std::string text;
-    for (const char* name : {"TOVDATEN", "TOVKUNDE", "TOVARTIKEL", "TOVLAGER", "TOVLIEFER"}) {
-      text += std::string("[") + name + "]\nDRIVER=" + driver + "\n";
-      for (const auto& [key, value] : m_alias.alias.params) text += key + "=" + value + "\n";
-    }
-    text += "[TOVLOKAL]\nDRIVER=sqlite\nPATH=" + root + "/LOKAL\n";
-    Write("kvdb.cfg", text);
-    std::string login = "DEFAULT_USER=" + std::to_string(kLoginRow) + "\n";
-    if (m_alias.OnServer()) login += "SQL_USER=" + m_alias.server.user + "\nSQL_PASSWORD=" + m_alias.server.password + "\n";
-    Write("tovlogin.cfg", login);
-    chmod((root + "/tovlogin.cfg").c_str(), 0600);
-    Write("TOV.INI", std::string("[korvane TOV]\r\nSHARE_DIR=C:\\DATEN\r\nLOCAL_DIR=C:\\LOKAL\r\n"
-                                 "WINWORD_DIR=C:\\OFFICE\\WINWORD.EXE\r\nDATABASE=") +
-                         (m_alias.OnServer() ? "SQL-INTERBASE" : "NOSQL-PARADOX") + "\r\n");
-  }
-  ~CardsInstallation() { session.reset(); }
+kvbench::InstallationOptions CardsOptions(const std::string& driver) {
+  kvbench::InstallationOptions options;
+  options.driver = driver;
+  options.stem = "menucards_bench";
+  options.dataFiles = kvbench::MenuDataFiles({"NOTIZ_DATEI", "CALLERID_DATEI"});
+  options.password = kCardsPassword;
+  options.loginRow = kLoginRow;
+  options.loginHierarchy = 1;
+  return options;
+}
 
-  db::Database& Db() { return session->OpenDatabase("TOVDATEN"); }
+class CardsInstallation : public kvbench::ProgramInstallation {
+public:
+  explicit CardsInstallation(const std::string& driver)
+      : ProgramInstallation(CardsOptions(driver)) {}
 
   // PROTAB with the login's row alone.
   void OnlyTheLoginRow() { Db().ExecSql("DELETE FROM PROTAB WHERE PROTAB_NUMMER <> ?", {db::Value::Int(kLoginRow)}); }
@@ -131,28 +82,8 @@ public:
   // Seconds of a tov run that logs in and then takes the steps; `before` runs while the login
   // waits.
   double Run(const std::string& steps, const std::string& before = "") const {
-    const std::string script = before + std::string("set text zugangsmodell___v_alpha1 erika\nraise zugangsmodell___v_alpha1 Exit\n"
-                                           "set text zugangsmodell___v_alpha2 ") +
-                               kCardsPassword + "\nclick zugangsmodell___b_zugangsmodell_ok\n" + steps;
-    kvtest::RunOptions options;
-    options.environment = {{"KV_ENGINE_CONFIG", root + "/kvdb.cfg"}};
-    options.workingDir = root;
-    kvtest::ProgramRun run;
-    const double took = Seconds([&] { run = kvtest::RunProgram(root + "/tov", script, options); });
-    if (run.status != 0 || run.output.find("error") != std::string::npos)
-      throw std::runtime_error("tov: " + run.output + run.errors);
-    return took;
+    return RunScript(before + LoginSteps() + steps, false);
   }
-
-  std::string root;
-  std::unique_ptr<db::Session> session;
-
-private:
-  void Write(const std::string& relative, const std::string& bytes) const {
-    std::ofstream(root + "/" + relative, std::ios::binary | std::ios::trunc) << bytes;
-  }
-
-  kvbench::BenchAlias m_alias;
 };
 
 // The iterations' module and raw times and the median of their quotients.
