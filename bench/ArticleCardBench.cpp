@@ -30,7 +30,7 @@ std::string ArticleNumber(int n) { return "A-" + std::to_string(n); }
 kvbench::InstallationOptions ArticleOptions() {
   kvbench::InstallationOptions options;
   options.stem = "article_bench";
-  options.dataFiles = kvbench::MenuDataFiles({"NOTIZ_DATEI"});
+  options.dataFiles = kvbench::MenuDataFiles({});
   options.programs = {{KV_ARTIKEL_JET, "Artikel.JET"}};
   options.password = kCardBenchPassword;
   options.iniExtra = "WAEHRUNG=EUR\r\n";

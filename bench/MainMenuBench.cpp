@@ -20,7 +20,7 @@ constexpr const char* kMenuBenchPassword = "Bank-Menue-1";
 kvbench::InstallationOptions MenuOptions() {
   kvbench::InstallationOptions options;
   options.stem = "mainmenu_bench";
-  options.dataFiles = kvbench::MenuDataFiles({"NOTIZ_DATEI"});
+  options.dataFiles = kvbench::MenuDataFiles({});
   options.programs = {{KV_KUNDEN_JET, "KUNDEN.JET"}};
   options.password = kMenuBenchPassword;
   return options;

@@ -64,7 +64,7 @@ kvbench::InstallationOptions CardsOptions(const std::string& driver) {
   kvbench::InstallationOptions options;
   options.driver = driver;
   options.stem = "menucards_bench";
-  options.dataFiles = kvbench::MenuDataFiles({"NOTIZ_DATEI", "CALLERID_DATEI"});
+  options.dataFiles = kvbench::MenuDataFiles({"CALLERID_DATEI"});
   options.password = kCardsPassword;
   options.loginRow = kLoginRow;
   options.loginHierarchy = 1;

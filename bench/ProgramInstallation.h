@@ -26,13 +26,13 @@
 
 namespace kvbench {
 
-// The tables of the main menu's login and reminders, with the extra ones named.
+// The tables of the main menu's login, reminders and notes, with the extra ones named.
 inline std::set<std::string> MenuDataFiles(std::initializer_list<std::string> extra) {
   std::set<std::string> files = {"KUNDEN_DATEI",  "LIEFERANTEN_DATEI", "PROTAB_DATEI",     "ARTIKEL_DATEI",
                                  "ROVAZAD_DATEI", "ROVAZADPOS_DATEI",  "BESTELL_DATEI",    "BESTELLPOS_DATEI",
                                  "DRUCKFELD_DATEI", "STATISTIK_DATEI", "LAGER_DATEI",      "SERIEN_DATEI",
                                  "ANFRAGE_DATEI", "ANFRAGEPOS_DATEI",  "RABATT_DATEI",     "FIBU_DATEI",
-                                 "PARTNER_DATEI"};
+                                 "PARTNER_DATEI", "NOTIZ_DATEI"};
   files.insert(extra.begin(), extra.end());
   return files;
 }
