@@ -30,12 +30,7 @@ void ShowNews(const char* file) {
   artikel::ActivateCard();
 }
 
-// A form model of the library shown modally: loaded, shown until closed, deleted.
-void ShowLibraryModel(const char* model, const char* form) {
-  kvsystem.Order(Cat("Lade ", model));
-  SetProperty("order", GetCompPointer(form), "ExklusivAnzeigen");
-  kvsystem.Order(Cat("Lösche ", model));
-}
+using kvlib::ShowLibraryModel;
 
 }  // namespace
 

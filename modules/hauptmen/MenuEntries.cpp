@@ -36,16 +36,7 @@ void OpenSystemSettings() {
   kvsystem.Order("L\xF6sche GL_Systemtabelle");
 }
 
-namespace {
-
-// A form model of the library shown modally: loaded, shown until closed, deleted.
-void ShowLibraryModel(const char* model, const char* form) {
-  kvsystem.Order(Cat("Lade ", model));
-  SetProperty("order", GetCompPointer(form), "ExklusivAnzeigen");
-  kvsystem.Order(Cat("L\xF6sche ", model));
-}
-
-}  // namespace
+using kvlib::ShowLibraryModel;
 
 void ShowSystemInfo() { ShowLibraryModel("GL_Systeminfo", "gl_systeminfo"); }
 void ShowAboutBox() { ShowLibraryModel("GL_UeberSystem", "gl_uebersystem"); }
