@@ -43,6 +43,18 @@ protected:
            inMenu + "click hauptmenue___" + button + "\n";
   }
 
+  // A run that logs in and presses the button: the leading "set var" lines of script (and
+  // comments) run in the main menu before the button, the rest on the card.
+  ProgramRun RunThroughMenu(const std::string& button, const std::string& script) const {
+    std::string before, after = script;
+    while (after.rfind("set var ", 0) == 0 || after.rfind("#", 0) == 0) {
+      const std::size_t end = after.find('\n');
+      before += after.substr(0, end + 1);
+      after.erase(0, end == std::string::npos ? after.size() : end + 1);
+    }
+    return RunInstalled(LoginAndPress(button, before) + after);
+  }
+
   // Every case of `cases` that runs on this driver: prepare(name) makes its tables, run(name)
   // runs it; its transcript must equal <case>.expected.
   template <class Prepare, class Run>

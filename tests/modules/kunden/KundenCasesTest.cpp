@@ -66,16 +66,7 @@ protected:
       Db().ExecSql(base::Utf8ToCp1252(statement));
   }
 
-  // The leading "set var" lines (and comments) run in the main menu, the rest on the card.
-  kvtest::ProgramRun RunCase(const std::string& script) {
-    std::string before, after = script;
-    while (after.rfind("set var ", 0) == 0 || after.rfind("#", 0) == 0) {
-      const std::size_t end = after.find('\n');
-      before += after.substr(0, end + 1);
-      after.erase(0, end == std::string::npos ? after.size() : end + 1);
-    }
-    return RunInstalled(LoginAndPress("hm_b_kunden", before) + after);
-  }
+  kvtest::ProgramRun RunCase(const std::string& script) { return RunThroughMenu("hm_b_kunden", script); }
 };
 
 TEST_P(CustomerProgram, EveryCaseLeavesItsTranscript) {
