@@ -7,6 +7,7 @@
 #include "Artikel.h"
 #include "kvjet/Artikel.h"
 #include "library/LibraryHandles.h"
+#include "library/Notices.h"
 #include "library/Procedures.h"
 #include "library/ProtabRow.h"
 #include "library/article/ArticleIndex.h"
@@ -214,27 +215,7 @@ KV_ON(ak_kartei, ak_d_bildhoehe, Verlassen) {
 }
 
 KV_ON(ak_kartei, ak_b_logoinfo, Klick) {
-  constexpr const char* kLines[] = {
-      "",
-      "",
-      " Das von Ihnen eingelesene Artikelbild (*.BMP) sollte entweder eine quadratische Form aufweisen,",
-      " da es sonst verzerrt dagestellt wird, oder Sie übertragen aus Ihrem Bildverarbeitungsprogramm",
-      " die Bild-Pixelgröße in die vorgesehenen Felder. Dadurch erhalten Sie auf unseren Ausdrucken eine",
-      " proportionale Darstellung.",
-      "",
-      " Ein gespeichertes Bild wird jedoch immer in der Originalgröße wieder exportiert, sodaß ein ",
-      " verzerrt ausehendes Bild nach dem Export immer in seinen urspünglichen korrekten Proportionen ",
-      " vorhanden ist. ",
-      "",
-      " Bitte reduzieren Sie das Bild nach, oder während des Scannens auf 256 Farben, da sonst die Bilder ",
-      " enorm groß werden. Eine Bildgröße von ca. 4 MegaByte sollten Sie nicht überschreiten.",
-      "",
-      " Erfahrungsgemäß reicht auch eine Auflösung von ca. 150 dpi vollkommen aus",
-      " Hierzu bitte einmal ein Bild in ca. 150 dpi einscannen und danach über unser System ausdrucken."};
-  static_assert(std::size(kLines) == 16);
-  V_Memo.Order("leeren");
-  for (const char* line : kLines) V_Memo.SetProperty("newitem", line);
-  Call(gl_memofensternews);
+  kvlib::ShowPictureAdvice("Artikelbild");
   kvsystem.SetProperty("activeform", "AK_Kartei");
   kvsystem.Order("NachrichtenAbarbeiten");
   return 0;

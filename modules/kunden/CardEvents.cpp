@@ -40,23 +40,6 @@ void ContactData() {
   Call(ku_partner_daten);
 }
 
-constexpr const char* kLogoInfo[] = {
-    " Das von Ihnen eingelesene Kundenlogo (*.BMP) sollte entweder eine quadratische Form aufweisen,",
-    " da es sonst verzerrt dagestellt wird, oder Sie übertragen aus Ihrem Bildverarbeitungsprogramm",
-    " die Bild-Pixelgröße in die vorgesehenen Felder. Dadurch erhalten Sie auf unseren Ausdrucken eine",
-    " proportionale Darstellung.",
-    "",
-    " Ein gespeichertes Bild wird jedoch immer in der Originalgröße wieder exportiert, sodaß ein ",
-    " verzerrt ausehendes Bild nach dem Export immer in seinen urspünglichen korrekten Proportionen ",
-    " vorhanden ist. ",
-    "",
-    " Bitte reduzieren Sie das Bild nach, oder während des Scannens auf 256 Farben, da sonst die Bilder ",
-    " enorm groß werden. Eine Bildgröße von ca. 4 MegaByte sollten Sie nicht überschreiten.",
-    "",
-    " Erfahrungsgemäß reicht auch eine Auflösung von ca. 150 dpi vollkommen aus",
-    " Hierzu bitte einmal ein Bild in ca. 150 dpi einscannen und danach über unser System ausdrucken."};
-static_assert(std::size(kLogoInfo) == 14);
-
 void NextNumber(address::NumberKind kind, const char* field, const char* what) {
   kunden::HintColour("faRot");
   kunden::Hint(std::string(" Suche nächste fortlaufende ") + what + "....");
@@ -178,10 +161,7 @@ KV_ON(ku_kartei, ku_ml_news2, Klick) {
 }
 
 KV_ON(ku_kartei, ku_b_logoinfo, Klick) {
-  V_Memo.Order("leeren");
-  for (const char* line : {"", ""}) V_Memo.SetProperty("newitem", line);
-  for (const char* line : kLogoInfo) V_Memo.SetProperty("newitem", line);
-  Call(gl_memofensternews);
+  kvlib::ShowPictureAdvice("Kundenlogo");
   kunden::CardToFront();
   return 0;
 }

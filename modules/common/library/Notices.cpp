@@ -46,4 +46,27 @@ void ShowLibraryModel(const char* model, const char* form) {
   SetProperty("order", system, (std::string("Lösche ") + model).c_str());
 }
 
+void ShowPictureAdvice(const std::string& picture) {
+  const std::string lines[] = {
+      "",
+      "",
+      " Das von Ihnen eingelesene " + picture + " (*.BMP) sollte entweder eine quadratische Form aufweisen,",
+      " da es sonst verzerrt dagestellt wird, oder Sie übertragen aus Ihrem Bildverarbeitungsprogramm",
+      " die Bild-Pixelgröße in die vorgesehenen Felder. Dadurch erhalten Sie auf unseren Ausdrucken eine",
+      " proportionale Darstellung.",
+      "",
+      " Ein gespeichertes Bild wird jedoch immer in der Originalgröße wieder exportiert, sodaß ein ",
+      " verzerrt ausehendes Bild nach dem Export immer in seinen urspünglichen korrekten Proportionen ",
+      " vorhanden ist. ",
+      "",
+      " Bitte reduzieren Sie das Bild nach, oder während des Scannens auf 256 Farben, da sonst die Bilder ",
+      " enorm groß werden. Eine Bildgröße von ca. 4 MegaByte sollten Sie nicht überschreiten.",
+      "",
+      " Erfahrungsgemäß reicht auch eine Auflösung von ca. 150 dpi vollkommen aus",
+      " Hierzu bitte einmal ein Bild in ca. 150 dpi einscannen und danach über unser System ausdrucken."};
+  SetProperty("order", V_Memo, "leeren");
+  for (const std::string& line : lines) SetProperty("newitem", V_Memo, line.c_str());
+  Call(gl_memofensternews);
+}
+
 }  // namespace kvlib

@@ -25,4 +25,8 @@ namespace kvlib {
 // "Lösche <model>".
 void ShowLibraryModel(const char* model, const char* form);
 
+// The advice on a card's picture (size, colours, resolution) in the news memo window, after two
+// empty lines; `picture` names it ("Artikelbild", "Kundenlogo").
+void ShowPictureAdvice(const std::string& picture);
+
 }  // namespace kvlib
