@@ -9,6 +9,7 @@
 #include <variant>
 #include <vector>
 
+#include "library/DataFiles.h"
 #include "library/LibraryHandles.h"
 #include "library/Procedures.h"
 #include "library/Protab.h"
@@ -95,20 +96,12 @@ std::string Text(const char* ring) { return kvlib::TextOf(ring); }
 std::string Var(const char* name) { return Text(GetCharField(name)); }
 int Kind() { return GetIntField("fa_d_formularnr"); }
 bool Changed() { return Var("v_fa_statuspositionen") == "GE\xC4NDERT"; }
-bool Letter(int p) {
-  const std::string flags = Var("protab_einstellungen");
-  return p >= 1 && static_cast<std::size_t>(p) <= flags.size() && flags[p - 1] == 'J';
-}
 
 void Notice(const std::string& text) {
   kvlib::GL_NA_Fenster.GL_NA_Text.SetCaption(text.c_str());
   Call(gl_na_fenster_zeigen);
 }
 void HideNotice() { kvlib::GL_NA_Fenster.SetVisible(false); }
-
-void EnsureOpen(const DataFile& file) {
-  if (!file.BoolProperty("active")) file.SetBoolProperty("active", true);
-}
 
 // A field of the row a data file stands on.
 std::string FieldText(kv4::Component* file, const char* field) {
@@ -129,7 +122,7 @@ std::string ArticleKey() {
 
 // The article row ak_d_nummer reached: true when it is the article.
 bool FindArticle() {
-  EnsureOpen(kvlib::Artikel_Datei);
+  EnsureActive(kvlib::Artikel_Datei);
   return kvlib::article::PositionByNumber();
 }
 
@@ -202,13 +195,6 @@ void Run(const ArchiveReset& a) {
   Exec(kvlib::fakturapos_datei, s);
 }
 
-// One transaction on each of the aliases, opened in their order.
-template <class Steps>
-void InTransactions(const std::vector<std::string>& aliases, std::size_t from, Steps& steps) {
-  if (from == aliases.size()) return steps();
-  kvlib::InTransaction(aliases[from], [&] { InTransactions(aliases, from + 1, steps); });
-}
-
 void ShowMessages(const Plan& plan) {
   for (const std::string& text : plan.messages) {
     kvlib::Haupt_Dialog1.SetCaption(text.c_str());
@@ -226,14 +212,7 @@ void Execute(Plan& plan) {
       return ShowMessages(plan);
     }
   }
-  std::vector<std::string> aliases;
-  for (const DataFile* file : {&kvlib::LagER_DATEI, &kvlib::Artikel_Datei, &kvlib::fakturapos_datei}) {
-    const std::string alias = Text(file->Property("databasename"));
-    bool known = false;
-    for (const std::string& a : aliases) known = known || a == alias;
-    if (!known) aliases.push_back(alias);
-  }
-  EnsureOpen(kvlib::LagER_DATEI);
+  EnsureActive(kvlib::LagER_DATEI);
   struct Runner {
     std::int64_t& number;
     void operator()(const Movement& m) const { Run(m, number++); }
@@ -244,7 +223,9 @@ void Execute(Plan& plan) {
   auto steps = [&] {
     for (const Write& write : plan.writes) std::visit(Runner{number}, write);
   };
-  InTransactions(aliases, 0, steps);
+  InTransactions({Text(kvlib::LagER_DATEI.Property("databasename")), Text(kvlib::Artikel_Datei.Property("databasename")),
+                  Text(kvlib::fakturapos_datei.Property("databasename"))},
+                 steps);
   if (Var("v_database").rfind("NOSQL", 0) == 0) {
     kvlib::LagER_DATEI.SetBoolProperty("active", false);
     kvlib::LagER_DATEI.SetBoolProperty("active", true);
@@ -277,7 +258,7 @@ std::string PriceList() {
   if (!list.empty()) return list;
   SetCharField("ku_d_preisliste", "1");
   const int customer = GetIntField("fa_d_kundennummer");
-  EnsureOpen(kvlib::Kunden_Datei);
+  EnsureActive(kvlib::Kunden_Datei);
   SetIntField("ku_d_nummer", customer);
   kvlib::Kunden_Datei.SetIndexName("KU_D_NUMMER");
   kvlib::Kunden_Datei.Order("FindePassenden Kunden_Satz");
@@ -388,12 +369,12 @@ int ArtikelPruefen() {
 
   Notice(" Auftragsbest\xE4nde werden korrigiert.... ");
   const int kind = Kind();
-  if (Letter(32)) scope.Collected().writes.push_back(OrderStockChange{key, kind < 3 ? quantity : -quantity, false});
-  else if (Letter(36) || code == st::kOnConfirmation)
+  if (SettingsLetter(32)) scope.Collected().writes.push_back(OrderStockChange{key, kind < 3 ? quantity : -quantity, false});
+  else if (SettingsLetter(36) || code == st::kOnConfirmation)
     scope.Collected().writes.push_back(OrderStockChange{key, RunningOrderStock(), true});
 
   if (st::Books(code, kind)) Call(fa_la_bebuchen);
-  if (st::BooksBack(code, kind, Letter(44))) {
+  if (st::BooksBack(code, kind, SettingsLetter(44))) {
     SetIntField("fa_d_posstueckzahl", -quantity);
     SetFloatField("v_stueckzahl", -quantity);
     Call(fa_la_bebuchen);
@@ -462,7 +443,7 @@ int BuchungAusfuehren() {
   Movement m;
   m.article = Var("ak_d_nummer");
   m.key = ArticleKey();
-  m.date = Var(Letter(43) ? "fa_d_erfasstam" : "fa_d_datum").substr(0, 10);
+  m.date = Var(SettingsLetter(43) ? "fa_d_erfasstam" : "fa_d_datum").substr(0, 10);
   m.document = static_cast<std::int64_t>(GetFloatField("fa_d_posauftragsnummer"));
   m.customer = GetIntField("fa_d_poskundennummer");
   m.name = Var("fa_d_name");
@@ -473,7 +454,7 @@ int BuchungAusfuehren() {
   m.description = (own.empty() ? Var("la_d_bezeichnung") : own).substr(0, 35);
   SetCharField("la_d_bezeichnung", m.description.c_str());
   m.sum = GetFloatField("la_d_summe");
-  m.keepNumber = Letter(62);
+  m.keepNumber = SettingsLetter(62);
   m.positionKey = Var("fa_d_posschluessel");
   Plan& plan = scope.Collected();
   plan.writes.push_back(m);
@@ -488,8 +469,8 @@ int Stornieren() {
   // The order card's choice of purchase orders; the programs without it make none here.
   kv4::Component* orders = kvlib::ProgramComponent("fa_rg_bestellungen");
   const int ordersChosen = orders != nullptr ? GetIntProperty("itemindex", orders) : 0;
-  if ((kind == 17 && !Letter(8)) || (st::IsCreditNote(kind) && !Letter(44)) ||
-      (Letter(28) && (ordersChosen == 1 || ordersChosen == 2)))
+  if ((kind == 17 && !SettingsLetter(8)) || (st::IsCreditNote(kind) && !SettingsLetter(44)) ||
+      (SettingsLetter(28) && (ordersChosen == 1 || ordersChosen == 2)))
     return 0;
   Notice(" pr\xFC" "fe bisherige Lagerbuchungen.... ");
   const std::int64_t document = static_cast<std::int64_t>(GetFloatField("fa_d_nummer"));
@@ -523,7 +504,7 @@ int Stornieren() {
   kvlib::LagER_Satz.Order("L\xF6scheFeldInhalte");
   kvlib::Artikel_Satz.Order("L\xF6scheFeldInhalte");
   HideNotice();
-  if (Letter(62) && Changed()) scope.Collected().writes.push_back(ArchiveReset{document});
+  if (SettingsLetter(62) && Changed()) scope.Collected().writes.push_back(ArchiveReset{document});
   scope.Done();
   return 0;
 }
