@@ -116,7 +116,7 @@ struct StockSetup {
   static std::string SaveSteps(int count) {
     std::string steps = "set var v_usernummerorg 2\nset var fa_d_formularnr 3\nset var fa_d_datum 14.12.2026\n"
                         "set var fa_d_name Meier\nset var fa_d_kundennummer 4711\nset var protab_einstellungen " +
-                        std::string(150, 'N') + "\nset var v_fa_statuspositionen GEÄNDERT\n";
+                        std::string(150, 'N') + "\nset var v_fa_statuspositionen GE\xC3\x84NDERT\n";  // the script file is UTF-8
     for (int i = 0; i < count; ++i)
       steps += "set text helfer_main___e_aufruf fa_la_stornieren\nclick helfer_main___b_aufruf\n"
                "set text helfer_main___e_aufruf fa_la_abbuchen\nclick helfer_main___b_aufruf\n";
