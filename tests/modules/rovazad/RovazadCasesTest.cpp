@@ -33,6 +33,7 @@ class OrderProgram : public kvtest::CardProgram {
 protected:
   void SetUp() override {
     if (!SetUpCardProgram("kvrovazad-", KV_ROVAZAD_JET, "Rovazad.JET")) return;
+    CreateTables({"PLZ_DATEI"});  // the postcode lookup of the address fields
     // Windows-1252 lines ending in CR LF, as the lookup lists are kept.
     Write("DATEN/FA-ZAL-D.TAB", "14 Tage 2% Skonto, 30 Tage netto\r\n30 Tage netto\r\n");
     Write("DATEN/FA-VER-D.TAB", "Lieferung erfolgt ab Werk\r\nfrei Haus\r\n");
