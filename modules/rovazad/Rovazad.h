@@ -49,6 +49,8 @@ KV_EXTERN_PROCEDURE(ku_sql_suchliste);
 KV_EXTERN_PROCEDURE(fa_sql_kundenlesen);
 KV_EXTERN_PROCEDURE(ku_partner_erneut_lesen);
 KV_EXTERN_PROCEDURE(fa_ku_versand_nacheinlesen);
+// The cash-booking button (CashBooking.cpp).
+KV_EXTERN_PROCEDURE(fa_kassenbuchung);
 // The credit check (CreditCheck.cpp).
 KV_EXTERN_PROCEDURE(fa_bonitaet);
 
