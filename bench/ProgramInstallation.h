@@ -95,6 +95,8 @@ public:
     }
     text += "[TOVLOKAL]\nDRIVER=sqlite\nPATH=" + root + "/LOKAL\n";
     Write("kvdb.cfg", text);
+    // The local tables are this version's: the main menu's first start leaves them alone.
+    Write("LOKAL/VERSION.CHK", "korvane v4.13b\r\n");
     std::string login = "DEFAULT_USER=" + std::to_string(options.loginRow) + "\n";
     if (m_alias.OnServer()) login += "SQL_USER=" + m_alias.server.user + "\nSQL_PASSWORD=" + m_alias.server.password + "\n";
     Write("tovlogin.cfg", login);
