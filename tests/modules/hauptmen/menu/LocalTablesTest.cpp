@@ -3,7 +3,7 @@
 // installation refreshes silently, an old marker removes the dialler's settings and announces
 // the update, the marker of this version changes nothing; PR_STATI gets its missing field and
 // loses its surplus ones, a missing PR_Feld is made with its key and indexes; a table without
-// its description row is left alone and the marker stays unwritten.
+// its description row or with an empty one is left alone and the marker stays unwritten.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -128,23 +128,27 @@ TEST_P(LocalTables, AnOldMarkerRefreshesTheTablesOnceAndAnnouncesTheUpdate) {
   EXPECT_EQ(Fields("PR_STATI"), lacking);
 }
 
-// Without its row in Database.db PR_STATI is left as it is (its surplus field kept) with the
-// update program's message; PR_Feld is still checked, and the marker stays unwritten so that
-// the next start tries again.
-TEST_P(LocalTables, ATableWithoutItsDescriptionRowIsLeftAloneAndTheMarkerUnwritten) {
+// Without its row in Database.db PR_STATI is left as it is (its surplus field kept), and so is
+// PR_Feld with an empty structure memo (its missing field stays missing), each with the update
+// program's message; the marker stays unwritten, so that the next start tries again.
+TEST_P(LocalTables, TablesWithoutAUsableDescriptionAreLeftAloneAndTheMarkerUnwritten) {
   Db().ExecSql("DELETE FROM Database WHERE DB_D_DATEINAME = 'STATISTIK_DATEI'");
+  Db().ExecSql("UPDATE Database SET DB_D_STRUKTUR_PDX = '' WHERE DB_D_DATEINAME = 'DRUCKFELD_DATEI'");
   Local().AddField("PR_STATI", {"ST_D_ALT1", db::ftString, 10});
   Local().DropField("PR_Feld", "PR_NUM10");
   const kvtest::ProgramRun run = RunMenu("");
   ASSERT_EQ(run.status, 0) << run.errors << run.output;
-  EXPECT_EQ(run.output, "message Information: " +
-                            kvlib::structure::NoDescriptionRow("STATISTIK_DATEI (Statistik-Datei)", "PR_STATI") +
-                            " -> OK\n");
+  EXPECT_EQ(run.output,
+            "message Information: " + kvlib::structure::NoDescriptionRow("STATISTIK_DATEI (Statistik-Datei)", "PR_STATI") +
+                " -> OK\nmessage Information: " +
+                kvlib::structure::EmptyDescription("DRUCKFELD_DATEI (Druckfeld-Datei)", "PR_Feld") + " -> OK\n");
   Lines kept = Described("STATISTIK_DATEI");
   kept.push_back("ST_D_ALT1");
   std::sort(kept.begin(), kept.end());
   EXPECT_EQ(Fields("PR_STATI"), kept);
-  EXPECT_EQ(Fields("PR_Feld"), Described("DRUCKFELD_DATEI"));
+  Lines lacking = Described("DRUCKFELD_DATEI");
+  lacking.erase(std::find(lacking.begin(), lacking.end(), "PR_NUM10"));
+  EXPECT_EQ(Fields("PR_Feld"), lacking);
   EXPECT_EQ(Marker(), "(keine)");
 }
 
