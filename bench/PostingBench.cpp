@@ -10,6 +10,7 @@
 #include "install/Install.h"
 
 #include "BenchAlias.h"
+#include "HelperRun.h"
 
 #include <benchmark/benchmark.h>
 
@@ -36,12 +37,7 @@ struct PostingSetup {
     for (const auto& entry : kv::install::ReadTableEntries(rows.str()))
       for (const char* file : {"FIBU_DATEI", "PROTAB_DATEI", "DRUCKFELD_DATEI"})
         if (entry.dataFile == file) Db().CreateTable(kv::install::TableDefOf(entry));
-    std::string text;
-    for (const char* name : {"TOVDATEN", "TOVLOKAL"}) {
-      text += std::string("[") + name + "]\nDRIVER=" + driver + "\n";
-      for (const auto& [key, value] : alias.alias.params) text += key + "=" + value + "\n";
-    }
-    std::ofstream(alias.dir + "/kvdb.cfg", std::ios::binary) << text;
+    kvbench::WriteHelperEngineFile(alias, driver);
   }
   ~PostingSetup() { session.reset(); }
   db::Database& Db() { return session->OpenDatabase("TOVDATEN"); }
@@ -59,22 +55,8 @@ struct PostingSetup {
 
   double RunProgram(const std::string& steps) {
     Db().ExecSql("DELETE FROM FI_DATEI");
-    const std::string& dir = alias.dir;
-    const db::fb::ConnectParams& server = alias.server;
-    const std::string script = dir + "/schritte.txt";
-    std::ofstream out(script, std::ios::binary);
-    out << "set var v_database SQL-INTERBASE\nset var fa_d_nummer " << kDocument << "\n" << steps;
-    out.close();
-    std::string command = "KV_ENGINE_CONFIG='" + dir + "/kvdb.cfg' KV_TEST_SCRIPT='" + script +
-                          "' KV_TEST_OUTPUT=/dev/null QT_QPA_PLATFORM=offscreen";
-    if (!server.password.empty()) {
-      setenv("KV_TEST_USER", server.user.c_str(), 1);
-      setenv("KV_TEST_PASSWORD", server.password.c_str(), 1);
-    }
-    command += " '" + std::string(KV_HELFER) + "' >/dev/null 2>&1";
-    const auto start = std::chrono::steady_clock::now();
-    if (std::system(command.c_str()) != 0) throw std::runtime_error("kvhelfer failed");
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return kvbench::RunHelper(
+        alias, "set var v_database SQL-INTERBASE\nset var fa_d_nummer " + std::to_string(kDocument) + "\n" + steps);
   }
 
   kvbench::BenchAlias alias;

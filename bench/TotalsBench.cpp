@@ -16,6 +16,7 @@
 #include "install/Install.h"
 
 #include "BenchAlias.h"
+#include "HelperRun.h"
 
 #include <benchmark/benchmark.h>
 
@@ -47,12 +48,7 @@ struct TotalsSetup {
           entry.dataFile == "DRUCKFELD_DATEI")
         Db().CreateTable(kv::install::TableDefOf(entry));
     FillDocument();
-    std::string text;
-    for (const char* name : {"TOVDATEN", "TOVLOKAL"}) {
-      text += std::string("[") + name + "]\nDRIVER=" + driver + "\n";
-      for (const auto& [key, value] : alias.alias.params) text += key + "=" + value + "\n";
-    }
-    std::ofstream(alias.dir + "/kvdb.cfg", std::ios::binary) << text;
+    kvbench::WriteHelperEngineFile(alias, driver);
   }
   // The session goes first; the alias drops the server's database after it.
   ~TotalsSetup() { session.reset(); }
@@ -100,23 +96,8 @@ struct TotalsSetup {
   // Seconds of one run of the program with these steps, on the full document.
   double RunProgram(const std::string& steps) {
     FillDocument();
-    const std::string& dir = alias.dir;
-    const db::fb::ConnectParams& server = alias.server;
-    const std::string script = dir + "/schritte.txt";
-    std::ofstream out(script, std::ios::binary);
-    out << "set var v_database SQL-INTERBASE\nset var fa_d_nummer " << kDocument << "\n" << steps;
-    out.close();
-    std::string command = "KV_ENGINE_CONFIG='" + dir + "/kvdb.cfg' KV_TEST_SCRIPT='" + script +
-                          "' KV_TEST_OUTPUT=/dev/null QT_QPA_PLATFORM=offscreen";
-    // The login goes to the program through its environment, never its command line.
-    if (!server.password.empty()) {
-      setenv("KV_TEST_USER", server.user.c_str(), 1);
-      setenv("KV_TEST_PASSWORD", server.password.c_str(), 1);
-    }
-    command += " '" + std::string(KV_HELFER) + "' >/dev/null 2>&1";
-    const auto start = std::chrono::steady_clock::now();
-    if (std::system(command.c_str()) != 0) throw std::runtime_error("kvhelfer failed");
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return kvbench::RunHelper(
+        alias, "set var v_database SQL-INTERBASE\nset var fa_d_nummer " + std::to_string(kDocument) + "\n" + steps);
   }
 
   kvbench::BenchAlias alias;

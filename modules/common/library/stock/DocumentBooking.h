@@ -6,11 +6,13 @@
 //
 // The procedures decide and read; what they write is collected by the standing step and
 // written when it finishes: the booking numbers of all its movements drawn at once from the
-// user's block (none: nothing is written), then the reversals, order-stock changes, movement
-// rows and stock changes in their order in one transaction on each alias they touch, the
-// stock figures changed on the server (AK_D_LAGERBESTAND + n, never read and written back),
-// then the messages the procedures had for the user. A failure rolls the whole step back.
-// A procedure called while no step stands is a step of its own.
+// user's block (none: nothing is written), then in one transaction on each alias they touch
+// the reversed rows deleted, the order-stock changes and movement rows in their order, and
+// each article's stock changed once by the sum of its changes, on the server
+// (AK_D_LAGERBESTAND + n, never read and written back); then the messages the procedures had
+// for the user. A failure rolls the whole step back. The step reads the document's articles
+// and bills of materials at once and each notice shows once. A procedure called while no step
+// stands is a step of its own.
 //
 //   {
 //     kvlib::stock::DocumentStep step;
