@@ -2,7 +2,7 @@
 // test server), the login, the main menu's order button, then cases/<case>.script on the
 // order card; the transcript must equal cases/<case>.expected. Every case starts from the
 // same tables: user 2 logged in, PROTAB row 3 with the counter at 815 and VAT rates 19 and
-// 7, no documents; cases/<case>.sql (statements ending with ";" at a line's end) changes
+// 7, no documents, articles, stock movements or postings; cases/<case>.sql (statements ending with ";" at a line's end) changes
 // them first, and cases/<case>.drivers, when there is one, names the drivers it runs on.
 // cases/<case>.query holds selects (the same way) whose rows, read after the run, end the
 // transcript: the columns of a row that also hold the moment of the run stay out of it. The
@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "base/Cp1252.h"
 #include "db/Database.h"
 #include "db/QueryCursor.h"
 #include "base/DateTime.h"
@@ -33,25 +34,30 @@ class OrderProgram : public kvtest::CardProgram {
 protected:
   void SetUp() override {
     if (!SetUpCardProgram("kvrovazad-", KV_ROVAZAD_JET, "Rovazad.JET")) return;
+    CreateTables({"PLZ_DATEI"});  // the postcode lookup of the address fields
     // Windows-1252 lines ending in CR LF, as the lookup lists are kept.
     Write("DATEN/FA-ZAL-D.TAB", "14 Tage 2% Skonto, 30 Tage netto\r\n30 Tage netto\r\n");
     Write("DATEN/FA-VER-D.TAB", "Lieferung erfolgt ab Werk\r\nfrei Haus\r\n");
     Write("DATEN/FA_UEB_D.TAB", "Ihr Auftrag\r\nWir liefern Ihnen\r\n");
     // The Dutch shipping terms are a picture, not text, and the Dutch payment terms are missing.
     Write("DATEN/FA-VER-N.TAB", std::string("\x89PNG\r\n\x1a\n\x00\x00\x00\rIHDR", 16));
+    CreateTables({"KASSEN_DATEI"});  // a cash invoice's save writes the cash book
   }
 
   // Every case from the same tables.
   void PrepareTables(const std::string& name) {
     Db().ExecSql("DELETE FROM FA_POS");
     Db().ExecSql("DELETE FROM FA_DATEI");
+    for (const char* table : {"LA_DATEI", "FI_DATEI", "KA_DATEI", "AK_DATEI", "RB_DATEI"})
+      Db().ExecSql(std::string("DELETE FROM ") + table);
     Db().ExecSql("DELETE FROM PROTAB WHERE PROTAB_NUMMER = 3");
     AddProtab(3, "PROTAB_HAUPTZAEHLER, PROTAB_ZAHL1, PROTAB_ZAHL2, PROTAB_ZAHL15, PROTAB_ZAHL22, PROTAB_ZAHL30",
               {db::Value::Int(815), db::Value::Float(19), db::Value::Float(7), db::Value::Float(0),
                db::Value::Float(8400.7), db::Value::Float(0)});
     const fs::path sql = fs::path(KV_ROVAZAD_CASES) / (name + ".sql");
+    // The case files are UTF-8; the engine takes Windows-1252 text.
     if (fs::exists(sql))
-      for (const std::string& statement : kvtest::GoldenCaseStatements(sql)) Db().ExecSql(statement);
+      for (const std::string& statement : kvtest::GoldenCaseStatements(sql)) Db().ExecSql(base::Utf8ToCp1252(statement));
   }
 
   kvtest::ProgramRun RunCase(const std::string& name) {
@@ -61,7 +67,7 @@ protected:
     kvtest::ProgramRun run = RunOnTheCard(script);
     const fs::path query = fs::path(KV_ROVAZAD_CASES) / (name + ".query");
     if (fs::exists(query))
-      for (const std::string& select : kvtest::GoldenCaseStatements(query)) run.output += Rows(select);
+      for (const std::string& select : kvtest::GoldenCaseStatements(query)) run.output += Rows(base::Utf8ToCp1252(select));
     return run;
   }
 
