@@ -4,6 +4,7 @@
 // card shows around it (the price's origin, the order information, the print-group and stock
 // buttons) and the article's stock in the hint line with the minimum-stock warning.
 #include <cmath>
+#include <sstream>
 
 #include "Rovazad.h"
 #include "kvjet/Rovazad.h"
@@ -25,14 +26,22 @@ const Record& Pos = RovazadPOS_Satz;
 const Record& Article = Artikel_Satz;
 
 constexpr kvlib::pricing::PositionProfile kOrderPosition{
-    "fa_d_posstueckzahl",      "fa_d_pospreis",
-    "fa_d_posekpreis",         "fa_d_posekpreis2",
-    "fa_d_posprovisionprozente", {"fa_d_posrabatt", "fa_d_posrabatt2", "fa_d_posrabatt3"},
-    "fa_d_postyp",             "fa_d_posselektionskode1",
-    "fa_d_posartikelnummer",   "fa_d_kundennummer",
-    "fa_d_vertreternr",        "fa_d_waehrung",
-    rovazad::kOrderRow,        10,
-    11,                        12};
+    .quantity = "fa_d_posstueckzahl",
+    .price = "fa_d_pospreis",
+    .purchase = "fa_d_posekpreis",
+    .purchase2 = "fa_d_posekpreis2",
+    .commission = "fa_d_posprovisionprozente",
+    .discounts = {"fa_d_posrabatt", "fa_d_posrabatt2", "fa_d_posrabatt3"},
+    .type = "fa_d_postyp",
+    .selection = "fa_d_posselektionskode1",
+    .article = "fa_d_posartikelnummer",
+    .customer = "fa_d_kundennummer",
+    .representative = "fa_d_vertreternr",
+    .currency = "fa_d_waehrung",
+    .settingsRow = rovazad::kOrderRow,
+    .groupIntoPrice = 10,
+    .specialDiscounts = 11,
+    .baseIntoPrice = 12};
 
 std::string ArticleText(const char* field) { return Text(Article[field].Text()); }
 
@@ -98,18 +107,15 @@ void TakeTexts() {
   if (Pos["fa_d_poslieferant"].Int() != 0) Call(fa_li_sprache_artikeltext_ermitteln);
 }
 
-// The order information of the article in the memo window, line by line.
+// The order information of the article in the memo window.
 void ShowOrderInfo() {
   const std::string info = ArticleText("ak_d_auftragsinfo");
   if (info.empty()) return;
   V_Memo.Order("leeren");
-  std::size_t start = 0;
-  while (start <= info.size()) {
-    const std::size_t end = info.find_first_of("\r\n", start);
-    V_Memo.SetProperty("newitem", info.substr(start, end == std::string::npos ? std::string::npos : end - start).c_str());
-    if (end == std::string::npos) break;
-    start = end + (info.compare(end, 2, "\r\n") == 0 ? 2 : 1);
-    if (start == info.size()) break;
+  std::istringstream lines(info);
+  for (std::string line; std::getline(lines, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    V_Memo.SetProperty("newitem", line.c_str());
   }
   Call(gl_memofenstertest);
 }
