@@ -21,10 +21,12 @@
 namespace {
 
 constexpr int kArticles = 10000;
-constexpr int kReadsPerRun = 40;
+// Enough reads that the two runs' start-up, which the difference removes, varies by little
+// against them on a busy machine.
+constexpr int kReadsPerRun = 200;
 constexpr const char* kCardBenchPassword = "Bank-Artikel-1";
 
-// Article n: number "A-<n>", search code "S<n / 100>", so that 100 articles share a code.
+// Article n: number "A-<n>", search code "S<n / 250>", so that 250 articles share a code.
 std::string ArticleNumber(int n) { return "A-" + std::to_string(n); }
 
 kvbench::InstallationOptions ArticleOptions() {
@@ -50,7 +52,7 @@ public:
                    "AK_D_LAGERCODE, AK_D_LAGERBESTAND, AK_D_STAFFELGRUPPE, AK_D_VKPREIS1, AK_D_BILDBREITE, "
                    "AK_D_BILDHOEHE) VALUES (?, ?, ?, ?, 'Normal', ?, 10, ?, 400, 400)",
                    {db::Value::Text(number), db::Value::Text(number + "Z-Z"),
-                    db::Value::Text("S" + std::to_string(n / 100)), db::Value::Text("Artikel " + std::to_string(n)),
+                    db::Value::Text("S" + std::to_string(n / 250)), db::Value::Text("Artikel " + std::to_string(n)),
                     db::Value::Int(n % 50), db::Value::Float(1.5 + n)});
     }
     data.Commit();
@@ -101,11 +103,11 @@ void BM_CardRead(benchmark::State& state) {
 }
 BENCHMARK(BM_CardRead)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(10);
 
-// The first read of code S50 starts the sequence; every further click reads on.
+// The first read of code S20 starts the sequence; every further click reads on.
 void BM_CardReadOn(benchmark::State& state) {
   try {
     ArticleInstallation& installation = Installation();
-    const std::string start = "raise ak_kartei___ak_d_suchkode Enter\nset text ak_kartei___ak_d_suchkode S50\n"
+    const std::string start = "raise ak_kartei___ak_d_suchkode Enter\nset text ak_kartei___ak_d_suchkode S20\n"
                               "click ak_kartei___ak_b_lesen\n";
     std::string readOn = start, clicks = start;
     for (int i = 0; i < kReadsPerRun; ++i) {
