@@ -19,6 +19,7 @@
 #include "library/article/ArticleIndex.h"
 #include "library/article/ArticleRules.h"
 #include "library/article/BillOfMaterials.h"
+#include "library/pricing/PriceRules.h"
 #include "library/stock/StockBooking.h"
 #include "library/stock/StockRules.h"
 #include "sdk/Sql.h"
@@ -516,35 +517,38 @@ int BeBuchen() {
   return 0;
 }
 
+// The component's price by the scales of its price list (the pricing library's rule), the
+// subsidy price for type "S", times the units its price group counts.
 int SummeStueckliste() {
-  st::ComponentPrices prices;
+  kvlib::pricing::Scales list1, list2;
   kv4::Component* article = kvlib::Artikel_Datei;
-  for (int i = 0; i < 8; ++i) {
+  for (std::size_t i = 0; i < kvlib::pricing::kScales; ++i) {
     const std::string n = std::to_string(i + 1);
-    prices.list1[i] = FieldValue(article, ("AK_D_VKPREIS" + n).c_str());
-    prices.list2[i] = FieldValue(article, ("AK_D_VK2PREIS" + n).c_str());
-    SetFloatField(("ak_d_vkpreis" + n).c_str(), prices.list1[i]);
-    SetFloatField(("ak_d_vk2preis" + n).c_str(), prices.list2[i]);
+    list1.sales[i] = FieldValue(article, ("AK_D_VKPREIS" + n).c_str());
+    list2.sales[i] = FieldValue(article, ("AK_D_VK2PREIS" + n).c_str());
+    SetFloatField(("ak_d_vkpreis" + n).c_str(), list1.sales[i]);
+    SetFloatField(("ak_d_vk2preis" + n).c_str(), list2.sales[i]);
   }
   SetCharField("ak_d_artikelbezeichnung", FieldText(article, "AK_D_ARTIKELBEZEICHNUNG").c_str());
-  prices.priceGroup = FieldText(article, "AK_D_PREISGRUPPE");
-  SetCharField("ak_d_preisgruppe", prices.priceGroup.c_str());
-  prices.subsidyPrice = FieldValue(article, "AK_D_SUB_KATALOG_VK");
-  SetFloatField("ak_d_sub_katalog_vk", prices.subsidyPrice);
+  const std::string priceGroup = FieldText(article, "AK_D_PREISGRUPPE");
+  SetCharField("ak_d_preisgruppe", priceGroup.c_str());
+  const double subsidyPrice = FieldValue(article, "AK_D_SUB_KATALOG_VK");
+  SetFloatField("ak_d_sub_katalog_vk", subsidyPrice);
   const std::string type = FieldText(article, "AK_D_TYP");
   SetCharField("ak_d_typ", type.c_str());
-  prices.subsidised = type == "S";
   const int scale = Whole(FieldValue(article, "AK_D_STAFFELGRUPPE"));
   SetIntField("ak_d_staffelgruppe", scale);
   {
+    // Without the scale row every minimum is 0.
     kvlib::ProtabVisit visit;
     if (scale != 0 && visit.Position(scale))
-      for (int step = 2; step <= 8; ++step)
-        prices.threshold[step - 1] = visit.Value(("PROTAB_ZAHL" + std::to_string(step)).c_str());
+      for (std::size_t step = 1; step < kvlib::pricing::kScales; ++step)
+        list1.minimum[step] = list2.minimum[step] = visit.Value(("PROTAB_ZAHL" + std::to_string(step + 1)).c_str());
   }
   const int quantity = Whole(GetFloatField("v_stueckzahl"));
-  const double price = st::ComponentPrice(prices, PriceList() == "2", quantity);
-  SetFloatField("v_rundung", price * st::PricedUnits(prices.priceGroup, quantity));
+  const kvlib::pricing::Scales& scales = PriceList() == "2" ? list2 : list1;
+  const double price = type == "S" ? subsidyPrice : kvlib::pricing::PriceByScales(scales, quantity, 0).sales;
+  SetFloatField("v_rundung", price * st::PricedUnits(priceGroup, quantity));
   Call(gl_zahlrunden);
   SetFloatField("la_d_summe", GetFloatField("v_rundung"));
   return 0;

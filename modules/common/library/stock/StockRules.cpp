@@ -62,15 +62,6 @@ int MovementQuantity(int kind, int quantity) { return IsCreditNote(kind) && quan
 
 int OrderStockAfter(int orderStock, int delta) { return orderStock + delta < 0 ? 0 : orderStock + delta; }
 
-double ComponentPrice(const ComponentPrices& prices, bool list2, int quantity) {
-  if (prices.subsidised) return prices.subsidyPrice;
-  const double* price = list2 ? prices.list2 : prices.list1;
-  double chosen = price[0];
-  for (int step = 1; step < 8; ++step)
-    if (price[step] > 0 && prices.threshold[step] <= quantity) chosen = price[step];
-  return chosen;
-}
-
 int PricedUnits(std::string_view priceGroup, int quantity) {
   if (priceGroup == "H") return quantity / 100;
   if (priceGroup == "T") return quantity / 1000;
