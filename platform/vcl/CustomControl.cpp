@@ -18,4 +18,10 @@ void TCustomControl::MouseDown(TMouseButton button, TShiftState shift, int x, in
   m_onMouseDown(this, button, shift, x, y);
 }
 
+void TCustomControl::MouseMove(TShiftState shift, int x, int y) { m_onMouseMove(this, shift, x, y); }
+
+void TCustomControl::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
+  m_onMouseUp(this, button, shift, x, y);
+}
+
 }  // namespace vcl

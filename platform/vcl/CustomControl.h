@@ -19,8 +19,11 @@ public:
   // Draws while the control paints (brush and font set to the control's colour and font).
   TCanvas* Canvas() const { return m_canvas.get(); }
   virtual void Paint() {}
-  // The widget calls them.
+  // The widget calls them; a pressed button keeps the mouse until it is released.
   virtual void MouseDown(TMouseButton button, TShiftState shift, int x, int y);
+  virtual void MouseMove(TShiftState shift, int x, int y);
+  virtual void MouseUp(TMouseButton button, TShiftState shift, int x, int y);
+  virtual void DblClick() { m_onDblClick(this); }
   virtual void FocusChanged(bool focused) { (void)focused; }
 
 protected:

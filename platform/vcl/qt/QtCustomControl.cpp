@@ -35,10 +35,24 @@ protected:
     });
     Application().EndPaint();
   }
+  static TMouseButton ButtonOf(const QMouseEvent* e) {
+    return e->button() == Qt::RightButton ? mbRight : e->button() == Qt::MiddleButton ? mbMiddle : mbLeft;
+  }
   void mousePressEvent(QMouseEvent* e) override {
-    const TMouseButton button = e->button() == Qt::RightButton ? mbRight : e->button() == Qt::MiddleButton ? mbMiddle : mbLeft;
     const QPoint p = e->position().toPoint();
-    CallHandler([&] { m_control.MouseDown(button, ShiftStateOf(e->modifiers()), p.x(), p.y()); });
+    CallHandler([&] { m_control.MouseDown(ButtonOf(e), ShiftStateOf(e->modifiers()), p.x(), p.y()); });
+  }
+  void mouseMoveEvent(QMouseEvent* e) override {
+    const QPoint p = e->position().toPoint();
+    CallHandler([&] { m_control.MouseMove(ShiftStateOf(e->modifiers()), p.x(), p.y()); });
+  }
+  void mouseReleaseEvent(QMouseEvent* e) override {
+    const QPoint p = e->position().toPoint();
+    CallHandler([&] { m_control.MouseUp(ButtonOf(e), ShiftStateOf(e->modifiers()), p.x(), p.y()); });
+  }
+  void mouseDoubleClickEvent(QMouseEvent* e) override {
+    mousePressEvent(e);
+    CallHandler([&] { m_control.DblClick(); });
   }
   void focusInEvent(QFocusEvent* e) override {
     QWidget::focusInEvent(e);

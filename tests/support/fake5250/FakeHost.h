@@ -6,6 +6,7 @@
 //   expect [op=N] [flags=HHHH] <hex bytes, .. for any byte>... [*]  the next record's data (* any rest)
 //   expect-aid <AID> <row>,<col> [sba <r>,<c> "text"]...            the next record: an AID reply
 //   raw <hex bytes>                                                 bytes as they stand
+//   repeat <n> send ...                                             the same record n times
 //   close                                                           ends the connection
 // Lines starting with # are comments. Everything received goes into the transcript, one
 // line per telnet command, subnegotiation or record (records without their telnet escapes),
@@ -144,7 +145,19 @@ private:
     in >> verb;
     std::string rest;
     std::getline(in, rest);
-    if (verb == "send") return SendRecord(rest);
+    if (verb == "send") return Send(Record(rest));
+    if (verb == "repeat") {
+      std::istringstream r(rest);
+      int count = 0;
+      std::string inner;
+      r >> count >> inner;
+      std::string sendRest;
+      std::getline(r, sendRest);
+      if (inner != "send") return Fail("repeat nur mit send: " + line);
+      const std::string wire = Record(sendRest);
+      for (int i = 0; i < count && m_failure.empty(); ++i) Send(wire);
+      return;
+    }
     if (verb == "expect") return ExpectRecord(rest);
     if (verb == "expect-aid") return ExpectAid(rest);
     if (verb == "raw") return Send(Bytes(rest, nullptr));
@@ -195,7 +208,7 @@ private:
     return out;
   }
 
-  void SendRecord(const std::string& rest) {
+  std::string Record(const std::string& rest) {
     int op = 3, flags = 0;
     const std::string data = Bytes(rest, nullptr, &op, &flags);
     const std::size_t length = data.size() + 10;
@@ -209,7 +222,7 @@ private:
     }
     wire += static_cast<char>(IAC);
     wire += static_cast<char>(EOR);
-    Send(wire);
+    return wire;
   }
 
   void ExpectRecord(const std::string& rest) {
