@@ -2,7 +2,7 @@
 // test server), the login, the main menu's order button, then cases/<case>.script on the
 // order card; the transcript must equal cases/<case>.expected. Every case starts from the
 // same tables: user 2 logged in, PROTAB row 3 with the counter at 815 and VAT rates 19 and
-// 7, no documents; cases/<case>.sql (statements ending with ";" at a line's end) changes
+// 7, no documents, articles, stock movements or postings; cases/<case>.sql (statements ending with ";" at a line's end) changes
 // them first, and cases/<case>.drivers, when there is one, names the drivers it runs on.
 // cases/<case>.query holds selects (the same way) whose rows, read after the run, end the
 // transcript: the columns of a row that also hold the moment of the run stay out of it. The
@@ -39,12 +39,15 @@ protected:
     Write("DATEN/FA_UEB_D.TAB", "Ihr Auftrag\r\nWir liefern Ihnen\r\n");
     // The Dutch shipping terms are a picture, not text, and the Dutch payment terms are missing.
     Write("DATEN/FA-VER-N.TAB", std::string("\x89PNG\r\n\x1a\n\x00\x00\x00\rIHDR", 16));
+    CreateTables({"KASSEN_DATEI"});  // a cash invoice's save writes the cash book
   }
 
   // Every case from the same tables.
   void PrepareTables(const std::string& name) {
     Db().ExecSql("DELETE FROM FA_POS");
     Db().ExecSql("DELETE FROM FA_DATEI");
+    for (const char* table : {"LA_DATEI", "FI_DATEI", "KA_DATEI", "AK_DATEI", "RB_DATEI"})
+      Db().ExecSql(std::string("DELETE FROM ") + table);
     Db().ExecSql("DELETE FROM PROTAB WHERE PROTAB_NUMMER = 3");
     AddProtab(3, "PROTAB_HAUPTZAEHLER, PROTAB_ZAHL1, PROTAB_ZAHL2, PROTAB_ZAHL15, PROTAB_ZAHL22, PROTAB_ZAHL30",
               {db::Value::Int(815), db::Value::Float(19), db::Value::Float(7), db::Value::Float(0),
