@@ -134,6 +134,25 @@ TFieldC* Screen::FieldOfEdit(const FieldEditor* edit) const {
   return nullptr;
 }
 
+TFieldC* Screen::NextField(TFieldC* field, bool backwards) const {
+  if (field == nullptr) return nullptr;
+  // Forwards reads a line towards its end, backwards towards its start; right to left
+  // mirrors the direction within a line.
+  const bool rightward = backwards == RightToLeftFields;
+  auto scanLine = [&](int row, int from) -> TFieldC* {
+    for (int col = from; col >= 0 && col < m_cols; col += rightward ? 1 : -1)
+      if (TFieldC* f = FieldStartingAt(col, row)) return f;
+    return nullptr;
+  };
+  const int lineStart = rightward ? 0 : m_cols - 1;
+  if (TFieldC* f = scanLine(field->Row, field->Col + (rightward ? 1 : -1))) return f;
+  for (int row = field->Row + (backwards ? -1 : 1); row >= 0 && row < m_rows; row += backwards ? -1 : 1)
+    if (TFieldC* f = scanLine(row, lineStart)) return f;
+  for (int i = 0; i < m_rows; ++i)
+    if (TFieldC* f = scanLine(backwards ? m_rows - 1 - i : i, lineStart)) return f;
+  return field;
+}
+
 TFieldC& Screen::NewField(int row, int col, std::uint8_t attr, std::uint16_t ffw, std::uint16_t fcw,
                           std::uint16_t len) {
   // A field never reaches beyond the screen.

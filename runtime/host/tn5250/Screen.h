@@ -69,6 +69,9 @@ public:
   bool FieldAt(int col, int row);
   TFieldC* FieldStartingAt(int col, int row) const;
   TFieldC* FieldOfEdit(const FieldEditor* edit) const;
+  // The nearest field start after (or before) the field's in reading order, mirrored with
+  // RightToLeftFields; the field itself when there is none.
+  TFieldC* NextField(TFieldC* field, bool backwards) const;
   void NextInputField();
   TFieldC& NewField(int row, int col, std::uint8_t attr, std::uint16_t ffw, std::uint16_t fcw, std::uint16_t len);
   void StartLabel(std::uint8_t attr, int col, int row);

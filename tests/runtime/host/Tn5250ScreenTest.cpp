@@ -398,6 +398,34 @@ TEST(Tn5250Screen, WritingWrapsAtTheLineAndTheScreen) {
   EXPECT_EQ(t.s.CursorColumn(), 5);
 }
 
+TEST(Tn5250Screen, NextFieldInReadingOrderAndMirrored) {
+  Terminal t;
+  // Fields at line 2 columns 10 and 40, line 5 column 20 (1-based addresses of their attributes).
+  t.Record(Screenful("11 02 09 1D 20 00 03 11 02 27 1D 20 00 03 11 05 13 1D 20 00 03"));
+  ASSERT_EQ(t.s.FieldList.size(), 3u);
+  auto* a = t.s.FieldList[0].get();
+  auto* b = t.s.FieldList[1].get();
+  auto* c = t.s.FieldList[2].get();
+  struct Case {
+    kv::tn5250::TFieldC* from;
+    bool backwards, rightToLeft;
+    kv::tn5250::TFieldC* expected;
+  };
+  const Case cases[] = {
+      {a, false, false, b}, {b, false, false, c}, {c, false, false, a},  // forwards, wrapping to the top
+      {c, true, false, b},  {b, true, false, a},  {a, true, false, c},   // backwards, from the bottom
+      {b, false, true, a},  {a, false, true, c},  {c, false, true, b},   // right to left: the line leftwards first
+      {a, true, true, b},   {c, true, true, a},
+  };
+  for (const Case& k : cases) {
+    t.s.RightToLeftFields = k.rightToLeft;
+    EXPECT_EQ(t.s.NextField(k.from, k.backwards), k.expected) << k.from->Col << " " << k.backwards << k.rightToLeft;
+  }
+  Terminal one;
+  one.Record(Screenful("11 02 09 1D 20 00 03"));
+  EXPECT_EQ(one.s.NextField(one.s.FieldList[0].get(), false), one.s.FieldList[0].get());
+}
+
 TEST(Tn5250Screen, EachScreenHasItsOwnSize) {
   Terminal wide, narrow;
   wide.Record("04 20 00");

@@ -152,6 +152,22 @@ TEST(Tn5250Window, SignOnMenuAndTheKeys) {
   vcl::Application().ProcessMessages();
 }
 
+TEST(Tn5250Window, SectionTn400OfTheIni) {
+  const kv::tn5250::Tn400Settings s = kv::tn5250::ParseTn400Settings(
+      "[TN400]\r\nfontsize = 12\r\nLeft=0x1F\r\nTop=-5\r\nRed=0xZZ\r\nBlue=$FF\r\nWhite=0x123456789\r\n"
+      "SysName = as400.firma.de \r\n[Anders]\r\nGreen=7\r\n");
+  EXPECT_EQ(s.Integer("FontSize"), 12);
+  EXPECT_EQ(s.Integer("Left"), 0x1F);
+  EXPECT_EQ(s.Integer("Top"), -5);
+  EXPECT_EQ(s.Integer("Red"), std::nullopt);    // not hexadecimal
+  EXPECT_EQ(s.Integer("Blue"), std::nullopt);   // only the 0x form
+  EXPECT_EQ(s.Integer("White"), std::nullopt);  // more than 32 bits
+  EXPECT_EQ(s.Integer("Green"), std::nullopt);  // another section
+  EXPECT_EQ(s.sysName, "as400.firma.de");
+  EXPECT_EQ(kv::tn5250::Tn400IniPath("/opt/tov/kvwin32"), "/opt/tov/kvwin32.INI");
+  EXPECT_EQ(kv::tn5250::Tn400IniPath("/opt/tov/tov.exe"), "/opt/tov/tov.INI");
+}
+
 // The program path for one test, so that the window finds its INI file beside it.
 struct ProgramPathFor {
   std::string saved = kv::ProgramPath();
