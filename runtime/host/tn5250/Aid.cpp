@@ -27,6 +27,12 @@ FieldValue ValueOf(const TFieldC& f) {
   return {text, EditFlagsOfFfw(f.FFW), f.Bypass(), f.Modified};
 }
 
+// The field's Text onto its cells of the screen.
+void TextOntoScreen(Screen& s, const TFieldC& f) {
+  for (int i = 0; i < f.Len && i < static_cast<int>(f.Text.size()) && f.StartOffset + i < s.ScreenSize(); ++i)
+    s.ScreenChars[static_cast<std::size_t>(f.StartOffset + i)] = static_cast<std::uint8_t>(f.Text[static_cast<std::size_t>(i)]);
+}
+
 std::string PadLeft(std::string text, std::size_t len, char fill) {
   if (text.size() < len) text.insert(0, len - text.size(), fill);
   return text;
@@ -85,8 +91,7 @@ void Screen::SendAid(std::uint8_t aid) {
     const FieldValue v = ValueOf(f);
     std::string value = HostValue(f, v);
     f.Text = std::string(f.Len, '\x40').replace(0, std::min<std::size_t>(value.size(), f.Len), value, 0, f.Len);
-    for (int i = 0; i < f.Len && f.StartOffset + i < ScreenSize(); ++i)
-      ScreenChars[static_cast<std::size_t>(f.StartOffset + i)] = static_cast<std::uint8_t>(f.Text[static_cast<std::size_t>(i)]);
+    TextOntoScreen(*this, f);
     f.Modified = !v.readOnly && v.changed;
     if (!f.Modified && !f.Continued && !v.flags.mdt) continue;
     f.Text = value;
@@ -104,9 +109,7 @@ void Screen::SendAid(std::uint8_t aid) {
         const std::string text = base::AsciiToEbcdic(ValueOf(*next).text);
         if (text.empty()) continue;
         next->Text = PadRight(text.substr(0, next->Len), next->Len, '\x40');
-        for (int i = 0; i < next->Len && next->StartOffset + i < ScreenSize(); ++i)
-          ScreenChars[static_cast<std::size_t>(next->StartOffset + i)] =
-              static_cast<std::uint8_t>(next->Text[static_cast<std::size_t>(i)]);
+        TextOntoScreen(*this, *next);
         value += text;
       }
     }

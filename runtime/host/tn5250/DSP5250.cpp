@@ -1,19 +1,12 @@
 // The 5250 display control (DSP5250.h).
 #include "host/tn5250/DSP5250.h"
 
-#include "base/Ebcdic.h"
 #include "vcl/Dialogs.h"
 #include "vcl/Forms.h"
 #include "vcl/Picture.h"
 #include "vcl/StdCtrls.h"
 
 namespace kv {
-namespace {
-
-bool IsAttribute(std::uint8_t b) { return b >= 0x20 && b <= 0x3F; }
-
-}  // namespace
-
 std::optional<std::string> AskHostText(const std::string& caption, const std::string& prompt, int maxLength) {
   if (auto answer = vcl::AnswerModalDialog({"Eingabe", caption, prompt, ""})) {
     if (!*answer) return std::nullopt;
@@ -167,7 +160,7 @@ void TDSP5250::Paint() {
       const std::uint8_t b = ScreenChars[static_cast<std::size_t>(offset)];
       if (b == 0) {
         flush();
-      } else if (IsAttribute(b)) {
+      } else if (tn5250::IsAttributeByte(b)) {
         flush();
         if (!FieldCell(offset + 1)) {
           current = b;
@@ -175,8 +168,7 @@ void TDSP5250::Paint() {
         }
       } else {
         if (run.empty()) runCol = col, runRow = row;
-        const unsigned char c = base::EbcdicToAsciiByte(b);
-        run += c < 0x20 ? ' ' : static_cast<char>(c);
+        run += tn5250::DisplayChar(b);
       }
       ScreenAttrs[static_cast<std::size_t>(offset)] = current;
     }
@@ -199,12 +191,8 @@ void TDSP5250::Paint() {
     canvas.Brush()->SetStyle(vcl::bsSolid);
     canvas.Brush()->SetColor(at.text == Color() ? m_green : at.text);
     canvas.FillRect(vcl::Rect(m_cellWidth * CurCol, m_cellHeight * CurRow, m_cellWidth * (CurCol + 1), m_cellHeight * (CurRow + 1)));
-    const std::uint8_t b = CharAt(CurCol, CurRow);
-    if (b != 0 && !IsAttribute(b)) {
-      const unsigned char c = base::EbcdicToAsciiByte(b);
-      canvas.Font()->SetColor(Color());
-      canvas.TextOut(m_cellWidth * CurCol, m_cellHeight * CurRow, std::string(1, c < 0x20 ? ' ' : static_cast<char>(c)));
-    }
+    canvas.Font()->SetColor(Color());
+    canvas.TextOut(m_cellWidth * CurCol, m_cellHeight * CurRow, std::string(1, tn5250::DisplayChar(CharAt(CurCol, CurRow))));
   }
 }
 

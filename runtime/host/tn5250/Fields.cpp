@@ -24,6 +24,12 @@ EditFlags EditFlagsOfFfw(std::uint16_t ffw) {
   return f;
 }
 
+char DisplayChar(std::uint8_t b) {
+  if (b == 0 || IsAttributeByte(b)) return ' ';
+  const unsigned char c = base::EbcdicToAsciiByte(b);
+  return c < 0x20 ? ' ' : static_cast<char>(c);
+}
+
 std::string TrimBlanks(std::string_view text) {
   const std::size_t first = text.find_first_not_of(' ');
   if (first == std::string_view::npos) return {};

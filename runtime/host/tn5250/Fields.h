@@ -31,6 +31,11 @@ struct EditFlags {
   bool autoEnter = false;          // position 9
 };
 EditFlags EditFlagsOfFfw(std::uint16_t ffw);
+// A screen byte 0x20..0x3F is an attribute, not a character.
+inline bool IsAttributeByte(std::uint8_t b) { return b >= 0x20 && b <= 0x3F; }
+// The character a screen cell shows: its host code through the host table; an empty cell,
+// an attribute and a code the table maps below 0x20 show as a blank.
+char DisplayChar(std::uint8_t b);
 // The text without leading and trailing blanks (ASCII 32).
 std::string TrimBlanks(std::string_view text);
 

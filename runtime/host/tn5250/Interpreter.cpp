@@ -30,8 +30,6 @@ std::string Hex(unsigned value, int digits) {
   return buf;
 }
 
-bool IsAttribute(std::uint8_t b) { return b >= 0x20 && b <= 0x3F; }
-
 // The bytes of a record, or of one structured field in it: Next gives 0 beyond the end.
 struct Reader {
   std::string_view data;
@@ -410,7 +408,7 @@ private:
           s.HomeRow = row - 1;
           s.HomeCol = col - 1;
         }
-      } else if (!IsAttribute(b)) {
+      } else if (!IsAttributeByte(b)) {
         message += static_cast<char>(base::EbcdicToAsciiByte(b));
       }
     }

@@ -57,11 +57,7 @@ void Screen::MoveCursorWrapped(int column, int line) {
 std::string Screen::LineText(int row) const {
   std::string text;
   if (row < 0 || row >= m_rows) return text;
-  for (int col = 0; col < m_cols; ++col) {
-    const std::uint8_t b = CharAt(col, row);
-    const unsigned char c = (b >= 0x20 && b <= 0x3F) || b == 0 ? ' ' : base::EbcdicToAsciiByte(b);
-    text += c < 0x20 ? ' ' : static_cast<char>(c);
-  }
+  for (int col = 0; col < m_cols; ++col) text += DisplayChar(CharAt(col, row));
   return text;
 }
 
@@ -69,12 +65,12 @@ void Screen::PutCell(int col, int row, std::uint8_t b) {
   const int offset = Offset(col, row);
   if (offset < 0 || offset >= ScreenSize() || ScreenChars[offset] == b) return;
   ScreenChars[offset] = b;
-  const bool attribute = b >= 0x20 && b <= 0x3F;
+  const bool attribute = IsAttributeByte(b);
   if (attribute) {
     CurrentAttr = b;
     for (int o = offset + 1; o < ScreenSize(); ++o) {
       const std::uint8_t c = ScreenChars[o];
-      if (c >= 0x20 && c <= 0x3F) break;
+      if (IsAttributeByte(c)) break;
       ScreenAttrs[o] = b;
     }
   }
