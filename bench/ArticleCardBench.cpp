@@ -16,7 +16,6 @@
 // read's "NachrichtenAbarbeiten" asks for (about half of a read, most of a read-on step); the
 // raw baselines have no widgets.
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 #include <string>
 #include <vector>
@@ -93,14 +92,6 @@ std::size_t BindRow(db::QueryCursor& cursor, std::vector<std::string>& texts) {
   return bytes;
 }
 
-// CPU seconds of the finished children: tov under the timeout that waited for it.
-double ChildCpuSeconds() {
-  rusage usage{};
-  getrusage(RUSAGE_CHILDREN, &usage);
-  const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
-  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
-
 // One step's time: the run of `steps` less the run of `none`, each kReadsPerRun steps. The
 // counter cpu_us is tov's CPU time of a step, which a busy machine disturbs far less than the
 // wall time; it compares with the CPU column of the raw baselines.
@@ -108,11 +99,10 @@ void MeasureSteps(benchmark::State& state, const ArticleInstallation& installati
                   const std::string& steps) {
   double cpu = 0;
   for (auto _ : state) {
-    const double before = ChildCpuSeconds();
     const double noneTook = installation.Run(none);
-    const double between = ChildCpuSeconds();
+    const double noneCpu = installation.lastRunCpuSeconds;
     const double stepsTook = installation.Run(steps);
-    cpu += ((ChildCpuSeconds() - between) - (between - before)) / kReadsPerRun;
+    cpu += (installation.lastRunCpuSeconds - noneCpu) / kReadsPerRun;
     state.SetIterationTime((stepsTook - noneTook) / kReadsPerRun);
   }
   state.counters["cpu_us"] = benchmark::Counter(cpu * 1e6, benchmark::Counter::kAvgIterations);
