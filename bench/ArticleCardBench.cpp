@@ -6,10 +6,15 @@
 //                 only sets two variables, divided by kReadsPerRun; so the test driver's steps
 //                 and the event's dispatch are not counted.
 //   CardReadOn    the read-on step through articles of one search code, the same way.
+//                 Both in wall time and, as the counter cpu_us, in tov's CPU time.
 //   RawKeyedRead  the baseline of CardRead: a prepared keyed select of the row by its key
 //                 plus the card's field binding (every field's text copied out).
 //   RawNextRow    the baseline of CardReadOn: the next row of the search-code order plus the
 //                 same binding.
+// On a busy machine the CPU figures (cpu_us against the CPU column) are the ones to compare.
+// The card's figures hold what the toolkit does for the texts set and the repaint that the
+// read's "NachrichtenAbarbeiten" asks for (about half of a read, most of a read-on step); the
+// raw baselines have no widgets.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -87,16 +92,28 @@ std::size_t BindRow(db::QueryCursor& cursor, std::vector<std::string>& texts) {
   return bytes;
 }
 
+// One step's time: the run of `steps` less the run of `none`, each kReadsPerRun steps. The
+// counter cpu_us is tov's CPU time of a step, which a busy machine disturbs far less than the
+// wall time; it compares with the CPU column of the raw baselines.
+void MeasureSteps(benchmark::State& state, const ArticleInstallation& installation, const std::string& none,
+                  const std::string& steps) {
+  double cpu = 0;
+  for (auto _ : state) {
+    const double noneTook = installation.Run(none);
+    const double noneCpu = installation.lastRunCpuSeconds;
+    const double stepsTook = installation.Run(steps);
+    cpu += (installation.lastRunCpuSeconds - noneCpu) / kReadsPerRun;
+    state.SetIterationTime((stepsTook - noneTook) / kReadsPerRun);
+  }
+  state.counters["cpu_us"] = benchmark::Counter(cpu * 1e6, benchmark::Counter::kAvgIterations);
+}
+
 void BM_CardRead(benchmark::State& state) {
   try {
     ArticleInstallation& installation = Installation();
     const std::string reads = ReadSteps("click ak_kartei___ak_b_lesen\n");
     const std::string clicks = ReadSteps("click ak_kartei___ak_d_nummer\n");
-    for (auto _ : state) {
-      const double none = installation.Run(clicks);
-      const double all = installation.Run(reads);
-      state.SetIterationTime((all - none) / kReadsPerRun);
-    }
+    MeasureSteps(state, installation, clicks, reads);
   } catch (const std::exception& e) {
     state.SkipWithError(e.what());
   }
@@ -114,11 +131,7 @@ void BM_CardReadOn(benchmark::State& state) {
       readOn += "click ak_kartei___ak_b_lesen\n";
       clicks += "raise ak_kartei___ak_d_suchkode Enter\n";
     }
-    for (auto _ : state) {
-      const double none = installation.Run(clicks);
-      const double all = installation.Run(readOn);
-      state.SetIterationTime((all - none) / kReadsPerRun);
-    }
+    MeasureSteps(state, installation, clicks, readOn);
   } catch (const std::exception& e) {
     state.SkipWithError(e.what());
   }
