@@ -99,6 +99,9 @@ struct CustomerRead {
   void (*afterFirst)() = nullptr;
 };
 void StepThroughCustomers(const CustomerRead& read);
+// The search dialog over the customers by index; true when the user chose one, which is then
+// in Kunden_Satz.
+bool CustomerFromSearchDialog(const char* index);
 // The customer chosen in the search list (SQL_Datei's row) into Kunden_Satz; false, the buffer
 // as it was, when it is gone meanwhile.
 bool ReadChosenCustomer();
