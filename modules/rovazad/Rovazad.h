@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "sdk/Handles.h"
 #include "startup/Procedure.h"
 #include "startup/Str.h"
 
@@ -46,6 +47,15 @@ KV_EXTERN_PROCEDURE(fa_ku_nacheinlesen);
 KV_EXTERN_PROCEDURE(ku_partner_daten_lesen);
 // The credit check (CreditCheck.cpp).
 KV_EXTERN_PROCEDURE(fa_bonitaet);
+// Reading and finding documents (Reading.cpp).
+KV_EXTERN_PROCEDURE(fa_lesen);
+KV_EXTERN_PROCEDURE(fa_suchen);
+KV_EXTERN_PROCEDURE(fa_suchen_gruppe);
+KV_EXTERN_PROCEDURE(fa_suchen_nr);
+KV_EXTERN_PROCEDURE(fa_sql_suchliste);
+KV_EXTERN_PROCEDURE(fa_sql_einlesen);
+KV_EXTERN_PROCEDURE(fa_nacheinlesen);
+KV_EXTERN_PROCEDURE(fa_nachrueckkehr);
 
 namespace rovazad {
 
@@ -76,5 +86,12 @@ std::string Trimmed(const std::string& text);
 // under another number is refused.
 long long DocumentIdentity();
 void SetDocumentIdentity(long long number);
+// The number a new sheet proposed, and the number of the card's document: the identity, or on
+// a new sheet the proposal (a number typed over it and not found goes back to it).
+void SetProposedNumber(long long number);
+long long ShownNumber();
+
+// The list selects the text; a text the list does not hold is added and selected.
+void SelectOrAdd(const kvmod::Control& list, const std::string& text);
 
 }  // namespace rovazad
