@@ -3,6 +3,7 @@
 // and kind, the number field, the chains to the customer, supplier, prospect and article
 // programs, the calendar, calculator and word processor, the news, the settings, notes and
 // mail, and the head page's small helpers. Saving is Save.cpp's.
+#include <cstdlib>
 #include <string>
 
 #include "Rovazad.h"
@@ -11,7 +12,6 @@
 #include "library/LibraryHandles.h"
 #include "library/Notices.h"
 #include "library/Procedures.h"
-#include "library/document/Reading.h"
 #include "sdk/Globals.h"
 
 using namespace kvmod;
@@ -65,13 +65,8 @@ void LastDocument() {
   if (!v_erlaubt) return;
   const std::string caption = Text(kvlib::GL_NA_Fenster.TV_LTZ_Rovazad.Caption());
   if (caption.empty()) return;
-  const long long number = std::atoll(caption.c_str());
-  if (!document::ReadHeader(document::kOrders, number)) {
-    Rovazad_Satz["fa_d_nummer"].SetInt(static_cast<int>(rovazad::ShownNumber()));
-    rovazad::Hint(" Der zuletzt bearbeitete Vorgang wurde nicht gefunden....");
+  if (!rovazad::ReadDocument(std::atoll(caption.c_str()), " Der zuletzt bearbeitete Vorgang wurde nicht gefunden...."))
     return;
-  }
-  Call(fa_nacheinlesen);
   rovazad::Hint(" Der zuletzt bearbeitete Vorgang wurde eingelesen...");
   fa_kartei.fa_kartei_register1.SetProperty("activepage", "Auftrags-Stammdaten");
   rovazad::Focus("FA_D_NUMMER");

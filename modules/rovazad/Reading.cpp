@@ -22,21 +22,6 @@ const Record& Head = Rovazad_Satz;
 
 std::string HeadText(const char* name) { return Text(Head[name].Text()); }
 
-// A number no row has: the card keeps its document, and its number field shows it again.
-void NotFound() {
-  Head["fa_d_nummer"].SetInt(static_cast<int>(rovazad::ShownNumber()));
-  rovazad::Hint(" Kein Vorgang unter dieser Nummer gefunden....");
-}
-
-bool Read(long long number) {
-  if (document::ReadHeader(document::kOrders, number)) {
-    Call(fa_nacheinlesen);
-    return true;
-  }
-  NotFound();
-  return false;
-}
-
 // A stored text the list does not hold is added to it and selected.
 void SelectOrAdd(const Control& list, const char* field) {
   const std::string text = HeadText(field);
@@ -153,8 +138,23 @@ void PrepareList(const std::string& caption, int width) {
   Call(gl_sqlfelder_fa_suchen);
 }
 
-void ShowList(const std::string& from, bool guarded) {
+constexpr const char* kGroupColumns[] = {
+    "FA_D_NUMMER;'Nummer';'';'';6",           "FA_D_FORMULARTYP;'Formulartyp';'';'';20",
+    "FA_D_DATUM;'Datum';'';'';10",            "FA_D_KURZINHALT;'Kurzinhalt';'';'';45",
+    "FA_D_SUMME;'VK-Netto';'';'0,.00';10",    "FA_D_BRUTTOSUMME;'VK-Brutto';'';'0,.00';10",
+    "FA_D_VERTRETERNR;'Vertr.Nr';'';'';3",    "FA_D_KW;'KW';'';'00 KW';5",
+    "FA_D_FIXTERMIN;'Fixtermin';'';'';10",    "FA_D_WIEDERVORLAGE;'Wiedervorlage';'';'';10"};
+
+// The from-clause, the list, and the chosen row read (after fa_erlaubt when guarded). A group
+// list of one customer has columns of its own, which follow the from-clause.
+void ShowList(const std::string& from, bool guarded, bool groupColumns = false) {
+  if (groupColumns) {
+    v_breite = 794;
+    V_Memo2.Order("leeren");
+    for (const char* column : kGroupColumns) V_Memo2.SetProperty("newitem", column);
+  }
   V_Memo.SetProperty("newitem", from.c_str());
+  if (groupColumns) V_Memo2.Order("schreibeIn SichtbareFelder von SQL_Datei");
   Call(gl_sqlsuche_start);
   if (!v_auswahl) return;
   if (guarded) {
@@ -171,33 +171,27 @@ void CodeList(const char* field) {
   const int code = v_zahl5;
   if (code == 0) return;
   const long long customer = Head["fa_d_kundennummer"].Int();
-  if (customer == 0) {
-    PrepareList("Aufträge eines Typs aller Kunden aus Vorgangsdatei suchen", 791);
-    ShowList(document::DocumentListFrom(document::kOrders, 0, field, code), true);
-    return;
-  }
-  PrepareList(CustomerCaption(), 791);
-  const bool ownColumns = std::string(field) == "FORMULARGRUPPE";
-  if (ownColumns) {
-    v_breite = 794;
-    V_Memo2.Order("leeren");
-    for (const char* column :
-         {"FA_D_NUMMER;'Nummer';'';'';6", "FA_D_FORMULARTYP;'Formulartyp';'';'';20", "FA_D_DATUM;'Datum';'';'';10",
-          "FA_D_KURZINHALT;'Kurzinhalt';'';'';45", "FA_D_SUMME;'VK-Netto';'';'0,.00';10",
-          "FA_D_BRUTTOSUMME;'VK-Brutto';'';'0,.00';10", "FA_D_VERTRETERNR;'Vertr.Nr';'';'';3",
-          "FA_D_KW;'KW';'';'00 KW';5", "FA_D_FIXTERMIN;'Fixtermin';'';'';10",
-          "FA_D_WIEDERVORLAGE;'Wiedervorlage';'';'';10"})
-      V_Memo2.SetProperty("newitem", column);
-  }
-  V_Memo.SetProperty("newitem", document::DocumentListFrom(document::kOrders, customer, field, code).c_str());
-  if (ownColumns) V_Memo2.Order("schreibeIn SichtbareFelder von SQL_Datei");
-  Call(gl_sqlsuche_start);
-  if (!v_auswahl) return;
-  Call(fa_erlaubt);
-  if (v_erlaubt) Call(fa_sql_einlesen);
+  PrepareList(customer == 0 ? std::string("Aufträge eines Typs aller Kunden aus Vorgangsdatei suchen") : CustomerCaption(),
+              791);
+  ShowList(document::DocumentListFrom(document::kOrders, customer, field, code), true,
+           customer != 0 && std::string(field) == "FORMULARGRUPPE");
 }
 
 }  // namespace reading
+
+namespace rovazad {
+
+bool ReadDocument(long long number, const std::string& notFound) {
+  if (document::ReadHeader(document::kOrders, number)) {
+    Call(fa_nacheinlesen);
+    return true;
+  }
+  reading::Head["fa_d_nummer"].SetInt(static_cast<int>(ShownNumber()));
+  Hint(notFound);
+  return false;
+}
+
+}  // namespace rovazad
 
 
 KV_PROCEDURE(fa_lesen) {
@@ -205,7 +199,7 @@ KV_PROCEDURE(fa_lesen) {
   if (!v_erlaubt) return 0;
   rovazad::Focus("FA_B_Lesen");
   v_weiterlesen = false;
-  reading::Read(reading::Head["fa_d_nummer"].Int());
+  rovazad::ReadDocument(reading::Head["fa_d_nummer"].Int(), " Kein Vorgang unter dieser Nummer gefunden....");
   if (SameText(fa_kartei.fa_kartei_register1.Property("activepage"), "Auftrags-Stammdaten"))
     fa_kartei.SetProperty("activecontrol", "FA_CB_Formulartyp");
   return 0;
@@ -240,7 +234,7 @@ KV_PROCEDURE(fa_sql_suchliste) {
 
 // The row chosen in a list; one that has gone meanwhile leaves the card as it was.
 KV_PROCEDURE(fa_sql_einlesen) {
-  reading::Read(document::NumberOfRow(document::kOrders, "SQL_Datei"));
+  rovazad::ReadDocument(document::NumberOfRow(document::kOrders, "SQL_Datei"), " Kein Vorgang unter dieser Nummer gefunden....");
   return 0;
 }
 

@@ -91,6 +91,10 @@ void SetDocumentIdentity(long long number);
 void SetProposedNumber(long long number);
 long long ShownNumber();
 
+// The stored document of exactly that number onto the card (fa_nacheinlesen); none: the card
+// keeps its document, its number field shows it again, and the hint says notFound.
+bool ReadDocument(long long number, const std::string& notFound);
+
 // The list selects the text; a text the list does not hold is added and selected.
 void SelectOrAdd(const kvmod::Control& list, const std::string& text);
 

@@ -16,6 +16,7 @@
 #include <fstream>
 #include <future>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,7 @@
 #include "base/Cp1252.h"
 #include "base/DateTime.h"
 #include "base/NumberText.h"
+#include "support/AwaitFile.h"
 #include "support/CapturedImage.h"
 #include "support/CardProgram.h"
 #include "support/GoldenCases.h"
@@ -43,7 +45,12 @@ protected:
     Write("DATEN/FA_UEB_D.TAB", "Ihr Auftrag\r\nWir liefern Ihnen\r\n");
     // The Dutch shipping terms are a picture, not text, and the Dutch payment terms are missing.
     Write("DATEN/FA-VER-N.TAB", std::string("\x89PNG\r\n\x1a\n\x00\x00\x00\rIHDR", 16));
-    Write("DATEN/TOVTASTE.INI", "P05-TASTE=rec.exe\r\n");
+    // The calculator and the program of a function key record their arguments.
+    Write("rec.sh", "#!/bin/sh\nline=\"$1\"; shift\nfor a in \"$@\"; do line=\"$line|$a\"; done\n"
+                    "printf '%s\\n' \"$line\" >> \"" + root + "/starts.log\"\n");
+    fs::permissions(root + "/rec.sh", fs::perms::owner_all);
+    Write("kvwin32.cfg", "[PROGRAMS]\nCALC.EXE=" + root + "/rec.sh rechner\nTASTE.EXE=" + root + "/rec.sh taste\n");
+    Write("DATEN/TOVTASTE.INI", "P05-TASTE=TASTE.EXE\r\n");
     Write("DATEN/FA-NEWS.DCS", "Neu im Auftragswesen\r\nZweite Zeile\r\n");
     Write("DATEN/FA-NEWS2.DCS", "");
     fs::copy_file(KV_KUNDEN_JET, root + "/DATEN/KUNDEN.JET");
@@ -134,12 +141,14 @@ TEST_P(OrderProgram, TwoRunsCreatingDocumentsAtOnceTakeDifferentNumbers) {
   EXPECT_EQ(numbers, (std::set<std::string>{"var fa_d_nummer = 815\n", "var fa_d_nummer = 816\n"}));
 }
 
-// The card's three pages and its two dialogs, as pictures: each of its size and with a face
-// that is not empty.
-TEST_P(OrderProgram, TheCardsPagesAndDialogsAreCaptured) {
+// The card's three pages and its two dialogs, as pictures: each of its size. In the same run the
+// calculator and F5's program (TOVTASTE.INI) start through the program table, the key's with
+// the document's number.
+TEST_P(OrderProgram, TheCardsPagesAndDialogsAreCapturedAndItsOutsideProgramsStart) {
   PrepareTables("");
   const std::string script =
       "capture fa_kartei " + dir + "/kopf.png\n"
+      "raise fa_kartei___fa_ml_rechner Click\nkey fa_kartei F5\n"
       "set var fa_d_kundennummer 4711\nselect fa_kartei___fa_kartei_register1 1\n"
       "raise fa_kartei___fa_kartei_register1 Click\ncapture fa_kartei " + dir + "/positionen.png\n"
       "select fa_kartei___fa_kartei_register1 2\nraise fa_kartei___fa_kartei_register1 Click\n"
@@ -150,10 +159,11 @@ TEST_P(OrderProgram, TheCardsPagesAndDialogsAreCaptured) {
       "click fa_tabelle___fa_st_b_abbruch\n";
   const kvtest::ProgramRun run = RunOnTheCard(script);
   ASSERT_EQ(run.status, 0) << run.errors << run.output;
+  EXPECT_EQ(run.output, "");
   struct Picture {
     const char* file;
     int width, height;
-  } const pictures[] = {{"kopf", 700, 450}, {"positionen", 700, 450}, {"zusatz", 700, 450},
+  } const pictures[] = {{"kopf", 790, 540}, {"positionen", 790, 540}, {"zusatz", 790, 540},
                         {"status", 300, 100}, {"tabelle", 850, 600}};
   for (const Picture& picture : pictures) {
     SCOPED_TRACE(picture.file);
@@ -161,6 +171,14 @@ TEST_P(OrderProgram, TheCardsPagesAndDialogsAreCaptured) {
     EXPECT_GE(image.Width(), picture.width);
     EXPECT_GE(image.Height(), picture.height);
   }
+  const auto starts = [&] {
+    std::istringstream in(Read("starts.log"));
+    std::set<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.insert(line);
+    return lines;
+  };
+  EXPECT_TRUE(kvtest::AwaitInFolder(root, [&] { return starts().size() >= 2; }));
+  EXPECT_EQ(starts(), (std::set<std::string>{"rechner", "taste|/FA|815"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, OrderProgram, ::testing::Values("sqlite", "firebird"),
