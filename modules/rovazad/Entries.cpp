@@ -156,7 +156,6 @@ FA_NOT_YET(fa_ml_zahlungsbedingungen)
 FA_NOT_YET(fa_b_druckgruppe1)
 FA_NOT_YET(fa_b_druckgruppe2)
 FA_NOT_YET(fa_b_druckunterlagen)
-FA_NOT_YET(fa_b_kassenbuchung)
 
 // Head fields.
 FA_NOT_YET(fa_b_jobnummer)

@@ -111,7 +111,7 @@ KV_ON(fa_kartei, fa_cb_formulartyp, Klick) {
   Rovazad_Satz["fa_d_formulartyp"].SetText(kind.c_str());
   Call(fa_formulartypkodieren);
   Call(fa_druckartkodieren);
-  // fa_kassenbuchung: the cash booking's switch follows here with the cash postings.
+  Call(fa_kassenbuchung);
   return 0;
 }
 

@@ -45,6 +45,8 @@ KV_EXTERN_PROCEDURE(fa_ku_lesen);
 KV_EXTERN_PROCEDURE(fa_ku_suchen);
 KV_EXTERN_PROCEDURE(fa_ku_nacheinlesen);
 KV_EXTERN_PROCEDURE(ku_partner_daten_lesen);
+// The cash-booking button (CashBooking.cpp).
+KV_EXTERN_PROCEDURE(fa_kassenbuchung);
 // The credit check (CreditCheck.cpp).
 KV_EXTERN_PROCEDURE(fa_bonitaet);
 // Reading and finding documents (Reading.cpp).

@@ -1,9 +1,9 @@
 // Saving the shown document: the save's checks in their order, the header's completion, the
-// totals and the exchange rate, then the header written together with the customer's turnover
-// change in one transaction of the document core, the credit check, and the card cleared; and
-// the mail to the clerk of a paid payment-in-advance order. The steps that follow the write
-// besides the credit check (stock, print, partial delivery, purchase orders) come with their
-// programs' parts.
+// totals and the exchange rate, the postings decided, then the header written together with
+// the customer's turnover change and the postings in one transaction of the document core, the
+// credit check, the stock step in a transaction of its own, and the card cleared; and the mail
+// to the clerk of a paid payment-in-advance order. The steps that follow the stock (print,
+// partial delivery, purchase orders) come with their programs' parts.
 #include <cmath>
 #include <optional>
 
@@ -15,6 +15,8 @@
 #include "library/ProtabRow.h"
 #include "library/document/DocumentRules.h"
 #include "library/document/Header.h"
+#include "library/postings/Postings.h"
+#include "library/stock/DocumentBooking.h"
 #include "sdk/Globals.h"
 #include "sdk/Shared.h"
 #include "sdk/Sql.h"
@@ -309,7 +311,8 @@ KV_PROCEDURE(fa_speichern) {
     if (SameText(v_zahltext, "ERROR")) return 0;
   }
   Call(fa_vorschreiben);
-  // fa_fibu_schreiben: the accounting postings join the header's transaction with the postings.
+  kvlib::postings::HeldPostings postings;
+  Call(fa_fibu_schreiben);
   Notice(" Speichere Auftrag, bitte warten... ");
   const std::string number = rovazad::Number(Head["fa_d_nummer"].Int());
   kvlib::GL_NA_Fenster.TV_LTZ_Rovazad.SetCaption(number.c_str());
@@ -322,7 +325,8 @@ KV_PROCEDURE(fa_speichern) {
   }
   const std::optional<document::AddresseeUpdate> customer = g_customerChange;
   g_customerChange.reset();
-  document::WriteHeader(document::kOrders, Head["fa_d_nummer"].Int(), rovazad::NoSql(), customer);
+  document::WriteHeader(document::kOrders, Head["fa_d_nummer"].Int(), rovazad::NoSql(), customer,
+                        [&](const std::string& alias) { postings.Write(alias); });
   v_fa_statusvorgang = "GESPEICHERT";
   rovazad::SetDocumentIdentity(Head["fa_d_nummer"].Int());
   if (customer && customer->change.budget != 0) BudgetExhausted(customer->number);
@@ -332,8 +336,14 @@ KV_PROCEDURE(fa_speichern) {
     Call(fa_bonitaet);
     Head["fa_d_code3"].SetInt(0);
   }
-  // Stock, the print question, the partial delivery and the purchase orders follow here as
-  // their parts come.
+  if (Head["fa_d_code3"].Int() != 55) {
+    kvlib::stock::DocumentStep stock;
+    if (KindIn({1, 2, 3, 4, 9, 10, 12, 13, 17, 19, 20})) Call(fa_la_stornieren);
+    if (KindIn({1, 2, 3, 4, 9, 12, 13, 19, 20})) Call(fa_la_abbuchen);
+    stock.Finish();
+  }
+  // The print question, the partial delivery and the purchase orders follow here as their
+  // parts come.
   if (!v_ende) Call(fa_neuesblatt);
   return 0;
 }

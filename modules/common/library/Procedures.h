@@ -155,3 +155,16 @@ KV_EXTERN_PROCEDURE(gm_bonitaet);
 // An order document's totals from its stored positions (totals/Totals.cpp).
 KV_EXTERN_PROCEDURE(gm_fa_summe);
 KV_EXTERN_PROCEDURE(gm_fa_positionssummierung);
+// The stock step of a document save (stock/DocumentBooking.cpp).
+KV_EXTERN_PROCEDURE(fa_la_abbuchen);
+KV_EXTERN_PROCEDURE(fa_la_buchen);
+KV_EXTERN_PROCEDURE(fa_la_artikelpruefen);
+KV_EXTERN_PROCEDURE(fa_la_bebuchen);
+KV_EXTERN_PROCEDURE(fa_la_summe_stueckliste);
+KV_EXTERN_PROCEDURE(fa_la_buchungausfuehren);
+KV_EXTERN_PROCEDURE(fa_la_stornieren);
+KV_EXTERN_PROCEDURE(fa_la_buchungenpruefen);
+KV_EXTERN_PROCEDURE(fa_la_rueckbuchen);
+// The accounting posting and the cash-book records of an order document (postings/Postings.cpp).
+KV_EXTERN_PROCEDURE(fa_fibu_schreiben);
+KV_EXTERN_PROCEDURE(fa_kasse_schreiben);

@@ -252,7 +252,7 @@ int Protab::NextNumber(int n) const {
 
 // The first update takes the row for this transaction (the write lock on SQLite, the row on
 // the server), so the counter read after it is no other workstation's any more.
-int Protab::TakeFromBlock(int n, const std::string& field, int first, int last, bool& missing) const {
+int Protab::TakeFromBlock(int n, const std::string& field, int first, int last, int count, bool& missing) const {
   Open();
   const std::string alias = Text(m_file.Property("databasename"));
   const std::string row = std::to_string(n);
@@ -278,11 +278,10 @@ int Protab::TakeFromBlock(int n, const std::string& field, int first, int last, 
       m_system.Order(("Rollback " + alias).c_str());
       return 0;
     }
-    int next = 0;
-    if (counter < first - 1.0 || counter > last) next = first;
-    else if (static_cast<int>(counter) < last) next = static_cast<int>(counter) + 1;
+    int next = counter < first - 1.0 || counter > last ? first : static_cast<int>(counter) + 1;
+    if (count < 1 || next > last - (count - 1)) next = 0;
     if (next != 0)
-      m_query.SetProperty("sqlexec", ("Update PROTAB SET " + field + " = " + std::to_string(next) +
+      m_query.SetProperty("sqlexec", ("Update PROTAB SET " + field + " = " + std::to_string(next + count - 1) +
                                       " Where PROTAB_NUMMER = :nr").c_str());
     m_system.Order(("Commit " + alias).c_str());
     return next;
@@ -293,9 +292,9 @@ int Protab::TakeFromBlock(int n, const std::string& field, int first, int last, 
   }
 }
 
-int Protab::NextNumberInBlock(int n, const char* field, int first, int last) const {
+int Protab::NextNumberInBlock(int n, const char* field, int first, int last, int count) const {
   const std::string name = field;
-  return Retried(n, [&](bool& missing) { return TakeFromBlock(n, name, first, last, missing); });
+  return Retried(n, [&](bool& missing) { return TakeFromBlock(n, name, first, last, count, missing); });
 }
 
 }  // namespace kvmod

@@ -47,9 +47,10 @@ public:
   int NextNumber(int n) const;
   // The next number of the counter in field (PROTAB_ZAHL33 …) of row n, kept inside the block
   // first to last: the counter plus one, first when the counter stands outside the block
-  // (first - 1 included), stored at once; 0 when the block is used up. Taken in one
-  // transaction as NextNumber takes its own, and it raises as that one does.
-  int NextNumberInBlock(int n, const char* field, int first, int last) const;
+  // (first - 1 included), stored at once; 0 when the block is used up. With a count, the
+  // first of that many numbers in a row, the counter left on the last; 0 when they do not all
+  // fit. Taken in one transaction as NextNumber takes its own, and it raises as that one does.
+  int NextNumberInBlock(int n, const char* field, int first, int last, int count = 1) const;
 
 private:
   void Open() const;
@@ -59,7 +60,7 @@ private:
   bool ReadByTable(int n) const;
   bool ReadBySql(int n) const;
   int TakeNumber(int n, bool& missing) const;
-  int TakeFromBlock(int n, const std::string& field, int first, int last, bool& missing) const;
+  int TakeFromBlock(int n, const std::string& field, int first, int last, int count, bool& missing) const;
   template <class Take>
   int Retried(int n, Take take) const;
 

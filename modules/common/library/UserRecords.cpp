@@ -9,6 +9,7 @@
 #include "library/Procedures.h"
 #include "library/Protab.h"
 #include "library/ProtabRow.h"
+#include "library/stock/StockBooking.h"
 #include "sdk/Handles.h"
 #include "startup/Procedure.h"
 #include "startup/Str.h"
@@ -109,7 +110,7 @@ KV_PROCEDURE(gl_user_kurzzeichenliste) {
 
 // The counter of the user's row, PROTAB_ZAHL33, runs inside the user's own block and is
 // taken in one transaction, so no two workstations and no two users share a number.
-KV_PROCEDURE(gl_user_naechtelagerbuchungsnummer) {
+int kvlib::stock::DrawNumbers(int count) {
   const int user = GetIntField("v_usernummerorg");
   bool found = false;
   {
@@ -124,13 +125,17 @@ KV_PROCEDURE(gl_user_naechtelagerbuchungsnummer) {
     return 0;
   }
   const int first = user >= 1 && user <= kLastStockUser ? user * kStockBlock + 1 : 0;
-  const int number = first != 0 ? kvlib::LibraryProtab().NextNumberInBlock(user, "PROTAB_ZAHL33", first, first + kStockBlock - 2) : 0;
-  if (number == 0) {
+  const int number =
+      first != 0 ? kvlib::LibraryProtab().NextNumberInBlock(user, "PROTAB_ZAHL33", first, first + kStockBlock - 2, count)
+                 : 0;
+  if (number == 0)
     OkMessage("Die Lagerbuchungsnummern des Benutzers Nr. " + std::to_string(user) +
               " sind aufgebraucht, keine Nummer vergeben.");
-    return 0;
-  }
-  SetIntField("la_d_nummer", number);
+  return number;
+}
+
+KV_PROCEDURE(gl_user_naechtelagerbuchungsnummer) {
+  if (const int number = kvlib::stock::DrawNumbers(1)) SetIntField("la_d_nummer", number);
   return 0;
 }
 

@@ -57,4 +57,10 @@ double PictureFactor(bool zoom, int screenWidth, int screenHeight) {
   return std::min(screenHeight / kLayoutHeight, screenWidth / kLayoutWidth);
 }
 
+int BookedComponentQuantity(double perUnit, int quantity, double (*round)(double)) {
+  return static_cast<int>(round(perUnit * quantity));
+}
+
+int ListedComponentQuantity(double perUnit, int quantity) { return static_cast<int>(std::trunc(perUnit * quantity)); }
+
 }  // namespace kvlib::article

@@ -33,5 +33,11 @@ PictureBox FitPicture(int width, int height, double factor);
 // else 1.
 double PictureFactor(bool zoom, int screenWidth, int screenHeight);
 
+// A component's quantity for a position of `quantity` pieces of the composed article: booked
+// out of stock rounded by `round` (the Round service: 3 × 0.5 = 1.5 gives 2), listed in the
+// bill-of-materials journal cut toward zero (7 × 0.5 = 3.5 gives 3).
+int BookedComponentQuantity(double perUnit, int quantity, double (*round)(double));
+int ListedComponentQuantity(double perUnit, int quantity);
+
 
 }  // namespace kvlib::article

@@ -54,12 +54,15 @@ void MoveAddressee(const Profile& profile, const Work& work, const AddresseeUpda
 }  // namespace
 
 void WriteHeader(const Profile& profile, long long document, bool byTable,
-                 const std::optional<AddresseeUpdate>& addressee) {
+                 const std::optional<AddresseeUpdate>& addressee,
+                 const std::function<void(const std::string& alias)>& alongside) {
   const Work work(profile);
-  kvlib::InTransaction(work.Alias(), [&] {
+  const std::string alias = work.Alias();
+  kvlib::InTransaction(alias, [&] {
     if (byTable) WriteByTable(profile, document);
     else WriteBySql(profile, work, document);
     if (addressee) MoveAddressee(profile, work, *addressee);
+    if (alongside) alongside(alias);
   });
 }
 

@@ -5,6 +5,7 @@
 // program's; no dialog opens inside.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -24,9 +25,11 @@ struct AddresseeUpdate {
 
 // The buffer's header replaces the row of its number, or is added; byTable: the row is found
 // and overwritten through the data file (the tables of a "NOSQL" installation), else deleted
-// by a statement and written anew.
+// by a statement and written anew. alongside, when given, writes what must stand or fall with
+// the header (the document's postings) inside the same transaction, whose alias it is handed.
 void WriteHeader(const Profile& profile, long long document, bool byTable,
-                 const std::optional<AddresseeUpdate>& addressee);
+                 const std::optional<AddresseeUpdate>& addressee,
+                 const std::function<void(const std::string& alias)>& alongside = {});
 
 // The addressee's name and budget as stored; none when it has no row.
 struct AddresseeBudget {

@@ -30,4 +30,9 @@ struct Booking {
 // with nothing written, when no number could be drawn (the draw shows its notice).
 bool WriteBooking(const Booking& booking);
 
+// The first of count booking numbers in a row from the logged-in user's block (what
+// gl_user_naechtelagerbuchungsnummer hands out one at a time), stored at once; 0, with the
+// notice or message shown, when the user's row is missing or the block has no room for them.
+int DrawNumbers(int count);
+
 }  // namespace kvlib::stock

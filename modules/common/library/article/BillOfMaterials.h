@@ -1,0 +1,24 @@
+// The bill of materials of an article as the discount table RB_DATEI keeps it: one row of type
+// "AS" per component, the composed article's number in RB_WARENGRUPPE, the component's in
+// RB_ARTIKELNUMMER and its quantity per piece in RB_RABATT3. One level only: a component's own
+// bill of materials is not read. The quantity rules of booking and listing are ArticleRules'.
+//
+//   for (const kvlib::article::ComponentLine& line : kvlib::article::BillOfMaterials(number)) …
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace kvlib::article {
+
+struct ComponentLine {
+  std::string number;
+  double perUnit = 0;
+};
+
+// The rows of `article` in the order of their key, through SQL_Datei on the discount table's
+// database; with v_alias_artikel set, Rabatt_Datei is given that alias for the query and
+// v_alias_s_name again afterwards.
+std::vector<ComponentLine> BillOfMaterials(const std::string& article);
+
+}  // namespace kvlib::article

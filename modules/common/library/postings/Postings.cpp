@@ -1,0 +1,439 @@
+// The accounting posting and the cash-book records of an order document (Postings.h): the two
+// procedures in the order of their steps, then the writes they hold.
+#include "library/postings/Postings.h"
+
+#include <cmath>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "library/LibraryHandles.h"
+#include "library/Notices.h"
+#include "library/Procedures.h"
+#include "library/Protab.h"
+#include "library/ProtabRow.h"
+#include "library/Transaction.h"
+#include "library/postings/PostingRules.h"
+#include "sdk/Sql.h"
+#include "startup/Procedure.h"
+
+using namespace kvmod;
+
+namespace kvlib::postings {
+
+namespace {
+
+constexpr int kCashRow = 18;
+
+// Every posting of the document number, "EB" and "GB".
+struct RemoveAll {
+  std::int64_t document = 0;
+};
+struct RemoveKey {
+  std::string key;
+};
+// Fibu_Satz as fa_fibu_schreiben filled it, replacing a posting of its key.
+struct PostRecord {};
+struct CashRecord {
+  std::string key, month, date, text;
+  long long number = 0;
+  double amount = 0, vat = 0;
+};
+using Write = std::variant<RemoveAll, RemoveKey, PostRecord, CashRecord>;
+using Plan = std::vector<Write>;
+
+Plan* g_held = nullptr;
+
+std::string Text(const char* ring) { return kvlib::TextOf(ring); }
+std::string Var(const char* name) { return Text(GetCharField(name)); }
+std::int64_t Number() { return static_cast<std::int64_t>(GetFloatField("fa_d_nummer")); }
+bool Letter(int p) {
+  const std::string flags = Var("protab_einstellungen");
+  return p >= 1 && static_cast<std::size_t>(p) <= flags.size() && flags[p - 1] == 'J';
+}
+double Cents(double value) {
+  SetFloatField("v_rundung", value);
+  Call(gl_zahlrunden);
+  return GetFloatField("v_rundung");
+}
+void SetText(const char* field, const std::string& text, std::size_t length) {
+  SetCharField(field, text.substr(0, length).c_str());
+}
+
+void EnsureOpen(const DataFile& file) {
+  if (!file.BoolProperty("active")) file.SetBoolProperty("active", true);
+}
+
+// A statement on FI_DATEI's database through SQL_Suchdatei.
+void ExecOnPostings(const sql::Statement& statement) {
+  kvlib::SQL_Suchdatei.SetBoolProperty("active", false);
+  kvlib::SQL_Suchdatei.SetProperty("databasename", kvlib::Fibu_Datei.Property("databasename"));
+  kvlib::SQL_Suchdatei.SetProperty("sqlexec", statement.c_str());
+}
+
+void Run(const RemoveAll& r) {
+  sql::Statement s("Delete from FI_DATEI where FI_D_BELEGNUMMER = ");
+  s.Value(r.document);
+  ExecOnPostings(s);
+}
+
+void Run(const RemoveKey& r) {
+  sql::Statement s("Delete from FI_DATEI where FI_D_SCHLUESSEL = ");
+  s.Value(r.key);
+  ExecOnPostings(s);
+}
+
+void Run(const PostRecord&) {
+  EnsureOpen(kvlib::Fibu_Datei);
+  kvlib::Fibu_Datei.SetIndexName("FI_D_SCHLUESSEL");
+  kvlib::Fibu_Datei.Write(kvlib::Fibu_Satz);
+}
+
+void Run(const CashRecord& c) {
+  const Record& row = kvlib::Kassen_Satz;
+  row.Order("L\xF6scheFeldInhalte");
+  row["ka_d_belegschluessel"].SetText(c.key.c_str());
+  row["ka_d_kassenmonat"].SetText(c.month.c_str());
+  row["ka_d_belegnummer"].SetFloat(static_cast<double>(c.number));
+  row["ka_d_betrag"].SetFloat(c.amount);
+  row["ka_d_mwst"].SetFloat(c.vat);
+  row["ka_d_datum"].SetText(c.date.c_str());
+  row["ka_d_belegtext"].SetText(c.text.c_str());
+  row["ka_d_belegtyp"].SetText("E");
+  kvlib::Kassen_Datei.SetIndexName("KA_D_Belegschluessel");
+  kvlib::Kassen_Datei.Order("SchreibeNeuAus Kassen_Satz");
+  sql::Statement month("Update KA_DATEI SET KA_D_BELEGNUMMER = ");
+  month.Value(static_cast<std::int64_t>(c.number)).Sql(" where KA_D_BELEGSCHLUESSEL = ").Value(MonthKey(c.month));
+  kvlib::SQL_UpdateDatei.SetBoolProperty("active", false);
+  kvlib::SQL_UpdateDatei.SetProperty("databasename", kvlib::Kassen_Datei.Property("databasename"));
+  kvlib::SQL_UpdateDatei.SetProperty("sqlexec", month.c_str());
+}
+
+void OpenCashBook() {
+  kvlib::Kassen_Datei.SetBoolProperty("active", false);
+  kvlib::Kassen_Datei.SetProperty("databasename", GetCharField("v_alias_s_name"));
+  kvlib::Kassen_Datei.SetBoolProperty("active", true);
+}
+
+template <class Steps>
+void InTransactions(const std::vector<std::string>& aliases, std::size_t from, Steps& steps) {
+  if (from == aliases.size()) return steps();
+  kvlib::InTransaction(aliases[from], [&] { InTransactions(aliases, from + 1, steps); });
+}
+
+void WritePlan(const Plan& plan, const std::string& openAlias) {
+  if (plan.empty()) return;
+  bool cash = false;
+  for (const Write& w : plan) cash = cash || std::holds_alternative<CashRecord>(w);
+  if (cash) OpenCashBook();
+  std::vector<std::string> aliases;
+  for (const std::string& alias : {Text(kvlib::Fibu_Datei.Property("databasename")), Var("v_alias_s_name")}) {
+    if (alias == openAlias || (!cash && alias != Text(kvlib::Fibu_Datei.Property("databasename")))) continue;
+    bool known = false;
+    for (const std::string& a : aliases) known = known || a == alias;
+    if (!known) aliases.push_back(alias);
+  }
+  auto steps = [&] {
+    for (const Write& w : plan) std::visit([](const auto& write) { Run(write); }, w);
+  };
+  InTransactions(aliases, 0, steps);
+  if (cash) kvlib::Kassen_Datei.SetBoolProperty("active", false);
+}
+
+// The writes of a procedure: held by the standing save, or written at its end.
+class Scope {
+public:
+  Scope() : m_own(g_held == nullptr) {
+    if (m_own) g_held = &m_plan;
+  }
+  ~Scope() {
+    if (m_own) g_held = nullptr;
+  }
+  Scope(const Scope&) = delete;
+  Scope& operator=(const Scope&) = delete;
+  void Add(Write w) const { g_held->push_back(std::move(w)); }
+  void Done() {
+    if (!m_own) return;
+    g_held = nullptr;
+    m_own = false;
+    WritePlan(m_plan, "");
+  }
+
+private:
+  bool m_own;
+  Plan m_plan;
+};
+
+// A posting as stored: whether accounting took it over, and its four amounts.
+struct StoredPosting {
+  bool transferred = false;
+  double amount[4] = {};
+};
+std::optional<StoredPosting> Stored(const std::string& key) {
+  sql::Statement select("Select FI_D_BUCHUNGUEBERNOMMEN, FI_D_BETRAG0, FI_D_BETRAG1, FI_D_BETRAG2, FI_D_BETRAG3 "
+                        "from FI_DATEI where FI_D_SCHLUESSEL = ");
+  select.Value(key);
+  kvlib::SQL_Suchdatei.SetBoolProperty("active", false);
+  kvlib::SQL_Suchdatei.SetProperty("databasename", kvlib::Fibu_Datei.Property("databasename"));
+  kvlib::SQL_Suchdatei.SetProperty("sqlselect", select.c_str());
+  std::optional<StoredPosting> stored;
+  if (!kvlib::SQL_Suchdatei.BoolProperty("eof")) {
+    stored.emplace();
+    kvlib::SQL_Suchdatei.SetProperty("field", "FI_D_BUCHUNGUEBERNOMMEN");
+    stored->transferred = Text(kvlib::SQL_Suchdatei.Property("fieldtext")) == "J";
+    for (int k = 0; k < 4; ++k) {
+      kvlib::SQL_Suchdatei.SetProperty("field", ("FI_D_BETRAG" + std::to_string(k)).c_str());
+      stored->amount[k] = kvlib::SQL_Suchdatei.FloatProperty("fieldvalue");
+    }
+  }
+  kvlib::SQL_Suchdatei.SetBoolProperty("active", false);
+  return stored;
+}
+
+const char* const kAccountMessages[] = {
+    "Sie haben keine Fibukontonummer f\xFCr dem Mwst-Satz 0 eingegeben. Die Rechnung wurde nicht gebucht, daher evtl. "
+    "neu aufrufen und auf der Zusatz-Datenseite die Fibukonten nachtragen und erneut speichern !",
+    "Sie haben keine Fibukontonummer f\xFCr dem Mwst-Satz 1 eingegeben. Die Rechnung wurde nicht gebucht, daher evtl. "
+    "neu aufrufen und auf der Zusatz-Datenseite die Fibukonten nachtragen und erneut speichern !",
+    "Sie haben keine Fibukontonummer f\xFCr dem Mwst-Satz 2 eingegeben. Die Rechnung wurde nicht gebucht, daher evtl. "
+    "neu aufrufen und auf der Zusatz-Datenseite die Fibukonten nachtragen und erneut speichern !",
+    "Sie haben keine Fibukontonummer f\xFCr dem Mwst-Satz 3 eingegeben. Die Rechnung wurde nicht gebucht, daher evtl. "
+    "neu aufrufen und auf der Zusatz-Datenseite die Fibukonten nachtragen und erneut speichern !"};
+
+bool CashBookChosen() {
+  kv4::Component* button = kvlib::ProgramComponent("fa_b_kassenbuchung");
+  return button != nullptr && GetBoolProperty("visible", button) == 1 &&
+         Text(GetProperty("caption", button)) == "wird gebucht";
+}
+
+void Decide(const Scope& scope) {
+  const std::string accounting = Var("protab_text10");
+  if (accounting.empty() || accounting == "Keine Finanzbuchhaltung") return;
+  const std::string kindText = Var("fa_d_formulartyp");
+  if (LeavesPostingAlone(kindText)) return;
+  const std::int64_t number = Number();
+  const std::string numberText = std::to_string(number);
+  if (NeverPosted(kindText) || Var("fa_d_gebucht") == "N") {
+    if (NeverPosted(kindText)) SetCharField("fa_d_gebucht", "U");
+    return scope.Add(RemoveAll{number});
+  }
+  if (CashBookChosen()) {
+    Call(fa_kasse_schreiben);
+    if (Var("fa_d_gebucht") != "N") return;  // refused, with its message
+    return scope.Add(RemoveAll{number});
+  }
+  const int kind = GetIntField("fa_d_formularnr");
+  if (kind == 17) {
+    const std::string key = numberText + "EB";
+    SetCharField("fi_d_schluessel", key.c_str());
+    const std::optional<StoredPosting> stored = Stored(key);
+    SetCharField("fi_d_schluessel", "");
+    if (stored && !stored->transferred) {
+      SetCharField("fa_d_gebucht", "U");
+      return scope.Add(RemoveKey{key});
+    }
+    if (Letter(51))
+      return kvlib::Message(
+          "ACHTUNG !  Dieser Vorgang ist bereits in der FIBU gebucht worden. Sie m\xFCssen diese Stonrnierung manuell (in "
+          "Papier) der Buchhaltung mitteilen !!!!");
+  }
+  if (IsPayment(kind) && Letter(65)) return;
+
+  kvlib::GL_NA_Fenster.GL_NA_Text.SetCaption(" Erstelle/korrigiere Fibudaten... ");
+  Call(gl_na_fenster_zeigen);
+  const PostingKind posting = PostingOf(kind);
+  const std::string key = numberText + posting.keySuffix;
+  SetCharField("fi_d_buchungsart", posting.bookingKind);
+  SetIntField("fi_d_fibukontobank", 0);
+  SetCharField("fi_d_schluessel", key.c_str());
+  const int account = GetIntField("fa_d_fibukonto_kunde");
+  SetIntField("fi_d_kontonummer", account != 0 ? account : GetIntField("fa_d_kundennummer"));
+  SetFloatField("fi_d_belegnummer", static_cast<double>(number));
+  SetCharField("fi_d_sollhaben", posting.side);
+  SetText("fi_d_buchungstext", posting.textPrefix + Var("fa_d_name"), 30);
+  if (IsPayment(kind)) {
+    const int bank = GetIntField("fa_d_fibukontobank");
+    if (bank == 0)
+      return kvlib::Message(
+          "Sie haben keine Fibukontonummer der Bank eingegeben, auf die die Kundenzahlung geflossen ist. Rechnung wurde "
+          "nicht gebucht, daher evtl. neu aufrufen und in den internen Informationen das Fibukonto der Bank nachtragen "
+          "und erneut speichern !");
+    SetIntField("fi_d_fibukontobank", bank);
+  }
+  SetCharField("fi_d_belegdatum", GetCharField("fa_d_datum"));
+  SetCharField("fi_d_steuerschluessel", "");
+  SetText("fi_d_identnummer", Var("fa_d_identnr"), 15);
+  SetCharField("fi_d_kreditordebitor", "D");
+  SetText("fi_d_waehrung", Var("v_landeswaehrung"), 10);
+  SetFloatField("fi_d_waehrungskurs", 1);
+  for (int k = 0; k < 4; ++k)
+    SetIntField(("fi_d_gegenkonto" + std::to_string(k)).c_str(), GetIntField(("fa_d_fibukonto" + std::to_string(k)).c_str()));
+  SetText("fi_d_suchkode", Var("fa_d_suchkode"), 8);
+  SetText("fi_d_name1", Var("fa_d_name"), 35);
+  SetText("fi_d_name2", Var("fa_d_abteilung"), 35);
+  SetText("fi_d_strasse", Var("fa_d_strasse"), 35);
+  SetText("fi_d_plz", Var("fa_d_plz"), 9);
+  SetText("fi_d_ort", Var("fa_d_ort"), 35);
+  SetCharField("fi_d_abrechnungsnummer", "");
+
+  const double rate = GetFloatField("fa_d_waehrungskurs");
+  double amount[4];
+  for (int k = 0; k < 4; ++k) {
+    const std::string field = "fi_d_betrag" + std::to_string(k);
+    amount[k] = GetFloatField(field.c_str());
+    if (rate != 1) amount[k] = Cents(amount[k] * rate);
+    SetFloatField(field.c_str(), amount[k]);
+  }
+  for (int k = 0; k < 4; ++k)
+    if (amount[k] != 0 && GetIntField(("fi_d_gegenkonto" + std::to_string(k)).c_str()) == 0)
+      return kvlib::Message(kAccountMessages[k]);
+  const bool deducted = GetFloatField("fa_d_skontoabzug") != 0;
+  for (int k = 0; k < 4; ++k) {
+    const std::string field = "fi_d_skontoabzug" + std::to_string(k);
+    const double discount = GetFloatField(field.c_str());
+    SetFloatField(field.c_str(), !deducted ? 0 : rate != 1 ? Cents(discount * rate) : discount);
+  }
+  if (const std::optional<StoredPosting> stored = Stored(key); stored && stored->transferred) {
+    // Accounting has it: the row stays, and a change of the amounts is said, not lost silently.
+    bool differs = false;
+    for (int k = 0; k < 4; ++k) differs = differs || std::fabs(stored->amount[k] - amount[k]) >= 0.005;
+    if (differs)
+      kvlib::Message(" Achtung: die Buchung ist bereits an die FIBU \xFC" "bergeben, die Betr\xE4ge wurden nicht "
+                     "ge\xE4ndert....");
+    return;
+  }
+  SetCharField("fa_d_gebucht", "G");
+  SetCharField("fi_d_buchunguebernommen", "N");
+  scope.Add(PostRecord{});
+}
+
+// The cash-book records, one per VAT key with an amount; false, with the message shown and
+// nothing drawn, when they cannot be written under keys of their own.
+bool DecideCash(const Scope& scope) {
+  const double rate = GetFloatField("fa_d_waehrungskurs");
+  struct Amount {
+    int vatKey;
+    double value;
+  };
+  std::vector<Amount> amounts;
+  for (int k = 0; k < 4; ++k) {
+    const std::string field = "fi_d_betrag" + std::to_string(k);
+    double value = GetFloatField(field.c_str());
+    if (rate != 1) value = Cents(value * rate);
+    SetFloatField(field.c_str(), value);
+    if (value != 0) amounts.push_back({k, value});
+  }
+  if (amounts.empty()) return true;
+  std::string month;
+  long long counter = 0;
+  {
+    kvlib::ProtabVisit visit;
+    if (!visit.Position(kCashRow)) {
+      kvlib::Message("Die Zeile 18 (Kassenbuch) der Programmsteuertabelle fehlt, die Rechnung wurde nicht in das "
+                     "Kassenbuch \xFC" "bergeben....");
+      return false;
+    }
+    month = visit.Text("PROTAB_TEXT1");
+    counter = static_cast<long long>(visit.Value("PROTAB_HAUPTZAEHLER"));
+  }
+  while (!month.empty() && month.back() == ' ') month.pop_back();
+  if (month.empty()) {
+    kvlib::Message("Im Kassenbuch ist kein Kassenmonat eingestellt, die Rechnung wurde nicht in das Kassenbuch "
+                   "\xFC" "bergeben....");
+    return false;
+  }
+  // The first receipt key of these numbers that the cash book holds already.
+  const auto taken = [&](const std::vector<long long>& numbers) -> std::optional<std::string> {
+    for (long long n : numbers) {
+      const std::string key = ReceiptKey(month, n);
+      sql::Statement select("Select KA_D_BELEGSCHLUESSEL from KA_DATEI where KA_D_BELEGSCHLUESSEL = ");
+      select.Value(key);
+      kvlib::SQL_Suchdatei.SetBoolProperty("active", false);
+      kvlib::SQL_Suchdatei.SetProperty("databasename", GetCharField("v_alias_s_name"));
+      kvlib::SQL_Suchdatei.SetProperty("sqlselect", select.c_str());
+      const bool exists = !kvlib::SQL_Suchdatei.BoolProperty("eof");
+      kvlib::SQL_Suchdatei.SetBoolProperty("active", false);
+      if (exists) return key;
+    }
+    return std::nullopt;
+  };
+  const auto refused = [](const std::string& key) {
+    kvlib::Message("Der Kassenbeleg " + key + " ist im Kassenbuch schon vorhanden, die Rechnung wurde nicht in das "
+                   "Kassenbuch \xFC" "bergeben....");
+    return false;
+  };
+  std::vector<long long> expected;
+  for (std::size_t i = 0; i < amounts.size(); ++i) expected.push_back(counter + static_cast<long long>(i));
+  if (const auto key = taken(expected)) return refused(*key);
+  std::vector<long long> numbers;
+  for (std::size_t i = 0; i < amounts.size(); ++i) numbers.push_back(kvlib::LibraryProtab().NextNumber(kCashRow));
+  // Another workstation drew in between: the keys of the numbers drawn are checked as well.
+  if (numbers != expected)
+    if (const auto key = taken(numbers)) return refused(*key);
+
+  const std::string date = Var("fa_d_datum");
+  const std::string text = ("RE " + std::to_string(Number()) + " " + Var("fa_d_name")).substr(0, 50);
+  const char* const vatFields[] = {nullptr, "fa_d_mwst1", "fa_d_mwst2", "fa_d_mwst3"};
+  for (std::size_t i = 0; i < amounts.size(); ++i) {
+    const int k = amounts[i].vatKey;
+    scope.Add(CashRecord{ReceiptKey(month, numbers[i]), month, date, text, numbers[i], amounts[i].value,
+                         k == 0 ? 0.0 : GetFloatField(vatFields[k])});
+  }
+  SetCharField("ka_d_belegtyp", "E");
+  SetCharField("ka_d_datum", date.c_str());
+  SetCharField("ka_d_belegtext", text.c_str());
+  return true;
+}
+
+}  // namespace
+
+
+HeldPostings::HeldPostings() : m_own(g_held == nullptr) {
+  if (m_own) g_held = new Plan;
+}
+
+HeldPostings::~HeldPostings() {
+  if (!m_own) return;
+  delete g_held;
+  g_held = nullptr;
+}
+
+void HeldPostings::Write(const std::string& openAlias) {
+  if (!m_own) return;
+  m_own = false;
+  struct Owned {
+    Plan* plan;
+    ~Owned() { delete plan; }
+  } owned{g_held};
+  g_held = nullptr;
+  WritePlan(*owned.plan, openAlias);
+}
+
+namespace {
+
+
+int FibuSchreiben() {
+  Scope scope;
+  Decide(scope);
+  kvlib::GL_NA_Fenster.SetVisible(false);
+  scope.Done();
+  return 0;
+}
+
+int KasseSchreiben() {
+  Scope scope;
+  kvlib::GL_NA_Fenster.GL_NA_Text.SetCaption(" \xD6" "ffne Kassendatei, bitte warten.... ");
+  Call(gl_na_fenster_zeigen);
+  kvlib::GL_NA_Fenster.SetVisible(false);
+  if (DecideCash(scope)) SetCharField("fa_d_gebucht", "N");
+  scope.Done();
+  return 0;
+}
+
+}  // namespace
+}  // namespace kvlib::postings
+
+KV_PROCEDURE(fa_fibu_schreiben) { return kvlib::postings::FibuSchreiben(); }
+KV_PROCEDURE(fa_kasse_schreiben) { return kvlib::postings::KasseSchreiben(); }

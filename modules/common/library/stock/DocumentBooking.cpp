@@ -1,0 +1,574 @@
+// The stock step of a document save (DocumentBooking.h): the procedures in the order of the
+// booking, then the step that writes what they collected.
+#include "library/stock/DocumentBooking.h"
+
+#include <cmath>
+#include <cstdint>
+#include <set>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "library/LibraryHandles.h"
+#include "library/Procedures.h"
+#include "library/Protab.h"
+#include "library/ProtabRow.h"
+#include "library/Transaction.h"
+#include "library/article/ArticleIndex.h"
+#include "library/article/ArticleRules.h"
+#include "library/article/BillOfMaterials.h"
+#include "library/stock/StockBooking.h"
+#include "library/stock/StockRules.h"
+#include "sdk/Sql.h"
+#include "startup/Procedure.h"
+
+using namespace kvmod;
+
+namespace kvlib::stock {
+namespace {
+
+namespace st = kvmod::stock;
+
+// An earlier issue put back: the stock up by its quantity, the order stock down by it for the
+// running orders and cancellations (never below 0), the row deleted.
+struct Reversal {
+  std::int64_t number = 0;
+  std::string key;
+  int quantity = 0;
+  int orderStockDelta = 0;
+};
+// The order stock moved by delta, or set to value when absolute (recomputed); never below 0.
+struct OrderStockChange {
+  std::string key;
+  int value = 0;
+  bool absolute = false;
+};
+struct Movement {
+  std::string article, key, date, name, plz, place, description, positionKey;
+  std::int64_t document = 0;
+  int customer = 0;
+  int quantity = 0;
+  double sum = 0;
+  bool keepNumber = false;  // in the position's FA_D_POSARCHIV (letter 62)
+};
+// Every position of the document forgets its booking number (letter 62).
+struct ArchiveReset {
+  std::int64_t document = 0;
+};
+using Write = std::variant<Reversal, OrderStockChange, Movement, ArchiveReset>;
+
+struct Plan {
+  std::vector<Write> writes;
+  std::vector<std::string> messages;
+  int movements = 0;
+};
+
+Plan* g_plan = nullptr;
+
+void Execute(Plan& plan);
+
+// The plan of the standing step, or one of the procedure's own that its end writes.
+class Scope {
+public:
+  Scope() : m_own(g_plan == nullptr) {
+    if (m_own) g_plan = &m_plan;
+  }
+  ~Scope() {
+    if (m_own) g_plan = nullptr;
+  }
+  Scope(const Scope&) = delete;
+  Scope& operator=(const Scope&) = delete;
+  Plan& Collected() const { return *g_plan; }
+  void Done() {
+    if (!m_own) return;
+    g_plan = nullptr;
+    m_own = false;
+    Execute(m_plan);
+  }
+
+private:
+  bool m_own;
+  Plan m_plan;
+};
+
+std::string Text(const char* ring) { return kvlib::TextOf(ring); }
+std::string Var(const char* name) { return Text(GetCharField(name)); }
+int Kind() { return GetIntField("fa_d_formularnr"); }
+bool Changed() { return Var("v_fa_statuspositionen") == "GE\xC4NDERT"; }
+bool Letter(int p) {
+  const std::string flags = Var("protab_einstellungen");
+  return p >= 1 && static_cast<std::size_t>(p) <= flags.size() && flags[p - 1] == 'J';
+}
+
+void Notice(const std::string& text) {
+  kvlib::GL_NA_Fenster.GL_NA_Text.SetCaption(text.c_str());
+  Call(gl_na_fenster_zeigen);
+}
+void HideNotice() { kvlib::GL_NA_Fenster.SetVisible(false); }
+
+void EnsureOpen(const DataFile& file) {
+  if (!file.BoolProperty("active")) file.SetBoolProperty("active", true);
+}
+
+// A field of the row a data file stands on.
+std::string FieldText(kv4::Component* file, const char* field) {
+  SetProperty("field", file, field);
+  return Text(GetProperty("fieldtext", file));
+}
+double FieldValue(kv4::Component* file, const char* field) {
+  SetProperty("field", file, field);
+  return GetFloatProperty("fieldvalue", file);
+}
+int Whole(double value) { return static_cast<int>(std::trunc(value)); }
+
+// The key of the article ak_d_nummer (ak_d_artikelindex), by which its stock figures change.
+std::string ArticleKey() {
+  Call(gl_artikelindexgross);
+  return Var("ak_d_artikelindex");
+}
+
+// The article row ak_d_nummer reached: true when it is the article.
+bool FindArticle() {
+  EnsureOpen(kvlib::Artikel_Datei);
+  return kvlib::article::PositionByNumber();
+}
+
+std::string StockCode() { return FieldText(kvlib::Artikel_Datei, "AK_D_LAGERCODE"); }
+
+// A statement on the database of a data file, through the update work file.
+void Exec(const DataFile& ofAlias, const sql::Statement& statement) {
+  kvlib::SQL_UpdateDatei.SetBoolProperty("active", false);
+  kvlib::SQL_UpdateDatei.SetProperty("databasename", ofAlias.Property("databasename"));
+  kvlib::SQL_UpdateDatei.SetProperty("sqlexec", statement.c_str());
+}
+
+// The order stock moved by the delta on the server, never below 0.
+void OrderStockTerm(sql::Statement& s, int delta) {
+  s.Sql("AK_D_AUFTRAGSBESTAND = CASE WHEN COALESCE(AK_D_AUFTRAGSBESTAND, 0) + (").Value(delta);
+  s.Sql(") < 0 THEN 0 ELSE COALESCE(AK_D_AUFTRAGSBESTAND, 0) + (").Value(delta).Sql(") END");
+}
+
+void Run(const Reversal& r) {
+  sql::Statement stock("Update AK_DATEI SET AK_D_LAGERBESTAND = COALESCE(AK_D_LAGERBESTAND, 0) + (");
+  stock.Value(r.quantity).Sql("), ");
+  OrderStockTerm(stock, -r.orderStockDelta);
+  stock.Sql(" where AK_D_ARTIKELINDEX = ").Value(r.key);
+  Exec(kvlib::Artikel_Datei, stock);
+  sql::Statement remove("Delete from LA_DATEI where LA_D_NUMMER = ");
+  remove.Value(r.number).Sql(" and LA_D_ZUABGANG = 'A'");
+  Exec(kvlib::LagER_DATEI, remove);
+}
+
+void Run(const OrderStockChange& c) {
+  sql::Statement s("Update AK_DATEI SET ");
+  if (c.absolute) s.Sql("AK_D_AUFTRAGSBESTAND = ").Value(c.value < 0 ? 0 : c.value);
+  else OrderStockTerm(s, c.value);
+  s.Sql(" where AK_D_ARTIKELINDEX = ").Value(c.key);
+  Exec(kvlib::Artikel_Datei, s);
+}
+
+void Run(const Movement& m, std::int64_t number) {
+  Notice(" Lagerabbuchungen werden gespeichert.... ");
+  const Record& row = kvlib::LagER_Satz;
+  row.Order("L\xF6scheFeldInhalte");
+  row["la_d_nummer"].SetFloat(static_cast<double>(number));
+  row["la_d_artikelnummer"].SetText(m.article.c_str());
+  row["la_d_datum"].SetText(m.date.c_str());
+  row["la_d_vorgangsnummer"].SetFloat(static_cast<double>(m.document));
+  row["la_d_kundennummer"].SetInt(m.customer);
+  row["la_d_kundenname"].SetText(m.name.c_str());
+  row["la_d_plz"].SetText(m.plz.c_str());
+  row["la_d_ort"].SetText(m.place.c_str());
+  row["la_d_stueckzahl"].SetInt(m.quantity);
+  row["la_d_bezeichnung"].SetText(m.description.c_str());
+  row["la_d_summe"].SetFloat(m.sum);
+  row["la_d_zuabgang"].SetText(kvlib::stock::kIssue);
+  kvlib::LagER_DATEI.SetIndexName("LA_D_NUMMER");
+  kvlib::LagER_DATEI.Order("SchreibeNeuAus LagER_Satz");
+  Notice(" Lagerbestand im Artikel korrigieren.... ");
+  sql::Statement stock("Update AK_DATEI SET AK_D_LAGERBESTAND = COALESCE(AK_D_LAGERBESTAND, 0) - (");
+  stock.Value(m.quantity).Sql(") where AK_D_ARTIKELINDEX = ").Value(m.key);
+  Exec(kvlib::Artikel_Datei, stock);
+  if (!m.keepNumber) return;
+  Notice(" Buchungsnummer in Auftragspos. speichern.... ");
+  sql::Statement archive("Update FA_POS SET FA_D_POSARCHIV = ");
+  archive.Value(std::to_string(number)).Sql(" where FA_D_POSSCHLUESSEL = ").Value(m.positionKey);
+  Exec(kvlib::fakturapos_datei, archive);
+}
+
+void Run(const ArchiveReset& a) {
+  sql::Statement s("Update FA_POS SET FA_D_POSARCHIV = '0' where FA_D_POSAUFTRAGSNUMMER = ");
+  s.Value(a.document);
+  Exec(kvlib::fakturapos_datei, s);
+}
+
+// One transaction on each of the aliases, opened in their order.
+template <class Steps>
+void InTransactions(const std::vector<std::string>& aliases, std::size_t from, Steps& steps) {
+  if (from == aliases.size()) return steps();
+  kvlib::InTransaction(aliases[from], [&] { InTransactions(aliases, from + 1, steps); });
+}
+
+void ShowMessages(const Plan& plan) {
+  for (const std::string& text : plan.messages) {
+    kvlib::Haupt_Dialog1.SetCaption(text.c_str());
+    Call(gl_okmeldung);
+  }
+}
+
+void Execute(Plan& plan) {
+  if (plan.writes.empty()) return ShowMessages(plan);
+  std::int64_t number = 0;
+  if (plan.movements > 0) {
+    number = kvlib::stock::DrawNumbers(plan.movements);
+    if (number == 0) {
+      HideNotice();
+      return ShowMessages(plan);
+    }
+  }
+  std::vector<std::string> aliases;
+  for (const DataFile* file : {&kvlib::LagER_DATEI, &kvlib::Artikel_Datei, &kvlib::fakturapos_datei}) {
+    const std::string alias = Text(file->Property("databasename"));
+    bool known = false;
+    for (const std::string& a : aliases) known = known || a == alias;
+    if (!known) aliases.push_back(alias);
+  }
+  EnsureOpen(kvlib::LagER_DATEI);
+  struct Runner {
+    std::int64_t& number;
+    void operator()(const Movement& m) const { Run(m, number++); }
+    void operator()(const Reversal& w) const { Run(w); }
+    void operator()(const OrderStockChange& w) const { Run(w); }
+    void operator()(const ArchiveReset& w) const { Run(w); }
+  };
+  auto steps = [&] {
+    for (const Write& write : plan.writes) std::visit(Runner{number}, write);
+  };
+  InTransactions(aliases, 0, steps);
+  if (Var("v_database").rfind("NOSQL", 0) == 0) {
+    kvlib::LagER_DATEI.SetBoolProperty("active", false);
+    kvlib::LagER_DATEI.SetBoolProperty("active", true);
+  }
+  HideNotice();
+  ShowMessages(plan);
+}
+
+// The position's field of the data file the booking walks (v_datendatei).
+kv4::Component* PositionFile() { return GetCompPointer(GetCharField("v_datendatei")); }
+
+// The order stock of the running orders' positions of article ak_d_nummer (each partial sum
+// cut to a whole number).
+int RunningOrderStock() {
+  sql::Statement select("Select FA_D_POSSTUECKZAHL from FA_POS where FA_D_POSARTIKELNUMMER = ");
+  select.Value(Var("ak_d_nummer")).Sql(" and FA_D_POSFORMULARGRUPPE = 1");
+  kvlib::SQL_Datei.SetBoolProperty("active", false);
+  kvlib::SQL_Datei.SetProperty("databasename", kvlib::fakturapos_datei.Property("databasename"));
+  kvlib::SQL_Datei.SetProperty("sqlselect", select.c_str());
+  int sum = 0;
+  for (; !kvlib::SQL_Datei.BoolProperty("eof"); kvlib::SQL_Datei.Order("N\xE4" "chster"))
+    sum = Whole(sum + FieldValue(kvlib::SQL_Datei, "FA_D_POSSTUECKZAHL"));
+  kvlib::SQL_Datei.SetBoolProperty("active", false);
+  return sum;
+}
+
+// The customer's price list, "1" unless the customer's row says otherwise.
+std::string PriceList() {
+  std::string list = Var("ku_d_preisliste");
+  if (!list.empty()) return list;
+  SetCharField("ku_d_preisliste", "1");
+  const int customer = GetIntField("fa_d_kundennummer");
+  EnsureOpen(kvlib::Kunden_Datei);
+  SetIntField("ku_d_nummer", customer);
+  kvlib::Kunden_Datei.SetIndexName("KU_D_NUMMER");
+  kvlib::Kunden_Datei.Order("FindePassenden Kunden_Satz");
+  if (!kvlib::Kunden_Datei.BoolProperty("eof") && FieldValue(kvlib::Kunden_Datei, "KU_D_NUMMER") == customer)
+    SetCharField("ku_d_preisliste", FieldText(kvlib::Kunden_Datei, "KU_D_PREISLISTE").c_str());
+  return Var("ku_d_preisliste");
+}
+
+}  // namespace
+
+
+DocumentStep::DocumentStep() : m_own(g_plan == nullptr) {
+  if (m_own) g_plan = new Plan;
+}
+
+DocumentStep::~DocumentStep() {
+  if (!m_own) return;
+  delete g_plan;
+  g_plan = nullptr;
+}
+
+void DocumentStep::Finish() {
+  if (!m_own) return;
+  m_own = false;
+  struct Owned {
+    Plan* plan;
+    ~Owned() { delete plan; }
+  } owned{g_plan};
+  g_plan = nullptr;
+  Execute(*owned.plan);
+}
+
+namespace {
+
+
+int Abbuchen() {
+  Call(fa_la_buchen);
+  return 0;
+}
+
+int Buchen() {
+  Scope scope;
+  Notice(" pr\xFC" "fe evtl. Lagerabbuchungen.... ");
+  {
+    kvlib::ProtabVisit visit;
+    if (visit.Position(3)) SetCharField("protab_einstellungen", visit.Text("PROTAB_EINSTELLUNGEN").c_str());
+  }
+  kvlib::fakturapos_satz.Order("BedienelementeAbschalten");
+  // The positions through a statement on either database kind, in their order.
+  const std::int64_t document = static_cast<std::int64_t>(GetFloatField("fa_d_nummer"));
+  sql::Statement select("Select * from FA_POS Where FA_D_POSAUFTRAGSNUMMER = ");
+  select.Value(document).Sql(" order by FA_D_POSNUMMER");
+  kvlib::SQL_Suchdatei.SetBoolProperty("active", false);
+  kvlib::SQL_Suchdatei.SetProperty("databasename", kvlib::fakturapos_datei.Property("databasename"));
+  kvlib::SQL_Suchdatei.SetProperty("sqlselect", select.c_str());
+  SetCharField("v_datendatei", "SQL_SUCHDATEI");
+  const bool dropShipment = Var("fa_d_intsuchkode") == "STRECKE";
+  for (kvlib::SQL_Suchdatei.Order("Erster"); !kvlib::SQL_Suchdatei.BoolProperty("eof");
+       kvlib::SQL_Suchdatei.Order("N\xE4" "chster")) {
+    kv4::Component* positions = kvlib::SQL_Suchdatei;
+    SetCharField("fa_d_posartikelnummer", FieldText(positions, "FA_D_POSARTIKELNUMMER").c_str());
+    const std::int64_t owner = static_cast<std::int64_t>(FieldValue(positions, "FA_D_POSAUFTRAGSNUMMER"));
+    SetFloatField("fa_d_posauftragsnummer", static_cast<double>(owner));
+    SetIntField("fa_d_poslieferant", Whole(FieldValue(positions, "FA_D_POSLIEFERANT")));
+    if (owner != document) {
+      scope.Collected().messages.push_back(
+          "Fehler: Die Sicherheits\xFC" "berpr\xFC" "fung ergab, das die zu verarbeitende Artikelposition nicht zu "
+          "diesem Auftrag geh\xF6rt!, bitte Vorgang nocheinmal speichern und evtuell melden (Auftrag-Nr: " +
+          std::to_string(owner) + ").");
+      continue;
+    }
+    if (dropShipment && GetIntField("fa_d_poslieferant") > 0) continue;
+    if (!Var("fa_d_posartikelnummer").empty()) Call(fa_la_artikelpruefen);
+  }
+  kvlib::SQL_Suchdatei.SetBoolProperty("active", false);
+  kvlib::fakturapos_satz.Order("L\xF6scheFeldInhalte");
+  kvlib::RovazadPOS_Satz.Order("L\xF6scheFeldInhalte");
+  kvlib::Artikel_Satz.Order("L\xF6scheFeldInhalte");
+  kvlib::fakturapos_satz.Order("BedienelementeAnschalten");
+  kvlib::LibraryProtab().Read(3);
+  HideNotice();
+  scope.Done();
+  return 0;
+}
+
+int ArtikelPruefen() {
+  Scope scope;
+  SetCharField("ak_d_artikelbezeichnung", "");
+  SetCharField("ak_d_nummer", GetCharField("fa_d_posartikelnummer"));
+  if (!FindArticle()) return 0;
+  const std::string code = StockCode();
+  SetCharField("ak_d_lagercode", code.c_str());
+  SetCharField("ak_d_artikelbezeichnung", FieldText(kvlib::Artikel_Datei, "AK_D_ARTIKELBEZEICHNUNG").c_str());
+  if (code == st::kNoStock || (code == st::kAlways && !Changed())) return 0;
+  const std::string key = ArticleKey();
+
+  kv4::Component* position = PositionFile();
+  SetCharField("fa_d_posschluessel", FieldText(position, "FA_D_POSSCHLUESSEL").c_str());
+  SetFloatField("fa_d_posauftragsnummer", FieldValue(position, "FA_D_POSAUFTRAGSNUMMER"));
+  SetIntField("fa_d_poskundennummer", Whole(FieldValue(position, "FA_D_POSKUNDENNUMMER")));
+  const int quantity = Whole(FieldValue(position, "FA_D_POSSTUECKZAHL"));
+  SetIntField("fa_d_posstueckzahl", quantity);
+  SetFloatField("v_stueckzahl", quantity);
+  SetCharField("v_zahltext", FieldText(position, "FA_D_POSBEZEICHNUNG").c_str());
+  Call(gl_nurascii);
+  SetCharField("la_d_bezeichnung", GetCharField("v_zahltext"));
+  SetFloatField("fa_d_possumme", FieldValue(position, "FA_D_POSSUMME"));
+
+  Notice(" Auftragsbest\xE4nde werden korrigiert.... ");
+  const int kind = Kind();
+  if (Letter(32)) scope.Collected().writes.push_back(OrderStockChange{key, kind < 3 ? quantity : -quantity, false});
+  else if (Letter(36) || code == st::kOnConfirmation)
+    scope.Collected().writes.push_back(OrderStockChange{key, RunningOrderStock(), true});
+
+  if (st::Books(code, kind)) Call(fa_la_bebuchen);
+  if (st::BooksBack(code, kind, Letter(44))) {
+    SetIntField("fa_d_posstueckzahl", -quantity);
+    SetFloatField("v_stueckzahl", -quantity);
+    Call(fa_la_bebuchen);
+  }
+  scope.Done();
+  return 0;
+}
+
+int BeBuchen() {
+  Scope scope;
+  Notice(" Lagerabbuchungen werden ausgef\xFChrt.... ");
+  const std::vector<kvlib::article::ComponentLine> lines = kvlib::article::BillOfMaterials(Var("ak_d_nummer"));
+  if (lines.empty()) {
+    SetFloatField("la_d_summe", GetFloatField("fa_d_possumme"));
+    Call(fa_la_buchungausfuehren);
+  }
+  const int quantity = GetIntField("fa_d_posstueckzahl");
+  for (const kvlib::article::ComponentLine& line : lines) {
+    SetCharField("ak_d_nummer", line.number.c_str());
+    SetFloatField("v_stueckzahl", kvlib::article::BookedComponentQuantity(line.perUnit, quantity,
+                                                                          [](double x) { return Round(x); }));
+    if (!FindArticle() || StockCode() == st::kNoStock) continue;
+    Call(fa_la_summe_stueckliste);
+    Call(fa_la_buchungausfuehren);
+  }
+  scope.Done();
+  return 0;
+}
+
+int SummeStueckliste() {
+  st::ComponentPrices prices;
+  kv4::Component* article = kvlib::Artikel_Datei;
+  for (int i = 0; i < 8; ++i) {
+    const std::string n = std::to_string(i + 1);
+    prices.list1[i] = FieldValue(article, ("AK_D_VKPREIS" + n).c_str());
+    prices.list2[i] = FieldValue(article, ("AK_D_VK2PREIS" + n).c_str());
+    SetFloatField(("ak_d_vkpreis" + n).c_str(), prices.list1[i]);
+    SetFloatField(("ak_d_vk2preis" + n).c_str(), prices.list2[i]);
+  }
+  SetCharField("ak_d_artikelbezeichnung", FieldText(article, "AK_D_ARTIKELBEZEICHNUNG").c_str());
+  prices.priceGroup = FieldText(article, "AK_D_PREISGRUPPE");
+  SetCharField("ak_d_preisgruppe", prices.priceGroup.c_str());
+  prices.subsidyPrice = FieldValue(article, "AK_D_SUB_KATALOG_VK");
+  SetFloatField("ak_d_sub_katalog_vk", prices.subsidyPrice);
+  const std::string type = FieldText(article, "AK_D_TYP");
+  SetCharField("ak_d_typ", type.c_str());
+  prices.subsidised = type == "S";
+  const int scale = Whole(FieldValue(article, "AK_D_STAFFELGRUPPE"));
+  SetIntField("ak_d_staffelgruppe", scale);
+  {
+    kvlib::ProtabVisit visit;
+    if (scale != 0 && visit.Position(scale))
+      for (int step = 2; step <= 8; ++step)
+        prices.threshold[step - 1] = visit.Value(("PROTAB_ZAHL" + std::to_string(step)).c_str());
+  }
+  const int quantity = Whole(GetFloatField("v_stueckzahl"));
+  const double price = st::ComponentPrice(prices, PriceList() == "2", quantity);
+  SetFloatField("v_rundung", price * st::PricedUnits(prices.priceGroup, quantity));
+  Call(gl_zahlrunden);
+  SetFloatField("la_d_summe", GetFloatField("v_rundung"));
+  return 0;
+}
+
+int BuchungAusfuehren() {
+  Scope scope;
+  Movement m;
+  m.article = Var("ak_d_nummer");
+  m.key = ArticleKey();
+  m.date = Var(Letter(43) ? "fa_d_erfasstam" : "fa_d_datum").substr(0, 10);
+  m.document = static_cast<std::int64_t>(GetFloatField("fa_d_posauftragsnummer"));
+  m.customer = GetIntField("fa_d_poskundennummer");
+  m.name = Var("fa_d_name");
+  m.plz = Var("fa_d_plz");
+  m.place = Var("fa_d_ort");
+  m.quantity = st::MovementQuantity(Kind(), Whole(GetFloatField("v_stueckzahl")));
+  const std::string own = Var("ak_d_artikelbezeichnung");
+  m.description = (own.empty() ? Var("la_d_bezeichnung") : own).substr(0, 35);
+  SetCharField("la_d_bezeichnung", m.description.c_str());
+  m.sum = GetFloatField("la_d_summe");
+  m.keepNumber = Letter(62);
+  m.positionKey = Var("fa_d_posschluessel");
+  Plan& plan = scope.Collected();
+  plan.writes.push_back(m);
+  ++plan.movements;
+  scope.Done();
+  return 0;
+}
+
+int Stornieren() {
+  Scope scope;
+  const int kind = Kind();
+  // The order card's choice of purchase orders; the programs without it make none here.
+  kv4::Component* orders = kvlib::ProgramComponent("fa_rg_bestellungen");
+  const int ordersChosen = orders != nullptr ? GetIntProperty("itemindex", orders) : 0;
+  if ((kind == 17 && !Letter(8)) || (st::IsCreditNote(kind) && !Letter(44)) ||
+      (Letter(28) && (ordersChosen == 1 || ordersChosen == 2)))
+    return 0;
+  Notice(" pr\xFC" "fe bisherige Lagerbuchungen.... ");
+  const std::int64_t document = static_cast<std::int64_t>(GetFloatField("fa_d_nummer"));
+  sql::Statement select("Select * from LA_DATEI where LA_D_VORGANGSNUMMER = ");
+  select.Value(document).Sql(" and LA_D_ZUABGANG = 'A' order by LA_D_NUMMER");
+  kvlib::SQL_Datei.SetBoolProperty("active", false);
+  kvlib::SQL_Datei.SetProperty("databasename", kvlib::LagER_DATEI.Property("databasename"));
+  kvlib::SQL_Datei.SetProperty("sqlselect", select.c_str());
+  if (kvlib::SQL_Datei.BoolProperty("eof")) {
+    kvlib::SQL_Datei.SetBoolProperty("active", false);
+    return 0;
+  }
+  // The issues first, so that checking one moves no cursor of the walk.
+  struct Issue {
+    double number;
+    int quantity;
+    std::string article;
+  };
+  std::vector<Issue> issues;
+  for (; !kvlib::SQL_Datei.BoolProperty("eof"); kvlib::SQL_Datei.Order("N\xE4" "chster"))
+    issues.push_back({std::trunc(FieldValue(kvlib::SQL_Datei, "LA_D_NUMMER")),
+                      Whole(FieldValue(kvlib::SQL_Datei, "LA_D_STUECKZAHL")),
+                      FieldText(kvlib::SQL_Datei, "LA_D_ARTIKELNUMMER")});
+  kvlib::SQL_Datei.SetBoolProperty("active", false);
+  for (const Issue& issue : issues) {
+    SetFloatField("la_d_nummer", issue.number);
+    SetIntField("la_d_stueckzahl", issue.quantity);
+    SetCharField("la_d_artikelnummer", issue.article.c_str());
+    Call(fa_la_buchungenpruefen);
+  }
+  kvlib::LagER_Satz.Order("L\xF6scheFeldInhalte");
+  kvlib::Artikel_Satz.Order("L\xF6scheFeldInhalte");
+  HideNotice();
+  if (Letter(62) && Changed()) scope.Collected().writes.push_back(ArchiveReset{document});
+  scope.Done();
+  return 0;
+}
+
+int BuchungenPruefen() {
+  Scope scope;
+  const std::string article = Var("la_d_artikelnummer");
+  SetCharField("ak_d_nummer", article.c_str());
+  if (!FindArticle()) {
+    scope.Collected().messages.push_back(
+        "Fehler: Die Sicherheits\xFC" "berpr\xFC" "fung ergab, das der Artikel " + article +
+        " nicht (mehr) in der Artikelkartei vorhanden ist, bitte evtl. Vorgang nocheinmal speichern und Lagerkarte "
+        "und/oder Artikelkartei \xFC" "berpr\xFC" "fen.");
+    scope.Done();
+    return 0;
+  }
+  const std::string code = StockCode();
+  SetCharField("ak_d_lagercode", code.c_str());
+  const int kind = Kind();
+  if (code == st::kAlways && kind != 17 && !Changed()) return 0;
+  Notice(" Suche/storniere bisherige Lagerbuchungen (" + article + ").");
+  if (st::Reverses(code, kind)) Call(fa_la_rueckbuchen);
+  scope.Done();
+  return 0;
+}
+
+int RueckBuchen() {
+  Scope scope;
+  const int kind = Kind();
+  const int quantity = Whole(GetFloatField("la_d_stueckzahl"));
+  scope.Collected().writes.push_back(Reversal{static_cast<std::int64_t>(GetFloatField("la_d_nummer")), ArticleKey(),
+                                              quantity, kind < 3 || kind == 17 ? quantity : 0});
+  scope.Done();
+  return 0;
+}
+
+}  // namespace
+}  // namespace kvlib::stock
+
+KV_PROCEDURE(fa_la_abbuchen) { return kvlib::stock::Abbuchen(); }
+KV_PROCEDURE(fa_la_buchen) { return kvlib::stock::Buchen(); }
+KV_PROCEDURE(fa_la_artikelpruefen) { return kvlib::stock::ArtikelPruefen(); }
+KV_PROCEDURE(fa_la_bebuchen) { return kvlib::stock::BeBuchen(); }
+KV_PROCEDURE(fa_la_summe_stueckliste) { return kvlib::stock::SummeStueckliste(); }
+KV_PROCEDURE(fa_la_buchungausfuehren) { return kvlib::stock::BuchungAusfuehren(); }
+KV_PROCEDURE(fa_la_stornieren) { return kvlib::stock::Stornieren(); }
+KV_PROCEDURE(fa_la_buchungenpruefen) { return kvlib::stock::BuchungenPruefen(); }
+KV_PROCEDURE(fa_la_rueckbuchen) { return kvlib::stock::RueckBuchen(); }
