@@ -13,6 +13,7 @@
 #include "library/Procedures.h"
 #include "library/ProtabRow.h"
 #include "library/address/AddressRules.h"
+#include "library/search/AddressSearch.h"
 #include "sdk/Globals.h"
 #include "sdk/Sql.h"
 #include "startup/Str.h"
@@ -149,16 +150,7 @@ void ContactSearchList() {
 }
 
 void CustomerSearchList() {
-  kvlib::GL_SQLSuche.SetCaption("Suche in einem Feld der Kundenkartei");
-  SQL_Datei.SetBoolProperty("active", false);
-  SQL_Datei.SetProperty("databasename", Kunden_Datei.Property("databasename"));
-  v_breite = 694;
-  FillMemo(V_Memo, {"Select KU_D_NUMMER, KU_D_SUCHKODE, KU_D_NAME, KU_D_PLZ, KU_D_ORT, KU_D_VERTRETERNR, KU_D_TELEFON, "
-                    "KU_D_TELEFAX from KU_DATEI where " +
-                    kvlib::TextOf(GetCharField("pr_alpha_lang1"))});
-  KU_MSBF_Suchen.Order("schreibeIn SichtbareFelder von SQL_Datei");
-  Call(gl_sqlsuche_start);
-  if (v_auswahl) ReadCustomerOfRow();
+  if (kvlib::search::ShowCustomerList(kvlib::TextOf(GetCharField("pr_alpha_lang1")))) ReadCustomerOfRow();
 }
 
 void SearchList() {

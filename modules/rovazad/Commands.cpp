@@ -152,11 +152,11 @@ KV_ON(fa_kartei, fa_b_suchen, Klick) {
   return 0;
 }
 
-// The customers' and articles' field searches come with their lookups.
+// The articles' field search comes with the article lookup.
 KV_ON(fa_kartei, fa_ml_suchliste, Klick) {
   switch (commands::ReadObject()) {
     case commands::Object::Documents: Call(fa_suchen); break;
-    case commands::Object::Customers:
+    case commands::Object::Customers: Call(fa_kusqlsuchen); break;
     case commands::Object::Articles: kvlib::NotYetAvailable(); break;
     case commands::Object::None: break;
   }

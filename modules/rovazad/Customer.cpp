@@ -1,7 +1,9 @@
 // Taking a customer into the shown document: the read by search code or number, with its
 // browse over several customers whose search codes begin alike, the search dialog when none
-// is found, and the copy into the header with contacts, shipping address, language, terms,
-// currency, the representative's percentage and the budget.
+// is found, the field search with its list, and the copy into the header with contacts,
+// shipping address, language, terms, currency, the representative's percentage and the
+// budget; a customer as the shipping address; the customer's data again after a stored
+// document was read.
 #include <optional>
 
 #include "Rovazad.h"
@@ -9,6 +11,7 @@
 #include "library/Notices.h"
 #include "library/Procedures.h"
 #include "library/ProtabRow.h"
+#include "library/search/AddressSearch.h"
 #include "library/document/DocumentRules.h"
 #include "sdk/Globals.h"
 #include "sdk/Shared.h"
@@ -107,11 +110,10 @@ std::string RowText(const char* field) {
   return Text(SQL_Suchdatei.Property("fieldtext"));
 }
 
-// The customer's contact persons, then the five fixed entries; the first contact gives the
-// header's recipient and salutation, its fax and e-mail when it has them.
-void TakeContacts() {
-  const auto& list = fa_kartei.fa_cb_zuhaenden;
-  list.Order("leeren");
+constexpr const char* kFixedRecipients[] = {"", "Werbeabteilung", "Einkauf", "Marketing", "Vertrieb"};
+
+// The contacts of the document's customer in SQL_Suchdatei, by contact number.
+void SelectContacts() {
   SQL_Suchdatei.SetBoolProperty("active", false);
   SQL_Suchdatei.SetProperty("databasename", PartnER_DATEI.Property("databasename"));
   sql::Statement select(
@@ -119,6 +121,27 @@ void TakeContacts() {
       "Where PA_D_INDEXSCHLUESSEL= ");
   select.Value(rovazad::Number(Head["fa_d_kundennummer"].Int()) + "KU").Sql(" order by PA_D_PARTNERNR ASC");
   SQL_Suchdatei.SetProperty("sqlselect", select.c_str());
+}
+
+// The customer's order information, when it has lines, in the memo window.
+void ShowOrderInfo() {
+  if (fa_kartei.ku_d_auftragsinfo.IntProperty("itemcount") > 0) {
+    V_Memo.Order("LeseAus Memotext von KU_D_AUFTRAGSINFO");
+    Call(gl_memofenstertest);
+  }
+}
+
+void CardInFront() {
+  kvsystem.SetProperty("activeform", "FA_Kartei");
+  kvsystem.Order("NachrichtenAbarbeiten");
+}
+
+// The customer's contact persons, then the five fixed entries; the first contact gives the
+// header's recipient and salutation, its fax and e-mail when it has them.
+void TakeContacts() {
+  const auto& list = fa_kartei.fa_cb_zuhaenden;
+  list.Order("leeren");
+  SelectContacts();
   bool first = true;
   for (SQL_Suchdatei.Order("Erster"); !SQL_Suchdatei.BoolProperty("eof"); SQL_Suchdatei.Order("nächster")) {
     const std::string name = RowText("PA_D_ANSPRECHPARTNER");
@@ -134,7 +157,7 @@ void TakeContacts() {
     if (!fax.empty()) Head["fa_d_telefax"].SetText(fax.c_str());
     if (!mail.empty()) Head["fa_d_email"].SetText(mail.c_str());
   }
-  for (const char* entry : {"", "Werbeabteilung", "Einkauf", "Marketing", "Vertrieb"}) list.SetProperty("newitem", entry);
+  for (const char* entry : kFixedRecipients) list.SetProperty("newitem", entry);
   list.SetIntProperty("itemindex", 0);
   if (HeadText("fa_d_anrede").empty()) Head["fa_d_anrede"].SetText(kSalutation);
 }
@@ -239,9 +262,7 @@ void TellBudget() {
 // header keeps its own.
 void IntoHeader() {
   if (CustomerText("ku_d_gesperrt") == "J") {
-    Confirmation("Der Kunde " + CustomerText("ku_d_name") + ", aus " + CustomerText("ku_d_ort") +
-                     " ist als gelöscht markiert worden, Sie können ihn daher nicht zur Bearbeitung heranziehen.",
-                 "mbOK");
+    rovazad::TellBlockedCustomer();
     Customer.Order("BedienelementeAbschalten");
     Customer.Order("löscheFeldinhalte");
     Customer.Order("BedienelementeAnschalten");
@@ -258,8 +279,8 @@ void IntoHeader() {
   Call(fa_neueposition);
   TakeRepresentativePercent();
   TellBudget();
-  kvsystem.SetProperty("activeform", "FA_Kartei");
-  kvsystem.Order("NachrichtenAbarbeiten");
+  ShowOrderInfo();
+  CardInFront();
   if (rovazad::Letter(25) && Customer["ku_d_fibukonto"].Int() == 0)
     kvlib::Message("Es ist bei diesem Kunden keine Fibukontonummer vorhanden !");
   if (Text(fa_kartei.fa_kartei_register1.Property("activepage")) == "Auftrags-Stammdaten") rovazad::Focus("FA_D_SUCHKODE");
@@ -273,7 +294,9 @@ void Search() {
   Haupt_Dialog1.SetProperty("datafilename", "Kunden_Datei");
   Haupt_Dialog1.SetProperty("caption", "Kundenadresse aus Datei suchen");
   Haupt_Dialog1.SetProperty("dialogkind", "SuchDialog");
+  KU_MSBF_Suchen.Order("schreibeIn SichtbareFelder von Kunden_Datei");
   Haupt_Dialog1.Order("StarteDialog");
+  KU_MSBF_Alle.Order("schreibeIn SichtbareFelder von Kunden_Datei");
   kvsystem.SetProperty("cursor", "crStandard");
   if (!SameText(Haupt_Dialog1.Property("messagereturn"), "daOK")) return;
   SetBoolField("eindeutig", 0);
@@ -281,53 +304,174 @@ void Search() {
   Call(fa_ku_nacheinlesen);
 }
 
+}  // namespace taking
+
+namespace rovazad {
+
+bool ReadChosenCustomer() {
+  SQL_Datei.SetProperty("field", "KU_D_NUMMER");
+  const int number = static_cast<int>(SQL_Datei.FloatProperty("fieldvalue"));
+  Kunden_Satz["ku_d_nummer"].SetInt(number);
+  Kunden_Datei.SetIndexName("KU_D_NUMMER");
+  Kunden_Datei.Order("FindePassenden Kunden_Satz");
+  Kunden_Datei.SetProperty("field", "KU_D_NUMMER");
+  if (static_cast<int>(Kunden_Datei.FloatProperty("fieldvalue")) != number) return false;
+  Kunden_Datei.Order("Lesein Kunden_Satz");
+  return true;
+}
+
+void TellBlockedCustomer() {
+  taking::Confirmation("Der Kunde " + taking::CustomerText("ku_d_name") + ", aus " + taking::CustomerText("ku_d_ort") +
+                           " ist als gelöscht markiert worden, Sie können ihn daher nicht zur Bearbeitung heranziehen.",
+                       "mbOK");
+}
+
+void StepThroughCustomers(const CustomerRead& read) {
+  const Record& head = Rovazad_Satz;
+  const Record& customer = Kunden_Satz;
+  const auto code = [&] { return Text(head[read.codeField].Text()); };
+  if (Text(v_suchkode.Get()).empty()) v_suchkode = code().c_str();
+  if (code().empty() && SameText(v_kuindex, "KU_D_SUCHKODE")) {
+    kvlib::Message("Suchkode ist leer, oder Eingabefeld nicht verlassen. !");
+    taking::EndBrowse();
+    return;
+  }
+  // A code typed over the one shown last starts a new search too.
+  if (v_weiterlesen && (!taking::BrowseGoesOn() || code() != Text(customer["ku_d_suchkode"].Text()))) {
+    v_suchkode = code().c_str();
+    v_weiterlesen = false;
+  }
+  if (v_weiterlesen) {
+    Hint(" Es gibt noch weitere Adressen.... ");
+    customer.Order("SchreibeStack");
+    // The end of the file ends the browse as a customer of another code does; else its last
+    // customer would come again and again.
+    const bool next = Kunden_Datei.ReadNext(customer).gefunden();
+    if (!next || !taking::BrowseGoesOn()) {
+      Hint(" Das ist die letzte Adresse.... ");
+      customer.Order("LeseStack");
+      taking::EndBrowse();
+    }
+    Call(read.take);
+    return;
+  }
+  customer["ku_d_suchkode"].SetText(code().c_str());
+  customer["ku_d_nummer"].SetInt(head[read.numberField].Int());
+  Kunden_Datei.SetIndexName(v_kuindex.Get());
+  const ReadResult found = Kunden_Datei.Read(customer);
+  v_weiterlesen = false;
+  if (!found.gefunden()) {
+    Hint(" Es existiert keine Adresse unter diesem Suchbegriff.");
+    taking::EndBrowse();
+    read.notFound();
+    return;
+  }
+  if (found.eindeutig()) {
+    v_suchkode = "";
+    Hint(" Dies ist einzige Adresse unter diesem Suchbegriff ");
+  } else if (found.mehrdeutig()) {
+    Hint(" Es gibt noch weitere Adressen.... ");
+    Kunden_Datei.ReadNext(customer);
+    v_weiterlesen = true;
+  }
+  Call(read.take);
+  if (read.afterFirst != nullptr) read.afterFirst();
+}
+
+}  // namespace rovazad
+
+namespace taking {
+
 // By search code (v_kuindex "KU_D_SUCHKODE") or number; several customers whose search codes
 // begin with the typed one are shown one per read, the last one stays when the browse ends.
 void Read() {
   if (!v_weiterlesen) fa_kartei.fa_b_lesen.SetCaption("Kunden Lesen");
   rovazad::Focus("FA_B_Lesen");
-  if (Text(v_suchkode.Get()).empty()) v_suchkode = Head["fa_d_suchkode"].Text();
-  if (HeadText("fa_d_suchkode").empty() && SameText(v_kuindex, "KU_D_SUCHKODE")) {
-    kvlib::Message("Suchkode ist leer, oder Eingabefeld nicht verlassen. !");
-    EndBrowse();
-    return;
-  }
-  if (v_weiterlesen && !BrowseGoesOn()) {
-    v_suchkode = Head["fa_d_suchkode"].Text();
-    v_weiterlesen = false;
-  }
-  if (v_weiterlesen) {
-    rovazad::Hint(" Es gibt noch weitere Adressen.... ");
-    Customer.Order("SchreibeStack");
-    Kunden_Datei.ReadNext(Customer);
-    if (!BrowseGoesOn()) {
-      rovazad::Hint(" Das ist die letzte Adresse.... ");
-      Customer.Order("LeseStack");
-      EndBrowse();
-    }
-    Call(fa_ku_nacheinlesen);
-    return;
-  }
-  Customer["ku_d_suchkode"].SetText(Head["fa_d_suchkode"].Text());
-  Customer["ku_d_nummer"].SetInt(Head["fa_d_kundennummer"].Int());
-  Kunden_Datei.SetIndexName(v_kuindex.Get());
-  const ReadResult read = Kunden_Datei.Read(Customer);
-  v_weiterlesen = false;
-  if (!read.gefunden()) {
-    rovazad::Hint(" Es existiert keine Adresse unter diesem Suchbegriff.");
-    EndBrowse();
-    Call(fa_ku_suchen);
-    return;
-  }
-  if (read.eindeutig()) {
-    v_suchkode = "";
-    rovazad::Hint(" Dies ist einzige Adresse unter diesem Suchbegriff ");
-  } else if (read.mehrdeutig()) {
-    rovazad::Hint(" Es gibt noch weitere Adressen.... ");
-    Kunden_Datei.ReadNext(Customer);
-    v_weiterlesen = true;
-  }
+  rovazad::StepThroughCustomers({"fa_d_suchkode", "fa_d_kundennummer", fa_ku_nacheinlesen, [] { Call(fa_ku_suchen); }});
+}
+
+// The list of the customers the field search's condition finds; the chosen one into the
+// header. A customer gone meanwhile is not taken: the buffer holds another one.
+void SearchList() {
+  if (!kvlib::search::ShowCustomerList(Text(GetCharField("pr_alpha_lang1")))) return;
+  if (!rovazad::ReadChosenCustomer()) return;
   Call(fa_ku_nacheinlesen);
+  SetCharField("pr_alpha_lang1", "");
+}
+
+void FieldSearch() {
+  v_suchdatei = "Kunden_Datei";
+  kvsystem.Order("Lade GL_SQLFeldsuche");
+  fa_kartei.SetEnabled(false);
+  Call(gl_sqlfeldsuche);
+  fa_kartei.SetEnabled(true);
+  kvsystem.Order("Lösche GL_SQLFeldsuche");
+  kvsystem.SetProperty("activeform", "FA_Kartei");
+  if (Text(GetCharField("pr_alpha_lang1")).empty()) return;
+  Call(ku_sql_suchliste);
+  kvsystem.SetProperty("activeform", "FA_Kartei");
+}
+
+// The customer's contacts and data again after a stored document was read: the list (which
+// holds the document's recipient first) gets the contacts and the fixed entries, the header's
+// empty contact fields and accounts the customer's.
+void AgainAfterRead() {
+  const auto& list = fa_kartei.fa_cb_zuhaenden;
+  SelectContacts();
+  for (SQL_Suchdatei.Order("Erster"); !SQL_Suchdatei.BoolProperty("eof"); SQL_Suchdatei.Order("nächster"))
+    list.SetProperty("newitem", RowText("PA_D_ANSPRECHPARTNER").c_str());
+  for (const char* entry : kFixedRecipients) list.SetProperty("newitem", entry);
+  Call(ku_partner_daten_lesen);
+  const int number = Head["fa_d_kundennummer"].Int();
+  Customer["ku_d_nummer"].SetInt(number);
+  Kunden_Datei.SetIndexName("KU_D_NUMMER");
+  Kunden_Datei.Order("FindePassenden Kunden_Satz");
+  const auto row = [](const char* field) {
+    Kunden_Datei.SetProperty("field", field);
+    return Text(Kunden_Datei.Property("fieldtext"));
+  };
+  const auto rowNumber = [](const char* field) {
+    Kunden_Datei.SetProperty("field", field);
+    return Kunden_Datei.FloatProperty("fieldvalue");
+  };
+  if (static_cast<int>(rowNumber("KU_D_NUMMER")) != number) return;
+  if (HeadText("fa_d_telefax").empty()) Head["fa_d_telefax"].SetText(row("KU_D_TELEFAX").c_str());
+  if (HeadText("fa_d_email").empty()) Head["fa_d_email"].SetText(row("KU_D_EMAIL").c_str());
+  if (Head["fa_d_fibukonto_kunde"].Int() == 0)
+    Head["fa_d_fibukonto_kunde"].SetInt(static_cast<int>(rowNumber("KU_D_FIBUKONTO")));
+  if (Head["fa_d_fibukonto0"].Int() == 0) Head["fa_d_fibukonto0"].SetInt(static_cast<int>(rowNumber("KU_D_FIBUKONTO0")));
+  const std::string priceList = row("KU_D_PREISLISTE");
+  Customer["ku_d_preisliste"].SetText(priceList.empty() ? "1" : priceList.c_str());
+  Customer["ku_d_auftragsinfo"].SetText(row("KU_D_AUFTRAGSINFO").c_str());
+  ShowOrderInfo();
+  CardInFront();
+}
+
+// The customer in Kunden_Satz as the shipping address; without a shipping address of its own
+// its main address with contact number 1 as recipient.
+void IntoShipping() {
+  Head["fa_d_versandnummer"].SetInt(Customer["ku_d_nummer"].Int());
+  Head["fa_d_versandsuchkode"].SetText(Customer["ku_d_suchkode"].Text());
+  for (const char* field : {"versandname", "versandabteilung", "versandzuhaenden", "versandstrasse", "versandplz",
+                            "versandort"})
+    Head[("fa_d_" + std::string(field)).c_str()].SetText(Customer[("ku_d_" + std::string(field)).c_str()].Text());
+  if (HeadText("fa_d_versandname").empty()) {
+    for (const auto& [from, to] : {std::pair{"ku_d_name", "fa_d_versandname"}, {"ku_d_abteilung", "fa_d_versandabteilung"},
+                                   {"ku_d_strasse", "fa_d_versandstrasse"}, {"ku_d_plz", "fa_d_versandplz"},
+                                   {"ku_d_ort", "fa_d_versandort"}})
+      Head[to].SetText(Customer[from].Text());
+    const std::string key = rovazad::Number(Head["fa_d_versandnummer"].Int()) + "/1Z";
+    PartnER_DATEI.SetIndexName("PA_D_SCHLUESSEL");
+    PartnER_Satz["pa_d_schluessel"].SetText(key.c_str());
+    PartnER_DATEI.Order("FindePassenden Partner_Satz");
+    PartnER_DATEI.SetProperty("field", "PA_D_SCHLUESSEL");
+    if (Text(PartnER_DATEI.Property("fieldtext")) == key) {
+      PartnER_DATEI.SetProperty("field", "PA_D_ANSPRECHPARTNER");
+      Head["fa_d_versandzuhaenden"].SetText(PartnER_DATEI.Property("fieldtext"));
+    }
+  }
+  ShowOrderInfo();
+  CardInFront();
 }
 
 }  // namespace taking
@@ -344,6 +488,31 @@ KV_PROCEDURE(fa_ku_suchen) {
 
 KV_PROCEDURE(fa_ku_lesen) {
   taking::Read();
+  return 0;
+}
+
+KV_PROCEDURE(fa_kusqlsuchen) {
+  taking::FieldSearch();
+  return 0;
+}
+
+KV_PROCEDURE(ku_sql_suchliste) {
+  taking::SearchList();
+  return 0;
+}
+
+KV_PROCEDURE(fa_sql_kundenlesen) {
+  rovazad::ReadChosenCustomer();
+  return 0;
+}
+
+KV_PROCEDURE(ku_partner_erneut_lesen) {
+  taking::AgainAfterRead();
+  return 0;
+}
+
+KV_PROCEDURE(fa_ku_versand_nacheinlesen) {
+  taking::IntoShipping();
   return 0;
 }
 

@@ -28,8 +28,8 @@ void SelectOrAdd(const Control& list, const char* field) {
   if (!text.empty()) rovazad::SelectOrAdd(list, text);
 }
 
-// Steps 3, 4 and 7 of the filling: language and terms, the terms lists, print kind, recipient
-// and kind.
+// What a read and a return show alike: language and terms, the terms lists, print kind,
+// recipient and kind.
 void ShowLists(bool emptyRecipients) {
   const auto& c = fa_kartei;
   c.fa_cb_sprache.SetProperty("item", Head["fa_d_sprache"].Text());
@@ -77,8 +77,8 @@ void ChoiceBoxes() {
   }
 }
 
-// Week 1 to 51 of the working date's year: the Friday before the Monday of that week (the
-// calendar's day of the week counts 1 Monday to 7 Sunday); week 52 and 0 leave the date.
+// Week 1 to 51 of the working date's year: 1 January moved on by seven days a week, then back
+// by its day of the week (1 Monday to 7 Sunday) plus four; week 52 and 0 leave the date.
 void InternalDeliveryDate() {
   const int week = Head["fa_d_kw"].Int();
   if (week < 1 || week > 51) return;
@@ -270,6 +270,7 @@ KV_PROCEDURE(fa_nacheinlesen) {
   reading::PartDeliveryHint();
   c.t_zahlbetrag.SetCaption("");
   reading::EnableReadCommands();
+  Call(ku_partner_erneut_lesen);
   // The memo window shows the document's info text when it has lines.
   V_Memo.Order("LeseAus Memotext von FA_D_AUFTRAGSINFO");
   Call(gl_memofenstertest);

@@ -45,6 +45,11 @@ KV_EXTERN_PROCEDURE(fa_ku_lesen);
 KV_EXTERN_PROCEDURE(fa_ku_suchen);
 KV_EXTERN_PROCEDURE(fa_ku_nacheinlesen);
 KV_EXTERN_PROCEDURE(ku_partner_daten_lesen);
+KV_EXTERN_PROCEDURE(fa_kusqlsuchen);
+KV_EXTERN_PROCEDURE(ku_sql_suchliste);
+KV_EXTERN_PROCEDURE(fa_sql_kundenlesen);
+KV_EXTERN_PROCEDURE(ku_partner_erneut_lesen);
+KV_EXTERN_PROCEDURE(fa_ku_versand_nacheinlesen);
 // The cash-booking button (CashBooking.cpp).
 KV_EXTERN_PROCEDURE(fa_kassenbuchung);
 // The credit check (CreditCheck.cpp).
@@ -83,6 +88,24 @@ std::string Number(long long value);
 // A text upper-cased by the string manager (the locale's rule) and a text trimmed by it.
 std::string Upper(const std::string& text);
 std::string Trimmed(const std::string& text);
+
+// A customer read by search code (v_kuindex "KU_D_SUCHKODE") or number from two header fields,
+// stepping through the customers whose search codes begin with the typed one, one per read;
+// take copies the customer read, notFound runs when none is found, afterFirst (may be null)
+// after a first read that found one.
+struct CustomerRead {
+  const char* codeField;
+  const char* numberField;
+  kv4::Procedure take;
+  void (*notFound)();
+  void (*afterFirst)() = nullptr;
+};
+void StepThroughCustomers(const CustomerRead& read);
+// The customer chosen in the search list (SQL_Datei's row) into Kunden_Satz; false, the buffer
+// as it was, when it is gone meanwhile.
+bool ReadChosenCustomer();
+// The message that a customer marked as deleted is not taken (the one in Kunden_Satz).
+void TellBlockedCustomer();
 
 // The number under which the shown document was created or read (0 on a new sheet): a save
 // under another number is refused.

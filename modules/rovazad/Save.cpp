@@ -13,6 +13,7 @@
 #include "library/Notices.h"
 #include "library/Procedures.h"
 #include "library/ProtabRow.h"
+#include "library/Transaction.h"
 #include "library/document/DocumentRules.h"
 #include "library/document/Header.h"
 #include "library/postings/Postings.h"
@@ -208,7 +209,9 @@ void BudgetExhausted(long long customer) {
 
 KV_PROCEDURE(fa_summe) {
   Notice(" Errechne neue Auftragssummen, bitte warten... ");
-  Call(gm_fa_summe);
+  // Each position's sum is stored at once: in one transaction they cost one commit, and a
+  // failure leaves the positions as they were.
+  kvlib::InTransaction(Text(RovazadPOS_Datei.Property("databasename")), [] { Call(gm_fa_summe); });
   kvsystem.SetProperty("cursor", "crStandard");
   kvlib::GL_NA_Fenster.SetVisible(false);
   return 0;

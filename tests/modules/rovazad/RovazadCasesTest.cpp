@@ -21,9 +21,9 @@
 #include <string>
 #include <vector>
 
+#include "base/Cp1252.h"
 #include "db/Database.h"
 #include "db/QueryCursor.h"
-#include "base/Cp1252.h"
 #include "base/DateTime.h"
 #include "base/NumberText.h"
 #include "support/AwaitFile.h"
@@ -40,6 +40,7 @@ class OrderProgram : public kvtest::CardProgram {
 protected:
   void SetUp() override {
     if (!SetUpCardProgram("kvrovazad-", KV_ROVAZAD_JET, "Rovazad.JET")) return;
+    CreateTables({"PLZ_DATEI"});  // the postcode lookup of the address fields
     // Windows-1252 lines ending in CR LF, as the lookup lists are kept.
     Write("DATEN/FA-ZAL-D.TAB", "14 Tage 2% Skonto, 30 Tage netto\r\n30 Tage netto\r\n");
     Write("DATEN/FA-VER-D.TAB", "Lieferung erfolgt ab Werk\r\nfrei Haus\r\n");
@@ -72,8 +73,8 @@ protected:
     fs::remove(root + "/LOKAL/TOV-LTZ.INI");
     if (fs::exists(ltz)) fs::copy_file(ltz, root + "/LOKAL/TOV-LTZ.INI");
     const fs::path sql = fs::path(KV_ROVAZAD_CASES) / (name + ".sql");
+    // The case files are UTF-8; the engine takes Windows-1252 text.
     if (fs::exists(sql))
-      // The case files are UTF-8; the engine takes Windows-1252 text.
       for (const std::string& statement : kvtest::GoldenCaseStatements(sql)) Db().ExecSql(base::Utf8ToCp1252(statement));
   }
 
@@ -86,7 +87,7 @@ protected:
     kvtest::ProgramRun run = RunOnTheCard(script, inMenu);
     const fs::path query = fs::path(KV_ROVAZAD_CASES) / (name + ".query");
     if (fs::exists(query))
-      for (const std::string& select : kvtest::GoldenCaseStatements(query)) run.output += Rows(select);
+      for (const std::string& select : kvtest::GoldenCaseStatements(query)) run.output += Rows(base::Utf8ToCp1252(select));
     return run;
   }
 

@@ -1,6 +1,9 @@
 // The address searches gl_suche_kunden, gl_suche_lieferanten and gl_suche_interessenten: the
 // search characters asked in the model GL_SQL_Suchzeichen, the statement over the area's
-// search field and the search list (SearchList.cpp) with the area's column memo.
+// search field and the search list (SearchList.cpp) with the area's column memo; the list of the
+// customers a field search finds.
+#include "library/search/AddressSearch.h"
+
 #include <string>
 
 #include "library/LibraryHandles.h"
@@ -58,6 +61,20 @@ int SearchAddresses(AddressArea area) {
 }
 
 }  // namespace
+
+bool kvlib::search::ShowCustomerList(const std::string& condition) {
+  SetProperty("caption", kvlib::GL_SQLSuche, "Suche in einem Feld der Kundenkartei");
+  SetBoolProperty("active", kvlib::SQL_Datei, 0);
+  SetProperty("databasename", kvlib::SQL_Datei, GetProperty("databasename", kvlib::Kunden_Datei));
+  SetIntField("v_breite", 694);
+  const std::string lines[] = {"Select KU_D_NUMMER, KU_D_SUCHKODE, KU_D_NAME, KU_D_PLZ, KU_D_ORT, KU_D_VERTRETERNR, "
+                               "KU_D_TELEFON, KU_D_TELEFAX from KU_DATEI where " +
+                               condition};
+  FillList(kvlib::V_Memo, lines);
+  SetProperty("order", kvlib::KU_MSBF_Suchen, "schreibeIn SichtbareFelder von SQL_Datei");
+  Call(gl_sqlsuche_start);
+  return GetBoolField("v_auswahl") == 1;
+}
 
 KV_PROCEDURE(gl_suche_kunden) { return SearchAddresses(AddressArea::Kunden); }
 KV_PROCEDURE(gl_suche_lieferanten) { return SearchAddresses(AddressArea::Lieferanten); }

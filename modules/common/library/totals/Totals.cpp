@@ -124,11 +124,18 @@ constexpr Copied kCopiedNumbers[] = {{"POSKUNDENNUMMER", "KUNDENNUMMER"}, {"POSV
 constexpr Copied kCopiedTexts[] = {{"POSDATUM", "DATUM"}, {"POSERFASSTAM", "ERFASSTAM"}, {"POSPLZ", "PLZ"},
                                    {"POSSUCHKODE", "POSSUCHKODE"}, {"POSBRANCHE", "BRANCHE"}};
 
-// On the tables the header goes into the row the position step stands on.
+// On the tables the header goes into the row the position step stands on. Each field write is
+// a write of the row: a value it holds already is not written again.
 void CopyHeaderIntoRow(const Row& row) {
-  for (const Copied& c : kCopiedNumbers) row.SetValue(c.position, Num(c.header));
-  row.SetValue("POSVERTRETUNGSPROZ", Num("VERTRETUNGSPROZENTE"));
-  for (const Copied& c : kCopiedTexts) row.SetText(c.position, Txt(c.header));
+  const auto value = [&](const char* field, double v) {
+    if (row.Value(field) != v) row.SetValue(field, v);
+  };
+  for (const Copied& c : kCopiedNumbers) value(c.position, Num(c.header));
+  value("POSVERTRETUNGSPROZ", Num("VERTRETUNGSPROZENTE"));
+  for (const Copied& c : kCopiedTexts) {
+    const std::string text = Txt(c.header);
+    if (row.Text(c.position) != text) row.SetText(c.position, text);
+  }
 }
 
 // On a server one update copies it into all positions of the document.

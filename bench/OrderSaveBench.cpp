@@ -1,0 +1,161 @@
+// The order card's save of a 100-position document, through tov in a scratch installation, on
+// each driver, against the engine's raw statements of the same work in this process:
+//   CardSave   kSavesPerRun documents of 100 stored positions saved one after the other (the
+//              checks, the header's completion, the totals over the positions, the header
+//              written with the customer's turnover, the card cleared), less the same steps
+//              refused by the first check and cleared by the new-sheet button, divided by
+//              kSavesPerRun.
+//   RawSave    its baseline: in one transaction the select of the positions, each position's
+//              sum written, the header's fields copied into them, the header row replaced and
+//              the customer's turnover moved.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ProgramInstallation.h"
+#include "db/QueryCursor.h"
+
+namespace {
+
+constexpr int kPositions = 100;
+constexpr int kSavesPerRun = 5;
+constexpr int kFirstDocument = 2001;
+constexpr int kCustomer = 4711;
+constexpr const char* kOrderBenchPassword = "Bank-Auftrag-1";
+
+kvbench::InstallationOptions OrderOptions(const std::string& driver) {
+  kvbench::InstallationOptions options;
+  options.driver = driver;
+  options.stem = "order_save_bench";
+  options.dataFiles = kvbench::MenuDataFiles({"PLZ_DATEI"});
+  options.programs = {{KV_ROVAZAD_JET, "Rovazad.JET"}};
+  options.password = kOrderBenchPassword;
+  options.iniExtra = "WAEHRUNG=EUR\r\n";
+  return options;
+}
+
+std::string PositionKey(int document, int position) {
+  return std::to_string(document) + "/" + std::to_string(position) + "Z";
+}
+
+class OrderInstallation : public kvbench::ProgramInstallation {
+public:
+  explicit OrderInstallation(const std::string& driver)
+      : ProgramInstallation(OrderOptions(driver)) {
+    Write("DATEN/FA-ZAL-D.TAB", "30 Tage netto\r\n");
+    Write("DATEN/FA-VER-D.TAB", "frei Haus\r\n");
+    Write("DATEN/FA_UEB_D.TAB", "Ihr Auftrag\r\n");
+    db::Database& data = Db();
+    data.ExecSql("INSERT INTO PROTAB (PROTAB_NUMMER, PROTAB_HAUPTZAEHLER, PROTAB_ZAHL1, PROTAB_ZAHL2) VALUES (3, 815, 19, 7)");
+    data.ExecSql("INSERT INTO KU_DATEI (KU_D_NUMMER, KU_D_SUCHKODE, KU_D_NAME, KU_D_UMSATZ, KU_D_BUDGET) "
+                 "VALUES (?, 'MEIER', 'Meier GmbH', 1000, 50000)",
+                 {db::Value::Int(kCustomer)});
+    data.StartTransaction(db::Isolation::ReadCommitted);
+    // The saved documents, and the raw baseline's one.
+    for (int document = kFirstDocument; document <= kFirstDocument + kSavesPerRun; ++document)
+      for (int p = 1; p <= kPositions; ++p)
+        data.ExecSql("INSERT INTO FA_POS (FA_D_POSSCHLUESSEL, FA_D_POSAUFTRAGSNUMMER, FA_D_POSNUMMER, FA_D_POSSTUECKZAHL, "
+                     "FA_D_POSPREIS, FA_D_POSMWST, FA_D_POSARTIKELNUMMER) VALUES (?, ?, ?, 2, ?, 19, ?)",
+                     {db::Value::Text(PositionKey(document, p)), db::Value::Int(document), db::Value::Int(p),
+                      db::Value::Float(10 + p * 0.25), db::Value::Text("A-" + std::to_string(p))});
+    data.Commit();
+  }
+
+  // The saved headers go, so that each run saves new documents.
+  void ForgetHeaders() { Db().ExecSql("DELETE FROM FA_DATEI"); }
+
+  // Seconds of one run of the card with these steps after the way onto it.
+  double Run(const std::string& steps) const {
+    return RunScript(LoginSteps() + "click hauptmenue___hm_b_auftragswesen\n" + steps, false);
+  }
+};
+
+// The card shows document `document` of 100 positions for the customer; name empty: the save
+// refuses it.
+std::string Sheet(int document, const char* name) {
+  return "set var fa_d_nummer " + std::to_string(document) + "\nset var fa_d_kundennummer " + std::to_string(kCustomer) +
+         "\nset var fa_d_name" + (*name != '\0' ? std::string(" ") + name : std::string()) + "\nset var fa_d_maxpositionen " + std::to_string(kPositions) + "\n";
+}
+
+void BM_CardSave(benchmark::State& state, const char* driver) {
+  const std::unique_ptr<OrderInstallation> installation = kvbench::SetUpOrSkip<OrderInstallation>(state, driver);
+  if (!installation) return;
+  try {
+    std::string saves, refusals;
+    for (int i = 0; i < kSavesPerRun; ++i) {
+      saves += Sheet(kFirstDocument + i, "Meier GmbH") + "click fa_kartei___fa_b_speichern\n";
+      refusals += Sheet(kFirstDocument + i, "") + "click fa_kartei___fa_b_speichern\nclick fa_kartei___fa_b_leer\n";
+    }
+    for (auto _ : state) {
+      installation->ForgetHeaders();
+      const double none = installation->Run(refusals);
+      const double all = installation->Run(saves);
+      state.SetIterationTime((all - none) / kSavesPerRun);
+    }
+  } catch (const std::exception& e) {
+    state.SkipWithError(e.what());
+  }
+}
+BENCHMARK_CAPTURE(BM_CardSave, sqlite, "sqlite")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_CardSave, firebird, "firebird")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The header's columns as the save writes them: every column of FA_DATEI.
+std::vector<std::string> HeaderColumns(db::Session& session) {
+  db::QueryCursor cursor(session, "TOVDATEN");
+  cursor.SetSql("SELECT * FROM FA_DATEI WHERE FA_D_NUMMER = 0");
+  cursor.Open();
+  std::vector<std::string> columns;
+  for (int f = 0; f < cursor.FieldCount(); ++f) columns.push_back(cursor.FieldDefAt(f).name);
+  return columns;
+}
+
+void BM_RawSave(benchmark::State& state, const char* driver) {
+  const std::unique_ptr<OrderInstallation> installation = kvbench::SetUpOrSkip<OrderInstallation>(state, driver);
+  if (!installation) return;
+  try {
+    db::Database& data = installation->Db();
+    const int document = kFirstDocument + kSavesPerRun;
+    const std::vector<std::string> columns = HeaderColumns(*installation->session);
+    std::string insert = "INSERT INTO FA_DATEI (", marks;
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+      insert += (c > 0 ? ", " : "") + columns[c];
+      marks += c > 0 ? ", ?" : "?";
+    }
+    insert += ") VALUES (" + marks + ")";
+    std::vector<db::Value> header(columns.size(), db::Value());
+    header[0] = db::Value::Int(document);
+    db::QueryCursor positions(*installation->session, "TOVDATEN");
+    for (auto _ : state) {
+      data.StartTransaction(db::Isolation::ReadCommitted);
+      positions.SetSql("SELECT * FROM FA_POS WHERE FA_D_POSAUFTRAGSNUMMER = ? ORDER BY FA_D_POSNUMMER");
+      positions.SetParams({db::Value::Int(document)});
+      double total = 0;
+      std::vector<std::pair<std::string, double>> sums;
+      for (positions.Open(); !positions.Eof(); positions.Next()) {
+        const double sum = positions.FieldByName("FA_D_POSSTUECKZAHL").AsFloat() * positions.FieldByName("FA_D_POSPREIS").AsFloat();
+        total += sum;
+        sums.emplace_back(positions.FieldByName("FA_D_POSSCHLUESSEL").AsText(), sum);
+      }
+      positions.Close();
+      for (const auto& [key, sum] : sums)
+        data.ExecSql("UPDATE FA_POS SET FA_D_POSSUMME = ? WHERE FA_D_POSSCHLUESSEL = ?",
+                     {db::Value::Float(sum), db::Value::Text(key)});
+      data.ExecSql("UPDATE FA_POS SET FA_D_POSKUNDENNUMMER = ?, FA_D_POSFORMULARNR = 1, FA_D_POSFORMULARGRUPPE = 1, "
+                   "FA_D_POSDATUM = ?, FA_D_POSPLZ = '', FA_D_POSBRANCHE = '' WHERE FA_D_POSAUFTRAGSNUMMER = ?",
+                   {db::Value::Int(kCustomer), db::Value(), db::Value::Int(document)});
+      data.ExecSql("DELETE FROM FA_DATEI WHERE FA_D_NUMMER = ?", {db::Value::Int(document)});
+      data.ExecSql(insert, header);
+      data.ExecSql("UPDATE KU_DATEI SET KU_D_UMSATZ = KU_D_UMSATZ + ?, KU_D_BUDGET = KU_D_BUDGET - ? WHERE KU_D_NUMMER = ?",
+                   {db::Value::Float(total), db::Value::Float(total), db::Value::Int(kCustomer)});
+      data.Commit();
+    }
+  } catch (const std::exception& e) {
+    state.SkipWithError(e.what());
+  }
+}
+BENCHMARK_CAPTURE(BM_RawSave, sqlite, "sqlite")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_RawSave, firebird, "firebird")->Unit(benchmark::kMillisecond);
+
+}  // namespace
