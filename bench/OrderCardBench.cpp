@@ -7,8 +7,8 @@
 //              the keyed select of PROTAB row 3 with every field's text, the three lookup
 //              lists read from their files and the position column set's field of row 3.
 //   Read500    a document of 500 positions read by number and the position page opened until
-//              the browser shows its positions: kReadsPerRun reads less as many of a document
-//              without positions, per read. Raw: the keyed select of the header and the range
+//              the browser shows its positions: a run of kReadsPerRun reads less a run that only
+//              reaches the card, per read. Raw: the keyed select of the header and the range
 //              query of its 500 positions, every field's text bound.
 #include <benchmark/benchmark.h>
 
@@ -27,10 +27,9 @@
 namespace {
 
 constexpr int kSheetsPerRun = 20;
-constexpr int kReadsPerRun = 10;
+constexpr int kReadsPerRun = 30;
 constexpr int kPositions = 500;
 constexpr int kLargeDocument = 5000;
-constexpr int kEmptyDocument = 5001;
 constexpr const char* kOrderBenchPassword = "Bank-Auftrag-1";
 constexpr const char* kLookupLists[] = {"FA-ZAL-D.TAB", "FA-VER-D.TAB", "FA_UEB_D.TAB"};
 
@@ -56,11 +55,10 @@ public:
     data.ExecSql("INSERT INTO PROTAB (PROTAB_NUMMER, PROTAB_HAUPTZAEHLER, PROTAB_ZAHL1, PROTAB_ZAHL2, PROTAB_ZAHL30) "
                  "VALUES (3, 6000, 19, 7, 0)");
     data.StartTransaction(db::Isolation::ReadCommitted);
-    for (const int number : {kLargeDocument, kEmptyDocument})
-      data.ExecSql("INSERT INTO FA_DATEI (FA_D_NUMMER, FA_D_FORMULARTYP, FA_D_FORMULARNR, FA_D_FORMULARGRUPPE, "
-                   "FA_D_DATUM, FA_D_KUNDENNUMMER, FA_D_NAME, FA_D_WAEHRUNG, FA_D_WAEHRUNGSKURS, FA_D_SPRACHE, "
-                   "FA_D_MAXPOSITIONEN) VALUES (?, 'Rechnung', 3, 2, '01.12.2026', 4711, 'Kunde', 'EUR', 1, 'Deutsch', ?)",
-                   {db::Value::Int(number), db::Value::Int(number == kLargeDocument ? kPositions : 0)});
+    data.ExecSql("INSERT INTO FA_DATEI (FA_D_NUMMER, FA_D_FORMULARTYP, FA_D_FORMULARNR, FA_D_FORMULARGRUPPE, "
+                 "FA_D_DATUM, FA_D_KUNDENNUMMER, FA_D_NAME, FA_D_WAEHRUNG, FA_D_WAEHRUNGSKURS, FA_D_SPRACHE, "
+                 "FA_D_MAXPOSITIONEN) VALUES (?, 'Rechnung', 3, 2, '01.12.2026', 4711, 'Kunde', 'EUR', 1, 'Deutsch', ?)",
+                 {db::Value::Int(kLargeDocument), db::Value::Int(kPositions)});
     for (int p = 1; p <= kPositions; ++p)
       data.ExecSql("INSERT INTO FA_POS (FA_D_POSSCHLUESSEL, FA_D_POSAUFTRAGSNUMMER, FA_D_POSNUMMER, "
                    "FA_D_POSARTIKELNUMMER, FA_D_POSBEZEICHNUNG, FA_D_POSSTUECKZAHL, FA_D_POSPREIS, FA_D_POSSUMME) "
@@ -193,14 +191,13 @@ void BM_Read500(benchmark::State& state, const char* driver) {
   if (!installation) return;
   Paired paired;
   try {
-    const std::string large = ReadSteps(kLargeDocument);
-    const std::string empty = ReadSteps(kEmptyDocument);
+    const std::string reads = ReadSteps(kLargeDocument);
     for (auto _ : state) {
       const double raw = Seconds([&] {
         for (int i = 0; i < kReadsPerRun; ++i) RawRead500(*installation);
       });
-      const double none = installation->Run(empty);
-      const double all = installation->Run(large);
+      const double none = installation->Run("");
+      const double all = installation->Run(reads);
       paired.Add(state, (all - none) / kReadsPerRun, raw / kReadsPerRun);
     }
   } catch (const std::exception& e) {
