@@ -6,10 +6,15 @@
 //                 only sets two variables, divided by kReadsPerRun; so the test driver's steps
 //                 and the event's dispatch are not counted.
 //   CardReadOn    the read-on step through articles of one search code, the same way.
+//                 Both in wall time and, as the counter cpu_us, in tov's CPU time.
 //   RawKeyedRead  the baseline of CardRead: a prepared keyed select of the row by its key
 //                 plus the card's field binding (every field's text copied out).
 //   RawNextRow    the baseline of CardReadOn: the next row of the search-code order plus the
 //                 same binding.
+// On a busy machine the CPU figures (cpu_us against the CPU column) are the ones to compare.
+// The card's figures hold what the toolkit does for the texts set and the repaint that the
+// read's "NachrichtenAbarbeiten" asks for (about half of a read, most of a read-on step); the
+// raw baselines have no widgets.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -21,10 +26,12 @@
 namespace {
 
 constexpr int kArticles = 10000;
-constexpr int kReadsPerRun = 40;
+// Enough reads that the two runs' start-up, which the difference removes, varies by little
+// against them on a busy machine.
+constexpr int kReadsPerRun = 200;
 constexpr const char* kCardBenchPassword = "Bank-Artikel-1";
 
-// Article n: number "A-<n>", search code "S<n / 100>", so that 100 articles share a code.
+// Article n: number "A-<n>", search code "S<n / 250>", so that 250 articles share a code.
 std::string ArticleNumber(int n) { return "A-" + std::to_string(n); }
 
 kvbench::InstallationOptions ArticleOptions() {
@@ -50,7 +57,7 @@ public:
                    "AK_D_LAGERCODE, AK_D_LAGERBESTAND, AK_D_STAFFELGRUPPE, AK_D_VKPREIS1, AK_D_BILDBREITE, "
                    "AK_D_BILDHOEHE) VALUES (?, ?, ?, ?, 'Normal', ?, 10, ?, 400, 400)",
                    {db::Value::Text(number), db::Value::Text(number + "Z-Z"),
-                    db::Value::Text("S" + std::to_string(n / 100)), db::Value::Text("Artikel " + std::to_string(n)),
+                    db::Value::Text("S" + std::to_string(n / 250)), db::Value::Text("Artikel " + std::to_string(n)),
                     db::Value::Int(n % 50), db::Value::Float(1.5 + n)});
     }
     data.Commit();
@@ -85,38 +92,46 @@ std::size_t BindRow(db::QueryCursor& cursor, std::vector<std::string>& texts) {
   return bytes;
 }
 
+// One step's time: the run of `steps` less the run of `none`, each kReadsPerRun steps. The
+// counter cpu_us is tov's CPU time of a step, which a busy machine disturbs far less than the
+// wall time; it compares with the CPU column of the raw baselines.
+void MeasureSteps(benchmark::State& state, const ArticleInstallation& installation, const std::string& none,
+                  const std::string& steps) {
+  double cpu = 0;
+  for (auto _ : state) {
+    const double noneTook = installation.Run(none);
+    const double noneCpu = installation.lastRunCpuSeconds;
+    const double stepsTook = installation.Run(steps);
+    cpu += (installation.lastRunCpuSeconds - noneCpu) / kReadsPerRun;
+    state.SetIterationTime((stepsTook - noneTook) / kReadsPerRun);
+  }
+  state.counters["cpu_us"] = benchmark::Counter(cpu * 1e6, benchmark::Counter::kAvgIterations);
+}
+
 void BM_CardRead(benchmark::State& state) {
   try {
     ArticleInstallation& installation = Installation();
     const std::string reads = ReadSteps("click ak_kartei___ak_b_lesen\n");
     const std::string clicks = ReadSteps("click ak_kartei___ak_d_nummer\n");
-    for (auto _ : state) {
-      const double none = installation.Run(clicks);
-      const double all = installation.Run(reads);
-      state.SetIterationTime((all - none) / kReadsPerRun);
-    }
+    MeasureSteps(state, installation, clicks, reads);
   } catch (const std::exception& e) {
     state.SkipWithError(e.what());
   }
 }
 BENCHMARK(BM_CardRead)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(10);
 
-// The first read of code S50 starts the sequence; every further click reads on.
+// The first read of code S20 starts the sequence; every further click reads on.
 void BM_CardReadOn(benchmark::State& state) {
   try {
     ArticleInstallation& installation = Installation();
-    const std::string start = "raise ak_kartei___ak_d_suchkode Enter\nset text ak_kartei___ak_d_suchkode S50\n"
+    const std::string start = "raise ak_kartei___ak_d_suchkode Enter\nset text ak_kartei___ak_d_suchkode S20\n"
                               "click ak_kartei___ak_b_lesen\n";
     std::string readOn = start, clicks = start;
     for (int i = 0; i < kReadsPerRun; ++i) {
       readOn += "click ak_kartei___ak_b_lesen\n";
       clicks += "raise ak_kartei___ak_d_suchkode Enter\n";
     }
-    for (auto _ : state) {
-      const double none = installation.Run(clicks);
-      const double all = installation.Run(readOn);
-      state.SetIterationTime((all - none) / kReadsPerRun);
-    }
+    MeasureSteps(state, installation, clicks, readOn);
   } catch (const std::exception& e) {
     state.SkipWithError(e.what());
   }

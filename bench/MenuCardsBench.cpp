@@ -7,11 +7,16 @@
 //                   on its own, as the module's writes are.
 //   UserCardClose   closing the user card, which visits every PROTAB row: kRounds openings and
 //                   closings over 300 rows less as many over the login's row alone, per round.
-//                   Raw: an ordered scan of the 300 rows, every field read.
+//                   The rows are program rows without a user, as the rights update makes them:
+//                   the login's level correction, which visits them too, writes none of them
+//                   (rows it wrote would be charged to the card). Raw: an ordered scan of the 300 rows, every field read.
 //   Reminders       the reminders after the login over 10,000 customers, 5,000 each of
 //                   suppliers, prospects, quotations and orders and 20,000 contact persons: a
 //                   login over those rows less a login over empty tables. Raw: the reminders'
-//                   statements over the rows less the same over empty tables.
+//                   statements over the rows less the same over empty tables, each on a session
+//                   of its own, which starts without cached pages as tov's does. The runs wait
+//                   for no disk, so their CPU times are given too (x_raw_cpu: tov's CPU time
+//                   against the raw statements'), which a loaded machine disturbs far less.
 //   CallerIdRebuild the caller-ID table rebuilt from those rows: a run that logs in and
 //                   rebuilds less one that only logs in. Raw: the passes' counts and selects and
 //                   one committed single-row insert per row the rebuild writes.
@@ -23,6 +28,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <functional>
 #include <memory>
 #include <string>
@@ -153,7 +159,7 @@ void BM_UserCardClose(benchmark::State& state, const char* driver) {
       installation->OnlyTheLoginRow();
       for (int n = 1; n <= 300; ++n)
         if (n != kLoginRow)
-          database.ExecSql("INSERT INTO PROTAB (PROTAB_NUMMER, PROTAB_PROGRAMMNAME, PROTAB_USERHIRACHIE) VALUES (?, ?, ?)",
+          database.ExecSql("INSERT INTO PROTAB (PROTAB_NUMMER, PROTAB_PROGRAMMNAME, PROTAB_PROGRAMMHIRACHIE) VALUES (?, ?, ?)",
                            {db::Value::Int(n), db::Value::Text("Zeile " + std::to_string(n)), db::Value::Int(2)});
     };
     installation->OnlyTheLoginRow();
@@ -240,41 +246,63 @@ std::vector<std::string> ReminderStatements() {
   return statements;
 }
 
-// Each statement opened and its first row fetched, as the module asks whether one came back.
-double RawStatements(db::Session& session, const std::vector<std::string>& statements) {
-  return Seconds([&] {
+// Each statement opened and its first row fetched, as the module asks whether one came back:
+// wall and CPU seconds. The connection is opened before the clock starts: tov opens its own in
+// either run.
+struct Took {
+  double wall = 0, cpu = 0;
+};
+
+double ProcessCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
+Took RawStatements(const CardsInstallation& installation, const std::vector<std::string>& statements) {
+  const std::unique_ptr<db::Session> session = installation.NewSession();
+  session->OpenDatabase("TOVDATEN");
+  const double cpu = ProcessCpuSeconds();
+  const double wall = Seconds([&] {
     for (const std::string& sql : statements) {
-      db::QueryCursor cursor(session, "TOVDATEN");
+      db::QueryCursor cursor(*session, "TOVDATEN");
       cursor.SetSql(sql);
       cursor.Open();
       benchmark::DoNotOptimize(cursor.Eof());
       cursor.Close();
     }
   });
+  return {wall, ProcessCpuSeconds() - cpu};
 }
 
 void BM_Reminders(benchmark::State& state, const char* driver) {
   const std::unique_ptr<CardsInstallation> installation = kvbench::SetUpOrSkip<CardsInstallation>(state, driver);
   if (!installation) return;
   const std::string date = "set var v_systemdatum 17.12.2026\n";
-  Paired paired;
+  Paired paired, cpu;
   try {
     db::Database& database = installation->Db();
     const std::vector<std::string> statements = ReminderStatements();
     for (auto _ : state) {
       EmptyAddresses(database);
-      const double rawEmpty = RawStatements(*installation->session, statements);
+      const Took rawEmpty = RawStatements(*installation, statements);
       const double empty = installation->Run("", date);
+      const double emptyCpu = installation->lastRunCpuSeconds;
       FillAddresses(database);
-      const double rawFull = RawStatements(*installation->session, statements);
+      const Took rawFull = RawStatements(*installation, statements);
       const double full = installation->Run("", date);
-      paired.Add(state, full - empty, rawFull - rawEmpty);
+      // The wall time last: it is the iteration's time.
+      cpu.Add(state, installation->lastRunCpuSeconds - emptyCpu, rawFull.cpu - rawEmpty.cpu);
+      paired.Add(state, full - empty, rawFull.wall - rawEmpty.wall);
     }
   } catch (const std::exception& e) {
     state.SkipWithError(e.what());
     return;
   }
   paired.Report(state);
+  state.counters["module_cpu_ms"] = Median(cpu.module) * 1000;
+  state.counters["raw_cpu_ms"] = Median(cpu.raw) * 1000;
+  state.counters["x_raw_cpu"] = Median(cpu.quotients);
 }
 
 // The passes' statements as the rebuild runs them, and one committed insert per row it writes.
@@ -360,7 +388,7 @@ BENCHMARK_CAPTURE(BM_RightsUpdate, sqlite, "sqlite")->UseManualTime()->Unit(benc
 BENCHMARK_CAPTURE(BM_RightsUpdate, firebird, "firebird")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK_CAPTURE(BM_UserCardClose, sqlite, "sqlite")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK_CAPTURE(BM_UserCardClose, firebird, "firebird")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK_CAPTURE(BM_Reminders, sqlite, "sqlite")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK_CAPTURE(BM_Reminders, sqlite, "sqlite")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK_CAPTURE(BM_CallerIdRebuild, sqlite, "sqlite")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

@@ -3,6 +3,7 @@
 // configuration tov reads, and timed runs of tov with a script.
 #pragma once
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <chrono>
@@ -25,6 +26,14 @@
 #include "support/ProgramRun.h"
 
 namespace kvbench {
+
+// CPU seconds (user and system) of this process's children that have ended so far.
+inline double ChildCpuSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_CHILDREN, &usage);
+  const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
 
 // The tables of the main menu's login, reminders and notes, with the extra ones named.
 inline std::set<std::string> MenuDataFiles(std::initializer_list<std::string> extra) {
@@ -86,6 +95,8 @@ public:
     }
     text += "[TOVLOKAL]\nDRIVER=sqlite\nPATH=" + root + "/LOKAL\n";
     Write("kvdb.cfg", text);
+    // The local tables are this version's: the main menu's first start leaves them alone.
+    Write("LOKAL/VERSION.CHK", "korvane v4.13b\r\n");
     std::string login = "DEFAULT_USER=" + std::to_string(options.loginRow) + "\n";
     if (m_alias.OnServer()) login += "SQL_USER=" + m_alias.server.user + "\nSQL_PASSWORD=" + m_alias.server.password + "\n";
     Write("tovlogin.cfg", login);
@@ -97,6 +108,9 @@ public:
   ~ProgramInstallation() { session.reset(); }
 
   db::Database& Db() { return session->OpenDatabase("TOVDATEN"); }
+
+  // A session of its own, whose connections start without cached pages as tov's do.
+  std::unique_ptr<db::Session> NewSession() const { return m_alias.NewSession(); }
 
   // The steps that log the user in.
   std::string LoginSteps() const {
@@ -111,9 +125,11 @@ public:
     kvtest::RunOptions options;
     options.environment = {{"KV_ENGINE_CONFIG", root + "/kvdb.cfg"}};
     options.workingDir = root;
+    const double cpuBefore = ChildCpuSeconds();
     const auto begin = std::chrono::steady_clock::now();
     const kvtest::ProgramRun run = kvtest::RunProgram(root + "/tov", script, options);
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - begin;
+    lastRunCpuSeconds = ChildCpuSeconds() - cpuBefore;
     if (run.status != 0 || run.output.find("error") != std::string::npos ||
         (messagesFail && run.output.find("message") != std::string::npos))
       throw std::runtime_error("tov: " + run.output + run.errors);
@@ -126,6 +142,9 @@ public:
 
   std::string root;
   std::unique_ptr<db::Session> session;
+  // The CPU seconds of the last run: on a loaded machine steadier than its wall time, for runs
+  // that wait for no disk or server.
+  mutable double lastRunCpuSeconds = 0;
 
 private:
   InstallationOptions m_options;

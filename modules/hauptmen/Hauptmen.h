@@ -13,6 +13,12 @@ KV_EXTERN_PROCEDURE(hauptmenue_hintergrund);
 KV_EXTERN_PROCEDURE(hauptmenue_zoom);
 KV_EXTERN_PROCEDURE(eingangsbild_laden);
 KV_EXTERN_PROCEDURE(hm_opendatabase);
+// The settings, the version marker and the local tables' check (LocalTables.cpp).
+KV_EXTERN_PROCEDURE(pruefe_lokale_dateien);
+KV_EXTERN_PROCEDURE(check_database);
+KV_EXTERN_PROCEDURE(sql_feldereinfuegen);
+KV_EXTERN_PROCEDURE(sql_felderloeschen);
+KV_EXTERN_PROCEDURE(sql_datei_neuerstellen);
 // The reminders after the login (Reminders.cpp).
 KV_EXTERN_PROCEDURE(termintest);
 KV_EXTERN_PROCEDURE(fix_termintest);

@@ -27,7 +27,7 @@ bool FirstStart() {
   Call(eingangsbild_laden);
   hauptmenue.SetVisible(true);
   kvsystem.Order("NachrichtenAbarbeiten");
-  // pruefe_lokale_dateien: the local tables' check comes here.
+  Call(pruefe_lokale_dateien);
   Call(gl_ladesysteminidatei);
   Call(systemstart);
   // A failed login leaves nothing to do but close the files.

@@ -33,8 +33,7 @@ Object ReadObject() {
 void Read() {
   switch (ReadObject()) {
     case Object::Customers: Call(fa_ku_lesen); break;
-    // The article read comes with the article lookup of the positions.
-    case Object::Articles: kvlib::NotYetAvailable(); break;
+    case Object::Articles: Call(fa_ak_lesen); break;
     case Object::Documents: Call(fa_lesen); break;
     case Object::None: break;
   }
@@ -145,19 +144,18 @@ KV_ON(fa_kartei, fa_ml_lesen, Klick) {
 KV_ON(fa_kartei, fa_b_suchen, Klick) {
   switch (commands::ReadObject()) {
     case commands::Object::Customers: Call(fa_ku_suchen); break;
-    case commands::Object::Articles: kvlib::NotYetAvailable(); break;
+    case commands::Object::Articles: Call(fa_ak_suchen); break;
     case commands::Object::Documents: Call(fa_suchen); break;
     case commands::Object::None: break;
   }
   return 0;
 }
 
-// The articles' field search comes with the article lookup.
 KV_ON(fa_kartei, fa_ml_suchliste, Klick) {
   switch (commands::ReadObject()) {
     case commands::Object::Documents: Call(fa_suchen); break;
     case commands::Object::Customers: Call(fa_kusqlsuchen); break;
-    case commands::Object::Articles: kvlib::NotYetAvailable(); break;
+    case commands::Object::Articles: Call(fa_aksqlsuchen); break;
     case commands::Object::None: break;
   }
   return 0;

@@ -52,6 +52,16 @@ KV_EXTERN_PROCEDURE(ku_partner_erneut_lesen);
 KV_EXTERN_PROCEDURE(fa_ku_versand_nacheinlesen);
 // The cash-booking button (CashBooking.cpp).
 KV_EXTERN_PROCEDURE(fa_kassenbuchung);
+// The article of a position and its price (ArticleSearch.cpp, ArticleData.cpp).
+KV_EXTERN_PROCEDURE(fa_ak_lesen);
+KV_EXTERN_PROCEDURE(fa_ak_suchen);
+KV_EXTERN_PROCEDURE(fa_aksqlsuchen);
+KV_EXTERN_PROCEDURE(fa_aksql_suchliste);
+KV_EXTERN_PROCEDURE(fa_ak_nacheinlesen);
+KV_EXTERN_PROCEDURE(fa_li_sprache_artikeltext_ermitteln);
+KV_EXTERN_PROCEDURE(fa_lagerdaten_ausgeben);
+// The representatives' commissions (Commission.cpp).
+KV_EXTERN_PROCEDURE(fa_vertreterprozente_ermitteln);
 // The credit check (CreditCheck.cpp).
 KV_EXTERN_PROCEDURE(fa_bonitaet);
 // Reading and finding documents (Reading.cpp).

@@ -274,7 +274,9 @@ KV_PROCEDURE(fa_vorschreiben) {
   if (labels < 1 || labels > 99) Head["fa_d_etikettanzahl"].SetInt(1);
   Head["fa_d_ausdruckstatus"].SetText("J");
   SetDates(kept);
-  // fa_vertreterprozente_ermitteln (letter 50) comes with the representatives' commissions.
+  // Not while the first position creates the header: the totals would empty the position
+  // being stored, and a document without stored positions has no margin yet.
+  if (rovazad::Letter(50) && !SameText(v_fa_statusvorgang, "AUTOANLAGE")) Call(fa_vertreterprozente_ermitteln);
   g_customerChange.reset();
   if (!SameText(v_fa_statusvorgang, "AUTOANLAGE")) {
     Call(fa_summe);

@@ -59,9 +59,11 @@ void TableCursor::RecordChanged() {
   m_notices.DataChanged(-1);
 }
 
-// The rows seen changed: back to the first, unless nothing was read since the open.
+// The rows seen changed: back to the first, unless nothing was read since the open. Only
+// the row it lands on is read: after another index, range or filter a key search mostly
+// follows, and the next move fetches the batch after it.
 void TableCursor::Reread() {
-  if (!m_unread) First();
+  if (!m_unread) FirstBy(1);
 }
 
 void TableCursor::NarrowThenFirst(const std::function<void()>& narrow) {
@@ -258,14 +260,15 @@ void TableCursor::Fetch(Direction dir, const Row* after, std::vector<Row>& rows)
   m_access->Fetch(m_index, dir, after, m_range, kFetchBatch, rows);
 }
 
-bool TableCursor::FillFrom(Direction dir) {
+// batch: the rows fetched at first, kFetchBatch after that.
+bool TableCursor::FillFrom(Direction dir, int batch) {
   ClearPosition();
   m_stamp = m_db->Conn().WindowStamp();
   std::vector<Row> rows;
   Row edge;
   const Row* after = nullptr;
   for (;;) {
-    Fetch(dir, after, rows);
+    m_access->Fetch(m_index, dir, after, m_range, batch, rows);
     for (std::size_t i = 0; i < rows.size(); ++i) {
       if (!Accept(rows[i])) continue;
       std::vector<Row> window(std::make_move_iterator(rows.begin() + static_cast<long>(i)),
@@ -275,9 +278,10 @@ bool TableCursor::FillFrom(Direction dir) {
       m_pos = dir == Direction::Forward ? 0 : static_cast<int>(m_window.size()) - 1;
       return true;
     }
-    if (static_cast<int>(rows.size()) < kFetchBatch) return false;
+    if (static_cast<int>(rows.size()) < batch) return false;
     edge = std::move(rows.back());
     after = &edge;
+    batch = kFetchBatch;
   }
 }
 
@@ -319,9 +323,11 @@ bool TableCursor::Move(Direction dir, int batch) {
   }
 }
 
-void TableCursor::First() {
+void TableCursor::First() { FirstBy(kFetchBatch); }
+
+void TableCursor::FirstBy(int batch) {
   CheckBrowseMode();
-  const bool found = FillFrom(Direction::Forward);
+  const bool found = FillFrom(Direction::Forward, batch);
   m_bof = true;
   m_eof = !found;
   RecordChanged();
@@ -329,7 +335,7 @@ void TableCursor::First() {
 
 void TableCursor::Last() {
   CheckBrowseMode();
-  const bool found = FillFrom(Direction::Backward);
+  const bool found = FillFrom(Direction::Backward, kFetchBatch);
   m_eof = true;
   m_bof = !found;
   RecordChanged();

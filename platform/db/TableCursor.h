@@ -217,7 +217,8 @@ private:
   void DropStaleWindow();
   void PlaceOn(Row row);
   void ClearPosition();
-  bool FillFrom(Direction dir);
+  void FirstBy(int batch);
+  bool FillFrom(Direction dir, int batch);
   bool Move(Direction dir, int batch);
   void Fetch(Direction dir, const Row* after, std::vector<Row>& rows);
   void EnterKeyState(KeyKind kind, bool clear);

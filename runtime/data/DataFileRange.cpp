@@ -14,9 +14,15 @@ void TDataFile::ApplyIndex() {
 }
 
 void TDataFile::SetIndexName(const std::string& name) {
-  if (!name.empty() && base::AnsiLowerCase(name) != base::AnsiLowerCase(m_indexName)) m_indexFieldNames.clear();
+  const bool same = base::AnsiLowerCase(name) == base::AnsiLowerCase(m_indexName);
+  if (!name.empty() && !same) m_indexFieldNames.clear();
   m_indexName = name;
   if (IsLoading() || !m_table || !m_table->Active()) return;
+  // The name the table already reads by changes nothing: no index, range or row moves, as
+  // modules set it before every keyed read.
+  if (!name.empty() && same && m_indexFieldNames.empty() && m_table->IndexFieldNames().empty() &&
+      base::AnsiLowerCase(m_table->IndexName()) == base::AnsiLowerCase(name))
+    return;
   ApplyIndex();
   ApplyRange();
   ApplyMaster();

@@ -175,16 +175,15 @@ std::vector<vcl::GridColumnInfo> DataRowSource::Columns() {
   m_columns = BuildColumns();
   std::vector<vcl::GridColumnInfo> out;
   for (const Column& c : m_columns) {
-    vcl::GridColumnInfo info;
-    info.fieldName = c.name;
-    info.title = c.label;
     const int chars = std::max<int>(c.displayWidth, static_cast<int>(c.label.size()));
-    info.width = chars * kRowSourceCharWidth + kRowSourceCellPadding;
-    info.alignment = IsNumericFieldType(c.type) ? vcl::taRightJustify : vcl::taLeftJustify;
-    if (c.type == db::ftMemo) info.kind = vcl::GridCellKind::Memo;
-    info.readOnly = c.calculated || std::find(m_readOnlyFields.begin(), m_readOnlyFields.end(), Lower(c.name)) !=
-                                       m_readOnlyFields.end();
-    out.push_back(std::move(info));
+    const bool readOnly = c.calculated || std::find(m_readOnlyFields.begin(), m_readOnlyFields.end(), Lower(c.name)) !=
+                                              m_readOnlyFields.end();
+    // Built whole rather than assigned member by member: GCC 12 at -O3 takes the assignment
+    // into a default-made column's title for a read of uninitialised bytes.
+    out.push_back(vcl::GridColumnInfo{c.name, c.label, chars * kRowSourceCharWidth + kRowSourceCellPadding,
+                                      IsNumericFieldType(c.type) ? vcl::taRightJustify : vcl::taLeftJustify,
+                                      c.type == db::ftMemo ? vcl::GridCellKind::Memo : vcl::GridCellKind::Text, {},
+                                      readOnly});
   }
   return out;
 }

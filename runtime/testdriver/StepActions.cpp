@@ -7,7 +7,9 @@
 
 #include "base/AnsiCase.h"
 #include "base/NumberText.h"
+#include "core/Dispatcher.h"
 #include "core/Finder.h"
+#include "core/ModuleLibrary.h"
 #include "core/PropertyBinding.h"
 #include "core/RuntimeError.h"
 #include "core/ServiceTable.h"
@@ -291,6 +293,17 @@ void RaiseEvent(vcl::TComponent& component, const std::string& event) {
   if (invoke == nullptr) throw RuntimeError("Ereignis On" + event + " von " + Quoted(component) + " ist nicht verbunden");
   vcl::TObject* data = method.data;
   vcl::CallHandler([&] { (*invoke)(*data, &component); });
+}
+
+void CallProcedure(const std::string& name) {
+  const ModuleLibrary* module = DispatchModule();
+  if (module == nullptr || module->FindExport("_" + base::AnsiLowerCase(name) + "_exec@0") == nullptr)
+    throw RuntimeError("Prozedur \"" + name + "\" nicht gefunden");
+  vcl::CallHandler([&] { RunStartProcedure(name); });
+}
+
+void WriteOrder(vcl::TComponent& component, const std::string& command) {
+  vcl::CallHandler([&] { BindProperty(component, "Order").SetValue(command); });
 }
 
 void CaptureControl(vcl::TComponent& component, const std::string& file) {

@@ -32,6 +32,12 @@ void RaiseEvent(vcl::TComponent& component, const std::string& event);
 // "Left", "Right", "Home", "End", "PageUp", "PageDown", "Insert", "Delete", a letter, a digit.
 void PressNamedKey(vcl::TComponent& component, const std::string& key);
 
+// The loaded module's procedure by its name, its exception shown as a handler's is;
+// "Prozedur "<name>" nicht gefunden" without such an export.
+void CallProcedure(const std::string& name);
+// The command written to the component's Order property inside a handler's frame.
+void WriteOrder(vcl::TComponent& component, const std::string& command);
+
 // The control's window as a PNG file; a component without a window raises
 // "Komponente "<name>" ist kein Steuerelement".
 void CaptureControl(vcl::TComponent& component, const std::string& file);

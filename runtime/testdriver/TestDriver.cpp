@@ -107,6 +107,8 @@ void TestDriver::RunStep(const TestStep& step) {
       case StepKind::Popup: ChoosePopupEntry(ComponentAt(w[0]), w[1]); break;
       case StepKind::Close: PressCloseBox(ComponentAt(w[0])); break;
       case StepKind::Window: SetWindowState(ComponentAt(w[0]), w[1]); break;
+      case StepKind::Call: CallProcedure(w[0]); break;
+      case StepKind::Order: WriteOrder(ComponentAt(w[0]), w[1]); break;
       case StepKind::Quit: Quit(); break;
     }
   } catch (const std::exception& e) {

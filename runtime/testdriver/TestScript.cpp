@@ -37,6 +37,8 @@ constexpr CommandShape kCommands[] = {
     {"popup", nullptr, StepKind::Popup, 2, true},
     {"close", nullptr, StepKind::Close, 1, false},
     {"window", nullptr, StepKind::Window, 2, false},
+    {"call", nullptr, StepKind::Call, 1, false},
+    {"order", nullptr, StepKind::Order, 2, true},
     {"quit", nullptr, StepKind::Quit, 0, false},
 };
 

@@ -5,6 +5,10 @@
 //   set var <name> <text>         assign a named variable as the module's SetCharField does
 //   click <path>                  a person's click on a shown, enabled control
 //   raise <path> <event>          the control's event by its English name (Click, Change, Timer ...)
+//   call <procedure>              the loaded module's procedure "_<procedure>_exec@0", as a
+//                                 handler would call it (a procedure no control calls yet)
+//   order <path> <command>        writes the command to the component's Order property, as
+//                                 module code does ("order system Lade FA_ProvAbrechnung")
 //   close <path>                  a person's click on a shown form's close box
 //   window <path> <state>         a person's minimising, maximising or restoring of a shown form's
 //                                 window (wsMinimized, wsMaximized, wsNormal): its OnResize follows
@@ -39,7 +43,7 @@
 
 namespace kv {
 
-enum class StepKind { SetText, SetVar, Click, Raise, Key, AnswerMessage, AnswerFile, AnswerInput, AnswerCancel, Wait, WaitVar, DumpVar, DumpProp, DumpRows, Capture, DumpGrid, ClickCell, DblClickCell, Select, Toggle, DblClickLine, Drag, ClickButton, Popup, Close, Window, Quit };
+enum class StepKind { SetText, SetVar, Click, Raise, Key, AnswerMessage, AnswerFile, AnswerInput, AnswerCancel, Wait, WaitVar, DumpVar, DumpProp, DumpRows, Capture, DumpGrid, ClickCell, DblClickCell, Select, Toggle, DblClickLine, Drag, ClickButton, Popup, Close, Window, Call, Order, Quit };
 
 struct TestStep {
   int line = 0;  // 1-based line of the script

@@ -5,6 +5,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -65,7 +66,12 @@ ProgramRun RunProgram(const std::string& program, const std::string& script, con
       {"KV_TEST_SCRIPT", options.scripted ? scriptFile : ""},
       {"KV_TEST_OUTPUT", options.scripted ? outputFile : ""},
       {"TMPDIR", options.tempDir.empty() ? scratch.MakeDir("tmp") : options.tempDir}};
-  own.insert(own.end(), options.environment.begin(), options.environment.end());
+  // The run's variables replace these (another offscreen screen, say).
+  for (const auto& entry : options.environment) {
+    auto same = std::find_if(own.begin(), own.end(), [&](const auto& o) { return o.first == entry.first; });
+    if (same != own.end()) same->second = entry.second;
+    else own.push_back(entry);
+  }
 
   std::string executable = program;
   if (EndsWith(program, ".jet")) {

@@ -24,7 +24,8 @@ struct ProgramRun {
 
 struct RunOptions {
   std::vector<std::string> arguments;  // after the program file
-  std::vector<std::pair<std::string, std::string>> environment;  // added to the test's own
+  // Added to the test's own; a name the helper sets itself (QT_QPA_PLATFORM, TMPDIR) is replaced.
+  std::vector<std::pair<std::string, std::string>> environment;
   std::string tempDir;  // TMPDIR of the run; empty: the helper's own scratch directory
   int timeoutSeconds = 180;  // then the run is killed (status -1)
   bool scripted = true;  // false: no test script at all (then the script argument is unused)

@@ -54,6 +54,9 @@ inline void CreateStartTables(db::Session& session, const std::string& tableRows
 
 class ScratchInstallation : public ::testing::TestWithParam<const char*>, protected TemplateAlias {
 protected:
+  // The title tov gives itself, which its version marker VERSION.CHK holds.
+  static constexpr const char* kTovTitle = "korvane v4.13b";
+
   // The installation with `program` as its tov; false when the driver is skipped or failed.
   bool SetUpInstallation(const char* prefix, const std::string& program, const std::string& tableRows) {
     SetUpAliasWithTables(
@@ -67,6 +70,8 @@ protected:
     std::filesystem::copy_file(program, root + "/tov");
 
     CopyFiles(tablesTemplate + "/local", root + "/LOKAL");
+    // The local tables are this version's: the main menu's first start leaves them alone.
+    Write("LOKAL/VERSION.CHK", std::string(kTovTitle) + "\r\n");
     config.AddAlias(SqliteAlias("LOCALDB", root + "/LOKAL"));
     session = NewSession();
     session->OpenDatabase("LOCALDB");

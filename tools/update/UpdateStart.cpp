@@ -6,6 +6,7 @@
 
 #include "UpdateProgram.h"
 #include "UpdateRules.h"
+#include "library/structure/Structure.h"
 #include "startup/Str.h"
 
 using namespace kvmod;
@@ -149,7 +150,7 @@ KV_PROCEDURE(datenverzeichniss) {
     v_alpha1 = TextManager.Property("text");
     const std::string upper = Text(TextManager.Property("text"));
     for (const IniKey& k : kIniKeys) {
-      const auto value = IniValue(upper, k.asRead ? line : upper, k.key, k.length);
+      const auto value = kvlib::structure::IniValue(upper, k.asRead ? line : upper, k.key, k.length);
       if (value) *k.variable = value->c_str();
     }
   }

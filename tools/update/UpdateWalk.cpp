@@ -57,8 +57,6 @@ std::string Described() {
   return Text(v_datendatei) + " " + Text(v_karteiname);
 }
 
-void Skip(const std::string& why) { Report(why + " Die Datei bleibt unver\xE4ndert."); }
-
 // The row of v_datendatei, and only that row: a search by key may stop on a neighbour. The
 // walk chose the index once; nothing changes it between two tables.
 bool ReadDescriptionRow() {
@@ -84,18 +82,17 @@ std::vector<std::string> DescriptionLines() {
 // shown in V_Bibliothek and kept in `lines`.
 bool DescriptionUsable(const std::string& table, std::vector<std::string>& lines) {
   if (!ReadDescriptionRow()) {
-    Skip("F\xFCr " + Described() + " (Tabelle " + table + ") fehlt der Eintrag in Database.db.");
+    Report(NoDescriptionRow(Described(), table));
     return false;
   }
   lines = DescriptionLines();
   if (lines.empty()) {
-    Skip("Die Strukturbeschreibung f\xFCr " + Described() + " (Tabelle " + table + ") in Database.db ist leer.");
+    Report(EmptyDescription(Described(), table));
     return false;
   }
   for (const std::string& line : lines) {
     if (ValidDescriptionLine(line)) continue;
-    Skip("Die Strukturbeschreibung f\xFCr " + Described() + " (Tabelle " + table +
-         ") in Database.db enth\xE4lt die ung\xFCltige Zeile \"" + line + "\".");
+    Report(InvalidDescriptionLine(Described(), table, line));
     return false;
   }
   FillList(V_Bibliothek, lines);
@@ -153,7 +150,7 @@ KV_PROCEDURE(check_database) {
   gauge.SetIntProperty("progress", gauge.IntProperty("progress") + 1);
   kv4::Component* dataFile = DataFileUnderCheck();
   if (dataFile == nullptr) {
-    Skip("Die Datei " + Described() + " fehlt im Programm.");
+    Report("Die Datei " + Described() + " fehlt im Programm. Die Datei bleibt unver\xE4ndert.");
     return 0;
   }
   SetBoolProperty("active", dataFile, 0);
@@ -172,7 +169,7 @@ KV_PROCEDURE(check_database) {
     if (!TableListed(dataFile, table)) {
       Call(sql_datei_neuerstellen);
     } else {
-      Skip("Die Tabelle " + table + " " + Text(v_karteiname) + " kann nicht ge\xF6" "ffnet werden: " + failure);
+      Report(TableNotOpened(table, Text(v_karteiname), failure));
     }
     return 0;
   }
@@ -189,7 +186,7 @@ KV_PROCEDURE(check_database) {
     const auto type = LiveColumnType(Text(GetProperty("fieldtype", dataFile)), GetIntProperty("fieldsize", dataFile));
     if (!type) {
       SetBoolProperty("active", dataFile, 0);
-      Skip("Die Tabelle " + table + " " + Text(v_karteiname) + " hat das Feld " + name + " eines unbekannten Typs.");
+      Report(UnknownFieldType(table, Text(v_karteiname), name));
       return 0;
     }
     V_FeldTypen_Memo.SetProperty("newitem", type->c_str());

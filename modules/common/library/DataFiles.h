@@ -25,4 +25,9 @@ extern const std::array<StartDataFile, kStartDataFileCount> kStartDataFiles;
 inline constexpr std::size_t kStartWorkFileCount = 7;
 extern const std::array<const kvmod::DataFile*, kStartWorkFileCount> kStartWorkFiles;
 
+// A data file made active when it is not (a program whose start has not opened it).
+inline void EnsureActive(const kvmod::DataFile& file) {
+  if (!file.BoolProperty("active")) file.SetBoolProperty("active", true);
+}
+
 }  // namespace kvlib

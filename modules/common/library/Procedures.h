@@ -155,6 +155,9 @@ KV_EXTERN_PROCEDURE(gm_bonitaet);
 // An order document's totals from its stored positions (totals/Totals.cpp).
 KV_EXTERN_PROCEDURE(gm_fa_summe);
 KV_EXTERN_PROCEDURE(gm_fa_positionssummierung);
+// The bill-of-materials and subsidy rows of the order journals (lists/DocumentJournals.cpp).
+KV_EXTERN_PROCEDURE(fa_stueckliste_lesen);
+KV_EXTERN_PROCEDURE(fa_subventionsposition);
 // The stock step of a document save (stock/DocumentBooking.cpp).
 KV_EXTERN_PROCEDURE(fa_la_abbuchen);
 KV_EXTERN_PROCEDURE(fa_la_buchen);

@@ -59,4 +59,9 @@ void ProtabVisit::SetValue(const char* field, double value) const {
   SetFloatProperty("fieldvalue", PROTAB_Datei, value);
 }
 
+bool SettingsLetter(int p) {
+  const std::string flags = TextOf(kvmod::GetCharField("protab_einstellungen"));
+  return p >= 1 && static_cast<std::size_t>(p) <= flags.size() && flags[static_cast<std::size_t>(p) - 1] == 'J';
+}
+
 }  // namespace kvlib

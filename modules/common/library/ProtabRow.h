@@ -48,4 +48,8 @@ private:
 // Copies a ring text (null is empty).
 inline std::string TextOf(const char* ring) { return ring != nullptr ? std::string(ring) : std::string(); }
 
+// Settings letter p (from 1) of the flags in protab_einstellungen, the area row read last: on
+// for "J"; an empty or shorter text has it off.
+bool SettingsLetter(int p);
+
 }  // namespace kvlib

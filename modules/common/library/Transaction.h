@@ -6,6 +6,8 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "kv4/ModuleInterface.h"
 #include "startup/Services.h"
@@ -23,6 +25,23 @@ void InTransaction(const std::string& alias, Steps steps) {
     throw;
   }
   kvmod::SetProperty("order", system, ("Commit " + alias).c_str());
+}
+
+// The same on each of several aliases at once, begun in their order (an alias named twice
+// counts once): what writes tables of different aliases stands or falls together.
+template <class Steps>
+void InTransactions(std::vector<std::string> aliases, Steps steps) {
+  std::vector<std::string> distinct;
+  for (std::string& alias : aliases) {
+    bool known = false;
+    for (const std::string& d : distinct) known = known || d == alias;
+    if (!known) distinct.push_back(std::move(alias));
+  }
+  const auto from = [&](auto&& self, std::size_t i) -> void {
+    if (i == distinct.size()) return steps();
+    InTransaction(distinct[i], [&] { self(self, i + 1); });
+  };
+  from(from, 0);
 }
 
 }  // namespace kvlib

@@ -3,7 +3,7 @@
 // article card; the transcript must equal cases/<case>.expected. Every case starts from the
 // same tables: user 2 logged in with no stock booking drawn yet, PROTAB row 10 (the article
 // settings and price-scale group 10: 1, 5, 10, 25, 50, 100, 250 and 500 pieces) and group 12,
-// no articles, suppliers or stock bookings; the supplier program is a stand-in that returns.
+// no articles, suppliers, postcodes or stock bookings; the supplier program is a stand-in that returns.
 // cases/<case>.sql changes them first, and cases/<case>.drivers names the drivers a case runs
 // on. The "set var" lines a script starts with run in the main menu before the button, as a program that
 // hands an article over sets its variables before it chains.
@@ -33,10 +33,11 @@ protected:
   void SetUp() override {
     if (!SetUpCardProgram("kvartikel-", KV_ARTIKEL_JET, "Artikel.JET")) return;
     fs::copy_file(KV_LIEFERAN_JET, root + "/DATEN/LIEFERAN.JET");
+    CreateTables({"PLZ_DATEI"});  // the supplier's postcode proposes its place
   }
 
   void PrepareTables(const std::string& name) {
-    for (const char* table : {"AK_DATEI", "LA_DATEI", "LI_DATEI"}) Db().ExecSql(std::string("DELETE FROM ") + table);
+    for (const char* table : {"AK_DATEI", "LA_DATEI", "LI_DATEI", "PLZ"}) Db().ExecSql(std::string("DELETE FROM ") + table);
     // Every case draws stock booking numbers from the first of user 2's block.
     Db().ExecSql("UPDATE PROTAB SET PROTAB_ZAHL33 = 0 WHERE PROTAB_NUMMER = 2");
     Db().ExecSql("DELETE FROM PROTAB WHERE PROTAB_NUMMER = 6 OR PROTAB_NUMMER >= 10");
@@ -104,6 +105,46 @@ TEST_P(ArticleProgram, TheCardIsCapturedInBothPriceLayouts) {
     EXPECT_GE(image.Width(), 700);
     EXPECT_GE(image.Height(), 450);
   }
+}
+
+// The dumps of the zoom test: the switch, the description widths, the search code's left edge
+// and the card's place.
+std::string Layout(const char* zoom, int description, int searchLeft, int width, int height, int left, int top) {
+  const std::string card = "prop ak_kartei ";
+  return std::string("var v_zoom = ") + zoom + "\n" +
+         "prop ak_kartei___ak_d_bezeichnung Width = " + std::to_string(description) + "\n" +
+         "prop ak_kartei___ak_d_verpackungsinfo Width = " + std::to_string(description) + "\n" +
+         "prop ak_kartei___ak_d_suchkode Left = " + std::to_string(searchLeft) + "\n" + card + "Width = " +
+         std::to_string(width) + "\n" + card + "Height = " + std::to_string(height) + "\n" + card + "Left = " +
+         std::to_string(left) + "\n" + card + "Top = " + std::to_string(top) + "\n";
+}
+
+// ZOOM=J on a screen of 1024 × 768: the descriptions take 290 (the search code moves 25 to the
+// left), then the card scales by min(768 / 554, 1024 / 789) = 1.298 and stands centred, a third
+// from the top (the card is 797 wide, so it stands out 5 pixels on either side). On a screen
+// 800 wide the start switches zoom off; switched on all the same, the descriptions take the
+// default 315 and the card keeps its size.
+TEST_P(ArticleProgram, TheCardFitsTheScreenWhenZoomIsOn) {
+  PrepareTables("");
+  Write("TOV.INI", Settings("WAEHRUNG=EUR\r\nZOOM=J\r\n"));
+  std::string dumps;
+  for (const char* dump : {"var v_zoom", "prop ak_kartei___ak_d_bezeichnung Width", "prop ak_kartei___ak_d_verpackungsinfo Width",
+                           "prop ak_kartei___ak_d_suchkode Left", "prop ak_kartei Width", "prop ak_kartei Height",
+                           "prop ak_kartei Left", "prop ak_kartei Top"})
+    dumps += std::string("dump ") + dump + "\n";
+  Write("bildschirm.json", R"({"screens": [{"name": "Bildschirm", "x": 0, "y": 0, "width": 1024, "height": 768,
+                                 "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+  kvtest::RunOptions wide;
+  wide.environment = {{"KV_ENGINE_CONFIG", root + "/kvdb.cfg"},
+                      {"QT_QPA_PLATFORM", "offscreen:configfile=" + root + "/bildschirm.json"}};
+  wide.workingDir = root;
+  const kvtest::ProgramRun zoomed = kvtest::RunProgram(root + "/tov", LoginAndPress("hm_b_artikel") + dumps, wide);
+  ASSERT_EQ(zoomed.status, 0) << zoomed.errors;
+  EXPECT_EQ(zoomed.output, Layout("Wahr", 376, 424, 1034, 727, -5, 13));
+  const kvtest::ProgramRun narrow =
+      RunInstalled(LoginAndPress("hm_b_artikel", "dump var v_zoom\nset var v_zoom Wahr\n") + dumps);
+  ASSERT_EQ(narrow.status, 0) << narrow.errors;
+  EXPECT_EQ(narrow.output, "var v_zoom = Falsch\n" + Layout("Wahr", 315, 352, 797, 560, 0, 0));
 }
 
 // A 2 × 1 bitmap of 24 bits.

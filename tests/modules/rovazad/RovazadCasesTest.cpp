@@ -186,6 +186,23 @@ TEST_P(OrderProgram, TheCardsPagesAndDialogsAreCapturedAndItsOutsideProgramsStar
   EXPECT_EQ(starts(), (std::set<std::string>{"rechner", "taste|/FA|815"}));
 }
 
+// The position page with a position priced from an article (scale 3 of P-1 for 50 pieces), as
+// a picture.
+TEST_P(OrderProgram, ThePositionPageWithAPricedPositionIsCaptured) {
+  PrepareTables("artikel_preise");
+  const std::string file = dir + "/positionen.png";
+  const kvtest::ProgramRun run = RunOnTheCard(
+      "click fa_kartei___fa_b_leer\nset var fa_d_name Meier\nset var fa_d_kundennummer 4711\n"
+      "select fa_kartei___fa_kartei_register1 1\nclick fa_kartei___fa_b_neueposition\nset var fa_d_posstueckzahl 50\n"
+      "set text fa_kartei___fa_d_posartikelnummer P-1\ncall fa_ak_lesen\ndump var fa_d_pospreis\n"
+      "dump prop fa_kartei___fa_kartei_register1 activepage\ncapture fa_kartei " + file + "\n");
+  ASSERT_EQ(run.status, 0) << run.errors << run.output;
+  EXPECT_EQ(run.output, "var fa_d_pospreis = 8\nprop fa_kartei___fa_kartei_register1 activepage = Artikel-Eingabe\n");
+  kvtest::CapturedImage image(file);
+  EXPECT_GE(image.Width(), 700);
+  EXPECT_GE(image.Height(), 450);
+}
+
 INSTANTIATE_TEST_SUITE_P(Drivers, OrderProgram, ::testing::Values("sqlite", "firebird"),
                          [](const auto& info) { return std::string(info.param); });
 

@@ -116,6 +116,33 @@ TEST_P(DataFile, ARangeThatCannotBeAppliedIsReportedAndShowsNothing) {
   EXPECT_EQ(Numbers(), (NumberList{"1", "2"}));
 }
 
+// Modules set the index before every keyed read: the name the table reads by already, in any
+// letter case, leaves the row where it is; another name, or the same one after a search
+// dialog moved the table to another index, reads by that index from its first row.
+TEST_P(DataFile, TheIndexTheTableReadsByAlreadyLeavesTheRowWhereItIs) {
+  file->SetActive(true);
+  file->SetIndexName("NAME");
+  file->SetOrder("Nächster");
+  file->SetOrder("Nächster");
+  const auto number = [&] {
+    file->SetField("NR");
+    return file->FieldText();
+  };
+  EXPECT_EQ(number(), "1500");
+  file->SetIndexName("name");
+  EXPECT_EQ(number(), "1500");
+  EXPECT_EQ(file->Table()->IndexName(), "NAME");
+  file->SelectIndexKeepingRecord("");
+  EXPECT_EQ(number(), "1500");
+  file->SetIndexName("NAME");
+  EXPECT_EQ(file->Table()->IndexName(), "NAME");
+  EXPECT_EQ(number(), "1");
+  file->SetOrder("Nächster");
+  file->SetIndexName("");
+  EXPECT_EQ(number(), "1");
+  EXPECT_EQ(Numbers(), (NumberList{"1", "2", "3", "1000", "1500", "1999", "2000"}));
+}
+
 TEST_P(DataFile, RecordCountAndReadOnlyProperties) {
   EXPECT_EQ(file->RecordCount(), -1);
   file->SetActive(true);

@@ -37,6 +37,8 @@ TEST(TestScript, ReadsEveryCommandWithItsWords) {
       {"dump grid f___g", StepKind::DumpGrid, {"f___g"}},
       {"click cell f___g 2 3", StepKind::ClickCell, {"f___g", "2", "3"}},
       {"dblclick cell f___g 0 1", StepKind::DblClickCell, {"f___g", "0", "1"}},
+      {"call fa_ak_lesen", StepKind::Call, {"fa_ak_lesen"}},
+      {"order system Lade FA_ProvAbrechnung", StepKind::Order, {"system", "Lade FA_ProvAbrechnung"}},
       {"quit", StepKind::Quit, {}},
   };
   for (const Case& c : cases) {

@@ -1,11 +1,10 @@
-// The update's start rules: the date check and the reading of TOV.INI lines, without a run.
+// The update's start rule, the date check, without a run.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "UpdateRules.h"
 #include "base/DateTime.h"
-#include "library/structure/Structure.h"
 
 namespace {
 
@@ -45,35 +44,6 @@ TEST(UpdateRules, TheStartCheckReadsTheNinthCharacterOfEveryDateTimeFormat) {
   }
   // The run-time's own DateTime has four digits, so the update goes on.
   EXPECT_FALSE(tovupd::TwoDigitYear(base::DateTimeToStr(base::Now())));
-}
-
-TEST(UpdateRules, IniKeysByComparedLengthAndValuePosition) {
-  struct Case {
-    const char* line;
-    const char* key;
-    std::size_t length;
-    bool asRead;
-    const char* value;  // nullptr: no match
-  };
-  const Case cases[] = {
-      {"mandant=Meier & Co", "MANDANT=", 60, true, "Meier & Co"},
-      {"aliasshare=tovtest", "ALIASSHARE=", 30, false, "TOVTEST"},
-      {"DATABASE=  SQL-INTERBASE  ", "DATABASE=", 60, false, "SQL-INTERBASE"},
-      {"SHARE_DIR=", "SHARE_DIR=", 60, false, ""},
-      {"ALIASSHARE=ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789", "ALIASSHARE=", 30, false, "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123"},
-      {" MANDANT=X", "MANDANT=", 60, true, nullptr},
-      {"ALIASSHAR", "ALIASSHARE=", 30, false, nullptr},
-  };
-  for (const Case& c : cases) {
-    const std::string upper = kvlib::structure::Upper(c.line);
-    const auto value = tovupd::IniValue(upper, c.asRead ? std::string(c.line) : upper, c.key, c.length);
-    if (c.value == nullptr) {
-      EXPECT_FALSE(value) << c.line;
-    } else {
-      ASSERT_TRUE(value) << c.line;
-      EXPECT_EQ(*value, c.value) << c.line;
-    }
-  }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 //   for (const kvlib::article::ComponentLine& line : kvlib::article::BillOfMaterials(number)) …
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -20,5 +21,8 @@ struct ComponentLine {
 // database; with v_alias_artikel set, Rabatt_Datei is given that alias for the query and
 // v_alias_s_name again afterwards.
 std::vector<ComponentLine> BillOfMaterials(const std::string& article);
+// The same for many articles in few queries: the rows by composed article (one without a bill
+// of materials is not in the map).
+std::map<std::string, std::vector<ComponentLine>> BillsOfMaterials(const std::vector<std::string>& articles);
 
 }  // namespace kvlib::article

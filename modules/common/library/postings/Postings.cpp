@@ -9,6 +9,7 @@
 #include <variant>
 #include <vector>
 
+#include "library/DataFiles.h"
 #include "library/LibraryHandles.h"
 #include "library/Notices.h"
 #include "library/Procedures.h"
@@ -49,10 +50,6 @@ Plan* g_held = nullptr;
 std::string Text(const char* ring) { return kvlib::TextOf(ring); }
 std::string Var(const char* name) { return Text(GetCharField(name)); }
 std::int64_t Number() { return static_cast<std::int64_t>(GetFloatField("fa_d_nummer")); }
-bool Letter(int p) {
-  const std::string flags = Var("protab_einstellungen");
-  return p >= 1 && static_cast<std::size_t>(p) <= flags.size() && flags[p - 1] == 'J';
-}
 double Cents(double value) {
   SetFloatField("v_rundung", value);
   Call(gl_zahlrunden);
@@ -60,10 +57,6 @@ double Cents(double value) {
 }
 void SetText(const char* field, const std::string& text, std::size_t length) {
   SetCharField(field, text.substr(0, length).c_str());
-}
-
-void EnsureOpen(const DataFile& file) {
-  if (!file.BoolProperty("active")) file.SetBoolProperty("active", true);
 }
 
 // A statement on FI_DATEI's database through SQL_Suchdatei.
@@ -86,7 +79,7 @@ void Run(const RemoveKey& r) {
 }
 
 void Run(const PostRecord&) {
-  EnsureOpen(kvlib::Fibu_Datei);
+  EnsureActive(kvlib::Fibu_Datei);
   kvlib::Fibu_Datei.SetIndexName("FI_D_SCHLUESSEL");
   kvlib::Fibu_Datei.Write(kvlib::Fibu_Satz);
 }
@@ -117,28 +110,19 @@ void OpenCashBook() {
   kvlib::Kassen_Datei.SetBoolProperty("active", true);
 }
 
-template <class Steps>
-void InTransactions(const std::vector<std::string>& aliases, std::size_t from, Steps& steps) {
-  if (from == aliases.size()) return steps();
-  kvlib::InTransaction(aliases[from], [&] { InTransactions(aliases, from + 1, steps); });
-}
-
 void WritePlan(const Plan& plan, const std::string& openAlias) {
   if (plan.empty()) return;
   bool cash = false;
   for (const Write& w : plan) cash = cash || std::holds_alternative<CashRecord>(w);
   if (cash) OpenCashBook();
+  // The open transaction's alias is not opened again.
   std::vector<std::string> aliases;
-  for (const std::string& alias : {Text(kvlib::Fibu_Datei.Property("databasename")), Var("v_alias_s_name")}) {
-    if (alias == openAlias || (!cash && alias != Text(kvlib::Fibu_Datei.Property("databasename")))) continue;
-    bool known = false;
-    for (const std::string& a : aliases) known = known || a == alias;
-    if (!known) aliases.push_back(alias);
-  }
+  for (std::string alias : {Text(kvlib::Fibu_Datei.Property("databasename")), cash ? Var("v_alias_s_name") : ""})
+    if (!alias.empty() && alias != openAlias) aliases.push_back(alias);
   auto steps = [&] {
     for (const Write& w : plan) std::visit([](const auto& write) { Run(write); }, w);
   };
-  InTransactions(aliases, 0, steps);
+  InTransactions(aliases, steps);
   if (cash) kvlib::Kassen_Datei.SetBoolProperty("active", false);
 }
 
@@ -234,12 +218,12 @@ void Decide(const Scope& scope) {
       SetCharField("fa_d_gebucht", "U");
       return scope.Add(RemoveKey{key});
     }
-    if (Letter(51))
+    if (SettingsLetter(51))
       return kvlib::Message(
           "ACHTUNG !  Dieser Vorgang ist bereits in der FIBU gebucht worden. Sie m\xFCssen diese Stonrnierung manuell (in "
           "Papier) der Buchhaltung mitteilen !!!!");
   }
-  if (IsPayment(kind) && Letter(65)) return;
+  if (IsPayment(kind) && SettingsLetter(65)) return;
 
   kvlib::GL_NA_Fenster.GL_NA_Text.SetCaption(" Erstelle/korrigiere Fibudaten... ");
   Call(gl_na_fenster_zeigen);

@@ -4,11 +4,13 @@
 
 #include <cmath>
 #include <cstdint>
+#include <map>
 #include <set>
 #include <string>
 #include <variant>
 #include <vector>
 
+#include "library/DataFiles.h"
 #include "library/LibraryHandles.h"
 #include "library/Procedures.h"
 #include "library/Protab.h"
@@ -57,10 +59,21 @@ struct ArchiveReset {
 };
 using Write = std::variant<Reversal, OrderStockChange, Movement, ArchiveReset>;
 
+// What the booking needs of an article: its stock code and description.
+struct ArticleInfo {
+  bool found = false;
+  std::string code, description;
+};
+
 struct Plan {
   std::vector<Write> writes;
   std::vector<std::string> messages;
   int movements = 0;
+  std::set<std::string> notices;  // shown in this step already
+  std::map<std::string, ArticleInfo> articles;  // read in this step already, by key
+  // The bills of materials of the document's articles, read at once before its positions.
+  std::map<std::string, std::vector<kvlib::article::ComponentLine>> components;
+  bool componentsRead = false;
 };
 
 Plan* g_plan = nullptr;
@@ -95,20 +108,15 @@ std::string Text(const char* ring) { return kvlib::TextOf(ring); }
 std::string Var(const char* name) { return Text(GetCharField(name)); }
 int Kind() { return GetIntField("fa_d_formularnr"); }
 bool Changed() { return Var("v_fa_statuspositionen") == "GE\xC4NDERT"; }
-bool Letter(int p) {
-  const std::string flags = Var("protab_einstellungen");
-  return p >= 1 && static_cast<std::size_t>(p) <= flags.size() && flags[p - 1] == 'J';
-}
 
+// A notice, shown once a step: a document of many positions does not show the same text again
+// for each of them.
 void Notice(const std::string& text) {
+  if (g_plan != nullptr && !g_plan->notices.insert(text).second) return;
   kvlib::GL_NA_Fenster.GL_NA_Text.SetCaption(text.c_str());
   Call(gl_na_fenster_zeigen);
 }
 void HideNotice() { kvlib::GL_NA_Fenster.SetVisible(false); }
-
-void EnsureOpen(const DataFile& file) {
-  if (!file.BoolProperty("active")) file.SetBoolProperty("active", true);
-}
 
 // A field of the row a data file stands on.
 std::string FieldText(kv4::Component* file, const char* field) {
@@ -127,13 +135,61 @@ std::string ArticleKey() {
   return Var("ak_d_artikelindex");
 }
 
-// The article row ak_d_nummer reached: true when it is the article.
-bool FindArticle() {
-  EnsureOpen(kvlib::Artikel_Datei);
-  return kvlib::article::PositionByNumber();
+// What the booking needs of an article, read by its exact key, two fields only, and once a
+// step (a save reverses and books the same articles), the document's all at once.
+
+// The articles of these keys that the step has not read yet, in few queries.
+void ReadArticles(const std::vector<std::string>& keys) {
+  std::vector<std::string> unknown;
+  for (const std::string& key : keys)
+    if (g_plan->articles.emplace(key, ArticleInfo{}).second) unknown.push_back(key);
+  constexpr std::size_t kBatch = 100;
+  for (std::size_t from = 0; from < unknown.size(); from += kBatch) {
+    sql::Statement select("Select AK_D_ARTIKELINDEX, AK_D_LAGERCODE, AK_D_ARTIKELBEZEICHNUNG from AK_DATEI "
+                          "where AK_D_ARTIKELINDEX in (");
+    for (std::size_t i = from; i < unknown.size() && i < from + kBatch; ++i) {
+      if (i > from) select.Sql(", ");
+      select.Value(unknown[i]);
+    }
+    kvlib::SQL_Datei.SetBoolProperty("active", false);
+    kvlib::SQL_Datei.SetProperty("databasename", kvlib::Artikel_Datei.Property("databasename"));
+    kvlib::SQL_Datei.SetProperty("sqlselect", select.Sql(")").c_str());
+    for (; !kvlib::SQL_Datei.BoolProperty("eof"); kvlib::SQL_Datei.Order("N\xE4" "chster")) {
+      const auto known = g_plan->articles.find(FieldText(kvlib::SQL_Datei, "AK_D_ARTIKELINDEX"));
+      if (known == g_plan->articles.end()) continue;  // another spelling of a key: not exactly it
+      known->second = {true, FieldText(kvlib::SQL_Datei, "AK_D_LAGERCODE"),
+                       FieldText(kvlib::SQL_Datei, "AK_D_ARTIKELBEZEICHNUNG")};
+    }
+    kvlib::SQL_Datei.SetBoolProperty("active", false);
+  }
 }
 
-std::string StockCode() { return FieldText(kvlib::Artikel_Datei, "AK_D_LAGERCODE"); }
+const ArticleInfo& Article(const std::string& key) {
+  ReadArticles({key});
+  return g_plan->articles[key];
+}
+
+// The key of each of these article numbers.
+std::vector<std::string> KeysOf(const std::vector<std::string>& numbers) {
+  std::vector<std::string> keys;
+  for (const std::string& number : numbers) {
+    SetCharField("ak_d_nummer", number.c_str());
+    keys.push_back(ArticleKey());
+  }
+  return keys;
+}
+
+std::vector<kvlib::article::ComponentLine> Components(const std::string& number) {
+  if (!g_plan->componentsRead) return kvlib::article::BillOfMaterials(number);
+  const auto found = g_plan->components.find(number);
+  return found != g_plan->components.end() ? found->second : std::vector<kvlib::article::ComponentLine>{};
+}
+
+// The article row ak_d_nummer reached for its prices: true when it is the article.
+bool FindArticle() {
+  EnsureActive(kvlib::Artikel_Datei);
+  return kvlib::article::PositionByNumber();
+}
 
 // A statement on the database of a data file, through the update work file.
 void Exec(const DataFile& ofAlias, const sql::Statement& statement) {
@@ -148,15 +204,40 @@ void OrderStockTerm(sql::Statement& s, int delta) {
   s.Sql(") < 0 THEN 0 ELSE COALESCE(AK_D_AUFTRAGSBESTAND, 0) + (").Value(delta).Sql(") END");
 }
 
-void Run(const Reversal& r) {
-  sql::Statement stock("Update AK_DATEI SET AK_D_LAGERBESTAND = COALESCE(AK_D_LAGERBESTAND, 0) + (");
-  stock.Value(r.quantity).Sql("), ");
-  OrderStockTerm(stock, -r.orderStockDelta);
-  stock.Sql(" where AK_D_ARTIKELINDEX = ").Value(r.key);
-  Exec(kvlib::Artikel_Datei, stock);
-  sql::Statement remove("Delete from LA_DATEI where LA_D_NUMMER = ");
-  remove.Value(r.number).Sql(" and LA_D_ZUABGANG = 'A'");
-  Exec(kvlib::LagER_DATEI, remove);
+// The stock changes of a step, summed per article: one statement each, in key order, after
+// the rows; an article whose issues were reversed and booked alike is not written at all.
+using StockChanges = std::map<std::string, int>;
+
+// The order stock of a reversed issue; the stock goes into the sums, the row is deleted first.
+void Run(const Reversal& r, StockChanges& stock) {
+  stock[r.key] += r.quantity;
+  if (r.orderStockDelta == 0) return;
+  sql::Statement s("Update AK_DATEI SET ");
+  OrderStockTerm(s, -r.orderStockDelta);
+  s.Sql(" where AK_D_ARTIKELINDEX = ").Value(r.key);
+  Exec(kvlib::Artikel_Datei, s);
+}
+
+// The reversed issues' rows, many at a time.
+void RemoveIssues(const std::vector<std::int64_t>& numbers) {
+  constexpr std::size_t kBatch = 100;
+  for (std::size_t from = 0; from < numbers.size(); from += kBatch) {
+    sql::Statement remove("Delete from LA_DATEI where LA_D_ZUABGANG = 'A' and LA_D_NUMMER in (");
+    for (std::size_t i = from; i < numbers.size() && i < from + kBatch; ++i) {
+      if (i > from) remove.Sql(", ");
+      remove.Value(numbers[i]);
+    }
+    Exec(kvlib::LagER_DATEI, remove.Sql(")"));
+  }
+}
+
+void WriteStock(const StockChanges& stock) {
+  for (const auto& [key, delta] : stock) {
+    if (delta == 0) continue;
+    sql::Statement s("Update AK_DATEI SET AK_D_LAGERBESTAND = COALESCE(AK_D_LAGERBESTAND, 0) + (");
+    s.Value(delta).Sql(") where AK_D_ARTIKELINDEX = ").Value(key);
+    Exec(kvlib::Artikel_Datei, s);
+  }
 }
 
 void Run(const OrderStockChange& c) {
@@ -167,7 +248,7 @@ void Run(const OrderStockChange& c) {
   Exec(kvlib::Artikel_Datei, s);
 }
 
-void Run(const Movement& m, std::int64_t number) {
+void Run(const Movement& m, std::int64_t number, StockChanges& stock) {
   Notice(" Lagerabbuchungen werden gespeichert.... ");
   const Record& row = kvlib::LagER_Satz;
   row.Order("L\xF6scheFeldInhalte");
@@ -186,9 +267,7 @@ void Run(const Movement& m, std::int64_t number) {
   kvlib::LagER_DATEI.SetIndexName("LA_D_NUMMER");
   kvlib::LagER_DATEI.Order("SchreibeNeuAus LagER_Satz");
   Notice(" Lagerbestand im Artikel korrigieren.... ");
-  sql::Statement stock("Update AK_DATEI SET AK_D_LAGERBESTAND = COALESCE(AK_D_LAGERBESTAND, 0) - (");
-  stock.Value(m.quantity).Sql(") where AK_D_ARTIKELINDEX = ").Value(m.key);
-  Exec(kvlib::Artikel_Datei, stock);
+  stock[m.key] -= m.quantity;
   if (!m.keepNumber) return;
   Notice(" Buchungsnummer in Auftragspos. speichern.... ");
   sql::Statement archive("Update FA_POS SET FA_D_POSARCHIV = ");
@@ -202,13 +281,6 @@ void Run(const ArchiveReset& a) {
   Exec(kvlib::fakturapos_datei, s);
 }
 
-// One transaction on each of the aliases, opened in their order.
-template <class Steps>
-void InTransactions(const std::vector<std::string>& aliases, std::size_t from, Steps& steps) {
-  if (from == aliases.size()) return steps();
-  kvlib::InTransaction(aliases[from], [&] { InTransactions(aliases, from + 1, steps); });
-}
-
 void ShowMessages(const Plan& plan) {
   for (const std::string& text : plan.messages) {
     kvlib::Haupt_Dialog1.SetCaption(text.c_str());
@@ -218,6 +290,11 @@ void ShowMessages(const Plan& plan) {
 
 void Execute(Plan& plan) {
   if (plan.writes.empty()) return ShowMessages(plan);
+  // The writes' notices count as the step's too.
+  struct Running {
+    explicit Running(Plan& p) { g_plan = &p; }
+    ~Running() { g_plan = nullptr; }
+  } running(plan);
   std::int64_t number = 0;
   if (plan.movements > 0) {
     number = kvlib::stock::DrawNumbers(plan.movements);
@@ -226,25 +303,27 @@ void Execute(Plan& plan) {
       return ShowMessages(plan);
     }
   }
-  std::vector<std::string> aliases;
-  for (const DataFile* file : {&kvlib::LagER_DATEI, &kvlib::Artikel_Datei, &kvlib::fakturapos_datei}) {
-    const std::string alias = Text(file->Property("databasename"));
-    bool known = false;
-    for (const std::string& a : aliases) known = known || a == alias;
-    if (!known) aliases.push_back(alias);
-  }
-  EnsureOpen(kvlib::LagER_DATEI);
+  EnsureActive(kvlib::LagER_DATEI);
   struct Runner {
     std::int64_t& number;
-    void operator()(const Movement& m) const { Run(m, number++); }
-    void operator()(const Reversal& w) const { Run(w); }
-    void operator()(const OrderStockChange& w) const { Run(w); }
-    void operator()(const ArchiveReset& w) const { Run(w); }
+    StockChanges& stock;
+    void operator()(const Movement& m) const { Run(m, number++, stock); }
+    void operator()(const Reversal& r) const { Run(r, stock); }
+    void operator()(const OrderStockChange& c) const { Run(c); }
+    void operator()(const ArchiveReset& a) const { Run(a); }
   };
   auto steps = [&] {
-    for (const Write& write : plan.writes) std::visit(Runner{number}, write);
+    std::vector<std::int64_t> reversed;
+    for (const Write& write : plan.writes)
+      if (const auto* r = std::get_if<Reversal>(&write)) reversed.push_back(r->number);
+    RemoveIssues(reversed);
+    StockChanges stock;
+    for (const Write& write : plan.writes) std::visit(Runner{number, stock}, write);
+    WriteStock(stock);
   };
-  InTransactions(aliases, 0, steps);
+  InTransactions({Text(kvlib::LagER_DATEI.Property("databasename")), Text(kvlib::Artikel_Datei.Property("databasename")),
+                  Text(kvlib::fakturapos_datei.Property("databasename"))},
+                 steps);
   if (Var("v_database").rfind("NOSQL", 0) == 0) {
     kvlib::LagER_DATEI.SetBoolProperty("active", false);
     kvlib::LagER_DATEI.SetBoolProperty("active", true);
@@ -277,7 +356,7 @@ std::string PriceList() {
   if (!list.empty()) return list;
   SetCharField("ku_d_preisliste", "1");
   const int customer = GetIntField("fa_d_kundennummer");
-  EnsureOpen(kvlib::Kunden_Datei);
+  EnsureActive(kvlib::Kunden_Datei);
   SetIntField("ku_d_nummer", customer);
   kvlib::Kunden_Datei.SetIndexName("KU_D_NUMMER");
   kvlib::Kunden_Datei.Order("FindePassenden Kunden_Satz");
@@ -334,6 +413,18 @@ int Buchen() {
   kvlib::SQL_Suchdatei.SetProperty("databasename", kvlib::fakturapos_datei.Property("databasename"));
   kvlib::SQL_Suchdatei.SetProperty("sqlselect", select.c_str());
   SetCharField("v_datendatei", "SQL_SUCHDATEI");
+  {
+    // The articles of the positions and of their bills of materials, read before the walk.
+    std::vector<std::string> numbers;
+    for (; !kvlib::SQL_Suchdatei.BoolProperty("eof"); kvlib::SQL_Suchdatei.Order("N\xE4" "chster"))
+      if (std::string n = FieldText(kvlib::SQL_Suchdatei, "FA_D_POSARTIKELNUMMER"); !n.empty()) numbers.push_back(n);
+    Plan& plan = scope.Collected();
+    plan.components = kvlib::article::BillsOfMaterials(numbers);
+    plan.componentsRead = true;
+    for (const auto& [composed, lines] : plan.components)
+      for (const kvlib::article::ComponentLine& line : lines) numbers.push_back(line.number);
+    ReadArticles(KeysOf(numbers));
+  }
   const bool dropShipment = Var("fa_d_intsuchkode") == "STRECKE";
   for (kvlib::SQL_Suchdatei.Order("Erster"); !kvlib::SQL_Suchdatei.BoolProperty("eof");
        kvlib::SQL_Suchdatei.Order("N\xE4" "chster")) {
@@ -367,12 +458,13 @@ int ArtikelPruefen() {
   Scope scope;
   SetCharField("ak_d_artikelbezeichnung", "");
   SetCharField("ak_d_nummer", GetCharField("fa_d_posartikelnummer"));
-  if (!FindArticle()) return 0;
-  const std::string code = StockCode();
-  SetCharField("ak_d_lagercode", code.c_str());
-  SetCharField("ak_d_artikelbezeichnung", FieldText(kvlib::Artikel_Datei, "AK_D_ARTIKELBEZEICHNUNG").c_str());
-  if (code == st::kNoStock || (code == st::kAlways && !Changed())) return 0;
   const std::string key = ArticleKey();
+  const ArticleInfo article = Article(key);
+  if (!article.found) return 0;
+  const std::string& code = article.code;
+  SetCharField("ak_d_lagercode", code.c_str());
+  SetCharField("ak_d_artikelbezeichnung", article.description.c_str());
+  if (code == st::kNoStock || (code == st::kAlways && !Changed())) return 0;
 
   kv4::Component* position = PositionFile();
   SetCharField("fa_d_posschluessel", FieldText(position, "FA_D_POSSCHLUESSEL").c_str());
@@ -388,12 +480,12 @@ int ArtikelPruefen() {
 
   Notice(" Auftragsbest\xE4nde werden korrigiert.... ");
   const int kind = Kind();
-  if (Letter(32)) scope.Collected().writes.push_back(OrderStockChange{key, kind < 3 ? quantity : -quantity, false});
-  else if (Letter(36) || code == st::kOnConfirmation)
+  if (SettingsLetter(32)) scope.Collected().writes.push_back(OrderStockChange{key, kind < 3 ? quantity : -quantity, false});
+  else if (SettingsLetter(36) || code == st::kOnConfirmation)
     scope.Collected().writes.push_back(OrderStockChange{key, RunningOrderStock(), true});
 
   if (st::Books(code, kind)) Call(fa_la_bebuchen);
-  if (st::BooksBack(code, kind, Letter(44))) {
+  if (st::BooksBack(code, kind, SettingsLetter(44))) {
     SetIntField("fa_d_posstueckzahl", -quantity);
     SetFloatField("v_stueckzahl", -quantity);
     Call(fa_la_bebuchen);
@@ -405,7 +497,7 @@ int ArtikelPruefen() {
 int BeBuchen() {
   Scope scope;
   Notice(" Lagerabbuchungen werden ausgef\xFChrt.... ");
-  const std::vector<kvlib::article::ComponentLine> lines = kvlib::article::BillOfMaterials(Var("ak_d_nummer"));
+  const std::vector<kvlib::article::ComponentLine> lines = Components(Var("ak_d_nummer"));
   if (lines.empty()) {
     SetFloatField("la_d_summe", GetFloatField("fa_d_possumme"));
     Call(fa_la_buchungausfuehren);
@@ -415,7 +507,8 @@ int BeBuchen() {
     SetCharField("ak_d_nummer", line.number.c_str());
     SetFloatField("v_stueckzahl", kvlib::article::BookedComponentQuantity(line.perUnit, quantity,
                                                                           [](double x) { return Round(x); }));
-    if (!FindArticle() || StockCode() == st::kNoStock) continue;
+    const ArticleInfo& component = Article(ArticleKey());
+    if (!component.found || component.code == st::kNoStock || !FindArticle()) continue;
     Call(fa_la_summe_stueckliste);
     Call(fa_la_buchungausfuehren);
   }
@@ -462,7 +555,7 @@ int BuchungAusfuehren() {
   Movement m;
   m.article = Var("ak_d_nummer");
   m.key = ArticleKey();
-  m.date = Var(Letter(43) ? "fa_d_erfasstam" : "fa_d_datum").substr(0, 10);
+  m.date = Var(SettingsLetter(43) ? "fa_d_erfasstam" : "fa_d_datum").substr(0, 10);
   m.document = static_cast<std::int64_t>(GetFloatField("fa_d_posauftragsnummer"));
   m.customer = GetIntField("fa_d_poskundennummer");
   m.name = Var("fa_d_name");
@@ -473,7 +566,7 @@ int BuchungAusfuehren() {
   m.description = (own.empty() ? Var("la_d_bezeichnung") : own).substr(0, 35);
   SetCharField("la_d_bezeichnung", m.description.c_str());
   m.sum = GetFloatField("la_d_summe");
-  m.keepNumber = Letter(62);
+  m.keepNumber = SettingsLetter(62);
   m.positionKey = Var("fa_d_posschluessel");
   Plan& plan = scope.Collected();
   plan.writes.push_back(m);
@@ -488,8 +581,8 @@ int Stornieren() {
   // The order card's choice of purchase orders; the programs without it make none here.
   kv4::Component* orders = kvlib::ProgramComponent("fa_rg_bestellungen");
   const int ordersChosen = orders != nullptr ? GetIntProperty("itemindex", orders) : 0;
-  if ((kind == 17 && !Letter(8)) || (st::IsCreditNote(kind) && !Letter(44)) ||
-      (Letter(28) && (ordersChosen == 1 || ordersChosen == 2)))
+  if ((kind == 17 && !SettingsLetter(8)) || (st::IsCreditNote(kind) && !SettingsLetter(44)) ||
+      (SettingsLetter(28) && (ordersChosen == 1 || ordersChosen == 2)))
     return 0;
   Notice(" pr\xFC" "fe bisherige Lagerbuchungen.... ");
   const std::int64_t document = static_cast<std::int64_t>(GetFloatField("fa_d_nummer"));
@@ -514,6 +607,9 @@ int Stornieren() {
                       Whole(FieldValue(kvlib::SQL_Datei, "LA_D_STUECKZAHL")),
                       FieldText(kvlib::SQL_Datei, "LA_D_ARTIKELNUMMER")});
   kvlib::SQL_Datei.SetBoolProperty("active", false);
+  std::vector<std::string> numbers;
+  for (const Issue& issue : issues) numbers.push_back(issue.article);
+  ReadArticles(KeysOf(numbers));
   for (const Issue& issue : issues) {
     SetFloatField("la_d_nummer", issue.number);
     SetIntField("la_d_stueckzahl", issue.quantity);
@@ -523,7 +619,7 @@ int Stornieren() {
   kvlib::LagER_Satz.Order("L\xF6scheFeldInhalte");
   kvlib::Artikel_Satz.Order("L\xF6scheFeldInhalte");
   HideNotice();
-  if (Letter(62) && Changed()) scope.Collected().writes.push_back(ArchiveReset{document});
+  if (SettingsLetter(62) && Changed()) scope.Collected().writes.push_back(ArchiveReset{document});
   scope.Done();
   return 0;
 }
@@ -532,7 +628,8 @@ int BuchungenPruefen() {
   Scope scope;
   const std::string article = Var("la_d_artikelnummer");
   SetCharField("ak_d_nummer", article.c_str());
-  if (!FindArticle()) {
+  const ArticleInfo found = Article(ArticleKey());
+  if (!found.found) {
     scope.Collected().messages.push_back(
         "Fehler: Die Sicherheits\xFC" "berpr\xFC" "fung ergab, das der Artikel " + article +
         " nicht (mehr) in der Artikelkartei vorhanden ist, bitte evtl. Vorgang nocheinmal speichern und Lagerkarte "
@@ -540,7 +637,7 @@ int BuchungenPruefen() {
     scope.Done();
     return 0;
   }
-  const std::string code = StockCode();
+  const std::string& code = found.code;
   SetCharField("ak_d_lagercode", code.c_str());
   const int kind = Kind();
   if (code == st::kAlways && kind != 17 && !Changed()) return 0;

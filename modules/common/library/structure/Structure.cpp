@@ -249,4 +249,38 @@ std::vector<std::string> TextLines(std::string_view text) {
   return lines;
 }
 
+std::optional<std::string> IniValue(std::string_view upperLine, std::string_view source, std::string_view key,
+                                    std::size_t length) {
+  if (upperLine.substr(0, key.size()) != key) return std::nullopt;
+  std::string_view piece = source.size() > key.size() ? source.substr(key.size(), length) : std::string_view();
+  return std::string(TrimBlanks(piece));
+}
+
+namespace {
+
+std::string Unchanged(const std::string& why) { return why + " Die Datei bleibt unver\xE4ndert."; }
+
+}  // namespace
+
+std::string NoDescriptionRow(const std::string& described, const std::string& table) {
+  return Unchanged("F\xFCr " + described + " (Tabelle " + table + ") fehlt der Eintrag in Database.db.");
+}
+
+std::string EmptyDescription(const std::string& described, const std::string& table) {
+  return Unchanged("Die Strukturbeschreibung f\xFCr " + described + " (Tabelle " + table + ") in Database.db ist leer.");
+}
+
+std::string InvalidDescriptionLine(const std::string& described, const std::string& table, const std::string& line) {
+  return Unchanged("Die Strukturbeschreibung f\xFCr " + described + " (Tabelle " + table +
+                   ") in Database.db enth\xE4lt die ung\xFCltige Zeile \"" + line + "\".");
+}
+
+std::string TableNotOpened(const std::string& table, const std::string& display, const std::string& failure) {
+  return Unchanged("Die Tabelle " + table + " " + display + " kann nicht ge\xF6" "ffnet werden: " + failure);
+}
+
+std::string UnknownFieldType(const std::string& table, const std::string& display, const std::string& field) {
+  return Unchanged("Die Tabelle " + table + " " + display + " hat das Feld " + field + " eines unbekannten Typs.");
+}
+
 }  // namespace kvlib::structure

@@ -61,4 +61,19 @@ bool UniqueKeyField(std::string_view name);
 // Splits a memo text into its lines (CR LF, LF or CR); no line for a closing line end.
 std::vector<std::string> TextLines(std::string_view text);
 
+// A TOV.INI key: the upper-cased line begins with it. The value is the piece of `source`
+// (the line upper-cased or as read) after the key, cut to `length`, without surrounding
+// blanks; nothing when the line does not begin with the key.
+std::optional<std::string> IniValue(std::string_view upperLine, std::string_view source, std::string_view key,
+                                    std::size_t length);
+
+// The messages for a table the check leaves as it is, each ending in "Die Datei bleibt
+// unverändert.": `described` is the data file and its display name ("PLZ_DATEI
+// (Postleitzahl-Datei)"), `display` the display name alone.
+std::string NoDescriptionRow(const std::string& described, const std::string& table);
+std::string EmptyDescription(const std::string& described, const std::string& table);
+std::string InvalidDescriptionLine(const std::string& described, const std::string& table, const std::string& line);
+std::string TableNotOpened(const std::string& table, const std::string& display, const std::string& failure);
+std::string UnknownFieldType(const std::string& table, const std::string& display, const std::string& field);
+
 }  // namespace kvlib::structure

@@ -262,6 +262,8 @@ TEST_P(LoginWorkstation, MissingTemplatesAreCopiedPicturesMadeAndTheListRebuiltI
 
 TEST_P(LoginWorkstation, TheSameSharedAndLocalDirectoryCopiesNoTemplateAndABinaryListIsRebuilt) {
   WriteSettings("", "C:\\DATEN");
+  // The version marker lies in the local directory, here the shared one.
+  Write("DATEN/VERSION.CHK", std::string(kTovTitle) + "\r\n");
   Write("DATEN/Brief.DOC", "Brief geteilt");
   const char bytes[] = "\x00\x01\xff\r\n[TOV-SYSTEME]\r\n\x80\x81;\r\nab\x00" "cd;x\r\n";
   Write("windows/TOVPFAD.INI", std::string(bytes, sizeof bytes - 1));

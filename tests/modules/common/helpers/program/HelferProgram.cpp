@@ -5,7 +5,8 @@
 // v_alpha1 and v_alpha2 + CR LF + "Rest", as programs record their last-used entries, and
 // adds v_alpha1 and v_alpha2 as lines of the memo kb_memo1; b_einfuegen inserts the order
 // position buffer as position v_zahl1 of document fa_d_nummer, whose header counts
-// fa_d_maxpositionen, and counts it there. With KV_TEST_PASSWORD set the start procedure logs
+// fa_d_maxpositionen, and counts it there; b_selektieren selects v_universal_alpha into
+// SQL_Selektdatei on TOVDATEN, as a journal's start does, and stands on its first row. With KV_TEST_PASSWORD set the start procedure logs
 // in to TOVDATEN as KV_TEST_USER.
 #include <cstdlib>
 #include <string>
@@ -68,5 +69,12 @@ KV_ON(helfer_main, b_einfuegen, Klick) {
   kvmod::document::InsertPosition(kvmod::document::kOrders, GetIntField("fa_d_nummer"), GetIntField("v_zahl1"), count,
                                   v_poszeichen.Get());
   SetIntField("fa_d_maxpositionen", count + 1);
+  return 0;
+}
+
+KV_ON(helfer_main, b_selektieren, Klick) {
+  kvlib::SQL_Selektdatei.SetBoolProperty("active", false);
+  kvlib::SQL_Selektdatei.SetProperty("databasename", "TOVDATEN");
+  kvlib::SQL_Selektdatei.SetProperty("sqlselect", v_universal_alpha);
   return 0;
 }

@@ -187,4 +187,33 @@ TEST(TableStructure, UpperCaseOfWindows1252) {
   EXPECT_EQ(kvlib::structure::Upper("gr\xFC\xDF"), "GR\xDC\xDF");
 }
 
+TEST(TableStructure, IniKeysByComparedLengthAndValuePosition) {
+  struct Case {
+    const char* line;
+    const char* key;
+    std::size_t length;
+    bool asRead;
+    const char* value;  // nullptr: no match
+  };
+  const Case cases[] = {
+      {"mandant=Meier & Co", "MANDANT=", 60, true, "Meier & Co"},
+      {"aliasshare=tovtest", "ALIASSHARE=", 30, false, "TOVTEST"},
+      {"DATABASE=  SQL-INTERBASE  ", "DATABASE=", 60, false, "SQL-INTERBASE"},
+      {"SHARE_DIR=", "SHARE_DIR=", 60, false, ""},
+      {"ALIASSHARE=ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789", "ALIASSHARE=", 30, false, "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123"},
+      {" MANDANT=X", "MANDANT=", 60, true, nullptr},
+      {"ALIASSHAR", "ALIASSHARE=", 30, false, nullptr},
+  };
+  for (const Case& c : cases) {
+    const std::string upper = kvlib::structure::Upper(c.line);
+    const auto value = kvlib::structure::IniValue(upper, c.asRead ? std::string(c.line) : upper, c.key, c.length);
+    if (c.value == nullptr) {
+      EXPECT_FALSE(value) << c.line;
+    } else {
+      ASSERT_TRUE(value) << c.line;
+      EXPECT_EQ(*value, c.value) << c.line;
+    }
+  }
+}
+
 }  // namespace
