@@ -186,7 +186,9 @@ KV_PROCEDURE(ku_partner_neuesblatt) {
   for (const char* flag : {"pa_d_mailing_jn", "pa_d_emailmailing_jn", "pa_d_faxmailing_jn"}) SetContact(flag, "J");
   SetContact("pa_d_wertigkeit", "1");
   ku_kartei.dbbrowser_partner.SetVisible(false);
-  sql::Statement select("Select * from PA_DATEI Where PA_D_INDEXSCHLUESSEL like ");
+  // The owner key holds no wildcard, so equality finds the rows a like finds, through the
+  // key's index instead of a pass over every contact of every customer.
+  sql::Statement select("Select * from PA_DATEI Where PA_D_INDEXSCHLUESSEL = ");
   select.Value(OwnerKey()).Sql(" order by PA_D_PARTNERNR ASC");
   Point(SQL_POSDATEI);
   SQL_POSDATEI.SetProperty("sqlselect", select.c_str());

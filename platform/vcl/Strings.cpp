@@ -378,6 +378,7 @@ void TStringList::SetUpdateState(bool updating) {
 }
 
 void TStringList::Changed(Change change) {
+  ++m_generation;
   if (Updating()) return;
   m_lastChange = change;
   m_onChange(this);

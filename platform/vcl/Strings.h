@@ -102,6 +102,9 @@ public:
   // What the change being reported did (TStringListChange).
   using Change = TStringListChange;
   const Change& LastChange() const { return m_lastChange; }
+  // Counts every change of the lines, also those inside an update: a widget that showed the
+  // lines at one count needs no refill while it stays.
+  unsigned long Generation() const { return m_generation; }
 
 protected:
   void SetUpdateState(bool updating) override;
@@ -118,6 +121,7 @@ private:
   TDuplicates m_duplicates = dupIgnore;
   TNotifyEvent m_onChange;
   Change m_lastChange;
+  unsigned long m_generation = 0;
 };
 
 // The lines of a list as strings.

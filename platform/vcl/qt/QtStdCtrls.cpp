@@ -149,6 +149,10 @@ protected:
     const int maxLength = m_edit.MaxLength() > 0 ? m_edit.MaxLength() : 32767;
     if (Edit().maxLength() != maxLength) Edit().setMaxLength(maxLength);
     Edit().setReadOnly(m_edit.ReadOnly());
+    const Qt::Alignment alignment = m_edit.TextAlignment() == taRightJustify ? Qt::AlignRight
+                                    : m_edit.TextAlignment() == taCenter     ? Qt::AlignHCenter
+                                                                             : Qt::AlignLeft;
+    if ((Edit().alignment() & Qt::AlignHorizontal_Mask) != alignment) Edit().setAlignment(alignment | Qt::AlignVCenter);
     const QLineEdit::EchoMode echo = m_edit.PasswordChar() ? QLineEdit::Password : QLineEdit::Normal;
     if (Edit().echoMode() != echo) Edit().setEchoMode(echo);
     QString mask = ToQt(EditMaskToQt(m_edit.EditMask()));
@@ -471,6 +475,16 @@ private:
   bool m_syncing = false;
 };
 
+// A list loaded again with the lines it had (a choice list read from its file at every new
+// sheet) leaves the combo box as it is: clearing and refilling the toolkit's list model costs
+// more than comparing the lines.
+bool ShowsLines(const QComboBox& combo, const TStrings& items) {
+  if (combo.count() != items.Count()) return false;
+  for (int i = 0; i < items.Count(); ++i)
+    if (combo.itemText(i) != ToQt(items.Get(i))) return false;
+  return true;
+}
+
 class ComboBoxMirror : public QtMirror {
 public:
   explicit ComboBoxMirror(TComboBox& box) : QtMirror(box, new QComboBox(ParentWidget(box))), m_box(box) {
@@ -496,10 +510,15 @@ protected:
     m_syncing = true;
     // The class library's styles: csDropDownList chooses only; the others also type.
     Combo().setEditable(m_box.Style() != csDropDownList);
-    if (!MirrorOneLine(Combo(), *m_box.Items())) {
+    // A change of the chosen line alone leaves the lines shown: refilling them at every
+    // selection made a card's read of ten combo boxes cost most of its time.
+    const auto* list = dynamic_cast<const TStringList*>(m_box.Items());
+    const bool shown = list && list->Generation() == m_shownGeneration && Combo().count() == list->Count();
+    if (!shown && !ShowsLines(Combo(), *m_box.Items()) && !MirrorOneLine(Combo(), *m_box.Items())) {
       Combo().clear();
       for (int i = 0; i < m_box.Items()->Count(); ++i) Combo().addItem(ToQt(m_box.Items()->Get(i)));
     }
+    if (list) m_shownGeneration = list->Generation();
     Combo().setMaxVisibleItems(std::max(1, m_box.DropDownCount()));
     Combo().setCurrentIndex(m_box.ItemIndex());
     if (Combo().isEditable()) Combo().setEditText(ToQt(m_box.Text()));
@@ -509,6 +528,7 @@ protected:
 private:
   TComboBox& m_box;
   bool m_syncing = false;
+  unsigned long m_shownGeneration = 0;
 };
 
 class RadioButtonMirror : public QtMirror {

@@ -73,6 +73,38 @@ TEST_F(ListWidgetChanges, ListBoxComboBoxAndMemoFollowEveryChange) {
   RunSteps(*memo->Lines(), [&] { EXPECT_EQ(ProbeWidget(*memo).text, MemoText(*memo->Lines())); });
 }
 
+// The combo box keeps the lines it shows while only its choice changes, and a list loaded
+// again shows what it holds, whether its lines stayed, changed in number or only in text.
+TEST_F(ListWidgetChanges, AComboBoxShowsItsLinesThroughChoicesAndReloads) {
+  auto* combo = Add<TComboBox>();
+  const auto check = [&](int index) {
+    const WidgetState probe = ProbeWidget(*combo);
+    EXPECT_EQ(probe.items, LinesOf(*combo->Items()));
+    EXPECT_EQ(probe.itemIndex, index);
+  };
+  combo->Items()->SetText("Herrn\r\nFrau\r\n");
+  combo->SetItemIndex(1);
+  check(1);
+  combo->SetItemIndex(0);
+  check(0);
+  combo->Items()->SetText("Herrn\r\nFrau\r\n");
+  combo->SetItemIndex(1);
+  check(1);
+  combo->Items()->SetText("Herr\r\nFrau\r\n");
+  combo->SetItemIndex(0);
+  check(0);
+  combo->Items()->BeginUpdate();
+  combo->Items()->Put(1, "Firma");
+  combo->Items()->EndUpdate();
+  check(0);
+  SelectInWidget(*combo, 1);
+  combo->Items()->SetText("Herr\r\nFirma\r\n");
+  check(combo->ItemIndex());
+  combo->Items()->SetText("eins\r\n");
+  combo->SetItemIndex(0);
+  check(0);
+}
+
 TEST_F(ListWidgetChanges, AMemoEditedByHandTakesTheNextLineAfterItsText) {
   auto* memo = Add<TMemo>();
   memo->Lines()->Add("erste");

@@ -13,7 +13,7 @@ inline std::string CallStep(const std::string& procedure) { return commontest::C
 
 class HelperProgram : public commontest::ProgramOnAlias {
 protected:
-  HelperProgram() : ProgramOnAlias(KV_HELFER, "kvhelfer-", {"PROTAB_DATEI", "DRUCKFELD_DATEI"}) {}
+  HelperProgram() : ProgramOnAlias(KV_HELFER, "kvhelfer-", {"PROTAB_DATEI", "DRUCKFELD_DATEI", "RABATT_DATEI"}) {}
 };
 
 }  // namespace helpertest

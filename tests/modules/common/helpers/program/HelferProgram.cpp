@@ -6,8 +6,10 @@
 // adds v_alpha1 and v_alpha2 as lines of the memo kb_memo1; b_einfuegen inserts the order
 // position buffer as position v_zahl1 of document fa_d_nummer, whose header counts
 // fa_d_maxpositionen, and counts it there; b_selektieren selects v_universal_alpha into
-// SQL_Selektdatei on TOVDATEN, as a journal's start does, and stands on its first row. With KV_TEST_PASSWORD set the start procedure logs
-// in to TOVDATEN as KV_TEST_USER.
+// SQL_Selektdatei on TOVDATEN, as a journal's start does, and stands on its first row;
+// b_rabatt saves the discount row of Rabatt_Satz for customer v_zahl2, by article when v_zahl1
+// is 2, else by commodity group. With KV_TEST_PASSWORD set the start procedure logs in to
+// TOVDATEN as KV_TEST_USER.
 #include <cstdlib>
 #include <string>
 
@@ -15,6 +17,7 @@
 #include "library/LibraryHandles.h"
 #include "library/Procedures.h"
 #include "library/document/Positions.h"
+#include "library/pricing/CustomerDiscounts.h"
 #include "sdk/Globals.h"
 
 using namespace kvmod;
@@ -44,6 +47,12 @@ KV_ON(helfer_main, b_nummern, Klick) {
     numbers += std::to_string(GetIntField("la_d_nummer")) + "\n";
   }
   v_fenstermemo = numbers.c_str();
+  return 0;
+}
+
+KV_ON(helfer_main, b_rabatt, Klick) {
+  using kvlib::pricing::CustomerDiscountKind;
+  kvlib::pricing::SaveCustomerDiscount(v_zahl1 == 2 ? CustomerDiscountKind::Article : CustomerDiscountKind::Group, v_zahl2);
   return 0;
 }
 
