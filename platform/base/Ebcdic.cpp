@@ -9,7 +9,7 @@
 namespace base {
 namespace {
 
-using Table = std::array<unsigned char, 256>;
+using Table = HostTable;
 
 // EBCDIC 297 byte -> ISO 8859-1 byte
 constexpr Table kEbcdicToAscii = {
@@ -89,11 +89,27 @@ std::string Mapped(std::string_view text, const Table& table) {
   return out;
 }
 
+Table g_toAscii = kEbcdicToAscii;
+Table g_toEbcdic = kAsciiToEbcdic;
+
 }  // namespace
 
-void AsciiToEbcdicInPlace(std::string& text) { MapInPlace(text, kAsciiToEbcdic); }
-std::string AsciiToEbcdic(std::string_view text) { return Mapped(text, kAsciiToEbcdic); }
-std::string EbcdicToAscii(std::string_view text) { return Mapped(text, kEbcdicToAscii); }
+void SetHostTables(const HostTable& ebcdicToAscii, const HostTable& asciiToEbcdic) {
+  g_toAscii = ebcdicToAscii;
+  g_toEbcdic = asciiToEbcdic;
+}
+
+void ResetHostTables() {
+  g_toAscii = kEbcdicToAscii;
+  g_toEbcdic = kAsciiToEbcdic;
+}
+
+unsigned char EbcdicToAsciiByte(unsigned char b) { return g_toAscii[b]; }
+unsigned char AsciiToEbcdicByte(unsigned char b) { return g_toEbcdic[b]; }
+
+void AsciiToEbcdicInPlace(std::string& text) { MapInPlace(text, g_toEbcdic); }
+std::string AsciiToEbcdic(std::string_view text) { return Mapped(text, g_toEbcdic); }
+std::string EbcdicToAscii(std::string_view text) { return Mapped(text, g_toAscii); }
 std::string MapScreenChars(std::string_view text) { return Mapped(text, kScreenChars); }
 
 }  // namespace base

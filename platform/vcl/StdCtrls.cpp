@@ -139,6 +139,12 @@ void TEdit::SetEditMask(const std::string& v) {
   Sync(Aspect::Specific);
 }
 
+void TEdit::SetTextAlignment(TAlignment v) {
+  if (v == m_textAlignment) return;
+  m_textAlignment = v;
+  Sync(Aspect::Specific);
+}
+
 void TEdit::SetReadOnly(bool v) {
   if (v == m_readOnly) return;
   m_readOnly = v;

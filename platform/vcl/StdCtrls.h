@@ -71,6 +71,9 @@ public:
   // In the class library's mask syntax (EditMask.h); empty for free input.
   const std::string& EditMask() const { return m_editMask; }
   void SetEditMask(const std::string& v);
+  // Where the text lies in the edit: left (the default), right or centred.
+  TAlignment TextAlignment() const { return m_textAlignment; }
+  void SetTextAlignment(TAlignment v);
 
   void SetText(const std::string& v) override;
   // The widget reports what the user typed.
@@ -99,6 +102,7 @@ private:
   char m_passwordChar = '\0';
   std::string m_editMask;
   TEditCharCase m_charCase = ecNormal;
+  TAlignment m_textAlignment = taLeftJustify;
   bool m_autoSelect = true;
   bool m_modified = false;
   int m_selStart = 0;

@@ -44,6 +44,8 @@
 #include "design/EventViewer.h"
 #include "design/IdeContainer.h"
 #include "forms/Dialog.h"
+#include "host/gui/GUIBtn.h"
+#include "host/gui/GUIEdit.h"
 #include "host/thinclient/JKVServer.h"
 #include "forms/DialogForm.h"
 #include "host/JobServer.h"
@@ -136,6 +138,8 @@ const std::map<std::string_view, const vcl::TMetaClass*>& ExistingClasses() {
       {"TKVGroupBox", &TKVGroupBox::StaticClass()},
       {"TKVOLEControl", &TKVOLEControl::StaticClass()},
       {"TjKVServer", &TjKVServer::StaticClass()},
+      {"TGUIEdit", &TGUIEdit::StaticClass()},
+      {"TGUIBtn", &TGUIBtn::StaticClass()},
       {"TGrid", &TGrid::StaticClass()},
       {"TDialog", &TDialog::StaticClass()},
       {"TDialogFeld", &TDialogFeld::StaticClass()},

@@ -149,6 +149,10 @@ protected:
     const int maxLength = m_edit.MaxLength() > 0 ? m_edit.MaxLength() : 32767;
     if (Edit().maxLength() != maxLength) Edit().setMaxLength(maxLength);
     Edit().setReadOnly(m_edit.ReadOnly());
+    const Qt::Alignment alignment = m_edit.TextAlignment() == taRightJustify ? Qt::AlignRight
+                                    : m_edit.TextAlignment() == taCenter     ? Qt::AlignHCenter
+                                                                             : Qt::AlignLeft;
+    if ((Edit().alignment() & Qt::AlignHorizontal_Mask) != alignment) Edit().setAlignment(alignment | Qt::AlignVCenter);
     const QLineEdit::EchoMode echo = m_edit.PasswordChar() ? QLineEdit::Password : QLineEdit::Normal;
     if (Edit().echoMode() != echo) Edit().setEchoMode(echo);
     QString mask = ToQt(EditMaskToQt(m_edit.EditMask()));

@@ -11,6 +11,7 @@
 #include "data/controls/DialogCheckBox.h"
 #include "data/controls/DialogFeld.h"
 #include "data/controls/DialogImage.h"
+#include "host/gui/GUIEdit.h"
 #include "vcl/ExtCtrls.h"
 #include "vcl/Forms.h"
 #include "vcl/Graphics.h"
@@ -180,6 +181,7 @@ std::string KindOf(const vcl::TControl& c) {
   const std::string& cls = c.ClassName();
   if (Is<vcl::TLabel>(c) || cls == "TGUILabel") return "LABEL";
   if (const auto* edit = dynamic_cast<const TDialogFeld*>(&c)) return edit->PasswordChar() != '\0' ? "PASSWDEDIT" : "TEXTEDIT";
+  if (const auto* edit = dynamic_cast<const TGUIEdit*>(&c)) return edit->PasswordChar() != '\0' ? "PASSWDEDIT" : "TEXTEDIT";
   if (Is<vcl::TButton>(c) || cls == "TGUIBtn") return "BUTTON";
   if (Is<vcl::TImage>(c) || Is<TDialogImage>(c)) return "IMAGE";
   if (Is<vcl::TListBox>(c)) return "LISTBOX";

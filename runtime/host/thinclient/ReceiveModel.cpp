@@ -2,6 +2,7 @@
 #include "host/thinclient/ReceiveModel.h"
 
 #include "data/controls/DialogFeld.h"
+#include "host/gui/GUIEdit.h"
 #include "vcl/Forms.h"
 #include "vcl/InputMessages.h"
 #include "vcl/PropAccess.h"
@@ -69,6 +70,15 @@ void SetValue(vcl::TControl& c, const std::string& value, const CharTables& tabl
     vcl::SendLeftButtonDown(c, 0, 0);
     vcl::SendLeftButtonUp(c, 0, 0);
     return vcl::Application().ProcessMessages();
+  }
+  if (auto* hostEdit = dynamic_cast<TGUIEdit*>(&c)) {
+    // Typed for the host: marked modified, and a full field takes the focus as a typed one would.
+    const std::string text = MapText(tables.incoming, value);
+    hostEdit->SetText(text);
+    hostEdit->SetModified(true);
+    if (hostEdit->MaxLength() > 0 && static_cast<int>(text.size()) == hostEdit->MaxLength() && hostEdit->CanFocus())
+      hostEdit->SetFocus();
+    return;
   }
   auto* edit = dynamic_cast<TDialogFeld*>(&c);
   if (edit == nullptr) return;

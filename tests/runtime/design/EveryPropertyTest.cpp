@@ -152,7 +152,8 @@ protected:
   // Always the same value whatever is written (kept for old streams).
   const std::set<std::string> kConstant = {"TDataFile.AS400Optimize", "TDatenDatei.AS400Optimize", "TSatz.Active",
                                            "TSpeicher.Active",
-                                           "TDDEManager.Connection"};  // no service here: stays false
+                                           "TDDEManager.Connection",  // no service here: stays false
+                                           "TGUIBtn.Down"};  // outside a group a button never stays down
   // Lists that name what a property may refer to, not values it takes on this fixture
   // (a table of another database, a page the notebook does not have ...).
   const std::set<std::string> kInformational = {"TableName", "DatabaseName", "IndexName", "Field", "FilterField",

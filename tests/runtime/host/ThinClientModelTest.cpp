@@ -16,6 +16,9 @@
 #include "data/controls/DialogCheckBox.h"
 #include "data/controls/DialogFeld.h"
 #include "data/controls/Graphik.h"
+#include "host/gui/GUIBtn.h"
+#include "host/gui/GUIEdit.h"
+#include "host/gui/GUILabel.h"
 #include "host/thinclient/ModelText.h"
 #include "host/thinclient/ReceiveModel.h"
 #include "support/ScratchDir.h"
@@ -106,7 +109,13 @@ TEST_F(ThinClientModel, KindsOfControls) {
   auto* masked = Make<kv::TDialogFeld>(panel, "feld");
   auto* password = Make<kv::TDialogFeld>(panel, "kennwort");
   password->SetPasswordChar('*');
+  auto* hostPassword = Make<kv::TGUIEdit>(panel, "hostkennwort");
+  hostPassword->SetPasswordChar('*');
   const Case cases[] = {
+      {Make<kv::TGUILabel>(panel, "hosttext"), "LABEL"},
+      {Make<kv::TGUIEdit>(panel, "hostfeld"), "TEXTEDIT"},
+      {hostPassword, "PASSWDEDIT"},
+      {Make<kv::TGUIBtn>(panel, "hostknopf"), "BUTTON"},
       {Make<kv::TTextkonstante>(panel, "text"), "LABEL"},
       {masked, "TEXTEDIT"},
       {password, "PASSWDEDIT"},
@@ -340,6 +349,26 @@ TEST_F(ThinClientModel, EventLinesThatDriveNothing) {
   EXPECT_EQ(hidden->Text(), "");
   EXPECT_EQ(disabled->ItemIndex(), -1);
   EXPECT_EQ(edit->Text(), "neu");
+}
+
+TEST_F(ThinClientModel, HostFieldsAndButtonsTakeTheirEvents) {
+  auto* name = Make<kv::TGUIEdit>(panel, "Edit_10_5");
+  name->SetMaxLength(5);
+  auto* number = Make<kv::TGUIEdit>(panel, "Edit_10_6");
+  number->SetMaxLength(8);
+  auto* button = Make<kv::TGUIBtn>(panel, "F3");
+  int clicks = 0;
+  button->OnClick() = vcl::TNotifyEvent([&clicks](vcl::TObject*) { ++clicks; });
+  form->Show();
+  vcl::TStringList lines;
+  for (const char* line : {"kopf", "Edit_10_6\x01" "42", "Edit_10_5\x01" "Meier", "F3\x01" "1"}) lines.Add(line);
+  ApplyEventLines(*panel, lines, tables);
+  for (int i = 0; i < 3; ++i) vcl::Application().ProcessMessages();
+  EXPECT_EQ(number->Text(), "42");
+  EXPECT_TRUE(number->Modified());  // the host reads it as typed
+  EXPECT_EQ(name->Text(), "Meier");
+  EXPECT_TRUE(name->Focused());  // a full field takes the focus
+  EXPECT_EQ(clicks, 1);
 }
 
 }  // namespace

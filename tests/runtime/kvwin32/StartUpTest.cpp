@@ -15,7 +15,7 @@ TEST(RegisterStreamClasses, RegistersWhatExistsAndListsTheRest) {
   auto isMissing = [&](const char* name) { return std::find(missing.begin(), missing.end(), name) != missing.end(); };
   for (const char* present : {"TKVDialogForm", "TKVSystem", "TDataFile", "TDatenDatei", "TSatz", "TSpeicher", "TEdit",
                               "TButton", "TBitBtn", "TListBox", "TMemo", "TTimer", "TPanel", "TTabbedNotebook", "TGrid",
-                              "TDialog"}) {
+                              "TDialog", "TGUIEdit", "TGUIBtn"}) {
     EXPECT_NE(vcl::GetClass(present), nullptr) << present;
     EXPECT_FALSE(isMissing(present)) << present;
   }
