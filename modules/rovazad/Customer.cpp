@@ -529,15 +529,3 @@ KV_ON(fa_kartei, fa_cb_zuhaenden, Verlassen) {
   Call(ku_partner_daten_lesen);
   return 0;
 }
-
-// The read button reads a customer while the card is not set to read documents.
-KV_ON(fa_kartei, fa_b_lesen, Klick) {
-  if (!SameText(v_f1lesen, "ROVAZAD")) Call(fa_ku_lesen);
-  return 0;
-}
-
-// The search command searches customers by a field while the card is set to customers.
-KV_ON(fa_kartei, fa_ml_suchliste, Klick) {
-  if (SameText(v_f1lesen, "KUNDEN")) Call(fa_kusqlsuchen);
-  return 0;
-}
