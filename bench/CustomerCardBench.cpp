@@ -10,6 +10,8 @@
 //                  contacts and the binding of every field's text.
 //   RawInsert      the baseline of CardInsert: the counter's update, the customer row and the
 //                  caller-ID row in one transaction.
+// The card's benchmarks also count tov's CPU time per read or insert (cpu_us): on a loaded
+// machine steadier than the wall time; the raw ones' CPU column is their counterpart.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -98,11 +100,15 @@ void BM_CardRead(benchmark::State& state) {
     CustomerInstallation& installation = Installation();
     const std::string reads = ReadSteps("click ku_kartei___ku_b_lesen\n");
     const std::string clicks = ReadSteps("click ku_kartei___ku_d_nummer\n");
+    double cpu = 0;
     for (auto _ : state) {
       const double none = installation.Run(clicks);
+      const double noneCpu = installation.lastRunCpuSeconds;
       const double all = installation.Run(reads);
+      cpu += (installation.lastRunCpuSeconds - noneCpu) / kReadsPerRun;
       state.SetIterationTime((all - none) / kReadsPerRun);
     }
+    state.counters["cpu_us"] = benchmark::Counter(cpu * 1e6, benchmark::Counter::kAvgIterations);
   } catch (const std::exception& e) {
     state.SkipWithError(e.what());
   }
@@ -122,11 +128,15 @@ void BM_CardInsert(benchmark::State& state) {
       refusals += "set text ku_kartei___ku_d_name\nraise ku_kartei___ku_d_name Exit\n" + typed +
                   "click ku_kartei___ku_b_einfuegen\n";
     }
+    double cpu = 0;
     for (auto _ : state) {
       const double none = installation.Run(refusals);
+      const double noneCpu = installation.lastRunCpuSeconds;
       const double all = installation.Run(inserts);
+      cpu += (installation.lastRunCpuSeconds - noneCpu) / kReadsPerRun;
       state.SetIterationTime((all - none) / kReadsPerRun);
     }
+    state.counters["cpu_us"] = benchmark::Counter(cpu * 1e6, benchmark::Counter::kAvgIterations);
   } catch (const std::exception& e) {
     state.SkipWithError(e.what());
   }

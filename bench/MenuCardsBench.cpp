@@ -9,7 +9,9 @@
 //                   closings over 300 rows less as many over the login's row alone, per round.
 //                   The rows are program rows without a user, as the rights update makes them:
 //                   the login's level correction, which visits them too, writes none of them
-//                   (rows it wrote would be charged to the card). Raw: an ordered scan of the 300 rows, every field read.
+//                   (rows it wrote would be charged to the card). Raw: an ordered scan of the
+//                   300 rows, every field read. The CPU times are given too (on SQLite the whole
+//                   work; on Firebird the server's part is missing from both sides).
 //   Reminders       the reminders after the login over 10,000 customers, 5,000 each of
 //                   suppliers, prospects, quotations and orders and 20,000 contact persons: a
 //                   login over those rows less a login over empty tables. Raw: the reminders'
@@ -66,6 +68,13 @@ double Seconds(const std::function<void()>& run) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
 }
 
+// CPU seconds of this process: the raw side's counterpart of a tov run's CPU time.
+double ProcessCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
 kvbench::InstallationOptions CardsOptions(const std::string& driver) {
   kvbench::InstallationOptions options;
   options.driver = driver;
@@ -105,6 +114,12 @@ struct Paired {
     state.counters["module_ms"] = Median(module) * 1000;
     state.counters["raw_ms"] = Median(raw) * 1000;
     state.counters["x_raw"] = Median(quotients);
+  }
+  // The same of CPU times, beside the wall times.
+  void ReportCpu(benchmark::State& state) const {
+    state.counters["module_cpu_ms"] = Median(module) * 1000;
+    state.counters["raw_cpu_ms"] = Median(raw) * 1000;
+    state.counters["x_raw_cpu"] = Median(quotients);
   }
 };
 
@@ -152,7 +167,7 @@ void BM_UserCardClose(benchmark::State& state, const char* driver) {
   if (!installation) return;
   std::string rounds;
   for (int i = 0; i < kRounds; ++i) rounds += "raise hauptmenue___haupt_ml_userkartei Click\nclose sys_userkartei\n";
-  Paired paired;
+  Paired paired, cpu;
   try {
     db::Database& database = installation->Db();
     const auto fill = [&] {
@@ -167,10 +182,13 @@ void BM_UserCardClose(benchmark::State& state, const char* driver) {
     for (auto _ : state) {
       installation->OnlyTheLoginRow();
       const double one = installation->Run(rounds);
+      const double oneCpu = installation->lastRunCpuSeconds;
       fill();
       const double all = installation->Run(rounds);
+      const double allCpu = installation->lastRunCpuSeconds;
       db::QueryCursor cursor(*installation->session, "TOVDATEN");
       int rows = 0;
+      const double rawCpu = ProcessCpuSeconds();
       const double raw = Seconds([&] {
         cursor.SetSql("SELECT * FROM PROTAB ORDER BY PROTAB_NUMMER");
         cursor.Open();
@@ -178,7 +196,10 @@ void BM_UserCardClose(benchmark::State& state, const char* driver) {
           for (int f = 0; f < cursor.FieldCount(); ++f) benchmark::DoNotOptimize(cursor.Field(f).AsText());
         cursor.Close();
       });
+      const double rawCpuSeconds = ProcessCpuSeconds() - rawCpu;
       if (rows != 301) throw std::runtime_error("the scan read " + std::to_string(rows) + " rows");
+      // The wall time last: it is the iteration's time.
+      cpu.Add(state, (allCpu - oneCpu) / kRounds, rawCpuSeconds);
       paired.Add(state, (all - one) / kRounds, raw);
     }
   } catch (const std::exception& e) {
@@ -186,6 +207,7 @@ void BM_UserCardClose(benchmark::State& state, const char* driver) {
     return;
   }
   paired.Report(state);
+  cpu.ReportCpu(state);
 }
 
 // The large tables of the reminders and the caller ID, in one transaction.
@@ -253,12 +275,6 @@ struct Took {
   double wall = 0, cpu = 0;
 };
 
-double ProcessCpuSeconds() {
-  timespec t{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
-}
-
 Took RawStatements(const CardsInstallation& installation, const std::vector<std::string>& statements) {
   const std::unique_ptr<db::Session> session = installation.NewSession();
   session->OpenDatabase("TOVDATEN");
@@ -300,9 +316,7 @@ void BM_Reminders(benchmark::State& state, const char* driver) {
     return;
   }
   paired.Report(state);
-  state.counters["module_cpu_ms"] = Median(cpu.module) * 1000;
-  state.counters["raw_cpu_ms"] = Median(cpu.raw) * 1000;
-  state.counters["x_raw_cpu"] = Median(cpu.quotients);
+  cpu.ReportCpu(state);
 }
 
 // The passes' statements as the rebuild runs them, and one committed insert per row it writes.

@@ -70,17 +70,7 @@ const Control& Entry(int n) {
 // A program file of the shared directory, chained with the menu on the stack; one this
 // installation lacks is named, and the menu stays.
 void ChainCustomerProgram(const std::string& program) {
-  const std::size_t jet = program.find(".JET");
-  const std::string name = program.substr(0, jet);
-  const std::string file = jet == std::string::npos ? program : program.substr(0, jet + 4);
   if (!kvlib::PlainProgramFileName(program)) return;
-  if (!kvlib::FileExists(Cat(v_alias.Get(), file.c_str()))) {
-    Haupt_Dialog1.SetProperty("caption",
-                              Cat("Das Programm \"", name.c_str(), "\" ist in dieser Installation noch nicht vorhanden."));
-    Call(gl_okmeldung);
-    return;
-  }
-  v_alpha1 = Cat(v_alias.Get(), program.c_str(), v_jet.Get());
   kvlib::ChainTo("HAUPTMEN", program.c_str());
 }
 

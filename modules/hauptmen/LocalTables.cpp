@@ -10,19 +10,19 @@
 #include "kvjet/hauptmen.h"
 #include "library/LibraryHandles.h"
 #include "library/Procedures.h"
+#include "library/ProtabRow.h"
 #include "library/structure/Structure.h"
 #include "sdk/Globals.h"
 #include "startup/Str.h"
 
 using namespace kvmod;
 using namespace kvlib::structure;
+using kvlib::TextOf;
 
 namespace {
 
 constexpr const char* kIniMissing =
     "Die Programminitialisierungsdatei TOV.INI ist nicht korrekt, es fehlen wichtige Eintr\xE4ge.";
-
-std::string TextOf(const char* ring) { return ring != nullptr ? std::string(ring) : std::string(); }
 
 std::vector<std::string> LinesOf(const Control& list) {
   std::vector<std::string> lines;

@@ -2,6 +2,7 @@
 // login, the end of the application.
 #include "Hauptmen.h"
 #include "kvjet/hauptmen.h"
+#include "library/Chain.h"
 #include "library/Notices.h"
 #include "library/Procedures.h"
 #include "sdk/Globals.h"
@@ -11,30 +12,9 @@ using namespace kvmod;
 
 namespace {
 
-// A program this installation lacks is named, and the menu stays as it was.
-bool ProgramInstalled(const char* program) {
-  DateiManager.SetProperty("filespec", Cat(v_alias.Get(), program, ".JET"));
-  if (DateiManager.BoolProperty("exists")) return true;
-  Haupt_Dialog1.SetProperty("caption",
-                            Cat("Das Programm \"", program, "\" ist in dieser Installation noch nicht vorhanden."));
-  Call(gl_okmeldung);
-  return false;
-}
-
 // The main menu goes onto the stack and the program is recorded with the forms v_jet keeps;
-// the main loop then ends.
-void ChainProgram(const char* program) {
-  if (!ProgramInstalled(program)) return;
-  v_woher = "HAUPTMEN";
-  Call(gl_programmstackbelegen);
-  const Str command(Cat(v_alias.Get(), program, v_jet.Get()));
-  v_alpha1 = command;
-  Call(gl_loading);
-  Call(gl_closedatabase);
-  KVStart(command);
-  v_jetaufruf = true;
-  v_ende = true;
-}
+// the main loop then ends. A program this installation lacks is named, and the menu stays.
+void ChainProgram(const char* program) { kvlib::ChainTo("HAUPTMEN", program); }
 
 void ChainGuarded(int right, const char* program) {
   if (kvlib::Permitted(right)) ChainProgram(program);

@@ -43,11 +43,21 @@ std::string Trimmed(const std::string& text) {
   return Text(TextManager.Text());
 }
 
+void SelectOrAdd(const Control& list, const std::string& text) {
+  list.SetProperty("item", text.c_str());
+  if (text.empty() || list.IntProperty("itemindex") != -1) return;
+  list.SetProperty("newitem", text.c_str());
+  list.SetProperty("item", text.c_str());
+}
+
 namespace {
 long long g_identity = 0;
+long long g_proposal = 0;
 }  // namespace
 
 long long DocumentIdentity() { return g_identity; }
 void SetDocumentIdentity(long long number) { g_identity = number; }
+void SetProposedNumber(long long number) { g_proposal = number; }
+long long ShownNumber() { return g_identity != 0 ? g_identity : g_proposal; }
 
 }  // namespace rovazad

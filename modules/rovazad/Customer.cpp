@@ -290,7 +290,15 @@ void IntoHeader() {
 // The search dialog over the customer file; a choice is taken into the header, a cancel leaves
 // it as it was.
 void Search() {
-  Kunden_Datei.SetIndexName(v_kuindex.Get());
+  if (rovazad::CustomerFromSearchDialog(v_kuindex.Get())) Call(fa_ku_nacheinlesen);
+}
+
+}  // namespace taking
+
+namespace rovazad {
+
+bool CustomerFromSearchDialog(const char* index) {
+  Kunden_Datei.SetIndexName(index);
   Haupt_Dialog1.SetProperty("datafilename", "Kunden_Datei");
   Haupt_Dialog1.SetProperty("caption", "Kundenadresse aus Datei suchen");
   Haupt_Dialog1.SetProperty("dialogkind", "SuchDialog");
@@ -298,15 +306,11 @@ void Search() {
   Haupt_Dialog1.Order("StarteDialog");
   KU_MSBF_Alle.Order("schreibeIn SichtbareFelder von Kunden_Datei");
   kvsystem.SetProperty("cursor", "crStandard");
-  if (!SameText(Haupt_Dialog1.Property("messagereturn"), "daOK")) return;
+  if (!SameText(Haupt_Dialog1.Property("messagereturn"), "daOK")) return false;
   SetBoolField("eindeutig", 0);
-  Kunden_Datei.ReadNext(Customer);
-  Call(fa_ku_nacheinlesen);
+  Kunden_Datei.ReadNext(Kunden_Satz);
+  return true;
 }
-
-}  // namespace taking
-
-namespace rovazad {
 
 bool ReadChosenCustomer() {
   SQL_Datei.SetProperty("field", "KU_D_NUMMER");
@@ -523,17 +527,5 @@ KV_PROCEDURE(ku_partner_daten_lesen) {
 
 KV_ON(fa_kartei, fa_cb_zuhaenden, Verlassen) {
   Call(ku_partner_daten_lesen);
-  return 0;
-}
-
-// The read button reads a customer while the card is not set to read documents.
-KV_ON(fa_kartei, fa_b_lesen, Klick) {
-  if (!SameText(v_f1lesen, "ROVAZAD")) Call(fa_ku_lesen);
-  return 0;
-}
-
-// The search command searches customers by a field while the card is set to customers.
-KV_ON(fa_kartei, fa_ml_suchliste, Klick) {
-  if (SameText(v_f1lesen, "KUNDEN")) Call(fa_kusqlsuchen);
   return 0;
 }

@@ -48,17 +48,7 @@ void SearchByCharacters(kv4::Procedure take) {
 // The search dialog over the customers by search code; a customer marked as deleted is not
 // taken as the shipping address.
 void ShippingSearchDialog() {
-  Kunden_Datei.SetIndexName("KU_D_SUCHKODE");
-  Haupt_Dialog1.SetProperty("datafilename", "Kunden_Datei");
-  Haupt_Dialog1.SetProperty("caption", "Kundenadresse aus Datei suchen");
-  Haupt_Dialog1.SetProperty("dialogkind", "SuchDialog");
-  KU_MSBF_Suchen.Order("schreibeIn SichtbareFelder von Kunden_Datei");
-  Haupt_Dialog1.Order("StarteDialog");
-  KU_MSBF_Alle.Order("schreibeIn SichtbareFelder von Kunden_Datei");
-  kvsystem.SetProperty("cursor", "crStandard");
-  if (!SameText(Haupt_Dialog1.Property("messagereturn"), "daOK")) return;
-  SetBoolField("eindeutig", 0);
-  Kunden_Datei.ReadNext(Kunden_Satz);
+  if (!rovazad::CustomerFromSearchDialog("KU_D_SUCHKODE")) return;
   if (Text(Kunden_Satz["ku_d_gesperrt"].Text()) != "J") {
     Call(fa_ku_versand_nacheinlesen);
     return;

@@ -19,13 +19,6 @@ namespace {
 std::string Header(const char* field) { return Text(Rovazad_Satz[field].Text()); }
 
 // Selects the text in the list, adding it first when the list lacks it.
-void SelectOrAdd(const Control& list, const std::string& text) {
-  list.SetProperty("item", text.c_str());
-  if (text.empty() || list.IntProperty("itemindex") != -1) return;
-  list.SetProperty("newitem", text.c_str());
-  list.SetProperty("item", text.c_str());
-}
-
 bool ForeignDocument() {
   if (rovazad::Letter(69)) return false;
   v_zahltext = Rovazad_Satz["fa_d_plz"].Text();
@@ -43,7 +36,7 @@ void DateShippingTerms(int number) {
       document::DatedShippingTerms(shown, Header("fa_d_versandbedingungen"), Text(v_systemdatum.Get()));
   if (!dated) return;
   Rovazad_Satz["fa_d_versandbedingungen"].SetText(dated->c_str());
-  SelectOrAdd(fa_kartei.fa_cb_versandbedingungen, *dated);
+  rovazad::SelectOrAdd(fa_kartei.fa_cb_versandbedingungen, *dated);
 }
 
 bool SameNameNoCase(std::string a, std::string b) {
@@ -70,7 +63,7 @@ KV_PROCEDURE(fa_formulartypkodieren) {
   DateShippingTerms(code.number);
   const std::string line = document::AdaptReferenceLine(code.number, code.group, Header("fa_d_auftragvom"));
   Rovazad_Satz["fa_d_auftragvom"].SetText(line.c_str());
-  SelectOrAdd(fa_kartei.fa_cb_auftragvom, line);
+  rovazad::SelectOrAdd(fa_kartei.fa_cb_auftragvom, line);
   return 0;
 }
 

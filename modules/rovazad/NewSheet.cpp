@@ -143,6 +143,8 @@ void CommissionRight() {
   v_druckzaehler = 121;
   v_alpha1 = "UNSICHTBAR";
   Call(gl_berechtigung);
+  // The marker is this check's only: the card's later checks tell the user.
+  v_alpha1 = "";
   if (v_druckzaehler < 0) fa_kartei.fa_d_provisionabweichend.SetEnabled(false);
 }
 
@@ -179,6 +181,7 @@ KV_PROCEDURE(fa_neuesblatt) {
   SetCaptions();
   SetDefaults();
   ResetState();
+  rovazad::SetProposedNumber(proposal);
   const std::string kind = Text(Rovazad_Satz["fa_d_formulartyp"].Text());
   if ((kind == "Auftragsbestätigung" || kind == "Auftragsbestätigung + Lieferschein") && rovazad::Letter(60)) {
     fa_kartei.v_wahldialog1.SetCaption("Adressentausch");

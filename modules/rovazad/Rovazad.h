@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "sdk/Handles.h"
 #include "startup/Procedure.h"
 #include "startup/Str.h"
 
@@ -52,7 +53,9 @@ KV_EXTERN_PROCEDURE(fa_ku_versand_nacheinlesen);
 // The cash-booking button (CashBooking.cpp).
 KV_EXTERN_PROCEDURE(fa_kassenbuchung);
 // The article of a position and its price (ArticleSearch.cpp, ArticleData.cpp).
+KV_EXTERN_PROCEDURE(fa_ak_lesen);
 KV_EXTERN_PROCEDURE(fa_ak_suchen);
+KV_EXTERN_PROCEDURE(fa_aksqlsuchen);
 KV_EXTERN_PROCEDURE(fa_aksql_suchliste);
 KV_EXTERN_PROCEDURE(fa_ak_nacheinlesen);
 KV_EXTERN_PROCEDURE(fa_li_sprache_artikeltext_ermitteln);
@@ -61,6 +64,15 @@ KV_EXTERN_PROCEDURE(fa_lagerdaten_ausgeben);
 KV_EXTERN_PROCEDURE(fa_vertreterprozente_ermitteln);
 // The credit check (CreditCheck.cpp).
 KV_EXTERN_PROCEDURE(fa_bonitaet);
+// Reading and finding documents (Reading.cpp).
+KV_EXTERN_PROCEDURE(fa_lesen);
+KV_EXTERN_PROCEDURE(fa_suchen);
+KV_EXTERN_PROCEDURE(fa_suchen_gruppe);
+KV_EXTERN_PROCEDURE(fa_suchen_nr);
+KV_EXTERN_PROCEDURE(fa_sql_suchliste);
+KV_EXTERN_PROCEDURE(fa_sql_einlesen);
+KV_EXTERN_PROCEDURE(fa_nacheinlesen);
+KV_EXTERN_PROCEDURE(fa_nachrueckkehr);
 
 namespace rovazad {
 
@@ -99,6 +111,9 @@ struct CustomerRead {
   void (*afterFirst)() = nullptr;
 };
 void StepThroughCustomers(const CustomerRead& read);
+// The search dialog over the customers by index; true when the user chose one, which is then
+// in Kunden_Satz.
+bool CustomerFromSearchDialog(const char* index);
 // The customer chosen in the search list (SQL_Datei's row) into Kunden_Satz; false, the buffer
 // as it was, when it is gone meanwhile.
 bool ReadChosenCustomer();
@@ -109,5 +124,16 @@ void TellBlockedCustomer();
 // under another number is refused.
 long long DocumentIdentity();
 void SetDocumentIdentity(long long number);
+// The number a new sheet proposed, and the number of the card's document: the identity, or on
+// a new sheet the proposal (a number typed over it and not found goes back to it).
+void SetProposedNumber(long long number);
+long long ShownNumber();
+
+// The stored document of exactly that number onto the card (fa_nacheinlesen); none: the card
+// keeps its document, its number field shows it again, and the hint says notFound.
+bool ReadDocument(long long number, const std::string& notFound);
+
+// The list selects the text; a text the list does not hold is added and selected.
+void SelectOrAdd(const kvmod::Control& list, const std::string& text);
 
 }  // namespace rovazad

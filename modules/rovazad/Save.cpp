@@ -37,6 +37,8 @@ bool SaveOnly() { return SameText(v_alpha5, "SODÄ"); }
 // The customer's change that the next header write carries: set by fa_ku_update while the
 // save completes the header, taken by the write.
 std::optional<document::AddresseeUpdate> g_customerChange;
+// The completion found a text longer than its field: the save stops after it.
+bool g_tooLong = false;
 
 void Notice(const char* text) {
   kvlib::GL_NA_Fenster.GL_NA_Text.SetCaption(text);
@@ -195,6 +197,32 @@ bool NumberChanged() {
   return true;
 }
 
+// The header's field description, read through the scratch list V_SBFMemo.
+std::string HeaderFieldDesc() {
+  V_SBFMemo.Order("leeren");
+  V_SBFMemo.Order("LeseAus FieldDesc von Rovazad_Satz");
+  std::string desc;
+  const int lines = V_SBFMemo.IntProperty("itemcount");
+  for (int i = 0; i < lines; ++i) {
+    V_SBFMemo.SetIntProperty("itemindex", i);
+    desc += Text(V_SBFMemo.Property("item")) + "\n";
+  }
+  V_SBFMemo.Order("leeren");
+  return desc;
+}
+
+// A text longer than its field (a list's text taken into the header, say) would fail the
+// totals' copy into the positions and the header's write: the save is refused before them.
+bool TextTooLong() {
+  const auto overlong = document::FirstOverlongText(
+      HeaderFieldDesc(), [](const std::string& field) { return Text(Head[field.c_str()].Text()); });
+  if (!overlong) return false;
+  const std::string name = overlong->field.rfind("FA_D_", 0) == 0 ? overlong->field.substr(5) : overlong->field;
+  kvlib::Message("Der Eintrag im Feld " + name + " ist länger als " + std::to_string(overlong->places) +
+                 " Zeichen, die Speicherung wird daher abgelehnt....");
+  return true;
+}
+
 // The budget is shown after the write, rounded, from the customer's row as it is now.
 void BudgetExhausted(long long customer) {
   const auto stored = document::StoredBudget(document::kOrders, customer);
@@ -270,6 +298,8 @@ KV_PROCEDURE(fa_vorschreiben) {
   TakeChannel();
   if (HeadText("fa_d_zorimport") == "UNGEPRÜFT") Head["fa_d_zorimport"].SetText("");
   TakeLists();
+  g_tooLong = TextTooLong();
+  if (g_tooLong) return 0;
   const int labels = Head["fa_d_etikettanzahl"].Int();
   if (labels < 1 || labels > 99) Head["fa_d_etikettanzahl"].SetInt(1);
   Head["fa_d_ausdruckstatus"].SetText("J");
@@ -316,6 +346,7 @@ KV_PROCEDURE(fa_speichern) {
     if (SameText(v_zahltext, "ERROR")) return 0;
   }
   Call(fa_vorschreiben);
+  if (g_tooLong) return 0;
   kvlib::postings::HeldPostings postings;
   Call(fa_fibu_schreiben);
   Notice(" Speichere Auftrag, bitte warten... ");

@@ -51,9 +51,7 @@ KV_START(fa_kartei) {
     fa_kartei.SetVisible(true);
     kvsystem.Order("NachrichtenAbarbeiten");
     ReadOrderRow();
-    // fa_nachrueckkehr: the document left on the card comes back here once documents are
-    // read; until then the card starts on a new sheet.
-    Call(fa_neuesblatt);
+    Call(fa_nachrueckkehr);
   }
   if (v_kundenauftragnr == kOpenOrder) {
     Rovazad_Satz["fa_d_nummer"].SetInt(v_zahl1);
@@ -61,7 +59,7 @@ KV_START(fa_kartei) {
     ReadOrderRow();
     fa_kartei.SetVisible(true);
     kvsystem.Order("NachrichtenAbarbeiten");
-    // fa_lesen: the handed-over order is read here once documents are read.
+    Call(fa_lesen);
     v_fasummealtoriginal = 0.0;
   }
   fa_kartei.bild_akt_timer.SetEnabled(true);

@@ -92,7 +92,7 @@ KV_PROCEDURE(gl_kundenprogramm_aufrufen) {
     OpenWithAssociatedProgram(command);
   } else if (Contains(matched, ".JET")) {
     // Anything else would start a program file outside the installation.
-    if (!kvlib::PlainProgramFileName(command)) return 0;
+    if (!kvlib::PlainProgramFileName(command) || !kvlib::ProgramInstalled(command)) return 0;
     Call(gl_programmstackbelegen);
     kvlib::StartChained(command.c_str());
   } else {

@@ -13,9 +13,15 @@
 
 namespace kvlib {
 
-// Pushes ownName, starts the program and ends the running one (v_jetaufruf, v_ende true).
-// Parameters for the called program go into named variables before.
-void ChainTo(const char* ownName, const char* program);
+// Pushes ownName, starts the program and ends the running one (v_jetaufruf, v_ende true), the
+// command kept in v_alpha1. Parameters for the called program go into named variables before. A program this
+// installation lacks is named (ProgramInstalled) and nothing else happens: false.
+bool ChainTo(const char* ownName, const char* program);
+
+// Whether the shared directory holds the program file: program is a name ("Kunden") or a file
+// with arguments ("KUNDEN.JET /X"). A missing file is named to the user: "Das Programm
+// "<name>" ist in dieser Installation noch nicht vorhanden." Chaining to it would end the run.
+bool ProgramInstalled(const std::string& program);
 
 // After the start procedure's message loop: v_ende false; unless the program chained onward
 // itself (v_jetaufruf), pops the caller and chains back to it when there is one.

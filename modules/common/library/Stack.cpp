@@ -1,8 +1,12 @@
 // The program stack v_woher1 (bottom) .. v_woher5 and the chain protocol around it (Chain.h).
 #include <array>
+#include <cctype>
 #include <string>
 
 #include "library/Chain.h"
+#include "library/LibraryHandles.h"
+#include "library/Notices.h"
+#include "library/ProtabRow.h"
 #include "library/Procedures.h"
 #include "startup/Str.h"
 
@@ -88,6 +92,17 @@ bool PlainProgramFileName(const std::string& command) {
   return true;
 }
 
+bool ProgramInstalled(const std::string& program) {
+  std::string upper = program;
+  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  const std::string::size_type jet = upper.find(".JET");
+  const std::string file = jet == std::string::npos ? program + ".JET" : program.substr(0, jet + 4);
+  const std::string name = program.substr(0, jet);
+  if (FileExists(TextOf(GetCharField("v_alias")) + file)) return true;
+  Message("Das Programm \"" + name + "\" ist in dieser Installation noch nicht vorhanden.");
+  return false;
+}
+
 void StartChained(const char* program) {
   kvmod::Str command(kvmod::Cat(GetCharField("v_alias"), program, GetCharField("v_jet")));
   kvmod::Call(gl_closedatabase);
@@ -97,11 +112,14 @@ void StartChained(const char* program) {
   SetBoolField("v_ende", 1);
 }
 
-void ChainTo(const char* ownName, const char* program) {
+bool ChainTo(const char* ownName, const char* program) {
   kvmod::Str called(program);  // the caller may have passed a ring text
+  if (!ProgramInstalled(called.Get())) return false;
   SetCharField("v_woher", ownName);
   kvmod::Call(gl_programmstackbelegen);
+  SetCharField("v_alpha1", kvmod::Str(kvmod::Cat(GetCharField("v_alias"), called.Get(), GetCharField("v_jet"))));
   StartChained(called.Get());
+  return true;
 }
 
 void ReturnToCaller() {

@@ -1,5 +1,6 @@
 // The text rules of the settings form (SystemSettingsText.h).
 #include "library/SystemSettingsText.h"
+#include "library/document/Flags.h"
 
 #include <algorithm>
 
@@ -92,13 +93,10 @@ std::vector<std::string> SettingsIniFile(const std::vector<std::string>& values)
 }
 
 std::string SwitchesWithChoices(std::string_view stored, const std::array<bool, kSettingsSwitchCount>& choices) {
-  std::string field = stored.empty() ? std::string(kSwitchFieldLength, 'N') : std::string(stored);
-  if (field.size() < kSettingsSwitchCount) field.resize(kSettingsSwitchCount, 'N');
-  for (std::size_t p = 0; p < kSettingsSwitchCount; ++p) field[p] = choices[p] ? 'J' : 'N';
-  return field;
+  return kvmod::document::FlagsWithChoices(stored, std::vector<bool>(choices.begin(), choices.end()));
 }
 
-bool SwitchOn(std::string_view stored, std::size_t p) { return p >= 1 && p <= stored.size() && stored[p - 1] == 'J'; }
+bool SwitchOn(std::string_view stored, std::size_t p) { return kvmod::document::FlagOn(stored, p); }
 
 namespace {
 

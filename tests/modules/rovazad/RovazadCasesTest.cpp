@@ -2,17 +2,22 @@
 // test server), the login, the main menu's order button, then cases/<case>.script on the
 // order card; the transcript must equal cases/<case>.expected. Every case starts from the
 // same tables: user 2 logged in, PROTAB row 3 with the counter at 815 and VAT rates 19 and
-// 7, no documents, articles, stock movements or postings; cases/<case>.sql (statements ending with ";" at a line's end) changes
-// them first, and cases/<case>.drivers, when there is one, names the drivers it runs on.
+// 7, no documents, articles, stock movements or postings; cases/<case>.sql (statements ending
+// with ";" at a line's end) changes them first, and cases/<case>.drivers, when there is one,
+// names the drivers it runs on; cases/<case>.ltz, when there is one, is the workstation's
+// last-use file TOV-LTZ.INI, and cases/<case>.menu holds steps that run in the main menu
+// before its order button.
 // cases/<case>.query holds selects (the same way) whose rows, read after the run, end the
 // transcript: the columns of a row that also hold the moment of the run stay out of it. The
-// terms files and the reference lines lie in the shared directory.
+// terms files, the reference lines, the function keys' programs and the news lie in the shared
+// directory; the customer program is a stand-in that returns on "Zurück" (KUNDEN.JET).
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <future>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -21,6 +26,7 @@
 #include "db/QueryCursor.h"
 #include "base/DateTime.h"
 #include "base/NumberText.h"
+#include "support/AwaitFile.h"
 #include "support/CapturedImage.h"
 #include "support/CardProgram.h"
 #include "support/GoldenCases.h"
@@ -41,6 +47,15 @@ protected:
     Write("DATEN/FA_UEB_D.TAB", "Ihr Auftrag\r\nWir liefern Ihnen\r\n");
     // The Dutch shipping terms are a picture, not text, and the Dutch payment terms are missing.
     Write("DATEN/FA-VER-N.TAB", std::string("\x89PNG\r\n\x1a\n\x00\x00\x00\rIHDR", 16));
+    // The calculator and the program of a function key record their arguments.
+    Write("rec.sh", "#!/bin/sh\nline=\"$1\"; shift\nfor a in \"$@\"; do line=\"$line|$a\"; done\n"
+                    "printf '%s\\n' \"$line\" >> \"" + root + "/starts.log\"\n");
+    fs::permissions(root + "/rec.sh", fs::perms::owner_all);
+    Write("kvwin32.cfg", "[PROGRAMS]\nCALC.EXE=" + root + "/rec.sh rechner\nTASTE.EXE=" + root + "/rec.sh taste\n");
+    Write("DATEN/TOVTASTE.INI", "P05-TASTE=TASTE.EXE\r\n");
+    Write("DATEN/FA-NEWS.DCS", "Neu im Auftragswesen\r\nZweite Zeile\r\n");
+    Write("DATEN/FA-NEWS2.DCS", "");
+    fs::copy_file(KV_KUNDEN_JET, root + "/DATEN/KUNDEN.JET");
     CreateTables({"KASSEN_DATEI"});  // a cash invoice's save writes the cash book
   }
 
@@ -54,6 +69,9 @@ protected:
     AddProtab(3, "PROTAB_HAUPTZAEHLER, PROTAB_ZAHL1, PROTAB_ZAHL2, PROTAB_ZAHL15, PROTAB_ZAHL22, PROTAB_ZAHL30",
               {db::Value::Int(815), db::Value::Float(19), db::Value::Float(7), db::Value::Float(0),
                db::Value::Float(8400.7), db::Value::Float(0)});
+    const fs::path ltz = fs::path(KV_ROVAZAD_CASES) / (name + ".ltz");
+    fs::remove(root + "/LOKAL/TOV-LTZ.INI");
+    if (fs::exists(ltz)) fs::copy_file(ltz, root + "/LOKAL/TOV-LTZ.INI");
     const fs::path sql = fs::path(KV_ROVAZAD_CASES) / (name + ".sql");
     // The case files are UTF-8; the engine takes Windows-1252 text.
     if (fs::exists(sql))
@@ -64,7 +82,9 @@ protected:
     std::string script = kvtest::ReadExpected((fs::path(KV_ROVAZAD_CASES) / (name + ".script")).string());
     // Pictures go into the case's scratch directory.
     for (std::size_t at = 0; (at = script.find("$DIR", at)) != std::string::npos;) script.replace(at, 4, dir);
-    kvtest::ProgramRun run = RunOnTheCard(script);
+    const fs::path menu = fs::path(KV_ROVAZAD_CASES) / (name + ".menu");
+    const std::string inMenu = fs::exists(menu) ? kvtest::ReadExpected(menu.string()) : std::string();
+    kvtest::ProgramRun run = RunOnTheCard(script, inMenu);
     const fs::path query = fs::path(KV_ROVAZAD_CASES) / (name + ".query");
     if (fs::exists(query))
       for (const std::string& select : kvtest::GoldenCaseStatements(query)) run.output += Rows(base::Utf8ToCp1252(select));
@@ -96,9 +116,9 @@ protected:
     return rows;
   }
 
-  // The login, the order button, then script on the card.
-  kvtest::ProgramRun RunOnTheCard(const std::string& script) const {
-    return RunInstalled(LoginAndPress("hm_b_auftragswesen") + script);
+  // The login, inMenu's steps in the main menu, the order button, then script on the card.
+  kvtest::ProgramRun RunOnTheCard(const std::string& script, const std::string& inMenu = "") const {
+    return RunInstalled(LoginAndPress("hm_b_auftragswesen", inMenu) + script);
   }
 };
 
@@ -126,15 +146,44 @@ TEST_P(OrderProgram, TwoRunsCreatingDocumentsAtOnceTakeDifferentNumbers) {
   EXPECT_EQ(numbers, (std::set<std::string>{"var fa_d_nummer = 815\n", "var fa_d_nummer = 816\n"}));
 }
 
-// The card on a new sheet, as a picture: the size of the card and a face that is not empty.
-TEST_P(OrderProgram, TheCardOnANewSheetIsCaptured) {
+// The card's three pages and its two dialogs, as pictures: each of its size. In the same run the
+// calculator and F5's program (TOVTASTE.INI) start through the program table, the key's with
+// the document's number.
+TEST_P(OrderProgram, TheCardsPagesAndDialogsAreCapturedAndItsOutsideProgramsStart) {
   PrepareTables("");
-  const std::string file = dir + "/karte.png";
-  const kvtest::ProgramRun run = RunOnTheCard("capture fa_kartei " + file + "\n");
+  const std::string script =
+      "capture fa_kartei " + dir + "/kopf.png\n"
+      "raise fa_kartei___fa_ml_rechner Click\nkey fa_kartei F5\n"
+      "set var fa_d_kundennummer 4711\nselect fa_kartei___fa_kartei_register1 1\n"
+      "raise fa_kartei___fa_kartei_register1 Click\ncapture fa_kartei " + dir + "/positionen.png\n"
+      "select fa_kartei___fa_kartei_register1 2\nraise fa_kartei___fa_kartei_register1 Click\n"
+      "capture fa_kartei " + dir + "/zusatz.png\n"
+      "raise fa_kartei___fa_ml_vorgangsstatus Click\ncapture fa_statusauswahl " + dir + "/status.png\n"
+      "click fa_statusauswahl___fa_b_status_abbruch\n"
+      "raise fa_kartei___fa_ml_tabelle Click\ncapture fa_tabelle " + dir + "/tabelle.png\n"
+      "click fa_tabelle___fa_st_b_abbruch\n";
+  const kvtest::ProgramRun run = RunOnTheCard(script);
   ASSERT_EQ(run.status, 0) << run.errors << run.output;
-  kvtest::CapturedImage image(file);
-  EXPECT_GE(image.Width(), 700);
-  EXPECT_GE(image.Height(), 450);
+  EXPECT_EQ(run.output, "");
+  struct Picture {
+    const char* file;
+    int width, height;
+  } const pictures[] = {{"kopf", 790, 540}, {"positionen", 790, 540}, {"zusatz", 790, 540},
+                        {"status", 300, 100}, {"tabelle", 850, 600}};
+  for (const Picture& picture : pictures) {
+    SCOPED_TRACE(picture.file);
+    kvtest::CapturedImage image(dir + "/" + picture.file + ".png");
+    EXPECT_GE(image.Width(), picture.width);
+    EXPECT_GE(image.Height(), picture.height);
+  }
+  const auto starts = [&] {
+    std::istringstream in(Read("starts.log"));
+    std::set<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.insert(line);
+    return lines;
+  };
+  EXPECT_TRUE(kvtest::AwaitInFolder(root, [&] { return starts().size() >= 2; }));
+  EXPECT_EQ(starts(), (std::set<std::string>{"rechner", "taste|/FA|815"}));
 }
 
 // The position page with a position priced from an article (scale 3 of P-1 for 50 pieces), as

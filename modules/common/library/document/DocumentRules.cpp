@@ -116,4 +116,22 @@ std::optional<double> RepresentativePercent(std::optional<double> representative
   return representativeRow;
 }
 
+std::optional<OverlongText> FirstOverlongText(std::string_view fieldDesc,
+                                              const std::function<std::string(const std::string&)>& text) {
+  while (!fieldDesc.empty()) {
+    const std::size_t end = fieldDesc.find_first_of("\r\n");
+    const std::string_view line = fieldDesc.substr(0, end);
+    fieldDesc.remove_prefix(end == std::string_view::npos ? fieldDesc.size() : end + 1);
+    const std::size_t first = line.find(';');
+    const std::size_t second = first == std::string_view::npos ? first : line.find(';', first + 1);
+    if (second == std::string_view::npos || line.substr(first + 1, second - first - 1) != "alpha") continue;
+    const std::string places(line.substr(second + 1));
+    const long long n = std::strtoll(places.c_str(), nullptr, 10);
+    if (n < 1) continue;
+    const std::string field(line.substr(0, first));
+    if (text(field).size() > static_cast<std::size_t>(n)) return OverlongText{field, static_cast<std::size_t>(n)};
+  }
+  return std::nullopt;
+}
+
 }  // namespace kvmod::document

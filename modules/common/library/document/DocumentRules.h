@@ -3,6 +3,7 @@
 // renumbering. The procedures of Documents.h and of the totals read the fields and call these.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -79,5 +80,14 @@ long long CustomerAccount(double account, long long customer);
 // The representative's percentage of a document: a customer percentage above 0 wins over the
 // representative's row; none when neither gives one (the document keeps its own).
 std::optional<double> RepresentativePercent(std::optional<double> representativeRow, double customer);
+
+// The first text field of a record's field description (lines "NAME;alpha;places") whose text,
+// as text(NAME) gives it, is longer than its places; none when every one fits.
+struct OverlongText {
+  std::string field;
+  std::size_t places = 0;
+};
+std::optional<OverlongText> FirstOverlongText(std::string_view fieldDesc,
+                                              const std::function<std::string(const std::string&)>& text);
 
 }  // namespace kvmod::document

@@ -5,6 +5,7 @@
 #include "library/Notices.h"
 #include "library/ProtabRow.h"
 #include "library/Transaction.h"
+#include "library/pricing/PriceRules.h"
 
 using namespace kvmod;
 
@@ -32,10 +33,6 @@ void ClearEntry() {
 
 }  // namespace
 
-std::string CustomerDiscountKey(int customer, std::string_view item) {
-  return "K" + std::to_string(customer) + "." + std::string(item) + ".Y";
-}
-
 bool SaveCustomerDiscount(CustomerDiscountKind kind, int customer) {
   const KindFields& fields = FieldsOf(kind);
   const std::string item = TextOf(Rabatt_Satz[fields.item].Text());
@@ -47,7 +44,7 @@ bool SaveCustomerDiscount(CustomerDiscountKind kind, int customer) {
   kvsystem.Order("NULL RB_LIEFERANTENNUMMER");
   Rabatt_Satz[fields.other].SetText("");
   Rabatt_Satz["rb_rabatttyp"].SetText(fields.type);
-  Rabatt_Satz["rb_schluessel"].SetText(CustomerDiscountKey(customer, item).c_str());
+  Rabatt_Satz["rb_schluessel"].SetText(DiscountRowKey(customer, item).c_str());
   Rabatt_Satz.Order("LeereStack");
   // Open, so that its database is there for the transaction.
   Rabatt_Datei.SetBoolProperty("active", true);

@@ -1,17 +1,12 @@
 // A customer's discount rows of RB_DATEI: by commodity group (type "KW") and by article (type
 // "KA"). The customer program writes them under the key the document programs build to find
-// a position's discounts. The dialogs that list and delete the rows are the customer program's.
+// a position's discounts (DiscountRowKey, PriceRules.h). The dialogs that list and delete the
+// rows are the customer program's.
 #pragma once
-
-#include <string>
-#include <string_view>
 
 namespace kvlib::pricing {
 
 enum class CustomerDiscountKind { Group, Article };
-
-// "K" + customer number + "." + commodity group or article number + ".Y" (K4711.TEX.Y).
-std::string CustomerDiscountKey(int customer, std::string_view item);
 
 // The row that Rabatt_Satz holds, saved for the customer: its group (or article) must be
 // given, else the shared message says so and nothing is written. A row of the same key is

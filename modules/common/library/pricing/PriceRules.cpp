@@ -29,8 +29,12 @@ Discounts FirstWorkedIn(Discounts discounts, Rounding round) {
   return discounts;
 }
 
+std::string DiscountRowKey(long long customer, std::string_view part) {
+  return "K" + std::to_string(customer) + "." + std::string(part) + ".Y";
+}
+
 std::optional<std::string> DiscountKey(long long customer, std::string_view part) {
-  std::string key = "K" + std::to_string(customer) + "." + std::string(part) + ".Y";
+  std::string key = DiscountRowKey(customer, part);
   if (key.size() > kDiscountKeyLength) return std::nullopt;
   return key;
 }

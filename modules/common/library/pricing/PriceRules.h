@@ -51,9 +51,11 @@ struct Discounts {
 // A discount row's first rate worked into the price; the other two move up one place.
 Discounts FirstWorkedIn(Discounts discounts, Rounding round);
 
-// A customer's discount row for a commodity group or an article: "K" + customer + "." + part
-// + ".Y"; none when the key would not fit the 30 places of RB_SCHLUESSEL (a cut key could be
-// another row's).
+// The key of a customer's discount row for a commodity group or an article: "K" + customer +
+// "." + part + ".Y" (K4711.TEX.Y), as the customer program writes it.
+std::string DiscountRowKey(long long customer, std::string_view part);
+// The key a position's discount is looked up by: none when it would not fit the 30 places of
+// RB_SCHLUESSEL (a cut key could be another row's).
 inline constexpr std::size_t kDiscountKeyLength = 30;
 std::optional<std::string> DiscountKey(long long customer, std::string_view part);
 

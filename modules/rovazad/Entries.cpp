@@ -1,0 +1,181 @@
+// The card's entries whose program part this version does not have yet: each passes its
+// rights check first, as it will then, and says so. The status journal asks for its status
+// first.
+#include "Rovazad.h"
+#include "kvjet/Rovazad.h"
+#include "library/Notices.h"
+#include "library/Procedures.h"
+#include "sdk/Globals.h"
+
+using namespace kvmod;
+
+namespace entries {
+
+// The status journal asks for its status already; the card shows its own status again after.
+// The status is emptied first, so that the dialog's close box counts as no choice.
+void StatusJournal() {
+  if (!kvlib::Permitted(109)) return;
+  Call(fa_erlaubt);
+  if (!v_erlaubt) return;
+  v_alpha5 = Rovazad_Satz["fa_d_statusvorgang"].Text();
+  Rovazad_Satz["fa_d_statusvorgang"].SetText("");
+  kvsystem.Order("Lade FA_StatusAuswahl");
+  FA_StatusAuswahl.Order("ExklusivAnzeigen");
+  kvsystem.Order("Lösche FA_StatusAuswahl");
+  if (!rovazad::Text(Rovazad_Satz["fa_d_statusvorgang"].Text()).empty()) kvlib::NotYetAvailable();
+  Rovazad_Satz["fa_d_statusvorgang"].SetText(v_alpha5.Get());
+  v_alpha5 = "";
+}
+
+}  // namespace entries
+
+KV_ON(fa_kartei, fa_ml_vorgangsstatus, Klick) {
+  entries::StatusJournal();
+  return 0;
+}
+
+KV_ON(fa_kartei, fa_ml_vorgangsstatus_v, Klick) {
+  entries::StatusJournal();
+  return 0;
+}
+
+#define FA_NOT_YET(control)            \
+  KV_ON(fa_kartei, control, Klick) {   \
+    kvlib::NotYetAvailable();          \
+    return 0;                          \
+  }
+#define FA_NOT_YET_DOUBLE(control)          \
+  KV_ON(fa_kartei, control, DoppelKlick) {  \
+    kvlib::NotYetAvailable();               \
+    return 0;                               \
+  }
+#define FA_NOT_YET_GUARDED(control, right)               \
+  KV_ON(fa_kartei, control, Klick) {                     \
+    if (kvlib::Permitted(right)) kvlib::NotYetAvailable(); \
+    return 0;                                            \
+  }
+
+// Conversions and partial transfers.
+FA_NOT_YET(fa_ml_vorgangkopieren)
+FA_NOT_YET(fa_ml_teil_kopie)
+FA_NOT_YET(fa_ml_teillieferung)
+FA_NOT_YET(fa_ml_sammelrechnung_komplett)
+FA_NOT_YET(fa_ml_bestellungen)
+FA_NOT_YET(fa_ml_angebot_komplett)
+FA_NOT_YET(fa_ml_angebot_teilweise)
+
+// Printing, letters, labels and stickers.
+FA_NOT_YET(fa_ml_druck_vorgang)
+FA_NOT_YET(fa_ml_druckvorschau)
+FA_NOT_YET(fa_ml_stapeldruck)
+FA_NOT_YET(fa_ml_stapeldrucklieferschein)
+FA_NOT_YET(fa_ml_werksauftrag1)
+FA_NOT_YET(fa_ml_fertigungsblatt)
+FA_NOT_YET(fa_ml_briefdruck)
+FA_NOT_YET(fa_ml_faxdruck)
+FA_NOT_YET(fa_ml_kndruck)
+FA_NOT_YET(fa_ml_serienbriefe)
+FA_NOT_YET(fa_ml_serienfaxe)
+FA_NOT_YET(fa_ml_etikettendruck)
+FA_NOT_YET(fa_ml_etikettenseriendruck)
+FA_NOT_YET(fa_ml_paketaufkleber)
+FA_NOT_YET(fa_b_paketaufkleber)
+FA_NOT_YET(fa_b_paketaufkleberversand)
+FA_NOT_YET(fa_ml_paketaufkleber_serien)
+
+// Dunning, direct debits and follow-up letters.
+FA_NOT_YET_GUARDED(fa_ml_mahnen, 116)
+FA_NOT_YET_GUARDED(fa_ml_lastschriftenerstellen, 117)
+FA_NOT_YET(fa_ml_skontoanmahnungdrucken)
+FA_NOT_YET(fa_ml_versandavisierungdrucken)
+FA_NOT_YET(fa_ml_nachfassbriefedrucken)
+FA_NOT_YET(fa_ml_freigabedrucken)
+FA_NOT_YET(fa_ml_mahntexte)
+FA_NOT_YET(fa_ml_text1_mahnung)
+FA_NOT_YET(fa_ml_text2_mahnung)
+FA_NOT_YET(fa_ml_text3_mahnung)
+FA_NOT_YET(fa_ml_versandavisierungstexte)
+FA_NOT_YET(fa_ml_skontoanmahnungstexte)
+FA_NOT_YET(fa_ml_druckfreigabetexte)
+
+// Lists and journals.
+FA_NOT_YET_GUARDED(fa_ml_auftragsliste, 101)
+FA_NOT_YET_GUARDED(fa_ml_auftragslistevorschau, 101)
+FA_NOT_YET_GUARDED(fa_ml_rechungsbuch, 102)
+FA_NOT_YET_GUARDED(fa_ml_rechnungsbuch_v, 102)
+FA_NOT_YET_GUARDED(fa_ml_rechnungsbuch_dat_nr_v, 102)
+FA_NOT_YET_GUARDED(fa_ml_rechnungsausgang_kundenblock, 102)
+FA_NOT_YET_GUARDED(fa_ml_rohgewinn, 103)
+FA_NOT_YET_GUARDED(fa_ml_rohgewinn_v, 103)
+FA_NOT_YET_GUARDED(fa_ml_rechnungoffen, 104)
+FA_NOT_YET_GUARDED(fa_ml_rechnungoffen_v, 104)
+FA_NOT_YET_GUARDED(fa_ml_artikelx, 105)
+FA_NOT_YET_GUARDED(fa_ml_artikelx_v, 105)
+FA_NOT_YET_GUARDED(fa_ml_hitlisterohgewinn_d, 106)
+FA_NOT_YET_GUARDED(fa_ml_hitlisterohgewinn_v, 106)
+FA_NOT_YET_GUARDED(fa_ml_hitliste, 14)
+FA_NOT_YET_GUARDED(fa_ml_hitliste_v, 14)
+FA_NOT_YET_GUARDED(fa_ml_buchungsliste_v, 110)
+FA_NOT_YET_GUARDED(fa_ml_bildschirmjournal, 111)
+FA_NOT_YET(fa_ml_liefervorschlagsliste)
+FA_NOT_YET(fa_ml_liefervorschlagsliste_v)
+FA_NOT_YET_GUARDED(fa_ml_abinfoliste, 108)
+FA_NOT_YET_GUARDED(fa_ml_abinfoliste_v, 108)
+FA_NOT_YET(fa_ml_infoliste_v)
+FA_NOT_YET(fa_ml_infoliste_p)
+FA_NOT_YET_GUARDED(fa_ml_infoliste_vkek, 118)
+FA_NOT_YET(fa_ml_stuecklistenjournal)
+FA_NOT_YET_GUARDED(fa_ml_subventionen_v, 119)
+FA_NOT_YET(fa_ml_teillieferungsliste)
+FA_NOT_YET(fa_b_statusliste)
+FA_NOT_YET(fa_b_wvliste)
+FA_NOT_YET(fa_b_kwliste)
+FA_NOT_YET(fa_b_fixterminliste)
+
+// Representatives and commissions.
+FA_NOT_YET(fa_b_vertreter)
+FA_NOT_YET_GUARDED(fa_ml_vertreterabrechnung, 114)
+FA_NOT_YET_GUARDED(fa_ml_vertreterabrechnung_v, 114)
+FA_NOT_YET_GUARDED(fa_ml_vertreterabrechnungk_d, 114)
+FA_NOT_YET_GUARDED(fa_ml_vertreterabrechnungk_v, 114)
+FA_NOT_YET_GUARDED(fa_ml_provisionsjournal, 112)
+FA_NOT_YET_GUARDED(fa_ml_provisionsjournal_v, 112)
+FA_NOT_YET_GUARDED(fa_ml_vertretungsjournal, 113)
+FA_NOT_YET_GUARDED(fa_ml_vertretungsjournal_v, 113)
+FA_NOT_YET_GUARDED(fa_ml_provisionsstatistik, 115)
+FA_NOT_YET_GUARDED(fa_ml_v_umsatzstatistik, 115)
+FA_NOT_YET_GUARDED(fa_ml_p_umsatzstatistik, 115)
+
+// Exports, imports, condition lists and field helpers.
+FA_NOT_YET(fa_ml_rechnungsexport)
+FA_NOT_YET(fa_ml_ups_adressexport)
+FA_NOT_YET(fa_ml_zorimportklick)
+FA_NOT_YET(fa_ml_branchennachtrag)
+FA_NOT_YET(fa_ml_versandbedingung)
+FA_NOT_YET(fa_ml_zahlungsbedingungen)
+FA_NOT_YET(fa_b_druckgruppe1)
+FA_NOT_YET(fa_b_druckgruppe2)
+FA_NOT_YET(fa_b_druckunterlagen)
+
+// Head fields.
+FA_NOT_YET(fa_b_jobnummer)
+FA_NOT_YET(fa_b_kurzinhalt)
+FA_NOT_YET(fa_b_ueberschrift)
+FA_NOT_YET(fa_b_summe1)
+FA_NOT_YET(fa_b_summe2)
+FA_NOT_YET(fa_t_rabatt)
+FA_NOT_YET_DOUBLE(fa_t_datum)
+FA_NOT_YET_DOUBLE(fa_t_handlingskosten1)
+FA_NOT_YET_DOUBLE(fa_d_buchungsnummer)
+FA_NOT_YET_DOUBLE(fa_d_wiedervorlage)
+FA_NOT_YET_DOUBLE(fa_t_loeschen)
+
+// Position entry, currency and payment amounts.
+FA_NOT_YET(fa_b_positionkopieren)
+FA_NOT_YET(fa_b_subventionspreis)
+FA_NOT_YET(fa_b_artikel_auftragsbestand)
+FA_NOT_YET(fa_b_lieferantsuchen)
+FA_NOT_YET(fa_b_artikelspeichern)
+FA_NOT_YET_DOUBLE(tkfa_d_posartnrlieferant)
+FA_NOT_YET(fa_b_zahlbetrag)
+FA_NOT_YET(fa_t_eksumme)
