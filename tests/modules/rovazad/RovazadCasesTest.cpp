@@ -1,12 +1,12 @@
 // The order program's golden cases: tov on a scratch installation (SQLite and the Firebird
 // test server), the login, the main menu's order button, then cases/<case>.script on the
 // order card; the transcript must equal cases/<case>.expected. Every case starts from the
-// same tables: user 2 logged in, PROTAB row 3 with the counter at 815 and VAT rates 19 and
-// 7, no documents, articles, stock movements or postings; cases/<case>.sql (statements ending
-// with ";" at a line's end) changes them first, and cases/<case>.drivers, when there is one,
-// names the drivers it runs on; cases/<case>.ltz, when there is one, is the workstation's
-// last-use file TOV-LTZ.INI, and cases/<case>.menu holds steps that run in the main menu
-// before its order button.
+// same tables: user 2 logged in with no stock booking number drawn yet, PROTAB row 3 with the
+// counter at 815 and VAT rates 19 and 7, no documents, articles, stock movements or postings;
+// cases/<case>.sql (statements ending with ";" at a line's end) changes them first, and
+// cases/<case>.drivers, when there is one, names the drivers it runs on; cases/<case>.ltz,
+// when there is one, is the workstation's last-use file TOV-LTZ.INI, and cases/<case>.menu
+// holds steps that run in the main menu before its order button.
 // cases/<case>.query holds selects (the same way) whose rows, read after the run, end the
 // transcript: the columns of a row that also hold the moment of the run stay out of it. The
 // terms files, the reference lines, the function keys' programs and the news lie in the shared
@@ -66,6 +66,8 @@ protected:
     for (const char* table : {"LA_DATEI", "FI_DATEI", "KA_DATEI", "AK_DATEI", "RB_DATEI"})
       Db().ExecSql(std::string("DELETE FROM ") + table);
     Db().ExecSql("DELETE FROM PROTAB WHERE PROTAB_NUMMER = 3");
+    // The user's stock booking numbers start at the beginning of the block again.
+    Db().ExecSql("UPDATE PROTAB SET PROTAB_ZAHL33 = 0 WHERE PROTAB_NUMMER = 2");
     AddProtab(3, "PROTAB_HAUPTZAEHLER, PROTAB_ZAHL1, PROTAB_ZAHL2, PROTAB_ZAHL15, PROTAB_ZAHL22, PROTAB_ZAHL30",
               {db::Value::Int(815), db::Value::Float(19), db::Value::Float(7), db::Value::Float(0),
                db::Value::Float(8400.7), db::Value::Float(0)});
