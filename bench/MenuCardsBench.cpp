@@ -37,6 +37,7 @@
 #include <utility>
 #include <vector>
 
+#include "PairedTimes.h"
 #include "ProgramInstallation.h"
 #include "db/QueryCursor.h"
 
@@ -53,19 +54,6 @@ std::vector<int> ProgramRowNumbers() {
            {10, 19}, {20, 25}, {30, 34}, {40, 48}, {50, 58}, {60, 65}, {70, 71}, {80, 90}, {100, 121}, {150, 152}})
     for (int n = first; n <= last; ++n) rows.push_back(n);
   return rows;
-}
-
-double Median(std::vector<double> values) {
-  if (values.empty()) return 0;
-  std::sort(values.begin(), values.end());
-  const std::size_t mid = values.size() / 2;
-  return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
-}
-
-double Seconds(const std::function<void()>& run) {
-  const auto begin = std::chrono::steady_clock::now();
-  run();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
 }
 
 // CPU seconds of this process: the raw side's counterpart of a tov run's CPU time.
@@ -101,28 +89,6 @@ public:
   }
 };
 
-// The iterations' module and raw times and the median of their quotients.
-struct Paired {
-  std::vector<double> module, raw, quotients;
-  void Add(benchmark::State& state, double moduleSeconds, double rawSeconds) {
-    module.push_back(moduleSeconds);
-    raw.push_back(rawSeconds);
-    if (rawSeconds > 0) quotients.push_back(moduleSeconds / rawSeconds);
-    state.SetIterationTime(moduleSeconds);
-  }
-  void Report(benchmark::State& state) const {
-    state.counters["module_ms"] = Median(module) * 1000;
-    state.counters["raw_ms"] = Median(raw) * 1000;
-    state.counters["x_raw"] = Median(quotients);
-  }
-  // The same of CPU times, beside the wall times.
-  void ReportCpu(benchmark::State& state) const {
-    state.counters["module_cpu_ms"] = Median(module) * 1000;
-    state.counters["raw_cpu_ms"] = Median(raw) * 1000;
-    state.counters["x_raw_cpu"] = Median(quotients);
-  }
-};
-
 void RawUpdate(db::Database& database) {
   const char* kInsert = "INSERT INTO PROTAB (PROTAB_NUMMER) VALUES (?)";
   for (int n = 1; n <= 300; ++n) database.ExecSql(kInsert, {db::Value::Int(n)});
@@ -143,12 +109,12 @@ void BM_RightsUpdate(benchmark::State& state, const char* driver) {
     state.SkipWithError("the program rows are not the update's 83");
     return;
   }
-  Paired paired;
+  kvbench::PairedTimes paired;
   try {
     installation->Run("");
     for (auto _ : state) {
       installation->OnlyTheLoginRow();
-      const double raw = Seconds([&] { RawUpdate(installation->Db()); });
+      const double raw = kvbench::Seconds([&] { RawUpdate(installation->Db()); });
       installation->OnlyTheLoginRow();
       const double none = installation->Run("");
       const double all =
@@ -159,7 +125,7 @@ void BM_RightsUpdate(benchmark::State& state, const char* driver) {
     state.SkipWithError(e.what());
     return;
   }
-  paired.Report(state);
+  paired.Report(state, "ms");
 }
 
 void BM_UserCardClose(benchmark::State& state, const char* driver) {
@@ -167,7 +133,7 @@ void BM_UserCardClose(benchmark::State& state, const char* driver) {
   if (!installation) return;
   std::string rounds;
   for (int i = 0; i < kRounds; ++i) rounds += "raise hauptmenue___haupt_ml_userkartei Click\nclose sys_userkartei\n";
-  Paired paired, cpu;
+  kvbench::PairedTimes paired, cpu;
   try {
     db::Database& database = installation->Db();
     const auto fill = [&] {
@@ -189,7 +155,7 @@ void BM_UserCardClose(benchmark::State& state, const char* driver) {
       db::QueryCursor cursor(*installation->session, "TOVDATEN");
       int rows = 0;
       const double rawCpu = ProcessCpuSeconds();
-      const double raw = Seconds([&] {
+      const double raw = kvbench::Seconds([&] {
         cursor.SetSql("SELECT * FROM PROTAB ORDER BY PROTAB_NUMMER");
         cursor.Open();
         for (; !cursor.Eof(); cursor.Next(), ++rows)
@@ -206,8 +172,8 @@ void BM_UserCardClose(benchmark::State& state, const char* driver) {
     state.SkipWithError(e.what());
     return;
   }
-  paired.Report(state);
-  cpu.ReportCpu(state);
+  paired.Report(state, "ms");
+  cpu.Report(state, "ms", true);
 }
 
 // The large tables of the reminders and the caller ID, in one transaction.
@@ -279,7 +245,7 @@ Took RawStatements(const CardsInstallation& installation, const std::vector<std:
   const std::unique_ptr<db::Session> session = installation.NewSession();
   session->OpenDatabase("TOVDATEN");
   const double cpu = ProcessCpuSeconds();
-  const double wall = Seconds([&] {
+  const double wall = kvbench::Seconds([&] {
     for (const std::string& sql : statements) {
       db::QueryCursor cursor(*session, "TOVDATEN");
       cursor.SetSql(sql);
@@ -295,7 +261,7 @@ void BM_Reminders(benchmark::State& state, const char* driver) {
   const std::unique_ptr<CardsInstallation> installation = kvbench::SetUpOrSkip<CardsInstallation>(state, driver);
   if (!installation) return;
   const std::string date = "set var v_systemdatum 17.12.2026\n";
-  Paired paired, cpu;
+  kvbench::PairedTimes paired, cpu;
   try {
     db::Database& database = installation->Db();
     const std::vector<std::string> statements = ReminderStatements();
@@ -315,8 +281,8 @@ void BM_Reminders(benchmark::State& state, const char* driver) {
     state.SkipWithError(e.what());
     return;
   }
-  paired.Report(state);
-  cpu.ReportCpu(state);
+  paired.Report(state, "ms");
+  cpu.Report(state, "ms", true);
 }
 
 // The passes' statements as the rebuild runs them, and one committed insert per row it writes.
@@ -346,7 +312,7 @@ double RawCallerIdRebuild(db::Session& session, db::Database& database) {
                       " from SE_DATEI where ((SE_D_Partnertelefon" + std::to_string(n) + " <> '') or (SE_D_Partner_Handy" +
                       std::to_string(n) + " <> ''))");
     }
-  return Seconds([&] {
+  return kvbench::Seconds([&] {
     database.ExecSql("DELETE FROM CI_DATEI");
     for (const RawPass& pass : passes) {
       db::QueryCursor count(session, "TOVDATEN");
@@ -380,7 +346,7 @@ double RawCallerIdRebuild(db::Session& session, db::Database& database) {
 void BM_CallerIdRebuild(benchmark::State& state, const char* driver) {
   const std::unique_ptr<CardsInstallation> installation = kvbench::SetUpOrSkip<CardsInstallation>(state, driver);
   if (!installation) return;
-  Paired paired;
+  kvbench::PairedTimes paired;
   try {
     db::Database& database = installation->Db();
     EmptyAddresses(database);
@@ -395,7 +361,7 @@ void BM_CallerIdRebuild(benchmark::State& state, const char* driver) {
     state.SkipWithError(e.what());
     return;
   }
-  paired.Report(state);
+  paired.Report(state, "ms");
 }
 
 BENCHMARK_CAPTURE(BM_RightsUpdate, sqlite, "sqlite")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "PairedTimes.h"
 #include "ProgramInstallation.h"
 #include "db/QueryCursor.h"
 
@@ -89,35 +90,6 @@ std::string Repeated(const std::string& steps, int times) {
   return all;
 }
 
-double Seconds(const std::function<void()>& run) {
-  const auto begin = std::chrono::steady_clock::now();
-  run();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
-}
-
-double Median(std::vector<double> values) {
-  if (values.empty()) return 0;
-  std::sort(values.begin(), values.end());
-  const std::size_t mid = values.size() / 2;
-  return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
-}
-
-// The card's time and the raw time of one item, per iteration.
-struct Paired {
-  std::vector<double> module, raw, quotients;
-  void Add(benchmark::State& state, double moduleSeconds, double rawSeconds) {
-    module.push_back(moduleSeconds);
-    raw.push_back(rawSeconds);
-    if (rawSeconds > 0) quotients.push_back(moduleSeconds / rawSeconds);
-    state.SetIterationTime(moduleSeconds);
-  }
-  void Report(benchmark::State& state) const {
-    state.counters["module_us"] = Median(module) * 1e6;
-    state.counters["raw_us"] = Median(raw) * 1e6;
-    state.counters["x_raw"] = Median(quotients);
-  }
-};
-
 constexpr int kRawRepeats = 50;
 
 void RawNewSheet(OrderInstallation& installation) {
@@ -167,12 +139,12 @@ std::string ReadSteps(int document) {
 void BM_NewSheet(benchmark::State& state, const char* driver) {
   const std::unique_ptr<OrderInstallation> installation = kvbench::SetUpOrSkip<OrderInstallation>(state, driver);
   if (!installation) return;
-  Paired paired;
+  kvbench::PairedTimes paired;
   try {
     const std::string sheets = Repeated("click fa_kartei___fa_b_leer\n", kSheetsPerRun);
     const std::string clicks = Repeated("click fa_kartei___fa_d_nummer\n", kSheetsPerRun);
     for (auto _ : state) {
-      const double raw = Seconds([&] {
+      const double raw = kvbench::Seconds([&] {
         for (int i = 0; i < kRawRepeats; ++i) RawNewSheet(*installation);
       });
       const double none = installation->Run(clicks);
@@ -183,17 +155,17 @@ void BM_NewSheet(benchmark::State& state, const char* driver) {
     state.SkipWithError(e.what());
     return;
   }
-  paired.Report(state);
+  paired.Report(state, "us");
 }
 
 void BM_Read500(benchmark::State& state, const char* driver) {
   const std::unique_ptr<OrderInstallation> installation = kvbench::SetUpOrSkip<OrderInstallation>(state, driver);
   if (!installation) return;
-  Paired paired;
+  kvbench::PairedTimes paired;
   try {
     const std::string reads = ReadSteps(kLargeDocument);
     for (auto _ : state) {
-      const double raw = Seconds([&] {
+      const double raw = kvbench::Seconds([&] {
         for (int i = 0; i < kReadsPerRun; ++i) RawRead500(*installation);
       });
       const double none = installation->Run("");
@@ -204,7 +176,7 @@ void BM_Read500(benchmark::State& state, const char* driver) {
     state.SkipWithError(e.what());
     return;
   }
-  paired.Report(state);
+  paired.Report(state, "us");
 }
 
 BENCHMARK_CAPTURE(BM_NewSheet, sqlite, "sqlite")->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(3);

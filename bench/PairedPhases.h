@@ -6,12 +6,13 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <ctime>
 #include <map>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "Median.h"
 
 namespace kvbench {
 
@@ -51,12 +52,6 @@ private:
     timespec t{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return t.tv_sec * 1000.0 + t.tv_nsec / 1e6;
-  }
-  static double Median(std::vector<double> values) {
-    if (values.empty()) return 0;
-    std::sort(values.begin(), values.end());
-    const std::size_t mid = values.size() / 2;
-    return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
   }
   benchmark::State& m_state;
   std::map<std::string, std::vector<double>> m_times;

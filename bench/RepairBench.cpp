@@ -27,6 +27,7 @@
 #include <time.h>
 
 #include "BenchAlias.h"
+#include "Median.h"
 #include "db/Database.h"
 #include "db/Driver.h"
 #include "db/Session.h"
@@ -155,11 +156,7 @@ constexpr const char* kChoose =
     "select repaneu_modell___ComBox_Datei 0\n"
     "raise repaneu_modell___ComBox_Datei Click\n";
 
-double Median(std::vector<double> v) {
-  if (v.empty()) return 0;
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
+using kvbench::Median;
 
 void BM_RepairAgainstRawInserts(benchmark::State& state) {
   const Installation installation;

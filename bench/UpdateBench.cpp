@@ -33,6 +33,7 @@
 #include <vector>
 
 #include "BenchAlias.h"
+#include "Median.h"
 #include "library/structure/Structure.h"
 #include "db/Driver.h"
 #include "db/Session.h"
@@ -40,6 +41,8 @@
 #include "support/ProgramRun.h"
 
 namespace {
+
+using kvbench::Median;
 
 // CPU time of the finished child processes so far, in milliseconds.
 double ChildCpuMs() {
@@ -100,12 +103,6 @@ private:
     std::vector<double> differences;
     for (std::size_t i = 0; i < of.size() && i < less.size(); ++i) differences.push_back(of[i] - less[i]);
     return differences;
-  }
-  static double Median(std::vector<double> values) {
-    if (values.empty()) return 0;
-    std::sort(values.begin(), values.end());
-    const std::size_t mid = values.size() / 2;
-    return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
   }
   benchmark::State& m_state;
   std::map<std::string, std::vector<double>> m_runs;
