@@ -157,19 +157,6 @@ FA_NOT_YET(fa_b_druckgruppe1)
 FA_NOT_YET(fa_b_druckgruppe2)
 FA_NOT_YET(fa_b_druckunterlagen)
 
-// Head fields.
-FA_NOT_YET(fa_b_jobnummer)
-FA_NOT_YET(fa_b_kurzinhalt)
-FA_NOT_YET(fa_b_ueberschrift)
-FA_NOT_YET(fa_b_summe1)
-FA_NOT_YET(fa_b_summe2)
-FA_NOT_YET(fa_t_rabatt)
-FA_NOT_YET_DOUBLE(fa_t_datum)
-FA_NOT_YET_DOUBLE(fa_t_handlingskosten1)
-FA_NOT_YET_DOUBLE(fa_d_buchungsnummer)
-FA_NOT_YET_DOUBLE(fa_d_wiedervorlage)
-FA_NOT_YET_DOUBLE(fa_t_loeschen)
-
 // Position entry, currency and payment amounts.
 FA_NOT_YET(fa_b_positionkopieren)
 FA_NOT_YET(fa_b_subventionspreis)

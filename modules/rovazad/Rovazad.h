@@ -133,6 +133,16 @@ long long ShownNumber();
 // keeps its document, its number field shows it again, and the hint says notFound.
 bool ReadDocument(long long number, const std::string& notFound);
 
+// The kind's choice boxes: gross output and the neutral delivery note or address exchange.
+void ChoiceBoxes();
+// The internal delivery date, a Wednesday, from the delivery week 1 to 51 of the working year.
+void InternalDeliveryDate();
+// The document list of that caption and from-clause (newest first); the chosen document is
+// read after fa_erlaubt.
+void DocumentList(const std::string& caption, const std::string& from);
+// The condition field takes the list's text, which the list then holds and selects.
+void TakeCondition(const kvmod::Control& list, const char* field);
+
 // The list selects the text; a text the list does not hold is added and selected.
 void SelectOrAdd(const kvmod::Control& list, const std::string& text);
 
