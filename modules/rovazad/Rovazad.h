@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "library/pricing/PositionPricing.h"
 #include "sdk/Handles.h"
 #include "startup/Procedure.h"
 #include "startup/Str.h"
@@ -54,6 +55,7 @@ KV_EXTERN_PROCEDURE(fa_ku_versand_nacheinlesen);
 KV_EXTERN_PROCEDURE(fa_kassenbuchung);
 // The article of a position and its price (ArticleSearch.cpp, ArticleData.cpp).
 KV_EXTERN_PROCEDURE(fa_ak_lesen);
+KV_EXTERN_PROCEDURE(fa_ak_lesen_lieferanten_artikelnummer);
 KV_EXTERN_PROCEDURE(fa_ak_suchen);
 KV_EXTERN_PROCEDURE(fa_aksqlsuchen);
 KV_EXTERN_PROCEDURE(fa_aksql_suchliste);
@@ -142,6 +144,11 @@ void InternalDeliveryDate();
 void DocumentList(const std::string& caption, const std::string& from);
 // The condition field takes the list's text, which the list then holds and selects.
 void TakeCondition(const kvmod::Control& list, const char* field);
+
+// The position's fields as the pricing engine names them.
+const kvlib::pricing::PositionProfile& OrderPosition();
+// The document's positions converted from one rate to another, in one transaction.
+void ConvertPositions(long long number, double from, double to);
 
 // The list selects the text; a text the list does not hold is added and selected.
 void SelectOrAdd(const kvmod::Control& list, const std::string& text);
