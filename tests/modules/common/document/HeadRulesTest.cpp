@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "library/document/DocumentRules.h"
 #include "library/document/HeadRules.h"
 
 namespace {
@@ -114,6 +115,29 @@ TEST(HeadRules, ATypedAmountIsTakenAsDmBetweenTwoEurosElseAsHouseCurrency) {
   EXPECT_DOUBLE_EQ(dollars.value, 125);
   EXPECT_EQ(dollars.hint, " EK-Preis ist von EUR in US$ umgerechnet worden. ");
   EXPECT_DOUBLE_EQ(ConvertTyped(100, " á Kontozahlung", "EUR", "SFR", 0, Round).value, 100);
+}
+
+}  // namespace
+
+namespace {
+
+struct SwitchCase {
+  const char* field;
+  const char* value;
+  const char* next;
+};
+
+TEST(PositionSwitches, EachSwitchStepsThroughItsCycleAndOtherValuesStay) {
+  using kvmod::document::NextSwitch;
+  const SwitchCase cases[] = {
+      {"fa_d_posskonto", "", "J"},       {"fa_d_posskonto", "J", "N"},       {"fa_d_posskonto", "N", "J"},
+      {"fa_d_poslieferschein", "", "J"}, {"fa_d_posprovision", "N", "J"},    {"fa_d_posprovision", "X", "X"},
+      {"fa_d_posamlager", "", "J"},      {"fa_d_posamlager", "-", "J"},      {"fa_d_posamlager", "J", "N"},
+      {"fa_d_posamlager", "N", "-"},     {"fa_d_pospreisgruppe", "", "E"},   {"fa_d_pospreisgruppe", "E", "H"},
+      {"fa_d_pospreisgruppe", "H", "T"}, {"fa_d_pospreisgruppe", "T", "E"},  {"fa_d_pospreisgruppe", "X", "X"},
+      {"fa_d_posmwst", "0", "1"},        {"fa_d_posmwst", "3", "0"},         {"fa_d_posmwst", "7", "7"},
+      {"fa_d_posart", "J", "J"}};
+  for (const SwitchCase& c : cases) EXPECT_EQ(NextSwitch(c.field, c.value), c.next) << c.field << " " << c.value;
 }
 
 }  // namespace
