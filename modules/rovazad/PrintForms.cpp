@@ -289,7 +289,8 @@ KV_START(FA_DruckAngebot) {
   Caption("t_lieferung", "");
   Caption("t_hinweis1", "");
   Caption("t_versandadresse", "");
-  printing::GermanTotals();
+  Caption("t_rabattwort", "Rabatt");
+  SetProperty("text", GetCompPointer("sys_seite"), "Seite: ");
   const printing::ReportForm form{FA_DruckAngebot.fa_druckangebot_report, "protab_zahl6", nullptr, true,
                                   fa_angebot_faxen, fa_angebot_mailen, "Auftragsbest\xE4tigung Nr. ", true};
   printing::FootAndPictures(form);

@@ -119,6 +119,85 @@ TEST_P(DocumentPrint, AnInvoiceWithItsPaymentSentencePrintsAndIsNoLongerWaiting)
   EXPECT_EQ(Status(816), "J");
 }
 
+// The first page's title of every job, in the order printed.
+std::vector<std::string> Titles(const std::vector<std::vector<std::string>>& pages) {
+  std::vector<std::string> titles;
+  for (const auto& page : pages)
+    for (const std::string& line : page)
+      if (line.find(" Nr.: ") != std::string::npos || line.find(" No: ") != std::string::npos) {
+        titles.push_back(line);
+        break;
+      }
+  return titles;
+}
+
+// Kind 4 prints the invoice, then the delivery note; kind 2 the order confirmation first; a
+// quotation; a sample delivery note under letter 42 once more as the pick-up copy.
+TEST_P(DocumentPrint, EachKindPrintsItsModelsInOrder) {
+  SKIP_WITHOUT_CUPS();
+  SetLetters({42});
+  AddDocument(820, 4, "", "");
+  AddDocument(821, 2, "", "");
+  AddDocument(822, 10, "", "");
+  AddDocument(823, 9, ", FA_D_STATUSVORGANG", ", 'Muster'");
+  const kvtest::ProgramRun run = Run(PrintSteps(820) + PrintSteps(821) + PrintSteps(822) + PrintSteps(823));
+  ASSERT_EQ(run.status, 0) << run.errors << run.output;
+  EXPECT_EQ(Titles(PrintedPages()),
+            (std::vector<std::string>{"Rechnung Nr.: 820", "Lieferschein Nr.: 820", "Auftragsbest\xE4tigung Nr.: 821",
+                                      "Lieferschein Nr.: 821", "Angebot Nr.: 822", "Lieferschein Nr.: 823",
+                                      "Abhollieferschein Nr.: 823"}));
+  for (int number : {820, 821, 822, 823}) EXPECT_EQ(Status(number), "N") << number;
+}
+
+// Each printed page whose lines hold the title.
+std::vector<std::string> PageWith(const std::vector<std::vector<std::string>>& pages, const std::string& title) {
+  for (const auto& page : pages)
+    for (const std::string& line : page)
+      if (line == title) return page;
+  return {};
+}
+
+// English, French and Dutch invoices and English order confirmations: the credit note's own
+// title whatever letters 18 and 19 say, the German sentence on a French invoice, the Dutch
+// sentence, terms without a discount as entered; the confirmation's delivery line under letter
+// 31 only with a shipping name, its price note with "+ VAT" only when VAT is charged.
+TEST_P(DocumentPrint, DocumentsInTheirLanguages) {
+  SKIP_WITHOUT_CUPS();
+  SetLetters({18, 19, 31});
+  const std::string columns = ", FA_D_SPRACHE, FA_D_ZAHLUNGSBEDINGUNGEN, FA_D_BUCHUNGSNUMMER, FA_D_FIBUKONTO_KUNDE";
+  AddDocument(830, 12, columns, ", 'Englisch', '', 77, 10000");
+  AddDocument(831, 3, columns, ", 'Französisch', '14 Tage 2% Skonto 30 Tage netto', 0, 0");
+  AddDocument(832, 3, columns, ", 'Niederlande', '8 dagen 2% korting 30 dagen netto', 0, 0");
+  AddDocument(833, 3, columns, ", 'englisch', '30 Tage netto', 0, 0");
+  const std::string confirmation = ", FA_D_SPRACHE, FA_D_MWSTBETRAG1, FA_D_VERSANDNAME, FA_D_VERSANDSTRASSE, "
+                                   "FA_D_VERSANDPLZ, FA_D_VERSANDORT";
+  AddDocument(834, 1, confirmation, ", 'Englisch', 0, '', '', '', ''");
+  AddDocument(835, 1, confirmation, ", 'Englisch', 19, 'Lager Süd', 'Hof 2', '1010', 'Wien'");
+  const kvtest::ProgramRun run =
+      Run(PrintSteps(830) + PrintSteps(831) + PrintSteps(832) + PrintSteps(833) + PrintSteps(834) + PrintSteps(835));
+  ASSERT_EQ(run.status, 0) << run.errors << run.output;
+  const auto pages = PrintedPages();
+  ASSERT_EQ(pages.size(), 6u);
+  EXPECT_THAT(PageWith(pages, "Credit Note No: 830"), Contains("Client code: 4711"));
+  const std::vector<std::string> french = PageWith(pages, "Facture No.: 831");
+  EXPECT_THAT(french, Contains("Merci de votre confiance !"));
+  EXPECT_THAT(french, Contains("Zahlbar mit 2% Skonto= 2,38 EUR (Zahlung 116,62 EUR) bis 17.12.2026 oder bis "
+                               "04.01.2027 ohne Abzug."));
+  EXPECT_THAT(PageWith(pages, "FACTUUR nr. 832"),
+              Contains("Betalinscondities: 2% korting= 2,38 EUR bij betaling v\xF3\xF3r 11.12.2026 of netto bij betaling "
+                       "v\xF3\xF3r 04.01.2027"));
+  const std::vector<std::string> german = PageWith(pages, "Rechnung Nr.: 833");
+  EXPECT_THAT(german, Contains("30 Tage netto"));
+  EXPECT_THAT(german, Contains("Wir danken f\xFCr Ihren Auftrag."));
+  const std::vector<std::string> withoutVat = PageWith(pages, "Order Confirmation No: 834");
+  EXPECT_THAT(withoutVat, Contains("All prices are quoted in EUR/pc or unit indicated."));
+  EXPECT_THAT(withoutVat, Not(Contains(::testing::StartsWith("Delivery to"))));
+  const std::vector<std::string> withVat = PageWith(pages, "Order Confirmation No: 835");
+  EXPECT_THAT(withVat, Contains("All prices are quoted in EUR/pc or unit indicated, + VAT."));
+  EXPECT_THAT(withVat, Contains("Delivery to : Lager S\xFC" "d, Hof 2, 1010 Wien"));
+  EXPECT_THAT(withVat, Contains("Best regards,"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Drivers, DocumentPrint, ::testing::Values("sqlite", "firebird"),
                          [](const auto& info) { return std::string(info.param); });
 
