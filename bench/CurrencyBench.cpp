@@ -4,8 +4,8 @@
 //                   answered yes (every position's three prices, rate and sum written in one
 //                   transaction, then the totals), less the same steps answered no followed by
 //                   the totals button, so that only the conversion counts.
-//   RawConversion   its baseline: in one transaction the select of the document's keys, each
-//                   row read by its key and its prices, rate and sum updated.
+//   RawConversion   its baseline: in one transaction the select of the document's rows and each
+//                   row's prices, rate and sum updated by its key.
 // Before each timed run of either side the positions have their DM prices again.
 #include <benchmark/benchmark.h>
 
@@ -114,32 +114,33 @@ void BM_RawConversion(benchmark::State& state, const char* driver) {
   if (!installation) return;
   try {
     db::Database& data = installation->Db();
-    db::QueryCursor keys(*installation->session, "TOVDATEN");
-    db::QueryCursor row(*installation->session, "TOVDATEN");
+    db::QueryCursor rows(*installation->session, "TOVDATEN");
     for (auto _ : state) {
       state.PauseTiming();
       installation->ResetPrices();
       state.ResumeTiming();
       data.StartTransaction(db::Isolation::ReadCommitted);
-      keys.SetSql("SELECT FA_D_POSSCHLUESSEL, FA_D_POSNUMMER FROM FA_POS WHERE FA_D_POSAUFTRAGSNUMMER = ?");
-      keys.SetParams({db::Value::Int(kDocument)});
-      std::vector<std::string> found;
-      for (keys.Open(); !keys.Eof(); keys.Next()) found.push_back(keys.FieldByName("FA_D_POSSCHLUESSEL").AsText());
-      keys.Close();
-      for (const std::string& key : found) {
-        row.SetSql("SELECT * FROM FA_POS WHERE FA_D_POSSCHLUESSEL = ?");
-        row.SetParams({db::Value::Text(key)});
-        row.Open();
-        const double price = Cents(row.FieldByName("FA_D_POSPREIS").AsFloat() / kEuroRate);
-        const double purchase = Cents(row.FieldByName("FA_D_POSEKPREIS").AsFloat() / kEuroRate);
-        const double purchase2 = Cents(row.FieldByName("FA_D_POSEKPREIS2").AsFloat() / kEuroRate);
-        const double sum = Cents(row.FieldByName("FA_D_POSSTUECKZAHL").AsFloat() * price);
-        row.Close();
+      rows.SetSql("SELECT FA_D_POSSCHLUESSEL, FA_D_POSSTUECKZAHL, FA_D_POSPREIS, FA_D_POSEKPREIS, FA_D_POSEKPREIS2 "
+                  "FROM FA_POS WHERE FA_D_POSAUFTRAGSNUMMER = ?");
+      rows.SetParams({db::Value::Int(kDocument)});
+      struct Converted {
+        std::string key;
+        double price, purchase, purchase2, sum;
+      };
+      std::vector<Converted> converted;
+      for (rows.Open(); !rows.Eof(); rows.Next()) {
+        const double price = Cents(rows.FieldByName("FA_D_POSPREIS").AsFloat() / kEuroRate);
+        converted.push_back({rows.FieldByName("FA_D_POSSCHLUESSEL").AsText(), price,
+                             Cents(rows.FieldByName("FA_D_POSEKPREIS").AsFloat() / kEuroRate),
+                             Cents(rows.FieldByName("FA_D_POSEKPREIS2").AsFloat() / kEuroRate),
+                             Cents(rows.FieldByName("FA_D_POSSTUECKZAHL").AsFloat() * price)});
+      }
+      rows.Close();
+      for (const Converted& c : converted)
         data.ExecSql("UPDATE FA_POS SET FA_D_POSPREIS = ?, FA_D_POSEKPREIS = ?, FA_D_POSEKPREIS2 = ?, "
                      "FA_D_POSWAEHRUNGSKURS = ?, FA_D_POSSUMME = ? WHERE FA_D_POSSCHLUESSEL = ?",
-                     {db::Value::Float(price), db::Value::Float(purchase), db::Value::Float(purchase2),
-                      db::Value::Float(kEuroRate), db::Value::Float(sum), db::Value::Text(key)});
-      }
+                     {db::Value::Float(c.price), db::Value::Float(c.purchase), db::Value::Float(c.purchase2),
+                      db::Value::Float(kEuroRate), db::Value::Float(c.sum), db::Value::Text(c.key)});
       data.Commit();
     }
   } catch (const std::exception& e) {
