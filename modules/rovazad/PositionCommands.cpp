@@ -201,3 +201,27 @@ KV_ON(fa_kartei, fa_b_artikelspeichern, Klick) {
   rovazad::Hint("Artikel der aktuellen Position in der Artikelkartei gespeichert.... ");
   return 0;
 }
+
+// The journal of subsidy and co-payment positions: right 119, the selection over the positions
+// of type "S"; its report is not part of this version yet.
+KV_ON(fa_kartei, fa_ml_subventionen_v, Klick) {
+  if (!kvlib::Permitted(119)) return 0;
+  Call(fa_erlaubt);
+  if (!v_erlaubt) return 0;
+  FP_MSBF_Filter.Order("schreibeIn SichtbareFelder von RovazadPOS_Datei");
+  v_zusatzselekt = "(FA_D_POSTYP = 'S')";
+  kvlib::GL_SQLSelektion.SetCaption("Selektion für Subventions-, Zuzahlungsartikeljournal");
+  v_suchdatei = "RovazadPOS_Datei";
+  kvlib::GL_SQLSelektion.TV_Sortfeld1.SetCaption("FA_D_POSAUFTRAGSNUMMER");
+  kvlib::GL_SQLSelektion.GL_CB1_Reihenfolge.SetIntProperty("itemindex", 0);
+  kvlib::GL_SQLSelektion.GL_CB1_Sortierung.SetEnabled(false);
+  kvlib::GL_SQLSelektion.GL_CB1_Reihenfolge.SetEnabled(false);
+  Call(gl_start_selektion);
+  if (SameText(v_ergebniss, "ABBRUCH") || SameText(v_ergebniss, "LEER")) return 0;
+  v_drucker = "Vorschau";
+  kvlib::NotYetAvailable();
+  Call(fa_neuesblatt);
+  kvsystem.SetProperty("activeform", "FA_Kartei");
+  kvsystem.Order("NachrichtenAbarbeiten");
+  return 0;
+}
