@@ -38,6 +38,7 @@ KV_EXTERN_PROCEDURE(ku_partner_speichern);
 KV_EXTERN_PROCEDURE(ku_partner_loeschen);
 KV_EXTERN_PROCEDURE(ku_partner_browserlesen);
 KV_EXTERN_PROCEDURE(ku_partner_daten);
+KV_EXTERN_PROCEDURE(ku_partner_telefon_update);
 
 namespace kunden {
 

@@ -238,6 +238,25 @@ TEST_P(CustomerProgram, PicturesAreImportedExportedDeletedAndCaptured) {
   EXPECT_TRUE(fs::exists(root + "/DATEN/KU-BILD/4713.BMP"));
 }
 
+// F2 starts the customer program of TOVTASTE.INI with "/KU " and the card's number as its
+// arguments (a stand-in in the program table, started without a shell); F3 has no program.
+TEST_P(CustomerProgram, AFunctionKeyStartsItsCustomerProgram) {
+  PrepareTables("");
+  Db().ExecSql("INSERT INTO KU_DATEI (KU_D_NUMMER, KU_D_SUCHKODE, KU_D_NAME) VALUES (4711, 'MEIER', 'Meier GmbH')");
+  Write("rec.sh", "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"" + root + "/argv.tmp\"\nmv \"" + root +
+                      "/argv.tmp\" \"" + root + "/argv.txt\"\n");
+  fs::permissions(root + "/rec.sh", fs::perms::owner_all);
+  Write("DATEN/TOVTASTE.INI", "P02-TASTE=TASTE.EXE\r\nF03-TASTE=TASTE.EXE\r\n");
+  Write("kvwin32.cfg", "[PROGRAMS]\nTASTE.EXE=" + root + "/rec.sh\n");
+  const kvtest::ProgramRun run = RunCase("set text ku_kartei___ku_d_nummer 4711\nraise ku_kartei___ku_d_nummer Enter\n"
+                                         "click ku_kartei___ku_b_lesen\nkey ku_kartei___ku_d_name F3\n"
+                                         "key ku_kartei___ku_d_name F2\ndump var v_temp_alpha\n");
+  ASSERT_EQ(run.status, 0) << run.errors << run.output;
+  EXPECT_EQ(run.output, "var v_temp_alpha = \n");
+  ASSERT_TRUE(kvtest::AwaitInFolder(root, [&] { return fs::exists(root + "/argv.txt"); }));
+  EXPECT_EQ(Read("argv.txt"), "/KU\n4711\n");
+}
+
 INSTANTIATE_TEST_SUITE_P(Drivers, CustomerProgram, ::testing::Values("sqlite", "firebird"),
                          [](const auto& info) { return std::string(info.param); });
 
