@@ -257,6 +257,36 @@ TEST_P(CustomerProgram, AFunctionKeyStartsItsCustomerProgram) {
   EXPECT_EQ(Read("argv.txt"), "/KU\n4711\n");
 }
 
+// The settings dialog and both discount dialogs, as pictures: each has its form's size and
+// shows more than its ground (controls are drawn on it).
+TEST_P(CustomerProgram, TheToolDialogsAreCaptured) {
+  PrepareTables("");
+  Db().ExecSql("INSERT INTO KU_DATEI (KU_D_NUMMER, KU_D_SUCHKODE, KU_D_NAME) VALUES (4711, 'MEIER', 'Meier GmbH')");
+  const std::string settings = dir + "/ku_tabelle.png", groups = dir + "/ku_wg_rabatte.png",
+                    articles = dir + "/ku_ak_rabatte.png";
+  const kvtest::ProgramRun run = RunCase(
+      "raise ku_kartei___ku_ml_tabelle Click\ncapture ku_tabelle " + settings + "\nclick ku_tabelle___ku_st_b_abbruch\n"
+      "set text ku_kartei___ku_d_nummer 4711\nraise ku_kartei___ku_d_nummer Enter\nclick ku_kartei___ku_b_lesen\n"
+      "raise ku_kartei___ku_b_wgrabatt Click\ncapture ku_wg_rabatte " + groups + "\nclose ku_wg_rabatte\n"
+      "raise ku_kartei___ku_b_akrabatt Click\ncapture ku_ak_rabatte " + articles + "\nclose ku_ak_rabatte\n");
+  ASSERT_EQ(run.status, 0) << run.errors << run.output;
+  const struct {
+    const std::string& file;
+    int width, height;
+  } dialogs[] = {{settings, 640, 500}, {groups, 560, 420}, {articles, 560, 460}};
+  for (const auto& dialog : dialogs) {
+    SCOPED_TRACE(dialog.file);
+    kvtest::CapturedImage image(dialog.file);
+    EXPECT_GE(image.Width(), dialog.width - 20);
+    EXPECT_GE(image.Height(), dialog.height - 40);
+    const vcl::TColor ground = image.CommonColor(0, 0, image.Width(), image.Height());
+    int drawn = 0;
+    for (int y = 0; y < image.Height(); y += 3)
+      for (int x = 0; x < image.Width(); x += 3) drawn += image.Pixel(x, y) != ground ? 1 : 0;
+    EXPECT_GT(drawn, 500);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Drivers, CustomerProgram, ::testing::Values("sqlite", "firebird"),
                          [](const auto& info) { return std::string(info.param); });
 
