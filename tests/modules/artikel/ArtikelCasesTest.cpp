@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -61,6 +62,21 @@ TEST_P(ArticleProgram, EveryCaseLeavesItsTranscript) {
   RunEveryCase(
       cases, [&](const std::string& name) { PrepareTables(name); },
       [&](const std::string& name) { return RunCase(kvtest::ReadExpected((cases / (name + ".script")).string())); });
+}
+
+// Cases whose transcripts hold the time of their run (cases/laufzeit/<case>.script, the tables
+// of cases/<case>.sql): the run time a range recomputation reports shows as "N", the date and
+// time a closing writes into its rows' memo as "ZEIT".
+TEST_P(ArticleProgram, EveryTimedCaseLeavesItsTranscript) {
+  const fs::path cases = fs::path(KV_ARTIKEL_CASES) / "laufzeit";
+  const std::regex seconds("dauerte -?[0-9]+ sec"), stamp("[0-9]{2}\\.[0-9]{2}\\.[0-9]{4} [0-9]{1,2}:[0-9]{2}(:[0-9]{2})?");
+  RunEveryCase(
+      cases, [&](const std::string& name) { PrepareTables(name); },
+      [&](const std::string& name) {
+        kvtest::ProgramRun run = RunCase(kvtest::ReadExpected((cases / (name + ".script")).string()));
+        run.output = std::regex_replace(std::regex_replace(run.output, seconds, "dauerte N sec"), stamp, "ZEIT");
+        return run;
+      });
 }
 
 // AB-1 and AB1 share the picture AB1.BMP: deleting one of them keeps it for the other, and
