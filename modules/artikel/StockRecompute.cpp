@@ -7,6 +7,7 @@
 // figure to 0 first, so such an article ends with 0. Only the row of exactly the article's key
 // takes a figure.
 #include <functional>
+#include <map>
 #include <optional>
 #include <cstdlib>
 #include <string>
@@ -130,12 +131,24 @@ void RecomputeRange(const Figure& figure) {
   if (!figure.timedFromList) start = SecondsOfDay();
   artikel::StartProgress(static_cast<int>(articles.size()));
   v_schleifenzaehler = 0;
+  // The stock of every article from one pass over the bookings rather than a select of the
+  // whole table per article (the bookings have no index on their article).
+  const bool onePass = &figure == &kStock;
+  const std::map<std::string, int> stocks = onePass ? kvlib::stock::StockByArticleKey() : std::map<std::string, int>{};
   for (const std::string& number : articles) {
     Artikel_Satz["ak_d_nummer"].SetText(number.c_str());
     artikel::AdvanceProgress();
     if (kvlib::article::PositionByNumber()) {
-      WriteFigure(figure.column, 0);
-      RecomputeOne(figure);
+      if (onePass) {
+        // Zeroed, then recomputed: an article without bookings ends with 0.
+        const auto found = stocks.find(kvlib::TextOf(Artikel_Satz["ak_d_artikelindex"].Text()));
+        const int value = found == stocks.end() ? 0 : found->second;
+        SetIntField(figure.variable, value);
+        WriteFigure(figure.column, value);
+      } else {
+        WriteFigure(figure.column, 0);
+        RecomputeOne(figure);
+      }
     }
     v_schleifenzaehler = v_schleifenzaehler + 1;
   }
