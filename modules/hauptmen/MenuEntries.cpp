@@ -50,10 +50,6 @@ void BackToMenu() {
   kvsystem.Order("NachrichtenAbarbeiten");
 }
 
-void GuardedNotYet(int right) {
-  if (kvlib::Permitted(right)) kvlib::NotYetAvailable();
-}
-
 }  // namespace
 
 // Not guarded here: the settings ask for level 1 themselves.
@@ -64,7 +60,7 @@ KV_ON(hauptmenue, haupt_ml_systemtabelle, Klick) {
 
 // Accounting, exports and the caller-ID table (the currency tables: Currency.cpp).
 KV_ON(hauptmenue, haupt_ml_fibu_uebernahme, Klick) {
-  GuardedNotYet(63);
+  if (kvlib::Permitted(63)) Call(zs_fibu_uebernahme);
   return 0;
 }
 
