@@ -15,6 +15,10 @@
 using namespace kvmod;
 
 KV_EXTERN_PROCEDURE(zs_datev_fibu);
+KV_EXTERN_PROCEDURE(zs_datev3_fibu);
+KV_EXTERN_PROCEDURE(zs_hmd_fibu);
+KV_EXTERN_PROCEDURE(zs_addison_fibu);
+KV_EXTERN_PROCEDURE(zs_lexware_fibu);
 
 namespace {
 
@@ -28,6 +32,10 @@ struct Interface {
 // The names of the settings as they stand, "Verson" included.
 const Interface kInterfaces[] = {
     {"DATEV-Finanzbuchhaltung", "ZS_DATEV_Fibu", zs_datev_fibu, &ZS_DATEV_Fibu},
+    {"DATEV-Fibu ab Verson 3.0", "ZS_DATEV3_Fibu", zs_datev3_fibu, &ZS_DATEV3_Fibu},
+    {"HMD-Finanzbuchhaltung", "ZS_HMD_Fibu", zs_hmd_fibu, &ZS_HMD_Fibu},
+    {"ADDISON TopFib-Buchhaltung", "ZS_Addison_Fibu", zs_addison_fibu, &ZS_Addison_Fibu},
+    {"LEXWARE-Finanzbuchhaltung", "ZS_LEXWARE_Fibu", zs_lexware_fibu, &ZS_LEXWARE_Fibu},
 };
 
 }  // namespace
