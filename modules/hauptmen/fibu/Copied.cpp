@@ -4,10 +4,9 @@
 #include <cmath>
 
 #include "Lines.h"
-#include "library/TextRules.h"
-
 #include "kvjet/hauptmen.h"
 #include "library/LibraryHandles.h"
+#include "library/TextRules.h"
 #include "sdk/Globals.h"
 
 using namespace kvmod;

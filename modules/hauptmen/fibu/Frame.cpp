@@ -27,7 +27,11 @@ constexpr std::size_t kMarkChunk = 100;
 
 std::string FieldOf(const char* name) { return Var(name); }
 
+// gl_zahlrunden's value: its rule with the run-time's rounding, one service call per amount;
+// the rare amounts from 21000000 up take the procedure itself (their text is read back).
 double Rounded(double value) {
+  const double rounded = text::RundeBetrag(value, [](double x) { return Round(x); });
+  if (!text::BetragAusText(rounded)) return rounded;
   v_rundung = value;
   Call(gl_zahlrunden);
   return v_rundung;

@@ -276,6 +276,27 @@ TEST_P(FibuTransfer, LexwareWritesItsLinesWithTheRowsSeparatorAndDelimiter) {
   EXPECT_EQ(Row(96, "PROTAB_TEXT1, PROTAB_ZAHL3"), "|||1");
 }
 
+// Only the roots A:\ and B:\ as written bring the diskette prompt (the drive maps to the
+// installation's root here); a:\ is copied to without it.
+TEST_P(FibuTransfer, OnlyTheUpperCaseDisketteRootsBringThePrompt) {
+  Choose("LEXWARE-Finanzbuchhaltung");
+  for (const char* target : {"A:\\", "a:\\"}) {
+    Db().ExecSql("DELETE FROM PROTAB WHERE PROTAB_NUMMER = 96");
+    AddProtab(96, "PROTAB_TEXT2", {db::Value::Text(target)});
+    Db().ExecSql("DELETE FROM FI_DATEI");
+    Post("'P1', '05.03.2005', 'ST', 'S', 10000, 0, 4711, 'AR Muster', '', 119, 2.38, 8400, 0, 0, 0, 0, 0, 0, 0, 'N'");
+    fs::remove(root + "/LEXWARE.ASC");
+    const kvtest::ProgramRun run = RunMenu(std::string(kOpen) + "set var protab_datum1 01.03.2005\n"
+                                           "set var protab_datum2 31.03.2005\nclick zs_lexware_fibu___zs_b_lexware_uebernahme\n");
+    ASSERT_EQ(run.status, 0) << run.errors << run.output;
+    const std::string shown = std::string(target) == "A:\\" ? "A:\\\\" : "a:\\\\";
+    EXPECT_EQ(run.output, std::string(*target == 'A' ? "message Information: Legen Sie bitte jetzt die LEXWARE-DISKETTE ein... -> OK\n" : "") +
+                              "message Information: Buchungsdaten im ASCII-Format " + shown + "LEXWARE.ASC übergeben... -> OK\n")
+        << target;
+    EXPECT_EQ(Read("LEXWARE.ASC"), "EUR;+119;;10000;4711;;05.03.2005;8400;;;;2,38;'AR Muster';''\r\n") << target;
+  }
+}
+
 // Addison: the client number checked first, the delimiter of the definitions form, the point
 // form of the amounts and the period of the working date.
 TEST_P(FibuTransfer, AddisonWritesTwoHundredFiftySixFieldsPerSlot) {
