@@ -23,6 +23,8 @@ KV_EXTERN_PROCEDURE(sql_datei_neuerstellen);
 KV_EXTERN_PROCEDURE(termintest);
 KV_EXTERN_PROCEDURE(fix_termintest);
 KV_EXTERN_PROCEDURE(geburtstagstest);
+// The accounting transfer to the interface chosen in PROTAB row 3 (fibu/Choice.cpp).
+KV_EXTERN_PROCEDURE(zs_fibu_uebernahme);
 // The customer programs' menu entries captioned from TOVKUPRO.MEN (CustomerPrograms.cpp).
 KV_EXTERN_PROCEDURE(sys_kundenprogramme);
 

@@ -1,6 +1,5 @@
-// The main menu's entries: the maintenance forms behind their rights, the calendar, the update
-// notes, the system information, the about box, the TAPI dialler, and the entries whose
-// program part this version does not have yet.
+// The main menu's entries: the maintenance forms behind their rights, the accounting transfer,
+// the calendar, the update notes, the system information, the about box and the TAPI dialler.
 #include "Hauptmen.h"
 #include "kvjet/hauptmen.h"
 #include "library/LibraryHandles.h"
@@ -50,10 +49,6 @@ void BackToMenu() {
   kvsystem.Order("NachrichtenAbarbeiten");
 }
 
-void GuardedNotYet(int right) {
-  if (kvlib::Permitted(right)) kvlib::NotYetAvailable();
-}
-
 }  // namespace
 
 // Not guarded here: the settings ask for level 1 themselves.
@@ -62,19 +57,10 @@ KV_ON(hauptmenue, haupt_ml_systemtabelle, Klick) {
   return 0;
 }
 
-// Accounting, exports and the caller-ID table (the currency tables: Currency.cpp).
+// Accounting (the debtor and creditor exports: fibu/Accounts.cpp; the currency tables:
+// Currency.cpp).
 KV_ON(hauptmenue, haupt_ml_fibu_uebernahme, Klick) {
-  GuardedNotYet(63);
-  return 0;
-}
-
-KV_ON(hauptmenue, haupt_ml_debitorenexport, Klick) {
-  kvlib::NotYetAvailable();
-  return 0;
-}
-
-KV_ON(hauptmenue, haupt_ml_kreditorenexport, Klick) {
-  kvlib::NotYetAvailable();
+  if (kvlib::Permitted(63)) Call(zs_fibu_uebernahme);
   return 0;
 }
 

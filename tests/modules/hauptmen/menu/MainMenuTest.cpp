@@ -37,7 +37,6 @@ const char* const kClosedFiles[] = {
     "eingang_datei",  "gutschrift_datei",  "partner_datei",   "kassen_datei",     "notiz_datei"};
 
 const char kNotInstalled[] = "message Information: Das Programm \"%s\" ist in dieser Installation noch nicht vorhanden. -> OK\n";
-const char kNotYet[] = "message Information: Dieser Programmteil ist in dieser Version noch nicht verfügbar. -> OK\n";
 
 std::string NotInstalled(const std::string& program) {
   std::string text = kNotInstalled;
@@ -199,10 +198,10 @@ TEST_P(MainMenu, TheCloseBoxEndsTheApplicationWithoutAsking) {
 // The entries and keys behave alike on both drivers: SQLite only.
 class MainMenuEntries : public MainMenu {};
 
-// An entry whose part this version lacks passes its rights check first: user 2 (level 2)
-// is refused the level-1 cards and the settings, which ask for level 1 themselves; row 63 is
-// not configured, which admits anybody.
-TEST_P(MainMenuEntries, EveryEntryWithoutItsPartSaysSoAfterItsRightsCheck) {
+// A guarded entry passes its rights check first: user 2 (level 2) is refused the level-1
+// cards and the settings, which ask for level 1 themselves; row 63 is not configured, which
+// admits anybody to the accounting transfer (whose interface is not chosen).
+TEST_P(MainMenuEntries, GuardedEntriesPassTheirRightsCheckFirst) {
   const std::string refused =
       "message Information: Der Benutzer Nr. 2 (Erika Muster) hat keine Berechtigung zur Benutzung des gewünschten "
       "Programmteiles ! -> OK\n";
@@ -210,9 +209,9 @@ TEST_P(MainMenuEntries, EveryEntryWithoutItsPartSaysSoAfterItsRightsCheck) {
       {"haupt_ml_userkartei", refused},
       {"haupt_ml_berechtigungskartei", refused},
       {"haupt_ml_systemtabelle", refused},
-      {"haupt_ml_fibu_uebernahme", kNotYet},
-      {"haupt_ml_debitorenexport", kNotYet},
-      {"haupt_ml_kreditorenexport", kNotYet},
+      {"haupt_ml_fibu_uebernahme",
+       "message Information: Sie haben keine Finanzbuchhaltungsschnittstelle angegeben, bitte gehen Sie bei Bedarf in "
+       "die Programmtabelle des Auftragswesens und wählen dort die entsprechende Fibu-Schnittstelle aus... -> OK\n"},
   };
   std::string script;
   std::string expected;
