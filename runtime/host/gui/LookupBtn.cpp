@@ -11,17 +11,17 @@ namespace kv {
 namespace {
 
 constexpr int kLookupTag = 1000;
-constexpr const char* kSearchParameter = "lookupsuche";
-constexpr std::uint16_t kVkReturn = 13, kVkEscape = 27, kVkUp = 38, kVkDown = 40;
+constexpr const char* kLookupSearchParameter = "lookupsuche";
+constexpr std::uint16_t kLookupVkReturn = 13, kLookupVkEscape = 27, kLookupVkUp = 38, kLookupVkDown = 40;
 
-bool ContainsNoCase(const std::string& text, const std::string& part) {
+bool LookupContainsNoCase(const std::string& text, const std::string& part) {
   return Lower(text).find(Lower(part)) != std::string::npos;
 }
 
 // A text as the query's parameter literal: quoted, its quotes doubled.
-std::string Quoted(const std::string& text) { return "'" + ReplaceAllExact(text, "'", "''") + "'"; }
+std::string LookupQuoted(const std::string& text) { return "'" + ReplaceAllExact(text, "'", "''") + "'"; }
 
-bool IsNumber(const std::string& text) {
+bool LookupIsNumber(const std::string& text) {
   if (text.empty()) return false;
   std::size_t i = text[0] == '-' ? 1 : 0;
   bool digit = false, point = false;
@@ -37,8 +37,8 @@ bool IsNumber(const std::string& text) {
 
 std::string LookupStatement(const std::string& lookupSql, const std::string& condition) {
   if (condition.empty()) return ReplaceAllText(lookupSql, ":LookupWhere", "");
-  const std::string joined = (ContainsNoCase(lookupSql, " where ") ? " AND " : " WHERE ") + condition;
-  if (ContainsNoCase(lookupSql, ":lookupwhere")) return ReplaceAllText(lookupSql, ":LookupWhere", joined);
+  const std::string joined = (LookupContainsNoCase(lookupSql, " where ") ? " AND " : " WHERE ") + condition;
+  if (LookupContainsNoCase(lookupSql, ":lookupwhere")) return ReplaceAllText(lookupSql, ":LookupWhere", joined);
   return lookupSql + joined;
 }
 
@@ -108,7 +108,7 @@ void TLookupBtn::Reopen(const std::string& sql, const std::string& parameter) {
   m_query->SetActive(false);
   m_query->SQL()->SetText(sql);
   if (!parameter.empty()) {
-    m_query->SetParamName(kSearchParameter);
+    m_query->SetParamName(kLookupSearchParameter);
     m_query->SetParamValue(parameter);
   }
   m_query->SetActive(true);
@@ -124,9 +124,9 @@ void TLookupBtn::SearchChanged() {
     const int field = records.FindField(SearchField);
     if (field >= 0) textColumn = db::IsTextType(records.FieldDefAt(field).type);
   }
-  const std::string marker = std::string(":") + kSearchParameter;
+  const std::string marker = std::string(":") + kLookupSearchParameter;
   const std::string condition = SearchField + (textColumn ? " LIKE " : " = ") + marker;
-  const std::string value = textColumn ? Quoted(text + "%") : IsNumber(text) ? text : Quoted(text);
+  const std::string value = textColumn ? LookupQuoted(text + "%") : LookupIsNumber(text) ? text : LookupQuoted(text);
   Reopen(LookupStatement(LookupSQL, condition), value);
 }
 
@@ -150,14 +150,14 @@ void TLookupBtn::Conceal() {
 }
 
 void TLookupBtn::KeyDownIn(vcl::TObject* sender, std::uint16_t& key) {
-  if (key == kVkReturn) {
+  if (key == kLookupVkReturn) {
     key = 0;
     TakeValue();
-  } else if (key == kVkEscape) {
+  } else if (key == kLookupVkEscape) {
     key = 0;
     Conceal();
-  } else if (sender == m_edit && m_edit != nullptr && (key == kVkDown || key == kVkUp) && m_query->Active()) {
-    if (key == kVkDown) m_query->Query()->Next();
+  } else if (sender == m_edit && m_edit != nullptr && (key == kLookupVkDown || key == kLookupVkUp) && m_query->Active()) {
+    if (key == kLookupVkDown) m_query->Query()->Next();
     else m_query->Query()->Prior();
     key = 0;
   }

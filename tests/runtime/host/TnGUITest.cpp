@@ -1,0 +1,194 @@
+// The GUI component over telnet on a form, against the fake AS/400: the sign-on typed by
+// InputTextXY with Enter after an escape, Busy waited out, the panel's labels and edits, the
+// screen read by TextPart and FieldInfo, the Order words, the host's end of the session;
+// and what it answers without a session.
+#include "host/tngui/TnGUI.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/KeywordList.h"
+#include "support/CapturedImage.h"
+#include "support/PumpUntil.h"
+#include "support/ScratchDir.h"
+#include "support/fake5250/FakeHost.h"
+#include "vcl/Dialogs.h"
+#include "vcl/WidgetProbe.h"
+
+namespace {
+
+template <typename F>
+std::string ErrorOf(F&& f) {
+  try {
+    f();
+  } catch (const std::exception& e) {
+    return e.what();
+  }
+  return {};
+}
+
+TEST(TnGUI, WithoutASession) {
+  vcl::TForm form(nullptr);
+  auto* gui = new kv::TTnGUI(&form);
+  EXPECT_FALSE(gui->Busy());
+  EXPECT_FALSE(gui->Msg());
+  EXPECT_EQ(gui->CursorX(), -1);
+  EXPECT_EQ(gui->CursorY(), -1);
+  EXPECT_EQ(gui->FieldCount(), 0);
+  EXPECT_EQ(gui->TextPart(), "");
+  EXPECT_EQ(gui->ExceptionMessage(), "");
+  EXPECT_EQ(gui->PortValue(), 23);
+  EXPECT_EQ(gui->RowHeight(), 25);
+  EXPECT_EQ(gui->MenuHint(), "Auswahl:%");
+  const std::string none = "Keine Verbindung zum Host (TnGUI nicht verbunden)";
+  struct Case {
+    const char* what;
+    std::function<void()> act;
+    std::string error;
+  } cases[] = {
+      {"InputTextXY", [&] { gui->SetInputTextXY("1 1 x"); }, none},
+      {"InputBuffer", [&] { gui->SetInputBuffer("x"); }, none},
+      {"InputText", [&] { gui->SetInputText("x"); }, none},
+      {"CursorX", [&] { gui->SetCursorX(3); }, none},
+      {"FieldText", [&] { (void)gui->FieldText(); }, none},
+      {"FieldInfo", [&] { (void)gui->FieldInfo(); }, none},
+      {"Busy", [&] { gui->SetReadOnlyFlag(true); }, "Eigenschaft kann nur gelesen werden"},
+      {"FieldCount", [&] { gui->SetFieldCount(1); }, "Eigenschaft kann nicht gesetzt werden"},
+      {"TextPart", [&] { gui->SetTextPart("x"); },
+       "TeilText kann nicht gesetzt werden. Verwenden Sie bitte \"EingabeText von KVGUI\""},
+      {"Order", [&] { gui->SetOrder("Quatsch"); }, "Befehl nicht vorhanden"},
+      {"ScanParams", [&] { gui->SetScanParams("2 3 10"); }, ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ErrorOf(c.act), c.error) << c.what;
+  EXPECT_EQ(gui->ScanX(), 2);
+  EXPECT_EQ(gui->ScanY(), 3);
+  EXPECT_EQ(gui->ScanLen(), 10);
+  EXPECT_EQ(gui->ScanParams(), "");
+  EXPECT_NE(ErrorOf([&] { gui->SetScanParams("zwei 3 10"); }), "");
+  // Lines for SubFiles are refused with a message; the list stays empty.
+  std::vector<std::string> boxes;
+  vcl::SetMessageDlgHook([&](const vcl::MessageDlgRequest& r) {
+    boxes.push_back(r.message);
+    return vcl::mrOk;
+  });
+  vcl::TStringList lines;
+  lines.Add("1;1;X;1;1;2;2;clRed;0;clBlue");
+  gui->SetSubFiles(&lines);
+  vcl::SetMessageDlgHook(nullptr);
+  EXPECT_EQ(gui->SubFiles()->Count(), 0);
+  EXPECT_EQ(boxes, (std::vector<std::string>{
+                       "SubFiles: Aus technischen Gr\xFCnden wird dieses Feature im TnGUI nicht mehr unterst\xFCtzt."}));
+  // Connected False twice does nothing.
+  gui->SetConnected(false);
+  EXPECT_FALSE(gui->Connected());
+}
+
+const char* const kGuiSignOn =
+    "send 04 40 04 11 00 28 11 01 01 20 \"Sign\" 11 01 23 22 \"Anmelden\" 20 11 06 14 22 \"Benutzer\" 20"
+    " 11 06 2A 1D 40 20 24 00 0A 11 07 14 22 \"Kennwort\" 20 11 07 2A 1D 40 20 27 00 0A 13 06 2B\n";
+const char* const kGuiMenu =
+    "send 04 40 04 11 00 28 11 01 23 22 \"Hauptmenue\" 20 11 14 02 20 \"Auswahl\" 11 14 0B 1D 40 00 24 00 05 13 14 0C\n";
+
+TEST(TnGUI, SignOnByInputTextXYAndTheScreenAsPanel) {
+  kv::LoadTranslationLists(KV_KEYWORD_BLOCK_FILE);
+  kvtest::FakeHost host(std::string(kGuiSignOn) + "expect-aid F1 7,43 sba 6,43 \"QUSER\" sba 7,43 \"GEHEIM\"\n" + kGuiMenu +
+                        "expect-aid 33 20,12\nclose\n");
+  vcl::Application().SetExceptionBox([](const std::string&, const std::string& m) { ADD_FAILURE() << m; });
+  auto form = std::make_unique<vcl::TForm>(nullptr);
+  form->SetBounds(0, 0, 800, 640);
+  form->SetName("HostForm");
+  auto* gui = new kv::TTnGUI(form.get());
+  gui->SetHost("127.0.0.1");
+  gui->SetPort(host.Port());
+  gui->SetDevName("QPADEV0001");
+  std::vector<std::string> events;
+  gui->OnStartPage() = vcl::TNotifyEvent([&](vcl::TObject*) { events.push_back(gui->Busy() ? "start busy" : "start"); });
+  gui->OnChange() = vcl::TNotifyEvent([&](vcl::TObject*) { events.push_back("change"); });
+  gui->OnEndPage() = vcl::TNotifyEvent([&](vcl::TObject*) { events.push_back("end"); });
+  int errors = 0;
+  gui->OnError() = vcl::TNotifyEvent([&](vcl::TObject*) { ++errors; });
+  form->Show();
+  gui->SetConnected(true);
+  kv::TTN400Form* window = gui->Window();
+  gui->SetConnected(true);  // a second time: still the one window
+  EXPECT_EQ(gui->Window(), window);
+  EXPECT_FALSE(window->Visible());  // ShowSession is off
+  ASSERT_TRUE(kvtest::PumpUntil([&] { return gui->PanelName() == "GUIPanel" && !gui->Busy(); }, std::chrono::seconds(20)))
+      << host.Failure() << " panel " << gui->PanelName() << " errors " << errors << " window " << (gui->Window() != nullptr)
+      << host.Transcript();
+  EXPECT_EQ(events, (std::vector<std::string>{"start busy", "change", "end"}));
+  EXPECT_EQ(gui->ScreenWidth(), 80);
+  EXPECT_EQ(gui->FieldCount(), 2);
+  auto* user = dynamic_cast<kv::TGUIEdit*>(form->FindComponent("Edit_42_5"));
+  ASSERT_NE(user, nullptr);
+  EXPECT_EQ(user->Tag(), -29);
+  EXPECT_EQ(user->MaxLength(), 10);
+  EXPECT_EQ(user->Left(), gui->CharWidth() * 43);
+  EXPECT_EQ(user->Top(), gui->RowHeight() * 5);
+  auto* password = dynamic_cast<kv::TGUIEdit*>(form->FindComponent("Edit_42_6"));
+  ASSERT_NE(password, nullptr);
+  EXPECT_EQ(password->PasswordChar(), '*');
+  ASSERT_NE(form->FindComponent("Label_1_0"), nullptr);
+  // Up to the next attribute; the empty cells after the text are blanks.
+  EXPECT_EQ(kv::tn5250::TrimBlanks(dynamic_cast<kv::TGUILabel*>(form->FindComponent("Label_1_0"))->Caption()), "Sign");
+  // The host cursor stood in the user field: its edit has the focus.
+  EXPECT_EQ(form->ActiveControl(), user);
+  // The screen read back: a field's start gives the edit's text, else the stored screen.
+  gui->SetScanParams("36 1 8");
+  EXPECT_EQ(gui->TextPart(), "Anmelden");
+  gui->SetScanParams("1 1 5");
+  const std::string first = gui->TextPart();
+  gui->SetScanParams("2 1 5");
+  EXPECT_EQ(first, gui->TextPart());
+  EXPECT_EQ(first, "Sign ");
+  vcl::TStrings* info = gui->FieldInfo();
+  ASSERT_GE(info->Count(), 1);
+  const std::string green = info->Get(0);
+  EXPECT_EQ(green.substr(0, 12), "2;1;33;Sign ");
+  const std::string tail = "T;Normal;Normal;#008000;#FFFFFF;Normal;L;Normal";
+  ASSERT_GT(green.size(), tail.size());
+  EXPECT_EQ(green.substr(green.size() - tail.size()), tail);
+  EXPECT_EQ(info->Get(info->Count() - 2), "43;6;10;          ;E;Gross;Normal;rgb(0,128,0);rgb(255,255,255);Normal;L;Normal");
+  EXPECT_EQ(info->Get(info->Count() - 1).substr(0, 29), "43;7;10;          ;E;Gross;Pa");
+  // A plain text one position inside a field changes nothing.
+  gui->SetInputTextXY("44 6 X");
+  EXPECT_EQ(user->Text(), "");
+  gui->SetInputTextXY("43 6 QUSER");
+  gui->SetScanParams("43 6 10");
+  EXPECT_EQ(gui->TextPart(), "QUSER");
+  kvtest::ScratchDir dir;
+  ASSERT_TRUE(vcl::RenderToPng(*form, dir.Path() + "/signon-panel.png"));
+  gui->SetInputTextXY("43 7 GEHEIM\x1b#13");
+  ASSERT_TRUE(kvtest::PumpUntil([&] { return gui->FieldCount() == 1 && !gui->Busy(); }, std::chrono::seconds(20)))
+      << host.Failure();
+  gui->SetScanParams("36 1 10");
+  EXPECT_EQ(gui->TextPart(), "Hauptmenue");
+  EXPECT_EQ(form->FindComponent("Edit_42_5"), nullptr);  // the old panel went with its controls
+  ASSERT_NE(form->FindComponent("Edit_11_19"), nullptr);
+  ASSERT_TRUE(vcl::RenderToPng(*form, dir.Path() + "/menu-panel.png"));
+  kvtest::CapturedImage shot(dir.Path() + "/menu-panel.png");
+  EXPECT_EQ(shot.Width(), form->ClientWidth());
+  // Order words, German and English alike.
+  EXPECT_EQ(ErrorOf([&] { gui->SetOrder("Auffrischen"); }), "");
+  EXPECT_EQ(ErrorOf([&] { gui->SetOrder("refresh"); }), "");
+  EXPECT_EQ(ErrorOf([&] { gui->SetOrder("LeseIn Fehlt"); }), "Satz \"Fehlt\" nicht gefunden");
+  gui->SetScanParams("0 20 1");
+  gui->SetOrder("findnextfield");
+  EXPECT_EQ(gui->FieldID(), -1);
+  gui->SetScanParams("12 20 1");
+  gui->SetOrder("FindeN\xE4" "chstesFeld");
+  EXPECT_EQ(gui->FieldID(), 0);
+  // F3 straight to the host; then the host ends the session: OnError, no window, no panel.
+  gui->SetInputText("\x1b#114");
+  ASSERT_TRUE(kvtest::PumpUntil([&] { return errors == 1; }, std::chrono::seconds(20))) << host.Failure();
+  EXPECT_FALSE(gui->Connected());
+  EXPECT_EQ(gui->Window(), nullptr);
+  EXPECT_EQ(form->FindComponent("GUIPanel"), nullptr);
+  EXPECT_EQ(host.Failure(), "");
+  vcl::Application().ProcessMessages();
+  vcl::Application().SetExceptionBox(nullptr);
+}
+
+}  // namespace
