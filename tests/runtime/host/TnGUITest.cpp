@@ -10,6 +10,9 @@
 #include <vector>
 
 #include "core/KeywordList.h"
+#include "data/FieldCache.h"
+#include "data/FieldHelpers.h"
+#include "data/RecordBuffer.h"
 #include "host/gui/GUIBtn.h"
 #include "support/CapturedImage.h"
 #include "support/PumpUntil.h"
@@ -97,10 +100,16 @@ TEST(TnGUI, SignOnByInputTextXYAndTheScreenAsPanel) {
   kvtest::FakeHost host(std::string(kGuiSignOn) + "expect-aid F1 7,43 sba 6,43 \"QUSER\" sba 7,43 \"GEHEIM\"\n" + kGuiMenu +
                         "expect-aid 33 20,12\nclose\n");
   vcl::Application().SetExceptionBox([](const std::string&, const std::string& m) { ADD_FAILURE() << m; });
-  auto form = std::make_unique<vcl::TForm>(nullptr);
+  // The form stands for the definitions form too: the record buffer and StrukturVon find
+  // their components there.
+  auto root = std::make_unique<vcl::TComponent>(nullptr);
+  kv::TheFieldCache().SetRoot(root.get());
+  kv::PlugFieldHelpers();
+  auto* form = new vcl::TForm(root.get());
   form->SetBounds(0, 0, 800, 640);
-  form->SetName("HostForm");
-  auto* gui = new kv::TTnGUI(form.get());
+  form->SetName("Definitionen");
+  auto* gui = new kv::TTnGUI(form);
+  gui->SetName("Host400");
   gui->SetHost("127.0.0.1");
   gui->SetPort(host.Port());
   gui->SetDevName("QPADEV0001");
@@ -159,6 +168,31 @@ TEST(TnGUI, SignOnByInputTextXYAndTheScreenAsPanel) {
   gui->SetInputTextXY("43 6 QUSER");
   gui->SetScanParams("43 6 10");
   EXPECT_EQ(gui->TextPart(), "QUSER");
+  // A record made from the screen's input fields, read in, changed and written back.
+  auto* record = new kv::TSatz(form);
+  record->SetName("HostSatz");
+  record->SetOrder("StrukturVon " + gui->Name());
+  ASSERT_EQ(record->DataSet().FieldCount(), 2);
+  EXPECT_EQ(record->DataSet().Field(0).Def().name, "HostSatz0");
+  EXPECT_EQ(record->DataSet().Field(1).Def().size, 10);
+  gui->SetInputTextXY("43 7 GEHEIM");
+  password->SetModified(false);
+  gui->SetOrder("LeseIn HostSatz");
+  EXPECT_EQ(record->DataSet().Field(0).AsText(), "QUSER");
+  EXPECT_EQ(record->DataSet().Field(1).AsText(), "GEHEIM");
+  record->DataSet().Field(0).SetText("ANDERS");
+  user->SetModified(false);
+  gui->SetOrder("SchreibeAus HostSatz");
+  EXPECT_EQ(user->Text(), "ANDERS");
+  EXPECT_TRUE(user->Modified());
+  EXPECT_FALSE(password->Modified());  // the same text: left as it was
+  // A record of more fields than the screen has: the pairs there are copied, then the error.
+  auto* wide = new kv::TSatz(form);
+  wide->SetName("BreiterSatz");
+  wide->SetFieldDescLines({"A;alpha;10", "B;alpha;10", "C;alpha;10"});
+  EXPECT_EQ(ErrorOf([&] { gui->SetOrder("readin BreiterSatz"); }), "Der Bildschirm hat nur 2 Eingabefelder, der Satz 3 Felder");
+  EXPECT_EQ(wide->DataSet().Field(1).AsText(), "GEHEIM");
+  gui->SetInputTextXY("43 6 QUSER");
   kvtest::ScratchDir dir;
   ASSERT_TRUE(vcl::RenderToPng(*form, dir.Path() + "/signon-panel.png"));
   gui->SetInputTextXY("43 7 GEHEIM\x1b#13");
@@ -190,6 +224,8 @@ TEST(TnGUI, SignOnByInputTextXYAndTheScreenAsPanel) {
   EXPECT_EQ(host.Failure(), "");
   vcl::Application().ProcessMessages();
   vcl::Application().SetExceptionBox(nullptr);
+  root.reset();
+  kv::TheFieldCache().SetRoot(nullptr);
 }
 
 // A menu with the options 1 and 12, an input field and a legend row for F3, F12 and F15.
