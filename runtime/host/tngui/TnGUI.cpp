@@ -10,6 +10,8 @@
 #include "core/KeywordList.h"
 #include "core/RuntimeError.h"
 #include "core/StrUtils.h"
+#include "data/DataFile.h"
+#include "data/FieldHelpers.h"
 #include "data/RecordBuffer.h"
 #include "vcl/Dialogs.h"
 
@@ -77,6 +79,29 @@ int TnGuiTokenInteger(std::string& text) {
   std::string token;
   CutNextToken(text, token);
   return services::StrToInt(token.c_str());
+}
+
+// "StrukturVon <TTnGUI>": one field per input field, named the record and the index from 0;
+// numbers as floats of size 0, else text of the field's length.
+void OfferScreenStructure() {
+  static const bool offered = [] {
+    AddRecordStructureSource([](vcl::TComponent& source, const std::string& record) -> std::optional<std::vector<std::string>> {
+      auto* gui = dynamic_cast<TTnGUI*>(&source);
+      if (gui == nullptr) return std::nullopt;
+      if (gui->Display() == nullptr) throw RuntimeError(kTnGuiNoSession);
+      std::vector<std::string> lines;
+      const tn5250::FieldList& fields = gui->Display()->FieldList;
+      for (std::size_t i = 0; i < fields.size(); ++i) {
+        const tn5250::EditFlags flags = tn5250::EditFlagsOfFfw(fields[i]->FFW);
+        const bool number = flags.numericOnly || flags.signedNumeric;
+        lines.push_back(record + std::to_string(i) + ";" + db::FieldTypeName(number ? db::ftFloat : db::ftString) + ";" +
+                        std::to_string(number ? 0 : fields[i]->Len));
+      }
+      return lines;
+    });
+    return true;
+  }();
+  (void)offered;
 }
 
 }  // namespace
@@ -197,6 +222,7 @@ TTnGUI::TTnGUI(vcl::TComponent* owner)
   TnGuiInitFontSet(*m_editInversFonts, false);
   m_guiShadows->InitShadows(true);
   m_guiInversShadows->InitShadows(false);
+  OfferScreenStructure();
   m_lookup->Add(kTnGuiLookupComment);
   m_subFiles->Add(kTnGuiFrameComment);
   m_windows->Add(kTnGuiFrameComment);
@@ -537,8 +563,7 @@ void TTnGUI::SetOrder(const std::string& v) {
 // field are copied, then the shortage is reported.
 void TTnGUI::ReadIn(const std::string& name, bool toRecord) {
   TDSP5250& d = RequireDisplay();
-  TFinder* finder = Finder();
-  auto* record = finder != nullptr ? dynamic_cast<TSatz*>(finder->FindDefinitionComponent(name)) : nullptr;
+  auto* record = dynamic_cast<TSatz*>(FindDefinitionComponent(name));
   if (record == nullptr) throw RuntimeError("Satz \"" + name + "\" nicht gefunden");
   TMemDataSet& data = record->DataSet();
   const int fields = data.FieldCount();

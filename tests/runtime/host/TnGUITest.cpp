@@ -10,6 +10,10 @@
 #include <vector>
 
 #include "core/KeywordList.h"
+#include "data/FieldCache.h"
+#include "data/FieldHelpers.h"
+#include "data/RecordBuffer.h"
+#include "host/gui/GUIBtn.h"
 #include "support/CapturedImage.h"
 #include "support/PumpUntil.h"
 #include "support/ScratchDir.h"
@@ -96,10 +100,16 @@ TEST(TnGUI, SignOnByInputTextXYAndTheScreenAsPanel) {
   kvtest::FakeHost host(std::string(kGuiSignOn) + "expect-aid F1 7,43 sba 6,43 \"QUSER\" sba 7,43 \"GEHEIM\"\n" + kGuiMenu +
                         "expect-aid 33 20,12\nclose\n");
   vcl::Application().SetExceptionBox([](const std::string&, const std::string& m) { ADD_FAILURE() << m; });
-  auto form = std::make_unique<vcl::TForm>(nullptr);
+  // The form stands for the definitions form too: the record buffer and StrukturVon find
+  // their components there.
+  auto root = std::make_unique<vcl::TComponent>(nullptr);
+  kv::TheFieldCache().SetRoot(root.get());
+  kv::PlugFieldHelpers();
+  auto* form = new vcl::TForm(root.get());
   form->SetBounds(0, 0, 800, 640);
-  form->SetName("HostForm");
-  auto* gui = new kv::TTnGUI(form.get());
+  form->SetName("Definitionen");
+  auto* gui = new kv::TTnGUI(form);
+  gui->SetName("Host400");
   gui->SetHost("127.0.0.1");
   gui->SetPort(host.Port());
   gui->SetDevName("QPADEV0001");
@@ -158,6 +168,31 @@ TEST(TnGUI, SignOnByInputTextXYAndTheScreenAsPanel) {
   gui->SetInputTextXY("43 6 QUSER");
   gui->SetScanParams("43 6 10");
   EXPECT_EQ(gui->TextPart(), "QUSER");
+  // A record made from the screen's input fields, read in, changed and written back.
+  auto* record = new kv::TSatz(form);
+  record->SetName("HostSatz");
+  record->SetOrder("StrukturVon " + gui->Name());
+  ASSERT_EQ(record->DataSet().FieldCount(), 2);
+  EXPECT_EQ(record->DataSet().Field(0).Def().name, "HostSatz0");
+  EXPECT_EQ(record->DataSet().Field(1).Def().size, 10);
+  gui->SetInputTextXY("43 7 GEHEIM");
+  password->SetModified(false);
+  gui->SetOrder("LeseIn HostSatz");
+  EXPECT_EQ(record->DataSet().Field(0).AsText(), "QUSER");
+  EXPECT_EQ(record->DataSet().Field(1).AsText(), "GEHEIM");
+  record->DataSet().Field(0).SetText("ANDERS");
+  user->SetModified(false);
+  gui->SetOrder("SchreibeAus HostSatz");
+  EXPECT_EQ(user->Text(), "ANDERS");
+  EXPECT_TRUE(user->Modified());
+  EXPECT_FALSE(password->Modified());  // the same text: left as it was
+  // A record of more fields than the screen has: the pairs there are copied, then the error.
+  auto* wide = new kv::TSatz(form);
+  wide->SetName("BreiterSatz");
+  wide->SetFieldDescLines({"A;alpha;10", "B;alpha;10", "C;alpha;10"});
+  EXPECT_EQ(ErrorOf([&] { gui->SetOrder("readin BreiterSatz"); }), "Der Bildschirm hat nur 2 Eingabefelder, der Satz 3 Felder");
+  EXPECT_EQ(wide->DataSet().Field(1).AsText(), "GEHEIM");
+  gui->SetInputTextXY("43 6 QUSER");
   kvtest::ScratchDir dir;
   ASSERT_TRUE(vcl::RenderToPng(*form, dir.Path() + "/signon-panel.png"));
   gui->SetInputTextXY("43 7 GEHEIM\x1b#13");
@@ -189,6 +224,119 @@ TEST(TnGUI, SignOnByInputTextXYAndTheScreenAsPanel) {
   EXPECT_EQ(host.Failure(), "");
   vcl::Application().ProcessMessages();
   vcl::Application().SetExceptionBox(nullptr);
+  root.reset();
+  kv::TheFieldCache().SetRoot(nullptr);
+}
+
+// A menu with the options 1 and 12, an input field and a legend row for F3, F12 and F15.
+const char* const kGuiOptions =
+    "send 04 40 04 11 00 28 11 05 02 20 \"   1. Eins   12. Zwoelf\" 11 06 02 20 \"Wort 3. Nein\""
+    " 11 14 0B 1D 40 00 24 00 05 11 18 01 20 \"F3=Verlassen  F12=Abbrechen  F15=Mehr\" 13 14 0C\n";
+
+struct OptionsSession {
+  kvtest::FakeHost host;
+  std::unique_ptr<vcl::TForm> form = std::make_unique<vcl::TForm>(nullptr);
+  kv::TTnGUI* gui = new kv::TTnGUI(form.get());
+  explicit OptionsSession(const std::string& script) : host(script) {
+    vcl::Application().SetExceptionBox([](const std::string&, const std::string& m) { ADD_FAILURE() << m; });
+    form->SetBounds(0, 0, 800, 700);
+    gui->SetHost("127.0.0.1");
+    gui->SetPort(host.Port());
+    gui->SetButtonLines("1");
+    gui->SetMenuLines("5 6");
+    form->Show();
+    gui->SetConnected(true);
+  }
+  ~OptionsSession() {
+    vcl::Application().ProcessMessages();
+    vcl::Application().SetExceptionBox(nullptr);
+  }
+  // The host's records so far, once the screen after them is built and the session ready.
+  bool Ready(std::size_t records) {
+    return kvtest::PumpUntil([&] { return host.Records().size() >= records && !gui->Busy() && gui->Window() != nullptr &&
+                                          form->FindComponent("Edit_11_19") != nullptr; },
+                             std::chrono::seconds(20));
+  }
+  std::vector<vcl::TPanel*> Markers() {
+    std::vector<vcl::TPanel*> markers;
+    for (int i = 0; i < form->ComponentCount(); ++i)
+      if (auto* p = dynamic_cast<vcl::TPanel*>(form->Components(i)); p != nullptr && p->Tag() == -28) markers.push_back(p);
+    return markers;
+  }
+};
+
+TEST(TnGUI, MenuOptionsFunctionKeysAndTheKeysOfThePanel) {
+  const std::string screen = kGuiOptions;
+  OptionsSession s(screen + "expect-aid F1 20,12 sba 20,12 \"12\"\n" + screen + "expect-aid 33 20,12\n" + screen +
+                   "expect-aid B3 20,12\n" + screen + "expect-aid F3 20,12\n" + screen + "expect-aid F1 20,12\n" + screen +
+                   "expect-aid 35 20,12\nclose\n");
+  kv::TTnGUI& gui = *s.gui;
+  ASSERT_TRUE(s.Ready(0)) << s.host.Failure();
+  // Markers for 1 and 12; "Wort 3." has a letter two places before the number.
+  std::vector<vcl::TPanel*> markers = s.Markers();
+  ASSERT_EQ(markers.size(), 2u);
+  EXPECT_EQ(markers[0]->Hint(), "Auswahl:1");
+  EXPECT_EQ(markers[1]->Hint(), "Auswahl:12");
+  EXPECT_EQ(markers[0]->Left(), gui.CharWidth() * 5 + 1);
+  EXPECT_EQ(markers[0]->Height(), gui.RowHeight() - 2);
+  EXPECT_EQ(markers[0]->Color(), vcl::clAqua);
+  // The legends: three buttons, their captions kept.
+  EXPECT_EQ(gui.FBtnInfo()->Text(), "F3=Verlassen\r\nF12=Abbrechen\r\nF15=Mehr\r\n");
+  auto* f3 = dynamic_cast<kv::TGUIBtn*>(s.form->FindComponent("Btn_" + std::to_string(gui.CharWidth()) + "_24"));
+  ASSERT_NE(f3, nullptr);
+  EXPECT_EQ(f3->Tag(), -1);
+  EXPECT_EQ(f3->Caption(), "F3=Verlassen");
+  EXPECT_EQ(f3->Width(), gui.CharWidth() * 13);
+  EXPECT_EQ(f3->Top(), gui.RowHeight() * 23 + 1);
+  kvtest::ScratchDir dir;
+  ASSERT_TRUE(vcl::RenderToPng(*s.form, dir.Path() + "/menu-markers.png"));
+  // A click on the option 12 types it into the field at the cursor and sends Enter.
+  auto* image = dynamic_cast<vcl::TControl*>(markers[1]->Components(0));
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(image->Tag(), 12);
+  ASSERT_NE(s.form->ActiveControl(), nullptr);
+  EXPECT_EQ(s.form->ActiveControl()->Name(), "Edit_11_19");
+  image->Click();
+  EXPECT_EQ(dynamic_cast<kv::TGUIEdit*>(s.form->ActiveControl())->Text(), "12");
+  EXPECT_TRUE(gui.Busy());
+  ASSERT_TRUE(s.Ready(1)) << s.host.Failure();
+  // The F3 button sends F3, the F15 button F3 with shift.
+  dynamic_cast<kv::TGUIBtn*>(s.form->FindComponent("Btn_" + std::to_string(gui.CharWidth()) + "_24"))->Click();
+  ASSERT_TRUE(s.Ready(2)) << s.host.Failure();
+  auto* f15 = dynamic_cast<kv::TGUIBtn*>(s.form->FindComponent("Btn_" + std::to_string(gui.CharWidth() * 30) + "_24"));
+  ASSERT_NE(f15, nullptr);
+  EXPECT_EQ(f15->Caption(), "F15=Mehr");
+  f15->Click();
+  ASSERT_TRUE(s.Ready(3)) << s.host.Failure();
+  // Alt with F1 is the host's Help key; Alt with any other key does nothing.
+  // Each screen brings its own edit.
+  auto message = [&](vcl::HookMessageKind kind, std::uint16_t key, std::uint32_t data) {
+    vcl::HookMessage m;
+    m.kind = kind;
+    m.target = dynamic_cast<kv::TGUIEdit*>(s.form->FindComponent("Edit_11_19"));
+    m.key = key;
+    m.keyData = data;
+    bool handled = false;
+    gui.HostMessage(m, handled);
+    return handled;
+  };
+  EXPECT_TRUE(message(vcl::HookMessageKind::SysKeyDown, 'A', 1));
+  EXPECT_EQ(s.host.Records().size(), 3u);
+  EXPECT_TRUE(message(vcl::HookMessageKind::SysKeyDown, 0x70, 1));
+  ASSERT_TRUE(s.Ready(4)) << s.host.Failure();
+  // Without EnterAtReturn Return is right Ctrl (no host key) and right Ctrl is Enter.
+  gui.SetEnterAtReturn(false);
+  EXPECT_TRUE(message(vcl::HookMessageKind::KeyDown, 13, 1));
+  vcl::Application().ProcessMessages();
+  EXPECT_EQ(s.host.Records().size(), 4u);
+  EXPECT_TRUE(message(vcl::HookMessageKind::KeyDown, 17, 0x11D0001));
+  // While the host works a key is queued, and sent when the keyboard is free again.
+  EXPECT_TRUE(gui.Busy());
+  EXPECT_TRUE(message(vcl::HookMessageKind::KeyDown, 0x74, 1));
+  EXPECT_EQ(gui.Display()->TypeAheadCount, 1);
+  ASSERT_TRUE(kvtest::PumpUntil([&] { return gui.Window() == nullptr; }, std::chrono::seconds(20))) << s.host.Failure();
+  EXPECT_EQ(s.host.Failure(), "");
+  EXPECT_EQ(s.host.Records().size(), 6u);
 }
 
 }  // namespace
