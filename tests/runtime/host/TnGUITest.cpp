@@ -339,4 +339,45 @@ TEST(TnGUI, MenuOptionsFunctionKeysAndTheKeysOfThePanel) {
   EXPECT_EQ(s.host.Records().size(), 6u);
 }
 
+// A host window opened over a screen that was not cleared (the host saved it first): the
+// earlier panel stays behind the window, disabled; the window holds the new field.
+TEST(TnGUI, AWindowOverTheScreenKeepsThePanelBehindIt) {
+  OptionsSession s(
+      "send 04 40 04 11 00 28 11 01 02 20 \"Liste\" 11 03 02 1D 40 00 24 00 05 13 03 03\n"
+      "send 04 02\n"
+      "expect op=4 04 12 00 00\n"
+      "send 04 11 00 28 11 05 05 15 00 16 D9 51 80 00 00 05 14 0D 10 00 00 00 00 C6 85 95 A2 A3 85 99"
+      " 11 07 08 1D 40 00 24 00 05 13 07 09\n"
+      "expect-aid F1 7,9\n"
+      "close\n");
+  kv::TTnGUI& gui = *s.gui;
+  ASSERT_TRUE(kvtest::PumpUntil([&] { return s.form->FindComponent("Edit_2_2") != nullptr && !gui.Busy(); },
+                                std::chrono::seconds(20)))
+      << s.host.Failure();
+  auto* panel = dynamic_cast<vcl::TWinControl*>(s.form->FindComponent("GUIPanel"));
+  ASSERT_NE(panel, nullptr);
+  kv::TGUIWindow* window = nullptr;
+  ASSERT_TRUE(kvtest::PumpUntil([&] {
+    for (int i = 0; i < s.form->ComponentCount() && window == nullptr; ++i) window = dynamic_cast<kv::TGUIWindow*>(s.form->Components(i));
+    return window != nullptr && !gui.Busy() && s.host.Records().size() >= 1;
+  }, std::chrono::seconds(20))) << s.host.Failure();
+  EXPECT_EQ(window->Caption(), "Fenster");
+  EXPECT_EQ(window->Width(), gui.CharWidth() * 24);
+  EXPECT_EQ(window->Height(), gui.RowHeight() * 7);
+  EXPECT_TRUE(window->Visible());
+  auto* inside = dynamic_cast<kv::TGUIEdit*>(window->FindComponent("Edit_8_6"));
+  ASSERT_NE(inside, nullptr);
+  EXPECT_EQ(inside->Parent(), window);
+  EXPECT_EQ(inside->Left(), gui.CharWidth() * 3);  // window-relative
+  EXPECT_EQ(inside->Top(), gui.RowHeight() * 1);
+  EXPECT_EQ(window->ActiveControl(), inside);
+  // The earlier panel with its field, disabled behind the window.
+  EXPECT_EQ(s.form->FindComponent("GUIPanel"), panel);
+  EXPECT_FALSE(panel->Enabled());
+  EXPECT_GT(panel->ControlCount(), 0);
+  gui.SetInputText("\x1b#13");
+  ASSERT_TRUE(kvtest::PumpUntil([&] { return gui.Window() == nullptr; }, std::chrono::seconds(20))) << s.host.Failure();
+  EXPECT_EQ(s.host.Failure(), "");
+}
+
 }  // namespace
