@@ -380,4 +380,52 @@ TEST(TnGUI, AWindowOverTheScreenKeepsThePanelBehindIt) {
   EXPECT_EQ(s.host.Failure(), "");
 }
 
+// Field+ and Field- in a signed number, numeric-pad plus as Field Exit in a zero-filled
+// number; each moves on to the next field.
+TEST(TnGUI, FieldPlusMinusAndFieldExit) {
+  OptionsSession s(
+      "send 04 40 04 11 00 28 11 03 02 1D 47 00 24 00 06 11 04 02 1D 43 05 24 00 06 11 14 0B 1D 40 00 24 00 05 13 03 03\n"
+      "expect-aid F1 20,12\nclose\n");
+  kv::TTnGUI& gui = *s.gui;
+  ASSERT_TRUE(kvtest::PumpUntil([&] { return s.form->FindComponent("Edit_2_3") != nullptr && !gui.Busy(); },
+                                std::chrono::seconds(20)))
+      << s.host.Failure();
+  auto* sign = dynamic_cast<kv::TGUIEdit*>(s.form->FindComponent("Edit_2_2"));
+  auto* zero = dynamic_cast<kv::TGUIEdit*>(s.form->FindComponent("Edit_2_3"));
+  ASSERT_NE(sign, nullptr);
+  ASSERT_NE(zero, nullptr);
+  ASSERT_TRUE(sign->Flags.signedNumeric);
+  ASSERT_TRUE(zero->Flags.zeroFill);
+  auto key = [&](kv::TGUIEdit* target, std::uint16_t k) {
+    vcl::HookMessage m;
+    m.kind = vcl::HookMessageKind::KeyDown;
+    m.target = target;
+    m.key = k;
+    m.keyData = 1;
+    bool handled = false;
+    gui.HostMessage(m, handled);
+    return handled;
+  };
+  struct Case {
+    std::uint16_t key;
+    const char* text;
+  } cases[] = {{187, "   12 "}, {107, "   12 "}, {189, "   12-"}, {109, "   12-"}};
+  for (const Case& c : cases) {
+    sign->SetText("12345");
+    sign->SetSelStart(2);
+    EXPECT_FALSE(gui.Busy());
+    EXPECT_TRUE(key(sign, c.key)) << c.key;
+    EXPECT_EQ(sign->Text(), c.text) << c.key;
+    EXPECT_TRUE(sign->Modified());
+  }
+  zero->SetText("42");
+  zero->SetSelStart(2);
+  EXPECT_TRUE(key(zero, 107));
+  EXPECT_EQ(zero->Text(), "000042");
+  gui.SetCursorX(12);
+  gui.SetCursorY(20);
+  gui.SetInputText("\x1b#13");
+  ASSERT_TRUE(kvtest::PumpUntil([&] { return gui.Window() == nullptr; }, std::chrono::seconds(20))) << s.host.Failure();
+}
+
 }  // namespace
