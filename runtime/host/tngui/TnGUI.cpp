@@ -281,6 +281,7 @@ void TTnGUI::Notification(vcl::TComponent* component, vcl::TOperation operation)
     m_labels.clear();
   }
   if (component == m_window) m_window = nullptr;
+  std::erase(m_hostWindows, component);
 }
 
 // The host ended the session: the panel goes with every control on it.
@@ -288,6 +289,9 @@ void TTnGUI::FreeContainer() {
   m_labels.clear();
   delete m_panel;
   m_panel = nullptr;
+  std::vector<TGUIWindow*> windows = std::move(m_hostWindows);
+  m_hostWindows.clear();
+  for (auto it = windows.rbegin(); it != windows.rend(); ++it) delete *it;
 }
 
 // Both tables or neither: a file of fewer than two 256-byte records changes nothing.

@@ -217,6 +217,11 @@ private:
   void BuildFunctionKeys();
   void BuildMenuMarkers();
   void BuildLookupButtons();
+  // The host windows made for the current screen: the one holding a position (last made
+  // first), and whether a position is on the left or right border of the last one.
+  TGUIWindow* WindowAt(int col, int row) const;
+  bool OnWindowBorder(int col, int row) const;
+  void BuildStructuredFields(vcl::TWinControl& panel);
   // The stored screen text of row (1-based) from the GUI area's left column + 1.
   std::string RowText(int row, bool wholeRow) const;
   vcl::TFont* FontForAttribute(std::uint8_t a) const;
@@ -257,6 +262,12 @@ private:
   vcl::TCustomForm* m_ownerForm = nullptr;
   vcl::TWinControl* m_panel = nullptr;
   std::vector<TGUILabel*> m_labels;
+  std::vector<TGUIWindow*> m_hostWindows;  // made by the last build, in order
+  // While the label scan runs: the window structures of the screen, origin and width.
+  struct WindowFrame {
+    int x, y, width, height;
+  };
+  std::vector<WindowFrame> m_frames;
   std::string m_screenText;
   int m_caretCol = 0, m_caretRow = 0;
   bool m_building = false;

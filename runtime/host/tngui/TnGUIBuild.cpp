@@ -39,6 +39,63 @@ std::string BuildEditTextOf(std::string t) {
 
 }  // namespace
 
+TGUIWindow* TTnGUI::WindowAt(int col, int row) const {
+  for (auto it = m_hostWindows.rbegin(); it != m_hostWindows.rend(); ++it) {
+    const TGUIWindow& w = **it;
+    if (col >= w.HostX - 1 && col < w.HostX + w.HostWidth - 1 && row >= w.HostY && row < w.HostY + w.HostHeight) return *it;
+  }
+  return nullptr;
+}
+
+bool TTnGUI::OnWindowBorder(int col, int row) const {
+  if (m_frames.empty()) return false;
+  const WindowFrame& w = m_frames.back();
+  return (col + 1 == w.x || w.x + w.width == col + 1) && w.y <= row && row <= w.y + w.height;
+}
+
+// The host's windows as forms and its selection fields as choice groups, on the window
+// that holds them or on the panel.
+void TTnGUI::BuildStructuredFields(vcl::TWinControl& panel) {
+  TDSP5250& d = *Display();
+  for (const auto& s : d.StrucList) {
+    if (tn5250::TSFWindow* sw = s->Window()) {
+      auto* w = new TGUIWindow(m_ownerForm);
+      w->SetRTL(m_rtl);
+      w->HostX = s->Col;
+      w->HostY = s->Row;
+      w->HostWidth = sw->Width;
+      w->HostHeight = sw->Height;
+      w->SetFormStyle(vcl::fsStayOnTop);
+      if (!sw->Title.empty()) w->SetCaption(sw->Title);
+      m_hostWindows.push_back(w);
+      w->FreeNotification(this);
+    } else if (tn5250::TSelectionField* sel = s->Selection()) {
+      TGUIChoiceGroup* group = nullptr;
+      if (sel->SelType == 0x11) {
+        auto* radio = new TGUIRadioGroup(&panel);
+        sel->RadioGroup = radio;
+        group = radio;
+      } else if (sel->SelType == 0x12) {
+        auto* multi = new TGUIMultiChoice(&panel);
+        sel->MultiChoice = multi;
+        group = multi;
+      } else {
+        continue;
+      }
+      TGUIWindow* w = WindowAt(s->Col, s->Row);
+      const int x = w != nullptr ? w->HostX : 0, y = w != nullptr ? w->HostY : 0;
+      group->SetBounds(m_charWidth * (s->Col - x), m_rowHeight * (s->Row - y), m_charWidth * (sel->TextSize + 4),
+                       m_rowHeight * (sel->ChoiceRows + 1));
+      group->SetParent(w != nullptr ? static_cast<vcl::TWinControl*>(w) : &panel);
+      group->Font()->Assign(*m_baseFont);
+      group->ItemHeight = m_rowHeight;
+      group->Items()->SetText(sel->Choices);
+      group->SetSelectText(sel->States);
+      group->BuildItems();
+    }
+  }
+}
+
 vcl::TComponent* TTnGUI::ByName(const std::string& name) const {
   return m_ownerForm != nullptr ? m_ownerForm->FindComponent(name) : nullptr;
 }
@@ -60,6 +117,10 @@ void TTnGUI::BuildGUIPanel() {
   } restore{*this, d, waiting};
   m_screenWidth = d.Cols();
 
+  // The windows of the screen give the borders the label scan stops at.
+  m_frames.clear();
+  for (const auto& st : d.StrucList)
+    if (tn5250::TSFWindow* sw = st->Window()) m_frames.push_back({st->Col, st->Row, sw->Width, sw->Height});
   // The screen texts from the cells: a label at every start after an attribute.
   d.LabelList.clear();
   d.CurrentLabel = nullptr;
@@ -69,6 +130,10 @@ void TTnGUI::BuildGUIPanel() {
     for (int c = 0; c < d.Cols(); ++c) {
       std::uint8_t b = d.CharAt(c, r);
       const bool owned = d.FieldAt(c, r);
+      if (OnWindowBorder(c, r)) {
+        a = 0x20;
+        d.StartLabel(a, c, r);
+      }
       if (!tn5250::IsAttributeByte(b)) {
         if (b == 0) b = 0xFF;
         if (d.CurrentLabel == nullptr && (b < 0x20 || b > 0x40) && b != 0xFF && !owned) d.StartLabel(a, c, r);
@@ -78,7 +143,7 @@ void TTnGUI::BuildGUIPanel() {
       } else if (d.FieldStartingAt(c + 1, r) != nullptr) {
         d.EndLabel();
       } else {
-        a = b;
+        a = OnWindowBorder(c, r) ? std::uint8_t{0x20} : b;
         if (c + 1 < d.Cols()) d.StartLabel(a, c + 1, r);
         else d.EndLabel();
       }
@@ -115,10 +180,21 @@ void TTnGUI::BuildGUIPanel() {
     m_charWidth = measure.TextWidth("W");
   }
 
+  // The windows of this screen; those of the screen before go at the end of the build.
+  std::vector<TGUIWindow*> earlier = std::move(m_hostWindows);
+  m_hostWindows.clear();
+  BuildStructuredFields(*panel);
+  const std::size_t newWindows = m_hostWindows.size();
+  auto within = [&](TGUIWindow* w, int col, int row, vcl::TControl& c, int width, int height) {
+    const int x = w != nullptr ? col - w->HostX + 1 : col + 1, y = w != nullptr ? row - w->HostY : row;
+    c.SetBounds(m_charWidth * x, m_rowHeight * y, width, height);
+  };
+
   // Input fields.
   for (const auto& f : d.FieldList) {
     const std::string t = HostTextToPc(f->Text);
-    auto* edit = new TGUIEdit(m_ownerForm);
+    TGUIWindow* w = WindowAt(f->Col, f->Row);
+    auto* edit = new TGUIEdit(w != nullptr ? static_cast<vcl::TComponent*>(w) : m_ownerForm);
     f->SetEdit(edit);
     const std::string name = "Edit_" + std::to_string(f->Col) + "_" + std::to_string(f->Row);
     if (vcl::TComponent* same = ByName(name)) same->SetName("");
@@ -127,7 +203,7 @@ void TTnGUI::BuildGUIPanel() {
     edit->SetCtl3D(m_editCtl3D);
     edit->RightToLeftHost = m_rtl;
     const int width = f->Col + f->Len <= d.Cols() ? m_charWidth * (f->Len + 1) : m_charWidth * (d.Cols() - f->Col + 1);
-    edit->SetBounds(m_charWidth * (f->Col + 1), m_rowHeight * f->Row, width, m_rowHeight);
+    within(w, f->Col, f->Row, *edit, width, m_rowHeight);
     edit->SetMaxLength(f->Len);
     edit->Flags = tn5250::EditFlagsOfFfw(f->FFW);
     std::string text = t;
@@ -157,7 +233,7 @@ void TTnGUI::BuildGUIPanel() {
     edit->SetText(BuildEditTextOf(text));
     edit->SetModified(false);
     edit->SetVisible(!(edit->ReadOnly() && edit->PasswordChar() != '\0'));
-    edit->SetParent(panel);
+    edit->SetParent(w != nullptr ? static_cast<vcl::TWinControl*>(w) : panel);
     edit->OnChange() = vcl::TNotifyEvent([this, edit](vcl::TObject*) { FieldChanged(*edit); });
     edit->OnEnter() = vcl::TNotifyEvent([this, edit](vcl::TObject*) { FieldEntered(*edit); });
     edit->OnKeyPress() = vcl::TKeyPressEvent([this, edit](vcl::TObject*, char& key) { FieldKeyPressed(*edit, key); });
@@ -166,14 +242,15 @@ void TTnGUI::BuildGUIPanel() {
   // Screen texts.
   std::vector<TGUILabel*> labels;
   for (const auto& l : d.LabelList) {
-    auto* label = new TGUILabel(m_ownerForm);
+    TGUIWindow* w = WindowAt(l->Col, l->Row);
+    auto* label = new TGUILabel(w != nullptr ? static_cast<vcl::TComponent*>(w) : m_ownerForm);
     labels.push_back(label);
     const std::string name = "Label_" + std::to_string(l->Col) + "_" + std::to_string(l->Row);
     if (vcl::TComponent* same = ByName(name)) same->SetName("");
     label->SetName(name);
     label->SetTransparent(true);
     label->SetAutoSize(false);
-    label->SetBounds(m_charWidth * (l->Col + 1), m_rowHeight * l->Row, m_charWidth * static_cast<int>(l->Text.size()), m_rowHeight);
+    within(w, l->Col, l->Row, *label, m_charWidth * static_cast<int>(l->Text.size()), m_rowHeight);
     const std::uint8_t la = l->Attr;
     const int index = BuildClassIndex(la);
     if (la == 0x2A || la == 0x2E) {
@@ -203,8 +280,22 @@ void TTnGUI::BuildGUIPanel() {
     }
     label->SetVisible(!((la & 7) == 7 && BuildIsAttr(la)) && !NoGUIRow(l->Row + 1));
     label->SetCaption(HostTextToPc(l->Text));
-    label->SetParent(panel);
+    label->SetParent(w != nullptr ? static_cast<vcl::TWinControl*>(w) : panel);
     label->SendToBack();
+  }
+
+  // The new windows over the panel shown so far (the new one on the first screen).
+  auto* shownPanel = dynamic_cast<vcl::TControl*>(ByName("GUIPanel"));
+  if (shownPanel == nullptr) shownPanel = panel;
+  for (TGUIWindow* w : m_hostWindows) {
+    m_area = Area{w->HostX, w->HostY, w->HostX + w->HostWidth, w->HostY + w->HostHeight + 1};
+    m_windowPlaced = true;
+    m_windowX = w->HostX;
+    const int x = m_ownerForm->Left() + shownPanel->Left() + m_charWidth * (w->HostX - 1);
+    const int y = m_ownerForm->Top() + shownPanel->Top() + m_rowHeight * (w->HostY - 1);
+    w->SetBounds(x + m_charWidth, y, m_charWidth * (w->HostWidth + 2), m_rowHeight * (w->HostHeight + 2));
+    w->Show();
+    w->BringToFront();
   }
 
   // The recognisers put their controls on the new panel.
@@ -215,11 +306,27 @@ void TTnGUI::BuildGUIPanel() {
   BuildFunctionKeys();
   BuildLookupButtons();
 
-  // The new panel in the old one's place.
-  if (vcl::TComponent* old = ByName("GUIPanel")) delete old;
-  if (vcl::TComponent* old = ByName("GUIPanelOld")) delete old;
-  panel->SetName("GUIPanel");
-  panel->Show();
+  if (newWindows != 1 || d.ScreenCleared) {
+    // The new panel in the old one's place.
+    if (vcl::TComponent* old = ByName("GUIPanel")) delete old;
+    if (vcl::TComponent* old = ByName("GUIPanelOld")) delete old;
+    panel->SetName("GUIPanel");
+    panel->Show();
+  } else if (auto* old = dynamic_cast<TGUIScrollBox*>(ByName("GUIPanel"))) {
+    // One window opened over the screen before: that screen's panel stays behind it, disabled;
+    // what the new panel held goes with it.
+    for (TGUILabel*& l : m_labels)
+      if (l != nullptr && l->Parent() == panel) l = nullptr;
+    for (const auto& f : d.FieldList)
+      if (auto* e = dynamic_cast<TGUIEdit*>(f->FEdit); e != nullptr && e->Parent() == panel) f->SetEdit(nullptr);
+    m_panel = old;
+    delete panel;
+    panel = old;
+    old->SetEnabled(false);
+  } else {
+    panel->SetName("GUIPanel");
+    panel->Show();
+  }
 
   // The caret, or the field at the host cursor.
   auto* caret = dynamic_cast<TGUILabel*>(ByName("AS400Caret"));
@@ -238,7 +345,9 @@ void TTnGUI::BuildGUIPanel() {
   int hc = d.HomeCol, hr = d.HomeRow;
   auto* atCursor = d.FieldAt(hc, hr) ? dynamic_cast<TGUIEdit*>(d.CurrentField->FEdit) : nullptr;
   if (atCursor != nullptr && atCursor->Visible()) {
-    m_ownerForm->SetActiveControl(atCursor);
+    // The edit's own form: the owner form, or the host window it lies in.
+    auto* editForm = dynamic_cast<vcl::TCustomForm*>(atCursor->Owner());
+    (editForm != nullptr ? editForm : m_ownerForm)->SetActiveControl(atCursor);
     atCursor->SetSelStart(hc - d.CurrentField->Col);
     caret->Hide();
   } else if (hc != 0 || hr != 0) {
@@ -259,6 +368,8 @@ void TTnGUI::BuildGUIPanel() {
       break;
     }
   }
+
+  for (auto it = earlier.rbegin(); it != earlier.rend(); ++it) delete *it;
 
   m_onChange(this);
   if (m_onEndPage) {

@@ -1,6 +1,8 @@
 // Keys and clicks of TTnGUI's panel: the application's message hook while connected, the
 // handlers of the host edits, the keys to the display, the function-key buttons and the
 // blinking red texts.
+#include <algorithm>
+
 #include "core/StrUtils.h"
 #include "host/gui/GUIBtn.h"
 #include "host/tngui/TnGUI.h"
@@ -72,6 +74,34 @@ void TTnGUI::HostMessage(vcl::HookMessage& m, bool& handled) {
         if (f != nullptr) {
           d->CurCol = edit->SelStart() + f->Col;
           d->CurRow = f->Row;
+        }
+        // Field+ and Field- end a signed number with a blank or a minus; numeric-pad plus is
+        // Field Exit elsewhere. Field Exit cuts the field at the caret and fills it on the left.
+        if (f != nullptr && !edit->ReadOnly()) {
+          const bool plus = key == 187 || key == 107, minus = key == 189 || key == 109;
+          bool fieldExit = false;
+          if (edit->Flags.signedNumeric && (plus || minus)) {
+            std::string t = edit->Text();
+            if (!t.empty() && (t.back() == ' ' || t.back() == '-')) t.pop_back();
+            const int caret = edit->SelStart();
+            t = t.substr(0, std::min(static_cast<std::size_t>(std::max(caret, 0)), t.size())) + (plus ? " " : "-");
+            edit->SetText(t);
+            edit->SetSelStart(caret + 1);
+            edit->Flags.blankFill = true;
+            edit->SetModified(true);
+            fieldExit = true;
+          } else if (key == 107) {
+            fieldExit = true;
+          }
+          if (fieldExit) {
+            std::string t = edit->Text().substr(0, static_cast<std::size_t>(std::max(edit->SelStart(), 0)));
+            const std::size_t len = f->Len;
+            if (t.size() < len && (edit->Flags.zeroFill || edit->Flags.blankFill))
+              t.insert(0, len - t.size(), edit->Flags.zeroFill ? '0' : ' ');
+            edit->SetText(t);
+            edit->SetModified(true);
+            key = edit->AutoEnter() ? kGuiVkReturn : kGuiVkTab;
+          }
         }
         if (key == kGuiVkTab && f != nullptr) {
           const bool back = m.keyData != 1 && (m.shift.Contains(vcl::ssShift) || m.keyData == 2);

@@ -339,4 +339,93 @@ TEST(TnGUI, MenuOptionsFunctionKeysAndTheKeysOfThePanel) {
   EXPECT_EQ(s.host.Records().size(), 6u);
 }
 
+// A host window opened over a screen that was not cleared (the host saved it first): the
+// earlier panel stays behind the window, disabled; the window holds the new field.
+TEST(TnGUI, AWindowOverTheScreenKeepsThePanelBehindIt) {
+  OptionsSession s(
+      "send 04 40 04 11 00 28 11 01 02 20 \"Liste\" 11 03 02 1D 40 00 24 00 05 13 03 03\n"
+      "send 04 02\n"
+      "expect op=4 04 12 00 00\n"
+      "send 04 11 00 28 11 05 05 15 00 16 D9 51 80 00 00 05 14 0D 10 00 00 00 00 C6 85 95 A2 A3 85 99"
+      " 11 07 08 1D 40 00 24 00 05 13 07 09\n"
+      "expect-aid F1 7,9\n"
+      "close\n");
+  kv::TTnGUI& gui = *s.gui;
+  ASSERT_TRUE(kvtest::PumpUntil([&] { return s.form->FindComponent("Edit_2_2") != nullptr && !gui.Busy(); },
+                                std::chrono::seconds(20)))
+      << s.host.Failure();
+  auto* panel = dynamic_cast<vcl::TWinControl*>(s.form->FindComponent("GUIPanel"));
+  ASSERT_NE(panel, nullptr);
+  kv::TGUIWindow* window = nullptr;
+  ASSERT_TRUE(kvtest::PumpUntil([&] {
+    for (int i = 0; i < s.form->ComponentCount() && window == nullptr; ++i) window = dynamic_cast<kv::TGUIWindow*>(s.form->Components(i));
+    return window != nullptr && !gui.Busy() && s.host.Records().size() >= 1;
+  }, std::chrono::seconds(20))) << s.host.Failure();
+  EXPECT_EQ(window->Caption(), "Fenster");
+  EXPECT_EQ(window->Width(), gui.CharWidth() * 24);
+  EXPECT_EQ(window->Height(), gui.RowHeight() * 7);
+  EXPECT_TRUE(window->Visible());
+  auto* inside = dynamic_cast<kv::TGUIEdit*>(window->FindComponent("Edit_8_6"));
+  ASSERT_NE(inside, nullptr);
+  EXPECT_EQ(inside->Parent(), window);
+  EXPECT_EQ(inside->Left(), gui.CharWidth() * 3);  // window-relative
+  EXPECT_EQ(inside->Top(), gui.RowHeight() * 1);
+  EXPECT_EQ(window->ActiveControl(), inside);
+  // The earlier panel with its field, disabled behind the window.
+  EXPECT_EQ(s.form->FindComponent("GUIPanel"), panel);
+  EXPECT_FALSE(panel->Enabled());
+  EXPECT_GT(panel->ControlCount(), 0);
+  gui.SetInputText("\x1b#13");
+  ASSERT_TRUE(kvtest::PumpUntil([&] { return gui.Window() == nullptr; }, std::chrono::seconds(20))) << s.host.Failure();
+  EXPECT_EQ(s.host.Failure(), "");
+}
+
+// Field+ and Field- in a signed number, numeric-pad plus as Field Exit in a zero-filled
+// number; each moves on to the next field.
+TEST(TnGUI, FieldPlusMinusAndFieldExit) {
+  OptionsSession s(
+      "send 04 40 04 11 00 28 11 03 02 1D 47 00 24 00 06 11 04 02 1D 43 05 24 00 06 11 14 0B 1D 40 00 24 00 05 13 03 03\n"
+      "expect-aid F1 20,12\nclose\n");
+  kv::TTnGUI& gui = *s.gui;
+  ASSERT_TRUE(kvtest::PumpUntil([&] { return s.form->FindComponent("Edit_2_3") != nullptr && !gui.Busy(); },
+                                std::chrono::seconds(20)))
+      << s.host.Failure();
+  auto* sign = dynamic_cast<kv::TGUIEdit*>(s.form->FindComponent("Edit_2_2"));
+  auto* zero = dynamic_cast<kv::TGUIEdit*>(s.form->FindComponent("Edit_2_3"));
+  ASSERT_NE(sign, nullptr);
+  ASSERT_NE(zero, nullptr);
+  ASSERT_TRUE(sign->Flags.signedNumeric);
+  ASSERT_TRUE(zero->Flags.zeroFill);
+  auto key = [&](kv::TGUIEdit* target, std::uint16_t k) {
+    vcl::HookMessage m;
+    m.kind = vcl::HookMessageKind::KeyDown;
+    m.target = target;
+    m.key = k;
+    m.keyData = 1;
+    bool handled = false;
+    gui.HostMessage(m, handled);
+    return handled;
+  };
+  struct Case {
+    std::uint16_t key;
+    const char* text;
+  } cases[] = {{187, "   12 "}, {107, "   12 "}, {189, "   12-"}, {109, "   12-"}};
+  for (const Case& c : cases) {
+    sign->SetText("12345");
+    sign->SetSelStart(2);
+    EXPECT_FALSE(gui.Busy());
+    EXPECT_TRUE(key(sign, c.key)) << c.key;
+    EXPECT_EQ(sign->Text(), c.text) << c.key;
+    EXPECT_TRUE(sign->Modified());
+  }
+  zero->SetText("42");
+  zero->SetSelStart(2);
+  EXPECT_TRUE(key(zero, 107));
+  EXPECT_EQ(zero->Text(), "000042");
+  gui.SetCursorX(12);
+  gui.SetCursorY(20);
+  gui.SetInputText("\x1b#13");
+  ASSERT_TRUE(kvtest::PumpUntil([&] { return gui.Window() == nullptr; }, std::chrono::seconds(20))) << s.host.Failure();
+}
+
 }  // namespace
