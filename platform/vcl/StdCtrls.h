@@ -11,6 +11,8 @@
 
 namespace vcl {
 
+class TCanvas;
+
 enum TAlignment { taLeftJustify, taRightJustify, taCenter };
 extern const EnumName kAlignmentNames[3];
 KV_ENUM_TYPE(TAlignment, kAlignmentNames);
@@ -32,6 +34,11 @@ public:
   // A one-pixel rectangle round the whole label, in the font's colour; the class library's
   // label has none, labels derived from it may draw one.
   bool Boxed() const { return m_boxed; }
+  // A derived label that draws its caption itself gives the canvas it draws on (null: the
+  // widget's own text layout draws it); the widget binds that canvas to itself and calls
+  // PaintCaption for the paint's time.
+  virtual TCanvas* CaptionCanvas() { return nullptr; }
+  virtual void PaintCaption() {}
 
 protected:
   std::unique_ptr<WidgetMirror> CreateMirror() override;

@@ -2,6 +2,9 @@
 // round itself. Its two host palettes and the other host controls are not here.
 #pragma once
 
+#include <memory>
+
+#include "vcl/Canvas.h"
 #include "vcl/StdCtrls.h"
 
 namespace kv {
@@ -11,19 +14,25 @@ public:
   KV_CLASS(TTextkonstante)
   // Named at once "Textkonstante1", "Textkonstante2" ... by the first name the owner lacks.
   explicit TTextkonstante(vcl::TComponent* owner);
+  ~TTextkonstante() override;
   bool Frame() const { return m_frame; }
   void SetFrame(bool v);
-  // Right to left the caption keeps its order and alignment and no frame is drawn.
-  // FIXME: the label's own text layout draws the caption, so a right-to-left script would be
-  // reordered; drawing it a character at a time on a canvas would mend that.
+  // Right to left the caption is drawn a character at a time on the control's own canvas,
+  // so that the text layout reorders nothing; no frame is drawn then.
   bool RTL() const { return m_rtl; }
   void SetRTL(bool v);
+
+  vcl::TCanvas* CaptionCanvas() override;
+  void PaintCaption() override;
+  // Where the caption starts right to left: by the alignment in the client width.
+  static int CaptionStart(vcl::TAlignment alignment, int clientWidth, int textWidth);
 
 private:
   void ShowFrame() { SetBoxed(m_frame && !m_rtl); }
 
   bool m_frame = false;
   bool m_rtl = false;
+  std::unique_ptr<vcl::TCanvas> m_canvas;  // made at the first right-to-left paint
 };
 
 }  // namespace kv

@@ -1,5 +1,7 @@
 #include "data/FieldHelpers.h"
 
+#include "core/Finder.h"
+
 #include "core/RuntimeError.h"
 #include "data/DataFile.h"
 #include "data/FieldCache.h"
@@ -97,12 +99,35 @@ std::vector<std::string> StructureLines(TKVQuery& query) {
 
 }  // namespace
 
+namespace {
+
+std::vector<RecordStructureSource>& StructureSources() {
+  static std::vector<RecordStructureSource> sources;
+  return sources;
+}
+
+std::optional<std::vector<std::string>> OtherStructure(vcl::TComponent* source, const std::string& recordName) {
+  if (source == nullptr) return std::nullopt;
+  for (const RecordStructureSource& s : StructureSources())
+    if (auto lines = s(*source, recordName)) return lines;
+  return std::nullopt;
+}
+
+}  // namespace
+
+void AddRecordStructureSource(RecordStructureSource source) { StructureSources().push_back(std::move(source)); }
+
 void SetRecordStructureFrom(std::string_view sourceName, TSatz& buffer) {
   vcl::TComponent* source = FindDefinitionComponent(sourceName);
+  // A component of a program's form (the telnet GUI) is looked for on the forms too.
+  if (source == nullptr && !StructureSources().empty())
+    if (TFinder* finder = Finder()) source = finder->FindComponentOnForms(sourceName);
   if (auto* query = dynamic_cast<TKVQuery*>(source)) {
     buffer.SetFieldDescLines(StructureLines(*query));
   } else if (auto* file = dynamic_cast<TDataFile*>(source)) {
     buffer.SetFieldDescLines(StructureLines(*file));
+  } else if (auto lines = OtherStructure(source, buffer.Name())) {
+    buffer.SetFieldDescLines(std::move(*lines));
   } else {
     throw RuntimeError("Komponente " + std::string(sourceName) + " nicht gefunden");
   }

@@ -5,9 +5,15 @@
 
 #include "db/Types.h"
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+namespace vcl {
+class TComponent;
+}
 
 namespace kv {
 
@@ -46,6 +52,12 @@ std::vector<std::string> SplitFieldList(const std::string& text);
 // Gives the buffer the structure of the data file of that name on the definitions form:
 // one "<name>;<type word>;<size>" line per field whose type has a word. DataFileName becomes
 // the source name and the field cache is cleared.
+// Components of other layers may give a structure too (the telnet GUI its input fields): a
+// source answers with the lines for the record of that name, or none for a component that is
+// not its kind.
+using RecordStructureSource =
+    std::function<std::optional<std::vector<std::string>>(vcl::TComponent& source, const std::string& recordName)>;
+void AddRecordStructureSource(RecordStructureSource source);
 void SetRecordStructureFrom(std::string_view sourceName, TSatz& buffer);
 
 // The record buffer's VisibleFields applied to its fields; an empty or stale list is

@@ -46,6 +46,7 @@
 #include "forms/Dialog.h"
 #include "host/gui/GUIBtn.h"
 #include "host/gui/GUIEdit.h"
+#include "host/tngui/TnGUI.h"
 #include "host/thinclient/JKVServer.h"
 #include "forms/DialogForm.h"
 #include "host/JobServer.h"
@@ -140,6 +141,7 @@ const std::map<std::string_view, const vcl::TMetaClass*>& ExistingClasses() {
       {"TjKVServer", &TjKVServer::StaticClass()},
       {"TGUIEdit", &TGUIEdit::StaticClass()},
       {"TGUIBtn", &TGUIBtn::StaticClass()},
+      {"TTnGUI", &TTnGUI::StaticClass()},
       {"TGrid", &TGrid::StaticClass()},
       {"TDialog", &TDialog::StaticClass()},
       {"TDialogFeld", &TDialogFeld::StaticClass()},

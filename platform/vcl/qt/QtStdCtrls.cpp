@@ -21,6 +21,7 @@
 
 #include "vcl/EditMask.h"
 #include "vcl/StdCtrls.h"
+#include "vcl/qt/QtCanvas.h"
 #include "vcl/qt/QtMirror.h"
 #include "vcl/qt/QtText.h"
 
@@ -61,7 +62,7 @@ bool ShowsAsPlainText(const std::string& caption) {
 // label, three times the plain text's work.
 class CaptionLabel : public QLabel {
 public:
-  using QLabel::QLabel;
+  CaptionLabel(TLabel& label, QWidget* parent) : QLabel(parent), m_label(label) {}
 
   // Shows the caption in the format its state allows; again after a change of alignment or
   // frame.
@@ -86,14 +87,22 @@ protected:
     QLabel::changeEvent(event);
     if (event->type() == QEvent::EnabledChange || event->type() == QEvent::LayoutDirectionChange) Refresh();
   }
+  void paintEvent(QPaintEvent* event) override {
+    TCanvas* canvas = m_label.IsDestroying() ? nullptr : m_label.CaptionCanvas();
+    if (canvas == nullptr) return QLabel::paintEvent(event);
+    QPainter painter(this);
+    PaintScope scope(*canvas, painter, size());
+    CallHandler([&] { m_label.PaintCaption(); });
+  }
 
 private:
+  TLabel& m_label;
   std::string m_caption;
 };
 
 class LabelMirror : public QtMirror {
 public:
-  explicit LabelMirror(TLabel& label) : QtMirror(label, new CaptionLabel(ParentWidget(label))), m_label(label) {
+  explicit LabelMirror(TLabel& label) : QtMirror(label, new CaptionLabel(label, ParentWidget(label))), m_label(label) {
     Label().setAlignment(Qt::AlignLeft | Qt::AlignTop);  // the default, known before the caption
   }
 

@@ -14,6 +14,8 @@ public:
   // Right-aligned, right-to-left reading and the scroll bar on the left.
   bool RTL() const { return RightToLeft(); }
   void SetRTL(bool v) { SetRightToLeft(v); }
+  // The host window it shows: origin column and row, width (the host's plus 2) and depth.
+  int HostX = 0, HostY = 0, HostWidth = 0, HostHeight = 0;
 };
 
 class TGUIScrollBox : public vcl::TScrollBox {

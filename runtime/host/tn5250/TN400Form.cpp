@@ -84,6 +84,16 @@ void TTN400Form::Quit1Click() {
   vcl::Application().Terminate();
 }
 
+void TTN400Form::KeyDown(std::uint16_t& key, vcl::TShiftState shift) {
+  if (key == tn5250::kVkF10) {
+    std::uint16_t f10 = tn5250::kVkF10;
+    m_display->KeyDown(f10, {});
+    key = 0;
+    return;
+  }
+  vcl::TForm::KeyDown(key, shift);
+}
+
 void TTN400Form::EndUpdate() {
   m_display->GUIEdits = true;
   if (m_gui != nullptr) m_gui->RebuildPanel();

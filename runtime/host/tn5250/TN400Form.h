@@ -46,6 +46,9 @@ public:
   void RemoteSystem1Click();
   void Quit1Click();
 
+  // F10 opens no menu here: wherever the window has it, the display takes it as F10.
+  void KeyDown(std::uint16_t& key, vcl::TShiftState shift) override;
+
   TDSP5250& Display() { return *m_display; }
   tn5250::Session& Connection() { return *m_session; }
   const std::string& StatusText() const { return StatusBar1->Caption(); }

@@ -123,5 +123,65 @@ TEST_F(Textkonstanten, AFrameIsDrawnRoundTheLabelUnlessRightToLeft) {
   EXPECT_EQ(DarkEdgePoints(*label), 0);
 }
 
+// The columns that hold dark pixels in a row band of a picture: first and last, -1 for none.
+std::pair<int, int> DarkColumns(vcl::TBitmap& shot, int width, int height) {
+  int first = -1, last = -1;
+  for (int x = 0; x < width; ++x)
+    for (int y = 0; y < height; ++y) {
+      const auto c = static_cast<std::uint32_t>(shot.Canvas()->Pixel(x, y));
+      if ((c & 0xFF) < 80 && ((c >> 8) & 0xFF) < 80 && ((c >> 16) & 0xFF) < 80) {
+        if (first < 0) first = x;
+        last = x;
+        break;
+      }
+    }
+  return {first, last};
+}
+
+TEST_F(Textkonstanten, RightToLeftDrawsEachCharacterAfterTheOnesBefore) {
+  form->SetBounds(0, 0, 300, 160);
+  auto* label = Make<kv::TTextkonstante>(form, "Hebr");
+  label->SetAutoSize(false);
+  label->SetBounds(20, 20, 200, 24);
+  label->SetColor(vcl::clYellow);
+  label->SetCaption("\xF9\xEC\xE5\xED Wim");  // Hebrew letters of code page 1255 and Latin ones
+  Set(*label, "RTL", "True");
+  form->Show();
+  // The same characters drawn one by one on a bitmap in the label's font: where each lies.
+  vcl::TBitmap expected;
+  expected.SetSize(200, 24);
+  vcl::TCanvas& c = *expected.Canvas();
+  c.Font()->Assign(*label->Font());
+  const int textWidth = c.TextWidth(label->Caption());
+  struct Case {
+    vcl::TAlignment alignment;
+    int start;
+  } cases[] = {{vcl::taLeftJustify, 0}, {vcl::taRightJustify, 200 - textWidth - 1}, {vcl::taCenter, (200 - textWidth) / 2}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.alignment);
+    EXPECT_EQ(kv::TTextkonstante::CaptionStart(k.alignment, 200, textWidth), k.start);
+    label->SetAlignment(k.alignment);
+    c.Brush()->SetStyle(vcl::bsSolid);
+    c.Brush()->SetColor(vcl::clWhite);
+    c.FillRect(vcl::Rect(0, 0, 200, 24));
+    c.Brush()->SetStyle(vcl::bsClear);
+    int x = k.start;
+    for (char ch : label->Caption()) {
+      c.TextOut(x, 0, std::string(1, ch));
+      x += c.TextWidth(std::string(1, ch));
+    }
+    std::unique_ptr<vcl::TBitmap> shot = vcl::CaptureWindowBitmap(*label, vcl::Rect(0, 0, 200, 24));
+    const auto drawn = DarkColumns(*shot, 200, 24), wanted = DarkColumns(expected, 200, 24);
+    ASSERT_GE(wanted.first, 0);
+    EXPECT_NEAR(drawn.first, wanted.first, 1);
+    EXPECT_NEAR(drawn.second, wanted.second, 1);
+    // Not transparent: the label's colour where no character is.
+    EXPECT_EQ(static_cast<std::uint32_t>(shot->Canvas()->Pixel(k.alignment == vcl::taLeftJustify ? 198 : 0, 22)),
+              static_cast<std::uint32_t>(vcl::clYellow));
+  }
+  EXPECT_TRUE(vcl::RenderToPng(*form, (dir / "kv_textkonstante_rtl.png").string()));
+  EXPECT_EQ(DarkEdgePoints(*label), 0);  // no frame right to left
+}
+
 }  // namespace
 }  // namespace controlstest

@@ -197,6 +197,9 @@ TEST_F(EveryProperty, ReadsAndWritesThroughItsEditor) {
     // The AS/400 connection's Active connects, and no client for it exists here; its own
     // tests cover it.
     if (meta->Name() == "TKVAS400") continue;
+    // The telnet GUI's Connected opens a host session, its input properties type into it and
+    // its read-only ones refuse writes, as defined; its own tests cover them.
+    if (meta->Name() == "TTnGUI") continue;
     SCOPED_TRACE(meta->Name());
     vcl::TComponent* component = vcl::CreateComponent(*meta, form);
     component->SetName("Probe" + std::to_string(++classes));

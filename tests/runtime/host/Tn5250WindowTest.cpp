@@ -152,6 +152,46 @@ TEST(Tn5250Window, SignOnMenuAndTheKeys) {
   vcl::Application().ProcessMessages();
 }
 
+// The errors of one record come in one modal box once the whole record is on the screen and
+// the keyboard is free again; the session goes on after it. F10 to the window itself (the
+// status bar's form, not the display) reaches the display as F10.
+TEST(Tn5250Window, OneErrorBoxAfterTheRecordAndF10ToTheWindow) {
+  kvtest::FakeHost host(
+      "send 04 99 04 98 04 11 00 08 11 01 01 \"Eins\" 11 02 01 \"Zwei\" 11 03 02 1D 40 00 24 00 05 13 03 03\n"
+      "expect-aid F1 3,3\n"
+      "send 04 11 00 20\n"
+      "expect-aid 3A 3,3\n"
+      "close\n");
+  Answers answers;
+  Owner owner;
+  owner.port = host.Port();
+  auto* form = new kv::TTN400Form(nullptr, &owner);
+  owner.form = form;
+  kv::TDSP5250& d = form->Display();
+  std::vector<std::string> seen;  // what the screen showed while the box was up
+  vcl::Application().SetExceptionBox([&](const std::string&, const std::string& m) {
+    answers.boxes.push_back(m);
+    seen.push_back(d.LineText(1) + "|" + (d.KeyboardLocked ? "locked" : "free") + "|" + form->StatusText());
+  });
+  form->Show();
+  form->RemoteSystem1Click();
+  ASSERT_TRUE(kvtest::PumpUntil([&] { return !answers.boxes.empty(); }, std::chrono::seconds(20))) << host.Failure();
+  EXPECT_EQ(answers.boxes, (std::vector<std::string>{"Unknown code $99\nUnknown code $98"}));
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_NE(seen[0].find("Zwei"), std::string::npos) << seen[0];
+  EXPECT_NE(seen[0].find("|free|Ready"), std::string::npos) << seen[0];
+  d.SetFocus();
+  vcl::PostKeyDown(d, 0x0D, 1);
+  ASSERT_TRUE(kvtest::PumpUntil([&] { return host.Records().size() >= 1 && !d.KeyboardLocked; }, std::chrono::seconds(20)))
+      << host.Failure();
+  form->StatusBar1->SetFocus();
+  vcl::PostKeyDown(*form, 0x79, 1);
+  ASSERT_TRUE(kvtest::PumpUntil([&] { return !owner.connected; }, std::chrono::seconds(20))) << host.Failure();
+  EXPECT_EQ(host.Failure(), "");
+  EXPECT_EQ(answers.boxes.size(), 1u);
+  vcl::Application().ProcessMessages();
+}
+
 TEST(Tn5250Window, SectionTn400OfTheIni) {
   const kv::tn5250::Tn400Settings s = kv::tn5250::ParseTn400Settings(
       "[TN400]\r\nfontsize = 12\r\nLeft=0x1F\r\nTop=-5\r\nRed=0xZZ\r\nBlue=$FF\r\nWhite=0x123456789\r\n"

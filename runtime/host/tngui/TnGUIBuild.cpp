@@ -1,0 +1,382 @@
+// Building the GUI panel of TTnGUI from the display's screen: the screen texts anew from the
+// cells, a label for each and an edit for each input field on a new invisible panel, which
+// then takes the old one's place; the host caret or the focus; the events.
+#include <algorithm>
+
+#include "base/Ebcdic.h"
+#include "core/Finder.h"
+#include "core/StrUtils.h"
+#include "host/tngui/TnGUI.h"
+#include "vcl/Canvas.h"
+
+namespace kv {
+
+namespace {
+
+// The class map of the attribute bytes onto the sixteen host colours; -1 for none.
+int BuildClassIndex(std::uint8_t a) {
+  switch (a & 0x3A) {
+    case 0x20: return 2;
+    case 0x22: return 7;
+    case 0x28: return 4;
+    case 0x30: return 3;
+    case 0x32: return 14;
+    case 0x38: return 5;
+    case 0x3A: return 1;
+    default: return -1;
+  }
+}
+
+bool BuildIsAttr(std::uint8_t a) { return (a & 0x20) != 0 && a <= 0x3F; }
+
+// Trailing blanks dropped, characters the host table maps onto attribute values blanked.
+std::string BuildEditTextOf(std::string t) {
+  while (!t.empty() && t.back() == ' ') t.pop_back();
+  for (char& c : t)
+    if (tn5250::IsAttributeByte(base::AsciiToEbcdicByte(static_cast<unsigned char>(c)))) c = ' ';
+  return t;
+}
+
+}  // namespace
+
+TGUIWindow* TTnGUI::WindowAt(int col, int row) const {
+  for (auto it = m_hostWindows.rbegin(); it != m_hostWindows.rend(); ++it) {
+    const TGUIWindow& w = **it;
+    if (col >= w.HostX - 1 && col < w.HostX + w.HostWidth - 1 && row >= w.HostY && row < w.HostY + w.HostHeight) return *it;
+  }
+  return nullptr;
+}
+
+bool TTnGUI::OnWindowBorder(int col, int row) const {
+  if (m_frames.empty()) return false;
+  const WindowFrame& w = m_frames.back();
+  return (col + 1 == w.x || w.x + w.width == col + 1) && w.y <= row && row <= w.y + w.height;
+}
+
+// The host's windows as forms and its selection fields as choice groups, on the window
+// that holds them or on the panel.
+void TTnGUI::BuildStructuredFields(vcl::TWinControl& panel) {
+  TDSP5250& d = *Display();
+  for (const auto& s : d.StrucList) {
+    if (tn5250::TSFWindow* sw = s->Window()) {
+      auto* w = new TGUIWindow(m_ownerForm);
+      w->SetRTL(m_rtl);
+      w->HostX = s->Col;
+      w->HostY = s->Row;
+      w->HostWidth = sw->Width;
+      w->HostHeight = sw->Height;
+      w->SetFormStyle(vcl::fsStayOnTop);
+      if (!sw->Title.empty()) w->SetCaption(sw->Title);
+      m_hostWindows.push_back(w);
+      w->FreeNotification(this);
+    } else if (tn5250::TSelectionField* sel = s->Selection()) {
+      TGUIChoiceGroup* group = nullptr;
+      if (sel->SelType == 0x11) {
+        auto* radio = new TGUIRadioGroup(&panel);
+        sel->RadioGroup = radio;
+        group = radio;
+      } else if (sel->SelType == 0x12) {
+        auto* multi = new TGUIMultiChoice(&panel);
+        sel->MultiChoice = multi;
+        group = multi;
+      } else {
+        continue;
+      }
+      TGUIWindow* w = WindowAt(s->Col, s->Row);
+      const int x = w != nullptr ? w->HostX : 0, y = w != nullptr ? w->HostY : 0;
+      group->SetBounds(m_charWidth * (s->Col - x), m_rowHeight * (s->Row - y), m_charWidth * (sel->TextSize + 4),
+                       m_rowHeight * (sel->ChoiceRows + 1));
+      group->SetParent(w != nullptr ? static_cast<vcl::TWinControl*>(w) : &panel);
+      group->Font()->Assign(*m_baseFont);
+      group->ItemHeight = m_rowHeight;
+      group->Items()->SetText(sel->Choices);
+      group->SetSelectText(sel->States);
+      group->BuildItems();
+    }
+  }
+}
+
+vcl::TComponent* TTnGUI::ByName(const std::string& name) const {
+  return m_ownerForm != nullptr ? m_ownerForm->FindComponent(name) : nullptr;
+}
+
+void TTnGUI::BuildGUIPanel() {
+  if (m_window == nullptr || m_building) return;
+  TDSP5250& d = m_window->Display();
+  const bool waiting = d.WaitingForHost;
+  d.WaitingForHost = true;
+  m_building = true;
+  struct Restore {
+    TTnGUI& gui;
+    TDSP5250& d;
+    bool waiting;
+    ~Restore() {
+      d.WaitingForHost = waiting;
+      gui.m_building = false;
+    }
+  } restore{*this, d, waiting};
+  m_screenWidth = d.Cols();
+
+  // The windows of the screen give the borders the label scan stops at.
+  m_frames.clear();
+  for (const auto& st : d.StrucList)
+    if (tn5250::TSFWindow* sw = st->Window()) m_frames.push_back({st->Col, st->Row, sw->Width, sw->Height});
+  // The screen texts from the cells: a label at every start after an attribute.
+  d.LabelList.clear();
+  d.CurrentLabel = nullptr;
+  std::uint8_t a = 0x20;
+  for (int r = 0; r < d.Rows() - 1; ++r) {
+    d.StartLabel(a, 0, r);
+    for (int c = 0; c < d.Cols(); ++c) {
+      std::uint8_t b = d.CharAt(c, r);
+      const bool owned = d.FieldAt(c, r);
+      if (OnWindowBorder(c, r)) {
+        a = 0x20;
+        d.StartLabel(a, c, r);
+      }
+      if (!tn5250::IsAttributeByte(b)) {
+        if (b == 0) b = 0xFF;
+        if (d.CurrentLabel == nullptr && (b < 0x20 || b > 0x40) && b != 0xFF && !owned) d.StartLabel(a, c, r);
+        tn5250::TFieldC* starting = d.FieldStartingAt(c, r);
+        if (starting != nullptr) d.EndLabel();
+        if (d.CurrentLabel != nullptr) d.CurrentLabel->Text += static_cast<char>(owned ? 0x40 : b);
+      } else if (d.FieldStartingAt(c + 1, r) != nullptr) {
+        d.EndLabel();
+      } else {
+        a = OnWindowBorder(c, r) ? std::uint8_t{0x20} : b;
+        if (c + 1 < d.Cols()) d.StartLabel(a, c + 1, r);
+        else d.EndLabel();
+      }
+    }
+    d.EndLabel();
+  }
+  d.EndLabel();
+
+  m_area = d.Cols() == 132 ? Area{1, 1, 132, 27} : Area{1, 1, 80, 24};
+  m_windowPlaced = false;
+  m_ownerForm = dynamic_cast<vcl::TCustomForm*>(Owner());
+  if (m_ownerForm == nullptr) return;
+  // The text of the screen from linear position 1 on.
+  m_screenText.assign(static_cast<std::size_t>(std::max(0, (d.Rows() - 1) * d.Cols())), ' ');
+  for (std::size_t k = 1; k <= m_screenText.size() && k < d.ScreenChars.size(); ++k) {
+    const std::uint8_t b = d.ScreenChars[k];
+    m_screenText[k - 1] = b == 0 ? ' ' : static_cast<char>(base::EbcdicToAsciiByte(b));
+  }
+  m_onStartPage(this);
+
+  auto* panel = new TGUIScrollBox(m_ownerForm);
+  if (vcl::TComponent* same = ByName("GUIPanelNew")) same->SetName("");
+  panel->SetName("GUIPanelNew");
+  panel->SetVisible(false);
+  panel->SetParent(m_ownerForm);
+  panel->SetHeight(0);
+  panel->SetColor(m_panelColor);
+  panel->SetAlign(vcl::alClient);
+  panel->Font()->Assign(*m_baseFont);
+  {
+    vcl::TCanvas measure;
+    measure.Font()->Assign(*m_baseFont);
+    m_charHeight = measure.TextHeight("W");
+    m_charWidth = measure.TextWidth("W");
+  }
+
+  // The windows of this screen; those of the screen before go at the end of the build.
+  std::vector<TGUIWindow*> earlier = std::move(m_hostWindows);
+  m_hostWindows.clear();
+  BuildStructuredFields(*panel);
+  const std::size_t newWindows = m_hostWindows.size();
+  auto within = [&](TGUIWindow* w, int col, int row, vcl::TControl& c, int width, int height) {
+    const int x = w != nullptr ? col - w->HostX + 1 : col + 1, y = w != nullptr ? row - w->HostY : row;
+    c.SetBounds(m_charWidth * x, m_rowHeight * y, width, height);
+  };
+
+  // Input fields.
+  for (const auto& f : d.FieldList) {
+    const std::string t = HostTextToPc(f->Text);
+    TGUIWindow* w = WindowAt(f->Col, f->Row);
+    auto* edit = new TGUIEdit(w != nullptr ? static_cast<vcl::TComponent*>(w) : m_ownerForm);
+    f->SetEdit(edit);
+    const std::string name = "Edit_" + std::to_string(f->Col) + "_" + std::to_string(f->Row);
+    if (vcl::TComponent* same = ByName(name)) same->SetName("");
+    edit->SetName(name);
+    edit->SetTag(-29);
+    edit->SetCtl3D(m_editCtl3D);
+    edit->RightToLeftHost = m_rtl;
+    const int width = f->Col + f->Len <= d.Cols() ? m_charWidth * (f->Len + 1) : m_charWidth * (d.Cols() - f->Col + 1);
+    within(w, f->Col, f->Row, *edit, width, m_rowHeight);
+    edit->SetMaxLength(f->Len);
+    edit->Flags = tn5250::EditFlagsOfFfw(f->FFW);
+    std::string text = t;
+    if (edit->Flags.numericOnly || edit->Flags.signedNumeric) {
+      text.erase(0, std::min(text.size(), text.find_first_not_of(' ')));
+      edit->SetAlignment(GUIEditAlignment::Right);
+    } else if (edit->Flags.hebrew && m_rtl) {
+      edit->SetAlignment(GUIEditAlignment::Right);
+    }
+    edit->SetCharCase((f->FFW & tn5250::kFfwMonocase) && !edit->Flags.hebrew ? vcl::ecUpperCase : vcl::ecNormal);
+    if ((f->Attr & 7) == 7) edit->SetPasswordChar('*');
+    const int index = BuildClassIndex(f->Attr);
+    const bool reverse = (f->Attr & 1) != 0;
+    if (index >= 0 && (f->Attr & 0x3A) != 0x2A) {
+      edit->SetColor((reverse ? m_editInversColors : m_editColors)->Color(index));
+      edit->Font()->Assign(*(reverse ? m_editInversFonts : m_editFonts)->Font(index));
+    }
+    if (f->Bypass()) {
+      edit->SetColor(vcl::clBtnFace);
+      edit->SetReadOnly(true);
+      edit->SetTabStop(false);
+      edit->SetCharCase(vcl::ecNormal);
+    } else {
+      edit->SetReadOnly(false);
+      edit->SetTabStop(true);
+    }
+    edit->SetText(BuildEditTextOf(text));
+    edit->SetModified(false);
+    edit->SetVisible(!(edit->ReadOnly() && edit->PasswordChar() != '\0'));
+    edit->SetParent(w != nullptr ? static_cast<vcl::TWinControl*>(w) : panel);
+    edit->OnChange() = vcl::TNotifyEvent([this, edit](vcl::TObject*) { FieldChanged(*edit); });
+    edit->OnEnter() = vcl::TNotifyEvent([this, edit](vcl::TObject*) { FieldEntered(*edit); });
+    edit->OnKeyPress() = vcl::TKeyPressEvent([this, edit](vcl::TObject*, char& key) { FieldKeyPressed(*edit, key); });
+  }
+
+  // Screen texts.
+  std::vector<TGUILabel*> labels;
+  for (const auto& l : d.LabelList) {
+    TGUIWindow* w = WindowAt(l->Col, l->Row);
+    auto* label = new TGUILabel(w != nullptr ? static_cast<vcl::TComponent*>(w) : m_ownerForm);
+    labels.push_back(label);
+    const std::string name = "Label_" + std::to_string(l->Col) + "_" + std::to_string(l->Row);
+    if (vcl::TComponent* same = ByName(name)) same->SetName("");
+    label->SetName(name);
+    label->SetTransparent(true);
+    label->SetAutoSize(false);
+    within(w, l->Col, l->Row, *label, m_charWidth * static_cast<int>(l->Text.size()), m_rowHeight);
+    const std::uint8_t la = l->Attr;
+    const int index = BuildClassIndex(la);
+    if (la == 0x2A || la == 0x2E) {
+      label->SetColor(m_guiColors->Color(4));
+      label->Font()->Assign(*m_guiFonts->Font(4));
+      label->SetShadow(m_guiShadows->Shadow(4));
+    } else if (index >= 0) {
+      label->Font()->Assign(*m_guiFonts->Font(index));
+      label->SetShadow(m_guiShadows->Shadow(index));
+      label->SetColor(m_guiColors->Color(index));
+    }
+    if ((la & 1) != 0 && BuildIsAttr(la)) {
+      label->SetTransparent(false);
+      if (index >= 0) {
+        label->SetColor(m_guiInversColors->Color(index));
+        label->Font()->Assign(*m_guiInversFonts->Font(index));
+        label->SetShadow(m_guiInversShadows->Shadow(index));
+      }
+    } else if (!m_useGUIColors) {
+      label->SetColor(panel->Color());
+    }
+    label->Underline = (la & 0x04) != 0 && BuildIsAttr(la);
+    if (label->Underline) {
+      vcl::TFontStyles style = label->Font()->Style();
+      style.Include(vcl::fsUnderline);
+      label->Font()->SetStyle(style);
+    }
+    label->SetVisible(!((la & 7) == 7 && BuildIsAttr(la)) && !NoGUIRow(l->Row + 1));
+    label->SetCaption(HostTextToPc(l->Text));
+    label->SetParent(w != nullptr ? static_cast<vcl::TWinControl*>(w) : panel);
+    label->SendToBack();
+  }
+
+  // The new windows over the panel shown so far (the new one on the first screen).
+  auto* shownPanel = dynamic_cast<vcl::TControl*>(ByName("GUIPanel"));
+  if (shownPanel == nullptr) shownPanel = panel;
+  for (TGUIWindow* w : m_hostWindows) {
+    m_area = Area{w->HostX, w->HostY, w->HostX + w->HostWidth, w->HostY + w->HostHeight + 1};
+    m_windowPlaced = true;
+    m_windowX = w->HostX;
+    const int x = m_ownerForm->Left() + shownPanel->Left() + m_charWidth * (w->HostX - 1);
+    const int y = m_ownerForm->Top() + shownPanel->Top() + m_rowHeight * (w->HostY - 1);
+    w->SetBounds(x + m_charWidth, y, m_charWidth * (w->HostWidth + 2), m_rowHeight * (w->HostHeight + 2));
+    w->Show();
+    w->BringToFront();
+  }
+
+  // The recognisers put their controls on the new panel.
+  m_panel = panel;
+  m_labels = std::move(labels);
+  panel->FreeNotification(this);
+  BuildMenuMarkers();
+  BuildFunctionKeys();
+  BuildLookupButtons();
+
+  if (newWindows != 1 || d.ScreenCleared) {
+    // The new panel in the old one's place.
+    if (vcl::TComponent* old = ByName("GUIPanel")) delete old;
+    if (vcl::TComponent* old = ByName("GUIPanelOld")) delete old;
+    panel->SetName("GUIPanel");
+    panel->Show();
+  } else if (auto* old = dynamic_cast<TGUIScrollBox*>(ByName("GUIPanel"))) {
+    // One window opened over the screen before: that screen's panel stays behind it, disabled;
+    // what the new panel held goes with it.
+    for (TGUILabel*& l : m_labels)
+      if (l != nullptr && l->Parent() == panel) l = nullptr;
+    for (const auto& f : d.FieldList)
+      if (auto* e = dynamic_cast<TGUIEdit*>(f->FEdit); e != nullptr && e->Parent() == panel) f->SetEdit(nullptr);
+    m_panel = old;
+    delete panel;
+    panel = old;
+    old->SetEnabled(false);
+  } else {
+    panel->SetName("GUIPanel");
+    panel->Show();
+  }
+
+  // The caret, or the field at the host cursor.
+  auto* caret = dynamic_cast<TGUILabel*>(ByName("AS400Caret"));
+  if (caret == nullptr) {
+    caret = new TGUILabel(m_ownerForm);
+    caret->SetName("AS400Caret");
+    caret->SetTransparent(true);
+    caret->Font()->Assign(*m_baseFont);
+    vcl::TFontStyles style = caret->Font()->Style();
+    style.Include(vcl::fsBold);
+    caret->Font()->SetStyle(style);
+    caret->SetBounds(0, 0, m_charWidth, m_charHeight);
+  }
+  caret->SetCaption("_");
+  m_ownerForm->SetActiveControl(nullptr);
+  int hc = d.HomeCol, hr = d.HomeRow;
+  auto* atCursor = d.FieldAt(hc, hr) ? dynamic_cast<TGUIEdit*>(d.CurrentField->FEdit) : nullptr;
+  if (atCursor != nullptr && atCursor->Visible()) {
+    // The edit's own form: the owner form, or the host window it lies in.
+    auto* editForm = dynamic_cast<vcl::TCustomForm*>(atCursor->Owner());
+    (editForm != nullptr ? editForm : m_ownerForm)->SetActiveControl(atCursor);
+    atCursor->SetSelStart(hc - d.CurrentField->Col);
+    caret->Hide();
+  } else if (hc != 0 || hr != 0) {
+    caret->SetParent(panel);
+    caret->SetBounds(m_charWidth * (hc + 1), m_rowHeight * hr, m_charWidth, m_charHeight);
+    caret->Show();
+    caret->BringToFront();
+    d.CurCol = hc;
+    d.CurRow = hr;
+  } else {
+    for (const auto& f : d.FieldList) {
+      auto* edit = dynamic_cast<TGUIEdit*>(f->FEdit);
+      if (edit == nullptr || edit->ReadOnly() || !edit->Enabled() || !edit->Visible()) continue;
+      m_ownerForm->SetActiveControl(edit);
+      d.HomeCol = d.CurCol = f->Col;
+      d.HomeRow = d.CurRow = f->Row;
+      caret->Hide();
+      break;
+    }
+  }
+
+  for (auto it = earlier.rbegin(); it != earlier.rend(); ++it) delete *it;
+
+  m_onChange(this);
+  if (m_onEndPage) {
+    if (TFinder* finder = Finder()) finder->ClearNameCache();
+    m_onEndPage(this);
+  }
+}
+
+
+}  // namespace kv
