@@ -13,6 +13,7 @@
 #include "library/ProtabRow.h"
 #include "library/Transaction.h"
 #include "library/article/ArticleIndex.h"
+#include "library/article/BillOfMaterials.h"
 #include "library/pricing/PriceRows.h"
 #include "sdk/Globals.h"
 #include "sdk/Sql.h"
@@ -55,8 +56,6 @@ void Prepare() {
   Call(gl_artikelindexgross);
   if (!artikel::Flag(4) || kvlib::pricing::PriceSum() != Kassen_Satz["ka_d_betrag"].Float())
     Artikel_Satz["ak_d_standvom"].SetText(kvsystem.Property("datetime"));
-  // With flag 3 the purchase price comes from the bill of materials once bills of materials
-  // are on the card.
   TakeCombos();
   DescriptionFromText();
   for (const char* flag : {"ak_d_skonto", "ak_d_lieferschein", "ak_d_provision"})
@@ -65,6 +64,7 @@ void Prepare() {
   v_zahltext = Artikel_Satz["ak_d_nummer"].Text();
   Call(gl_reinezahl);
   Artikel_Satz["ak_d_artikelnummerisch"].SetInt(std::stoi(kvlib::TextOf(v_zahltext.Get())));
+  if (artikel::Flag(3)) kvlib::article::RollUpPurchasePrices();
 }
 
 std::string Alias() { return kvlib::TextOf(Artikel_Datei.Property("databasename")); }

@@ -458,6 +458,46 @@ TEST_P(UpdateDictionary, TheInstallationStepAndTheUpdateMakeTheDictionarysTables
   EXPECT_EQ(Messages(again.output), Lines{}) << again.output;
 }
 
+// An older RB_DATEI whose key held 30 characters: the update widens the key to the
+// dictionary's 33 and keeps the rows, so the bill-of-materials row of two numbers of 15
+// characters each is stored and read back whole.
+TEST_P(UpdateDictionary, TheDiscountKeyIsWidenedForTwoNumbersOfFifteenCharacters) {
+  std::ifstream in(KV_DATABASE_ROWS, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  const std::vector<kv::install::TableEntry> entries = kv::install::ReadTableEntries(text.str());
+  Db().DropTable("Database");
+  db::TableDef old;
+  old.name = "RB_DATEI";
+  old.fields = {{"RB_SCHLUESSEL", db::ftString, 30}, {"RB_WARENGRUPPE", db::ftString, 15},
+                {"RB_ARTIKELNUMMER", db::ftString, 15}, {"RB_RABATTTYP", db::ftString, 2}};
+  db::IndexDef primary;
+  primary.primary = primary.unique = true;
+  primary.fields = {"RB_SCHLUESSEL"};
+  old.indexes = {primary};
+  Db().CreateTable(old);
+  Db().ExecSql("INSERT INTO RB_DATEI (RB_SCHLUESSEL, RB_WARENGRUPPE, RB_ARTIKELNUMMER, RB_RABATTTYP) VALUES "
+               "('>4711.A-12<', '4711', 'A-12', 'AS')");
+  kv::install::Install(*session, entries, {"TESTDB", "TESTDB", "TESTDB"});
+  const kvtest::ProgramRun run = Update();
+  EXPECT_EQ(run.status, 0) << run.errors;
+  const db::TableDef after = Describe("RB_DATEI");
+  ASSERT_FALSE(after.fields.empty());
+  EXPECT_EQ(kvlib::structure::Upper(after.fields[0].name), "RB_SCHLUESSEL");
+  EXPECT_EQ(after.fields[0].size, 33);
+  const std::string article(15, 'A'), component(15, 'B');
+  const std::string key = ">" + article + "." + component + "<";
+  ASSERT_EQ(key.size(), 33u);
+  Db().ExecSql("INSERT INTO RB_DATEI (RB_SCHLUESSEL, RB_WARENGRUPPE, RB_ARTIKELNUMMER, RB_RABATTTYP) VALUES (?, ?, ?, 'AS')",
+               {db::Value::Text(key), db::Value::Text(article), db::Value::Text(component)});
+  db::TableCursor cursor(*session, "TESTDB", "RB_DATEI");
+  cursor.Open();
+  Lines keys;
+  for (cursor.First(); !cursor.Eof(); cursor.Next()) keys.push_back(cursor.FieldByName("RB_SCHLUESSEL").AsText());
+  std::sort(keys.begin(), keys.end());
+  EXPECT_EQ(keys, (Lines{">4711.A-12<", key}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Drivers, UpdateDictionary, ::testing::ValuesIn(datatest::DriverNames()),
                          datatest::DriverName);
 

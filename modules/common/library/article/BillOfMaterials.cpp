@@ -1,11 +1,20 @@
 // The bill of materials of an article (BillOfMaterials.h).
 #include "library/article/BillOfMaterials.h"
 
+#include <array>
 #include <cstddef>
+#include <string>
+#include <utility>
 
 #include "library/LibraryHandles.h"
+#include "library/Procedures.h"
 #include "library/ProtabRow.h"
+#include "library/article/ArticleIndex.h"
+#include "library/article/BillOfMaterialsRules.h"
+#include "library/pricing/PositionPricing.h"
+#include "library/pricing/PriceChange.h"
 #include "sdk/Sql.h"
+#include "startup/Procedure.h"
 
 using namespace kvmod;
 
@@ -40,7 +49,67 @@ void ReadRows(const sql::Statement& select, std::map<std::string, std::vector<Co
   SQL_Datei.SetBoolProperty("active", false);
 }
 
+constexpr int kPrices = 8;
+using Prices = std::array<double, kPrices>;
+
+std::string Stored(const char* field) {
+  Artikel_Datei.SetProperty("field", field);
+  return TextOf(Artikel_Datei.Property("fieldtext"));
+}
+
+double StoredValue(const std::string& field) {
+  Artikel_Datei.SetProperty("field", field.c_str());
+  return Artikel_Datei.FloatProperty("fieldvalue");
+}
+
+// v_num1 / v_num2 of gl_waehrungsfaktor: the rates of `from` and of `to`.
+std::pair<double, double> Rates(const std::string& from, const std::string& to) {
+  SetFloatField("v_num1", 0);
+  SetFloatField("v_num2", 0);
+  SetCharField("v_alpha1", from.c_str());
+  SetCharField("v_alpha2", to.c_str());
+  Call(gl_waehrungsfaktor);
+  return {GetFloatField("v_num1"), GetFloatField("v_num2")};
+}
+
+// The component Artikel_Datei stands on: its prices of the row `stem` in the article's
+// currency `to`, `pieces` of the article's price unit.
+void AddConverted(Prices& sum, const char* stem, const char* currencyField, const std::string& to, double pieces) {
+  const auto [from, into] = Rates(Stored(currencyField), to);
+  for (int i = 0; i < kPrices; ++i) {
+    const double price = StoredValue(stem + std::to_string(i + 1));
+    sum[static_cast<std::size_t>(i)] += ConvertedPrice(pieces, price, from, into, &pricing::Cents);
+  }
+}
+
 }  // namespace
+
+void RollUpPurchasePrices() {
+  const std::string number = TextOf(GetCharField("ak_d_nummer"));
+  const std::string index = TextOf(GetCharField("ak_d_artikelindex"));
+  const std::string group = TextOf(GetCharField("ak_d_preisgruppe"));
+  const std::string currency = TextOf(GetCharField("ak_d_ekwaehrung"));
+  // The second purchase prices go into the article's second purchase currency, which is its
+  // first one whenever the two agree.
+  const std::string currency2 = TextOf(GetCharField("ak_d_ek2waehrung"));
+  const std::vector<ComponentLine> lines = BillOfMaterials(number);
+  Prices sum{};
+  bool found = false;
+  for (const ComponentLine& line : lines) {
+    SetCharField("ak_d_nummer", line.number.c_str());
+    if (!PositionByNumber() || TextOf(GetCharField("ak_d_artikelindex")) == index) continue;
+    found = true;
+    const double pieces = RolledUpQuantity(line.perUnit) * pricing::PriceUnitFactor(group, Stored("AK_D_PREISGRUPPE"));
+    AddConverted(sum, "AK_D_EKPREIS", "AK_D_EKWAEHRUNG", currency, pieces);
+    AddConverted(sum, "AK_D_EK2PREIS", "AK_D_EK2WAEHRUNG", currency2, pieces);
+  }
+  SetCharField("ak_d_nummer", number.c_str());
+  SetCharField("ak_d_artikelindex", index.c_str());
+  // A bill naming only the article itself or articles no longer there keeps the prices.
+  if (!found) return;
+  for (int i = 0; i < kPrices; ++i)
+    SetFloatField(("ak_d_ekpreis" + std::to_string(i + 1)).c_str(), sum[static_cast<std::size_t>(i)]);
+}
 
 std::vector<ComponentLine> BillOfMaterials(const std::string& article) {
   sql::Statement select("Select RB_WARENGRUPPE, RB_ARTIKELNUMMER, RB_RABATT3 from RB_DATEI where RB_WARENGRUPPE = ");

@@ -25,4 +25,12 @@ std::vector<ComponentLine> BillOfMaterials(const std::string& article);
 // of materials is not in the map).
 std::map<std::string, std::vector<ComponentLine>> BillsOfMaterials(const std::vector<std::string>& articles);
 
+// The purchase prices ak_d_ekpreis1..8 of the article in Artikel_Satz recomputed from its
+// components when the card saves it: each component found in the article table (not the
+// article itself) adds its first and second purchase prices, converted into the article's
+// price unit and purchase currency, times its rounded quantity. Without any such component
+// the prices stay as they are. ak_d_nummer and ak_d_artikelindex are restored; Artikel_Datei
+// is left on the last component looked up.
+void RollUpPurchasePrices();
+
 }  // namespace kvlib::article
