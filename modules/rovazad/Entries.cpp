@@ -82,8 +82,6 @@ FA_NOT_YET(fa_b_paketaufkleberversand)
 FA_NOT_YET(fa_ml_paketaufkleber_serien)
 
 // Dunning, direct debits and follow-up letters.
-FA_NOT_YET_GUARDED(fa_ml_mahnen, 116)
-FA_NOT_YET_GUARDED(fa_ml_lastschriftenerstellen, 117)
 FA_NOT_YET(fa_ml_skontoanmahnungdrucken)
 FA_NOT_YET(fa_ml_versandavisierungdrucken)
 FA_NOT_YET(fa_ml_nachfassbriefedrucken)

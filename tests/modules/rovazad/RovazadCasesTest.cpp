@@ -11,11 +11,16 @@
 // transcript: the columns of a row that also hold the moment of the run stay out of it. The
 // terms files, the reference lines, the function keys' programs and the news lie in the shared
 // directory; the customer program is a stand-in that returns on "Zurück" (KUNDEN.JET).
+// Drive A: is the folder DISKETTE of the installation, empty at the start of every case (and
+// missing when cases/<case>.nodisk exists); cases/<case>.files names written files, one a
+// line: the path inside the installation and the file under cases/ whose bytes it must hold,
+// or "-" when it must not exist.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <iterator>
 #include <set>
 #include <sstream>
 #include <string>
@@ -45,7 +50,7 @@ protected:
     Write("rec.sh", "#!/bin/sh\nline=\"$1\"; shift\nfor a in \"$@\"; do line=\"$line|$a\"; done\n"
                     "printf '%s\\n' \"$line\" >> \"" + root + "/starts.log\"\n");
     fs::permissions(root + "/rec.sh", fs::perms::owner_all);
-    Write("kvwin32.cfg", "[PROGRAMS]\nCALC.EXE=" + root + "/rec.sh rechner\nTASTE.EXE=" + root + "/rec.sh taste\n");
+    Write("kvwin32.cfg", "[DRIVES]\nA=" + root + "/DISKETTE\n[PROGRAMS]\nCALC.EXE=" + root + "/rec.sh rechner\nTASTE.EXE=" + root + "/rec.sh taste\n");
     Write("DATEN/TOVTASTE.INI", "P05-TASTE=TASTE.EXE\r\n");
     Write("DATEN/FA-NEWS.DCS", "Neu im Auftragswesen\r\nZweite Zeile\r\n");
     Write("DATEN/FA-NEWS2.DCS", "");
@@ -75,6 +80,9 @@ protected:
     const fs::path ltz = fs::path(KV_ROVAZAD_CASES) / (name + ".ltz");
     fs::remove(root + "/LOKAL/TOV-LTZ.INI");
     if (fs::exists(ltz)) fs::copy_file(ltz, root + "/LOKAL/TOV-LTZ.INI");
+    fs::remove_all(root + "/DISKETTE");
+    if (!fs::exists(fs::path(KV_ROVAZAD_CASES) / (name + ".nodisk"))) fs::create_directory(root + "/DISKETTE");
+    for (const char* file : {"DTAUS1-L.TXT", "ZETTEL-L.TXT"}) fs::remove(root + "/LOKAL/" + file);
     const fs::path sql = fs::path(KV_ROVAZAD_CASES) / (name + ".sql");
     // The case files are UTF-8; the engine takes Windows-1252 text.
     if (fs::exists(sql))
@@ -89,7 +97,27 @@ protected:
     const std::string inMenu = fs::exists(menu) ? kvtest::ReadExpected(menu.string()) : std::string();
     kvtest::ProgramRun run = RunOnTheCard(script, inMenu);
     run.output += QueryRows(KV_ROVAZAD_CASES, name);
+    CompareWrittenFiles(name);
     return run;
+  }
+
+  // The files the case names, byte for byte.
+  void CompareWrittenFiles(const std::string& name) const {
+    std::ifstream list(fs::path(KV_ROVAZAD_CASES) / (name + ".files"));
+    for (std::string written, expected; list >> written >> expected;) {
+      SCOPED_TRACE(written);
+      const fs::path path = fs::path(root) / written;
+      if (expected == "-") {
+        EXPECT_FALSE(fs::exists(path));
+        continue;
+      }
+      ASSERT_TRUE(fs::exists(path));
+      EXPECT_EQ(Bytes(path), Bytes(fs::path(KV_ROVAZAD_CASES) / expected));
+    }
+  }
+  static std::string Bytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
   }
 
   // The login, inMenu's steps in the main menu, the order button, then script on the card.

@@ -1,0 +1,475 @@
+// The direct-debit run: the open invoices whose terms ask for a bank debit written into the
+// DTAUS file DTAUS1-L.TXT of the local directory (library/dtaus/), the file copied to drive
+// A:, and only once the copy is there the invoices marked paid under the next disk number and
+// posted, in one transaction; then the cover note ZETTEL-L.TXT and its print.
+//
+// The run's state is its own (the A record written, the file's records, the invoices it
+// holds), cleared when a run starts, so no scratch variable of another procedure decides
+// whether the file is open.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Rovazad.h"
+#include "kvjet/Rovazad.h"
+#include "library/LibraryHandles.h"
+#include "library/Notices.h"
+#include "library/Procedures.h"
+#include "library/Protab.h"
+#include "library/ProtabRow.h"
+#include "library/TextRules.h"
+#include "library/Transaction.h"
+#include "library/document/Reading.h"
+#include "library/dtaus/Dtaus.h"
+#include "library/postings/Postings.h"
+#include "sdk/Globals.h"
+#include "sdk/Sql.h"
+
+using namespace kvmod;
+using rovazad::Text;
+
+KV_EXTERN_PROCEDURE(fa_lastschrift);
+KV_EXTERN_PROCEDURE(fa_lastschrift_pruefen);
+KV_EXTERN_PROCEDURE(fa_dta_dm_vorsatz_erstellen);
+KV_EXTERN_PROCEDURE(fa_dta_dm_austauschsatz_erstellen);
+KV_EXTERN_PROCEDURE(fa_dta_dm_nachsatz_erstellen);
+KV_EXTERN_PROCEDURE(fa_dta_begleitzetteldruck);
+
+namespace directdebit {
+
+namespace dtaus = kvlib::dtaus;
+
+constexpr int kBankRow = 1;
+constexpr int kPlaceRow = 19;
+constexpr double kDmPerEuro = 1.95583;
+constexpr const char* kFile = "DTAUS1-L.TXT";
+constexpr const char* kDiskette = "A:\\DTAUS1.TXT";
+constexpr const char* kCoverNote = "ZETTEL-L.TXT";
+
+struct Bank {
+  dtaus::Account account;
+  int ledgerAccount = 0;
+  std::string name;
+};
+
+struct Run {
+  bool opened = false;  // the A record is written
+  Bank bank;
+  std::optional<dtaus::File> file;
+  std::vector<long long> invoices;
+};
+
+Run g_run;
+
+const Record& Head = Rovazad_Satz;
+
+std::string Var(const char* name) { return Text(GetCharField(name)); }
+std::string Local() { return Var("v_aliaslokal"); }
+long long Whole(double value) { return static_cast<long long>(std::trunc(value)); }
+std::string Number(long long n) { return std::to_string(n); }
+
+// A question of the run; true for "daJa".
+bool Asked(const std::string& text) {
+  Haupt_Dialog1.SetProperty("dialogkind", "Meldungsdialog");
+  Haupt_Dialog1.SetProperty("messagedialogtype", "mdBestätigung");
+  Haupt_Dialog1.SetProperty("buttons", "mbJa mbNein");
+  Haupt_Dialog1.SetProperty("caption", text.c_str());
+  Haupt_Dialog1.Order("StarteDialog");
+  return SameText(Haupt_Dialog1.Property("messagereturn"), "daJa");
+}
+
+void ShowNotice(const char* text) {
+  kvlib::GL_NA_Fenster.GL_NA_Text.SetCaption(text);
+  Call(gl_na_fenster_zeigen);
+}
+void HideNotice() { kvlib::GL_NA_Fenster.SetVisible(false); }
+
+// A failing service raises here instead of showing its error box, so the run can tell.
+class ServicesRaise {
+public:
+  ServicesRaise() : m_wasOn(kvsystem.BoolProperty("handleexceptions")) {
+    if (m_wasOn) kvsystem.SetBoolProperty("handleexceptions", false);
+  }
+  ~ServicesRaise() {
+    if (m_wasOn) kvsystem.SetBoolProperty("handleexceptions", true);
+  }
+  ServicesRaise(const ServicesRaise&) = delete;
+  ServicesRaise& operator=(const ServicesRaise&) = delete;
+
+private:
+  bool m_wasOn;
+};
+
+// Bank 1 of PROTAB row 1; without the row every value is 0.
+Bank ReadBank() {
+  Bank bank;
+  kvlib::ProtabVisit visit;
+  if (!visit.Position(kBankRow)) return bank;
+  bank.account.bankCode = Whole(visit.Value("PROTAB_BANKBLZ"));
+  bank.account.number = Whole(visit.Value("PROTAB_BANKKONTONUMMER"));
+  bank.ledgerAccount = static_cast<int>(Whole(visit.Value("PROTAB_BANKFIBUKONTO")));
+  bank.name = visit.Text("PROTAB_BANKNAME");
+  return bank;
+}
+
+std::string ReadPlace() {
+  kvlib::ProtabVisit visit;
+  return visit.Position(kPlaceRow) ? rovazad::Trimmed(visit.Text("PROTAB_TEXT10")) : std::string();
+}
+
+bool BankValid(const dtaus::Account& account) {
+  return account.bankCode >= dtaus::kLowestBankCode && account.bankCode <= dtaus::kHighestBankCode &&
+         account.number >= 1;
+}
+
+bool Contains(const std::string& upper, const char* word) { return upper.find(word) != std::string::npos; }
+
+// dd.mm.yy or dd.mm.yyyy of a real day.
+bool RealDate(const std::string& date) {
+  if (date.size() != 8 && date.size() != 10) return false;
+  for (std::size_t i = 0; i < date.size(); ++i)
+    if (i == 2 || i == 5 ? date[i] != '.' : date[i] < '0' || date[i] > '9') return false;
+  const int day = std::stoi(date.substr(0, 2));
+  const int month = std::stoi(date.substr(3, 2));
+  int year = std::stoi(date.substr(6));
+  if (date.size() == 8) year += 2000;
+  if (month < 1 || month > 12 || day < 1) return false;
+  static constexpr int kDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  return day <= (month == 2 && !leap ? 28 : kDays[month - 1]);
+}
+
+// An amount of the home currency in euro: DM converted and rounded to cents.
+double InEuro(double amount) {
+  return SameText(v_landeswaehrung, "DM") ? rovazad::Cents(amount / kDmPerEuro) : amount;
+}
+
+void Refuse(const std::string& text) { kvlib::Message(text); }
+
+// The file's bytes into DTAUS1-L.TXT, replacing one there; false when it could not be written
+// (the file manager or the writer said why).
+bool WriteFile(const std::string& bytes) {
+  const std::string path = Local() + kFile;
+  try {
+    const ServicesRaise raise;
+    kvlib::PuffER_DATEI.SetBoolProperty("active", false);
+    kvlib::PuffER_DATEI.SetProperty("kvfilename", path.c_str());
+    kvlib::PuffER_DATEI.SetProperty("filemode", "dmKreieren");
+    kvlib::PuffER_DATEI.SetBoolProperty("active", true);
+    if (!kvlib::PuffER_DATEI.BoolProperty("active")) return false;
+    kvlib::PuffER_DATEI.SetProperty("buffer", bytes.c_str());
+    kvlib::PuffER_DATEI.Order("Schreibe");
+    kvlib::PuffER_DATEI.SetBoolProperty("active", false);
+  } catch (const kv4::ServiceError&) {
+    kvlib::PuffER_DATEI.SetBoolProperty("active", false);
+    return false;
+  }
+  return true;
+}
+
+// The copy to the diskette, checked: there and of the file's size.
+bool CopyToDiskette(std::size_t size) {
+  const std::string source = Local() + kFile;
+  try {
+    const ServicesRaise raise;
+    kvlib::DateiManager.SetProperty("filespec", kDiskette);
+    if (kvlib::DateiManager.BoolProperty("exists")) kvlib::DateiManager.SetBoolProperty("exists", false);
+    kvlib::DateiManager.SetProperty("filespec", source.c_str());
+    kvlib::DateiManager.SetProperty("copyname", kDiskette);
+    kvlib::DateiManager.SetProperty("filespec", kDiskette);
+    return kvlib::DateiManager.BoolProperty("exists") &&
+           kvlib::DateiManager.IntProperty("filesize") == static_cast<int>(size);
+  } catch (const kv4::ServiceError&) {
+    return false;
+  }
+}
+
+// One debited invoice marked paid under the disk number, with its posting, inside the run's
+// transaction.
+void MarkPaid(long long invoice, int disk, bool accounting, const std::string& alias) {
+  if (!document::ReadHeader(document::kOrders, invoice)) return;
+  const std::string today = Var("v_systemdatum");
+  const double discount = Head["fa_d_skonto"].Float();
+  Head["fa_d_formulartyp"].SetText("Rechnung bezahlt");
+  Head["fa_d_zahldatum"].SetText(today.c_str());
+  Head["fa_d_formularnr"].SetInt(5);
+  Head["fa_d_formulargruppe"].SetInt(3);
+  Head["fa_d_dta_nummer"].SetInt(disk);
+  Head["fa_d_skontoabzug"].SetFloat(discount);
+  Head["fa_d_fibukontobank"].SetInt(g_run.bank.ledgerAccount);
+  const auto text = [](const char* field, const std::string& value) {
+    Rovazad_Datei.SetProperty("field", field);
+    Rovazad_Datei.SetProperty("fieldtext", value.c_str());
+  };
+  const auto value = [](const char* field, double v) {
+    Rovazad_Datei.SetProperty("field", field);
+    Rovazad_Datei.SetFloatProperty("fieldvalue", v);
+  };
+  text("FA_D_FORMULARTYP", "Rechnung bezahlt");
+  text("FA_D_ZAHLDATUM", today);
+  value("FA_D_FORMULARNR", 5);
+  value("FA_D_FORMULARGRUPPE", 3);
+  value("FA_D_DTA_NUMMER", disk);
+  value("FA_D_SKONTOABZUG", discount);
+  value("FA_D_FIBUKONTOBANK", g_run.bank.ledgerAccount);
+  if (!accounting) return;
+  Call(gm_fa_summe);
+  kvlib::postings::HeldPostings postings;
+  Call(fa_fibu_schreiben);
+  postings.Write(alias);
+  value("FA_D_SKONTOABZUG", discount);
+  text("FA_D_GEBUCHT", Text(Head["fa_d_gebucht"].Text()));
+}
+
+// The accounting setting of the order row as stored.
+bool AccountingOn() {
+  kvlib::ProtabVisit visit;
+  if (!visit.Position(rovazad::kOrderRow)) return false;
+  const std::string setting = rovazad::Trimmed(visit.Text("PROTAB_TEXT10"));
+  return !setting.empty() && setting != "Keine Finanzbuchhaltung";
+}
+
+void MarkAll(int disk) {
+  const bool accounting = AccountingOn();
+  const std::string alias = Text(Rovazad_Datei.Property("databasename"));
+  Rovazad_Datei.SetIndexName("FA_D_NUMMER");
+  kvlib::InTransaction(alias, [&] {
+    for (long long invoice : g_run.invoices) MarkPaid(invoice, disk, accounting, alias);
+  });
+}
+
+void WriteCoverNote(int disk) {
+  dtaus::CoverNote note;
+  note.profile = &dtaus::DirectDebits();
+  note.bankName = g_run.bank.name;
+  note.currency = Var("v_landeswaehrung");
+  note.sums = g_run.file->Totals();
+  note.diskNumber = disk;
+  note.sender = {g_run.bank.account, Var("v_kunde"), ReadPlace(), Var("v_systemdatum")};
+  kvsystem.Order("Lade FA_DTA_BegleitzettelDruck");
+  const auto& form = FA_DTA_BegleitzettelDruck;
+  form.pr_memo1.Order("Leeren");
+  std::string text;
+  for (const std::string& line : dtaus::CoverNoteLines(note)) {
+    form.pr_memo1.SetProperty("newitem", line.c_str());
+    text += line + "\r\n";
+  }
+  form.pr_memo1.Order(("SichereDatei " + Local() + kCoverNote).c_str());
+  form.fa_dta_begleitzettel_zeilen.SetProperty("lines", text.c_str());
+}
+
+void PrintCoverNote() {
+  DruckFeld_Satz["pr_feldindex"].SetInt(v_usernummer.Get());
+  KVWrite(DruckFeld_Datei, DruckFeld_Satz, " ");
+  Call(fa_dta_begleitzetteldruck);
+  kvsystem.Order("Lösche FA_DTA_BegleitzettelDruck");
+}
+
+struct Candidate {
+  long long number = 0;
+  std::string status, terms;
+  double sum = 0;
+  int kind = 0;
+  double account = 0, bankCode = 0;
+};
+
+std::vector<Candidate> OpenInvoices() {
+  std::vector<Candidate> rows;
+  SQL_Datei.SetBoolProperty("active", false);
+  SQL_Datei.SetProperty("databasename", Rovazad_Datei.Property("databasename"));
+  kvsystem.SetProperty("cursor", "crWarteSQL");
+  SQL_Datei.SetProperty("sqlselect",
+                        "Select FA_D_NUMMER, FA_D_STATUSVORGANG, FA_D_ZAHLUNGSBEDINGUNGEN, FA_D_SUMME, FA_D_FORMULARNR, "
+                        "FA_D_BANKKONTONUMMER, FA_D_BANKLEITZAHL from FA_DATEI where FA_D_FORMULARGRUPPE= 2");
+  kvsystem.SetProperty("cursor", "crStandard");
+  const auto text = [](const char* field) {
+    SQL_Datei.SetProperty("field", field);
+    return Text(SQL_Datei.Property("fieldtext"));
+  };
+  const auto value = [](const char* field) {
+    SQL_Datei.SetProperty("field", field);
+    return SQL_Datei.FloatProperty("fieldvalue");
+  };
+  SQL_Datei.Order("erster");
+  while (!SQL_Datei.BoolProperty("eof")) {
+    rows.push_back({Whole(value("FA_D_NUMMER")), text("FA_D_STATUSVORGANG"), text("FA_D_ZAHLUNGSBEDINGUNGEN"),
+                    value("FA_D_SUMME"), static_cast<int>(Whole(value("FA_D_FORMULARNR"))),
+                    value("FA_D_BANKKONTONUMMER"), value("FA_D_BANKLEITZAHL")});
+    SQL_Datei.Order("Nächster");
+  }
+  SQL_Datei.SetBoolProperty("active", false);
+  // The select names no order: the run walks the invoices by number, the same on every driver.
+  std::sort(rows.begin(), rows.end(), [](const Candidate& a, const Candidate& b) { return a.number < b.number; });
+  return rows;
+}
+
+int Lastschrift() {
+  Call(fa_erlaubt);
+  if (!v_erlaubt) return 0;
+  g_run.opened = false;
+  g_run.file.reset();
+  g_run.invoices.clear();
+  g_run.bank = ReadBank();
+  if (!BankValid(g_run.bank.account)) {
+    Refuse("Sie haben keine Bankdaten eingegeben, bzw. die Daten sind falsch. Bitte gehen Sie in das "
+           "Eingangsrechnungwesen und überprüfen unter TABELLEN die Bankdaten für die Bank Nr.1, sonst kann kein "
+           "Lastschrifteneinzug erfolgen......");
+    return 0;
+  }
+  if (!Asked("Möchten Sie nun die offenen Rechnungen per Lastschrift einziehen ?")) return 0;
+  ShowNotice(" Suche offene Rechnungen für Lastschrifteinzug.... ");
+  Rovazad_Datei.SetIndexName("FA_D_NUMMER");
+  Call(gl_selekting);
+  const std::vector<Candidate> invoices = OpenInvoices();
+  if (invoices.empty()) {
+    HideNotice();
+    Refuse("Keine offenen Rechnungen gefunden......");
+    return 0;
+  }
+  Rovazad_Satz.Order("BedienelementeAbschalten");
+  ShowNotice(" prüfe gefundene Rechnungen.... ");
+  for (const Candidate& c : invoices) {
+    Head["fa_d_nummer"].SetFloat(static_cast<double>(c.number));
+    Head["fa_d_statusvorgang"].SetText(c.status.c_str());
+    Head["fa_d_zahlungsbedingungen"].SetText(c.terms.c_str());
+    Head["fa_d_summe"].SetFloat(c.sum);
+    Head["fa_d_formularnr"].SetInt(c.kind);
+    Head["fa_d_bankleitzahl"].SetFloat(c.bankCode);
+    Head["fa_d_bankkontonummer"].SetFloat(c.account);
+    rovazad::Hint(" Prüfe Rechnung Nr. " + Number(c.number) + ".....");
+    Call(fa_lastschrift_pruefen);
+  }
+  rovazad::Hint(" Prüfung beendet.....");
+  Rovazad_Satz.Order("BedienelementeAnschalten");
+  if (!g_run.opened) {
+    HideNotice();
+    rovazad::Hint(" keine Lastschriften gefunden.....");
+    return 0;
+  }
+  Call(fa_dta_dm_nachsatz_erstellen);
+  HideNotice();
+  if (!g_run.opened) return 0;  // the file could not be written
+  const std::size_t size = g_run.file->Finish().size();
+  Refuse("Bitte legen Sie die Datenträgeraustauschdiskette für die " + g_run.bank.name +
+         " in das Diskettenlaufwerk A: ein und drücken dann aus O.K., dabei werden evtl. vorhandene "
+         "Datenträgeraustauschdateien überschrieben.");
+  if (!CopyToDiskette(size)) {
+    Refuse("Die Datei DTAUS1.TXT konnte nicht auf das Laufwerk A: kopiert werden, die Rechnungen wurden nicht als "
+           "bezahlt gekennzeichnet....");
+    return 0;
+  }
+  Refuse("Bitte entnehmen Sie die Datenträgeraustauschdiskette für die " + g_run.bank.name +
+         " dem Diskettenlaufwerk.");
+  const int disk = kvlib::LibraryProtab().NextNumberInBlock(kBankRow, "PROTAB_ZAHL2", 1, 999999999);
+  MarkAll(disk);
+  WriteCoverNote(disk);
+  PrintCoverNote();
+  return 0;
+}
+
+int Pruefen() {
+  const std::string status = Text(Head["fa_d_statusvorgang"].Text());
+  if (status == "Reklamation" || status == "Belastunganzeige") return 0;
+  if (Head["fa_d_summe"].Float() < 1) return 0;
+  switch (Head["fa_d_formularnr"].Int()) {
+    case 6: case 7: case 8: case 9: case 12: case 15: return 0;
+    default: break;
+  }
+  const std::string terms = Text(Head["fa_d_zahlungsbedingungen"].Text());
+  const std::string upper = rovazad::Upper(terms);
+  if (!Contains(upper, "BANKEINZUG") && !Contains(upper, "LASTSCHRIFT")) return 0;
+  const long long number = Whole(Head["fa_d_nummer"].Float());
+  // A day named in the terms: debited from that day on; a day that does not exist is not
+  // guessed at.
+  const std::string named = text::SucheDatum(terms).found;
+  if (!named.empty()) {
+    if (!RealDate(named)) {
+      Refuse("Bei Rechnung Nr. " + Number(number) + " ist das Datum in den Zahlungsbedingungen ungültig, sie wird "
+             "nicht eingezogen !");
+      return 0;
+    }
+    v_universal_alpha = terms.c_str();
+    Call(gl_suche_datum_in_string);
+    if (std::atoi(v_zahltext.Get()) > 0) return 0;
+  }
+  const dtaus::Account account{Whole(Head["fa_d_bankleitzahl"].Float()), Whole(Head["fa_d_bankkontonummer"].Float())};
+  switch (dtaus::Check(account)) {
+    case dtaus::Refusal::None: break;
+    case dtaus::Refusal::AccountTooLong:
+      Refuse("Bei Rechnung Nr. " + Number(number) + " ist die Kontonummer länger als 10 Stellen, sie wird nicht "
+             "eingezogen !");
+      return 0;
+    default:
+      Refuse("Bei Rechnung Nr. " + Number(number) + " ist keine Bankverbindung vorhanden, sie wird nicht eingezogen !");
+      return 0;
+  }
+  if (!document::ReadHeader(document::kOrders, number)) return 0;
+  if (!g_run.opened) Call(fa_dta_dm_vorsatz_erstellen);
+  if (!g_run.opened) return 0;
+  const std::size_t before = g_run.file->Totals().count;
+  Call(fa_dta_dm_austauschsatz_erstellen);
+  if (static_cast<std::size_t>(g_run.file->Totals().count) > before) g_run.invoices.push_back(number);
+  return 0;
+}
+
+// The file is begun in memory: the disk counter rises only once the copy is on the diskette.
+int Vorsatz() {
+  if (g_run.bank.name.empty() && g_run.bank.account.bankCode == 0) g_run.bank = ReadBank();
+  const dtaus::Sender sender{g_run.bank.account, Var("v_kunde"), ReadPlace(), Var("v_systemdatum")};
+  if (dtaus::Check(sender) != dtaus::Refusal::None) return 0;
+  g_run.file.emplace(dtaus::DirectDebits(), sender, kvlib::SettingsLetter(46));
+  g_run.invoices.clear();
+  g_run.opened = true;
+  return 0;
+}
+
+int Austauschsatz() {
+  if (!g_run.file) return 0;
+  const double amount = InEuro(Head["fa_d_bruttosumme"].Float() - Head["fa_d_skontobrutto"].Float());
+  const auto cents = static_cast<std::int64_t>(Round(amount * 100));
+  const long long number = Whole(Head["fa_d_nummer"].Float());
+  dtaus::Payment payment;
+  payment.account = {Whole(Head["fa_d_bankleitzahl"].Float()), Whole(Head["fa_d_bankkontonummer"].Float())};
+  payment.name = Text(Head["fa_d_name"].Text());
+  payment.purpose = "Nr " + Number(number) + ", " + Text(Head["fa_d_datum"].Text());
+  payment.cents = cents;
+  if (Head["fa_d_skontobrutto"].Float() >= 1) {
+    rovazad::Cents(InEuro(Head["fa_d_skontobrutto"].Float()));
+    payment.note = "SKONTOABZUG EUR" + Text(v_zahltext.Get());
+  }
+  if (g_run.file->Add(payment) != dtaus::Refusal::None)
+    Refuse("Bei Rechnung Nr. " + Number(number) + " ist der Betrag ungültig, sie wird nicht eingezogen !");
+  return 0;
+}
+
+int Nachsatz() {
+  if (!g_run.opened || !g_run.file) return 0;
+  if (WriteFile(g_run.file->Finish())) return 0;
+  g_run.opened = false;
+  Refuse("Die Datei DTAUS1-L.TXT konnte nicht geschrieben werden, die Rechnungen wurden nicht eingezogen....");
+  return 0;
+}
+
+}  // namespace directdebit
+
+KV_PROCEDURE(fa_lastschrift) { return directdebit::Lastschrift(); }
+KV_PROCEDURE(fa_lastschrift_pruefen) { return directdebit::Pruefen(); }
+KV_PROCEDURE(fa_dta_dm_vorsatz_erstellen) { return directdebit::Vorsatz(); }
+KV_PROCEDURE(fa_dta_dm_austauschsatz_erstellen) { return directdebit::Austauschsatz(); }
+KV_PROCEDURE(fa_dta_dm_nachsatz_erstellen) { return directdebit::Nachsatz(); }
+
+KV_PROCEDURE(fa_dta_begleitzetteldruck) {
+  const auto& report = FA_DTA_BegleitzettelDruck.fa_dta_begleitzettel_report;
+  report.SetProperty("state", "Vorschau");
+  return 0;
+}
+
+KV_ON(fa_kartei, fa_ml_lastschriftenerstellen, Klick) {
+  if (!kvlib::Permitted(117)) return 0;
+  Call(fa_lastschrift);
+  Call(fa_neuesblatt);
+  return 0;
+}

@@ -1,0 +1,315 @@
+// The dunning run: the open documents oldest first, each one's payment target read out of its
+// terms (library/document/PaymentTarget.h) or the order row's default, the due ones shown one
+// by one in the dunning dialog FA_Mahnung, whose OK raises the dunning level, writes it into
+// the document's row, notes it in the customer's info memo and prints the letter.
+#include <cmath>
+#include <string>
+
+#include "Rovazad.h"
+#include "kvjet/Rovazad.h"
+#include "library/LibraryHandles.h"
+#include "library/Procedures.h"
+#include "library/ProtabRow.h"
+#include "library/document/PaymentTarget.h"
+#include "sdk/Globals.h"
+#include "sdk/Sql.h"
+
+using namespace kvmod;
+using rovazad::Text;
+
+KV_EXTERN_PROCEDURE(fa_mahnungauswerten);
+KV_EXTERN_PROCEDURE(fa_zahlungsziel_suchen);
+KV_EXTERN_PROCEDURE(fa_zahlungsziel_suchen_niederlande);
+KV_EXTERN_PROCEDURE(fa_mahnung_vermerken);
+KV_EXTERN_PROCEDURE(fa_mahnung);
+KV_EXTERN_PROCEDURE(fa_druckmahnung);
+
+namespace dunning {
+
+const Record& Head = Rovazad_Satz;
+
+std::string HeadText(const char* field) { return Text(Head[field].Text()); }
+long long Whole(double value) { return static_cast<long long>(std::trunc(value)); }
+
+bool Asked(const std::string& text) {
+  Haupt_Dialog1.SetProperty("dialogkind", "Meldungsdialog");
+  Haupt_Dialog1.SetProperty("messagedialogtype", "mdBestätigung");
+  Haupt_Dialog1.SetProperty("buttons", "mbJa mbNein");
+  Haupt_Dialog1.SetProperty("caption", text.c_str());
+  Haupt_Dialog1.Order("StarteDialog");
+  return SameText(Haupt_Dialog1.Property("messagereturn"), "daJa");
+}
+
+// The System calendar's day number of a date; an empty date counts as day 0.
+int DayNumber(const char* date) {
+  if (date == nullptr || *date == '\0') return 0;
+  kvsystem.SetProperty("calendardatetime", date);
+  return kvsystem.IntProperty("daysofcalendar");
+}
+
+const char* const kNeverDunned[] = {"Reklamation", "Belastunganzeige", "wartet auf Vorkasse", "wartet auf Nachnahme",
+                                    "Inkasso"};
+const char* const kPaidOtherwise[] = {"BANKEINZUG", "VORKASSE", "LASTSCHRIFT", "NACHNAHME"};
+
+std::string SelectionText(const char* field) {
+  SQL_Suchdatei.SetProperty("field", field);
+  return Text(SQL_Suchdatei.Property("fieldtext"));
+}
+double SelectionValue(const char* field) {
+  SQL_Suchdatei.SetProperty("field", field);
+  return SQL_Suchdatei.FloatProperty("fieldvalue");
+}
+
+void CopySelectionRow() {
+  Head["fa_d_formularnr"].SetInt(static_cast<int>(Whole(SelectionValue("FA_D_FORMULARNR"))));
+  Head["fa_d_nummer"].SetFloat(static_cast<double>(Whole(SelectionValue("FA_D_NUMMER"))));
+  for (const auto& [from, to] : {std::pair{"FA_D_STATUSVORGANG", "fa_d_statusvorgang"},
+                                 {"FA_D_ZAHLUNGSBEDINGUNGEN", "fa_d_zahlungsbedingungen"},
+                                 {"FA_D_MAHNDATUM", "fa_d_mahndatum"},
+                                 {"FA_D_DATUM", "fa_d_datum"},
+                                 {"FA_D_Sprache", "fa_d_sprache"}})
+    Head[to].SetText(SelectionText(from).c_str());
+}
+
+// The next dunning level of a form number: its number and kind text; none for a kind that
+// has no next level.
+struct Level {
+  int number;
+  const char* text;
+};
+bool NextLevel(int formNumber, Level& level) {
+  switch (formNumber) {
+    case 3: case 4: case 11: level = {6, "1.Mahnung"}; return true;
+    case 6: level = {7, "2.Mahnung"}; return true;
+    case 7: case 8: level = {8, "3.Mahnung"}; return true;
+    default: return false;
+  }
+}
+
+// The raised level, the dunning date and the output channel into the document's row.
+void WriteDunning() {
+  const long long number = Whole(Head["fa_d_nummer"].Float());
+  const std::string date = HeadText("fa_d_mahndatum");
+  const std::string kind = HeadText("fa_d_formulartyp");
+  const std::string channel = HeadText("fa_d_brieffax");
+  const int formNumber = Head["fa_d_formularnr"].Int();
+  if (rovazad::Sql()) {
+    sql::Statement update("Update FA_DATEI SET FA_D_MAHNDATUM = ");
+    update.Value(date).Sql(", FA_D_FORMULARTYP = ").Value(kind).Sql(", FA_D_BRIEFFAX = ").Value(channel);
+    update.Sql(", FA_D_FORMULARNR = ").Value(formNumber).Sql(" Where FA_D_NUMMER = ").Value(static_cast<std::int64_t>(number));
+    SQL_UpdateDatei.SetBoolProperty("active", false);
+    SQL_UpdateDatei.SetProperty("databasename", Rovazad_Datei.Property("databasename"));
+    SQL_UpdateDatei.SetProperty("sqlexec", update.c_str());
+    return;
+  }
+  // The table is positioned on the document only when it is that document.
+  Rovazad_Datei.SetIndexName("FA_D_NUMMER");
+  Rovazad_Datei.Order("FindePassenden Rovazad_Satz");
+  Rovazad_Datei.SetProperty("field", "FA_D_NUMMER");
+  if (Whole(Rovazad_Datei.FloatProperty("fieldvalue")) != number) return;
+  const auto text = [](const char* field, const std::string& value) {
+    Rovazad_Datei.SetProperty("field", field);
+    Rovazad_Datei.SetProperty("fieldtext", value.c_str());
+  };
+  text("FA_D_MAHNDATUM", date);
+  text("FA_D_FORMULARTYP", kind);
+  text("FA_D_BRIEFFAX", channel);
+  Rovazad_Datei.SetProperty("field", "FA_D_FORMULARNR");
+  Rovazad_Datei.SetFloatProperty("fieldvalue", formNumber);
+  // The date field takes the day of the moment.
+  text("FA_D_LTZAENDERUNG", Text(kvsystem.Property("datetime")).substr(0, 10));
+}
+
+void EndWait() { v_ende = true; }
+
+}  // namespace dunning
+
+KV_PROCEDURE(fa_mahnen) {
+  using dunning::Head;
+  if (!dunning::Asked("Möchten Sie nun die ausstehenden Rechnungen anmahnen und ausdrucken ?")) return 0;
+  kvsystem.Order("Lade FA_Mahnung");
+  const auto& dialog = FA_Mahnung;
+  dialog.t_anzahl.SetVisible(false);
+  dialog.SetVisible(true);
+  fa_kartei.SetEnabled(false);
+  v_zahl5 = dunning::DayNumber(v_systemdatum.Get());
+  dialog.fa_b_mahnenok.SetEnabled(false);
+  dialog.fa_b_mahnennein.SetEnabled(false);
+  dialog.fa_tmahnung1.SetCaption("Suche nach zu mahnenden Vorgängen, bitte warten.....");
+  for (const kvmod::Control* label : {&dialog.fa_tmahnung2, &dialog.fa_tmahnung3, &dialog.fa_tmahnung4})
+    label->SetCaption("");
+  dialog.fa_br_mahnen.SetVisible(false);
+  kvsystem.Order("NachrichtenAbarbeiten");
+  Call(gl_selekting);
+  SQL_Suchdatei.SetBoolProperty("active", false);
+  SQL_Suchdatei.SetProperty("databasename", Rovazad_Datei.Property("databasename"));
+  SQL_Suchdatei.SetProperty("sqlselect",
+                            "Select Count(FA_D_NUMMER) as VL_Anzahl from FA_DATEI Where (FA_D_FORMULARGRUPPE= 2) and "
+                            "(FA_D_FORMULARNR <> 9 and FA_D_FORMULARNR <> 12 and FA_D_FORMULARNR <> 15)");
+  dialog.tkv_anzahl.SetCaption(Text(dunning::SelectionText("VL_Anzahl").c_str()).c_str());
+  SQL_Suchdatei.SetBoolProperty("active", false);
+  SQL_Suchdatei.SetProperty("databasename", Rovazad_Datei.Property("databasename"));
+  SQL_Suchdatei.SetProperty("sqlselect",
+                            "Select * from FA_DATEI Where (FA_D_FORMULARGRUPPE= 2) and (FA_D_FORMULARNR <> 9 and "
+                            "FA_D_FORMULARNR <> 12 and FA_D_FORMULARNR <> 15) order by FA_D_DATUM ASC");
+  Rovazad_Satz.Order("BedienelementeAbschalten");
+  SQL_Suchdatei.Order("Erster");
+  kvlib::GL_NA_Fenster.GL_NA_Text.SetCaption(" Erstelle Liste der offenen Rechnungen.... ");
+  Call(gl_na_fenster_zeigen);
+  v_schleifenzaehler = 0;
+  while (!SQL_Suchdatei.BoolProperty("eof")) {
+    v_schleifenzaehler = v_schleifenzaehler.Get() + 1;
+    dunning::CopySelectionRow();
+    Call(fa_mahnungauswerten);
+    SQL_Suchdatei.Order("Nächster");
+  }
+  kvlib::GL_NA_Fenster.SetVisible(false);
+  Rovazad_Satz.Order("BedienelementeAnschalten");
+  kvsystem.SetProperty("calendardatetime", v_systemdatum.Get());
+  fa_kartei.SetEnabled(true);
+  FA_Mahnung.SetVisible(false);
+  kvsystem.Order("Lösche FA_Mahnung");
+  Call(fa_neuesblatt);
+  return 0;
+}
+
+KV_PROCEDURE(fa_mahnungauswerten) {
+  using dunning::Head;
+  const std::string status = dunning::HeadText("fa_d_statusvorgang");
+  for (const char* never : dunning::kNeverDunned)
+    if (status == never) return 0;
+  const std::string terms = rovazad::Upper(dunning::HeadText("fa_d_zahlungsbedingungen"));
+  for (const char* word : dunning::kPaidOtherwise)
+    if (terms.find(word) != std::string::npos) return 0;
+  kvlib::GL_NA_Fenster.SetVisible(false);
+  v_zahl2 = 0;
+  Call(fa_zahlungsziel_suchen);
+  const int fallback = static_cast<int>(dunning::Whole(Protab_Satz["protab_zahl11"].Float()));
+  if (v_zahl2.Get() == 0) v_zahl2 = fallback;
+  if (rovazad::Letter(55) && fallback > v_zahl2.Get()) v_zahl2 = fallback;
+  const int today = v_zahl5.Get();
+  v_zahl3 = today - dunning::DayNumber(Head["fa_d_datum"].Text());
+  v_zahl4 = today - dunning::DayNumber(Head["fa_d_mahndatum"].Text());
+  switch (Head["fa_d_formularnr"].Int()) {
+    case 11:
+      if (v_zahl3.Get() < dunning::Whole(Protab_Satz["protab_zahl13"].Float())) return 0;
+      break;
+    case 6: case 7: case 8:
+      if (v_zahl4.Get() < dunning::Whole(Protab_Satz["protab_zahl12"].Float())) return 0;
+      break;
+    case 3: case 4:
+      if (v_zahl3.Get() < v_zahl2.Get()) return 0;
+      break;
+    default: break;
+  }
+  SQL_Suchdatei.Order("LeseIn Rovazad_Satz");
+  Call(fa_mahnung);
+  return 0;
+}
+
+KV_PROCEDURE(fa_zahlungsziel_suchen) {
+  if (SameText(Rovazad_Satz["fa_d_sprache"].Text(), "Niederlande")) return Call(fa_zahlungsziel_suchen_niederlande), 0;
+  v_zahl2 = document::PaymentTargetDays(dunning::HeadText("fa_d_zahlungsbedingungen"), document::kDayWord);
+  return 0;
+}
+
+KV_PROCEDURE(fa_zahlungsziel_suchen_niederlande) {
+  v_zahl2 = document::PaymentTargetDays(dunning::HeadText("fa_d_zahlungsbedingungen"), document::kDutchDayWord);
+  return 0;
+}
+
+// Only the customer's info memo is written: the rest of the customer's row stays as another
+// workstation may have changed it meanwhile.
+KV_PROCEDURE(fa_mahnung_vermerken) {
+  using dunning::Head;
+  const long long customer = dunning::Whole(Head["fa_d_kundennummer"].Float());
+  Kunden_Datei.SetIndexName("KU_D_NUMMER");
+  Kunden_Satz["ku_d_nummer"].SetFloat(static_cast<double>(customer));
+  Kunden_Datei.Order("FindePassenden Kunden_Satz");
+  Kunden_Datei.SetProperty("field", "KU_D_NUMMER");
+  if (customer <= 0 || dunning::Whole(Kunden_Datei.FloatProperty("fieldvalue")) != customer) return 0;
+  v_zahltext = FloatToStr(Head["fa_d_summe"].Float());
+  Call(gl_zahltext);
+  const std::string line = dunning::HeadText("fa_d_formulartyp") + " vom " + dunning::HeadText("fa_d_mahndatum") +
+                           " der Rechnung Nr. " + rovazad::Number(dunning::Whole(Head["fa_d_nummer"].Float())) +
+                           " über " + Text(v_zahltext.Get()) + " " + Text(v_landeswaehrung.Get());
+  Kunden_Datei.SetProperty("field", "KU_D_AUFTRAGSINFO");
+  std::string memo = Text(Kunden_Datei.Property("fieldtext"));
+  if (!memo.empty() && memo.back() != '\n') memo += "\r\n";
+  memo += line;
+  Kunden_Datei.SetProperty("fieldtext", memo.c_str());
+  return 0;
+}
+
+// The dialog shows one due document and waits for the user's choice.
+KV_PROCEDURE(fa_mahnung) {
+  using dunning::Head;
+  const auto& dialog = FA_Mahnung;
+  dialog.t_anzahl.SetCaption(rovazad::Number(v_schleifenzaehler.Get()).c_str());
+  dialog.t_anzahl.SetVisible(true);
+  v_zahltext = FloatToStr(Head["fa_d_bruttosumme"].Float());
+  Call(gl_zahltext);
+  dialog.fa_tmahnung1.SetCaption((dunning::HeadText("fa_d_formulartyp") + " Nr. " +
+                                  rovazad::Number(dunning::Whole(Head["fa_d_nummer"].Float())) + " vom " +
+                                  dunning::HeadText("fa_d_datum") + " über " + Text(v_zahltext.Get()) + " " +
+                                  dunning::HeadText("fa_d_waehrung"))
+                                     .c_str());
+  dialog.fa_tmahnung2.SetCaption((rovazad::Number(dunning::Whole(Head["fa_d_kundennummer"].Float())) + " " +
+                                  dunning::HeadText("fa_d_name") + ", " + dunning::HeadText("fa_d_ort"))
+                                     .c_str());
+  dialog.fa_tmahnung3.SetCaption(Head["fa_d_zahlungsbedingungen"].Text());
+  dialog.fa_tmahnung4.SetCaption(
+      ("Ihr Kunde hat " + rovazad::Number(v_zahl3.Get() - v_zahl2.Get()) + " Tag(e) überzogen").c_str());
+  rovazad::SelectOrAdd(dialog.fa_cb_mahnbrieffax, dunning::HeadText("fa_d_brieffax"));
+  Call(fa_database_posbereich);
+  dialog.fa_br_mahnen.SetProperty("datafilename", v_datendatei.Get());
+  dialog.fa_br_mahnen.SetVisible(true);
+  dialog.fa_b_mahnenok.SetEnabled(true);
+  dialog.fa_b_mahnennein.SetEnabled(true);
+  v_ende = false;
+  while (!v_ende) HandleMessages();
+  // The run may have been cancelled: the dialog is still loaded until the run deletes it.
+  if (FA_Mahnung.Bound()) {
+    FA_Mahnung.fa_br_mahnen.SetProperty("datafilename", "");
+    FA_Mahnung.fa_b_mahnenok.SetEnabled(false);
+    FA_Mahnung.fa_b_mahnennein.SetEnabled(false);
+  }
+  v_ende = false;
+  return 0;
+}
+
+KV_ON(FA_Mahnung, fa_b_mahnenok, Klick) {
+  using dunning::Head;
+  dunning::Level level{};
+  if (dunning::NextLevel(Head["fa_d_formularnr"].Int(), level)) {
+    Head["fa_d_formularnr"].SetInt(level.number);
+    Head["fa_d_formulartyp"].SetText(level.text);
+  }
+  Head["fa_d_mahndatum"].SetText(v_systemdatum.Get());
+  Head["fa_d_brieffax"].SetText(FA_Mahnung.fa_cb_mahnbrieffax.Property("text"));
+  dunning::WriteDunning();
+  if (rovazad::Letter(53)) Call(fa_mahnung_vermerken);
+  Call(fa_druckmahnung);
+  dunning::EndWait();
+  return 0;
+}
+
+KV_ON(FA_Mahnung, fa_b_mahnennein, Klick) {
+  dunning::EndWait();
+  return 0;
+}
+
+KV_ON(FA_Mahnung, fa_b_mahnenabbruch, Klick) {
+  dunning::EndWait();
+  fa_kartei.SetEnabled(true);
+  SQL_Suchdatei.Order("letzter");
+  return 0;
+}
+
+KV_ON(fa_kartei, fa_ml_mahnen, Klick) {
+  if (!kvlib::Permitted(116)) return 0;
+  Call(fa_erlaubt);
+  if (!v_erlaubt) return 0;
+  Call(fa_mahnen);
+  return 0;
+}
