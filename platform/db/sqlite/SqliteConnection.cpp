@@ -168,8 +168,21 @@ std::vector<std::string> SqliteConnection::TableNames() {
 
 // A name of ASCII characters is looked up by SQLite among the names that differ from it in
 // case alone, in the order of the scan of every name; any other name goes through the scan.
+// Answers are kept while the schema stamp stays: the scan is as long as the schema.
 std::optional<std::string> SqliteConnection::ResolveTableName(std::string_view name) {
   const std::string bare = BareTableName(name);
+  const std::uint64_t epoch = *SchemaStamp();
+  if (epoch != m_resolvedEpoch) {
+    m_resolved.clear();
+    m_resolvedEpoch = epoch;
+  }
+  if (const auto it = m_resolved.find(bare); it != m_resolved.end()) return it->second;
+  std::optional<std::string> found = FindTableName(name, bare);
+  m_resolved.emplace(bare, found);
+  return found;
+}
+
+std::optional<std::string> SqliteConnection::FindTableName(std::string_view name, const std::string& bare) {
   if (!IsAscii(bare)) return Connection::ResolveTableName(name);
   if (!m_findTable)
     m_findTable = std::make_unique<Stmt>(m_db, "SELECT name FROM sqlite_schema WHERE type = 'table' AND name = ? COLLATE NOCASE ORDER BY name");

@@ -88,6 +88,7 @@ private:
   std::string SqliteIndexName(const std::string& table, std::string_view index);
 
   TableDef DescribeStored(std::string_view table);
+  std::optional<std::string> FindTableName(std::string_view name, const std::string& bare);
   std::int64_t SchemaVersion();
 
   sqlite3* m_db = nullptr;
@@ -107,6 +108,9 @@ private:
   // Definitions read, kept while the stamp stays.
   std::uint64_t m_describedEpoch = 0;
   std::unordered_map<std::string, TableDef> m_described;
+  // Stored table names by the bare names asked for, kept the same way.
+  std::uint64_t m_resolvedEpoch = 0;
+  std::unordered_map<std::string, std::optional<std::string>> m_resolved;
 };
 
 std::unique_ptr<TableAccess> MakeTable(SqliteConnection& conn, TableDef def,
