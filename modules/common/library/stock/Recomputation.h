@@ -1,0 +1,25 @@
+// The three stock figures of an article recomputed from their source rows: the stock from its
+// bookings in LA_DATEI, the order stock from the order confirmations' positions (FA_POS, form
+// group 1), the ordered stock from the running purchase orders' positions (BE_POS, form group
+// 1); and the opening stock of an article before a date. Each reads with one select whose
+// values are bound; no figure is written here.
+//
+// The bookings of an article are those whose number equals its number in any letter case, as
+// the article key treats it ("abc" books on "ABC"); "_" and "%" are characters of a number.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace kvlib::stock {
+
+// None when the article has no source row (the stored figure then stays as it is).
+std::optional<int> StockFromBookings(const std::string& articleNumber);
+std::optional<int> OrderStockFromPositions(const std::string& articleNumber);
+std::optional<int> OrderedStockFromPositions(const std::string& articleNumber);
+
+// Receipts less issues of the article's bookings dated before `date` (dd.mm.yyyy); 0 for an
+// empty date or no booking.
+int OpeningStock(const std::string& articleNumber, const std::string& date);
+
+}  // namespace kvlib::stock
