@@ -65,8 +65,6 @@ FA_NOT_YET(fa_ml_angebot_komplett)
 FA_NOT_YET(fa_ml_angebot_teilweise)
 
 // Printing, letters, labels and stickers.
-FA_NOT_YET(fa_ml_druck_vorgang)
-FA_NOT_YET(fa_ml_druckvorschau)
 FA_NOT_YET(fa_ml_stapeldruck)
 FA_NOT_YET(fa_ml_stapeldrucklieferschein)
 FA_NOT_YET(fa_ml_werksauftrag1)

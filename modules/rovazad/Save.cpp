@@ -7,6 +7,7 @@
 #include <cmath>
 #include <optional>
 
+#include "Print.h"
 #include "Rovazad.h"
 #include "kvjet/Rovazad.h"
 #include "library/LibraryHandles.h"
@@ -378,8 +379,8 @@ KV_PROCEDURE(fa_speichern) {
     if (KindIn({1, 2, 3, 4, 9, 12, 13, 19, 20})) Call(fa_la_abbuchen);
     stock.Finish();
   }
-  // The print question, the partial delivery and the purchase orders follow here as their
-  // parts come.
+  if (!SaveOnly()) printing::AskAfterSave();
+  // The partial delivery and the purchase orders follow here as their parts come.
   if (!v_ende) Call(fa_neuesblatt);
   return 0;
 }

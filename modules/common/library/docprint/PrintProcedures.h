@@ -1,0 +1,18 @@
+// The procedures of the address, sticker and label area (library/labels/) and of the document
+// print area (library/docprint/), for module code that calls them.
+#pragma once
+
+#include "startup/Procedure.h"
+
+// Heads of documents and letters.
+KV_EXTERN_PROCEDURE(gl_stand_adresse);
+KV_EXTERN_PROCEDURE(gl_hoehe_seitenfuss);
+// The address blocks of an order document and the person-first address.
+KV_EXTERN_PROCEDURE(fa_adresse_strasse);
+KV_EXTERN_PROCEDURE(fa_adresse_postfach);
+KV_EXTERN_PROCEDURE(fa_adresse_versand);
+KV_EXTERN_PROCEDURE(fa_adresse_lieferanschrift);
+KV_EXTERN_PROCEDURE(fa_adresse_serien_co);
+KV_EXTERN_PROCEDURE(fa_adresse_versand_co);
+// The invoice's payment and shipping lines.
+KV_EXTERN_PROCEDURE(fa_zahlungsbedingung);
