@@ -1,6 +1,6 @@
 // The card's plain entries (the calendar, the news files, the system information, the about
 // box, the word processor, the screen print) and the entries whose program part this version
-// does not have yet: each passes its rights check first, as it will then, and says so.
+// does not have yet, which say so.
 #include <string>
 
 #include "Artikel.h"
@@ -14,15 +14,6 @@
 using namespace kvmod;
 
 namespace {
-
-// Program parts of the guarded entries.
-constexpr int kSettingsRight = 40;
-constexpr int kPriceIncreaseRight = 47;
-constexpr int kNumberSwapRight = 48;
-
-void Guarded(int right) {
-  if (kvlib::Permitted(right)) kvlib::NotYetAvailable();
-}
 
 void ShowNews(const char* file) {
   V_Memo.Order(Cat("LadeDatei ", v_alias.Get(), file));
@@ -75,32 +66,18 @@ KV_ON(ak_kartei, ak_ml_bildschirmdruck, Klick) {
     kvlib::NotYetAvailable(); \
     return 0; \
   }
-#define AK_NOT_YET_GUARDED(control, right) \
-  KV_ON(ak_kartei, control, Klick) { \
-    Guarded(right); \
-    return 0; \
-  }
 
-AK_NOT_YET_GUARDED(ak_ml_tabelle, kSettingsRight)
-AK_NOT_YET_GUARDED(ak_ml_staffelkartei, kSettingsRight)
-AK_NOT_YET_GUARDED(ak_ml_preiserhoehung, kPriceIncreaseRight)
-AK_NOT_YET_GUARDED(ak_ml_artikelnummerntausch, kNumberSwapRight)
-AK_NOT_YET(ak_ml_artikelnr_zahlenwertupdaten)
-AK_NOT_YET(ak_ml_warengruppenupdate)
 AK_NOT_YET(ak_ml_notiz)
 AK_NOT_YET(ak_ml_tovmail)
-AK_NOT_YET(ak_b_stueckliste)
 AK_NOT_YET(ak_b_grafikexport)
 AK_NOT_YET(ak_b_grafikexport_internet)
 AK_NOT_YET(ak_b_grafik_loeschen)
 AK_NOT_YET(ak_b_blatt_ep)
 AK_NOT_YET(ak_b_blatt_sp)
 AK_NOT_YET(ak_kalk_trillion)
-AK_NOT_YET(ak_kalk_mendora)
 // Stock lists, stock closing and order proposals.
 AK_NOT_YET(ak_ml_stueckliste_bestand_v)
 AK_NOT_YET(ak_ml_stuecklistenjournal_v)
-AK_NOT_YET(ak_ml_auftragsbestand_rohteil_v)
 // Article and price lists, sheets, labels and statistics.
 AK_NOT_YET(ak_ml_aliste)
 AK_NOT_YET(ak_ml_aliste_v)

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstddef>
+#include <set>
 #include <string>
 #include <utility>
 
@@ -82,7 +83,77 @@ void AddConverted(Prices& sum, const char* stem, const char* currencyField, cons
   }
 }
 
+struct StoredRow {
+  std::string key;
+  std::string article;
+  std::string component;
+};
+
+std::string Upper(const std::string& text) {
+  TextManager.SetProperty("text", text.c_str());
+  TextManager.Order("Schreibegross");
+  return TextOf(TextManager.Property("text"));
+}
+
+std::string QueryText(const char* field) {
+  SQL_Datei.SetProperty("field", field);
+  return TextOf(SQL_Datei.Property("fieldtext"));
+}
+
+std::vector<StoredRow> StoredRows() {
+  SQL_Datei.SetBoolProperty("active", false);
+  SQL_Datei.SetProperty("databasename", Rabatt_Datei.Property("databasename"));
+  SQL_Datei.SetProperty("sqlselect", "Select RB_SCHLUESSEL, RB_WARENGRUPPE, RB_ARTIKELNUMMER from RB_DATEI "
+                                     "where RB_RABATTTYP = 'AS' order by RB_SCHLUESSEL");
+  std::vector<StoredRow> rows;
+  for (; !SQL_Datei.BoolProperty("eof"); SQL_Datei.Order("N\xE4" "chster"))
+    rows.push_back({QueryText("RB_SCHLUESSEL"), QueryText("RB_WARENGRUPPE"), QueryText("RB_ARTIKELNUMMER")});
+  SQL_Datei.SetBoolProperty("active", false);
+  return rows;
+}
+
+void Execute(const sql::Statement& statement) {
+  SQL_UpdateDatei.SetBoolProperty("active", false);
+  SQL_UpdateDatei.SetProperty("databasename", Rabatt_Datei.Property("databasename"));
+  SQL_UpdateDatei.SetProperty("sqlexec", statement.c_str());
+}
+
+void DeleteRow(const std::string& key) {
+  sql::Statement remove("Delete from RB_DATEI where RB_SCHLUESSEL = ");
+  Execute(remove.Value(key));
+}
+
 }  // namespace
+
+void MoveBillOfMaterials(const std::string& from, const std::string& to) {
+  const std::string old = Upper(from);
+  const std::vector<StoredRow> rows = StoredRows();
+  std::set<std::string> keys;
+  for (const StoredRow& row : rows) keys.insert(row.key);
+  for (const StoredRow& row : rows) {
+    const bool own = Upper(row.article) == old;
+    const bool part = Upper(row.component) == old;
+    if (!own && !part) continue;
+    const std::string article = own ? to : row.article;
+    const std::string component = part ? to : row.component;
+    const std::string key = BillOfMaterialsKey(article, component);
+    keys.erase(row.key);
+    if (keys.count(key) != 0) {
+      DeleteRow(row.key);
+      continue;
+    }
+    sql::Statement update("Update RB_DATEI set RB_SCHLUESSEL = ");
+    update.Value(key).Sql(", RB_WARENGRUPPE = ").Value(article).Sql(", RB_ARTIKELNUMMER = ").Value(component);
+    Execute(update.Sql(" where RB_SCHLUESSEL = ").Value(row.key));
+    keys.insert(key);
+  }
+}
+
+void DeleteBillOfMaterials(const std::string& article) {
+  const std::string number = Upper(article);
+  for (const StoredRow& row : StoredRows())
+    if (Upper(row.article) == number) DeleteRow(row.key);
+}
 
 void RollUpPurchasePrices() {
   const std::string number = TextOf(GetCharField("ak_d_nummer"));

@@ -33,4 +33,12 @@ std::map<std::string, std::vector<ComponentLine>> BillsOfMaterials(const std::ve
 // is left on the last component looked up.
 void RollUpPurchasePrices();
 
+// A renamed article's rows on the discount table's database: its own bill goes to the new
+// number and rows naming it as a component name the new number, each key rebuilt; where a
+// rebuilt key is there already, that row stays and the moved one goes. Numbers compare without
+// regard to letter case. Runs inside the caller's transaction.
+void MoveBillOfMaterials(const std::string& from, const std::string& to);
+// The rows of the article's own bill (letter case ignored).
+void DeleteBillOfMaterials(const std::string& article);
+
 }  // namespace kvlib::article

@@ -27,4 +27,33 @@ long long ComponentDemand(double positionQuantity, double perUnit) {
   return pieces * static_cast<long long>(std::trunc(perUnit));
 }
 
+std::vector<PrintRow> ListBlock(const ListedArticle& article, const std::vector<ListedComponent>& components, int last) {
+  std::vector<PrintRow> rows;
+  PrintRow row;
+  row.index = ++last;
+  row.alphaIndex = article.number;
+  row.alpha1 = article.designation;
+  row.alpha3 = article.stockIssue;
+  for (const ListedComponent& component : components) {
+    row.zahl1 = static_cast<long long>(std::trunc(component.perUnit));
+    row.alpha2 = component.number;
+    row.alpha4 = component.designation;
+    if (article.orderStock) {
+      row.zahl2 = component.stock;
+      row.zahl3 = row.zahl1 * *article.orderStock;
+      row.zahl4 = component.ordered;
+      const bool bookedOnConfirmation =
+          component.stockCode == "Auftragsbest\xE4tigung" || component.stockCode == "Immer Buchen";
+      row.zahl5 = row.zahl2 + row.zahl4 - (bookedOnConfirmation ? 0 : row.zahl3);
+    }
+    rows.push_back(row);
+    row = PrintRow{};
+    row.index = ++last;
+  }
+  PrintRow closing;
+  closing.index = ++last;
+  rows.push_back(closing);
+  return rows;
+}
+
 }  // namespace kvlib::article

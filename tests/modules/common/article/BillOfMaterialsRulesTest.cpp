@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "library/article/BillOfMaterialsRules.h"
 
@@ -48,6 +50,53 @@ TEST(BillOfMaterialsRules, ThePiecesAPositionNeeds) {
     EXPECT_EQ(ComponentDemand(c[0], c[1]), static_cast<long long>(c[2]));
   }
   EXPECT_EQ(ComponentDemand(4, 3) + ComponentDemand(0, 3), 15);
+}
+
+PrintRow Component(int index, const char* number, long long pieces, const char* designation) {
+  PrintRow row;
+  row.index = index;
+  row.alpha2 = number;
+  row.zahl1 = pieces;
+  row.alpha4 = designation;
+  return row;
+}
+
+// The journal's block after running number 4: the article with its first component, the
+// second component (2.9 cut to 2, gone from the article table), a number left out and the
+// closing row.
+TEST(BillOfMaterialsRules, AJournalBlockOfAnArticle) {
+  const std::vector<ListedComponent> components{{"X-1", 3, "Rohteil X", 0, 0, "Normal"}, {"Y-1", 2.9, "", 0, 0, ""}};
+  PrintRow first = Component(5, "X-1", 3, "Rohteil X");
+  first.alphaIndex = "A-1";
+  first.alpha1 = "Baugruppe";
+  first.alpha3 = "L-7";
+  PrintRow closing;
+  closing.index = 8;
+  EXPECT_EQ(ListBlock({"A-1", "Baugruppe", "L-7", std::nullopt}, components, 4),
+            (std::vector<PrintRow>{first, Component(6, "Y-1", 2, ""), closing}));
+  // Without components only the closing row, after the number the first row would have had.
+  PrintRow only;
+  only.index = 2;
+  EXPECT_EQ(ListBlock({"A-1", "", "", std::nullopt}, {}, 0), std::vector<PrintRow>{only});
+}
+
+// With the article's order stock of 4: the pieces needed, and available = stock + ordered
+// less them, except for the codes whose stock the confirmation books.
+TEST(BillOfMaterialsRules, ARawPartsBlockWithTheStockFigures) {
+  struct Case {
+    const char* code;
+    long long available;
+  };
+  for (const Case& c : {Case{"Normal", 10 + 5 - 8}, Case{"Auftragsbest\xE4tigung", 15}, Case{"Immer Buchen", 15}}) {
+    SCOPED_TRACE(c.code);
+    const auto rows = ListBlock({"A-1", "B", "", 4}, {{"X-1", 2.5, "Rohteil", 10, 5, c.code}}, 0);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].zahl1, 2);
+    EXPECT_EQ(rows[0].zahl2, 10);
+    EXPECT_EQ(rows[0].zahl3, 8);
+    EXPECT_EQ(rows[0].zahl4, 5);
+    EXPECT_EQ(rows[0].zahl5, c.available);
+  }
 }
 
 }  // namespace

@@ -1,0 +1,190 @@
+// The price increase of a selection of articles: the purchase prices by one percentage, the
+// sales prices by another (0 leaves them alone), the sales prices rounded up to 0.05 on
+// request. Each selected article is changed by its exact key, all of them in one transaction,
+// so that a run that fails changes nothing and a second run never raises twice.
+#include <array>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "Artikel.h"
+#include "kvjet/Artikel.h"
+#include "library/LibraryHandles.h"
+#include "library/Notices.h"
+#include "library/Procedures.h"
+#include "library/Transaction.h"
+#include "library/pricing/PositionPricing.h"
+#include "library/pricing/PriceChange.h"
+#include "sdk/Globals.h"
+#include "sdk/Sql.h"
+#include "startup/Str.h"
+
+using namespace kvmod;
+
+namespace {
+
+constexpr int kPriceIncreaseRight = 47;
+constexpr int kChangedPrices = 8;
+
+struct ArticlePrices {
+  std::array<double, kChangedPrices> purchase{};
+  std::array<double, kChangedPrices> sales{};
+};
+
+std::string Numbered(const char* stem, int i) { return stem + std::to_string(i + 1); }
+
+std::string QueryText(const DataFile& query, const char* field) {
+  query.SetProperty("field", field);
+  return kvlib::TextOf(query.Property("fieldtext"));
+}
+
+double QueryValue(const DataFile& query, const std::string& field) {
+  query.SetProperty("field", field.c_str());
+  return query.FloatProperty("fieldvalue");
+}
+
+std::vector<std::string> SelectedKeys() {
+  std::vector<std::string> keys;
+  SQL_Selektdatei.Order("Erster");
+  for (; !SQL_Selektdatei.BoolProperty("eof"); SQL_Selektdatei.Order("N\xE4" "chster"))
+    keys.push_back(QueryText(SQL_Selektdatei, "AK_D_ARTIKELINDEX"));
+  return keys;
+}
+
+// The prices of every article by its stored key.
+std::map<std::string, ArticlePrices> StoredPrices() {
+  std::string select = "Select AK_D_ARTIKELINDEX";
+  for (const char* stem : {"AK_D_EKPREIS", "AK_D_VKPREIS"})
+    for (int i = 0; i < kChangedPrices; ++i) select += ", " + Numbered(stem, i);
+  select += " from AK_DATEI";
+  SQL_Datei.SetBoolProperty("active", false);
+  SQL_Datei.SetProperty("databasename", Artikel_Datei.Property("databasename"));
+  SQL_Datei.SetProperty("sqlselect", select.c_str());
+  std::map<std::string, ArticlePrices> prices;
+  for (; !SQL_Datei.BoolProperty("eof"); SQL_Datei.Order("N\xE4" "chster")) {
+    ArticlePrices& p = prices[QueryText(SQL_Datei, "AK_D_ARTIKELINDEX")];
+    for (int i = 0; i < kChangedPrices; ++i) {
+      p.purchase[static_cast<std::size_t>(i)] = QueryValue(SQL_Datei, Numbered("AK_D_EKPREIS", i));
+      p.sales[static_cast<std::size_t>(i)] = QueryValue(SQL_Datei, Numbered("AK_D_VKPREIS", i));
+    }
+  }
+  SQL_Datei.SetBoolProperty("active", false);
+  return prices;
+}
+
+struct Change {
+  double purchase = 0;
+  double sales = 0;
+  bool fiveCents = false;
+};
+
+void Raise(ArticlePrices& p, const Change& change) {
+  for (int i = 0; i < kChangedPrices; ++i) {
+    double& purchase = p.purchase[static_cast<std::size_t>(i)];
+    double& sales = p.sales[static_cast<std::size_t>(i)];
+    if (change.purchase != 0) purchase = kvlib::pricing::ChangedByPercent(purchase, change.purchase, &kvlib::pricing::Cents);
+    if (change.sales == 0) continue;
+    sales = kvlib::pricing::ChangedByPercent(sales, change.sales, &kvlib::pricing::Cents);
+    if (change.fiveCents) sales = kvlib::pricing::UpToFiveCents(sales);
+  }
+}
+
+void Store(const std::string& key, const ArticlePrices& p) {
+  sql::Statement update("Update AK_DATEI set AK_D_EKPREIS1 = ");
+  update.Value(p.purchase[0]).Sql(", AK_D_EKPREIS2 = ").Value(p.purchase[1]).Sql(", AK_D_EKPREIS3 = ").Value(p.purchase[2]);
+  update.Sql(", AK_D_EKPREIS4 = ").Value(p.purchase[3]).Sql(", AK_D_EKPREIS5 = ").Value(p.purchase[4]);
+  update.Sql(", AK_D_EKPREIS6 = ").Value(p.purchase[5]).Sql(", AK_D_EKPREIS7 = ").Value(p.purchase[6]);
+  update.Sql(", AK_D_EKPREIS8 = ").Value(p.purchase[7]).Sql(", AK_D_VKPREIS1 = ").Value(p.sales[0]);
+  update.Sql(", AK_D_VKPREIS2 = ").Value(p.sales[1]).Sql(", AK_D_VKPREIS3 = ").Value(p.sales[2]);
+  update.Sql(", AK_D_VKPREIS4 = ").Value(p.sales[3]).Sql(", AK_D_VKPREIS5 = ").Value(p.sales[4]);
+  update.Sql(", AK_D_VKPREIS6 = ").Value(p.sales[5]).Sql(", AK_D_VKPREIS7 = ").Value(p.sales[6]);
+  update.Sql(", AK_D_VKPREIS8 = ").Value(p.sales[7]).Sql(" where AK_D_ARTIKELINDEX = ").Value(key);
+  SQL_UpdateDatei.SetProperty("sqlexec", update.c_str());
+}
+
+void ChangePrices(const std::vector<std::string>& keys, const Change& change) {
+  std::map<std::string, ArticlePrices> prices = StoredPrices();
+  const Control& gauge = ak_kartei.gauge1;
+  gauge.SetIntProperty("maxvalue", static_cast<int>(keys.size()));
+  gauge.SetIntProperty("progress", 0);
+  gauge.SetVisible(true);
+  const std::string alias = kvlib::TextOf(Artikel_Datei.Property("databasename"));
+  SQL_UpdateDatei.SetBoolProperty("active", false);
+  SQL_UpdateDatei.SetProperty("databasename", alias.c_str());
+  int done = 0;
+  kvlib::InTransaction(alias, [&] {
+    for (const std::string& key : keys) {
+      gauge.SetIntProperty("progress", ++done);
+      const auto found = prices.find(key);
+      if (found == prices.end()) continue;
+      Raise(found->second, change);
+      Store(key, found->second);
+    }
+  });
+}
+
+bool Chosen() {
+  kvlib::GL_SQLSelektion.SetCaption("Artikeselektion f\xFCr Preiserh\xF6hung/Erniedrigung");
+  v_zusatzselekt = "";
+  v_suchdatei = "Artikel_Datei";
+  kvlib::GL_SQLSelektion.TV_Sortfeld1.SetCaption("AK_D_NUMMER");
+  kvlib::GL_SQLSelektion.GL_CB1_Reihenfolge.SetIntProperty("itemindex", 0);
+  Call(gl_start_selektion);
+  const std::string result = kvlib::TextOf(v_ergebniss.Get());
+  return result != "ABBRUCH" && result != "LEER";
+}
+
+}  // namespace
+
+KV_START(AK_Preisaufschlag) {
+  ak_kartei.SetEnabled(false);
+  DruckFeld_Satz["pr_num1"].SetFloat(0);
+  DruckFeld_Satz["pr_num2"].SetFloat(0);
+  v_wahl1 = false;
+  AK_Preisaufschlag.SetVisible(true);
+  AK_Preisaufschlag.v_wahl1.SetCaption(Cat("VK-Preisausrechung auf volle 0.05 ", v_landeswaehrung.Get(), " aufrunden"));
+  AK_Preisaufschlag.SetProperty("activecontrol", "PR_NUM1");
+  v_ende = false;
+  while (!v_ende) HandleMessages();
+  v_ende = false;
+  AK_Preisaufschlag.SetVisible(false);
+  ak_kartei.SetEnabled(true);
+  kvsystem.Order("NachrichtenAbarbeiten");
+  return 0;
+}
+
+KV_ON(AK_Preisaufschlag, ak_prsa_b_ok, Klick) {
+  if (!Chosen()) return 0;
+  const std::vector<std::string> keys = SelectedKeys();
+  artikel::Notice(" Einen Moment bitte, Artikelpreise werden errechnet.... ");
+  const Change change{DruckFeld_Satz["pr_num1"].Float(), DruckFeld_Satz["pr_num2"].Float(), v_wahl1 ? true : false};
+  try {
+    ChangePrices(keys, change);
+  } catch (...) {
+    kvlib::GL_NA_Fenster.SetVisible(false);
+    throw;
+  }
+  kvlib::GL_NA_Fenster.SetVisible(false);
+  v_ende = true;
+  return 0;
+}
+
+KV_ON(AK_Preisaufschlag, ak_prsa_b_abbruch, Klick) {
+  v_ende = true;
+  return 0;
+}
+
+KV_ON(AK_Preisaufschlag, AK_Preisaufschlag, Schliessen) {
+  v_ende = true;
+  return 0;
+}
+
+KV_ON(ak_kartei, ak_ml_preiserhoehung, Klick) {
+  if (!kvlib::Permitted(kPriceIncreaseRight)) return 0;
+  kvsystem.Order("Lade AK_Preisaufschlag");
+  Call(KV_FORM_PROCEDURE(AK_Preisaufschlag));
+  kvsystem.Order("L\xF6sche AK_Preisaufschlag");
+  artikel::ActivateCard();
+  Call(ak_neuesblatt);
+  return 0;
+}
