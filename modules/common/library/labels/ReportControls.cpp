@@ -40,8 +40,10 @@ void ShowBlock(const char* prefix, const kvmod::labels::Block& block) {
   for (std::size_t i = 0; i < block.size(); ++i) SetCaption((std::string(prefix) + kLines[i]).c_str(), block[i]);
 }
 
+// A picture the shared directory lacks is not loaded: the print goes on without it.
 void LoadSharedPicture(const char* control, const char* file) {
-  SetProperty("order", Named(control), Cat("LadeDatei ", GetCharField("v_alias"), file));
+  const std::string path = TextOf(GetCharField("v_alias")) + file;
+  if (FileExists(path)) SetProperty("order", Named(control), ("LadeDatei " + path).c_str());
 }
 
 SystemRow ReadSystemRow() {
