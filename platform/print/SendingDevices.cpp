@@ -63,8 +63,8 @@ bool HasProgramRow(const char* name) {
 
 std::string NextPdfName(SendingTarget target) {
   static std::atomic<int> count{0};
-  return base::RunTempDirectory() + (target == SendingTarget::Fax ? "/fax-" : "/email-") +
-         std::to_string(++count) + ".pdf";
+  return base::RunTempDirectory() + (target == SendingTarget::Fax ? "/fax-" : "/email-") + std::to_string(++count) +
+         ".pdf";
 }
 
 }  // namespace

@@ -32,13 +32,22 @@ TEST(SendingDevices, TheFaxNumberComesFromTheTitleElseTheClipboard) {
 }
 
 TEST(SendingDevices, TheMailRecipientAndSubjectFromTitleAndClipboard) {
-  const Recipient marked = MailRecipient("\xB5" "info@meier.de", "\xB5" "info@meier.de\xB5" "Lieferschein Nr. 815");
+  const Recipient marked = MailRecipient(
+      "\xB5"
+      "info@meier.de",
+      "\xB5"
+      "info@meier.de\xB5"
+      "Lieferschein Nr. 815");
   EXPECT_EQ(marked.address, "info@meier.de");
   EXPECT_EQ(marked.subject, "Lieferschein Nr. 815");
-  const Recipient plain = MailRecipient("info@meier.de", "\xB5x@y.de\xB5" "Auftragsbest\xE4tigung Nr. 9");
+  const Recipient plain = MailRecipient("info@meier.de",
+                                        "\xB5x@y.de\xB5"
+                                        "Auftragsbest\xE4tigung Nr. 9");
   EXPECT_EQ(plain.address, "info@meier.de");
   EXPECT_EQ(plain.subject, "Auftragsbest\xE4tigung Nr. 9");
-  const Recipient fromClipboard = MailRecipient("", "\xB5x@y.de\xB5" "Betreff\n");
+  const Recipient fromClipboard = MailRecipient("",
+                                                "\xB5x@y.de\xB5"
+                                                "Betreff\n");
   EXPECT_EQ(fromClipboard.address, "x@y.de");
   EXPECT_EQ(fromClipboard.subject, "Betreff");
   EXPECT_EQ(MailRecipient("--help", "").address, "");

@@ -10,9 +10,7 @@ using namespace kvmod;
 namespace kvlib::labels {
 namespace {
 
-void CorrectCount() {
-  SetIntField("v_druckzaehler", kvmod::labels::PrintCount(GetIntField("v_druckzaehler")));
-}
+void CorrectCount() { SetIntField("v_druckzaehler", kvmod::labels::PrintCount(GetIntField("v_druckzaehler"))); }
 
 void CloseCountDialog() {
   CorrectCount();
@@ -83,22 +81,34 @@ KV_ON(GL_Paket_Fremdabsender, GL_Paket_Fremdabsender, Aktivierung) {
 }
 
 KV_ON(GL_Paket_Fremdabsender, gl_fremdabsender_kundensuche, Klick) {
-  kvlib::labels::SearchSender({kvlib::Kunden_Datei, "Kunden_Datei", "KU_D_SUCHKODE", "Kundenadresse aus Datei suchen",
-                               kvlib::KU_MSBF_Suchen, kvlib::KU_MSBF_Alle,
+  kvlib::labels::SearchSender({kvlib::Kunden_Datei,
+                               "Kunden_Datei",
+                               "KU_D_SUCHKODE",
+                               "Kundenadresse aus Datei suchen",
+                               kvlib::KU_MSBF_Suchen,
+                               kvlib::KU_MSBF_Alle,
                                {"KU_D_NAME", "KU_D_STRASSE", "KU_D_PLZ", "KU_D_ORT"}});
   return 0;
 }
 
 KV_ON(GL_Paket_Fremdabsender, gl_fremdabsender_lieferantsuchen, Klick) {
-  kvlib::labels::SearchSender({kvlib::Lieferanten_Datei, "Lieferanten_Datei", "LI_D_SUCHKODE",
-                               "Lieferantenadresse aus Datei suchen", kvlib::LI_MSBF_Suchen, kvlib::LI_MSBF_Alle,
+  kvlib::labels::SearchSender({kvlib::Lieferanten_Datei,
+                               "Lieferanten_Datei",
+                               "LI_D_SUCHKODE",
+                               "Lieferantenadresse aus Datei suchen",
+                               kvlib::LI_MSBF_Suchen,
+                               kvlib::LI_MSBF_Alle,
                                {"LI_D_NAME", "LI_D_STRASSE", "LI_D_PLZ", "LI_D_ORT"}});
   return 0;
 }
 
 KV_ON(GL_Paket_Fremdabsender, gl_fremdabsender_interessentsuchen, Klick) {
-  kvlib::labels::SearchSender({kvlib::Serien_Datei, "Serien_Datei", "SE_D_SUCHKODE",
-                               "Interessentenadresse aus Datei suchen", kvlib::SE_MSBF_Suchen, kvlib::SE_MSBF_Alle,
+  kvlib::labels::SearchSender({kvlib::Serien_Datei,
+                               "Serien_Datei",
+                               "SE_D_SUCHKODE",
+                               "Interessentenadresse aus Datei suchen",
+                               kvlib::SE_MSBF_Suchen,
+                               kvlib::SE_MSBF_Alle,
                                {"SE_D_NAME", "SE_D_STRASSE", "SE_D_PLZ", "SE_D_ORT"}});
   return 0;
 }

@@ -52,7 +52,7 @@ void ShowSenderBlock(bool visible) {
 void CloseEmptyLines() {
   const auto field = [](const char* name) { return TextOf(GetCharField(name)); };
   ShowBlock("ta_", kvmod::labels::PackedToBottom({field("pr_alpha1"), field("pr_alpha2"), field("pr_alpha3"),
-                                                   field("pr_alpha4"), field("pr_alpha5")}));
+                                                  field("pr_alpha4"), field("pr_alpha5")}));
 }
 
 void ClearBinding(const char* control) {
@@ -89,8 +89,7 @@ KV_PROCEDURE(gl_stand_adressequer) {
 
 KV_PROCEDURE(gl_stand_etikettadresse) {
   const SystemRow row = ReadSystemRow();
-  SetControlInt("et_band_kopf", "height",
-                row.zahl[11] > 0 ? kvmod::labels::MillimetresToPixels(row.zahl[11]) : 1);
+  SetControlInt("et_band_kopf", "height", row.zahl[11] > 0 ? kvmod::labels::MillimetresToPixels(row.zahl[11]) : 1);
   SetControlInt("et_band_detail", "height", kvmod::labels::MillimetresToPixels(row.zahl[9]));
   SetControlInt("etiketten_report", "columns", row.Whole(10));
   SetCaption("ta_et_absadresse", row.text7);
@@ -107,7 +106,8 @@ KV_PROCEDURE(gl_aufklebergrafik_jn) {
   SetProperty("buttons", kvlib::Haupt_Dialog1, "mbJa mbNein");
   SetProperty("caption", kvlib::Haupt_Dialog1, "Soll der Paketaufkleber mit Grafik ausgedruckt werden ?");
   SetProperty("order", kvlib::Haupt_Dialog1, "StarteDialog");
-  if (TextOf(GetProperty("messagereturn", kvlib::Haupt_Dialog1)) == "daJa") LoadSharedPicture("paket_grafik", "Paket.BMP");
+  if (TextOf(GetProperty("messagereturn", kvlib::Haupt_Dialog1)) == "daJa")
+    LoadSharedPicture("paket_grafik", "Paket.BMP");
   SetProperty("order", kvlib::kvsystem, "NachrichtenAbarbeiten");
   return 0;
 }
@@ -135,9 +135,9 @@ KV_PROCEDURE(gl_reset_adressliste) {
 
 KV_PROCEDURE(gl_reset_karteiblatt) {
   SetProperty("datafilename", GetCompPointer("blatt_report"), "");
-  for (const char* field : {"blatt_nummer", "blatt_name", "blatt_strasse", "blatt_abteilung", "blatt_plz", "blatt_ort",
-                            "blatt_telefon", "blatt_telefax", "blatt_ltzauftrag", "blatt_umsatz", "blatt_branche",
-                            "blatt_info", "blatt_anfahrt"})
+  for (const char* field :
+       {"blatt_nummer", "blatt_name", "blatt_strasse", "blatt_abteilung", "blatt_plz", "blatt_ort", "blatt_telefon",
+        "blatt_telefax", "blatt_ltzauftrag", "blatt_umsatz", "blatt_branche", "blatt_info", "blatt_anfahrt"})
     ClearBinding(field);
   return 0;
 }

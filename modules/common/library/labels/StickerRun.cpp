@@ -13,28 +13,91 @@ namespace {
 
 void SystemOrder(const std::string& order) { SetProperty("order", kvsystem, order.c_str()); }
 
-// The count, and for a sticker with a P.O. box the choice to print it.
-void AskCount(const RecipientAddress& address, bool offerPoBox) {
-  SetIntField("v_druckzaehler", kvmod::labels::PrintCount(address.count));
-  SystemOrder("Lade GL_DruckAnzahl");
-  const bool poBox = offerPoBox && !address.poBoxPostcode.empty() && !address.poBoxNumber.empty();
-  kv4::Component* choice = GetCompPointer("gl_druckanzahl___v_wahl2");
-  if (poBox) {
-    SetBoolProperty("visible", choice, 1);
-    SetBoolField("v_wahl2", 0);
+void Print(const char* report, const char* channelVariable) {
+  kv4::Component* component = GetCompPointer(report);
+  SetBoolProperty("displayprintdialog", component, 1);
+  const std::string channel = TextOf(GetCharField(channelVariable));
+  if (!channel.empty()) {
+    SetBoolProperty("displayprintdialog", component, 0);
+    SetProperty("device", component, channel.c_str());
   }
-  SetProperty("order", GL_DruckAnzahl, "ExklusivAnzeigen");
-  SetBoolProperty("visible", choice, 0);
-  SystemOrder("L\xF6sche GL_DruckAnzahl");
-  if (!poBox) SetBoolField("v_wahl2", 0);
+  SetProperty("state", component, GetCharField("v_ausgabe"));
 }
 
-void WriteRows(const RecipientAddress& address, int count) {
+// The address's lines, or with the P.O. box chosen its box and box postcode.
+kvmod::labels::AddressLines LinesChosen(const RecipientAddress& address) {
   kvmod::labels::AddressLines lines = address.lines;
   if (GetBoolField("v_wahl2") == 1) {
     lines.street = kvmod::labels::PoBoxStreet(address.poBoxNumber, address.language);
     lines.town = address.poBoxPostcode + " " + address.town;
   }
+  return lines;
+}
+
+void StickerRun(StickerKind kind, const RecipientAddress& address) {
+  BeginSticker();
+  if (kind == StickerKind::Envelope) {
+    SetIntField("v_druckzaehler", 1);
+    SetBoolField("v_wahl2", 0);
+    Call(gl_paket_fremdunsichtbar);
+    WriteRows(address.lines);
+    Call(gl_stand_adressequer);
+    Print("gl_paketaufkleber", "v_druckkanal_aufkleber");
+    LoadSharedPicture("paket_grafik", "Leer.BMP");
+    SystemOrder("L\xF6sche GL_Paket");
+    return;
+  }
+  const bool poBox = !address.poBoxPostcode.empty() && !address.poBoxNumber.empty();
+  AskCount(address.count, poBox, false);
+  AskForeignSender();
+  WriteRows(LinesChosen(address));
+  FinishSticker();
+}
+
+void LabelRun(const RecipientAddress& address) {
+  AskCount(address.count, false, false);
+  WriteRows(address.lines);
+  SystemOrder("Lade GL_Etikett");
+  Call(gl_stand_etikettadresse);
+  Print("etiketten_report", "v_druckkanal_etiketten");
+  SystemOrder("L\xF6sche GL_Etikett");
+}
+
+}  // namespace
+
+void BeginSticker() {
+  SystemOrder("Lade GL_Paket");
+  Call(gl_aufklebergrafik_jn);
+}
+
+void AskCount(int preset, bool offerPoBox, bool hidePersonFirst) {
+  SetIntField("v_druckzaehler", kvmod::labels::PrintCount(preset));
+  SystemOrder("Lade GL_DruckAnzahl");
+  kv4::Component* poBox = GetCompPointer("gl_druckanzahl___v_wahl2");
+  kv4::Component* personFirst = GetCompPointer("gl_druckanzahl___v_wahl1");
+  if (offerPoBox) {
+    SetBoolProperty("visible", poBox, 1);
+    SetBoolField("v_wahl2", 0);
+  }
+  if (hidePersonFirst) SetBoolProperty("visible", personFirst, 0);
+  SetProperty("order", GL_DruckAnzahl, "ExklusivAnzeigen");
+  SetBoolProperty("visible", poBox, 0);
+  if (hidePersonFirst) SetBoolProperty("visible", personFirst, 1);
+  SystemOrder("L\xF6sche GL_DruckAnzahl");
+  if (!offerPoBox) SetBoolField("v_wahl2", 0);
+}
+
+void AskForeignSender() {
+  Call(gl_paket_fremdunsichtbar);
+  if (GetBoolField("v_wahl3") != 1) return;
+  SystemOrder("Lade GL_Paket_Fremdabsender");
+  SetProperty("order", GL_Paket_Fremdabsender, "ExklusivAnzeigen");
+  SystemOrder("L\xF6sche GL_Paket_Fremdabsender");
+  Call(gl_paket_fremdsichtbar);
+}
+
+void WriteRows(const kvmod::labels::AddressLines& lines) {
+  const int count = GetIntField("v_druckzaehler");
   KVDelete(DruckFeld_Datei, nullptr, " ");
   SetProperty("indexname", DruckFeld_Datei, "PR_Feldindex");
   for (int n = 1; n <= count; ++n) {
@@ -49,65 +112,31 @@ void WriteRows(const RecipientAddress& address, int count) {
   }
 }
 
-void Print(const char* report, const char* channelVariable) {
-  kv4::Component* component = GetCompPointer(report);
-  SetBoolProperty("displayprintdialog", component, 1);
-  const std::string channel = TextOf(GetCharField(channelVariable));
-  if (!channel.empty()) {
-    SetBoolProperty("displayprintdialog", component, 0);
-    SetProperty("device", component, channel.c_str());
-  }
-  SetProperty("state", component, GetCharField("v_ausgabe"));
-}
-
-void StickerRun(StickerKind kind, const RecipientAddress& address) {
-  const bool envelope = kind == StickerKind::Envelope;
-  SystemOrder("Lade GL_Paket");
-  Call(gl_aufklebergrafik_jn);
-  if (envelope) {
-    SetIntField("v_druckzaehler", 1);
-    SetBoolField("v_wahl2", 0);
-  } else {
-    AskCount(address, true);
-  }
-  Call(gl_paket_fremdunsichtbar);
-  if (!envelope && GetBoolField("v_wahl3") == 1) {
-    SystemOrder("Lade GL_Paket_Fremdabsender");
-    SetProperty("order", GL_Paket_Fremdabsender, "ExklusivAnzeigen");
-    SystemOrder("L\xF6sche GL_Paket_Fremdabsender");
-    Call(gl_paket_fremdsichtbar);
-  }
-  WriteRows(address, GetIntField("v_druckzaehler"));
-  Call(envelope ? gl_stand_adressequer : gl_stand_paketadresse);
+void FinishSticker() {
+  Call(gl_stand_paketadresse);
   Print("gl_paketaufkleber", "v_druckkanal_aufkleber");
   LoadSharedPicture("paket_grafik", "Leer.BMP");
   SystemOrder("L\xF6sche GL_Paket");
 }
 
-void LabelRun(const RecipientAddress& address) {
-  AskCount(address, false);
-  WriteRows(address, GetIntField("v_druckzaehler"));
-  SystemOrder("Lade GL_Etikett");
-  Call(gl_stand_etikettadresse);
-  Print("etiketten_report", "v_druckkanal_etiketten");
-  SystemOrder("L\xF6sche GL_Etikett");
-}
-
-}  // namespace
-
 const char* NoAddressNotice(StickerKind kind) {
   switch (kind) {
-    case StickerKind::Parcel: return " Keine Adresse angezeigt, Paketaufkleberdruck abgebrochen....";
-    case StickerKind::Envelope: return " Keine Adresse angezeigt, Briefumschlagsdruck abgebrochen....";
-    case StickerKind::Label: return " Keine Adresse angegeben, Etikettendruck abgebrochen....";
+    case StickerKind::Parcel:
+      return " Keine Adresse angezeigt, Paketaufkleberdruck abgebrochen....";
+    case StickerKind::Envelope:
+      return " Keine Adresse angezeigt, Briefumschlagsdruck abgebrochen....";
+    case StickerKind::Label:
+      return " Keine Adresse angegeben, Etikettendruck abgebrochen....";
   }
   return "";
 }
 
 bool PrintStickers(StickerKind kind, const RecipientAddress& address) {
   if (address.lines.name.empty() && address.town.empty()) return false;
-  if (kind == StickerKind::Label) LabelRun(address);
-  else StickerRun(kind, address);
+  if (kind == StickerKind::Label)
+    LabelRun(address);
+  else
+    StickerRun(kind, address);
   return true;
 }
 

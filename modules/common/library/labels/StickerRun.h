@@ -27,4 +27,17 @@ const char* NoAddressNotice(StickerKind kind);
 // False, nothing printed, when the address has neither a name nor a town.
 bool PrintStickers(StickerKind kind, const RecipientAddress& address);
 
+// The steps of a sticker run, for cards whose run differs (a contact's private address):
+// "Lade GL_Paket" and the picture question;
+void BeginSticker();
+// the count dialog (v_druckzaehler from the preset count), its P.O. box choice shown only
+// with offerPoBox, its person-first choice hidden with hidePersonFirst;
+void AskCount(int preset, bool offerPoBox, bool hidePersonFirst);
+// the foreign sender when v_wahl3 asks for one;
+void AskForeignSender();
+// v_druckzaehler print-field rows of the five lines;
+void WriteRows(const kvmod::labels::AddressLines& lines);
+// the layout, the print on the stickers' channel and "Lösche GL_Paket".
+void FinishSticker();
+
 }  // namespace kvlib::labels

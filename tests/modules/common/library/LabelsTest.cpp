@@ -20,7 +20,7 @@ using ::testing::Contains;
 using ::testing::ElementsAre;
 
 class Labels : public libtest::GlibInstallation {
-protected:
+ protected:
   void SetUp() override {
     GlibInstallation::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
@@ -34,8 +34,7 @@ protected:
               "PROTAB_ZAHL10, PROTAB_ZAHL11, PROTAB_TEXT7, PROTAB_EINSTELLUNGEN",
               {db::Value::Float(30), db::Value::Float(130), db::Value::Float(240), db::Value::Float(55),
                db::Value::Float(12), db::Value::Float(30), db::Value::Float(36), db::Value::Float(3),
-               db::Value::Float(10), db::Value::Text("Versand GmbH, Hafenstr. 1"),
-               db::Value::Text("NNNNNNJJN")});
+               db::Value::Float(10), db::Value::Text("Versand GmbH, Hafenstr. 1"), db::Value::Text("NNNNNNJJN")});
   }
   static std::string Dump(const std::string& control, const std::string& property) {
     return "dump prop " + control + " " + property + "\n";
@@ -72,7 +71,8 @@ protected:
   }
   std::vector<std::vector<std::string>> Pages(const std::string& file) const {
     std::vector<std::vector<std::string>> pages;
-    for (const std::string& page : kvtest::PdfPages(root + "/" + file, true)) pages.push_back(kvtest::PdfPageLines(page));
+    for (const std::string& page : kvtest::PdfPages(root + "/" + file, true))
+      pages.push_back(kvtest::PdfPageLines(page));
     return pages;
   }
 };
@@ -125,20 +125,24 @@ TEST_P(Labels, StickersEnvelopesAndLabelsOfOneAddress) {
   AddSystemRow();
   const std::string count = dir + "/anzahl.png", sender = dir + "/absender.png";
   const kvtest::ProgramRun run = Run(
-      "set var v_ausgabe Vorschau\n" + RunSteps("Etikett", {"Meier KG", "", "", "Ringstr. 5", "50667", "K\xF6ln"}, 150) +
-      "dump var v_druckzaehler\ncapture gl_druckanzahl " + count + "\nset text gl_druckanzahl___v_druckzaehler 0\n"
-      "click gl_druckanzahl___gl_b_druckanzahl_weiter\n" + SaveShown("etikett.pdf") +
-      "dump var v_druckzaehler\nset var v_wahl3 Wahr\nanswer message Nein\n" +
+      "set var v_ausgabe Vorschau\n" +
+      RunSteps("Etikett", {"Meier KG", "", "", "Ringstr. 5", "50667", "K\xF6ln"}, 150) +
+      "dump var v_druckzaehler\ncapture gl_druckanzahl " + count +
+      "\nset text gl_druckanzahl___v_druckzaehler 0\n"
+      "click gl_druckanzahl___gl_b_druckanzahl_weiter\n" +
+      SaveShown("etikett.pdf") + "dump var v_druckzaehler\nset var v_wahl3 Wahr\nanswer message Nein\n" +
       RunSteps("Paket", {"Meier KG", "Einkauf", "z. Hd. Herrn Lange", "Ringstr. 5", "50667", "K\xF6ln", "12", "50600"},
                2, "Englisch") +
       "dump prop gl_druckanzahl___v_wahl2 visible\nclick gl_druckanzahl___v_wahl2\n"
-      "click gl_druckanzahl___gl_b_druckanzahl_weiter\ncapture gl_paket_fremdabsender " + sender + "\n"
+      "click gl_druckanzahl___gl_b_druckanzahl_weiter\ncapture gl_paket_fremdabsender " +
+      sender +
+      "\n"
       "set text gl_paket_fremdabsender___v_abs_name Fremd GmbH\nraise gl_paket_fremdabsender___v_abs_name Exit\n"
       "set text gl_paket_fremdabsender___v_abs_strasse Weg 9\nraise gl_paket_fremdabsender___v_abs_strasse Exit\n"
       "set text gl_paket_fremdabsender___v_abs_plz_ort 12345 Irgendwo\n"
       "raise gl_paket_fremdabsender___v_abs_plz_ort Exit\n"
-      "click gl_paket_fremdabsender___gl_fremdabsender_weiter\n" + SaveShown("paket.pdf") +
-      "set var v_wahl3 Falsch\nanswer message Nein\n" +
+      "click gl_paket_fremdabsender___gl_fremdabsender_weiter\n" +
+      SaveShown("paket.pdf") + "set var v_wahl3 Falsch\nanswer message Nein\n" +
       RunSteps("Umschlag", {"Meier KG", "", "", "Ringstr. 5", "50667", "K\xF6ln"}, 5) + SaveShown("umschlag.pdf") +
       RunSteps("Paket", {"", "Einkauf", "", "Ringstr. 5", "", ""}, 1) + "dump var v_alpha3\n");
   ASSERT_EQ(run.status, 0) << run.errors << run.output;
