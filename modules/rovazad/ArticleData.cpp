@@ -45,6 +45,12 @@ constexpr kvlib::pricing::PositionProfile kOrderPosition{
 
 std::string ArticleText(const char* field) { return Text(Article[field].Text()); }
 
+}  // namespace
+
+const kvlib::pricing::PositionProfile& rovazad::OrderPosition() { return kOrderPosition; }
+
+namespace {
+
 // The article's codes and the marks that it sets for the position.
 void TakeCodes() {
   struct Copy {

@@ -159,8 +159,3 @@ KV_ON(fa_kartei, callerid_timer, Takt) {
   Call(gl_callerid_datei_suchen);
   return 0;
 }
-
-KV_ON(fa_kartei, fa_akbrowser1, DoppelKlick) {
-  Call(fa_database_vorwaertslesen);
-  return 0;
-}

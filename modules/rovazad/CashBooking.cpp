@@ -36,7 +36,7 @@ KV_ON(fa_kartei, fa_b_kassenbuchung, Klick) {
 
 // The terms the list shows are the document's from now on, so the button follows them.
 KV_ON(fa_kartei, fa_cb_zahlungsbedingungen, Klick) {
-  Rovazad_Satz["fa_d_zahlungsbedingungen"].SetText(fa_kartei.fa_cb_zahlungsbedingungen.Text());
+  rovazad::TakeCondition(fa_kartei.fa_cb_zahlungsbedingungen, "fa_d_zahlungsbedingungen");
   Call(fa_kassenbuchung);
   return 0;
 }

@@ -8,6 +8,7 @@
 #include "kvjet/Rovazad.h"
 #include "library/Notices.h"
 #include "library/Procedures.h"
+#include "library/document/HeadRules.h"
 #include "library/document/KindRules.h"
 #include "sdk/Globals.h"
 
@@ -46,6 +47,19 @@ bool SameNameNoCase(std::string a, std::string b) {
   lower(a);
   lower(b);
   return a == b;
+}
+
+// Revenue accounts from the order settings while the document has none.
+void DefaultAccounts() {
+  const Record& h = Rovazad_Satz;
+  const document::Accounts current{h["fa_d_fibukonto0"].Int(), h["fa_d_fibukonto1"].Int(), h["fa_d_fibukonto2"].Int(),
+                                   h["fa_d_fibukonto3"].Int()};
+  const auto accounts = document::DefaultAccounts(h["fa_d_formularnr"].Int(), current, [](int n) {
+    return Protab_Satz[("protab_zahl" + std::to_string(n)).c_str()].Float();
+  });
+  if (!accounts) return;
+  for (int i = 0; i < 4; ++i)
+    h[("fa_d_fibukonto" + std::to_string(i)).c_str()].SetInt(static_cast<int>((*accounts)[static_cast<std::size_t>(i)]));
 }
 
 // The previous kind selected again after a refusal.
@@ -111,6 +125,8 @@ KV_ON(fa_kartei, fa_cb_formulartyp, Klick) {
   Rovazad_Satz["fa_d_formulartyp"].SetText(kind.c_str());
   Call(fa_formulartypkodieren);
   Call(fa_druckartkodieren);
+  DefaultAccounts();
+  rovazad::ChoiceBoxes();
   Call(fa_kassenbuchung);
   return 0;
 }

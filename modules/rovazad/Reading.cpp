@@ -9,6 +9,7 @@
 #include "library/LibraryHandles.h"
 #include "library/Notices.h"
 #include "library/Procedures.h"
+#include "library/document/HeadRules.h"
 #include "library/document/Reading.h"
 #include "sdk/Globals.h"
 
@@ -60,7 +61,12 @@ bool KindIs(std::initializer_list<const char*> kinds) {
   return false;
 }
 
+}  // namespace reading
+
+namespace rovazad {
+
 void ChoiceBoxes() {
+  using reading::KindIs;
   const auto& c = fa_kartei;
   c.v_wahlbruttoausgabe.SetVisible(KindIs({"Rechnung + Lieferschein", "Rechnung", "Musterrechnung", "Gutschrift"}));
   const bool neutral = KindIs({"Lieferschein", "Fullservice Lieferschein", "Auftragsbestätigung + Lieferschein",
@@ -80,10 +86,12 @@ void ChoiceBoxes() {
 // Week 1 to 51 of the working date's year: 1 January moved on by seven days a week, then back
 // by its day of the week (1 Monday to 7 Sunday) plus four; week 52 and 0 leave the date.
 void InternalDeliveryDate() {
+  using reading::Head;
   const int week = Head["fa_d_kw"].Int();
   if (week < 1 || week > 51) return;
   const std::string today = Text(v_systemdatum.Get());
-  const std::string year = today.size() >= 10 ? today.substr(6, 4) : std::string();
+  if (!document::IsDate(today)) return;
+  const std::string year = today.substr(6, 4);
   kvsystem.SetProperty("calendardatetime", ("01.01." + year).c_str());
   kvsystem.SetProperty("calendarcalc", ("Tag + " + std::to_string(7 * week)).c_str());
   const int weekday = kvsystem.IntProperty("dayofweek");
@@ -91,6 +99,10 @@ void InternalDeliveryDate() {
   Head["fa_d_internerliefertermin"].SetText(kvsystem.Property("calendardatetime"));
   kvsystem.SetProperty("calendardatetime", v_systemdatum.Get());
 }
+
+}  // namespace rovazad
+
+namespace reading {
 
 void PartDeliveryHint() {
   if (Head["fa_d_teillieferung"].Float() <= 0) return;
@@ -181,6 +193,11 @@ void CodeList(const char* field) {
 
 namespace rovazad {
 
+void DocumentList(const std::string& caption, const std::string& from) {
+  reading::PrepareList(caption, 791);
+  reading::ShowList(from, true);
+}
+
 bool ReadDocument(long long number, const std::string& notFound) {
   if (document::ReadHeader(document::kOrders, number)) {
     Call(fa_nacheinlesen);
@@ -254,14 +271,14 @@ KV_PROCEDURE(fa_nacheinlesen) {
   reading::CurrencyCaptions();
   const int quotation = reading::Head["fa_d_angebotsnummer"].Int();
   c.fa_t_angebotsnummer.SetCaption(quotation == 0 ? "" : ("Aus Angebotswesen Nr.: " + rovazad::Number(quotation)).c_str());
-  reading::ChoiceBoxes();
+  rovazad::ChoiceBoxes();
   const bool keepsGroup = kind == 3 || kind == 4 || kind == 11 || kind == 12 || kind == 15;
   v_formulargruppe_bisher = keepsGroup ? reading::Head["fa_d_formulargruppe"].Int() : 0;
   c.fa_cb_status.SetProperty("item", reading::Head["fa_d_statusvorgang"].Text());
   if (reading::HeadText("fa_d_anrede").empty()) reading::Head["fa_d_anrede"].SetText("Sehr geehrte Damen und Herren,");
   v_fa_statusvorgang = "VORHANDEN";
   rovazad::SetDocumentIdentity(number);
-  reading::InternalDeliveryDate();
+  rovazad::InternalDeliveryDate();
   Call(fa_neueposition);
   if (reading::Head["fa_d_skontoabzug"].Float() > 1) {
     c.fa_t_skontoabzug.SetCaption(("Netto-Skontoabzug " + Text(v_landeswaehrung.Get())).c_str());

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "library/pricing/PositionPricing.h"
 #include "sdk/Handles.h"
 #include "startup/Procedure.h"
 #include "startup/Str.h"
@@ -54,6 +55,7 @@ KV_EXTERN_PROCEDURE(fa_ku_versand_nacheinlesen);
 KV_EXTERN_PROCEDURE(fa_kassenbuchung);
 // The article of a position and its price (ArticleSearch.cpp, ArticleData.cpp).
 KV_EXTERN_PROCEDURE(fa_ak_lesen);
+KV_EXTERN_PROCEDURE(fa_ak_lesen_lieferanten_artikelnummer);
 KV_EXTERN_PROCEDURE(fa_ak_suchen);
 KV_EXTERN_PROCEDURE(fa_aksqlsuchen);
 KV_EXTERN_PROCEDURE(fa_aksql_suchliste);
@@ -132,6 +134,21 @@ long long ShownNumber();
 // The stored document of exactly that number onto the card (fa_nacheinlesen); none: the card
 // keeps its document, its number field shows it again, and the hint says notFound.
 bool ReadDocument(long long number, const std::string& notFound);
+
+// The kind's choice boxes: gross output and the neutral delivery note or address exchange.
+void ChoiceBoxes();
+// The internal delivery date, a Wednesday, from the delivery week 1 to 51 of the working year.
+void InternalDeliveryDate();
+// The document list of that caption and from-clause (newest first); the chosen document is
+// read after fa_erlaubt.
+void DocumentList(const std::string& caption, const std::string& from);
+// The condition field takes the list's text, which the list then holds and selects.
+void TakeCondition(const kvmod::Control& list, const char* field);
+
+// The position's fields as the pricing engine names them.
+const kvlib::pricing::PositionProfile& OrderPosition();
+// The document's positions converted from one rate to another, in one transaction.
+void ConvertPositions(long long number, double from, double to);
 
 // The list selects the text; a text the list does not hold is added and selected.
 void SelectOrAdd(const kvmod::Control& list, const std::string& text);

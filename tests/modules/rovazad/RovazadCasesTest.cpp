@@ -41,12 +41,6 @@ protected:
   void SetUp() override {
     if (!SetUpCardProgram("kvrovazad-", KV_ROVAZAD_JET, "Rovazad.JET")) return;
     CreateTables({"PLZ_DATEI"});  // the postcode lookup of the address fields
-    // Windows-1252 lines ending in CR LF, as the lookup lists are kept.
-    Write("DATEN/FA-ZAL-D.TAB", "14 Tage 2% Skonto, 30 Tage netto\r\n30 Tage netto\r\n");
-    Write("DATEN/FA-VER-D.TAB", "Lieferung erfolgt ab Werk\r\nfrei Haus\r\n");
-    Write("DATEN/FA_UEB_D.TAB", "Ihr Auftrag\r\nWir liefern Ihnen\r\n");
-    // The Dutch shipping terms are a picture, not text, and the Dutch payment terms are missing.
-    Write("DATEN/FA-VER-N.TAB", std::string("\x89PNG\r\n\x1a\n\x00\x00\x00\rIHDR", 16));
     // The calculator and the program of a function key record their arguments.
     Write("rec.sh", "#!/bin/sh\nline=\"$1\"; shift\nfor a in \"$@\"; do line=\"$line|$a\"; done\n"
                     "printf '%s\\n' \"$line\" >> \"" + root + "/starts.log\"\n");
@@ -59,8 +53,15 @@ protected:
     CreateTables({"KASSEN_DATEI"});  // a cash invoice's save writes the cash book
   }
 
-  // Every case from the same tables.
+  // Every case from the same tables and lookup lists (a case may edit the lists).
   void PrepareTables(const std::string& name) {
+    // Windows-1252 lines ending in CR LF, as the lookup lists are kept.
+    Write("DATEN/FA-ZAL-D.TAB", "14 Tage 2% Skonto, 30 Tage netto\r\n30 Tage netto\r\n");
+    Write("DATEN/FA-VER-D.TAB", "Lieferung erfolgt ab Werk\r\nfrei Haus\r\n");
+    Write("DATEN/FA_UEB_D.TAB", "Ihr Auftrag\r\nWir liefern Ihnen\r\n");
+    // The Dutch shipping terms are a picture, not text, and the Dutch payment terms are missing.
+    Write("DATEN/FA-VER-N.TAB", std::string("\x89PNG\r\n\x1a\n\x00\x00\x00\rIHDR", 16));
+    fs::remove(root + "/DATEN/FA-ZAL-N.TAB");
     Db().ExecSql("DELETE FROM FA_POS");
     Db().ExecSql("DELETE FROM FA_DATEI");
     for (const char* table : {"LA_DATEI", "FI_DATEI", "KA_DATEI", "AK_DATEI", "RB_DATEI"})

@@ -134,4 +134,28 @@ std::optional<OverlongText> FirstOverlongText(std::string_view fieldDesc,
   return std::nullopt;
 }
 
+std::string NextSwitch(std::string_view field, std::string_view value) {
+  struct Step {
+    const char* from;
+    const char* to;
+  };
+  struct Cycle {
+    std::initializer_list<const char*> fields;
+    std::initializer_list<Step> steps;
+  };
+  static const Cycle kCycles[] = {
+      {{"fa_d_posskonto", "fa_d_poslieferschein", "fa_d_posprovision"}, {{"", "J"}, {"J", "N"}, {"N", "J"}}},
+      {{"fa_d_posamlager"}, {{"", "J"}, {"-", "J"}, {"J", "N"}, {"N", "-"}}},
+      {{"fa_d_pospreisgruppe"}, {{"", "E"}, {"E", "H"}, {"H", "T"}, {"T", "E"}}},
+      {{"fa_d_posmwst"}, {{"0", "1"}, {"1", "2"}, {"2", "3"}, {"3", "0"}}}};
+  for (const Cycle& cycle : kCycles) {
+    bool mine = false;
+    for (const char* f : cycle.fields) mine = mine || field == f;
+    if (!mine) continue;
+    for (const Step& step : cycle.steps)
+      if (value == step.from) return step.to;
+  }
+  return std::string(value);
+}
+
 }  // namespace kvmod::document

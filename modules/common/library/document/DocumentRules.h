@@ -90,4 +90,10 @@ struct OverlongText {
 std::optional<OverlongText> FirstOverlongText(std::string_view fieldDesc,
                                               const std::function<std::string(const std::string&)>& text);
 
+// The next value of a position's switch on double click ("fa_d_posskonto", "fa_d_posmwst" …): the
+// yes/no marks empty → "J" → "N" → "J", the stock mark empty or "-" → "J" → "N" → "-", the
+// price unit empty → "E" → "H" → "T" → "E", the VAT key 0 → 1 → 2 → 3 → 0. A value outside its
+// cycle, and a field of none, stays.
+std::string NextSwitch(std::string_view field, std::string_view value);
+
 }  // namespace kvmod::document

@@ -176,6 +176,49 @@ std::optional<std::string> SpecialDiscounts(const PositionProfile& position, boo
   return "HEK-Preis (2. Staffelpreis) eingetragen";
 }
 
+std::optional<std::string> ArticleRowOnPrice(const PositionProfile& position, bool foldFirst) {
+  std::optional<std::string> hint;
+  std::string source = "Kundengrundrabatt";
+  const Row row = ReadDiscountRow(position, position.article);
+  if (row == Row::One && Text("rb_rabatttyp") == "KA") {
+    hint = "Artikelrabatte eingetragen.";
+    source = "Artikelrabatt";
+    SetDiscounts(position, RowDiscounts(GetFloatField(position.price)));
+    if (const double special = GetFloatField("rb_preis"); special != 0) {
+      source = "ArtikelSonderpreis";
+      hint = "Artikel-Sonderpreis gefunden/eingetragen.";
+      SetDiscounts(position, RowDiscounts(special));
+    }
+  }
+  if (const double first = GetFloatField(position.discounts[0]); foldFirst && first != 0) {
+    hint = source + " von " + Shown(first) + "% im VK-Preis enthalten";
+    SetFloatField(position.price, Discounted(GetFloatField(position.price), first, Cents));
+    SetFloatField(position.discounts[0], 0);
+  }
+  if (row == Row::Several) hint = "Es gibt noch weitere Artikel-Rabatte, bitte kontrollieren !!!!";
+  return hint;
+}
+
+std::optional<std::string> GroupRowOnSelection(const PositionProfile& position, double base, double baseDiscount,
+                                               bool askFold, const std::function<bool(double, double)>& fold) {
+  if (!Text(position.article).empty() && ReadDiscountRow(position, position.article) == Row::One) return std::nullopt;
+  SetDiscounts(position, {GetFloatField(position.price), {baseDiscount > 0 ? baseDiscount : 0, 0, 0}});
+  std::optional<std::string> hint;
+  const Row row = ReadDiscountRow(position, position.selection);
+  if (row == Row::One && Text("rb_rabatttyp") == "KW") {
+    hint = "Warengruppenrabatte eingetragen.";
+    const Discounts d = RowDiscounts(GetFloatField(position.price));
+    SetDiscounts(position, d);
+    if (askFold) {
+      if (!fold(d.rates[0], base)) return hint;
+      hint = "Warengruppenrabatt: " + Shown(d.rates[0]) + "% im VK-Preis enthalten";
+      SetDiscounts(position, FirstWorkedIn({base, d.rates}, Cents));
+    }
+  }
+  if (row == Row::Several) hint = "Es gibt noch weitere Warengruppen-Rabatte, kontrollieren !!!!";
+  return hint;
+}
+
 Outcome PricePosition(const PositionProfile& position) {
   Outcome outcome;
   const std::array<double, kScales> minimum = Minimums();

@@ -13,6 +13,7 @@
 //   if (outcome.hint) SetCaption(…, outcome.hint->c_str());
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -51,6 +52,19 @@ Outcome PricePosition(const PositionProfile& position);
 // `firstIntoPrice` the first worked in); without one, scale 2's price and the two others
 // ("HEK-Preis (2. Staffelpreis) eingetragen").
 std::optional<std::string> SpecialDiscounts(const PositionProfile& position, bool firstIntoPrice);
+
+// A changed price of a position with an article (the price field left): the customer's article
+// row of type "KA" gives the three discounts and, with a price, the special price; with
+// `foldFirst` the first discount is then worked into the price. The discount hint, when a step
+// gives one (several rows for the key warn).
+std::optional<std::string> ArticleRowOnPrice(const PositionProfile& position, bool foldFirst);
+
+// A changed commodity group of a position (its field left), priced from `base`: nothing while
+// the article has a row of its own; else the discounts start from the document's base
+// discount and the customer's group row of type "KW" replaces them; with `askFold`, fold is
+// asked (rate, base) whether its first rate goes into the price, which it then does.
+std::optional<std::string> GroupRowOnSelection(const PositionProfile& position, double base, double baseDiscount,
+                                               bool askFold, const std::function<bool(double, double)>& fold);
 
 // An amount rounded to cents by gl_zahlrunden.
 double Cents(double value);
