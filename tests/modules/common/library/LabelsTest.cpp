@@ -170,6 +170,42 @@ TEST_P(Labels, StickersEnvelopesAndLabelsOfOneAddress) {
   }
 }
 
+// A document's recipient block packed to the bottom, and with letter 9 of row 5 to the top;
+// the P.O. box in French; the person first for a contact line with "Herr ", without one of the
+// words the fields stay.
+TEST_P(Labels, TheDocumentsAddressBlockAndThePersonFirst) {
+  const std::string block = Dump("gl_paket___ta_name", "caption") + Dump("gl_paket___ta_abteilung", "caption") +
+                            Dump("gl_paket___ta_partner", "caption") + Dump("gl_paket___ta_strasse", "caption") +
+                            Dump("gl_paket___ta_ort", "caption");
+  const std::string address =
+      "set var fa_d_name Meier KG\nset var fa_d_abteilung\nset var fa_d_zuhaenden z. Hd. Herr Meier\n"
+      "set var fa_d_strasse Ringstr. 5\nset var fa_d_plz 50667\nset var fa_d_ort K\xF6ln\nset var fa_d_postfachnr 12\n"
+      "set var fa_d_plzpostfach 50600\nset var fa_d_sprache Franz\xF6sisch\n";
+  const std::string steps = "order system Lade GL_Paket\n" + address + CallByName("fa_adresse_strasse") + block +
+                            CallByName("fa_adresse_postfach") + block + CallByName("fa_adresse_serien_co") +
+                            "dump var fa_d_name\ndump var fa_d_abteilung\ndump var fa_d_zuhaenden\n" +
+                            "set var fa_d_zuhaenden Einkauf\n" + CallByName("fa_adresse_serien_co") +
+                            "dump var fa_d_name\norder system L\xF6sche GL_Paket\n";
+  const kvtest::ProgramRun bottom = Run(steps);
+  ASSERT_EQ(bottom.status, 0) << bottom.errors << bottom.output;
+  EXPECT_EQ(bottom.output,
+            "prop gl_paket___ta_name caption = \nprop gl_paket___ta_abteilung caption = Meier KG\n"
+            "prop gl_paket___ta_partner caption = z. Hd. Herr Meier\nprop gl_paket___ta_strasse caption = Ringstr. 5\n"
+            "prop gl_paket___ta_ort caption = 50667 K\xF6ln\n"
+            "prop gl_paket___ta_name caption = \nprop gl_paket___ta_abteilung caption = Meier KG\n"
+            "prop gl_paket___ta_partner caption = z. Hd. Herr Meier\nprop gl_paket___ta_strasse caption = P.O. Box 12\n"
+            "prop gl_paket___ta_ort caption = 50600 K\xF6ln\n"
+            "var fa_d_name = Herrn Meier\nvar fa_d_abteilung = Meier KG\nvar fa_d_zuhaenden = \n"
+            "var fa_d_name = Herrn Meier\n");
+  AddProtab(5, "PROTAB_EINSTELLUNGEN", {db::Value::Text("NNNNNNNNJ")});
+  const kvtest::ProgramRun top = Run("order system Lade GL_Paket\n" + address + CallByName("fa_adresse_strasse") + block);
+  ASSERT_EQ(top.status, 0) << top.errors << top.output;
+  EXPECT_EQ(top.output,
+            "prop gl_paket___ta_name caption = Meier KG\nprop gl_paket___ta_abteilung caption = z. Hd. Herr Meier\n"
+            "prop gl_paket___ta_partner caption = Ringstr. 5\nprop gl_paket___ta_strasse caption = 50667 K\xF6ln\n"
+            "prop gl_paket___ta_ort caption = \n");
+}
+
 INSTANTIATE_TEST_SUITE_P(Drivers, Labels, ::testing::Values("sqlite", "firebird"),
                          [](const auto& info) { return std::string(info.param); });
 
