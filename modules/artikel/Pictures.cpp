@@ -6,6 +6,7 @@
 
 #include "Artikel.h"
 #include "kvjet/Artikel.h"
+#include "library/CapturedPicture.h"
 #include "library/LibraryHandles.h"
 #include "library/Notices.h"
 #include "library/Procedures.h"
@@ -140,15 +141,13 @@ KV_PROCEDURE(bild_einpassen) {
   return 0;
 }
 
-// A capture counts once its ready marker is there; the files are deleted before the size is
-// read, as the capture program expects.
+// A capture counts once its ready marker is there.
 KV_PROCEDURE(ak_bildholen) {
-  const std::string name = HandOffName();
-  if (!kvlib::FileExists(HandOff(name, ".RDY"))) return 0;
-  Load(HandOff(name, ".BMP"));
-  LoadSizeLines(HandOff(name, ".SIZ"));
-  DeleteHandOff(name);
-  TakeSizeLines();
+  const std::string base = HandOff(HandOffName(), "");
+  if (!kvlib::CaptureReady(base)) return 0;
+  const kvlib::CapturedSize size = kvlib::TakeCapture(Picture(), base);
+  Artikel_Satz["ak_d_bildbreite"].SetInt(size.width);
+  Artikel_Satz["ak_d_bildhoehe"].SetInt(size.height);
   Call(bild_einpassen);
   Kassen_Satz["ka_d_belegtyp"].SetText("J");
   ak_kartei.bild_scan_timer.SetEnabled(false);

@@ -2,6 +2,8 @@
 // letter-head lists, the next number, save and delete with the renumbering, the contact read
 // from the browser, the contact data for letters, and the card's handlers of the page
 // "Ansprechpartner". A save or delete with its caller-ID rows is one transaction.
+#include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,7 @@
 #include "library/Notices.h"
 #include "library/Procedures.h"
 #include "library/ProtabRow.h"
+#include "library/TextRules.h"
 #include "library/Transaction.h"
 #include "library/address/Address.h"
 #include "library/address/AddressRules.h"
@@ -371,5 +374,73 @@ KV_ON(ku_kartei, pa_d_partneremail, Hineingehen) {
 
 KV_ON(ku_kartei, pa_d_partnerhomepage, Hineingehen) {
   Preset("pa_d_partnerhomepage", "ku_d_homepage");
+  return 0;
+}
+
+namespace {
+
+std::string RowText(const DataFile& file, const char* field) {
+  file.SetProperty("field", field);
+  return kvlib::TextOf(file.Property("fieldtext"));
+}
+
+void WriteRowText(const DataFile& file, const char* field, const std::string& text) {
+  file.SetProperty("field", field);
+  file.SetProperty("fieldtext", text.c_str());
+}
+
+struct CustomerContactData {
+  std::string telephone, fax, mail;
+};
+
+// The customer's telephone, fax and e-mail, and its index key set when it has none; all empty
+// for a number no customer has.
+CustomerContactData CustomerOfContact(int number) {
+  Kunden_Satz["ku_d_nummer"].SetInt(number);
+  Kunden_Datei.SetIndexName("KU_D_NUMMER");
+  Kunden_Datei.Order("FindePassenden Kunden_Satz");
+  Kunden_Datei.SetProperty("field", "KU_D_NUMMER");
+  if (Kunden_Datei.BoolProperty("eof") || static_cast<int>(Kunden_Datei.FloatProperty("fieldvalue")) != number) return {};
+  CustomerContactData data{RowText(Kunden_Datei, "KU_D_TELEFON"), RowText(Kunden_Datei, "KU_D_TELEFAX"),
+                           RowText(Kunden_Datei, "KU_D_EMAIL")};
+  if (RowText(Kunden_Datei, "KU_D_INDEXSCHLUESSEL").empty())
+    WriteRowText(Kunden_Datei, "KU_D_INDEXSCHLUESSEL", std::to_string(number) + "KU");
+  return data;
+}
+
+}  // namespace
+
+// Every contact of every customer: an empty telephone, fax or e-mail takes the customer's, an
+// empty mailing mark becomes "J". The birthday's text is renewed from the date, when there is
+// one: a text of its own without a date stays.
+KV_PROCEDURE(ku_partner_telefon_update) {
+  kvlib::GL_NA_Fenster.GL_NA_Text.SetCaption(" Kunden-Ansprechpartner-Update l\xE4uft, bitte warten.... ");
+  Call(gl_na_fenster_zeigen);
+  PartnER_DATEI.SetBoolProperty("active", true);
+  const int count = std::max(1, PartnER_DATEI.IntProperty("recordcount"));
+  ku_kartei.gauge1.SetIntProperty("maxvalue", count);
+  ku_kartei.gauge1.SetIntProperty("progress", 0);
+  ku_kartei.gauge1.SetVisible(true);
+  PartnER_DATEI.SetIndexName("PA_D_SCHLUESSEL");
+  PartnER_DATEI.Order("Erster");
+  for (; !PartnER_DATEI.BoolProperty("eof"); PartnER_DATEI.Order("N\xE4" "chster")) {
+    ku_kartei.gauge1.SetIntProperty("progress", std::min(count, ku_kartei.gauge1.IntProperty("progress") + 1));
+    const std::optional<std::string> digits = kvmod::text::ReineZahlUniversal(RowText(PartnER_DATEI, "PA_D_INDEXSCHLUESSEL"));
+    const int number = digits && !digits->empty() ? StrToInt(digits->c_str()) : 0;
+    const std::string birthday = RowText(PartnER_DATEI, "PA_D_GEBURTSTAG");
+    if (!birthday.empty()) WriteRowText(PartnER_DATEI, "PA_D_GEBURTSTAG_ALPHA", birthday);
+    const CustomerContactData customer = CustomerOfContact(number);
+    const struct {
+      const char* field;
+      const std::string& value;
+    } fills[] = {{"PA_D_PARTNEREMAIL", customer.mail}, {"PA_D_PARTNERTELEFON", customer.telephone},
+                 {"PA_D_PARTNERFAX", customer.fax}};
+    for (const auto& fill : fills)
+      if (!fill.value.empty() && RowText(PartnER_DATEI, fill.field).empty()) WriteRowText(PartnER_DATEI, fill.field, fill.value);
+    for (const char* mark : {"PA_D_MAILING_JN", "PA_D_EMAILMAILING_JN", "PA_D_FAXMAILING_JN"})
+      if (RowText(PartnER_DATEI, mark).empty()) WriteRowText(PartnER_DATEI, mark, "J");
+  }
+  ku_kartei.gauge1.SetVisible(false);
+  kvlib::GL_NA_Fenster.SetVisible(false);
   return 0;
 }

@@ -53,7 +53,7 @@ void ShowPicture() {
   kvlib::GL_NA_Fenster.GL_NA_Text.SetCaption(" Einen Moment, Kundenlogo wird eingelesen.... ");
   Call(gl_na_fenster_zeigen);
   Call(ku_loeschebild);
-  const std::string file = kvlib::TextOf(v_alias.Get()) + "KU-BILD\\" + kunden::NumberText() + ".BMP";
+  const std::string file = kunden::PictureFile();
   if (kvlib::FileExists(file)) {
     ku_kartei.kunden_grafik.Order(("LadeDatei " + file).c_str());
     Kassen_Satz["ka_d_belegtyp"].SetText("J");

@@ -11,7 +11,6 @@ using namespace kvmod;
 namespace {
 
 // Program parts of the guarded entries.
-constexpr int kSettingsRight = 10;
 constexpr int kOrderSheetRight = 11;
 constexpr int kAddressListRight = 12;
 constexpr int kPhoneListRight = 13;
@@ -78,8 +77,6 @@ KU_NOT_YET_GUARDED(ku_ml_kundenblattserie, kSheetSeriesRight)
 KU_NOT_YET_GUARDED(ku_ml_auftragsblatt_v, kOrderSheetRight)
 KU_NOT_YET_GUARDED(ku_ml_auftragsblatt_d, kOrderSheetRight)
 KU_NOT_YET(ku_ml_lauftragsliste)
-KU_NOT_YET(ku_ml_rohgewinn_hitliste_v)
-KU_NOT_YET(ku_ml_rohgewinn_hitliste_d)
 KU_NOT_YET(ku_ml_warengruppenumsatz_v)
 KU_NOT_YET(ku_ml_warengruppenumsatz_d)
 KU_NOT_YET(ku_ml_fawarengruppen_v)
@@ -123,25 +120,13 @@ KU_NOT_YET(ku_ml_emailexport)
 KU_NOT_YET(ku_ml_emailexport_alle)
 KU_NOT_YET(ku_ml_emailexport_erster)
 // Settings and maintenance.
-KU_NOT_YET_GUARDED(ku_ml_tabelle, kSettingsRight)
 KU_NOT_YET(ku_ml_feld1bis9belegen)
-KU_NOT_YET(ku_ml_nummerntausch)
-KU_NOT_YET(ku_ml_datencheck)
 KU_NOT_YET(ku_ml_doublettenabgleich)
 KU_NOT_YET(ku_ml_markierung)
-KU_NOT_YET(ku_ml_telefonfaxnachtragen)
 KU_NOT_YET(ku_ml_umsatzkorrigierenl)
 KU_NOT_YET(ku_ml_umsatzloeschen)
-KU_NOT_YET(ku_ml_notiz)
-KU_NOT_YET(ku_ml_tovmail)
-// The card's other buttons: turnover, dates, pictures, discounts.
+// The card's other buttons: turnover and dates.
 KU_NOT_YET(ku_b_umsatz)
 KU_NOT_YET(ku_b_termine)
 KU_NOT_YET(ku_b_termin2)
 KU_NOT_YET(ku_b_vertreter_terminliste)
-KU_NOT_YET(ku_b_scannen)
-KU_NOT_YET(ku_b_grafikimport)
-KU_NOT_YET(ku_b_grafikexport)
-KU_NOT_YET(ku_b_grafikloeschen)
-KU_NOT_YET(ku_b_wgrabatt)
-KU_NOT_YET(ku_b_akrabatt)

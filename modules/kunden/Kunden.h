@@ -27,6 +27,7 @@ KV_EXTERN_PROCEDURE(ku_nacheinlesen);
 // The picture (Picture.cpp).
 KV_EXTERN_PROCEDURE(ku_loeschebild);
 KV_EXTERN_PROCEDURE(bild_einpassen);
+KV_EXTERN_PROCEDURE(ku_bildholen);
 // The navigator filter removed (AddressEvents.cpp).
 KV_EXTERN_PROCEDURE(ku_reset_kunden);
 // Contact persons (Contacts.cpp).
@@ -37,6 +38,7 @@ KV_EXTERN_PROCEDURE(ku_partner_speichern);
 KV_EXTERN_PROCEDURE(ku_partner_loeschen);
 KV_EXTERN_PROCEDURE(ku_partner_browserlesen);
 KV_EXTERN_PROCEDURE(ku_partner_daten);
+KV_EXTERN_PROCEDURE(ku_partner_telefon_update);
 
 namespace kunden {
 
@@ -55,6 +57,8 @@ void HintColour(const char* colour);
 void FocusCard(const char* control);
 // The card brought to the front, waiting messages handled.
 void CardToFront();
+// The customer's picture file: KU-BILD\<number>.BMP in the shared directory.
+std::string PictureFile();
 // The customer number of the record, and as text.
 int Number();
 std::string NumberText();

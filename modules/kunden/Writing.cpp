@@ -77,13 +77,11 @@ void CallerIdAfterCommit() {
   kvlib::InTransaction(address::CallerIdAlias(), [] { WriteCallerIdRow(); });
 }
 
-std::string PictureFile() { return kvlib::TextOf(v_alias.Get()) + "KU-BILD\\" + kunden::NumberText() + ".BMP"; }
-
 void SavePicture() {
   if (!SameText(Kassen_Satz["ka_d_belegtyp"].Text(), "J")) return;
   kvlib::GL_NA_Fenster.GL_NA_Text.SetCaption(" Einen Moment, Kundenlogo wird gespeichert.... ");
   Call(gl_na_fenster_zeigen);
-  ku_kartei.kunden_grafik.Order(("SichereDatei " + PictureFile()).c_str());
+  ku_kartei.kunden_grafik.Order(("SichereDatei " + kunden::PictureFile()).c_str());
 }
 
 void AppendCustomer() {
@@ -147,7 +145,7 @@ void DeleteCustomer() {
 }
 
 void DeletePicture() {
-  const std::string file = PictureFile();
+  const std::string file = kunden::PictureFile();
   if (!kvlib::FileExists(file)) return;
   DateiManager.SetProperty("filespec", file.c_str());
   DateiManager.SetBoolProperty("exists", false);

@@ -66,7 +66,9 @@ std::optional<std::string> AnswerFile(const vcl::FileDialogRequest& request) {
   if (State().driver) answer = State().driver->TakeFileAnswer();
   const std::optional<std::string> file = answer ? *answer : std::nullopt;
   const std::string shown = file ? *file : "(abgebrochen)";
-  Report("Dateiauswahl \"" + request.title + "\": " + shown, "file " + request.title + " -> " + shown);
+  // The proposed name shows, so that a case can tell what the program offered.
+  const std::string proposed = request.fileName.empty() ? "" : " [" + request.fileName + "]";
+  Report("Dateiauswahl \"" + request.title + "\"" + proposed + ": " + shown, "file " + request.title + proposed + " -> " + shown);
   return file;
 }
 

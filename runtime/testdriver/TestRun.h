@@ -16,7 +16,8 @@
 //
 // The transcript holds the dumps and one entry per dialog and error box:
 //   message <title>: <text> -> <button>     error: <text>
-//   file <title> -> <file or "(abgebrochen)">   input <title>: <text> -> <answer or "(abgebrochen)">
+//   file <title> [<proposed file, when there is one>] -> <file or "(abgebrochen)">
+//   input <title>: <text> -> <answer or "(abgebrochen)">
 #pragma once
 
 #include <string>

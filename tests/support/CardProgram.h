@@ -11,6 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "base/Cp1252.h"
+#include "base/DateTime.h"
+#include "base/NumberText.h"
+#include "db/QueryCursor.h"
 #include "library/Password.h"
 #include "support/GoldenCases.h"
 #include "support/ProgramRun.h"
@@ -76,7 +80,40 @@ protected:
     }
   }
 
+  // The rows of the selects in cases/<name>.query (when there is one), read after the run:
+  // "query <select>", then each row's fields joined by "|", as the card shows them.
+  std::string QueryRows(const std::filesystem::path& cases, const std::string& name) const {
+    const std::filesystem::path query = cases / (name + ".query");
+    std::string rows;
+    if (!std::filesystem::exists(query)) return rows;
+    for (const std::string& select : GoldenCaseStatements(query)) {
+      const std::string sql = base::Utf8ToCp1252(select);
+      db::QueryCursor cursor(*session, "TESTDB");
+      cursor.SetSql(sql);
+      cursor.Open();
+      rows += "query " + sql + "\n";
+      for (; !cursor.Eof(); cursor.Next()) {
+        std::string row = " ";
+        for (int i = 0; i < cursor.FieldCount(); ++i) row += (i > 0 ? "|" : " ") + FieldText(cursor, i);
+        rows += row + "\n";
+      }
+    }
+    return rows;
+  }
+
   static constexpr const char* kCardPassword = "Karten-Test-1";
+
+private:
+  // Numbers in German notation, dates as dd.mm.yyyy.
+  static std::string FieldText(const db::QueryCursor& cursor, int col) {
+    const db::Value& value = cursor.Field(col);
+    if (value.IsNull()) return "";
+    const db::TFieldType type = cursor.FieldDefAt(col).type;
+    if (db::IsTextType(type)) return value.AsText();
+    if (type == db::ftDate) return base::DateToStr(value.AsFloat());
+    if (db::IsIntegerType(type)) return std::to_string(value.AsInt());
+    return base::FloatToStr(value.AsFloat());
+  }
 };
 
 }  // namespace kvtest

@@ -23,6 +23,7 @@
 #include "support/CardProgram.h"
 #include "support/GoldenCases.h"
 #include "support/ProgramRun.h"
+#include "support/SmallBitmap.h"
 
 namespace {
 
@@ -147,22 +148,6 @@ TEST_P(ArticleProgram, TheCardFitsTheScreenWhenZoomIsOn) {
   EXPECT_EQ(narrow.output, "var v_zoom = Falsch\n" + Layout("Wahr", 315, 352, 797, 560, 0, 0));
 }
 
-// A 2 × 1 bitmap of 24 bits.
-std::string SmallBitmap() {
-  std::string bmp = "BM";
-  auto put32 = [&](std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) bmp += static_cast<char>((v >> (8 * i)) & 0xFF);
-  };
-  auto put16 = [&](std::uint16_t v) {
-    bmp += static_cast<char>(v & 0xFF);
-    bmp += static_cast<char>(v >> 8);
-  };
-  put32(62); put32(0); put32(54);
-  put32(40); put32(2); put32(1); put16(1); put16(24); put32(0); put32(8); put32(2835); put32(2835); put32(0); put32(0);
-  bmp += std::string("\x00\x00\xFF\x00\xFF\x00\x00\x00", 8);
-  return bmp;
-}
-
 // The capture program (a stand-in in the program table, started without a shell) writes the
 // picture, its size and the ready marker into the hand-off directory under the picture name of
 // "ab 12/x"; the timer collects them, deletes them, fits the picture by the size and marks it
@@ -177,8 +162,8 @@ TEST_P(ArticleProgram, ACapturedPictureIsCollectedAndSavedWithTheArticle) {
                "AK_D_STAFFELGRUPPE, AK_D_BILDBREITE, AK_D_BILDHOEHE) VALUES ('cd-5', 'CD-5Z-Z', 'Tafel', 'Normal', 10, 0, 0)");
   fs::create_directories(root + "/DATEN/AK-BILD");
   fs::create_directories(root + "/BILDER");
-  Write("DATEN/AK-BILD/CD5.BMP", SmallBitmap());
-  Write("quelle.bmp", SmallBitmap());
+  Write("DATEN/AK-BILD/CD5.BMP", kvtest::SmallBitmap());
+  Write("quelle.bmp", kvtest::SmallBitmap());
   Write("fotofang.sh", "#!/bin/sh\ncp \"" + root + "/quelle.bmp\" \"$1.BMP\"\nprintf '800\\r\\n400\\r\\n' > \"$1.SIZ\"\n"
                        ": > \"$1.RDY\"\n");
   fs::permissions(root + "/fotofang.sh", fs::perms::owner_all);
@@ -246,7 +231,7 @@ TEST_P(ArticleProgram, HandOffFilesAndPicturesThatCannotBeReadLeaveTheCardUsable
   fs::create_directories(root + "/DATEN/AK-BILD");
   fs::create_directories(root + "/BILDER");
   Write("DATEN/AK-BILD/KAPUTT.BMP", "BM kein Bild");
-  Write("BILDER/AB12X.BMP", SmallBitmap());
+  Write("BILDER/AB12X.BMP", kvtest::SmallBitmap());
   Write("BILDER/AB12X.SIZ", "breit\r\n");
   Write("TOV.INI", Settings("WAEHRUNG=EUR\r\nBMP_DIR=C:\\BILDER\r\n"));
   const kvtest::ProgramRun run = RunCase(

@@ -5,7 +5,7 @@
 // flag 3 so that no save stamps today's date), no customers, contacts, caller-ID rows or
 // documents, the lookup lists in the shared directory, and the caller-ID switch on;
 // cases/<case>.sql changes the tables first, and cases/<case>.drivers names the drivers a case
-// runs on. The "set var" lines a script starts with run in the main menu before the button, as
+// runs on; cases/<case>.query holds selects whose rows, read after the run, end the transcript. The "set var" lines a script starts with run in the main menu before the button, as
 // a program that hands a customer over sets its variables before it chains.
 #include <gtest/gtest.h>
 
@@ -22,6 +22,7 @@
 #include "support/CardProgram.h"
 #include "support/GoldenCases.h"
 #include "support/ProgramRun.h"
+#include "support/SmallBitmap.h"
 
 namespace {
 
@@ -57,7 +58,7 @@ protected:
 
   void PrepareTables(const std::string& name) {
     for (const char* table : {"KU_DATEI", "PA_DATEI", "CI_DATEI", "FA_DATEI", "NZ_DATEI"}) Db().ExecSql(std::string("DELETE FROM ") + table);
-    Db().ExecSql("DELETE FROM PROTAB WHERE PROTAB_NUMMER = 1");
+    Db().ExecSql("DELETE FROM PROTAB WHERE PROTAB_NUMMER IN (1, 9, 10)");
     AddProtab(1, "PROTAB_HAUPTZAEHLER, PROTAB_HAUPTNUMMERIERUNG, PROTAB_EINSTELLUNGEN, PROTAB_ZAHL1, PROTAB_TEXT1",
               {db::Value::Int(1000), db::Value::Text("J"), db::Value::Text("NNJ"), db::Value::Float(5000),
                db::Value::Text("Kategorie")});
@@ -73,7 +74,11 @@ TEST_P(CustomerProgram, EveryCaseLeavesItsTranscript) {
   const fs::path cases(KV_KUNDEN_CASES);
   RunEveryCase(
       cases, [&](const std::string& name) { PrepareTables(name); },
-      [&](const std::string& name) { return RunCase(kvtest::ReadExpected((cases / (name + ".script")).string())); });
+      [&](const std::string& name) {
+        kvtest::ProgramRun run = RunCase(kvtest::ReadExpected((cases / (name + ".script")).string()));
+        run.output += QueryRows(cases, name);
+        return run;
+      });
 }
 
 // Both pages of the card on a read customer, as pictures: the card's size, and pages that
@@ -185,6 +190,101 @@ TEST_P(CustomerProgram, ALastCustomerThatIsNoNumberReadsNothing) {
                                          "raise ku_kartei___ku_ml_letzteadresse Click\ndump var ku_d_name\n");
   ASSERT_EQ(run.status, 0) << run.errors << run.output;
   EXPECT_EQ(run.output, "prop gl_na_fenster___tv_ltz_kunde Caption = abc\nvar ku_d_name = \n");
+}
+
+// The picture buttons: import proposes the search code's name in the hand-off directory and
+// marks the chosen picture for saving, export writes the picture shown, delete removes the
+// stored file at once (before and without a save) and shows the empty picture at 400 × 400.
+// A capture on a card not numbered yet runs under 999999, leaves the card's number as it is,
+// and its picture (800 × 600, fitted to 400 × 300 at 356) is taken by the timer, the hand-off
+// files deleted, and written with the customer when the customer is saved.
+TEST_P(CustomerProgram, PicturesAreImportedExportedDeletedAndCaptured) {
+  PrepareTables("");
+  Db().ExecSql("UPDATE PROTAB SET PROTAB_HAUPTNUMMERIERUNG = 'N' WHERE PROTAB_NUMMER = 1");
+  Db().ExecSql("INSERT INTO KU_DATEI (KU_D_NUMMER, KU_D_SUCHKODE, KU_D_NAME, KU_D_BILDBREITE, KU_D_BILDHOEHE) VALUES "
+               "(4711, 'ABCGMBH', 'ABC GmbH', 2, 1)");
+  for (const char* folder : {"/DATEN/KU-BILD", "/BILDER"}) fs::create_directories(root + folder);
+  for (const char* file : {"DATEN/LEER.BMP", "DATEN/KU-BILD/4711.BMP", "BILDER/neu.bmp", "quelle.bmp"})
+    Write(file, kvtest::SmallBitmap());
+  Write("fotofang.sh", "#!/bin/sh\ncp \"" + root + "/quelle.bmp\" \"$1.BMP\"\nprintf '800\\r\\n600\\r\\n' > \"$1.SIZ\"\n"
+                       ": > \"$1.RDY\"\n");
+  fs::permissions(root + "/fotofang.sh", fs::perms::owner_all);
+  Write("kvwin32.cfg", "[PROGRAMS]\nFOTOFANG.EXE=" + root + "/fotofang.sh\n");
+  Write("TOV.INI", Settings("WAEHRUNG=EUR\r\nBMP_DIR=C:\\BILDER\r\n"));
+  const kvtest::ProgramRun run = RunCase(
+      "set text ku_kartei___ku_d_nummer 4711\nraise ku_kartei___ku_d_nummer Enter\nclick ku_kartei___ku_b_lesen\n"
+      "answer file C:\\BILDER\\neu.bmp\nraise ku_kartei___ku_b_grafikimport Click\ndump var ka_d_belegtyp\n"
+      "dump var ku_d_bildbreite\nanswer file C:\\BILDER\\export.bmp\nraise ku_kartei___ku_b_grafikexport Click\n"
+      "answer message Nein\nraise ku_kartei___ku_b_grafikloeschen Click\nanswer message Ja\n"
+      "raise ku_kartei___ku_b_grafikloeschen Click\ndump var ku_d_bildbreite\ndump var ka_d_belegtyp\n"
+      "click ku_kartei___ku_b_leer\nraise ku_kartei___ku_b_scannen Click\nwait var ka_d_belegtyp J\ndump var ku_d_nummer\n"
+      "dump var ku_d_bildbreite\ndump var ku_d_bildhoehe\ndump prop ku_kartei___kunden_grafik Width\n"
+      "dump prop ku_kartei___kunden_grafik Height\ndump prop ku_kartei___kunden_grafik Left\n"
+      "set text ku_kartei___ku_d_nummer 4713\nset text ku_kartei___ku_d_name Neu\nraise ku_kartei___ku_d_name Exit\n"
+      "click ku_kartei___ku_b_einfuegen\n");
+  ASSERT_EQ(run.status, 0) << run.errors << run.output;
+  // The transcript writes a backslash doubled.
+  EXPECT_EQ(run.output, "file  [C:\\\\BILDER\\\\ABCGMBH.BMP] -> C:\\\\BILDER\\\\neu.bmp\nvar ka_d_belegtyp = J\nvar ku_d_bildbreite = 2\n"
+                        "file  [C:\\\\BILDER\\\\ABCGMBH.BMP] -> C:\\\\BILDER\\\\export.bmp\n"
+                        "message Warnung: Soll die Grafik tats\xE4" "chlich gel\xF6scht werden ? -> Nein\n"
+                        "message Warnung: Soll die Grafik tats\xE4" "chlich gel\xF6scht werden ? -> Ja\n"
+                        "message Information: Das Bild wurde aus dem Kundenstamm entfernt.... -> OK\n"
+                        "var ku_d_bildbreite = 400\nvar ka_d_belegtyp = N\nvar ku_d_nummer = \nvar ku_d_bildbreite = 800\n"
+                        "var ku_d_bildhoehe = 600\nprop ku_kartei___kunden_grafik Width = 400\n"
+                        "prop ku_kartei___kunden_grafik Height = 300\nprop ku_kartei___kunden_grafik Left = 356\n");
+  EXPECT_TRUE(fs::exists(root + "/BILDER/export.bmp"));
+  EXPECT_FALSE(fs::exists(root + "/DATEN/KU-BILD/4711.BMP"));
+  for (const char* handOff : {"999999.BMP", "999999.SIZ", "999999.RDY"}) EXPECT_FALSE(fs::exists(root + "/BILDER/" + handOff)) << handOff;
+  EXPECT_TRUE(fs::exists(root + "/DATEN/KU-BILD/4713.BMP"));
+}
+
+// F2 starts the customer program of TOVTASTE.INI with "/KU " and the card's number as its
+// arguments (a stand-in in the program table, started without a shell); F3 has no program.
+TEST_P(CustomerProgram, AFunctionKeyStartsItsCustomerProgram) {
+  PrepareTables("");
+  Db().ExecSql("INSERT INTO KU_DATEI (KU_D_NUMMER, KU_D_SUCHKODE, KU_D_NAME) VALUES (4711, 'MEIER', 'Meier GmbH')");
+  Write("rec.sh", "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"" + root + "/argv.tmp\"\nmv \"" + root +
+                      "/argv.tmp\" \"" + root + "/argv.txt\"\n");
+  fs::permissions(root + "/rec.sh", fs::perms::owner_all);
+  Write("DATEN/TOVTASTE.INI", "P02-TASTE=TASTE.EXE\r\nF03-TASTE=TASTE.EXE\r\n");
+  Write("kvwin32.cfg", "[PROGRAMS]\nTASTE.EXE=" + root + "/rec.sh\n");
+  const kvtest::ProgramRun run = RunCase("set text ku_kartei___ku_d_nummer 4711\nraise ku_kartei___ku_d_nummer Enter\n"
+                                         "click ku_kartei___ku_b_lesen\nkey ku_kartei___ku_d_name F3\n"
+                                         "key ku_kartei___ku_d_name F2\ndump var v_temp_alpha\n");
+  ASSERT_EQ(run.status, 0) << run.errors << run.output;
+  EXPECT_EQ(run.output, "var v_temp_alpha = \n");
+  ASSERT_TRUE(kvtest::AwaitInFolder(root, [&] { return fs::exists(root + "/argv.txt"); }));
+  EXPECT_EQ(Read("argv.txt"), "/KU\n4711\n");
+}
+
+// The settings dialog and both discount dialogs, as pictures: each has its form's size and
+// shows more than its ground (controls are drawn on it).
+TEST_P(CustomerProgram, TheToolDialogsAreCaptured) {
+  PrepareTables("");
+  Db().ExecSql("INSERT INTO KU_DATEI (KU_D_NUMMER, KU_D_SUCHKODE, KU_D_NAME) VALUES (4711, 'MEIER', 'Meier GmbH')");
+  const std::string settings = dir + "/ku_tabelle.png", groups = dir + "/ku_wg_rabatte.png",
+                    articles = dir + "/ku_ak_rabatte.png";
+  const kvtest::ProgramRun run = RunCase(
+      "raise ku_kartei___ku_ml_tabelle Click\ncapture ku_tabelle " + settings + "\nclick ku_tabelle___ku_st_b_abbruch\n"
+      "set text ku_kartei___ku_d_nummer 4711\nraise ku_kartei___ku_d_nummer Enter\nclick ku_kartei___ku_b_lesen\n"
+      "raise ku_kartei___ku_b_wgrabatt Click\ncapture ku_wg_rabatte " + groups + "\nclose ku_wg_rabatte\n"
+      "raise ku_kartei___ku_b_akrabatt Click\ncapture ku_ak_rabatte " + articles + "\nclose ku_ak_rabatte\n");
+  ASSERT_EQ(run.status, 0) << run.errors << run.output;
+  const struct {
+    const std::string& file;
+    int width, height;
+  } dialogs[] = {{settings, 640, 500}, {groups, 560, 420}, {articles, 560, 460}};
+  for (const auto& dialog : dialogs) {
+    SCOPED_TRACE(dialog.file);
+    kvtest::CapturedImage image(dialog.file);
+    EXPECT_GE(image.Width(), dialog.width - 20);
+    EXPECT_GE(image.Height(), dialog.height - 40);
+    const vcl::TColor ground = image.CommonColor(0, 0, image.Width(), image.Height());
+    int drawn = 0;
+    for (int y = 0; y < image.Height(); y += 3)
+      for (int x = 0; x < image.Width(); x += 3) drawn += image.Pixel(x, y) != ground ? 1 : 0;
+    EXPECT_GT(drawn, 500);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, CustomerProgram, ::testing::Values("sqlite", "firebird"),

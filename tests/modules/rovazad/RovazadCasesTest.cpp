@@ -88,35 +88,8 @@ protected:
     const fs::path menu = fs::path(KV_ROVAZAD_CASES) / (name + ".menu");
     const std::string inMenu = fs::exists(menu) ? kvtest::ReadExpected(menu.string()) : std::string();
     kvtest::ProgramRun run = RunOnTheCard(script, inMenu);
-    const fs::path query = fs::path(KV_ROVAZAD_CASES) / (name + ".query");
-    if (fs::exists(query))
-      for (const std::string& select : kvtest::GoldenCaseStatements(query)) run.output += Rows(base::Utf8ToCp1252(select));
+    run.output += QueryRows(KV_ROVAZAD_CASES, name);
     return run;
-  }
-
-  // A field as the card shows it: numbers in German notation, dates as dd.mm.yyyy.
-  static std::string FieldText(const db::QueryCursor& cursor, int col) {
-    const db::Value& value = cursor.Field(col);
-    if (value.IsNull()) return "";
-    const db::TFieldType type = cursor.FieldDefAt(col).type;
-    if (db::IsTextType(type)) return value.AsText();
-    if (type == db::ftDate) return base::DateToStr(value.AsFloat());
-    if (db::IsIntegerType(type)) return std::to_string(value.AsInt());
-    return base::FloatToStr(value.AsFloat());
-  }
-
-  // "query <select>", then each row's fields joined by "|".
-  std::string Rows(const std::string& select) {
-    db::QueryCursor cursor(*session, "TESTDB");
-    cursor.SetSql(select);
-    cursor.Open();
-    std::string rows = "query " + select + "\n";
-    for (; !cursor.Eof(); cursor.Next()) {
-      std::string row = " ";
-      for (int i = 0; i < cursor.FieldCount(); ++i) row += (i > 0 ? "|" : " ") + FieldText(cursor, i);
-      rows += row + "\n";
-    }
-    return rows;
   }
 
   // The login, inMenu's steps in the main menu, the order button, then script on the card.

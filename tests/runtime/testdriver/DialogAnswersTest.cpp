@@ -60,8 +60,8 @@ TEST_F(DialogAnswers, ScriptAnswersComeFirstInTheirOrderThenTheDefaults) {
                                   "message Fehler: Drucker -> Abbrechen\n"
                                   "message KV4 Anwendung: Hallo -> OK\n"
                                   "file Öffnen -> /tmp/a b.txt\n"
-                                  "file Speichern -> (abgebrochen)\n"
-                                  "file Speichern -> (abgebrochen)\n"
+                                  "file Speichern [x.txt] -> (abgebrochen)\n"
+                                  "file Speichern [x.txt] -> (abgebrochen)\n"
                                   "input Menge: Wie viele? -> 7\n"
                                   "input Datum: Lieferdatum -> 16.12.2026\n"
                                   "error: Zeile 1\\r\\nZeile 2\n"));

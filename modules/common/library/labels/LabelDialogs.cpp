@@ -1,6 +1,6 @@
 // The print-count dialog GL_DruckAnzahl and the foreign sender dialog GL_Paket_Fremdabsender
-// with its three address searches; the start procedures of the label, sticker, list and card
-// forms do nothing.
+// with its three address searches; the start procedures of the label, sticker, list, card and
+// picture-file forms do nothing.
 #include "library/LibraryHandles.h"
 #include "library/labels/LabelRules.h"
 #include "startup/Procedure.h"
@@ -55,8 +55,7 @@ KV_START(GL_Etikett) { return 0; }
 KV_START(GL_Paket) { return 0; }
 KV_START(GL_DruckAnzahl) { return 0; }
 KV_START(GL_Paket_Fremdabsender) { return 0; }
-// The picture export's form is the article program's; its start does nothing here either.
-KV_PROCEDURE(gl_bmpspeichern) { return 0; }
+KV_START(GL_BMPspeichern) { return 0; }
 
 KV_ON(GL_DruckAnzahl, GL_DruckAnzahl, Aktivierung) {
   kvlib::labels::CorrectCount();

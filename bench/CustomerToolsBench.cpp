@@ -1,0 +1,163 @@
+// The customer card's tools on a table of 100,000 customers, through tov in a scratch
+// installation (SQLite), logged in and on the card, against the engine's raw statements in this
+// process:
+//   DataCheck        the check for doubled customer numbers, confirmed, against the same menu
+//                    entry cancelled (its question and message only).
+//   RawSortedWalk    the baseline of DataCheck: the sorted select of every number walked.
+//   DiscountSave     kSaves saves of group discounts in the group dialog, against the same
+//                    typing without the save clicks, divided by kSaves.
+//   RawDiscountSave  the baseline of DiscountSave: the keyed select, the delete and the insert
+//                    of the row in one transaction.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <string>
+
+#include "ProgramInstallation.h"
+#include "db/QueryCursor.h"
+
+namespace {
+
+constexpr int kCustomers = 100000;
+constexpr int kSaves = 40;
+constexpr int kDiscountCustomer = 4711;
+constexpr const char* kToolsBenchPassword = "Bank-Werkzeug-1";
+
+kvbench::InstallationOptions ToolsOptions() {
+  kvbench::InstallationOptions options;
+  options.stem = "customer_tools_bench";
+  options.dataFiles = kvbench::MenuDataFiles({"CALLERID_DATEI"});
+  options.programs = {{KV_KUNDEN_JET, "Kunden.JET"}};
+  options.password = kToolsBenchPassword;
+  options.iniExtra = "WAEHRUNG=EUR\r\n";
+  return options;
+}
+
+class ToolsInstallation : public kvbench::ProgramInstallation {
+public:
+  ToolsInstallation()
+      : ProgramInstallation(ToolsOptions()) {
+    for (const char* list : {"BRANCHE.TAB", "PROF_RF.TAB", "PROF_KF.TAB", "PROF_ZW.TAB", "PROF_EW.TAB", "PROF_AL.TAB",
+                             "FA-VER-D.TAB", "FA-ZAL-D.TAB", "PA_ADRES.TAB", "PA_BRIEF.TAB", "PA_FAMIL.TAB", "PA_FUNKT.TAB"})
+      Write(std::string("DATEN/") + list, "Eintrag\r\n");
+    db::Database& data = Db();
+    data.ExecSql("INSERT INTO PROTAB (PROTAB_NUMMER, PROTAB_HAUPTZAEHLER, PROTAB_HAUPTNUMMERIERUNG, PROTAB_EINSTELLUNGEN) "
+                 "VALUES (1, 200001, 'J', 'NNJ')");
+    data.StartTransaction(db::Isolation::ReadCommitted);
+    for (int n = 1; n <= kCustomers; ++n)
+      data.ExecSql("INSERT INTO KU_DATEI (KU_D_NUMMER, KU_D_SUCHKODE, KU_D_NAME) VALUES (?, ?, ?)",
+                   {db::Value::Int(n), db::Value::Text("K" + std::to_string(n / 100)),
+                    db::Value::Text("Kunde " + std::to_string(n))});
+    data.Commit();
+  }
+
+  // Seconds of one run of the card with these steps after the way onto it.
+  double Run(const std::string& steps) const {
+    return RunScript(LoginSteps() + "click hauptmenue___hm_b_kunden\n" + steps, false);
+  }
+};
+
+ToolsInstallation& Installation() {
+  static ToolsInstallation installation;
+  return installation;
+}
+
+void BM_RawSortedWalk(benchmark::State& state) {
+  try {
+    ToolsInstallation& installation = Installation();
+    db::QueryCursor rows(*installation.session, "TOVDATEN");
+    for (auto _ : state) {
+      rows.SetSql("Select KU_D_NUMMER from KU_DATEI order by KU_D_NUMMER asc");
+      std::int64_t previous = 0, doubled = 0;
+      for (rows.Open(); !rows.Eof(); rows.Next()) {
+        const std::int64_t number = rows.Field(0).AsInt();
+        doubled += number == previous ? 1 : 0;
+        previous = number;
+      }
+      rows.Close();
+      benchmark::DoNotOptimize(doubled);
+    }
+  } catch (const std::exception& e) {
+    state.SkipWithError(e.what());
+  }
+}
+BENCHMARK(BM_RawSortedWalk)->Unit(benchmark::kMillisecond);
+
+void BM_DataCheck(benchmark::State& state) {
+  try {
+    ToolsInstallation& installation = Installation();
+    double cpu = 0;
+    for (auto _ : state) {
+      const double none = installation.Run("answer message Nein\nraise ku_kartei___ku_ml_datencheck Click\n");
+      const double noneCpu = installation.lastRunCpuSeconds;
+      const double all = installation.Run("answer message Ja\nraise ku_kartei___ku_ml_datencheck Click\n");
+      cpu += installation.lastRunCpuSeconds - noneCpu;
+      state.SetIterationTime(all - none);
+    }
+    state.counters["cpu_ms"] = benchmark::Counter(cpu * 1e3, benchmark::Counter::kAvgIterations);
+  } catch (const std::exception& e) {
+    state.SkipWithError(e.what());
+  }
+}
+BENCHMARK(BM_DataCheck)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_RawDiscountSave(benchmark::State& state) {
+  try {
+    ToolsInstallation& installation = Installation();
+    db::Database& data = installation.Db();
+    db::QueryCursor row(*installation.session, "TOVDATEN");
+    int i = 0;
+    for (auto _ : state) {
+      const std::string group = "G" + std::to_string(i++ % kSaves);
+      const std::string key = "K" + std::to_string(kDiscountCustomer) + "." + group + ".Y";
+      data.StartTransaction(db::Isolation::ReadCommitted);
+      row.SetSql("SELECT * FROM RB_DATEI WHERE RB_SCHLUESSEL = ?");
+      row.SetParams({db::Value::Text(key)});
+      row.Open();
+      const bool stored = !row.Eof();
+      row.Close();
+      if (stored) data.ExecSql("DELETE FROM RB_DATEI WHERE RB_SCHLUESSEL = ?", {db::Value::Text(key)});
+      data.ExecSql("INSERT INTO RB_DATEI (RB_SCHLUESSEL, RB_KUNDENNUMMER, RB_WARENGRUPPE, RB_ARTIKELNUMMER, RB_RABATT1, "
+                   "RB_RABATT2, RB_RABATT3, RB_PREIS, RB_RABATTTYP) VALUES (?, ?, ?, '', 5, 0, 0, 0, 'KW')",
+                   {db::Value::Text(key), db::Value::Int(kDiscountCustomer), db::Value::Text(group)});
+      data.Commit();
+    }
+  } catch (const std::exception& e) {
+    state.SkipWithError(e.what());
+  }
+}
+BENCHMARK(BM_RawDiscountSave)->Unit(benchmark::kMicrosecond);
+
+// Half the groups are stored already (the raw side's rows): those saves replace their row.
+void BM_DiscountSave(benchmark::State& state) {
+  try {
+    ToolsInstallation& installation = Installation();
+    const std::string open = "set text ku_kartei___ku_d_nummer " + std::to_string(kDiscountCustomer) +
+                             "\nraise ku_kartei___ku_d_nummer Enter\nclick ku_kartei___ku_b_lesen\n"
+                             "raise ku_kartei___ku_b_wgrabatt Click\n";
+    std::string saves = open, typing = open;
+    for (int i = 0; i < kSaves; ++i) {
+      const std::string typed = "set text ku_wg_rabatte___rb_warengruppe G" + std::to_string(i * 2 % (2 * kSaves)) +
+                                "\nraise ku_wg_rabatte___rb_warengruppe Exit\nset text ku_wg_rabatte___rb_rabatt1 7\n"
+                                "raise ku_wg_rabatte___rb_rabatt1 Exit\n";
+      saves += typed + "click ku_wg_rabatte___ku_b_wgrabatt_speichern\n";
+      typing += typed;
+    }
+    saves += "close ku_wg_rabatte\n";
+    typing += "close ku_wg_rabatte\n";
+    double cpu = 0;
+    for (auto _ : state) {
+      const double none = installation.Run(typing);
+      const double noneCpu = installation.lastRunCpuSeconds;
+      const double all = installation.Run(saves);
+      cpu += (installation.lastRunCpuSeconds - noneCpu) / kSaves;
+      state.SetIterationTime((all - none) / kSaves);
+    }
+    state.counters["cpu_us"] = benchmark::Counter(cpu * 1e6, benchmark::Counter::kAvgIterations);
+  } catch (const std::exception& e) {
+    state.SkipWithError(e.what());
+  }
+}
+BENCHMARK(BM_DiscountSave)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(3);
+
+}  // namespace
