@@ -39,6 +39,9 @@ KV_EXTERN_PROCEDURE(ku_partner_loeschen);
 KV_EXTERN_PROCEDURE(ku_partner_browserlesen);
 KV_EXTERN_PROCEDURE(ku_partner_daten);
 KV_EXTERN_PROCEDURE(ku_partner_telefon_update);
+// The number swap (NumberSwap.cpp).
+KV_EXTERN_PROCEDURE(ku_nummerntausch_ausfuehren_sql);
+KV_EXTERN_PROCEDURE(ku_nummerntausch_ausfuehren_nosql);
 
 namespace kunden {
 

@@ -1,5 +1,5 @@
 // The customer card's tools: the check for doubled customer numbers, the contacts completed
-// from their customers, the number-swap entry, the gross-profit hit lists, the internal mail and
+// from their customers, the number swap's dialog, the gross-profit hit lists, the internal mail and
 // notes, the function keys of TOVTASTE.INI and the background window.
 #include <algorithm>
 #include <cmath>
@@ -58,6 +58,7 @@ void ReportDoubledNumbers() {
   ku_kartei.gauge1.SetIntProperty("progress", 0);
   bool first = true;
   double previous = 0;
+  int walked = 0;
   rows.SetProperty("field", "KU_D_NUMMER");
   for (; !rows.BoolProperty("eof"); rows.Order("N\xE4" "chster")) {
     const double number = rows.FloatProperty("fieldvalue");
@@ -67,7 +68,7 @@ void ReportDoubledNumbers() {
     }
     first = false;
     previous = number;
-    ku_kartei.gauge1.SetIntProperty("progress", std::min(count, ku_kartei.gauge1.IntProperty("progress") + 1));
+    ku_kartei.gauge1.SetIntProperty("progress", std::min(count, ++walked));
   }
   rows.SetBoolProperty("active", false);
   HideProgress();
@@ -112,11 +113,11 @@ KV_ON(ku_kartei, ku_ml_telefonfaxnachtragen, Klick) {
   return 0;
 }
 
-// The swap dialog comes with a later version; the right is checked as it will be then.
 KV_ON(ku_kartei, ku_ml_nummerntausch, Klick) {
   if (!kvlib::Permitted(tools::kNumberSwapRight)) return 0;
   Call(ku_neuesblatt);
-  kvlib::NotYetAvailable();
+  kvlib::ShowLibraryModel("KU_Nummerntausch", "KU_Nummerntausch");
+  Call(ku_neuesblatt);
   return 0;
 }
 
