@@ -46,6 +46,15 @@ KV_EXTERN_PROCEDURE(ak_bildholen);
 // Stock figures (Stock.cpp).
 KV_EXTERN_PROCEDURE(ak_lagerdaten_lesen);
 KV_EXTERN_PROCEDURE(ak_verfuegbarer_bestand);
+// The stock selection and closing dialogs (StockDialogs.cpp).
+KV_EXTERN_PROCEDURE(ak_lager_sql_selektion);
+KV_EXTERN_PROCEDURE(ak_la_buchungsabschluss);
+// The stock cards and lists (StockCards.cpp, StockLists.cpp).
+KV_EXTERN_PROCEDURE(la_mliste);
+KV_EXTERN_PROCEDURE(ak_la_kliste_ekpreise);
+KV_EXTERN_PROCEDURE(la_bvliste_selektion);
+// The removal of one article number's bookings (YearEnd.cpp).
+KV_EXTERN_PROCEDURE(lagerleichen_loeschen);
 
 namespace artikel {
 
@@ -84,5 +93,10 @@ void ActivateCard();
 void ShowArticlePicture();
 // The key of the article last reached by browsing or a read; empty at the start.
 std::string& NavigationMark();
+// The gauge of a long stock run from 0 to max, one step on, and hidden with the notice
+// (StockProgress.cpp).
+void StartProgress(int max);
+void AdvanceProgress();
+void HideProgress();
 
 }  // namespace artikel

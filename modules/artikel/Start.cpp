@@ -55,6 +55,8 @@ void GuardOrderedStock() {
   v_druckzaehler = kOrderedStockRight;
   v_alpha1 = "UNSICHTBAR";
   Call(gl_berechtigung);
+  // The silent check leaves no mark: the card's guarded entries tell a refused user why.
+  v_alpha1 = "";
   if (v_druckzaehler < 0) ak_kartei.ak_d_bestellbestand.SetBoolProperty("readonly", true);
 }
 

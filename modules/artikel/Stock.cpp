@@ -1,6 +1,6 @@
 // The stock on the card: the figures stored in the article's row, the available line, the
-// stock receipt of the stock page, and the minimum-quantity list and stock cards up to their
-// report.
+// stock receipt of the stock page, and the minimum-quantity list and stock cards started on
+// their report models (StockCards.cpp).
 #include <string>
 
 #include "Artikel.h"
@@ -87,16 +87,23 @@ void BackOnCard() {
   artikel::ActivateCard();
 }
 
-// The articles below their minimum stock; the list's report is not in this version.
+// The articles below their minimum stock, on the minimum-quantity model.
 void MinimumQuantityList(bool preview) {
   ChooseOutput(preview);
+  kvsystem.Order("Lade LA_MListe");
+  Call(gl_infoueberschrift);
   SQL_Datei.SetBoolProperty("active", false);
   SQL_Datei.SetProperty("databasename", Artikel_Datei.Property("databasename"));
   SQL_Datei.SetProperty("sqlselect",
                         "Select AK_D_BESTELLBESTAND, AK_D_ARTIKELBEZEICHNUNG, AK_D_LAGERBESTAND, AK_D_MINDESTBESTAND, "
                         "AK_D_NUMMER, AK_D_LIEFERANTNUMMER from AK_DATEI where (AK_D_LAGERCODE <> 'KEIN Lager') and "
                         "(AK_D_LAGERBESTAND < AK_D_MINDESTBESTAND) order by AK_D_NUMMER");
-  kvlib::NotYetAvailable();
+  LA_MListe.t_kopf.SetCaption("Mindermengen-Liste");
+  LA_MListe.td_infozeile.SetCaption(v_listeninhalt.Get());
+  v_alpha1 = "";
+  Call(la_mliste);
+  LA_MListe.SetVisible(false);
+  kvsystem.Order("Lösche LA_MListe");
   BackOnCard();
 }
 
@@ -117,7 +124,7 @@ void StockCardOfArticle(bool preview) {
     artikel::Hint(" Keine Lagerbuchungen gefunden.....");
     return;
   }
-  kvlib::NotYetAvailable();
+  Call(gl_reportmodell);
   LagER_Satz.Order("LöscheFeldinhalte");
   LagER_Satz["la_d_kundenname"].SetText(kvlib::stock::kReceiptName);
   BackOnCard();
@@ -137,7 +144,7 @@ void StockCardsBySelection(bool preview) {
   SetBoolProperty("enabled", kvlib::GL_SQLSelektion.GL_CB1_Reihenfolge, 0);
   Call(gl_start_selektion);
   if (SameText(v_ergebniss, "ABBRUCH") || SameText(v_ergebniss, "LEER")) return;
-  kvlib::NotYetAvailable();
+  Call(gl_reportmodell);
   BackOnCard();
 }
 

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -22,6 +23,8 @@
 #include "support/CapturedImage.h"
 #include "support/CardProgram.h"
 #include "support/GoldenCases.h"
+#include "support/PdfTools.h"
+#include "support/PrivateCups.h"
 #include "support/ProgramRun.h"
 #include "support/SmallBitmap.h"
 
@@ -62,6 +65,82 @@ TEST_P(ArticleProgram, EveryCaseLeavesItsTranscript) {
   RunEveryCase(
       cases, [&](const std::string& name) { PrepareTables(name); },
       [&](const std::string& name) { return RunCase(kvtest::ReadExpected((cases / (name + ".script")).string())); });
+}
+
+// Cases whose transcripts hold the time of their run (cases/laufzeit/<case>.script, the tables
+// of cases/<case>.sql): the run time a range recomputation reports shows as "N", the date and
+// time a closing writes into its rows' memo as "ZEIT".
+TEST_P(ArticleProgram, EveryTimedCaseLeavesItsTranscript) {
+  const fs::path cases = fs::path(KV_ARTIKEL_CASES) / "laufzeit";
+  const std::regex seconds("dauerte -?[0-9]+ sec"), stamp("[0-9]{2}\\.[0-9]{2}\\.[0-9]{4} [0-9]{1,2}:[0-9]{2}(:[0-9]{2})?");
+  RunEveryCase(
+      cases, [&](const std::string& name) { PrepareTables(name); },
+      [&](const std::string& name) {
+        kvtest::ProgramRun run = RunCase(kvtest::ReadExpected((cases / (name + ".script")).string()));
+        run.output = std::regex_replace(std::regex_replace(run.output, seconds, "dauerte N sec"), stamp, "ZEIT");
+        return run;
+      });
+}
+
+// The booking panel in its states and the two stock dialogs, as pictures: the stock page idle,
+// in an issue's entry and with a booking chosen for its cancel; the stock selection and the
+// closing dialog as they open. Each the size of its form and not empty.
+TEST_P(ArticleProgram, TheBookingPanelAndTheStockDialogsAreCaptured) {
+  PrepareTables("lagerstorno");
+  const std::string idle = dir + "/lager_ruhe.png", entry = dir + "/lager_abgang.png", cancel = dir + "/lager_storno.png",
+                    selection = dir + "/lagerselektion.png", closing = dir + "/lagerabschluss.png";
+  const kvtest::ProgramRun run = RunCase(
+      "set text ak_kartei___ak_d_nummer L-1\nclick ak_kartei___ak_b_lesen\nselect ak_kartei___ak_kartei_register1 4\n"
+      "capture ak_kartei " + idle + "\nclick ak_kartei___la_b_manuellbuchen\ncapture ak_kartei " + entry +
+      "\nclick ak_kartei___la_b_mbuchungsabbruch\nclick ak_kartei___la_b_buchungstornieren\n"
+      "click gl_sqlsuche___gl_b_suchenok\ncapture ak_kartei " + cancel + "\nclick ak_kartei___la_b_mbuchungsabbruch\n"
+      "answer message Ja\nraise ak_kartei___ak_ml_lager_korrigieren Click\ncapture ak_lager_sql_selektion " + selection +
+      "\nclick ak_lager_sql_selektion___ak_b_lager_sql_selektionabbruch\nraise ak_kartei___ak_ml_lagerabschluss Click\n"
+      "capture ak_la_buchungsabschluss " + closing + "\nclick ak_la_buchungsabschluss___ak_la_b_abschluss_abbruch\n");
+  ASSERT_EQ(run.status, 0) << run.errors << run.output;
+  for (const std::string& file : {idle, entry, cancel}) {
+    SCOPED_TRACE(file);
+    kvtest::CapturedImage image(file);
+    EXPECT_GE(image.Width(), 700);
+    EXPECT_GE(image.Height(), 450);
+  }
+  for (const std::string& file : {selection, closing}) {
+    SCOPED_TRACE(file);
+    kvtest::CapturedImage image(file);
+    EXPECT_GE(image.Width(), 400);
+    EXPECT_GE(image.Height(), 150);
+  }
+}
+
+// The stock lists on paper, on the list printer of a cupsd of the test's own: the stock card
+// of an article with its running stock, the customer stock card with purchase values (250
+// pieces per hundred at 12.00 are 30,00) and the monthly balances, read back from the jobs'
+// PDFs.
+TEST_P(ArticleProgram, TheStockListsPrintOnTheListPrinter) {
+  kvtest::PrivateCups cups;
+  if (!cups.Start()) GTEST_SKIP() << "no private cupsd (cups-daemon)";
+  PrepareTables("lagerkarten");
+  const std::string heading = "set text gl_infozeile___v_listeninhalt Liste\nraise gl_infozeile___v_listeninhalt Exit\n"
+                              "click gl_infozeile___gl_b_infozeile_weiter\n";
+  const kvtest::ProgramRun run = RunCase(
+      "set text ak_kartei___ak_d_nummer K-7\nset var v_druckkanal_listen Buero\nset var v_ausgabe Drucken\n"
+      "click ak_kartei___ak_b_lesen\nraise ak_kartei___ak_ml_lagerkarte_aktuell Click\n" + heading +
+      "set var v_alpha1 \nraise ak_kartei___ak_ml_lager_kundenkarte_ek_v Click\nclick gl_sqlselektion___gl_bok_selektion\n"
+      "click PreviewForm___SBPrint\nclick PreviewForm___SBDone\n"
+      "raise ak_kartei___ak_ml_lager_monatssalden_d Click\nclick gl_sqlselektion___gl_bok_selektion\n" + heading);
+  ASSERT_EQ(run.status, 0) << run.errors << run.output;
+  std::vector<std::string> lines;
+  for (const fs::path& job : cups.JobDocuments())
+    for (const std::string& page : kvtest::PdfPages(job, true))
+      for (const std::string& line : kvtest::PdfPageLines(page)) lines.push_back(line);
+  const auto has = [&](const std::string& part) {
+    for (const std::string& line : lines)
+      if (line.find(part) != std::string::npos) return true;
+    return false;
+  };
+  for (const char* part : {"Artikel-LagerKarte", "Kunden-Lager-Karte", "Lager-Monatssaldenjournal", "30,00", "32,50",
+                           "103,50", "-239", "01.2026", "03.2026"})
+    EXPECT_TRUE(has(part)) << part << "\n" << run.output;
 }
 
 // AB-1 and AB1 share the picture AB1.BMP: deleting one of them keeps it for the other, and

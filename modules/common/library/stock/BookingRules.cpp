@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "sdk/Sql.h"
+
 namespace kvmod::stock {
 
 namespace {
@@ -49,14 +51,7 @@ std::string UpperArticleBound(std::string_view to) { return std::string(to) + st
 
 namespace {
 
-std::string Quoted(std::string_view text) {
-  std::string out = "'";
-  for (char c : text) {
-    out += c;
-    if (c == '\'') out += '\'';
-  }
-  return out + "'";
-}
+std::string Quoted(std::string_view text) { return sql::Quote(text); }
 
 }  // namespace
 

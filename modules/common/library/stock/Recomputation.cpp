@@ -82,6 +82,26 @@ std::optional<int> OrderedStockFromPositions(const std::string& articleNumber) {
   return OrderedStock(positions);
 }
 
+std::map<std::string, int> StockByArticleKey() {
+  std::map<std::string, std::vector<MarkedQuantity>> byNumber;
+  EachRow(SQL_Datei, LagER_DATEI,
+          sql::Statement("Select LA_D_ARTIKELNUMMER, LA_D_STUECKZAHL, LA_D_ZUABGANG from LA_DATEI"), [&] {
+            byNumber[Text(SQL_Datei, "LA_D_ARTIKELNUMMER")].push_back(
+                {Number(SQL_Datei, "LA_D_STUECKZAHL"), Text(SQL_Datei, "LA_D_ZUABGANG")});
+          });
+  // Numbers that differ only in letter case book on one article; the run-time's capitals.
+  std::map<std::string, std::vector<MarkedQuantity>> byKey;
+  for (auto& [number, bookings] : byNumber) {
+    TextManager.SetProperty("text", (number + "Z-Z").c_str());
+    TextManager.Order("Schreibegross");
+    std::vector<MarkedQuantity>& into = byKey[TextOf(TextManager.Property("text"))];
+    into.insert(into.end(), bookings.begin(), bookings.end());
+  }
+  std::map<std::string, int> stock;
+  for (const auto& [key, bookings] : byKey) stock[key] = BookedStock(bookings);
+  return stock;
+}
+
 int OpeningStock(const std::string& articleNumber, const std::string& date) {
   if (date.empty()) return 0;
   sql::Statement select("Select LA_D_STUECKZAHL, LA_D_ZUABGANG from LA_DATEI where LA_D_ARTIKELNUMMER = ");

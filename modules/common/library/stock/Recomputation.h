@@ -8,6 +8,7 @@
 // the article key treats it ("abc" books on "ABC"); "_" and "%" are characters of a number.
 #pragma once
 
+#include <map>
 #include <optional>
 #include <string>
 
@@ -17,6 +18,11 @@ namespace kvlib::stock {
 std::optional<int> StockFromBookings(const std::string& articleNumber);
 std::optional<int> OrderStockFromPositions(const std::string& articleNumber);
 std::optional<int> OrderedStockFromPositions(const std::string& articleNumber);
+
+// The stock of every article that has bookings, by its article key (the number in capitals and
+// "Z-Z", as gl_artikelindexgross builds it), from one pass over LA_DATEI: what a range run
+// gives each article, without a select per article.
+std::map<std::string, int> StockByArticleKey();
 
 // Receipts less issues of the article's bookings dated before `date` (dd.mm.yyyy); 0 for an
 // empty date or no booking.
