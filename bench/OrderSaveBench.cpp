@@ -8,12 +8,21 @@
 //   RawSave    its baseline: in one transaction the select of the positions, each position's
 //              sum written, the header's fields copied into them, the header row replaced and
 //              the customer's turnover moved.
+//   CardRead   a saved document of 100 positions read back by number, with its position page
+//              opened until the browser shows the positions: kReadsPerRun reads less a run that
+//              only reaches the card, per read, against its raw baseline in the same iteration:
+//              the keyed select of the header and the range query of its positions, every
+//              field's text bound. Wall time (x_raw) and CPU time (x_raw_cpu: tov's against this
+//              process's), the steadier of the two on a busy machine.
 #include <benchmark/benchmark.h>
+
+#include <time.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "PairedTimes.h"
 #include "ProgramInstallation.h"
 #include "db/QueryCursor.h"
 
@@ -23,6 +32,9 @@ constexpr int kPositions = 100;
 constexpr int kSavesPerRun = 5;
 constexpr int kFirstDocument = 2001;
 constexpr int kCustomer = 4711;
+constexpr int kReadsPerRun = 20;
+// Read back, never saved over: beyond the saved ones and the raw save's.
+constexpr int kReadDocument = kFirstDocument + kSavesPerRun + 1;
 constexpr const char* kOrderBenchPassword = "Bank-Auftrag-1";
 
 kvbench::InstallationOptions OrderOptions(const std::string& driver) {
@@ -54,7 +66,7 @@ public:
                  {db::Value::Int(kCustomer)});
     data.StartTransaction(db::Isolation::ReadCommitted);
     // The saved documents, and the raw baseline's one.
-    for (int document = kFirstDocument; document <= kFirstDocument + kSavesPerRun; ++document)
+    for (int document = kFirstDocument; document <= kReadDocument; ++document)
       for (int p = 1; p <= kPositions; ++p)
         data.ExecSql("INSERT INTO FA_POS (FA_D_POSSCHLUESSEL, FA_D_POSAUFTRAGSNUMMER, FA_D_POSNUMMER, FA_D_POSSTUECKZAHL, "
                      "FA_D_POSPREIS, FA_D_POSMWST, FA_D_POSARTIKELNUMMER) VALUES (?, ?, ?, 2, ?, 19, ?)",
@@ -63,8 +75,16 @@ public:
     data.Commit();
   }
 
-  // The saved headers go, so that each run saves new documents.
-  void ForgetHeaders() { Db().ExecSql("DELETE FROM FA_DATEI"); }
+  // The saved headers go, so that each run saves new documents; the one read back stays.
+  void ForgetHeaders() { Db().ExecSql("DELETE FROM FA_DATEI WHERE FA_D_NUMMER <> ?", {db::Value::Int(kReadDocument)}); }
+
+  // The header of the document read back, as a save leaves it.
+  void SaveReadDocument() {
+    Db().ExecSql("INSERT INTO FA_DATEI (FA_D_NUMMER, FA_D_FORMULARTYP, FA_D_FORMULARNR, FA_D_FORMULARGRUPPE, "
+                 "FA_D_DATUM, FA_D_KUNDENNUMMER, FA_D_NAME, FA_D_WAEHRUNG, FA_D_WAEHRUNGSKURS, FA_D_SPRACHE, "
+                 "FA_D_MAXPOSITIONEN) VALUES (?, 'Rechnung', 3, 2, '01.12.2026', ?, 'Meier GmbH', 'EUR', 1, 'Deutsch', ?)",
+                 {db::Value::Int(kReadDocument), db::Value::Int(kCustomer), db::Value::Int(kPositions)});
+  }
 
   // Seconds of one run of the card with these steps after the way onto it.
   double Run(const std::string& steps) const {
@@ -85,7 +105,8 @@ void BM_CardSave(benchmark::State& state, const char* driver) {
   try {
     std::string saves, refusals;
     for (int i = 0; i < kSavesPerRun; ++i) {
-      saves += Sheet(kFirstDocument + i, "Meier GmbH") + "click fa_kartei___fa_b_speichern\n";
+      // The question whether to print the saved document is answered no.
+      saves += Sheet(kFirstDocument + i, "Meier GmbH") + "answer message Nein\nclick fa_kartei___fa_b_speichern\n";
       refusals += Sheet(kFirstDocument + i, "") + "click fa_kartei___fa_b_speichern\nclick fa_kartei___fa_b_leer\n";
     }
     for (auto _ : state) {
@@ -157,5 +178,68 @@ void BM_RawSave(benchmark::State& state, const char* driver) {
 }
 BENCHMARK_CAPTURE(BM_RawSave, sqlite, "sqlite")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_RawSave, firebird, "firebird")->Unit(benchmark::kMillisecond);
+
+double ProcessCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
+std::size_t BindRow(db::QueryCursor& cursor, std::vector<std::string>& texts) {
+  std::size_t bytes = 0;
+  for (int f = 0; f < cursor.FieldCount(); ++f) {
+    texts[static_cast<std::size_t>(f)] = cursor.Field(f).AsText();
+    bytes += texts[static_cast<std::size_t>(f)].size();
+  }
+  return bytes;
+}
+
+void RawRead(OrderInstallation& installation) {
+  db::QueryCursor header(*installation.session, "TOVDATEN"), positions(*installation.session, "TOVDATEN");
+  std::vector<std::string> texts(512);
+  header.SetSql("SELECT * FROM FA_DATEI WHERE FA_D_NUMMER = ?");
+  header.SetParams({db::Value::Int(kReadDocument)});
+  header.Open();
+  benchmark::DoNotOptimize(BindRow(header, texts));
+  header.Close();
+  positions.SetSql("SELECT * FROM FA_POS WHERE FA_D_POSAUFTRAGSNUMMER = ? ORDER BY FA_D_POSNUMMER");
+  positions.SetParams({db::Value::Int(kReadDocument)});
+  for (positions.Open(); !positions.Eof(); positions.Next()) benchmark::DoNotOptimize(BindRow(positions, texts));
+  positions.Close();
+}
+
+void BM_CardRead(benchmark::State& state, const char* driver) {
+  const std::unique_ptr<OrderInstallation> installation = kvbench::SetUpOrSkip<OrderInstallation>(state, driver);
+  if (!installation) return;
+  kvbench::PairedTimes wall, cpu;
+  try {
+    installation->SaveReadDocument();
+    std::string reads;
+    for (int i = 0; i < kReadsPerRun; ++i)
+      reads += "set var fa_d_nummer " + std::to_string(kReadDocument) +
+               "\nclick fa_kartei___fa_b_lesen\nselect fa_kartei___fa_kartei_register1 1\n"
+               "raise fa_kartei___fa_kartei_register1 Click\nselect fa_kartei___fa_kartei_register1 0\n"
+               "raise fa_kartei___fa_kartei_register1 Click\n";
+    for (auto _ : state) {
+      const double rawCpuBefore = ProcessCpuSeconds();
+      const double raw = kvbench::Seconds([&] {
+        for (int i = 0; i < kReadsPerRun; ++i) RawRead(*installation);
+      });
+      const double rawCpu = ProcessCpuSeconds() - rawCpuBefore;
+      const double none = installation->Run("");
+      const double noneCpu = installation->lastRunCpuSeconds;
+      const double all = installation->Run(reads);
+      cpu.Add(state, (installation->lastRunCpuSeconds - noneCpu) / kReadsPerRun, rawCpu / kReadsPerRun);
+      wall.Add(state, (all - none) / kReadsPerRun, raw / kReadsPerRun);
+    }
+  } catch (const std::exception& e) {
+    state.SkipWithError(e.what());
+    return;
+  }
+  wall.Report(state, "us");
+  cpu.Report(state, "us", true);
+}
+BENCHMARK_CAPTURE(BM_CardRead, sqlite, "sqlite")->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(5);
+BENCHMARK_CAPTURE(BM_CardRead, firebird, "firebird")->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(5);
 
 }  // namespace

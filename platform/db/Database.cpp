@@ -108,6 +108,7 @@ void Database::Close() {
   const auto links = m_links;
   for (DataSetLink* link : links) link->CloseForDatabase();
   m_links.clear();
+  m_kept.clear();  // the statements go before their connection
   m_connection.reset();  // the driver rolls back what is still open
 }
 
@@ -120,6 +121,7 @@ void Database::CloseForExit() noexcept {
     }
   }
   m_links.clear();
+  m_kept.clear();
   m_connection.reset();
 }
 
@@ -158,8 +160,32 @@ std::string Database::TranslateSql(std::string_view sql) {
   });
 }
 
+Database::KeptSql* Database::KeptTranslation(std::string_view sql, std::optional<DdlCommand>* ddl) {
+  // Modules build many texts with their values written in: a full store starts anew.
+  constexpr std::size_t kMostKept = 256;
+  auto it = m_kept.find(sql);
+  if (it == m_kept.end()) {
+    // Only texts that are no definition are kept.
+    if ((*ddl = ParseDdl(sql))) return nullptr;
+  }
+  const std::optional<std::uint64_t> stamp = Conn().SchemaStamp();
+  if (!stamp) return nullptr;
+  if (it != m_kept.end() && it->second.stamp == *stamp) return &it->second;
+  std::string driverSql = TranslateSql(sql);
+  if (it == m_kept.end()) {
+    if (m_kept.size() >= kMostKept) m_kept.clear();
+    it = m_kept.emplace(std::string(sql), KeptSql{}).first;
+  }
+  it->second.stamp = *stamp;
+  it->second.driverSql = std::move(driverSql);
+  it->second.idle.reset();
+  return &it->second;
+}
+
 std::unique_ptr<Statement> Database::PrepareSql(std::string_view sql) {
-  if (auto command = ParseDdl(sql)) return std::make_unique<DdlStatement>(*this, std::move(*command));
+  std::optional<DdlCommand> ddl;
+  if (KeptSql* kept = KeptTranslation(sql, &ddl)) return PrepareStatement(kept->driverSql);
+  if (ddl) return std::make_unique<DdlStatement>(*this, std::move(*ddl));
   return PrepareStatement(TranslateSql(sql));
 }
 
@@ -185,15 +211,40 @@ void Database::ExecDdl(const DdlCommand& c) {
   DropIndex(owner, c.index.name);
 }
 
-std::int64_t Database::ExecSql(std::string_view sql, const std::vector<Value>& params) {
-  auto stmt = PrepareSql(sql);
+std::int64_t Database::ExecSql(std::string_view sql, const std::vector<Value>& params, bool firstRowOnly) {
+  std::optional<DdlCommand> ddl;
+  std::unique_ptr<Statement> stmt;
+  std::uint64_t stamp = 0;
+  if (KeptSql* kept = KeptTranslation(sql, &ddl)) {
+    stamp = kept->stamp;
+    stmt = kept->idle ? std::move(kept->idle) : PrepareStatement(kept->driverSql);
+  } else if (ddl) {
+    stmt = std::make_unique<DdlStatement>(*this, std::move(*ddl));
+  } else {
+    stmt = PrepareStatement(TranslateSql(sql));
+  }
   if (static_cast<int>(params.size()) != stmt->ParamCount())
     throw DbError(DbErrorCode::InvalidValue, "SQL: " + std::to_string(stmt->ParamCount()) +
                                                  " Parameter erwartet, " + std::to_string(params.size()) + " gegeben");
   for (std::size_t i = 0; i < params.size(); ++i) stmt->Bind(static_cast<int>(i + 1), params[i]);
-  while (stmt->Step()) {
+  std::int64_t changes = 0;
+  if (firstRowOnly && stmt->ColumnCount() > 0) {
+    stmt->Step();
+  } else {
+    while (stmt->Step()) {
+    }
+    changes = stmt->Changes();
   }
-  return stmt->Changes();
+  // Kept again only while its text is kept under the same stamp (a statement run meanwhile
+  // may have emptied the store); a failed one has gone by now.
+  if (stamp != 0) {
+    const auto it = m_kept.find(sql);
+    if (it != m_kept.end() && it->second.stamp == stamp && !it->second.idle) {
+      stmt->Reset();
+      it->second.idle = std::move(stmt);
+    }
+  }
+  return changes;
 }
 
 std::vector<std::string> Database::TableNames() { return Conn().TableNames(); }

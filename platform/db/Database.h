@@ -6,9 +6,13 @@
 #include "db/SqlDdl.h"
 #include "db/Types.h"
 
+#include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace db {
@@ -64,8 +68,12 @@ public:
   std::unique_ptr<Statement> PrepareSql(std::string_view sql);
   std::string TranslateSql(std::string_view sql);
   // Runs a statement with positional "?" parameters; returns the rows it changed.
-  // Definition statements (SqlDdl.h) become the calls below, on every driver.
-  std::int64_t ExecSql(std::string_view sql, const std::vector<Value>& params = {});
+  // Definition statements (SqlDdl.h) become the calls below, on every driver. firstRowOnly:
+  // a statement with rows (a SELECT run as a statement) is stepped to its first row, and 0
+  // returned. Where the driver tells when definitions change (Connection::SchemaStamp), the
+  // translated text and the prepared statement are kept for the next run of the same text
+  // while no definition changed.
+  std::int64_t ExecSql(std::string_view sql, const std::vector<Value>& params = {}, bool firstRowOnly = false);
   void ExecDdl(const DdlCommand& command);
 
   std::vector<std::string> TableNames();
@@ -98,6 +106,21 @@ public:
   void Unlink(DataSetLink* link);
 
 private:
+  // The modules' SQL text as last translated for the driver, under the schema stamp it was
+  // translated under, and a prepared statement of it that nobody uses.
+  struct KeptSql {
+    std::uint64_t stamp = 0;
+    std::string driverSql;
+    std::unique_ptr<Statement> idle;
+  };
+  struct TextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+  };
+  // The kept translation of sql under the current stamp, made now when there was none; null
+  // where the driver keeps nothing (or sql is a definition statement: then *ddl holds it).
+  KeptSql* KeptTranslation(std::string_view sql, std::optional<DdlCommand>* ddl);
+
   std::string m_name;
   std::string m_driverName;
   std::string m_directory;
@@ -106,6 +129,7 @@ private:
   std::string m_password;
   std::unique_ptr<Connection> m_connection;
   std::vector<DataSetLink*> m_links;
+  std::unordered_map<std::string, KeptSql, TextHash, std::equal_to<>> m_kept;
 };
 
 }  // namespace db

@@ -184,6 +184,11 @@ public:
     (void)stamp;
     return false;
   }
+  // A number that moves whenever a table's definition may have changed as this connection
+  // sees it (its own definitions, undone ones and other connections' committed ones), so that
+  // what was derived from definitions can be kept while it stays; none where the driver cannot
+  // tell without a round trip, and nothing is kept.
+  virtual std::optional<std::uint64_t> SchemaStamp() { return std::nullopt; }
 
   // Stored procedures and generators, where the database has them (the server); the
   // others throw DbError SqlError naming the procedure or generator. Parameters come in

@@ -122,17 +122,12 @@ void QueryCursor::Close() {
   m_notices.StateChanged();
 }
 
+// A statement with rows (a SELECT run as a statement) is executed, its rows are not read.
 std::int64_t QueryCursor::ExecSql() {
   Close();
-  auto stmt = Prepared(nullptr);
-  // A statement with rows (a SELECT run as a statement) is executed, its rows are not read.
-  if (stmt->ColumnCount() > 0) {
-    stmt->Step();
-    return 0;
-  }
-  while (stmt->Step()) {
-  }
-  return stmt->Changes();
+  Database& db = m_session.OpenDatabase(m_databaseName);
+  m_db = &db;
+  return db.ExecSql(m_sql, m_params, true);
 }
 
 void QueryCursor::RequireActive() const {

@@ -232,6 +232,7 @@ bool TableCursor::Accept(const Row& row) const {
 }
 
 void TableCursor::ClearPosition() {
+  m_placedAlone = false;
   m_window.clear();
   m_pos = -1;
   m_bof = m_eof = true;
@@ -244,6 +245,7 @@ void TableCursor::PlaceOn(Row row) {
   m_window.push_back(std::move(row));
   m_pos = 0;
   m_bof = m_eof = false;
+  m_placedAlone = true;
 }
 
 void TableCursor::DropStaleWindow() {
@@ -254,6 +256,7 @@ void TableCursor::DropStaleWindow() {
   m_window.push_back(std::move(current));
   m_pos = 0;
   m_stamp = stamp;
+  m_placedAlone = true;
 }
 
 void TableCursor::Fetch(Direction dir, const Row* after, std::vector<Row>& rows) {
@@ -286,10 +289,14 @@ bool TableCursor::FillFrom(Direction dir, int batch) {
 }
 
 // To the next accepted row in dir; false leaves the position where it was. batch: the rows
-// fetched at first when the window ends, kFetchBatch after that.
+// fetched at first when the window ends (no more than kPlacedBatch from a row placed alone),
+// kFetchBatch after that.
 bool TableCursor::Move(Direction dir, int batch) {
+  constexpr int kPlacedBatch = 4;
   if (!HasCurrent()) return false;
   DropStaleWindow();
+  if (m_placedAlone) batch = std::min(batch, kPlacedBatch);
+  m_placedAlone = false;
   const int step = dir == Direction::Forward ? 1 : -1;
   int scan = m_pos;
   for (;;) {
@@ -367,6 +374,7 @@ std::optional<Row> TableCursor::PeekNext() {
   m_window.clear();
   m_window.push_back(std::move(current));
   m_pos = 0;
+  m_placedAlone = true;
   return next;
 }
 

@@ -248,6 +248,9 @@ private:
   bool m_bof = true;
   bool m_eof = true;
   std::uint64_t m_stamp = 0;
+  // The window holds the current row alone, placed there by a post, a key search or a write
+  // that made the rest stale: a loop that writes each row it moves to reads few ahead.
+  bool m_placedAlone = false;
   RowId m_foundId = 0;          // the row a key search placed the cursor on, while it is placed there
   std::uint64_t m_foundAt = 0;  // and the window stamp it was read at
 

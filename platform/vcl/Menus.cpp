@@ -74,7 +74,10 @@ void TMenuItem::Changed() {
   if (TMenu* menu = Menu()) menu->Changed();
 }
 
+// A value set again leaves the shown menu as it is: rebuilding a form's menu bar costs more
+// than most handlers that set it.
 void TMenuItem::SetCaption(const std::string& v) {
+  if (v == m_caption) return;
   m_caption = v;
   Changed();
 }
@@ -89,18 +92,22 @@ void TMenuItem::SetChecked(bool v) {
 }
 
 void TMenuItem::SetEnabled(bool v) {
+  if (v == m_enabled) return;
   m_enabled = v;
   Changed();
 }
 void TMenuItem::SetVisible(bool v) {
+  if (v == m_visible) return;
   m_visible = v;
   Changed();
 }
 void TMenuItem::SetDefault(bool v) {
+  if (v == m_default) return;
   m_default = v;
   Changed();
 }
 void TMenuItem::SetShortCut(TShortCut v) {
+  if (v == m_shortCut) return;
   m_shortCut = v;
   Changed();
 }

@@ -161,6 +161,8 @@ public:
   // VisibleFields applied (an empty or stale list is rewritten). Built when the file opens
   // and kept by a reopen over the same columns and lists.
   const DisplayFieldList& DisplayFields() const { return m_display; }
+  // Moves whenever DisplayFields is built anew.
+  std::uint64_t DisplaySerial() const { return m_displaySerial; }
   // The calculated fields of the current record, computed by the Formulas lines.
   TMemDataSet& CalculatedFields() { return m_calculated; }
   // The calculated fields (in CalculatedFields' order) that the formulas give for a row of
@@ -244,6 +246,7 @@ private:
                  const std::vector<std::string>& visibleLines) const;
   };
   DisplayFieldsKey m_displayKey;
+  std::uint64_t m_displaySerial = 0;
   TMemDataSet m_calculated;
   CalcHook m_onCalcRecord;
   bool m_systemOpen = false;

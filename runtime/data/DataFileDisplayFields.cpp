@@ -132,6 +132,7 @@ void TDataFile::BuildDisplayFields() {
     defs.reserve(static_cast<std::size_t>(m_records->FieldCount()));
     for (int i = 0; i < m_records->FieldCount(); ++i) defs.push_back(m_records->FieldDefAt(i));
     m_display = CreateDataSetFields(defs, virtualLines);
+    ++m_displaySerial;
     m_displayKey.visibleFields = lines;
     ApplyVisibleFields(m_display, lines);
     m_displayKey.columns.clear();

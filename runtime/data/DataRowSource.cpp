@@ -112,12 +112,14 @@ db::QueryCursor* DataRowSource::Query() const {
 void DataRowSource::SetReadOnlyFields(std::vector<std::string> names) {
   for (std::string& name : names) name = Lower(name);
   m_readOnlyFields = std::move(names);
+  m_builtKey.reset();
 }
 
 void DataRowSource::SetFieldNames(std::vector<std::string> names) {
   std::vector<std::string> before = std::move(m_fieldNames);
   m_fieldNames = std::move(names);
   m_columns.clear();
+  m_builtKey.reset();
   try {
     BuildColumns();
   } catch (...) {
@@ -171,7 +173,20 @@ std::vector<DataRowSource::Column> DataRowSource::BuildColumns() const {
   return out;
 }
 
+// Only the display fields' columns are kept: the fields' own carry display formats that change
+// without a notice.
+std::optional<DataRowSource::ColumnsKey> DataRowSource::DisplayColumnsKey() const {
+  if (!m_file || !Records() || m_file->IsSystemFile() || m_file->DisplayFields().empty()) return std::nullopt;
+  return ColumnsKey{m_file, m_file->DisplaySerial()};
+}
+
 std::vector<vcl::GridColumnInfo> DataRowSource::Columns() {
+  const std::optional<ColumnsKey> key = DisplayColumnsKey();
+  if (key && m_builtKey == key) {
+    m_columns = m_builtColumns;
+    return m_builtInfos;
+  }
+  m_builtKey.reset();
   m_columns = BuildColumns();
   std::vector<vcl::GridColumnInfo> out;
   for (const Column& c : m_columns) {

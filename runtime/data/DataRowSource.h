@@ -101,6 +101,14 @@ private:
   void Listen();
   void Changed();
   std::vector<Column> BuildColumns() const;
+  // What the columns of a data file's display fields were built from: while it stays, every
+  // state change (an edit and post of each record) finds them as they were.
+  struct ColumnsKey {
+    const TDataFile* file = nullptr;
+    std::uint64_t displaySerial = 0;
+    bool operator==(const ColumnsKey&) const = default;
+  };
+  std::optional<ColumnsKey> DisplayColumnsKey() const;
   std::vector<std::string> Texts(const std::vector<db::Value>& row, const std::vector<db::Value>* calculated) const;
   std::vector<std::string> RowTexts(const std::vector<db::Value>& row) const;
   std::vector<std::string> CurrentTexts() const;
@@ -115,6 +123,9 @@ private:
   std::vector<std::string> m_fieldNames;
   std::vector<std::string> m_readOnlyFields;  // lower case
   mutable std::vector<Column> m_columns;
+  std::optional<ColumnsKey> m_builtKey;  // what the two below were built from
+  std::vector<Column> m_builtColumns;
+  std::vector<vcl::GridColumnInfo> m_builtInfos;
   std::vector<RowMark> m_pageMarks;
   std::optional<std::int64_t> m_count;  // the table's, until it may have changed
   std::uint64_t m_countSerial = 0;      // the cursor's change serial it was read under

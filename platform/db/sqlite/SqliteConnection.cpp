@@ -168,8 +168,21 @@ std::vector<std::string> SqliteConnection::TableNames() {
 
 // A name of ASCII characters is looked up by SQLite among the names that differ from it in
 // case alone, in the order of the scan of every name; any other name goes through the scan.
+// Answers are kept while the schema stamp stays: the scan is as long as the schema.
 std::optional<std::string> SqliteConnection::ResolveTableName(std::string_view name) {
   const std::string bare = BareTableName(name);
+  const std::uint64_t epoch = *SchemaStamp();
+  if (epoch != m_resolvedEpoch) {
+    m_resolved.clear();
+    m_resolvedEpoch = epoch;
+  }
+  if (const auto it = m_resolved.find(bare); it != m_resolved.end()) return it->second;
+  std::optional<std::string> found = FindTableName(name, bare);
+  m_resolved.emplace(bare, found);
+  return found;
+}
+
+std::optional<std::string> SqliteConnection::FindTableName(std::string_view name, const std::string& bare) {
   if (!IsAscii(bare)) return Connection::ResolveTableName(name);
   if (!m_findTable)
     m_findTable = std::make_unique<Stmt>(m_db, "SELECT name FROM sqlite_schema WHERE type = 'table' AND name = ? COLLATE NOCASE ORDER BY name");
@@ -198,14 +211,24 @@ sqlite3_stmt* SqliteConnection::KeptStatement(const std::string& sql, std::strin
   return stmt;
 }
 
-// Every schema change, by this connection or another, counts the version up once it is
-// committed. Inside a transaction, whose changes may yet be undone, the schema is read.
-TableDef SqliteConnection::Describe(std::string_view name) {
-  if (!sqlite3_get_autocommit(m_db)) return DescribeStored(name);
+// Every schema change counts the version up: another connection's once it is committed (and
+// that only ever counts up), this connection's at once, and an undone one counts it back. A
+// version that differs from the one read last, or a definition of this connection, moves the
+// stamp, so that a definition undone and another made under the same version is no match.
+std::optional<std::uint64_t> SqliteConnection::SchemaStamp() {
   const std::int64_t version = SchemaVersion();
-  if (version != m_describedVersion) {
+  if (version != m_seenVersion) {
+    m_seenVersion = version;
+    ++m_schemaEpoch;
+  }
+  return m_schemaEpoch;
+}
+
+TableDef SqliteConnection::Describe(std::string_view name) {
+  const std::uint64_t epoch = *SchemaStamp();
+  if (epoch != m_describedEpoch) {
     m_described.clear();
-    m_describedVersion = version;
+    m_describedEpoch = epoch;
   }
   const std::string key(name);
   if (const auto it = m_described.find(key); it != m_described.end()) return it->second;
@@ -298,6 +321,7 @@ void SqliteConnection::CreateIndexSql(const TableDef& def, const IndexDef& index
 }
 
 void SqliteConnection::CreateTable(const TableDef& def) {
+  const DefinitionScope definition(*this);
   const std::string name = BareTableName(def.name);
   if (name.empty() || IsInternalTable(name))
     throw DbError(DbErrorCode::InvalidValue, "Ungültiger Tabellenname \"" + def.name + "\"");
@@ -339,6 +363,7 @@ void SqliteConnection::LockExclusively(const std::string& table, TableLock& lock
 }
 
 void SqliteConnection::DropTable(std::string_view name) {
+  const DefinitionScope definition(*this);
   const std::string table = RequireTable(name);
   TableLock lock;
   LockExclusively(table, lock);
@@ -355,6 +380,7 @@ void SqliteConnection::DropTable(std::string_view name) {
 }
 
 void SqliteConnection::RenameTable(std::string_view from, std::string_view to) {
+  const DefinitionScope definition(*this);
   const std::string table = RequireTable(from);
   const std::string target = BareTableName(to);
   if (target.empty() || IsInternalTable(target))
@@ -384,6 +410,7 @@ void SqliteConnection::RenameTable(std::string_view from, std::string_view to) {
 }
 
 void SqliteConnection::AddIndex(std::string_view name, const IndexDef& index) {
+  const DefinitionScope definition(*this);
   const TableDef def = Describe(name);
   if (index.primary)
     throw DbError(DbErrorCode::InvalidValue, TableText(def.name) + ": Primärindex nur beim Anlegen");
@@ -394,6 +421,7 @@ void SqliteConnection::AddIndex(std::string_view name, const IndexDef& index) {
 }
 
 void SqliteConnection::DropIndex(std::string_view name, std::string_view index) {
+  const DefinitionScope definition(*this);
   const TableDef def = Describe(name);
   const IndexDef* ix = index.empty() ? nullptr : def.FindIndex(index);
   if (!ix)
@@ -422,6 +450,7 @@ void SqliteConnection::EmptyTable(std::string_view name) {
 // SQLite drops no column that an index covers: those indexes go first, in the same
 // savepoint, so that a failing clause leaves the table as it was.
 void SqliteConnection::AlterTable(std::string_view name, const std::vector<AlterClause>& clauses) {
+  const DefinitionScope definition(*this);
   const std::string table = RequireTable(name);
   TableLock lock;
   LockExclusively(table, lock);

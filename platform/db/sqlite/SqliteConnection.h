@@ -59,6 +59,7 @@ public:
   // A transaction holds the directory's write lock or reads its snapshot, and it began with
   // a new stamp.
   bool RowsStayAsRead(std::uint64_t stamp) override { return m_inTransaction && stamp == m_localWrites; }
+  std::optional<std::uint64_t> SchemaStamp() override;
   ProcedureDef DescribeProcedure(std::string_view name) override;
   std::vector<std::string> ProcedureNames() override { return {}; }
   std::vector<Value> ExecuteProcedure(std::string_view name, const std::vector<Value>& inputs) override;
@@ -71,6 +72,10 @@ public:
   // holds no lock, so other programs' changes of rows and tables show as before.
   sqlite3_stmt* KeptStatement(const std::string& sql, std::string_view table);
   void NoteWrite() { ++m_localWrites; }
+  // A definition ran (or failed half-way) through this connection: whatever was derived from
+  // definitions goes, even where the schema's version comes back to one seen before (a
+  // definition undone and another made).
+  void NoteDefinition() { ++m_schemaEpoch; }
   void Exec(std::string_view sql, std::string_view table = {});
   // The stored name, or DbError TableNotFound.
   // The next value of an autoinc field; call inside a savepoint with the insert.
@@ -83,6 +88,7 @@ private:
   std::string SqliteIndexName(const std::string& table, std::string_view index);
 
   TableDef DescribeStored(std::string_view table);
+  std::optional<std::string> FindTableName(std::string_view name, const std::string& bare);
   std::int64_t SchemaVersion();
 
   sqlite3* m_db = nullptr;
@@ -95,13 +101,32 @@ private:
   std::unique_ptr<Stmt> m_schemaVersion;
   std::unique_ptr<Stmt> m_findTable;
   std::unordered_map<std::string, sqlite3_stmt*> m_kept;
-  // Definitions read outside a transaction, kept while the schema's version stays.
-  std::int64_t m_describedVersion = -1;
+  // The schema's version as last read, and the stamp that moves with it and with every
+  // definition of this connection.
+  std::int64_t m_seenVersion = -1;
+  std::uint64_t m_schemaEpoch = 1;
+  // Definitions read, kept while the stamp stays.
+  std::uint64_t m_describedEpoch = 0;
   std::unordered_map<std::string, TableDef> m_described;
+  // Stored table names by the bare names asked for, kept the same way.
+  std::uint64_t m_resolvedEpoch = 0;
+  std::unordered_map<std::string, std::optional<std::string>> m_resolved;
 };
 
 std::unique_ptr<TableAccess> MakeTable(SqliteConnection& conn, TableDef def,
                                        std::unique_ptr<TableLock> lock);
+
+// Counts a definition when it ends, however it ends.
+class DefinitionScope {
+public:
+  explicit DefinitionScope(SqliteConnection& conn) : m_conn(conn) { m_conn.NoteDefinition(); }
+  DefinitionScope(const DefinitionScope&) = delete;
+  DefinitionScope& operator=(const DefinitionScope&) = delete;
+  ~DefinitionScope() { m_conn.NoteDefinition(); }
+
+private:
+  SqliteConnection& m_conn;
+};
 
 // Runs the operations of one engine call as a unit, inside or outside a transaction.
 class Savepoint {

@@ -5,8 +5,37 @@
 #include "base/Cp1252.h"
 #include "db/DbError.h"
 
+#include <cctype>
+
 namespace db::sqlite {
 namespace {
+
+// The statement's first word, after blanks and comments, in upper case.
+std::string LeadingWord(std::string_view sql) {
+  std::size_t at = 0;
+  while (at < sql.size()) {
+    if (std::isspace(static_cast<unsigned char>(sql[at]))) {
+      ++at;
+    } else if (sql.substr(at, 2) == "--") {
+      at = sql.find('\n', at);
+    } else if (sql.substr(at, 2) == "/*") {
+      at = sql.find("*/", at + 2);
+      if (at != std::string_view::npos) at += 2;
+    } else {
+      break;
+    }
+  }
+  std::string word;
+  for (; at < sql.size() && std::isalpha(static_cast<unsigned char>(sql[at])); ++at)
+    word += static_cast<char>(std::toupper(static_cast<unsigned char>(sql[at])));
+  return word;
+}
+
+// A table's or index's definition written in SQL of the driver's own.
+bool IsDefinition(std::string_view sql) {
+  const std::string word = LeadingWord(sql);
+  return word == "CREATE" || word == "DROP" || word == "ALTER";
+}
 
 class SqliteStatement : public Statement {
 public:
@@ -22,6 +51,7 @@ public:
       m_columns.push_back(std::move(def));
     }
     m_readOnly = sqlite3_stmt_readonly(m_stmt.get()) != 0;
+    m_definition = !m_readOnly && IsDefinition(sql);
   }
 
   int ParamCount() const override { return sqlite3_bind_parameter_count(m_stmt.get()); }
@@ -33,6 +63,11 @@ public:
   }
 
   bool Step() override {
+    if (m_definition) {
+      m_conn.NoteDefinition();
+      DefinitionStep();
+      return false;
+    }
     if (m_stmt.Step()) return true;
     if (!m_readOnly) {
       m_changes = sqlite3_changes64(m_conn.Handle());
@@ -49,10 +84,25 @@ public:
   std::int64_t Changes() const override { return m_changes; }
 
 private:
+  // A definition returns no rows; what it derived from definitions goes, also when it fails.
+  void DefinitionStep() {
+    try {
+      while (m_stmt.Step()) {
+      }
+    } catch (...) {
+      m_conn.NoteDefinition();
+      throw;
+    }
+    m_conn.NoteDefinition();
+    m_changes = sqlite3_changes64(m_conn.Handle());
+    m_conn.NoteWrite();
+  }
+
   SqliteConnection& m_conn;
   Stmt m_stmt;
   std::vector<FieldDef> m_columns;
   bool m_readOnly = true;
+  bool m_definition = false;
   std::int64_t m_changes = 0;
 };
 

@@ -71,15 +71,21 @@ public:
   QWidget* Client() const { return m_client; }
   int BarHeight() const { return m_bar ? m_bar->sizeHint().height() : 0; }
 
-  // Builds the bar from the menu's tree again, or drops it when the form has no menu.
+  // Builds the bar from the menu's tree again, or drops it when the form has no menu. A change
+  // inside a submenu leaves the bar's entries as they are: the submenus fill as they open.
   void SetMenu(const TMainMenu* menu) {
     if (!menu) {
       delete m_bar;
       m_bar = nullptr;
+      m_barEntries.clear();
     } else {
-      if (!m_bar) m_bar = new QMenuBar(this);
-      m_bar->clear();
-      AddMenuItems(*m_bar, *menu->Items());
+      std::vector<MenuBarEntry> entries = MenuBarEntries(*menu->Items());
+      if (!m_bar || entries != m_barEntries) {
+        if (!m_bar) m_bar = new QMenuBar(this);
+        m_bar->clear();
+        AddMenuItems(*m_bar, *menu->Items());
+        m_barEntries = std::move(entries);
+      }
       m_bar->show();
     }
     Place(m_form.Width(), m_form.Height());
@@ -166,6 +172,7 @@ private:
   QScrollArea* m_scroll;
   QWidget* m_client;
   QMenuBar* m_bar = nullptr;
+  std::vector<MenuBarEntry> m_barEntries;  // as the bar was built
   bool m_placing = false;
   // The window whose form heard OnActivate last and no OnDeactivate since.
   static inline FormWindow* s_active = nullptr;

@@ -255,6 +255,75 @@ TEST_P(DatabaseTest, DescriptionsFollowEverySchemaChange) {
   EXPECT_EQ(ErrorCode([&] { Db().DescribeTable("KUNDEN"); }), db::DbErrorCode::TableNotFound);
 }
 
+// A statement run again by the same text follows every definition made since: here, by
+// another program, undone by a rollback, or undone and another made in its place; and a
+// closed database keeps none. "VALUES" without a column list takes the table's fields, so a
+// text of three values fits the table only while it has three.
+TEST_P(DatabaseTest, StatementsRunAgainFollowEverySchemaChange) {
+  CreatePositions();
+  const std::unique_ptr<db::Session> other = NewSession();
+  db::Database& there = OnServer() ? Db() : other->OpenDatabase("TESTDB");
+  const auto field = [](const char* name, db::TFieldType type) {
+    db::AlterClause clause;
+    clause.add = true;
+    clause.field = {name, type, type == db::ftString ? 10 : 0};
+    return clause;
+  };
+  int position = 0;
+  // Whether the text of three values (and the one of four) is taken, each run twice.
+  const auto fits = [&](bool four) {
+    const std::string sql = std::string("INSERT INTO POSTEN VALUES (?, ?, ?") + (four ? ", ?)" : ")");
+    bool taken = true;
+    for (int run = 0; run < 2; ++run) {
+      std::vector<db::Value> values = {db::Value::Int(1), db::Value::Int(++position), db::Value::Text("A")};
+      if (four) values.push_back(db::Value());
+      taken = ErrorText([&] { Db().ExecSql(sql, values); }).empty() && taken;
+    }
+    return taken;
+  };
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    bool three, four;
+    bool localOnly;  // the server commits each definition at once: no rollback undoes it
+  };
+  const Step steps[] = {
+      {"as made", [] {}, true, false, false},
+      {"field added here", [&] { Db().AlterTable("POSTEN", {field("RABATT", db::ftFloat)}); }, false, true, false},
+      {"field dropped by another", [&] { there.DropField("POSTEN", "RABATT"); }, true, false, false},
+      {"field added in a transaction",
+       [&] {
+         Db().StartTransaction(db::Isolation::ReadCommitted);
+         Db().AlterTable("POSTEN", {field("RABATT", db::ftFloat)});
+       },
+       false, true, true},
+      {"rolled back", [&] { Db().Rollback(); }, true, false, true},
+      {"undone and another made in its place",
+       [&] {
+         Db().StartTransaction(db::Isolation::ReadCommitted);
+         Db().AlterTable("POSTEN", {field("RABATT", db::ftFloat)});
+         EXPECT_TRUE(fits(true));
+         Db().Rollback();
+         Db().StartTransaction(db::Isolation::ReadCommitted);
+         Db().AlterTable("POSTEN", {field("NOTIZ", db::ftString)});
+       },
+       false, true, true},
+      {"committed", [&] { Db().Commit(); }, false, true, true},
+      {"database closed", [&] { Db().Close(); }, false, true, true},
+  };
+  for (const Step& step : steps) {
+    if (step.localOnly && OnServer()) continue;
+    SCOPED_TRACE(step.what);
+    step.change();
+    EXPECT_EQ(fits(false), step.three);
+    EXPECT_EQ(fits(true), step.four);
+  }
+  if (OnServer()) return;
+  db::TableCursor t(*session, "TESTDB", "POSTEN");
+  t.Open();
+  EXPECT_EQ(t.Def().fields.back().name, "NOTIZ");
+}
+
 INSTANTIATE_TEST_SUITE_P(Drivers, DatabaseTest, ::testing::ValuesIn(TestDrivers()), DriverName);
 
 }  // namespace
