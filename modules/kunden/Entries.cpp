@@ -109,7 +109,6 @@ KU_NOT_YET(ku_b_paket)
 KU_NOT_YET(ku_b_versandbriefdruck)
 KU_NOT_YET(ku_b_versandfaxdruck)
 KU_NOT_YET(ku_b_versandpaketaufkleber)
-KU_NOT_YET(ku_b_partner_paketaufkleber)
 // Exports.
 KU_NOT_YET(ku_ml_adressexport)
 KU_NOT_YET(ku_ml_ups_adressexport)

@@ -14,7 +14,9 @@ using namespace kvmod;
 
 namespace printing {
 
-void Caption(const char* control, const std::string& text) { SetProperty("caption", GetCompPointer(control), text.c_str()); }
+void Caption(const char* control, const std::string& text) {
+  SetProperty("caption", GetCompPointer(control), text.c_str());
+}
 
 void AskAfterSave() {
   Haupt_Dialog1.SetCaption(kAfterSave);
@@ -36,8 +38,10 @@ void RunModel(const std::string& model) {
 
 // The dunning letter is the letters' part; until it is there the user is told so.
 void PrintDunning() {
-  if (kv4::Procedure dunning = GetFuncPointer("fa_druckmahnung")) Call(dunning);
-  else kvlib::NotYetAvailable();
+  if (kv4::Procedure dunning = GetFuncPointer("fa_druckmahnung"))
+    Call(dunning);
+  else
+    kvlib::NotYetAvailable();
 }
 
 }  // namespace printing

@@ -31,7 +31,7 @@ struct ReportForm {
   bool sends;          // order confirmation, quotation, delivery note
   kv4::Procedure fax;
   kv4::Procedure mail;
-  const char* subject;  // of the mail
+  const char* subject;   // of the mail
   bool mailTitleMarked;  // the job title "µ" + address
 };
 
@@ -177,8 +177,10 @@ bool WeeksDiffer() {
   while (GetBoolProperty("eof", positions) != 1) {
     SetProperty("field", positions, "FA_D_POSKW");
     const int week = static_cast<int>(GetFloatProperty("fieldvalue", positions));
-    if (first == 0) first = week;
-    else if (week != 0 && week != first) differ = true;
+    if (first == 0)
+      first = week;
+    else if (week != 0 && week != first)
+      differ = true;
     SetProperty("order", positions, "Nächster");
   }
   SetProperty("order", positions, "Erster");
@@ -212,12 +214,24 @@ using printing::HeadField;
 KV_START(FA_DruckRechnung) {
   Call(fa_erlaubt);
   if (!v_erlaubt) return 0;
-  printing::PrepareHead(FA_DruckRechnung.fa_reportrechnung, {FA_DruckRechnung.fa_d_posbezeichnung, FA_DruckRechnung.fa_d_posstueckzahl}, true);
+  printing::PrepareHead(FA_DruckRechnung.fa_reportrechnung,
+                        {FA_DruckRechnung.fa_d_posbezeichnung, FA_DruckRechnung.fa_d_posstueckzahl}, true);
   const int kind = Rovazad_Satz["fa_d_formularnr"].Int();
   static constexpr kvmod::docprint::InvoiceCaptions kGerman{
-      "Menge     Artikel-Nr.     Bezeichnung                                                       Einzelpreis       Gesamt",
-      "Wir danken f\xFCr Ihren Auftrag.", "Nettobetrag", "Kunden-Nr.: ", "% MwSt.", "Bruttobetrag ", "Rechnung Nr.: ",
-      "Seite: ", "Rabatt", "Lieferanschrift: ", "Musterrechnung Nr.: ", "Gutschrift Nr.: ", "Proformarechnung Nr.: "};
+      "Menge     Artikel-Nr.     Bezeichnung                                                       Einzelpreis       "
+      "Gesamt",
+      "Wir danken f\xFCr Ihren Auftrag.",
+      "Nettobetrag",
+      "Kunden-Nr.: ",
+      "% MwSt.",
+      "Bruttobetrag ",
+      "Rechnung Nr.: ",
+      "Seite: ",
+      "Rabatt",
+      "Lieferanschrift: ",
+      "Musterrechnung Nr.: ",
+      "Gutschrift Nr.: ",
+      "Proformarechnung Nr.: "};
   Caption("t_formular", kvmod::docprint::InvoiceTitle(kGerman, kind, Rovazad_Satz["fa_d_nummer"].Int(),
                                                       rovazad::Letter(18), Rovazad_Satz["fa_d_buchungsnummer"].Int(),
                                                       rovazad::Letter(19), Rovazad_Satz["fa_d_fibukonto_kunde"].Int()));
@@ -229,13 +243,20 @@ KV_START(FA_DruckRechnung) {
   printing::Totals();
   Call(fa_zahlungsbedingung);
   switch (kvmod::docprint::LanguageOf(HeadField("fa_d_sprache"))) {
-    case kvmod::docprint::Language::English: Call(fa_rechnung_englisch); break;
-    case kvmod::docprint::Language::French: Call(fa_rechnung_franzoesisch); break;
-    case kvmod::docprint::Language::Dutch: Call(fa_rechnung_niederlande); break;
-    case kvmod::docprint::Language::German: break;
+    case kvmod::docprint::Language::English:
+      Call(fa_rechnung_englisch);
+      break;
+    case kvmod::docprint::Language::French:
+      Call(fa_rechnung_franzoesisch);
+      break;
+    case kvmod::docprint::Language::Dutch:
+      Call(fa_rechnung_niederlande);
+      break;
+    case kvmod::docprint::Language::German:
+      break;
   }
-  const printing::ReportForm form{FA_DruckRechnung.fa_reportrechnung, "protab_zahl4", "protab_text9", false,
-                                  nullptr, nullptr, "", false};
+  const printing::ReportForm form{
+      FA_DruckRechnung.fa_reportrechnung, "protab_zahl4", "protab_text9", false, nullptr, nullptr, "", false};
   printing::FootAndPictures(form);
   printing::RunCopies(form);
   return 0;
@@ -244,33 +265,46 @@ KV_START(FA_DruckRechnung) {
 KV_START(FA_DruckAB) {
   Call(fa_erlaubt);
   if (!v_erlaubt) return 0;
-  printing::PrepareHead(FA_DruckAB.fa_druckab_report, {FA_DruckAB.fa_d_posbezeichnung, FA_DruckAB.fa_d_posstueckzahl}, false);
+  printing::PrepareHead(FA_DruckAB.fa_druckab_report, {FA_DruckAB.fa_d_posbezeichnung, FA_DruckAB.fa_d_posstueckzahl},
+                        false);
   v_wahl5 = printing::WeeksDiffer();
   Caption("t_formular", "Auftragsbest\xE4tigung Nr.: " + rovazad::Number(Rovazad_Satz["fa_d_nummer"].Int()));
-  Caption("t_artikelzeile",
-          rovazad::Letter(2) ? "Menge     Artikel-Nr.     Bezeichnung                                                       Einzelpreis       Gesamt"
-                             : "Menge     Artikel-Nr.     Bezeichnung                                                       Einzelpreis");
+  Caption(
+      "t_artikelzeile",
+      rovazad::Letter(2)
+          ? "Menge     Artikel-Nr.     Bezeichnung                                                       Einzelpreis   "
+            "    Gesamt"
+          : "Menge     Artikel-Nr.     Bezeichnung                                                       Einzelpreis");
   Caption("t_danke", "Wir danken f\xFCr Ihren Auftrag.");
   Caption("t_mfg", rovazad::Text(v_mfg.Get()));
   const int week = Rovazad_Satz["fa_d_kw"].Int();
   Caption("t_lieferung", week > 0 ? "Liefertermin: KW " + rovazad::Number(week) : "");
   if (!HeadField("fa_d_fixtermin").empty()) Caption("t_lieferung", "Liefertermin: " + HeadField("fa_d_fixtermin"));
   Caption("t_hinweis1", "Alle Preise in " + HeadField("fa_d_waehrung") + "/Stk. oder angegebener Einheit.");
-  const kvmod::docprint::AddressLine main{HeadField("fa_d_name"), HeadField("fa_d_strasse"), HeadField("fa_d_plz"), HeadField("fa_d_ort")};
+  const kvmod::docprint::AddressLine main{HeadField("fa_d_name"), HeadField("fa_d_strasse"), HeadField("fa_d_plz"),
+                                          HeadField("fa_d_ort")};
   const kvmod::docprint::AddressLine shipping{HeadField("fa_d_versandname"), HeadField("fa_d_versandstrasse"),
                                               HeadField("fa_d_versandplz"), HeadField("fa_d_versandort")};
-  Caption("t_versandadresse", kvmod::docprint::ConfirmationShippingLine("Lieferanschrift:  ", main, shipping,
-                                                                        rovazad::Letter(31)));
+  Caption("t_versandadresse",
+          kvmod::docprint::ConfirmationShippingLine("Lieferanschrift:  ", main, shipping, rovazad::Letter(31)));
   printing::GermanTotals();
   printing::Totals();
   switch (kvmod::docprint::LanguageOf(HeadField("fa_d_sprache"))) {
-    case kvmod::docprint::Language::English: Call(fa_auftragsbestaetigung_englisch); break;
-    case kvmod::docprint::Language::French: Call(fa_auftragsbestaetigung_franzoesisch); break;
-    case kvmod::docprint::Language::Dutch: Call(fa_auftragsbestaetigung_niederlande); break;
-    case kvmod::docprint::Language::German: break;
+    case kvmod::docprint::Language::English:
+      Call(fa_auftragsbestaetigung_englisch);
+      break;
+    case kvmod::docprint::Language::French:
+      Call(fa_auftragsbestaetigung_franzoesisch);
+      break;
+    case kvmod::docprint::Language::Dutch:
+      Call(fa_auftragsbestaetigung_niederlande);
+      break;
+    case kvmod::docprint::Language::German:
+      break;
   }
-  const printing::ReportForm form{FA_DruckAB.fa_druckab_report, "protab_zahl3", "protab_text8", true,
-                                  fa_ab_faxen, fa_ab_mailen, "Auftragsbest\xE4tigung Nr. ", false};
+  const printing::ReportForm form{
+      FA_DruckAB.fa_druckab_report,  "protab_zahl3", "protab_text8", true, fa_ab_faxen, fa_ab_mailen,
+      "Auftragsbest\xE4tigung Nr. ", false};
   printing::FootAndPictures(form);
   printing::PrepareSending(form);
   printing::RunCopies(form);
@@ -280,10 +314,12 @@ KV_START(FA_DruckAB) {
 KV_START(FA_DruckAngebot) {
   Call(fa_erlaubt);
   if (!v_erlaubt) return 0;
-  printing::PrepareHead(FA_DruckAngebot.fa_druckangebot_report, {FA_DruckAngebot.fa_d_posbezeichnung, FA_DruckAngebot.fa_d_posstueckzahl}, false);
+  printing::PrepareHead(FA_DruckAngebot.fa_druckangebot_report,
+                        {FA_DruckAngebot.fa_d_posbezeichnung, FA_DruckAngebot.fa_d_posstueckzahl}, false);
   Caption("t_formular", "Angebot Nr.: " + rovazad::Number(Rovazad_Satz["fa_d_nummer"].Int()));
   Caption("t_artikelzeile",
-          "Menge     Artikel-Nr.     Bezeichnung                                                       Einzelpreis       Gesamt");
+          "Menge     Artikel-Nr.     Bezeichnung                                                       Einzelpreis     "
+          "  Gesamt");
   Caption("t_danke", "Wir freuen uns auf Ihren Auftrag.");
   Caption("t_mfg", rovazad::Text(v_mfg.Get()));
   Caption("t_lieferung", "");
@@ -291,8 +327,14 @@ KV_START(FA_DruckAngebot) {
   Caption("t_versandadresse", "");
   Caption("t_rabattwort", "Rabatt");
   SetProperty("text", GetCompPointer("sys_seite"), "Seite: ");
-  const printing::ReportForm form{FA_DruckAngebot.fa_druckangebot_report, "protab_zahl6", nullptr, true,
-                                  fa_angebot_faxen, fa_angebot_mailen, "Auftragsbest\xE4tigung Nr. ", true};
+  const printing::ReportForm form{FA_DruckAngebot.fa_druckangebot_report,
+                                  "protab_zahl6",
+                                  nullptr,
+                                  true,
+                                  fa_angebot_faxen,
+                                  fa_angebot_mailen,
+                                  "Auftragsbest\xE4tigung Nr. ",
+                                  true};
   printing::FootAndPictures(form);
   printing::PrepareSending(form);
   printing::RunCopies(form);
@@ -303,7 +345,8 @@ KV_START(FA_DruckLieferschein) {
   Call(fa_erlaubt);
   if (!v_erlaubt) return 0;
   const bool pickUp = v_druckzaehler == kvmod::docprint::kPickUpCopy;
-  printing::PrepareHead(FA_DruckLieferschein.fa_drucklieferschein_report, {FA_DruckLieferschein.fa_d_posbezeichnung, FA_DruckLieferschein.fa_d_posstueckzahl}, false);
+  printing::PrepareHead(FA_DruckLieferschein.fa_drucklieferschein_report,
+                        {FA_DruckLieferschein.fa_d_posbezeichnung, FA_DruckLieferschein.fa_d_posstueckzahl}, false);
   if (!HeadField("fa_d_versandname").empty()) Call(fa_adresse_versand);
   const std::string number = rovazad::Number(Rovazad_Satz["fa_d_nummer"].Int());
   Caption("t_formular", (pickUp ? "Abhollieferschein Nr.: " : "Lieferschein Nr.: ") + number);
@@ -314,8 +357,14 @@ KV_START(FA_DruckLieferschein) {
   Caption("t_hinweis1", "");
   Caption("t_versandadresse", "");
   SetProperty("text", GetCompPointer("sys_seite"), "Seite: ");
-  const printing::ReportForm form{FA_DruckLieferschein.fa_drucklieferschein_report, "protab_zahl5", "protab_text7",
-                                  true, fa_lieferschein_faxen, fa_lieferschein_mailen, "Lieferschein Nr. ", true};
+  const printing::ReportForm form{FA_DruckLieferschein.fa_drucklieferschein_report,
+                                  "protab_zahl5",
+                                  "protab_text7",
+                                  true,
+                                  fa_lieferschein_faxen,
+                                  fa_lieferschein_mailen,
+                                  "Lieferschein Nr. ",
+                                  true};
   printing::FootAndPictures(form);
   printing::PrepareSending(form);
   printing::RunCopies(form);

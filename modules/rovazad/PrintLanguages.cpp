@@ -27,10 +27,10 @@ void InvoiceIn(Language language) {
   Caption("t_mwstbetrag2", c.vat);
   Caption("t_mwstbetrag1", c.vat);
   Caption("t_bruttobetrag", c.gross + currency);
-  Caption("t_formular", kvmod::docprint::InvoiceTitle(c, Rovazad_Satz["fa_d_formularnr"].Int(),
-                                                      Rovazad_Satz["fa_d_nummer"].Int(), rovazad::Letter(18),
-                                                      Rovazad_Satz["fa_d_buchungsnummer"].Int(), rovazad::Letter(19),
-                                                      Rovazad_Satz["fa_d_fibukonto_kunde"].Int()));
+  Caption("t_formular",
+          kvmod::docprint::InvoiceTitle(c, Rovazad_Satz["fa_d_formularnr"].Int(), Rovazad_Satz["fa_d_nummer"].Int(),
+                                        rovazad::Letter(18), Rovazad_Satz["fa_d_buchungsnummer"].Int(),
+                                        rovazad::Letter(19), Rovazad_Satz["fa_d_fibukonto_kunde"].Int()));
   PageText(c.page);
   Caption("t_rabattwort", c.discount);
   if (!HeadText("fa_d_versandname").empty()) Caption("t_versandadresse", c.deliveryAddress);
@@ -64,8 +64,8 @@ void ConfirmationIn(Language language) {
                                           HeadText("fa_d_ort")};
   const kvmod::docprint::AddressLine shipping{HeadText("fa_d_versandname"), HeadText("fa_d_versandstrasse"),
                                               HeadText("fa_d_versandplz"), HeadText("fa_d_versandort")};
-  Caption("t_versandadresse", kvmod::docprint::ConfirmationShippingLine(c.deliveryTo, main, shipping,
-                                                                        rovazad::Letter(31)));
+  Caption("t_versandadresse",
+          kvmod::docprint::ConfirmationShippingLine(c.deliveryTo, main, shipping, rovazad::Letter(31)));
 }
 
 }  // namespace printing

@@ -17,7 +17,7 @@ struct SendingForm {
   const char* report;  // the report control
   const char* faxQuestion;
   const char* mailQuestion;
-  bool deliveryNote;   // hides its representative's number only under letter 58
+  bool deliveryNote;  // hides its representative's number only under letter 58
 };
 
 constexpr SendingForm kConfirmation{

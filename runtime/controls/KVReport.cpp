@@ -13,6 +13,7 @@
 #include "forms/DialogForm.h"
 #include "print/PrintOutput.h"
 #include "print/PrinterBins.h"
+#include "print/SendingDevices.h"
 
 namespace kv {
 
@@ -133,6 +134,9 @@ void TKVReport::Preview() {
 }
 
 void TKVReport::Print() {
+  // A fax or mail device of the printer table sends the pages instead; it asks nothing.
+  if (const print::SendingTarget target = print::SendingTargetOf(m_device); target != print::SendingTarget::None)
+    return print::SendPrinted(Prepare(), target, ReportTitle());
   std::string printer = SelectedPrinter();
   if (DisplayPrintDialog()) {
     const std::optional<std::string> chosen = print::RunPrintDialog(printer);

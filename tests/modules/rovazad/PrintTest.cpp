@@ -6,10 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "db/QueryCursor.h"
+#include "support/AwaitFile.h"
 #include "support/CardProgram.h"
 #include "support/PdfTools.h"
 #include "support/PrivateCups.h"
@@ -22,7 +25,7 @@ using ::testing::Contains;
 using ::testing::Not;
 
 class DocumentPrint : public kvtest::CardProgram {
-protected:
+ protected:
   void SetUp() override {
     if (!SetUpCardProgram("kvdruck-", KV_ROVAZAD_JET, "Rovazad.JET")) return;
     CreateTables({"PLZ_DATEI", "KASSEN_DATEI"});
@@ -53,16 +56,18 @@ protected:
     Db().ExecSql(
         "INSERT INTO FA_DATEI (FA_D_NUMMER, FA_D_FORMULARNR, FA_D_FORMULARGRUPPE, FA_D_DATUM, FA_D_KUNDENNUMMER, "
         "FA_D_NAME, FA_D_STRASSE, FA_D_PLZ, FA_D_ORT, FA_D_SUMME, FA_D_BRUTTOSUMME, FA_D_SKONTOBRUTTO, "
-        "FA_D_WAEHRUNG, FA_D_WAEHRUNGSKURS, FA_D_AUSDRUCKSTATUS, FA_D_MAXPOSITIONEN" + columns +
-        ") VALUES (" + std::to_string(number) + ", " + std::to_string(kind) + ", " + (kind == 10 ? "4" : "2") +
-        ", '03.12.2026', 4711, 'Meier KG', 'Ringstr. 5', '50667', 'Köln', 100, 119, 2.38, 'EUR', 1, 'J', 2" +
-        values + ")");
+        "FA_D_WAEHRUNG, FA_D_WAEHRUNGSKURS, FA_D_AUSDRUCKSTATUS, FA_D_MAXPOSITIONEN" +
+        columns + ") VALUES (" + std::to_string(number) + ", " + std::to_string(kind) + ", " +
+        (kind == 10 ? "4" : "2") +
+        ", '03.12.2026', 4711, 'Meier KG', 'Ringstr. 5', '50667', 'Köln', 100, 119, 2.38, 'EUR', 1, 'J', 2" + values +
+        ")");
     for (int pos : {1, 2})
-      Db().ExecSql("INSERT INTO FA_POS (FA_D_POSSCHLUESSEL, FA_D_POSAUFTRAGSNUMMER, FA_D_POSNUMMER, "
-                   "FA_D_POSARTIKELNUMMER, FA_D_POSSTUECKZAHL, FA_D_POSPREIS, FA_D_POSSUMME) VALUES (?, ?, ?, ?, ?, ?, ?)",
-                   {db::Value::Text(std::to_string(number) + "/" + std::to_string(pos) + "Z"), db::Value::Int(number),
-                    db::Value::Int(pos), db::Value::Text("ART-" + std::to_string(pos)), db::Value::Float(pos * 5),
-                    db::Value::Float(10), db::Value::Float(pos * 50)});
+      Db().ExecSql(
+          "INSERT INTO FA_POS (FA_D_POSSCHLUESSEL, FA_D_POSAUFTRAGSNUMMER, FA_D_POSNUMMER, "
+          "FA_D_POSARTIKELNUMMER, FA_D_POSSTUECKZAHL, FA_D_POSPREIS, FA_D_POSSUMME) VALUES (?, ?, ?, ?, ?, ?, ?)",
+          {db::Value::Text(std::to_string(number) + "/" + std::to_string(pos) + "Z"), db::Value::Int(number),
+           db::Value::Int(pos), db::Value::Text("ART-" + std::to_string(pos)), db::Value::Float(pos * 5),
+           db::Value::Float(10), db::Value::Float(pos * 50)});
   }
 
   // The card reads each document and prints it (Drucken) or previews it; every question
@@ -88,6 +93,21 @@ protected:
     cursor.SetSql("SELECT FA_D_AUSDRUCKSTATUS FROM FA_DATEI WHERE FA_D_NUMMER = " + std::to_string(number));
     cursor.Open();
     return cursor.Eof() ? "(keine Zeile)" : cursor.Field(0).AsText();
+  }
+
+  // The fax and mail devices of the printer table, each with a program that records its
+  // arguments and keeps the PDF it was given.
+  void InstallSendingDevices() {
+    Write("send.sh",
+          "#!/bin/sh\nkind=\"$1\"; shift\nline=\"$kind\"\n"
+          "for a in \"$@\"; do line=\"$line|$a\"; case \"$a\" in *.pdf) pdf=\"$a\";; esac; done\n"
+          "ln -f \"$pdf\" \"" +
+              root + "/sent-$kind.pdf\" 2>/dev/null || cp \"$pdf\" \"" + root +
+              "/sent-$kind.pdf\"\nprintf '%s\\n' \"$line\" >> \"" + root + "/sent.log\"\n");
+    fs::permissions(root + "/send.sh", fs::perms::owner_all);
+    Write("kvwin32.cfg", "[PRINTERS]\nFaxGeraet=@FAX\nMailGeraet=@MAIL\n[PROGRAMS]\nFAX=" + root +
+                             "/send.sh fax\nMAILTO=" + root + "/send.sh mail\n");
+    Write("TOV.INI", Settings("WAEHRUNG=EUR\r\nFAXDEVICE=FaxGeraet\r\nEMAILDEVICE=MailGeraet\r\nFAXVORSPANN=@@NR\r\n"));
   }
 
   kvtest::PrivateCups cups;
@@ -169,8 +189,9 @@ TEST_P(DocumentPrint, DocumentsInTheirLanguages) {
   AddDocument(831, 3, columns, ", 'Französisch', '14 Tage 2% Skonto 30 Tage netto', 0, 0");
   AddDocument(832, 3, columns, ", 'Niederlande', '8 dagen 2% korting 30 dagen netto', 0, 0");
   AddDocument(833, 3, columns, ", 'englisch', '30 Tage netto', 0, 0");
-  const std::string confirmation = ", FA_D_SPRACHE, FA_D_MWSTBETRAG1, FA_D_VERSANDNAME, FA_D_VERSANDSTRASSE, "
-                                   "FA_D_VERSANDPLZ, FA_D_VERSANDORT";
+  const std::string confirmation =
+      ", FA_D_SPRACHE, FA_D_MWSTBETRAG1, FA_D_VERSANDNAME, FA_D_VERSANDSTRASSE, "
+      "FA_D_VERSANDPLZ, FA_D_VERSANDORT";
   AddDocument(834, 1, confirmation, ", 'Englisch', 0, '', '', '', ''");
   AddDocument(835, 1, confirmation, ", 'Englisch', 19, 'Lager Süd', 'Hof 2', '1010', 'Wien'");
   const kvtest::ProgramRun run =
@@ -183,9 +204,10 @@ TEST_P(DocumentPrint, DocumentsInTheirLanguages) {
   EXPECT_THAT(french, Contains("Merci de votre confiance !"));
   EXPECT_THAT(french, Contains("Zahlbar mit 2% Skonto= 2,38 EUR (Zahlung 116,62 EUR) bis 17.12.2026 oder bis "
                                "04.01.2027 ohne Abzug."));
-  EXPECT_THAT(PageWith(pages, "FACTUUR nr. 832"),
-              Contains("Betalinscondities: 2% korting= 2,38 EUR bij betaling v\xF3\xF3r 11.12.2026 of netto bij betaling "
-                       "v\xF3\xF3r 04.01.2027"));
+  EXPECT_THAT(
+      PageWith(pages, "FACTUUR nr. 832"),
+      Contains("Betalinscondities: 2% korting= 2,38 EUR bij betaling v\xF3\xF3r 11.12.2026 of netto bij betaling "
+               "v\xF3\xF3r 04.01.2027"));
   const std::vector<std::string> german = PageWith(pages, "Rechnung Nr.: 833");
   EXPECT_THAT(german, Contains("30 Tage netto"));
   EXPECT_THAT(german, Contains("Wir danken f\xFCr Ihren Auftrag."));
@@ -194,8 +216,61 @@ TEST_P(DocumentPrint, DocumentsInTheirLanguages) {
   EXPECT_THAT(withoutVat, Not(Contains(::testing::StartsWith("Delivery to"))));
   const std::vector<std::string> withVat = PageWith(pages, "Order Confirmation No: 835");
   EXPECT_THAT(withVat, Contains("All prices are quoted in EUR/pc or unit indicated, + VAT."));
-  EXPECT_THAT(withVat, Contains("Delivery to : Lager S\xFC" "d, Hof 2, 1010 Wien"));
+  EXPECT_THAT(withVat, Contains("Delivery to : Lager S\xFC"
+                                "d, Hof 2, 1010 Wien"));
   EXPECT_THAT(withVat, Contains("Best regards,"));
+}
+
+// The program's lines with the PDF's path (in the run's private directory) as "<pdf>".
+std::vector<std::string> SentLines(const std::string& log) {
+  std::vector<std::string> lines;
+  std::istringstream in(log);
+  for (std::string line; std::getline(in, line);) {
+    const std::size_t pdf = line.find("/fax-") != std::string::npos ? line.find("/fax-") : line.find("/email-");
+    if (pdf != std::string::npos) {
+      const std::size_t start = line.rfind('|', pdf) + 1, end = line.find('|', pdf);
+      line.replace(start, (end == std::string::npos ? line.size() : end) - start, "<pdf>");
+    }
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+// An order confirmation goes out by fax and a quotation by e-mail after their paper print: the
+// device's program gets the number or the address and subject, each as one argument, and the
+// PDF, whose fax page shows the number framed for the driver. A preview to the fax device
+// stays a preview and sends nothing.
+TEST_P(DocumentPrint, FaxAndMailGoToTheirDevicesProgram) {
+  SKIP_WITHOUT_CUPS();
+  InstallSendingDevices();
+  const std::string channel = ", FA_D_BRIEFFAX, FA_D_TELEFAX, FA_D_EMAIL";
+  AddDocument(840, 1, channel, ", 'Fax', '0221 4711', ''");
+  AddDocument(841, 10, channel, ", 'eMail', '', 'info@meier.de'");
+  AddDocument(842, 9, channel, ", 'Fax', '0221 999', ''");
+  const kvtest::ProgramRun run =
+      Run(PrintSteps(840) + PrintSteps(841) + PrintSteps(842, true) + "click PreviewForm___SBDone\n");
+  ASSERT_EQ(run.status, 0) << run.errors << run.output;
+  EXPECT_NE(run.output.find("message Best\xE4tigen: M\xF6"
+                            "chten Sie den eben ausgedruckte Auftragsbest\xE4tigung nun per "
+                            "Computer-Fax versenden ? -> Ja"),
+            std::string::npos)
+      << run.output;
+  EXPECT_NE(run.output.find("M\xF6"
+                            "chten Sie das eben ausgedruckte Angebot nun per eMail versenden ? -> Ja"),
+            std::string::npos);
+  EXPECT_NE(run.output.find("M\xF6"
+                            "chten Sie den eben ausgedruckten Lieferschein nun per Computer-Fax versenden ? -> Ja"),
+            std::string::npos);
+  ASSERT_TRUE(kvtest::AwaitInFolder(root, [&] { return SentLines(Read("sent.log")).size() >= 2; }));
+  EXPECT_EQ(
+      SentLines(Read("sent.log")),
+      (std::vector<std::string>{"fax|0221 4711|<pdf>",
+                                "mail|--subject|Auftragsbest\xC3\xA4tigung Nr. 841|--attach|<pdf>|info@meier.de"}));
+  EXPECT_EQ(Titles(PrintedPages()), (std::vector<std::string>{"Auftragsbest\xE4tigung Nr.: 840", "Angebot Nr.: 841"}));
+  const std::vector<std::string> faxPages = kvtest::PdfPages(root + "/sent-fax.pdf", true);
+  ASSERT_FALSE(faxPages.empty());
+  EXPECT_THAT(kvtest::PdfPageLines(faxPages[0]), Contains(::testing::HasSubstr("0221 4711@@NR 0221 4711")));
+  EXPECT_FALSE(kvtest::PdfPages(root + "/sent-mail.pdf", true).empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, DocumentPrint, ::testing::Values("sqlite", "firebird"),

@@ -7,6 +7,15 @@
 // Heads of documents and letters.
 KV_EXTERN_PROCEDURE(gl_stand_adresse);
 KV_EXTERN_PROCEDURE(gl_hoehe_seitenfuss);
+// Parcel stickers, envelopes, labels and the reports of address lists and record cards.
+KV_EXTERN_PROCEDURE(gl_stand_paketadresse);
+KV_EXTERN_PROCEDURE(gl_stand_adressequer);
+KV_EXTERN_PROCEDURE(gl_stand_etikettadresse);
+KV_EXTERN_PROCEDURE(gl_aufklebergrafik_jn);
+KV_EXTERN_PROCEDURE(gl_paket_fremdsichtbar);
+KV_EXTERN_PROCEDURE(gl_paket_fremdunsichtbar);
+KV_EXTERN_PROCEDURE(gl_reset_adressliste);
+KV_EXTERN_PROCEDURE(gl_reset_karteiblatt);
 // The address blocks of an order document and the person-first address.
 KV_EXTERN_PROCEDURE(fa_adresse_strasse);
 KV_EXTERN_PROCEDURE(fa_adresse_postfach);

@@ -42,7 +42,8 @@ std::size_t FoundAt(std::string_view text, std::string_view word) {
   for (std::size_t at = 0; at + word.size() <= text.size(); ++at) {
     bool same = true;
     for (std::size_t i = 0; i < word.size() && same; ++i)
-      same = std::tolower(static_cast<unsigned char>(text[at + i])) == std::tolower(static_cast<unsigned char>(word[i]));
+      same =
+          std::tolower(static_cast<unsigned char>(text[at + i])) == std::tolower(static_cast<unsigned char>(word[i]));
     if (same) return at + 1;
   }
   return 0;

@@ -48,7 +48,7 @@ std::string PersonLine(std::string_view contact);
 // Where the lines of a block lie: a left edge, and each control's top as an offset from the
 // block's top.
 struct Offsets {
-  int sender;           // the sender line above the block (document heads, labels)
+  int sender;  // the sender line above the block (document heads, labels)
   std::array<int, 5> lines;
 };
 inline constexpr Offsets kHeadOffsets{-14, {17, 34, 51, 68, 90}};

@@ -24,7 +24,9 @@ void SetTop(const char* control, int top) { kvmod::SetIntProperty("top", Named(c
 
 void SetLeft(const char* control, int left) { kvmod::SetIntProperty("left", Named(control), left); }
 
-void SetVisible(const char* control, bool visible) { kvmod::SetBoolProperty("visible", Named(control), visible ? 1 : 0); }
+void SetVisible(const char* control, bool visible) {
+  kvmod::SetBoolProperty("visible", Named(control), visible ? 1 : 0);
+}
 
 // As text: band heights are fractional, label sizes whole.
 void SetControlInt(const char* control, const char* property, int value) {
@@ -40,15 +42,18 @@ void ShowBlock(const char* prefix, const kvmod::labels::Block& block) {
   for (std::size_t i = 0; i < block.size(); ++i) SetCaption((std::string(prefix) + kLines[i]).c_str(), block[i]);
 }
 
+// A picture the shared directory lacks is not loaded: the print goes on without it.
 void LoadSharedPicture(const char* control, const char* file) {
-  SetProperty("order", Named(control), Cat("LadeDatei ", GetCharField("v_alias"), file));
+  const std::string path = TextOf(GetCharField("v_alias")) + file;
+  if (FileExists(path)) SetProperty("order", Named(control), ("LadeDatei " + path).c_str());
 }
 
 SystemRow ReadSystemRow() {
   SystemRow row;
   ProtabVisit visit;
   if (!visit.Position(5)) return row;
-  for (int n : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 18, 19, 20, 37, 38}) row.zahl[n] = visit.Value(("PROTAB_ZAHL" + std::to_string(n)).c_str());
+  for (int n : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 18, 19, 20, 37, 38})
+    row.zahl[n] = visit.Value(("PROTAB_ZAHL" + std::to_string(n)).c_str());
   row.text7 = visit.Text("PROTAB_TEXT7");
   row.text9 = visit.Text("PROTAB_TEXT9");
   row.settings = visit.Text("PROTAB_EINSTELLUNGEN");

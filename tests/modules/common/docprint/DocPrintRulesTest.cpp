@@ -74,15 +74,14 @@ TEST(DocPrintRules, TheTermsGiveTheirNumbersOrPrintAsEntered) {
 
 TEST(DocPrintRules, DueDatesOnAWeekendMoveToTheMonday) {
   const std::tuple<const char*, int, const char*> cases[] = {
-      {"03.12.2026", 14, "17.12.2026"},  // Thursday
-      {"03.12.2026", 30, "04.01.2027"},  // Saturday 02.01.2027
-      {"03.12.2026", 31, "04.01.2027"},  // Sunday
-      {"03.12.2026", 32, "04.01.2027"},
-      {"28.12.2026", 5, "04.01.2027"},   // Saturday across the year's end
-      {"31.12.2026", 0, "31.12.2026"},
-      {"29.02.2028", 1, "01.03.2028"},
+      {"03.12.2026", 14, "17.12.2026"},                                   // Thursday
+      {"03.12.2026", 30, "04.01.2027"},                                   // Saturday 02.01.2027
+      {"03.12.2026", 31, "04.01.2027"},                                   // Sunday
+      {"03.12.2026", 32, "04.01.2027"}, {"28.12.2026", 5, "04.01.2027"},  // Saturday across the year's end
+      {"31.12.2026", 0, "31.12.2026"},  {"29.02.2028", 1, "01.03.2028"},
   };
-  for (const auto& [date, days, due] : cases) EXPECT_EQ(DueDate(date, days), std::optional<std::string>(due)) << date << "+" << days;
+  for (const auto& [date, days, due] : cases)
+    EXPECT_EQ(DueDate(date, days), std::optional<std::string>(due)) << date << "+" << days;
   for (const char* bad : {"", "3.12.2026", "31.02.2026", "aa.bb.cccc", "03-12-2026"})
     EXPECT_EQ(DueDate(bad, 3), std::nullopt) << bad;
 }
@@ -94,11 +93,13 @@ TEST(DocPrintRules, TheSentencesInTheirFourForms) {
   s.shortForm = true;
   EXPECT_EQ(SentenceText(s), "Zahlbar mit 2% Skonto bis zum 17.12.2026 oder bis zum 04.01.2027 ohne Abzug.");
   s.dutch = true;
-  EXPECT_EQ(SentenceText(s),
-            "Betalinscondities: 2% korting bij betaling v\xF3\xF3r 17.12.2026 of netto bij betaling v\xF3\xF3r 04.01.2027");
+  EXPECT_EQ(
+      SentenceText(s),
+      "Betalinscondities: 2% korting bij betaling v\xF3\xF3r 17.12.2026 of netto bij betaling v\xF3\xF3r 04.01.2027");
   s.shortForm = false;
-  EXPECT_EQ(SentenceText(s), "Betalinscondities: 2% korting= 2,38 EUR  bij betaling v\xF3\xF3r 17.12.2026 of netto bij "
-                             "betaling v\xF3\xF3r 04.01.2027");
+  EXPECT_EQ(SentenceText(s),
+            "Betalinscondities: 2% korting= 2,38 EUR  bij betaling v\xF3\xF3r 17.12.2026 of netto bij "
+            "betaling v\xF3\xF3r 04.01.2027");
 }
 
 TEST(DocPrintRules, ADomesticShippingLineSaysErfolgte) {
@@ -148,9 +149,11 @@ TEST(DocPrintRules, TheConfirmationsShippingLineTakesTheShippingNameFirst) {
   const AddressLine main{"Meier", "Weg 1", "50667", "K\xF6ln"};
   const AddressLine none{};
   const AddressLine shipping{"Lager", "Hof 2", "1000", "Wien"};
-  EXPECT_EQ(ConfirmationShippingLine("Delivery to :  ", main, none, false), "Delivery to :  Meier, Weg 1, 50667 K\xF6ln");
+  EXPECT_EQ(ConfirmationShippingLine("Delivery to :  ", main, none, false),
+            "Delivery to :  Meier, Weg 1, 50667 K\xF6ln");
   EXPECT_EQ(ConfirmationShippingLine("Delivery to :  ", main, none, true), "");
-  EXPECT_EQ(ConfirmationShippingLine("Delivery to :  ", main, shipping, true), "Delivery to :  Lager, Hof 2, 1000 Wien");
+  EXPECT_EQ(ConfirmationShippingLine("Delivery to :  ", main, shipping, true),
+            "Delivery to :  Lager, Hof 2, 1000 Wien");
 }
 
 }  // namespace

@@ -5,7 +5,8 @@
 // other shows v_alpha1 as a message; one loads a file into v_memo, one hands v_memo to a data
 // file as its column definitions, one opens the marking of customers
 // and one the filter dialog as their card does; one saves the pages a report prepared last;
-// the procedure glib_bonitaet is the order program's credit check of its document. Its mail
+// the procedure glib_bonitaet is the order program's credit check of its document, glib_aufkleber
+// a card's sticker, envelope or label run. Its mail
 // timer, on but never due within a run, is every card's.
 #include <string>
 
@@ -13,6 +14,7 @@
 #include "library/LibraryHandles.h"
 #include "library/Procedures.h"
 #include "library/credit/CreditCheck.h"
+#include "library/labels/StickerRun.h"
 #include "sdk/Globals.h"
 #include "startup/Str.h"
 
@@ -105,5 +107,28 @@ KV_PROCEDURE(glib_bonitaet) {
 // The report model's procedure: says that it ran while the model was loaded.
 KV_PROCEDURE_AS(glib_modell_drucken, "glib_modell") {
   v_alpha3 = Cat("gelaufen: ", glib_modell.Caption());
+  return 0;
+}
+
+// A card's run of stickers (v_alpha1 "Paket"), envelopes ("Umschlag") or labels (else) for the
+// address in v_alpha_1_1 (name), v_alpha_1_2 (department), v_alpha_2_1 (contact), v_alpha_2_2
+// (street), v_alpha_3_1 (postcode), v_alpha_3_2 (town), v_alpha_4_1 and v_alpha_4_2 (P.O. box
+// and its postcode), v_alpha5 (language) and v_zahl1 (count); the card's notice into v_alpha3.
+KV_PROCEDURE(glib_aufkleber) {
+  using kvlib::labels::StickerKind;
+  const auto text = [](const CharVar& v) { return std::string(v.Get() != nullptr ? v.Get() : ""); };
+  const std::string kindText = text(v_alpha1);
+  const StickerKind kind = kindText == "Paket" ? StickerKind::Parcel
+                           : kindText == "Umschlag" ? StickerKind::Envelope
+                                                    : StickerKind::Label;
+  kvlib::labels::RecipientAddress address;
+  address.lines = {text(v_alpha_1_1), text(v_alpha_1_2), text(v_alpha_2_1), text(v_alpha_2_2),
+                   text(v_alpha_3_1) + " " + text(v_alpha_3_2)};
+  address.town = text(v_alpha_3_2);
+  address.poBoxNumber = text(v_alpha_4_1);
+  address.poBoxPostcode = text(v_alpha_4_2);
+  address.language = text(v_alpha5);
+  address.count = v_zahl1;
+  v_alpha3 = kvlib::labels::PrintStickers(kind, address) ? "" : kvlib::labels::NoAddressNotice(kind);
   return 0;
 }
