@@ -2,6 +2,7 @@
 #include "library/labels/StickerRun.h"
 
 #include "library/LibraryHandles.h"
+#include "library/ProtabRow.h"
 #include "library/docprint/PrintProcedures.h"
 #include "library/labels/ReportControls.h"
 #include "startup/Str.h"
