@@ -27,15 +27,10 @@ std::string CustomerFilter(const char* type) {
   return "RB_KUNDENNUMMER =" + kunden::NumberText() + " und RB_RABATTTYP = '" + type + "'";
 }
 
-void ClearEntry() {
-  Rabatt_Satz.Order("LeereStack");
-  Rabatt_Satz.Order("L\xF6scheFeldInhalte");
-  for (const char* number : {"rb_rabatt1", "rb_rabatt2", "rb_rabatt3", "rb_preis"}) Rabatt_Satz[number].SetFloat(0);
-}
-
 void Prepare(const Control& deleteButton, const char* type, kv4::Procedure columns) {
   deleteButton.SetEnabled(false);
-  ClearEntry();
+  Rabatt_Satz.Order("LeereStack");
+  kvlib::pricing::ClearDiscountEntry();
   Rabatt_Datei.SetBoolProperty("active", false);
   Call(columns);
   V_SBFMemo.Order("schreibeIn SichtbareFelder von Rabatt_Datei");

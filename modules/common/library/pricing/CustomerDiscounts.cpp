@@ -26,12 +26,12 @@ const KindFields& FieldsOf(CustomerDiscountKind kind) {
   return kind == CustomerDiscountKind::Group ? kGroup : kArticle;
 }
 
-void ClearEntry() {
+}  // namespace
+
+void ClearDiscountEntry() {
   Rabatt_Satz.Order("L\xF6scheFeldInhalte");
   for (const char* number : {"rb_rabatt1", "rb_rabatt2", "rb_rabatt3", "rb_preis"}) Rabatt_Satz[number].SetFloat(0);
 }
-
-}  // namespace
 
 bool SaveCustomerDiscount(CustomerDiscountKind kind, int customer) {
   const KindFields& fields = FieldsOf(kind);
@@ -57,7 +57,7 @@ bool SaveCustomerDiscount(CustomerDiscountKind kind, int customer) {
     }
     Rabatt_Datei.Write(Rabatt_Satz);
   });
-  ClearEntry();
+  ClearDiscountEntry();
   return true;
 }
 

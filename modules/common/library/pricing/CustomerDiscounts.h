@@ -14,4 +14,7 @@ enum class CustomerDiscountKind { Group, Article };
 // afterwards, its four numbers 0. True when the row was written.
 bool SaveCustomerDiscount(CustomerDiscountKind kind, int customer);
 
+// Rabatt_Satz emptied for the next entry, its four numbers 0.
+void ClearDiscountEntry();
+
 }  // namespace kvlib::pricing
