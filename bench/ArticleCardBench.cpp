@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "ProgramInstallation.h"
+#include "RawRows.h"
 #include "db/QueryCursor.h"
 
 namespace {
@@ -82,16 +83,6 @@ std::string ReadSteps(const char* click) {
   return steps;
 }
 
-// The card's binding: every field's text of the row.
-std::size_t BindRow(db::QueryCursor& cursor, std::vector<std::string>& texts) {
-  std::size_t bytes = 0;
-  for (int f = 0; f < cursor.FieldCount(); ++f) {
-    texts[static_cast<std::size_t>(f)] = cursor.Field(f).AsText();
-    bytes += texts[static_cast<std::size_t>(f)].size();
-  }
-  return bytes;
-}
-
 // One step's time: the run of `steps` less the run of `none`, each kReadsPerRun steps. The
 // counter cpu_us is tov's CPU time of a step, which a busy machine disturbs far less than the
 // wall time; it compares with the CPU column of the raw baselines.
@@ -148,7 +139,7 @@ void BM_RawKeyedRead(benchmark::State& state) {
       cursor.SetSql("SELECT * FROM AK_DATEI WHERE AK_D_ARTIKELINDEX = ?");
       cursor.SetParams({db::Value::Text(ArticleNumber(1 + (i++ * 2473) % kArticles) + "Z-Z")});
       cursor.Open();
-      benchmark::DoNotOptimize(BindRow(cursor, texts));
+      benchmark::DoNotOptimize(kvbench::BindRow(cursor, texts));
       cursor.Close();
     }
   } catch (const std::exception& e) {
@@ -170,7 +161,7 @@ void BM_RawNextRow(benchmark::State& state) {
         cursor.Close();
         cursor.Open();
       }
-      benchmark::DoNotOptimize(BindRow(cursor, texts));
+      benchmark::DoNotOptimize(kvbench::BindRow(cursor, texts));
     }
   } catch (const std::exception& e) {
     state.SkipWithError(e.what());

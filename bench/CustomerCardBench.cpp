@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "ProgramInstallation.h"
+#include "RawRows.h"
 #include "db/QueryCursor.h"
 
 namespace {
@@ -77,15 +78,6 @@ public:
 CustomerInstallation& Installation() {
   static CustomerInstallation installation;
   return installation;
-}
-
-std::size_t BindRow(db::QueryCursor& cursor, std::vector<std::string>& texts) {
-  std::size_t bytes = 0;
-  for (int f = 0; f < cursor.FieldCount(); ++f) {
-    texts[static_cast<std::size_t>(f)] = cursor.Field(f).AsText();
-    bytes += texts[static_cast<std::size_t>(f)].size();
-  }
-  return bytes;
 }
 
 std::string ReadSteps(const char* action) {
@@ -154,11 +146,11 @@ void BM_RawRead(benchmark::State& state) {
       customer.SetSql("SELECT * FROM KU_DATEI WHERE KU_D_NUMMER = ?");
       customer.SetParams({db::Value::Int(number)});
       customer.Open();
-      benchmark::DoNotOptimize(BindRow(customer, texts));
+      benchmark::DoNotOptimize(kvbench::BindRow(customer, texts));
       customer.Close();
       contacts.SetSql("SELECT * FROM PA_DATEI WHERE PA_D_INDEXSCHLUESSEL = ? ORDER BY PA_D_PARTNERNR");
       contacts.SetParams({db::Value::Text(std::to_string(number) + "KU")});
-      for (contacts.Open(); !contacts.Eof(); contacts.Next()) benchmark::DoNotOptimize(BindRow(contacts, texts));
+      for (contacts.Open(); !contacts.Eof(); contacts.Next()) benchmark::DoNotOptimize(kvbench::BindRow(contacts, texts));
       contacts.Close();
     }
   } catch (const std::exception& e) {

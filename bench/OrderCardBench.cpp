@@ -23,6 +23,7 @@
 
 #include "PairedTimes.h"
 #include "ProgramInstallation.h"
+#include "RawRows.h"
 #include "db/QueryCursor.h"
 
 namespace {
@@ -75,15 +76,6 @@ public:
   }
 };
 
-std::size_t BindRow(db::QueryCursor& cursor, std::vector<std::string>& texts) {
-  std::size_t bytes = 0;
-  for (int f = 0; f < cursor.FieldCount(); ++f) {
-    texts[static_cast<std::size_t>(f)] = cursor.Field(f).AsText();
-    bytes += texts[static_cast<std::size_t>(f)].size();
-  }
-  return bytes;
-}
-
 std::string Repeated(const std::string& steps, int times) {
   std::string all;
   for (int i = 0; i < times; ++i) all += steps;
@@ -98,7 +90,7 @@ void RawNewSheet(OrderInstallation& installation) {
   row.SetSql("SELECT * FROM PROTAB WHERE PROTAB_NUMMER = ?");
   row.SetParams({db::Value::Int(3)});
   row.Open();
-  benchmark::DoNotOptimize(BindRow(row, texts));
+  benchmark::DoNotOptimize(kvbench::BindRow(row, texts));
   row.Close();
   for (const char* list : kLookupLists) {
     std::ifstream in(installation.root + "/DATEN/" + list, std::ios::binary);
@@ -109,23 +101,11 @@ void RawNewSheet(OrderInstallation& installation) {
   columns.SetSql("SELECT PROTAB_ZAHL30 FROM PROTAB WHERE PROTAB_NUMMER = ?");
   columns.SetParams({db::Value::Int(3)});
   columns.Open();
-  benchmark::DoNotOptimize(BindRow(columns, texts));
+  benchmark::DoNotOptimize(kvbench::BindRow(columns, texts));
   columns.Close();
 }
 
-void RawRead500(OrderInstallation& installation) {
-  db::QueryCursor header(*installation.session, "TOVDATEN"), positions(*installation.session, "TOVDATEN");
-  std::vector<std::string> texts(512);
-  header.SetSql("SELECT * FROM FA_DATEI WHERE FA_D_NUMMER = ?");
-  header.SetParams({db::Value::Int(kLargeDocument)});
-  header.Open();
-  benchmark::DoNotOptimize(BindRow(header, texts));
-  header.Close();
-  positions.SetSql("SELECT * FROM FA_POS WHERE FA_D_POSAUFTRAGSNUMMER = ? ORDER BY FA_D_POSNUMMER");
-  positions.SetParams({db::Value::Int(kLargeDocument)});
-  for (positions.Open(); !positions.Eof(); positions.Next()) benchmark::DoNotOptimize(BindRow(positions, texts));
-  positions.Close();
-}
+void RawRead500(OrderInstallation& installation) { kvbench::RawReadDocument(*installation.session, kLargeDocument); }
 
 // A read by number, the position page until its browser shows, back to the head page.
 std::string ReadSteps(int document) {

@@ -23,6 +23,7 @@
 
 #include "DriverSetups.h"
 #include "ProgramInstallation.h"
+#include "RawRows.h"
 #include "db/QueryCursor.h"
 
 namespace {
@@ -122,15 +123,6 @@ void CardTimes(benchmark::State& state, const char* raw, const std::string& all,
 
 constexpr const char* kNothing = "call fa_artikel_stapelverarbeitung\n";
 
-std::size_t BindRow(db::QueryCursor& cursor, std::vector<std::string>& texts) {
-  std::size_t bytes = 0;
-  for (int f = 0; f < cursor.FieldCount(); ++f) {
-    texts[static_cast<std::size_t>(f)] = cursor.Field(f).AsText();
-    bytes += texts[static_cast<std::size_t>(f)].size();
-  }
-  return bytes;
-}
-
 struct RawSelect {
   const char* sql;
   std::vector<db::Value> (*params)(int i);
@@ -152,7 +144,7 @@ void RawTimes(benchmark::State& state, const char* name, const std::vector<RawSe
       for (std::size_t s = 0; s < selects.size(); ++s) {
         cursors[s]->SetParams(selects[s].params(i));
         cursors[s]->Open();
-        if (!cursors[s]->Eof()) benchmark::DoNotOptimize(BindRow(*cursors[s], texts));
+        if (!cursors[s]->Eof()) benchmark::DoNotOptimize(kvbench::BindRow(*cursors[s], texts));
         cursors[s]->Close();
       }
       ++i;

@@ -24,6 +24,7 @@
 
 #include "PairedTimes.h"
 #include "ProgramInstallation.h"
+#include "RawRows.h"
 #include "db/QueryCursor.h"
 
 namespace {
@@ -185,28 +186,7 @@ double ProcessCpuSeconds() {
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
 }
 
-std::size_t BindRow(db::QueryCursor& cursor, std::vector<std::string>& texts) {
-  std::size_t bytes = 0;
-  for (int f = 0; f < cursor.FieldCount(); ++f) {
-    texts[static_cast<std::size_t>(f)] = cursor.Field(f).AsText();
-    bytes += texts[static_cast<std::size_t>(f)].size();
-  }
-  return bytes;
-}
-
-void RawRead(OrderInstallation& installation) {
-  db::QueryCursor header(*installation.session, "TOVDATEN"), positions(*installation.session, "TOVDATEN");
-  std::vector<std::string> texts(512);
-  header.SetSql("SELECT * FROM FA_DATEI WHERE FA_D_NUMMER = ?");
-  header.SetParams({db::Value::Int(kReadDocument)});
-  header.Open();
-  benchmark::DoNotOptimize(BindRow(header, texts));
-  header.Close();
-  positions.SetSql("SELECT * FROM FA_POS WHERE FA_D_POSAUFTRAGSNUMMER = ? ORDER BY FA_D_POSNUMMER");
-  positions.SetParams({db::Value::Int(kReadDocument)});
-  for (positions.Open(); !positions.Eof(); positions.Next()) benchmark::DoNotOptimize(BindRow(positions, texts));
-  positions.Close();
-}
+void RawRead(OrderInstallation& installation) { kvbench::RawReadDocument(*installation.session, kReadDocument); }
 
 void BM_CardRead(benchmark::State& state, const char* driver) {
   const std::unique_ptr<OrderInstallation> installation = kvbench::SetUpOrSkip<OrderInstallation>(state, driver);
