@@ -128,7 +128,6 @@ FA_NOT_YET(fa_b_kwliste)
 FA_NOT_YET(fa_b_fixterminliste)
 
 // Representatives and commissions.
-FA_NOT_YET(fa_b_vertreter)
 FA_NOT_YET_GUARDED(fa_ml_vertreterabrechnung, 114)
 FA_NOT_YET_GUARDED(fa_ml_vertreterabrechnung_v, 114)
 FA_NOT_YET_GUARDED(fa_ml_vertreterabrechnungk_d, 114)
@@ -137,9 +136,6 @@ FA_NOT_YET_GUARDED(fa_ml_provisionsjournal, 112)
 FA_NOT_YET_GUARDED(fa_ml_provisionsjournal_v, 112)
 FA_NOT_YET_GUARDED(fa_ml_vertretungsjournal, 113)
 FA_NOT_YET_GUARDED(fa_ml_vertretungsjournal_v, 113)
-FA_NOT_YET_GUARDED(fa_ml_provisionsstatistik, 115)
-FA_NOT_YET_GUARDED(fa_ml_v_umsatzstatistik, 115)
-FA_NOT_YET_GUARDED(fa_ml_p_umsatzstatistik, 115)
 
 // Exports, imports, condition lists and field helpers.
 FA_NOT_YET(fa_ml_rechnungsexport)
