@@ -35,6 +35,8 @@
 #include "support/CapturedImage.h"
 #include "support/CardProgram.h"
 #include "support/GoldenCases.h"
+#include "support/PdfTools.h"
+#include "support/PrivateCups.h"
 #include "support/ProgramRun.h"
 
 namespace {
@@ -148,6 +150,48 @@ TEST_P(OrderProgram, TwoRunsCreatingDocumentsAtOnceTakeDifferentNumbers) {
     numbers.insert(result.output);
   }
   EXPECT_EQ(numbers, (std::set<std::string>{"var fa_d_nummer = 815\n", "var fa_d_nummer = 816\n"}));
+}
+
+// The commission monitor on paper, printed from its preview: each representative's line with
+// its amounts rounded to cents (10.004, 20.004 and 30.004 give 10,00, 20,00, 30,00 and a line
+// total of 60,00), a named one without documents on a line of zeros, and the column totals;
+// the preview and the period dialog as pictures.
+TEST_P(OrderProgram, TheCommissionMonitorPrintsALinePerRepresentative) {
+  kvtest::PrivateCups cups;
+  if (!cups.Start()) GTEST_SKIP() << "no private cupsd (cups-daemon)";
+  PrepareTables("vertreter_monitor");
+  const std::string dialog = dir + "/zeitraum.png", preview = dir + "/monitor.png";
+  const kvtest::ProgramRun run = RunOnTheCard(
+      "set var v_systemdatum 31.12.2006\nraise fa_kartei___fa_ml_provisionsstatistik Click\n"
+      "set var v_datum1 01.01.2006\ncapture fa_prov_datumseingrenzung " + dialog +
+      "\nclick fa_prov_datumseingrenzung___gl_b_datumweiter\ncapture PreviewForm " + preview +
+      "\nclick PreviewForm___SBPrint\nclick PreviewForm___SBDone\n");
+  ASSERT_EQ(run.status, 0) << run.errors << run.output;
+  std::vector<std::string> lines;
+  for (const fs::path& job : cups.JobDocuments())
+    for (const std::string& page : kvtest::PdfPages(job, true))
+      for (const std::string& line : kvtest::PdfPageLines(page)) lines.push_back(line);
+  const auto line = [&](const std::string& start) {
+    for (const std::string& l : lines)
+      if (l.find(start) != std::string::npos) return l;
+    return std::string("(keine Zeile mit ") + start + ")";
+  };
+  const auto words = [](const std::string& text) {
+    std::istringstream in(text);
+    std::vector<std::string> all;
+    for (std::string w; in >> w;) all.push_back(w);
+    return all;
+  };
+  EXPECT_EQ(words(line("Sieben")), (std::vector<std::string>{"7", "Sieben", "10,00", "20,00", "30,00", "60,00"}))
+      << line("Sieben");
+  EXPECT_EQ(words(line("Drei")), (std::vector<std::string>{"3", "Drei", "0,00", "0,00", "0,00", "0,00"}));
+  EXPECT_EQ(words(line("Summen")), (std::vector<std::string>{"Summen", "16,00", "70,00", "30,00", "116,00"}));
+  for (const std::string& file : {dialog, preview}) {
+    SCOPED_TRACE(file);
+    kvtest::CapturedImage image(file);
+    EXPECT_GE(image.Width(), 300);
+    EXPECT_GE(image.Height(), 150);
+  }
 }
 
 // The card's three pages and its two dialogs, as pictures: each of its size. In the same run the

@@ -1,0 +1,3 @@
+-- The representative statistics (program part 115) only for level 1.
+DELETE FROM PROTAB WHERE PROTAB_NUMMER = 115;
+INSERT INTO PROTAB (PROTAB_NUMMER, PROTAB_PROGRAMMNAME, PROTAB_PROGRAMMHIRACHIE) VALUES (115, 'Vertreterstatistiken', 1);
