@@ -128,12 +128,6 @@ FA_NOT_YET(fa_b_kwliste)
 FA_NOT_YET(fa_b_fixterminliste)
 
 // Representatives and commissions.
-FA_NOT_YET_GUARDED(fa_ml_vertreterabrechnung, 114)
-FA_NOT_YET_GUARDED(fa_ml_vertreterabrechnung_v, 114)
-FA_NOT_YET_GUARDED(fa_ml_vertreterabrechnungk_d, 114)
-FA_NOT_YET_GUARDED(fa_ml_vertreterabrechnungk_v, 114)
-FA_NOT_YET_GUARDED(fa_ml_provisionsjournal, 112)
-FA_NOT_YET_GUARDED(fa_ml_provisionsjournal_v, 112)
 FA_NOT_YET_GUARDED(fa_ml_vertretungsjournal, 113)
 FA_NOT_YET_GUARDED(fa_ml_vertretungsjournal_v, 113)
 

@@ -54,6 +54,11 @@ public:
     m_text += sql.Text();
     return *this;
   }
+  // A part built the same way (a condition shared by several statements).
+  Statement& Sql(const Statement& part) {
+    m_text += part.Text();
+    return *this;
+  }
   Statement& Value(std::string_view text) { return Append(Quote(text)); }
   Statement& Value(const char* text) { return Append(Quote(text)); }
   Statement& Value(std::int64_t number) { return Append(Quote(number)); }

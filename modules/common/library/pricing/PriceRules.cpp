@@ -67,9 +67,35 @@ double PurchaseCost(long long quantity, std::string_view priceGroup, double purc
 }
 
 double RepresentativeShare(double p, long long settled, long long first, long long second, double share) {
+  if (first == second) return p;
   if (settled == first && second != 0 && share != 0) p = p * (1 - share / 100);
   if (settled == second && share != 0) p = p * share / 100;
   return p;
+}
+
+DocumentCommission CommissionOfDocument(const DocumentCommissionInput& in) {
+  DocumentCommission out;
+  double deviating = in.deviating, onMargin = in.onMargin, onTurnover = in.onTurnover;
+  const auto split = [&](double factor) {
+    out.split = true;
+    deviating *= factor;
+    onMargin *= factor;
+    onTurnover *= factor;
+  };
+  if (in.first != in.second) {
+    if (in.settled == in.first && in.second != 0 && in.secondShare != 0) split(1 - in.secondShare / 100);
+    if (in.settled == in.second && in.secondShare != 0) split(in.secondShare / 100);
+  }
+  out.net = in.total - in.cashDiscount;
+  out.base = in.base;
+  out.share = in.onTotal ? onTurnover : onMargin;
+  if (!in.discountKeepsShare && in.cashDiscount > 0) {
+    out.share -= in.cashDiscount / 100 * in.percentage;
+    out.base -= in.cashDiscount;
+  }
+  if (in.minimumMargin != 0 && in.total > 0 && in.minimumMargin > in.total - in.cost) out.share = 0;
+  if (deviating != 0) out.share = deviating;
+  return out;
 }
 
 SettlementRow Settle(const SettlementInput& in, Rounding round) {

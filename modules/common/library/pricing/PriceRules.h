@@ -81,8 +81,35 @@ std::optional<double> MarginPercentage(double total, double cost, double cashDis
 double PurchaseCost(long long quantity, std::string_view priceGroup, double purchase, double purchase2);
 
 // The share of the representative settled: the first of two gives up `share` percent of the
-// position's percentage p, the second takes that share.
+// position's percentage p, the second takes that share. A representative named in both slots
+// keeps the whole.
 double RepresentativeShare(double p, long long settled, long long first, long long second, double share);
+
+// A document's commission for the representative settled: the amounts split between two
+// representatives as RepresentativeShare does; the share is the commission on the margin (on
+// the turnover with settings letter 23), less the cash discount at the document's percentage
+// unless letter 24 is on, which also takes the discount off the base; nothing when the
+// margin stays below the minimum (only for a positive net sum); a deviating amount wins.
+struct DocumentCommissionInput {
+  long long settled = 0, first = 0, second = 0;
+  double secondShare = 0;   // FA_D_VERTRETERPROZENTE2
+  double percentage = 0;    // FA_D_VERTRETERPROZENTE
+  double total = 0;         // FA_D_SUMME
+  double cost = 0;          // FA_D_EKSUMME
+  double cashDiscount = 0;  // FA_D_SKONTOABZUG
+  double base = 0;          // FA_D_PROVISIONSSUMME
+  double onMargin = 0;      // FA_D_PROVSUMMEVERTRETER_R
+  double onTurnover = 0;    // FA_D_PROVSUMMEVERTRETER_G
+  double deviating = 0;     // FA_D_PROVISIONABWEICHEND
+  double minimumMargin = 0;
+  bool onTotal = false;           // letter 23
+  bool discountKeepsShare = false;  // letter 24
+};
+struct DocumentCommission {
+  double net = 0, base = 0, share = 0;
+  bool split = false;  // the split note shows
+};
+DocumentCommission CommissionOfDocument(const DocumentCommissionInput& in);
 
 struct SettlementInput {
   double total = 0;         // FA_D_POSSUMME

@@ -121,6 +121,62 @@ TEST(PriceRules, TwoRepresentativesShareAPositionsPercentage) {
   EXPECT_DOUBLE_EQ(RepresentativeShare(10, 7, 7, 0, 40), 10);  // no second representative
   EXPECT_DOUBLE_EQ(RepresentativeShare(10, 7, 7, 8, 0), 10);   // no share
   EXPECT_DOUBLE_EQ(RepresentativeShare(10, 9, 7, 8, 40), 10);  // another representative
+  EXPECT_DOUBLE_EQ(RepresentativeShare(10, 7, 7, 7, 40), 10);  // named in both slots
+}
+
+struct CommissionCase {
+  const char* name;
+  DocumentCommissionInput in;
+  DocumentCommission out;
+};
+
+// Representatives 3 and 5 sharing 40 %, a margin commission of 100 and a turnover one of 150.
+DocumentCommissionInput Shared(long long settled) {
+  DocumentCommissionInput in;
+  in.settled = settled;
+  in.first = 3;
+  in.second = 5;
+  in.secondShare = 40;
+  in.percentage = 5;
+  in.total = 1000;
+  in.cost = 600;
+  in.base = 1000;
+  in.onMargin = 100;
+  in.onTurnover = 150;
+  return in;
+}
+
+TEST(PriceRules, ADocumentsCommissionForTheRepresentativeSettled) {
+  const auto with = [](DocumentCommissionInput in, auto change) {
+    change(in);
+    return in;
+  };
+  const CommissionCase cases[] = {
+      {"first of two", Shared(3), {1000, 1000, 60, true}},
+      {"second of two", Shared(5), {1000, 1000, 40, true}},
+      {"deviating split", with(Shared(3), [](auto& in) { in.deviating = 80; }), {1000, 1000, 48, true}},
+      {"deviating second", with(Shared(5), [](auto& in) { in.deviating = 80; }), {1000, 1000, 32, true}},
+      {"alone", with(Shared(3), [](auto& in) { in.second = 0; }), {1000, 1000, 100, false}},
+      {"both slots", with(Shared(3), [](auto& in) { in.second = 3; }), {1000, 1000, 100, false}},
+      {"on the turnover", with(Shared(3), [](auto& in) { in.second = 0, in.onTotal = true; }), {1000, 1000, 150, false}},
+      {"cash discount", with(Shared(3), [](auto& in) { in.second = 0, in.cashDiscount = 20; }), {980, 980, 99, false}},
+      {"discount kept",
+       with(Shared(3), [](auto& in) { in.second = 0, in.cashDiscount = 20, in.discountKeepsShare = true; }),
+       {980, 1000, 100, false}},
+      {"below the minimum", with(Shared(3), [](auto& in) { in.second = 0, in.minimumMargin = 500; }), {1000, 1000, 0, false}},
+      {"minimum but deviating",
+       with(Shared(3), [](auto& in) { in.second = 0, in.minimumMargin = 500, in.deviating = 7; }), {1000, 1000, 7, false}},
+      {"minimum without net",
+       with(Shared(3), [](auto& in) { in.second = 0, in.minimumMargin = 500, in.total = 0; }), {0, 1000, 100, false}},
+  };
+  for (const CommissionCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const DocumentCommission out = CommissionOfDocument(c.in);
+    EXPECT_DOUBLE_EQ(out.net, c.out.net);
+    EXPECT_DOUBLE_EQ(out.base, c.out.base);
+    EXPECT_DOUBLE_EQ(out.share, c.out.share);
+    EXPECT_EQ(out.split, c.out.split);
+  }
 }
 
 struct SettleCase {
