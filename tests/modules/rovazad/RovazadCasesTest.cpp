@@ -194,6 +194,63 @@ TEST_P(OrderProgram, TheCommissionMonitorPrintsALinePerRepresentative) {
   }
 }
 
+// The settlement statement with positions on paper for representative 3 with VAT at 16 %:
+// the shared document with its two position lines and the split note, the discounted one,
+// the share total 109,00 with VAT 17,44 and 126,44 gross; then the gross commission journal
+// of an agency document (net 100, gross 116, discount 2: 113,68 and 11,37 at 10 %). The
+// settlement dialog as a picture.
+TEST_P(OrderProgram, TheSettlementAndTheCommissionJournalPrint) {
+  kvtest::PrivateCups cups;
+  if (!cups.Start()) GTEST_SKIP() << "no private cupsd (cups-daemon)";
+  PrepareTables("abrechnung");
+  for (int pos : {1, 2})
+    Db().ExecSql("INSERT INTO FA_POS (FA_D_POSSCHLUESSEL, FA_D_POSAUFTRAGSNUMMER, FA_D_POSNUMMER, FA_D_POSARTIKELNUMMER, "
+                 "FA_D_POSBEZEICHNUNG, FA_D_POSSTUECKZAHL, FA_D_POSPREIS, FA_D_POSSUMME, FA_D_POSPROVISION, "
+                 "FA_D_POSPROVISIONPROZENTE, FA_D_POSEKPREIS) VALUES (?, 701, ?, ?, ?, 1, 500, 500, 'J', 10, 300)",
+                 {db::Value::Text("701/" + std::to_string(pos) + "Z"), db::Value::Int(pos),
+                  db::Value::Text("ART-" + std::to_string(pos)), db::Value::Text("Teil " + std::to_string(pos))});
+  Db().ExecSql("INSERT INTO FA_DATEI (FA_D_NUMMER, FA_D_FORMULARTYP, FA_D_FORMULARNR, FA_D_FORMULARGRUPPE, FA_D_DATUM, "
+               "FA_D_NAME, FA_D_SUMME, FA_D_BRUTTOSUMME, FA_D_SKONTOABZUG, FA_D_VERTRETUNGSPROZENTE) VALUES (720, "
+               "'Vertretungsrechnung', 15, 2, '05.06.2006', 'Agentur', 100, 116, 2, 10)");
+  const std::string dialog = dir + "/abrechnung.png";
+  const kvtest::ProgramRun run = RunOnTheCard(
+      "raise fa_kartei___fa_ml_vertreterabrechnung_v Click\nset var protab_datum1 01.06.2006\n"
+      "set var protab_datum2 30.06.2006\nset var protab_zahl10 3\nset var protab_zahl11 3\nset var protab_zahl13 16\n"
+      "click fa_provabrechnung___fa_cb1_provabrechnung\nclick fa_provabrechnung___fa_cb2_provabrechnung\n"
+      "click fa_provabrechnung___fa_cb3_provabrechnung\ncapture fa_provabrechnung " + dialog +
+      "\nclick fa_provabrechnung___fa_bok_provabrechnung\nclick PreviewForm___SBPrint\nclick PreviewForm___SBDone\n"
+      "raise fa_kartei___fa_ml_provisionsjournal_v Click\nanswer message Ja\nclick gl_sqlselektion___gl_bok_selektion\n"
+      "click PreviewForm___SBPrint\nclick PreviewForm___SBDone\n");
+  ASSERT_EQ(run.status, 0) << run.errors << run.output;
+  std::vector<std::string> lines;
+  for (const fs::path& job : cups.JobDocuments())
+    for (const std::string& page : kvtest::PdfPages(job, true))
+      for (const std::string& line : kvtest::PdfPageLines(page)) lines.push_back(line);
+  const auto has = [&](const std::vector<std::string>& parts) {
+    for (const std::string& line : lines) {
+      bool all = true;
+      for (const std::string& part : parts) all = all && line.find(part) != std::string::npos;
+      if (all) return true;
+    }
+    return false;
+  };
+  std::string all;
+  for (const std::string& line : lines) all += line + "\n";
+  EXPECT_TRUE(has({"Nr. 3 Drei, Weg 3, 50667 K"})) << all;  // pdftotext joins the blanks
+  EXPECT_TRUE(has({"701", "Anton", "1000,00", "60,00"})) << all;
+  EXPECT_TRUE(has({"Provision geteilt"})) << all;
+  EXPECT_TRUE(has({"ART-1", "Teil 1"})) << all;
+  EXPECT_TRUE(has({"ART-2", "Teil 2"})) << all;
+  EXPECT_TRUE(has({"702", "Berta", "480,00", "49,00"})) << all;
+  EXPECT_TRUE(has({"zzgl. Mwst 16,00 %", "17,44"})) << all;
+  EXPECT_TRUE(has({"126,44"})) << all;
+  EXPECT_TRUE(has({"720", "Agentur", "113,68", "10,00 %", "11,37"})) << all;
+  EXPECT_TRUE(has({"1 Vorg"})) << all;
+  kvtest::CapturedImage image(dialog);
+  EXPECT_GE(image.Width(), 400);
+  EXPECT_GE(image.Height(), 400);
+}
+
 // The card's three pages and its two dialogs, as pictures: each of its size. In the same run the
 // calculator and F5's program (TOVTASTE.INI) start through the program table, the key's with
 // the document's number.
