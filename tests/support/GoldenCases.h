@@ -5,7 +5,6 @@
 #pragma once
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -13,17 +12,10 @@
 
 namespace kvtest {
 
-// KV_GOLDEN_CASES, when set, names the only cases to run, separated by commas (while one case
-// is being written).
 inline std::vector<std::string> GoldenCaseNames(const std::filesystem::path& dir) {
-  const char* only = std::getenv("KV_GOLDEN_CASES");
-  const std::string chosen = only != nullptr ? "," + std::string(only) + "," : "";
   std::vector<std::string> names;
-  for (const auto& file : std::filesystem::directory_iterator(dir)) {
-    const std::string name = file.path().stem().string();
-    if (file.path().extension() != ".script") continue;
-    if (chosen.empty() || chosen.find("," + name + ",") != std::string::npos) names.push_back(name);
-  }
+  for (const auto& file : std::filesystem::directory_iterator(dir))
+    if (file.path().extension() == ".script") names.push_back(file.path().stem().string());
   std::sort(names.begin(), names.end());
   return names;
 }
