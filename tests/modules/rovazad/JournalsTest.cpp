@@ -74,7 +74,12 @@ protected:
     std::vector<std::string> lines;
     for (const fs::path& job : cups.JobDocuments())
       for (const std::string& page : kvtest::PdfPages(job, true))
-        for (const std::string& line : kvtest::PdfPageLines(page)) lines.push_back(line);
+        for (std::string line : kvtest::PdfPageLines(page)) {
+          // The print date is the day of the run.
+          if (const std::size_t at = line.find("Datum: "); at != std::string::npos && line.size() >= at + 17)
+            line.replace(at + 7, 10, "-");
+          lines.push_back(line);
+        }
     return lines;
   }
 
@@ -95,11 +100,60 @@ std::string Joined(const std::vector<std::string>& lines) {
   return all;
 }
 
-TEST_P(Journals, DocumentJournalFillsItsColumnsIndependently) {
+// The invoice journals step over the internal invoice 1004, the delivery note 1005 after it
+// and the delivery note 1009 that ends the data; the customer blocks carry their sums above
+// the next block and the last block's in the summary; the booking journal pays group 3 only
+// (2,38 gross discount of 2 net); the open items net and gross; the gross profit 400,00 with
+// 66,67 and 40,00; the order-confirmation journal with its sum column. Run twice, the
+// invoice journal prints the same.
+TEST_P(Journals, EveryDocumentJournalPrintsItsRowsAndTotals) {
   SKIP_WITHOUT_CUPS();
-  const std::vector<std::string> lines =
-      Printed("set var v_ausgabe Drucken\nanswer message Nein\nraise fa_kartei___fa_ml_auftragsliste Click\n" + Selection());
-  EXPECT_EQ(Joined(lines), "") << transcript;
+  const std::string invoices = "raise fa_kartei___fa_ml_rechungsbuch Click\n" + Selection();
+  const std::vector<std::string> lines = Printed(
+      "set var v_ausgabe Drucken\n" + invoices + invoices +
+      "raise fa_kartei___fa_ml_rechnungsausgang_kundenblock Click\n" + Selection() + Preview() +
+      "raise fa_kartei___fa_ml_buchungsliste_v Click\n" + Selection() + Preview() +
+      "answer message Ja\nraise fa_kartei___fa_ml_rechnungoffen Click\n" +
+      "answer message Nein\nraise fa_kartei___fa_ml_rechnungoffen Click\n" +
+      "raise fa_kartei___fa_ml_rohgewinn Click\n" + Selection() +
+      "raise fa_kartei___fa_ml_abinfoliste Click\n" +
+      "answer message Nein\nraise fa_kartei___fa_ml_auftragsliste Click\n" + Selection());
+  const std::string invoiceJournal =
+      "Rechnungsausgangsbuch Datum: - Seite: 1\nNr. Datum Kunde Name Brutto Netto MwSt 1 MwSt 2\n"
+      "1002 03.03.2026 100 Anna 1190,00 1000,00 190,00 0,00\n1003 04.03.2026 200 Bernd 238,00 200,00 38,00 0,00\n"
+      "1006 07.03.2026 300 Carla 328,00 300,00 21,00 7,00\n1007 08.03.2026 300 Carla 119,00 100,00 19,00 0,00\n"
+      "Gesamtsummen: (EUR) 1875,00 1600,00 268,00 7,00\n";
+  EXPECT_EQ(Joined(lines),
+            invoiceJournal + invoiceJournal +
+                "Rechnungsausgang nach Kunden Datum: - Seite: 1\nNr. Datum Kunde Name Brutto Netto MwSt 1 MwSt 2\n"
+                "1002 03.03.2026 100 Anna 1190,00 1000,00 190,00 0,00\nSumme Kunde 100: 1190,00 1000,00 190,00 0,00\n"
+                "1003 04.03.2026 200 Bernd 238,00 200,00 38,00 0,00\nSumme Kunde 200: 238,00 200,00 38,00 0,00\n"
+                "1006 07.03.2026 300 Carla 328,00 300,00 21,00 7,00\n1007 08.03.2026 300 Carla 119,00 100,00 19,00 0,00\n"
+                "Summe letzter Kunde: 447,00 400,00 40,00 7,00\nGesamtsummen: (EUR) 1875,00 1600,00 268,00 7,00\n"
+                "Buchungsjournal Datum: - Seite: 1\nNr. Datum Name Brutto MwSt 1 MwSt 2 Skonto Zahlung Anzahlung Bank\n"
+                "1002 03.03.2026 Anna 1190,00 190,00 0,00 0,00 1190,00 0,00 1200\n"
+                "1003 04.03.2026 Bernd 238,00 38,00 0,00 0,00 0,00 0,00 1200\n"
+                "1006 07.03.2026 Carla 328,00 21,00 7,00 0,00 0,00 50,00 1300\n"
+                "1007 08.03.2026 Carla 119,00 19,00 0,00 2,38 116,62 0,00 1300\n"
+                "Betr\xE4ge in EUR ! 1875,00 268,00 7,00 2,38 1306,62 50,00\n4 Vorg\xE4nge\n"
+                "Offene Posten Datum: - Seite: 1\nBruttobetr\xE4ge\nNr. Datum Kunde Name Art Offen Skonto\n"
+                "1003 04.03.2026 200 Bernd Rechnung 238,00 0,00\n1006 07.03.2026 300 Carla Rechnung 278,00 7,14\n"
+                "Gesamtsummen: (EUR) 516,00 7,14\n2 Vorg\xE4nge\n"
+                "Offene Posten Datum: - Seite: 1\nNettobetr\xE4ge\nNr. Datum Kunde Name Art Offen Skonto\n"
+                "1003 04.03.2026 200 Bernd Rechnung 200,00 0,00\n1006 07.03.2026 300 Carla Rechnung 250,00 6,00\n"
+                "Gesamtsummen: (EUR) 450,00 6,00\n2 Vorg\xE4nge\n"
+                "Rohgewinnjournal Datum: - Seite: 1\nNr. Datum Kunde Name Umsatz Rohgewinn Aufschlag % Abschlag %\n"
+                "1002 03.03.2026 100 Anna 1000,00 400,00 66,67 40,00\nGesamtsummen: (EUR) 1000,00 400,00 66,67 40,00\n"
+                "AB-Journal Auftragswesen Datum: - Seite: 1\nNr. Datum Name Kurzinhalt Status Summe KW\n"
+                "1001 02.03.2026 Anna Offen 12 100,00\n1 Vorg\xE4nge\n"
+                "Vorgangsjournal Datum: - Seite: 1\nNettobetr\xE4ge\n"
+                "Nr. Datum Kunde Name Art Auftr\xE4ge Rechnungen Bezahlt Mahnungen\n"
+                "1001 02.03.2026 100 Anna 1 100,00\n1002 03.03.2026 100 Anna 4 1000,00 1000,00\n"
+                "1003 04.03.2026 200 Bernd 5\n1004 05.03.2026 200 Bernd 19\n1005 06.03.2026 200 Bernd 9 10,00\n"
+                "1006 07.03.2026 300 Carla 3 300,00\n1007 08.03.2026 300 Carla 12 100,00 100,00\n"
+                "1008 09.03.2026 400 Dora 10\n1009 10.03.2026 400 Dora 9 20,00 20,00\n"
+                "Gesamtsummen: (EUR) 100,00 1430,00 1120,00 0,00\n9 Vorg\xE4nge\n")
+      << transcript;
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, Journals, ::testing::Values("sqlite", "firebird"),
