@@ -64,12 +64,8 @@ FA_NOT_YET(fa_ml_skontoanmahnungstexte)
 FA_NOT_YET(fa_ml_druckfreigabetexte)
 
 // Lists and journals.
-FA_NOT_YET_GUARDED(fa_ml_artikelx, 105)
-FA_NOT_YET_GUARDED(fa_ml_artikelx_v, 105)
-FA_NOT_YET_GUARDED(fa_ml_bildschirmjournal, 111)
 FA_NOT_YET(fa_ml_liefervorschlagsliste)
 FA_NOT_YET(fa_ml_liefervorschlagsliste_v)
-FA_NOT_YET(fa_ml_stuecklistenjournal)
 
 // Representatives and commissions.
 FA_NOT_YET(fa_b_vertreter)

@@ -141,6 +141,27 @@ void InfoJournal(const char* form, const ListForm& f, const char* caption, kv4::
   EndListForm(form, f);
 }
 
+// The positions' selection (their visible fields from the card's list); the form stays
+// visible until it is removed.
+void BillOfMaterialsJournal() {
+  if (!MayRun(0)) return;
+  FP_MSBF_Filter.Order("schreibeIn SichtbareFelder von RovazadPOS_Datei");
+  kvlib::GL_SQLSelektion.SetCaption("Selektion f\xFCr Auftragsst\xFC" "cklisten / Fertigungsjournal");
+  v_suchdatei = "RovazadPOS_Datei";
+  kvlib::GL_SQLSelektion.TV_Sortfeld1.SetCaption("FA_D_POSAUFTRAGSNUMMER");
+  kvlib::GL_SQLSelektion.GL_CB1_Reihenfolge.SetIntProperty("itemindex", 0);
+  kvlib::GL_SQLSelektion.GL_CB1_Sortierung.SetEnabled(false);
+  kvlib::GL_SQLSelektion.GL_CB1_Reihenfolge.SetEnabled(false);
+  Call(gl_start_selektion);
+  if (SameText(v_ergebniss, "ABBRUCH") || SameText(v_ergebniss, "LEER")) return;
+  v_drucker = "Vorschau";
+  kvsystem.Order("Lade FA_Stuecklistenjournal");
+  FA_Stuecklistenjournal.t_kopf.SetCaption("Auftrags-St\xFC" "cklistenjournal");
+  Call(fa_stuecklistenjournal);
+  kvsystem.Order("L\xF6sche FA_Stuecklistenjournal");
+  BackToCard();
+}
+
 void SalesCostJournal() {
   if (!MayRun(kSalesCostJournal)) return;
   v_drucker = "Vorschau";
@@ -278,6 +299,10 @@ FA_MODEL_LIST(fa_ml_hitlisterohgewinn_v, listmenu::kGrossProfitHitList, nullptr,
 FA_MODEL_LIST(fa_ml_hitliste, listmenu::kTurnoverHitList, nullptr, Chosen, "GM_FAKU_UListe")
 FA_MODEL_LIST(fa_ml_hitliste_v, listmenu::kTurnoverHitList, nullptr, Preview, "GM_FAKU_UListe")
 FA_MODEL_LIST(fa_ml_buchungsliste_v, listmenu::kBookingJournal, "FA_D_NUMMER", Preview, "FA_BListe")
+FA_MODEL_LIST(fa_ml_artikelx, listmenu::kArticleRecipients, "FA_D_POSAUFTRAGSNUMMER", Chosen, "FA_XListe")
+FA_MODEL_LIST(fa_ml_artikelx_v, listmenu::kArticleRecipients, "FA_D_POSAUFTRAGSNUMMER", Preview, "FA_XListe")
+// The screen journal always shows its preview: the item sets no output.
+FA_MODEL_LIST(fa_ml_bildschirmjournal, listmenu::kScreenJournal, nullptr, None, "FA_Bildschirmjournal")
 
 KV_ON(fa_kartei, fa_ml_rechnungsbuch_dat_nr_v, Klick) {
   RunModel({listmenu::kInvoiceJournal, nullptr, Output::Preview, "FA_RListe"}, listmenu::ByDateAndNumber);
@@ -318,6 +343,11 @@ KV_ON(fa_kartei, fa_ml_infoliste_p, Klick) {
 
 KV_ON(fa_kartei, fa_ml_infoliste_vkek, Klick) {
   listmenu::SalesCostJournal();
+  return 0;
+}
+
+KV_ON(fa_kartei, fa_ml_stuecklistenjournal, Klick) {
+  listmenu::BillOfMaterialsJournal();
   return 0;
 }
 

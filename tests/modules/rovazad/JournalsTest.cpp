@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "support/CardProgram.h"
@@ -83,6 +84,53 @@ protected:
     return lines;
   }
 
+  // Positions: a closing line and a position of VAT key 2 in the dollar invoice 1006 (rate 2,
+  // its own second VAT rate 10), a bill of materials of 1.5 K-1 per ST-1 in order 1234 of tour
+  // 7, and 250 subsidised pieces per hundred in the invoice 1002 and the credit note 1007.
+  void AddPositions() {
+    Db().ExecSql("UPDATE FA_DATEI SET FA_D_MWST1 = 19, FA_D_MWST2 = 10 WHERE FA_D_NUMMER = 1006");
+    Db().ExecSql("INSERT INTO FA_DATEI (FA_D_NUMMER, FA_D_FORMULARNR, FA_D_FORMULARGRUPPE, FA_D_DATUM, FA_D_NAME, "
+                 "FA_D_TOURENNUMMER, FA_D_HANDLINGSKOSTEN1) VALUES (1234, 1, 1, '11.03.2026', 'Emil', 7, 0)");
+    Db().ExecSql("UPDATE FA_DATEI SET FA_D_HANDLINGSKOSTEN1 = 4.5 WHERE FA_D_NUMMER = 1002");
+    struct Position {
+      const char* key;
+      int order;
+      const char* article;
+      const char* text;
+      int pieces;
+      double price, sum, rate;
+      int vat;
+      const char* unit;
+      const char* type;
+    } const positions[] = {
+        {"1006/1Z", 1006, "P-1", "Pumpe", 5, 10, 50, 2, 2, "", ""},
+        {"1006/2Z", 1006, "", "komplett erledigt mit Vorgang 1007", 0, 0, 0, 1, 1, "", ""},
+        {"1234/1Z", 1234, "ST-1", "Gestell", 3, 0, 0, 1, 1, "", ""},
+        {"1002/1Z", 1002, "SUB-1", "Katalog", 250, 8, 20, 1, 1, "H", "S"},
+        {"1007/1Z", 1007, "SUB-1", "Katalog", 250, 8, 20, 1, 1, "H", "S"},
+    };
+    for (const Position& p : positions)
+      Db().ExecSql("INSERT INTO FA_POS (FA_D_POSSCHLUESSEL, FA_D_POSAUFTRAGSNUMMER, FA_D_POSNUMMER, FA_D_POSARTIKELNUMMER, "
+                   "FA_D_POSBEZEICHNUNG, FA_D_POSSTUECKZAHL, FA_D_POSPREIS, FA_D_POSSUMME, FA_D_POSWAEHRUNGSKURS, "
+                   "FA_D_POSMWST, FA_D_POSPREISGRUPPE, FA_D_POSTYP, FA_D_POSKW, FA_D_POSDATUM) "
+                   "VALUES (?, ?, 1, ?, ?, ?, ?, ?, ?, ?, ?, ?, 11, '11.03.2026')",
+                   {db::Value::Text(p.key), db::Value::Int(p.order), db::Value::Text(p.article), db::Value::Text(p.text),
+                    db::Value::Int(p.pieces), db::Value::Float(p.price), db::Value::Float(p.sum), db::Value::Float(p.rate),
+                    db::Value::Int(p.vat), db::Value::Text(p.unit), db::Value::Text(p.type)});
+    for (const auto& [number, name, subsidy] : {std::tuple{"ST-1", "Gestell komplett", 0.0}, std::tuple{"K-1", "Rohr", 0.0},
+                                                std::tuple{"SUB-1", "Katalog Winter", 12.0}})
+      Db().ExecSql("INSERT INTO AK_DATEI (AK_D_NUMMER, AK_D_SUCHKODE, AK_D_ARTIKELINDEX, AK_D_ARTIKELBEZEICHNUNG, "
+                   "AK_D_SUB_KUNDE_VK) VALUES (?, ?, ?, ?, ?)",
+                   {db::Value::Text(number), db::Value::Text(number), db::Value::Text(std::string(number) + "Z-Z"),
+                    db::Value::Text(name), db::Value::Float(subsidy)});
+    Db().ExecSql("INSERT INTO RB_DATEI (RB_SCHLUESSEL, RB_WARENGRUPPE, RB_ARTIKELNUMMER, RB_RABATT3, RB_RABATTTYP) "
+                 "VALUES ('ST-1.1', 'ST-1', 'K-1', 1.5, 'AS')");
+    std::string letters(69, 'N');
+    letters[56] = 'J';
+    Db().ExecSql("UPDATE PROTAB SET PROTAB_EINSTELLUNGEN = ? WHERE PROTAB_NUMMER = 3", {db::Value::Text(letters)});
+    AddProtab(10, "PROTAB_EINSTELLUNGEN", {db::Value::Text("NNNNNNJ")});
+  }
+
   static std::string Selection() { return "click gl_sqlselektion___gl_bok_selektion\n"; }
   static std::string Preview() { return "click PreviewForm___SBPrint\nclick PreviewForm___SBDone\n"; }
 
@@ -153,6 +201,41 @@ TEST_P(Journals, EveryDocumentJournalPrintsItsRowsAndTotals) {
                 "1006 07.03.2026 300 Carla 3 300,00\n1007 08.03.2026 300 Carla 12 100,00 100,00\n"
                 "1008 09.03.2026 400 Dora 10\n1009 10.03.2026 400 Dora 9 20,00 20,00\n"
                 "Gesamtsummen: (EUR) 100,00 1430,00 1120,00 0,00\n9 Vorg\xE4nge\n")
+      << transcript;
+}
+
+// The article recipients in gross: the closing line stepped over, the dollar position at its
+// rate 2 and its own document's second VAT rate; the bill of materials 1.5 x 3 cut to 4 on
+// the order "1234/7" (tour numbers on, flag 57); the subsidy of 250 pieces per hundred at
+// 12,00 is 30,00, on the credit note negated with its sums; the screen journal's rows and
+// their total without the quotation.
+TEST_P(Journals, PositionReportsAndScreenSums) {
+  SKIP_WITHOUT_CUPS();
+  AddPositions();
+  const std::string heading = "set text gl_infozeile___v_listeninhalt Winter\nraise gl_infozeile___v_listeninhalt Exit\n"
+                              "click gl_infozeile___gl_b_infozeile_weiter\n";
+  const std::vector<std::string> lines = Printed(
+      "set var v_ausgabe Drucken\nanswer message Ja\nraise fa_kartei___fa_ml_artikelx Click\n" + Selection() +
+      "raise fa_kartei___fa_ml_stuecklistenjournal Click\n" + Selection() + Preview() +
+      "raise fa_kartei___fa_ml_subventionen_v Click\n" + Selection() + heading + Preview() +
+      "raise fa_kartei___fa_ml_bildschirmjournal Click\n" + Selection() + Preview());
+  EXPECT_EQ(Joined(lines),
+            "Artikelempf\xE4nger Datum: - Seite: 1\nBruttobetr\xE4ge\nAuftrag Artikel Kunde Name St\xFC" "ck E-Preis Summe\n"
+            "1006 P-1 Carla 5 22,00 110,00\n1234 ST-1 Emil 3 0,00 0,00\n1002 SUB-1 Anna 250 8,00 20,00\n"
+            "1007 SUB-1 Carla 250 8,00 20,00\nGesamtsummen: (EUR) 508 150,00\n4 Positionen\n"
+            "Auftrags-St\xFC" "cklistenjournal Datum: - Seite: 1\nAuftrag Datum Artikel St\xFC" "ck KW Menge Komponente\n"
+            "1234/7 11.03.2026 Gestell komplett 3 11.KW 4 K-1 - Rohr\n"
+            "Subventionsabrechnung Datum: - Seite: 1\nWinter\n"
+            "Auftrag Datum Name St\xFC" "ck Artikel PE Kat.-E Kat.-G Kd.-E Kd.-G Subv. Fracht\n"
+            "1002 11.03.2026 Anna 250 SUB-1 H 8,00 20,00 12,00 30,00 10,00 4,50\n"
+            "1007 11.03.2026 Carla 250 SUB-1 H -8,00 -20,00 12,00 -30,00 -10,00 0,00\n"
+            "Endsummen in EUR 0,00 0,00 0,00 0,00 0,00 4,50\n"
+            "Bildschirm-Summenjournal Datum: -\nBelegart Anzahl Netto Brutto\n"
+            "Auftragsbest\xE4tigungen 2 100,00 119,00\nbezahlte und interne Rechnungen 2 250,00 297,50\n"
+            "Rechnungen 2 1300,00 1518,00\nMusterrechnungen 0 0,00 0,00\nMahnungen 0 0,00 0,00\n"
+            "Gutschriften 1 100,00 119,00\nbezahlte Gutschriften 0 0,00 0,00\nLieferscheine 2 30,00 35,70\n"
+            "Vertretungs-Auftr\xE4ge 0 0,00 0,00\noffene Vertretungsrechnungen 0 0,00 0,00\n"
+            "bezahlte Vertretungsrechnungen 0 0,00 0,00\nGesamt 9 1780,00 2089,20\n")
       << transcript;
 }
 
