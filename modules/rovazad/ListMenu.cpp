@@ -10,10 +10,12 @@
 #include "library/LibraryHandles.h"
 #include "library/Notices.h"
 #include "library/Procedures.h"
+#include "library/lists/JournalRules.h"
 #include "sdk/Globals.h"
 #include "sdk/Sql.h"
 
 using namespace kvmod;
+namespace lists = kvlib::lists;
 
 namespace listmenu {
 namespace {
@@ -179,8 +181,8 @@ struct SearchList {
   bool partialDelivery = false;
 };
 
-// The list over the documents; the chosen one read onto the card. Bound values go to SQL_Datei
-// before the list runs its statement.
+// The list over the documents; the chosen one read onto the card. A bound value goes to
+// SQL_Datei before the list runs its statement.
 void ShowSearchList(const SearchList& list) {
   kvlib::GL_SQLSuche.SetCaption(list.caption.c_str());
   SQL_Datei.SetBoolProperty("active", false);
@@ -194,9 +196,9 @@ void ShowSearchList(const SearchList& list) {
   if (v_erlaubt) Call(fa_sql_einlesen);
 }
 
-void BindDate(const char* name, const std::string& date) {
-  SQL_Datei.SetProperty("paramname", name);
-  SQL_Datei.SetProperty("paramvalue", sql::Quote(date).c_str());
+// A date goes into the condition only as a real day, quoted; any other text finds nothing.
+std::string DateCondition(const std::string& date) {
+  return lists::ListDate(date) ? sql::Quote(date) : std::string("NULL");
 }
 
 std::string CardText(const char* field) { return rovazad::Text(Rovazad_Satz[field].Text()); }
@@ -221,15 +223,14 @@ void FollowUpList() {
   if (CardText("fa_d_wiedervorlage").empty()) Rovazad_Satz["fa_d_wiedervorlage"].SetText(v_systemdatum.Get());
   const std::string date = CardText("fa_d_wiedervorlage");
   const int representative = Representative();
-  BindDate("von", "01.01.1960");
-  BindDate("bis", date);
+  const std::string range = " FA_D_WIEDERVORLAGE between '01.01.1960' and " + DateCondition(date);
   if (representative > 0)
     ShowSearchList({"Liste der Wiedervorlagen des Vertreters Nr.:  " + std::to_string(representative) + " bis zum " + date,
-                    " from FA_DATEI where FA_D_VERTRETERNR = " + std::to_string(representative) +
-                        " and FA_D_WIEDERVORLAGE between :von and :bis order by FA_D_WIEDERVORLAGE desc"});
+                    " from FA_DATEI where FA_D_VERTRETERNR = " + std::to_string(representative) + " and" + range +
+                        " order by FA_D_WIEDERVORLAGE desc"});
   else
     ShowSearchList({"Liste der Wiedervorlagen bis zum " + date,
-                    " from FA_DATEI where FA_D_WIEDERVORLAGE between :von and :bis order by FA_D_WIEDERVORLAGE desc"});
+                    " from FA_DATEI where" + range + " order by FA_D_WIEDERVORLAGE desc"});
 }
 
 void WeekList() {
@@ -249,15 +250,14 @@ void FixedDateList() {
   }
   const std::string date = CardText("fa_d_fixtermin");
   const int representative = Representative();
-  BindDate("von", today);
-  BindDate("bis", date);
+  const std::string range = " FA_D_FIXTERMIN between " + DateCondition(today) + " and " + DateCondition(date);
   if (representative > 0)
     ShowSearchList({"Liste der Fixtermine des Vertreters Nr.:  " + std::to_string(representative) + " am " + date,
-                    " from FA_DATEI where FA_D_VERTRETERNR = " + std::to_string(representative) +
-                        " and FA_D_FIXTERMIN between :von and :bis order by FA_D_FIXTERMIN desc"});
+                    " from FA_DATEI where FA_D_VERTRETERNR = " + std::to_string(representative) + " and" + range +
+                        " order by FA_D_FIXTERMIN desc"});
   else
     ShowSearchList({"Liste der Fixtermine vom " + today + " bis " + date,
-                    " from FA_DATEI where FA_D_FIXTERMIN between :von and :bis order by FA_D_FIXTERMIN desc"});
+                    " from FA_DATEI where" + range + " order by FA_D_FIXTERMIN desc"});
 }
 
 void PartialDeliveryList() {

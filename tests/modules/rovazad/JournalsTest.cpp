@@ -239,6 +239,64 @@ TEST_P(Journals, PositionReportsAndScreenSums) {
       << transcript;
 }
 
+// The search lists from a card whose dates are empty: the follow-up date becomes today and the
+// fixed date today plus four days (both stay on the card), week 0 the week of today; a
+// representative restricts those two lists and names himself in their captions; the status
+// list with no status points at the status box, with a quote in it finds nothing; the chosen
+// row is read onto the card.
+TEST_P(Journals, SearchListsOfTheCardsDocument) {
+  Db().ExecSql("UPDATE FA_DATEI SET FA_D_WIEDERVORLAGE = '10.03.2026', FA_D_VERTRETERNR = 5, "
+               "FA_D_FIXTERMIN = '16.03.2026' WHERE FA_D_NUMMER = 1001");
+  Db().ExecSql("UPDATE FA_DATEI SET FA_D_WIEDERVORLAGE = '14.03.2026', FA_D_FIXTERMIN = '18.03.2026' "
+               "WHERE FA_D_NUMMER = 1003");
+  Db().ExecSql("UPDATE FA_DATEI SET FA_D_WIEDERVORLAGE = '20.03.2026', FA_D_FIXTERMIN = '25.03.2026', "
+               "FA_D_TEILLIEFERUNG = 77 WHERE FA_D_NUMMER = 1006");
+  Db().ExecSql("UPDATE FA_DATEI SET FA_D_TEILLIEFERUNG = 77 WHERE FA_D_NUMMER = 1007");
+  const std::string list = "dump prop gl_sqlsuche Caption\ndump grid gl_sqlsuche___gl_br_sqlsuche\n";
+  const std::string cancel = "click gl_sqlsuche___gl_b_suchenende\n";
+  const kvtest::ProgramRun run = RunInstalled(
+      LoginAndPress("hm_b_auftragswesen") +
+      "set var v_systemdatum 15.03.2026\n"
+      "raise fa_kartei___fa_b_wvliste Click\n" + list + cancel +
+      "dump var fa_d_wiedervorlage\nraise fa_kartei___fa_b_fixterminliste Click\n" + list + cancel +
+      "dump var fa_d_fixtermin\nset var fa_d_vertreternr 5\nraise fa_kartei___fa_b_wvliste Click\n" + list + cancel +
+      "raise fa_kartei___fa_b_fixterminliste Click\n" + list + cancel +
+      "set var fa_d_kw 12\nraise fa_kartei___fa_b_kwliste Click\n" + list + cancel +
+      "set var fa_d_statusvorgang \nraise fa_kartei___fa_b_statusliste Click\n"
+      "dump prop fa_kartei___fa_phinweis Caption\ndump prop fa_kartei ActiveControl\n"
+      "set var fa_d_statusvorgang O'Brien\nraise fa_kartei___fa_b_statusliste Click\n"
+      "set var fa_d_teillieferung 77\nraise fa_kartei___fa_ml_teillieferungsliste Click\n" + list +
+      "click gl_sqlsuche___gl_b_suchenok\ndump var fa_d_nummer\ndump var fa_d_name\n"
+      "set var fa_d_statusvorgang Offen\nraise fa_kartei___fa_b_statusliste Click\n" + list +
+      "click gl_sqlsuche___gl_b_suchenok\ndump var fa_d_nummer\n"
+      "set var fa_d_kw 0\nraise fa_kartei___fa_b_kwliste Click\ndump var fa_d_kw\n");
+  ASSERT_EQ(run.status, 0) << run.errors;
+  const std::string columns = "grid gl_sqlsuche___gl_br_sqlsuche\n  |Nummer|Datum|Name|Kurzinhalt|Wiedervorl.|Fixtermin|KW|Netto\n";
+  const std::string anna = "|1001|02.03.2026|Anna||10.03.2026|16.03.2026|12|100,00\n";
+  const std::string both = columns + "  >|1003|04.03.2026|Bernd||14.03.2026|18.03.2026|13|200,00\n  " + anna;
+  const std::string nothing = "message Information: Es wurden keine Daten gefunden.... -> OK\n";
+  EXPECT_EQ(run.output,
+            "prop gl_sqlsuche Caption = Liste der Wiedervorlagen bis zum 15.03.2026\n" + both +
+                "var fa_d_wiedervorlage = 15.03.2026\n"
+                "prop gl_sqlsuche Caption = Liste der Fixtermine vom 15.03.2026 bis 19.03.2026\n" + both +
+                "var fa_d_fixtermin = 19.03.2026\n"
+                "prop gl_sqlsuche Caption = Liste der Wiedervorlagen des Vertreters Nr.:  5 bis zum 15.03.2026\n" +
+                columns + "  >" + anna +
+                "prop gl_sqlsuche Caption = Liste der Fixtermine des Vertreters Nr.:  5 am 19.03.2026\n" + columns +
+                "  >" + anna + "prop gl_sqlsuche Caption = Liste der laufenden Kundenauftr\xE4ge in der 12. KW\n" + columns +
+                "  >" + anna +
+                "prop fa_kartei___fa_phinweis Caption =  Bitte w\xE4hlen Sie einen Status aus, von der eine Liste "
+                "ausgegeben werden soll.\nprop fa_kartei ActiveControl = fa_cb_status\n" + nothing +
+                "prop gl_sqlsuche Caption = Liste der Vorg\xE4nge mit Teillieferungen des Auftrages 77\n"
+                "grid gl_sqlsuche___gl_br_sqlsuche\n  |Nummer|Formulartyp|Datum|Ku-Nr|Name|Kurzinhalt|VK-Netto|Vertr.Nr|KW|"
+                "Fixtermin|Wiedervorlage|Zahldatum|Mahndatum|Bruttosumme\n"
+                "  >|1007||08.03.2026|300|Carla||100,00||14 KW|||||119,00\n"
+                "  |1006||07.03.2026|300|Carla||300,00||14 KW|25.03.2026|20.03.2026|||328,00\n"
+                "var fa_d_nummer = 1007\nvar fa_d_name = Carla\n"
+                "prop gl_sqlsuche Caption = Statusliste aller Vorg\xE4nge mit dem Status: Offen\n" + columns + "  >" + anna +
+                "var fa_d_nummer = 1001\n" + nothing + "var fa_d_kw = 11\n");
+}
+
 INSTANTIATE_TEST_SUITE_P(Drivers, Journals, ::testing::Values("sqlite", "firebird"),
                          [](const auto& info) { return std::string(info.param); });
 

@@ -63,6 +63,17 @@ std::string DocumentOrderField(const std::string& index) {
   return "FA_D_DATUM";
 }
 
+bool ListDate(const std::string& text) {
+  if (text.size() != 10 || text[2] != '.' || text[5] != '.') return false;
+  for (std::size_t i : {0u, 1u, 3u, 4u, 6u, 7u, 8u, 9u})
+    if (!std::isdigit(static_cast<unsigned char>(text[i]))) return false;
+  const int day = std::stoi(text.substr(0, 2)), month = std::stoi(text.substr(3, 2)), year = std::stoi(text.substr(6));
+  if (month < 1 || month > 12 || day < 1 || year < 1) return false;
+  constexpr int kDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  return day <= (month == 2 && !leap ? 28 : kDays[month - 1]);
+}
+
 bool ClosingPositionText(const std::string& text) { return text.compare(0, 29, "komplett erledigt mit Vorgang") == 0; }
 
 }  // namespace kvlib::lists

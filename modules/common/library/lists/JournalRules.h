@@ -54,6 +54,10 @@ inline constexpr int kScreenJournalGroups = 11;
 // The document fields a journal may be ordered by; any other index name gives FA_D_DATUM.
 std::string DocumentOrderField(const std::string& index);
 
+// A date as the card holds it, "dd.mm.yyyy" of a real day: the only text a search list's date
+// condition takes.
+bool ListDate(const std::string& text);
+
 // The first 29 characters of a position text that closes a delivered position.
 bool ClosingPositionText(const std::string& text);
 

@@ -89,6 +89,13 @@ TEST(JournalRules, OnlyDocumentFieldsOrderAJournal) {
   EXPECT_EQ(DocumentOrderField(""), "FA_D_DATUM");
 }
 
+TEST(JournalRules, OnlyRealDatesMakeASearchListCondition) {
+  for (const char* good : {"15.03.2026", "29.02.2024", "31.12.1960", "01.01.1960"}) EXPECT_TRUE(ListDate(good)) << good;
+  for (const char* bad : {"", "15.3.2026", "29.02.2026", "32.01.2026", "00.01.2026", "15.13.2026", "15.03.20'6",
+                          "15-03-2026", "15.03.2026 ", "' or 1=1 --"})
+    EXPECT_FALSE(ListDate(bad)) << bad;
+}
+
 TEST(JournalRules, ClosingPositionTexts) {
   EXPECT_TRUE(ClosingPositionText("komplett erledigt mit Vorgang 815"));
   EXPECT_TRUE(ClosingPositionText("komplett erledigt mit Vorgang"));
