@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
 
+#include "support/CapturedImage.h"
 #include "support/CardProgram.h"
 #include "support/PdfTools.h"
 #include "support/PrivateCups.h"
@@ -295,6 +297,27 @@ TEST_P(Journals, SearchListsOfTheCardsDocument) {
                 "var fa_d_nummer = 1007\nvar fa_d_name = Carla\n"
                 "prop gl_sqlsuche Caption = Statusliste aller Vorg\xE4nge mit dem Status: Offen\n" + columns + "  >" + anna +
                 "var fa_d_nummer = 1001\n" + nothing + "var fa_d_kw = 11\n");
+}
+
+// The previews of the invoice journal and of the screen journal as pictures: the size of the
+// preview window, and the page shows more than its ground.
+TEST_P(Journals, ThePreviewsOfTheInvoiceAndScreenJournalsAreCaptured) {
+  const std::string invoices = dir + "/rechnungsbuch.png", screen = dir + "/bildschirmjournal.png";
+  const kvtest::ProgramRun run = RunInstalled(
+      LoginAndPress("hm_b_auftragswesen") + "raise fa_kartei___fa_ml_rechnungsbuch_v Click\n" + Selection() +
+      "capture PreviewForm " + invoices + "\nclick PreviewForm___SBDone\nraise fa_kartei___fa_ml_bildschirmjournal Click\n" +
+      Selection() + "capture PreviewForm " + screen + "\nclick PreviewForm___SBDone\n");
+  ASSERT_EQ(run.status, 0) << run.errors << run.output;
+  for (const std::string& file : {invoices, screen}) {
+    SCOPED_TRACE(file);
+    kvtest::CapturedImage image(file);
+    ASSERT_GE(image.Width(), 400);
+    ASSERT_GE(image.Height(), 300);
+    std::set<vcl::TColor> colours;
+    for (int y = 0; y < image.Height(); y += 3)
+      for (int x = 0; x < image.Width(); x += 3) colours.insert(image.Pixel(x, y));
+    EXPECT_GE(colours.size(), 3u);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, Journals, ::testing::Values("sqlite", "firebird"),
