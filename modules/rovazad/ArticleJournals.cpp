@@ -128,6 +128,53 @@ KV_ON(FA_XListe, fa_artikelx_report, SatzNachfrage) {
   return 0;
 }
 
+// ---- delivery proposal and returns ----
+
+namespace articlejournals {
+namespace {
+
+lists::JournalRun g_proposal;
+
+}  // namespace
+}  // namespace articlejournals
+
+// Every selected document with its positions (the position file follows the selection's rows
+// while the report runs); order confirmations only for the delivery proposal (NURABS).
+KV_PROCEDURE(fa_lv_vorschlagsliste) {
+  Call(gl_selekting);
+  Rovazad_Datei.SetIndexName(v_faindex.Get());
+  const auto& f = FA_LV_Vorschlagsliste;
+  f.t_kopf.SetCaption("Retouren-Liste");
+  const bool proposal = SameText(v_alpha1, "NURABS");
+  if (proposal) f.t_kopf.SetCaption("Liefer-Vorschlags-Liste");
+  v_alpha1 = "";
+  const bool chosen = lists::SelectDocuments(
+      {"Selektion f\xFCr Liefer-Vorschlagsjournal", proposal ? "(FA_D_FORMULARGRUPPE= 1)" : "", "FA_D_NUMMER"});
+  kvlib::search::HideNotice();
+  if (!chosen) return 0;
+  kvlib::EnsureActive(fakturapos_datei);
+  fakturapos_datei.SetProperty("mastersource", "SQL_Selektdatei");
+  fakturapos_datei.SetProperty("masterfields", "FA_D_NUMMER");
+  fakturapos_datei.SetIndexName("FA_D_POSAUFTRAGSNUMMER");
+  g_proposal.Reset();
+  lists::PrintJournal(f.fa_liefervorschlags_report, {&Rovazad_Satz});
+  fakturapos_datei.SetProperty("mastersource", "");
+  fakturapos_datei.SetProperty("masterfields", "");
+  return 0;
+}
+
+KV_ON(FA_LV_Vorschlagsliste, fa_liefervorschlags_report, SatzNachfrage) {
+  const auto& f = FA_LV_Vorschlagsliste;
+  if (!lists::TakeRow(g_proposal, f.fa_liefervorschlags_report)) return 0;
+  f.td_nummer.SetCaption(rovazad::Number(Rovazad_Satz["fa_d_nummer"].Int()).c_str());
+  const auto text = [](const char* field) { return rovazad::Text(Rovazad_Satz[field].Text()); };
+  f.td_kunde.SetCaption((std::to_string(Rovazad_Satz["fa_d_kundennummer"].Int()) + "     " + text("fa_d_name") + ", " +
+                         text("fa_d_plz") + ", " + text("fa_d_ort"))
+                            .c_str());
+  g_proposal.Count(f.t_satzzaehler);
+  return 0;
+}
+
 // ---- bill of materials ----
 
 KV_PROCEDURE(fa_stuecklistenjournal) {

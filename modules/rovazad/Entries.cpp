@@ -63,10 +63,6 @@ FA_NOT_YET(fa_ml_versandavisierungstexte)
 FA_NOT_YET(fa_ml_skontoanmahnungstexte)
 FA_NOT_YET(fa_ml_druckfreigabetexte)
 
-// Lists and journals.
-FA_NOT_YET(fa_ml_liefervorschlagsliste)
-FA_NOT_YET(fa_ml_liefervorschlagsliste_v)
-
 // Representatives and commissions.
 FA_NOT_YET(fa_b_vertreter)
 FA_NOT_YET_GUARDED(fa_ml_vertreterabrechnung, 114)

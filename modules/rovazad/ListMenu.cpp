@@ -100,7 +100,9 @@ void OrderConfirmationJournal(Output output) {
 // counts as no choice.
 void StatusJournal() {
   if (!MayRun(kStatusJournal)) return;
-  v_alpha5 = Rovazad_Satz["fa_d_statusvorgang"].Text();
+  // The fresh sheet after the journal empties v_alpha5: the card's status is kept here too.
+  const std::string before = rovazad::Text(Rovazad_Satz["fa_d_statusvorgang"].Text());
+  v_alpha5 = before.c_str();
   Rovazad_Satz["fa_d_statusvorgang"].SetText("");
   kvsystem.Order("Lade FA_StatusAuswahl");
   FA_StatusAuswahl.Order("ExklusivAnzeigen");
@@ -120,7 +122,7 @@ void StatusJournal() {
     Call(fa_iliste);
     EndListForm("FA_IListe", FA_IListe);
   }
-  Rovazad_Satz["fa_d_statusvorgang"].SetText(v_alpha5.Get());
+  Rovazad_Satz["fa_d_statusvorgang"].SetText(before.c_str());
 }
 
 // The info journals' selection over the documents. A cancelled or empty selection removes the
@@ -271,6 +273,8 @@ void PartialDeliveryList() {
 }
 
 void ByDateAndNumber() { v_sortorder = "FA_D_DATUM asc, FA_D_NUMMER asc"; }
+void AllDocuments() { v_alpha1 = ""; }
+void OrderConfirmationsOnly() { v_alpha1 = "NURABS"; }
 
 }  // namespace
 }  // namespace listmenu
@@ -306,6 +310,16 @@ FA_MODEL_LIST(fa_ml_bildschirmjournal, listmenu::kScreenJournal, nullptr, None, 
 
 KV_ON(fa_kartei, fa_ml_rechnungsbuch_dat_nr_v, Klick) {
   RunModel({listmenu::kInvoiceJournal, nullptr, Output::Preview, "FA_RListe"}, listmenu::ByDateAndNumber);
+  return 0;
+}
+
+KV_ON(fa_kartei, fa_ml_liefervorschlagsliste, Klick) {
+  RunModel({0, "FA_D_KUNDENNUMMER", Output::Preview, "FA_LV_Vorschlagsliste"}, listmenu::AllDocuments);
+  return 0;
+}
+
+KV_ON(fa_kartei, fa_ml_liefervorschlagsliste_v, Klick) {
+  RunModel({0, "FA_D_NUMMER", Output::Preview, "FA_LV_Vorschlagsliste"}, listmenu::OrderConfirmationsOnly);
   return 0;
 }
 

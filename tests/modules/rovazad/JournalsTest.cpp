@@ -210,7 +210,8 @@ TEST_P(Journals, EveryDocumentJournalPrintsItsRowsAndTotals) {
 // rate 2 and its own document's second VAT rate; the bill of materials 1.5 x 3 cut to 4 on
 // the order "1234/7" (tour numbers on, flag 57); the subsidy of 250 pieces per hundred at
 // 12,00 is 30,00, on the credit note negated with its sums; the screen journal's rows and
-// their total without the quotation.
+// their total without the quotation; the delivery proposal of the order confirmations and the
+// returns list of every document, each with its positions.
 TEST_P(Journals, PositionReportsAndScreenSums) {
   SKIP_WITHOUT_CUPS();
   AddPositions();
@@ -220,7 +221,9 @@ TEST_P(Journals, PositionReportsAndScreenSums) {
       "set var v_ausgabe Drucken\nanswer message Ja\nraise fa_kartei___fa_ml_artikelx Click\n" + Selection() +
       "raise fa_kartei___fa_ml_stuecklistenjournal Click\n" + Selection() + Preview() +
       "raise fa_kartei___fa_ml_subventionen_v Click\n" + Selection() + heading + Preview() +
-      "raise fa_kartei___fa_ml_bildschirmjournal Click\n" + Selection() + Preview());
+      "raise fa_kartei___fa_ml_bildschirmjournal Click\n" + Selection() + Preview() +
+      "raise fa_kartei___fa_ml_liefervorschlagsliste_v Click\n" + Selection() + Preview() +
+      "dump var v_alpha1\nraise fa_kartei___fa_ml_liefervorschlagsliste Click\n" + Selection() + Preview());
   EXPECT_EQ(Joined(lines),
             "Artikelempf\xE4nger Datum: - Seite: 1\nBruttobetr\xE4ge\nAuftrag Artikel Kunde Name St\xFC" "ck E-Preis Summe\n"
             "1006 P-1 Carla 5 22,00 110,00\n1234 ST-1 Emil 3 0,00 0,00\n1002 SUB-1 Anna 250 8,00 20,00\n"
@@ -237,8 +240,18 @@ TEST_P(Journals, PositionReportsAndScreenSums) {
             "Rechnungen 2 1300,00 1518,00\nMusterrechnungen 0 0,00 0,00\nMahnungen 0 0,00 0,00\n"
             "Gutschriften 1 100,00 119,00\nbezahlte Gutschriften 0 0,00 0,00\nLieferscheine 2 30,00 35,70\n"
             "Vertretungs-Auftr\xE4ge 0 0,00 0,00\noffene Vertretungsrechnungen 0 0,00 0,00\n"
-            "bezahlte Vertretungsrechnungen 0 0,00 0,00\nGesamt 9 1780,00 2089,20\n")
+            "bezahlte Vertretungsrechnungen 0 0,00 0,00\nGesamt 9 1780,00 2089,20\n"
+            "Liefer-Vorschlags-Liste Datum: - Seite: 1\nNr. Kunde Datum Art\n1001 100 Anna, , 02.03.2026 1\n"
+            "1234 0 Emil, , 11.03.2026 1\nST-1 Gestell 3 0\n2 Vorg\xE4nge\n"
+            "Retouren-Liste Datum: - Seite: 1\nNr. Kunde Datum Art\n1001 100 Anna, , 02.03.2026 1\n"
+            "1002 100 Anna, , 03.03.2026 4\nSUB-1 Katalog 250 20\n1003 200 Bernd, , 04.03.2026 5\n"
+            "1004 200 Bernd, , 05.03.2026 19\n1005 200 Bernd, , 06.03.2026 9\n1006 300 Carla, , 07.03.2026 3\n"
+            "P-1 Pumpe 5 50\nkomplett erledigt mit Vorgang 1007 0 0\n1007 300 Carla, , 08.03.2026 12\n"
+            "SUB-1 Katalog 250 20\n1008 400 Dora, , 09.03.2026 10\n1009 400 Dora, , 10.03.2026 9\n"
+            "1234 0 Emil, , 11.03.2026 1\nST-1 Gestell 3 0\n10 Vorg\xE4nge\n")
       << transcript;
+  // The proposal's variant is used up by its run.
+  EXPECT_THAT(transcript, HasSubstr("var v_alpha1 = \n"));
 }
 
 // The search lists from a card whose dates are empty: the follow-up date becomes today and the
