@@ -11,6 +11,7 @@
 #include <tuple>
 #include <vector>
 
+#include "db/QueryCursor.h"
 #include "support/CapturedImage.h"
 #include "support/CardProgram.h"
 #include "support/PdfTools.h"
@@ -204,6 +205,18 @@ TEST_P(Journals, EveryDocumentJournalPrintsItsRowsAndTotals) {
                 "1008 09.03.2026 400 Dora 10\n1009 10.03.2026 400 Dora 9 20,00 20,00\n"
                 "Gesamtsummen: (EUR) 100,00 1430,00 1120,00 0,00\n9 Vorg\xE4nge\n")
       << transcript;
+  // The user's print-field row keeps the last list's values: the last document's and the totals.
+  db::QueryCursor row(*session, "LOCALDB");
+  row.SetSql("SELECT PR_FELDINDEX, PR_ALPHA1, PR_WAEHRUNG2, PR_WAEHRUNG3, PR_WAEHRUNG5, PR_WAEHRUNG6, PR_WAEHRUNG7 "
+             "FROM PR_FELD");
+  row.Open();
+  std::vector<std::string> rows;
+  for (; !row.Eof(); row.Next()) {
+    std::string text = std::to_string(row.Field(0).AsInt()) + "|" + row.Field(1).AsText();
+    for (int i = 2; i < row.FieldCount(); ++i) text += "|" + std::to_string(static_cast<int>(row.Field(i).AsFloat()));
+    rows.push_back(text);
+  }
+  EXPECT_EQ(rows, (std::vector<std::string>{"2|Nettobetr\xE4ge|20|20|100|1430|1120"}));
 }
 
 // The article recipients in gross: the closing line stepped over, the dollar position at its
