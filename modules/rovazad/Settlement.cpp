@@ -16,7 +16,7 @@
 #include "library/Procedures.h"
 #include "library/Protab.h"
 #include "library/ProtabRow.h"
-#include "library/lists/ListRun.h"
+#include "library/lists/JournalSteps.h"
 #include "library/pricing/PriceRules.h"
 #include "sdk/Globals.h"
 #include "sdk/Program.h"
@@ -216,10 +216,10 @@ std::optional<kvlib::pricing::DocumentCommission> RequestedDocument(const Contro
 
 // gl_zahlrunden's text of an amount, and its rounded value.
 std::string RoundedText(double value, double* rounded = nullptr) {
-  v_rundung = value;
-  Call(gl_zahlrunden);
-  if (rounded != nullptr) *rounded = v_rundung.Get();
-  return Text(v_zahltext.Get());
+  std::string text;
+  const double cents = kvlib::lists::Rounded(value, &text);
+  if (rounded != nullptr) *rounded = cents;
+  return text;
 }
 
 // gl_zahltext's text: two decimals cut, not rounded.
@@ -417,32 +417,24 @@ void MenuItem(int right, const char* model, bool preview, bool settle) {
   kvsystem.Order("NachrichtenAbarbeiten");
 }
 
-int g_journalCount = 0;
-double g_journalLast = -1;
+kvlib::lists::JournalRun g_journal;
+
 }  // namespace settlement
 
 // The agency documents with their commission at the agency percent, net or gross.
 KV_START(FA_Provisions_Liste) {
   using namespace settlement;
   const auto& f = FA_Provisions_Liste;
-  DruckFeld_Satz.Order("L\xF6scheFeldInhalte");
-  SetIntField("pr_feldindex", v_usernummer.Get());
-  KVWrite(DruckFeld_Datei, DruckFeld_Satz, " ");
-  if (!kvlib::lists::Select({"Selektion f\xFCr Provisionsjournal", "(FA_D_FORMULARNR >= 14 and FA_D_FORMULARNR <= 16)",
-                             "Rovazad_Datei", "FA_D_NUMMER asc", "FA_D_NUMMER"}))
+  kvlib::lists::EmptyUserRow();
+  if (!kvlib::lists::SelectDocuments(
+          {"Selektion f\xFCr Provisionsjournal", "(FA_D_FORMULARNR >= 14 and FA_D_FORMULARNR <= 16)"}))
     return 0;
-  DruckFeld_Satz.Order("L\xF6scheFeldInhalte");
-  const bool gross = kvlib::Confirmed("W\xFCnschen Sie das Journal mit JA= Bruttobetr\xE4gen oder NEIN= Nettobetr\xE4gen ?");
-  SetCharField("pr_alpha1", gross ? "Bruttobetr\xE4ge" : "Nettobetr\xE4ge");
-  f.t_betragsart.SetCaption(gross ? "Bruttobetr\xE4ge" : "Nettobetr\xE4ge");
+  kvlib::lists::AskGrossOrNet();
+  f.t_betragsart.SetCaption(GetCharField("pr_alpha1"));
   f.t_summe.SetCaption("Gesamtsummen");
   f.t_landeswaehrung.SetCaption(v_landeswaehrung.Get());
-  g_journalCount = 0;
-  g_journalLast = -1;
-  ListPrinter(f.fa_vertretungs_report);
-  Rovazad_Satz.Order("BedienelementeAbschalten");
-  f.fa_vertretungs_report.SetProperty("state", v_drucker.Get());
-  Rovazad_Satz.Order("BedienelementeAnschalten");
+  g_journal.Reset();
+  kvlib::lists::PrintJournal(f.fa_vertretungs_report, {&Rovazad_Satz});
   kvlib::GL_NA_Fenster.SetVisible(false);
   return 0;
 }
@@ -451,12 +443,10 @@ KV_START(FA_Provisions_Liste) {
 KV_ON(FA_Provisions_Liste, fa_vertretungs_report, SatzNachfrage) {
   using namespace settlement;
   const auto& f = FA_Provisions_Liste;
-  const double number = settlement::Doc["fa_d_nummer"].Float();
-  if (number == g_journalLast) return 0;
-  g_journalLast = number;
+  if (!kvlib::lists::TakeRow(g_journal, f.fa_vertretungs_report)) return 0;
   const double total = settlement::Doc["fa_d_summe"].Float(), discount = settlement::Doc["fa_d_skontoabzug"].Float();
   double amount = total - discount;
-  if (SameText(GetCharField("pr_alpha1"), "Bruttobetr\xE4ge")) {
+  if (kvlib::lists::GrossAmounts()) {
     const double gross = settlement::Doc["fa_d_bruttosumme"].Float();
     amount = total != 0 ? gross - discount * gross / total : gross;
   }
@@ -471,9 +461,8 @@ KV_ON(FA_Provisions_Liste, fa_vertretungs_report, SatzNachfrage) {
   f.td_betrag_gesamt.SetCaption(RoundedText(GetFloatField("pr_waehrung5")).c_str());
   f.td_provision_gesamt.SetCaption(RoundedText(GetFloatField("pr_waehrung6")).c_str());
   f.t_prozente.SetCaption((RoundedText(percent) + " %").c_str());
-  SetIntField("pr_feldindex", v_usernummer.Get());
-  KVWrite(DruckFeld_Datei, DruckFeld_Satz, " ");
-  f.t_satzzaehler.SetCaption((std::to_string(++g_journalCount) + " Vorg\xE4nge").c_str());
+  kvlib::lists::WriteUserRow();
+  g_journal.Count(f.t_satzzaehler);
   return 0;
 }
 
@@ -504,5 +493,15 @@ KV_ON(fa_kartei, fa_ml_provisionsjournal, Klick) {
 
 KV_ON(fa_kartei, fa_ml_provisionsjournal_v, Klick) {
   settlement::MenuItem(112, "FA_Provisions_Liste", true, false);
+  return 0;
+}
+
+KV_ON(fa_kartei, fa_ml_vertretungsjournal, Klick) {
+  settlement::MenuItem(113, "FA_VERTRETUNGS_Liste", false, false);
+  return 0;
+}
+
+KV_ON(fa_kartei, fa_ml_vertretungsjournal_v, Klick) {
+  settlement::MenuItem(113, "FA_VERTRETUNGS_Liste", true, false);
   return 0;
 }
