@@ -1,5 +1,7 @@
 -- Representatives 3 (no documents), 5 and 7 with names; 12 has documents but no row. Amounts:
--- R (margin), G (turnover), the deviating amount, the net sum and the commissionable sum.
+-- R (margin), G (turnover), the deviating amount, the net sum and the commissionable sum. Earlier
+-- cases' representatives lose their names.
+UPDATE PROTAB SET PROTAB_VERTRETERNAME = NULL;
 UPDATE PROTAB SET PROTAB_VERTRETERNAME = 'Drei' WHERE PROTAB_NUMMER = 3;
 DELETE FROM PROTAB WHERE PROTAB_NUMMER IN (5, 7, 12);
 INSERT INTO PROTAB (PROTAB_NUMMER, PROTAB_VERTRETERNAME) VALUES (5, 'Fünf');
