@@ -51,7 +51,7 @@ std::string Without(std::string text, std::string_view chars) {
 std::string Column(std::string& rest) {
   std::string part;
   CutUntilChar(rest, ';', part);
-  part.erase(0, std::min(part.size(), part.find_first_not_of(' ')));
+  if (!rest.empty()) rest.erase(0, 1);  // the separator
   return part;
 }
 
@@ -626,8 +626,13 @@ void TKVGUI::BuildPanel(bool full) {
     if (m_panelForm != nullptr)
       if (auto* edit = dynamic_cast<vcl::TEdit*>(m_panelForm->ActiveControl())) {
         const std::size_t from = static_cast<std::size_t>(m_currentStart);
-        edit->SetText(from < plain.size() ? plain.substr(from, static_cast<std::size_t>(std::max(0, m_currentLength - 1))) : std::string());
+        const std::string echo =
+            from < plain.size() ? plain.substr(from, static_cast<std::size_t>(std::max(0, m_currentLength - 1))) : std::string();
+        edit->SetText(echo);
         edit->SetSelStart(m_cursorPos - m_currentStart - 1);
+        // The stored image holds what the panel shows: a host screen that clears the field
+        // again counts as a change.
+        if (from + echo.size() <= m_storedAttrs.size()) m_storedAttrs.replace(from, echo.size(), echo);
       }
     return;
   }

@@ -75,12 +75,11 @@ void ShiftField(TDSP5250& d, TFieldC& f, bool right) {
 void FieldExit(TDSP5250& d, bool minus) {
   if (!d.InputFieldAt(d.CurCol, d.CurRow)) return d.NextInputField();
   TFieldC* f = d.CurrentField;
-  f->EndOfField();
+  f->EndOfField();  // blanks to the field's end, then the next input field
   if (minus && tn5250::EditFlagsOfFfw(f->FFW).signedNumeric && f->EndOffset - 1 < d.ScreenSize()) {
     d.ScreenChars[static_cast<std::size_t>(f->EndOffset - 1)] = 0x60;
     if (!f->Text.empty()) f->Text.back() = '\x60';
   }
-  d.NextInputField();
 }
 
 void End(TDSP5250& d) {
