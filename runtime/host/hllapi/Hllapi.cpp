@@ -25,11 +25,12 @@ public:
   char Letter() const { return m_letter; }
   TTN400Form* Window() const { return m_window; }
   TDSP5250* Display() const { return m_window != nullptr ? &m_window->Display() : nullptr; }
+  // Up: the host has written its first screen.
   bool Linked() const { return m_linked && m_window != nullptr; }
   bool Ended() const { return m_ended; }
   bool InsertMode = false;
 
-  // Opens the window and connects; true when the connection came up in time.
+  // Opens the window and connects; true when the host's first screen came in time.
   bool Open(int waitMs) {
     if (Linked()) return true;
     if (m_window == nullptr) {
@@ -104,7 +105,7 @@ public:
 private:
   // After each record ("Ready") and each reply sent ("Busy..."): the listeners are told.
   void Status(const std::string& text) {
-    if (text == "Connected to host server...") m_linked = true;
+    if (text == "Ready") m_linked = true;
     if (text == "Ready" || text == "Busy...") Notify();
   }
 

@@ -267,6 +267,7 @@ private:
   std::vector<Field> m_fields;
   std::string m_storedAttrs;
   std::vector<int> m_layout, m_menuSignature;
+  bool m_layoutKnown = false;  // no layout stored yet: the first read counts as changed
   vcl::TCustomForm* m_panelForm = nullptr;
   vcl::TCustomForm* m_hookedForm = nullptr;
   vcl::TWinControl* m_mainPanel = nullptr;

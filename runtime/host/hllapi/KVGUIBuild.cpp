@@ -673,13 +673,14 @@ void TKVGUI::BuildPanel(bool full) {
   }
   ReadExtendedAttributes();
 
-  bool changed = layout != m_layout;
+  bool changed = !m_layoutKnown || layout != m_layout;
   if (changed) {
     ChooseModel();
     m_onStartPage(this);
     if (!m_connected) {
       m_storedAttrs.clear();
       m_layout.clear();
+      m_layoutKnown = false;
       m_active = true;
       return;
     }
@@ -711,6 +712,7 @@ void TKVGUI::BuildPanel(bool full) {
   vcl::TWinControl* oldMain = nullptr;
   if (changed) {
     m_layout = layout;
+    m_layoutKnown = true;
     if (m_autoBuild)
       for (int i = 0; i < m_panelForm->ComponentCount(); ++i)
         if (m_panelForm->Components(i)->Tag() == -1) m_panelForm->Components(i)->SetName("");

@@ -258,7 +258,7 @@ TEST_F(Dialogue, PanelsKeysAndModelsAgainstTheFakeHost) {
   EXPECT_EQ(rec.calls[2].length, 16);
   EXPECT_EQ(rec.calls[2].data.substr(0, 8), "    M   ");
   EXPECT_EQ(rec.calls[2].data.back(), 'P');
-  ASSERT_TRUE(kvtest::PumpUntil([&] { return gui->PanelName() == "KVPanel1"; }, std::chrono::seconds(20)))
+  ASSERT_TRUE(kvtest::PumpUntil([&] { return gui->PanelName() == "KVPanel1" && !gui->Fields().empty(); }, std::chrono::seconds(20)))
       << host.Failure() << " errors " << errors.size() << (errors.empty() ? "" : errors[0]) << " status '" << gui->StatusText()
       << "' fields " << gui->Fields().size() << " model " << gui->ModelName() << " calls " << rec.calls.size();
 
@@ -491,6 +491,210 @@ TEST_F(Dialogue, PanelsKeysAndModelsAgainstTheFakeHost) {
   EXPECT_EQ(rec.calls[0].data, "a   ");
   EXPECT_EQ(rec.calls[1].function, 2);
   EXPECT_FALSE(gui->Connected());
+}
+
+
+TEST(KVGUI, KeyCodesAsMnemonics) {
+  kv::hllapi::LoadHllapiFrom({});
+  Recorder rec;
+  vcl::TForm form(nullptr);
+  auto* gui = new kv::TKVGUI(&form);
+  using S = vcl::TShiftState;
+  const S none{}, shift{vcl::ssShift}, alt{vcl::ssAlt}, shiftAlt{vcl::ssShift, vcl::ssAlt}, ctrl{vcl::ssCtrl};
+  struct Case {
+    std::uint16_t key;
+    S shift;
+    bool enterAtReturn;
+    const char* sent;
+  } cases[] = {
+      {8, none, true, "@<"},      {9, shift, true, "@B"},     {9, none, true, "@T"},      {9, shiftAlt, true, "@T"},
+      {13, none, true, "@E"},     {13, none, false, "@A@E"},  {17, none, true, "@R"},     {27, shift, true, "@A@H"},
+      {27, none, true, "@A@Q"},   {33, none, true, "@u"},     {34, none, true, "@v"},     {35, none, true, "@q"},
+      {36, none, true, "@0"},     {37, none, true, "@L"},     {38, none, true, "@U"},     {39, none, true, "@Z"},
+      {40, none, true, "@V"},     {45, none, true, "@I"},     {46, none, true, "@D"},     {107, none, true, "@A@+"},
+      {109, none, true, "@A@-"},  {112, alt, true, "@H"},     {112, none, true, "@1"},    {120, none, true, "@9"},
+      {121, none, true, "@a"},    {121, alt, true, "@a"},     {123, none, true, "@c"},    {112, shift, true, "@d"},
+      {114, shift, true, "@f"},   {123, shiftAlt, true, "@o"}, {115, ctrl, true, "@4"},   {65, none, true, ""},
+  };
+  for (const Case& c : cases) {
+    rec.calls.clear();
+    gui->SetEnterAtReturn(c.enterAtReturn);
+    gui->SendKeyCode(c.key, c.shift);
+    const std::vector<std::string> sent = rec.KeysSent();
+    EXPECT_EQ(sent.empty() ? "" : sent.front(), c.sent) << c.key;
+  }
+  // A caption without digits sends nothing.
+  auto* button = new vcl::TBitBtn(&form);
+  button->SetCaption("Ende");
+  rec.calls.clear();
+  gui->PFButtonClick(button);
+  EXPECT_TRUE(rec.KeysSent().empty());
+  button->SetCaption("PF24 Ende");
+  gui->PFButtonClick(button);
+  EXPECT_EQ(rec.KeysSent(), (std::vector<std::string>{"@o"}));
+}
+
+// A screen without any field attribute, then one with PF legends, a field of 150
+// characters from column 71 and a named input field, then the same with another name.
+const char* const kBare = "send 04 40 04 11 00 28 13 05 0A\n";
+std::string ShapesScreen(const std::string& name) {
+  return "send 04 40 04 11 00 28 11 01 46 20 \"" + std::string(150, 'A') +
+         "\" 20 11 05 02 20 \"Name\" 11 05 14 1D 40 00 24 00 0A \"" + name +
+         "\" 11 16 02 20 \"PF3=Ende  PF12=Zurueck\" 13 05 15\n";
+}
+
+TEST_F(Dialogue, ScreenShapesAndTheOperatorArea) {
+  kvtest::FakeHost host(std::string(kBare) + "expect-aid F1 5,10\n" + ShapesScreen("Meier") + "expect-aid F1 5,21\n" +
+                        ShapesScreen("Schulz") + "expect-aid F1 1,1\n");
+  kv::hllapi::LoadHllapiFrom(SetupWithSession(host.Port()));
+  Recorder rec;
+  auto form = std::make_unique<vcl::TForm>(nullptr);
+  form->SetName("Masken");
+  form->SetBounds(0, 0, 760, 640);
+  auto* gui = new kv::TKVGUI(form.get());
+  gui->SetSession("a");
+  gui->SetButtonLines("3");
+  int changes = 0;
+  gui->OnChange() = vcl::TNotifyEvent([&](vcl::TObject*) { ++changes; });
+  form->Show();
+  gui->SetConnected(true);
+  ASSERT_TRUE(gui->Connected());
+  ASSERT_TRUE(kvtest::PumpUntil([&] { return gui->CursorY() == 5 && gui->PanelForm() != nullptr; }, std::chrono::seconds(20)))
+      << host.Failure();
+  // No field: only the cursor mark.
+  EXPECT_TRUE(gui->Fields().empty());
+  auto* mark = dynamic_cast<vcl::TControl*>(form->FindComponent("AS400Cursor"));
+  ASSERT_NE(mark, nullptr);
+  EXPECT_EQ(mark->Caption(), "|||");
+  EXPECT_EQ(mark->Left(), 9 * gui->CharWidth() + 5);
+  EXPECT_EQ(mark->Top(), 4 * 25 + 5);
+  EXPECT_TRUE(mark->Visible());
+  EXPECT_EQ(form->FindComponent("MaskenEdit0"), nullptr);
+  EXPECT_EQ(form->FindComponent("PFBtn1"), nullptr);
+
+  bool handled = false;
+  auto enter = Key(vcl::HookMessageKind::KeyDown, 13);
+  gui->AppMessage(enter, handled);
+  ASSERT_TRUE(kvtest::PumpUntil([&] { return form->FindComponent("MaskenKonst0_2") != nullptr && gui->StatusText().empty(); },
+                                std::chrono::seconds(20)))
+      << host.Failure();
+  // 150 characters from column 71: three parts.
+  EXPECT_EQ(Trim(dynamic_cast<vcl::TControl*>(form->FindComponent("MaskenKonst0_0"))->Caption()), std::string(10, 'A'));
+  EXPECT_EQ(dynamic_cast<vcl::TControl*>(form->FindComponent("MaskenKonst0_1"))->Caption(), std::string(80, 'A'));
+  EXPECT_EQ(dynamic_cast<vcl::TControl*>(form->FindComponent("MaskenKonst0_2"))->Caption(), std::string(60, 'A'));
+  EXPECT_EQ(dynamic_cast<vcl::TControl*>(form->FindComponent("MaskenKonst0_1"))->Left(), 5);
+  EXPECT_EQ(form->FindComponent("MaskenKonst0_3"), nullptr);
+  // Legends written with PF keep it.
+  auto* pf3 = dynamic_cast<vcl::TBitBtn*>(form->FindComponent("PFBtn1"));
+  auto* pf12 = dynamic_cast<vcl::TBitBtn*>(form->FindComponent("PFBtn2"));
+  ASSERT_NE(pf3, nullptr);
+  ASSERT_NE(pf12, nullptr);
+  EXPECT_EQ(pf3->Caption(), "PF3=Ende");
+  EXPECT_EQ(pf12->Caption(), "PF12=Zurueck");
+  auto* name = dynamic_cast<vcl::TEdit*>(form->FindComponent("MaskenEdit3"));
+  ASSERT_NE(name, nullptr);
+  EXPECT_EQ(Trim(name->Text()), "Meier");
+  // The cursor stands in a field: no mark shows.
+  auto* noMark = dynamic_cast<vcl::TControl*>(form->FindComponent("AS400Cursor"));
+  EXPECT_TRUE(noMark == nullptr || !noMark->Visible());
+
+  // Insert changes only the operator area: the status follows, nothing is built.
+  const int before = changes;
+  auto insert = Key(vcl::HookMessageKind::KeyDown, 45, {}, name);
+  gui->AppMessage(insert, handled);
+  ASSERT_TRUE(kvtest::PumpUntil([&] { return gui->StatusText() == " Einfg"; }, std::chrono::seconds(10))) << gui->StatusText();
+  EXPECT_EQ(changes, before);
+  {
+    kv::hllapi::Client client;
+    int function = 1, length = 1, rc = 0;
+    std::string data = "a" + std::string(63, ' ');
+    kv::hllapi::Call(client, function, data, length, rc);
+    ASSERT_EQ(rc, 0);
+    auto query = [&] {
+      function = 24;
+      data = " ";
+      length = 1;
+      kv::hllapi::Call(client, function, data, length, rc);
+      return rc;
+    };
+    EXPECT_EQ(query(), 23);  // the first look: everything is new
+    EXPECT_EQ(query(), 0);
+    gui->SendKey("@I");
+    EXPECT_EQ(query(), 21);
+    EXPECT_EQ(kvtest::PumpUntil([&] { return gui->StatusText().empty(); }, std::chrono::seconds(10)), true);
+  }
+  // Keys of the table on the panel: right Ctrl is New Line, left Ctrl Reset; a double click
+  // on a control of Tag 0 sends nothing; Delete on a selection moves and backspaces.
+  rec.calls.clear();
+  auto rightCtrl = Key(vcl::HookMessageKind::KeyDown, 17, {}, name);
+  rightCtrl.keyData = 0x01000001;
+  gui->AppMessage(rightCtrl, handled);
+  auto leftCtrl = Key(vcl::HookMessageKind::KeyDown, 17, {}, name);
+  gui->AppMessage(leftCtrl, handled);
+  vcl::TLabel plainLabel(form.get());
+  auto dbl = Key(vcl::HookMessageKind::LeftButtonDblClick, 0, {}, &plainLabel);
+  gui->AppMessage(dbl, handled);
+  name->SetSelStart(1);
+  name->SetSelLength(2);
+  auto del = Key(vcl::HookMessageKind::KeyDown, 46, {}, name);
+  gui->AppMessage(del, handled);
+  std::vector<std::string> sent;
+  for (const auto& c : rec.calls)
+    if (c.function == 3) {
+      sent.push_back(c.data);
+    } else if (c.function == 40) {
+      sent.push_back("40:" + std::to_string(c.rc));
+    }
+  EXPECT_EQ(sent, (std::vector<std::string>{"@N", "@R", "40:344", "@<", "@<"}));
+
+  // The same screen with another name: every control stays, the edit shows the new text.
+  const std::vector<vcl::TComponent*> kept = {form->FindComponent("MaskenKonst0_1"), form->FindComponent("PFBtn1"), name,
+                                              gui->MainPanel()};
+  const int count = form->ComponentCount();
+  gui->SetCursorX(21);
+  gui->SetCursorY(5);
+  auto enter2 = Key(vcl::HookMessageKind::KeyDown, 13);
+  gui->AppMessage(enter2, handled);
+  ASSERT_TRUE(kvtest::PumpUntil([&] { return Trim(name->Text()) == "Schulz"; }, std::chrono::seconds(20))) << host.Failure();
+  EXPECT_EQ(kept, (std::vector<vcl::TComponent*>{form->FindComponent("MaskenKonst0_1"), form->FindComponent("PFBtn1"),
+                                                  form->FindComponent("MaskenEdit3"), gui->MainPanel()}));
+  EXPECT_EQ(form->ComponentCount(), count);
+  gui->SetConnected(false);
+}
+
+TEST_F(Dialogue, StartSessionTakesTheNextFreeLetter) {
+  for (int router : {0, 1}) {
+    SCOPED_TRACE(router);
+    kvtest::FakeHost host(std::string(kBare) + "expect-aid F1 1,1\n");
+    kv::hllapi::GuiSetup setup;
+    setup.sessions['a'] = kv::hllapi::HostAddress{"127.0.0.1", 1, ""};  // never opened
+    setup.profiles["LAGER"] = kv::hllapi::HostAddress{"127.0.0.1", host.Port(), "LAGER01"};
+    setup.router = router;
+    kv::hllapi::LoadHllapiFrom(setup);
+    Recorder rec;
+    auto form = std::make_unique<vcl::TForm>(nullptr);
+    form->SetName("Start" + std::to_string(router));
+    auto* gui = new kv::TKVGUI(form.get());
+    EXPECT_EQ(kv::hllapi::QuerySessionList(nullptr), 1);
+    gui->SetOrder("startsession LAGER");
+    EXPECT_EQ(gui->Session(), "B");
+    EXPECT_TRUE(gui->Connected());
+    EXPECT_EQ(gui->CursorY(), 5);
+    std::string list;
+    EXPECT_EQ(kv::hllapi::QuerySessionList(&list), 2);
+    ASSERT_EQ(list.size(), 16u);
+    EXPECT_EQ(list[0], 'A');
+    EXPECT_EQ(list[8], 'B');
+    if (router == 1) {
+      // The session control: byte 1 = 1 (start), the profile from byte 2 on.
+      ASSERT_FALSE(rec.calls.empty());
+      EXPECT_EQ(rec.calls[0].function, 0);
+      EXPECT_EQ(rec.calls[0].data.substr(1), std::string("\x01LAGER") + '\0');
+    }
+    gui->SetOrder("stopsession");
+    EXPECT_FALSE(gui->Connected());
+    EXPECT_EQ(kv::hllapi::QuerySessionList(nullptr), 1);
+  }
 }
 
 }  // namespace kvgui_tests
