@@ -452,14 +452,16 @@ void TKVGUI::ScanMenuLines(const std::string& plain, bool make) {
           item->OnClick() = vcl::TNotifyEvent([this](vcl::TObject* s) { MenuItemClick(s); });
           item->SetHint(ReplaceAllText(m_menuHint, "%", number));
           item->SetShowHint(true);
+          auto* shown = dynamic_cast<vcl::TImage*>(image);
+          if (shown == nullptr) item->SetColor(vcl::TColor(0xFFFF00));
           auto* picture = new vcl::TImage(m_panelForm);
           picture->SetParent(item);
+          picture->SetParentColor(true);  // an empty image shows the panel
           picture->SetAlign(vcl::alClient);
           picture->SetStretch(true);
           picture->SetTag(tag);
           picture->OnClick() = vcl::TNotifyEvent([this](vcl::TObject* s) { MenuItemClick(s); });
-          if (auto* shown = dynamic_cast<vcl::TImage*>(image)) picture->Picture()->Assign(*shown->Picture());
-          else item->SetColor(vcl::TColor(0xFFFF00));
+          if (shown != nullptr) picture->Picture()->Assign(*shown->Picture());
           if (m_showMenueItems) {
             auto* label = new vcl::TLabel(m_panelForm);
             label->SetParent(item);
