@@ -697,4 +697,102 @@ TEST_F(Dialogue, StartSessionTakesTheNextFreeLetter) {
   }
 }
 
+
+TEST_F(Dialogue, DefinitionsButtonsLookupsAndClicks) {
+  kvtest::FakeHost host(ShapesScreen("Meier") + "expect-aid F1 1,1\n");
+  kv::hllapi::LoadHllapiFrom(SetupWithSession(host.Port(), 1));
+  int n = 0;
+  auto make = [&](const std::function<void(kv::TKVGUI&)>& set) {
+    auto form = std::make_unique<vcl::TForm>(nullptr);
+    form->SetName("Probe" + std::to_string(++n));
+    form->SetBounds(0, 0, 760, 640);
+    auto* gui = new kv::TKVGUI(form.get());
+    gui->SetSession("A");
+    set(*gui);
+    form->Show();
+    return form;
+  };
+  {
+    // WinHLLAPI family: notification through the asynchronous call, then the parameters.
+    Recorder rec;
+    auto form = make([](kv::TKVGUI&) {});
+    auto* gui = dynamic_cast<kv::TKVGUI*>(form->Components(0));
+    gui->SetConnected(true);
+    ASSERT_TRUE(gui->Connected()) << host.Failure();
+    ASSERT_GE(rec.calls.size(), 3u);
+    EXPECT_EQ(rec.calls[1].function, 23);
+    EXPECT_EQ(rec.calls[1].data, "aA    P");
+    EXPECT_EQ(rec.calls[1].length, 7);
+    EXPECT_EQ(rec.calls[2].data, "NORESET ");
+    // A click on the name's edit sets the host cursor at the character under it.
+    auto* name = dynamic_cast<vcl::TEdit*>(form->FindComponent("Probe1Edit3"));
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->Top(), 4 * 25 + 5);
+    rec.calls.clear();
+    vcl::HookMessage click = Key(vcl::HookMessageKind::LeftButtonDown, 0, {}, name);
+    click.x = 1 + 3 * gui->CharWidth();
+    click.y = 3;
+    bool handled = false;
+    gui->AppMessage(click, handled);
+    EXPECT_FALSE(handled);  // the click goes on to the control
+    ASSERT_FALSE(rec.calls.empty());
+    int position = 0;
+    for (const auto& c : rec.calls)
+      if (c.function == 40 && position == 0) position = c.rc;
+    EXPECT_EQ(position, 4 * 80 + 24);
+    EXPECT_EQ(gui->CursorX(), 24);
+    EXPECT_TRUE(gui->Active());
+  }
+  {
+    // Conversion errors of the definitions come out of the build.
+    auto form = make([](kv::TKVGUI& g) { g.ModelDefs()->Add("x;1;Name;Anders"); });
+    auto* gui = dynamic_cast<kv::TKVGUI*>(form->Components(0));
+    EXPECT_EQ(ErrorOf([&] { gui->SetConnected(true); }), "'x' ist kein g\xFCltiger Integerwert");
+    gui->SetConnected(false);
+    auto form2 = make([](kv::TKVGUI& g) { g.Lookup()->Add("3;5;Name;zwei;5;TOVDATEN;select * from KUNDEN;KU_NAME"); });
+    auto* gui2 = dynamic_cast<kv::TKVGUI*>(form2->Components(0));
+    EXPECT_EQ(ErrorOf([&] { gui2->SetConnected(true); }), "'zwei' ist kein g\xFCltiger Integerwert");
+    gui2->SetConnected(false);
+  }
+  {
+    // A lookup button at its field; function keys on a panel of their own.
+    auto form = make([](kv::TKVGUI& g) {
+      g.Lookup()->Add("| a comment");
+      g.Lookup()->Add("3;5;Name;21;5;TOVDATEN;select * from KUNDEN :LookupWhere;KU_NAME;200;120;@E;KU_SUCH");
+      g.SetButtonLines("3");
+      g.SetBtnOnPanel(true);
+    });
+    auto* gui = dynamic_cast<kv::TKVGUI*>(form->Components(0));
+    gui->SetConnected(true);
+    kv::TLookupBtn* lookup = nullptr;
+    for (int i = 0; i < form->ComponentCount(); ++i)
+      if (auto* l = dynamic_cast<kv::TLookupBtn*>(form->Components(i))) lookup = l;
+    ASSERT_NE(lookup, nullptr);
+    const int cw = gui->CharWidth();
+    EXPECT_EQ(lookup->LookupX, 21);
+    EXPECT_EQ(lookup->LookupY, 5);
+    EXPECT_EQ(lookup->DatabaseAlias, "TOVDATEN");
+    EXPECT_EQ(lookup->LookupSQL, "select * from KUNDEN :LookupWhere");
+    EXPECT_EQ(lookup->ResultField, "KU_NAME");
+    EXPECT_EQ(lookup->GridWidth, 200);
+    EXPECT_EQ(lookup->GridHeight, 120);
+    EXPECT_EQ(lookup->KeySuffix, "@E");
+    EXPECT_EQ(lookup->SearchField, "KU_SUCH");
+    EXPECT_EQ(lookup->Target, gui);
+    // Made before the offsets take their first value of 5.
+    EXPECT_EQ(lookup->Left(), 20 * cw);
+    EXPECT_EQ(lookup->Top(), 5 * 25);
+    EXPECT_EQ(lookup->Width(), 2 * cw);
+    EXPECT_EQ(lookup->Height(), 25 - gui->TextHeight());
+    auto* buttons = dynamic_cast<vcl::TWinControl*>(form->FindComponent("_BtnPanel"));
+    ASSERT_NE(buttons, nullptr);
+    EXPECT_EQ(buttons->Height(), 25 + 6);
+    auto* pf12 = dynamic_cast<vcl::TBitBtn*>(form->FindComponent("PFBtn2"));
+    ASSERT_NE(pf12, nullptr);
+    EXPECT_EQ(pf12->Parent(), buttons);
+    EXPECT_EQ(pf12->Top(), 6);
+    EXPECT_EQ(pf12->Height(), 24);
+    gui->SetConnected(false);
+  }
+}
 }  // namespace kvgui_tests
