@@ -20,7 +20,7 @@ namespace {
 class EmulatorSession : public vcl::TComponent, public TnGuiOwner {
 public:
   EmulatorSession(char letter, HostAddress address) : vcl::TComponent(nullptr), m_letter(letter), m_address(std::move(address)) {}
-  ~EmulatorSession() override { Close(); }
+  ~EmulatorSession() override { Close(false); }
 
   char Letter() const { return m_letter; }
   TTN400Form* Window() const { return m_window; }
@@ -55,12 +55,21 @@ public:
     return Linked();
   }
 
-  void Close() {
+  // The window goes from the message loop. Closed from outside, nothing of it may reach
+  // this session any more (its socket's last notifications included); closed from its own
+  // end notification, that notification is still running and keeps its handlers.
+  void Close(bool fromWindow) {
     m_linked = false;
     if (m_window == nullptr) return;
     TTN400Form* w = m_window;
     m_window = nullptr;
     w->RemoveFreeNotification(this);
+    if (!fromWindow) {
+      w->Display().OnEndUpdate = nullptr;
+      w->Connection().OnStatus = nullptr;
+      w->Connection().OnEnded = nullptr;
+      w->Connection().Socket().SetActive(false);
+    }
     w->Release();
   }
 
@@ -77,7 +86,7 @@ public:
   void SetConnected(bool connected) override {
     if (connected) return;
     m_ended = true;
-    Close();
+    Close(true);
     Notify();
   }
   void FreeContainer() override {}
