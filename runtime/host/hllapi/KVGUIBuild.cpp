@@ -449,7 +449,6 @@ void TKVGUI::ScanMenuLines(const std::string& plain, bool make) {
           item->SetBevelOuter(vcl::bvNone);
           item->SetCaption("");
           item->SetTag(-28);
-          item->OnClick() = vcl::TNotifyEvent([this](vcl::TObject* s) { MenuItemClick(s); });
           item->SetHint(ReplaceAllText(m_menuHint, "%", number));
           item->SetShowHint(true);
           auto* shown = dynamic_cast<vcl::TImage*>(image);
@@ -461,6 +460,8 @@ void TKVGUI::ScanMenuLines(const std::string& plain, bool make) {
           picture->SetStretch(true);
           picture->SetTag(tag);
           picture->OnClick() = vcl::TNotifyEvent([this](vcl::TObject* s) { MenuItemClick(s); });
+          // The panel itself stands for its number too (its own Tag marks it as a menu item).
+          item->OnClick() = vcl::TNotifyEvent([this, picture](vcl::TObject*) { MenuItemClick(picture); });
           if (shown != nullptr) picture->Picture()->Assign(*shown->Picture());
           if (m_showMenueItems) {
             auto* label = new vcl::TLabel(m_panelForm);

@@ -158,10 +158,10 @@ void TKVGUI::FormKeyPress(vcl::TObject* sender, char& key) {
 void TKVGUI::PFButtonClick(vcl::TObject* sender) {
   auto* button = dynamic_cast<vcl::TControl*>(sender);
   if (button == nullptr) return;
-  button->SetEnabled(false);
   const std::string& caption = button->Caption();
   const std::size_t first = caption.find_first_of("0123456789");
-  if (first == std::string::npos) return;  // no key stands for it
+  if (first == std::string::npos) return;  // no key stands for it: the click does nothing
+  button->SetEnabled(false);
   std::size_t end = first;
   while (end < caption.size() && caption[end] >= '0' && caption[end] <= '9') ++end;
   int n = services::StrToInt(caption.substr(first, end - first).c_str());

@@ -529,6 +529,7 @@ TEST(KVGUI, KeyCodesAsMnemonics) {
   rec.calls.clear();
   gui->PFButtonClick(button);
   EXPECT_TRUE(rec.KeysSent().empty());
+  EXPECT_TRUE(button->Enabled());
   button->SetCaption("PF24 Ende");
   gui->PFButtonClick(button);
   EXPECT_EQ(rec.KeysSent(), (std::vector<std::string>{"@o"}));
