@@ -405,7 +405,8 @@ void Emulator::Call(Client& c, int& function, std::string& data, int& length, in
       const int from = std::max(1, rc);
       std::string pairs;
       pairs.reserve(image.size() * 2);
-      for (std::size_t k = static_cast<std::size_t>(from - 1); k < image.size() && pairs.size() < static_cast<std::size_t>(std::max(0, length)); ++k) {
+      const std::size_t room = static_cast<std::size_t>(std::max(0, length));
+      for (std::size_t k = static_cast<std::size_t>(from - 1); k < image.size() && pairs.size() < room; ++k) {
         const std::uint8_t b = d->ScreenChars[k];
         const std::uint8_t attr = tn5250::IsAttributeByte(b) ? b : d->ScreenAttrs[k];
         std::uint8_t e = c.m_eab ? EabOf(attr) : 0;

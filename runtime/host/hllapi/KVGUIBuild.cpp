@@ -93,7 +93,8 @@ void TKVGUI::HookForm(vcl::TCustomForm* form) {
   form->SetKeyPreview(true);
 }
 
-// Steps 8 to 14: status, plain image and attribute image. False when the refresh ends.
+// The status from the operator area, then the plain and the attribute image. False when
+// the refresh ends there (only the operator area changed, or the host works).
 bool TKVGUI::ReadHost(bool full, bool& unchanged, std::string& plain, std::string& attrs) {
   (void)full;
   const hllapi::Binding& b = hllapi::TheBinding();
@@ -152,7 +153,7 @@ bool TKVGUI::ReadHost(bool full, bool& unchanged, std::string& plain, std::strin
   return true;
 }
 
-// Step 17: the fields of the attribute image.
+// The fields of the attribute image: each attribute up to the next one.
 void TKVGUI::ScanFields(const std::string& plain, const std::string& attrs) {
   m_fields.clear();
   const int size = static_cast<int>(attrs.size());
@@ -189,7 +190,7 @@ void TKVGUI::ScanFields(const std::string& plain, const std::string& attrs) {
   }
 }
 
-// Steps 18 to 20: reverse, underline and column separator, then the colour index.
+// Reverse image, underline and column separator, then the colour index, of each field.
 void TKVGUI::ReadExtendedAttributes() {
   const int size = static_cast<int>(m_storedAttrs.size());
   auto copy = [&] {
@@ -216,7 +217,7 @@ void TKVGUI::ReadExtendedAttributes() {
   Hllapi(9, "NOXLATE ");
 }
 
-// Step 22: the model whose identifying text stands on the screen, else the default model.
+// The model whose identifying text stands on the screen, else the default model.
 void TKVGUI::ChooseModel() {
   m_screenRect = m_storedAttrs.size() <= 2000 ? Rect{1, 1, 80, 24} : Rect{1, 1, 132, 27};
   m_autoBuild = true;
@@ -322,7 +323,7 @@ vcl::TControl* TKVGUI::MakeLabel(const std::string& name, const Field& f, bool c
   return label;
 }
 
-// Steps 32 to 34: the function-key legends of the button rows become buttons.
+// The function-key legends of the button rows become buttons.
 void TKVGUI::BuildButtons(const std::string& plain, bool changed) {
   std::vector<int> rows;
   {
@@ -415,7 +416,7 @@ void TKVGUI::BuildButtons(const std::string& plain, bool changed) {
     m_buttonPanel->SetHeight(m_rowHeight * static_cast<int>(rows.size()) + 6);
 }
 
-// Step 35: numbered menu choices ("1. ", "12. ") of the menu rows.
+// Numbered menu choices ("1. ", "12. ") of the menu rows.
 void TKVGUI::ScanMenuLines(const std::string& plain, bool make) {
   m_menuSignature.clear();
   std::string rest = m_menuLines, token;
@@ -505,7 +506,7 @@ void TKVGUI::PlaceCursorMark(bool fieldHoldsCursor) {
   mark->BringToFront();
 }
 
-// Steps 37 to 41 for field k.
+// The label or the edit of field k.
 void TKVGUI::FieldToControls(std::size_t k, bool changed, bool unchanged, const std::string& attrImage) {
   const Field& f = m_fields[k];
   const int w = m_screenWidth;

@@ -56,7 +56,8 @@ void TKVGUI::SendKeyCode(std::uint16_t key, vcl::TShiftState shift) {
       if (key >= kVkF1 && key <= kVkF12) {
         m_rebuild = true;
         if (key == kVkF1 && Only(shift, {vcl::ssAlt})) text = "@H";
-        else if (Only(shift, {vcl::ssShift}) || Only(shift, {vcl::ssShift, vcl::ssAlt})) text = std::string("@") + static_cast<char>(key - 12);
+        else if (Only(shift, {vcl::ssShift}) || Only(shift, {vcl::ssShift, vcl::ssAlt}))
+          text = std::string("@") + static_cast<char>(key - 12);  // PF13 to PF24: the letters d to o
         else if (key < kVkF10) text = std::string("@") + static_cast<char>('1' + (key - kVkF1));
         else text = std::string("@") + static_cast<char>('a' + (key - kVkF10));
       }
