@@ -273,6 +273,27 @@ TEST_P(Journals, PositionReportsAndScreenSums) {
   EXPECT_THAT(transcript, HasSubstr("var v_alpha1 = \n"));
 }
 
+// Bad amounts in the booking journal: a document of net 0 with a cash discount divides by
+// nothing (its gross discount is 0), and an amount above 21,000,000 is not rounded.
+TEST_P(Journals, BookingJournalOfNetZeroAndHugeAmounts) {
+  SKIP_WITHOUT_CUPS();
+  Db().ExecSql("DELETE FROM FA_DATEI");
+  Db().ExecSql("INSERT INTO FA_DATEI (FA_D_NUMMER, FA_D_FORMULARNR, FA_D_FORMULARGRUPPE, FA_D_DATUM, FA_D_NAME, "
+               "FA_D_SUMME, FA_D_BRUTTOSUMME, FA_D_SKONTOABZUG) VALUES (2001, 3, 3, '01.03.2026', 'Null', 0, 0, 5)");
+  Db().ExecSql("INSERT INTO FA_DATEI (FA_D_NUMMER, FA_D_FORMULARNR, FA_D_FORMULARGRUPPE, FA_D_DATUM, FA_D_NAME, "
+               "FA_D_SUMME, FA_D_BRUTTOSUMME, FA_D_SKONTOABZUG) VALUES (2002, 3, 3, '02.03.2026', 'Gross', "
+               "25000000.125, 29750000.125, 0)");
+  const std::vector<std::string> lines =
+      Printed("raise fa_kartei___fa_ml_buchungsliste_v Click\n" + Selection() + Preview());
+  // The huge amount's text is cut after two decimals, not rounded (,125 stays ,12).
+  EXPECT_EQ(Joined(lines),
+            "Buchungsjournal Datum: - Seite: 1\nNr. Datum Name Brutto MwSt 1 MwSt 2 Skonto Zahlung Anzahlung Bank\n"
+            "2001 01.03.2026 Null 0,00 0,00 0,00 0,00 0,00 0,00 0\n"
+            "2002 02.03.2026 Gross 29750000,12 0,00 0,00 0,0029750000,12 0,00 0\n"
+            "Betr\xE4ge in EUR ! 29750000,12 0,00 0,00 0,0029750000,12 0,00\n2 Vorg\xE4nge\n")
+      << transcript;
+}
+
 // The search lists from a card whose dates are empty: the follow-up date becomes today and the
 // fixed date today plus four days (both stay on the card), week 0 the week of today; a
 // representative restricts those two lists and names himself in their captions; the status
