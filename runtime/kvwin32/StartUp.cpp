@@ -16,15 +16,17 @@
 #include "core/ProcessUtils.h"
 #include "core/ProjectFile.h"
 #include "core/RuntimeError.h"
+#include "host/hllapi/Hllapi.h"
 #include "kvwin32/RunRoot.h"
 #include "vcl/Forms.h"
 
 namespace kv {
 namespace {
 
-// The host units' initialisations. The host client-access, socket and host-terminal
-// libraries do not exist here: their entries stay unset, and nothing is reported.
-void InitHostUnits() {}
+// The host units' initialisations. The host client-access and socket libraries do not exist
+// here: their entries stay unset, and nothing is reported. The HLLAPI binding comes from
+// GUISetup.ini, over the built-in emulator.
+void InitHostUnits() { hllapi::LoadHllapi(); }
 
 void WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);

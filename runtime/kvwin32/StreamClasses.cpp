@@ -46,6 +46,7 @@
 #include "forms/Dialog.h"
 #include "host/gui/GUIBtn.h"
 #include "host/gui/GUIEdit.h"
+#include "host/hllapi/KVGUI.h"
 #include "host/tngui/TnGUI.h"
 #include "host/thinclient/JKVServer.h"
 #include "forms/DialogForm.h"
@@ -142,6 +143,8 @@ const std::map<std::string_view, const vcl::TMetaClass*>& ExistingClasses() {
       {"TGUIEdit", &TGUIEdit::StaticClass()},
       {"TGUIBtn", &TGUIBtn::StaticClass()},
       {"TTnGUI", &TTnGUI::StaticClass()},
+      {"TKVGUI", &TKVGUI::StaticClass()},
+      {"TKVHostGui", &TKVHostGui::StaticClass()},
       {"TGrid", &TGrid::StaticClass()},
       {"TDialog", &TDialog::StaticClass()},
       {"TDialogFeld", &TDialogFeld::StaticClass()},

@@ -200,6 +200,9 @@ TEST_F(EveryProperty, ReadsAndWritesThroughItsEditor) {
     // The telnet GUI's Connected opens a host session, its input properties type into it and
     // its read-only ones refuse writes, as defined; its own tests cover them.
     if (meta->Name() == "TTnGUI") continue;
+    // The HLLAPI host GUI's Connected needs a session (the 3270 one refuses) and TextPart
+    // cannot be written, as defined; its own tests cover them.
+    if (meta->Name() == "TKVGUI" || meta->Name() == "TKVHostGui") continue;
     SCOPED_TRACE(meta->Name());
     vcl::TComponent* component = vcl::CreateComponent(*meta, form);
     component->SetName("Probe" + std::to_string(++classes));

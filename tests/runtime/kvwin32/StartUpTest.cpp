@@ -15,11 +15,13 @@ TEST(RegisterStreamClasses, RegistersWhatExistsAndListsTheRest) {
   auto isMissing = [&](const char* name) { return std::find(missing.begin(), missing.end(), name) != missing.end(); };
   for (const char* present : {"TKVDialogForm", "TKVSystem", "TDataFile", "TDatenDatei", "TSatz", "TSpeicher", "TEdit",
                               "TButton", "TBitBtn", "TListBox", "TMemo", "TTimer", "TPanel", "TTabbedNotebook", "TGrid",
-                              "TDialog", "TGUIEdit", "TGUIBtn"}) {
+                              "TDialog", "TGUIEdit", "TGUIBtn", "TKVGUI", "TKVHostGui"}) {
     EXPECT_NE(vcl::GetClass(present), nullptr) << present;
     EXPECT_FALSE(isMissing(present)) << present;
   }
-  for (const char* absent : {"TKVHostGui"}) EXPECT_TRUE(isMissing(absent)) << absent;
+  // The vocabulary names classes this system does not have; they are listed, not registered.
+  ASSERT_FALSE(missing.empty());
+  for (const std::string& absent : missing) EXPECT_EQ(vcl::GetClass(absent), nullptr) << absent;
   // Not in the vocabulary: a stream naming the class library's plain form fails.
   EXPECT_EQ(vcl::GetClass("TForm"), nullptr);
 }
