@@ -75,6 +75,16 @@ void FillPrintGroup(const PrintGroupBlock& block, const std::string& number) {
         artikel::lists::Rounded(FieldValue(Artikel_Datei, NumberedName("AK_D_VKPREIS", n).c_str())).c_str());
 }
 
+// The row's eight prices of Artikel_Satz in the list's own labels, through gl_zahlrunden like
+// the print groups, so that a price prints with two decimals.
+template <class Form>
+void ShowRowPrices(const Form& f, const char* stem) {
+  const Control* labels[8] = {&f.td_preis1, &f.td_preis2, &f.td_preis3, &f.td_preis4,
+                              &f.td_preis5, &f.td_preis6, &f.td_preis7, &f.td_preis8};
+  for (int n = 1; n <= 8; ++n)
+    labels[n - 1]->SetCaption(artikel::lists::Rounded(Artikel_Satz[NumberedName(stem, n).c_str()].Float()).c_str());
+}
+
 void FillRowArticle(const std::string& number) {
   Artikel_Satz["ak_d_nummer"].SetText(number.c_str());
   kvlib::article::PositionByNumber();
@@ -130,6 +140,7 @@ KV_ON(AK_VKListe, ak_vkpreisliste_report, SatzNachfrage) {
   FillPrintGroup(FirstGroup(), kvlib::TextOf(Statistik_Satz["st_d_alpha2"].Text()));
   FillPrintGroup(SecondGroup(), kvlib::TextOf(Statistik_Satz["st_d_alpha3"].Text()));
   FillRowArticle(kvlib::TextOf(Statistik_Satz["st_d_alpha1"].Text()));
+  ShowRowPrices(AK_VKListe, "ak_d_vkpreis");
   return 0;
 }
 
@@ -143,6 +154,7 @@ KV_PROCEDURE(ak_ekliste) {
 
 KV_ON(AK_EKListe, ak_ekpreisliste_report, SatzNachfrage) {
   ScaleQuantities(Artikel_Satz["ak_d_staffelgruppe"].Int());
+  ShowRowPrices(AK_EKListe, "ak_d_ekpreis");
   return 0;
 }
 
