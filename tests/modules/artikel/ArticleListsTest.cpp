@@ -9,11 +9,13 @@
 #include <vector>
 
 #include "db/Database.h"
+#include "support/AwaitFile.h"
 #include "support/CardProgram.h"
 #include "support/GoldenCases.h"
 #include "support/PdfTools.h"
 #include "support/PrivateCups.h"
 #include "support/ProgramRun.h"
+#include "support/SmallBitmap.h"
 
 namespace {
 
@@ -168,6 +170,129 @@ TEST_P(PrintedLists, PriceLists) {
       {"B-2", "Tasse"},
   });
 }
+
+// The picture and text export for internet pages: P-1 and R-3 have pictures, Q-2 has none.
+class PictureExport : public ArticleLists {
+protected:
+  void SetUp() override {
+    ArticleLists::SetUp();
+    if (IsSkipped()) return;
+    PrepareTables("");
+    const char* columns = "(AK_D_NUMMER, AK_D_ARTIKELINDEX, AK_D_ARTIKELBEZEICHNUNG, AK_D_BEZEICHNUNG, AK_D_EBEZEICHNUNG, "
+                          "AK_D_INFO, AK_D_LAGERCODE, AK_D_STAFFELGRUPPE, AK_D_VKPREIS1, AK_D_BILDBREITE, AK_D_BILDHOEHE)";
+    Db().ExecSql(std::string("INSERT INTO AK_DATEI ") + columns +
+                 " VALUES ('P-1', 'P-1Z-Z', 'Korb', 'Korb aus\r\nWeide ~geflochten', 'Basket\r\nwillow', "
+                 "'KAT:Alt\r\nkat:klein\r\nMAT:Weide\r\nSYN:Kiepe\r\nKAT:Neu', 'Normal', 10, 12.5, 2, 1)");
+    Db().ExecSql(std::string("INSERT INTO AK_DATEI ") + columns +
+                 " VALUES ('Q-2', 'Q-2Z-Z', 'Deckel', 'Deckel', '', '', 'Normal', 10, 3, 0, 0)");
+    Db().ExecSql(std::string("INSERT INTO AK_DATEI ") + columns +
+                 " VALUES ('r 3', 'R 3Z-Z', 'Gr\xF6\xDF" "e', 'Gr\xF6\xDF" "e XL', 'Size', '', 'Normal', 10, 0.1, 2, 1)");
+    fs::create_directories(root + "/DATEN/AK-BILD");
+    fs::create_directories(root + "/EXPORT");
+    Write("DATEN/AK-BILD/P1.BMP", kvtest::SmallBitmap());
+    Write("DATEN/AK-BILD/R3.BMP", kvtest::SmallBitmap());
+    Write("DATEN/LEER.BMP", kvtest::SmallBitmap());
+    // The export program records its arguments.
+    Write("rec.sh", "#!/bin/sh\nline=\"$1\"; shift\nfor a in \"$@\"; do line=\"$line|$a\"; done\n"
+                    "printf '%s\\n' \"$line\" >> \"" + root + "/starts.log\"\n");
+    fs::permissions(root + "/rec.sh", fs::perms::owner_all);
+    Write("kvwin32.cfg", "[PROGRAMS]\nTOVPCSQL.EXE=" + root + "/rec.sh tovpcsql\n");
+  }
+};
+
+TEST_P(PictureExport, ArtikelTxtTheListedPicturesAndTheExportProgram) {
+  Write("TOV.INI", Settings("WAEHRUNG=EUR\r\nBMP_DIR=C:\\EXPORT\\\r\n"));
+  const kvtest::ProgramRun run =
+      RunCase("raise ak_kartei___ak_b_grafikexport_internet Click\ndump prop gl_sqlselektion Caption\n"
+              "click gl_sqlselektion___gl_bok_selektion\ndump rows TOVLOKAL PR_STATI\ndump var ak_d_nummer\n");
+  ASSERT_EQ(run.status, 0) << run.errors << run.output;
+  EXPECT_EQ(run.output,
+            "prop gl_sqlselektion Caption = Selektion f\xFCr Artikel-Bild und Textexport f\xFCr Internetseiten\n"
+            "rows TOVLOKAL PR_STATI\n"
+            "  ST_D_INDEXZAHL|ST_D_ALPHA1|ST_D_NUM1|ST_D_ZAHL1|ST_D_ZAHL2|ST_D_ZAHL3|ST_D_ZAHL4|ST_D_ZAHL5|ST_D_NUM2|"
+            "ST_D_NUM3|ST_D_NUM4|ST_D_NUM5|ST_D_ALPHA2|ST_D_ALPHA3|ST_D_ALPHA4|ST_D_ALPHA5\n"
+            "  |P1|0||||||0|0|0|0||||\n  |R3|0||||||0|0|0|0||||\nvar ak_d_nummer = \n");
+  // Field 3 the first English line, 4 and 5 the texts without line breaks ("~" as it stands),
+  // 6 to 8 material, synonyms and the last category ("kat:" is none), 9 the price as stored.
+  EXPECT_EQ(Read("EXPORT/Artikel.TXT"),
+            "P-1~Korb~Basket~Korb ausWeide ~geflochten~Basketwillow~Weide~Kiepe~Neu~12,5~P1\r\n"
+            "r 3~Gr\xF6\xDF" "e~Size~Gr\xF6\xDF" "e XL~Size~~~~0,1~R3\r\n");
+  const std::vector<std::string> starts = kvtest::AwaitLogLines(root + "/starts.log", 1);
+  EXPECT_EQ(starts, (std::vector<std::string>{"tovpcsql|" + root + "/EXPORT|JPG"}));
+}
+
+// Without BMP_DIR the local directory takes the file and the program's argument, and a
+// selection without any picture starts the program all the same.
+TEST_P(PictureExport, WithoutBmpDirTheLocalDirectoryIsUsed) {
+  Db().ExecSql("DELETE FROM AK_DATEI WHERE AK_D_NUMMER <> 'Q-2'");
+  const kvtest::ProgramRun run = RunCase("raise ak_kartei___ak_b_grafikexport_internet Click\n"
+                                         "click gl_sqlselektion___gl_bok_selektion\ndump var v_bitmappfad\n");
+  ASSERT_EQ(run.status, 0) << run.errors << run.output;
+  EXPECT_EQ(run.output, "var v_bitmappfad = C:\\\\LOKAL\\\\\n");  // the transcript doubles backslashes
+  EXPECT_EQ(Read("LOKAL/Artikel.TXT"), "");
+  EXPECT_EQ(kvtest::AwaitLogLines(root + "/starts.log", 1), (std::vector<std::string>{"tovpcsql|" + root + "/LOKAL|JPG"}));
+}
+
+// The card's own picture: exported alone (no Artikel.TXT), a hint without one; removed after
+// the question, the sizes back to 400 × 400 and the placeholder shown. P-1's picture is also
+// that of "p1" and stays.
+TEST_P(PictureExport, TheCardsPictureAloneAndItsRemoval) {
+  Write("TOV.INI", Settings("WAEHRUNG=EUR\r\nBMP_DIR=C:\\EXPORT\\\r\n"));
+  Db().ExecSql("INSERT INTO AK_DATEI (AK_D_NUMMER, AK_D_ARTIKELINDEX, AK_D_ARTIKELBEZEICHNUNG, AK_D_LAGERCODE, "
+               "AK_D_STAFFELGRUPPE) VALUES ('p1', 'P1Z-Z', 'Korb klein', 'Normal', 10)");
+  const std::string page = "select ak_kartei___ak_kartei_register1 3\n", back = "select ak_kartei___ak_kartei_register1 0\n";
+  const kvtest::ProgramRun run = RunCase(
+      "set text ak_kartei___ak_d_nummer Q-2\nclick ak_kartei___ak_b_lesen\n" + page + "click ak_kartei___ak_b_grafikexport\n"
+      "dump prop ak_kartei___ak_phinweis Caption\n" + back + "set text ak_kartei___ak_d_nummer r 3\n"
+      "click ak_kartei___ak_b_lesen\n" + page + "click ak_kartei___ak_b_grafikexport\ndump rows TOVLOKAL PR_STATI\n"
+      "answer message Nein\nclick ak_kartei___ak_b_grafik_loeschen\n"
+      "answer message Ja\nclick ak_kartei___ak_b_grafik_loeschen\ndump var ak_d_bildbreite\ndump var ak_d_bildhoehe\n"
+      "dump var ka_d_belegtyp\n" + back + "set text ak_kartei___ak_d_nummer P-1\nclick ak_kartei___ak_b_lesen\n" + page +
+      "answer message Ja\nclick ak_kartei___ak_b_grafik_loeschen\n");
+  ASSERT_EQ(run.status, 0) << run.errors << run.output;
+  const std::string question = "message Warnung: Soll die Grafik vom Artikel Nr. ";
+  const std::string removed = "message Information: Das Bild wurde aus dem Artikelstamm entfernt.... -> OK\n";
+  EXPECT_EQ(run.output,
+            "prop ak_kartei___ak_phinweis Caption =  Keine Grafik zum Export vorhanden......\n"
+            "rows TOVLOKAL PR_STATI\n"
+            "  ST_D_INDEXZAHL|ST_D_ALPHA1|ST_D_NUM1|ST_D_ZAHL1|ST_D_ZAHL2|ST_D_ZAHL3|ST_D_ZAHL4|ST_D_ZAHL5|ST_D_NUM2|"
+            "ST_D_NUM3|ST_D_NUM4|ST_D_NUM5|ST_D_ALPHA2|ST_D_ALPHA3|ST_D_ALPHA4|ST_D_ALPHA5\n"
+            "  |R3|0||||||0|0|0|0||||\n" +
+                question + "r 3 tats\xE4" "chlich gel\xF6scht werden ? -> Nein\n" + question +
+                "r 3 tats\xE4" "chlich gel\xF6scht werden ? -> Ja\n" + removed +
+                "var ak_d_bildbreite = 400\nvar ak_d_bildhoehe = 400\nvar ka_d_belegtyp = N\n" + question +
+                "P-1 tats\xE4" "chlich gel\xF6scht werden ? -> Ja\n"
+                "message Information: Das Bild wird noch von einem anderen Artikel verwendet und bleibt erhalten. -> OK\n" +
+                removed);
+  EXPECT_FALSE(fs::exists(root + "/EXPORT/Artikel.TXT"));
+  EXPECT_FALSE(fs::exists(root + "/DATEN/AK-BILD/R3.BMP"));
+  EXPECT_TRUE(fs::exists(root + "/DATEN/AK-BILD/P1.BMP"));
+  EXPECT_EQ(kvtest::AwaitLogLines(root + "/starts.log", 1), (std::vector<std::string>{"tovpcsql|" + root + "/EXPORT|JPG"}));
+}
+
+// tovpcsql itself over the rows the card left: a JPEG for each listed picture that can be
+// read; a damaged one is reported and not written, the others are.
+TEST_P(PictureExport, TheExportProgramWritesAJpegForEachListedPicture) {
+  Write("TOV.INI", Settings("WAEHRUNG=EUR\r\nBMP_DIR=C:\\EXPORT\\\r\n"));
+  Write("DATEN/AK-BILD/R3.BMP", "BM kein Bild");
+  const kvtest::ProgramRun run =
+      RunCase("raise ak_kartei___ak_b_grafikexport_internet Click\nclick gl_sqlselektion___gl_bok_selektion\n");
+  ASSERT_EQ(run.status, 0) << run.errors << run.output;
+  kvtest::RunOptions options;
+  options.environment = {{"KV_ENGINE_CONFIG", root + "/kvdb.cfg"}, {"QT_QPA_PLATFORM", "offscreen"}};
+  options.workingDir = root;
+  options.arguments = {root + "/EXPORT/", "JPG"};
+  options.scripted = false;
+  const kvtest::ProgramRun exported = kvtest::RunProgram(KV_TOVPCSQL, "", options);
+  EXPECT_EQ(exported.status, 1) << exported.errors;
+  EXPECT_NE(exported.errors.find("R3.BMP ist kein lesbares Bild"), std::string::npos) << exported.errors;
+  EXPECT_TRUE(fs::exists(root + "/EXPORT/P1.JPG"));
+  EXPECT_FALSE(fs::exists(root + "/EXPORT/R3.JPG"));
+  EXPECT_EQ(Read("EXPORT/P1.JPG").substr(0, 2), "\xFF\xD8");
+}
+
+INSTANTIATE_TEST_SUITE_P(Drivers, PictureExport, ::testing::Values("sqlite", "firebird"),
+                         [](const auto& info) { return std::string(info.param); });
 
 INSTANTIATE_TEST_SUITE_P(Drivers, PrintedLists, ::testing::Values("sqlite", "firebird"),
                          [](const auto& info) { return std::string(info.param); });
