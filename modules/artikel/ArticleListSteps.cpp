@@ -1,6 +1,8 @@
 // The shared steps of the card's article lists (ArticleListSteps.h).
 #include "ArticleListSteps.h"
 
+#include <string>
+
 #include "Artikel.h"
 #include "kvjet/Artikel.h"
 #include "library/LibraryHandles.h"
@@ -38,6 +40,17 @@ std::string FieldText(const DataFile& file, const char* field) {
 double FieldValue(const DataFile& file, const char* field) {
   file.SetProperty("field", field);
   return file.FloatProperty("fieldvalue");
+}
+
+void ScaleQuantities(int group) {
+  Protab_Satz["protab_nummer"].SetInt(group);
+  PROTAB_Datei.Order("Auffrischen");
+  PROTAB_Datei.SetIndexName("PROTAB_NUMMER");
+  PROTAB_Datei.Order("FindePassenden PROTAB_Satz");
+  for (int n = 1; n <= 8; ++n) {
+    const std::string number = std::to_string(n);
+    Protab_Satz[("protab_zahl" + number).c_str()].SetFloat(FieldValue(PROTAB_Datei, ("PROTAB_ZAHL" + number).c_str()));
+  }
 }
 
 bool RunListModel(const ListEntry& entry) {

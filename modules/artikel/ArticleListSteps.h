@@ -18,6 +18,9 @@ bool SelectArticles(const char* title, const char* extra);
 std::string Rounded(double value);
 std::string FieldText(const kvmod::DataFile& file, const char* field);
 double FieldValue(const kvmod::DataFile& file, const char* field);
+// The eight quantities of the price-scale group into protab_zahl1..8 of PROTAB_Satz. A group
+// that is not there yields the nearest row's quantities, as the card shows them too.
+void ScaleQuantities(int group);
 
 // How a menu entry starts its list model.
 struct ListEntry {

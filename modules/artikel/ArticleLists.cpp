@@ -27,17 +27,6 @@ constexpr int kSalesPriceList = 41, kPurchasePriceList = 42, kWholesaleList = 43
 
 std::string NumberedName(const char* stem, int n) { return stem + std::to_string(n); }
 
-// The eight quantities of the price-scale group into protab_zahl1..8. A group that is not
-// there yields the nearest row's quantities, as the card shows them too.
-void ScaleQuantities(int group) {
-  Protab_Satz["protab_nummer"].SetInt(group);
-  PROTAB_Datei.Order("Auffrischen");
-  PROTAB_Datei.SetIndexName("PROTAB_NUMMER");
-  PROTAB_Datei.Order("FindePassenden PROTAB_Satz");
-  for (int n = 1; n <= 8; ++n)
-    Protab_Satz[NumberedName("protab_zahl", n).c_str()].SetFloat(FieldValue(PROTAB_Datei, NumberedName("PROTAB_ZAHL", n).c_str()));
-}
-
 struct PrintGroupBlock {
   const Control* prices[8];
   const Control& designation;
@@ -136,7 +125,7 @@ KV_PROCEDURE(ak_vkliste) {
 
 KV_ON(AK_VKListe, ak_vkpreisliste_report, SatzNachfrage) {
   Artikel_Datei.SetIndexName("AK_D_ARTIKELINDEX");
-  ScaleQuantities(Statistik_Satz["st_d_zahl2"].Int());
+  artikel::lists::ScaleQuantities(Statistik_Satz["st_d_zahl2"].Int());
   FillPrintGroup(FirstGroup(), kvlib::TextOf(Statistik_Satz["st_d_alpha2"].Text()));
   FillPrintGroup(SecondGroup(), kvlib::TextOf(Statistik_Satz["st_d_alpha3"].Text()));
   FillRowArticle(kvlib::TextOf(Statistik_Satz["st_d_alpha1"].Text()));
@@ -153,7 +142,7 @@ KV_PROCEDURE(ak_ekliste) {
 }
 
 KV_ON(AK_EKListe, ak_ekpreisliste_report, SatzNachfrage) {
-  ScaleQuantities(Artikel_Satz["ak_d_staffelgruppe"].Int());
+  artikel::lists::ScaleQuantities(Artikel_Satz["ak_d_staffelgruppe"].Int());
   ShowRowPrices(AK_EKListe, "ak_d_ekpreis");
   return 0;
 }

@@ -40,6 +40,9 @@ protected:
               {db::Value::Float(1), db::Value::Float(10), db::Value::Float(25), db::Value::Float(50), db::Value::Float(100),
                db::Value::Float(250), db::Value::Float(500), db::Value::Float(1000)});
     for (const std::string& statement : kvtest::GoldenCaseStatements(sqlFile)) Db().ExecSql(statement);
+    // The pictures the cases' articles have: "ab 12" looks for AB12.BMP, "breit-1" for BREIT1.BMP.
+    fs::create_directories(root + "/DATEN/AK-BILD");
+    for (const char* picture : {"AB12", "BREIT1"}) Write(std::string("DATEN/AK-BILD/") + picture + ".BMP", kvtest::SmallBitmap());
   }
 
   kvtest::ProgramRun RunCase(const std::string& script) { return RunThroughMenu("hm_b_artikel", script); }
