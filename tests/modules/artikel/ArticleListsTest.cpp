@@ -9,7 +9,10 @@
 #include <vector>
 
 #include "db/Database.h"
+#include "SheetRules.h"
+#include "StockValueRules.h"
 #include "support/AwaitFile.h"
+#include "support/CapturedImage.h"
 #include "support/CardProgram.h"
 #include "support/GoldenCases.h"
 #include "support/PdfTools.h"
@@ -296,6 +299,97 @@ TEST_P(PictureExport, TheExportProgramWritesAJpegForEachListedPicture) {
 
 INSTANTIATE_TEST_SUITE_P(Drivers, PictureExport, ::testing::Values("sqlite", "firebird"),
                          [](const auto& info) { return std::string(info.param); });
+
+// The sheets on the picture printer of the settings (no print dialog, whatever device was
+// remembered), read back from PDF; the preview of the scale sheet as a picture.
+TEST_P(PrintedLists, ArticleAndProductionSheets) {
+  kvtest::PrivateCups cups;
+  if (!cups.Start()) GTEST_SKIP() << "no private cupsd (cups-daemon)";
+  PrepareTables((fs::path(KV_ARTIKEL_CASES) / "listen" / "blaetter.sql").string());
+  const std::string preview = dir + "/artikelblatt.png";
+  const kvtest::ProgramRun run = RunCase(
+      "set var v_druckkanal_bilder Buero\nset var v_druckerkanal Anderswo\nset var v_ausgabe Drucken\n"
+      "set text ak_kartei___ak_d_nummer ab 12\nclick ak_kartei___ak_b_lesen\nraise ak_kartei___ak_ml_blatt_sp_d Click\n"
+      "raise ak_kartei___ak_ml_blatt_ep_d Click\nraise ak_kartei___ak_ml_produktionsblatt_d Click\ndump var v_druckerkanal\n"
+      "raise ak_kartei___ak_ml_blatt_sp_v Click\ncapture PreviewForm " + preview + "\nclick PreviewForm___SBDone\n");
+  ASSERT_EQ(run.status, 0) << run.errors << run.output;
+  EXPECT_EQ(run.output, "var v_druckerkanal = Buero\n");
+  ExpectRows(PrintedLines(cups), {
+      // The read-back text has one blank between words.
+      {"Artikel-Nr. :", "ab 12"},
+      {"Schild gross"},
+      {"Abnahme:"},
+      {"1", "10", "25", "50", "100", "250", "500", "1000"},
+      {"EUR /1000 St\xFC" "ck"},
+      {"ab 12", "12,50 EUR /1000 St\xFC" "ck"},
+      {"Artikel-Nr:", "ab 12"},
+      {"Datum :"},
+      {"Zeichen :", "EM"},
+      {"Vorgang :", "4711"},
+      {"Kunde :", "Meier GmbH"},
+  });
+  kvtest::CapturedImage image(preview);
+  EXPECT_GE(image.Width(), 400);
+  EXPECT_GE(image.Height(), 300);
+}
+
+TEST(SheetPicture, FitsInto450By450) {
+  struct Case {
+    int width, height, fittedWidth, fittedHeight, band;
+  };
+  const Case cases[] = {
+      {900, 300, 450, 150, 520}, {300, 900, 150, 450, 820}, {1000, 1200, 375, 450, 820},
+      {450, 450, 450, 450, 820}, {0, 0, 0, 0, 370},         {1350, 1350, 450, 450, 820},
+      {451, 1, 450, 0, 370},     {100000, 90000, 450, 405, 775},
+  };
+  for (const Case& c : cases) {
+    const artikel::sheet::FittedPicture fitted = artikel::sheet::FitPicture(c.width, c.height);
+    EXPECT_EQ(fitted.width, c.fittedWidth) << c.width << " x " << c.height;
+    EXPECT_EQ(fitted.height, c.fittedHeight) << c.width << " x " << c.height;
+    EXPECT_EQ(artikel::sheet::BandHeight(fitted.height), c.band) << c.width << " x " << c.height;
+  }
+  EXPECT_STREQ(artikel::sheet::PriceUnit("T"), " /1000 St\xFC" "ck");
+  EXPECT_STREQ(artikel::sheet::PriceUnit("H"), " /100 St\xFC" "ck");
+  EXPECT_STREQ(artikel::sheet::PriceUnit(""), " / St\xFC" "ck");
+  EXPECT_STREQ(artikel::sheet::PriceUnit("h"), " / St\xFC" "ck");
+}
+
+TEST(StockValues, DivisorQuantityAvailableAndFlag) {
+  namespace sv = artikel::stockvalue;
+  EXPECT_EQ(sv::PriceDivisor("H"), 100);
+  EXPECT_EQ(sv::PriceDivisor("T"), 1000);
+  EXPECT_EQ(sv::PriceDivisor("E"), 1);
+  EXPECT_EQ(sv::PriceDivisor(""), 1);
+  struct Case {
+    const char* code;
+    long long stock, orderStock, onOrder, valued, available;
+  };
+  const Case cases[] = {
+      {"Normal", 5, 3, 2, 5, 4},
+      {"Immer Buchen", 5, 3, 2, 8, 7},
+      {"Auftragsbest\xE4tigung", 5, 3, 2, 8, 7},
+      {"immer buchen", 5, 3, 2, 5, 4},
+      {"Normal", -2, 0, 0, -2, -2},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(sv::ValuedQuantity(c.stock, c.orderStock, c.code), c.valued) << c.code;
+    EXPECT_EQ(sv::Available(c.stock, c.onOrder, c.orderStock, c.code), c.available) << c.code;
+  }
+  EXPECT_STREQ(sv::MinimumFlag(4, 5), "!! ->");
+  EXPECT_STREQ(sv::MinimumFlag(5, 5), "");
+  EXPECT_STREQ(sv::MinimumFlag(6, 5), "");
+  for (bool sales : {false, true})
+    for (sv::ListKind kind : {sv::ListKind::Valuation, sv::ListKind::Stock}) {
+      const std::string header = sv::ColumnHeader(kind, sales);
+      // Columns at characters 1, 17, 69, 85, 105 and 114 or 115.
+      EXPECT_EQ(header.find("Bezeichnung"), 16u);
+      EXPECT_EQ(header.find("Lagerbestand"), 68u);
+      EXPECT_EQ(header.find("St\xFC" "ckpreis"), 84u);
+      EXPECT_EQ(header.find(sales ? "VK-Wert" : "EK-Wert"), 104u);
+      EXPECT_EQ(header.find(kind == sv::ListKind::Valuation ? "Auftragsbestand" : "Mindestbestand"),
+                kind == sv::ListKind::Valuation ? 113u : 114u);
+    }
+}
 
 INSTANTIATE_TEST_SUITE_P(Drivers, PrintedLists, ::testing::Values("sqlite", "firebird"),
                          [](const auto& info) { return std::string(info.param); });
