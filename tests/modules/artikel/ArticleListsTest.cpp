@@ -239,6 +239,19 @@ TEST_P(PictureExport, WithoutBmpDirTheLocalDirectoryIsUsed) {
   EXPECT_EQ(kvtest::AwaitLogLines(root + "/starts.log", 1), (std::vector<std::string>{"tovpcsql|" + root + "/LOKAL|JPG"}));
 }
 
+// An export directory that does not exist: the save fails with the run-time's message, no
+// file stands half written and the export program is not started.
+TEST_P(PictureExport, AnExportDirectoryThatIsNotThereStartsNothing) {
+  Write("TOV.INI", Settings("WAEHRUNG=EUR\r\nBMP_DIR=C:\\FEHLT\\\r\n"));
+  const kvtest::ProgramRun run = RunCase("raise ak_kartei___ak_b_grafikexport_internet Click\n"
+                                         "click gl_sqlselektion___gl_bok_selektion\ndump var ak_d_nummer\n");
+  EXPECT_NE(run.output.find("error: Datei C:"), std::string::npos) << run.output << run.errors;
+  EXPECT_NE(run.output.find("FEHLT"), std::string::npos) << run.output << run.errors;
+  EXPECT_NE(run.output.find("Artikel.TXT kann nicht erstellt werden"), std::string::npos) << run.output << run.errors;
+  EXPECT_FALSE(fs::exists(root + "/FEHLT"));
+  EXPECT_FALSE(fs::exists(root + "/starts.log"));
+}
+
 // The card's own picture: exported alone (no Artikel.TXT), a hint without one; removed after
 // the question, the sizes back to 400 × 400 and the placeholder shown. P-1's picture is also
 // that of "p1" and stays.
