@@ -15,7 +15,7 @@ set(kv_layer_folders
   runtime/core runtime/data/v3 runtime/data/controls runtime/data/forms runtime/forms runtime/data runtime/system runtime/design
   runtime/testdriver runtime/kvwin32 runtime/controls runtime/interp runtime/host
   include/kv4 modules tools/jet tools/update/install tools/update=modules tools/repair tools/reindex
-  tools/rastkonv tools/efudial)
+  tools/rastkonv tools/efudial tools/tovpcsql)
 
 # Header spellings by the layer they belong to, most specific first.
 set(kv_header_prefixes
@@ -74,6 +74,7 @@ set(kv_deps_tools/repair modules include/kv4 platform/db platform/base)
 set(kv_deps_tools/reindex platform/vcl platform/db platform/base)
 set(kv_deps_tools/rastkonv qt)
 set(kv_deps_tools/efudial platform/base)
+set(kv_deps_tools/tovpcsql platform/db platform/base qt)
 
 if(NOT KV_SOURCE_DIR)
   message(FATAL_ERROR "CheckLayers: KV_SOURCE_DIR is not set")

@@ -2,8 +2,8 @@
 // its report model reads, runs the model and puts the card back. The order proposal, the
 // order control list and the proposal by search codes print on the minimum-quantity model;
 // the three stock journals are loaded and run directly; the customer stock card runs through
-// gl_reportmodell. The stock, valuation, price and inventory lists pass their rights check and
-// say that this version does not have them yet.
+// gl_reportmodell. The stock, valuation, price and inventory lists are in StockValuationLists.cpp
+// and ArticleLists.cpp.
 #include <string>
 
 #include "Artikel.h"
@@ -20,10 +20,7 @@ using namespace kvmod;
 namespace {
 
 // Program parts of the rights table.
-constexpr int kSalesPriceList = 41, kPurchasePriceList = 42, kWholesaleList = 43;
-constexpr int kStockListSales = 51, kStockListPurchase = 52, kTotalStockList = 53;
 constexpr int kCustomerStockCard = 54, kStockJournals = 55;
-constexpr int kValuationSales = 57, kValuationPurchase = 58;
 
 constexpr const char* kProposalSelect =
     "Select AK_D_BESTELLBESTAND, AK_D_ARTIKELBEZEICHNUNG, AK_D_LAGERBESTAND, AK_D_MINDESTBESTAND, AK_D_NUMMER, "
@@ -109,11 +106,6 @@ void CustomerStockCard(bool preview, bool purchaseValues) {
   ListBackOnCard();
 }
 
-// Lists whose models this version does not have: the right first, as they will check it.
-void NotYet(int right) {
-  if (right == 0 || kvlib::Permitted(right)) kvlib::NotYetAvailable();
-}
-
 }  // namespace
 
 // The order proposal of a range of search codes: SQL_Datei on its articles when confirmed.
@@ -190,22 +182,3 @@ KV_ON(ak_kartei, ak_ml_lager_kundenkarte_ek_v, Klick) {
   CustomerStockCard(true, true);
   return 0;
 }
-
-#define AK_LIST_NOT_YET(control, right) \
-  KV_ON(ak_kartei, control, Klick) { \
-    NotYet(right); \
-    return 0; \
-  }
-AK_LIST_NOT_YET(ak_ml_lagerbestand_v, kStockListSales)
-AK_LIST_NOT_YET(ak_ml_eklagerbestand_v, kStockListPurchase)
-AK_LIST_NOT_YET(ak_ml_vkbewertungsliste_v, kValuationSales)
-AK_LIST_NOT_YET(ak_ml_ekbewertungsliste_v, kValuationPurchase)
-AK_LIST_NOT_YET(ak_ml_gesamtbestandsliste_v, kTotalStockList)
-AK_LIST_NOT_YET(ak_ml_gesamtbestandsliste_d, kTotalStockList)
-AK_LIST_NOT_YET(ak_ml_preisliste_v, kSalesPriceList)
-AK_LIST_NOT_YET(ak_ml_preisliste, kSalesPriceList)
-AK_LIST_NOT_YET(ak_ml_ekliste_v, kPurchasePriceList)
-AK_LIST_NOT_YET(ak_ml_ekliste, kPurchasePriceList)
-AK_LIST_NOT_YET(ak_ml_grosshandelsliste_v, kWholesaleList)
-AK_LIST_NOT_YET(ak_ml_grosshandelsliste, kWholesaleList)
-AK_LIST_NOT_YET(ak_ml_lager_inventur_zaehlliste_vorschau, 0)

@@ -257,6 +257,7 @@ ProcessSettings DefaultProcessSettings() {
       {"START", {"xdg-open"}, {}},
       {"MAILTO", {"xdg-email"}, {}},
       {"RASTKONV.EXE", {OwnDirectory() + "/rastkonv"}, {}},
+      {"TOVPCSQL.EXE", {OwnDirectory() + "/tovpcsql"}, {}},
   };
   return s;
 }

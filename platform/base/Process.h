@@ -35,7 +35,8 @@ struct ProcessSettings {
 
 // The built-in table: CALC.EXE runs xcalc, OEFFNER.EXE and START run xdg-open, MAILTO (the
 // mail program in place of the shell's "START MAILTO:") runs xdg-email, RASTKONV.EXE (the
-// thin-client server's picture converter) runs the rastkonv beside the running program.
+// thin-client server's picture converter) runs the rastkonv beside the running program, and
+// TOVPCSQL.EXE (the article card's picture export) the tovpcsql beside it.
 ProcessSettings DefaultProcessSettings();
 // The process-wide table, the built-in one until the run-time sets the installation's.
 std::shared_ptr<const ProcessSettings> CurrentProcessSettings();
