@@ -91,7 +91,8 @@ std::string ColumnText(const char* field) {
   return Text(SQL_Datei.Property("fieldtext"));
 }
 
-// The quantity of the article's positions in the groups, each step of the sum cut toward zero.
+// The quantity of the article's positions in the groups, each quantity cut toward zero (so
+// that the sum does not depend on the order the rows come in).
 int QuantityOf(Groups groups, const char* notice) {
   artikel::Notice(Cat(notice, GetCharField("ak_d_nummer"), " errechnen.... "));
   CountPositions(groups);
@@ -101,7 +102,7 @@ int QuantityOf(Groups groups, const char* notice) {
   long long sum = 0;
   for (SQL_Datei.Order("erster"); !SQL_Datei.BoolProperty("eof"); SQL_Datei.Order("nächster")) {
     artikel::AdvanceProgress();
-    sum = st::Whole(static_cast<double>(sum) + Column("FA_D_POSSTUECKZAHL"));
+    sum += st::Whole(Column("FA_D_POSSTUECKZAHL"));
   }
   SQL_Datei.SetBoolProperty("active", false);
   return static_cast<int>(sum);
