@@ -19,13 +19,14 @@
 
 using namespace kvmod;
 namespace st = artikel::statistics;
-using st::Spread;
 
 KV_EXTERN_PROCEDURE(ak_verteilstatistik);
 KV_EXTERN_PROCEDURE(ak_vt_grundtabelle);
 KV_EXTERN_PROCEDURE(ak_vt_spalten_loeschen);
 
 namespace artikel::spread {
+
+using st::Spread;
 
 constexpr int kColumnsPerPage = 10;
 constexpr std::size_t kKeyLength = 35;  // ST_D_Alpha1
