@@ -8,7 +8,7 @@
 //   WeekDistribution    the distribution by week over 20,000 positions (each counted under its
 //                       week and the total) to its preview, less a run that cancels.
 //   RawDistribution     its baseline: per position and column the keyed PR_STATI look-up and
-//                       the write of the new or the added sum.
+//                       the write of the new or the added sum, in one transaction as tov's.
 // Both in wall time and, as the counter cpu_us, in tov's CPU time. FA_POS has no index on the
 // article number, so every per-article query reads the whole table: the journal's pair runs
 // once per start.
@@ -191,7 +191,7 @@ void BM_WeekDistribution(benchmark::State& state) {
     state.SkipWithError(e.what());
   }
 }
-BENCHMARK(BM_WeekDistribution)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_WeekDistribution)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
 
 void BM_RawDistribution(benchmark::State& state) {
   try {
@@ -204,6 +204,7 @@ void BM_RawDistribution(benchmark::State& state) {
       const auto insert = local.PrepareSql(
           "INSERT INTO PR_STATI (ST_D_INDEXZAHL, ST_D_ALPHA1, ST_D_NUM1, ST_D_ZAHL1, ST_D_ZAHL2, ST_D_ZAHL3, ST_D_ALPHA2, "
           "ST_D_ALPHA3) VALUES (0, ?, 0, ?, 1, ?, ?, 'Artikel')");
+      local.StartTransaction(db::Isolation::ReadCommitted);
       for (int p = 0; p < kDistributionPositions; ++p) {
         const std::string article = Number(p % kDistributionArticles + 1);
         for (const int week : {1 + p % kWeeks, 99}) {
@@ -231,11 +232,12 @@ void BM_RawDistribution(benchmark::State& state) {
           }
         }
       }
+      local.Commit();
     }
   } catch (const std::exception& e) {
     state.SkipWithError(e.what());
   }
 }
-BENCHMARK(BM_RawDistribution)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_RawDistribution)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace

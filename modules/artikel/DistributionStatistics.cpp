@@ -12,6 +12,7 @@
 #include "library/DataFiles.h"
 #include "library/LibraryHandles.h"
 #include "library/Procedures.h"
+#include "library/Transaction.h"
 #include "library/article/ArticleIndex.h"
 #include "sdk/Globals.h"
 #include "sdk/Sql.h"
@@ -277,16 +278,20 @@ void RunStatistic(const Variant& v) {
   v_alpha1 = "";
   v_zahl1 = 0;
   ak_kartei.gauge1.SetIntProperty("progress", 0);
-  for (SQL_Selektdatei.Order("Erster"); !SQL_Selektdatei.BoolProperty("eof"); SQL_Selektdatei.Order("Nächster")) {
-    artikel::AdvanceProgress();
-    const Position p = ReadPosition();
-    v_zahltext = p.text.c_str();
-    if (st::Settled(p.text)) {
-      RovazadPOS_Satz["fa_d_posartikelnummer"].SetText("");
-      continue;
+  // The work table is the workstation's own: its many small writes go in one transaction
+  // rather than one disk sync each.
+  kvlib::InTransaction("TOVLOKAL", [&] {
+    for (SQL_Selektdatei.Order("Erster"); !SQL_Selektdatei.BoolProperty("eof"); SQL_Selektdatei.Order("Nächster")) {
+      artikel::AdvanceProgress();
+      const Position p = ReadPosition();
+      v_zahltext = p.text.c_str();
+      if (st::Settled(p.text)) {
+        RovazadPOS_Satz["fa_d_posartikelnummer"].SetText("");
+        continue;
+      }
+      Analyse(v.spread, p);
     }
-    Analyse(v.spread, p);
-  }
+  });
   ak_kartei.gauge1.SetVisible(false);
   Notice(v.columnNotice);
   const std::vector<std::string> columns = FindColumns(v);
