@@ -14,7 +14,9 @@
 // once per start.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
+#include <stdexcept>
 #include <string>
 
 #include "ProgramInstallation.h"
@@ -79,8 +81,22 @@ public:
     data.Commit();
   }
 
+  // One run of tov; a whole statistic in the sanitizers' build outlasts the usual three
+  // minutes a run may take.
   double Run(const std::string& steps) const {
-    return RunScript(LoginSteps() + "click hauptmenue___hm_b_artikel\n" + steps, false);
+    kvtest::RunOptions options;
+    options.environment = {{"KV_ENGINE_CONFIG", root + "/kvdb.cfg"}};
+    options.workingDir = root;
+    options.timeoutSeconds = 1800;
+    const double cpuBefore = kvbench::ChildCpuSeconds();
+    const auto begin = std::chrono::steady_clock::now();
+    const kvtest::ProgramRun run =
+        kvtest::RunProgram(root + "/tov", LoginSteps() + "click hauptmenue___hm_b_artikel\n" + steps, options);
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - begin;
+    lastRunCpuSeconds = kvbench::ChildCpuSeconds() - cpuBefore;
+    if (run.status != 0 || run.output.find("error") != std::string::npos)
+      throw std::runtime_error("tov: " + std::to_string(run.status) + " " + run.output);
+    return took.count();
   }
 };
 

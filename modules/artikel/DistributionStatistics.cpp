@@ -75,6 +75,16 @@ std::string UpperCase(const std::string& text) {
 
 void Notice(const std::string& text) { artikel::Notice(text.c_str()); }
 
+// The running notice: its text at every position, painted at every hundredth (a paint per
+// position took most of a long run's time, and nobody reads 20,000 notices).
+constexpr int kPaintEvery = 100;
+int g_positionsSincePaint = 0;
+
+void ShowProgress(const std::string& text) {
+  kvlib::GL_NA_Fenster.GL_NA_Text.SetCaption(text.c_str());
+  if (g_positionsSincePaint++ % kPaintEvery == 0) Call(gl_na_fenster_zeigen);
+}
+
 // The working values of one position.
 struct Position {
   std::string article, text, date;
@@ -157,7 +167,7 @@ void Analyse(Spread spread, const Position& p) {
   Count(spread, p, p.week, designation, label);
   // Every position once more in the total column.
   if (spread == Spread::Week) Count(spread, p, st::kAllWeeks, designation, label);
-  Notice("verarbeitet " + std::to_string(v_zahl1) + " = Artikel " + p.article);
+  ShowProgress("verarbeitet " + std::to_string(v_zahl1) + " = Artikel " + p.article);
 }
 
 bool SelectPositions(const Variant& v) {
@@ -277,6 +287,7 @@ void RunStatistic(const Variant& v) {
   Notice(" Einen Moment bitte, errechne Artikelstatistikdaten.... ");
   v_alpha1 = "";
   v_zahl1 = 0;
+  g_positionsSincePaint = 0;
   ak_kartei.gauge1.SetIntProperty("progress", 0);
   // The work table is the workstation's own: its many small writes go in one transaction
   // rather than one disk sync each.
