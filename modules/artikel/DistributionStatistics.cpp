@@ -3,6 +3,7 @@
 // column value into PR_STATI.db through keyed look-ups, turned into PR_Feld.db with one row
 // per article, and printed on the model AK_VerteilStatistik ten columns a page; and that
 // model's printer with its record request.
+#include <map>
 #include <string>
 #include <vector>
 
@@ -108,8 +109,12 @@ Position ReadPosition() {
   return p;
 }
 
+// What a run has looked up already: the positions of one article or customer are many.
+std::map<std::string, std::string> g_designations;
+std::map<long long, std::string> g_customerLabels;
+
 // KU_D_SUCHKODE of the customer, else the number.
-std::string CustomerLabel(long long customer) {
+std::string LookUpCustomerLabel(long long customer) {
   kvlib::EnsureActive(Kunden_Datei);
   Kunden_Satz["ku_d_nummer"].SetFloat(static_cast<double>(customer));
   Kunden_Datei.SetIndexName("KU_D_NUMMER");
@@ -118,13 +123,27 @@ std::string CustomerLabel(long long customer) {
   return FieldText(Kunden_Datei, "KU_D_SUCHKODE");
 }
 
-// The article's designation, by its upper-case key; else the position text made plain.
-std::string Designation(const Position& p) {
-  SetCharField("ak_d_nummer", p.article.c_str());
-  if (kvlib::article::PositionByNumber()) return FieldText(Artikel_Datei, "AK_D_ARTIKELBEZEICHNUNG");
+std::string CustomerLabel(long long customer) {
+  const auto known = g_customerLabels.find(customer);
+  if (known != g_customerLabels.end()) return known->second;
+  return g_customerLabels[customer] = LookUpCustomerLabel(customer);
+}
+
+// The position text made plain, for an article without record.
+std::string PlainDesignation(const Position& p) {
   v_zahltext = p.text.c_str();
   Call(gl_nurascii);
   return Text(v_zahltext.Get());
+}
+
+// The article's designation, by its upper-case key; else the position text made plain. An
+// article without record takes each position's own text, so only found ones are kept.
+std::string Designation(const Position& p) {
+  const auto known = g_designations.find(p.article);
+  if (known != g_designations.end()) return known->second;
+  SetCharField("ak_d_nummer", p.article.c_str());
+  if (!kvlib::article::PositionByNumber()) return PlainDesignation(p);
+  return g_designations[p.article] = FieldText(Artikel_Datei, "AK_D_ARTIKELBEZEICHNUNG");
 }
 
 // One key's sum in the work table: added in place when the row is there, else a new row.
@@ -288,6 +307,8 @@ void RunStatistic(const Variant& v) {
   v_alpha1 = "";
   v_zahl1 = 0;
   g_positionsSincePaint = 0;
+  g_designations.clear();
+  g_customerLabels.clear();
   ak_kartei.gauge1.SetIntProperty("progress", 0);
   // The work table is the workstation's own: its many small writes go in one transaction
   // rather than one disk sync each.
