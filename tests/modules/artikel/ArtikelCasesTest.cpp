@@ -168,6 +168,79 @@ TEST_P(ArticleProgram, TheComponentDemandPrintsOnTheListPrinter) {
   EXPECT_TRUE(lineWith("Rohteil X", "")) << run.output;
 }
 
+// The statistics on paper, on the list printer of a cupsd of the test's own, read back from
+// the jobs' PDFs: the gross-profit journal (80,00 5,00 75,00 1500,00 93,75 for R-1, 120,00 and
+// 7,50 at the rate 1.5, the totals' markup and margin from the sums; R-40 taken by the
+// to-value, Q-1 and S-1 not), the sales-quantity journal, the sum statistics with its grand
+// total and the distribution by week, printed from its preview.
+TEST_P(ArticleProgram, TheStatisticsPrintOnTheListPrinter) {
+  kvtest::PrivateCups cups;
+  if (!cups.Start()) GTEST_SKIP() << "no private cupsd (cups-daemon)";
+  PrepareTables("stat_journale");
+  const std::string heading = "set text gl_infozeile___v_listeninhalt Statistik\nraise gl_infozeile___v_listeninhalt Exit\n"
+                              "click gl_infozeile___gl_b_infozeile_weiter\n";
+  const std::string range = "set text ak_lager_sql_selektion___v_alpha1 R-1\nraise ak_lager_sql_selektion___v_alpha1 Exit\n"
+                            "set text ak_lager_sql_selektion___v_alpha2 R-4\nraise ak_lager_sql_selektion___v_alpha2 Exit\n"
+                            "set text ak_lager_sql_selektion___v_datum1 01.01.2026\n"
+                            "raise ak_lager_sql_selektion___v_datum1 Exit\n"
+                            "click ak_lager_sql_selektion___ak_b_lager_sql_selektionweiter\n";
+  const kvtest::ProgramRun run = RunCase(
+      "set var v_druckkanal_listen Buero\nset var v_ausgabe Drucken\n"
+      "raise ak_kartei___ak_ml_rohertragsliste_d Click\n" + range + heading +
+      "raise ak_kartei___ak_ml_umsatzstatistik_d Click\n" + range + heading +
+      "raise ak_kartei___ak_ml_summenstatistik Click\nclick gl_sqlselektion___gl_bok_selektion\n" + heading +
+      "raise ak_kartei___ak_ml_verteilstat_kw_v Click\nclick gl_sqlselektion___gl_bok_selektion\n" + heading +
+      "click PreviewForm___SBPrint\nclick PreviewForm___SBDone\n");
+  ASSERT_EQ(run.status, 0) << run.errors << run.output;
+  std::vector<std::string> lines;
+  for (const fs::path& job : cups.JobDocuments())
+    for (const std::string& page : kvtest::PdfPages(job, true))
+      for (const std::string& line : kvtest::PdfPageLines(page)) lines.push_back(line);
+  const auto has = [&](const std::string& part) {
+    for (const std::string& line : lines)
+      if (line.find(part) != std::string::npos) return true;
+    return false;
+  };
+  for (const char* part : {"Artikel-Rohertragsjournal", "80,00", "5,00", "75,00", "1500,00", "93,75", "120,00", "7,50",
+                           "252,00", "35,50", "216,50", "609,86%", "85,91%", "R-40", "Artikel-Umsatzmengen-Journal",
+                           "Artikelstatistik", "Gesamtsumme EUR 138 1.182,00", "Artikel-Verteilstatistik nach KW's", "Gesamtsumme"})
+    EXPECT_TRUE(has(part)) << part << "\n" << run.output;
+  for (const char* outside : {"Q-1", "S-1"}) {
+    std::size_t inJournals = 0;
+    for (const std::string& line : lines) inJournals += line.find(outside) != std::string::npos;
+    // The sum statistics and the distribution take every position, the journals only.
+    EXPECT_EQ(inJournals, 2u) << outside;
+  }
+}
+
+// The stock selection as the two journals open it, as pictures: their captions in the title
+// and the info line.
+TEST_P(ArticleProgram, TheJournalSelectionIsCapturedWithItsCaptions) {
+  PrepareTables("");
+  const std::string profit = dir + "/selektion_rohertrag.png", quantity = dir + "/selektion_umsatzmengen.png";
+  const std::string dumps = "dump prop ak_lager_sql_selektion Caption\n"
+                            "dump prop ak_lager_sql_selektion___ak_lager_sql_selektionsinfo Caption\n";
+  const kvtest::ProgramRun run = RunCase(
+      "raise ak_kartei___ak_ml_rohertragsliste_v Click\n" + dumps + "capture ak_lager_sql_selektion " + profit +
+      "\nclick ak_lager_sql_selektion___ak_b_lager_sql_selektionabbruch\nraise ak_kartei___ak_ml_umsatzstatistik_v Click\n" +
+      dumps + "capture ak_lager_sql_selektion " + quantity +
+      "\nclick ak_lager_sql_selektion___ak_b_lager_sql_selektionabbruch\n");
+  ASSERT_EQ(run.status, 0) << run.errors << run.output;
+  EXPECT_EQ(run.output,
+            "prop ak_lager_sql_selektion Caption = Artikel-Rohertragsjournal aus Auftr\xE4gen\n"
+            "prop ak_lager_sql_selektion___ak_lager_sql_selektionsinfo Caption = Bitte geben Sie die Selektionsdaten f\xFCr "
+            "das Artikel-Rohertragsjournal ein.\n"
+            "prop ak_lager_sql_selektion Caption = Artikel-Umsatzmengen-Journal aus Auftr\xE4gen\n"
+            "prop ak_lager_sql_selektion___ak_lager_sql_selektionsinfo Caption = Bitte geben Sie die Selektionsdaten f\xFCr "
+            "das Artikel-Umsatzmengenjournal ein.\n");
+  for (const std::string& file : {profit, quantity}) {
+    SCOPED_TRACE(file);
+    kvtest::CapturedImage image(file);
+    EXPECT_GE(image.Width(), 400);
+    EXPECT_GE(image.Height(), 150);
+  }
+}
+
 // AB-1 and AB1 share the picture AB1.BMP: deleting one of them keeps it for the other, and
 // deleting the last one removes it.
 TEST_P(ArticleProgram, ADeleteKeepsAPictureAnotherArticleShares) {
