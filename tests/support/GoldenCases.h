@@ -5,6 +5,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -12,10 +13,14 @@
 
 namespace kvtest {
 
+// KV_CASES=<prefix> runs only the cases whose names begin with it (while working on them).
 inline std::vector<std::string> GoldenCaseNames(const std::filesystem::path& dir) {
   std::vector<std::string> names;
+  const char* only = std::getenv("KV_CASES");
+  const std::string prefix = only != nullptr ? only : "";
   for (const auto& file : std::filesystem::directory_iterator(dir))
-    if (file.path().extension() == ".script") names.push_back(file.path().stem().string());
+    if (file.path().extension() == ".script" && file.path().stem().string().rfind(prefix, 0) == 0)
+      names.push_back(file.path().stem().string());
   std::sort(names.begin(), names.end());
   return names;
 }

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "base/Cp1252.h"
@@ -68,6 +69,30 @@ protected:
   }
 
   kvtest::ProgramRun RunCase(const std::string& script) { return RunThroughMenu("hm_b_kunden", script); }
+
+  // The files named in cases/<name>.files (paths in the installation, one a line), read after
+  // the run byte for byte: "file <path>", then the bytes with each CR shown as "<CR>".
+  // Every case writes its own: a file left by an earlier case is gone first.
+  void RemoveListedFiles(const fs::path& cases, const std::string& name) const {
+    std::ifstream list(cases / (name + ".files"));
+    for (std::string path; std::getline(list, path);)
+      if (!path.empty()) fs::remove(root + "/" + path);
+  }
+
+  std::string WrittenFiles(const fs::path& cases, const std::string& name) const {
+    std::ifstream list(cases / (name + ".files"));
+    std::string out, path;
+    while (std::getline(list, path)) {
+      if (path.empty()) continue;
+      if (!fs::exists(root + "/" + path)) {
+        out += "file " + path + " fehlt\n";
+        continue;
+      }
+      out += "file " + path + "\n";
+      for (char c : Read(path)) out += c == '\r' ? std::string("<CR>") : std::string(1, c);
+    }
+    return out;
+  }
 };
 
 TEST_P(CustomerProgram, EveryCaseLeavesItsTranscript) {
@@ -77,6 +102,7 @@ TEST_P(CustomerProgram, EveryCaseLeavesItsTranscript) {
       [&](const std::string& name) {
         kvtest::ProgramRun run = RunCase(kvtest::ReadExpected((cases / (name + ".script")).string()));
         run.output += QueryRows(cases, name);
+        run.output += WrittenFiles(cases, name);
         return run;
       });
 }
