@@ -71,6 +71,7 @@ void FirstContactRun(Writing kind) {
   Notice(kind);
   std::vector<kvlib::letters::MergeRow> rows;
   kunden::ForEachSelected([&] { rows.push_back(kunden::MergeColumns(FirstContactOf(kind))); });
+  kvlib::GL_NA_Fenster.SetVisible(false);
   kunden::StartLetter(kind, rows);
 }
 
@@ -92,8 +93,9 @@ void EveryContactRun(Writing kind) {
       rows.push_back(kunden::MergeColumns(contact));
     }
   });
-  kunden::StartLetter(kind, rows);
+  // Closed before the word processor's start, which may fail with the run-time's error box.
   kvlib::GL_NA_Fenster.SetVisible(false);
+  kunden::StartLetter(kind, rows);
   Call(ku_neuesblatt);
 }
 

@@ -55,6 +55,12 @@ protected:
                  {"PA_FAMIL.TAB", "ledig\r\nverheiratet\r\n"},
                  {"PA_FUNKT.TAB", "Einkauf\r\nGeschäftsführung\r\n"}};
     for (const auto& list : lists) Write(std::string("DATEN/") + list.file, list.lines);
+    // A case that sets v_winwordpfad to C:\WORD\WINWORD.EXE starts this stub, which records its
+    // arguments in WORDARGS.TXT (one a line).
+    Write("word.sh", "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"" + root + "/args.tmp\"\nmv \"" +
+                         root + "/args.tmp\" \"" + root + "/WORDARGS.TXT\"\n");
+    fs::permissions(root + "/word.sh", fs::perms::owner_all);
+    Write("kvwin32.cfg", "[PROGRAMS]\nWINWORD.EXE=" + root + "/word.sh\n");
   }
 
   void PrepareTables(const std::string& name) {
@@ -71,12 +77,13 @@ protected:
   kvtest::ProgramRun RunCase(const std::string& script) { return RunThroughMenu("hm_b_kunden", script); }
 
   // The files named in cases/<name>.files (paths in the installation, one a line), read after
-  // the run byte for byte: "file <path>", then the bytes with each CR shown as "<CR>".
+  // the run byte for byte: "file <path>", then the bytes with each CR shown as "<CR>" (and the
+  // installation's directory as "<INST>").
   // Every case writes its own: a file left by an earlier case is gone first.
   void RemoveListedFiles(const fs::path& cases, const std::string& name) const {
     std::ifstream list(cases / (name + ".files"));
     for (std::string path; std::getline(list, path);)
-      if (!path.empty()) fs::remove(root + "/" + path);
+      if (!path.empty()) fs::remove(root + "/" + (path.rfind("await ", 0) == 0 ? path.substr(6) : path));
   }
 
   std::string WrittenFiles(const fs::path& cases, const std::string& name) const {
@@ -84,12 +91,20 @@ protected:
     std::string out, path;
     while (std::getline(list, path)) {
       if (path.empty()) continue;
+      // "await <path>": a file an outside program writes after the run's step.
+      if (path.rfind("await ", 0) == 0) {
+        path.erase(0, 6);
+        kvtest::AwaitFile(root + "/" + path, std::chrono::seconds(20));
+      }
       if (!fs::exists(root + "/" + path)) {
         out += "file " + path + " fehlt\n";
         continue;
       }
       out += "file " + path + "\n";
-      for (char c : Read(path)) out += c == '\r' ? std::string("<CR>") : std::string(1, c);
+      std::string bytes = Read(path);
+      // The scratch installation's directory differs from run to run.
+      for (std::size_t at; (at = bytes.find(root)) != std::string::npos;) bytes.replace(at, root.size(), "<INST>");
+      for (char c : bytes) out += c == '\r' ? std::string("<CR>") : std::string(1, c);
     }
     return out;
   }
