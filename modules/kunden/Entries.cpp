@@ -100,7 +100,6 @@ KU_NOT_YET(ku_ml_emailexport)
 KU_NOT_YET(ku_ml_emailexport_alle)
 KU_NOT_YET(ku_ml_emailexport_erster)
 // Settings and maintenance.
-KU_NOT_YET(ku_ml_feld1bis9belegen)
 KU_NOT_YET(ku_ml_doublettenabgleich)
 KU_NOT_YET(ku_ml_markierung)
 KU_NOT_YET(ku_ml_umsatzkorrigierenl)
