@@ -92,12 +92,8 @@ KU_NOT_YET(ku_ml_geburtstagsserienbrief_naechstewoche)
 KU_NOT_YET(ku_ml_geburtstagsserienbrief_frei)
 KU_NOT_YET(ku_b_kurznachricht)
 // Exports.
-KU_NOT_YET(ku_ml_emailexport)
-KU_NOT_YET(ku_ml_emailexport_alle)
-KU_NOT_YET(ku_ml_emailexport_erster)
 // Settings and maintenance.
 KU_NOT_YET(ku_ml_doublettenabgleich)
-KU_NOT_YET(ku_ml_markierung)
 KU_NOT_YET(ku_ml_umsatzkorrigierenl)
 KU_NOT_YET(ku_ml_umsatzloeschen)
 // The card's other buttons: turnover and dates.

@@ -36,4 +36,19 @@ std::string GepardLine(const ParcelAddress& a) {
   return Terminated({number, a.searchCode, a.name, a.department, a.street, "", a.postcode, a.town}, '|', '/');
 }
 
+std::vector<std::string> EmailListLines(const std::vector<std::string>& addresses, bool joined) {
+  std::vector<std::string> lines;
+  std::string line;
+  for (const std::string& address : addresses) {
+    if (address.empty()) continue;
+    if (!joined) {
+      lines.push_back(address);
+      continue;
+    }
+    line += (line.empty() ? "" : ", ") + address;
+  }
+  if (joined && !line.empty()) lines.push_back(line);
+  return lines;
+}
+
 }  // namespace kvlib::exports

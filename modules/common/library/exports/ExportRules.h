@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kvlib::exports {
 
@@ -34,5 +35,9 @@ struct ParcelAddress {
   std::string town;
 };
 std::string GepardLine(const ParcelAddress& address);
+
+// The lines of an e-mail list: every non-empty address on its own line, or (joined) all on one
+// line between ", " (none with no address); duplicates stay.
+std::vector<std::string> EmailListLines(const std::vector<std::string>& addresses, bool joined);
 
 }  // namespace kvlib::exports

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "library/exports/ExportRules.h"
 #include "library/letters/LetterRules.h"
@@ -41,6 +42,15 @@ TEST(ExportRules, GepardLinesHaveTheEmptySixthFieldAndATrailingBar) {
 TEST(ExportRules, OnlyTheSeparatorIsReplaced) {
   EXPECT_EQ(WithoutSeparator("a;b|c\"d", ';', ','), "a,b|c\"d");
   EXPECT_EQ(WithoutSeparator("", ';', ','), "");
+}
+
+// a, empty, c: "a, c" on one line or a and c on two; a twice stays twice.
+TEST(ExportRules, EmailListsSkipEmptyAddresses) {
+  const std::vector<std::string> addresses{"a@x.de", "", "c@y.de", "a@x.de"};
+  EXPECT_EQ(EmailListLines(addresses, true), std::vector<std::string>{"a@x.de, c@y.de, a@x.de"});
+  EXPECT_EQ(EmailListLines(addresses, false), (std::vector<std::string>{"a@x.de", "c@y.de", "a@x.de"}));
+  EXPECT_TRUE(EmailListLines({"", ""}, true).empty());
+  EXPECT_TRUE(EmailListLines({}, false).empty());
 }
 
 // The three languages exactly as stored; any other text (case differing too) is German.
