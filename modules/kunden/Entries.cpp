@@ -87,9 +87,6 @@ KU_NOT_YET(ku_ml_grafikumsatz)
 KU_NOT_YET(ku_ml_kundenblatt)
 KU_NOT_YET(ku_ml_kndruck)
 // Letters, labels and stickers.
-KU_NOT_YET(ku_ml_geburtstagsserienbrief)
-KU_NOT_YET(ku_ml_geburtstagsserienbrief_naechstewoche)
-KU_NOT_YET(ku_ml_geburtstagsserienbrief_frei)
 KU_NOT_YET(ku_b_kurznachricht)
 // Exports.
 // Settings and maintenance.

@@ -33,15 +33,15 @@ private:
   int m_exceptions = std::uncaught_exceptions();
 };
 
-std::string Column(const char* field) {
+std::string ContactColumn(const char* field) {
   SQL_Suchdatei.SetProperty("field", field);
   return kvlib::TextOf(SQL_Suchdatei.Property("fieldtext"));
 }
 
 kunden::ContactRow CurrentContact() {
-  return {Column("PA_D_ANSPRECHPARTNER"), Column("PA_D_BRIEFANREDE"), Column("PA_D_PARTNERTELEFON"),
-          Column("PA_D_PARTNERFAX"),      Column("PA_D_GEBURTSTAG_ALPHA"), Column("PA_D_MAILING_JN"),
-          Column("PA_D_FAXMAILING_JN")};
+  return {ContactColumn("PA_D_ANSPRECHPARTNER"), ContactColumn("PA_D_BRIEFANREDE"), ContactColumn("PA_D_PARTNERTELEFON"),
+          ContactColumn("PA_D_PARTNERFAX"),      ContactColumn("PA_D_GEBURTSTAG_ALPHA"), ContactColumn("PA_D_MAILING_JN"),
+          ContactColumn("PA_D_FAXMAILING_JN")};
 }
 
 void SelectContacts(const sql::Statement& select) {
