@@ -113,7 +113,11 @@ protected:
 TEST_P(CustomerProgram, EveryCaseLeavesItsTranscript) {
   const fs::path cases(KV_KUNDEN_CASES);
   RunEveryCase(
-      cases, [&](const std::string& name) { PrepareTables(name); },
+      cases,
+      [&](const std::string& name) {
+        PrepareTables(name);
+        RemoveListedFiles(cases, name);
+      },
       [&](const std::string& name) {
         kvtest::ProgramRun run = RunCase(kvtest::ReadExpected((cases / (name + ".script")).string()));
         run.output += QueryRows(cases, name);
