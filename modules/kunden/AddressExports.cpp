@@ -13,7 +13,7 @@
 
 using namespace kvmod;
 
-namespace {
+namespace address_exports {
 
 constexpr const char* kExportNotice = " Einen Moment bitte, erstelle Exportdatei der Kunden.... ";
 
@@ -33,20 +33,20 @@ void Export(const char* caption, const char* condition, const char* file, Line l
   Call(ku_neuesblatt);
 }
 
-}  // namespace
+}  // namespace address_exports
 
 KV_ON(ku_kartei, ku_ml_adressexport, Klick) {
-  Export("Selektion f\xFCr den Export von reinen Kundenadressen", "(KU_D_GESPERRT <> 'J' or KU_D_GESPERRT = '')",
+  address_exports::Export("Selektion f\xFCr den address_exports::Export von reinen Kundenadressen", "(KU_D_GESPERRT <> 'J' or KU_D_GESPERRT = '')",
          "Kunden.TXT", [] {
            using kunden::Text;
-           return kvlib::exports::PlainAddressLine({Text("ku_d_name"), Text("ku_d_abteilung"), FirstContactName(),
+           return kvlib::exports::PlainAddressLine({Text("ku_d_name"), Text("ku_d_abteilung"), address_exports::FirstContactName(),
                                              Text("ku_d_strasse"), Text("ku_d_plz"), Text("ku_d_ort")});
          });
   return 0;
 }
 
 KV_ON(ku_kartei, ku_ml_germanparcel, Klick) {
-  Export("Adress-Selektion f\xFCr GermanParcel Adressexport",
+  address_exports::Export("Adress-Selektion f\xFCr GermanParcel Adressexport",
          "(KU_D_GESPERRT <> 'J' or KU_D_GESPERRT = '') and (KU_D_ORT <> '') and (KU_D_PLZ <> '')", "GEPARD.TXT", [] {
            using kunden::Text;
            return kvlib::exports::GepardLine({kunden::Number(), Text("ku_d_suchkode"), Text("ku_d_name"),

@@ -19,7 +19,7 @@
 
 using namespace kvmod;
 
-namespace {
+namespace birthday_letters {
 
 // The unbounded turnover, when no range is asked for.
 constexpr double kAnyTurnover = 99999999;
@@ -197,21 +197,21 @@ void FreeTextLetters() {
   WriteBirthdayLetters(contacts, from, to);
 }
 
-}  // namespace
+}  // namespace birthday_letters
 
 KV_ON(ku_kartei, ku_ml_geburtstagsserienbrief, Klick) {
-  PeriodLetters(NextThreeDays(), "Keine Geburtstage f\xFCr die n\xE4" "chsten 3 Tage vorhanden....");
+  birthday_letters::PeriodLetters(birthday_letters::NextThreeDays(), "Keine Geburtstage f\xFCr die n\xE4" "chsten 3 Tage vorhanden....");
   return 0;
 }
 
 KV_ON(ku_kartei, ku_ml_geburtstagsserienbrief_naechstewoche, Klick) {
   kunden::ShowNotice(" Selektiere Daten, bitte warten.... ");
-  PeriodLetters(NextWeek(), "Keine Geburtstage f\xFCr die n\xE4" "chste Woche vorhanden....");
+  birthday_letters::PeriodLetters(birthday_letters::NextWeek(), "Keine Geburtstage f\xFCr die n\xE4" "chste Woche vorhanden....");
   return 0;
 }
 
 KV_ON(ku_kartei, ku_ml_geburtstagsserienbrief_frei, Klick) {
-  FreeTextLetters();
+  birthday_letters::FreeTextLetters();
   return 0;
 }
 

@@ -26,7 +26,7 @@ kvmod::labels::AddressLines CardLines(const std::string& contact) {
 
 }  // namespace kunden
 
-namespace {
+namespace card_labels {
 
 using kunden::Text;
 using kvmod::labels::AddressLines;
@@ -164,54 +164,54 @@ void ShippingLabels() {
   Call(ku_neuesblatt);
 }
 
-}  // namespace
+}  // namespace card_labels
 
 KV_ON(ku_kartei, ku_ml_etikettendruck, Klick) {
-  CardLabels();
+  card_labels::CardLabels();
   return 0;
 }
 
 KV_ON(ku_kartei, ku_b_paket, Klick) {
-  CardSticker();
+  card_labels::CardSticker();
   return 0;
 }
 
 KV_ON(ku_kartei, ku_ml_paketaufkleber, Klick) {
-  CardSticker();
+  card_labels::CardSticker();
   return 0;
 }
 
 KV_ON(ku_kartei, ku_b_versandpaketaufkleber, Klick) {
-  DispatchSticker();
+  card_labels::DispatchSticker();
   return 0;
 }
 
 KV_ON(ku_kartei, ku_ml_briefadresse_quer, Klick) {
-  Envelope();
+  card_labels::Envelope();
   return 0;
 }
 
 KV_ON(ku_kartei, ku_ml_etikettenseriendruck, Klick) {
-  SerialRun(Output::Labels, Contacts::First);
+  card_labels::SerialRun(card_labels::Output::Labels, card_labels::Contacts::First);
   return 0;
 }
 
 KV_ON(ku_kartei, ku_ml_etikettenseriendruck_alle, Klick) {
-  SerialRun(Output::Labels, Contacts::Every);
+  card_labels::SerialRun(card_labels::Output::Labels, card_labels::Contacts::Every);
   return 0;
 }
 
 KV_ON(ku_kartei, ku_ml_paketaufkleber_serien, Klick) {
-  SerialRun(Output::Stickers, Contacts::First);
+  card_labels::SerialRun(card_labels::Output::Stickers, card_labels::Contacts::First);
   return 0;
 }
 
 KV_ON(ku_kartei, ku_ml_paketaufkleber_serien_alle, Klick) {
-  SerialRun(Output::Stickers, Contacts::Every);
+  card_labels::SerialRun(card_labels::Output::Stickers, card_labels::Contacts::Every);
   return 0;
 }
 
 KV_ON(ku_kartei, ku_ml_etikettendruck_versand, Klick) {
-  ShippingLabels();
+  card_labels::ShippingLabels();
   return 0;
 }

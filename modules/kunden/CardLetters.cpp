@@ -53,7 +53,7 @@ void StartLetter(Writing kind, const std::vector<kvlib::letters::MergeRow>& rows
 
 }  // namespace kunden
 
-namespace {
+namespace card_letters {
 
 using kunden::Writing;
 
@@ -87,24 +87,24 @@ void DispatchAddressLetter(Writing kind) {
   kunden::StartLetter(kind, {row});
 }
 
-}  // namespace
+}  // namespace card_letters
 
 KV_ON(ku_kartei, ku_b_brief, Klick) {
-  CardAddressLetter(Writing::Letter);
+  card_letters::CardAddressLetter(card_letters::Writing::Letter);
   return 0;
 }
 
 KV_ON(ku_kartei, ku_b_faxdruck, Klick) {
-  CardAddressLetter(Writing::Fax);
+  card_letters::CardAddressLetter(card_letters::Writing::Fax);
   return 0;
 }
 
 KV_ON(ku_kartei, ku_b_versandbriefdruck, Klick) {
-  DispatchAddressLetter(Writing::Letter);
+  card_letters::DispatchAddressLetter(card_letters::Writing::Letter);
   return 0;
 }
 
 KV_ON(ku_kartei, ku_b_versandfaxdruck, Klick) {
-  DispatchAddressLetter(Writing::Fax);
+  card_letters::DispatchAddressLetter(card_letters::Writing::Fax);
   return 0;
 }

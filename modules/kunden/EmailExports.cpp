@@ -20,7 +20,7 @@ using namespace kvmod;
 
 KV_EXTERN_PROCEDURE(ku_mailingjn);
 
-namespace {
+namespace email_exports {
 
 enum class Addresses { Customers, EveryContact, FirstContact };
 
@@ -176,24 +176,24 @@ void EditMarks() {
   DeleteLeftBlankRow();
 }
 
-}  // namespace
+}  // namespace email_exports
 
 KV_ON(ku_kartei, ku_ml_emailexport, Klick) {
-  EmailExportRun(Addresses::Customers);
+  email_exports::EmailExportRun(email_exports::Addresses::Customers);
   return 0;
 }
 
 KV_ON(ku_kartei, ku_ml_emailexport_alle, Klick) {
-  EmailExportRun(Addresses::EveryContact);
+  email_exports::EmailExportRun(email_exports::Addresses::EveryContact);
   return 0;
 }
 
 KV_ON(ku_kartei, ku_ml_emailexport_erster, Klick) {
-  EmailExportRun(Addresses::FirstContact);
+  email_exports::EmailExportRun(email_exports::Addresses::FirstContact);
   return 0;
 }
 
 KV_ON(ku_kartei, ku_ml_markierung, Klick) {
-  EditMarks();
+  email_exports::EditMarks();
   return 0;
 }

@@ -15,7 +15,7 @@
 
 using namespace kvmod;
 
-namespace {
+namespace field_assignment {
 
 // The free fields hold ten characters; a longer text is cut to the field.
 constexpr std::size_t kFreeFieldLength = 10;
@@ -59,7 +59,7 @@ void AssignField(const std::string& field, const std::string& text) {
   }
 }
 
-}  // namespace
+}  // namespace field_assignment
 
 KV_ON(ku_kartei, ku_ml_feld1bis9belegen, Klick) {
   if (!kunden::SelectCustomers("Adress-Selektion zur Belegung der Felder 1 bis 9", "(KU_D_GESPERRT <> 'J')", true))
@@ -85,12 +85,12 @@ KV_ON(KU_Felder_belegen, ku_b_feldbelegen_ok, Klick) {
     kvlib::Message("Bitte w\xE4hlen Sie zuerst ein Feld aus.");
     return 0;
   }
-  const std::string text = kvlib::TextOf(v_alpha5.Get()).substr(0, kFreeFieldLength);
-  if (text.empty() && !EmptyingConfirmed()) return 0;
+  const std::string text = kvlib::TextOf(v_alpha5.Get()).substr(0, field_assignment::kFreeFieldLength);
+  if (text.empty() && !field_assignment::EmptyingConfirmed()) return 0;
   const std::string field = "KU_D_FELD" + std::to_string(item + 1);
   v_alpha1 = field.c_str();
   KU_Felder_belegen.SetVisible(false);
-  AssignField(field, text);
+  field_assignment::AssignField(field, text);
   kvlib::GL_NA_Fenster.SetVisible(false);
   ku_kartei.gauge1.SetVisible(false);
   KU_Felder_belegen.Order("Schliessen");

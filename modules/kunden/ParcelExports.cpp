@@ -16,7 +16,7 @@
 
 using namespace kvmod;
 
-namespace {
+namespace parcel_exports {
 
 constexpr const char* kShippable =
     "(KU_D_GESPERRT <> 'J' or KU_D_GESPERRT = '') and (KU_D_ORT <> '') and (KU_D_PLZ <> '')";
@@ -92,24 +92,24 @@ const ParcelExport kUps{"Adress-Selektion f\xFCr UPS OnLine WorldShip Adressexpo
                         " Einen Moment bitte, erstelle UPS-Exportdatei.... ", "UPS-EMPF.TXT", kvlib::exports::UpsLine,
                         nullptr, nullptr};
 
-}  // namespace
+}  // namespace parcel_exports
 
 KV_ON(ku_kartei, ku_ml_dpd_delisprint, Klick) {
-  Export(kDelisprint);
+  parcel_exports::Export(parcel_exports::kDelisprint);
   return 0;
 }
 
 KV_ON(ku_kartei, ku_ml_dpd_heidler, Klick) {
-  Export(kHeidler);
+  parcel_exports::Export(parcel_exports::kHeidler);
   return 0;
 }
 
 KV_ON(ku_kartei, ku_ml_dpd, Klick) {
-  Export(kBeg);
+  parcel_exports::Export(parcel_exports::kBeg);
   return 0;
 }
 
 KV_ON(ku_kartei, ku_ml_ups_adressexport, Klick) {
-  Export(kUps);
+  parcel_exports::Export(parcel_exports::kUps);
   return 0;
 }

@@ -16,7 +16,7 @@ using namespace kvmod;
 
 KV_EXTERN_PROCEDURE(ku_mailingjn);
 
-namespace {
+namespace serial_letters {
 
 using kunden::ContactRow;
 using kunden::MergeContact;
@@ -99,24 +99,24 @@ void EveryContactRun(Writing kind) {
   Call(ku_neuesblatt);
 }
 
-}  // namespace
+}  // namespace serial_letters
 
 KV_ON(ku_kartei, ku_ml_serienbrief, Klick) {
-  FirstContactRun(Writing::Letter);
+  serial_letters::FirstContactRun(serial_letters::Writing::Letter);
   return 0;
 }
 
 KV_ON(ku_kartei, ku_ml_serienfaxe, Klick) {
-  FirstContactRun(Writing::Fax);
+  serial_letters::FirstContactRun(serial_letters::Writing::Fax);
   return 0;
 }
 
 KV_ON(ku_kartei, ku_ml_serienbrief_alle, Klick) {
-  EveryContactRun(Writing::Letter);
+  serial_letters::EveryContactRun(serial_letters::Writing::Letter);
   return 0;
 }
 
 KV_ON(ku_kartei, ku_ml_serienfax_alle, Klick) {
-  EveryContactRun(Writing::Fax);
+  serial_letters::EveryContactRun(serial_letters::Writing::Fax);
   return 0;
 }

@@ -15,7 +15,7 @@
 
 using namespace kvmod;
 
-namespace {
+namespace serial_walk {
 
 // A failing run (a service's error unwinding through here) leaves the card attached to its
 // buffer and the notice window closed before the run-time's error box.
@@ -50,7 +50,7 @@ void SelectContacts(const sql::Statement& select) {
   SQL_Suchdatei.SetProperty("sqlselect", select.c_str());
 }
 
-}  // namespace
+}  // namespace serial_walk
 
 namespace kunden {
 
@@ -75,7 +75,7 @@ void ShowNotice(const char* text) {
 }
 
 void ForEachSelected(const std::function<void()>& each) {
-  const DetachedControls detached;
+  const serial_walk::DetachedControls detached;
   SQL_Selektdatei.Order("Erster");
   while (!SQL_Selektdatei.BoolProperty("eof")) {
     ku_kartei.gauge1.SetIntProperty("progress", ku_kartei.gauge1.IntProperty("progress") + 1);
@@ -88,9 +88,9 @@ void ForEachSelected(const std::function<void()>& each) {
 bool FirstContact(ContactRow& row) {
   sql::Statement select("Select * from PA_DATEI Where PA_D_SCHLUESSEL = ");
   select.Value(NumberText() + "/1Z");
-  SelectContacts(select);
+  serial_walk::SelectContacts(select);
   const bool found = !SQL_Suchdatei.BoolProperty("eof");
-  if (found) row = CurrentContact();
+  if (found) row = serial_walk::CurrentContact();
   SQL_Suchdatei.SetBoolProperty("active", false);
   return found;
 }
@@ -98,10 +98,10 @@ bool FirstContact(ContactRow& row) {
 std::vector<ContactRow> AllContacts() {
   sql::Statement select("Select * from PA_DATEI Where PA_D_INDEXSCHLUESSEL = ");
   select.Value(NumberText() + "KU").Sql(" order by PA_D_PARTNERNR ASC");
-  SelectContacts(select);
+  serial_walk::SelectContacts(select);
   std::vector<ContactRow> rows;
   for (SQL_Suchdatei.Order("Erster"); !SQL_Suchdatei.BoolProperty("eof"); SQL_Suchdatei.Order("N\xE4" "chster"))
-    rows.push_back(CurrentContact());
+    rows.push_back(serial_walk::CurrentContact());
   SQL_Suchdatei.SetBoolProperty("active", false);
   return rows;
 }
