@@ -8,10 +8,10 @@ using namespace kvmod;
 
 namespace kvlib::exports {
 
-LineFile::LineFile() { SetProperty("order", V_Memo, "Leeren"); }
+LineFile::LineFile() { SetProperty("order", V_Textliste, "Leeren"); }
 
-void LineFile::Add(const std::string& line) { SetProperty("newitem", V_Memo, line.c_str()); }
+void LineFile::Add(const std::string& line) { SetProperty("newitem", V_Textliste, line.c_str()); }
 
-void LineFile::Save(const std::string& file) { SetProperty("order", V_Memo, ("SichereDatei " + file).c_str()); }
+void LineFile::Save(const std::string& file) { SetProperty("order", V_Textliste, ("SichereDatei " + file).c_str()); }
 
 }  // namespace kvlib::exports

@@ -22,10 +22,10 @@ namespace {
 
 template <class Row>
 void WriteLines(const std::string& file, const char* header, const std::vector<Row>& rows) {
-  SetProperty("order", V_Memo, "Leeren");
-  SetProperty("newitem", V_Memo, header);
-  for (const Row& row : rows) SetProperty("newitem", V_Memo, MergeLine(row).c_str());
-  SetProperty("order", V_Memo, ("SichereDatei " + file).c_str());
+  SetProperty("order", V_Textliste, "Leeren");
+  SetProperty("newitem", V_Textliste, header);
+  for (const Row& row : rows) SetProperty("newitem", V_Textliste, MergeLine(row).c_str());
+  SetProperty("order", V_Textliste, ("SichereDatei " + file).c_str());
 }
 
 }  // namespace

@@ -32,7 +32,8 @@ std::string MergeLine(const std::array<std::string, N>& row) {
   return line;
 }
 
-// The file written anew (through the list v_memo): the header, then the rows.
+// The file written anew (through the text list, whose save writes each line and CR LF): the
+// header, then the rows.
 void WriteMergeFile(const std::string& file, const std::vector<MergeRow>& rows);
 void WriteBirthdayFile(const std::string& file, const std::vector<BirthdayRow>& rows);
 
