@@ -36,7 +36,7 @@ void Export(const char* caption, const char* condition, const char* file, Line l
 }  // namespace address_exports
 
 KV_ON(ku_kartei, ku_ml_adressexport, Klick) {
-  address_exports::Export("Selektion f\xFCr den address_exports::Export von reinen Kundenadressen", "(KU_D_GESPERRT <> 'J' or KU_D_GESPERRT = '')",
+  address_exports::Export("Selektion f\xFCr den Export von reinen Kundenadressen", "(KU_D_GESPERRT <> 'J' or KU_D_GESPERRT = '')",
          "Kunden.TXT", [] {
            using kunden::Text;
            return kvlib::exports::PlainAddressLine({Text("ku_d_name"), Text("ku_d_abteilung"), address_exports::FirstContactName(),
