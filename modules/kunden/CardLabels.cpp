@@ -9,6 +9,7 @@
 #include "Kunden.h"
 #include "kvjet/Kunden.h"
 #include "library/LibraryHandles.h"
+#include "library/Transaction.h"
 #include "library/labels/StickerRun.h"
 #include "sdk/Globals.h"
 #include "startup/Str.h"
@@ -98,6 +99,13 @@ void Envelope() {
   kvlib::labels::PrintStickers(kvlib::labels::StickerKind::Envelope, address);
 }
 
+// The rows of a serial run in one transaction of the local alias: one write instead of one per
+// row, and a failed run leaves the rows of the last one.
+template <class Steps>
+void InPrintFields(Steps steps) {
+  kvlib::InTransaction(kvlib::TextOf(DruckFeld_Datei.Property("databasename")), steps);
+}
+
 enum class Output { Labels, Stickers };
 enum class Contacts { First, Every };
 
@@ -137,9 +145,11 @@ void SerialRun(Output output, Contacts which) {
     PresetSender();
     kvlib::labels::AskForeignSender();
   }
-  kvlib::labels::ClearRows();
   kunden::ShowNotice(" Einen Moment bitte, erstelle Druckdatei.... ");
-  kunden::ForEachSelected([&] { SerialCustomer(which, mark); });
+  InPrintFields([&] {
+    kvlib::labels::ClearRows();
+    kunden::ForEachSelected([&] { SerialCustomer(which, mark); });
+  });
   Kunden_Satz.Order("L\xF6scheFeldInhalte");
   kvlib::GL_NA_Fenster.SetVisible(false);
   if (output == Output::Labels)
@@ -155,9 +165,12 @@ void ShippingLabels() {
                                "(KU_D_GESPERRT <> 'J' or KU_D_GESPERRT = '') and (KU_D_VERSANDNAME <> '')"))
     return;
   kvlib::labels::AskCount(1, false, false);
-  kvlib::labels::ClearRows();
   kunden::ShowNotice(" Einen Moment bitte, erstelle Druckdatei.... ");
-  kunden::ForEachSelected([] { kvlib::labels::AppendRows(AsChosen(DispatchLines()), Text("ku_d_versandplz"), Copies()); });
+  InPrintFields([] {
+    kvlib::labels::ClearRows();
+    kunden::ForEachSelected(
+        [] { kvlib::labels::AppendRows(AsChosen(DispatchLines()), Text("ku_d_versandplz"), Copies()); });
+  });
   Kunden_Satz.Order("L\xF6scheFeldInhalte");
   kvlib::GL_NA_Fenster.SetVisible(false);
   kvlib::labels::PrintLabels();
