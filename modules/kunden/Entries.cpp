@@ -109,10 +109,7 @@ KU_NOT_YET(ku_ml_emailexport_erster)
 // Settings and maintenance.
 KU_NOT_YET(ku_ml_feld1bis9belegen)
 KU_NOT_YET(ku_ml_markierung)
-KU_NOT_YET(ku_ml_umsatzkorrigierenl)
-KU_NOT_YET(ku_ml_umsatzloeschen)
 // The card's other buttons: turnover and dates.
-KU_NOT_YET(ku_b_umsatz)
 KU_NOT_YET(ku_b_termine)
 KU_NOT_YET(ku_b_termin2)
 KU_NOT_YET(ku_b_vertreter_terminliste)
