@@ -39,3 +39,7 @@ KV_EXTERN_PROCEDURE(ku_warengruppen_kundengruppen);
 KV_EXTERN_PROCEDURE(ku_warengruppen_eine_fagruppe);
 KV_EXTERN_PROCEDURE(ku_warengruppenjournal);
 KV_EXTERN_PROCEDURE(ku_warengruppenumsatzstatistik);
+// The document lists (DocumentLists.cpp).
+KV_EXTERN_PROCEDURE(ku_suchen_fa_gruppe);
+KV_EXTERN_PROCEDURE(ku_suchen_fa_nr);
+KV_EXTERN_PROCEDURE(ku_suchen_an_gruppe);

@@ -1,6 +1,5 @@
 // The card's entries whose program part this version does not have yet: each passes its
-// rights check first, as it will then, and says so. The document lists set the document group
-// or form number they stand for before they say so.
+// rights check first, as it will then, and says so.
 #include "Kunden.h"
 #include "kvjet/Kunden.h"
 #include "library/Notices.h"
@@ -24,11 +23,6 @@ void Guarded(int right) {
   if (kvlib::Permitted(right)) kvlib::NotYetAvailable();
 }
 
-void DocumentList(int group) {
-  v_zahl5 = group;
-  kvlib::NotYetAvailable();
-}
-
 }  // namespace
 
 #define KU_NOT_YET(control)            \
@@ -41,27 +35,6 @@ void DocumentList(int group) {
     Guarded(right);                        \
     return 0;                              \
   }
-#define KU_DOCUMENT_LIST(control, group) \
-  KV_ON(ku_kartei, control, Klick) {     \
-    DocumentList(group);                 \
-    return 0;                            \
-  }
-
-// The documents of the quotation program by group, of the order program by group and by form.
-KU_DOCUMENT_LIST(ku_ml_laufendekundenanfragen, 1)
-KU_DOCUMENT_LIST(ku_ml_lfd_angeboteangebotswesen, 2)
-KU_DOCUMENT_LIST(ku_ml_lieferscheine, 5)
-KU_DOCUMENT_LIST(ku_ml_besuchsberichte, 6)
-KU_DOCUMENT_LIST(ku_ml_an_allevorgangstypenauflistenangebotswesen, 99)
-KU_DOCUMENT_LIST(ku_ml_auftragsbestaetigungen, 1)
-KU_DOCUMENT_LIST(ku_ml_offenerechnungenmahnungengutschriften, 2)
-KU_DOCUMENT_LIST(ku_ml_bezahlterechnungen, 3)
-KU_DOCUMENT_LIST(ku_ml_lfd_angeboteauftragswesen, 4)
-KU_DOCUMENT_LIST(ku_ml_stornierungen, 5)
-KU_DOCUMENT_LIST(ku_ml_allevorgangstypeauflistenauftragswesen, 99)
-KU_DOCUMENT_LIST(ku_ml_nurlieferscheine, 9)
-KU_DOCUMENT_LIST(ku_ml_internerechnung, 19)
-KU_DOCUMENT_LIST(ku_ml_fullservicelf, 20)
 
 // Lists and sheets.
 KU_NOT_YET_GUARDED(ku_ml_telefonliste, kPhoneListRight)
