@@ -83,6 +83,3 @@ KU_NOT_YET(ku_ml_emailexport_erster)
 KU_NOT_YET(ku_ml_feld1bis9belegen)
 KU_NOT_YET(ku_ml_markierung)
 // The card's other buttons: turnover and dates.
-KU_NOT_YET(ku_b_termine)
-KU_NOT_YET(ku_b_termin2)
-KU_NOT_YET(ku_b_vertreter_terminliste)
