@@ -378,11 +378,11 @@ TEST_P(CustomerProgram, TheListsPrintOnTheListPrinter) {
 }
 
 // The dialogs of the lists as pictures: the date limits of the order sheet, the birthday
-// list's text entry with its help and the number swap.
+// list's text entry with its help, the number swap and the turnover graph.
 TEST_P(CustomerProgram, TheListDialogsAreCaptured) {
   PrepareTables("auftragsblatt");
   const std::string dates = dir + "/ku_datumseingrenzung.png", text = dir + "/ku_modell_texteingabe.png",
-                    swap = dir + "/ku_nummerntausch.png";
+                    swap = dir + "/ku_nummerntausch.png", graph = dir + "/ku_grafik_umsatz.png";
   const kvtest::ProgramRun run = RunCase(
       "set text ku_kartei___ku_d_nummer 4711\nraise ku_kartei___ku_d_nummer Enter\nclick ku_kartei___ku_b_lesen\n"
       "raise ku_kartei___ku_ml_auftragsblatt_v Click\ncapture ku_datumseingrenzung " + dates +
@@ -390,12 +390,13 @@ TEST_P(CustomerProgram, TheListDialogsAreCaptured) {
       "raise ku_kartei___ku_ml_geburtstagsliste_vorschau Click\ncapture ku_modell_texteingabe " + text +
       "\nclick ku_modell_texteingabe___bu_texteingabe_abbruch\n"
       "raise ku_kartei___ku_ml_nummerntausch Click\ncapture ku_nummerntausch " + swap +
-      "\nclick ku_nummerntausch___ku_b_nummerntausch_abbruch\n");
+      "\nclick ku_nummerntausch___ku_b_nummerntausch_abbruch\nanswer input KU_D_SUCHKODE=MEIER\n"
+      "raise ku_kartei___ku_ml_grafikumsatz Click\ncapture ku_grafik_umsatz " + graph + "\nclick ku_grafik_umsatz___ku_b_grafik_ende\n");
   ASSERT_EQ(run.status, 0) << run.errors << run.output;
   const struct {
     const std::string& file;
     int width, height;
-  } dialogs[] = {{dates, 400, 210}, {text, 520, 300}, {swap, 420, 200}};
+  } dialogs[] = {{dates, 400, 210}, {text, 520, 300}, {swap, 420, 200}, {graph, 700, 480}};
   for (const auto& dialog : dialogs) {
     SCOPED_TRACE(dialog.file);
     kvtest::CapturedImage image(dialog.file);
