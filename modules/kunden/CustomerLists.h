@@ -43,3 +43,5 @@ KV_EXTERN_PROCEDURE(ku_warengruppenumsatzstatistik);
 KV_EXTERN_PROCEDURE(ku_suchen_fa_gruppe);
 KV_EXTERN_PROCEDURE(ku_suchen_fa_nr);
 KV_EXTERN_PROCEDURE(ku_suchen_an_gruppe);
+// The customer sheet's print (Sheets.cpp).
+KV_EXTERN_PROCEDURE(ku_karteiblatt);

@@ -39,8 +39,6 @@ void Guarded(int right) {
 // Lists and sheets.
 KU_NOT_YET_GUARDED(ku_ml_telefonliste, kPhoneListRight)
 KU_NOT_YET_GUARDED(ku_ml_telefonlistevorschau, kPhoneListRight)
-KU_NOT_YET_GUARDED(ku_ml_kundenblattserie, kSheetSeriesRight)
-KU_NOT_YET(ku_ml_kundenblatt)
 KU_NOT_YET(ku_ml_kndruck)
 // Letters, labels and stickers.
 KU_NOT_YET(ku_ml_serienbrief)

@@ -319,7 +319,8 @@ TEST_P(CustomerProgram, AFailedNumberSwapChangesNothing) {
 // The lists, sheets and journals on paper, on the list printer of a cupsd of the test's own,
 // read back from the jobs' PDFs: the order sheet's rounded positions and cut grand total, the
 // journal with its discount row and totals once, the statistics, the duplicate list on 12
-// characters, the three customer lists and the April birthdays.
+// characters, the three customer lists, the sheet series with each customer's contacts and
+// text lines (the blocked customer left out) and the April birthdays.
 TEST_P(CustomerProgram, TheListsPrintOnTheListPrinter) {
   kvtest::PrivateCups cups;
   if (!cups.Start()) GTEST_SKIP() << "no private cupsd (cups-daemon)";
@@ -347,6 +348,7 @@ TEST_P(CustomerProgram, TheListsPrintOnTheListPrinter) {
                                         info + print;
                              return lists;
                            }()},
+      {"kundenblatt", printer + "raise ku_kartei___ku_ml_kundenblattserie Click\nclick gl_sqlselektion___gl_bok_selektion\n" + print},
       {"geburtstage", printer + "raise ku_kartei___ku_ml_geburtstagsliste_vorschau Click\n"
                                 "set text ku_modell_texteingabe___v_alpha1 .04.\nraise ku_modell_texteingabe___v_alpha1 Exit\n"
                                 "click ku_modell_texteingabe___bu_texteingabe_ok\n" + info + print},
@@ -370,11 +372,15 @@ TEST_P(CustomerProgram, TheListsPrintOnTheListPrinter) {
                            "Warengruppenjournal", "EINGETRAGEN", "Tourennummer: 7 GR 2,5", "Warengruppen-Umsatzstatistik",
                            "Bahnhofstrasse 12a", "Kundenliste mit letztem Auftrag", "Kundenliste nach Postleitzahlen",
                            "Kunden-Budgetliste", "Alpha GmbH", "Geburtstagsliste", "Suchbegriff ist .04.", "20.04.1960",
-                           "02.04.1980"})
+                           "02.04.1980", "Kunden-Karteikarte", "Kategorie A-Kunde", "Guter Kunde", "Zweite links", "Frau Jung",
+                           "Herrn Alt", "Frau Mai", "Anfahrtsbeschreibung :"})
     EXPECT_GT(count(part), 0) << part << "\n" << all;
   // The journal's totals once, though the report asks for its rows more than once.
   EXPECT_GT(count("120,00 65,00"), 0) << all;
   EXPECT_EQ(count("01.05.1970"), 0) << all;
+  // The blocked customer has no sheet; each sheet shows its own customer's contacts.
+  EXPECT_EQ(count("Herrn Zu"), 0) << all;
+  EXPECT_EQ(count("Gesperrt AG"), 0) << all;
 }
 
 // The dialogs of the lists as pictures: the date limits of the order sheet, the birthday
