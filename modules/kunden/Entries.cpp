@@ -1,5 +1,4 @@
-// The card's entries whose program part this version does not have yet: each passes its
-// rights check first, as it will then, and says so.
+// The card's entries whose program part this version does not have yet: each says so.
 #include "Kunden.h"
 #include "kvjet/Kunden.h"
 #include "library/Notices.h"
@@ -7,38 +6,13 @@
 
 using namespace kvmod;
 
-namespace {
-
-// Program parts of the guarded entries.
-constexpr int kOrderSheetRight = 11;
-constexpr int kAddressListRight = 12;
-constexpr int kPhoneListRight = 13;
-constexpr int kTurnoverListRight = 14;
-constexpr int kSheetSeriesRight = 15;
-constexpr int kBudgetListRight = 16;
-constexpr int kPostcodeListRight = 17;
-constexpr int kBirthdayListRight = 18;
-
-void Guarded(int right) {
-  if (kvlib::Permitted(right)) kvlib::NotYetAvailable();
-}
-
-}  // namespace
-
 #define KU_NOT_YET(control)            \
   KV_ON(ku_kartei, control, Klick) {   \
     kvlib::NotYetAvailable();          \
     return 0;                          \
   }
-#define KU_NOT_YET_GUARDED(control, right) \
-  KV_ON(ku_kartei, control, Klick) {       \
-    Guarded(right);                        \
-    return 0;                              \
-  }
 
-// Lists and sheets.
-KU_NOT_YET_GUARDED(ku_ml_telefonliste, kPhoneListRight)
-KU_NOT_YET_GUARDED(ku_ml_telefonlistevorschau, kPhoneListRight)
+// Sheets.
 KU_NOT_YET(ku_ml_kndruck)
 // Letters, labels and stickers.
 KU_NOT_YET(ku_ml_serienbrief)

@@ -1,5 +1,5 @@
-// The customer lists of the card's menus: last-order, postcode and budget list over a customer
-// selection (each its own report model), the address list of the shared model and the
+// The customer lists of the card's menus: phone (with the contact persons), last-order,
+// postcode and budget list over a customer selection (each its own report model), the address list of the shared model and the
 // turnover hit lists of the shared library, each behind its right.
 #include "CustomerLists.h"
 #include "Kunden.h"
@@ -18,6 +18,7 @@ constexpr int kPostcodeListRight = 17;
 constexpr int kBudgetListRight = 16;
 constexpr int kAddressListRight = 12;
 constexpr int kTurnoverListRight = 14;
+constexpr int kPhoneListRight = 13;
 
 struct CustomerListModel {
   const char* caption;
@@ -34,6 +35,19 @@ void PrintCustomerList(const CustomerListModel& list) {
   if (list.detachFirst) Kunden_Satz.Order("BedienelementeAbschalten");
   InfoLine(list.info);
   kvlib::lists::Print(list.report, Kunden_Satz);
+  Call(ku_neuesblatt);
+}
+
+// The phone list prints each customer's contact persons with it.
+void PhoneList() {
+  if (!SelectCustomers("Kundenselektion für Telefonliste", "", "KU_D_SUCHKODE")) return;
+  InfoLine(KU_TListe.td_infozeile);
+  PartnER_DATEI.SetIndexName("PA_D_INDEXSCHLUESSEL");
+  PartnER_DATEI.SetProperty("mastersource", "SQL_Selektdatei");
+  PartnER_DATEI.SetProperty("masterfields", "KU_D_INDEXSCHLUESSEL");
+  kvlib::lists::Print(KU_TListe.ku_tliste_report.Get(), Kunden_Satz);
+  PartnER_DATEI.SetProperty("mastersource", "");
+  PartnER_DATEI.SetProperty("masterfields", "");
   Call(ku_neuesblatt);
 }
 
@@ -57,6 +71,21 @@ void TurnoverHitList(const char* output) {
 }
 
 }  // namespace kulists
+
+KV_START(KU_TListe) {
+  kulists::PhoneList();
+  return 0;
+}
+
+KV_ON(ku_kartei, ku_ml_telefonliste, Klick) {
+  kulists::RunListModel(kulists::kPhoneListRight, "KU_D_SUCHKODE", v_ausgabe.Get(), "KU_TListe", true);
+  return 0;
+}
+
+KV_ON(ku_kartei, ku_ml_telefonlistevorschau, Klick) {
+  kulists::RunListModel(kulists::kPhoneListRight, "KU_D_SUCHKODE", "Vorschau", "KU_TListe", true);
+  return 0;
+}
 
 KV_START(KU_LAuftragsListe) {
   kulists::PrintCustomerList({"Kundenselektion für letzer Auftragsliste", "KU_D_SUCHKODE", KU_LAuftragsListe.td_infozeile,

@@ -319,7 +319,7 @@ TEST_P(CustomerProgram, AFailedNumberSwapChangesNothing) {
 // The lists, sheets and journals on paper, on the list printer of a cupsd of the test's own,
 // read back from the jobs' PDFs: the order sheet's rounded positions and cut grand total, the
 // journal with its discount row and totals once, the statistics, the duplicate list on 12
-// characters, the three customer lists, the sheet series with each customer's contacts and
+// characters, the four customer lists (the phone list with its contacts), the sheet series with each customer's contacts and
 // text lines (the blocked customer left out) and the April birthdays.
 TEST_P(CustomerProgram, TheListsPrintOnTheListPrinter) {
   kvtest::PrivateCups cups;
@@ -343,7 +343,7 @@ TEST_P(CustomerProgram, TheListsPrintOnTheListPrinter) {
       {"liste_kunden", printer + "set var v_usernummerorg 9\n" +
                            [&] {
                              std::string lists;
-                             for (const char* entry : {"ku_ml_lauftragsliste", "ku_ml_plzliste", "ku_ml_budgetliste"})
+                             for (const char* entry : {"ku_ml_lauftragsliste", "ku_ml_plzliste", "ku_ml_budgetliste", "ku_ml_telefonlistevorschau"})
                                lists += std::string("raise ku_kartei___") + entry + " Click\nclick gl_sqlselektion___gl_bok_selektion\n" +
                                         info + print;
                              return lists;
@@ -371,7 +371,7 @@ TEST_P(CustomerProgram, TheListsPrintOnTheListPrinter) {
   for (const char* part : {"Kundenauftragsblatt", "Kundengesamtsumme ohne Skontoabz\xFCge EUR 1234,56", "123,46", "23,46",
                            "Warengruppenjournal", "EINGETRAGEN", "Tourennummer: 7 GR 2,5", "Warengruppen-Umsatzstatistik",
                            "Bahnhofstrasse 12a", "Kundenliste mit letztem Auftrag", "Kundenliste nach Postleitzahlen",
-                           "Kunden-Budgetliste", "Alpha GmbH", "Geburtstagsliste", "Suchbegriff ist .04.", "20.04.1960",
+                           "Kunden-Budgetliste", "Alpha GmbH", "Kunden-Telefonliste", "Frau Kontakt 089/123", "Geburtstagsliste", "Suchbegriff ist .04.", "20.04.1960",
                            "02.04.1980", "Kunden-Karteikarte", "Kategorie A-Kunde", "Guter Kunde", "Zweite links", "Frau Jung",
                            "Herrn Alt", "Frau Mai", "Anfahrtsbeschreibung :"})
     EXPECT_GT(count(part), 0) << part << "\n" << all;
