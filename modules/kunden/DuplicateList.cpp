@@ -83,16 +83,13 @@ void DuplicateList() {
   v_schleifenzaehler = 0;
   Notice(" Suche nach Doubletten, bitte warten.... ");
   DuplicateAddress previous;
+  int walked = 0;
   for (rows.Order("Erster"); !rows.BoolProperty("eof"); rows.Order("Nächster")) {
-    ku_kartei.gauge1.SetIntProperty("progress", ku_kartei.gauge1.IntProperty("progress") + 1);
+    // The gauge moves by hundreds: a step per row costs more than the row.
+    if (++walked % 100 == 0) ku_kartei.gauge1.SetIntProperty("progress", walked);
     DuplicateAddress row{Column(rows, "KU_D_PLZ"), Column(rows, "KU_D_STRASSE"), Column(rows, "KU_D_NAME"),
                          Column(rows, "KU_D_ORT"), Whole(ColumnValue(rows, "KU_D_NUMMER")), ""};
     row.compared = ComparedStreet(row.street, twelve);
-    Kunden_Satz["ku_d_plz"].SetText(row.postcode.c_str());
-    Kunden_Satz["ku_d_strasse"].SetText(row.street.c_str());
-    Kunden_Satz["ku_d_name"].SetText(row.name.c_str());
-    Kunden_Satz["ku_d_ort"].SetText(row.town.c_str());
-    Kunden_Satz["ku_d_nummer"].SetFloat(ColumnValue(rows, "KU_D_NUMMER"));
     if (row.postcode == previous.postcode && row.compared == previous.compared) {
       WriteDuplicateRow(table, row);
       WriteDuplicateRow(table, previous);
@@ -100,7 +97,15 @@ void DuplicateList() {
     }
     previous = row;
   }
+  ku_kartei.gauge1.SetIntProperty("progress", walked);
   rows.SetBoolProperty("active", false);
+  // The card's fields hold the last row, as a walk through them would leave them; the new
+  // sheet at the end empties them.
+  Kunden_Satz["ku_d_plz"].SetText(previous.postcode.c_str());
+  Kunden_Satz["ku_d_strasse"].SetText(previous.street.c_str());
+  Kunden_Satz["ku_d_name"].SetText(previous.name.c_str());
+  Kunden_Satz["ku_d_ort"].SetText(previous.town.c_str());
+  Kunden_Satz["ku_d_nummer"].SetText(previous.number.c_str());
   ku_kartei.gauge1.SetVisible(false);
   DruckFeld_Datei.SetIndexName("PR_Feldindex");
   InfoLine(KU_DoublettenListe.td_infozeile);
