@@ -362,6 +362,106 @@ TEST_P(CustomerProgram, AFailedNumberSwapChangesNothing) {
   EXPECT_EQ(rows.Field(1).AsInt(), 4711);
 }
 
+// The lists, sheets and journals on paper, on the list printer of a cupsd of the test's own,
+// read back from the jobs' PDFs: the order sheet's rounded positions and cut grand total, the
+// journal with its discount row and totals once, the statistics, the duplicate list on 12
+// characters, the four customer lists (the phone list with its contacts), the sheet series with each customer's contacts and
+// text lines (the blocked customer left out) and the April birthdays.
+TEST_P(CustomerProgram, TheListsPrintOnTheListPrinter) {
+  kvtest::PrivateCups cups;
+  if (!cups.Start()) GTEST_SKIP() << "no private cupsd (cups-daemon)";
+  const std::string printer = "set var v_druckkanal_listen Buero\nset var v_systemdatum 01.12.2026\n";
+  const std::string info = "click gl_infozeile___gl_b_infozeile_weiter\n";
+  const std::string print = "click PreviewForm___SBPrint\nclick PreviewForm___SBDone\n";
+  const std::string read = "set text ku_kartei___ku_d_nummer 4711\nraise ku_kartei___ku_d_nummer Enter\nclick ku_kartei___ku_b_lesen\n";
+  const struct {
+    const char* tables;
+    std::string script;
+  } runs[] = {
+      {"auftragsblatt", printer + read + "raise ku_kartei___ku_ml_auftragsblatt_v Click\nset text ku_datumseingrenzung___v_datum1 \n"
+                                         "raise ku_datumseingrenzung___v_datum1 Exit\nset text ku_datumseingrenzung___v_datum2 \n"
+                                         "raise ku_datumseingrenzung___v_datum2 Exit\nclick ku_datumseingrenzung___gl_b_datumweiter\n" +
+                            print},
+      {"warengruppen", printer + read + "raise ku_kartei___ku_ml_fawarengruppen_v Click\n" + print +
+                           "raise ku_kartei___ku_ml_warengruppenumsatz_v Click\nclick gl_sqlselektion___gl_bok_selektion\n" + info +
+                           "click ku_warengruppeneingabe___ku_b_warengruppeneingabe\n" + print},
+      {"liste_doubletten", printer + "answer message Ja\nraise ku_kartei___ku_ml_doublettenabgleich Click\n" + info + print},
+      {"liste_kunden", printer + "set var v_usernummerorg 9\n" +
+                           [&] {
+                             std::string lists;
+                             for (const char* entry : {"ku_ml_lauftragsliste", "ku_ml_plzliste", "ku_ml_budgetliste", "ku_ml_telefonlistevorschau"})
+                               lists += std::string("raise ku_kartei___") + entry + " Click\nclick gl_sqlselektion___gl_bok_selektion\n" +
+                                        info + print;
+                             return lists;
+                           }()},
+      {"kundenblatt", printer + "raise ku_kartei___ku_ml_kundenblattserie Click\nclick gl_sqlselektion___gl_bok_selektion\n" + print},
+      {"geburtstage", printer + "raise ku_kartei___ku_ml_geburtstagsliste_vorschau Click\n"
+                                "set text ku_modell_texteingabe___v_alpha1 .04.\nraise ku_modell_texteingabe___v_alpha1 Exit\n"
+                                "click ku_modell_texteingabe___bu_texteingabe_ok\n" + info + print},
+  };
+  for (const auto& run : runs) {
+    SCOPED_TRACE(run.tables);
+    PrepareTables(run.tables);
+    const kvtest::ProgramRun result = RunCase(run.script);
+    ASSERT_EQ(result.status, 0) << result.errors << result.output;
+  }
+  std::vector<std::string> lines;
+  for (const fs::path& job : cups.JobDocuments())
+    for (const std::string& page : kvtest::PdfPages(job, true))
+      for (const std::string& line : kvtest::PdfPageLines(page)) lines.push_back(line);
+  const auto count = [&](const std::string& part) {
+    return std::count_if(lines.begin(), lines.end(), [&](const std::string& line) { return line.find(part) != std::string::npos; });
+  };
+  std::string all;
+  for (const std::string& line : lines) all += line + "\n";
+  for (const char* part : {"Kundenauftragsblatt", "Kundengesamtsumme ohne Skontoabz\xFCge EUR 1234,56", "123,46", "23,46",
+                           "Warengruppenjournal", "EINGETRAGEN", "Tourennummer: 7 GR 2,5", "Warengruppen-Umsatzstatistik",
+                           "Bahnhofstrasse 12a", "Kundenliste mit letztem Auftrag", "Kundenliste nach Postleitzahlen",
+                           "Kunden-Budgetliste", "Alpha GmbH", "Kunden-Telefonliste", "Frau Kontakt 089/123", "Geburtstagsliste", "Suchbegriff ist .04.", "20.04.1960",
+                           "02.04.1980", "Kunden-Karteikarte", "Kategorie A-Kunde", "Guter Kunde", "Zweite links", "Frau Jung",
+                           "Herrn Alt", "Frau Mai", "Anfahrtsbeschreibung :"})
+    EXPECT_GT(count(part), 0) << part << "\n" << all;
+  // The journal's totals once, though the report asks for its rows more than once.
+  EXPECT_GT(count("120,00 65,00"), 0) << all;
+  EXPECT_EQ(count("01.05.1970"), 0) << all;
+  // The blocked customer has no sheet; each sheet shows its own customer's contacts.
+  EXPECT_EQ(count("Herrn Zu"), 0) << all;
+  EXPECT_EQ(count("Gesperrt AG"), 0) << all;
+}
+
+// The dialogs of the lists as pictures: the date limits of the order sheet, the birthday
+// list's text entry with its help, the number swap and the turnover graph.
+TEST_P(CustomerProgram, TheListDialogsAreCaptured) {
+  PrepareTables("auftragsblatt");
+  const std::string dates = dir + "/ku_datumseingrenzung.png", text = dir + "/ku_modell_texteingabe.png",
+                    swap = dir + "/ku_nummerntausch.png", graph = dir + "/ku_grafik_umsatz.png";
+  const kvtest::ProgramRun run = RunCase(
+      "set text ku_kartei___ku_d_nummer 4711\nraise ku_kartei___ku_d_nummer Enter\nclick ku_kartei___ku_b_lesen\n"
+      "raise ku_kartei___ku_ml_auftragsblatt_v Click\ncapture ku_datumseingrenzung " + dates +
+      "\nclick ku_datumseingrenzung___gl_b_datumweiter\nclick PreviewForm___SBDone\n"
+      "raise ku_kartei___ku_ml_geburtstagsliste_vorschau Click\ncapture ku_modell_texteingabe " + text +
+      "\nclick ku_modell_texteingabe___bu_texteingabe_abbruch\n"
+      "raise ku_kartei___ku_ml_nummerntausch Click\ncapture ku_nummerntausch " + swap +
+      "\nclick ku_nummerntausch___ku_b_nummerntausch_abbruch\nanswer input KU_D_SUCHKODE=MEIER\n"
+      "raise ku_kartei___ku_ml_grafikumsatz Click\ncapture ku_grafik_umsatz " + graph + "\nclick ku_grafik_umsatz___ku_b_grafik_ende\n");
+  ASSERT_EQ(run.status, 0) << run.errors << run.output;
+  const struct {
+    const std::string& file;
+    int width, height;
+  } dialogs[] = {{dates, 400, 210}, {text, 520, 300}, {swap, 420, 200}, {graph, 700, 480}};
+  for (const auto& dialog : dialogs) {
+    SCOPED_TRACE(dialog.file);
+    kvtest::CapturedImage image(dialog.file);
+    EXPECT_GE(image.Width(), dialog.width - 20);
+    EXPECT_GE(image.Height(), dialog.height - 40);
+    const vcl::TColor ground = image.CommonColor(0, 0, image.Width(), image.Height());
+    int drawn = 0;
+    for (int y = 0; y < image.Height(); y += 3)
+      for (int x = 0; x < image.Width(); x += 3) drawn += image.Pixel(x, y) != ground ? 1 : 0;
+    EXPECT_GT(drawn, 300);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Drivers, CustomerProgram, ::testing::Values("sqlite", "firebird"),
                          [](const auto& info) { return std::string(info.param); });
 

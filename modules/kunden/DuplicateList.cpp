@@ -1,0 +1,127 @@
+// The duplicate list of the model KU_DoublettenListe: customers not blocked, with a postcode,
+// sorted by postcode and street; each neighbouring pair with equal postcode and street (or its
+// first 12 characters, padded) gives three print rows: the later customer, the earlier one and
+// an empty separator. The list previews or prints over PR_Feld.db.
+#include <cstdlib>
+#include <string>
+
+#include "CustomerLists.h"
+#include "Kunden.h"
+#include "kvjet/Kunden.h"
+#include "library/LibraryHandles.h"
+#include "library/Procedures.h"
+#include "library/lists/ListRun.h"
+#include "sdk/Globals.h"
+#include "startup/Str.h"
+
+using namespace kvmod;
+
+namespace kulists {
+
+struct DuplicateAddress {
+  std::string postcode, street, name, town, number, compared;
+};
+
+// The street as compared: in full, or exactly 12 characters from the first (a shorter street
+// padded with blanks, as the string manager's SubStr gives it).
+std::string ComparedStreet(const std::string& street, bool twelve) {
+  if (!twelve) return street;
+  std::string cut = street.substr(0, 12);
+  cut.resize(12, ' ');
+  return cut;
+}
+
+void WriteDuplicateRow(kvlib::lists::PrintTable& table, const DuplicateAddress& a) {
+  DruckFeld_Satz["pr_alphaindex"].SetText(a.postcode.c_str());
+  DruckFeld_Satz["pr_alpha1"].SetText(a.name.c_str());
+  DruckFeld_Satz["pr_alpha3"].SetText(a.number.c_str());
+  DruckFeld_Satz["pr_alpha4"].SetText(a.street.c_str());
+  DruckFeld_Satz["pr_alpha5"].SetText(a.town.c_str());
+  table.Append();
+  v_schleifenzaehler = table.Rows();
+}
+
+// "daJa" compares 12 characters, "daNein" full streets; false for "daAbbrechen".
+bool AskDuplicateMode(bool& twelve) {
+  kvlib::Haupt_Dialog1.SetProperty("dialogkind", "Meldungsdialog");
+  kvlib::Haupt_Dialog1.SetProperty("messagedialogtype", "mdInformation");
+  kvlib::Haupt_Dialog1.SetProperty("buttons", "mbJa mbNein mbAbbrechen");
+  kvlib::Haupt_Dialog1.SetCaption(
+      "Sie können mit diesem Hilfsprogramm einen Doublettenabgleich durchführen, dabei werden alle Adressen bei denen "
+      "die Postleitzahl und die Straße gleich lautet als vermutliche Doppeleinträge angezeigt. Sie haben die "
+      "Möglichkeit zusätzlich nur die ersten 12 Zeichen einer Straße vergleichen zu lassen, dadurch werden mehr "
+      "vermutliche Doppelgänger ausgegeben, jedoch wird sicherer gesucht, da Abkürzungen wie STRASSE und STR. am Ende "
+      "nicht mehr relevant sind. Möchten Sie die Straße auf die ersten 12 Stellen vergleichen ? ");
+  kvlib::Haupt_Dialog1.Order("StarteDialog");
+  const std::string answer = kvlib::TextOf(kvlib::Haupt_Dialog1.Property("messagereturn"));
+  if (answer != "daJa" && answer != "daNein") return false;
+  twelve = answer == "daJa";
+  return true;
+}
+
+void DuplicateList() {
+  bool twelve = false;
+  if (!AskDuplicateMode(twelve)) return;
+  Notice(" Lesen und sortieren der Adressen, bitte warten.... ");
+  const DataFile& rows = SQL_Datei;
+  rows.SetBoolProperty("active", false);
+  rows.SetProperty("databasename", Kunden_Datei.Property("databasename"));
+  rows.SetProperty("sqlselect", "Select Count(KU_D_NUMMER) as VL_Anzahl from KU_DATEI where (KU_D_GESPERRT <> 'J') and "
+                                "(KU_D_PLZ <> '')");
+  ku_kartei.gauge1.SetIntProperty("maxvalue", std::atoi(kvlib::TextOf(rows.Property("_vl_anzahl")).c_str()));
+  ku_kartei.gauge1.SetIntProperty("progress", 0);
+  ku_kartei.gauge1.SetVisible(true);
+  rows.SetBoolProperty("active", false);
+  rows.SetProperty("sqlselect", "Select KU_D_NUMMER, KU_D_NAME, KU_D_STRASSE, KU_D_PLZ, KU_D_ORT from KU_DATEI where "
+                                "(KU_D_GESPERRT <> 'J') and (KU_D_PLZ <> '') order by KU_D_PLZ, KU_D_STRASSE");
+  if (rows.BoolProperty("eof")) {
+    ku_kartei.gauge1.SetVisible(false);
+    HideNotice();
+    return;
+  }
+  kvlib::lists::PrintTable table;
+  v_schleifenzaehler = 0;
+  Notice(" Suche nach Doubletten, bitte warten.... ");
+  DuplicateAddress previous;
+  int walked = 0;
+  for (rows.Order("Erster"); !rows.BoolProperty("eof"); rows.Order("Nächster")) {
+    // The gauge moves by hundreds: a step per row costs more than the row.
+    if (++walked % 100 == 0) ku_kartei.gauge1.SetIntProperty("progress", walked);
+    DuplicateAddress row{Column(rows, "KU_D_PLZ"), Column(rows, "KU_D_STRASSE"), Column(rows, "KU_D_NAME"),
+                         Column(rows, "KU_D_ORT"), Whole(ColumnValue(rows, "KU_D_NUMMER")), ""};
+    row.compared = ComparedStreet(row.street, twelve);
+    if (row.postcode == previous.postcode && row.compared == previous.compared) {
+      WriteDuplicateRow(table, row);
+      WriteDuplicateRow(table, previous);
+      WriteDuplicateRow(table, DuplicateAddress{});
+    }
+    previous = row;
+  }
+  ku_kartei.gauge1.SetIntProperty("progress", walked);
+  rows.SetBoolProperty("active", false);
+  // The card's fields hold the last row, as a walk through them would leave them; the new
+  // sheet at the end empties them.
+  Kunden_Satz["ku_d_plz"].SetText(previous.postcode.c_str());
+  Kunden_Satz["ku_d_strasse"].SetText(previous.street.c_str());
+  Kunden_Satz["ku_d_name"].SetText(previous.name.c_str());
+  Kunden_Satz["ku_d_ort"].SetText(previous.town.c_str());
+  Kunden_Satz["ku_d_nummer"].SetText(previous.number.c_str());
+  ku_kartei.gauge1.SetVisible(false);
+  DruckFeld_Datei.SetIndexName("PR_Feldindex");
+  InfoLine(KU_DoublettenListe.td_infozeile);
+  Call(gl_selekting);
+  kvlib::lists::Print(KU_DoublettenListe.ku_doublettenreport.Get(), Kunden_Satz);
+  Call(ku_neuesblatt);
+}
+
+}  // namespace kulists
+
+KV_START(KU_DoublettenListe) {
+  kulists::DuplicateList();
+  return 0;
+}
+
+KV_ON(ku_kartei, ku_ml_doublettenabgleich, Klick) {
+  kulists::RunListModel(0, nullptr, "Vorschau", "KU_DoublettenListe", false);
+  return 0;
+}

@@ -1,0 +1,6 @@
+-- Customer 4711 of representative 7 with both appointments; 4712 of representative 7 with
+-- a first appointment in 2004; 4713 of representative 8; 4714 without representative.
+INSERT INTO KU_DATEI (KU_D_NUMMER, KU_D_SUCHKODE, KU_D_NAME, KU_D_ORT, KU_D_VERTRETERNR, KU_D_TERMIN, KU_D_TERMIN2) VALUES (4711, 'MEIER', 'Meier GmbH', 'Köln', 7, '2005-02-28', '2005-12-31');
+INSERT INTO KU_DATEI (KU_D_NUMMER, KU_D_SUCHKODE, KU_D_NAME, KU_D_ORT, KU_D_VERTRETERNR, KU_D_TERMIN) VALUES (4712, 'ALT', 'Alt KG', 'Bonn', 7, '2004-06-01');
+INSERT INTO KU_DATEI (KU_D_NUMMER, KU_D_SUCHKODE, KU_D_NAME, KU_D_ORT, KU_D_VERTRETERNR, KU_D_TERMIN) VALUES (4713, 'ANDERS', 'Anders AG', 'Essen', 8, '2005-01-10');
+INSERT INTO KU_DATEI (KU_D_NUMMER, KU_D_SUCHKODE, KU_D_NAME, KU_D_ORT, KU_D_VERTRETERNR) VALUES (4714, 'OHNE', 'Ohne Vertreter', 'Trier', 0);
