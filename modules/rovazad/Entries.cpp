@@ -56,10 +56,8 @@ KV_ON(fa_kartei, fa_ml_vorgangsstatus_v, Klick) {
   }
 
 // Conversions and partial transfers.
-FA_NOT_YET(fa_ml_vorgangkopieren)
 FA_NOT_YET(fa_ml_teil_kopie)
 FA_NOT_YET(fa_ml_teillieferung)
-FA_NOT_YET(fa_ml_sammelrechnung_komplett)
 FA_NOT_YET(fa_ml_bestellungen)
 FA_NOT_YET(fa_ml_angebot_komplett)
 FA_NOT_YET(fa_ml_angebot_teilweise)

@@ -380,10 +380,21 @@ KV_PROCEDURE(fa_speichern) {
     stock.Finish();
   }
   if (!SaveOnly()) printing::AskAfterSave();
-  // The partial delivery and the purchase orders follow here as their parts come.
+  if (!SaveOnly() && v_famaxposoriginal > 0) Call(fa_teillieferung_abschliessen);
+  // The purchase orders follow here as their part comes.
   if (!v_ende) Call(fa_neuesblatt);
   return 0;
 }
+
+namespace rovazad {
+
+std::optional<document::AddresseeUpdate> TakeCustomerChange() {
+  std::optional<document::AddresseeUpdate> change = g_customerChange;
+  g_customerChange.reset();
+  return change;
+}
+
+}  // namespace rovazad
 
 namespace {
 

@@ -51,6 +51,8 @@ void CopyOne(const Profile& profile, const PositionCopy& copy, int from, int to,
 }
 
 void CopyAll(const Profile& profile, const PositionCopy& copy, const std::string& mark) {
+  // A range the card set on the document's positions would hide the rows by key.
+  SetProperty("range", Named(profile.positionFile), "");
   for (int i = 1; i <= copy.count; ++i) CopyOne(profile, copy, i, copy.firstTarget + i - 1, mark);
 }
 
