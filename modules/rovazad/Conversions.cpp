@@ -117,6 +117,7 @@ void CopyHeaderFields() {
   Head["fa_d_teillieferung"].SetInt(0);
   V_Memo.Order("leeren");
   fa_kartei.fa_d_auftragsinfo.Order("LeseAus Memotext von V_Memo");
+  Head["fa_d_auftragsinfo"].SetText("");
   v_fasummealt = 0;
   Kunden_Satz["ku_d_budget"].SetFloat(0);
 }
