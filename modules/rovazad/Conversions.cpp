@@ -124,9 +124,7 @@ void CopyHeaderFields() {
 
 // The closed line of a fully delivered source position: the row under its key replaced.
 void ClosePosition(long long delivery, const std::string& key) {
-  V_Memo.Order("leeren");
-  V_Memo.SetProperty("newitem", ("komplett erledigt mit Vorgang Nr. " + rovazad::Number(delivery)).c_str());
-  fa_kartei.fa_d_posbezeichnung.Order("LeseAus Memotext von V_Memo");
+  Pos["fa_d_posbezeichnung"].SetText(("komplett erledigt mit Vorgang Nr. " + rovazad::Number(delivery)).c_str());
   for (const char* field : {"FA_D_POSSUMME", "FA_D_POSPREIS", "FA_D_POSEKPREIS", "FA_D_POSEKPREIS2",
                             "FA_D_POSLIEFERANT", "FA_D_POSSTUECKZAHL"})
     kvsystem.Order((std::string("NULL ") + field).c_str());
@@ -266,6 +264,8 @@ KV_PROCEDURE(fa_teillieferung_abschliessen) {
   const long long source = Head["fa_d_teillieferung"].Int();
   const int count = Head["fa_d_maxpositionen"].Int();
   const int sourceCount = v_famaxposoriginal;
+  // The card's range over the delivery's positions would hide the source's rows.
+  RovazadPOS_Datei.SetProperty("range", "");
   RovazadPOS_Datei.SetIndexName("FA_D_POSSCHLUESSEL");
   Pos.Order("BedienelementeAbschalten");
   kvlib::InTransaction(Text(RovazadPOS_Datei.Property("databasename")), [&] {
