@@ -59,7 +59,6 @@ KV_ON(fa_kartei, fa_ml_vorgangsstatus_v, Klick) {
 FA_NOT_YET(fa_ml_teil_kopie)
 FA_NOT_YET(fa_ml_teillieferung)
 FA_NOT_YET(fa_ml_bestellungen)
-FA_NOT_YET(fa_ml_angebot_komplett)
 FA_NOT_YET(fa_ml_angebot_teilweise)
 
 // Printing, letters, labels and stickers.
