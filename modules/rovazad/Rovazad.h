@@ -45,6 +45,8 @@ KV_EXTERN_PROCEDURE(fa_waehrung);
 KV_EXTERN_PROCEDURE(fa_ku_update);
 // Conversions inside the order tables (Conversions.cpp).
 KV_EXTERN_PROCEDURE(fa_teillieferung_abschliessen);
+// Purchase orders from a saved order (PurchaseOrders.cpp).
+KV_EXTERN_PROCEDURE(fa_bestellungen);
 // The customer into the document (Customer.cpp).
 KV_EXTERN_PROCEDURE(fa_ku_lesen);
 KV_EXTERN_PROCEDURE(fa_ku_suchen);

@@ -381,7 +381,8 @@ KV_PROCEDURE(fa_speichern) {
   }
   if (!SaveOnly()) printing::AskAfterSave();
   if (!SaveOnly() && v_famaxposoriginal > 0) Call(fa_teillieferung_abschliessen);
-  // The purchase orders follow here as their part comes.
+  const int purchaseOrders = fa_kartei.fa_rg_bestellungen.IntProperty("itemindex");
+  if (purchaseOrders == 1 || purchaseOrders == 2) Call(fa_bestellungen);
   if (!v_ende) Call(fa_neuesblatt);
   return 0;
 }

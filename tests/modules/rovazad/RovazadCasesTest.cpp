@@ -69,6 +69,8 @@ protected:
     Write("DATEN/FA-VER-D.TAB", "Lieferung erfolgt ab Werk\r\nfrei Haus\r\n");
     Write("DATEN/FA_UEB_D.TAB", "Ihr Auftrag\r\nWir liefern Ihnen\r\n");
     Write("DATEN/AN_UEB_D.TAB", "Ihre Anfrage\r\nWir bieten Ihnen an\r\n");
+    // English payment terms of purchase orders; the German ones are missing.
+    Write("DATEN/BE-ZAL-E.TAB", "30 days net\r\n14 days 2% discount\r\n");
     // The Dutch shipping terms are a picture, not text, and the Dutch payment terms are missing.
     Write("DATEN/FA-VER-N.TAB", std::string("\x89PNG\r\n\x1a\n\x00\x00\x00\rIHDR", 16));
     fs::remove(root + "/DATEN/FA-ZAL-N.TAB");
