@@ -183,6 +183,17 @@ bool KindIn(int kind, std::initializer_list<int> kinds) {
   return false;
 }
 
+// The position-selection dialog of a partial copy or delivery over the shown positions; the
+// model is loaded. Marking rows, counting them and enabling OK are the dialog's own.
+template <class Dialog>
+void ShowSelection(const Dialog& dialog) {
+  dialog.fa_posauswahl_browser.SetProperty("datafilename", rovazad::NoSql() ? "RovazadPOS_DATEI" : "SQL_POSDATEI");
+  dialog.fa_t_posauswahl2.SetCaption("Keine Position markiert");
+  dialog.fa_posauswahl_browser.SetVisible(true);
+  dialog.fa_b_posauswahl_ok.SetEnabled(false);
+  dialog.Order("ExklusivAnzeigen");
+}
+
 }  // namespace conversions
 
 using namespace conversions;
@@ -298,6 +309,23 @@ KV_PROCEDURE(fa_teillieferung_abschliessen) {
   if (KindIn(kind, {1, 2, 3, 4, 9, 10, 12, 13, 17, 19, 20})) Call(fa_la_stornieren);
   if (KindIn(kind, {1, 2, 3, 4, 9, 12, 13, 19, 20})) Call(fa_la_abbuchen);
   stock.Finish();
+  return 0;
+}
+
+KV_PROCEDURE(fa_teil_kopieren_start) {
+  if (!Unchanged("Sie müssen zuerst den zu kopierenden Vorgang neu eingelesen und noch keine Änderungen angebracht "
+                 "haben. Bitte lesen Sie den gewünschten Vorgang nocheinmal ein, und rufen erneut die "
+                 "Teil-Kopierfunktion auf."))
+    return 0;
+  ShowSelection(FA_Teil_Kopieren);
+  return 0;
+}
+
+KV_PROCEDURE(fa_teillieferung_start) {
+  if (!Unchanged("Sie müssen zuerst den Vorgang neu eingelesen und noch keine Änderungen angebracht haben. Bitte "
+                 "lesen Sie den gewünschten Vorgang nocheinmal ein, und rufen erneut die Teillieferungsfunktion auf."))
+    return 0;
+  ShowSelection(FA_Teillieferung);
   return 0;
 }
 

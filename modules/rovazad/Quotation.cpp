@@ -18,6 +18,8 @@
 using namespace kvmod;
 using rovazad::Text;
 
+KV_EXTERN_PROCEDURE(fa_an_erstellen);
+
 namespace quotation {
 
 // The quotation area's row of PROTAB: its counter numbers the quotations.
@@ -189,6 +191,47 @@ KV_PROCEDURE(fa_an_pos_komplett) {
   return 0;
 }
 
+KV_PROCEDURE(fa_an_pos_teile) {
+  const BrowserDetached detached;
+  const Control& browser = FA_AN_Teiluebertragung.fa_an_posauswahl_browser;
+  browser.SetVisible(false);
+  v_zahl2 = 1;
+  browser.SetIntProperty("selectindex", 0);
+  AnfragePOS_Datei.SetIndexName("AN_D_POSSCHLUESSEL");
+  Offer["an_d_kurzinhalt"].SetText("");
+  while (GetBoolField("gefunden") == 1) {
+    SetBoolField("eindeutig", 0);
+    Call(fa_database_vorwaertslesen);
+    if (Text(Offer["an_d_kurzinhalt"].Text()).empty()) {
+      const std::string text = Text(Pos["fa_d_posbezeichnung"].Text());
+      Offer["an_d_kurzinhalt"].SetText(text.substr(0, text.find_first_of("\r\n")).c_str());
+    }
+    WritePosition(v_zahl2);
+    v_zahl2 = v_zahl2 + 1;
+    browser.SetIntProperty("selectindex", browser.IntProperty("selectindex") + 1);
+  }
+  Offer["an_d_maxpositionen"].SetInt(v_zahl2 - 1);
+  return 0;
+}
+
+KV_PROCEDURE(fa_an_teiluebertragung_start) {
+  if (!SameText(v_fa_statusvorgang, "VORHANDEN")) {
+    kvlib::Message("Sie müssen zuerst den Vorgang neu eingelesen und noch keine Änderungen angebracht haben. Bitte "
+                   "lesen Sie den gewünschten Vorgang nocheinmal ein, und rufen erneut die Teilübertragungsfunktion "
+                   "auf.");
+    return 0;
+  }
+  const auto& dialog = FA_AN_Teiluebertragung;
+  dialog.fa_an_posauswahl_browser.SetProperty("datafilename", rovazad::NoSql() ? "RovazadPOS_DATEI" : "SQL_POSDATEI");
+  dialog.fa_an_t_posauswahl2.SetCaption("Keine Position markiert");
+  dialog.fa_an_posauswahl_browser.SetVisible(true);
+  dialog.fa_an_b_posauswahl_ok.SetEnabled(false);
+  v_alpha1 = "";
+  dialog.Order("ExklusivAnzeigen");
+  if (SameText(v_alpha1, "TEIL")) Call(fa_an_erstellen);
+  return 0;
+}
+
 KV_PROCEDURE(fa_an_erstellen) {
   const std::string order = rovazad::Number(Head["fa_d_nummer"].Int());
   Notice(" Erzeuge Angebot von Auftrag Nr. " + order + ".... ");
@@ -203,6 +246,7 @@ KV_PROCEDURE(fa_an_erstellen) {
   // Positions, totals and header stand or fall together.
   kvlib::InTransaction(Text(AnfragePOS_Datei.Property("databasename")), [&] {
     if (SameText(v_alpha1, "KOMPLETT")) Call(fa_an_pos_komplett);
+    else if (SameText(v_alpha1, "TEIL")) Call(fa_an_pos_teile);
     Call(gm_an_summe);
     Anfrage_Datei.SetIndexName("AN_D_NUMMER");
     Anfrage_Datei.Order("SchreibeNeuAus Anfrage_Satz");
