@@ -241,7 +241,11 @@ KV_PROCEDURE(fa_an_erstellen) {
   const int number = TakeNumber();
   Protab_Satz.Order("LöscheFeldinhalte");
   kvlib::GL_NA_Fenster.SetVisible(false);
-  if (number == 0) return 0;
+  if (number == 0) {
+    // The card goes on with the order: its settings are read again.
+    Call(fa_protab_lesen);
+    return 0;
+  }
   SetHeader(number);
   // Positions, totals and header stand or fall together.
   kvlib::InTransaction(Text(AnfragePOS_Datei.Property("databasename")), [&] {

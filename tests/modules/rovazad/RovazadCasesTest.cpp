@@ -80,6 +80,8 @@ protected:
                               "BE_DATEI", "BE_POS", "LI_DATEI"})
       Db().ExecSql(std::string("DELETE FROM ") + table);
     Db().ExecSql("DELETE FROM PROTAB WHERE PROTAB_NUMMER IN (3, 4, 9, 90)");
+    // The purchase orders' work list of the workstation starts empty.
+    session->OpenDatabase("LOCALDB").ExecSql("DELETE FROM PR_STATI");
     // The user's stock booking numbers start at the beginning of the block again.
     Db().ExecSql("UPDATE PROTAB SET PROTAB_ZAHL33 = 0 WHERE PROTAB_NUMMER = 2");
     AddProtab(3, "PROTAB_HAUPTZAEHLER, PROTAB_ZAHL1, PROTAB_ZAHL2, PROTAB_ZAHL15, PROTAB_ZAHL22, PROTAB_ZAHL30",
