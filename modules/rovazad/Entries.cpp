@@ -25,12 +25,9 @@ using namespace kvmod;
   }
 
 // Conversions and partial transfers.
-FA_NOT_YET(fa_ml_vorgangkopieren)
 FA_NOT_YET(fa_ml_teil_kopie)
 FA_NOT_YET(fa_ml_teillieferung)
-FA_NOT_YET(fa_ml_sammelrechnung_komplett)
 FA_NOT_YET(fa_ml_bestellungen)
-FA_NOT_YET(fa_ml_angebot_komplett)
 FA_NOT_YET(fa_ml_angebot_teilweise)
 
 // Printing, letters, labels and stickers.

@@ -1,8 +1,10 @@
 // The order program's procedures and helpers that its source files share.
 #pragma once
 
+#include <optional>
 #include <string>
 
+#include "library/document/Header.h"
 #include "library/pricing/PositionPricing.h"
 #include "sdk/Handles.h"
 #include "startup/Procedure.h"
@@ -41,6 +43,10 @@ KV_EXTERN_PROCEDURE(fa_vorschreiben);
 KV_EXTERN_PROCEDURE(fa_summe);
 KV_EXTERN_PROCEDURE(fa_waehrung);
 KV_EXTERN_PROCEDURE(fa_ku_update);
+// Conversions inside the order tables (Conversions.cpp).
+KV_EXTERN_PROCEDURE(fa_teillieferung_abschliessen);
+// Purchase orders from a saved order (PurchaseOrders.cpp).
+KV_EXTERN_PROCEDURE(fa_bestellungen);
 // The customer into the document (Customer.cpp).
 KV_EXTERN_PROCEDURE(fa_ku_lesen);
 KV_EXTERN_PROCEDURE(fa_ku_suchen);
@@ -151,6 +157,10 @@ void InternalDeliveryDate();
 void DocumentList(const std::string& caption, const std::string& from);
 // The condition field takes the list's text, which the list then holds and selects.
 void TakeCondition(const kvmod::Control& list, const char* field);
+
+// The customer's change that fa_ku_update found, taken by the header write that carries it
+// (none when it found no customer).
+std::optional<kvmod::document::AddresseeUpdate> TakeCustomerChange();
 
 // The position's fields as the pricing engine names them.
 const kvlib::pricing::PositionProfile& OrderPosition();

@@ -380,10 +380,22 @@ KV_PROCEDURE(fa_speichern) {
     stock.Finish();
   }
   if (!SaveOnly()) printing::AskAfterSave();
-  // The partial delivery and the purchase orders follow here as their parts come.
+  if (!SaveOnly() && v_famaxposoriginal > 0) Call(fa_teillieferung_abschliessen);
+  const int purchaseOrders = fa_kartei.fa_rg_bestellungen.IntProperty("itemindex");
+  if (purchaseOrders == 1 || purchaseOrders == 2) Call(fa_bestellungen);
   if (!v_ende) Call(fa_neuesblatt);
   return 0;
 }
+
+namespace rovazad {
+
+std::optional<document::AddresseeUpdate> TakeCustomerChange() {
+  std::optional<document::AddresseeUpdate> change = g_customerChange;
+  g_customerChange.reset();
+  return change;
+}
+
+}  // namespace rovazad
 
 namespace {
 

@@ -155,6 +155,11 @@ KV_EXTERN_PROCEDURE(gm_bonitaet);
 // An order document's totals from its stored positions (totals/Totals.cpp).
 KV_EXTERN_PROCEDURE(gm_fa_summe);
 KV_EXTERN_PROCEDURE(gm_fa_positionssummierung);
+// Quotation and purchase-order totals from their stored position sums (totals/OfferTotals.cpp).
+KV_EXTERN_PROCEDURE(gm_an_summe);
+KV_EXTERN_PROCEDURE(gm_an_positionssummierung);
+KV_EXTERN_PROCEDURE(gm_be_summe);
+KV_EXTERN_PROCEDURE(gm_be_positionssummierung);
 // The bill-of-materials and subsidy rows of the order journals (lists/DocumentJournals.cpp).
 KV_EXTERN_PROCEDURE(fa_stueckliste_lesen);
 KV_EXTERN_PROCEDURE(fa_subventionsposition);

@@ -10,7 +10,8 @@
 // cases/<case>.query holds selects (the same way) whose rows, read after the run, end the
 // transcript: the columns of a row that also hold the moment of the run stay out of it. The
 // terms files, the reference lines, the function keys' programs and the news lie in the shared
-// directory; the customer program is a stand-in that returns on "Zurück" (KUNDEN.JET).
+// directory; the customer, quotation and purchase-order programs are stand-ins that return on
+// "Zurück" (KUNDEN.JET, ANFRAGE.JET, Bestell.jet).
 // Drive A: is the folder DISKETTE of the installation, empty at the start of every case (and
 // missing when cases/<case>.nodisk exists); cases/<case>.files names written files, one a
 // line: the path inside the installation and the file under cases/ whose bytes it must hold,
@@ -57,6 +58,9 @@ protected:
     Write("DATEN/FA-NEWS.DCS", "Neu im Auftragswesen\r\nZweite Zeile\r\n");
     Write("DATEN/FA-NEWS2.DCS", "");
     fs::copy_file(KV_KUNDEN_JET, root + "/DATEN/KUNDEN.JET");
+    // The quotation and purchase-order programs show what they were handed.
+    fs::copy_file(KV_ANFRAGE_JET, root + "/DATEN/ANFRAGE.JET");
+    fs::copy_file(KV_BESTELL_JET, root + "/DATEN/Bestell.jet");
     CreateTables({"KASSEN_DATEI"});  // a cash invoice's save writes the cash book
   }
 
@@ -66,14 +70,20 @@ protected:
     Write("DATEN/FA-ZAL-D.TAB", "14 Tage 2% Skonto, 30 Tage netto\r\n30 Tage netto\r\n");
     Write("DATEN/FA-VER-D.TAB", "Lieferung erfolgt ab Werk\r\nfrei Haus\r\n");
     Write("DATEN/FA_UEB_D.TAB", "Ihr Auftrag\r\nWir liefern Ihnen\r\n");
+    Write("DATEN/AN_UEB_D.TAB", "Ihre Anfrage\r\nWir bieten Ihnen an\r\n");
+    // English payment terms of purchase orders; the German ones are missing.
+    Write("DATEN/BE-ZAL-E.TAB", "30 days net\r\n14 days 2% discount\r\n");
     // The Dutch shipping terms are a picture, not text, and the Dutch payment terms are missing.
     Write("DATEN/FA-VER-N.TAB", std::string("\x89PNG\r\n\x1a\n\x00\x00\x00\rIHDR", 16));
     fs::remove(root + "/DATEN/FA-ZAL-N.TAB");
     Db().ExecSql("DELETE FROM FA_POS");
     Db().ExecSql("DELETE FROM FA_DATEI");
-    for (const char* table : {"LA_DATEI", "FI_DATEI", "KA_DATEI", "AK_DATEI", "RB_DATEI"})
+    for (const char* table : {"LA_DATEI", "FI_DATEI", "KA_DATEI", "AK_DATEI", "RB_DATEI", "AN_DATEI", "AN_POS",
+                              "BE_DATEI", "BE_POS", "LI_DATEI"})
       Db().ExecSql(std::string("DELETE FROM ") + table);
-    Db().ExecSql("DELETE FROM PROTAB WHERE PROTAB_NUMMER = 3");
+    Db().ExecSql("DELETE FROM PROTAB WHERE PROTAB_NUMMER IN (3, 4, 9, 90)");
+    // The purchase orders' work list of the workstation starts empty.
+    session->OpenDatabase("LOCALDB").ExecSql("DELETE FROM PR_STATI");
     // The user's stock booking numbers start at the beginning of the block again.
     Db().ExecSql("UPDATE PROTAB SET PROTAB_ZAHL33 = 0 WHERE PROTAB_NUMMER = 2");
     AddProtab(3, "PROTAB_HAUPTZAEHLER, PROTAB_ZAHL1, PROTAB_ZAHL2, PROTAB_ZAHL15, PROTAB_ZAHL22, PROTAB_ZAHL30",

@@ -34,7 +34,7 @@ void WriteBySql(const Profile& profile, const Work& work, long long document) {
   SetProperty("order", headers, (std::string("SchreibeNeuAus ") + profile.headerRecord).c_str());
 }
 
-void MoveAddressee(const Profile& profile, const Work& work, const AddresseeUpdate& update) {
+void MoveAddresseeOn(const Profile& profile, const Work& work, const AddresseeUpdate& update) {
   const auto number = static_cast<std::int64_t>(update.number);
   sql::Statement turnover("Update ");
   turnover.Name(profile.addresseeTable).Sql(" SET ").Name(profile.AddresseeField("UMSATZ")).Sql(" = ");
@@ -61,9 +61,13 @@ void WriteHeader(const Profile& profile, long long document, bool byTable,
   kvlib::InTransaction(alias, [&] {
     if (byTable) WriteByTable(profile, document);
     else WriteBySql(profile, work, document);
-    if (addressee) MoveAddressee(profile, work, *addressee);
+    if (addressee) MoveAddresseeOn(profile, work, *addressee);
     if (alongside) alongside(alias);
   });
+}
+
+void MoveAddressee(const Profile& profile, const AddresseeUpdate& update) {
+  MoveAddresseeOn(profile, Work(profile), update);
 }
 
 std::optional<AddresseeBudget> StoredBudget(const Profile& profile, long long number) {

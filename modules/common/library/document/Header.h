@@ -31,6 +31,9 @@ void WriteHeader(const Profile& profile, long long document, bool byTable,
                  const std::optional<AddresseeUpdate>& addressee,
                  const std::function<void(const std::string& alias)>& alongside = {});
 
+// The addressee's move alone, inside the caller's transaction on the header table's alias.
+void MoveAddressee(const Profile& profile, const AddresseeUpdate& update);
+
 // The addressee's name and budget as stored; none when it has no row.
 struct AddresseeBudget {
   std::string name;

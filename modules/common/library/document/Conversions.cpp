@@ -1,0 +1,108 @@
+// The conversions of the document core (Conversions.h): rows read and written through the
+// profile's position file and record, statements on its work file, every value quoted.
+#include "library/document/Conversions.h"
+
+#include <cctype>
+#include <cstdint>
+
+#include "library/Transaction.h"
+#include "library/document/DocumentRules.h"
+#include "library/document/Work.h"
+#include "sdk/Sql.h"
+#include "startup/Services.h"
+
+namespace kvmod::document {
+// Named: the library is compiled in unity batches.
+namespace conversions {
+
+// The named variable of a record field: the field's name in lower case.
+std::string Var(const Profile& profile, const char* name) {
+  std::string var = profile.Field(name);
+  for (char& c : var) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return var;
+}
+
+std::string KeyOf(long long document, int position, const std::string& mark) {
+  const auto key = PositionKey(document, position, mark);
+  if (!key) throw kv4::ServiceError("Positionsschlüssel länger als 15 Zeichen");
+  return *key;
+}
+
+// Position `from` of source read into the record and written again as position `to` of target.
+void CopyOne(const Profile& profile, const PositionCopy& copy, int from, int to, const std::string& mark) {
+  kv4::Component* positions = Named(profile.positionFile);
+  const std::string record = profile.positionRecord;
+  const std::string keyField = profile.Field("POSSCHLUESSEL");
+  const std::string key = KeyOf(copy.source, from, mark);
+  SetCharField(Var(profile, "POSSCHLUESSEL").c_str(), key.c_str());
+  SetProperty("indexname", positions, keyField.c_str());
+  SetProperty("order", positions, ("FindePassenden " + record).c_str());
+  SetProperty("field", positions, keyField.c_str());
+  // The caller found every position first; one gone meanwhile ends the copy unwritten.
+  if (GetBoolProperty("eof", positions) == 1 || Text(GetProperty("fieldtext", positions)) != key)
+    throw kv4::ServiceError("Die Position Nr. " + std::to_string(from) + " fehlt in diesem Vorgang.");
+  SetProperty("order", positions, ("LeseIn " + record).c_str());
+  SetCharField(Var(profile, "POSSCHLUESSEL").c_str(), KeyOf(copy.target, to, mark).c_str());
+  SetIntField(Var(profile, "POSNUMMER").c_str(), to);
+  SetFloatField(Var(profile, "POSAUFTRAGSNUMMER").c_str(), static_cast<double>(copy.target));
+  if (copy.dropPurchaseText) SetCharField(Var(profile, "POSBEBEZEICHNUNG").c_str(), "");
+  if (copy.nullWeek) SetProperty("order", Named("__kvsystem"), ("NULL " + profile.Field("POSKW")).c_str());
+  SetProperty("order", positions, ("SchreibeNeuAus " + record).c_str());
+}
+
+void CopyAll(const Profile& profile, const PositionCopy& copy, const std::string& mark) {
+  // A range the card set on the document's positions would hide the rows by key.
+  SetProperty("range", Named(profile.positionFile), "");
+  for (int i = 1; i <= copy.count; ++i) CopyOne(profile, copy, i, copy.firstTarget + i - 1, mark);
+}
+
+// A statement on another alias through the profile's work file.
+void ExecOn(const Profile& profile, const std::string& alias, const sql::Statement& statement) {
+  kv4::Component* file = Named(profile.work);
+  SetBoolProperty("active", file, 0);
+  SetProperty("databasename", file, alias.c_str());
+  SetProperty("sqlexec", file, statement.c_str());
+}
+
+}  // namespace conversions
+
+using namespace conversions;
+
+void CopyPositions(const Profile& profile, const PositionCopy& copy, const std::string& mark) {
+  const Work work(profile);
+  kvlib::InTransaction(work.Alias(), [&] { CopyAll(profile, copy, mark); });
+}
+
+std::string CollectiveShortContent(long long target, const std::string& shortContent) {
+  std::string text = "SR#" + std::to_string(target) + " " + shortContent;
+  if (text.size() > kShortContentLength) text.resize(kShortContentLength);
+  return text;
+}
+
+void MoveOntoCollective(const Profile& profile, const CollectiveMove& move, const std::string& mark) {
+  const Work work(profile);
+  const auto source = static_cast<std::int64_t>(move.positions.source);
+  const auto target = static_cast<std::int64_t>(move.positions.target);
+  sql::Statement header("Update ");
+  header.Name(profile.headerTable).Sql(" SET ").Name(profile.Field("KURZINHALT")).Sql(" = ").Value(move.shortContent);
+  header.Sql(", ").Name(profile.Field("FORMULARTYP")).Sql(" = ").Value("Storniert");
+  header.Sql(", ").Name(profile.Field("FORMULARNR")).Sql(" = 17, ").Name(profile.Field("FORMULARGRUPPE")).Sql(" = 5");
+  header.Sql(" Where ").Name(profile.Field("NUMMER")).Sql(" = ").Value(source);
+  sql::Statement positions("Update ");
+  positions.Name(profile.positionTable).Sql(" SET ").Name(profile.Field("POSFORMULARNR")).Sql(" = 17, ");
+  positions.Name(profile.Field("POSFORMULARGRUPPE")).Sql(" = 5 Where ").Name(profile.Field("POSAUFTRAGSNUMMER"));
+  positions.Sql(" = ").Value(source);
+  const std::string stockAlias = Text(GetProperty("databasename", Named(move.stockFile.c_str())));
+  sql::Statement stock("Update ");
+  stock.Name(move.stockTable).Sql(" SET LA_D_VORGANGSNUMMER = ").Value(target);
+  stock.Sql(" Where LA_D_VORGANGSNUMMER = ").Value(source);
+  kvlib::InTransactions({work.Alias(), stockAlias}, [&] {
+    CopyAll(profile, move.positions, mark);
+    work.Exec(header);
+    work.Exec(positions);
+    ExecOn(profile, stockAlias, stock);
+    if (move.addressee) MoveAddressee(profile, *move.addressee);
+  });
+}
+
+}  // namespace kvmod::document

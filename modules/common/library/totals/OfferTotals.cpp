@@ -1,0 +1,314 @@
+// gm_an_summe and gm_be_summe with their position steps: the totals of a quotation and of a
+// purchase order from the sums stored in their positions, VAT position by position. Unlike
+// the order totals they never recompute a position's sum; like them they copy the header
+// values every position carries into the rows and fill an empty week and commission
+// percentage. Running sums live in the header's named variables between two positions.
+#include <cctype>
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+#include "library/LibraryHandles.h"
+#include "library/Procedures.h"
+#include "library/document/DocumentRules.h"
+#include "sdk/Sql.h"
+#include "startup/Procedure.h"
+
+using namespace kvmod;
+
+namespace kvmod::totals {
+// Named: the library is compiled in unity batches.
+namespace offers {
+
+// One of the two document kinds: its field prefix, its position table and files.
+struct Kind {
+  const char* prefix;        // "AN_D_", "BE_D_"
+  const char* positionTable;
+  const char* positionFileName;
+  const kvmod::DataFile& positionFile;
+  const kvmod::Record& positionRecord;
+};
+
+std::string Ring(const char* ring) { return ring != nullptr ? std::string(ring) : std::string(); }
+
+std::string Var(const Kind& kind, const char* name) {
+  std::string var = std::string(kind.prefix) + name;
+  for (char& c : var) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return var;
+}
+std::string Column(const Kind& kind, const char* name) { return std::string(kind.prefix) + name; }
+double Num(const Kind& kind, const char* name) { return GetFloatField(Var(kind, name).c_str()); }
+std::int64_t Whole(const Kind& kind, const char* name) { return static_cast<std::int64_t>(std::trunc(Num(kind, name))); }
+std::string Txt(const Kind& kind, const char* name) { return Ring(GetCharField(Var(kind, name).c_str())); }
+void SetNum(const Kind& kind, const char* name, double value) { SetFloatField(Var(kind, name).c_str(), value); }
+void AddNum(const Kind& kind, const char* name, double value) { SetNum(kind, name, Num(kind, name) + value); }
+
+double Rounded(double value) {
+  SetFloatField("v_rundung", value);
+  Call(gl_zahlrunden);
+  return GetFloatField("v_rundung");
+}
+void RoundNum(const Kind& kind, const char* name) { SetNum(kind, name, Rounded(Num(kind, name))); }
+
+bool DatabaseIs(const char* what) { return Ring(GetCharField("v_database")).rfind(what, 0) == 0; }
+
+// The row the file of v_datendatei stands on.
+class Row {
+public:
+  Row(const Kind& kind, kv4::Component* file) : m_kind(kind), m_file(file) {}
+  double Value(const char* name) const {
+    Select(name);
+    return GetFloatProperty("fieldvalue", m_file);
+  }
+  std::string Text(const char* name) const {
+    Select(name);
+    return Ring(GetProperty("fieldtext", m_file));
+  }
+  // A value the row holds already is not written again: each field write is a row write.
+  void Put(const char* name, double value) const {
+    if (Value(name) != value) SetFloatProperty("fieldvalue", m_file, value);
+  }
+  void Put(const char* name, const std::string& value) const {
+    if (Text(name) != value) SetProperty("fieldtext", m_file, value.c_str());
+  }
+
+private:
+  void Select(const char* name) const { SetProperty("field", m_file, Column(m_kind, name).c_str()); }
+  const Kind& m_kind;
+  kv4::Component* m_file;
+};
+
+void Exec(const Kind& kind, const sql::Statement& statement) {
+  kvlib::SQL_UpdateDatei.SetBoolProperty("active", false);
+  kvlib::SQL_UpdateDatei.SetProperty("databasename", kind.positionFile.Property("databasename"));
+  kvlib::SQL_UpdateDatei.SetProperty("sqlexec", statement.c_str());
+}
+
+template <class Value>
+void UpdateRow(const Kind& kind, const char* field, Value value) {
+  sql::Statement update("Update ");
+  update.Name(kind.positionTable).Sql(" SET ").Name(Column(kind, field)).Sql(" = ").Value(value);
+  update.Sql(" Where ").Name(Column(kind, "POSSCHLUESSEL")).Sql(" = ").Value(Txt(kind, "POSSCHLUESSEL"));
+  Exec(kind, update);
+}
+
+// The header values each position carries: position field, header variable, text or number.
+struct Copied {
+  const char* position;
+  const char* header;
+  bool text;
+};
+
+// On the tables into the row the step stands on; on a server by one update of all rows.
+template <std::size_t N>
+void CopyIntoRow(const Kind& kind, const Row& row, const Copied (&copied)[N]) {
+  for (const Copied& c : copied) {
+    if (c.text) row.Put(c.position, Txt(kind, c.header));
+    else row.Put(c.position, Num(kind, c.header));
+  }
+}
+template <std::size_t N>
+void CopyIntoPositions(const Kind& kind, std::int64_t number, const Copied (&copied)[N]) {
+  sql::Statement update("Update ");
+  update.Name(kind.positionTable).Sql(" SET ");
+  bool first = true;
+  for (const Copied& c : copied) {
+    if (!first) update.Sql(", ");
+    first = false;
+    update.Name(Column(kind, c.position)).Sql(" = ");
+    if (c.text) update.Value(Txt(kind, c.header));
+    else update.Value(Num(kind, c.header));
+  }
+  update.Sql(" Where ").Name(Column(kind, "POSAUFTRAGSNUMMER")).Sql(" = ").Value(number);
+  Exec(kind, update);
+}
+
+// The step for each position of the document, on the tables through the position file's
+// range, on a server through the search file's rows (the key of each in the header's
+// position-key variable).
+void EachPosition(const Kind& kind, std::int64_t number, kv4::Procedure step) {
+  if (DatabaseIs("SQL")) {
+    SetCharField("v_datendatei", "SQL_SUCHDATEI");
+    const kvmod::DataFile& rows = kvlib::SQL_Suchdatei;
+    rows.SetBoolProperty("active", false);
+    rows.SetProperty("databasename", kind.positionFile.Property("databasename"));
+    sql::Statement select("Select * from ");
+    select.Name(kind.positionTable).Sql(" Where ").Name(Column(kind, "POSAUFTRAGSNUMMER")).Sql("= ").Value(number);
+    select.Sql(" order by ").Name(Column(kind, "POSNUMMER")).Sql(" ASC");
+    rows.SetProperty("sqlselect", select.c_str());
+    const Row row(kind, rows);
+    while (!rows.BoolProperty("eof")) {
+      SetCharField(Var(kind, "POSSCHLUESSEL").c_str(), row.Text("POSSCHLUESSEL").c_str());
+      Call(step);
+      rows.Order("Nächster");
+    }
+    rows.SetBoolProperty("active", false);
+  } else if (DatabaseIs("NOSQL")) {
+    SetCharField("v_datendatei", kind.positionFileName);
+    const kvmod::DataFile& rows = kind.positionFile;
+    if (!rows.BoolProperty("active")) rows.SetBoolProperty("active", true);
+    rows.SetIndexName(Column(kind, "POSAUFTRAGSNUMMER").c_str());
+    rows.SetProperty("range", "");
+    rows.SetProperty("range", (std::to_string(number) + " " + std::to_string(number)).c_str());
+    rows.Order("erster");
+    while (!rows.BoolProperty("eof")) {
+      Call(step);
+      rows.Order("Nächster");
+    }
+    rows.SetProperty("range", "");
+  }
+}
+
+// An empty week (and, for quotations, an empty commission percentage) of the row filled from
+// the header: written on the tables, one row's update on a server.
+void FillEmpty(const Kind& kind, const Row& row, const char* field, const char* header, bool whole) {
+  const double value = whole ? static_cast<double>(Whole(kind, header)) : Num(kind, header);
+  if (std::trunc(row.Value(field)) != 0 && whole) return;
+  if (!whole && row.Value(field) != 0) return;
+  if (DatabaseIs("NOSQL")) row.Put(field, value);
+  else if (DatabaseIs("SQL")) {
+    if (whole) UpdateRow(kind, field, static_cast<std::int64_t>(value));
+    else UpdateRow(kind, field, value);
+  }
+}
+
+// VAT class n (1 … 3) of the position's sum into the header's amount n.
+void AddVat(const Kind& kind, int vatClass, double sum) {
+  if (vatClass < 1 || vatClass > 3) return;
+  const std::string n = std::to_string(vatClass);
+  AddNum(kind, ("MWSTBETRAG" + n).c_str(), sum / 100 * Num(kind, ("MWST" + n).c_str()));
+}
+
+const Kind& Quotation() {
+  static const Kind kind{"AN_D_", "AN_POS", "AnfragePOS_Datei", kvlib::AnfragePOS_Datei, kvlib::AnfragePOS_Satz};
+  return kind;
+}
+const Kind& PurchaseOrder() {
+  static const Kind kind{"BE_D_", "BE_POS", "BestellPOS_Datei", kvlib::BestellPOS_Datei, kvlib::BestellPOS_Satz};
+  return kind;
+}
+
+constexpr Copied kQuotationCopied[] = {
+    {"POSKUNDENNUMMER", "KUNDENNUMMER", false}, {"POSDATUM", "DATUM", true},
+    {"POSVERTRETERNR", "VERTRETERNR", false},   {"POSVERTRETERNR2", "VERTRETERNR2", false},
+    {"POSVERTRETUNGSPROZ", "VERTRETUNGSPROZENTE", false}, {"POSPLZ", "PLZ", true},
+    {"POSBRANCHE", "POSBRANCHE", true}};
+constexpr Copied kPurchaseCopied[] = {
+    {"POSLIEFERANTENNUMMER", "LIEFERANTENNUMMER", false}, {"POSDATUM", "DATUM", true}, {"POSPLZ", "PLZ", true},
+    {"POSFORMULARNUMMER", "FORMULARNR", false},           {"POSFORMULARGRUPPE", "FORMULARGRUPPE", false}};
+
+// The quantity the prices of the row apply to, into the position's quantity and v_stueckzahl.
+double PricedQuantityOf(const Kind& kind, const Row& row) {
+  const int quantity = static_cast<int>(std::trunc(row.Value("POSSTUECKZAHL")));
+  SetNum(kind, "POSSTUECKZAHL", quantity);
+  const double priced = document::PricedQuantity(quantity, row.Text("POSPREISGRUPPE"));
+  SetFloatField("v_stueckzahl", priced);
+  return priced;
+}
+
+}  // namespace offers
+}  // namespace kvmod::totals
+
+using namespace kvmod::totals::offers;
+
+KV_PROCEDURE(gm_an_positionssummierung) {
+  const Kind& k = Quotation();
+  const Row row(k, GetCompPointer(GetCharField("v_datendatei")));
+  if (DatabaseIs("NOSQL")) CopyIntoRow(k, row, kQuotationCopied);
+  FillEmpty(k, row, "POSKW", "KW", true);
+  FillEmpty(k, row, "POSPROVISIONPROZENTE", "VERTRETERPROZENTE", false);
+  const double sum = row.Value("POSSUMME");
+  SetNum(k, "POSSUMME", sum);
+  AddNum(k, "SUMME", sum);
+  const double quantity = PricedQuantityOf(k, row);
+  SetNum(k, "POSEKPREIS", row.Value("POSEKPREIS"));
+  SetNum(k, "POSEKPREIS2", row.Value("POSEKPREIS2"));
+  SetFloatField("v_num2", GetFloatField("v_num2") + quantity * Num(k, "POSEKPREIS") + quantity * Num(k, "POSEKPREIS2"));
+  const std::string commission = row.Text("POSPROVISION");
+  SetCharField("an_d_posprovision", commission.c_str());
+  if (commission == "J") AddNum(k, "PROVISIONSSUMME", sum);
+  const int vatClass = static_cast<int>(std::trunc(row.Value("POSMWST")));
+  SetNum(k, "POSMWST", vatClass);
+  AddVat(k, vatClass, sum);
+  const std::string cashDiscount = row.Text("POSSKONTO");
+  SetCharField("an_d_posskonto", cashDiscount.c_str());
+  const double percent = GetFloatField("v_num1");
+  if (cashDiscount == "J" && percent > 0) {
+    const double d = sum / 100 * percent;
+    AddNum(k, "SKONTO", d);
+    if (vatClass == 0) AddNum(k, "SKONTOBRUTTO", d);
+    else if (vatClass >= 1 && vatClass <= 3)
+      AddNum(k, "SKONTOBRUTTO", d + d / 100 * Num(k, ("MWST" + std::to_string(vatClass)).c_str()));
+  }
+  return 0;
+}
+
+KV_PROCEDURE(gm_an_summe) {
+  const Kind& k = Quotation();
+  const double callersNum1 = GetFloatField("v_num1");
+  const double callersNum2 = GetFloatField("v_num2");
+  SetFloatField("v_num1", kvmod::document::CashDiscountPercent(Txt(k, "ZAHLUNGSBEDINGUNGEN")));
+  for (const char* total : {"SUMME", "BRUTTOSUMME", "MWSTBETRAG1", "MWSTBETRAG2", "MWSTBETRAG3", "SKONTO", "SKONTOBRUTTO",
+                            "PROVISIONSSUMME"})
+    SetNum(k, total, 0);
+  SetFloatField("v_num2", 0);
+  if (Num(k, "SKONTOABZUG") < 1) SetNum(k, "SKONTOABZUG", 0);
+  k.positionRecord.Order("BedienelementeAbschalten");
+  const std::int64_t number = Whole(k, "NUMMER");
+  EachPosition(k, number, gm_an_positionssummierung);
+  if (DatabaseIs("SQL")) CopyIntoPositions(k, number, kQuotationCopied);
+  k.positionRecord.Order("LöscheFeldInhalte");
+  k.positionRecord.Order("BedienelementeAnschalten");
+  for (const char* vat : {"MWSTBETRAG1", "MWSTBETRAG2", "MWSTBETRAG3"}) RoundNum(k, vat);
+  SetNum(k, "BRUTTOSUMME", Num(k, "SUMME") + Num(k, "MWSTBETRAG1") + Num(k, "MWSTBETRAG2") + Num(k, "MWSTBETRAG3"));
+  // The cost takes the rate as it stands: a rate of 0 gives a cost of 0.
+  const double cost = GetFloatField("v_num2");
+  if (cost > 0) SetNum(k, "EKSUMME", Rounded(cost * Num(k, "WAEHRUNGSKURS")));
+  if (Num(k, "WAEHRUNGSKURS") == 0) SetNum(k, "WAEHRUNGSKURS", 1);
+  const double rate = Num(k, "WAEHRUNGSKURS");
+  const int form = static_cast<int>(Whole(k, "FORMULARNR"));
+  const double sign = form == 12 || form == 13 ? -1 : 1;
+  for (const char* amount : {"BRUTTOSUMME", "SUMME", "MWSTBETRAG1", "MWSTBETRAG2", "MWSTBETRAG3"})
+    SetNum(k, amount, Num(k, amount) * rate * sign);
+  for (const char* amount : {"MWSTBETRAG1", "MWSTBETRAG2", "MWSTBETRAG3", "BRUTTOSUMME", "SUMME"}) RoundNum(k, amount);
+  SetFloatField("v_num1", callersNum1);
+  SetFloatField("v_num2", callersNum2);
+  return 0;
+}
+
+KV_PROCEDURE(gm_be_positionssummierung) {
+  const Kind& k = PurchaseOrder();
+  const Row row(k, GetCompPointer(GetCharField("v_datendatei")));
+  if (DatabaseIs("NOSQL")) CopyIntoRow(k, row, kPurchaseCopied);
+  FillEmpty(k, row, "POSKW", "KW", true);
+  const double sum = row.Value("POSSUMME");
+  SetNum(k, "POSSUMME", sum);
+  AddNum(k, "SUMME", sum);
+  const int vatClass = static_cast<int>(std::trunc(row.Value("POSMWST")));
+  SetNum(k, "POSMWST", vatClass);
+  AddVat(k, vatClass, sum);
+  const double quantity = PricedQuantityOf(k, row);
+  SetNum(k, "POSVKPREIS", row.Value("POSVKPREIS"));
+  AddNum(k, "VKSUMME", quantity * Num(k, "POSVKPREIS"));
+  return 0;
+}
+
+KV_PROCEDURE(gm_be_summe) {
+  const Kind& k = PurchaseOrder();
+  for (const char* total : {"VKSUMME", "SUMME", "BRUTTOSUMME", "MWSTBETRAG1", "MWSTBETRAG2", "MWSTBETRAG3"})
+    SetNum(k, total, 0);
+  k.positionRecord.Order("BedienelementeAbschalten");
+  const std::int64_t number = Whole(k, "NUMMER");
+  EachPosition(k, number, gm_be_positionssummierung);
+  if (DatabaseIs("SQL")) CopyIntoPositions(k, number, kPurchaseCopied);
+  k.positionRecord.Order("BedienelementeAnschalten");
+  k.positionRecord.Order("LöscheFeldInhalte");
+  SetNum(k, "BRUTTOSUMME", Num(k, "SUMME") + Num(k, "MWSTBETRAG1") + Num(k, "MWSTBETRAG2") + Num(k, "MWSTBETRAG3"));
+  if (Num(k, "WAEHRUNGSKURS") == 0) SetNum(k, "WAEHRUNGSKURS", 1);
+  const double rate = Num(k, "WAEHRUNGSKURS");
+  for (const char* amount : {"BRUTTOSUMME", "SUMME", "MWSTBETRAG1", "MWSTBETRAG2", "MWSTBETRAG3", "VKSUMME"}) {
+    SetNum(k, amount, Num(k, amount) * rate);
+    RoundNum(k, amount);
+  }
+  return 0;
+}
