@@ -32,8 +32,12 @@ class DocumentPrint : public kvtest::CardProgram {
     Write("DATEN/FA-ZAL-D.TAB", "30 Tage netto\r\n");
     Write("DATEN/FA-VER-D.TAB", "frei Haus\r\n");
     Write("DATEN/FA_UEB_D.TAB", "Ihr Auftrag\r\n");
-    AddProtab(3, "PROTAB_HAUPTZAEHLER, PROTAB_ZAHL1, PROTAB_ZAHL2, PROTAB_EINSTELLUNGEN",
-              {db::Value::Int(815), db::Value::Float(19), db::Value::Float(7), db::Value::Text(Letters({}))});
+    // One print of each kind (copies settings 3 to 6).
+    AddProtab(3,
+              "PROTAB_HAUPTZAEHLER, PROTAB_ZAHL1, PROTAB_ZAHL2, PROTAB_EINSTELLUNGEN, PROTAB_ZAHL3, PROTAB_ZAHL4, "
+              "PROTAB_ZAHL5, PROTAB_ZAHL6",
+              {db::Value::Int(815), db::Value::Float(19), db::Value::Float(7), db::Value::Text(Letters({})),
+               db::Value::Float(1), db::Value::Float(1), db::Value::Float(1), db::Value::Float(1)});
     // The head's blocks apart: the address at 40/100, the date block at 450/100.
     AddProtab(5, "PROTAB_ZAHL1, PROTAB_ZAHL2, PROTAB_ZAHL3, PROTAB_ZAHL4, PROTAB_TEXT9",
               {db::Value::Float(40), db::Value::Float(100), db::Value::Float(450), db::Value::Float(100),
@@ -164,7 +168,7 @@ TEST_P(DocumentPrint, EachKindPrintsItsModelsInOrder) {
   ASSERT_EQ(run.status, 0) << run.errors << run.output;
   EXPECT_EQ(Titles(PrintedPages()),
             (std::vector<std::string>{"Rechnung Nr.: 820", "Lieferschein Nr.: 820", "Auftragsbest\xE4tigung Nr.: 821",
-                                      "Lieferschein Nr.: 821", "Angebot Nr.: 822", "Lieferschein Nr.: 823",
+                                      "Lieferschein Nr.: 821", "Angebot Nr.: 822", "Musterlieferschein Nr.: 823",
                                       "Abhollieferschein Nr.: 823"}));
   for (int number : {820, 821, 822, 823}) EXPECT_EQ(Status(number), "N") << number;
 }
@@ -210,7 +214,7 @@ TEST_P(DocumentPrint, DocumentsInTheirLanguages) {
                "v\xF3\xF3r 04.01.2027"));
   const std::vector<std::string> german = PageWith(pages, "Rechnung Nr.: 833");
   EXPECT_THAT(german, Contains("30 Tage netto"));
-  EXPECT_THAT(german, Contains("Wir danken f\xFCr Ihren Auftrag."));
+  EXPECT_THAT(german, Contains("Vielen Dank f\xFCr Ihren Auftrag."));
   const std::vector<std::string> withoutVat = PageWith(pages, "Order Confirmation No: 834");
   EXPECT_THAT(withoutVat, Contains("All prices are quoted in EUR/pc or unit indicated."));
   EXPECT_THAT(withoutVat, Not(Contains(::testing::StartsWith("Delivery to"))));
@@ -265,7 +269,7 @@ TEST_P(DocumentPrint, FaxAndMailGoToTheirDevicesProgram) {
   EXPECT_EQ(
       SentLines(Read("sent.log")),
       (std::vector<std::string>{"fax|0221 4711|<pdf>",
-                                "mail|--subject|Auftragsbest\xC3\xA4tigung Nr. 841|--attach|<pdf>|info@meier.de"}));
+                                "mail|--subject|Angebot Nr. 841|--attach|<pdf>|info@meier.de"}));
   EXPECT_EQ(Titles(PrintedPages()), (std::vector<std::string>{"Auftragsbest\xE4tigung Nr.: 840", "Angebot Nr.: 841"}));
   const std::vector<std::string> faxPages = kvtest::PdfPages(root + "/sent-fax.pdf", true);
   ASSERT_FALSE(faxPages.empty());

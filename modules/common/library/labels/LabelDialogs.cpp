@@ -2,6 +2,7 @@
 // with its three address searches; the start procedures of the label, sticker, list, card and
 // picture-file forms do nothing.
 #include "library/LibraryHandles.h"
+#include "library/ProtabRow.h"
 #include "library/labels/LabelRules.h"
 #include "startup/Procedure.h"
 
