@@ -55,8 +55,10 @@ class DocumentPrint : public kvtest::CardProgram {
     Db().ExecSql("UPDATE PROTAB SET PROTAB_EINSTELLUNGEN = ? WHERE PROTAB_NUMMER = 3", {db::Value::Text(Letters(on))});
   }
 
-  // A stored document of two positions; columns and values after the common ones.
-  void AddDocument(int number, int kind, const std::string& columns, const std::string& values) {
+  // A stored document of two positions (or of positions, see AddPosition); columns and values
+  // after the common ones.
+  void AddDocument(int number, int kind, const std::string& columns, const std::string& values,
+                   bool twoPositions = true) {
     Db().ExecSql(
         "INSERT INTO FA_DATEI (FA_D_NUMMER, FA_D_FORMULARNR, FA_D_FORMULARGRUPPE, FA_D_DATUM, FA_D_KUNDENNUMMER, "
         "FA_D_NAME, FA_D_STRASSE, FA_D_PLZ, FA_D_ORT, FA_D_SUMME, FA_D_BRUTTOSUMME, FA_D_SKONTOBRUTTO, "
@@ -65,6 +67,7 @@ class DocumentPrint : public kvtest::CardProgram {
         (kind == 10 ? "4" : "2") +
         ", '03.12.2026', 4711, 'Meier KG', 'Ringstr. 5', '50667', 'Köln', 100, 119, 2.38, 'EUR', 1, 'J', 2" + values +
         ")");
+    if (!twoPositions) return;
     for (int pos : {1, 2})
       Db().ExecSql(
           "INSERT INTO FA_POS (FA_D_POSSCHLUESSEL, FA_D_POSAUFTRAGSNUMMER, FA_D_POSNUMMER, "
@@ -72,6 +75,27 @@ class DocumentPrint : public kvtest::CardProgram {
           {db::Value::Text(std::to_string(number) + "/" + std::to_string(pos) + "Z"), db::Value::Int(number),
            db::Value::Int(pos), db::Value::Text("ART-" + std::to_string(pos)), db::Value::Float(pos * 5),
            db::Value::Float(10), db::Value::Float(pos * 50)});
+  }
+
+  // A position of the document: article "ART-<pos>", quantity, price and line sum, and columns
+  // with SQL values after them.
+  void AddPosition(int number, int pos, double quantity, double price, const std::string& columns = "",
+                   const std::string& values = "") {
+    Db().ExecSql(
+        "INSERT INTO FA_POS (FA_D_POSSCHLUESSEL, FA_D_POSAUFTRAGSNUMMER, FA_D_POSNUMMER, FA_D_POSARTIKELNUMMER, "
+        "FA_D_POSSTUECKZAHL, FA_D_POSPREIS, FA_D_POSSUMME" +
+        columns + ") VALUES ('" + std::to_string(number) + "/" + std::to_string(pos) + "Z', " + std::to_string(number) +
+        ", " + std::to_string(pos) + ", 'ART-" + std::to_string(pos) + "', " + Decimal(quantity) + ", " +
+        Decimal(price) + ", " + Decimal(quantity * price) + values + ")");
+  }
+  static std::string Decimal(double value) {
+    std::ostringstream text;
+    text << value;
+    return text.str();
+  }
+  void SetCopies(const char* field, int copies) {
+    Db().ExecSql(std::string("UPDATE PROTAB SET ") + field + " = " + std::to_string(copies) +
+                 " WHERE PROTAB_NUMMER = 3");
   }
 
   // The card reads each document and prints it (Drucken) or previews it; every question
@@ -275,6 +299,249 @@ TEST_P(DocumentPrint, FaxAndMailGoToTheirDevicesProgram) {
   ASSERT_FALSE(faxPages.empty());
   EXPECT_THAT(kvtest::PdfPageLines(faxPages[0]), Contains(::testing::HasSubstr("0221 4711@@NR 0221 4711")));
   EXPECT_FALSE(kvtest::PdfPages(root + "/sent-mail.pdf", true).empty());
+}
+
+// Whether a line of the page holds the text.
+bool Shows(const std::vector<std::string>& page, const std::string& text) {
+  for (const std::string& line : page)
+    if (line.find(text) != std::string::npos) return true;
+  return false;
+}
+
+// The pages whose lines hold the title, in the order printed.
+std::vector<std::vector<std::string>> PagesWith(const std::vector<std::vector<std::string>>& pages,
+                                                const std::string& title) {
+  std::vector<std::vector<std::string>> found;
+  for (const auto& page : pages)
+    if (Shows(page, title)) found.push_back(page);
+  return found;
+}
+
+// Times the run's output holds the text.
+int Count(const std::string& output, const std::string& text) {
+  int count = 0;
+  for (std::size_t at = output.find(text); at != std::string::npos; at = output.find(text, at + 1)) ++count;
+  return count;
+}
+
+// A document printed and what one of its pages must and must not show.
+struct Expected {
+  std::string title;
+  std::vector<std::string> shown;
+  std::vector<std::string> notShown;
+};
+
+void ExpectPages(const std::vector<std::vector<std::string>>& pages, const std::vector<Expected>& table) {
+  for (const Expected& e : table) {
+    SCOPED_TRACE(e.title);
+    const std::vector<std::string> page = PageWith(pages, e.title);
+    ASSERT_FALSE(page.empty()) << "no page titled " << e.title;
+    for (const std::string& text : e.shown) EXPECT_TRUE(Shows(page, text)) << text;
+    for (const std::string& text : e.notShown) EXPECT_FALSE(Shows(page, text)) << text;
+  }
+}
+
+// Invoices: a foreign currency at rate 2 prints its totals divided by it and one VAT rate
+// only; the credit note's signs, title and VAT identification on a domestic postcode; the
+// booking number before the number; the prepayment title; discounts 10, 5 and 2 over two
+// lines, 2.567 cut to one decimal, gross prices with the line's rate; a third VAT rate prints
+// its own net and VAT lines.
+TEST_P(DocumentPrint, InvoicesPrintTheirTotalsTitlesAndLines) {
+  SKIP_WITHOUT_CUPS();
+  SetLetters({18});
+  const std::string totals =
+      ", FA_D_MWST1, FA_D_MWST2, FA_D_MWST3, FA_D_MWSTBETRAG1, FA_D_MWSTBETRAG2, FA_D_MWSTBETRAG3, FA_D_IDENTNR";
+  AddDocument(850, 3, totals + ", FA_D_BUCHUNGSNUMMER", ", 19, 7, 0, 38, 0, 0, 'DE111', 0");
+  Db().ExecSql("UPDATE FA_DATEI SET FA_D_WAEHRUNGSKURS = 2, FA_D_BRUTTOSUMME = 200, FA_D_SUMME = 168 WHERE "
+               "FA_D_NUMMER = 850");
+  AddDocument(851, 12, totals + ", FA_D_BUCHUNGSNUMMER", ", 19, 7, 0, 19, 0, 0, 'DE222', 815");
+  AddDocument(123, 3, totals + ", FA_D_BUCHUNGSNUMMER", ", 19, 7, 0, 19, 0, 0, '', 815");
+  AddDocument(853, 3, totals + ", FA_D_STATUSVORGANG", ", 19, 7, 0, 19, 0, 0, '', 'wartet auf Vorkasse'");
+  AddDocument(854, 3, totals, ", 19, 7, 0, 19, 0, 0, ''", false);
+  AddPosition(854, 1, 3, 10, ", FA_D_POSMWST, FA_D_POSRABATT, FA_D_POSRABATT2, FA_D_POSRABATT3", ", 1, 10, 5, 2");
+  AddPosition(854, 2, 1, 4, ", FA_D_POSMWST, FA_D_POSRABATT", ", 1, 2.567");
+  AddDocument(855, 3, totals, ", 19, 7, 5, 19, 7, 5, ''", false);
+  AddPosition(855, 1, 1, 100, ", FA_D_POSMWST", ", 1");
+  AddPosition(855, 2, 1, 100, ", FA_D_POSMWST", ", 2");
+  AddPosition(855, 3, 1, 100, ", FA_D_POSMWST", ", 3");
+  const std::string gross = "set var fa_d_nummer 854\nclick fa_kartei___fa_b_lesen\nset var v_ausgabe Drucken\n"
+                            "set var v_wahlbruttoausgabe Wahr\nraise fa_kartei___fa_ml_druck_vorgang Click\n";
+  const kvtest::ProgramRun run =
+      Run(PrintSteps(850) + PrintSteps(851) + PrintSteps(123) + PrintSteps(853) + gross + PrintSteps(855));
+  ASSERT_EQ(run.status, 0) << run.errors << run.output;
+  const auto pages = PrintedPages();
+  ASSERT_EQ(pages.size(), 6u) << run.output;
+  ExpectPages(pages, {
+                         {"Rechnung Nr.: 850", {"Bruttobetrag EUR 100,00", "19,00 % Mwstbetrag 19,00"},
+                          {"7,00 % Mwstbetrag", "DE111"}},
+                         {"Gutschrift Nr.: 851", {"-119,00", "-100,00", "DE222"}, {"Vielen Dank"}},
+                         {"Rechnung Nr.: 815/123", {"Vielen Dank f\xFCr Ihren Auftrag."}, {}},
+                         {"Vorkasse-Rechnung Nr.: 853", {}, {}},
+                         {"Rechnung Nr.: 854", {"11,90", "35,70", "10,0 5,0", "2,0", "2,5", "4,76"}, {"30,00"}},
+                         {"Rechnung Nr.: 855",
+                          {"19,00 % Mwstbetrag 19,00", "7,00 % Mwstbetrag 7,00", "5,00 % Mwstbetrag 5,00",
+                           "Nettobetrag 100,00"},
+                          {}},
+                     });
+}
+
+// Three copies of an invoice: the clerk line first, then "1. Kopie" and "2. Kopie", all on
+// the printer of the first print, chosen once; the representative's number on the first
+// page of each, "Seite: 2" on the second page of a long document instead.
+TEST_P(DocumentPrint, CopiesGoToTheFirstPrintsPrinterAndTheFirstPageCarriesTheRepresentative) {
+  SKIP_WITHOUT_CUPS();
+  SetLetters({35});
+  SetCopies("PROTAB_ZAHL4", 3);
+  AddDocument(860, 3, ", FA_D_VERTRETERNR", ", 7", false);
+  for (int pos = 1; pos <= 60; ++pos) AddPosition(860, pos, 1, 2);
+  const kvtest::ProgramRun run = Run(PrintSteps(860));
+  ASSERT_EQ(run.status, 0) << run.errors << run.output;
+  EXPECT_EQ(Count(run.output, "input Drucken"), 1) << run.output;
+  const auto pages = PrintedPages();
+  const auto printed = PagesWith(pages, "Rechnung Nr.: 860");
+  // Each copy's pages: its first with the representative's number, then "Seite: 2" on.
+  std::vector<std::vector<std::string>> firsts;
+  int expectedPage = 0;
+  for (const auto& page : printed) {
+    if (Shows(page, "Vertreter-Nr.: 7")) {
+      EXPECT_FALSE(Shows(page, "Seite:"));
+      firsts.push_back(page);
+      expectedPage = 2;
+      continue;
+    }
+    EXPECT_TRUE(Shows(page, "Seite: " + std::to_string(expectedPage++)));
+  }
+  ASSERT_EQ(firsts.size(), 3u) << run.output;
+  EXPECT_GT(printed.size(), 3u);
+  EXPECT_FALSE(Shows(firsts[0], "Kopie"));
+  EXPECT_TRUE(Shows(firsts[1], "1. Kopie"));
+  EXPECT_TRUE(Shows(firsts[2], "2. Kopie"));
+}
+
+// Order confirmations: lines with weeks 12 and 14 print their own week under the delivery
+// heading and no delivery line; equal weeks keep the order's delivery line; a fixed date wins;
+// letter 56 prints the totals, with a third rate's line.
+TEST_P(DocumentPrint, ConfirmationsPrintTheirWeeksAndTotals) {
+  SKIP_WITHOUT_CUPS();
+  SetLetters({56});
+  const std::string week = ", FA_D_KW, FA_D_FIXTERMIN, FA_D_MWSTBETRAG1, FA_D_MWSTBETRAG2, FA_D_MWSTBETRAG3, "
+                           "FA_D_MWST1, FA_D_MWST2, FA_D_MWST3";
+  AddDocument(870, 1, week, ", 0, '', 19, 0, 0, 19, 7, 0", false);
+  AddPosition(870, 1, 1, 10, ", FA_D_POSKW", ", 12");
+  AddPosition(870, 2, 1, 10, ", FA_D_POSKW", ", 14");
+  AddDocument(871, 1, week, ", 20, '', 19, 0, 0, 19, 7, 0", false);
+  AddPosition(871, 1, 1, 10, ", FA_D_POSKW", ", 12");
+  AddPosition(871, 2, 1, 10, ", FA_D_POSKW", ", 12");
+  AddPosition(871, 3, 1, 10, ", FA_D_POSKW", ", 0");
+  AddDocument(872, 1, week, ", 20, '24.12.2026', 19, 0, 0, 19, 7, 0", false);
+  AddPosition(872, 1, 1, 10, ", FA_D_POSKW", ", 12");
+  AddPosition(872, 2, 1, 10, ", FA_D_POSKW", ", 14");
+  AddDocument(873, 1, week, ", 0, '', 19, 7, 5, 19, 7, 5");
+  const kvtest::ProgramRun run = Run(PrintSteps(870) + PrintSteps(871) + PrintSteps(872) + PrintSteps(873));
+  ASSERT_EQ(run.status, 0) << run.errors << run.output;
+  const auto pages = PrintedPages();
+  ExpectPages(pages, {
+                         {"Auftragsbest\xE4tigung Nr.: 870",
+                          {"ca. 12. KW", "ca. 14. KW", "Preis Lieferung", "Bruttobetrag EUR 119,00"},
+                          {"Lieferung erfolgt"}},
+                         {"Auftragsbest\xE4tigung Nr.: 871", {"Lieferung erfolgt ca. 20. KW abgehend"}, {"ca. 12. KW"}},
+                         {"Auftragsbest\xE4tigung Nr.: 872", {"Lieferung erfolgt fix zum 24.12.2026", "ca. 14. KW"}, {}},
+                         {"Auftragsbest\xE4tigung Nr.: 873", {"% Mwstbetrag 5,00", "% Mwstbetrag 7,00"}, {}},
+                     });
+}
+
+// Quotations: letter 7 tells the week as weeks after the order is settled, a fixed date wins;
+// the salutation prints on the first page; the languages' texts as they stand.
+TEST_P(DocumentPrint, QuotationsPrintTheirDeliveryTimeAndLanguages) {
+  SKIP_WITHOUT_CUPS();
+  SetLetters({7});
+  const std::string columns = ", FA_D_KW, FA_D_FIXTERMIN, FA_D_SPRACHE, FA_D_MWSTBETRAG1";
+  AddDocument(880, 10, columns, ", 6, '', 'Deutsch', 19");
+  AddDocument(881, 10, columns, ", 6, '', 'Englisch', 0");
+  AddDocument(882, 10, columns, ", 0, '01.02.2027', 'Französisch', 0");
+  AddDocument(883, 10, columns, ", 0, '', 'Niederlande', 0");
+  const kvtest::ProgramRun run = Run(PrintSteps(880) + PrintSteps(881) + PrintSteps(882) + PrintSteps(883));
+  ASSERT_EQ(run.status, 0) << run.errors << run.output;
+  const auto pages = PrintedPages();
+  ExpectPages(
+      pages,
+      {
+          {"Angebot Nr.: 880",
+           {"Lieferung erfolgt ca. 6 Wochen nach Auftragsklarheit.", "Sehr geehrte Damen und Herren,",
+            "Preise in EUR/St\xFC"
+            "ck oder angegebener Einheit, zzgl Mwst, vorbehaltlich unserer endg\xFCltigen Best\xE4tigung."},
+           {}},
+          {"Offer No: 881",
+           {"Lieferung erfolgt ca. 6 Wochen nach Auftragsklarheit.", "best regards,", "Client code: 4711"},
+           {}},
+          {"Offre No.: 882",
+           {"Lieferung erfolgt fix zum 01.02.2027", "nos salutions sin\xE0res.",
+            "Toux les prix s'entendent en EUR/pc. ou unit\xE9 indiqu\xE9"
+            "e \xE1 r\xE9serve de notre confirmation de commande."},
+           {}},
+          {"OFFERTE nr. 883", {"voorheboudend onze definitiefe bevesteging.", "met vriendelijke groeten."}, {}},
+      });
+}
+
+// Delivery notes: English, positions marked "N" left out (also at the end), the replacement
+// delivery with its pick-up note under letter 42, the packing list of form 2 under letter 58
+// after its confirmation without totals, the full-service note, the delivering head text.
+TEST_P(DocumentPrint, DeliveryNotesPrintTheirVariants) {
+  SKIP_WITHOUT_CUPS();
+  SetLetters({42, 58});
+  AddDocument(890, 9, ", FA_D_SPRACHE", ", 'Englisch'");
+  AddDocument(891, 9, ", FA_D_AUFTRAGVOM", ", 'Wir best\xE4tigen Ihnen die Ware'", false);
+  AddPosition(891, 1, 1, 10);
+  AddPosition(891, 2, 2, 10, ", FA_D_POSLIEFERSCHEIN", ", 'N'");
+  AddPosition(891, 3, 3, 10);
+  AddDocument(892, 9, ", FA_D_STATUSVORGANG", ", 'Ersatz'");
+  AddDocument(893, 2, ", FA_D_MWSTBETRAG1", ", 19");
+  AddDocument(894, 9, "", "", false);
+  AddPosition(894, 1, 1, 10);
+  AddPosition(894, 2, 2, 10, ", FA_D_POSLIEFERSCHEIN", ", 'N'");
+  AddDocument(895, 20, "", "");
+  const kvtest::ProgramRun run = Run(PrintSteps(890) + PrintSteps(891) + PrintSteps(892) + PrintSteps(893) +
+                                     PrintSteps(894) + PrintSteps(895));
+  ASSERT_EQ(run.status, 0) << run.errors << run.output;
+  const auto pages = PrintedPages();
+  EXPECT_EQ(Titles(pages), (std::vector<std::string>{"Delivery Note No: 890", "Lieferschein Nr.: 891",
+                                                     "Ersatzlieferung Nr.: 892", "Abhollieferschein Nr.: 892",
+                                                     "Auftragsbest\xE4tigung Nr.: 893", "Packzettel Nr.: 893",
+                                                     "Lieferschein Nr.: 894", "Lieferschein Nr.: FS-895"}));
+  ExpectPages(pages, {
+                         {"Delivery Note No: 890", {"Client code 4711", "All goods remain our property"}, {}},
+                         {"Lieferschein Nr.: 891", {"ART-1", "ART-3", "Wir liefern Ihnen die Ware"}, {"ART-2"}},
+                         {"Lieferschein Nr.: 894", {"ART-1"}, {"ART-2"}},
+                         {"Auftragsbest\xE4tigung Nr.: 893", {}, {"Bruttobetrag"}},
+                     });
+}
+
+// The works order: asked first, then the running order's positions numbered without the one
+// marked "N"; to the lists printer without a dialog; "Nein" prints nothing.
+TEST_P(DocumentPrint, TheWorksOrderNumbersItsPositions) {
+  SKIP_WITHOUT_CUPS();
+  AddDocument(900, 1, "", "", false);
+  Db().ExecSql("UPDATE FA_DATEI SET FA_D_FORMULARGRUPPE = 1 WHERE FA_D_NUMMER = 900");
+  AddPosition(900, 1, 1, 10, ", FA_D_POSBEZEICHNUNG", ", 'Teil A'");
+  AddPosition(900, 2, 2, 10, ", FA_D_POSBEZEICHNUNG, FA_D_POSLIEFERSCHEIN", ", 'Teil B', 'N'");
+  AddPosition(900, 3, 3, 10, ", FA_D_POSBEZEICHNUNG", ", 'Teil C'");
+  const std::string works = "set var fa_d_nummer 900\nclick fa_kartei___fa_b_lesen\nset var v_ausgabe Drucken\n";
+  const kvtest::ProgramRun run =
+      Run(works + "answer message Nein\nraise fa_kartei___fa_ml_werksauftrag1 Click\n" + works +
+          "set var v_druckkanal_listen Roh\nraise fa_kartei___fa_ml_werksauftrag1 Click\n");
+  ASSERT_EQ(run.status, 0) << run.errors << run.output;
+  EXPECT_EQ(Count(run.output, "M\xF6"
+                              "chten Sie einen Montageauftrag vom den angezeigten Vorgang Nr. 900 ausdrucken ?"),
+            2)
+      << run.output;
+  EXPECT_EQ(Count(run.output, "input Drucken"), 0) << run.output;
+  const auto pages = PrintedPages();
+  ASSERT_EQ(pages.size(), 1u) << run.output;
+  EXPECT_TRUE(Shows(pages[0], "Auftrag Nr. 900"));
+  EXPECT_TRUE(Shows(pages[0], "Position 1 1 Teil A"));
+  EXPECT_TRUE(Shows(pages[0], "Position 2 3 Teil C"));
+  EXPECT_FALSE(Shows(pages[0], "Teil B"));
+  EXPECT_TRUE(Shows(pages[0], "Kundennummer 4711"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, DocumentPrint, ::testing::Values("sqlite", "firebird"),
