@@ -544,6 +544,62 @@ TEST_P(DocumentPrint, TheWorksOrderNumbersItsPositions) {
   EXPECT_TRUE(Shows(pages[0], "Kundennummer 4711"));
 }
 
+// A job's attributes as the spool keeps them (its title among them).
+std::string JobAttributes(const kvtest::PrivateCups& cups, int job) {
+  return kvtest::ReadWholeFile(cups.Spool(job, 'c'));
+}
+
+// Fax and e-mail documents print once whatever the copies say and leave the recipient for the
+// devices in the clipboard and the job's title (the delivery note under letter 69 the second
+// address of the settings); the delivery note's lines in storage order with "_____", location
+// and week; the neutral note opens the sender dialog prefilled and prints that sender framed.
+TEST_P(DocumentPrint, SendingKindsPrintOnceAndTheNeutralNoteCarriesItsSender) {
+  SKIP_WITHOUT_CUPS();
+  InstallSendingDevices();
+  SetLetters({16, 21, 63, 69});
+  for (const char* copies : {"PROTAB_ZAHL3", "PROTAB_ZAHL5", "PROTAB_ZAHL6"}) SetCopies(copies, 3);
+  const std::string channel = ", FA_D_BRIEFFAX, FA_D_TELEFAX, FA_D_EMAIL, FA_D_KW, FA_D_SPRACHE";
+  AddDocument(910, 1, channel, ", 'eMail', '', 'info@meier.de', 0, 'Deutsch'");
+  AddDocument(911, 9, channel, ", 'eMail', '', 'info@meier.de', 22, 'Deutsch'", false);
+  AddPosition(911, 1, 4, 10, ", FA_D_POSSELEKTIONSKODE2", ", 'B-2'");
+  AddPosition(911, 2, 5, 10, ", FA_D_POSSELEKTIONSKODE2", ", 'A-1'");
+  AddDocument(912, 10, channel, ", 'Fax', '0221 1', '', 0, 'Deutsch'");
+  AddDocument(913, 9, channel, ", 'Brief', '0221 2', '', 0, 'Deutsch'");
+  const std::string clipboard = "dump prop definitionen___system clipboard\n";
+  const std::string neutral = "set var fa_d_nummer 913\nclick fa_kartei___fa_b_lesen\nset var v_ausgabe Drucken\n"
+                              "set var v_wahldialog1 Wahr\nraise fa_kartei___fa_ml_druck_vorgang Click\n"
+                              "dump var v_abs_name\ndump var v_abs_strasse\ndump var v_abs_plz_ort\n"
+                              "click gl_paket_fremdabsender___gl_fremdabsender_weiter\n";
+  const kvtest::ProgramRun run = Run("set var v_lf_emailadresse lager@firma.de\n" + PrintSteps(910) + clipboard +
+                                     PrintSteps(911) + clipboard + PrintSteps(912) + clipboard + neutral);
+  ASSERT_EQ(run.status, 0) << run.errors << run.output;
+  for (const char* clip : {"\xB5info@meier.de\xB5"
+                           "Auftragsbest\xE4tigung Nr. 910",
+                           "\xB5lager@firma.de\xB5Lieferschein Nr. 911", "0221 1"})
+    EXPECT_NE(run.output.find(std::string("prop definitionen___system clipboard = ") + clip + "\n"), std::string::npos)
+        << clip << run.output;
+  EXPECT_NE(run.output.find("var v_abs_name = Meier KG\nvar v_abs_strasse = Ringstr. 5\nvar v_abs_plz_ort = 50667 K\xF6ln\n"),
+            std::string::npos)
+      << run.output;
+  const auto pages = PrintedPages();
+  EXPECT_EQ(Titles(pages), (std::vector<std::string>{"Auftragsbest\xE4tigung Nr.: 910", "Lieferschein Nr.: 911",
+                                                     "Angebot Nr.: 912", "Lieferschein Nr.: 913",
+                                                     "Lieferschein Nr.: 913", "Lieferschein Nr.: 913"}));
+  EXPECT_NE(JobAttributes(cups, 1).find("info@meier.de"), std::string::npos);
+  EXPECT_EQ(JobAttributes(cups, 1).find("\xC2\xB5info@meier.de"), std::string::npos);
+  EXPECT_NE(JobAttributes(cups, 2).find("\xC2\xB5lager@firma.de"), std::string::npos);
+  EXPECT_NE(JobAttributes(cups, 3).find("0221 1"), std::string::npos);
+  const std::vector<std::string> note = PageWith(pages, "Lieferschein Nr.: 911");
+  std::vector<std::string> lines;
+  for (const std::string& line : note)
+    if (line.find("ART-") != std::string::npos) lines.push_back(line);
+  EXPECT_EQ(lines, (std::vector<std::string>{"_____ ART-2 A-1 22. KW", "_____ ART-1 B-2 22. KW"}));
+  ExpectPages(pages, {{"Lieferschein Nr.: 913",
+                       {"Meier KG", "Ringstr. 5", "50667 K\xF6ln", "Mit freundlichen Gr\xFC\xDF"
+                                                                   "en"},
+                       {"Ihre Kundennummer", "Die gelieferte Ware", "0221 2"}}});
+}
+
 INSTANTIATE_TEST_SUITE_P(Drivers, DocumentPrint, ::testing::Values("sqlite", "firebird"),
                          [](const auto& info) { return std::string(info.param); });
 
