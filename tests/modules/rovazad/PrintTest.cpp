@@ -600,6 +600,79 @@ TEST_P(DocumentPrint, SendingKindsPrintOnceAndTheNeutralNoteCarriesItsSender) {
                        {"Ihre Kundennummer", "Die gelieferte Ware", "0221 2"}}});
 }
 
+// Bad input prints all the same, without an error box: pictures missing, empty or damaged,
+// a customer-group code outside KUG1 to KUG5, a currency rate of 0 (read as 1), settings row 9
+// missing; the works order of a customer without a record shows the telephone the card held.
+TEST_P(DocumentPrint, BadInputPrintsWithoutAnErrorBox) {
+  SKIP_WITHOUT_CUPS();
+  Write("DATEN/LEER.BMP", "");
+  Write("DATEN/KUG2.BMP", "kein Bild");
+  Write("DATEN/FAX.BMP", std::string("BM\x00\x01", 4));
+  InstallSendingDevices();
+  const std::string columns = ", FA_D_CODE2, FA_D_BRIEFFAX, FA_D_TELEFAX";
+  AddDocument(930, 3, columns, ", 'KUG2', 'Brief', ''");
+  Db().ExecSql("UPDATE FA_DATEI SET FA_D_WAEHRUNGSKURS = 0 WHERE FA_D_NUMMER = 930");
+  AddDocument(931, 3, columns, ", 'KUG9', 'Brief', ''");
+  AddDocument(932, 1, columns, ", '', 'Fax', '0221 3'");
+  AddDocument(933, 9, columns, ", 'KUG2', 'Brief', ''");
+  AddDocument(934, 1, "", "");
+  Db().ExecSql("UPDATE FA_DATEI SET FA_D_FORMULARGRUPPE = 1, FA_D_KUNDENNUMMER = 999 WHERE FA_D_NUMMER = 934");
+  const kvtest::ProgramRun run =
+      Run(PrintSteps(930) + PrintSteps(931) + PrintSteps(932) + PrintSteps(933) +
+          "set var fa_d_nummer 934\nclick fa_kartei___fa_b_lesen\nset var v_ausgabe Drucken\n"
+          "set var ku_d_telefon 0221 555\nraise fa_kartei___fa_ml_werksauftrag1 Click\n");
+  ASSERT_EQ(run.status, 0) << run.errors << run.output;
+  EXPECT_EQ(run.output.find("error:"), std::string::npos) << run.output;
+  const auto pages = PrintedPages();
+  ExpectPages(pages, {{"Rechnung Nr.: 930", {"Bruttobetrag EUR 119,00"}, {}},
+                      {"Rechnung Nr.: 931", {}, {}},
+                      {"Auftragsbest\xE4tigung Nr.: 932", {}, {}},
+                      {"Lieferschein Nr.: 933", {}, {}},
+                      {"Auftrag Nr. 934", {"Telefon 0221 555"}, {}}});
+}
+
+// Page 1 of each form as a picture: an A4 page with the address block on the left and the
+// date block on the right of the letterhead, the title below them and the positions below
+// that; nothing drawn in the page's lower third of a short document but the foot.
+TEST_P(DocumentPrint, PageOneOfEachFormHasItsLayout) {
+  SKIP_WITHOUT_CUPS();
+  AddDocument(940, 3, "", "");
+  AddDocument(941, 1, "", "");
+  AddDocument(942, 10, "", "");
+  AddDocument(943, 9, "", "");
+  AddDocument(944, 1, "", "");
+  Db().ExecSql("UPDATE FA_DATEI SET FA_D_FORMULARGRUPPE = 1 WHERE FA_D_NUMMER = 944");
+  const kvtest::ProgramRun run =
+      Run(PrintSteps(940) + PrintSteps(941) + PrintSteps(942) + PrintSteps(943) +
+          "set var fa_d_nummer 944\nclick fa_kartei___fa_b_lesen\nset var v_ausgabe Drucken\n"
+          "raise fa_kartei___fa_ml_werksauftrag1 Click\n");
+  ASSERT_EQ(run.status, 0) << run.errors << run.output;
+  const std::vector<fs::path> jobs = cups.JobDocuments();
+  ASSERT_EQ(jobs.size(), 5u) << run.output;
+  // Ink in a part of the page, given in fractions of its width and height.
+  const auto ink = [](const kvtest::RgbImage& image, double x0, double x1, double y0, double y1) {
+    int dark = 0;
+    for (int y = static_cast<int>(y0 * image.height); y < static_cast<int>(y1 * image.height); ++y)
+      for (int x = static_cast<int>(x0 * image.width); x < static_cast<int>(x1 * image.width); ++x)
+        dark += image.Dark(x, y) ? 1 : 0;
+    return dark;
+  };
+  for (std::size_t j = 0; j < jobs.size(); ++j) {
+    const fs::path& job = jobs[j];
+    SCOPED_TRACE(job.string());
+    const kvtest::RgbImage page = kvtest::PdfPageImage(job, 1, 40);
+    // The works order's letterhead is shorter: its positions begin higher up.
+    const double positions = j + 1 == jobs.size() ? 0.245 : 0.30;
+    ASSERT_GT(page.width, 0);
+    EXPECT_NEAR(static_cast<double>(page.width) / page.height, 210.0 / 297.0, 0.01);
+    EXPECT_GT(ink(page, 0.0, 0.5, 0.08, 0.22), 0) << "address block";
+    EXPECT_GT(ink(page, 0.55, 1.0, 0.08, 0.16), 0) << "date block";
+    EXPECT_GT(ink(page, 0.0, 0.5, 0.20, 0.245), 0) << "title";
+    EXPECT_GT(ink(page, 0.0, 1.0, positions, 0.40), 0) << "positions";
+    EXPECT_EQ(ink(page, 0.0, 1.0, 0.62, 0.95), 0) << "empty lower third";
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Drivers, DocumentPrint, ::testing::Values("sqlite", "firebird"),
                          [](const auto& info) { return std::string(info.param); });
 
