@@ -1,15 +1,14 @@
 // The document report forms' shared steps (FormPrint.h) and the signature switch gl_sign_jn.
 #include "library/docprint/FormPrint.h"
 
-#include <cmath>
-#include <vector>
+#include <string>
+#include <unordered_map>
 
 #include "library/LibraryHandles.h"
 #include "library/Procedures.h"
 #include "library/ProtabRow.h"
 #include "library/docprint/DocPrintRules.h"
 #include "library/docprint/PrintProcedures.h"
-#include "library/labels/ReportControls.h"
 
 using namespace kvmod;
 
@@ -35,7 +34,18 @@ std::string Decimals(double value, kv4::Procedure cut) {
   return TextOf(GetCharField("v_zahltext"));
 }
 
-kv4::Component* Named(const char* control) { return GetCompPointer(control); }
+// The loaded form's controls by name, each looked up once while the form prints (a form
+// exists only then: the list is emptied when a form starts and when it returns).
+std::unordered_map<std::string, kv4::Component*>& Looked() {
+  static std::unordered_map<std::string, kv4::Component*> looked;
+  return looked;
+}
+
+kv4::Component* Named(const char* control) {
+  const auto [at, fresh] = Looked().try_emplace(control, nullptr);
+  if (fresh) at->second = GetCompPointer(control);
+  return at->second;
+}
 
 std::string Whole(long long n) { return std::to_string(n); }
 
@@ -51,18 +61,20 @@ bool LetterNo(int p) {
   return p >= 1 && static_cast<std::size_t>(p) <= letters.size() && letters[static_cast<std::size_t>(p) - 1] == 'N';
 }
 
-void Caption(const char* control, const std::string& text) { labels::SetCaption(control, text); }
-std::string CaptionOf(const char* control) { return labels::Caption(control); }
-void Show(const char* control, bool visible) { labels::SetVisible(control, visible); }
-void Top(const char* control, int top) { labels::SetTop(control, top); }
+void Caption(const char* control, const std::string& text) { SetProperty("caption", Named(control), text.c_str()); }
+std::string CaptionOf(const char* control) { return TextOf(GetProperty("caption", Named(control))); }
+void Show(const char* control, bool visible) { SetBoolProperty("visible", Named(control), visible ? 1 : 0); }
+void Top(const char* control, int top) { SetIntProperty("top", Named(control), top); }
 void PageText(const std::string& prefix) { SetProperty("text", Named("sys_seite"), prefix.c_str()); }
 
 RecordsKept::RecordsKept() {
+  Looked().clear();
   kvlib::Rovazad_Satz.Order("SchreibeStack");
   kvlib::RovazadPOS_Satz.Order("SchreibeStack");
 }
 
 RecordsKept::~RecordsKept() {
+  Looked().clear();
   kvlib::RovazadPOS_Satz.Order("LeseStack");
   kvlib::Rovazad_Satz.Order("LeseStack");
 }
