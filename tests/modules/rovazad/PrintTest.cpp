@@ -673,6 +673,38 @@ TEST_P(DocumentPrint, PageOneOfEachFormHasItsLayout) {
   }
 }
 
+// Descriptions of several lines print one below the other, the line's band growing to hold
+// them; page breaks keep the foot line on every page below the last line of the page.
+TEST_P(DocumentPrint, DescriptionsOfManyLinesGrowTheirLineAndKeepTheFoot) {
+  SKIP_WITHOUT_CUPS();
+  Db().ExecSql("UPDATE PROTAB SET PROTAB_TEXT9 = 'Bank: Sparkasse' WHERE PROTAB_NUMMER = 3");
+  AddDocument(950, 3, "", "", false);
+  const std::string newline = std::string(GetParam()) == "firebird" ? " || ascii_char(13) || ascii_char(10) || "
+                                                                     : " || char(13) || char(10) || ";
+  for (int pos = 1; pos <= 20; ++pos)
+    AddPosition(950, pos, 1, 2, ", FA_D_POSBEZEICHNUNG",
+                ", 'Teil " + std::to_string(pos) + "'" + newline + "'zweite Zeile'" + newline + "'dritte Zeile " +
+                    std::to_string(pos) + "'");
+  const kvtest::ProgramRun run = Run(PrintSteps(950));
+  ASSERT_EQ(run.status, 0) << run.errors << run.output;
+  const auto pages = PrintedPages();
+  ASSERT_GE(pages.size(), 2u) << run.output;
+  std::vector<std::string> descriptions;
+  for (const auto& page : pages) {
+    ASSERT_FALSE(page.empty());
+    EXPECT_EQ(page.back(), "Bank: Sparkasse");
+    for (const std::string& line : page)
+      if (line.find("Zeile") != std::string::npos || line.find("Teil ") != std::string::npos)
+        descriptions.push_back(line);
+  }
+  ASSERT_EQ(descriptions.size(), 60u);
+  EXPECT_TRUE(descriptions[0].find("Teil 1") != std::string::npos) << descriptions[0];
+  EXPECT_EQ(descriptions[1], "zweite Zeile");
+  EXPECT_EQ(descriptions[2], "dritte Zeile 1");
+  EXPECT_TRUE(descriptions[57].find("Teil 20") != std::string::npos) << descriptions[57];
+  EXPECT_EQ(descriptions[59], "dritte Zeile 20");
+}
+
 INSTANTIATE_TEST_SUITE_P(Drivers, DocumentPrint, ::testing::Values("sqlite", "firebird"),
                          [](const auto& info) { return std::string(info.param); });
 
