@@ -167,6 +167,13 @@ TEST_P(DocumentPrint, AnInvoiceWithItsPaymentSentencePrintsAndIsNoLongerWaiting)
   EXPECT_EQ(Status(816), "J");
 }
 
+// Times the run's output holds the text.
+int Count(const std::string& output, const std::string& text) {
+  int count = 0;
+  for (std::size_t at = output.find(text); at != std::string::npos; at = output.find(text, at + 1)) ++count;
+  return count;
+}
+
 // The first page's title of every job, in the order printed.
 std::vector<std::string> Titles(const std::vector<std::vector<std::string>>& pages) {
   std::vector<std::string> titles;
@@ -190,6 +197,8 @@ TEST_P(DocumentPrint, EachKindPrintsItsModelsInOrder) {
   AddDocument(823, 9, ", FA_D_STATUSVORGANG", ", 'Muster'");
   const kvtest::ProgramRun run = Run(PrintSteps(820) + PrintSteps(821) + PrintSteps(822) + PrintSteps(823));
   ASSERT_EQ(run.status, 0) << run.errors << run.output;
+  // The second document of a run and the pick-up copy go to the printer chosen for the first.
+  EXPECT_EQ(Count(run.output, "input Drucken"), 4) << run.output;
   EXPECT_EQ(Titles(PrintedPages()),
             (std::vector<std::string>{"Rechnung Nr.: 820", "Lieferschein Nr.: 820", "Auftragsbest\xE4tigung Nr.: 821",
                                       "Lieferschein Nr.: 821", "Angebot Nr.: 822", "Musterlieferschein Nr.: 823",
@@ -317,13 +326,6 @@ std::vector<std::vector<std::string>> PagesWith(const std::vector<std::vector<st
   return found;
 }
 
-// Times the run's output holds the text.
-int Count(const std::string& output, const std::string& text) {
-  int count = 0;
-  for (std::size_t at = output.find(text); at != std::string::npos; at = output.find(text, at + 1)) ++count;
-  return count;
-}
-
 // A document printed and what one of its pages must and must not show.
 struct Expected {
   std::string title;
@@ -336,8 +338,10 @@ void ExpectPages(const std::vector<std::vector<std::string>>& pages, const std::
     SCOPED_TRACE(e.title);
     const std::vector<std::string> page = PageWith(pages, e.title);
     ASSERT_FALSE(page.empty()) << "no page titled " << e.title;
-    for (const std::string& text : e.shown) EXPECT_TRUE(Shows(page, text)) << text;
-    for (const std::string& text : e.notShown) EXPECT_FALSE(Shows(page, text)) << text;
+    std::string lines;
+    for (const std::string& line : page) lines += line + "\n";
+    for (const std::string& text : e.shown) EXPECT_TRUE(Shows(page, text)) << text << "\n" << lines;
+    for (const std::string& text : e.notShown) EXPECT_FALSE(Shows(page, text)) << text << "\n" << lines;
   }
 }
 
@@ -442,7 +446,8 @@ TEST_P(DocumentPrint, ConfirmationsPrintTheirWeeksAndTotals) {
   const auto pages = PrintedPages();
   ExpectPages(pages, {
                          {"Auftragsbest\xE4tigung Nr.: 870",
-                          {"ca. 12. KW", "ca. 14. KW", "Preis Lieferung", "Bruttobetrag EUR 119,00"},
+                          {"ca. 12. KW", "ca. 14. KW", "Preis Lieferung", "Bruttobetrag EUR 119,00",
+                           "19 % Mwstbetrag 19,00"},
                           {"Lieferung erfolgt"}},
                          {"Auftragsbest\xE4tigung Nr.: 871", {"Lieferung erfolgt ca. 20. KW abgehend"}, {"ca. 12. KW"}},
                          {"Auftragsbest\xE4tigung Nr.: 872", {"Lieferung erfolgt fix zum 24.12.2026", "ca. 14. KW"}, {}},
@@ -570,9 +575,12 @@ TEST_P(DocumentPrint, SendingKindsPrintOnceAndTheNeutralNoteCarriesItsSender) {
                               "set var v_wahldialog1 Wahr\nraise fa_kartei___fa_ml_druck_vorgang Click\n"
                               "dump var v_abs_name\ndump var v_abs_strasse\ndump var v_abs_plz_ort\n"
                               "click gl_paket_fremdabsender___gl_fremdabsender_weiter\n";
-  const kvtest::ProgramRun run = Run("set var v_lf_emailadresse lager@firma.de\n" + PrintSteps(910) + clipboard +
+  const kvtest::ProgramRun run = Run("set var v_lf_emailadresse lager@firma.de\nset var v_druckkanal_faxbogen Roh\n" +
+                                     PrintSteps(910) + clipboard +
                                      PrintSteps(911) + clipboard + PrintSteps(912) + clipboard + neutral);
   ASSERT_EQ(run.status, 0) << run.errors << run.output;
+  // The fax goes to the fax forms' printer without a dialog.
+  EXPECT_EQ(Count(run.output, "input Drucken"), 3) << run.output;
   for (const char* clip : {"\xB5info@meier.de\xB5"
                            "Auftragsbest\xE4tigung Nr. 910",
                            "\xB5lager@firma.de\xB5Lieferschein Nr. 911", "0221 1"})
@@ -703,6 +711,56 @@ TEST_P(DocumentPrint, DescriptionsOfManyLinesGrowTheirLineAndKeepTheFoot) {
   EXPECT_EQ(descriptions[2], "dritte Zeile 1");
   EXPECT_TRUE(descriptions[57].find("Teil 20") != std::string::npos) << descriptions[57];
   EXPECT_EQ(descriptions[59], "dritte Zeile 20");
+}
+
+// The representative's number on the first page stands in the page number's place, below the
+// customer-number line; under letter 34 at the clerk line's height above it, the clerk line of
+// the first print empty.
+TEST_P(DocumentPrint, TheRepresentativesNumberTakesTheClerkLinesPlaceUnderLetter34) {
+  SKIP_WITHOUT_CUPS();
+  const auto lineOf = [](const std::vector<std::string>& page, const std::string& text) {
+    for (std::size_t i = 0; i < page.size(); ++i)
+      if (page[i].find(text) != std::string::npos) return static_cast<int>(i);
+    return -1;
+  };
+  SetLetters({35});
+  AddDocument(960, 10, ", FA_D_VERTRETERNR", ", 7");
+  AddDocument(961, 10, ", FA_D_VERTRETERNR", ", 7");
+  kvtest::ProgramRun run = Run(PrintSteps(960));
+  ASSERT_EQ(run.status, 0) << run.errors << run.output;
+  SetLetters({34, 35});
+  run = Run(PrintSteps(961));
+  ASSERT_EQ(run.status, 0) << run.errors << run.output;
+  const auto pages = PrintedPages();
+  const std::vector<std::string> plain = PageWith(pages, "Angebot Nr.: 960");
+  const std::vector<std::string> moved = PageWith(pages, "Angebot Nr.: 961");
+  ASSERT_FALSE(plain.empty());
+  ASSERT_FALSE(moved.empty());
+  EXPECT_GT(lineOf(plain, "Vertreter-Nr.: 7"), lineOf(plain, "Ihre Kundennummer: 4711"));
+  EXPECT_GE(lineOf(moved, "Vertreter-Nr.: 7"), 0);
+  EXPECT_LT(lineOf(moved, "Vertreter-Nr.: 7"), lineOf(moved, "Ihre Kundennummer: 4711"));
+}
+
+// What a form changes on the card's document stays its own: the invoice of form 4 drops the
+// attention line under letter 20, its delivery note keeps it. Letter 60 addresses a
+// confirmation to the shipping address the print choice asks for, the ordering customer in the
+// shipping line whatever the language.
+TEST_P(DocumentPrint, AFormsChangesStayItsOwnAndTheConfirmationGoesToTheShippingAddress) {
+  SKIP_WITHOUT_CUPS();
+  SetLetters({20, 60});
+  AddDocument(970, 4, ", FA_D_ZUHAENDEN", ", 'Herrn Schulz'");
+  const std::string shipping = ", FA_D_SPRACHE, FA_D_VERSANDNAME, FA_D_VERSANDSTRASSE, FA_D_VERSANDPLZ, FA_D_VERSANDORT";
+  AddDocument(971, 1, shipping, ", 'Englisch', 'Lager S\xFC" "d', 'Hof 2', '1010', 'Wien'");
+  const kvtest::ProgramRun run =
+      Run(PrintSteps(970) +
+          "set var fa_d_nummer 971\nclick fa_kartei___fa_b_lesen\nset var v_ausgabe Drucken\n"
+          "set var v_wahldialog1 Wahr\nraise fa_kartei___fa_ml_druck_vorgang Click\n");
+  ASSERT_EQ(run.status, 0) << run.errors << run.output;
+  const auto pages = PrintedPages();
+  ExpectPages(pages, {{"Rechnung Nr.: 970", {}, {"Herrn Schulz"}},
+                      {"Lieferschein Nr.: 970", {"Herrn Schulz"}, {}},
+                      {"Order Confirmation No: 971", {"Lager S\xFC" "d", "Hof 2", "4711: Meier KG , Ringstr. 5, 50667 K\xF6ln"},
+                       {"Delivery to"}}});
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, DocumentPrint, ::testing::Values("sqlite", "firebird"),
