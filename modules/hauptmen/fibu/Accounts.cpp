@@ -74,7 +74,7 @@ void Run(const Export& e) {
   }
   rows.SetBoolProperty("active", false);
   const std::string local = Var("v_aliaslokal");
-  SaveLines(kvlib::V_Textliste, lines, local + e.file);
+  SaveLines(lines, local + e.file);
   Refused((e.doneStart + local + e.shownFile + " \xFC" "bergeben...").c_str());
   kvlib::GL_NA_Fenster.SetVisible(false);
   hauptmenue.gauge1.SetVisible(false);

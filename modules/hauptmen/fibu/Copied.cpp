@@ -63,7 +63,7 @@ void CopiedTransfer(const CopiedProfile& profile, LineBuilder build, bool disabl
     build(*posting, lines);
     for (std::size_t i = first; i < lines.size(); ++i) lines[i] = InCodePage(lines[i], codePage);
   }
-  SaveLines(*profile.list, lines, Var("v_alias") + profile.file);
+  SaveLines(lines, Var("v_alias") + profile.file);
   if (!MarkTransferred(read, number)) return;
   CopyToTarget(profile);
   kvlib::GL_NA_Fenster.SetVisible(false);

@@ -112,9 +112,9 @@ void Transfer() {
     AddLines(*posting, lines);
   }
   const std::string alias = Var("v_alias");
-  SaveLines(kvlib::V_Memo, lines, alias + "DATEV.ASC");
-  SaveLines(kvlib::V_Memo, EingabeIni(alias, Header()), alias + "EINGABE.INI");
-  SaveLines(kvlib::V_Memo, AusgabeIni(Var("protab_text2")), alias + "AUSGABE.INI");
+  SaveLines(lines, alias + "DATEV.ASC");
+  SaveLines(EingabeIni(alias, Header()), alias + "EINGABE.INI");
+  SaveLines(AusgabeIni(Var("protab_text2")), alias + "AUSGABE.INI");
   if (!MarkTransferred(read, number)) return;
   DiskTransfer();
   kvlib::GL_NA_Fenster.SetVisible(false);

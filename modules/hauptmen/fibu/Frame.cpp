@@ -231,7 +231,8 @@ std::string InCodePage(const std::string& line, const std::string& codePage) {
   return Text(kvlib::TextManager.Property("text"));
 }
 
-void SaveLines(const Control& list, const std::vector<std::string>& lines, const std::string& file) {
+void SaveLines(const std::vector<std::string>& lines, const std::string& file) {
+  const Control& list = kvlib::V_Textliste;
   list.Order("leeren");
   for (const std::string& line : lines) list.SetProperty("newitem", line.c_str());
   list.Order(("SichereDatei " + file).c_str());

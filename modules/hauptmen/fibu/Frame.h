@@ -68,8 +68,9 @@ bool MarkTransferred(const std::vector<std::string>& keys, const std::string& nu
 
 // The line in the OEM code page when the setting is "ASCII" (the string manager's AnsiInOem).
 std::string InCodePage(const std::string& line, const std::string& codePage);
-// The lines through the list control into the file (each followed by CR LF, replaced).
-void SaveLines(const kvmod::Control& list, const std::vector<std::string>& lines, const std::string& file);
+// The lines through the text list into the file (each followed by CR LF, replaced). Not
+// through the memo: it writes its whole text into its variable at every line it is given.
+void SaveLines(const std::vector<std::string>& lines, const std::string& file);
 
 // Fields of interface row n into the variables of the same names (texts through FieldText,
 // numbers through FieldValue); a missing row reads them empty.

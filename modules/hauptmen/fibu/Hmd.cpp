@@ -99,7 +99,7 @@ void Transfer() {
   const std::string local = Var("v_aliaslokal");
   if (!WriteRecords(local + "FBASC.HIA", records)) return;
   if (!MarkTransferred(read, number)) return;
-  SaveLines(kvlib::V_Memo, HmdBatch(local, target), local + "\\TEMP.BAT");
+  SaveLines(HmdBatch(local, target), local + "\\TEMP.BAT");
   if (!Copied(local + "FBASC.HIA", target + "FBASC.HIA")) return;
   Refused(("Buchungsdaten wurden in die Datei " + target + "FBASC.HIA \xFC" "bergeben.").c_str());
   kvlib::GL_NA_Fenster.SetVisible(false);

@@ -143,6 +143,31 @@ TEST_P(ArticleProgram, TheStockListsPrintOnTheListPrinter) {
     EXPECT_TRUE(has(part)) << part << "\n" << run.output;
 }
 
+// The components' demand of the running orders on paper: each component's summed quantity
+// (X-1 26, Y-1 14) with its description, read back from the job's PDF.
+TEST_P(ArticleProgram, TheComponentDemandPrintsOnTheListPrinter) {
+  kvtest::PrivateCups cups;
+  if (!cups.Start()) GTEST_SKIP() << "no private cupsd (cups-daemon)";
+  PrepareTables("rohteilbedarf");
+  const kvtest::ProgramRun run =
+      RunCase("set text ak_kartei___ak_d_nummer A-1\nset var v_druckkanal_listen Buero\nset var v_ausgabe Drucken\n"
+              "click ak_kartei___ak_b_lesen\nraise ak_kartei___ak_ml_auftragsbestand_rohteil_v Click\n"
+              "click PreviewForm___SBPrint\nclick PreviewForm___SBDone\n");
+  ASSERT_EQ(run.status, 0) << run.errors << run.output;
+  std::vector<std::string> lines;
+  for (const fs::path& job : cups.JobDocuments())
+    for (const std::string& page : kvtest::PdfPages(job, true))
+      for (const std::string& line : kvtest::PdfPageLines(page)) lines.push_back(line);
+  const auto lineWith = [&](const std::string& a, const std::string& b) {
+    for (const std::string& line : lines)
+      if (line.find(a) != std::string::npos && line.find(b) != std::string::npos) return true;
+    return false;
+  };
+  EXPECT_TRUE(lineWith("X-1", "26")) << run.output;
+  EXPECT_TRUE(lineWith("Y-1", "14")) << run.output;
+  EXPECT_TRUE(lineWith("Rohteil X", "")) << run.output;
+}
+
 // AB-1 and AB1 share the picture AB1.BMP: deleting one of them keeps it for the other, and
 // deleting the last one removes it.
 TEST_P(ArticleProgram, ADeleteKeepsAPictureAnotherArticleShares) {
