@@ -611,6 +611,7 @@ TEST_P(DocumentPrint, SendingKindsPrintOnceAndTheNeutralNoteCarriesItsSender) {
 // Bad input prints all the same, without an error box: pictures missing, empty or damaged,
 // a customer-group code outside KUG1 to KUG5, a currency rate of 0 (read as 1), settings row 9
 // missing; the works order of a customer without a record shows the telephone the card held.
+// Only an unknown output word stops, with the report's error.
 TEST_P(DocumentPrint, BadInputPrintsWithoutAnErrorBox) {
   SKIP_WITHOUT_CUPS();
   Write("DATEN/LEER.BMP", "");
@@ -628,9 +629,13 @@ TEST_P(DocumentPrint, BadInputPrintsWithoutAnErrorBox) {
   const kvtest::ProgramRun run =
       Run(PrintSteps(930) + PrintSteps(931) + PrintSteps(932) + PrintSteps(933) +
           "set var fa_d_nummer 934\nclick fa_kartei___fa_b_lesen\nset var v_ausgabe Drucken\n"
-          "set var ku_d_telefon 0221 555\nraise fa_kartei___fa_ml_werksauftrag1 Click\n");
+          "set var ku_d_telefon 0221 555\nraise fa_kartei___fa_ml_werksauftrag1 Click\n"
+          // An output word the report does not know: the report's own error, nothing printed.
+          "set var fa_d_nummer 931\nclick fa_kartei___fa_b_lesen\nset var v_ausgabe Faxen\n"
+          "raise fa_kartei___fa_ml_druck_vorgang Click\n");
   ASSERT_EQ(run.status, 0) << run.errors << run.output;
-  EXPECT_EQ(run.output.find("error:"), std::string::npos) << run.output;
+  EXPECT_EQ(Count(run.output, "error:"), 1) << run.output;
+  EXPECT_EQ(Count(run.output, "error: Befehl unbekannt"), 1) << run.output;
   const auto pages = PrintedPages();
   ExpectPages(pages, {{"Rechnung Nr.: 930", {"Bruttobetrag EUR 119,00"}, {}},
                       {"Rechnung Nr.: 931", {}, {}},
