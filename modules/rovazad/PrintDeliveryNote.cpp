@@ -110,12 +110,6 @@ void NeutralSender() {
   if (FieldText("fa_d_sprache") == "Deutsch") Caption("t_mfg", "Mit freundlichen Grüßen");
 }
 
-void ArticleLabels() {
-  if (!v_wahl4) return;
-  if (kv4::Procedure labels = GetFuncPointer("fa_artikeletikett")) Call(labels);
-  v_wahl4 = false;
-}
-
 void Print() {
   RecordsKept kept;
   const bool pickUp = v_druckzaehler == kvmod::docprint::kPickUpCopy;

@@ -41,13 +41,6 @@ void Texts(const QuotationTexts& t, bool german) {
   Caption("t_artikelzeile", LetterNo(3) ? t.columnsNoTotal : t.columns);
 }
 
-// Articles' labels after the print, where the program has them.
-void ArticleLabels() {
-  if (!v_wahl4) return;
-  if (kv4::Procedure labels = GetFuncPointer("fa_artikeletikett")) Call(labels);
-  v_wahl4 = false;
-}
-
 void Print() {
   RecordsKept kept;
   Call(fa_erlaubt);

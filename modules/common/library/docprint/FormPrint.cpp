@@ -236,6 +236,12 @@ void RunPrints(const Prints& p) {
   }
 }
 
+void ArticleLabels() {
+  if (GetBoolField("v_wahl4") != 1) return;
+  if (kv4::Procedure labels = GetFuncPointer("fa_artikeletikett")) Call(labels);
+  SetBoolField("v_wahl4", 0);
+}
+
 void PositionLine() {
   Show("sys_seite", true);
   Show("ta_vertreter", false);

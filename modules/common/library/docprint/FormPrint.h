@@ -79,6 +79,10 @@ void SignaturePicture();
 void PrepareSending(kv4::Component* report, const std::string& address, const std::string& subject,
                     bool titleMarked);
 
+// The article labels of the document after its prints when the print choice asked for them
+// (v_wahl4, then false), where the program has the label run.
+void ArticleLabels();
+
 // The prints of one document.
 struct Prints {
   enum class Printer { Letterhead, ByKind, Lists };
