@@ -1,6 +1,5 @@
 // The card's entries whose program part this version does not have yet: each passes its
-// rights check first, as it will then, and says so. The status journal asks for its status
-// first.
+// rights check first, as it will then, and says so.
 #include "Rovazad.h"
 #include "kvjet/Rovazad.h"
 #include "library/Notices.h"
@@ -8,36 +7,6 @@
 #include "sdk/Globals.h"
 
 using namespace kvmod;
-
-namespace entries {
-
-// The status journal asks for its status already; the card shows its own status again after.
-// The status is emptied first, so that the dialog's close box counts as no choice.
-void StatusJournal() {
-  if (!kvlib::Permitted(109)) return;
-  Call(fa_erlaubt);
-  if (!v_erlaubt) return;
-  v_alpha5 = Rovazad_Satz["fa_d_statusvorgang"].Text();
-  Rovazad_Satz["fa_d_statusvorgang"].SetText("");
-  kvsystem.Order("Lade FA_StatusAuswahl");
-  FA_StatusAuswahl.Order("ExklusivAnzeigen");
-  kvsystem.Order("Lösche FA_StatusAuswahl");
-  if (!rovazad::Text(Rovazad_Satz["fa_d_statusvorgang"].Text()).empty()) kvlib::NotYetAvailable();
-  Rovazad_Satz["fa_d_statusvorgang"].SetText(v_alpha5.Get());
-  v_alpha5 = "";
-}
-
-}  // namespace entries
-
-KV_ON(fa_kartei, fa_ml_vorgangsstatus, Klick) {
-  entries::StatusJournal();
-  return 0;
-}
-
-KV_ON(fa_kartei, fa_ml_vorgangsstatus_v, Klick) {
-  entries::StatusJournal();
-  return 0;
-}
 
 #define FA_NOT_YET(control)            \
   KV_ON(fa_kartei, control, Klick) {   \
@@ -92,39 +61,6 @@ FA_NOT_YET(fa_ml_text3_mahnung)
 FA_NOT_YET(fa_ml_versandavisierungstexte)
 FA_NOT_YET(fa_ml_skontoanmahnungstexte)
 FA_NOT_YET(fa_ml_druckfreigabetexte)
-
-// Lists and journals.
-FA_NOT_YET_GUARDED(fa_ml_auftragsliste, 101)
-FA_NOT_YET_GUARDED(fa_ml_auftragslistevorschau, 101)
-FA_NOT_YET_GUARDED(fa_ml_rechungsbuch, 102)
-FA_NOT_YET_GUARDED(fa_ml_rechnungsbuch_v, 102)
-FA_NOT_YET_GUARDED(fa_ml_rechnungsbuch_dat_nr_v, 102)
-FA_NOT_YET_GUARDED(fa_ml_rechnungsausgang_kundenblock, 102)
-FA_NOT_YET_GUARDED(fa_ml_rohgewinn, 103)
-FA_NOT_YET_GUARDED(fa_ml_rohgewinn_v, 103)
-FA_NOT_YET_GUARDED(fa_ml_rechnungoffen, 104)
-FA_NOT_YET_GUARDED(fa_ml_rechnungoffen_v, 104)
-FA_NOT_YET_GUARDED(fa_ml_artikelx, 105)
-FA_NOT_YET_GUARDED(fa_ml_artikelx_v, 105)
-FA_NOT_YET_GUARDED(fa_ml_hitlisterohgewinn_d, 106)
-FA_NOT_YET_GUARDED(fa_ml_hitlisterohgewinn_v, 106)
-FA_NOT_YET_GUARDED(fa_ml_hitliste, 14)
-FA_NOT_YET_GUARDED(fa_ml_hitliste_v, 14)
-FA_NOT_YET_GUARDED(fa_ml_buchungsliste_v, 110)
-FA_NOT_YET_GUARDED(fa_ml_bildschirmjournal, 111)
-FA_NOT_YET(fa_ml_liefervorschlagsliste)
-FA_NOT_YET(fa_ml_liefervorschlagsliste_v)
-FA_NOT_YET_GUARDED(fa_ml_abinfoliste, 108)
-FA_NOT_YET_GUARDED(fa_ml_abinfoliste_v, 108)
-FA_NOT_YET(fa_ml_infoliste_v)
-FA_NOT_YET(fa_ml_infoliste_p)
-FA_NOT_YET_GUARDED(fa_ml_infoliste_vkek, 118)
-FA_NOT_YET(fa_ml_stuecklistenjournal)
-FA_NOT_YET(fa_ml_teillieferungsliste)
-FA_NOT_YET(fa_b_statusliste)
-FA_NOT_YET(fa_b_wvliste)
-FA_NOT_YET(fa_b_kwliste)
-FA_NOT_YET(fa_b_fixterminliste)
 
 // Representatives and commissions.
 FA_NOT_YET(fa_b_vertreter)

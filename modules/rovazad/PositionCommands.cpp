@@ -203,7 +203,7 @@ KV_ON(fa_kartei, fa_b_artikelspeichern, Klick) {
 }
 
 // The journal of subsidy and co-payment positions: right 119, the selection over the positions
-// of type "S"; its report is not part of this version yet.
+// of type "S", the statement in the preview.
 KV_ON(fa_kartei, fa_ml_subventionen_v, Klick) {
   if (!kvlib::Permitted(119)) return 0;
   Call(fa_erlaubt);
@@ -219,7 +219,10 @@ KV_ON(fa_kartei, fa_ml_subventionen_v, Klick) {
   Call(gl_start_selektion);
   if (SameText(v_ergebniss, "ABBRUCH") || SameText(v_ergebniss, "LEER")) return 0;
   v_drucker = "Vorschau";
-  kvlib::NotYetAvailable();
+  kvsystem.Order("Lade FA_SUBVENTIONSABRECHNUNG");
+  Call(fa_subventionsabrechnung);
+  FA_SUBVENTIONSABRECHNUNG.SetVisible(false);
+  kvsystem.Order("Lösche FA_SUBVENTIONSABRECHNUNG");
   Call(fa_neuesblatt);
   kvsystem.SetProperty("activeform", "FA_Kartei");
   kvsystem.Order("NachrichtenAbarbeiten");

@@ -76,6 +76,13 @@ KV_EXTERN_PROCEDURE(fa_sql_einlesen);
 KV_EXTERN_PROCEDURE(fa_nacheinlesen);
 KV_EXTERN_PROCEDURE(fa_nachrueckkehr);
 
+// The journals and reports of the lists menu (Journals.cpp, ArticleJournals.cpp).
+KV_EXTERN_PROCEDURE(fa_iliste);
+KV_EXTERN_PROCEDURE(fa_infopliste);
+KV_EXTERN_PROCEDURE(fa_ieliste);
+KV_EXTERN_PROCEDURE(fa_stuecklistenjournal);
+KV_EXTERN_PROCEDURE(fa_subventionsabrechnung);
+
 namespace rovazad {
 
 // The order area's row of PROTAB: settings letters and the document counter.

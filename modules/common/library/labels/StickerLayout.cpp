@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "library/LibraryHandles.h"
+#include "library/ProtabRow.h"
 #include "library/docprint/PrintProcedures.h"
 #include "library/labels/ReportControls.h"
 #include "startup/Procedure.h"
@@ -64,6 +65,7 @@ void ClearBinding(const char* control) {
 }  // namespace kvlib::labels
 
 using namespace kvlib::labels;
+using kvlib::TextOf;
 
 KV_PROCEDURE(gl_stand_paketadresse) {
   const bool landscape = kvmod::labels::StickerLandscape(LocalSettingsLines());
