@@ -21,9 +21,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using ::testing::Contains;
 using ::testing::HasSubstr;
-using ::testing::Not;
 
 class Journals : public kvtest::CardProgram {
 protected:
@@ -156,7 +154,7 @@ std::string Joined(const std::vector<std::string>& lines) {
 // the next block and the last block's in the summary; the booking journal pays group 3 only
 // (2,38 gross discount of 2 net); the open items net and gross; the gross profit 400,00 with
 // 66,67 and 40,00; the order-confirmation journal with its sum column. Run twice, the
-// invoice journal prints the same.
+// invoice journal prints the same, and so by date and number.
 TEST_P(Journals, EveryDocumentJournalPrintsItsRowsAndTotals) {
   SKIP_WITHOUT_CUPS();
   const std::string invoices = "raise fa_kartei___fa_ml_rechungsbuch Click\n" + Selection();
@@ -168,7 +166,10 @@ TEST_P(Journals, EveryDocumentJournalPrintsItsRowsAndTotals) {
       "answer message Nein\nraise fa_kartei___fa_ml_rechnungoffen Click\n" +
       "raise fa_kartei___fa_ml_rohgewinn Click\n" + Selection() +
       "raise fa_kartei___fa_ml_abinfoliste Click\n" +
-      "answer message Nein\nraise fa_kartei___fa_ml_auftragsliste Click\n" + Selection());
+      "answer message Nein\nraise fa_kartei___fa_ml_auftragsliste Click\n" + Selection() +
+      "raise fa_kartei___fa_ml_rechnungsbuch_dat_nr_v Click\ndump prop gl_sqlselektion___gl_cb1_sortierung Enabled\n"
+      "dump prop gl_sqlselektion___gl_cb1_reihenfolge Enabled\n" + Selection() + Preview() +
+      "dump var v_sortorder\n");
   const std::string invoiceJournal =
       "Rechnungsausgangsbuch Datum: - Seite: 1\nNr. Datum Kunde Name Brutto Netto MwSt 1 MwSt 2\n"
       "1002 03.03.2026 100 Anna 1190,00 1000,00 190,00 0,00\n1003 04.03.2026 200 Bernd 238,00 200,00 38,00 0,00\n"
@@ -203,9 +204,14 @@ TEST_P(Journals, EveryDocumentJournalPrintsItsRowsAndTotals) {
                 "1003 04.03.2026 200 Bernd 5\n1004 05.03.2026 200 Bernd 19\n1005 06.03.2026 200 Bernd 9 10,00\n"
                 "1006 07.03.2026 300 Carla 3 300,00\n1007 08.03.2026 300 Carla 12 100,00 100,00\n"
                 "1008 09.03.2026 400 Dora 10\n1009 10.03.2026 400 Dora 9 20,00 20,00\n"
-                "Gesamtsummen: (EUR) 100,00 1430,00 1120,00 0,00\n9 Vorg\xE4nge\n")
+                "Gesamtsummen: (EUR) 100,00 1430,00 1120,00 0,00\n9 Vorg\xE4nge\n" + invoiceJournal)
       << transcript;
-  // The user's print-field row keeps the last list's values: the last document's and the totals.
+  // By date and number: the sort boxes locked while the dialog is open, the sort used up.
+  EXPECT_THAT(transcript, HasSubstr("prop gl_sqlselektion___gl_cb1_sortierung Enabled = False\n"
+                                    "prop gl_sqlselektion___gl_cb1_reihenfolge Enabled = False\n"));
+  EXPECT_THAT(transcript, HasSubstr("var v_sortorder = \n"));
+  // The user's print-field row keeps the last list's values (the invoice journal's, which asks no
+  // question): the last document's and the totals.
   db::QueryCursor row(*session, "LOCALDB");
   row.SetSql("SELECT PR_FELDINDEX, PR_ALPHA1, PR_WAEHRUNG2, PR_WAEHRUNG3, PR_WAEHRUNG5, PR_WAEHRUNG6, PR_WAEHRUNG7 "
              "FROM PR_FELD");
@@ -216,7 +222,7 @@ TEST_P(Journals, EveryDocumentJournalPrintsItsRowsAndTotals) {
     for (int i = 2; i < row.FieldCount(); ++i) text += "|" + std::to_string(static_cast<int>(row.Field(i).AsFloat()));
     rows.push_back(text);
   }
-  EXPECT_EQ(rows, (std::vector<std::string>{"2|Nettobetr\xE4ge|20|20|100|1430|1120"}));
+  EXPECT_EQ(rows, (std::vector<std::string>{"2||100|19|1875|1600|268"}));
 }
 
 // The article recipients in gross: the closing line stepped over, the dollar position at its
@@ -265,6 +271,27 @@ TEST_P(Journals, PositionReportsAndScreenSums) {
       << transcript;
   // The proposal's variant is used up by its run.
   EXPECT_THAT(transcript, HasSubstr("var v_alpha1 = \n"));
+}
+
+// Bad amounts in the booking journal: a document of net 0 with a cash discount divides by
+// nothing (its gross discount is 0), and an amount above 21,000,000 is not rounded.
+TEST_P(Journals, BookingJournalOfNetZeroAndHugeAmounts) {
+  SKIP_WITHOUT_CUPS();
+  Db().ExecSql("DELETE FROM FA_DATEI");
+  Db().ExecSql("INSERT INTO FA_DATEI (FA_D_NUMMER, FA_D_FORMULARNR, FA_D_FORMULARGRUPPE, FA_D_DATUM, FA_D_NAME, "
+               "FA_D_SUMME, FA_D_BRUTTOSUMME, FA_D_SKONTOABZUG) VALUES (2001, 3, 3, '01.03.2026', 'Null', 0, 0, 5)");
+  Db().ExecSql("INSERT INTO FA_DATEI (FA_D_NUMMER, FA_D_FORMULARNR, FA_D_FORMULARGRUPPE, FA_D_DATUM, FA_D_NAME, "
+               "FA_D_SUMME, FA_D_BRUTTOSUMME, FA_D_SKONTOABZUG) VALUES (2002, 3, 3, '02.03.2026', 'Gross', "
+               "25000000.125, 29750000.125, 0)");
+  const std::vector<std::string> lines =
+      Printed("raise fa_kartei___fa_ml_buchungsliste_v Click\n" + Selection() + Preview());
+  // The huge amount's text is cut after two decimals, not rounded (,125 stays ,12).
+  EXPECT_EQ(Joined(lines),
+            "Buchungsjournal Datum: - Seite: 1\nNr. Datum Name Brutto MwSt 1 MwSt 2 Skonto Zahlung Anzahlung Bank\n"
+            "2001 01.03.2026 Null 0,00 0,00 0,00 0,00 0,00 0,00 0\n"
+            "2002 02.03.2026 Gross 29750000,12 0,00 0,00 0,0029750000,12 0,00 0\n"
+            "Betr\xE4ge in EUR ! 29750000,12 0,00 0,00 0,0029750000,12 0,00\n2 Vorg\xE4nge\n")
+      << transcript;
 }
 
 // The search lists from a card whose dates are empty: the follow-up date becomes today and the
