@@ -1,6 +1,6 @@
 // A letter and a fax to a contact's private address: the mail-merge line of the contact's
 // private data (the department and attention columns one blank, no customer number) in
-// Brief.STD or Fax.STD of the local directory, the private fax number on the clipboard, and
+// Brief.STD or FAX.STD of the local directory, the private fax number on the clipboard, and
 // the word processor started on its template.
 #include <string>
 
@@ -50,6 +50,6 @@ KV_ON(ku_kartei, ku_b_partner_briefdruck, Klick) {
 }
 
 KV_ON(ku_kartei, ku_b_partner_faxdruck, Klick) {
-  PrivateLetter(" Keine Privat-Adresse vorhanden, Telefaxdruck abgebrochen....", "Fax.STD", "Fax.");
+  PrivateLetter(" Keine Privat-Adresse vorhanden, Telefaxdruck abgebrochen....", "FAX.STD", "FAX.");
   return 0;
 }

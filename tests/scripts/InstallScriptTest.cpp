@@ -69,7 +69,7 @@ TEST_F(InstallScript, MakesAFreshInstallationOnceAndThenRenewsOnlyTheProgramFile
   ASSERT_EQ(first.status, 0) << first.errors;
   EXPECT_EQ(ReadAll(tov / "TOV.INI"),
             "SHARE_DIR=C:\\TOVDATEN\r\nLOCAL_DIR=C:\\TOVLOKAL\r\nWINWORD_DIR=C:\\TOVDATEN\\OEFFNER.EXE\r\n"
-            "DATABASE=NOSQL-PARADOX\r\nALIASSHARE=TOVDATEN\r\nALIASLOKAL=TOVLOKAL\r\nDOKUMENT_EXT=DOC\r\nWAEHRUNG=EUR\r\n");
+            "DATABASE=NOSQL-PARADOX\r\nALIASSHARE=TOVDATEN\r\nALIASLOKAL=TOVLOKAL\r\nDOKUMENT_EXT=ODT\r\nWAEHRUNG=EUR\r\n");
   EXPECT_EQ(fs::status(tov).permissions() & fs::perms::all, fs::perms::owner_all);
   for (const char* dir : {"TOVDATEN", "TOVLOKAL", "windows"}) EXPECT_TRUE(fs::is_directory(tov / dir)) << dir;
   EXPECT_EQ(std::vector<fs::path>(fs::directory_iterator(scratch.Path()), fs::directory_iterator()),

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -12,10 +13,19 @@
 
 namespace kvtest {
 
+// KV_CASES=<prefix> runs only the cases whose names begin with it, KV_CASES=<name>$ only that
+// one (while working on them).
 inline std::vector<std::string> GoldenCaseNames(const std::filesystem::path& dir) {
   std::vector<std::string> names;
-  for (const auto& file : std::filesystem::directory_iterator(dir))
-    if (file.path().extension() == ".script") names.push_back(file.path().stem().string());
+  const char* only = std::getenv("KV_CASES");
+  std::string prefix = only != nullptr ? only : "";
+  const bool exact = !prefix.empty() && prefix.back() == '$';
+  if (exact) prefix.pop_back();
+  for (const auto& file : std::filesystem::directory_iterator(dir)) {
+    const std::string name = file.path().stem().string();
+    if (file.path().extension() == ".script" && (exact ? name == prefix : name.rfind(prefix, 0) == 0))
+      names.push_back(name);
+  }
   std::sort(names.begin(), names.end());
   return names;
 }

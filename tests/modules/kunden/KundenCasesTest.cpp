@@ -11,7 +11,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "base/Cp1252.h"
 #include "db/Database.h"
@@ -21,6 +23,8 @@
 #include "support/CapturedImage.h"
 #include "support/CardProgram.h"
 #include "support/GoldenCases.h"
+#include "support/PdfTools.h"
+#include "support/PrivateCups.h"
 #include "support/ProgramRun.h"
 #include "support/SmallBitmap.h"
 
@@ -54,6 +58,12 @@ protected:
                  {"PA_FAMIL.TAB", "ledig\r\nverheiratet\r\n"},
                  {"PA_FUNKT.TAB", "Einkauf\r\nGeschäftsführung\r\n"}};
     for (const auto& list : lists) Write(std::string("DATEN/") + list.file, list.lines);
+    // A case that sets v_winwordpfad to C:\WORD\WINWORD.EXE starts this stub, which records its
+    // arguments in WORDARGS.TXT (one a line).
+    Write("word.sh", "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"" + root + "/args.tmp\"\nmv \"" +
+                         root + "/args.tmp\" \"" + root + "/WORDARGS.TXT\"\n");
+    fs::permissions(root + "/word.sh", fs::perms::owner_all);
+    Write("kvwin32.cfg", "[PROGRAMS]\nWINWORD.EXE=" + root + "/word.sh\n");
   }
 
   void PrepareTables(const std::string& name) {
@@ -68,15 +78,53 @@ protected:
   }
 
   kvtest::ProgramRun RunCase(const std::string& script) { return RunThroughMenu("hm_b_kunden", script); }
+
+  // The files named in cases/<name>.files (paths in the installation, one a line), read after
+  // the run byte for byte: "file <path>", then the bytes with each CR shown as "<CR>" (and the
+  // installation's directory as "<INST>").
+  // Every case writes its own: a file left by an earlier case is gone first.
+  void RemoveListedFiles(const fs::path& cases, const std::string& name) const {
+    std::ifstream list(cases / (name + ".files"));
+    for (std::string path; std::getline(list, path);)
+      if (!path.empty()) fs::remove(root + "/" + (path.rfind("await ", 0) == 0 ? path.substr(6) : path));
+  }
+
+  std::string WrittenFiles(const fs::path& cases, const std::string& name) const {
+    std::ifstream list(cases / (name + ".files"));
+    std::string out, path;
+    while (std::getline(list, path)) {
+      if (path.empty()) continue;
+      // "await <path>": a file an outside program writes after the run's step.
+      if (path.rfind("await ", 0) == 0) {
+        path.erase(0, 6);
+        kvtest::AwaitFile(root + "/" + path, std::chrono::seconds(20));
+      }
+      if (!fs::exists(root + "/" + path)) {
+        out += "file " + path + " fehlt\n";
+        continue;
+      }
+      out += "file " + path + "\n";
+      std::string bytes = Read(path);
+      // The scratch installation's directory differs from run to run.
+      for (std::size_t at; (at = bytes.find(root)) != std::string::npos;) bytes.replace(at, root.size(), "<INST>");
+      for (char c : bytes) out += c == '\r' ? std::string("<CR>") : std::string(1, c);
+    }
+    return out;
+  }
 };
 
 TEST_P(CustomerProgram, EveryCaseLeavesItsTranscript) {
   const fs::path cases(KV_KUNDEN_CASES);
   RunEveryCase(
-      cases, [&](const std::string& name) { PrepareTables(name); },
+      cases,
+      [&](const std::string& name) {
+        PrepareTables(name);
+        RemoveListedFiles(cases, name);
+      },
       [&](const std::string& name) {
         kvtest::ProgramRun run = RunCase(kvtest::ReadExpected((cases / (name + ".script")).string()));
         run.output += QueryRows(cases, name);
+        run.output += WrittenFiles(cases, name);
         return run;
       });
 }
@@ -137,7 +185,7 @@ TEST_P(CustomerProgram, APrivateLetterWritesItsDataFileAndStartsTheWordProcessor
             "Name;Abteilung;zuH\xE4nden;Strasse;PLZ;Ort;Briefanrede;Telefax-Nummer;Telefon-Nummer;Datum;Kundennummer;"
             "Sachbearbeiter;Sachbearbeiter e-mail;Geburtstag;Umsatz;Feld1;Feld2\r\n"
             "; ; ;Gartenweg 2;50999;K\xF6ln;Liebe Renate,;0221/78;0221/77;01.12.2026;;Erika Muster, ;;03.04.1970;1234,5;A1;B2\r\n");
-  EXPECT_FALSE(fs::exists(root + "/LOKAL/Fax.STD"));
+  EXPECT_FALSE(fs::exists(root + "/LOKAL/FAX.STD"));
   ASSERT_TRUE(kvtest::AwaitInFolder(root, [&] { return fs::exists(root + "/argv.txt"); }));
   // The launcher hands the document over as a path of this machine.
   EXPECT_EQ(Read("argv.txt"), root + "/LOKAL/Brief.DOT\n");
@@ -318,3 +366,59 @@ INSTANTIATE_TEST_SUITE_P(Drivers, CustomerProgram, ::testing::Values("sqlite", "
                          [](const auto& info) { return std::string(info.param); });
 
 }  // namespace
+
+// Labels, a parcel sticker and the envelope of the card address printed on a queue of a
+// cupsd of the test's own, read back from the jobs' PDFs: labels with the letter head's
+// person first ("Herrn Wolf" above the firm), the sticker of an English customer on its P.O.
+// box, the envelope with the street and the person first; the card keeps its name and letter
+// head throughout.
+TEST_P(CustomerProgram, LabelsStickersAndTheEnvelopePrintTheCardAddress) {
+  kvtest::PrivateCups cups;
+  if (!cups.Start()) GTEST_SKIP() << "no private cupsd (cups-daemon)";
+  PrepareTables("");
+  Db().ExecSql("INSERT INTO KU_DATEI (KU_D_NUMMER, KU_D_SUCHKODE, KU_D_NAME, KU_D_ABTEILUNG, KU_D_STRASSE, KU_D_PLZ, "
+               "KU_D_ORT, KU_D_SPRACHE, KU_D_PLZPOSTFACH, KU_D_POSTFACHNR) VALUES (4711, 'MEIER', 'Meier GmbH', "
+               "'Einkauf', 'Ringstr. 5', '50667', 'K\xF6ln', 'Englisch', '50600', '12')");
+  const std::string count = "set text gl_druckanzahl___v_druckzaehler 2\nraise gl_druckanzahl___v_druckzaehler Exit\n";
+  const kvtest::ProgramRun run = RunCase(
+      "set var v_ausgabe Drucken\nset var v_druckkanal_etiketten Buero\nset var v_druckkanal_aufkleber Buero\n"
+      "set var v_wahl3 Falsch\nset text ku_kartei___ku_d_nummer 4711\nraise ku_kartei___ku_d_nummer Enter\n"
+      "click ku_kartei___ku_b_lesen\nset text ku_kartei___ku_cb_briefkopf z. Hd. Herr Wolf\n"
+      "raise ku_kartei___ku_ml_etikettendruck Click\n" + count +
+      "set var v_wahl1 Wahr\nclick gl_druckanzahl___gl_b_druckanzahl_weiter\n"
+      "set var v_wahl1 Falsch\nanswer message Nein\nclick ku_kartei___ku_b_paket\nset var v_wahl2 Wahr\n"
+      "click gl_druckanzahl___gl_b_druckanzahl_weiter\n"
+      "set var v_wahl1 Wahr\nanswer message Nein\nraise ku_kartei___ku_ml_briefadresse_quer Click\n"
+      "dump var ku_d_name\ndump var ku_d_abteilung\ndump prop ku_kartei___ku_cb_briefkopf Text\n");
+  ASSERT_EQ(run.status, 0) << run.errors << run.output;
+  EXPECT_EQ(run.output, "message Best\xE4tigen: Soll der Paketaufkleber mit Grafik ausgedruckt werden ? -> Nein\n"
+                        "message Best\xE4tigen: Soll der Paketaufkleber mit Grafik ausgedruckt werden ? -> Nein\n"
+                        "var ku_d_name = Meier GmbH\nvar ku_d_abteilung = Einkauf\n"
+                        "prop ku_kartei___ku_cb_briefkopf Text = z. Hd. Herr Wolf\n");
+  const std::vector<std::filesystem::path> jobs = cups.JobDocuments();
+  ASSERT_EQ(jobs.size(), 3u) << run.errors;
+  const auto lines = [](const std::filesystem::path& job) {
+    std::vector<std::string> all;
+    for (const std::string& page : kvtest::PdfPages(job, true))
+      for (const std::string& line : kvtest::PdfPageLines(page)) all.push_back(line);
+    return all;
+  };
+  const auto has = [](const std::vector<std::string>& in, const std::string& part) {
+    return std::any_of(in.begin(), in.end(), [&](const std::string& l) { return l.find(part) != std::string::npos; });
+  };
+  const std::vector<std::string> labelLines = lines(jobs[0]);
+  // Without label sizes in the system row both copies lie on the same place of the sheet
+  // (their rows are counted in the golden case label_card): the person leads the firm.
+  ASSERT_GE(labelLines.size(), 2u);
+  EXPECT_EQ(labelLines[0], "Herrn Wolf") << ::testing::PrintToString(labelLines);
+  EXPECT_EQ(labelLines[1], "Meier GmbH") << ::testing::PrintToString(labelLines);
+  EXPECT_TRUE(has(labelLines, "Meier GmbH")) << ::testing::PrintToString(labelLines);
+  const std::vector<std::string> stickerLines = lines(jobs[1]);
+  EXPECT_TRUE(has(stickerLines, "P.O. Box 12")) << ::testing::PrintToString(stickerLines);
+  EXPECT_TRUE(has(stickerLines, "50600 K\xF6ln")) << ::testing::PrintToString(stickerLines);
+  EXPECT_FALSE(has(stickerLines, "Herrn Wolf")) << ::testing::PrintToString(stickerLines);
+  const std::vector<std::string> envelopeLines = lines(jobs[2]);
+  EXPECT_TRUE(has(envelopeLines, "Herrn Wolf")) << ::testing::PrintToString(envelopeLines);
+  EXPECT_TRUE(has(envelopeLines, "Ringstr. 5")) << ::testing::PrintToString(envelopeLines);
+  EXPECT_TRUE(has(envelopeLines, "50667 K\xF6ln")) << ::testing::PrintToString(envelopeLines);
+}

@@ -2,6 +2,7 @@
 #include "library/labels/LabelRules.h"
 
 #include <cctype>
+#include <utility>
 
 namespace kvmod::labels {
 
@@ -65,6 +66,12 @@ std::string PersonLine(std::string_view contact) {
   if (const std::size_t p = FoundAt(contact, "Herrn")) person = From(contact, p, kLength);
   if (const std::size_t p = FoundAt(contact, "Frau")) person = From(contact, p, kLength);
   return person;
+}
+
+AddressLines PersonFirst(const AddressLines& lines) {
+  std::string person = PersonLine(lines.contact);
+  if (person.empty()) return lines;
+  return {std::move(person), lines.name, lines.department, lines.street, lines.town};
 }
 
 int EnvelopeEdge(int value, int fallback) { return value < 1 ? fallback : value; }

@@ -44,6 +44,9 @@ std::string PoBoxStreet(std::string_view boxNumber, std::string_view language);
 // one before; "Herr " gives "Herrn " and 40 characters after the word, the others 40
 // characters from the word on. Empty when none of them stands in the line.
 std::string PersonLine(std::string_view contact);
+// The address person first: when the contact line names a person, the person, the firm's
+// name, the department; otherwise the lines as they are.
+AddressLines PersonFirst(const AddressLines& lines);
 
 // Where the lines of a block lie: a left edge, and each control's top as an offset from the
 // block's top.

@@ -58,10 +58,7 @@ void StickerRun(StickerKind kind, const RecipientAddress& address) {
 void LabelRun(const RecipientAddress& address) {
   AskCount(address.count, false, false);
   WriteRows(address.lines);
-  SystemOrder("Lade GL_Etikett");
-  Call(gl_stand_etikettadresse);
-  Print("etiketten_report", "v_druckkanal_etiketten");
-  SystemOrder("L\xF6sche GL_Etikett");
+  PrintLabels();
 }
 
 }  // namespace
@@ -118,6 +115,35 @@ void FinishSticker() {
   Print("gl_paketaufkleber", "v_druckkanal_aufkleber");
   LoadSharedPicture("paket_grafik", "Leer.BMP");
   SystemOrder("L\xF6sche GL_Paket");
+}
+
+void ClearRows() {
+  SetIntField("v_zahl2", 0);
+  KVDelete(DruckFeld_Datei, nullptr, " ");
+  SetProperty("indexname", DruckFeld_Datei, "PR_Feldindex");
+}
+
+void AppendRows(const kvmod::labels::AddressLines& lines, const std::string& postcode, int copies) {
+  for (int n = 0; n < copies; ++n) {
+    const int index = GetIntField("v_zahl2") + 1;
+    SetIntField("v_zahl2", index);
+    SetProperty("order", DruckFeld_Satz, "L\xF6scheFeldInhalte");
+    SetIntField("pr_feldindex", index);
+    SetCharField("pr_alphaindex", postcode.c_str());
+    SetCharField("pr_alpha1", lines.name.c_str());
+    SetCharField("pr_alpha2", lines.department.c_str());
+    SetCharField("pr_alpha3", lines.contact.c_str());
+    SetCharField("pr_alpha4", lines.street.c_str());
+    SetCharField("pr_alpha5", lines.town.c_str());
+    SetProperty("order", DruckFeld_Datei, "SchreibeNeuAus Druckfeld_Satz");
+  }
+}
+
+void PrintLabels() {
+  SystemOrder("Lade GL_Etikett");
+  Call(gl_stand_etikettadresse);
+  Print("etiketten_report", "v_druckkanal_etiketten");
+  SystemOrder("L\xF6sche GL_Etikett");
 }
 
 const char* NoAddressNotice(StickerKind kind) {

@@ -18,20 +18,22 @@ std::string OneArgument(const std::string& path) {
 
 }  // namespace
 
-std::string MergeLine(const MergeRow& row) {
-  std::string line;
-  for (std::size_t i = 0; i < row.size(); ++i) {
-    if (i > 0) line += ';';
-    line += row[i];
-  }
-  return line;
+namespace {
+
+template <class Row>
+void WriteLines(const std::string& file, const char* header, const std::vector<Row>& rows) {
+  SetProperty("order", V_Textliste, "Leeren");
+  SetProperty("newitem", V_Textliste, header);
+  for (const Row& row : rows) SetProperty("newitem", V_Textliste, MergeLine(row).c_str());
+  SetProperty("order", V_Textliste, ("SichereDatei " + file).c_str());
 }
 
-void WriteMergeFile(const std::string& file, const std::vector<MergeRow>& rows) {
-  SetProperty("order", V_Memo, "Leeren");
-  SetProperty("newitem", V_Memo, kMergeHeader);
-  for (const MergeRow& row : rows) SetProperty("newitem", V_Memo, MergeLine(row).c_str());
-  SetProperty("order", V_Memo, ("SichereDatei " + file).c_str());
+}  // namespace
+
+void WriteMergeFile(const std::string& file, const std::vector<MergeRow>& rows) { WriteLines(file, kMergeHeader, rows); }
+
+void WriteBirthdayFile(const std::string& file, const std::vector<BirthdayRow>& rows) {
+  WriteLines(file, kBirthdayHeader, rows);
 }
 
 void OpenInWordProcessor(const std::string& document) {

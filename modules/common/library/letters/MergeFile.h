@@ -15,11 +15,27 @@ inline constexpr const char* kMergeHeader =
     "Name;Abteilung;zuHänden;Strasse;PLZ;Ort;Briefanrede;Telefax-Nummer;Telefon-Nummer;Datum;Kundennummer;"
     "Sachbearbeiter;Sachbearbeiter e-mail;Geburtstag;Umsatz;Feld1;Feld2";
 using MergeRow = std::array<std::string, 17>;
+// The birthday letters' fifteen fields: without Telefon-Nummer and Sachbearbeiter e-mail.
+inline constexpr const char* kBirthdayHeader =
+    "Name;Abteilung;zuHänden;Strasse;PLZ;Ort;Briefanrede;Telefax-Nummer;Datum;Kundennummer;Sachbearbeiter;"
+    "Geburtstag;Umsatz;Feld1;Feld2";
+using BirthdayRow = std::array<std::string, 15>;
 
-std::string MergeLine(const MergeRow& row);
+// The values as stored between ";" (a ";" inside a value is kept: the templates read it so).
+template <std::size_t N>
+std::string MergeLine(const std::array<std::string, N>& row) {
+  std::string line;
+  for (std::size_t i = 0; i < N; ++i) {
+    if (i > 0) line += ';';
+    line += row[i];
+  }
+  return line;
+}
 
-// The file written anew (through the list v_memo): the header, then the rows.
+// The file written anew (through the text list, whose save writes each line and CR LF): the
+// header, then the rows.
 void WriteMergeFile(const std::string& file, const std::vector<MergeRow>& rows);
+void WriteBirthdayFile(const std::string& file, const std::vector<BirthdayRow>& rows);
 
 // The word processor of v_winwordpfad started on the document; a path with a blank goes in
 // quotes, so that it stays one argument.

@@ -91,3 +91,24 @@ TEST(LabelRules, TheFirstPaketQuerLineDecidesInAnyCase) {
 }
 
 }  // namespace
+
+namespace {
+
+// The person named in the contact line goes first, the firm and the department follow; a
+// contact line naming nobody leaves the lines as they are.
+TEST(LabelRules, PersonFirstPutsTheNamedPersonAboveTheFirm) {
+  using namespace kvmod::labels;
+  const AddressLines lines{"Meier GmbH", "Einkauf", "z. Hd. Herr Wolf", "Weg 1", "1 Ort"};
+  const AddressLines first = PersonFirst(lines);
+  EXPECT_EQ(first.name, "Herrn Wolf");
+  EXPECT_EQ(first.department, "Meier GmbH");
+  EXPECT_EQ(first.contact, "Einkauf");
+  EXPECT_EQ(first.street, "Weg 1");
+  EXPECT_EQ(first.town, "1 Ort");
+  const AddressLines nobody{"Meier GmbH", "Einkauf", "Werbeabteilung", "Weg 1", "1 Ort"};
+  EXPECT_EQ(PersonFirst(nobody).name, "Meier GmbH");
+  EXPECT_EQ(PersonFirst(nobody).contact, "Werbeabteilung");
+  EXPECT_EQ(PersonFirst({"F", "", "Frau Lange", "", ""}).name, "Frau Lange");
+}
+
+}  // namespace

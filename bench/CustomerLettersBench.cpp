@@ -1,0 +1,208 @@
+// The customer card's serial output through tov in a scratch installation (SQLite), logged in
+// and on the card, against raw passes of the engine in this process over the same rows:
+//   SerialLetterAll    the serial letter to every contact person (no mark) of 5,000 customers
+//                      with 3 contacts each, against the same entry with the selection cancelled.
+//   RawSerialLetterAll its baseline: the customers in number order, each one's contacts by
+//                      number, the same bytes written to a file.
+//   Delisprint, Heidler the DPD-DELI.TXT and TOV-KUNDEN.TXT exports of 10,000 customers, the
+//                      save dialog cancelled, against the entry cancelled at the selection.
+//   RawExportSelect    their baseline: the select of the shippable customers, a line of the same
+//                      length per row, the file written.
+//   SerialLabels       the serial labels of 2,000 customers, 3 copies each, previewed, against the
+//                      entry cancelled at the selection; RawLabelRows the inserts of those rows
+//                      into PR_Feld.
+#include <benchmark/benchmark.h>
+
+#include <fstream>
+#include <string>
+
+#include "ProgramInstallation.h"
+#include "db/QueryCursor.h"
+
+namespace {
+
+constexpr int kContacts = 3;
+constexpr int kCopies = 3;
+constexpr const char* kLettersBenchPassword = "Bank-Briefe-1";
+
+kvbench::InstallationOptions LettersOptions(const std::string& stem) {
+  kvbench::InstallationOptions options;
+  options.stem = stem;
+  options.dataFiles = kvbench::MenuDataFiles({"CALLERID_DATEI"});
+  options.programs = {{KV_KUNDEN_JET, "Kunden.JET"}};
+  options.password = kLettersBenchPassword;
+  options.iniExtra = "WAEHRUNG=EUR\r\n";
+  return options;
+}
+
+class LettersInstallation : public kvbench::ProgramInstallation {
+public:
+  LettersInstallation(const std::string& stem, int customers, int contacts)
+      : ProgramInstallation(LettersOptions(stem)) {
+    for (const char* list : {"BRANCHE.TAB", "PROF_RF.TAB", "PROF_KF.TAB", "PROF_ZW.TAB", "PROF_EW.TAB", "PROF_AL.TAB",
+                             "FA-VER-D.TAB", "FA-ZAL-D.TAB", "PA_ADRES.TAB", "PA_BRIEF.TAB", "PA_FAMIL.TAB", "PA_FUNKT.TAB"})
+      Write(std::string("DATEN/") + list, "Eintrag\r\n");
+    // The word processor's start costs nothing here.
+    Write("kvwin32.cfg", "[PROGRAMS]\nWINWORD.EXE=/bin/true\n");
+    db::Database& data = Db();
+    data.ExecSql("INSERT INTO PROTAB (PROTAB_NUMMER, PROTAB_HAUPTZAEHLER, PROTAB_HAUPTNUMMERIERUNG, PROTAB_EINSTELLUNGEN) "
+                 "VALUES (1, 200001, 'J', 'NNJ')");
+    data.StartTransaction(db::Isolation::ReadCommitted);
+    for (int n = 1; n <= customers; ++n) {
+      data.ExecSql("INSERT INTO KU_DATEI (KU_D_NUMMER, KU_D_SUCHKODE, KU_D_NAME, KU_D_ABTEILUNG, KU_D_STRASSE, KU_D_PLZ, "
+                   "KU_D_ORT, KU_D_TELEFON, KU_D_TELEFAX, KU_D_EMAIL, KU_D_GESPERRT) VALUES (?, ?, ?, 'Einkauf', "
+                   "'Ringstr. 5', ?, 'K\xF6ln', '0221/1', '0221/2', 'info@kunde.de', 'N')",
+                   {db::Value::Int(n), db::Value::Text("K" + std::to_string(n / 100)),
+                    db::Value::Text("Kunde " + std::to_string(n)), db::Value::Text(n % 7 == 0 ? "NL-1234AB" : "50667")});
+      for (int c = 1; c <= contacts; ++c)
+        data.ExecSql("INSERT INTO PA_DATEI (PA_D_PARTNERNR, PA_D_SCHLUESSEL, PA_D_INDEXSCHLUESSEL, PA_D_ANSPRECHPARTNER, "
+                     "PA_D_BRIEFANREDE, PA_D_PARTNERTELEFON, PA_D_PARTNERFAX, PA_D_MAILING_JN) VALUES (?, ?, ?, ?, "
+                     "'Sehr geehrte Damen und Herren,', '0221/11', '', 'J')",
+                     {db::Value::Int(c), db::Value::Text(std::to_string(n) + "/" + std::to_string(c) + "Z"),
+                      db::Value::Text(std::to_string(n) + "KU"), db::Value::Text("Partner " + std::to_string(c))});
+    }
+    data.Commit();
+  }
+
+  double Run(const std::string& steps) const {
+    return RunScript(LoginSteps() + "click hauptmenue___hm_b_kunden\n" + steps, false);
+  }
+};
+
+LettersInstallation& Letters() {
+  static LettersInstallation installation("customer_letters_bench", 5000, kContacts);
+  return installation;
+}
+LettersInstallation& Exports() {
+  static LettersInstallation installation("customer_exports_bench", 10000, 0);
+  return installation;
+}
+LettersInstallation& Labels() {
+  static LettersInstallation installation("customer_labels_bench", 2000, 1);
+  return installation;
+}
+
+// Seconds of the entry's work: the run with it against the run cancelled at the selection.
+template <class Install>
+void AgainstCancelled(benchmark::State& state, Install& installation, const std::string& entry,
+                      const std::string& afterSelection) {
+  try {
+    double cpu = 0;
+    for (auto _ : state) {
+      const double none = installation.Run("raise ku_kartei___" + entry + " Click\nclick gl_sqlselektion___gl_bende_selektion\n");
+      const double noneCpu = installation.lastRunCpuSeconds;
+      const double all = installation.Run("raise ku_kartei___" + entry + " Click\n" + afterSelection);
+      cpu += installation.lastRunCpuSeconds - noneCpu;
+      state.SetIterationTime(all - none);
+    }
+    state.counters["cpu_ms"] = benchmark::Counter(cpu * 1e3, benchmark::Counter::kAvgIterations);
+  } catch (const std::exception& e) {
+    state.SkipWithError(e.what());
+  }
+}
+
+std::string Text(const db::QueryCursor& rows, int col) { return rows.Field(col).IsNull() ? "" : rows.Field(col).AsText(); }
+
+void BM_RawSerialLetterAll(benchmark::State& state) {
+  try {
+    LettersInstallation& installation = Letters();
+    db::QueryCursor customers(*installation.session, "TOVDATEN"), contacts(*installation.session, "TOVDATEN");
+    for (auto _ : state) {
+      std::ofstream out(installation.root + "/LOKAL/RAW.STD", std::ios::binary | std::ios::trunc);
+      out << "Name;Abteilung;zuH\xE4nden;Strasse;PLZ;Ort;Briefanrede;Telefax-Nummer;Telefon-Nummer;Datum;Kundennummer;"
+             "Sachbearbeiter;Sachbearbeiter e-mail;Geburtstag;Umsatz;Feld1;Feld2\r\n";
+      customers.SetSql("Select * from KU_DATEI where (KU_D_GESPERRT <> 'J' or KU_D_GESPERRT = '') order by KU_D_NUMMER ASC");
+      for (customers.Open(); !customers.Eof(); customers.Next()) {
+        const std::string number = std::to_string(customers.FieldByName("KU_D_NUMMER").AsInt());
+        const std::string head = Text(customers, customers.FieldIndex("KU_D_NAME")) + ";" +
+                                 Text(customers, customers.FieldIndex("KU_D_ABTEILUNG")) + ";";
+        contacts.SetSql("Select * from PA_DATEI Where PA_D_INDEXSCHLUESSEL = ? order by PA_D_PARTNERNR ASC");
+        contacts.SetParams({db::Value::Text(number + "KU")});
+        for (contacts.Open(); !contacts.Eof(); contacts.Next())
+          out << head << Text(contacts, contacts.FieldIndex("PA_D_ANSPRECHPARTNER")) << ";"
+              << Text(customers, customers.FieldIndex("KU_D_STRASSE")) << ";"
+              << Text(customers, customers.FieldIndex("KU_D_PLZ")) << ";" << Text(customers, customers.FieldIndex("KU_D_ORT"))
+              << ";" << Text(contacts, contacts.FieldIndex("PA_D_BRIEFANREDE")) << ";"
+              << Text(customers, customers.FieldIndex("KU_D_TELEFAX")) << ";"
+              << Text(contacts, contacts.FieldIndex("PA_D_PARTNERTELEFON")) << ";01.12.2026;Ihre Kundennummer: " << number
+              << ";Erika, ;;;0;;\r\n";
+        contacts.Close();
+      }
+      customers.Close();
+    }
+  } catch (const std::exception& e) {
+    state.SkipWithError(e.what());
+  }
+}
+BENCHMARK(BM_RawSerialLetterAll)->Unit(benchmark::kMillisecond);
+
+void BM_SerialLetterAll(benchmark::State& state) {
+  AgainstCancelled(state, Letters(), "ku_ml_serienbrief_alle",
+                   "click gl_sqlselektion___gl_bok_selektion\nclick ku_warengruppeneingabe___ku_b_warengruppeneingabe\n");
+}
+BENCHMARK(BM_SerialLetterAll)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_RawExportSelect(benchmark::State& state) {
+  try {
+    LettersInstallation& installation = Exports();
+    db::QueryCursor rows(*installation.session, "TOVDATEN");
+    for (auto _ : state) {
+      std::ofstream out(installation.root + "/DATEN/RAW.TXT", std::ios::binary | std::ios::trunc);
+      rows.SetSql("Select * from KU_DATEI where (KU_D_GESPERRT <> 'J' or KU_D_GESPERRT = '') and (KU_D_ORT <> '') and "
+                  "(KU_D_PLZ <> '') order by KU_D_NUMMER ASC");
+      for (rows.Open(); !rows.Eof(); rows.Next()) {
+        std::string line = std::to_string(rows.FieldByName("KU_D_NUMMER").AsInt());
+        for (const char* field : {"KU_D_NAME", "KU_D_ABTEILUNG", "KU_D_STRASSE", "KU_D_PLZ", "KU_D_ORT", "KU_D_TELEFON",
+                                  "KU_D_TELEFAX", "KU_D_EMAIL"})
+          line += ";" + Text(rows, rows.FieldIndex(field));
+        line.resize(286, ' ');
+        out << line << "\r\n";
+      }
+      rows.Close();
+    }
+  } catch (const std::exception& e) {
+    state.SkipWithError(e.what());
+  }
+}
+BENCHMARK(BM_RawExportSelect)->Unit(benchmark::kMillisecond);
+
+void BM_Delisprint(benchmark::State& state) {
+  AgainstCancelled(state, Exports(), "ku_ml_dpd_delisprint", "click gl_sqlselektion___gl_bok_selektion\n");
+}
+BENCHMARK(BM_Delisprint)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_Heidler(benchmark::State& state) {
+  AgainstCancelled(state, Exports(), "ku_ml_dpd_heidler", "click gl_sqlselektion___gl_bok_selektion\n");
+}
+BENCHMARK(BM_Heidler)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_RawLabelRows(benchmark::State& state) {
+  try {
+    LettersInstallation& installation = Labels();
+    db::Database& local = installation.session->OpenDatabase("TOVLOKAL");
+    for (auto _ : state) {
+      local.StartTransaction(db::Isolation::ReadCommitted);
+      local.ExecSql("DELETE FROM PR_FELD");
+      int index = 0;
+      for (int n = 1; n <= 2000; ++n)
+        for (int copy = 0; copy < kCopies; ++copy)
+          local.ExecSql("INSERT INTO PR_FELD (PR_FELDINDEX, PR_ALPHAINDEX, PR_ALPHA1, PR_ALPHA2, PR_ALPHA3, PR_ALPHA4, "
+                        "PR_ALPHA5) VALUES (?, '50667', ?, 'Einkauf', 'Partner 1', 'Ringstr. 5', '50667 K\xF6ln')",
+                        {db::Value::Int(++index), db::Value::Text("Kunde " + std::to_string(n))});
+      local.Commit();
+    }
+  } catch (const std::exception& e) {
+    state.SkipWithError(e.what());
+  }
+}
+BENCHMARK(BM_RawLabelRows)->Unit(benchmark::kMillisecond);
+
+void BM_SerialLabels(benchmark::State& state) {
+  AgainstCancelled(state, Labels(), "ku_ml_etikettenseriendruck",
+                   "set var v_ausgabe Vorschau\nclick gl_sqlselektion___gl_bok_selektion\n"
+                   "set text gl_druckanzahl___v_druckzaehler 3\nraise gl_druckanzahl___v_druckzaehler Exit\n"
+                   "click gl_druckanzahl___gl_b_druckanzahl_weiter\nclick PreviewForm___SBDone\n");
+}
+BENCHMARK(BM_SerialLabels)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace

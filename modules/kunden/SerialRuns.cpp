@@ -1,0 +1,109 @@
+// The walk of the customer card's serial runs: the selection dialog over the customers, every
+// selected row copied into the record buffer in turn with the card's controls detached, the
+// notice window, and the contact persons of the customer being processed.
+#include <string>
+#include <vector>
+
+#include "CustomerOutput.h"
+#include "Kunden.h"
+#include "kvjet/Kunden.h"
+#include "library/LibraryHandles.h"
+#include "library/Procedures.h"
+#include "sdk/Globals.h"
+#include "sdk/Sql.h"
+#include "startup/Str.h"
+
+using namespace kvmod;
+
+namespace serial_walk {
+
+// A failing run (a service's error unwinding through here) leaves the card attached to its
+// buffer and the notice window closed before the run-time's error box.
+class DetachedControls {
+public:
+  DetachedControls() { Kunden_Satz.Order("BedienelementeAbschalten"); }
+  ~DetachedControls() {
+    Kunden_Satz.Order("BedienelementeAnschalten");
+    if (std::uncaught_exceptions() > m_exceptions) kvlib::GL_NA_Fenster.SetVisible(false);
+  }
+  DetachedControls(const DetachedControls&) = delete;
+  DetachedControls& operator=(const DetachedControls&) = delete;
+
+private:
+  int m_exceptions = std::uncaught_exceptions();
+};
+
+std::string ContactColumn(const char* field) {
+  SQL_Suchdatei.SetProperty("field", field);
+  return kvlib::TextOf(SQL_Suchdatei.Property("fieldtext"));
+}
+
+kunden::ContactRow CurrentContact() {
+  return {ContactColumn("PA_D_ANSPRECHPARTNER"), ContactColumn("PA_D_BRIEFANREDE"), ContactColumn("PA_D_PARTNERTELEFON"),
+          ContactColumn("PA_D_PARTNERFAX"),      ContactColumn("PA_D_GEBURTSTAG_ALPHA"), ContactColumn("PA_D_MAILING_JN"),
+          ContactColumn("PA_D_FAXMAILING_JN")};
+}
+
+void SelectContacts(const sql::Statement& select) {
+  SQL_Suchdatei.SetBoolProperty("active", false);
+  SQL_Suchdatei.SetProperty("databasename", PartnER_DATEI.Property("databasename"));
+  SQL_Suchdatei.SetProperty("sqlselect", select.c_str());
+}
+
+}  // namespace serial_walk
+
+namespace kunden {
+
+bool SelectCustomers(const char* caption, const char* condition, bool fixedOrder) {
+  kvlib::GL_SQLSelektion.SetCaption(caption);
+  v_zusatzselekt = condition;
+  v_suchdatei = "Kunden_Datei";
+  kvlib::GL_SQLSelektion.TV_Sortfeld1.SetCaption("KU_D_NUMMER");
+  kvlib::GL_SQLSelektion.GL_CB1_Reihenfolge.SetIntProperty("itemindex", 0);
+  if (fixedOrder) {
+    kvlib::GL_SQLSelektion.GL_CB1_Sortierung.SetEnabled(false);
+    kvlib::GL_SQLSelektion.GL_CB1_Reihenfolge.SetEnabled(false);
+  }
+  Call(gl_start_selektion);
+  const std::string outcome = kvlib::TextOf(v_ergebniss.Get());
+  return outcome != "ABBRUCH" && outcome != "LEER";
+}
+
+void ShowNotice(const char* text) {
+  kvlib::GL_NA_Fenster.GL_NA_Text.SetCaption(text);
+  Call(gl_na_fenster_zeigen);
+}
+
+void ForEachSelected(const std::function<void()>& each) {
+  const serial_walk::DetachedControls detached;
+  SQL_Selektdatei.Order("Erster");
+  while (!SQL_Selektdatei.BoolProperty("eof")) {
+    ku_kartei.gauge1.SetIntProperty("progress", ku_kartei.gauge1.IntProperty("progress") + 1);
+    SQL_Selektdatei.Order("LeseIn Kunden_Satz");
+    each();
+    SQL_Selektdatei.Order("N\xE4" "chster");
+  }
+}
+
+bool FirstContact(ContactRow& row) {
+  sql::Statement select("Select * from PA_DATEI Where PA_D_SCHLUESSEL = ");
+  select.Value(NumberText() + "/1Z");
+  serial_walk::SelectContacts(select);
+  const bool found = !SQL_Suchdatei.BoolProperty("eof");
+  if (found) row = serial_walk::CurrentContact();
+  SQL_Suchdatei.SetBoolProperty("active", false);
+  return found;
+}
+
+std::vector<ContactRow> AllContacts() {
+  sql::Statement select("Select * from PA_DATEI Where PA_D_INDEXSCHLUESSEL = ");
+  select.Value(NumberText() + "KU").Sql(" order by PA_D_PARTNERNR ASC");
+  serial_walk::SelectContacts(select);
+  std::vector<ContactRow> rows;
+  for (SQL_Suchdatei.Order("Erster"); !SQL_Suchdatei.BoolProperty("eof"); SQL_Suchdatei.Order("N\xE4" "chster"))
+    rows.push_back(serial_walk::CurrentContact());
+  SQL_Suchdatei.SetBoolProperty("active", false);
+  return rows;
+}
+
+}  // namespace kunden
