@@ -33,7 +33,6 @@ FA_NOT_YET(fa_ml_angebot_teilweise)
 // Printing, letters, labels and stickers.
 FA_NOT_YET(fa_ml_stapeldruck)
 FA_NOT_YET(fa_ml_stapeldrucklieferschein)
-FA_NOT_YET(fa_ml_werksauftrag1)
 FA_NOT_YET(fa_ml_fertigungsblatt)
 FA_NOT_YET(fa_ml_briefdruck)
 FA_NOT_YET(fa_ml_faxdruck)

@@ -4,6 +4,7 @@
 #include "Rovazad.h"
 #include "kvjet/Rovazad.h"
 #include "library/docprint/DocPrintRules.h"
+#include "library/docprint/FormPrint.h"
 #include "sdk/Globals.h"
 
 using namespace kvmod;
@@ -56,7 +57,7 @@ void ConfirmationIn(Language language) {
   Caption("t_mwstbetrag1", c.vat);
   Caption("t_bruttobetrag", c.gross + currency);
   const kvmod::docprint::ConfirmationLines lines = kvmod::docprint::ConfirmationDeliveryLines(
-      c, {Rovazad_Satz["fa_d_kw"].Int(), HeadText("fa_d_fixtermin"), !rovazad::Letter(2), v_wahl5});
+      c, {Rovazad_Satz["fa_d_kw"].Int(), HeadText("fa_d_fixtermin"), kvlib::docprint::LetterNo(2), v_wahl5});
   Caption("t_artikelzeile", lines.columns);
   Caption("t_lieferung", lines.delivery);
   Caption("t_hinweis1", c.priceNote + currency + (AnyVat() ? c.priceEndingVat : c.priceEnding));

@@ -170,12 +170,45 @@ const vcl::TMetaClass& TQRLabel::StaticClass() {
 const vcl::TMetaClass& TQRDBText::StaticClass() {
   using P = TQRDBText;
   static const vcl::TMetaClass meta = vcl::MetaClassOf<P, TQRPrintable>("TQRDBText").Props({
+      vcl::Prop("AutoStretch", &P::AutoStretch, &P::SetAutoStretch, vcl::Default{false}),
       vcl::Prop("DataField", &P::DataField, &P::SetDataField),
   });
   return meta;
 }
 
 ReportDataSet* TQRDBText::DataOf(const ReportRun& run) const { return m_dataSet ? m_dataSet : run.report.DataSet(); }
+
+std::vector<std::string> TQRDBText::Lines(ReportRun& run) {
+  const std::string text = PrintedText(run);
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const std::size_t end = text.find_first_of("\r\n", start);
+    lines.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
+    if (end == std::string::npos) break;
+    start = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+  }
+  return lines;
+}
+
+void TQRDBText::Print(ReportRun& run, double bandLeft, double bandTop) {
+  if (!m_autoStretch) return TQRPrintable::Print(run, bandLeft, bandTop);
+  const std::vector<std::string> lines = Lines(run);
+  if (lines.empty()) return PrintText(run, bandLeft, bandTop, std::string());
+  run.UseFont(*Font());
+  const double lineHeight = TextHeightMM(run.font);
+  for (std::size_t i = 0; i < lines.size(); ++i) PrintText(run, bandLeft, bandTop + i * lineHeight, lines[i]);
+}
+
+double TQRDBText::StretchMM(ReportRun& run) {
+  if (!m_autoStretch) return 0;
+  const std::size_t count = Lines(run).size();
+  if (count < 2) return 0;
+  run.UseFont(*Font());
+  const double needed = FormToMM(Top()) + count * TextHeightMM(run.font);
+  const double own = FormToMM(Top() + Height());
+  return needed > own ? needed - own : 0;
+}
 
 std::string TQRDBText::PrintedText(ReportRun& run) {
   ReportDataSet* data = DataOf(run);

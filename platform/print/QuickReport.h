@@ -120,6 +120,9 @@ public:
   void SetFrame(TQRFrame* v) { m_frame->Assign(*v); }
   // Prints at the band's left and top (millimetres) on the run's page.
   virtual void Print(ReportRun& run, double bandLeft, double bandTop);
+  // How much taller than the control its text is for the current record, in millimetres;
+  // 0 unless the control stretches (the band grows by the most of its controls').
+  virtual double StretchMM(ReportRun&) { return 0; }
   // Told once per record printed in a detail band (calculated fields count it).
   virtual void RecordPrinted(ReportRun&, const ReportDataSet*) {}
   // Told after a band printed (calculated fields reset on their band).
@@ -153,16 +156,24 @@ public:
   void SetDataField(const std::string& v) { m_dataField = v; }
   ReportDataSet* DataSet() const { return m_dataSet; }
   void SetDataSet(ReportDataSet* v) { m_dataSet = v; }
+  // A text of several lines prints them one below the other, its band growing to hold them.
+  bool AutoStretch() const { return m_autoStretch; }
+  void SetAutoStretch(bool v) { m_autoStretch = v; }
 
   // Its own data set, else the report's.
   ReportDataSet* DataOf(const ReportRun& run) const;
+  void Print(ReportRun& run, double bandLeft, double bandTop) override;
+  double StretchMM(ReportRun& run) override;
 
 protected:
   std::string PrintedText(ReportRun& run) override;
   ReportDataSet* m_dataSet = nullptr;
 
 private:
+  // The text's lines (CR LF, LF or CR end one; no empty last line).
+  std::vector<std::string> Lines(ReportRun& run);
   std::string m_dataField;
+  bool m_autoStretch = false;
 };
 
 // A sum, count, maximum, minimum or average of a field over the records printed since its

@@ -2,6 +2,7 @@
 // band that does not fit moving to the next page after the footer; per record the filter
 // first (a refused record counts nowhere), then the group breaks, then the detail band with
 // its detail links.
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -155,9 +156,17 @@ private:
     m_run.y += FormToMM(band->BandHeight());
   }
 
+  // The band's height for the current record: its own, or more where a text stretches.
+  double HeightOf(TQRBand& band) {
+    double stretch = 0;
+    for (TQRPrintable* p : band.Printables())
+      if (p->Visible()) stretch = std::max(stretch, p->StretchMM(m_run));
+    return FormToMM(band.BandHeight()) + stretch;
+  }
+
   void PrintBand(TQRBand* band, bool detail = false) {
     if (!band || !band->Enabled() || !band->BeforePrint()) return;
-    const double height = FormToMM(band->BandHeight());
+    const double height = HeightOf(*band);
     const int columns = detail ? m_report.Columns() : 1;
     if (!detail || m_column == 0) {
       if (band->ForceNewPage() && m_run.y > m_bodyTop + kFitSlackMM) NewPage();

@@ -302,4 +302,185 @@ std::string ConfirmationShippingLine(const char* prefix, const AddressLine& main
   return letter31 ? std::string() : line(main);
 }
 
+
+int CopiesOf(double setting, bool sentOnce) {
+  if (sentOnce) return 1;
+  if (!(setting >= 1)) return 0;
+  return setting >= 9 ? 9 : static_cast<int>(setting);
+}
+
+std::string WithSuffixes(std::string title, const TitleSuffixes& s) {
+  if (s.letter5) title += "/" + Whole(s.customer);
+  if (s.letter4 && s.representative != 0) title += "/" + Whole(s.representative);
+  if (s.letter57 && s.tour != 0) title += "/" + Whole(s.tour);
+  return title;
+}
+
+namespace {
+
+constexpr std::string_view kChanged = "Änderung abgegeben";
+
+}  // namespace
+
+std::string GermanInvoiceTitle(const InvoiceTitleOf& t) {
+  const bool changed = t.status == kChanged;
+  const std::string n = Whole(t.number);
+  std::string title = "Rechnung Nr.: " + n;
+  if (changed) title = "Änderungs-Rechnung Nr.: " + n;
+  if (t.status == "wartet auf Vorkasse") title = "Vorkasse-Rechnung Nr.: " + n;
+  if (t.status == "wartet auf Nachnahme") title = "Nachnahme-Rechnung Nr.: " + n;
+  if (t.status == "Teillieferung") title = "Teillieferungs-Rechnung Nr.: " + n;
+  const std::string plain = changed ? "Änderungs-Rechnung Nr.: " : "Rechnung Nr.: ";
+  if (t.letter18 && t.booking != 0) title = plain + Whole(t.booking) + "/" + n;
+  if (t.letter19 && t.account != 0) title = plain + Whole(t.account) + "/" + n;
+  const std::string prefix = changed ? "Änderungs-" : "";
+  if (t.kind == 11) title = prefix + "Musterrechnung Nr.: " + n;
+  if (t.kind == 12) title = prefix + "Gutschrift Nr.: " + n;
+  if (t.kind == 18) title = prefix + "Proformarechnung Nr.: " + n;
+  return title;
+}
+
+std::string DeliveryNoteTitle(const DeliveryTitleOf& t) {
+  const std::string n = Whole(t.number);
+  switch (t.language) {
+    case Language::English: return "Delivery Note No: " + n;
+    case Language::French: return "Bon de Livraison No.: " + n;
+    case Language::Dutch: return "PAKBON nr. " + n;
+    case Language::German: break;
+  }
+  std::string title = "Lieferschein Nr.: " + n;
+  if (t.status == kChanged) title = "Änderungs-Lieferschein Nr.: " + n;
+  if (t.status == "Teillieferung") title = "Teillieferung Nr.: " + n;
+  if (t.status == "Restlieferung") title = "Restlieferung Nr.: " + n;
+  if (t.status == "Muster") title = (t.pickUp ? "Abhollieferschein Nr.: " : "Musterlieferschein Nr.: ") + n;
+  if (t.status == "Ersatz") title = (t.pickUp ? "Abhollieferschein Nr.: " : "Ersatzlieferung Nr.: ") + n;
+  if (t.kind == 20) title = "Lieferschein Nr.:  FS-" + n;
+  if (t.kind == 2 && t.letter58) title = "Packzettel Nr.: " + n;
+  return title;
+}
+
+std::string DeliveredHeadText(std::string_view head) {
+  struct Verb {
+    std::string_view from;
+    const char* to;
+  };
+  static constexpr Verb kVerbs[] = {
+      {"Wir berechnen Ihnen", "Wir liefern Ihnen"}, {"We charge", "We deliver"},
+      {"Nous chargeons", "Nous livrons"},           {"Wir bestätigen Ihnen", "Wir liefern Ihnen"},
+      {"We confirm", "We deliver"},                 {"Nous confirmons", "Nous livrons"},
+  };
+  for (const Verb& verb : kVerbs)
+    if (head.substr(0, verb.from.size()) == verb.from)
+      return verb.to + std::string(head.substr(verb.from.size(), 150));
+  return std::string(head);
+}
+
+DiscountLines DiscountLinesOf(std::string first, std::string second, std::string third, bool secondSet,
+                              bool thirdSet) {
+  for (std::string* text : {&first, &second, &third})
+    if (*text == "0,0") text->clear();
+  DiscountLines lines;
+  lines.upper = first;
+  if (secondSet) {
+    lines.lower = second;
+    lines.lowerShown = true;
+    lines.upperTop = 0;
+  }
+  if (thirdSet) {
+    lines.lowerShown = true;
+    // Without a second discount the upper line keeps the first alone.
+    if (secondSet) lines.upper = first + " " + second;
+    lines.lower = third;
+    lines.upperTop = 0;
+  }
+  return lines;
+}
+
+std::string LineWeek(Language language, int week) {
+  const std::string w = std::to_string(week);
+  switch (language) {
+    case Language::English: return "week " + w;
+    case Language::French: return "sem. " + w;
+    case Language::Dutch: return w + ". KW";
+    case Language::German: break;
+  }
+  return "ca. " + w + ". KW";
+}
+
+namespace {
+
+// clang-format off
+constexpr QuotationTexts kQuotation[] = {
+    {"Angebot Nr.: ",
+     "Alle Preise in ", "/Stück oder angegebener Einheit, vorbehaltlich unserer endgültigen Bestätigung.",
+     "Wir bedanken uns für Ihre Anfrage und würden uns freuen Ihren Auftrag ausführen zu dürfen.",
+     nullptr,
+     "Ihre Kundennummer: ", "Seite: ", "Rabatt",
+     "Stück    Artikelnr.          Artikelbezeichnung                                                        Preis                  Gesamt",
+     "Stück    Artikelnr.          Artikelbezeichnung                                                        Preis"},
+    {"Offer No: ",
+     "All prices are quoted in ", "/pc or unit indicated subject to our final confirmation.",
+     "We look forward to receiving your order an remain with",
+     "best regards,",
+     "Client code: ", "page: ", "discount",
+     "quantity  item no.          description                                                              unit price                        total",
+     "quantity  item no.          description                                                              unit price"},
+    {"Offre No.: ",
+     "Toux les prix s'entendent en ", "/pc. ou unité indiquée á réserve de notre confirmation de commande.",
+     "Dans l'attente de votre commande nous vous présentons",
+     "nos salutions sinàres.",
+     "Votre code client: ", "page: ", "Rabais",
+     "Quantité   Article no.     Désignation                                                         Prix Unitaire                      Total",
+     "Quantité   Article no.     Désignation                                                         Prix Unitaire"},
+    {"OFFERTE nr. ",
+     "Prijzen gelden excl. BTW in ", "/st. voorheboudend onze definitiefe bevesteging.",
+     "Wij bedanken ons voor de aanvraag, en hopen op u opdracht.",
+     "met vriendelijke groeten.",
+     "Klantnummer: ", "Kant: ", "korting",
+     "aantal    artikelnr.        omschrijving                                                                    prijs                      bedrag",
+     "aantal    artikelnr.        omschrijving                                                                    prijs"},
+};
+constexpr DeliveryTexts kDelivery[] = {
+    {"Stück   Artikelnr.              Artikelbezeichnung",
+     "Die gelieferte Ware bleibt bis zur vollständigen Bezahlung unser Eigentum.",
+     "Reklamationen können nur innerhalb 7 Tagen nach Empfang der Ware geltend gemacht werden.",
+     "",
+     nullptr, "Ihre Kundennummer: ", "Seite: "},
+    {"quantity  item no.             description",
+     "All goods remain our property until payment is effected in full. We reserve the right to",
+     "reclaim the goods if payment is not received. Claims for shortage, damage or non- receipt",
+     "of goods must be notified to us within 7 days after receipt of goods or invoice.",
+     "Best regards,", "Client code ", "page: "},
+    {"Quantité   Article no.         Désignation",
+     "L'examen des marchandises doit etre fait dès réception par l'acheteur. Toute réclamation devra etre",
+     "adressée, sous huitaine, à compter de la date d'expédition del la marchandise. Conforménent aux ",
+     "dispositions de la loi, nous demeurera propriétaire des marchandises jusqu'á leur réglement intégral par le client.",
+     "Nous vous présentons nos salutions distinguées.", "Votre code client: ", "Page: "},
+    {"aantal   artikelnr.              omschrijving",
+     "De geleverde waren is tot betaling ons eigendom. Reklamatie kunnen tot 7 dagen",
+     "na de waren ontvangst aangenomen worden.",
+     "",
+     "met vriendlijke groeten.", "Klantnummer: ", "Kant: "},
+};
+// clang-format on
+
+std::size_t WithGerman(Language language) {
+  switch (language) {
+    case Language::English: return 1;
+    case Language::French: return 2;
+    case Language::Dutch: return 3;
+    case Language::German: break;
+  }
+  return 0;
+}
+
+}  // namespace
+
+const QuotationTexts& QuotationTextsOf(Language language) { return kQuotation[WithGerman(language)]; }
+const DeliveryTexts& DeliveryTextsOf(Language language) { return kDelivery[WithGerman(language)]; }
+
+std::string WorksOrderQuestion(long long number) {
+  return "Möchten Sie einen Montageauftrag vom den angezeigten Vorgang Nr. " + Whole(number) + " ausdrucken ?";
+}
+
 }  // namespace kvmod::docprint

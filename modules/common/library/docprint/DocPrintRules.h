@@ -131,4 +131,96 @@ struct AddressLine {
 std::string ConfirmationShippingLine(const char* prefix, const AddressLine& main, const AddressLine& shipping,
                                      bool letter31);
 
+
+// Prints of one document: the copies setting's whole part, none below 1, at most nine; a form
+// that sends prints a fax or e-mail document once whatever the setting.
+int CopiesOf(double setting, bool sentOnce);
+
+// The title's suffixes, in this order: "/" + customer with letter 5, "/" + representative with
+// letter 4, "/" + tour with letter 57 (each of the last two only when not 0).
+struct TitleSuffixes {
+  bool letter5;
+  long long customer;
+  bool letter4;
+  long long representative;
+  bool letter57;
+  long long tour;
+};
+std::string WithSuffixes(std::string title, const TitleSuffixes& s);
+
+// The German invoice title by form number and status; later rules win: the status forms, the
+// booking number (letter 18), the customer account (letter 19), then forms 11, 12 and 18.
+struct InvoiceTitleOf {
+  int kind;
+  std::string_view status;
+  long long number;
+  bool letter18;
+  long long booking;
+  bool letter19;
+  long long account;
+};
+std::string GermanInvoiceTitle(const InvoiceTitleOf& t);
+
+// The delivery note's title: the German table by status and form number (the pick-up note
+// for "Muster" and "Ersatz", the full-service note of form 20, the packing list of form 2 with
+// letter 58), or the one title of a foreign language.
+struct DeliveryTitleOf {
+  Language language;
+  int kind;
+  std::string_view status;
+  long long number;
+  bool pickUp;    // v_druckzaehler 9876 on entry
+  bool letter58;
+};
+std::string DeliveryNoteTitle(const DeliveryTitleOf& t);
+
+// The head text of a delivery note: an invoicing or confirming verb at its start becomes the
+// delivering one, the rest (150 characters from after the prefix) kept.
+std::string DeliveredHeadText(std::string_view head);
+
+// The discount lines of a position, from the one-decimal texts of its three discounts ("0,0"
+// prints empty): the first alone at top 6; with a second one both lines at top 0, the second
+// below; with a third the upper line joins the first and the second, the third below.
+struct DiscountLines {
+  std::string upper;
+  std::string lower;
+  bool lowerShown = false;
+  int upperTop = 6;
+};
+DiscountLines DiscountLinesOf(std::string first, std::string second, std::string third, bool secondSet,
+                              bool thirdSet);
+
+// The order confirmation's delivery week of a line: "ca. " + w + ". KW", "week " + w,
+// "sem. " + w, w + ". KW".
+std::string LineWeek(Language language, int week);
+
+// The quotation's and the delivery note's texts in their four languages.
+struct QuotationTexts {
+  const char* title;      // + number
+  const char* priceNote;  // + currency + priceEnding
+  const char* priceEnding;
+  const char* thanks;
+  const char* greeting;   // nullptr: the installation's greeting
+  const char* customerNumber;  // + number
+  const char* page;
+  const char* discount;
+  const char* columns;
+  const char* columnsNoTotal;
+};
+const QuotationTexts& QuotationTextsOf(Language language);
+
+struct DeliveryTexts {
+  const char* columns;
+  const char* retention1;
+  const char* retention2;
+  const char* retention3;
+  const char* greeting;  // nullptr: the installation's greeting
+  const char* customerNumber;  // + number
+  const char* page;
+};
+const DeliveryTexts& DeliveryTextsOf(Language language);
+
+// The works order's question before it prints.
+std::string WorksOrderQuestion(long long number);
+
 }  // namespace kvmod::docprint

@@ -25,3 +25,5 @@ KV_EXTERN_PROCEDURE(fa_adresse_serien_co);
 KV_EXTERN_PROCEDURE(fa_adresse_versand_co);
 // The invoice's payment and shipping lines.
 KV_EXTERN_PROCEDURE(fa_zahlungsbedingung);
+// The signature only on faxes (v_wahl), from the local settings file.
+KV_EXTERN_PROCEDURE(gl_sign_jn);

@@ -156,4 +156,112 @@ TEST(DocPrintRules, TheConfirmationsShippingLineTakesTheShippingNameFirst) {
             "Delivery to :  Lager, Hof 2, 1000 Wien");
 }
 
+
+TEST(DocPrintRules, CopiesAreTheSettingsWholePartAtMostNine) {
+  struct Case {
+    double setting;
+    bool sentOnce;
+    int copies;
+  } const cases[] = {{1, false, 1}, {3, false, 3}, {3.9, false, 3}, {0, false, 0},  {0.5, false, 0},
+                     {-2, false, 0}, {9, false, 9}, {99, false, 9}, {99, true, 1}, {0, true, 1}};
+  for (const Case& c : cases) EXPECT_EQ(CopiesOf(c.setting, c.sentOnce), c.copies) << c.setting << " " << c.sentOnce;
+}
+
+TEST(DocPrintRules, TitleSuffixesComeInTheOrderFiveFourFiftySeven) {
+  EXPECT_EQ(WithSuffixes("Rechnung Nr.: 1", {true, 4711, true, 7, true, 3}), "Rechnung Nr.: 1/4711/7/3");
+  EXPECT_EQ(WithSuffixes("Rechnung Nr.: 1", {false, 4711, true, 0, true, 3}), "Rechnung Nr.: 1/3");
+  EXPECT_EQ(WithSuffixes("T", {false, 4711, false, 7, false, 3}), "T");
+}
+
+TEST(DocPrintRules, InvoiceTitlesLaterRulesWin) {
+  struct Case {
+    InvoiceTitleOf of;
+    const char* title;
+  } const cases[] = {
+      {{3, "", 123, false, 815, false, 0}, "Rechnung Nr.: 123"},
+      {{3, "\xC4nderung abgegeben", 123, false, 0, false, 0}, "\xC4nderungs-Rechnung Nr.: 123"},
+      {{3, "wartet auf Vorkasse", 5, false, 0, false, 0}, "Vorkasse-Rechnung Nr.: 5"},
+      {{3, "wartet auf Nachnahme", 5, false, 0, false, 0}, "Nachnahme-Rechnung Nr.: 5"},
+      {{4, "Teillieferung", 5, false, 0, false, 0}, "Teillieferungs-Rechnung Nr.: 5"},
+      {{3, "", 123, true, 815, false, 0}, "Rechnung Nr.: 815/123"},
+      {{3, "wartet auf Vorkasse", 123, true, 815, false, 0}, "Rechnung Nr.: 815/123"},
+      {{3, "\xC4nderung abgegeben", 123, true, 815, true, 10000}, "\xC4nderungs-Rechnung Nr.: 10000/123"},
+      {{12, "", 123, true, 815, false, 0}, "Gutschrift Nr.: 123"},
+      {{11, "\xC4nderung abgegeben", 9, false, 0, false, 0}, "\xC4nderungs-Musterrechnung Nr.: 9"},
+      {{18, "Unbekannt", 9, false, 0, false, 0}, "Proformarechnung Nr.: 9"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(GermanInvoiceTitle(c.of), c.title) << c.title;
+}
+
+TEST(DocPrintRules, DeliveryNoteTitlesByStatusKindAndLanguage) {
+  using L = Language;
+  struct Case {
+    DeliveryTitleOf of;
+    const char* title;
+  } const cases[] = {
+      {{L::German, 9, "", 7, false, false}, "Lieferschein Nr.: 7"},
+      {{L::German, 9, "Teillieferung", 7, false, false}, "Teillieferung Nr.: 7"},
+      {{L::German, 9, "Restlieferung", 7, false, false}, "Restlieferung Nr.: 7"},
+      {{L::German, 9, "Muster", 7, false, false}, "Musterlieferschein Nr.: 7"},
+      {{L::German, 9, "Ersatz", 7, false, false}, "Ersatzlieferung Nr.: 7"},
+      {{L::German, 9, "Ersatz", 7, true, false}, "Abhollieferschein Nr.: 7"},
+      {{L::German, 9, "Teillieferung", 7, true, false}, "Teillieferung Nr.: 7"},
+      {{L::German, 20, "Muster", 7, false, false}, "Lieferschein Nr.:  FS-7"},
+      {{L::German, 2, "", 7, false, true}, "Packzettel Nr.: 7"},
+      {{L::German, 2, "", 7, false, false}, "Lieferschein Nr.: 7"},
+      {{L::German, 9, "\xC4nderung abgegeben", 7, false, false}, "\xC4nderungs-Lieferschein Nr.: 7"},
+      {{L::English, 2, "Ersatz", 7, true, true}, "Delivery Note No: 7"},
+      {{L::French, 9, "", 7, false, false}, "Bon de Livraison No.: 7"},
+      {{L::Dutch, 9, "", 7, false, false}, "PAKBON nr. 7"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(DeliveryNoteTitle(c.of), c.title) << c.title;
+}
+
+TEST(DocPrintRules, HeadTextsDeliverInsteadOfChargingOrConfirming) {
+  EXPECT_EQ(DeliveredHeadText("Wir bestätigen Ihnen den Auftrag"), "Wir liefern Ihnen den Auftrag");
+  EXPECT_EQ(DeliveredHeadText("Wir berechnen Ihnen"), "Wir liefern Ihnen");
+  EXPECT_EQ(DeliveredHeadText("We charge you"), "We deliver you");
+  EXPECT_EQ(DeliveredHeadText("Nous confirmons la commande"), "Nous livrons la commande");
+  EXPECT_EQ(DeliveredHeadText("Ihr Auftrag"), "Ihr Auftrag");
+  EXPECT_EQ(DeliveredHeadText("we charge"), "we charge");
+  const std::string rest(200, 'x');
+  EXPECT_EQ(DeliveredHeadText("We confirm" + rest), "We deliver" + rest.substr(0, 150));
+}
+
+TEST(DocPrintRules, DiscountLinesJoinTheFirstAndSecondOverTheThird) {
+  struct Case {
+    const char *first, *second, *third;
+    bool secondSet, thirdSet;
+    DiscountLines lines;
+  } const cases[] = {
+      {"10,0", "0,0", "0,0", false, false, {"10,0", "", false, 6}},
+      {"10,0", "5,0", "0,0", true, false, {"10,0", "5,0", true, 0}},
+      {"10,0", "5,0", "2,0", true, true, {"10,0 5,0", "2,0", true, 0}},
+      // A third without a second: the first alone above, no stale second line.
+      {"10,0", "0,0", "2,0", false, true, {"10,0", "2,0", true, 0}},
+      {"0,0", "0,0", "0,0", false, false, {"", "", false, 6}},
+  };
+  for (const Case& c : cases) {
+    const DiscountLines lines = DiscountLinesOf(c.first, c.second, c.third, c.secondSet, c.thirdSet);
+    EXPECT_EQ(lines.upper, c.lines.upper);
+    EXPECT_EQ(lines.lower, c.lines.lower);
+    EXPECT_EQ(lines.lowerShown, c.lines.lowerShown);
+    EXPECT_EQ(lines.upperTop, c.lines.upperTop);
+  }
+}
+
+TEST(DocPrintRules, LineWeeksAndFixedTexts) {
+  EXPECT_EQ(LineWeek(Language::German, 12), "ca. 12. KW");
+  EXPECT_EQ(LineWeek(Language::English, 12), "week 12");
+  EXPECT_EQ(LineWeek(Language::French, 12), "sem. 12");
+  EXPECT_EQ(LineWeek(Language::Dutch, 12), "12. KW");
+  EXPECT_STREQ(QuotationTextsOf(Language::French).greeting, "nos salutions sin\xE0res.");
+  EXPECT_STREQ(QuotationTextsOf(Language::French).priceNote, "Toux les prix s'entendent en ");
+  EXPECT_EQ(QuotationTextsOf(Language::German).greeting, nullptr);
+  EXPECT_STREQ(DeliveryTextsOf(Language::English).customerNumber, "Client code ");
+  EXPECT_STREQ(DeliveryTextsOf(Language::Dutch).retention3, "");
+  EXPECT_EQ(WorksOrderQuestion(900),
+            "M\xF6" "chten Sie einen Montageauftrag vom den angezeigten Vorgang Nr. 900 ausdrucken ?");
+}
+
 }  // namespace

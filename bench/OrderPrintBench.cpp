@@ -1,0 +1,202 @@
+// A 500-position invoice printed to PDF through tov in a scratch installation (the card reads
+// it and prints it to a PDF device of the printer table), less a run that reads it and starts
+// a new sheet, on
+// SQLite and on the Firebird test server; against the print layer alone in this process: the
+// invoice form's own bands over 500 rows of the same positions, a handler setting the line's
+// captions per record, laid out and saved as PDF (x_raw: the median of the iterations'
+// quotients, wall time).
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "PairedTimes.h"
+#include "ProgramInstallation.h"
+#include "base/Cp1252.h"
+#include "controls/KVReport.h"
+#include "core/PropertyBinding.h"
+#include "data/DataFile.h"
+#include "data/FieldCache.h"
+#include "data/RecordBuffer.h"
+#include "db/Session.h"
+#include "forms/DialogForm.h"
+#include "kvwin32/StartUp.h"
+#include "print/PrintOutput.h"
+#include "vcl/Filer.h"
+#include "vcl/Forms.h"
+#include "vcl/TextForm.h"
+
+namespace {
+
+constexpr int kPositions = 500;
+constexpr int kDocument = 5000;
+constexpr const char* kPrintBenchPassword = "Bank-Druck-1";
+
+kvbench::InstallationOptions PrintOptions(const std::string& driver) {
+  kvbench::InstallationOptions options;
+  options.driver = driver;
+  options.stem = "order_print_bench";
+  options.dataFiles = kvbench::MenuDataFiles({"CALLERID_DATEI", "KASSEN_DATEI"});
+  options.programs = {{KV_ROVAZAD_JET, "Rovazad.JET"}};
+  options.password = kPrintBenchPassword;
+  options.iniExtra = "WAEHRUNG=EUR\r\n";
+  return options;
+}
+
+class PrintInstallation : public kvbench::ProgramInstallation {
+public:
+  explicit PrintInstallation(const std::string& driver) : ProgramInstallation(PrintOptions(driver)) {
+    for (const char* list : {"FA-ZAL-D.TAB", "FA-VER-D.TAB", "FA_UEB_D.TAB"}) Write(std::string("DATEN/") + list, "");
+    // The PDF device: the print layer writes the job's PDF and starts a program that does nothing.
+    Write("kvwin32.cfg", "[PRINTERS]\nPdfGeraet=@FAX\n[PROGRAMS]\nFAX=/bin/true\n");
+    db::Database& data = Db();
+    data.ExecSql("INSERT INTO PROTAB (PROTAB_NUMMER, PROTAB_HAUPTZAEHLER, PROTAB_ZAHL1, PROTAB_ZAHL2, PROTAB_ZAHL4) "
+                 "VALUES (3, 6000, 19, 7, 1)");
+    data.StartTransaction(db::Isolation::ReadCommitted);
+    data.ExecSql("INSERT INTO FA_DATEI (FA_D_NUMMER, FA_D_FORMULARTYP, FA_D_FORMULARNR, FA_D_FORMULARGRUPPE, "
+                 "FA_D_DATUM, FA_D_KUNDENNUMMER, FA_D_NAME, FA_D_WAEHRUNG, FA_D_WAEHRUNGSKURS, FA_D_SPRACHE, "
+                 "FA_D_MAXPOSITIONEN, FA_D_SUMME, FA_D_BRUTTOSUMME, FA_D_MWSTBETRAG1) VALUES (?, 'Rechnung', 3, 2, "
+                 "'01.12.2026', 4711, 'Kunde', 'EUR', 1, 'Deutsch', ?, 7500, 8925, 1425)",
+                 {db::Value::Int(kDocument), db::Value::Int(kPositions)});
+    for (int p = 1; p <= kPositions; ++p)
+      data.ExecSql("INSERT INTO FA_POS (FA_D_POSSCHLUESSEL, FA_D_POSAUFTRAGSNUMMER, FA_D_POSNUMMER, "
+                   "FA_D_POSARTIKELNUMMER, FA_D_POSBEZEICHNUNG, FA_D_POSSTUECKZAHL, FA_D_POSPREIS, FA_D_POSSUMME, "
+                   "FA_D_POSMWST) VALUES (?, ?, ?, ?, 'Kugelschreiber blau', 10, 1.5, 15, 1)",
+                   {db::Value::Text(std::to_string(kDocument) + "/" + std::to_string(p) + "Z"),
+                    db::Value::Int(kDocument), db::Value::Int(p), db::Value::Text("K" + std::to_string(p))});
+    data.Commit();
+  }
+
+  double Run(const std::string& steps) const {
+    return RunScript(LoginSteps() + "click hauptmenue___hm_b_auftragswesen\n" + steps, false);
+  }
+};
+
+// The invoice form's bands in this process over the same 500 positions, the detail band's
+// captions set per record as the record request sets them.
+struct FormSetup {
+  FormSetup() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "kvprintbench-XXXXXX").string();
+    dir = mkdtemp(pattern.data());
+    db::AliasDef alias;
+    alias.name = "BENCH";
+    alias.driver = "sqlite";
+    alias.params["PATH"] = dir;
+    config.AddAlias(alias);
+    config.privateDir = dir;
+    session = std::make_unique<db::Session>(config);
+    db::Database& database = session->OpenDatabase("BENCH");
+    db::TableDef def;
+    def.name = "FA_POS";
+    def.fields = {{"FA_D_POSNUMMER", db::ftInteger},          {"FA_D_POSARTIKELNUMMER", db::ftString, 30},
+                  {"FA_D_POSBEZEICHNUNG", db::ftString, 60}, {"FA_D_POSSTUECKZAHL", db::ftFloat},
+                  {"FA_D_POSPREIS", db::ftFloat},             {"FA_D_POSSUMME", db::ftFloat}};
+    db::IndexDef primary;
+    primary.primary = primary.unique = true;
+    primary.fields = {"FA_D_POSNUMMER"};
+    def.indexes = {primary};
+    database.CreateTable(def);
+    database.StartTransaction(db::Isolation::ReadCommitted);
+    for (int p = 1; p <= kPositions; ++p)
+      database.ExecSql("INSERT INTO FA_POS VALUES (?, ?, 'Kugelschreiber blau', 10, 1.5, 15)",
+                       {db::Value::Int(p), db::Value::Text("K" + std::to_string(p))});
+    database.Commit();
+    kv::SetEngineSession(session.get());
+    root = std::make_unique<vcl::TComponent>(nullptr);
+    auto* defs = new vcl::TComponent(root.get());
+    defs->SetName("Definitionen");
+    kv::TheFieldCache().SetRoot(root.get());
+    file = new kv::TDatenDatei(defs);
+    file->SetName("Pos_Datei");
+    file->SetDatabaseName("BENCH");
+    file->SetTableName("FA_POS");
+    file->SetActive(true);
+    check = new kv::TSatz(defs);
+    check->SetName("RovazadPOS_Satz");
+    check->SetFieldDescLines({"FA_D_POSNUMMER;Zahl;0;", "FA_D_POSARTIKELNUMMER;alpha;30;",
+                              "FA_D_POSBEZEICHNUNG;alpha;60;", "FA_D_POSSTUECKZAHL;num;0;", "FA_D_POSPREIS;num;0;",
+                              "FA_D_POSSUMME;num;0;"});
+    kv::RegisterStreamClasses();
+    std::ifstream in(KV_INVOICE_FORM, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    model.reset(vcl::ReadComponentStream(vcl::ObjectTextToBinary(base::Utf8ToCp1252(text.str()))));
+    auto* form = dynamic_cast<kv::TKVDialogForm*>(model.get());
+    report = dynamic_cast<kv::TKVReport*>(form->FindComponent("fa_reportrechnung"));
+    report->SetDataFileName("Pos_Datei");
+    for (const char* bound : {"fa_d_posbezeichnung", "fa_d_posstueckzahl"})
+      kv::BindProperty(*form->FindComponent(bound), "DataFileName").SetValue("Pos_Datei");
+    vcl::TComponent* article = form->FindComponent("t_posartikelnummer");
+    vcl::TComponent* price = form->FindComponent("t_pospreis");
+    vcl::TComponent* sum = form->FindComponent("t_possumme");
+    vcl::TComponent* discount = form->FindComponent("t_rabatt");
+    vcl::TComponent* unit = form->FindComponent("t_einheit");
+    form->Running = true;
+    form->EventHook = [=, this](kv::TKVDialogForm&, vcl::TObject*, const std::string&) {
+      const auto field = [&](const char* name) { return check->DataSet().FieldByName(name).AsText(); };
+      kv::BindProperty(*article, "Caption").SetValue(field("FA_D_POSARTIKELNUMMER"));
+      kv::BindProperty(*price, "Caption").SetValue(field("FA_D_POSPREIS"));
+      kv::BindProperty(*sum, "Caption").SetValue(field("FA_D_POSSUMME"));
+      kv::BindProperty(*discount, "Caption").SetValue("");
+      kv::BindProperty(*unit, "Caption").SetValue("");
+    };
+  }
+  ~FormSetup() {
+    model.reset();
+    root.reset();
+    kv::TheFieldCache().SetRoot(nullptr);
+    kv::SetEngineSession(nullptr);
+    session.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+  }
+
+  std::string dir;
+  db::EngineConfig config;
+  std::unique_ptr<db::Session> session;
+  std::unique_ptr<vcl::TComponent> root;
+  std::unique_ptr<vcl::TComponent> model;
+  kv::TDatenDatei* file = nullptr;
+  kv::TSatz* check = nullptr;
+  kv::TKVReport* report = nullptr;
+};
+
+void BM_Invoice500ToPdf(benchmark::State& state, const char* driver) {
+  vcl::Application().Initialize();
+  const std::unique_ptr<PrintInstallation> installation = kvbench::SetUpOrSkip<PrintInstallation>(state, driver);
+  if (!installation) return;
+  kvbench::PairedTimes paired;
+  try {
+    const std::string read = "set var fa_d_nummer " + std::to_string(kDocument) + "\nclick fa_kartei___fa_b_lesen\n";
+    const std::string print = read +
+                              "set var v_ausgabe Drucken\nset var v_druckkanal_briefbogen PdfGeraet\n"
+                              "raise fa_kartei___fa_ml_druck_vorgang Click\n";
+    for (auto _ : state) {
+      double raw = 0;
+      {
+        FormSetup setup;
+        const std::string pdf = setup.dir + "/rechnung.pdf";
+        raw = kvbench::Seconds([&] { print::SavePdf(setup.report->Prepare(), pdf); });
+      }
+      // The card's new sheet follows every print: the run without the print has it too.
+      const double none = installation->Run(read + "click fa_kartei___fa_b_leer\n");
+      const double all = installation->Run(print);
+      paired.Add(state, all - none, raw);
+    }
+  } catch (const std::exception& e) {
+    state.SkipWithError(e.what());
+    return;
+  }
+  paired.Report(state, "ms");
+}
+
+BENCHMARK_CAPTURE(BM_Invoice500ToPdf, sqlite, "sqlite")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_Invoice500ToPdf, firebird, "firebird")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
+}  // namespace
