@@ -19,7 +19,7 @@ namespace kulists {
 
 enum class DocumentKind { OrderGroup, OrderForm, QuotationGroup };
 
-struct DocumentListSpec {
+struct DocumentListKind {
   const char* condition;      // the field compared with v_zahl5
   const char* prefix;         // FA_D_ or AN_D_
   const char* table;
@@ -30,14 +30,14 @@ struct DocumentListSpec {
   bool allGroups;  // 99 lists every group
 };
 
-const DocumentListSpec& SpecOf(DocumentKind kind) {
-  static const DocumentListSpec orderGroup{"FA_D_FORMULARGRUPPE", "FA_D_", "FA_DATEI",
+const DocumentListKind& ListKindOf(DocumentKind kind) {
+  static const DocumentListKind orderGroup{"FA_D_FORMULARGRUPPE", "FA_D_", "FA_DATEI",
                                            "Aufträge eines Typs aller Kunden aus Auftragswesen auflisten",
                                            " aus Auftragswesen auflisten", 791, 794, true};
-  static const DocumentListSpec orderForm{"FA_D_FORMULARNR", "FA_D_", "FA_DATEI",
+  static const DocumentListKind orderForm{"FA_D_FORMULARNR", "FA_D_", "FA_DATEI",
                                           "Aufträge eines Typs aller Kunden aus Auftragswesen suchen",
                                           " aus Auftragswesen suchen", 791, 776, false};
-  static const DocumentListSpec quotationGroup{"AN_D_FORMULARGRUPPE", "AN_D_", "AN_DATEI",
+  static const DocumentListKind quotationGroup{"AN_D_FORMULARGRUPPE", "AN_D_", "AN_DATEI",
                                                "Aufträge eines Typs aller Kunden aus Angebotswesen auflisten",
                                                " aus Angebotswesen auflisten", 757, 776, true};
   switch (kind) {
@@ -51,7 +51,7 @@ const DocumentListSpec& SpecOf(DocumentKind kind) {
 // The columns of a customer's list: the order groups show the gross sum too and a narrower
 // short text.
 std::vector<std::string> CustomerColumns(DocumentKind kind) {
-  const std::string p = SpecOf(kind).prefix;
+  const std::string p = ListKindOf(kind).prefix;
   const bool gross = kind == DocumentKind::OrderGroup;
   std::vector<std::string> columns = {p + "NUMMER;'Nummer';'';'';6", p + "FORMULARTYP;'Formulartyp';'';'';20",
                                       p + "DATUM;'Datum';'';'';10",
@@ -65,15 +65,15 @@ std::vector<std::string> CustomerColumns(DocumentKind kind) {
 }
 
 // The statement's last line.
-std::string LastLine(const DocumentListSpec& spec, int value, int customer) {
-  const std::string p = spec.prefix;
+std::string LastLine(const DocumentListKind& list, int value, int customer) {
+  const std::string p = list.prefix;
   std::string where;
   if (customer != 0) where = p + "KUNDENNUMMER = " + std::to_string(customer);
-  if (!(spec.allGroups && value >= 90)) {
+  if (!(list.allGroups && value >= 90)) {
     if (!where.empty()) where += " and ";
-    where += std::string(spec.condition) + "= " + std::to_string(value);
+    where += std::string(list.condition) + "= " + std::to_string(value);
   }
-  return std::string(" from ") + spec.table + (where.empty() ? "" : " where " + where) + " order by " + p + "DATUM desc";
+  return std::string(" from ") + list.table + (where.empty() ? "" : " where " + where) + " order by " + p + "DATUM desc";
 }
 
 void FillMemo(const Control& memo, const std::vector<std::string>& lines) {
@@ -87,9 +87,9 @@ void SelectList(DocumentKind kind) {
 }
 
 // The chosen document's positions in the position display.
-void ShowPositions(DocumentKind kind, const DocumentListSpec& spec) {
+void ShowPositions(DocumentKind kind, const DocumentListKind& list) {
   const bool quotation = kind == DocumentKind::QuotationGroup;
-  const std::string p = spec.prefix;
+  const std::string p = list.prefix;
   const std::string number = Whole(ColumnValue(SQL_Datei, (p + "NUMMER").c_str()));
   const std::string type = Column(SQL_Datei, (p + "FORMULARTYP").c_str());
   const std::string date = Column(SQL_Datei, (p + "DATUM").c_str());
@@ -119,8 +119,8 @@ void ShowPositions(DocumentKind kind, const DocumentListSpec& spec) {
   positions.SetBoolProperty("active", false);
 }
 
-void ReadChosenCustomer(const DocumentListSpec& spec) {
-  const double customer = ColumnValue(SQL_Datei, (std::string(spec.prefix) + "KUNDENNUMMER").c_str());
+void ReadChosenCustomer(const DocumentListKind& list) {
+  const double customer = ColumnValue(SQL_Datei, (std::string(list.prefix) + "KUNDENNUMMER").c_str());
   Kunden_Datei.SetIndexName("KU_D_NUMMER");
   Kunden_Satz["ku_d_nummer"].SetFloat(customer);
   Kunden_Datei.Order("FindePassenden Kunden_Satz");
@@ -132,29 +132,29 @@ void ReadChosenCustomer(const DocumentListSpec& spec) {
 void DocumentList(DocumentKind kind) {
   const int value = v_zahl5;
   if (value == 0) return;
-  const DocumentListSpec& spec = SpecOf(kind);
+  const DocumentListKind& list = ListKindOf(kind);
   const bool quotation = kind == DocumentKind::QuotationGroup;
   const int customer = static_cast<int>(Kunden_Satz["ku_d_nummer"].Float());
   SQL_Datei.SetBoolProperty("active", false);
   SQL_Datei.SetProperty("databasename", (quotation ? Anfrage_Datei : Rovazad_Datei).Property("databasename"));
   if (customer == 0) {
-    kvlib::GL_SQLSuche.SetCaption(spec.allCaption);
-    v_breite = spec.widthAll;
+    kvlib::GL_SQLSuche.SetCaption(list.allCaption);
+    v_breite = list.widthAll;
     SelectList(kind);
   } else {
-    kvlib::GL_SQLSuche.SetCaption(("Aufträge von " + kunden::Text("ku_d_name") + spec.customerCaption).c_str());
-    v_breite = spec.widthCustomer;
+    kvlib::GL_SQLSuche.SetCaption(("Aufträge von " + kunden::Text("ku_d_name") + list.customerCaption).c_str());
+    v_breite = list.widthCustomer;
     FillMemo(V_Memo2, CustomerColumns(kind));
     SelectList(kind);
   }
-  V_Memo.SetProperty("newitem", LastLine(spec, value, customer).c_str());
+  V_Memo.SetProperty("newitem", LastLine(list, value, customer).c_str());
   if (customer != 0) V_Memo2.Order("schreibeIn SichtbareFelder von SQL_Datei");
   Call(gl_sqlsuche_start);
   if (!v_auswahl) return;
   // A single quotation group lists only.
   if (quotation && value < 90) return;
-  if (customer == 0) ReadChosenCustomer(spec);
-  ShowPositions(kind, spec);
+  if (customer == 0) ReadChosenCustomer(list);
+  ShowPositions(kind, list);
 }
 
 }  // namespace kulists

@@ -17,6 +17,22 @@
 using namespace kvmod;
 namespace lists = kvlib::lists;
 
+namespace rovazad {
+
+void BackToCard() {
+  Call(fa_neuesblatt);
+  kvsystem.SetProperty("activeform", "FA_Kartei");
+  kvsystem.Order("NachrichtenAbarbeiten");
+}
+
+bool MayRun(int right) {
+  if (right != 0 && !kvlib::Permitted(right)) return false;
+  Call(fa_erlaubt);
+  return v_erlaubt;
+}
+
+}  // namespace rovazad
+
 namespace listmenu {
 namespace {
 
@@ -25,18 +41,8 @@ constexpr int kTurnoverHitList = 14, kDocumentJournal = 101, kInvoiceJournal = 1
               kOpenItems = 104, kArticleRecipients = 105, kGrossProfitHitList = 106, kWeekList = 108,
               kStatusJournal = 109, kBookingJournal = 110, kScreenJournal = 111, kSalesCostJournal = 118;
 
-void BackToCard() {
-  Call(fa_neuesblatt);
-  kvsystem.SetProperty("activeform", "FA_Kartei");
-  kvsystem.Order("NachrichtenAbarbeiten");
-}
-
-// The right (where the item has one) and the card's permission.
-bool MayRun(int right) {
-  if (right != 0 && !kvlib::Permitted(right)) return false;
-  Call(fa_erlaubt);
-  return v_erlaubt;
-}
+using rovazad::BackToCard;
+using rovazad::MayRun;
 
 enum class Output { Chosen, Preview, None };
 
@@ -344,13 +350,13 @@ KV_ON(fa_kartei, fa_ml_vorgangsstatus_v, Klick) {
 }
 
 KV_ON(fa_kartei, fa_ml_infoliste_v, Klick) {
-  if (!listmenu::MayRun(0)) return 0;
+  if (!rovazad::MayRun(0)) return 0;
   listmenu::InfoJournal("FA_IListe", FA_IListe, "Selektion f\xFCr Info-Journal", fa_iliste);
   return 0;
 }
 
 KV_ON(fa_kartei, fa_ml_infoliste_p, Klick) {
-  if (!listmenu::MayRun(0)) return 0;
+  if (!rovazad::MayRun(0)) return 0;
   listmenu::InfoJournal("FA_InfoPListe", FA_InfoPListe, "Selektion f\xFCr Info-Journal mit Ansprechpartner", fa_infopliste);
   return 0;
 }

@@ -13,6 +13,7 @@
 #include "library/Notices.h"
 #include "library/Procedures.h"
 #include "library/ProtabRow.h"
+#include "library/lists/JournalSteps.h"
 #include "sdk/Globals.h"
 #include "sdk/Program.h"
 #include "sdk/Sql.h"
@@ -182,10 +183,7 @@ void Run(Amounts amounts, const Control& hint, const Control& report) {
 
 // A group's amount rounded to cents, shown, and its rounded value.
 double Shown(const Control& text, const char* field) {
-  v_rundung = GetFloatField(field);
-  Call(gl_zahlrunden);
-  text.SetCaption(v_zahltext.Get());
-  return v_rundung.Get();
+  return kvlib::lists::ShowAmount(text, GetFloatField(field));
 }
 
 // The column total with the line's rounded value, shown cut to two decimals.
@@ -216,10 +214,7 @@ void Line(const LineTexts& t, bool turnoverCommission) {
   const double ab = Shown(t.ab, turnoverCommission ? "pr_num2" : "pr_num1");
   const double offen = Shown(t.offen, turnoverCommission ? "pr_num4" : "pr_num3");
   const double bezahlt = Shown(t.bezahlt, turnoverCommission ? "pr_num6" : "pr_num5");
-  v_rundung = ab + offen + bezahlt;
-  Call(gl_zahlrunden);
-  v_num1 = v_rundung.Get();
-  t.gesamt.SetCaption(v_zahltext.Get());
+  v_num1 = kvlib::lists::ShowAmount(t.gesamt, ab + offen + bezahlt);
   AddToTotal(t.abTotal, "st_d_num1", ab);
   AddToTotal(t.offenTotal, "st_d_num2", offen);
   AddToTotal(t.bezahltTotal, "st_d_num3", bezahlt);

@@ -91,6 +91,11 @@ KV_EXTERN_PROCEDURE(fa_subventionsabrechnung);
 
 namespace rovazad {
 
+// A list of the card's menus: its right (0: none) and the card's permission (fa_erlaubt, which
+// has told the user otherwise); after the list, the fresh sheet on the active card.
+bool MayRun(int right);
+void BackToCard();
+
 // The order area's row of PROTAB: settings letters and the document counter.
 inline constexpr int kOrderRow = 3;
 

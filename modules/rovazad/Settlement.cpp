@@ -214,14 +214,6 @@ std::optional<kvlib::pricing::DocumentCommission> RequestedDocument(const Contro
   return c;
 }
 
-// gl_zahlrunden's text of an amount, and its rounded value.
-std::string RoundedText(double value, double* rounded = nullptr) {
-  std::string text;
-  const double cents = kvlib::lists::Rounded(value, &text);
-  if (rounded != nullptr) *rounded = cents;
-  return text;
-}
-
 // gl_zahltext's text: two decimals cut, not rounded.
 std::string CutText(double value) {
   v_zahltext = kvlib::TextOf(FloatToStr(value)).c_str();
@@ -239,15 +231,14 @@ struct VatTexts {
 void PrepareVat(const VatTexts& t) {
   const bool shown = v_num2.Get() > 0;
   for (const Control* c : {&t.vatName, &t.vat, &t.grossName, &t.gross}) c->SetVisible(shown);
-  if (shown) t.vatName.SetCaption(("zzgl. Mwst " + RoundedText(v_num2.Get()) + " %").c_str());
+  if (shown) t.vatName.SetCaption(("zzgl. Mwst " + kvlib::lists::RoundedText(v_num2.Get()) + " %").c_str());
 }
 
 // VAT on the share total and the gross amount, refreshed at every document.
 void ShowVat(const VatTexts& t, double share) {
   if (v_num2.Get() <= 0) return;
-  double vat = 0;
-  t.vat.SetCaption(RoundedText(share / 100 * v_num2.Get(), &vat).c_str());
-  t.gross.SetCaption(RoundedText(share + vat).c_str());
+  const double vat = kvlib::lists::ShowAmount(t.vat, share / 100 * v_num2.Get());
+  kvlib::lists::ShowAmount(t.gross, share + vat);
 }
 
 // The heading of the representative settled; one without a row shows no other's name.
@@ -344,12 +335,12 @@ KV_ON(FA_VABRECH_Liste, fa_vertreterabrechung_report, SatzNachfrage) {
   SetFloatField("pr_num2", GetFloatField("pr_num2") + c->net);
   SetFloatField("pr_num4", GetFloatField("pr_num4") + c->base);
   SetFloatField("pr_num6", GetFloatField("pr_num6") + c->share);
-  f.td_nettoeinzel.SetCaption(RoundedText(GetFloatField("pr_num1")).c_str());
-  f.td_nettogesamt.SetCaption(RoundedText(GetFloatField("pr_num2")).c_str());
-  f.td_provisioneinzel.SetCaption(RoundedText(GetFloatField("pr_num3")).c_str());
-  f.td_provisiongesamt.SetCaption(RoundedText(GetFloatField("pr_num4")).c_str());
-  f.td_anteileinzel.SetCaption(RoundedText(GetFloatField("pr_num5")).c_str());
-  f.td_anteilgesamt.SetCaption(RoundedText(GetFloatField("pr_num6")).c_str());
+  kvlib::lists::ShowAmount(f.td_nettoeinzel, GetFloatField("pr_num1"));
+  kvlib::lists::ShowAmount(f.td_nettogesamt, GetFloatField("pr_num2"));
+  kvlib::lists::ShowAmount(f.td_provisioneinzel, GetFloatField("pr_num3"));
+  kvlib::lists::ShowAmount(f.td_provisiongesamt, GetFloatField("pr_num4"));
+  kvlib::lists::ShowAmount(f.td_anteileinzel, GetFloatField("pr_num5"));
+  kvlib::lists::ShowAmount(f.td_anteilgesamt, GetFloatField("pr_num6"));
   ShowVat({f.t_mwstbezeichnung, f.t_mwst, f.t_bruttobezeichnung, f.t_brutto}, GetFloatField("pr_num6"));
   return 0;
 }
@@ -399,9 +390,7 @@ namespace settlement {
 // A journal or settlement of the commission menu, ending on a fresh sheet: the reports have
 // loaded their documents into the card's fields.
 void MenuItem(int right, const char* model, bool preview, bool settle) {
-  if (!kvlib::Permitted(right)) return;
-  Call(fa_erlaubt);
-  if (!v_erlaubt) return;
+  if (!rovazad::MayRun(right)) return;
   v_faindex = "FA_D_DATUM";
   v_drucker = preview ? "Vorschau" : Text(v_ausgabe.Get()).c_str();
   v_modellname = model;
@@ -412,9 +401,7 @@ void MenuItem(int right, const char* model, bool preview, bool settle) {
   } else {
     Call(gl_reportmodell);
   }
-  Call(fa_neuesblatt);
-  kvsystem.SetProperty("activeform", "FA_Kartei");
-  kvsystem.Order("NachrichtenAbarbeiten");
+  rovazad::BackToCard();
 }
 
 kvlib::lists::JournalRun g_journal;
@@ -456,11 +443,11 @@ KV_ON(FA_Provisions_Liste, fa_vertretungs_report, SatzNachfrage) {
   SetFloatField("pr_waehrung2", commission);
   SetFloatField("pr_waehrung5", GetFloatField("pr_waehrung5") + amount);
   SetFloatField("pr_waehrung6", GetFloatField("pr_waehrung6") + commission);
-  f.td_betrag.SetCaption(RoundedText(amount).c_str());
-  f.td_provision.SetCaption(RoundedText(commission).c_str());
-  f.td_betrag_gesamt.SetCaption(RoundedText(GetFloatField("pr_waehrung5")).c_str());
-  f.td_provision_gesamt.SetCaption(RoundedText(GetFloatField("pr_waehrung6")).c_str());
-  f.t_prozente.SetCaption((RoundedText(percent) + " %").c_str());
+  kvlib::lists::ShowAmount(f.td_betrag, amount);
+  kvlib::lists::ShowAmount(f.td_provision, commission);
+  kvlib::lists::ShowAmount(f.td_betrag_gesamt, GetFloatField("pr_waehrung5"));
+  kvlib::lists::ShowAmount(f.td_provision_gesamt, GetFloatField("pr_waehrung6"));
+  f.t_prozente.SetCaption((kvlib::lists::RoundedText(percent) + " %").c_str());
   kvlib::lists::WriteUserRow();
   g_journal.Count(f.t_satzzaehler);
   return 0;

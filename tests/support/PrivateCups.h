@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "support/PdfTools.h"
+
 #include "support/ScratchDir.h"
 
 namespace kvtest {
@@ -122,6 +124,14 @@ public:
     std::vector<std::filesystem::path> out;
     for (int job = 1; std::filesystem::exists(Spool(job, 'd')); ++job) out.push_back(Spool(job, 'd'));
     return out;
+  }
+  // Every line of every page of every job, in the order printed (pdftotext's layout mode).
+  std::vector<std::string> PrintedLines() const {
+    std::vector<std::string> lines;
+    for (const std::filesystem::path& job : JobDocuments())
+      for (const std::string& page : PdfPages(job, true))
+        for (const std::string& line : PdfPageLines(page)) lines.push_back(line);
+    return lines;
   }
   // A job's document ('d') or its attributes ('c').
   std::filesystem::path Spool(int job, char kind) const {

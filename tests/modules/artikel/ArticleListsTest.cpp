@@ -15,7 +15,6 @@
 #include "support/CapturedImage.h"
 #include "support/CardProgram.h"
 #include "support/GoldenCases.h"
-#include "support/PdfTools.h"
 #include "support/PrivateCups.h"
 #include "support/ProgramRun.h"
 #include "support/SmallBitmap.h"
@@ -49,15 +48,6 @@ protected:
   }
 
   kvtest::ProgramRun RunCase(const std::string& script) { return RunThroughMenu("hm_b_artikel", script); }
-
-  // Every line of the PDFs the private cupsd received.
-  static std::vector<std::string> PrintedLines(const kvtest::PrivateCups& cups) {
-    std::vector<std::string> lines;
-    for (const fs::path& job : cups.JobDocuments())
-      for (const std::string& page : kvtest::PdfPages(job, true))
-        for (const std::string& line : kvtest::PdfPageLines(page)) lines.push_back(line);
-    return lines;
-  }
 };
 
 TEST_P(ArticleLists, EveryCaseLeavesItsTranscript) {
@@ -99,7 +89,7 @@ protected:
                 "click PreviewForm___SBPrint\nclick PreviewForm___SBDone\n";
     const kvtest::ProgramRun run = RunCase(script);
     EXPECT_EQ(run.status, 0) << run.errors << run.output;
-    return PrintedLines(cups);
+    return cups.PrintedLines();
   }
   bool noCups = false;
 
@@ -327,7 +317,7 @@ TEST_P(PrintedLists, ArticleAndProductionSheets) {
       "raise ak_kartei___ak_ml_blatt_sp_v Click\ncapture PreviewForm " + preview + "\nclick PreviewForm___SBDone\n");
   ASSERT_EQ(run.status, 0) << run.errors << run.output;
   EXPECT_EQ(run.output, "var v_druckerkanal = Buero\n");
-  ExpectRows(PrintedLines(cups), {
+  ExpectRows(cups.PrintedLines(), {
       // The read-back text has one blank between words.
       {"Artikel-Nr. :", "ab 12"},
       {"Schild gross"},

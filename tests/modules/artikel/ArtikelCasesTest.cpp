@@ -23,7 +23,6 @@
 #include "support/CapturedImage.h"
 #include "support/CardProgram.h"
 #include "support/GoldenCases.h"
-#include "support/PdfTools.h"
 #include "support/PrivateCups.h"
 #include "support/ProgramRun.h"
 #include "support/SmallBitmap.h"
@@ -129,10 +128,7 @@ TEST_P(ArticleProgram, TheStockListsPrintOnTheListPrinter) {
       "click PreviewForm___SBPrint\nclick PreviewForm___SBDone\n"
       "raise ak_kartei___ak_ml_lager_monatssalden_d Click\nclick gl_sqlselektion___gl_bok_selektion\n" + heading);
   ASSERT_EQ(run.status, 0) << run.errors << run.output;
-  std::vector<std::string> lines;
-  for (const fs::path& job : cups.JobDocuments())
-    for (const std::string& page : kvtest::PdfPages(job, true))
-      for (const std::string& line : kvtest::PdfPageLines(page)) lines.push_back(line);
+  const std::vector<std::string> lines = cups.PrintedLines();
   const auto has = [&](const std::string& part) {
     for (const std::string& line : lines)
       if (line.find(part) != std::string::npos) return true;
@@ -154,10 +150,7 @@ TEST_P(ArticleProgram, TheComponentDemandPrintsOnTheListPrinter) {
               "click ak_kartei___ak_b_lesen\nraise ak_kartei___ak_ml_auftragsbestand_rohteil_v Click\n"
               "click PreviewForm___SBPrint\nclick PreviewForm___SBDone\n");
   ASSERT_EQ(run.status, 0) << run.errors << run.output;
-  std::vector<std::string> lines;
-  for (const fs::path& job : cups.JobDocuments())
-    for (const std::string& page : kvtest::PdfPages(job, true))
-      for (const std::string& line : kvtest::PdfPageLines(page)) lines.push_back(line);
+  const std::vector<std::string> lines = cups.PrintedLines();
   const auto lineWith = [&](const std::string& a, const std::string& b) {
     for (const std::string& line : lines)
       if (line.find(a) != std::string::npos && line.find(b) != std::string::npos) return true;
@@ -192,10 +185,7 @@ TEST_P(ArticleProgram, TheStatisticsPrintOnTheListPrinter) {
       "raise ak_kartei___ak_ml_verteilstat_kw_v Click\nclick gl_sqlselektion___gl_bok_selektion\n" + heading +
       "click PreviewForm___SBPrint\nclick PreviewForm___SBDone\n");
   ASSERT_EQ(run.status, 0) << run.errors << run.output;
-  std::vector<std::string> lines;
-  for (const fs::path& job : cups.JobDocuments())
-    for (const std::string& page : kvtest::PdfPages(job, true))
-      for (const std::string& line : kvtest::PdfPageLines(page)) lines.push_back(line);
+  const std::vector<std::string> lines = cups.PrintedLines();
   const auto has = [&](const std::string& part) {
     for (const std::string& line : lines)
       if (line.find(part) != std::string::npos) return true;

@@ -405,10 +405,7 @@ TEST_P(CustomerProgram, TheListsPrintOnTheListPrinter) {
     const kvtest::ProgramRun result = RunCase(run.script);
     ASSERT_EQ(result.status, 0) << result.errors << result.output;
   }
-  std::vector<std::string> lines;
-  for (const fs::path& job : cups.JobDocuments())
-    for (const std::string& page : kvtest::PdfPages(job, true))
-      for (const std::string& line : kvtest::PdfPageLines(page)) lines.push_back(line);
+  const std::vector<std::string> lines = cups.PrintedLines();
   const auto count = [&](const std::string& part) {
     return std::count_if(lines.begin(), lines.end(), [&](const std::string& line) { return line.find(part) != std::string::npos; });
   };

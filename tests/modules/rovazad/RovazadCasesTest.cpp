@@ -36,7 +36,6 @@
 #include "support/CapturedImage.h"
 #include "support/CardProgram.h"
 #include "support/GoldenCases.h"
-#include "support/PdfTools.h"
 #include "support/PrivateCups.h"
 #include "support/ProgramRun.h"
 
@@ -177,10 +176,7 @@ TEST_P(OrderProgram, TheCommissionMonitorPrintsALinePerRepresentative) {
       "\nclick fa_prov_datumseingrenzung___gl_b_datumweiter\ncapture PreviewForm " + preview +
       "\nclick PreviewForm___SBPrint\nclick PreviewForm___SBDone\n");
   ASSERT_EQ(run.status, 0) << run.errors << run.output;
-  std::vector<std::string> lines;
-  for (const fs::path& job : cups.JobDocuments())
-    for (const std::string& page : kvtest::PdfPages(job, true))
-      for (const std::string& line : kvtest::PdfPageLines(page)) lines.push_back(line);
+  const std::vector<std::string> lines = cups.PrintedLines();
   const auto line = [&](const std::string& start) {
     for (const std::string& l : lines)
       if (l.find(start) != std::string::npos) return l;
@@ -232,10 +228,7 @@ TEST_P(OrderProgram, TheSettlementAndTheCommissionJournalPrint) {
       "raise fa_kartei___fa_ml_provisionsjournal_v Click\nanswer message Ja\nclick gl_sqlselektion___gl_bok_selektion\n"
       "click PreviewForm___SBPrint\nclick PreviewForm___SBDone\n");
   ASSERT_EQ(run.status, 0) << run.errors << run.output;
-  std::vector<std::string> lines;
-  for (const fs::path& job : cups.JobDocuments())
-    for (const std::string& page : kvtest::PdfPages(job, true))
-      for (const std::string& line : kvtest::PdfPageLines(page)) lines.push_back(line);
+  const std::vector<std::string> lines = cups.PrintedLines();
   const auto has = [&](const std::vector<std::string>& parts) {
     for (const std::string& line : lines) {
       bool all = true;
