@@ -14,6 +14,7 @@
 
 #include "print/PrintPages.h"
 #include "vcl/Controls.h"
+#include "vcl/ExtCtrls.h"
 #include "vcl/StdCtrls.h"
 #include "vcl/Strings.h"
 
@@ -432,5 +433,15 @@ struct ReportRun {
 
 // Pixels of the form (96 per inch) as millimetres.
 inline double FormToMM(double pixels) { return PixelsToMM(pixels); }
+
+// A picture's file bytes printed into a control's place (millimetres): stretched to fill it,
+// else in its own size at the form's 96 per inch, at its top left or centred, cut at its
+// edges. No bytes print nothing.
+void PrintPicture(PageRecorder& page, std::vector<std::uint8_t> bytes, double left, double top, double width,
+                  double height, bool stretch, bool center);
+
+// The platform's image control on a band prints its picture in its place, as the pack prints
+// every image it finds there; an empty picture prints nothing.
+void PrintImageControl(ReportRun& run, const vcl::TImage& image, double bandLeft, double bandTop);
 
 }  // namespace print

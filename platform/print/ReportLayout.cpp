@@ -187,8 +187,13 @@ private:
 
   void Draw(TQRBand& band, double left, double top) {
     band.Frame()->Draw(m_run.recorder, left, top, left + BandWidthMM(band), top + FormToMM(band.BandHeight()));
-    for (TQRPrintable* p : band.Printables())
-      if (p->Visible()) p->Print(m_run, left, top);
+    // In the band's order of controls, so that a later one prints over an earlier one.
+    for (int i = 0; i < band.ControlCount(); ++i) {
+      vcl::TControl* control = band.Controls(i);
+      if (!control->Visible()) continue;
+      if (auto* p = dynamic_cast<TQRPrintable*>(control)) p->Print(m_run, left, top);
+      if (auto* image = dynamic_cast<vcl::TImage*>(control)) PrintImageControl(m_run, *image, left, top);
+    }
     for (TQRPrintable* p : m_printables) p->BandPrinted(band);
   }
 

@@ -5,7 +5,6 @@
 
 #include "controls/KVReport.h"
 
-#include "vcl/Picture.h"
 #include "core/RuntimeError.h"
 #include "db/FieldFormat.h"
 #include "forms/DialogForm.h"
@@ -197,25 +196,8 @@ std::vector<std::uint8_t> TKVRImage::Picture() const {
 }
 
 void TKVRImage::Print(print::ReportRun& run, double bandLeft, double bandTop) {
-  std::vector<std::uint8_t> bytes = Picture();
-  if (bytes.empty()) return;
-  const double left = bandLeft + print::FormToMM(Left()), top = bandTop + print::FormToMM(Top());
-  const double width = print::FormToMM(Width()), height = print::FormToMM(Height());
-  print::ImageOp op;
-  op.x1 = left, op.y1 = top, op.x2 = left + width, op.y2 = top + height;
-  if (!m_stretch) {
-    // Its own size in form pixels; what lies beyond the control is cut off.
-    const double imageWidth = print::FormToMM(vcl::ImageWidth(bytes));
-    const double imageHeight = print::FormToMM(vcl::ImageHeight(bytes));
-    op.x1 = m_center ? left + (width - imageWidth) / 2 : left;
-    op.y1 = m_center ? top + (height - imageHeight) / 2 : top;
-    op.x2 = op.x1 + imageWidth;
-    op.y2 = op.y1 + imageHeight;
-    op.clipX1 = left, op.clipY1 = top, op.clipX2 = left + width, op.clipY2 = top + height;
-    op.clipped = true;
-  }
-  op.bytes = std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes));
-  run.recorder.Add(std::move(op));
+  print::PrintPicture(run.recorder, Picture(), bandLeft + print::FormToMM(Left()), bandTop + print::FormToMM(Top()),
+                      print::FormToMM(Width()), print::FormToMM(Height()), m_stretch, m_center);
 }
 
 }  // namespace kv

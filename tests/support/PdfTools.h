@@ -2,6 +2,7 @@
 // form feed, as pdftotext writes them) and one page rendered to RGB pixels (pdftoppm's PPM).
 #pragma once
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -9,6 +10,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -17,12 +19,19 @@ extern char** environ;
 namespace kvtest {
 
 // Runs the program with the arguments and waits; its exit status, -1 when it did not start.
-inline int RunTool(const std::vector<std::string>& args) {
+// With an output file its standard output goes there.
+inline int RunTool(const std::vector<std::string>& args, const std::string& output = {}) {
   std::vector<char*> argv;
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  if (!output.empty())
+    posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   pid_t pid = 0;
-  if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
+  const int started = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (started != 0) return -1;
   int status = 0;
   if (waitpid(pid, &status, 0) != pid) return -1;
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -76,6 +85,32 @@ inline std::vector<std::string> PdfPageLines(const std::string& page) {
     start = end + 1;
   }
   return lines;
+}
+
+// The pictures a PDF holds, as pdfimages lists them: page and size in pixels, in page order.
+struct PdfImage {
+  int page = 0, width = 0, height = 0;
+  friend bool operator==(const PdfImage&, const PdfImage&) = default;
+};
+
+inline std::vector<PdfImage> PdfImages(const std::filesystem::path& pdf) {
+  const std::filesystem::path out = pdf.string() + ".images";
+  if (RunTool({"pdfimages", "-list", pdf.string()}, out.string()) != 0) return {{-1, -1, -1}};
+  std::ifstream in(out);
+  std::vector<PdfImage> images;
+  std::string line;
+  for (int header = 0; header < 2 && std::getline(in, line); ++header) {
+  }
+  while (std::getline(in, line)) {
+    PdfImage image;
+    int number = 0;
+    std::string type;
+    std::istringstream fields(line);
+    if (fields >> image.page >> number >> type >> image.width >> image.height) images.push_back(image);
+  }
+  in.close();
+  std::filesystem::remove(out);
+  return images;
 }
 
 struct RgbImage {

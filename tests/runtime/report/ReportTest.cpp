@@ -3,6 +3,7 @@
 // handler, page breaks and "Sichern" to a PDF read back with poppler; on each driver.
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
@@ -543,6 +544,124 @@ end
   pictures->SetActive(false);
   pictures->SetActive(true);
   EXPECT_EQ(ErrorText([&] { report->Prepare(); }), "Ungültiges Bild");
+}
+
+// A 24-bit bitmap of one colour.
+std::string SolidBitmap(int width, int height, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+  const int row = (width * 3 + 3) / 4 * 4;
+  std::string bmp = "BM";
+  auto put32 = [&](std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) bmp += static_cast<char>((v >> (8 * i)) & 0xFF);
+  };
+  auto put16 = [&](std::uint16_t v) {
+    bmp += static_cast<char>(v & 0xFF);
+    bmp += static_cast<char>(v >> 8);
+  };
+  put32(54 + row * height), put32(0), put32(54);
+  put32(40), put32(width), put32(height), put16(1), put16(24), put32(0), put32(row * height), put32(3780),
+      put32(3780), put32(0), put32(0);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) bmp += {static_cast<char>(b), static_cast<char>(g), static_cast<char>(r)};
+    bmp.append(row - width * 3, '\0');
+  }
+  return bmp;
+}
+
+// Pictures that a program loads from a file into the image controls on a band print there,
+// stretched or in their own size; an image left empty or hidden prints nothing, and a
+// picture loaded again prints the new one.
+TEST_P(Report, ImagesOnABandPrintThePicturesTheirFilesGaveThem) {
+  for (const auto& [name, bytes] : {std::pair{"schwarz.bmp", SolidBitmap(40, 20, 0, 0, 0)},
+                                    std::pair{"rot.bmp", SolidBitmap(30, 30, 255, 0, 0)},
+                                    std::pair{"blau.bmp", SolidBitmap(12, 8, 0, 0, 255)}}) {
+    std::ofstream out(dir / name, std::ios::binary);
+    out << bytes;
+  }
+  LoadModel(R"(object Blatt: TKVDialogForm
+  Width = 800
+  Height = 600
+  object Bericht: TKVReport
+    Width = 794
+    Height = 1123
+    object Kopf: TKVRBand
+      Width = 700
+      Height = 200
+      BandType = rbPageHeader
+      object Gestreckt: TGraphik
+        Left = 10
+        Top = 10
+        Width = 200
+        Height = 100
+        Stretch = True
+      end
+      object Eigen: TGraphik
+        Left = 300
+        Top = 10
+        Width = 100
+        Height = 100
+        Center = True
+      end
+      object Leer: TGraphik
+        Left = 450
+        Top = 10
+        Width = 100
+        Height = 100
+      end
+      object Versteckt: TGraphik
+        Left = 600
+        Top = 10
+        Width = 50
+        Height = 50
+        Visible = False
+      end
+      object Zeile: TQRLabel
+        Left = 10
+        Top = 150
+        Width = 200
+        Height = 20
+        Caption = 'Briefkopf'
+      end
+    end
+  end
+end
+)");
+  auto order = [&](const char* control, const std::string& text) {
+    kv::BindProperty(*form->FindComponent(control), "Befehl").SetValue(text);
+  };
+  order("Gestreckt", "LadeDatei C:\\schwarz.bmp");
+  order("Eigen", "LadeDatei C:\\rot.bmp");
+  order("Versteckt", "LadeDatei C:\\rot.bmp");
+
+  const print::PrintDocument document = report->Prepare();
+  std::vector<print::ImageOp> images;
+  for (const auto& op : document.pages.at(0).ops)
+    if (const auto* i = std::get_if<print::ImageOp>(&op)) images.push_back(*i);
+  ASSERT_EQ(images.size(), 2u);
+  EXPECT_FALSE(images[0].clipped);
+  EXPECT_NEAR(images[0].x2 - images[0].x1, print::FormToMM(200), 1e-6);
+  EXPECT_TRUE(images[1].clipped);
+  EXPECT_NEAR(images[1].x1, print::FormToMM(335), 1e-6);
+  EXPECT_NEAR(images[1].y2, print::FormToMM(75), 1e-6);
+
+  const std::filesystem::path pdf = Saved("bilder.pdf");
+  EXPECT_EQ(kvtest::PdfImages(pdf), (std::vector<kvtest::PdfImage>{{1, 40, 20}, {1, 30, 30}}));
+  EXPECT_EQ(kvtest::PdfPageLines(kvtest::PdfPages(pdf).at(0)), std::vector<std::string>{"Briefkopf"});
+  const kvtest::RgbImage page = kvtest::PdfPageImage(pdf, 1, 96);
+  ASSERT_GT(page.width, 0);
+  auto red = [&](int x, int y) {
+    const std::size_t at = (static_cast<std::size_t>(y) * page.width + x) * 3;
+    return page.rgb[at] > 200 && page.rgb[at + 1] < 60 && page.rgb[at + 2] < 60;
+  };
+  EXPECT_TRUE(page.Dark(15, 15));
+  EXPECT_TRUE(page.Dark(200, 100));
+  EXPECT_FALSE(page.Dark(230, 60));
+  EXPECT_TRUE(red(350, 60));
+  EXPECT_FALSE(red(310, 20));   // the control beyond its picture stays white
+  EXPECT_FALSE(red(625, 35));   // the hidden one
+
+  order("Eigen", "LadeDatei C:\\blau.bmp");
+  kv::BindProperty(*report, "Status").SetValue("Vorschau");
+  EXPECT_EQ(kvtest::PdfImages(Saved("neu.pdf")).at(1), (kvtest::PdfImage{1, 12, 8}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, Report, ::testing::ValuesIn(datatest::DriverNames()), datatest::DriverName);
