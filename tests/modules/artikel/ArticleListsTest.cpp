@@ -15,6 +15,7 @@
 #include "support/CapturedImage.h"
 #include "support/CardProgram.h"
 #include "support/GoldenCases.h"
+#include "support/PdfTools.h"
 #include "support/PrivateCups.h"
 #include "support/ProgramRun.h"
 #include "support/SmallBitmap.h"
@@ -331,6 +332,10 @@ TEST_P(PrintedLists, ArticleAndProductionSheets) {
       {"Vorgang :", "4711"},
       {"Kunde :", "Meier GmbH"},
   });
+  // Each sheet carries the article's picture (AB12.BMP, 2 by 1).
+  const std::vector<fs::path> jobs = cups.JobDocuments();
+  ASSERT_EQ(jobs.size(), 3u);
+  for (const fs::path& job : jobs) EXPECT_EQ(kvtest::PdfImages(job), (std::vector<kvtest::PdfImage>{{1, 2, 1}})) << job;
   kvtest::CapturedImage image(preview);
   EXPECT_GE(image.Width(), 400);
   EXPECT_GE(image.Height(), 300);

@@ -17,6 +17,7 @@
 #include "support/PdfTools.h"
 #include "support/PrivateCups.h"
 #include "support/ProgramRun.h"
+#include "support/SmallBitmap.h"
 
 namespace {
 
@@ -642,6 +643,35 @@ TEST_P(DocumentPrint, BadInputPrintsWithoutAnErrorBox) {
                       {"Auftragsbest\xE4tigung Nr.: 932", {}, {}},
                       {"Lieferschein Nr.: 933", {}, {}},
                       {"Auftrag Nr. 934", {"Telefon 0221 555"}, {}}});
+}
+
+// The letterhead and signature pictures the documents load print on their bands: the
+// customer group's picture on the invoice and the delivery note, the blank letterhead and the
+// clerk's signature on the order confirmation and the quotation; each job's pictures read back,
+// the group's picture in the page's top right corner.
+TEST_P(DocumentPrint, LetterheadAndSignaturePicturesPrintOnTheirBands) {
+  SKIP_WITHOUT_CUPS();
+  Write("DATEN/LEER.BMP", kvtest::SolidBitmap(3, 3, 255, 255, 255));
+  Write("DATEN/KUG1.BMP", kvtest::SolidBitmap(30, 10, 0, 0, 0));
+  Write("DATEN/SIGN-2.BMP", kvtest::SolidBitmap(20, 10, 0, 0, 128));
+  const std::string columns = ", FA_D_CODE2, FA_D_BRIEFFAX";
+  AddDocument(960, 3, columns, ", 'KUG1', 'Brief'");
+  AddDocument(961, 1, columns, ", '', 'Brief'");
+  AddDocument(962, 10, columns, ", '', 'Brief'");
+  AddDocument(963, 9, columns, ", 'KUG1', 'Brief'");
+  const kvtest::ProgramRun run = Run(PrintSteps(960) + PrintSteps(961) + PrintSteps(962) + PrintSteps(963));
+  ASSERT_EQ(run.status, 0) << run.errors << run.output;
+  const std::vector<fs::path> jobs = cups.JobDocuments();
+  ASSERT_EQ(jobs.size(), 4u) << run.output;
+  const std::vector<kvtest::PdfImage> group{{1, 30, 10}}, signed_{{1, 3, 3}, {1, 20, 10}};
+  const std::vector<std::vector<kvtest::PdfImage>> expected{group, signed_, signed_, group};
+  for (std::size_t j = 0; j < jobs.size(); ++j) EXPECT_EQ(kvtest::PdfImages(jobs[j]), expected[j]) << jobs[j];
+  const kvtest::RgbImage page = kvtest::PdfPageImage(jobs[0], 1, 40);
+  ASSERT_GT(page.width, 0);
+  int dark = 0;
+  for (int y = 0; y < page.height * 7 / 100; ++y)
+    for (int x = page.width * 6 / 10; x < page.width; ++x) dark += page.Dark(x, y) ? 1 : 0;
+  EXPECT_GT(dark, 100);
 }
 
 // Page 1 of each form as a picture: an A4 page with the address block on the left and the

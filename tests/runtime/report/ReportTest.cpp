@@ -24,6 +24,7 @@
 #include "vcl/StdCtrls.h"
 #include "runtime/data/RecordFixture.h"
 #include "support/PdfTools.h"
+#include "support/SmallBitmap.h"
 #include "vcl/Dialogs.h"
 #include "vcl/Filer.h"
 #include "vcl/TextForm.h"
@@ -546,34 +547,13 @@ end
   EXPECT_EQ(ErrorText([&] { report->Prepare(); }), "Ungültiges Bild");
 }
 
-// A 24-bit bitmap of one colour.
-std::string SolidBitmap(int width, int height, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
-  const int row = (width * 3 + 3) / 4 * 4;
-  std::string bmp = "BM";
-  auto put32 = [&](std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) bmp += static_cast<char>((v >> (8 * i)) & 0xFF);
-  };
-  auto put16 = [&](std::uint16_t v) {
-    bmp += static_cast<char>(v & 0xFF);
-    bmp += static_cast<char>(v >> 8);
-  };
-  put32(54 + row * height), put32(0), put32(54);
-  put32(40), put32(width), put32(height), put16(1), put16(24), put32(0), put32(row * height), put32(3780),
-      put32(3780), put32(0), put32(0);
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) bmp += {static_cast<char>(b), static_cast<char>(g), static_cast<char>(r)};
-    bmp.append(row - width * 3, '\0');
-  }
-  return bmp;
-}
-
 // Pictures that a program loads from a file into the image controls on a band print there,
 // stretched or in their own size; an image left empty or hidden prints nothing, and a
 // picture loaded again prints the new one.
 TEST_P(Report, ImagesOnABandPrintThePicturesTheirFilesGaveThem) {
-  for (const auto& [name, bytes] : {std::pair{"schwarz.bmp", SolidBitmap(40, 20, 0, 0, 0)},
-                                    std::pair{"rot.bmp", SolidBitmap(30, 30, 255, 0, 0)},
-                                    std::pair{"blau.bmp", SolidBitmap(12, 8, 0, 0, 255)}}) {
+  for (const auto& [name, bytes] : {std::pair{"schwarz.bmp", kvtest::SolidBitmap(40, 20, 0, 0, 0)},
+                                    std::pair{"rot.bmp", kvtest::SolidBitmap(30, 30, 255, 0, 0)},
+                                    std::pair{"blau.bmp", kvtest::SolidBitmap(12, 8, 0, 0, 255)}}) {
     std::ofstream out(dir / name, std::ios::binary);
     out << bytes;
   }
