@@ -141,7 +141,11 @@ void TKVReport::Print() {
   if (DisplayPrintDialog()) {
     const std::optional<std::string> chosen = print::RunPrintDialog(printer);
     if (!chosen) return;
-    if (!chosen->empty()) printer = *chosen;
+    if (!chosen->empty()) {
+      printer = *chosen;
+      // The printer chosen becomes the selected one, so that Device reads it back.
+      if (const int index = print::MapPrinterName(printer); index >= 0) m_printer = index;
+    }
   }
   print::PrintOnPrinter(Prepare(), printer);
 }

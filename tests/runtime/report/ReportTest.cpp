@@ -1,11 +1,14 @@
 // The report component over a real data file: a list model read from its form text, fed
 // record by record through the request event, with groups, sums, a band held back by its
 // handler, page breaks and "Sichern" to a PDF read back with poppler; on each driver.
+#include <cups/cups.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,6 +27,7 @@
 #include "vcl/StdCtrls.h"
 #include "runtime/data/RecordFixture.h"
 #include "support/PdfTools.h"
+#include "support/PrivateCups.h"
 #include "support/SmallBitmap.h"
 #include "vcl/Dialogs.h"
 #include "vcl/Filer.h"
@@ -371,6 +375,44 @@ TEST_P(Report, DeviceSelectsAPrinterByItsWholeName) {
 }
 
 // Labels side by side: details fill the columns of a row before the next row starts.
+// On real queues: the printer chosen in the print dialog is the one the report prints on and
+// the one Device reads afterwards; the next command selects the stored device again, and a
+// cancelled dialog prints nothing and keeps the selection.
+TEST_P(Report, ThePrinterChosenInThePrintDialogIsReadBackAsTheDevice) {
+  kvtest::PrivateCups cups;
+  if (!cups.Start()) GTEST_SKIP() << "no private cupsd (cups-daemon)";
+  // libcups keeps the server the earlier tests asked; this test's daemon is another one.
+  cupsSetServer(nullptr);
+  struct ServerForgotten {
+    ~ServerForgotten() { cupsSetServer(nullptr); }
+  } forgotten;
+  LoadModel();
+  std::optional<vcl::ModalDialogAnswer> choice = vcl::ModalDialogAnswer("Buero");
+  std::vector<std::string> proposed;
+  vcl::SetModalDialogHook([&](const vcl::ModalDialogRequest& r) -> std::optional<vcl::ModalDialogAnswer> {
+    if (r.kind != "Drucken") return r.defaultAnswer;
+    proposed.push_back(r.defaultAnswer);
+    return choice;
+  });
+  kv::BindProperty(*report, "Gerät").SetValue("");
+  ASSERT_EQ(kv::BindProperty(*report, "Gerät").GetValue(), "Roh");
+  report->SetDisplayPrintDialog(true);
+  kv::BindProperty(*report, "Status").SetValue("Drucken");
+  EXPECT_EQ(kv::BindProperty(*report, "Gerät").GetValue(), "Buero");
+
+  choice = vcl::ModalDialogAnswer(std::nullopt);
+  kv::BindProperty(*report, "Status").SetValue("Drucken");
+  EXPECT_EQ(kv::BindProperty(*report, "Gerät").GetValue(), "Roh");
+  EXPECT_EQ(proposed, (std::vector<std::string>{"Roh", "Roh"}));
+
+  // As the documents keep it for their copies: the device read back, written again.
+  kv::BindProperty(*report, "Gerät").SetValue("Buero");
+  report->SetDisplayPrintDialog(false);
+  kv::BindProperty(*report, "Status").SetValue("Drucken");
+  ASSERT_EQ(cups.JobDocuments().size(), 2u);
+  for (int job : {1, 2}) EXPECT_NE(kvtest::ReadWholeFile(cups.Spool(job, 'c')).find("/printers/Buero"), std::string::npos);
+}
+
 TEST_P(Report, ColumnsPutDetailsSideBySide) {
   LoadModel();
   form->Running = false;
