@@ -16,8 +16,8 @@
 #include "support/CardProgram.h"
 #include "support/PdfTools.h"
 #include "support/PrivateCups.h"
+#include "platform/vcl/TestImages.h"
 #include "support/ProgramRun.h"
-#include "support/SmallBitmap.h"
 
 namespace {
 
@@ -651,9 +651,13 @@ TEST_P(DocumentPrint, BadInputPrintsWithoutAnErrorBox) {
 // the group's picture in the page's top right corner.
 TEST_P(DocumentPrint, LetterheadAndSignaturePicturesPrintOnTheirBands) {
   SKIP_WITHOUT_CUPS();
-  Write("DATEN/LEER.BMP", kvtest::SolidBitmap(3, 3, 255, 255, 255));
-  Write("DATEN/KUG1.BMP", kvtest::SolidBitmap(30, 10, 0, 0, 0));
-  Write("DATEN/SIGN-2.BMP", kvtest::SolidBitmap(20, 10, 0, 0, 128));
+  const auto bitmap = [](int width, int height, std::uint8_t gray) {
+    const std::vector<std::uint8_t> bytes = vcltest::MakeBmp(width, height, gray, gray, gray);
+    return std::string(bytes.begin(), bytes.end());
+  };
+  Write("DATEN/LEER.BMP", bitmap(3, 3, 255));
+  Write("DATEN/KUG1.BMP", bitmap(30, 10, 0));
+  Write("DATEN/SIGN-2.BMP", bitmap(20, 10, 64));
   const std::string columns = ", FA_D_CODE2, FA_D_BRIEFFAX";
   AddDocument(960, 3, columns, ", 'KUG1', 'Brief'");
   AddDocument(961, 1, columns, ", '', 'Brief'");

@@ -25,10 +25,10 @@
 #include "print/ReportProgress.h"
 #include "vcl/ExtCtrls.h"
 #include "vcl/StdCtrls.h"
+#include "platform/vcl/TestImages.h"
 #include "runtime/data/RecordFixture.h"
 #include "support/PdfTools.h"
 #include "support/PrivateCups.h"
-#include "support/SmallBitmap.h"
 #include "vcl/Dialogs.h"
 #include "vcl/Filer.h"
 #include "vcl/TextForm.h"
@@ -593,11 +593,11 @@ end
 // stretched or in their own size; an image left empty or hidden prints nothing, and a
 // picture loaded again prints the new one.
 TEST_P(Report, ImagesOnABandPrintThePicturesTheirFilesGaveThem) {
-  for (const auto& [name, bytes] : {std::pair{"schwarz.bmp", kvtest::SolidBitmap(40, 20, 0, 0, 0)},
-                                    std::pair{"rot.bmp", kvtest::SolidBitmap(30, 30, 255, 0, 0)},
-                                    std::pair{"blau.bmp", kvtest::SolidBitmap(12, 8, 0, 0, 255)}}) {
+  for (const auto& [name, bytes] : {std::pair{"schwarz.bmp", vcltest::MakeBmp(40, 20, 0, 0, 0)},
+                                    std::pair{"rot.bmp", vcltest::MakeBmp(30, 30, 255, 0, 0)},
+                                    std::pair{"blau.bmp", vcltest::MakeBmp(12, 8, 0, 0, 255)}}) {
     std::ofstream out(dir / name, std::ios::binary);
-    out << bytes;
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   }
   LoadModel(R"(object Blatt: TKVDialogForm
   Width = 800
@@ -670,20 +670,33 @@ end
   EXPECT_EQ(kvtest::PdfPageLines(kvtest::PdfPages(pdf).at(0)), std::vector<std::string>{"Briefkopf"});
   const kvtest::RgbImage page = kvtest::PdfPageImage(pdf, 1, 96);
   ASSERT_GT(page.width, 0);
-  auto red = [&](int x, int y) {
-    const std::size_t at = (static_cast<std::size_t>(y) * page.width + x) * 3;
-    return page.rgb[at] > 200 && page.rgb[at + 1] < 60 && page.rgb[at + 2] < 60;
+  auto red = [](int x, int y, const kvtest::RgbImage& on) {
+    const std::size_t at = (static_cast<std::size_t>(y) * on.width + x) * 3;
+    return on.rgb[at] > 200 && on.rgb[at + 1] < 60 && on.rgb[at + 2] < 60;
   };
   EXPECT_TRUE(page.Dark(15, 15));
   EXPECT_TRUE(page.Dark(200, 100));
   EXPECT_FALSE(page.Dark(230, 60));
-  EXPECT_TRUE(red(350, 60));
-  EXPECT_FALSE(red(310, 20));   // the control beyond its picture stays white
-  EXPECT_FALSE(red(625, 35));   // the hidden one
+  EXPECT_TRUE(red(350, 60, page));
+  EXPECT_FALSE(red(310, 20, page));   // the control beyond its picture stays white
+  EXPECT_FALSE(red(625, 35, page));   // the hidden one
 
   order("Eigen", "LadeDatei C:\\blau.bmp");
   kv::BindProperty(*report, "Status").SetValue("Vorschau");
   EXPECT_EQ(kvtest::PdfImages(Saved("neu.pdf")).at(1), (kvtest::PdfImage{1, 12, 8}));
+
+  // A metafile, loaded into the image left empty so far, prints as the bitmap of its drawing
+  // in its frame's size.
+  {
+    const std::vector<std::uint8_t> wmf = vcltest::MakeWmf(60, 40, {0, 0, 60, 40, 0x000000FF});
+    std::ofstream out(dir / "zeichnung.wmf", std::ios::binary);
+    out.write(reinterpret_cast<const char*>(wmf.data()), static_cast<std::streamsize>(wmf.size()));
+  }
+  order("Leer", "LadeDatei C:\\zeichnung.wmf");
+  kv::BindProperty(*report, "Status").SetValue("Vorschau");
+  const std::filesystem::path drawn = Saved("zeichnung.pdf");
+  EXPECT_EQ(kvtest::PdfImages(drawn).at(2), (kvtest::PdfImage{1, 60, 40}));
+  EXPECT_TRUE(red(480, 40, kvtest::PdfPageImage(drawn, 1, 96)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, Report, ::testing::ValuesIn(datatest::DriverNames()), datatest::DriverName);
