@@ -1,10 +1,12 @@
 // A 1,000-row list report to PDF: the report model over an SQLite data file, fed record by
 // record, a handler setting two captions per record, saved as PDF; against the raw engine
 // scan of the same rows plus the same pages drawn straight with QPainter onto a QPdfWriter;
-// and a page change of the preview.
+// each also with a letterhead picture on every page (argument 1: an image control on the
+// page header, against QPainter drawing the same bitmap); and a page change of the preview.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
 
@@ -25,7 +27,9 @@
 #include "db/sqlite/SqliteDriver.h"
 #include "forms/DialogForm.h"
 #include "kvwin32/StartUp.h"
+#include "platform/vcl/TestImages.h"
 #include "print/PrintOutput.h"
+#include "vcl/ExtCtrls.h"
 #include "vcl/Filer.h"
 #include "vcl/Forms.h"
 #include "vcl/TextForm.h"
@@ -36,6 +40,8 @@ constexpr int kRows = 1000;
 // Page header and footer 40 pixels, details 20: 52 rows to an A4 page.
 constexpr int kRowsPerPage = 52;
 constexpr double kPixelMM = 25.4 / 96;
+// The letterhead: 300 by 80 pixels, stretched over its place at the page's top right.
+constexpr int kLogoLeft = 380, kLogoWidth = 300, kLogoHeight = 36;
 
 const char* const kModel = R"(object Liste: TKVDialogForm
   object Bericht: TKVReport
@@ -168,6 +174,13 @@ struct ReportSetup {
 void BM_ListReportToPdf(benchmark::State& state) {
   vcl::Application().Initialize();
   ReportSetup setup;
+  if (state.range(0) != 0) {
+    auto* logo = new vcl::TImage(setup.model.get());
+    logo->SetParent(dynamic_cast<vcl::TWinControl*>(setup.model->FindComponent("Kopf")));
+    logo->SetBounds(kLogoLeft, 2, kLogoWidth, kLogoHeight);
+    logo->SetStretch(true);
+    logo->Picture()->SetGraphic({vcl::GraphicKind::Bitmap, vcltest::MakeBmp(300, 80, 0, 0, 128)});
+  }
   const std::string pdf = setup.dir + "/liste.pdf";
   std::size_t pages = 0;
   for (auto _ : state) {
@@ -177,7 +190,7 @@ void BM_ListReportToPdf(benchmark::State& state) {
   }
   state.counters["pages/s"] = benchmark::Counter(static_cast<double>(pages), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_ListReportToPdf)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListReportToPdf)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The same rows read with the engine's own library and the same texts drawn page by page.
 void BM_RawScanAndQPainterToPdf(benchmark::State& state) {
@@ -185,6 +198,8 @@ void BM_RawScanAndQPainterToPdf(benchmark::State& state) {
   ReportSetup setup;
   const std::string database = setup.dir + "/" + db::sqlite::kDatabaseFile;
   const QString pdf = QString::fromStdString(setup.dir + "/raw.pdf");
+  const std::vector<std::uint8_t> bmp = vcltest::MakeBmp(300, 80, 0, 0, 128);
+  const bool withLogo = state.range(0) != 0;
   std::size_t pages = 0;
   for (auto _ : state) {
     sqlite3* db = nullptr;
@@ -213,6 +228,11 @@ void BM_RawScanAndQPainterToPdf(benchmark::State& state) {
         row = 0;
         painter.drawText(QPointF(10 * px, 20 * px), QStringLiteral("Artikelliste"));
         painter.drawText(QPointF(400 * px, 20 * px), QStringLiteral("Seite %1").arg(page));
+        if (withLogo) {
+          QImage logo;
+          logo.loadFromData(bmp.data(), static_cast<int>(bmp.size()));
+          painter.drawImage(QRectF(kLogoLeft * px, 2 * px, kLogoWidth * px, kLogoHeight * px), logo);
+        }
       }
       const double y = (40 + row * 20 + 12) * px;
       painter.drawText(QPointF(10 * px, y), QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 1))));
@@ -228,7 +248,7 @@ void BM_RawScanAndQPainterToPdf(benchmark::State& state) {
   }
   state.counters["pages/s"] = benchmark::Counter(static_cast<double>(pages), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_RawScanAndQPainterToPdf)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RawScanAndQPainterToPdf)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // One page change in the preview, the new page painted: the list's pages in turn.
 void BM_PreviewPageChange(benchmark::State& state) {
