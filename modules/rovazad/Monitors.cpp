@@ -162,7 +162,8 @@ void Run(Amounts amounts, const Control& hint, const Control& report) {
   const std::map<int, std::string> names = NamedRepresentatives();
   int progress = 0;
   for (; !SQL_Datei.BoolProperty("eof"); SQL_Datei.Order("N\xE4" "chster")) {
-    gauge.SetIntProperty("progress", ++progress);
+    // The gauge moves by hundreds: a step per row costs more than the row.
+    if (++progress % 100 == 0) gauge.SetIntProperty("progress", progress);
     const int representative = static_cast<int>(std::trunc(Value("FA_D_VERTRETERNR")));
     if (representative != current) {
       Store(current, names);
@@ -170,6 +171,7 @@ void Run(Amounts amounts, const Control& hint, const Control& report) {
     }
     Count(amounts);
   }
+  gauge.SetIntProperty("progress", progress);
   Store(current, names);
   protab.Restore();
   done();
