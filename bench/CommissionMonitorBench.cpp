@@ -99,7 +99,16 @@ void BM_CardRun(benchmark::State& state, const char* driver) {
   const std::unique_ptr<MonitorInstallation> installation = kvbench::SetUpOrSkip<MonitorInstallation>(state, driver);
   if (!installation) return;
   try {
-    for (auto _ : state) state.SetIterationTime(installation->Run("01.01.2006") - installation->Run("01.01.2007"));
+    double cpu = 0;
+    for (auto _ : state) {
+      const double all = installation->Run("01.01.2006");
+      const double allCpu = installation->lastRunCpuSeconds;
+      const double none = installation->Run("01.01.2007");
+      cpu += allCpu - installation->lastRunCpuSeconds;
+      state.SetIterationTime(all - none);
+    }
+    // On a loaded machine steadier than the wall time.
+    state.counters["cpu_ms"] = benchmark::Counter(cpu * 1e3, benchmark::Counter::kAvgIterations);
   } catch (const std::exception& e) {
     state.SkipWithError(e.what());
   }
