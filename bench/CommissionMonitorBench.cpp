@@ -258,6 +258,8 @@ void BM_Settlement(benchmark::State& state, const char* driver) {
   paired.Report(state, "ms");
 }
 BENCHMARK_CAPTURE(BM_Settlement, sqlite, "sqlite")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(BM_Settlement, firebird, "firebird")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+// On the server each document's positions are a round trip of their own on both sides: one
+// iteration takes minutes.
+BENCHMARK_CAPTURE(BM_Settlement, firebird, "firebird")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
