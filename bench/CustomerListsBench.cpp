@@ -6,23 +6,56 @@
 //   RawDuplicateWalk  the baseline: the count, the sorted select of the customers walked and
 //                     the three print rows of each pair inserted into PR_Feld in one
 //                     transaction.
+//   OrderSheet        the order sheet of customer 4711 over kSheetPositions positions to the
+//                     PDF device of the printer table, less the run that only reads the
+//                     customer; paired in each iteration with its baseline: the report engine's
+//                     plain run of the same form over the same rows in this process (a handler
+//                     setting the line's captions per record), saved as PDF.
+//   NumberSwap        the walking swap (NOSQL) of a customer number over kSwapPositions
+//                     positions, a tenth of them the customer's, against the swap dialog
+//                     cancelled; paired with RawSwapWalk: the same positions walked in table
+//                     order in one transaction, each of the customer's rows updated by its key.
 // Every 50th customer has the address of the one before, so the list holds 200 pairs.
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <stdlib.h>
 #include <string>
 
+#include "PairedTimes.h"
 #include "ProgramInstallation.h"
+#include "base/Cp1252.h"
+#include "controls/KVReport.h"
+#include "core/PropertyBinding.h"
+#include "data/DataFile.h"
+#include "data/FieldCache.h"
+#include "data/RecordBuffer.h"
 #include "db/QueryCursor.h"
+#include "db/Session.h"
+#include "forms/DialogForm.h"
+#include "kvwin32/StartUp.h"
+#include "print/PrintOutput.h"
+#include "vcl/Filer.h"
+#include "vcl/Forms.h"
+#include "vcl/TextForm.h"
 
 namespace {
 
 constexpr int kCustomers = 10000;
 constexpr int kPairEvery = 50;
+constexpr int kSheetCustomer = 4711;
+constexpr int kSheetPositions = 5000;
+constexpr int kPositionsPerDocument = 50;
+constexpr int kSwapPositions = 100000;
+constexpr int kSwapEvery = 10;
 constexpr const char* kListsBenchPassword = "Bank-Listen-1";
 
-kvbench::InstallationOptions ListsOptions() {
+kvbench::InstallationOptions ListsOptions(const std::string& stem) {
   kvbench::InstallationOptions options;
-  options.stem = "customer_lists_bench";
+  options.stem = stem;
   options.dataFiles = kvbench::MenuDataFiles({"CALLERID_DATEI"});
   options.programs = {{KV_KUNDEN_JET, "Kunden.JET"}};
   options.password = kListsBenchPassword;
@@ -35,8 +68,8 @@ std::string Postcode(int n) { return std::to_string(10000 + (n % kPairEvery == 0
 
 class ListsInstallation : public kvbench::ProgramInstallation {
 public:
-  ListsInstallation()
-      : ProgramInstallation(ListsOptions()) {
+  explicit ListsInstallation(const std::string& stem = "customer_lists_bench")
+      : ProgramInstallation(ListsOptions(stem)) {
     for (const char* list : {"BRANCHE.TAB", "PROF_RF.TAB", "PROF_KF.TAB", "PROF_ZW.TAB", "PROF_EW.TAB", "PROF_AL.TAB",
                              "FA-VER-D.TAB", "FA-ZAL-D.TAB", "PA_ADRES.TAB", "PA_BRIEF.TAB", "PA_FAMIL.TAB", "PA_FUNKT.TAB"})
       Write(std::string("DATEN/") + list, "Eintrag\r\n");
@@ -64,6 +97,61 @@ ListsInstallation& Installation() {
   static ListsInstallation installation;
   return installation;
 }
+
+// The order sheet's positions: kPositionsPerDocument to a document, every sum different.
+void InsertSheetPosition(db::Database& data, const std::string& table, int p) {
+  const int document = 1 + (p - 1) / kPositionsPerDocument;
+  data.ExecSql("INSERT INTO " + table + " (FA_D_POSSCHLUESSEL, FA_D_POSAUFTRAGSNUMMER, FA_D_POSNUMMER, "
+               "FA_D_POSKUNDENNUMMER, FA_D_POSARTIKELNUMMER, FA_D_POSBEZEICHNUNG, FA_D_POSDATUM, FA_D_POSSTUECKZAHL, "
+               "FA_D_POSPREIS, FA_D_POSSUMME, FA_D_POSWAEHRUNGSKURS, FA_D_POSFORMULARGRUPPE) VALUES (?, ?, ?, ?, ?, "
+               "'Kugelschreiber blau', '15.06.2006', 10, ?, ?, 1, 2)",
+               {db::Value::Text(std::to_string(document) + "/" + std::to_string(p) + "Z"), db::Value::Int(document),
+                db::Value::Int(p), db::Value::Int(kSheetCustomer), db::Value::Text("K" + std::to_string(p)),
+                db::Value::Float(1.25 + p % 7), db::Value::Float(12.5 + 10 * (p % 7))});
+}
+
+class SheetInstallation : public ListsInstallation {
+public:
+  SheetInstallation() : ListsInstallation("customer_sheet_bench") {
+    // The PDF device: the print layer writes the job's PDF and starts a program that does nothing.
+    Write("kvwin32.cfg", "[PRINTERS]\nPdfGeraet=@FAX\n[PROGRAMS]\nFAX=/bin/true\n");
+    db::Database& data = Db();
+    data.StartTransaction(db::Isolation::ReadCommitted);
+    for (int p = 1; p <= kSheetPositions; ++p) InsertSheetPosition(data, "FA_POS", p);
+    data.Commit();
+  }
+
+  // The card with customer 4711 read, then the steps.
+  double Sheet(const std::string& steps) const {
+    return Run("set text ku_kartei___ku_d_nummer " + std::to_string(kSheetCustomer) +
+               "\nraise ku_kartei___ku_d_nummer Enter\nclick ku_kartei___ku_b_lesen\n" + steps);
+  }
+};
+
+class SwapInstallation : public ListsInstallation {
+public:
+  SwapInstallation() : ListsInstallation("customer_swap_bench") {
+    db::Database& data = Db();
+    data.StartTransaction(db::Isolation::ReadCommitted);
+    for (int p = 1; p <= kSwapPositions; ++p)
+      data.ExecSql("INSERT INTO FA_POS (FA_D_POSSCHLUESSEL, FA_D_POSAUFTRAGSNUMMER, FA_D_POSNUMMER, FA_D_POSKUNDENNUMMER, "
+                   "FA_D_POSARTIKELNUMMER, FA_D_POSSUMME) VALUES (?, ?, ?, ?, 'A1', 10)",
+                   {db::Value::Text(std::to_string(p / 10) + "/" + std::to_string(p % 10) + "Z"), db::Value::Int(p / 10),
+                    db::Value::Int(p % 10), db::Value::Int(p % kSwapEvery == 0 ? 7001 : 50000 + p % 1000)});
+    data.Commit();
+  }
+
+  double Swap(int from, int to) const {
+    return Run("set var v_database NOSQL-PARADOX\nraise ku_kartei___ku_ml_nummerntausch Click\n"
+               "set text ku_nummerntausch___v_zahl1 " + std::to_string(from) +
+               "\nraise ku_nummerntausch___v_zahl1 Exit\nset text ku_nummerntausch___v_zahl2 " + std::to_string(to) +
+               "\nraise ku_nummerntausch___v_zahl2 Exit\nclick ku_nummerntausch___ku_b_nummerntausch_ok\n");
+  }
+  double Cancelled() const {
+    return Run("set var v_database NOSQL-PARADOX\nraise ku_kartei___ku_ml_nummerntausch Click\n"
+               "click ku_nummerntausch___ku_b_nummerntausch_abbruch\n");
+  }
+};
 
 void BM_RawDuplicateWalk(benchmark::State& state) {
   try {
@@ -127,5 +215,165 @@ void BM_DuplicateList(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_DuplicateList)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The order sheet's form in this process over a table of the same positions, the detail
+// band's captions set per record as the record request sets them.
+struct SheetForm {
+  SheetForm() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "kvsheetbench-XXXXXX").string();
+    dir = mkdtemp(pattern.data());
+    db::AliasDef alias;
+    alias.name = "BENCH";
+    alias.driver = "sqlite";
+    alias.params["PATH"] = dir;
+    config.AddAlias(alias);
+    config.privateDir = dir;
+    session = std::make_unique<db::Session>(config);
+    db::Database& database = session->OpenDatabase("BENCH");
+    db::TableDef def;
+    def.name = "FA_POS";
+    def.fields = {{"FA_D_POSSCHLUESSEL", db::ftString, 20},   {"FA_D_POSAUFTRAGSNUMMER", db::ftInteger},
+                  {"FA_D_POSNUMMER", db::ftInteger},          {"FA_D_POSKUNDENNUMMER", db::ftInteger},
+                  {"FA_D_POSARTIKELNUMMER", db::ftString, 30}, {"FA_D_POSBEZEICHNUNG", db::ftString, 60},
+                  {"FA_D_POSDATUM", db::ftString, 10},        {"FA_D_POSSTUECKZAHL", db::ftFloat},
+                  {"FA_D_POSPREIS", db::ftFloat},             {"FA_D_POSSUMME", db::ftFloat},
+                  {"FA_D_POSWAEHRUNGSKURS", db::ftFloat},     {"FA_D_POSFORMULARGRUPPE", db::ftInteger}};
+    db::IndexDef primary;
+    primary.primary = primary.unique = true;
+    primary.fields = {"FA_D_POSSCHLUESSEL"};
+    def.indexes = {primary};
+    database.CreateTable(def);
+    database.StartTransaction(db::Isolation::ReadCommitted);
+    for (int p = 1; p <= kSheetPositions; ++p) InsertSheetPosition(database, "FA_POS", p);
+    database.Commit();
+    kv::SetEngineSession(session.get());
+    root = std::make_unique<vcl::TComponent>(nullptr);
+    auto* defs = new vcl::TComponent(root.get());
+    defs->SetName("Definitionen");
+    kv::TheFieldCache().SetRoot(root.get());
+    file = new kv::TDatenDatei(defs);
+    file->SetName("SQL_Datei");
+    file->SetDatabaseName("BENCH");
+    file->SetTableName("FA_POS");
+    file->SetActive(true);
+    check = new kv::TSatz(defs);
+    check->SetName("RovazadPOS_Satz");
+    check->SetFieldDescLines({"FA_D_POSSCHLUESSEL;alpha;20;", "FA_D_POSAUFTRAGSNUMMER;Zahl;0;", "FA_D_POSNUMMER;Zahl;0;",
+                              "FA_D_POSARTIKELNUMMER;alpha;30;", "FA_D_POSBEZEICHNUNG;alpha;60;",
+                              "FA_D_POSDATUM;alpha;10;", "FA_D_POSPREIS;num;0;", "FA_D_POSSUMME;num;0;"});
+    customer = new kv::TSatz(defs);
+    customer->SetName("Kunden_Satz");
+    std::vector<std::string> customerFields = {"KU_D_NAME;alpha;40;", "KU_D_ORT;alpha;40;"};
+    for (int i = 1; i <= 9; ++i) customerFields.push_back("KU_D_FELD" + std::to_string(i) + ";alpha;10;");
+    customer->SetFieldDescLines(customerFields);
+    kv::RegisterStreamClasses();
+    std::ifstream in(KV_ORDER_SHEET_FORM, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    model.reset(vcl::ReadComponentStream(vcl::ObjectTextToBinary(base::Utf8ToCp1252(text.str()))));
+    auto* form = dynamic_cast<kv::TKVDialogForm*>(model.get());
+    report = dynamic_cast<kv::TKVReport*>(form->FindComponent("ku_auftragsblatt_report"));
+    vcl::TComponent* price = form->FindComponent("t_d_pospreis");
+    vcl::TComponent* sum = form->FindComponent("t_d_possumme");
+    vcl::TComponent* date = form->FindComponent("td_posdatum");
+    vcl::TComponent* document = form->FindComponent("td_posauftragsnummer");
+    vcl::TComponent* name = form->FindComponent("td_artikelbezeichnung");
+    vcl::TComponent* running = form->FindComponent("td_possumme2");
+    form->Running = true;
+    form->EventHook = [=, this](kv::TKVDialogForm&, vcl::TObject*, const std::string&) {
+      const auto field = [&](const char* f) { return check->DataSet().FieldByName(f).AsText(); };
+      kv::BindProperty(*price, "Caption").SetValue(field("FA_D_POSPREIS"));
+      kv::BindProperty(*sum, "Caption").SetValue(field("FA_D_POSSUMME"));
+      kv::BindProperty(*date, "Caption").SetValue(field("FA_D_POSDATUM"));
+      kv::BindProperty(*document, "Caption").SetValue(field("FA_D_POSAUFTRAGSNUMMER"));
+      kv::BindProperty(*name, "Caption").SetValue(field("FA_D_POSBEZEICHNUNG"));
+      kv::BindProperty(*running, "Caption").SetValue(field("FA_D_POSSUMME"));
+    };
+  }
+  ~SheetForm() {
+    model.reset();
+    root.reset();
+    kv::TheFieldCache().SetRoot(nullptr);
+    kv::SetEngineSession(nullptr);
+    session.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+  }
+
+  std::string dir;
+  db::EngineConfig config;
+  std::unique_ptr<db::Session> session;
+  std::unique_ptr<vcl::TComponent> root;
+  std::unique_ptr<vcl::TComponent> model;
+  kv::TDatenDatei* file = nullptr;
+  kv::TSatz* check = nullptr;
+  kv::TSatz* customer = nullptr;
+  kv::TKVReport* report = nullptr;
+};
+
+void BM_OrderSheet(benchmark::State& state) {
+  vcl::Application().Initialize();
+  kvbench::PairedTimes paired;
+  try {
+    static SheetInstallation installation;
+    const std::string sheet =
+        "set var v_ausgabe Drucken\nset var v_druckkanal_listen PdfGeraet\nraise ku_kartei___ku_ml_auftragsblatt_d Click\n"
+        "set text ku_datumseingrenzung___v_datum1 \nraise ku_datumseingrenzung___v_datum1 Exit\n"
+        "set text ku_datumseingrenzung___v_datum2 \nraise ku_datumseingrenzung___v_datum2 Exit\n"
+        "click ku_datumseingrenzung___gl_b_datumweiter\n";
+    for (auto _ : state) {
+      double raw = 0;
+      {
+        SheetForm form;
+        const std::string pdf = form.dir + "/auftragsblatt.pdf";
+        raw = kvbench::Seconds([&] { print::SavePdf(form.report->Prepare(), pdf); });
+      }
+      const double none = installation.Sheet("");
+      const double all = installation.Sheet(sheet);
+      paired.Add(state, all - none, raw);
+    }
+  } catch (const std::exception& e) {
+    state.SkipWithError(e.what());
+    return;
+  }
+  paired.Report(state, "ms");
+}
+BENCHMARK(BM_OrderSheet)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The swap's positions walked in table order in one transaction, each of the customer's rows
+// updated by its key.
+double RawSwapWalk(const SwapInstallation& installation, int from, int to) {
+  return kvbench::Seconds([&] {
+    db::Database& data = installation.session->OpenDatabase("TOVDATEN");
+    db::QueryCursor rows(*installation.session, "TOVDATEN");
+    data.StartTransaction(db::Isolation::ReadCommitted);
+    rows.SetSql("Select FA_D_POSSCHLUESSEL, FA_D_POSKUNDENNUMMER from FA_POS");
+    for (rows.Open(); !rows.Eof(); rows.Next())
+      if (rows.Field(1).AsInt() == from)
+        data.ExecSql("UPDATE FA_POS SET FA_D_POSKUNDENNUMMER = ? WHERE FA_D_POSSCHLUESSEL = ?",
+                     {db::Value::Int(to), db::Value::Text(rows.Field(0).AsText())});
+    rows.Close();
+    data.Commit();
+  });
+}
+
+// Each iteration moves the customer's rows there and back: once by the program, once raw.
+void BM_NumberSwap(benchmark::State& state) {
+  kvbench::PairedTimes paired;
+  try {
+    static SwapInstallation installation;
+    for (auto _ : state) {
+      const double raw = RawSwapWalk(installation, 7001, 7002);
+      const double none = installation.Cancelled();
+      const double all = installation.Swap(7002, 7001);
+      paired.Add(state, all - none, raw);
+    }
+  } catch (const std::exception& e) {
+    state.SkipWithError(e.what());
+    return;
+  }
+  paired.Report(state, "ms");
+}
+BENCHMARK(BM_NumberSwap)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

@@ -9,7 +9,7 @@
 #include "Kunden.h"
 #include "kvjet/Kunden.h"
 #include "library/LibraryHandles.h"
-#include "library/Transaction.h"
+#include "library/lists/ListRun.h"
 #include "library/labels/StickerRun.h"
 #include "sdk/Globals.h"
 #include "startup/Str.h"
@@ -99,13 +99,6 @@ void Envelope() {
   kvlib::labels::PrintStickers(kvlib::labels::StickerKind::Envelope, address);
 }
 
-// The rows of a serial run in one transaction of the local alias: one write instead of one per
-// row, and a failed run leaves the rows of the last one.
-template <class Steps>
-void InPrintFields(Steps steps) {
-  kvlib::InTransaction(kvlib::TextOf(DruckFeld_Datei.Property("databasename")), steps);
-}
-
 enum class Output { Labels, Stickers };
 enum class Contacts { First, Every };
 
@@ -146,7 +139,7 @@ void SerialRun(Output output, Contacts which) {
     kvlib::labels::AskForeignSender();
   }
   kunden::ShowNotice(" Einen Moment bitte, erstelle Druckdatei.... ");
-  InPrintFields([&] {
+  kvlib::lists::InPrintRows([&] {
     kvlib::labels::ClearRows();
     kunden::ForEachSelected([&] { SerialCustomer(which, mark); });
   });
@@ -166,7 +159,7 @@ void ShippingLabels() {
     return;
   kvlib::labels::AskCount(1, false, false);
   kunden::ShowNotice(" Einen Moment bitte, erstelle Druckdatei.... ");
-  InPrintFields([] {
+  kvlib::lists::InPrintRows([] {
     kvlib::labels::ClearRows();
     kunden::ForEachSelected(
         [] { kvlib::labels::AppendRows(AsChosen(DispatchLines()), Text("ku_d_versandplz"), Copies()); });

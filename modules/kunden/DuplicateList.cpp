@@ -84,19 +84,21 @@ void DuplicateList() {
   Notice(" Suche nach Doubletten, bitte warten.... ");
   DuplicateAddress previous;
   int walked = 0;
-  for (rows.Order("Erster"); !rows.BoolProperty("eof"); rows.Order("Nächster")) {
-    // The gauge moves by hundreds: a step per row costs more than the row.
-    if (++walked % 100 == 0) ku_kartei.gauge1.SetIntProperty("progress", walked);
-    DuplicateAddress row{Column(rows, "KU_D_PLZ"), Column(rows, "KU_D_STRASSE"), Column(rows, "KU_D_NAME"),
-                         Column(rows, "KU_D_ORT"), Whole(ColumnValue(rows, "KU_D_NUMMER")), ""};
-    row.compared = ComparedStreet(row.street, twelve);
-    if (row.postcode == previous.postcode && row.compared == previous.compared) {
-      WriteDuplicateRow(table, row);
-      WriteDuplicateRow(table, previous);
-      WriteDuplicateRow(table, DuplicateAddress{});
+  kvlib::lists::InPrintRows([&] {
+    for (rows.Order("Erster"); !rows.BoolProperty("eof"); rows.Order("Nächster")) {
+      // The gauge moves by hundreds: a step per row costs more than the row.
+      if (++walked % 100 == 0) ku_kartei.gauge1.SetIntProperty("progress", walked);
+      DuplicateAddress row{Column(rows, "KU_D_PLZ"), Column(rows, "KU_D_STRASSE"), Column(rows, "KU_D_NAME"),
+                           Column(rows, "KU_D_ORT"), Whole(ColumnValue(rows, "KU_D_NUMMER")), ""};
+      row.compared = ComparedStreet(row.street, twelve);
+      if (row.postcode == previous.postcode && row.compared == previous.compared) {
+        WriteDuplicateRow(table, row);
+        WriteDuplicateRow(table, previous);
+        WriteDuplicateRow(table, DuplicateAddress{});
+      }
+      previous = row;
     }
-    previous = row;
-  }
+  });
   ku_kartei.gauge1.SetIntProperty("progress", walked);
   rows.SetBoolProperty("active", false);
   // The card's fields hold the last row, as a walk through them would leave them; the new

@@ -76,13 +76,18 @@ void ShowNotice(const char* text) {
 
 void ForEachSelected(const std::function<void()>& each) {
   const serial_walk::DetachedControls detached;
+  // The gauge moves by hundreds: a step per customer costs more than a short one's work.
+  int progress = ku_kartei.gauge1.IntProperty("progress");
+  int walked = 0;
   SQL_Selektdatei.Order("Erster");
   while (!SQL_Selektdatei.BoolProperty("eof")) {
-    ku_kartei.gauge1.SetIntProperty("progress", ku_kartei.gauge1.IntProperty("progress") + 1);
+    ++progress;
+    if (++walked % 100 == 0) ku_kartei.gauge1.SetIntProperty("progress", progress);
     SQL_Selektdatei.Order("LeseIn Kunden_Satz");
     each();
     SQL_Selektdatei.Order("N\xE4" "chster");
   }
+  ku_kartei.gauge1.SetIntProperty("progress", progress);
 }
 
 bool FirstContact(ContactRow& row) {

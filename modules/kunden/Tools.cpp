@@ -62,14 +62,18 @@ void ReportDoubledNumbers() {
   rows.SetProperty("field", "KU_D_NUMMER");
   for (; !rows.BoolProperty("eof"); rows.Order("N\xE4" "chster")) {
     const double number = rows.FloatProperty("fieldvalue");
+    ++walked;
     if (!first && number == previous) {
+      ku_kartei.gauge1.SetIntProperty("progress", std::min(count, walked));
       kvlib::Message("Bitte pr\xFC" "fen Sie Kunde-Nr.: " + std::to_string(static_cast<long long>(std::trunc(number))));
       kvsystem.Order("NachrichtenAbarbeiten");
     }
     first = false;
     previous = number;
-    ku_kartei.gauge1.SetIntProperty("progress", std::min(count, ++walked));
+    // The gauge moves by hundreds: a step per row costs more than the row.
+    if (walked % 100 == 0) ku_kartei.gauge1.SetIntProperty("progress", std::min(count, walked));
   }
+  ku_kartei.gauge1.SetIntProperty("progress", std::min(count, walked));
   rows.SetBoolProperty("active", false);
   HideProgress();
 }

@@ -14,6 +14,7 @@
 #include "library/Procedures.h"
 #include "library/ProtabRow.h"
 #include "library/lists/JournalSteps.h"
+#include "library/lists/ListRun.h"
 #include "sdk/Globals.h"
 #include "sdk/Program.h"
 #include "sdk/Sql.h"
@@ -159,18 +160,23 @@ void Run(Amounts amounts, const Control& hint, const Control& report) {
     return;
   }
   int current = static_cast<int>(std::trunc(Value("FA_D_VERTRETERNR")));
-  const std::map<int, std::string> names = NamedRepresentatives();
   int progress = 0;
-  for (; !SQL_Datei.BoolProperty("eof"); SQL_Datei.Order("N\xE4" "chster")) {
-    gauge.SetIntProperty("progress", ++progress);
-    const int representative = static_cast<int>(std::trunc(Value("FA_D_VERTRETERNR")));
-    if (representative != current) {
-      Store(current, names);
-      current = representative;
+  // The sums' rows in one transaction of PR_Feld.db's alias: one commit instead of one a row.
+  kvlib::lists::InPrintRows([&] {
+    const std::map<int, std::string> names = NamedRepresentatives();
+    for (; !SQL_Datei.BoolProperty("eof"); SQL_Datei.Order("N\xE4" "chster")) {
+      // The gauge moves by hundreds: a step per row costs more than the row.
+      if (++progress % 100 == 0) gauge.SetIntProperty("progress", progress);
+      const int representative = static_cast<int>(std::trunc(Value("FA_D_VERTRETERNR")));
+      if (representative != current) {
+        Store(current, names);
+        current = representative;
+      }
+      Count(amounts);
     }
-    Count(amounts);
-  }
-  Store(current, names);
+    gauge.SetIntProperty("progress", progress);
+    Store(current, names);
+  });
   protab.Restore();
   done();
   SQL_Datei.SetBoolProperty("active", false);

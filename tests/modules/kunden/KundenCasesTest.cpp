@@ -336,30 +336,36 @@ TEST_P(CustomerProgram, TheToolDialogsAreCaptured) {
 }
 
 // A swap that fails at its last table (stock bookings refused by the database) leaves every
-// table as it was: the documents keep the old number, the run-time's error box says why, and
-// the swap opens again, empty.
+// table as it was, in both variants (statements and walk): the documents keep the old number,
+// the run-time's error box says why, and the swap opens again, empty.
 // On SQLite, whose trigger makes the failure.
 TEST_P(CustomerProgram, AFailedNumberSwapChangesNothing) {
-  if (Sql()) GTEST_SKIP() << "die Schreibstörung kommt von einem SQLite-Trigger";
-  PrepareTables("");
-  Db().ExecSql("DELETE FROM LA_DATEI");
-  Db().ExecSql("INSERT INTO FA_DATEI (FA_D_NUMMER, FA_D_KUNDENNUMMER, FA_D_VERSANDNUMMER) VALUES (1, 4711, 4711)");
-  Db().ExecSql("INSERT INTO LA_DATEI (LA_D_NUMMER, LA_D_KUNDENNUMMER) VALUES (2000001, 4711)");
-  Db().ExecSql("CREATE TRIGGER LA_STOERUNG BEFORE UPDATE ON LA_DATEI BEGIN SELECT RAISE(ABORT, 'Platte voll'); END");
-  const kvtest::ProgramRun run =
-      RunCase("raise ku_kartei___ku_ml_nummerntausch Click\nset text ku_nummerntausch___v_zahl1 4711\n"
-              "raise ku_nummerntausch___v_zahl1 Exit\nset text ku_nummerntausch___v_zahl2 4712\n"
-              "raise ku_nummerntausch___v_zahl2 Exit\nclick ku_nummerntausch___ku_b_nummerntausch_ok\n"
-              "raise ku_kartei___ku_ml_nummerntausch Click\ndump var v_zahl1\n"
-              "click ku_nummerntausch___ku_b_nummerntausch_abbruch\ndump prop ku_kartei___ku_phinweis Caption\n");
-  ASSERT_EQ(run.status, 0) << run.errors << run.output;
-  EXPECT_NE(run.output.find("Platte voll"), std::string::npos) << run.output;
-  db::QueryCursor rows(*session, "TESTDB");
-  rows.SetSql("SELECT FA_D_KUNDENNUMMER, FA_D_VERSANDNUMMER FROM FA_DATEI");
-  rows.Open();
-  ASSERT_FALSE(rows.Eof());
-  EXPECT_EQ(rows.Field(0).AsInt(), 4711);
-  EXPECT_EQ(rows.Field(1).AsInt(), 4711);
+  if (Sql()) GTEST_SKIP() << "die Schreibst\xF6rung kommt von einem SQLite-Trigger";
+  for (const char* variant : {"", "SQL-INTERBASE", "NOSQL-PARADOX"}) {
+    SCOPED_TRACE(variant);
+    PrepareTables("");
+    Db().ExecSql("DROP TRIGGER IF EXISTS LA_STOERUNG");
+    Db().ExecSql("DELETE FROM FA_DATEI");
+    Db().ExecSql("DELETE FROM LA_DATEI");
+    Db().ExecSql("INSERT INTO FA_DATEI (FA_D_NUMMER, FA_D_KUNDENNUMMER, FA_D_VERSANDNUMMER) VALUES (1, 4711, 4711)");
+    Db().ExecSql("INSERT INTO LA_DATEI (LA_D_NUMMER, LA_D_KUNDENNUMMER) VALUES (2000001, 4711)");
+    Db().ExecSql("CREATE TRIGGER LA_STOERUNG BEFORE UPDATE ON LA_DATEI BEGIN SELECT RAISE(ABORT, 'Platte voll'); END");
+    const std::string choice = *variant ? std::string("set var v_database ") + variant + "\n" : std::string();
+    const kvtest::ProgramRun run =
+        RunCase(choice + "raise ku_kartei___ku_ml_nummerntausch Click\nset text ku_nummerntausch___v_zahl1 4711\n"
+                         "raise ku_nummerntausch___v_zahl1 Exit\nset text ku_nummerntausch___v_zahl2 4712\n"
+                         "raise ku_nummerntausch___v_zahl2 Exit\nclick ku_nummerntausch___ku_b_nummerntausch_ok\n"
+                         "raise ku_kartei___ku_ml_nummerntausch Click\ndump var v_zahl1\n"
+                         "click ku_nummerntausch___ku_b_nummerntausch_abbruch\ndump prop ku_kartei___ku_phinweis Caption\n");
+    ASSERT_EQ(run.status, 0) << run.errors << run.output;
+    EXPECT_NE(run.output.find("Platte voll"), std::string::npos) << run.output;
+    db::QueryCursor rows(*session, "TESTDB");
+    rows.SetSql("SELECT FA_D_KUNDENNUMMER, FA_D_VERSANDNUMMER FROM FA_DATEI");
+    rows.Open();
+    ASSERT_FALSE(rows.Eof());
+    EXPECT_EQ(rows.Field(0).AsInt(), 4711);
+    EXPECT_EQ(rows.Field(1).AsInt(), 4711);
+  }
 }
 
 // The lists, sheets and journals on paper, on the list printer of a cupsd of the test's own,

@@ -254,6 +254,34 @@ TEST_P(OrderProgram, TheSettlementAndTheCommissionJournalPrint) {
   EXPECT_GE(image.Height(), 400);
 }
 
+// The short statements of representatives 3 and 5 on paper: the print dialog is shown for
+// the first statement only, the second goes to the printer chosen there; each statement is
+// printed with its own heading and share total.
+TEST_P(OrderProgram, TheShortStatementsAskForTheirPrinterOnce) {
+  kvtest::PrivateCups cups;
+  if (!cups.Start()) GTEST_SKIP() << "no private cupsd (cups-daemon)";
+  PrepareTables("abrechnung");
+  const kvtest::ProgramRun run = RunOnTheCard(
+      "set var v_systemdatum 31.12.2006\nset var v_ausgabe Drucken\nset var v_druckkanal_listen \n"
+      "raise fa_kartei___fa_ml_vertreterabrechnungk_d Click\nset var protab_datum1 01.06.2006\n"
+      "set var protab_datum2 30.06.2006\nset var protab_zahl10 3\nset var protab_zahl11 5\n"
+      "click fa_provabrechnung___fa_cb2_provabrechnung\nclick fa_provabrechnung___fa_cb3_provabrechnung\n"
+      "click fa_provabrechnung___fa_bok_provabrechnung\n");
+  ASSERT_EQ(run.status, 0) << run.errors << run.output;
+  std::size_t dialogs = 0;
+  for (std::size_t at = run.output.find("input Drucken"); at != std::string::npos;
+       at = run.output.find("input Drucken", at + 1))
+    ++dialogs;
+  EXPECT_EQ(dialogs, 1u) << run.output;
+  const std::vector<std::string> lines = cups.PrintedLines();
+  std::string all;
+  for (const std::string& line : lines) all += line + "\n";
+  EXPECT_NE(all.find("Nr. 3 Drei, Weg 3, 50667 K"), std::string::npos) << all;
+  EXPECT_NE(all.find("Nr. 5 F"), std::string::npos) << all;
+  EXPECT_NE(all.find("109,00"), std::string::npos) << all;
+  EXPECT_NE(all.find("40,00"), std::string::npos) << all;
+}
+
 // The card's three pages and its two dialogs, as pictures: each of its size. In the same run the
 // calculator and F5's program (TOVTASTE.INI) start through the program table, the key's with
 // the document's number.

@@ -6,6 +6,7 @@
 #include "library/DataFiles.h"
 #include "library/LibraryHandles.h"
 #include "library/Procedures.h"
+#include "library/Transaction.h"
 #include "startup/Procedure.h"
 
 using namespace kvmod;
@@ -38,6 +39,10 @@ PrintTable::PrintTable() {
 void PrintTable::Append() {
   SetIntField("pr_feldindex", ++m_rows);
   DruckFeld_Datei.Order("SchreibeNeuAus Druckfeld_Satz");
+}
+
+void InPrintRows(const std::function<void()>& steps) {
+  InTransaction(TextOf(DruckFeld_Datei.Property("databasename")), steps);
 }
 
 void Print(kv4::Component* report, const Record& record) {

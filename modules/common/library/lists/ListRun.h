@@ -10,6 +10,8 @@
 //   kvlib::lists::Print(report, kvlib::LagER_Satz);
 #pragma once
 
+#include <functional>
+
 #include "kv4/ModuleInterface.h"
 #include "sdk/Handles.h"
 
@@ -35,6 +37,10 @@ public:
 private:
   int m_rows = 0;
 };
+
+// The print table's rows of a run written in one transaction of its alias: one commit instead
+// of one per row; a failed run's rows are rolled back. No dialog may open inside.
+void InPrintRows(const std::function<void()>& steps);
 
 void Print(kv4::Component* report, const kvmod::Record& record);
 
