@@ -24,3 +24,25 @@ std::string CustomerNumberText(std::string_view language, std::int64_t number) {
 }
 
 }  // namespace kvlib::letters
+
+namespace kvlib::letters {
+
+Channel ChannelOf(std::string_view kind) {
+  if (kind == "Fax") return Channel::Fax;
+  if (kind == "eMail") return Channel::Mail;
+  return Channel::Paper;
+}
+
+int PrintsOf(int requested, int most) { return requested < 0 ? 0 : requested > most ? most : requested; }
+
+std::string CopyLine(int made, std::string_view user, std::string_view telephone) {
+  if (made == 0) return std::string(user) + ", " + std::string(telephone);
+  return std::to_string(made) + ". Kopie";
+}
+
+std::string FirstPrinter(Channel channel, std::string_view letterhead, std::string_view faxLetterhead) {
+  if (channel != Channel::Paper && !faxLetterhead.empty()) return std::string(faxLetterhead);
+  return std::string(letterhead);
+}
+
+}  // namespace kvlib::letters
