@@ -39,11 +39,9 @@ void PrintOnPaper(const PaperPrints& p) {
   kv4::Component* report = GetCompPointer(p.report);
   SetBoolProperty("displayprintdialog", report, 1);
   SetBoolProperty("showprogress", report, 1);
-  const std::string printer =
-      FirstPrinter(p.channel, FieldText("v_druckkanal_briefbogen"), FieldText("v_druckkanal_faxbogen"));
-  if (!printer.empty()) {
+  if (!p.printer.empty()) {
     SetBoolProperty("displayprintdialog", report, 0);
-    SetProperty("device", report, printer.c_str());
+    SetProperty("device", report, p.printer.c_str());
   }
   SetIntField("v_druckzaehler", 0);
   SetIntField("v_druckanzahl", PrintsOf(GetIntField("v_druckanzahl"), p.most));
@@ -104,7 +102,9 @@ KV_PROCEDURE(gl_briefdruck) {
   LoadPicture("unterschrift_grafik", "SIGN-" + std::to_string(GetIntField("v_usernummer")) + ".BMP");
   Call(gl_sign_jn);
   if (channel != Channel::Fax && GetBoolField("v_wahl") == 1) LoadPicture("unterschrift_grafik", "LEER.BMP");
-  PrintOnPaper({"gl_briefreport", channel, 9, true, "v_ausgabe"});
+  PrintOnPaper({"gl_briefreport",
+                FirstPrinter(channel, FieldText("v_druckkanal_briefbogen"), FieldText("v_druckkanal_faxbogen")), 9,
+                true, "v_ausgabe"});
   SetBoolProperty("visible", kvlib::GL_NA_Fenster, 0);
   Call(gl_briefdruck_faxen);
   Call(gl_briefdruck_mailen);

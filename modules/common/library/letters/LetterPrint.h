@@ -11,13 +11,13 @@
 namespace kvlib::letters {
 
 // The paper prints: v_druckanzahl (at most `most`) prints, the first with the writer's name
-// and telephone in ta_kopie on the printer chosen (FirstPrinter, else the dialog), the further
+// and telephone in ta_kopie on `printer` (empty: the print dialog), the further
 // ones "<n>. Kopie" on the first print's device without a dialog; each print sets State to the
 // text of stateVariable (v_ausgabe, a short message's v_drucker). sys_seite is hidden on every
 // print when hidePage.
 struct PaperPrints {
   const char* report;
-  Channel channel;
+  std::string printer;
   int most;
   bool hidePage;
   const char* stateVariable;

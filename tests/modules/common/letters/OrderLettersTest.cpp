@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "library/letters/LetterRules.h"
 #include "library/letters/OrderLetters.h"
@@ -208,6 +209,52 @@ TEST(LetterPrintRules, CountsCopyLinesAndPrinters) {
   EXPECT_EQ(FirstPrinter(Channel::Fax, "Brief", "FaxBogen"), "FaxBogen");
   EXPECT_EQ(FirstPrinter(Channel::Mail, "Brief", ""), "Brief");
   EXPECT_EQ(FirstPrinter(Channel::Mail, "", ""), "");
+}
+
+}  // namespace
+
+namespace {
+
+using namespace kvlib::letters;
+
+// 800 wide keeps the designed size; 1024 × 768 scales by 768 / 543 (the smaller factor) to
+// 919 × 768, centred; a screen of the designed proportions keeps it as well.
+TEST(ShortMessageRules, TheEditorFitsTheScreen) {
+  const struct {
+    int width, height;
+    bool changed;
+    int left, top, w, h;
+  } cases[] = {
+      {800, 600, false, 0, 0, 650, 543},   {1024, 768, true, 52, 0, 919, 768},
+      {1300, 1086, false, 0, 0, 650, 543}, {1280, 1024, true, 27, 0, 1225, 1024},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+    const EditorBounds b = ShortMessageEditorBounds(c.width, c.height);
+    EXPECT_EQ(b.changed, c.changed);
+    EXPECT_EQ(b.width, c.w);
+    EXPECT_EQ(b.height, c.h);
+    EXPECT_EQ(b.left, c.left);
+    EXPECT_EQ(b.top, c.top);
+  }
+}
+
+TEST(ShortMessageRules, PrefilledLinesLeftEdgeAndPrinter) {
+  const std::vector<std::string> withUser{"", "", "Sehr geehrter Herr Meier,", "", "", "", "Mit freundlichen Gr\xFC\xDF" "en",
+                                          "", "Muster GmbH", "Erika Muster"};
+  EXPECT_EQ(ShortMessageLines("Sehr geehrter Herr Meier,", "Mit freundlichen Gr\xFC\xDF" "en", "Muster GmbH",
+                              "Erika Muster", true),
+            withUser);
+  EXPECT_EQ(ShortMessageLines("a", "b", "c", "Erika Muster", false).size(), 9u);
+  EXPECT_TRUE(LetterIsNo("JJNJ", 3));
+  EXPECT_FALSE(LetterIsNo("JJJJ", 3));
+  EXPECT_FALSE(LetterIsNo("JJ", 3));
+  EXPECT_EQ(ShortMessageTextLeft(40, 450), 40);
+  EXPECT_EQ(ShortMessageTextLeft(450, 200), 60);
+  EXPECT_EQ(ShortMessageTextLeft(150, 450), 150);
+  EXPECT_EQ(ShortMessagePrinter(Channel::Paper, "Brief", "Fax"), "Brief");
+  EXPECT_EQ(ShortMessagePrinter(Channel::Fax, "Brief", ""), "");
+  EXPECT_EQ(ShortMessagePrinter(Channel::Mail, "Brief", "Fax"), "Fax");
 }
 
 }  // namespace
