@@ -6,11 +6,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "support/AwaitFile.h"
+#include "support/CapturedImage.h"
 #include "support/CardProgram.h"
 #include "support/PdfTools.h"
 #include "support/PrivateCups.h"
@@ -55,8 +57,10 @@ protected:
                      "cp \"$pdf\" \"" + root + "/sent-$kind.pdf\"\nprintf '%s\\n' \"$line\" >> \"" + root +
                          "/sent.log\"\n");
     fs::permissions(root + "/send.sh", fs::perms::owner_all);
-    Write("kvwin32.cfg", "[PRINTERS]\nFaxGeraet=@FAX\n[PROGRAMS]\nFAX=" + root + "/send.sh fax\n");
-    Write("TOV.INI", Settings("WAEHRUNG=EUR\r\nFAXDEVICE=FaxGeraet\r\nFAXVORSPANN=@@NR\r\nFAXNACHSPANN=##\r\n"));
+    Write("kvwin32.cfg", "[PRINTERS]\nFaxGeraet=@FAX\nMailGeraet=@MAIL\n[PROGRAMS]\nFAX=" + root +
+                             "/send.sh fax\nMAILTO=" + root + "/send.sh mail\n");
+    Write("TOV.INI", Settings("WAEHRUNG=EUR\r\nFAXDEVICE=FaxGeraet\r\nEMAILDEVICE=MailGeraet\r\nFAXVORSPANN=@@NR\r\n"
+                              "FAXNACHSPANN=##\r\n"));
     // Signatures on faxes only, in the workstation's own settings file.
     Write("LOKAL/TOV.INI", "[lokal]\r\nnur_fax_sign=wahr\r\n");
     printing = cups.Start();
@@ -161,6 +165,54 @@ TEST_P(LetterPrint, TheSignatureGoesOnFaxesOnly) {
   };
   EXPECT_EQ(file(paper), "LEER.BMP") << run.output;
   EXPECT_EQ(file(fax), "SIGN-2.BMP") << run.output;
+}
+
+// A short message: 25 copies asked print 20 on paper; as a fax it prints once and goes to the
+// fax device with the framed number, as an e-mail once and to the mail device with the
+// address; the editor as a picture.
+TEST_P(LetterPrint, AShortMessageOnPaperByFaxAndByEMail) {
+  if (!printing) GTEST_SKIP() << "no private cupsd (cups-daemon)";
+  const std::string editor = dir + "/kurznachricht.png";
+  const kvtest::ProgramRun run = Run(
+      "set var v_ausgabe Drucken\nset var v_kunde Muster GmbH\norder system Lade GL_Kurznachricht_Eingeben\n"
+      "order system Lade GL_Kurznachricht_Drucken\nset var v_alpha1 Sehr geehrter Herr Meier,\n"
+      "set var v_alpha5 0221 4711\nset var pr_alpha_lang1 info@meier.de\ncall gl_kurznachricht\n"
+      "capture gl_kurznachricht_eingeben " + editor + "\n"
+      "set var v_druckanzahl 25\nclick gl_kurznachricht_eingeben___gl_b_kn_drucken\n"
+      "select gl_kurznachricht_eingeben___kn_rg_brief_fax 1\nanswer message Ja\n"
+      "click gl_kurznachricht_eingeben___gl_b_kn_drucken\n"
+      "select gl_kurznachricht_eingeben___kn_rg_brief_fax 2\nraise gl_kurznachricht_eingeben___kn_rg_brief_fax Click\n"
+      "answer message Ja\nclick gl_kurznachricht_eingeben___gl_b_kn_drucken\n"
+      "click gl_kurznachricht_eingeben___gl_b_kurznachricht_schliessen\n"
+      "order system L\xF6sche GL_Kurznachricht_Eingeben\norder system L\xF6sche GL_Kurznachricht_Drucken\n");
+  ASSERT_EQ(run.status, 0) << run.errors << run.output;
+  EXPECT_NE(run.output.find("Kurznachricht nun per Computer-Fax versenden ? -> Ja"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("Kurznachricht nun per eMail versenden ? -> Ja"), std::string::npos) << run.output;
+  const auto pages = PrintedPages();
+  ASSERT_EQ(pages.size(), 22u) << run.output;
+  for (std::size_t print = 0; print < pages.size(); ++print) {
+    SCOPED_TRACE(print);
+    EXPECT_TRUE(Shows(pages[print], "Sehr geehrter Herr Meier,"));
+    EXPECT_TRUE(Shows(pages[print], "Muster GmbH"));
+    const std::size_t copy = print < 20 ? print : 0;
+    if (copy == 0)
+      EXPECT_FALSE(Shows(pages[print], "Kopie"));
+    else
+      EXPECT_TRUE(Shows(pages[print], std::to_string(copy) + ". Kopie"));
+  }
+  ASSERT_TRUE(kvtest::AwaitInFolder(root, [&] { return fs::exists(root + "/sent-mail.pdf"); }));
+  ASSERT_TRUE(kvtest::AwaitInFolder(root, [&] { return fs::exists(root + "/sent-fax.pdf"); }));
+  const std::string sent = Read("sent.log");
+  EXPECT_THAT(sent, HasSubstr("fax|0221 4711|"));
+  EXPECT_THAT(sent, HasSubstr("|info@meier.de"));
+  // One fax and one e-mail: the e-mail's paper print does not go to the fax device again.
+  EXPECT_EQ(std::count(sent.begin(), sent.end(), '\n'), 2) << sent;
+  const std::vector<std::string> fax = kvtest::PdfPages(root + "/sent-fax.pdf", true);
+  ASSERT_EQ(fax.size(), 1u);
+  EXPECT_TRUE(Shows(kvtest::PdfPageLines(fax[0]), "0221 4711@@NR 0221 4711##"));
+  kvtest::CapturedImage image(editor);
+  EXPECT_GE(image.Width(), 600);
+  EXPECT_GE(image.Height(), 500);
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, LetterPrint, ::testing::Values("sqlite", "firebird"),

@@ -39,10 +39,10 @@ void PrintOnPaper(const PaperPrints& p) {
   kv4::Component* report = GetCompPointer(p.report);
   SetBoolProperty("displayprintdialog", report, 1);
   SetBoolProperty("showprogress", report, 1);
-  if (!p.printer.empty()) {
-    SetBoolProperty("displayprintdialog", report, 0);
-    SetProperty("device", report, p.printer.c_str());
-  }
+  // The device of an earlier fax or e-mail print of the same form is not kept: the paper
+  // prints would go to the sending device.
+  SetProperty("device", report, p.printer.c_str());
+  if (!p.printer.empty()) SetBoolProperty("displayprintdialog", report, 0);
   SetIntField("v_druckzaehler", 0);
   SetIntField("v_druckanzahl", PrintsOf(GetIntField("v_druckanzahl"), p.most));
   while (GetIntField("v_druckzaehler") < GetIntField("v_druckanzahl")) {
