@@ -215,6 +215,28 @@ TEST_P(LetterPrint, AShortMessageOnPaperByFaxAndByEMail) {
   EXPECT_GE(image.Height(), 500);
 }
 
+// The skip dialog closed by its window's close box ends the wait with the count typed: four
+// empty strips before the positions' one; the dialog as a picture.
+TEST_P(LetterPrint, ClosingTheSkipDialogKeepsTheCount) {
+  AddProtab(5, "PROTAB_ZAHL16, PROTAB_ZAHL17", {db::Value::Float(3), db::Value::Float(40)});
+  AddInvoice(892, "Brief");
+  Db().ExecSql("INSERT INTO FA_POS (FA_D_POSSCHLUESSEL, FA_D_POSAUFTRAGSNUMMER, FA_D_POSNUMMER, FA_D_POSARTIKELNUMMER, "
+               "FA_D_POSSTUECKZAHL, FA_D_POSPREIS, FA_D_POSSUMME) VALUES ('892/1Z', 892, 1, 'A-1', 1, 10, 10)");
+  const std::string picture = dir + "/etikettensprung.png";
+  const kvtest::ProgramRun run =
+      Run("set var v_ausgabe Vorschau\nset var fa_d_nummer 892\nclick fa_kartei___fa_b_lesen\ncall fa_artikeletikett\n"
+          "set var v_druckanzahl 4\ncapture gl_etikettensprung " + picture + "\nclose gl_etikettensprung\n"
+          "dump rows TOVLOKAL PR_FELD\nclick PreviewForm___SBDone\ndump var v_druckanzahl\n");
+  ASSERT_EQ(run.status, 0) << run.errors << run.output;
+  EXPECT_NE(run.output.find("\n  4||0|"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("\n  5||10|"), std::string::npos) << run.output;
+  EXPECT_EQ(run.output.find("\n  6|"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("var v_druckanzahl = 4"), std::string::npos) << run.output;
+  kvtest::CapturedImage image(picture);
+  EXPECT_GE(image.Width(), 400);
+  EXPECT_GE(image.Height(), 100);
+}
+
 INSTANTIATE_TEST_SUITE_P(Drivers, LetterPrint, ::testing::Values("sqlite", "firebird"),
                          [](const auto& info) { return std::string(info.param); });
 
