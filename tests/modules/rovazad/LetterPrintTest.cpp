@@ -146,14 +146,21 @@ TEST_P(LetterPrint, CopiesOnPaperThenTheFaxWithTheFramedNumber) {
 }
 
 // The local setting puts the signature on faxes only: the paper letter's picture is blank
-// again, the fax's the writer's signature (shown while each previews).
+// again, the fax's the writer's signature (shown while each previews). An e-mail letter without
+// an e-mail device asks nothing after its print; the clipboard holds address and subject.
 TEST_P(LetterPrint, TheSignatureGoesOnFaxesOnly) {
   AddInvoice(890, "Brief");
   AddInvoice(891, "Fax");
   Db().ExecSql("UPDATE PROTAB SET PROTAB_ZAHL7 = 1 WHERE PROTAB_NUMMER = 3");
+  AddInvoice(893, "eMail");
+  Db().ExecSql("UPDATE FA_DATEI SET FA_D_EMAIL = 'info@meier.de' WHERE FA_D_NUMMER = 893");
   const std::string picture = "dump prop gl_briefdruck___unterschrift_grafik Order\nclick PreviewForm___SBDone\n";
-  const kvtest::ProgramRun run =
-      Run("set var v_ausgabe Vorschau\n" + Letter(890) + picture + "answer message Abbrechen\n" + Letter(891) + picture);
+  // The e-mail letter without an e-mail device: its paper print, no question.
+  const std::string mail = "set var fa_d_nummer 893\nclick fa_kartei___fa_b_lesen\nset var v_emaildevice\n"
+                           "set var fa_d_brieffax eMail\ncall fa_druckmahnung\nclick PreviewForm___SBDone\n"
+                           "dump prop System Clipboard\n";
+  const kvtest::ProgramRun run = Run("set var v_ausgabe Vorschau\n" + Letter(890) + picture +
+                                     "answer message Abbrechen\n" + Letter(891) + picture + mail);
   ASSERT_EQ(run.status, 0) << run.errors << run.output;
   const std::size_t paper = run.output.find("unterschrift_grafik Order = ");
   const std::size_t fax = run.output.find("unterschrift_grafik Order = ", paper + 1);
@@ -165,6 +172,9 @@ TEST_P(LetterPrint, TheSignatureGoesOnFaxesOnly) {
   };
   EXPECT_EQ(file(paper), "LEER.BMP") << run.output;
   EXPECT_EQ(file(fax), "SIGN-2.BMP") << run.output;
+  EXPECT_EQ(run.output.find("per eMail versenden"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("prop System Clipboard = \xB5info@meier.de\xB5Mahnung Nr. 893"), std::string::npos)
+      << run.output;
 }
 
 // A short message: 25 copies asked print 20 on paper; as a fax it prints once and goes to the
@@ -213,6 +223,31 @@ TEST_P(LetterPrint, AShortMessageOnPaperByFaxAndByEMail) {
   kvtest::CapturedImage image(editor);
   EXPECT_GE(image.Width(), 600);
   EXPECT_GE(image.Height(), 500);
+}
+
+// A body of 500 lines, one of them over 255 characters with tabs, prints on as many pages as it
+// needs, its first and last lines on paper; an empty body prints the letter's lines alone.
+TEST_P(LetterPrint, LongAndEmptyBodiesPrint) {
+  if (!printing) GTEST_SKIP() << "no private cupsd (cups-daemon)";
+  std::string body;
+  for (int line = 1; line <= 500; ++line)
+    body += line == 250 ? "Lang\t" + std::string(300, 'x') + "\r\n" : "Zeile " + std::to_string(line) + "\r\n";
+  Db().ExecSql("UPDATE PROTAB SET PROTAB_MEMO2 = ? WHERE PROTAB_NUMMER = 12", {db::Value::Text(body)});
+  Db().ExecSql("UPDATE PROTAB SET PROTAB_ZAHL7 = 1 WHERE PROTAB_NUMMER = 3");
+  AddInvoice(890, "Brief");
+  const kvtest::ProgramRun first = Run("set var v_ausgabe Drucken\n" + Letter(890));
+  ASSERT_EQ(first.status, 0) << first.errors << first.output;
+  const auto pages = PrintedPages();
+  ASSERT_GE(pages.size(), 2u);
+  EXPECT_TRUE(Shows(pages.front(), "Zeile 1"));
+  EXPECT_TRUE(Shows(pages.back(), "Zeile 500"));
+  Db().ExecSql("UPDATE PROTAB SET PROTAB_MEMO2 = '' WHERE PROTAB_NUMMER = 12");
+  const kvtest::ProgramRun second = Run("set var v_ausgabe Drucken\n" + Letter(890));
+  ASSERT_EQ(second.status, 0) << second.errors << second.output;
+  const auto all = PrintedPages();
+  ASSERT_EQ(all.size(), pages.size() + 1);
+  EXPECT_TRUE(Shows(all.back(), "Zahlungsziel bis zum 17.12.2026"));
+  EXPECT_FALSE(Shows(all.back(), "Zeile"));
 }
 
 // The skip dialog closed by its window's close box ends the wait with the count typed: four
