@@ -24,13 +24,15 @@ set(KV_COMMON_FORMS ${PROJECT_SOURCE_DIR}/modules/common/forms)
 # caller-ID display, the settings form with its label dialogs and the label model, the small
 # dialogs, the search characters, the field search, the marking dialog, the turnover lists,
 # the send form of the internal mail, the picture file dialog, the parcel sticker with its count
-# and foreign sender dialogs, the address list and the record card sheet.
+# and foreign sender dialogs, the address list, the record card sheet, the letter form and the
+# short message's editor and report, the three article label sheets and their skip dialog.
 set(KV_LIBRARY_MODELS GL_Memo_Fenster GL_CallerID_Ausgabe GL_Systemtabelle GL_Systemtabelle_AK_Etikett
     GL_Systemtabelle_AK_Etikett2 GL_Systemtabelle_AK_Etikett3 GL_Etikett GL_Systeminfo GL_UeberSystem
     GL_Sprachenauswahl GL_KU_Info GL_Memo_Tabelle GL_InfoZeile GL_Zahleneingabe GL_Zahleneingabe2
     GL_DateiMemoEingabe GL_Staffelinfo GL_SQL_Suchzeichen GL_SQLFeldsuche GL_Markieren
     GM_FAKU_UListe GM_FAKU_UHRListe GL_Mail_Senden GL_BMPspeichern GL_Paket GL_DruckAnzahl GL_Paket_Fremdabsender
-    GL_AdressListe GL_Karteiblatt)
+    GL_AdressListe GL_Karteiblatt GL_BriefDruck GL_Kurznachricht_Eingeben GL_Kurznachricht_Drucken
+    GL_ArtikelEtikett GL_ArtikelEtikett_2 GL_ArtikelEtikett_3 GL_Etikettensprung)
 # The shared forms (modules/common/forms/gl_*.txt) that a module linking the library carries, and
 # whose handles and handler names kvjet writes into the library's header kvjet/library.h
 # (kv_shared_handles): the notice window, the models in their order, then any other, kept and

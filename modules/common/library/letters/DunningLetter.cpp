@@ -1,29 +1,14 @@
-// The dunning letters (DunningLetter.h) and their print, fa_druckmahnung.
+// The lines of the dunning letters (DunningLetter.h).
 #include "library/letters/DunningLetter.h"
 
+#include "library/letters/OrderLetters.h"
+
 #include <chrono>
-#include <cmath>
 #include <cstdio>
-
-#include "library/LibraryHandles.h"
-#include "library/Procedures.h"
-#include "library/ProtabRow.h"
-#include "startup/Procedure.h"
-
-using namespace kvmod;
 
 namespace kvlib::letters {
 
 namespace {
-
-enum Language { German, English, French, Dutch };
-
-Language LanguageOf(const std::string& language) {
-  if (language == "Englisch") return English;
-  if (language == "Französisch") return French;
-  if (language == "Niederlande") return Dutch;
-  return German;
-}
 
 const char* const kTitles[3][4] = {
     {"Erinnerung", "First Reminder", "1re Mise en Demeure", "REKENINGOVERZICHT"},
@@ -40,22 +25,22 @@ DunningLines DunningLetterLines(const DunningInput& in) {
   const std::string sum = in.amount + " " + in.currency;
   const int level = in.kind == 7 ? 1 : in.kind == 8 ? 2 : 0;
   DunningLines lines;
-  lines.title = kTitles[level][language];
+  lines.title = kTitles[level][static_cast<int>(language)];
   switch (language) {
-    case German:
+    case Language::German:
       lines.invoice = "Unsere Rechnung Nr. " + n + " vom " + in.date + (in.remainder ? " über (Restsumme) " : " über ") + sum;
       lines.customer = "Ihre Kundennummer: " + k;
       if (in.kind != 6) lines.paymentDate = "Zahlungsziel bis zum " + DaysLater(in.dunningDate, 7);
       break;
-    case English:
+    case Language::English:
       lines.invoice = "Invoice No. " + n + " dated " + in.date + " for " + sum;
       lines.customer = "Client code " + k;
       break;
-    case French:
+    case Language::French:
       lines.invoice = "Facture No.: " + n + " du " + in.date + " de " + sum;
       lines.customer = "Votre code client: " + k;
       break;
-    case Dutch:
+    case Language::Dutch:
       lines.invoice = "Factuur nr. " + n + " d.d. " + in.date + "  Factuurbedrag " + sum;
       lines.customer = "Klantnummer " + k;
       break;
@@ -65,10 +50,10 @@ DunningLines DunningLetterLines(const DunningInput& in) {
 
 int DunningTextRow(const std::string& language) {
   switch (LanguageOf(language)) {
-    case English: return 10;
-    case French: return 11;
-    case Dutch: return 13;
-    case German: break;
+    case Language::English: return 10;
+    case Language::French: return 11;
+    case Language::Dutch: return 13;
+    case Language::German: break;
   }
   return 12;
 }
@@ -90,73 +75,4 @@ std::string DaysLater(const std::string& date, int days) {
   return text;
 }
 
-namespace {
-
-std::string Var(const char* name) { return TextOf(GetCharField(name)); }
-
-std::string AmountText(double amount) {
-  SetFloatField("v_rundung", amount);
-  Call(gl_zahlrunden);
-  return Var("v_zahltext");
-}
-
-std::string BodyText(const std::string& language, int kind) {
-  ProtabVisit visit;
-  if (!visit.Position(DunningTextRow(language))) return {};
-  return visit.Text(DunningTextField(kind));
-}
-
-// The letter's text lines; an empty dunning date is first set to the invoice's date.
-std::string LetterText() {
-  if (Var("fa_d_mahndatum").empty()) SetCharField("fa_d_mahndatum", GetCharField("fa_d_datum"));
-  DunningInput in;
-  in.kind = GetIntField("fa_d_formularnr");
-  in.language = Var("fa_d_sprache");
-  in.number = static_cast<long long>(std::trunc(GetFloatField("fa_d_nummer")));
-  in.date = Var("fa_d_datum");
-  in.customer = static_cast<long long>(std::trunc(GetFloatField("fa_d_kundennummer")));
-  const double rate = GetFloatField("fa_d_waehrungskurs");
-  const double onAccount = GetFloatField("fa_d_akontozahlung");
-  in.amount = AmountText((GetFloatField("fa_d_bruttosumme") - onAccount) / (rate != 0 ? rate : 1));
-  in.currency = Var("fa_d_waehrung");
-  in.remainder = onAccount > 0;
-  in.dunningDate = Var("fa_d_mahndatum");
-  const DunningLines lines = DunningLetterLines(in);
-  std::string dateLine = in.dunningDate;
-  if (!Var("fa_d_sachbearbeiter").empty()) dateLine += " / " + Var("fa_d_sachbearbeiter");
-  std::string text;
-  const auto add = [&](const std::string& line) { text += line + "\r\n"; };
-  add(Var("v_kunde"));
-  add("");
-  add(Var("fa_d_name"));
-  add(Var("fa_d_strasse"));
-  add(Var("fa_d_plz").empty() ? Var("fa_d_ort") : Var("fa_d_plz") + " " + Var("fa_d_ort"));
-  add("");
-  add(dateLine);
-  add("");
-  add(lines.title);
-  add(lines.customer);
-  add(lines.invoice);
-  if (!lines.paymentDate.empty()) add(lines.paymentDate);
-  add("");
-  if (LanguageOf(in.language) != Dutch) add(Var("fa_d_anrede"));
-  text += BodyText(in.language, in.kind);
-  return text;
-}
-
-}  // namespace
-
 }  // namespace kvlib::letters
-
-// The letter's form model is loaded for the print and deleted after it; v_ausgabe says whether
-// it is shown or printed.
-KV_PROCEDURE(fa_druckmahnung) {
-  const std::string text = kvlib::letters::LetterText();
-  SetProperty("order", kvlib::kvsystem, "Lade FA_Mahnbrief");
-  SetProperty("lines", GetCompPointer("fa_mahnbrief_zeilen"), text.c_str());
-  const std::string output = kvlib::TextOf(GetCharField("v_ausgabe"));
-  SetProperty("state", GetCompPointer("fa_mahnbrief_report"), output.empty() ? "Vorschau" : output.c_str());
-  SetProperty("order", kvlib::kvsystem, "L\xF6sche FA_Mahnbrief");
-  SetProperty("order", kvlib::kvsystem, "NachrichtenAbarbeiten");
-  return 0;
-}

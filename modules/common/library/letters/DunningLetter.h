@@ -1,9 +1,8 @@
 // The reminder and dunning letters of an invoice (kinds 6, 7 and 8), in the language of the
 // document: the title, the invoice line, the customer-number line and the payment date
-// (German letters of kinds 7 and 8 only), built from the header's values; the procedure
-// fa_druckmahnung adds the sender, the date line, the address, the salutation and the body
-// text of the language's PROTAB row and prints them as one text on the letter report of the
-// program's form model FA_Mahnbrief. Texts are Windows-1252 bytes; nothing here calls a service.
+// (German letters of kinds 7 and 8 only), built from the header's values; the order program's
+// fa_druckmahnung prints them on the letter form with the rest of the letter (OrderLetters.h).
+// Texts are Windows-1252 bytes; nothing here calls a service.
 #pragma once
 
 #include <string>

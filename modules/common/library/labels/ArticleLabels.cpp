@@ -1,0 +1,277 @@
+// Price-marking labels for articles: the three layouts of the label sheets GL_ArtikelEtikett,
+// GL_ArtikelEtikett_2 and GL_ArtikelEtikett_3 from the system row (PROTAB row 5), their
+// record requests that turn a print-field row into label text with the price (and its euro
+// amount when the settings ask for it), and the dialog that asks how many labels or rows of a
+// partly used sheet to skip. The callers fill the print-field table (ArticleLabelRules.h).
+#include <cmath>
+#include <string>
+
+#include "library/LibraryHandles.h"
+#include "library/Procedures.h"
+#include "library/ProtabRow.h"
+#include "library/labels/ArticleLabelRules.h"
+#include "library/labels/ReportControls.h"
+#include "startup/Procedure.h"
+
+using namespace kvmod;
+using namespace kvlib::labels;
+using kvlib::TextOf;
+
+KV_EXTERN_PROCEDURE(gl_etikett_euro);
+
+namespace articlelabels {
+
+std::string LabelText(const std::string& name) { return TextOf(GetCharField(name.c_str())); }
+std::string LabelNumbered(const char* prefix, int n) { return prefix + std::to_string(n); }
+
+void SetHeight(const char* band, double height) { SetFloatProperty("height", GetCompPointer(band), height); }
+
+// Row 5's values that layouts 2 and 3 read; zeros and empty texts when the row is missing.
+struct LabelRow {
+  double zahl[33] = {};
+  std::string text10, settings;
+  int Whole(int n) const { return static_cast<int>(std::trunc(zahl[n])); }
+  bool Euro() const { return !settings.empty() && settings[0] == 'J'; }
+};
+
+LabelRow ReadLabelRow() {
+  LabelRow row;
+  kvlib::ProtabVisit visit;
+  if (!visit.Position(5)) return row;
+  for (int n = 13; n <= 32; ++n) row.zahl[n] = visit.Value(LabelNumbered("PROTAB_ZAHL", n).c_str());
+  row.text10 = visit.Text("PROTAB_TEXT10");
+  row.settings = visit.Text("PROTAB_EINSTELLUNGEN");
+  return row;
+}
+
+// The price of the record's PR_NUM1 as label text (PR_AlphaIndex).
+std::string PriceText(double price) {
+  SetFloatField("pr_num1", price);
+  Call(gl_etikett_euro);
+  return LabelText("pr_alphaindex");
+}
+
+const char* const kSkipInfo =
+    "Wenn Sie einen bereits verwendeten und teilweise bedruckten Auszeichnungs-Etikettenbogen eingelegt haben, "
+    "geben Sie bitte nun an, wieviel Etiketten(-Reihen) übersprungen werden sollen.";
+
+}  // namespace articlelabels
+
+using namespace articlelabels;
+
+KV_PROCEDURE(gl_etikett_euro) {
+  SetCharField("v_zahltext", TextOf(FloatToStr(GetFloatField("pr_num1"))).c_str());
+  Call(gl_zahltext);
+  std::string currency = LabelText("pr_alpha8");
+  if (currency.empty()) currency = LabelText("v_landeswaehrung");
+  SetCharField("pr_alphaindex", (LabelText("v_zahltext") + " " + currency).c_str());
+  SetCharField("v_alpha2", "EUR");
+  if (GetBoolField("v_wahl3") != 1) return 0;
+  SetFloatField("v_num1", 0);
+  SetFloatField("v_num2", 0);
+  SetCharField("v_alpha1", currency.c_str());
+  Call(gl_waehrungsfaktor);
+  // Without a factor for the currency there is no euro amount to print.
+  if (GetFloatField("v_num2") == 0) return 0;
+  SetFloatField("v_rundung", GetFloatField("pr_num1") * GetFloatField("v_num1") / GetFloatField("v_num2"));
+  Call(gl_zahlrunden);
+  SetCharField("pr_alphaindex", (LabelText("pr_alphaindex") + "/ " + LabelText("v_zahltext") + " EUR").c_str());
+  return 0;
+}
+
+// The caller's system-table record is kept on the record's stack while row 5 is read into it.
+KV_PROCEDURE(gl_stand_etikettartikel) {
+  SetProperty("order", kvlib::PROTAB_Datei, "Auffrischen");
+  SetProperty("order", kvlib::Protab_Satz, "LeereStack");
+  SetProperty("order", kvlib::Protab_Satz, "SchreibeStack");
+  SetProperty("indexname", kvlib::PROTAB_Datei, "PROTAB_NUMMER");
+  SetIntField("protab_nummer", 5);
+  KVRead(kvlib::PROTAB_Datei, kvlib::Protab_Satz, " ");
+  const bool found = GetBoolField("gefunden") == 1;
+  const auto zahl = [&](int n) { return found ? GetFloatField(LabelNumbered("protab_zahl", n).c_str()) : 0.0; };
+  const std::string settings = found ? LabelText("protab_einstellungen") : std::string();
+  SetBoolField("v_wahl3", !settings.empty() && settings[0] == 'J' ? 1 : 0);
+  SetCharField("v_suchzeichen", found ? GetCharField("protab_text10") : "");
+  SetHeight("et_band_kopf", zahl(15) > 0 ? zahl(15) : 1);
+  SetHeight("et_band_detail", zahl(17));
+  SetIntField("v_zahl2", static_cast<int>(std::trunc(zahl(16))));
+  const double strip = GetFloatProperty("height", GetCompPointer("et_band_detail"));
+  SetIntField("v_zahl5", kvmod::labels::StripLineDistance(strip));
+  const int distance = GetIntField("v_zahl5"), perStrip = GetIntField("v_zahl2");
+  for (int c = 1; c <= 7; ++c)
+    for (int l = 1; l <= 3; ++l) {
+      const std::string control = "et_artikeltext" + std::to_string(c) + std::to_string(l);
+      SetTop(control.c_str(), (l - 1) * distance);
+      SetLeft(control.c_str(), static_cast<int>(std::trunc(zahl(13) + (c - 1) * zahl(14))));
+      if (c > perStrip) SetVisible(control.c_str(), false);
+    }
+  SetProperty("order", kvlib::Protab_Satz, "LeseStack");
+  return 0;
+}
+
+KV_PROCEDURE(gl_stand_artikeletikett_2) {
+  const LabelRow row = ReadLabelRow();
+  SetCaption("td_kunde", row.text10);
+  SetBoolField("v_wahl3", row.Euro() ? 1 : 0);
+  SetHeight("et_band_kopf", row.Whole(21) > 0 ? row.Whole(21) : 1);
+  SetHeight("et_band_detail", row.Whole(22));
+  SetIntProperty("columns", GetCompPointer("artikel_etiketten_report2"), row.Whole(23));
+  const int top = row.Whole(24), left = row.Whole(25);
+  const struct {
+    const char* control;
+    int top, left;
+  } places[] = {{"td_kunde", 0, 0},      {"td_standvom", 20, 108}, {"td_arttext", 20, 0},
+                {"td_artnr", 36, 0},     {"td_preis", 36, 52},     {"td_bezeichnung", 52, 0}};
+  for (const auto& place : places) {
+    SetTop(place.control, top + place.top);
+    SetLeft(place.control, left + place.left);
+  }
+  return 0;
+}
+
+KV_PROCEDURE(gl_stand_artikeletikett_3) {
+  const LabelRow row = ReadLabelRow();
+  SetHeight("et_band_kopf", row.Whole(27) > 0 ? row.Whole(27) : 1);
+  SetHeight("et_band_detail", row.Whole(28));
+  SetIntField("v_zahl2", row.Whole(29));
+  SetBoolField("v_wahl3", row.Euro() ? 1 : 0);
+  SetCharField("v_suchzeichen", row.text10.c_str());
+  SetIntField("v_zahl5", 10);
+  const int distance = 10;
+  for (int c = 1; c <= 3; ++c) {
+    const int x = row.Whole(31) + (c - 1) * row.Whole(32);
+    const std::string n = std::to_string(c);
+    SetTop(("td_artnr" + n).c_str(), 0);
+    SetLeft(("td_artnr" + n).c_str(), x);
+    SetTop(("td_standvom" + n).c_str(), 0);
+    SetLeft(("td_standvom" + n).c_str(), x + 52);
+    SetTop(("td_bezeichnung" + n).c_str(), distance);
+    SetLeft(("td_bezeichnung" + n).c_str(), x);
+    for (int r = 1; r <= 3; ++r) {
+      const std::string quantity = "td_stueck" + std::to_string(r) + n, price = "td_preis" + std::to_string(r) + n;
+      SetTop(quantity.c_str(), (r + 2) * distance);
+      SetLeft(quantity.c_str(), x);
+      SetTop(price.c_str(), (r + 2) * distance);
+      SetLeft(price.c_str(), x + 35);
+      if (r != 2) {
+        SetVisible(quantity.c_str(), true);
+        SetVisible(price.c_str(), true);
+      }
+    }
+  }
+  const int perRow = GetIntField("v_zahl2");
+  for (int c = 3; c >= 2; --c) {
+    if (perRow >= c) continue;
+    const std::string n = std::to_string(c);
+    for (const char* stem : {"td_artnr", "td_standvom", "td_bezeichnung", "td_stueck1", "td_preis1", "td_stueck2",
+                             "td_preis2", "td_stueck3", "td_preis3"})
+      SetVisible((stem + n).c_str(), false);
+  }
+  return 0;
+}
+
+KV_START(GL_ArtikelEtikett) { return 0; }
+KV_START(GL_ArtikelEtikett_2) { return 0; }
+KV_START(GL_ArtikelEtikett_3) { return 0; }
+
+KV_ON(GL_ArtikelEtikett, artikel_etiketten_report, SatzNachfrage) {
+  const int perStrip = GetIntField("v_zahl2");
+  for (int c = 1; c == 1 || c <= perStrip; ++c) {
+    if (c > 7) break;
+    const std::string stem = "et_artikeltext" + std::to_string(c);
+    for (int l = 1; l <= 3; ++l) SetCaption((stem + std::to_string(l)).c_str(), "");
+    const std::string text = LabelText(LabelNumbered("pr_alpha", c));
+    if (text.empty()) continue;
+    const double price = GetFloatField(LabelNumbered("pr_num", c).c_str());
+    SetCaption((stem + "1").c_str(), LabelText("v_suchzeichen"));
+    SetCaption((stem + "2").c_str(), text);
+    SetCaption((stem + "3").c_str(), PriceText(price));
+  }
+  return 0;
+}
+
+KV_ON(GL_ArtikelEtikett_2, artikel_etiketten_report2, SatzNachfrage) {
+  SetVisible("td_kunde", true);
+  SetCaption("td_arttext", "Art.Nr.");
+  const std::string year = LabelText("pr_alpha3");
+  SetCaption("td_standvom", year.empty() ? std::string() : "Preis '" + year);
+  SetCaption("td_artnr", LabelText("pr_alpha1"));
+  SetCaption("td_preis", PriceText(GetFloatField("pr_num1")));
+  SetCaption("td_bezeichnung", LabelText("pr_alpha2"));
+  if (!Caption("td_artnr").empty()) return 0;
+  SetVisible("td_kunde", false);
+  for (const char* control : {"td_arttext", "td_standvom", "td_artnr", "td_preis", "td_bezeichnung"}) SetCaption(control, "");
+  return 0;
+}
+
+namespace articlelabels {
+
+// One article column of a layout-3 row: its number, description, three quantities and prices.
+struct ColumnFields {
+  const char* article;
+  const char* description;
+  const char* quantities[3];
+  bool wholeQuantities;  // PR_ZAHL fields; the others are currency fields
+  const char* prices[3];
+};
+
+void FillColumn(int c, const ColumnFields& f) {
+  const std::string n = std::to_string(c);
+  SetCaption(("td_artnr" + n).c_str(), LabelText(f.article));
+  SetCaption(("td_bezeichnung" + n).c_str(), LabelText(f.description));
+  for (int r = 0; r < 3; ++r) {
+    const std::string quantity = f.wholeQuantities ? std::to_string(GetIntField(f.quantities[r]))
+                                                   : TextOf(FloatToStr(GetFloatField(f.quantities[r])));
+    SetCaption(("td_stueck" + std::to_string(r + 1) + n).c_str(), quantity + " St.");
+  }
+  for (int r = 0; r < 3; ++r)
+    SetCaption(("td_preis" + std::to_string(r + 1) + n).c_str(), PriceText(GetFloatField(f.prices[r])));
+}
+
+}  // namespace articlelabels
+
+KV_ON(GL_ArtikelEtikett_3, artikel_etiketten_report3, SatzNachfrage) {
+  for (const char* field : {"pr_alpha3", "pr_alpha6", "pr_alpha9"}) SetCharField(field, GetCharField("v_suchzeichen"));
+  for (int c = 1; c <= 3; ++c) SetCaption(("td_standvom" + std::to_string(c)).c_str(), LabelText("v_suchzeichen"));
+  // The article number is taken before the first price text overwrites PR_AlphaIndex.
+  FillColumn(1, {"pr_alphaindex", "pr_alpha2", {"pr_zahl1", "pr_zahl2", "pr_zahl3"}, true,
+                 {"pr_num1", "pr_num2", "pr_num3"}});
+  const int perRow = GetIntField("v_zahl2");
+  if (perRow > 1)
+    FillColumn(2, {"pr_alpha4", "pr_alpha5", {"pr_waehrung4", "pr_waehrung5", "pr_waehrung6"}, false,
+                   {"pr_num4", "pr_num5", "pr_num6"}});
+  if (perRow > 2)
+    FillColumn(3, {"pr_alpha7", "pr_alpha1", {"pr_waehrung7", "pr_waehrung8", "pr_waehrung9"}, false,
+                   {"pr_num7", "pr_num8", "pr_num9"}});
+  return 0;
+}
+
+// A nested message loop until the button takes a count or the window is closed; the count
+// field keeps what was entered.
+KV_PROCEDURE(gl_etikettensprung) {
+  kv4::Component* dialog = GetCompPointer("gl_etikettensprung");
+  SetBoolProperty("visible", dialog, 1);
+  SetProperty("activecontrol", dialog, "V_DruckAnzahl");
+  SetBoolField("v_ende", 0);
+  while (GetBoolField("v_ende") != 1) HandleMessages();
+  SetCaption("t_etikettensprung_info", kSkipInfo);
+  SetCaption("t_druckanzahl", "Reihen überspringen");
+  SetBoolProperty("visible", dialog, 0);
+  SetBoolField("v_ende", 0);
+  return 0;
+}
+
+KV_ON(GL_Etikettensprung, gl_b_etikettensprung, Klick) {
+  if (kvmod::labels::SkipCountAccepted(GetFloatField("v_druckanzahl"))) {
+    SetBoolField("v_ende", 1);
+    return 0;
+  }
+  SetIntField("v_druckanzahl", 0);
+  SetProperty("activecontrol", GetCompPointer("gl_etikettensprung"), "V_DruckAnzahl");
+  return 0;
+}
+
+KV_ON(GL_Etikettensprung, GL_Etikettensprung, Schliessen) {
+  SetBoolField("v_ende", 1);
+  return 0;
+}
