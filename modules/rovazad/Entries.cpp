@@ -24,12 +24,6 @@ using namespace kvmod;
     return 0;                                            \
   }
 
-// Conversions and partial transfers.
-FA_NOT_YET(fa_ml_teil_kopie)
-FA_NOT_YET(fa_ml_teillieferung)
-FA_NOT_YET(fa_ml_bestellungen)
-FA_NOT_YET(fa_ml_angebot_teilweise)
-
 // Printing, letters, labels and stickers.
 FA_NOT_YET(fa_ml_stapeldruck)
 FA_NOT_YET(fa_ml_stapeldrucklieferschein)
