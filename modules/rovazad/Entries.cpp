@@ -53,10 +53,4 @@ FA_NOT_YET(fa_ml_versandavisierungstexte)
 FA_NOT_YET(fa_ml_skontoanmahnungstexte)
 FA_NOT_YET(fa_ml_druckfreigabetexte)
 
-// Exports, imports, condition lists and field helpers.
-FA_NOT_YET(fa_ml_rechnungsexport)
-FA_NOT_YET(fa_ml_ups_adressexport)
-FA_NOT_YET(fa_ml_zorimportklick)
-FA_NOT_YET(fa_ml_branchennachtrag)
-
 // Position entry, currency and payment amounts.
