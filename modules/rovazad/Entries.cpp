@@ -25,14 +25,7 @@ using namespace kvmod;
   }
 
 // Printing, letters, labels and stickers.
-FA_NOT_YET(fa_ml_stapeldruck)
-FA_NOT_YET(fa_ml_stapeldrucklieferschein)
-FA_NOT_YET(fa_ml_fertigungsblatt)
-FA_NOT_YET(fa_ml_briefdruck)
-FA_NOT_YET(fa_ml_faxdruck)
 FA_NOT_YET(fa_ml_kndruck)
-FA_NOT_YET(fa_ml_serienbriefe)
-FA_NOT_YET(fa_ml_serienfaxe)
 FA_NOT_YET(fa_ml_etikettendruck)
 FA_NOT_YET(fa_ml_etikettenseriendruck)
 FA_NOT_YET(fa_ml_paketaufkleber)

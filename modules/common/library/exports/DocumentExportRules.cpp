@@ -10,7 +10,13 @@ namespace kvlib::exports {
 
 namespace {
 
-std::string Quoted(std::string_view value) { return WithoutSeparator(value, '"', '\''); }
+// A quote would end the field early and a line break the line.
+std::string Quoted(std::string_view value) {
+  std::string text = WithoutSeparator(value, '"', '\'');
+  for (char& c : text)
+    if (c == '\r' || c == '\n') c = ' ';
+  return text;
+}
 
 // Each value in double quotes, the quoted values joined by `between`.
 std::string QuotedFields(std::initializer_list<std::string_view> values, const char* between) {

@@ -2,7 +2,7 @@
 // for bookkeeping (an unquoted header, then twelve quoted fields between ";") and the
 // documents' addresses UPS-AUSE.TXT for the shipping program (seven quoted fields between ",",
 // no header). A double quote inside a value would end its field early, so it becomes "'", as
-// in the customers' parcel files. Nothing here calls a service; lines end without CR LF.
+// in the customers' parcel files; a CR or LF inside a value becomes a blank. Nothing here calls a service; lines end without CR LF.
 #pragma once
 
 #include <cstdint>

@@ -44,6 +44,8 @@ TEST(DocumentExportRules, InvoiceLineQuotesEveryField) {
 TEST(DocumentExportRules, UpsLineOfADocument) {
   DocumentAddress a{901, "Meier \"GmbH\"", "Einkauf", "Hauptstr. 1", "Ulm", "89073"};
   EXPECT_EQ(UpsDocumentLine(a), "\"901\",\"Meier 'GmbH'\",\"Einkauf\",\"Hauptstr. 1\",\"Ulm\",\"89073\",\"DE\"");
+  a.street = "Hof 2\r\nHaus B";
+  EXPECT_EQ(UpsDocumentLine(a), "\"901\",\"Meier 'GmbH'\",\"Einkauf\",\"Hof 2  Haus B\",\"Ulm\",\"89073\",\"DE\"");
   EXPECT_EQ(UpsDocumentLine({}), "\"0\",\"\",\"\",\"\",\"\",\"\",\"DE\"");
 }
 
