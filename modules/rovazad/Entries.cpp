@@ -34,16 +34,6 @@ FA_NOT_YET(fa_b_paketaufkleberversand)
 FA_NOT_YET(fa_ml_paketaufkleber_serien)
 
 // Dunning, direct debits and follow-up letters.
-FA_NOT_YET(fa_ml_skontoanmahnungdrucken)
-FA_NOT_YET(fa_ml_versandavisierungdrucken)
-FA_NOT_YET(fa_ml_nachfassbriefedrucken)
-FA_NOT_YET(fa_ml_freigabedrucken)
 FA_NOT_YET(fa_ml_mahntexte)
-FA_NOT_YET(fa_ml_text1_mahnung)
-FA_NOT_YET(fa_ml_text2_mahnung)
-FA_NOT_YET(fa_ml_text3_mahnung)
-FA_NOT_YET(fa_ml_versandavisierungstexte)
-FA_NOT_YET(fa_ml_skontoanmahnungstexte)
-FA_NOT_YET(fa_ml_druckfreigabetexte)
 
 // Position entry, currency and payment amounts.
