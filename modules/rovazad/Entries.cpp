@@ -24,14 +24,8 @@ using namespace kvmod;
     return 0;                                            \
   }
 
-// Printing, letters, labels and stickers.
+// Printing and letters.
 FA_NOT_YET(fa_ml_kndruck)
-FA_NOT_YET(fa_ml_etikettendruck)
-FA_NOT_YET(fa_ml_etikettenseriendruck)
-FA_NOT_YET(fa_ml_paketaufkleber)
-FA_NOT_YET(fa_b_paketaufkleber)
-FA_NOT_YET(fa_b_paketaufkleberversand)
-FA_NOT_YET(fa_ml_paketaufkleber_serien)
 
 // Dunning, direct debits and follow-up letters.
 FA_NOT_YET(fa_ml_mahntexte)
