@@ -143,6 +143,31 @@ TEST_P(OrderProgram, EveryCaseLeavesItsTranscript) {
       [&](const std::string& name) { return RunCase(name); });
 }
 
+// The partial copy's selection with two marked positions and the dunning dialog over a due
+// invoice, as pictures.
+TEST_P(OrderProgram, ThePartialCopyAndDunningDialogsAreCaptured) {
+  PrepareTables("teil_kopie");
+  Db().ExecSql("UPDATE PROTAB SET PROTAB_ZAHL11 = 14 WHERE PROTAB_NUMMER = 3");
+  const kvtest::ProgramRun run = RunOnTheCard(
+      "set var v_systemdatum 14.12.2026\nset var fa_d_nummer 901\nclick fa_kartei___fa_b_lesen\n"
+      "raise fa_kartei___fa_ml_teil_kopie Click\nkey fa_teil_kopieren___fa_posauswahl_browser Down\n"
+      "order fa_teil_kopieren___fa_posauswahl_browser SelectRecord\nkey fa_teil_kopieren___fa_posauswahl_browser Down\n"
+      "order fa_teil_kopieren___fa_posauswahl_browser SelectRecord\n"
+      "click cell fa_teil_kopieren___fa_posauswahl_browser 1 0\ndump prop fa_teil_kopieren___fa_t_posauswahl2 caption\n"
+      "capture fa_teil_kopieren " + dir +
+      "/teilkopie.png\nclick fa_teil_kopieren___fa_b_posauswahl_abbruch\nset var v_ausgabe Vorschau\n"
+      "answer message Ja\nraise fa_kartei___fa_ml_mahnen Click\ncapture fa_mahnung " + dir +
+      "/mahnung.png\nclick fa_mahnung___fa_b_mahnenabbruch\n");
+  ASSERT_EQ(run.status, 0) << run.errors << run.output;
+  EXPECT_NE(run.output.find("2 markiert"), std::string::npos) << run.output;
+  for (const char* picture : {"teilkopie", "mahnung"}) {
+    SCOPED_TRACE(picture);
+    kvtest::CapturedImage image(dir + "/" + picture + ".png");
+    EXPECT_GE(image.Width(), 690);
+    EXPECT_GE(image.Height(), 400);
+  }
+}
+
 // The letter, the fax and the serial letters start the word processor on their template in
 // the local directory, the path one argument; without a word processor the run-time says it
 // cannot start it, and the data file is written all the same.
