@@ -1,8 +1,9 @@
 // The card's commands that send documents out in bulk or to the word processor: the batch
 // print of every waiting document (or of the waiting delivery notes), the production sheet of
-// the shown order, the letter and the fax to the shown document's address and the serial
-// letters and faxes over a selection. The mail-merge lines are the letters' (MergeFile.h) with
-// the card's fifteen fields; the reprint and preview of the shown document are in Print.cpp.
+// the shown order, the letter, the fax and the short message to the shown document's address
+// and the serial letters and faxes over a selection. The mail-merge lines are the letters'
+// (MergeFile.h) with the card's fifteen fields; the reprint and preview of the shown document
+// are in Print.cpp.
 #include <array>
 #include <cstdint>
 #include <string>
@@ -13,6 +14,7 @@
 #include "library/LibraryHandles.h"
 #include "library/Notices.h"
 #include "library/Procedures.h"
+#include "library/docprint/PrintProcedures.h"
 #include "library/exports/ExportFile.h"
 #include "library/letters/LetterRules.h"
 #include "library/letters/MergeFile.h"
@@ -225,6 +227,30 @@ void SingleLetter(const Letter& letter, const char* noAddress) {
   OpenTemplate(letter);
 }
 
+// The short message through the letters' procedure, with its two forms loaded meanwhile.
+void ShortMessage() {
+  if (HeadText("fa_d_name").empty() && HeadText("fa_d_ort").empty()) {
+    rovazad::Hint(" Keine Adresse angezeigt, Kurznachrichtendruck abgebrochen....");
+    return;
+  }
+  const kv4::Procedure message = GetFuncPointer("gl_kurznachricht");
+  if (message == nullptr) return kvlib::NotYetAvailable();
+  kvsystem.Order("Lade GL_Kurznachricht_Eingeben");
+  kvsystem.Order("Lade GL_Kurznachricht_Drucken");
+  v_zahltext = Head["fa_d_sachbearbeiter"].Text();
+  Call(gl_sucheuser_ueberkurzzeichen);
+  v_alpha5 = Head["fa_d_telefax"].Text();
+  SetCharField("pr_alpha_lang1", Head["fa_d_email"].Text());
+  v_alpha1 = Head["fa_d_anrede"].Text();
+  const auto customer = static_cast<std::int64_t>(Head["fa_d_kundennummer"].Float());
+  SetProperty("caption", GetCompPointer("gl_kurznachricht_drucken___ta_nummer"),
+              ("Ihre Kundennummer: " + std::to_string(customer)).c_str());
+  Call(fa_adresse_strasse);
+  Call(message);
+  kvsystem.Order("Lösche GL_Kurznachricht_Eingeben");
+  kvsystem.Order("Lösche GL_Kurznachricht_Drucken");
+}
+
 // One row per customer in the print-field table (by key: the later document's address
 // replaces the earlier one's); faxes only for documents with a fax number.
 void CollectAddresses(bool faxes) {
@@ -326,6 +352,11 @@ KV_ON(fa_kartei, fa_ml_briefdruck, Klick) {
 
 KV_ON(fa_kartei, fa_ml_faxdruck, Klick) {
   SingleLetter(kFax, " Keine Adresse angegeben, Telefaxdruck abgebrochen....");
+  return 0;
+}
+
+KV_ON(fa_kartei, fa_ml_kndruck, Klick) {
+  ShortMessage();
   return 0;
 }
 

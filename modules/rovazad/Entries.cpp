@@ -24,9 +24,6 @@ using namespace kvmod;
     return 0;                                            \
   }
 
-// Printing and letters.
-FA_NOT_YET(fa_ml_kndruck)
-
 // Dunning, direct debits and follow-up letters.
 FA_NOT_YET(fa_ml_mahntexte)
 
