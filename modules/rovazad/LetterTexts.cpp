@@ -1,7 +1,7 @@
 // The card's standard letters: their texts in four languages, edited as memo fields of the
-// PROTAB rows (one row per language, the table below), and the print entries of the shipping
-// notice, the payment-discount reminder, the production release and the follow-up letter of a
-// quotation. The letters themselves are the letter procedures' (library/letters/); an entry
+// PROTAB rows (one row per language, the table below), the preview of the three dunning texts
+// of every language, and the print entries of the shipping notice, the payment-discount
+// reminder, the production release and the follow-up letter of a quotation. The letters themselves are the letter procedures' (library/letters/); an entry
 // whose procedure this version does not carry says so.
 #include <string>
 
@@ -54,9 +54,69 @@ void PrintLetter(const char* procedure) {
   kvsystem.Order("NachrichtenAbarbeiten");
 }
 
+// The three dunning texts of one language's row, each under its heading; a missing row says so.
+std::string DunningTexts(int row) {
+  sql_tempdatei.SetBoolProperty("active", false);
+  sql_tempdatei.SetProperty("databasename", PROTAB_Datei.Property("databasename"));
+  sql_tempdatei.SetProperty("sqlselect", ("Select PROTAB_MEMO1, PROTAB_MEMO2, PROTAB_MEMO3 from PROTAB where "
+                                          "PROTAB_NUMMER = " + std::to_string(row)).c_str());
+  std::string text;
+  if (sql_tempdatei.BoolProperty("eof")) {
+    text = "Die Zeile " + std::to_string(row) + " fehlt in der Systemtabelle.\r\n";
+  } else {
+    const char* headings[] = {"1. Mahnung:", "2. Mahnung:", "3. Mahnung:"};
+    const char* fields[] = {"PROTAB_MEMO1", "PROTAB_MEMO2", "PROTAB_MEMO3"};
+    for (int i = 0; i < 3; ++i) {
+      sql_tempdatei.SetProperty("field", fields[i]);
+      text += std::string(headings[i]) + "\r\n" + rovazad::Text(sql_tempdatei.Property("fieldtext")) + "\r\n\r\n";
+    }
+  }
+  sql_tempdatei.SetBoolProperty("active", false);
+  return text;
+}
+
+// One print row per language: its name and row, its texts.
+void WriteDunningTextRows() {
+  const struct {
+    const char* language;
+    int row;
+  } languages[] = {{"Deutsch", 12}, {"Englisch", 10}, {"Französisch", 11}, {"Niederländisch", 13}};
+  DruckFeld_Datei.DeleteAll();
+  DruckFeld_Datei.SetIndexName("PR_Feldindex");
+  int index = 0;
+  for (const auto& l : languages) {
+    DruckFeld_Satz.Order("LöscheFeldInhalte");
+    DruckFeld_Satz["pr_feldindex"].SetInt(++index);
+    DruckFeld_Satz["pr_alpha1"].SetText((std::string(l.language) + " (Zeile " + std::to_string(l.row) + ")").c_str());
+    DruckFeld_Satz["pr_memo1"].SetText(DunningTexts(l.row).c_str());
+    DruckFeld_Datei.Order("SchreibeNeuAus DruckFeld_Satz");
+  }
+}
+
 }  // namespace letter_texts
 
 using namespace letter_texts;
+
+// The dunning texts are only previewed; the model is run through gl_reportmodell.
+KV_START(FA_Mahntexte) {
+  WriteDunningTextRows();
+  FA_Mahntexte.fa_mahntexte_report.SetProperty("state", "Vorschau");
+  return 0;
+}
+
+KV_ON(FA_Mahntexte, fa_mahntexte_report, SatzNachfrage) {
+  FA_Mahntexte.t_sprache.SetCaption(DruckFeld_Satz["pr_alpha1"].Text());
+  FA_Mahntexte.fa_mahntexte_zeilen.SetProperty("lines", DruckFeld_Satz["pr_memo1"].Text());
+  return 0;
+}
+
+KV_ON(fa_kartei, fa_ml_mahntexte, Klick) {
+  v_modellname = "FA_Mahntexte";
+  Call(gl_reportmodell);
+  kvsystem.SetProperty("activeform", "FA_Kartei");
+  kvsystem.Order("NachrichtenAbarbeiten");
+  return 0;
+}
 
 KV_ON(fa_kartei, fa_ml_text1_mahnung, Klick) {
   Edit(kFirstDunning);

@@ -242,6 +242,26 @@ TEST_P(DocumentPrint, PaidCancelledAndInternalInvoicesAreNotPrintedAgain) {
   for (int number : {815, 816, 817}) EXPECT_EQ(Status(number), "J") << number;
 }
 
+// The dunning texts of the four language rows previewed and printed from the preview: each
+// language under its heading with its three texts; a missing row says so.
+TEST_P(DocumentPrint, TheDunningTextsOfEveryLanguageArePreviewed) {
+  SKIP_WITHOUT_CUPS();
+  Db().ExecSql("DELETE FROM PROTAB WHERE PROTAB_NUMMER IN (10, 11, 12, 13)");
+  Db().ExecSql("INSERT INTO PROTAB (PROTAB_NUMMER, PROTAB_MEMO1, PROTAB_MEMO2, PROTAB_MEMO3) VALUES (12, 'Erinnerung', "
+               "'Zweite Mahnung', 'Letzte Mahnung')");
+  Db().ExecSql("INSERT INTO PROTAB (PROTAB_NUMMER, PROTAB_MEMO1, PROTAB_MEMO2, PROTAB_MEMO3) VALUES (10, 'Reminder', "
+               "'Second reminder', 'Final reminder')");
+  const kvtest::ProgramRun run =
+      Run("raise fa_kartei___fa_ml_mahntexte Click\nclick PreviewForm___SBPrint\nclick PreviewForm___SBDone\n");
+  ASSERT_EQ(run.status, 0) << run.errors << run.output;
+  std::vector<std::string> lines;
+  for (const auto& page : PrintedPages()) lines.insert(lines.end(), page.begin(), page.end());
+  for (const char* line : {"Deutsch (Zeile 12)", "Erinnerung", "Letzte Mahnung", "Englisch (Zeile 10)", "Final reminder",
+                           "Franz\xF6sisch (Zeile 11)", "Die Zeile 11 fehlt in der Systemtabelle.",
+                           "Niederl\xE4ndisch (Zeile 13)", "Die Zeile 13 fehlt in der Systemtabelle."})
+    EXPECT_THAT(lines, Contains(line)) << run.output;
+}
+
 // Each printed page whose lines hold the title.
 std::vector<std::string> PageWith(const std::vector<std::vector<std::string>>& pages, const std::string& title) {
   for (const auto& page : pages)
