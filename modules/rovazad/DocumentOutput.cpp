@@ -14,6 +14,7 @@
 #include "library/LibraryHandles.h"
 #include "library/Notices.h"
 #include "library/Procedures.h"
+#include "library/Transaction.h"
 #include "library/docprint/PrintProcedures.h"
 #include "library/exports/ExportFile.h"
 #include "library/letters/LetterRules.h"
@@ -253,9 +254,8 @@ void ShortMessage() {
 
 // One row per customer in the print-field table (by key: the later document's address
 // replaces the earlier one's); faxes only for documents with a fax number.
-void CollectAddresses(bool faxes) {
+void CollectInto(bool faxes) {
   DruckFeld_Datei.DeleteAll();
-  Head.Order("BedienelementeAbschalten");
   DruckFeld_Datei.SetIndexName("PR_Feldindex");
   SQL_Selektdatei.Order("Erster");
   while (!SQL_Selektdatei.BoolProperty("eof")) {
@@ -274,6 +274,12 @@ void CollectAddresses(bool faxes) {
     }
     SQL_Selektdatei.Order("Nächster");
   }
+}
+
+void CollectAddresses(bool faxes) {
+  Head.Order("BedienelementeAbschalten");
+  // The work table's rows in one transaction: one write to the disk instead of one a document.
+  kvlib::InTransaction(Text(DruckFeld_Datei.Property("databasename")), [&] { CollectInto(faxes); });
 }
 
 std::string Field(const char* name) { return Text(DruckFeld_Satz[name].Text()); }
