@@ -86,27 +86,41 @@ bool NextLevel(int formNumber, Level& level) {
   }
 }
 
-// The raised level, the dunning date and the output channel into the document's row.
-void WriteDunning() {
+// The raised level, the dunning date, the output channel and the moment of the change into
+// the document's row, alike on both drivers; false when the row is gone.
+bool WriteDunning() {
   const long long number = Whole(Head["fa_d_nummer"].Float());
   const std::string date = HeadText("fa_d_mahndatum");
   const std::string kind = HeadText("fa_d_formulartyp");
   const std::string channel = HeadText("fa_d_brieffax");
   const int formNumber = Head["fa_d_formularnr"].Int();
+  Head["fa_d_ltzaenderung"].SetText(kvsystem.Property("datetime"));
+  // The date field takes the day of the moment.
+  const std::string changed = HeadText("fa_d_ltzaenderung").substr(0, 10);
   if (rovazad::Sql()) {
+    // The run walks SQL_Suchdatei: the check goes through a query of its own.
+    sql::Statement exists("Select FA_D_NUMMER from FA_DATEI Where FA_D_NUMMER = ");
+    exists.Value(static_cast<std::int64_t>(number));
+    sql_tempdatei.SetBoolProperty("active", false);
+    sql_tempdatei.SetProperty("databasename", Rovazad_Datei.Property("databasename"));
+    sql_tempdatei.SetProperty("sqlselect", exists.c_str());
+    const bool found = !sql_tempdatei.BoolProperty("eof");
+    sql_tempdatei.SetBoolProperty("active", false);
+    if (!found) return false;
     sql::Statement update("Update FA_DATEI SET FA_D_MAHNDATUM = ");
     update.Value(date).Sql(", FA_D_FORMULARTYP = ").Value(kind).Sql(", FA_D_BRIEFFAX = ").Value(channel);
-    update.Sql(", FA_D_FORMULARNR = ").Value(formNumber).Sql(" Where FA_D_NUMMER = ").Value(static_cast<std::int64_t>(number));
+    update.Sql(", FA_D_FORMULARNR = ").Value(formNumber).Sql(", FA_D_LTZAENDERUNG = ").Value(changed);
+    update.Sql(" Where FA_D_NUMMER = ").Value(static_cast<std::int64_t>(number));
     SQL_UpdateDatei.SetBoolProperty("active", false);
     SQL_UpdateDatei.SetProperty("databasename", Rovazad_Datei.Property("databasename"));
     SQL_UpdateDatei.SetProperty("sqlexec", update.c_str());
-    return;
+    return true;
   }
   // The table is positioned on the document only when it is that document.
   Rovazad_Datei.SetIndexName("FA_D_NUMMER");
   Rovazad_Datei.Order("FindePassenden Rovazad_Satz");
   Rovazad_Datei.SetProperty("field", "FA_D_NUMMER");
-  if (Whole(Rovazad_Datei.FloatProperty("fieldvalue")) != number) return;
+  if (Rovazad_Datei.BoolProperty("eof") || Whole(Rovazad_Datei.FloatProperty("fieldvalue")) != number) return false;
   const auto text = [](const char* field, const std::string& value) {
     Rovazad_Datei.SetProperty("field", field);
     Rovazad_Datei.SetProperty("fieldtext", value.c_str());
@@ -116,9 +130,14 @@ void WriteDunning() {
   text("FA_D_BRIEFFAX", channel);
   Rovazad_Datei.SetProperty("field", "FA_D_FORMULARNR");
   Rovazad_Datei.SetFloatProperty("fieldvalue", formNumber);
-  // The date field takes the day of the moment.
-  text("FA_D_LTZAENDERUNG", Text(kvsystem.Property("datetime")).substr(0, 10));
+  text("FA_D_LTZAENDERUNG", changed);
+  return true;
 }
+
+// "Abbruch" ends the run: no further candidate is looked at.
+bool g_stopped = false;
+// The output channel before a click on the dialog's channels, put back when refused.
+std::string g_channel;
 
 void EndWait() { v_ende = true; }
 
@@ -129,7 +148,7 @@ KV_PROCEDURE(fa_mahnen) {
   if (!dunning::Asked("Möchten Sie nun die ausstehenden Rechnungen anmahnen und ausdrucken ?")) return 0;
   kvsystem.Order("Lade FA_Mahnung");
   const auto& dialog = FA_Mahnung;
-  dialog.t_anzahl.SetVisible(false);
+  dialog.t_anzahl.SetCaption("");
   dialog.SetVisible(true);
   fa_kartei.SetEnabled(false);
   v_zahl5 = dunning::DayNumber(v_systemdatum.Get());
@@ -157,7 +176,8 @@ KV_PROCEDURE(fa_mahnen) {
   kvlib::GL_NA_Fenster.GL_NA_Text.SetCaption(" Erstelle Liste der offenen Rechnungen.... ");
   Call(gl_na_fenster_zeigen);
   v_schleifenzaehler = 0;
-  while (!SQL_Suchdatei.BoolProperty("eof")) {
+  dunning::g_stopped = false;
+  while (!dunning::g_stopped && !SQL_Suchdatei.BoolProperty("eof")) {
     v_schleifenzaehler = v_schleifenzaehler.Get() + 1;
     dunning::CopySelectionRow();
     Call(fa_mahnungauswerten);
@@ -245,39 +265,81 @@ KV_PROCEDURE(fa_mahnung_vermerken) {
 KV_PROCEDURE(fa_mahnung) {
   using dunning::Head;
   const auto& dialog = FA_Mahnung;
-  dialog.t_anzahl.SetCaption(rovazad::Number(v_schleifenzaehler.Get()).c_str());
-  dialog.t_anzahl.SetVisible(true);
-  v_zahltext = FloatToStr(Head["fa_d_bruttosumme"].Float());
-  Call(gl_zahltext);
-  dialog.fa_tmahnung1.SetCaption((dunning::HeadText("fa_d_formulartyp") + " Nr. " +
-                                  rovazad::Number(dunning::Whole(Head["fa_d_nummer"].Float())) + " vom " +
-                                  dunning::HeadText("fa_d_datum") + " über " + Text(v_zahltext.Get()) + " " +
-                                  dunning::HeadText("fa_d_waehrung"))
-                                     .c_str());
-  dialog.fa_tmahnung2.SetCaption((rovazad::Number(dunning::Whole(Head["fa_d_kundennummer"].Float())) + " " +
-                                  dunning::HeadText("fa_d_name") + ", " + dunning::HeadText("fa_d_ort"))
-                                     .c_str());
-  dialog.fa_tmahnung3.SetCaption(Head["fa_d_zahlungsbedingungen"].Text());
-  dialog.fa_tmahnung4.SetCaption(
-      ("Ihr Kunde hat " + rovazad::Number(v_zahl3.Get() - v_zahl2.Get()) + " Tag(e) überzogen").c_str());
-  rovazad::SelectOrAdd(dialog.fa_cb_mahnbrieffax, dunning::HeadText("fa_d_brieffax"));
-  Call(fa_database_posbereich);
-  dialog.fa_br_mahnen.SetProperty("datafilename", v_datendatei.Get());
-  dialog.fa_br_mahnen.SetVisible(true);
+  dialog.t_anzahl.SetCaption((rovazad::Number(v_schleifenzaehler.Get()) + ". von " + Text(dialog.tkv_anzahl.Caption()) +
+                              " in Frage kommenden Vorgängen")
+                                 .c_str());
   dialog.fa_b_mahnenok.SetEnabled(true);
   dialog.fa_b_mahnennein.SetEnabled(true);
+  Call(fa_database_posbereich);
+  dialog.fa_br_mahnen.SetProperty("datafilename", rovazad::NoSql() ? "RovazadPOS_DATEI" : "SQL_POSDATEI");
+  dialog.fa_br_mahnen.SetVisible(true);
+  kvsystem.Order("NachrichtenAbarbeiten");
+  v_zahltext = FloatToStr(Head["fa_d_summe"].Float());
+  Call(gl_zahltext);
+  const std::string currency = Text(v_landeswaehrung.Get());
+  std::string value = "   (Wert " + Text(v_zahltext.Get()) + " " + currency;
+  const double downPayment = Head["fa_d_akontozahlung"].Float();
+  if (downPayment > 0) value += ", abzgl. " + Text(FloatToStr(downPayment)) + " " + currency;
+  dialog.fa_tmahnung1.SetCaption((dunning::HeadText("fa_d_formulartyp") + " Nr. " +
+                                  rovazad::Number(dunning::Whole(Head["fa_d_nummer"].Float())) + " vom " +
+                                  dunning::HeadText("fa_d_datum") + value + ")")
+                                     .c_str());
+  dialog.fa_tmahnung2.SetCaption(
+      (dunning::HeadText("fa_d_name") + ", " + dunning::HeadText("fa_d_plz") + " " + dunning::HeadText("fa_d_ort"))
+          .c_str());
+  dialog.fa_tmahnung3.SetCaption(Head["fa_d_zahlungsbedingungen"].Text());
+  v_zahl1 = v_zahl3.Get() - v_zahl2.Get();
+  dialog.fa_tmahnung4.SetCaption(("Ihr Kunde hat " + rovazad::Number(v_zahl1.Get()) + " Tag(e) überzogen").c_str());
+  dialog.fa_rg_druckartmahnung.SetProperty("item", Head["fa_d_brieffax"].Text());
+  dunning::g_channel = dunning::HeadText("fa_d_brieffax");
   v_ende = false;
   while (!v_ende) HandleMessages();
   // The run may have been cancelled: the dialog is still loaded until the run deletes it.
   if (FA_Mahnung.Bound()) {
-    FA_Mahnung.fa_br_mahnen.SetProperty("datafilename", "");
+    FA_Mahnung.fa_br_mahnen.SetVisible(false);
     FA_Mahnung.fa_b_mahnenok.SetEnabled(false);
     FA_Mahnung.fa_b_mahnennein.SetEnabled(false);
+    kvsystem.Order("NachrichtenAbarbeiten");
   }
   v_ende = false;
   return 0;
 }
 
+namespace dunning {
+
+// A channel the document cannot take is refused with its reason; the one before stays.
+void ChooseChannel() {
+  const Control& group = FA_Mahnung.fa_rg_druckartmahnung;
+  const int index = group.IntProperty("itemindex");
+  const auto refuse = [&](const char* why) {
+    Head["fa_d_brieffax"].SetText(g_channel.c_str());
+    group.SetProperty("item", g_channel.c_str());
+    kvlib::Message(why);
+  };
+  if (index == 2 && Text(v_emaildevice.Get()).empty())
+    return refuse(" Es ist kein eMail-Device in unserer Systemtabelle angegeben, ist ein eMailsystem auf Ihrem "
+                  "Computer installiert so geben Sie bitte in unserer Systemtabelle/Grunddaten den zugehörigen "
+                  "Druckertreiber an.");
+  if (index == 1) {
+    if (HeadText("fa_d_telefax").empty()) return refuse("Es ist keine Telefaxnummer vorhanden.....");
+    Head["fa_d_brieffax"].SetText("Fax");
+  } else if (index == 2) {
+    if (HeadText("fa_d_email").empty()) return refuse("Es ist keine eMailadresse vorhanden....");
+    Head["fa_d_brieffax"].SetText("eMail");
+  } else {
+    Head["fa_d_brieffax"].SetText("Brief");
+  }
+  g_channel = HeadText("fa_d_brieffax");
+}
+
+}  // namespace dunning
+
+KV_ON(FA_Mahnung, fa_rg_druckartmahnung, Klick) {
+  dunning::ChooseChannel();
+  return 0;
+}
+
+// The letter only for a level that was stored: a letter without its row would dun again.
 KV_ON(FA_Mahnung, fa_b_mahnenok, Klick) {
   using dunning::Head;
   dunning::Level level{};
@@ -286,10 +348,17 @@ KV_ON(FA_Mahnung, fa_b_mahnenok, Klick) {
     Head["fa_d_formulartyp"].SetText(level.text);
   }
   Head["fa_d_mahndatum"].SetText(v_systemdatum.Get());
-  Head["fa_d_brieffax"].SetText(FA_Mahnung.fa_cb_mahnbrieffax.Property("text"));
-  dunning::WriteDunning();
+  Head["fa_d_brieffax"].SetText(FA_Mahnung.fa_rg_druckartmahnung.Property("item"));
+  if (!dunning::WriteDunning()) {
+    kvlib::Message("Der Vorgang Nr. " + rovazad::Number(dunning::Whole(Head["fa_d_nummer"].Float())) +
+                   " wurde nicht gefunden, die Mahnung wurde nicht gespeichert.");
+    dunning::EndWait();
+    return 0;
+  }
   if (rovazad::Letter(53)) Call(fa_mahnung_vermerken);
+  Head.Order("BedienelementeAbschalten");
   Call(fa_druckmahnung);
+  Head.Order("BedienelementeAnschalten");
   dunning::EndWait();
   return 0;
 }
@@ -301,8 +370,8 @@ KV_ON(FA_Mahnung, fa_b_mahnennein, Klick) {
 
 KV_ON(FA_Mahnung, fa_b_mahnenabbruch, Klick) {
   dunning::EndWait();
+  dunning::g_stopped = true;
   fa_kartei.SetEnabled(true);
-  SQL_Suchdatei.Order("letzter");
   return 0;
 }
 

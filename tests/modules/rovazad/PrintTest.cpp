@@ -207,6 +207,62 @@ TEST_P(DocumentPrint, EachKindPrintsItsModelsInOrder) {
   for (int number : {820, 821, 822, 823}) EXPECT_EQ(Status(number), "N") << number;
 }
 
+// The batch print reads every waiting document again in number order and prints it by its
+// kind, leaving it no longer waiting; the delivery notes' batch takes only those. Paid,
+// cancelled and internal invoices asked to be printed again print nothing.
+TEST_P(DocumentPrint, TheBatchPrintsEveryWaitingDocumentInNumberOrder) {
+  SKIP_WITHOUT_CUPS();
+  AddDocument(817, 3, "", "");
+  AddDocument(815, 3, "", "");
+  AddDocument(816, 9, "", "");
+  AddDocument(818, 3, "", "");
+  Db().ExecSql("UPDATE FA_DATEI SET FA_D_AUSDRUCKSTATUS = 'N' WHERE FA_D_NUMMER = 818");
+  const kvtest::ProgramRun run =
+      Run("set var v_ausgabe Drucken\nanswer message Ja\nraise fa_kartei___fa_ml_stapeldruck Click\n"
+          "answer message Ja\nraise fa_kartei___fa_ml_stapeldrucklieferschein Click\n");
+  ASSERT_EQ(run.status, 0) << run.errors << run.output;
+  EXPECT_NE(run.output.find("Es wurden keine zum Druck anstehenden Lieferscheine gefunden !!"), std::string::npos)
+      << run.output;
+  EXPECT_EQ(Titles(PrintedPages()),
+            (std::vector<std::string>{"Rechnung Nr.: 815", "Lieferschein Nr.: 816", "Rechnung Nr.: 817"}));
+  for (int number : {815, 816, 817, 818}) EXPECT_EQ(Status(number), "N") << number;
+}
+
+TEST_P(DocumentPrint, PaidCancelledAndInternalInvoicesAreNotPrintedAgain) {
+  SKIP_WITHOUT_CUPS();
+  AddDocument(815, 5, "", "");
+  AddDocument(816, 17, "", "");
+  AddDocument(817, 19, "", "");
+  const kvtest::ProgramRun run = Run(PrintSteps(815) + PrintSteps(816) + PrintSteps(817) +
+                                     "dump var fa_d_nummer\ndump var v_ausgabe\n");
+  ASSERT_EQ(run.status, 0) << run.errors << run.output;
+  EXPECT_EQ(run.output.find("nocheinmal"), std::string::npos) << run.output;
+  // The card is cleared: a fresh sheet proposes the counter's number again.
+  EXPECT_NE(run.output.find("var fa_d_nummer = 815"), std::string::npos) << run.output;
+  EXPECT_TRUE(PrintedPages().empty());
+  for (int number : {815, 816, 817}) EXPECT_EQ(Status(number), "J") << number;
+}
+
+// The dunning texts of the four language rows previewed and printed from the preview: each
+// language under its heading with its three texts; a missing row says so.
+TEST_P(DocumentPrint, TheDunningTextsOfEveryLanguageArePreviewed) {
+  SKIP_WITHOUT_CUPS();
+  Db().ExecSql("DELETE FROM PROTAB WHERE PROTAB_NUMMER IN (10, 11, 12, 13)");
+  Db().ExecSql("INSERT INTO PROTAB (PROTAB_NUMMER, PROTAB_MEMO1, PROTAB_MEMO2, PROTAB_MEMO3) VALUES (12, 'Erinnerung', "
+               "'Zweite Mahnung', 'Letzte Mahnung')");
+  Db().ExecSql("INSERT INTO PROTAB (PROTAB_NUMMER, PROTAB_MEMO1, PROTAB_MEMO2, PROTAB_MEMO3) VALUES (10, 'Reminder', "
+               "'Second reminder', 'Final reminder')");
+  const kvtest::ProgramRun run =
+      Run("raise fa_kartei___fa_ml_mahntexte Click\nclick PreviewForm___SBPrint\nclick PreviewForm___SBDone\n");
+  ASSERT_EQ(run.status, 0) << run.errors << run.output;
+  std::vector<std::string> lines;
+  for (const auto& page : PrintedPages()) lines.insert(lines.end(), page.begin(), page.end());
+  for (const char* line : {"Deutsch (Zeile 12)", "Erinnerung", "Letzte Mahnung", "Englisch (Zeile 10)", "Final reminder",
+                           "Franz\xF6sisch (Zeile 11)", "Die Zeile 11 fehlt in der Systemtabelle.",
+                           "Niederl\xE4ndisch (Zeile 13)", "Die Zeile 13 fehlt in der Systemtabelle."})
+    EXPECT_THAT(lines, Contains(line)) << run.output;
+}
+
 // Each printed page whose lines hold the title.
 std::vector<std::string> PageWith(const std::vector<std::vector<std::string>>& pages, const std::string& title) {
   for (const auto& page : pages)

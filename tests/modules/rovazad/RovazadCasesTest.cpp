@@ -48,11 +48,11 @@ protected:
   void SetUp() override {
     if (!SetUpCardProgram("kvrovazad-", KV_ROVAZAD_JET, "Rovazad.JET")) return;
     CreateTables({"PLZ_DATEI"});  // the postcode lookup of the address fields
-    // The calculator and the program of a function key record their arguments.
+    // The calculator, the program of a function key and the word processor record their arguments.
     Write("rec.sh", "#!/bin/sh\nline=\"$1\"; shift\nfor a in \"$@\"; do line=\"$line|$a\"; done\n"
                     "printf '%s\\n' \"$line\" >> \"" + root + "/starts.log\"\n");
     fs::permissions(root + "/rec.sh", fs::perms::owner_all);
-    Write("kvwin32.cfg", "[DRIVES]\nA=" + root + "/DISKETTE\n[PROGRAMS]\nCALC.EXE=" + root + "/rec.sh rechner\nTASTE.EXE=" + root + "/rec.sh taste\n");
+    Write("kvwin32.cfg", "[DRIVES]\nA=" + root + "/DISKETTE\n[PROGRAMS]\nCALC.EXE=" + root + "/rec.sh rechner\nTASTE.EXE=" + root + "/rec.sh taste\nWINWORD.EXE=" + root + "/rec.sh winword\n");
     Write("DATEN/TOVTASTE.INI", "P05-TASTE=TASTE.EXE\r\n");
     Write("DATEN/FA-NEWS.DCS", "Neu im Auftragswesen\r\nZweite Zeile\r\n");
     Write("DATEN/FA-NEWS2.DCS", "");
@@ -141,6 +141,58 @@ TEST_P(OrderProgram, EveryCaseLeavesItsTranscript) {
   RunEveryCase(
       KV_ROVAZAD_CASES, [&](const std::string& name) { PrepareTables(name); },
       [&](const std::string& name) { return RunCase(name); });
+}
+
+// The partial copy's selection with two marked positions and the dunning dialog over a due
+// invoice, as pictures.
+TEST_P(OrderProgram, ThePartialCopyAndDunningDialogsAreCaptured) {
+  PrepareTables("teil_kopie");
+  Db().ExecSql("UPDATE PROTAB SET PROTAB_ZAHL11 = 14 WHERE PROTAB_NUMMER = 3");
+  const kvtest::ProgramRun run = RunOnTheCard(
+      "set var v_systemdatum 14.12.2026\nset var fa_d_nummer 901\nclick fa_kartei___fa_b_lesen\n"
+      "raise fa_kartei___fa_ml_teil_kopie Click\nkey fa_teil_kopieren___fa_posauswahl_browser Down\n"
+      "order fa_teil_kopieren___fa_posauswahl_browser SelectRecord\nkey fa_teil_kopieren___fa_posauswahl_browser Down\n"
+      "order fa_teil_kopieren___fa_posauswahl_browser SelectRecord\n"
+      "click cell fa_teil_kopieren___fa_posauswahl_browser 1 0\ndump prop fa_teil_kopieren___fa_t_posauswahl2 caption\n"
+      "capture fa_teil_kopieren " + dir +
+      "/teilkopie.png\nclick fa_teil_kopieren___fa_b_posauswahl_abbruch\nset var v_ausgabe Vorschau\n"
+      "answer message Ja\nraise fa_kartei___fa_ml_mahnen Click\ncapture fa_mahnung " + dir +
+      "/mahnung.png\nclick fa_mahnung___fa_b_mahnenabbruch\n");
+  ASSERT_EQ(run.status, 0) << run.errors << run.output;
+  EXPECT_NE(run.output.find("2 markiert"), std::string::npos) << run.output;
+  for (const char* picture : {"teilkopie", "mahnung"}) {
+    SCOPED_TRACE(picture);
+    kvtest::CapturedImage image(dir + "/" + picture + ".png");
+    EXPECT_GE(image.Width(), 690);
+    EXPECT_GE(image.Height(), 400);
+  }
+}
+
+// The letter, the fax and the serial letters start the word processor on their template in
+// the local directory, the path one argument; without a word processor the run-time says it
+// cannot start it, and the data file is written all the same.
+TEST_P(OrderProgram, LettersStartTheWordProcessorOnTheirTemplate) {
+  PrepareTables("brief_einzel");
+  const std::string script =
+      "set var v_winwordpfad WINWORD.EXE\nset var v_dokumentext doc\nset var fa_d_nummer 901\n"
+      "click fa_kartei___fa_b_lesen\nraise fa_kartei___fa_ml_briefdruck Click\nraise fa_kartei___fa_ml_faxdruck Click\n"
+      "raise fa_kartei___fa_ml_serienbriefe Click\nclick gl_sqlselektion___gl_bok_selektion\n"
+      "set var v_winwordpfad\nset var fa_d_nummer 901\nclick fa_kartei___fa_b_lesen\n"
+      "raise fa_kartei___fa_ml_faxdruck Click\n";
+  fs::remove(root + "/LOKAL/FAX.STD");
+  const kvtest::ProgramRun run = RunOnTheCard(script);
+  EXPECT_NE(run.output.find("Kann Anweisung nicht starten."), std::string::npos) << run.output;
+  EXPECT_TRUE(fs::exists(root + "/LOKAL/FAX.STD"));
+  const auto starts = [&] {
+    std::istringstream in(Read("starts.log"));
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+  };
+  EXPECT_TRUE(kvtest::AwaitInFolder(root, [&] { return starts().size() >= 3; }));
+  const std::string local = root + "/LOKAL/";
+  EXPECT_EQ(starts(), (std::vector<std::string>{"winword|" + local + "Brief.doc", "winword|" + local + "FAX.doc",
+                                                "winword|" + local + "Brief.doc"}));
 }
 
 // Two cards creating a document at the same time each take a number of their own.

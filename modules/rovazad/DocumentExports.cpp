@@ -1,0 +1,320 @@
+// The card's commands over many documents at once: the invoice export RECHNUNG.TXT and the
+// documents' addresses UPS-AUSE.TXT in the shared directory (their lines are
+// library/exports/DocumentExportRules.h), the list of documents an exchange-format import made
+// and nobody has looked at, and the completion of the orders' customer data and of the
+// positions' branch from their documents.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "Rovazad.h"
+#include "kvjet/Rovazad.h"
+#include "library/LibraryHandles.h"
+#include "library/Notices.h"
+#include "library/Procedures.h"
+#include "library/Transaction.h"
+#include "library/exports/DocumentExportRules.h"
+#include "library/exports/ExportFile.h"
+#include "sdk/Globals.h"
+#include "sdk/Sql.h"
+
+using namespace kvmod;
+using rovazad::Text;
+
+namespace document_exports {
+
+const Record& Head = Rovazad_Satz;
+
+std::string HeadText(const char* field) { return Text(Head[field].Text()); }
+std::int64_t HeadNumber(const char* field) { return static_cast<std::int64_t>(Head[field].Float()); }
+
+void Notice(const char* text) {
+  kvlib::GL_NA_Fenster.GL_NA_Text.SetCaption(text);
+  Call(gl_na_fenster_zeigen);
+}
+void NoticeOff() { kvlib::GL_NA_Fenster.SetVisible(false); }
+
+// The amount as gl_zahlrunden writes it: two decimals, decimal comma.
+std::string Amount(double value) {
+  v_rundung = value;
+  Call(gl_zahlrunden);
+  return Text(v_zahltext.Get());
+}
+
+// The documents' selection dialog sorted by number; false when cancelled or empty.
+bool SelectDocuments(const char* caption, const char* extra) {
+  kvlib::GL_SQLSelektion.SetCaption(caption);
+  v_zusatzselekt = extra;
+  v_suchdatei = "Rovazad_Datei";
+  kvlib::GL_SQLSelektion.TV_Sortfeld1.SetCaption("FA_D_NUMMER");
+  kvlib::GL_SQLSelektion.GL_CB1_Reihenfolge.SetIntProperty("itemindex", 0);
+  Call(gl_start_selektion);
+  return !SameText(v_ergebniss, "ABBRUCH") && !SameText(v_ergebniss, "LEER");
+}
+
+// The card's controls follow the head again however the walk ends (an unwritable file ends
+// it with the run-time's error).
+struct Detached {
+  Detached() { Head.Order("BedienelementeAbschalten"); }
+  ~Detached() { Head.Order("BedienelementeAnschalten"); }
+  Detached(const Detached&) = delete;
+  Detached& operator=(const Detached&) = delete;
+};
+
+template <class Each>
+void ForEachSelected(Each each) {
+  SQL_Selektdatei.Order("Erster");
+  while (!SQL_Selektdatei.BoolProperty("eof")) {
+    SQL_Selektdatei.Order("LeseIn Rovazad_Satz");
+    each();
+    SQL_Selektdatei.Order("Nächster");
+  }
+}
+
+std::string SharedFile(const char* name) { return Text(v_alias.Get()) + name; }
+
+// Delivery notes and internal invoices are no bookkeeping.
+bool Booked(int kind) { return kind != 9 && kind != 19; }
+
+kvlib::exports::InvoiceExport Invoice() {
+  kvlib::exports::InvoiceExport line;
+  line.number = HeadNumber("fa_d_nummer");
+  line.date = HeadText("fa_d_datum");
+  line.account = HeadText("fa_d_fibukonto_kunde");
+  line.name = HeadText("fa_d_name");
+  const double gross = Head["fa_d_bruttosumme"].Float();
+  line.gross = Amount(gross);
+  line.vat1 = Amount(Head["fa_d_mwstbetrag1"].Float());
+  line.vat2 = Amount(Head["fa_d_mwstbetrag2"].Float());
+  line.downPayment = Amount(Head["fa_d_akontozahlung"].Float());
+  const kvlib::exports::InvoicePayment payment = kvlib::exports::PaymentOf(
+      gross, Head["fa_d_summe"].Float(), Head["fa_d_skontoabzug"].Float(), Head["fa_d_formulargruppe"].Int() == 3);
+  line.discount = Amount(payment.discount);
+  line.payment = Amount(payment.payment);
+  line.paidOn = HeadText("fa_d_zahldatum");
+  line.bank = HeadText("fa_d_fibukontobank");
+  return line;
+}
+
+void InvoiceExport() {
+  if (!SelectDocuments("Selektion für Rechnungsdaten/Buchungsdatenexport",
+                       "(FA_D_FORMULARGRUPPE= 2 or FA_D_FORMULARGRUPPE= 3)"))
+    return;
+  Notice(" Einen Moment bitte, erstelle Rechnungsexportdatei.... ");
+  kvlib::exports::LineFile lines;
+  lines.Add(kvlib::exports::kInvoiceExportHeader);
+  {
+    const Detached detached;
+    ForEachSelected([&] {
+      rovazad::Hint(rovazad::Number(HeadNumber("fa_d_nummer")));
+      if (Booked(Head["fa_d_formularnr"].Int())) lines.Add(kvlib::exports::InvoiceExportLine(Invoice()));
+    });
+    lines.Save(SharedFile("RECHNUNG.TXT"));
+  }
+  NoticeOff();
+  kvlib::Message("Ihre selektierten Rechnungsdaten wurden als Textdatei unter " + SharedFile("RECHNUNG.TXT") +
+                 " gespeichert.");
+  Call(fa_neuesblatt);
+}
+
+void UpsExport() {
+  Call(fa_erlaubt);
+  if (!v_erlaubt) return;
+  if (!SelectDocuments("Adress-Selektion für UPS OnLine WorldShip - Export ausstehender Senungen", "")) return;
+  Notice(" Einen Moment bitte, erstelle UPS-Exportdatei.... ");
+  kvlib::exports::LineFile lines;
+  {
+    const Detached detached;
+    ForEachSelected([&] {
+      fa_kartei.gauge1.SetIntProperty("progress", fa_kartei.gauge1.IntProperty("progress") + 1);
+      lines.Add(kvlib::exports::UpsDocumentLine({HeadNumber("fa_d_nummer"), HeadText("fa_d_name"),
+                                                 HeadText("fa_d_abteilung"), HeadText("fa_d_strasse"),
+                                                 HeadText("fa_d_ort"), HeadText("fa_d_plz")}));
+    });
+    lines.Save(SharedFile("UPS-AUSE.TXT"));
+  }
+  NoticeOff();
+  Call(fa_neuesblatt);
+}
+
+// The unchecked imports newest first, of the shown customer only when the card shows one.
+void ImportReview() {
+  kvlib::GL_SQLSuche.SetCaption("Ausgabe aller unbearbeiteten Vorgänge aus ZOR-Importen");
+  SQL_Datei.SetBoolProperty("active", false);
+  SQL_Datei.SetProperty("databasename", Rovazad_Datei.Property("databasename"));
+  v_breite = 791;
+  Call(gl_sqlfelder_fa_suchen);
+  const std::int64_t customer = HeadNumber("fa_d_kundennummer");
+  if (customer == 0) {
+    V_Memo.SetProperty("newitem", " from FA_DATEI where FA_D_ZORIMPORT = 'UNGEPRÜFT' order by FA_D_DATUM desc");
+  } else {
+    kvlib::GL_SQLSuche.SetCaption(
+        ("Ausgabe aller unbearbeiteten Vorgänge aus ZOR-Importen von " + HeadText("fa_d_name") + " suchen").c_str());
+    Call(gl_sqlfelder_fa_suchen);
+    sql::Statement from(" from FA_DATEI where FA_D_KUNDENNUMMER = ");
+    from.Value(customer).Sql(" and FA_D_ZORIMPORT = 'UNGEPRÜFT' order by FA_D_DATUM desc");
+    V_Memo.SetProperty("newitem", from.c_str());
+  }
+  Call(gl_sqlsuche_start);
+  if (!v_auswahl) return;
+  Call(fa_erlaubt);
+  if (v_erlaubt) Call(fa_sql_einlesen);
+}
+
+// ---- branch completion ----
+
+std::string Column(const DataFile& file, const char* field) {
+  file.SetProperty("field", field);
+  return Text(file.Property("fieldtext"));
+}
+double ColumnValue(const DataFile& file, const char* field) {
+  file.SetProperty("field", field);
+  return file.FloatProperty("fieldvalue");
+}
+
+std::vector<std::int64_t> DistinctCustomers() {
+  SQL_Datei.SetBoolProperty("active", false);
+  SQL_Datei.SetProperty("databasename", Rovazad_Datei.Property("databasename"));
+  SQL_Datei.SetProperty("sqlselect", "Select distinct FA_D_KUNDENNUMMER from FA_DATEI");
+  V_Textliste.Order("leeren");
+  std::vector<std::int64_t> customers;
+  SQL_Datei.Order("Erster");
+  while (!SQL_Datei.BoolProperty("eof")) {
+    customers.push_back(static_cast<std::int64_t>(ColumnValue(SQL_Datei, "FA_D_KUNDENNUMMER")));
+    V_Textliste.SetProperty("newitem", rovazad::Number(customers.back()).c_str());
+    SQL_Datei.Order("Nächster");
+  }
+  SQL_Datei.SetBoolProperty("active", false);
+  return customers;
+}
+
+// The customer's record into the orders of that number; a number without record is skipped.
+void CompleteOrdersOf(std::int64_t customer) {
+  Kunden_Satz["ku_d_nummer"].SetFloat(static_cast<double>(customer));
+  sql_tempdatei.SetBoolProperty("active", false);
+  sql_tempdatei.SetProperty("databasename", Kunden_Datei.Property("databasename"));
+  sql::Statement select("Select KU_D_NUMMER, KU_D_Fibukonto, KU_D_Fibukonto0, KU_D_Lieferantennummer, KU_D_IdentNr, "
+                        "KU_D_BRANCHE, KU_D_Tourennummer from KU_DATEI where KU_D_NUMMER = ");
+  select.Value(customer);
+  sql_tempdatei.SetProperty("sqlselect", select.c_str());
+  if (sql_tempdatei.BoolProperty("eof") ||
+      static_cast<std::int64_t>(ColumnValue(sql_tempdatei, "KU_D_NUMMER")) != customer)
+    return;
+  const std::string branch = Column(sql_tempdatei, "KU_D_BRANCHE");
+  const double tour = ColumnValue(sql_tempdatei, "KU_D_Tourennummer");
+  const double account = ColumnValue(sql_tempdatei, "KU_D_Fibukonto");
+  const double account0 = ColumnValue(sql_tempdatei, "KU_D_Fibukonto0");
+  const std::string supplier = Column(sql_tempdatei, "KU_D_Lieferantennummer");
+  const std::string ident = Column(sql_tempdatei, "KU_D_IdentNr");
+  Head["fa_d_branche"].SetText(branch.c_str());
+  Head["fa_d_tourennummer"].SetFloat(tour);
+  Head["fa_d_fibukonto_kunde"].SetFloat(account);
+  Head["fa_d_fibukonto0"].SetFloat(account0);
+  Head["fa_d_lieferantennr_kunde"].SetText(supplier.c_str());
+  Head["fa_d_identnr"].SetText(ident.c_str());
+  sql::Statement update("Update FA_DATEI set FA_D_IdentNr = ");
+  update.Value(ident).Sql(", FA_D_FIBUKONTO_KUNDE = ").Value(account);
+  update.Sql(", FA_D_Lieferantennr_Kunde = ").Value(supplier).Sql(", FA_D_FIBUKONTO0 = ").Value(account0);
+  update.Sql(", FA_D_BRANCHE = ").Value(branch).Sql(", FA_D_Tourennummer = ").Value(tour);
+  update.Sql(" where FA_D_KUNDENNUMMER = ").Value(customer);
+  sql_tempdatei.SetBoolProperty("active", false);
+  sql_tempdatei.SetProperty("databasename", Rovazad_Datei.Property("databasename"));
+  sql_tempdatei.SetProperty("sqlexec", update.c_str());
+}
+
+// Each order's branch, second representative and (when it has one) entry date into its
+// positions.
+void CompletePositions() {
+  SQL_Selektdatei.SetBoolProperty("active", false);
+  SQL_Selektdatei.SetProperty("databasename", Rovazad_Datei.Property("databasename"));
+  SQL_Selektdatei.SetProperty("sqlselect",
+                              "Select FA_D_NUMMER, FA_D_BRANCHE, FA_D_ERFASSTAM, FA_D_VertreterNr2 from FA_DATEI");
+  SQL_UpdateDatei.SetBoolProperty("active", false);
+  SQL_UpdateDatei.SetProperty("databasename", RovazadPOS_Datei.Property("databasename"));
+  int count = 0;
+  SQL_Selektdatei.Order("Erster");
+  while (!SQL_Selektdatei.BoolProperty("eof")) {
+    ++count;
+    const auto number = static_cast<std::int64_t>(ColumnValue(SQL_Selektdatei, "FA_D_NUMMER"));
+    const std::string branch = Column(SQL_Selektdatei, "FA_D_BRANCHE");
+    const std::string entered = Column(SQL_Selektdatei, "FA_D_ERFASSTAM");
+    const double second = ColumnValue(SQL_Selektdatei, "FA_D_VertreterNr2");
+    Head["fa_d_nummer"].SetFloat(static_cast<double>(number));
+    Head["fa_d_branche"].SetText(branch.c_str());
+    Head["fa_d_erfasstam"].SetText(entered.c_str());
+    Head["fa_d_vertreternr2"].SetFloat(second);
+    kvlib::GL_NA_Fenster.GL_NA_Text.SetCaption(
+        ("verarbeitete Positionen: " + std::to_string(count) + "  -> " + rovazad::Number(number)).c_str());
+    sql::Statement update("Update FA_POS set FA_D_POSBRANCHE = ");
+    update.Value(branch).Sql(", FA_D_POSVertreterNr2 = ").Value(second);
+    if (!entered.empty()) update.Sql(", FA_D_POSERFASSTAM = ").Value(Head["fa_d_erfasstam"].Text());
+    update.Sql(" where FA_D_POSAUFTRAGSNUMMER = ").Value(number);
+    SQL_UpdateDatei.SetProperty("sqlexec", update.c_str());
+    SQL_Selektdatei.Order("Nächster");
+  }
+}
+
+void BranchCompletion() {
+  Call(fa_erlaubt);
+  if (!v_erlaubt) return;
+  Haupt_Dialog1.SetProperty("dialogkind", "Meldungsdialog");
+  Haupt_Dialog1.SetProperty("messagedialogtype", "mdWarnung");
+  Haupt_Dialog1.SetProperty("buttons", "mbJa mbNein");
+  Haupt_Dialog1.SetCaption(
+      "Dieser Programmteil überträgt in alle Aufträge die in der Kundendatei bei dem jeweiligen Kunden stehendene "
+      "aktuellen Branchen, Tourennummern, Umsatzsteueridentnummer, Fibukonten und ihre Lieferantennummer beim "
+      "Kunden. Der Vorgang kann unter Umständen längere Zeit in Anspruch nehmen. Er kann beliebig oft ausgeführt "
+      "werden, möchten Sie nun die Daten nachtragen/aktualisieren lassen ?");
+  Haupt_Dialog1.Order("StarteDialog");
+  if (!SameText(Haupt_Dialog1.Property("messagereturn"), "daJa")) return;
+  Call(gl_opendatabase);
+  Notice(" Erstelle Kundennummernliste, bitte warten.... ");
+  const std::vector<std::int64_t> customers = DistinctCustomers();
+  Notice(" Branchennachtrag in Aufträge läuft, bitte warten.... ");
+  fa_kartei.gauge1.SetIntProperty("maxvalue", static_cast<int>(customers.size()));
+  fa_kartei.gauge1.SetIntProperty("progress", 0);
+  fa_kartei.gauge1.SetVisible(true);
+  const std::string orders = Text(Rovazad_Datei.Property("databasename"));
+  // One transaction per pass: a failure leaves the pass undone, not half done.
+  kvlib::InTransaction(orders, [&] {
+    for (std::size_t i = 0; i < customers.size(); ++i) {
+      v_schleifenzaehler = static_cast<int>(i);
+      fa_kartei.gauge1.SetIntProperty("progress", fa_kartei.gauge1.IntProperty("progress") + 1);
+      CompleteOrdersOf(customers[i]);
+    }
+  });
+  sql_tempdatei.SetBoolProperty("active", false);
+  fa_kartei.gauge1.SetVisible(false);
+  Notice(" verarbeite Auftragspositionen, bitte warten.... ");
+  kvlib::InTransaction(Text(RovazadPOS_Datei.Property("databasename")), [&] { CompletePositions(); });
+  RovazadPOS_Datei.SetBoolProperty("active", false);
+  RovazadPOS_Datei.SetBoolProperty("active", true);
+  SQL_UpdateDatei.SetBoolProperty("active", false);
+  SQL_Selektdatei.SetBoolProperty("active", false);
+  NoticeOff();
+  fa_kartei.gauge1.SetVisible(false);
+  // The card would show the last order's fields under the last customer's data.
+  Call(fa_neuesblatt);
+}
+
+}  // namespace document_exports
+
+KV_ON(fa_kartei, fa_ml_rechnungsexport, Klick) {
+  document_exports::InvoiceExport();
+  return 0;
+}
+
+KV_ON(fa_kartei, fa_ml_ups_adressexport, Klick) {
+  document_exports::UpsExport();
+  return 0;
+}
+
+KV_ON(fa_kartei, fa_ml_zorimportklick, Klick) {
+  document_exports::ImportReview();
+  return 0;
+}
+
+KV_ON(fa_kartei, fa_ml_branchennachtrag, Klick) {
+  document_exports::BranchCompletion();
+  return 0;
+}
