@@ -406,8 +406,9 @@ void WriteOne(Pass pass) {
     Order.Order("BedienelementeAnschalten");
     Bestell_Datei.SetIndexName("BE_D_NUMMER");
     Bestell_Datei.Order("SchreibeNeuAus Bestell_Satz");
+    // The articles' ordered stock stands or falls with the purchase order that moves it.
+    if (pass != Pass::Finisher) Call(be_bestellbestand);
   });
-  if (pass != Pass::Finisher) Call(be_bestellbestand);
   Order.Order("LöscheFeldInhalte");
 }
 
