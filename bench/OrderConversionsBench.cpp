@@ -7,7 +7,8 @@
 //                      its stock movements and the customer's turnover moved, the invoice read
 //                      and saved; less a run that reads the order and leaves the invoice list.
 //                      Raw: the select of the positions, their 200 inserts under the invoice and
-//                      the four updates, in one transaction.
+//                      the four updates, in one transaction. invoice_save_ms: the grown invoice
+//                      read and saved again by hand, less its read (the run's last step).
 //   PurchaseOrders     an order of 500 positions of 50 suppliers (10 positions each, stock
 //                      articles) saved with purchase orders: the two counts, the three passes,
 //                      per supplier a purchase order with its counter, positions and ordered
@@ -175,6 +176,7 @@ void BM_CollectiveInvoice(benchmark::State& state, const char* driver) {
   const std::unique_ptr<ConversionInstallation> installation = kvbench::SetUpOrSkip<ConversionInstallation>(state, driver);
   if (!installation) return;
   kvbench::PairedTimes paired;
+  std::vector<double> saves;
   try {
     const std::string read = "set var v_systemdatum 14.12.2026\nset var fa_d_nummer " + std::to_string(kMoved) +
                              "\nclick fa_kartei___fa_b_lesen\nraise fa_kartei___fa_ml_sammelrechnung_komplett Click\n";
@@ -226,6 +228,15 @@ void BM_CollectiveInvoice(benchmark::State& state, const char* driver) {
       installation->ResetCollective();
       const double all = installation->Run(read + "answer message Ja\nclick gl_sqlsuche___gl_b_suchenok\n");
       installation->Expect("SELECT COUNT(*) FROM FA_POS WHERE FA_D_POSAUFTRAGSNUMMER = 900", kInvoicePositions + kMovedPositions);
+      // The grown invoice read and saved again by hand, less a run that only reads it: the
+      // share of the run's last step.
+      const std::string invoice = "set var v_systemdatum 14.12.2026\nset var fa_d_nummer " + std::to_string(kInvoice) +
+                                  "\nclick fa_kartei___fa_b_lesen\n";
+      const double readOnly = installation->Run(invoice);
+      const double saved = installation->Run(invoice + "set var v_fa_statuspositionen GEÄNDERT\n"
+                                                       "set var v_fa_statusvorgang GEÄNDERT\nanswer message Nein\n"
+                                                       "click fa_kartei___fa_b_speichern\n");
+      saves.push_back(saved - readOnly);
       paired.Add(state, all - none, raw);
     }
   } catch (const std::exception& e) {
@@ -233,6 +244,7 @@ void BM_CollectiveInvoice(benchmark::State& state, const char* driver) {
     return;
   }
   paired.Report(state, "ms");
+  state.counters["invoice_save_ms"] = kvbench::Median(saves) * 1e3;
 }
 BENCHMARK_CAPTURE(BM_CollectiveInvoice, sqlite, "sqlite")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(BM_CollectiveInvoice, firebird, "firebird")
