@@ -1,10 +1,9 @@
-// A 500-position invoice printed to PDF through tov in a scratch installation (the card reads
-// it and prints it to a PDF device of the printer table), less a run that reads it and starts
-// a new sheet, on
-// SQLite and on the Firebird test server; against the print layer alone in this process: the
-// invoice form's own bands over 500 rows of the same positions, a handler setting the line's
-// captions per record, laid out and saved as PDF (x_raw: the median of the iterations'
-// quotients, wall time).
+// An invoice of 200 and one of 500 positions printed to PDF through tov in a scratch
+// installation (the card reads it and prints it to a PDF device of the printer table), less a
+// run that reads it and starts a new sheet, on SQLite and on the Firebird test server; against
+// the print layer alone in this process: the invoice form's own bands over as many rows of the
+// same positions, a handler setting the line's captions per record, laid out and saved as PDF
+// (x_raw: the median of the iterations' quotients, wall time).
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -31,8 +30,9 @@
 
 namespace {
 
-constexpr int kPositions = 500;
-constexpr int kDocument = 5000;
+constexpr int kSizes[] = {200, 500};
+// The invoice of n positions.
+int DocumentOf(int positions) { return 5000 + positions; }
 constexpr const char* kPrintBenchPassword = "Bank-Druck-1";
 
 kvbench::InstallationOptions PrintOptions(const std::string& driver) {
@@ -56,17 +56,21 @@ public:
     data.ExecSql("INSERT INTO PROTAB (PROTAB_NUMMER, PROTAB_HAUPTZAEHLER, PROTAB_ZAHL1, PROTAB_ZAHL2, PROTAB_ZAHL4) "
                  "VALUES (3, 6000, 19, 7, 1)");
     data.StartTransaction(db::Isolation::ReadCommitted);
-    data.ExecSql("INSERT INTO FA_DATEI (FA_D_NUMMER, FA_D_FORMULARTYP, FA_D_FORMULARNR, FA_D_FORMULARGRUPPE, "
-                 "FA_D_DATUM, FA_D_KUNDENNUMMER, FA_D_NAME, FA_D_WAEHRUNG, FA_D_WAEHRUNGSKURS, FA_D_SPRACHE, "
-                 "FA_D_MAXPOSITIONEN, FA_D_SUMME, FA_D_BRUTTOSUMME, FA_D_MWSTBETRAG1) VALUES (?, 'Rechnung', 3, 2, "
-                 "'01.12.2026', 4711, 'Kunde', 'EUR', 1, 'Deutsch', ?, 7500, 8925, 1425)",
-                 {db::Value::Int(kDocument), db::Value::Int(kPositions)});
-    for (int p = 1; p <= kPositions; ++p)
-      data.ExecSql("INSERT INTO FA_POS (FA_D_POSSCHLUESSEL, FA_D_POSAUFTRAGSNUMMER, FA_D_POSNUMMER, "
-                   "FA_D_POSARTIKELNUMMER, FA_D_POSBEZEICHNUNG, FA_D_POSSTUECKZAHL, FA_D_POSPREIS, FA_D_POSSUMME, "
-                   "FA_D_POSMWST) VALUES (?, ?, ?, ?, 'Kugelschreiber blau', 10, 1.5, 15, 1)",
-                   {db::Value::Text(std::to_string(kDocument) + "/" + std::to_string(p) + "Z"),
-                    db::Value::Int(kDocument), db::Value::Int(p), db::Value::Text("K" + std::to_string(p))});
+    for (const int positions : kSizes) {
+      const int document = DocumentOf(positions);
+      data.ExecSql("INSERT INTO FA_DATEI (FA_D_NUMMER, FA_D_FORMULARTYP, FA_D_FORMULARNR, FA_D_FORMULARGRUPPE, "
+                   "FA_D_DATUM, FA_D_KUNDENNUMMER, FA_D_NAME, FA_D_WAEHRUNG, FA_D_WAEHRUNGSKURS, FA_D_SPRACHE, "
+                   "FA_D_MAXPOSITIONEN, FA_D_SUMME, FA_D_BRUTTOSUMME, FA_D_MWSTBETRAG1) VALUES (?, 'Rechnung', 3, 2, "
+                   "'01.12.2026', 4711, 'Kunde', 'EUR', 1, 'Deutsch', ?, ?, ?, ?)",
+                   {db::Value::Int(document), db::Value::Int(positions), db::Value::Float(15.0 * positions),
+                    db::Value::Float(17.85 * positions), db::Value::Float(2.85 * positions)});
+      for (int p = 1; p <= positions; ++p)
+        data.ExecSql("INSERT INTO FA_POS (FA_D_POSSCHLUESSEL, FA_D_POSAUFTRAGSNUMMER, FA_D_POSNUMMER, "
+                     "FA_D_POSARTIKELNUMMER, FA_D_POSBEZEICHNUNG, FA_D_POSSTUECKZAHL, FA_D_POSPREIS, FA_D_POSSUMME, "
+                     "FA_D_POSMWST) VALUES (?, ?, ?, ?, 'Kugelschreiber blau', 10, 1.5, 15, 1)",
+                     {db::Value::Text(std::to_string(document) + "/" + std::to_string(p) + "Z"),
+                      db::Value::Int(document), db::Value::Int(p), db::Value::Text("K" + std::to_string(p))});
+    }
     data.Commit();
   }
 
@@ -75,10 +79,10 @@ public:
   }
 };
 
-// The invoice form's bands in this process over the same 500 positions, the detail band's
-// captions set per record as the record request sets them.
+// The invoice form's bands in this process over the same positions, the detail band's captions
+// set per record as the record request sets them.
 struct FormSetup {
-  FormSetup() {
+  explicit FormSetup(int positions) {
     std::string pattern = (std::filesystem::temp_directory_path() / "kvprintbench-XXXXXX").string();
     dir = mkdtemp(pattern.data());
     db::AliasDef alias;
@@ -100,7 +104,7 @@ struct FormSetup {
     def.indexes = {primary};
     database.CreateTable(def);
     database.StartTransaction(db::Isolation::ReadCommitted);
-    for (int p = 1; p <= kPositions; ++p)
+    for (int p = 1; p <= positions; ++p)
       database.ExecSql("INSERT INTO FA_POS VALUES (?, ?, 'Kugelschreiber blau', 10, 1.5, 15)",
                        {db::Value::Int(p), db::Value::Text("K" + std::to_string(p))});
     database.Commit();
@@ -164,20 +168,22 @@ struct FormSetup {
   kv::TKVReport* report = nullptr;
 };
 
-void BM_Invoice500ToPdf(benchmark::State& state, const char* driver) {
+void BM_InvoiceToPdf(benchmark::State& state, const char* driver) {
+  const int positions = static_cast<int>(state.range(0));
   vcl::Application().Initialize();
   const std::unique_ptr<PrintInstallation> installation = kvbench::SetUpOrSkip<PrintInstallation>(state, driver);
   if (!installation) return;
   kvbench::PairedTimes paired;
   try {
-    const std::string read = "set var fa_d_nummer " + std::to_string(kDocument) + "\nclick fa_kartei___fa_b_lesen\n";
+    const std::string read =
+        "set var fa_d_nummer " + std::to_string(DocumentOf(positions)) + "\nclick fa_kartei___fa_b_lesen\n";
     const std::string print = read +
                               "set var v_ausgabe Drucken\nset var v_druckkanal_briefbogen PdfGeraet\n"
                               "raise fa_kartei___fa_ml_druck_vorgang Click\n";
     for (auto _ : state) {
       double raw = 0;
       {
-        FormSetup setup;
+        FormSetup setup(positions);
         const std::string pdf = setup.dir + "/rechnung.pdf";
         raw = kvbench::Seconds([&] { print::SavePdf(setup.report->Prepare(), pdf); });
       }
@@ -193,8 +199,15 @@ void BM_Invoice500ToPdf(benchmark::State& state, const char* driver) {
   paired.Report(state, "ms");
 }
 
-BENCHMARK_CAPTURE(BM_Invoice500ToPdf, sqlite, "sqlite")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(BM_Invoice500ToPdf, firebird, "firebird")
+BENCHMARK_CAPTURE(BM_InvoiceToPdf, sqlite, "sqlite")
+    ->Arg(200)
+    ->Arg(500)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+BENCHMARK_CAPTURE(BM_InvoiceToPdf, firebird, "firebird")
+    ->Arg(200)
+    ->Arg(500)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);

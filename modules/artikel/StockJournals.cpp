@@ -9,6 +9,7 @@
 // nothing but still breaks months and articles.
 #include <cmath>
 #include <cstdlib>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -17,9 +18,11 @@
 #include "library/LibraryHandles.h"
 #include "library/Notices.h"
 #include "library/Procedures.h"
+#include "library/Transaction.h"
 #include "library/article/ArticleIndex.h"
 #include "library/lists/ListRun.h"
 #include "library/stock/BookingRules.h"
+#include "library/stock/Recomputation.h"
 #include "library/stock/StockProcedures.h"
 #include "sdk/Globals.h"
 #include "startup/Str.h"
@@ -67,52 +70,74 @@ void WriteRow(kvlib::lists::PrintTable& table, const Running& r) {
   table.Append();
 }
 
-int OpeningStock() {
-  Call(la_anfangsbestand_ermitteln);
-  return v_zahl3;
-}
+// Every article's opening stock before v_datum2, as la_anfangsbestand_ermitteln gives it, taken
+// from one pass over the bookings: LA_DATEI has no index on the article number, so a select per
+// article would read the whole table once for every article.
+class OpeningStocks {
+public:
+  OpeningStocks() : m_date(kvlib::TextOf(v_datum2.Get())), m_stocks(kvlib::stock::OpeningStocks(m_date)) {}
+
+  int Of(std::string article) const {
+    article.erase(article.find_last_not_of(' ') + 1);
+    const auto it = m_stocks.find(article);
+    const int stock = it != m_stocks.end() ? it->second : 0;
+    // A zero opening stock takes the notice away, as the procedure does.
+    if (stock == 0 && !m_date.empty()) kvlib::GL_NA_Fenster.SetVisible(false);
+    v_zahl3 = stock;
+    return stock;
+  }
+
+private:
+  std::string m_date;
+  std::map<std::string, int> m_stocks;
+};
 
 void BuildRows(bool monthly) {
   Notice(" Erstelle Saldendatei, bitte warten.... ");
-  kvlib::lists::PrintTable table;
-  Running r;
-  bool first = true;
-  for (SQL_Selektdatei.Order("Erster"); !SQL_Selektdatei.BoolProperty("eof"); SQL_Selektdatei.Order("Nächster")) {
-    const std::string article = Selected("LA_D_ARTIKELNUMMER");
-    const std::string date = Selected("LA_D_DATUM");
-    LagER_Satz["la_d_artikelnummer"].SetText(article.c_str());
-    LagER_Satz["la_d_datum"].SetText(date.c_str());
-    LagER_Satz["la_d_bezeichnung"].SetText(Selected("LA_D_BEZEICHNUNG").c_str());
-    const std::string mark = Selected("LA_D_ZUABGANG");
-    LagER_Satz["la_d_zuabgang"].SetText(mark.c_str());
-    SQL_Selektdatei.SetProperty("field", "LA_D_STUECKZAHL");
-    const int quantity = static_cast<int>(std::trunc(SQL_Selektdatei.FloatProperty("fieldvalue")));
-    LagER_Satz["la_d_stueckzahl"].SetInt(quantity);
-    const std::string key = stock::MonthKey(date);
-    if (first) {
-      r.stock = OpeningStock();
+  const OpeningStocks openings;
+  // The print table is the workstation's own: its rows go in one transaction rather than one
+  // disk sync each.
+  kvlib::InTransaction(kvlib::TextOf(DruckFeld_Datei.Property("databasename")), [&] {
+    kvlib::lists::PrintTable table;
+    Running r;
+    bool first = true;
+    for (SQL_Selektdatei.Order("Erster"); !SQL_Selektdatei.BoolProperty("eof"); SQL_Selektdatei.Order("Nächster")) {
+      const std::string article = Selected("LA_D_ARTIKELNUMMER");
+      const std::string date = Selected("LA_D_DATUM");
+      LagER_Satz["la_d_artikelnummer"].SetText(article.c_str());
+      LagER_Satz["la_d_datum"].SetText(date.c_str());
+      LagER_Satz["la_d_bezeichnung"].SetText(Selected("LA_D_BEZEICHNUNG").c_str());
+      const std::string mark = Selected("LA_D_ZUABGANG");
+      LagER_Satz["la_d_zuabgang"].SetText(mark.c_str());
+      SQL_Selektdatei.SetProperty("field", "LA_D_STUECKZAHL");
+      const int quantity = static_cast<int>(std::trunc(SQL_Selektdatei.FloatProperty("fieldvalue")));
+      LagER_Satz["la_d_stueckzahl"].SetInt(quantity);
+      const std::string key = stock::MonthKey(date);
+      if (first) {
+        r.stock = openings.Of(article);
+        r.article = article;
+        r.month = key;
+        first = false;
+      }
+      if (r.article != article) {
+        WriteRow(table, r);
+        r.receipts = r.issues = 0;
+        r.stock = openings.Of(article);
+        r.month = key;
+      } else if (monthly && key != r.month) {
+        WriteRow(table, r);
+        r.receipts = r.issues = 0;
+      }
+      if (mark == "Z") r.receipts += quantity;
+      else if (mark == "A") r.issues += quantity;
+      r.stock += stock::SignedQuantity(mark, quantity);
+      r.month = key;
+      r.description = kvlib::TextOf(LagER_Satz["la_d_bezeichnung"].Text());
       r.article = article;
-      r.month = key;
-      first = false;
+      ak_kartei.gauge1.SetIntProperty("progress", ak_kartei.gauge1.IntProperty("progress") + 1);
     }
-    if (r.article != article) {
-      WriteRow(table, r);
-      r.receipts = r.issues = 0;
-      r.stock = OpeningStock();
-      r.month = key;
-    } else if (monthly && key != r.month) {
-      WriteRow(table, r);
-      r.receipts = r.issues = 0;
-    }
-    if (mark == "Z") r.receipts += quantity;
-    else if (mark == "A") r.issues += quantity;
-    r.stock += stock::SignedQuantity(mark, quantity);
-    r.month = key;
-    r.description = kvlib::TextOf(LagER_Satz["la_d_bezeichnung"].Text());
-    r.article = article;
-    ak_kartei.gauge1.SetIntProperty("progress", ak_kartei.gauge1.IntProperty("progress") + 1);
-  }
-  if (!first) WriteRow(table, r);
+    if (!first) WriteRow(table, r);
+  });
 }
 
 void RunJournal(const Journal& journal) {

@@ -288,15 +288,22 @@ Taken WritePositions(int number, int supplier, Pass pass) {
   Call(fa_database_posbereich);
   BestellPOS_Datei.SetIndexName("BE_D_POSSCHLUESSEL");
   kv4::Component* positions = GetCompPointer(v_datendatei.Get());
+  // Each purchase order walks every position of the order: only a taken one is read whole.
+  const auto whole = [&](const char* field) {
+    SetProperty("field", positions, field);
+    return static_cast<int>(std::trunc(GetFloatProperty("fieldvalue", positions)));
+  };
   SetProperty("order", positions, "Erster");
   while (GetBoolProperty("eof", positions) != 1) {
-    SetProperty("order", positions, "LeseIn RovazadPOS_Satz");
-    int posSupplier = static_cast<int>(std::trunc(Pos["fa_d_poslieferant"].Float()));
-    const int posFinisher = static_cast<int>(std::trunc(Pos["fa_d_posveredler"].Float()));
+    int posSupplier = whole("FA_D_POSLIEFERANT");
+    const int posFinisher = whole("FA_D_POSVEREDLER");
     if (pass == Pass::WithoutFinisher && posFinisher > 0) posSupplier = 0;
     if (pass == Pass::WithFinisher && posFinisher < 1) posSupplier = 0;
     const int own = pass == Pass::Finisher ? posFinisher : posSupplier;
-    if (own == supplier || own == kEveryOrder) WritePosition(number, supplier, pass, taken);
+    if (own == supplier || own == kEveryOrder) {
+      SetProperty("order", positions, "LeseIn RovazadPOS_Satz");
+      WritePosition(number, supplier, pass, taken);
+    }
     SetProperty("order", positions, "Nächster");
   }
   if (rovazad::NoSql()) RovazadPOS_Datei.SetProperty("range", "");
@@ -406,8 +413,9 @@ void WriteOne(Pass pass) {
     Order.Order("BedienelementeAnschalten");
     Bestell_Datei.SetIndexName("BE_D_NUMMER");
     Bestell_Datei.Order("SchreibeNeuAus Bestell_Satz");
+    // The articles' ordered stock stands or falls with the purchase order that moves it.
+    if (pass != Pass::Finisher) Call(be_bestellbestand);
   });
-  if (pass != Pass::Finisher) Call(be_bestellbestand);
   Order.Order("LöscheFeldInhalte");
 }
 

@@ -111,6 +111,21 @@ int OpeningStock(const std::string& articleNumber, const std::string& date) {
   return any ? BookedStock(bookings) : 0;
 }
 
+std::map<std::string, int> OpeningStocks(const std::string& date) {
+  std::map<std::string, std::vector<MarkedQuantity>> byNumber;
+  if (date.empty()) return {};
+  sql::Statement select("Select LA_D_ARTIKELNUMMER, LA_D_STUECKZAHL, LA_D_ZUABGANG from LA_DATEI where LA_D_DATUM < ");
+  select.Value(date);
+  EachRow(SQL_Suchdatei, LagER_DATEI, select, [&] {
+    std::string number = Text(SQL_Suchdatei, "LA_D_ARTIKELNUMMER");
+    number.erase(number.find_last_not_of(' ') + 1);
+    byNumber[number].push_back({Number(SQL_Suchdatei, "LA_D_STUECKZAHL"), Text(SQL_Suchdatei, "LA_D_ZUABGANG")});
+  });
+  std::map<std::string, int> stock;
+  for (const auto& [number, bookings] : byNumber) stock[number] = BookedStock(bookings);
+  return stock;
+}
+
 }  // namespace kvlib::stock
 
 KV_PROCEDURE(la_anfangsbestand_ermitteln) {

@@ -28,4 +28,10 @@ std::map<std::string, int> StockByArticleKey();
 // empty date or no booking.
 int OpeningStock(const std::string& articleNumber, const std::string& date);
 
+// The opening stock before `date` of every article booked before it, by its number as stored
+// (trailing blanks dropped, as the number's comparison drops them), from one pass over
+// LA_DATEI: what OpeningStock gives each of them, for a list that needs every article's
+// opening stock before one date. Empty for an empty date.
+std::map<std::string, int> OpeningStocks(const std::string& date);
+
 }  // namespace kvlib::stock

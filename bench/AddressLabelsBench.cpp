@@ -1,0 +1,191 @@
+// 1,000 address labels: the customer card's serial labels of 1,000 customers, one each, in the
+// preview through tov in a scratch installation (SQLite), less the same entry cancelled at the
+// selection; against, in the same iteration in this process, the raw inserts of the 1,000
+// PR_Feld rows in one transaction plus the engine's print of the label form itself (its report
+// over those rows, a handler setting the five lines per record, laid out as the preview lays
+// them out). x_raw: the median of the iterations' quotients, wall time.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <stdexcept>
+#include <stdlib.h>
+#include <string>
+
+#include "PairedTimes.h"
+#include "ProgramInstallation.h"
+#include "base/Cp1252.h"
+#include "controls/KVReport.h"
+#include "core/PropertyBinding.h"
+#include "data/DataFile.h"
+#include "data/FieldCache.h"
+#include "data/RecordBuffer.h"
+#include "db/Session.h"
+#include "forms/DialogForm.h"
+#include "kvwin32/StartUp.h"
+#include "vcl/Filer.h"
+#include "vcl/Forms.h"
+#include "vcl/TextForm.h"
+
+namespace {
+
+constexpr int kCustomers = 1000;
+constexpr const char* kLabelsBenchPassword = "Bank-Etikett-1";
+constexpr const char* kTown = "50667 K\xF6ln";
+
+kvbench::InstallationOptions LabelOptions() {
+  kvbench::InstallationOptions options;
+  options.stem = "address_labels_bench";
+  options.dataFiles = kvbench::MenuDataFiles({"CALLERID_DATEI"});
+  options.programs = {{KV_KUNDEN_JET, "Kunden.JET"}};
+  options.password = kLabelsBenchPassword;
+  options.iniExtra = "WAEHRUNG=EUR\r\n";
+  return options;
+}
+
+class LabelInstallation : public kvbench::ProgramInstallation {
+public:
+  LabelInstallation() : ProgramInstallation(LabelOptions()) {
+    for (const char* list : {"BRANCHE.TAB", "PROF_RF.TAB", "PROF_KF.TAB", "PROF_ZW.TAB", "PROF_EW.TAB", "PROF_AL.TAB",
+                             "FA-VER-D.TAB", "FA-ZAL-D.TAB", "PA_ADRES.TAB", "PA_BRIEF.TAB", "PA_FAMIL.TAB", "PA_FUNKT.TAB"})
+      Write(std::string("DATEN/") + list, "Eintrag\r\n");
+    db::Database& data = Db();
+    data.ExecSql("INSERT INTO PROTAB (PROTAB_NUMMER, PROTAB_HAUPTZAEHLER, PROTAB_HAUPTNUMMERIERUNG, PROTAB_EINSTELLUNGEN) "
+                 "VALUES (1, 200001, 'J', 'NNJ')");
+    data.StartTransaction(db::Isolation::ReadCommitted);
+    for (int n = 1; n <= kCustomers; ++n)
+      data.ExecSql("INSERT INTO KU_DATEI (KU_D_NUMMER, KU_D_SUCHKODE, KU_D_NAME, KU_D_ABTEILUNG, KU_D_STRASSE, KU_D_PLZ, "
+                   "KU_D_ORT, KU_D_GESPERRT) VALUES (?, ?, ?, 'Einkauf', 'Ringstr. 5', '50667', 'K\xF6ln', 'N')",
+                   {db::Value::Int(n), db::Value::Text("K" + std::to_string(n / 100)),
+                    db::Value::Text("Kunde " + std::to_string(n))});
+    data.Commit();
+  }
+
+  double Run(const std::string& steps) const {
+    return RunScript(LoginSteps() + "click hauptmenue___hm_b_kunden\n" + steps, false);
+  }
+};
+
+// The label form in this process over a print-field table of its own, the detail band's five
+// lines set per record as the record request sets them.
+struct LabelForm {
+  LabelForm() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "kvlabelbench-XXXXXX").string();
+    dir = mkdtemp(pattern.data());
+    db::AliasDef alias;
+    alias.name = "BENCH";
+    alias.driver = "sqlite";
+    alias.params["PATH"] = dir;
+    config.AddAlias(alias);
+    config.privateDir = dir;
+    session = std::make_unique<db::Session>(config);
+    db::Database& database = session->OpenDatabase("BENCH");
+    db::TableDef def;
+    def.name = "PR_Feld";
+    def.fields = {{"PR_FELDINDEX", db::ftInteger},   {"PR_ALPHAINDEX", db::ftString, 30}, {"PR_ALPHA1", db::ftString, 70},
+                  {"PR_ALPHA2", db::ftString, 70}, {"PR_ALPHA3", db::ftString, 70},    {"PR_ALPHA4", db::ftString, 70},
+                  {"PR_ALPHA5", db::ftString, 70}};
+    db::IndexDef primary;
+    primary.primary = primary.unique = true;
+    primary.fields = {"PR_FELDINDEX"};
+    def.indexes = {primary};
+    database.CreateTable(def);
+    kv::SetEngineSession(session.get());
+    root = std::make_unique<vcl::TComponent>(nullptr);
+    auto* defs = new vcl::TComponent(root.get());
+    defs->SetName("Definitionen");
+    kv::TheFieldCache().SetRoot(root.get());
+    file = new kv::TDatenDatei(defs);
+    file->SetName("Druckfeld_Datei");
+    file->SetDatabaseName("BENCH");
+    file->SetTableName("PR_Feld");
+    record = new kv::TSatz(defs);
+    record->SetName("DruckFeld_Satz");
+    record->SetFieldDescLines({"PR_FELDINDEX;Zahl;0;", "PR_ALPHAINDEX;alpha;30;", "PR_ALPHA1;alpha;70;",
+                               "PR_ALPHA2;alpha;70;", "PR_ALPHA3;alpha;70;", "PR_ALPHA4;alpha;70;", "PR_ALPHA5;alpha;70;"});
+    kv::RegisterStreamClasses();
+    std::ifstream in(KV_LABEL_FORM, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    model.reset(vcl::ReadComponentStream(vcl::ObjectTextToBinary(base::Utf8ToCp1252(text.str()))));
+    auto* form = dynamic_cast<kv::TKVDialogForm*>(model.get());
+    report = dynamic_cast<kv::TKVReport*>(form->FindComponent("Etiketten_Report"));
+    vcl::TComponent* lines[] = {form->FindComponent("TA_Name"), form->FindComponent("TA_Abteilung"),
+                                form->FindComponent("TA_Partner"), form->FindComponent("TA_Strasse"),
+                                form->FindComponent("TA_Ort")};
+    form->Running = true;
+    form->EventHook = [=, this](kv::TKVDialogForm&, vcl::TObject*, const std::string&) {
+      const char* fields[] = {"PR_ALPHA1", "PR_ALPHA2", "PR_ALPHA3", "PR_ALPHA4", "PR_ALPHA5"};
+      for (int i = 0; i < 5; ++i)
+        kv::BindProperty(*lines[i], "Caption").SetValue(record->DataSet().FieldByName(fields[i]).AsText());
+    };
+  }
+  ~LabelForm() {
+    model.reset();
+    root.reset();
+    kv::TheFieldCache().SetRoot(nullptr);
+    kv::SetEngineSession(nullptr);
+    session.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+  }
+
+  // The rows as the serial labels write them, in one transaction.
+  void InsertRows() {
+    db::Database& database = session->OpenDatabase("BENCH");
+    database.StartTransaction(db::Isolation::ReadCommitted);
+    for (int n = 1; n <= kCustomers; ++n)
+      database.ExecSql("INSERT INTO PR_Feld VALUES (?, '50667', ?, 'Einkauf', '', 'Ringstr. 5', ?)",
+                       {db::Value::Int(n), db::Value::Text("Kunde " + std::to_string(n)), db::Value::Text(kTown)});
+    database.Commit();
+    file->SetActive(true);
+  }
+
+  std::string dir;
+  db::EngineConfig config;
+  std::unique_ptr<db::Session> session;
+  std::unique_ptr<vcl::TComponent> root;
+  std::unique_ptr<vcl::TComponent> model;
+  kv::TDatenDatei* file = nullptr;
+  kv::TSatz* record = nullptr;
+  kv::TKVReport* report = nullptr;
+};
+
+void BM_AddressLabels1000(benchmark::State& state) {
+  vcl::Application().Initialize();
+  kvbench::PairedTimes paired;
+  try {
+    static LabelInstallation installation;
+    const std::string entry = "raise ku_kartei___ku_ml_etikettenseriendruck Click\n";
+    for (auto _ : state) {
+      double raw = 0;
+      {
+        LabelForm form;
+        std::size_t pages = 0;
+        raw = kvbench::Seconds([&] {
+          form.InsertRows();
+          pages = form.report->Prepare().pages.size();
+        });
+        // One label a detail band: the pages hold them all.
+        if (pages < 10) throw std::runtime_error("label form: " + std::to_string(pages) + " pages");
+        state.counters["raw_pages"] = static_cast<double>(pages);
+      }
+      const double none = installation.Run(entry + "click gl_sqlselektion___gl_bende_selektion\n");
+      const double all = installation.Run(entry +
+                                          "set var v_ausgabe Vorschau\nclick gl_sqlselektion___gl_bok_selektion\n"
+                                          "set text gl_druckanzahl___v_druckzaehler 1\n"
+                                          "raise gl_druckanzahl___v_druckzaehler Exit\n"
+                                          "click gl_druckanzahl___gl_b_druckanzahl_weiter\nclick PreviewForm___SBDone\n");
+      paired.Add(state, all - none, raw);
+    }
+  } catch (const std::exception& e) {
+    state.SkipWithError(e.what());
+    return;
+  }
+  paired.Report(state, "ms");
+}
+BENCHMARK(BM_AddressLabels1000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace

@@ -1,0 +1,327 @@
+// The order card's conversions through tov in a scratch installation, on SQLite and on the
+// Firebird test server (KV_FIREBIRD_HOST and KV_FIREBIRD_DBDIR; without them skipped with the
+// reason), each against its raw baseline measured in the same iteration (x_raw: the median of
+// the iterations' quotients, wall time):
+//   CollectiveInvoice  an order of 200 positions moved onto the customer's collective invoice
+//                      of 3: the positions appended, the order cancelled with its positions,
+//                      its stock movements and the customer's turnover moved, the invoice read
+//                      and saved; less a run that reads the order and leaves the invoice list.
+//                      Raw: the select of the positions, their 200 inserts under the invoice and
+//                      the four updates, in one transaction. invoice_save_ms: the grown invoice
+//                      read and saved again by hand, less its read (the run's last step).
+//   PurchaseOrders     an order of 500 positions of 50 suppliers (10 positions each, stock
+//                      articles) saved with purchase orders: the two counts, the three passes,
+//                      per supplier a purchase order with its counter, positions and ordered
+//                      stock, and the hand-over to the purchase-order program (a stand-in that
+//                      only shows it); less the same save without purchase orders. Raw: the
+//                      two count queries and, per supplier in one transaction, the counter
+//                      update, the header and its 10 position inserts.
+// The rows of both are put back before each run.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "PairedTimes.h"
+#include "ProgramInstallation.h"
+#include "db/QueryCursor.h"
+
+namespace {
+
+constexpr int kCustomer = 4711;
+constexpr int kInvoice = 900;
+constexpr int kMoved = 901;
+constexpr int kInvoicePositions = 3;
+constexpr int kMovedPositions = 200;
+constexpr int kOrder = 905;
+constexpr int kOrderPositions = 500;
+constexpr int kSuppliers = 50;
+constexpr int kFirstPurchaseOrder = 3000;
+constexpr const char* kConversionBenchPassword = "Bank-Umwandlung-1";
+
+std::string Key(int document, int position) { return std::to_string(document) + "/" + std::to_string(position) + "Z"; }
+int SupplierOf(int position) { return 1 + (position - 1) % kSuppliers; }
+
+kvbench::InstallationOptions ConversionOptions(const std::string& driver) {
+  kvbench::InstallationOptions options;
+  options.driver = driver;
+  options.stem = "order_conversion_bench";
+  options.dataFiles = kvbench::MenuDataFiles({"CALLERID_DATEI", "KASSEN_DATEI"});
+  options.programs = {{KV_ROVAZAD_JET, "Rovazad.JET"}, {KV_BESTELL_JET, "Bestell.jet"}};
+  options.password = kConversionBenchPassword;
+  options.iniExtra = "WAEHRUNG=EUR\r\n";
+  return options;
+}
+
+class ConversionInstallation : public kvbench::ProgramInstallation {
+public:
+  explicit ConversionInstallation(const std::string& driver) : ProgramInstallation(ConversionOptions(driver)) {
+    for (const char* list : {"FA-ZAL-D.TAB", "FA-VER-D.TAB", "FA_UEB_D.TAB", "BE-ZAL-D.TAB"})
+      Write(std::string("DATEN/") + list, "30 Tage netto\r\n");
+    db::Database& data = Db();
+    data.ExecSql("INSERT INTO PROTAB (PROTAB_NUMMER, PROTAB_HAUPTZAEHLER, PROTAB_ZAHL1, PROTAB_ZAHL2) VALUES (3, 6000, 19, 7)");
+    data.ExecSql("INSERT INTO PROTAB (PROTAB_NUMMER, PROTAB_HAUPTZAEHLER, PROTAB_ZAHL1, PROTAB_ZAHL2) VALUES (4, ?, 19, 7)",
+                 {db::Value::Int(kFirstPurchaseOrder)});
+    data.StartTransaction(db::Isolation::ReadCommitted);
+    data.ExecSql("INSERT INTO KU_DATEI (KU_D_NUMMER, KU_D_SUCHKODE, KU_D_NAME, KU_D_UMSATZ, KU_D_BUDGET) "
+                 "VALUES (?, 'MEIER', 'Meier', 100000, 50000)",
+                 {db::Value::Int(kCustomer)});
+    for (int s = 1; s <= kSuppliers; ++s)
+      data.ExecSql("INSERT INTO LI_DATEI (LI_D_NUMMER, LI_D_SUCHKODE, LI_D_NAME, LI_D_ORT, LI_D_MWSTJN) "
+                   "VALUES (?, ?, ?, 'Ulm', 'J')",
+                   {db::Value::Int(s), db::Value::Text("L" + std::to_string(s)),
+                    db::Value::Text("Lieferant " + std::to_string(s))});
+    // The moved order's articles are kept without stock; the ordered ones with stock.
+    for (int p = 1; p <= kMovedPositions; ++p)
+      data.ExecSql("INSERT INTO AK_DATEI (AK_D_NUMMER, AK_D_SUCHKODE, AK_D_ARTIKELINDEX, AK_D_LAGERCODE) "
+                   "VALUES (?, ?, ?, 'KEIN Lager')",
+                   {db::Value::Text("S-" + std::to_string(p)), db::Value::Text("S" + std::to_string(p)),
+                    db::Value::Text("S-" + std::to_string(p) + "Z-Z")});
+    for (int p = 1; p <= kOrderPositions; ++p)
+      data.ExecSql("INSERT INTO AK_DATEI (AK_D_NUMMER, AK_D_SUCHKODE, AK_D_ARTIKELINDEX, AK_D_LAGERCODE) "
+                   "VALUES (?, ?, ?, 'Normal')",
+                   {db::Value::Text("B-" + std::to_string(p)), db::Value::Text("B" + std::to_string(p)),
+                    db::Value::Text("B-" + std::to_string(p) + "Z-Z")});
+    data.Commit();
+  }
+
+  double Run(const std::string& steps) const {
+    return RunScript(LoginSteps() + "click hauptmenue___hm_b_auftragswesen\n" + steps, false);
+  }
+
+  // The collective invoice of 3 positions and the order of 200 with its stock movements, as
+  // before a move; the customer's turnover as it was.
+  void ResetCollective() {
+    db::Database& data = Db();
+    data.StartTransaction(db::Isolation::ReadCommitted);
+    data.ExecSql("DELETE FROM FA_DATEI WHERE FA_D_NUMMER IN (?, ?)", {db::Value::Int(kInvoice), db::Value::Int(kMoved)});
+    data.ExecSql("DELETE FROM FA_POS WHERE FA_D_POSAUFTRAGSNUMMER IN (?, ?)",
+                 {db::Value::Int(kInvoice), db::Value::Int(kMoved)});
+    data.ExecSql("DELETE FROM LA_DATEI");
+    data.ExecSql("UPDATE KU_DATEI SET KU_D_UMSATZ = 100000, KU_D_BUDGET = 50000");
+    data.ExecSql("INSERT INTO FA_DATEI (FA_D_NUMMER, FA_D_FORMULARTYP, FA_D_FORMULARNR, FA_D_FORMULARGRUPPE, FA_D_DATUM, "
+                 "FA_D_KUNDENNUMMER, FA_D_NAME, FA_D_SUMME, FA_D_WAEHRUNG, FA_D_WAEHRUNGSKURS, FA_D_SPRACHE, "
+                 "FA_D_STATUSVORGANG, FA_D_MAXPOSITIONEN, FA_D_KURZINHALT, FA_D_MWST1, FA_D_MWST2, FA_D_BRIEFFAX, "
+                 "FA_D_VERSANDBEDINGUNGEN) "
+                 "VALUES (?, 'Rechnung', 3, 2, '01.12.2026', ?, 'Meier', 30, 'EUR', 1, 'Deutsch', 'Sammelrechnung', ?, "
+                 "'Dezember', 19, 7, 'Brief', 'Lieferung erfolgte am 01.12.2026 ab Werk')",
+                 {db::Value::Int(kInvoice), db::Value::Int(kCustomer), db::Value::Int(kInvoicePositions)});
+    data.ExecSql("INSERT INTO FA_DATEI (FA_D_NUMMER, FA_D_FORMULARTYP, FA_D_FORMULARNR, FA_D_FORMULARGRUPPE, FA_D_DATUM, "
+                 "FA_D_KUNDENNUMMER, FA_D_NAME, FA_D_SUMME, FA_D_WAEHRUNG, FA_D_WAEHRUNGSKURS, FA_D_SPRACHE, "
+                 "FA_D_MAXPOSITIONEN, FA_D_KURZINHALT, FA_D_MWST1, FA_D_MWST2, FA_D_BRIEFFAX) VALUES (?, "
+                 "'Auftragsbestätigung', 1, 1, '05.12.2026', ?, 'Meier', ?, 'EUR', 1, 'Deutsch', ?, 'Lieferung', 19, 7, "
+                 "'Brief')",
+                 {db::Value::Int(kMoved), db::Value::Int(kCustomer), db::Value::Int(kMovedPositions * 10),
+                  db::Value::Int(kMovedPositions)});
+    const auto position = [&](int document, int p, int kind, int group) {
+      data.ExecSql("INSERT INTO FA_POS (FA_D_POSSCHLUESSEL, FA_D_POSAUFTRAGSNUMMER, FA_D_POSNUMMER, "
+                   "FA_D_POSARTIKELNUMMER, FA_D_POSBEZEICHNUNG, FA_D_POSSTUECKZAHL, FA_D_POSPREIS, FA_D_POSSUMME, "
+                   "FA_D_POSMWST, FA_D_POSFORMULARNR, FA_D_POSFORMULARGRUPPE) "
+                   "VALUES (?, ?, ?, ?, 'Kugelschreiber blau', 1, 10, 10, 1, ?, ?)",
+                   {db::Value::Text(Key(document, p)), db::Value::Int(document), db::Value::Int(p),
+                    db::Value::Text("S-" + std::to_string(p)), db::Value::Int(kind), db::Value::Int(group)});
+    };
+    for (int p = 1; p <= kInvoicePositions; ++p) position(kInvoice, p, 3, 2);
+    for (int p = 1; p <= kMovedPositions; ++p) {
+      position(kMoved, p, 1, 1);
+      data.ExecSql("INSERT INTO LA_DATEI (LA_D_NUMMER, LA_D_ARTIKELNUMMER, LA_D_VORGANGSNUMMER, LA_D_KUNDENNUMMER, "
+                   "LA_D_STUECKZAHL, LA_D_ZUABGANG) VALUES (?, ?, ?, ?, 1, 'A')",
+                   {db::Value::Int(1000000 + p), db::Value::Text("S-" + std::to_string(p)), db::Value::Int(kMoved),
+                    db::Value::Int(kCustomer)});
+    }
+    data.Commit();
+  }
+
+  // Throws unless the run left `expected` rows.
+  void Expect(const char* select, int expected) {
+    db::QueryCursor count(*session, "TOVDATEN");
+    count.SetSql(select);
+    count.Open();
+    const int rows = count.Eof() ? 0 : count.Field(0).AsInt();
+    count.Close();
+    if (rows != expected)
+      throw std::runtime_error(std::string(select) + ": " + std::to_string(rows) + " statt " + std::to_string(expected));
+  }
+
+  // The order of 500 positions, no purchase order and the counter at its start.
+  void ResetOrder() {
+    db::Database& data = Db();
+    data.StartTransaction(db::Isolation::ReadCommitted);
+    data.ExecSql("DELETE FROM BE_DATEI");
+    data.ExecSql("DELETE FROM BE_POS");
+    data.ExecSql("UPDATE PROTAB SET PROTAB_HAUPTZAEHLER = ? WHERE PROTAB_NUMMER = 4", {db::Value::Int(kFirstPurchaseOrder)});
+    data.ExecSql("UPDATE AK_DATEI SET AK_D_BESTELLBESTAND = 0");
+    data.ExecSql("DELETE FROM FA_DATEI WHERE FA_D_NUMMER = ?", {db::Value::Int(kOrder)});
+    data.ExecSql("DELETE FROM FA_POS WHERE FA_D_POSAUFTRAGSNUMMER = ?", {db::Value::Int(kOrder)});
+    data.ExecSql("INSERT INTO FA_DATEI (FA_D_NUMMER, FA_D_FORMULARTYP, FA_D_FORMULARNR, FA_D_FORMULARGRUPPE, FA_D_DATUM, "
+                 "FA_D_KUNDENNUMMER, FA_D_SUCHKODE, FA_D_NAME, FA_D_ORT, FA_D_SUMME, FA_D_WAEHRUNG, "
+                 "FA_D_WAEHRUNGSKURS, FA_D_SPRACHE, FA_D_MAXPOSITIONEN, FA_D_MWST1, FA_D_MWST2, FA_D_BRIEFFAX, "
+                 "FA_D_AUFTRAGVOM) VALUES (?, 'Angebot', 10, 4, '01.12.2026', ?, 'MEIER', 'Meier', 'Ulm', 0, 'EUR', 1, "
+                 "'Deutsch', ?, 19, 7, 'Brief', 'Wir liefern Ihnen')",
+                 {db::Value::Int(kOrder), db::Value::Int(kCustomer), db::Value::Int(kOrderPositions)});
+    for (int p = 1; p <= kOrderPositions; ++p)
+      data.ExecSql("INSERT INTO FA_POS (FA_D_POSSCHLUESSEL, FA_D_POSAUFTRAGSNUMMER, FA_D_POSNUMMER, "
+                   "FA_D_POSARTIKELNUMMER, FA_D_POSSTUECKZAHL, FA_D_POSPREISGRUPPE, FA_D_POSPREIS, FA_D_POSEKPREIS, "
+                   "FA_D_POSSUMME, FA_D_POSMWST, FA_D_POSLIEFERANT, FA_D_POSVEREDLER, FA_D_POSKW, "
+                   "FA_D_POSBEZEICHNUNG) VALUES (?, ?, ?, ?, 4, 'E', 10, 6, 40, 1, ?, 0, 0, 'Block kariert')",
+                   {db::Value::Text(Key(kOrder, p)), db::Value::Int(kOrder), db::Value::Int(p),
+                    db::Value::Text("B-" + std::to_string(p)), db::Value::Int(SupplierOf(p))});
+    data.Commit();
+  }
+};
+
+void BM_CollectiveInvoice(benchmark::State& state, const char* driver) {
+  const std::unique_ptr<ConversionInstallation> installation = kvbench::SetUpOrSkip<ConversionInstallation>(state, driver);
+  if (!installation) return;
+  kvbench::PairedTimes paired;
+  std::vector<double> saves;
+  try {
+    const std::string read = "set var v_systemdatum 14.12.2026\nset var fa_d_nummer " + std::to_string(kMoved) +
+                             "\nclick fa_kartei___fa_b_lesen\nraise fa_kartei___fa_ml_sammelrechnung_komplett Click\n";
+    db::Database& data = installation->Db();
+    db::QueryCursor positions(*installation->session, "TOVDATEN");
+    for (auto _ : state) {
+      installation->ResetCollective();
+      const double raw = kvbench::Seconds([&] {
+        data.StartTransaction(db::Isolation::ReadCommitted);
+        positions.SetSql("SELECT * FROM FA_POS WHERE FA_D_POSAUFTRAGSNUMMER = ? ORDER BY FA_D_POSNUMMER");
+        positions.SetParams({db::Value::Int(kMoved)});
+        std::vector<std::vector<db::Value>> rows;
+        std::string columns, marks;
+        for (positions.Open(); !positions.Eof(); positions.Next()) {
+          std::vector<db::Value> row;
+          for (int f = 0; f < positions.FieldCount(); ++f) row.push_back(positions.Field(f));
+          rows.push_back(std::move(row));
+        }
+        for (int f = 0; f < positions.FieldCount(); ++f) {
+          columns += (f > 0 ? ", " : "") + positions.FieldDefAt(f).name;
+          marks += f > 0 ? ", ?" : "?";
+        }
+        const int number = positions.FieldIndex("FA_D_POSNUMMER"), key = positions.FieldIndex("FA_D_POSSCHLUESSEL");
+        const int document = positions.FieldIndex("FA_D_POSAUFTRAGSNUMMER");
+        positions.Close();
+        int next = kInvoicePositions;
+        for (std::vector<db::Value>& row : rows) {
+          ++next;
+          row[static_cast<std::size_t>(number)] = db::Value::Int(next);
+          row[static_cast<std::size_t>(key)] = db::Value::Text(Key(kInvoice, next));
+          row[static_cast<std::size_t>(document)] = db::Value::Int(kInvoice);
+          data.ExecSql("INSERT INTO FA_POS (" + columns + ") VALUES (" + marks + ")", row);
+        }
+        data.ExecSql("UPDATE FA_DATEI SET FA_D_KURZINHALT = ?, FA_D_FORMULARTYP = 'Storniert', FA_D_FORMULARNR = 17, "
+                     "FA_D_FORMULARGRUPPE = 5 WHERE FA_D_NUMMER = ?",
+                     {db::Value::Text("SR#900 Lieferung"), db::Value::Int(kMoved)});
+        data.ExecSql("UPDATE FA_POS SET FA_D_POSFORMULARNR = 17, FA_D_POSFORMULARGRUPPE = 5 "
+                     "WHERE FA_D_POSAUFTRAGSNUMMER = ?",
+                     {db::Value::Int(kMoved)});
+        data.ExecSql("UPDATE LA_DATEI SET LA_D_VORGANGSNUMMER = ? WHERE LA_D_VORGANGSNUMMER = ?",
+                     {db::Value::Int(kInvoice), db::Value::Int(kMoved)});
+        data.ExecSql("UPDATE KU_DATEI SET KU_D_UMSATZ = KU_D_UMSATZ - ?, KU_D_BUDGET = KU_D_BUDGET + ? "
+                     "WHERE KU_D_NUMMER = ?",
+                     {db::Value::Float(2000), db::Value::Float(2000), db::Value::Int(kCustomer)});
+        data.Commit();
+      });
+      installation->ResetCollective();
+      const double none = installation->Run(read + "click gl_sqlsuche___gl_b_suchenende\n");
+      installation->ResetCollective();
+      const double all = installation->Run(read + "answer message Ja\nclick gl_sqlsuche___gl_b_suchenok\n");
+      installation->Expect("SELECT COUNT(*) FROM FA_POS WHERE FA_D_POSAUFTRAGSNUMMER = 900", kInvoicePositions + kMovedPositions);
+      // The grown invoice read and saved again by hand, less a run that only reads it: the
+      // share of the run's last step.
+      const std::string invoice = "set var v_systemdatum 14.12.2026\nset var fa_d_nummer " + std::to_string(kInvoice) +
+                                  "\nclick fa_kartei___fa_b_lesen\n";
+      const double readOnly = installation->Run(invoice);
+      const double saved = installation->Run(invoice + "set var v_fa_statuspositionen GEÄNDERT\n"
+                                                       "set var v_fa_statusvorgang GEÄNDERT\nanswer message Nein\n"
+                                                       "click fa_kartei___fa_b_speichern\n");
+      saves.push_back(saved - readOnly);
+      paired.Add(state, all - none, raw);
+    }
+  } catch (const std::exception& e) {
+    state.SkipWithError(e.what());
+    return;
+  }
+  paired.Report(state, "ms");
+  state.counters["invoice_save_ms"] = kvbench::Median(saves) * 1e3;
+}
+BENCHMARK_CAPTURE(BM_CollectiveInvoice, sqlite, "sqlite")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_CollectiveInvoice, firebird, "firebird")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
+int Count(db::Session& session, const char* select) {
+  db::QueryCursor count(session, "TOVDATEN");
+  count.SetSql(select);
+  count.SetParams({db::Value::Int(kOrder)});
+  count.Open();
+  const int n = count.Eof() ? 0 : count.Field(0).AsInt();
+  count.Close();
+  return n;
+}
+
+void BM_PurchaseOrders(benchmark::State& state, const char* driver) {
+  const std::unique_ptr<ConversionInstallation> installation = kvbench::SetUpOrSkip<ConversionInstallation>(state, driver);
+  if (!installation) return;
+  kvbench::PairedTimes paired;
+  try {
+    const auto save = [](int choice) {
+      return "set var v_systemdatum 14.12.2026\nset var fa_d_nummer " + std::to_string(kOrder) +
+             "\nclick fa_kartei___fa_b_lesen\nselect fa_kartei___fa_rg_bestellungen " + std::to_string(choice) +
+             // No to printing the order; with purchase orders no to printing them at once.
+             "\nanswer message Nein\n" + (choice != 0 ? "answer message Nein\n" : "") + "click fa_kartei___fa_b_speichern\n";
+    };
+    db::Database& data = installation->Db();
+    for (auto _ : state) {
+      installation->ResetOrder();
+      const double raw = kvbench::Seconds([&] {
+        const int counted =
+            Count(*installation->session, "SELECT COUNT(FA_D_POSLIEFERANT) AS VL_ANZAHL FROM FA_POS WHERE "
+                                          "FA_D_POSAUFTRAGSNUMMER = ? AND FA_D_POSLIEFERANT <> 0") +
+            Count(*installation->session, "SELECT COUNT(FA_D_POSVEREDLER) AS VL_ANZAHL FROM FA_POS WHERE "
+                                          "FA_D_POSAUFTRAGSNUMMER = ? AND FA_D_POSVEREDLER <> 0");
+        benchmark::DoNotOptimize(counted);
+        for (int s = 1; s <= kSuppliers; ++s) {
+          const int number = kFirstPurchaseOrder + s - 1;
+          data.StartTransaction(db::Isolation::ReadCommitted);
+          data.ExecSql("UPDATE PROTAB SET PROTAB_HAUPTZAEHLER = PROTAB_HAUPTZAEHLER + 1 WHERE PROTAB_NUMMER = 4");
+          int position = 0;
+          for (int p = s; p <= kOrderPositions; p += kSuppliers)
+            data.ExecSql("INSERT INTO BE_POS (BE_D_POSSCHLUESSEL, BE_D_POSAUFTRAGSNUMMER, BE_D_POSNUMMER, "
+                         "BE_D_POSLIEFERANTENNUMMER, BE_D_POSARTIKELNUMMER, BE_D_POSSTUECKZAHL, BE_D_POSPREIS, "
+                         "BE_D_POSSUMME, BE_D_POSMWST, BE_D_POSBEZEICHNUNG, BE_D_POSFORMULARNUMMER, "
+                         "BE_D_POSFORMULARGRUPPE) VALUES (?, ?, ?, ?, ?, 4, 6, 24, 1, 'Block kariert', 1, 1)",
+                         {db::Value::Text(Key(number, ++position)), db::Value::Int(number), db::Value::Int(position),
+                          db::Value::Int(s), db::Value::Text("B-" + std::to_string(p))});
+          data.ExecSql("INSERT INTO BE_DATEI (BE_D_NUMMER, BE_D_LIEFERANTENNUMMER, BE_D_NAME, BE_D_ORT, "
+                       "BE_D_FORMULARTYP, BE_D_FORMULARNR, BE_D_FORMULARGRUPPE, BE_D_MAXPOSITIONEN, BE_D_SUMME, "
+                       "BE_D_KUNDENAUFTRAGSNR, BE_D_SPRACHE, BE_D_WAEHRUNG) "
+                       "VALUES (?, ?, ?, 'Ulm', 'Bestellung', 1, 1, ?, 240, ?, 'Deutsch', 'EUR')",
+                       {db::Value::Int(number), db::Value::Int(s), db::Value::Text("Lieferant " + std::to_string(s)),
+                        db::Value::Int(position), db::Value::Int(kOrder)});
+          data.Commit();
+        }
+      });
+      installation->ResetOrder();
+      const double none = installation->Run(save(0));
+      installation->ResetOrder();
+      const double all = installation->Run(save(1));
+      installation->Expect("SELECT COUNT(*) FROM BE_DATEI", kSuppliers);
+      installation->Expect("SELECT COUNT(*) FROM BE_POS", kOrderPositions);
+      paired.Add(state, all - none, raw);
+    }
+  } catch (const std::exception& e) {
+    state.SkipWithError(e.what());
+    return;
+  }
+  paired.Report(state, "ms");
+}
+BENCHMARK_CAPTURE(BM_PurchaseOrders, sqlite, "sqlite")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_PurchaseOrders, firebird, "firebird")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
+}  // namespace
