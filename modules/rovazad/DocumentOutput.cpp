@@ -234,8 +234,6 @@ void ShortMessage() {
     rovazad::Hint(" Keine Adresse angezeigt, Kurznachrichtendruck abgebrochen....");
     return;
   }
-  const kv4::Procedure message = GetFuncPointer("gl_kurznachricht");
-  if (message == nullptr) return kvlib::NotYetAvailable();
   kvsystem.Order("Lade GL_Kurznachricht_Eingeben");
   kvsystem.Order("Lade GL_Kurznachricht_Drucken");
   v_zahltext = Head["fa_d_sachbearbeiter"].Text();
@@ -247,7 +245,7 @@ void ShortMessage() {
   SetProperty("caption", GetCompPointer("gl_kurznachricht_drucken___ta_nummer"),
               ("Ihre Kundennummer: " + std::to_string(customer)).c_str());
   Call(fa_adresse_strasse);
-  Call(message);
+  Call(gl_kurznachricht);
   kvsystem.Order("Lösche GL_Kurznachricht_Eingeben");
   kvsystem.Order("Lösche GL_Kurznachricht_Drucken");
 }

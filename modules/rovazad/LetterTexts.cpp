@@ -45,11 +45,8 @@ void Edit(const LetterText& text) {
 }
 
 // A letter of the shown document by its procedure, then the card in front again.
-void PrintLetter(const char* procedure) {
-  if (kv4::Procedure letter = GetFuncPointer(procedure))
-    Call(letter);
-  else
-    kvlib::NotYetAvailable();
+void PrintLetter(kv4::Procedure procedure) {
+  Call(procedure);
   kvsystem.SetProperty("activeform", "FA_Kartei");
   kvsystem.Order("NachrichtenAbarbeiten");
 }
@@ -144,15 +141,15 @@ KV_ON(fa_kartei, fa_ml_druckfreigabetexte, Klick) {
 }
 
 KV_ON(fa_kartei, fa_ml_versandavisierungdrucken, Klick) {
-  PrintLetter("fa_versandavisierungsbriefdruck");
+  PrintLetter(fa_versandavisierungsbriefdruck);
   return 0;
 }
 KV_ON(fa_kartei, fa_ml_skontoanmahnungdrucken, Klick) {
-  PrintLetter("fa_skontoanmahnungsdruck");
+  PrintLetter(fa_skontoanmahnungsdruck);
   return 0;
 }
 KV_ON(fa_kartei, fa_ml_freigabedrucken, Klick) {
-  PrintLetter("fa_druckfreigabe");
+  PrintLetter(fa_druckfreigabe);
   return 0;
 }
 // Follow-up letters go only to running quotations.
@@ -161,6 +158,6 @@ KV_ON(fa_kartei, fa_ml_nachfassbriefedrucken, Klick) {
     rovazad::Hint(" Nachfassbriefe nur von laufende Angeboten, sonst unsinnig....");
     return 0;
   }
-  PrintLetter("fa_nachfassbriefdruck");
+  PrintLetter(fa_nachfassbriefdruck);
   return 0;
 }

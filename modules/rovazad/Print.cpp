@@ -36,14 +36,6 @@ void RunModel(const std::string& model) {
   Call(gl_reportmodell);
 }
 
-// The dunning letter is the letters' part; until it is there the user is told so.
-void PrintDunning() {
-  if (kv4::Procedure dunning = GetFuncPointer("fa_druckmahnung"))
-    Call(dunning);
-  else
-    kvlib::NotYetAvailable();
-}
-
 }  // namespace printing
 
 KV_PROCEDURE(fa_vorgangdrucken) {
@@ -68,7 +60,7 @@ KV_PROCEDURE(fa_reportdrucken) {
   const bool stored = printing::HeaderRowFound();
   const int kind = Rovazad_Satz["fa_d_formularnr"].Int();
   const kvmod::docprint::KindPrint print = kvmod::docprint::PrintOfKind(kind);
-  if (print.dunning) printing::PrintDunning();
+  if (print.dunning) Call(fa_druckmahnung);
   for (const std::string& model : print.models) printing::RunModel(model);
   if (kvmod::docprint::PrintsPickUpCopy(kind, rovazad::Text(Rovazad_Satz["fa_d_statusvorgang"].Text()),
                                         rovazad::Letter(42))) {

@@ -12,6 +12,12 @@
 
 // The new sheet and what it uses (NewSheet.cpp).
 KV_EXTERN_PROCEDURE(fa_neuesblatt);
+// The letters of the shown document (Letters.cpp).
+KV_EXTERN_PROCEDURE(fa_druckmahnung);
+KV_EXTERN_PROCEDURE(fa_druckfreigabe);
+KV_EXTERN_PROCEDURE(fa_skontoanmahnungsdruck);
+KV_EXTERN_PROCEDURE(fa_nachfassbriefdruck);
+KV_EXTERN_PROCEDURE(fa_versandavisierungsbriefdruck);
 KV_EXTERN_PROCEDURE(fa_protab_lesen);
 KV_EXTERN_PROCEDURE(fa_test_ltz_speicherung);
 KV_EXTERN_PROCEDURE(fa_erlaubt);

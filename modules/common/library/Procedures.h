@@ -18,6 +18,8 @@ KV_EXTERN_PROCEDURE(gl_memofenstertest);
 KV_EXTERN_PROCEDURE(gl_memofensternews);
 KV_EXTERN_PROCEDURE(gl_memofensterhilfe);
 KV_EXTERN_PROCEDURE(gl_memofensterinfo);
+// The short message to the address the caller put into the short-message forms.
+KV_EXTERN_PROCEDURE(gl_kurznachricht);
 // The calendar dialog (the date in v_systemdatum) and the wait of v_zahltext seconds.
 KV_EXTERN_PROCEDURE(gl_kalender);
 KV_EXTERN_PROCEDURE(gl_warteschleife);
