@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "base/Ebcdic.h"
+#include "base/WinPath.h"
 #include "core/ConversionServices.h"
 #include "core/Finder.h"
 #include "core/KeywordList.h"
@@ -335,7 +336,9 @@ void TTnGUI::FreeContainer() {
 // Both tables or neither: a file of fewer than two 256-byte records changes nothing.
 void TTnGUI::LoadLanguageTable() {
   if (m_langTbl.empty()) return;
-  std::ifstream file(m_langTbl, std::ios::binary);
+  const std::optional<std::string> path = base::TryMapWinPath(m_langTbl, *base::CurrentWinPathSettings());
+  if (!path) return;
+  std::ifstream file(*path, std::ios::binary);
   if (!file) return;
   base::HostTable toAscii{}, toEbcdic{};
   file.read(reinterpret_cast<char*>(toAscii.data()), 256);
@@ -398,7 +401,7 @@ void TTnGUI::SetInputBuffer(const std::string& v) {
     if (!d.InputFieldAt(col, row)) throw RuntimeError("no Field at current position");
     auto* edit = dynamic_cast<TGUIEdit*>(d.CurrentField->FEdit);
     if (edit != nullptr) {
-      edit->SetFocus();
+      FocusEdit(*edit);
       for (char c : text) {
         // The edit takes the character as the user's: through its widget.
         edit->SetSelLength(0);
@@ -555,7 +558,11 @@ vcl::TStrings* TTnGUI::FieldInfo() const {
   return m_fieldInfo.get();
 }
 
-std::string TTnGUI::PanelName() const { return m_panel != nullptr ? m_panel->Name() : std::string(); }
+std::string TTnGUI::PanelName() const {
+  if (!m_apiOnly) return m_panel != nullptr ? m_panel->Name() : std::string();
+  vcl::TComponent* previous = ByName("GUIPanelOld");
+  return previous != nullptr ? previous->Name() : "KeinGUIPanel";
+}
 
 void TTnGUI::SetNoGUILines(const std::string& v) {
   m_noGUILines = v;
@@ -608,7 +615,7 @@ void TTnGUI::SetOrder(const std::string& v) {
     TDSP5250& d = RequireDisplay();
     const auto [col, row] = ScreenCursor(d);
     if (d.InputFieldAt(col, row)) {
-      if (auto* edit = dynamic_cast<TGUIEdit*>(d.CurrentField->FEdit)) edit->SetFocus();
+      if (auto* edit = dynamic_cast<TGUIEdit*>(d.CurrentField->FEdit)) FocusEdit(*edit);
     } else if (m_ownerForm != nullptr) {
       m_ownerForm->SetActiveControl(nullptr);
     }

@@ -41,6 +41,14 @@ std::uint32_t& GuiRememberedLayout() {
 
 }  // namespace
 
+// The edit becomes the active control of its form (the owner form or its host window), which
+// gives it the focus when that form is the active one.
+void TTnGUI::FocusEdit(TGUIEdit& edit) {
+  auto* form = dynamic_cast<vcl::TCustomForm*>(edit.Owner());
+  if (form == nullptr) form = m_ownerForm;
+  if (form != nullptr) form->SetActiveControl(&edit);
+}
+
 TGUIWindow* TTnGUI::LastWindow() const { return m_hostWindows.empty() ? nullptr : m_hostWindows.back(); }
 
 // The display cursor counted from a host window's origin (column X + 1, row Y), or from the
@@ -127,6 +135,9 @@ void TTnGUI::HandleHostMessage(vcl::HookMessage& m, bool& handled) {
         } else if (f->Continued) {
           handled = !InsertIntoChain(*d, *f);
         }
+        // The widget reports the typed text before its caret moves on: where it will stand.
+        m_typedInto = edit;
+        m_typedCaret = edit->SelStart() + 1;
       }
       break;
     case vcl::HookMessageKind::KeyDown: {
@@ -196,7 +207,7 @@ void TTnGUI::HandleHostMessage(vcl::HookMessage& m, bool& handled) {
         const bool back = keyData != 1 && shift;
         if (tn5250::TFieldC* next = d->NextField(f, back))
           if (auto* to = dynamic_cast<TGUIEdit*>(next->FEdit)) {
-            to->SetFocus();
+            FocusEdit(*to);
             to->SetSelStart(0);
           }
         handled = true;
@@ -434,7 +445,9 @@ void TTnGUI::FieldChanged(TGUIEdit& edit) {
   TDSP5250* d = Display();
   if (d == nullptr || d->WaitingForHost || m_typing) return;
   m_onChange(this);
-  if (edit.MaxLength() > 0 && static_cast<int>(edit.Text().size()) == edit.MaxLength() && edit.SelStart() == edit.MaxLength()) {
+  const int caret = m_typedInto == &edit ? std::max(m_typedCaret, edit.SelStart()) : edit.SelStart();
+  m_typedInto = nullptr;
+  if (edit.MaxLength() > 0 && static_cast<int>(edit.Text().size()) == edit.MaxLength() && caret == edit.MaxLength()) {
     tn5250::TFieldC* f = d->FieldOfEdit(&edit);
     if (f == nullptr) return;
     if (edit.AutoEnter()) {
@@ -443,11 +456,11 @@ void TTnGUI::FieldChanged(TGUIEdit& edit) {
       // The advance of a full field: Tab forwards.
       if (tn5250::TFieldC* next = d->NextField(f, false))
         if (auto* to = dynamic_cast<TGUIEdit*>(next->FEdit)) {
-          to->SetFocus();
+          FocusEdit(*to);
           to->SetSelStart(0);
         }
-    } else if (edit.SelStart() > 0) {
-      edit.SetSelStart(edit.SelStart() - 1);
+    } else if (caret > 0) {
+      edit.SetSelStart(caret - 1);
     }
   }
 }
