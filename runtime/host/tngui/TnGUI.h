@@ -273,6 +273,14 @@ private:
   void BuildFunctionKeys();
   void BuildMenuMarkers();
   void BuildLookupButtons();
+  struct FrameDefinition {
+    int x1 = 0, y1 = 0, x2 = 0, y2 = 0, headRows = 0;
+    vcl::TColor colour = vcl::clBlack, headColour = vcl::clBlack;
+  };
+  static vcl::TColor DefinitionColour(const std::string& text);
+  void ApplyFrameDefinitions(vcl::TStrings& lines, bool subFiles, vcl::TWinControl& panel);
+  void DrawFrameDefinition(const FrameDefinition& frame, bool subFiles, vcl::TWinControl& panel);
+  bool Applies(int x, int y, const std::string& id);
   // The host windows made for the current screen: the one holding a position (last made
   // first), and whether a position is on the left or right border of the last one.
   TGUIWindow* WindowAt(int col, int row) const;

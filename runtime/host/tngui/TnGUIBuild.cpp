@@ -186,6 +186,8 @@ void TTnGUI::BuildGUIPanel() {
   m_hostWindows.clear();
   BuildStructuredFields(*panel);
   const std::size_t newWindows = m_hostWindows.size();
+  ApplyFrameDefinitions(*m_subFiles, true, *panel);
+  ApplyFrameDefinitions(*m_windows, false, *panel);
   auto within = [&](TGUIWindow* w, int col, int row, vcl::TControl& c, int width, int height) {
     const int x = w != nullptr ? col - w->HostX + 1 : col + 1, y = w != nullptr ? row - w->HostY : row;
     c.SetBounds(m_charWidth * x, m_rowHeight * y, width, height);
