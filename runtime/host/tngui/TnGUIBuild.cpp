@@ -125,12 +125,23 @@ void TTnGUI::BuildGUIPanel() {
   // The screen texts from the cells: a label at every start after an attribute.
   d.LabelList.clear();
   d.CurrentLabel = nullptr;
+  // Which field owns a cell and which starts there, once for the whole scan (the first in
+  // the list wins, as the display's look-ups have it).
+  const int cells = d.Cols() * d.Rows();
+  std::vector<bool> ownedCell(static_cast<std::size_t>(std::max(cells, 0)), false);
+  std::vector<bool> startCell(ownedCell.size(), false);
+  for (const auto& f : d.FieldList) {
+    for (int o = std::max(f->StartOffset, 0); o < std::min(f->EndOffset, cells); ++o) ownedCell[static_cast<std::size_t>(o)] = true;
+    if (f->Col >= 0 && f->Col < d.Cols() && f->Row >= 0 && f->Row < d.Rows())
+      startCell[static_cast<std::size_t>(f->Row * d.Cols() + f->Col)] = true;
+  }
+  auto startsAt = [&](int c, int r) { return c < d.Cols() && startCell[static_cast<std::size_t>(r * d.Cols() + c)]; };
   std::uint8_t a = 0x20;
   for (int r = 0; r < d.Rows() - 1; ++r) {
     d.StartLabel(a, 0, r);
     for (int c = 0; c < d.Cols(); ++c) {
       std::uint8_t b = d.CharAt(c, r);
-      const bool owned = d.FieldAt(c, r);
+      const bool owned = ownedCell[static_cast<std::size_t>(r * d.Cols() + c)];
       if (OnWindowBorder(c, r)) {
         a = 0x20;
         d.StartLabel(a, c, r);
@@ -138,10 +149,9 @@ void TTnGUI::BuildGUIPanel() {
       if (!tn5250::IsAttributeByte(b)) {
         if (b == 0) b = 0xFF;
         if (d.CurrentLabel == nullptr && (b < 0x20 || b > 0x40) && b != 0xFF && !owned) d.StartLabel(a, c, r);
-        tn5250::TFieldC* starting = d.FieldStartingAt(c, r);
-        if (starting != nullptr) d.EndLabel();
+        if (startsAt(c, r)) d.EndLabel();
         if (d.CurrentLabel != nullptr) d.CurrentLabel->Text += static_cast<char>(owned ? 0x40 : b);
-      } else if (d.FieldStartingAt(c + 1, r) != nullptr) {
+      } else if (startsAt(c + 1, r)) {
         d.EndLabel();
       } else {
         a = OnWindowBorder(c, r) ? std::uint8_t{0x20} : b;
@@ -366,7 +376,7 @@ void TTnGUI::BuildGUIPanel() {
     }
     panel->SetName("GUIPanel");
     if (!m_apiOnly) {
-      if (panel->Visible()) panel->Repaint();
+      if (panel->Visible()) panel->Invalidate();  // painted with the next messages, once
       else panel->Show();
       delete previous;
     } else if (auto* old = dynamic_cast<vcl::TWinControl*>(previous)) {
