@@ -183,3 +183,58 @@ TEST(TnGUIRecognise, HebrewFieldsSwitchTheKeyboardLayout) {
 }
 
 }  // namespace
+
+namespace {
+
+template <typename F>
+std::string RecogniseErrorOf(F&& f) {
+  try {
+    f();
+  } catch (const std::exception& e) {
+    return e.what();
+  }
+  return {};
+}
+
+// Two windows over a screen that was not cleared: the panel is replaced (enabled), the
+// earlier one goes; a menu image that names nothing makes no difference.
+TEST(TnGUIRecognise, TwoWindowsReplaceThePanel) {
+  const std::string window =
+      " 15 00 16 D9 51 80 00 00 03 14 0D 10 00 00 00 00 C6 85 95 A2 A3 85 99";
+  Session s("send 04 40 04 11 00 28 11 01 02 20 \"Liste\" 11 03 02 1D 40 00 24 00 05 13 03 03\n"
+            "expect .. .. F1 *\n"
+            "send 04 11 00 28 11 05 05" + window + " 11 06 08 1D 40 00 24 00 05 11 0C 05" + window +
+                " 11 0D 08 1D 40 00 24 00 05 13 06 09\n"
+                "expect .. .. F1 *\nclose\n",
+            [](kv::TTnGUI& gui) { gui.SetMenuImageName("Gibtsnicht"); });
+  ASSERT_TRUE(s.Built("Edit_2_2")) << s.host.Failure();
+  kv::TTnGUI& gui = *s.gui;
+  auto* first = s.form->FindComponent("GUIPanel");
+  ASSERT_NE(first, nullptr);
+  // Input that is no number, an escape without keys: the conversion error, nothing queued.
+  gui.SetCursorX(3);
+  gui.SetCursorY(3);
+  EXPECT_NE(RecogniseErrorOf([&] { gui.SetInputBuffer("\x1b#zwoelf"); }), "");
+  EXPECT_NE(RecogniseErrorOf([&] { gui.SetInputTextXY("drei 3 x"); }), "");
+  EXPECT_EQ(gui.Display()->TypeAheadCount, 0);
+  // Junk in NoGUILines is kept as tokens that name no row.
+  gui.SetNoGUILines("x, 2;;");
+  gui.SetNoGUILines("");
+  gui.SetInputText("\x1b#13");
+  ASSERT_TRUE(kvtest::PumpUntil([&] { return s.All<kv::TGUIWindow>().size() == 2 && !gui.Busy(); }, std::chrono::seconds(20)))
+      << s.host.Failure();
+  auto* panel = dynamic_cast<vcl::TWinControl*>(s.form->FindComponent("GUIPanel"));
+  ASSERT_NE(panel, nullptr);
+  EXPECT_NE(panel, first);
+  EXPECT_TRUE(panel->Enabled());
+  EXPECT_EQ(s.form->FindComponent("GUIPanelOld"), nullptr);
+  // The screen's own field stays (the host did not clear it), now on the new panel.
+  auto* own = dynamic_cast<vcl::TControl*>(s.form->FindComponent("Edit_2_2"));
+  ASSERT_NE(own, nullptr);
+  EXPECT_EQ(own->Parent(), panel);
+  std::vector<kv::TGUIWindow*> windows = s.All<kv::TGUIWindow>();
+  EXPECT_NE(windows[0]->FindComponent("Edit_8_5"), nullptr);
+  EXPECT_NE(windows[1]->FindComponent("Edit_8_12"), nullptr);
+}
+
+}  // namespace
