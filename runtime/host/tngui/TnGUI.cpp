@@ -403,25 +403,55 @@ void TTnGUI::SetInputBuffer(const std::string& v) {
     if (edit != nullptr) {
       FocusEdit(*edit);
       for (char c : text) {
-        // The edit takes the character as the user's: through its widget.
-        edit->SetSelLength(0);
-        const int at = edit->SelStart();
-        std::string t = edit->Text();
-        if (m_insertMode || at >= static_cast<int>(t.size())) t.insert(static_cast<std::size_t>(at), 1, c);
-        else t[static_cast<std::size_t>(at)] = c;
-        if (edit->MaxLength() > 0 && static_cast<int>(t.size()) > edit->MaxLength()) t.resize(static_cast<std::size_t>(edit->MaxLength()));
-        m_typing = true;
-        edit->SetText(t);
-        m_typing = false;
-        edit->SetModified(true);
-        edit->SetSelStart(at + 1);
-        FieldChanged(*edit);
+        TypeCharacter(*edit, c);
         const auto code = static_cast<unsigned char>(c);
         if (code != 13 && code != 33 && code != 34 && !(code >= 112 && code <= 123)) vcl::Application().ProcessMessages();
+        if (m_window == nullptr) return;
+        // A full field may have moved the focus on, a new screen may have come: the next
+        // character goes to the edit that has the focus now, if it is one of this screen.
+        if (m_focusedEdit != nullptr && d.FieldOfEdit(m_focusedEdit) != nullptr) edit = m_focusedEdit;
+        else if (d.FieldOfEdit(edit) == nullptr) break;
       }
     }
   }
   QueueKeys(rest);
+}
+
+// A character as the user types it: through the message hook (overtype, continued fields),
+// the edit's key filter, then into the edit at its caret, which refuses it when full.
+void TTnGUI::TypeCharacter(TGUIEdit& edit, char c) {
+  edit.SetSelLength(0);
+  const auto code = static_cast<unsigned char>(c);
+  if (code >= 32) {
+    vcl::HookMessage m;
+    m.kind = vcl::HookMessageKind::Char;
+    m.target = &edit;
+    m.key = code;
+    bool handled = false;
+    HandleHostMessage(m, handled);
+    if (handled) return;
+  }
+  char key = c;
+  FieldKeyPressed(edit, key);
+  if (key == 0 || edit.ReadOnly()) return;
+  std::string t = edit.Text();
+  int at = std::min(edit.SelStart(), static_cast<int>(t.size()));
+  if (key == '\b') {
+    if (at == 0) return;
+    t.erase(static_cast<std::size_t>(--at), 1);
+  } else if (code < 32) {
+    return;
+  } else {
+    if (edit.MaxLength() > 0 && static_cast<int>(t.size()) >= edit.MaxLength()) return;
+    t.insert(static_cast<std::size_t>(at++), 1, key);
+  }
+  m_typing = true;
+  edit.SetText(t);
+  m_typing = false;
+  edit.SetModified(true);
+  edit.SetSelStart(at);
+  m_typedInto = nullptr;
+  FieldChanged(edit);
 }
 
 // "ESC#13#9": the characters after every "#" up to the next one are a key code.

@@ -263,6 +263,7 @@ private:
   void PlaceHostCaret(vcl::TWinControl& control, int x, int y, bool click, std::uint16_t key = 0);
   TGUILabel* MakeCaretLabel();
   void FocusEdit(TGUIEdit& edit);
+  void TypeCharacter(TGUIEdit& edit, char c);
   void PlaceCaretOrFocus(TDSP5250& d, vcl::TWinControl& panel);
   // The host window made last for the current screen; none without.
   TGUIWindow* LastWindow() const;
@@ -345,9 +346,10 @@ private:
   int m_caretCol = 0, m_caretRow = 0;
   std::optional<std::pair<int, int>> m_cursorOffset;  // the window origin the display cursor counts from
   bool m_building = false;
-  bool m_typing = false;
+  bool m_typing = false;  // InputBuffer types: the edit's change is handled after the caret moved
   const TGUIEdit* m_typedInto = nullptr;  // the edit a character was typed into, and its caret after it
-  int m_typedCaret = 0;  // InputBuffer types: the edit's change is handled after the caret moved
+  int m_typedCaret = 0;
+  TGUIEdit* m_focusedEdit = nullptr;  // the edit given the focus last; used only while it is a field's
   bool m_releasePending = false;
 };
 

@@ -47,6 +47,7 @@ void TTnGUI::FocusEdit(TGUIEdit& edit) {
   auto* form = dynamic_cast<vcl::TCustomForm*>(edit.Owner());
   if (form == nullptr) form = m_ownerForm;
   if (form != nullptr) form->SetActiveControl(&edit);
+  m_focusedEdit = &edit;
 }
 
 TGUIWindow* TTnGUI::LastWindow() const { return m_hostWindows.empty() ? nullptr : m_hostWindows.back(); }

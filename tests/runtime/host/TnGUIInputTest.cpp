@@ -192,7 +192,18 @@ TEST(TnGUIInput, TypingOvertypeInsertAndContinuedFields) {
   gui.SetInputBuffer("\x1b#13");
   EXPECT_EQ(gui.Display()->TypeAheadCount, 1024);
   gui.Display()->TypeAheadCount = 0;
-  // A digit in a numeric field passes, a letter does not.
+  // InputBuffer types at the cursor's field as the user would: a full field moves on and
+  // the rest goes into the next one.
+  gui.SetCursorX(3);
+  gui.SetCursorY(8);
+  next->SetText("");
+  next->SetSelStart(0);
+  gui.SetInputBuffer("1234");
+  EXPECT_EQ(next->Text(), "1234");
+  EXPECT_TRUE(next->Modified());
+  ASSERT_NE(s.form->ActiveControl(), nullptr);
+  EXPECT_EQ(s.form->ActiveControl()->Name(), "Edit_2_8");
+  EXPECT_EQ(gui.Display()->TypeAheadCount, 0);
   // The field that sends Enter when full.
   kv::TGUIEdit* enter = s.Edit(2, 8);
   ASSERT_NE(enter, nullptr);
