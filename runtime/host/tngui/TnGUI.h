@@ -257,7 +257,7 @@ private:
   void CursorKey(TDSP5250& d, std::uint16_t key, TGUIWindow* activeWindow, bool& handled);
   // Continued fields: false when the typed character is refused.
   bool InsertIntoChain(TDSP5250& d, tn5250::TFieldC& first);
-  void DeleteFromChain(TDSP5250& d, tn5250::TFieldC& first, bool back);
+  void DeleteFromChain(tn5250::TFieldC& first, bool back);
   // The caret label at a point of the panel or a host window: a click's cell, or a cursor
   // key's (the control scrolls to keep it in sight).
   void PlaceHostCaret(vcl::TWinControl& control, int x, int y, bool click, std::uint16_t key = 0);

@@ -144,7 +144,7 @@ void TTnGUI::HandleHostMessage(vcl::HookMessage& m, bool& handled) {
     case vcl::HookMessageKind::KeyDown: {
       std::uint16_t key = m.key;
       if ((key == kGuiVkBack || key == kGuiVkDelete) && f != nullptr && f->Continued && f->NextContField != nullptr) {
-        DeleteFromChain(*d, *f, key == kGuiVkBack);
+        DeleteFromChain(*f, key == kGuiVkBack);
         handled = true;
         break;
       }
@@ -333,8 +333,7 @@ bool TTnGUI::InsertIntoChain(TDSP5250& d, tn5250::TFieldC& first) {
 }
 
 // Backspace and Delete in a chain of continued fields: the rest of the chain moves up one.
-void TTnGUI::DeleteFromChain(TDSP5250& d, tn5250::TFieldC& first, bool back) {
-  (void)d;
+void TTnGUI::DeleteFromChain(tn5250::TFieldC& first, bool back) {
   tn5250::TFieldC* current = &first;
   bool focused = true;
   while (current != nullptr && current->NextContField != nullptr) {
@@ -405,8 +404,7 @@ void TTnGUI::PlaceHostCaret(vcl::TWinControl& control, int x, int y, bool click,
   caret->SetCaption(caption);
   caret->SetHint(std::to_string(m_caretCol + 1) + "," + std::to_string(m_caretRow + 1));
   caret->SetShowHint(true);
-  // The look of the text under the caret.
-  const bool bold = true;
+  // The look of the text under the caret, bold.
   auto fontOf = [&](TGUIFonts& fonts, TGUIShadows& shadows) {
     if ((a & 0x20) == 0) {
       caret->Font()->Assign(*m_baseFont);
@@ -420,11 +418,9 @@ void TTnGUI::PlaceHostCaret(vcl::TWinControl& control, int x, int y, bool click,
   if (a == 0x2A || a == 0x2E) caret->Font()->Assign(*m_guiFonts->Font(4));
   fontOf(*m_guiFonts, *m_guiShadows);
   if ((a & 0x20) != 0 && (a & 1) != 0) fontOf(*m_guiInversFonts, *m_guiInversShadows);
-  if (bold) {
-    vcl::TFontStyles style = caret->Font()->Style();
-    style.Include(vcl::fsBold);
-    caret->Font()->SetStyle(style);
-  }
+  vcl::TFontStyles style = caret->Font()->Style();
+  style.Include(vcl::fsBold);
+  caret->Font()->SetStyle(style);
   caret->Underline = (a & 0x20) != 0 && (a & 0x04) != 0 && caption != " ";
   caret->Show();
 }
