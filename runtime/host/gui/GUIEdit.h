@@ -44,7 +44,9 @@ public:
   void SetCtl3D(bool v) { m_ctl3d = v; }
   // The extended window styles: exactly 0x7200 (right-to-left reading, right aligned, left
   // scroll bar, client edge) for a Hebrew field.
-  std::uint32_t ExStyle() const { return Flags.hebrew ? 0x7200u : 0u; }
+  // The component sets others while the user works in the edit (Hebrew or not).
+  std::uint32_t ExStyle() const { return m_exStyle != 0 ? m_exStyle : Flags.hebrew ? 0x7200u : 0u; }
+  void SetExStyle(std::uint32_t v) { m_exStyle = v; }
 
   void DoEnter() override;
   void DoExit() override;
@@ -61,6 +63,7 @@ private:
   GUIEditAlignment m_alignment = GUIEditAlignment::Left;
   bool m_ctl3d = true;
   bool m_focused = false;
+  std::uint32_t m_exStyle = 0;
 };
 
 }  // namespace kv

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "base/Ebcdic.h"
+#include "base/WinPath.h"
 #include "core/ConversionServices.h"
 #include "core/Finder.h"
 #include "core/KeywordList.h"
@@ -175,6 +176,27 @@ const vcl::TMetaClass& TTnGUI::StaticClass() {
       Prop("Lookup", &T::Lookup, &T::SetLookup),
       Prop("SubFiles", &T::SubFiles, &T::SetSubFiles, Stored<T>{false}),
       Prop("Windows", &T::Windows, &T::SetWindows, Stored<T>{false}),
+      Prop("Win95", &T::Win95, &T::SetWin95, Default{false}),
+      Prop("Win95In3D", &T::Win95In3D, &T::SetWin95In3D, Default{false}),
+      Prop("APIOnly", &T::APIOnly, &T::SetAPIOnly, Default{false}),
+      Prop("VisibleAtAPIOnly", &T::VisibleAtAPIOnly, &T::SetVisibleAtAPIOnly, Default{false}),
+      Prop("GUIColors", &T::GUIColors, &T::SetGUIColors),
+      Prop("GUIInversColors", &T::GUIInversColors, &T::SetGUIInversColors),
+      Prop("GUIFonts", &T::GUIFonts, &T::SetGUIFonts),
+      Prop("GUIInversFonts", &T::GUIInversFonts, &T::SetGUIInversFonts),
+      Prop("GUIShadows", &T::GUIShadows, &T::SetGUIShadows),
+      Prop("GUIInversShadows", &T::GUIInversShadows, &T::SetGUIInversShadows),
+      Prop("EditColors", &T::EditColors, &T::SetEditColors),
+      Prop("EditInversColors", &T::EditInversColors, &T::SetEditInversColors),
+      Prop("EditFonts", &T::EditFonts, &T::SetEditFonts),
+      Prop("EditInversFonts", &T::EditInversFonts, &T::SetEditInversFonts),
+      Prop("ModelDefs", &T::ModelDefs, &T::SetModelDefs, Stored<T>{false}),
+      Prop("KeyCodes", &T::KeyCodes, &T::SetKeyCodes, Stored<T>{false}),
+      Prop("DoublePoints", &T::DoublePoints, &T::SetDoublePoints, Stored<T>{false}),
+      Prop("WindowCaption", &T::WindowCaption, &T::SetWindowCaption),
+      Prop("WindowColor", &T::WindowColor, &T::SetWindowColor, Default{vcl::clBtnFace}),
+      Prop("Caret", &T::Caret, &T::SetCaret, Stored<T>{false}),
+      Prop("Ctl3DEver", &T::Ctl3DEver, &T::SetCtl3DEver, Stored<T>{false}),
       Prop("Order", &T::Order, &T::SetOrder, Stored<T>{false}),
       vcl::Event("OnStartPage", &T::m_onStartPage),
       vcl::Event("OnChange", &T::m_onChange),
@@ -203,7 +225,9 @@ TTnGUI::TTnGUI(vcl::TComponent* owner)
       m_editFonts(std::make_unique<TGUIFonts>()),
       m_editInversFonts(std::make_unique<TGUIFonts>()),
       m_guiShadows(std::make_unique<TGUIShadows>()),
-      m_guiInversShadows(std::make_unique<TGUIShadows>()) {
+      m_guiInversShadows(std::make_unique<TGUIShadows>()),
+      m_modelDefs(std::make_unique<vcl::TStringList>()),
+      m_keyCodes(std::make_unique<vcl::TStringList>()) {
   m_baseFont->SetName("Courier New");
   m_baseFont->SetSize(10);
   m_menuFont->SetName("Arial");
@@ -229,6 +253,21 @@ TTnGUI::TTnGUI(vcl::TComponent* owner)
 }
 
 TTnGUI::~TTnGUI() { SetConnected(false); }
+
+void TTnGUI::CopyColours(TGUIColors& to, const TGUIColors* from) {
+  if (from != nullptr && from != &to)
+    for (int i = 0; i < kHostColours; ++i) to.SetColor(i, from->Color(i));
+}
+
+void TTnGUI::CopyFonts(TGUIFonts& to, const TGUIFonts* from) {
+  if (from != nullptr && from != &to)
+    for (int i = 0; i < kHostColours; ++i) to.SetFont(i, *from->Font(i));
+}
+
+void TTnGUI::CopyShadows(TGUIShadows& to, const TGUIShadows* from) {
+  if (from != nullptr && from != &to)
+    for (int i = 0; i < kHostColours; ++i) to.SetShadow(i, *from->Shadow(i));
+}
 
 // ---- session ----
 
@@ -297,7 +336,9 @@ void TTnGUI::FreeContainer() {
 // Both tables or neither: a file of fewer than two 256-byte records changes nothing.
 void TTnGUI::LoadLanguageTable() {
   if (m_langTbl.empty()) return;
-  std::ifstream file(m_langTbl, std::ios::binary);
+  const std::optional<std::string> path = base::TryMapWinPath(m_langTbl, *base::CurrentWinPathSettings());
+  if (!path) return;
+  std::ifstream file(*path, std::ios::binary);
   if (!file) return;
   base::HostTable toAscii{}, toEbcdic{};
   file.read(reinterpret_cast<char*>(toAscii.data()), 256);
@@ -334,10 +375,19 @@ TDSP5250& TTnGUI::RequireDisplay() const {
   return m_window->Display();
 }
 
-int TTnGUI::CursorX() const { return m_window != nullptr ? m_window->Display().CurCol + 1 : -1; }
-int TTnGUI::CursorY() const { return m_window != nullptr ? m_window->Display().CurRow + 1 : -1; }
-void TTnGUI::SetCursorX(int v) { RequireDisplay().CurCol = v - 1; }
-void TTnGUI::SetCursorY(int v) { RequireDisplay().CurRow = v - 1; }
+// On the screen, also while the cursor counts from a host window's origin.
+int TTnGUI::CursorX() const { return m_window != nullptr ? ScreenCursor(m_window->Display()).first + 1 : -1; }
+int TTnGUI::CursorY() const { return m_window != nullptr ? ScreenCursor(m_window->Display()).second + 1 : -1; }
+void TTnGUI::SetCursorX(int v) {
+  TDSP5250& d = RequireDisplay();
+  CursorToScreen(d);
+  d.CurCol = v - 1;
+}
+void TTnGUI::SetCursorY(int v) {
+  TDSP5250& d = RequireDisplay();
+  CursorToScreen(d);
+  d.CurRow = v - 1;
+}
 
 // ---- typing ----
 
@@ -347,28 +397,61 @@ void TTnGUI::SetInputBuffer(const std::string& v) {
   CutUntilChar(rest, '\x1b', text);
   text = ReplaceAllText(text, "\xFF", " ");
   if (!text.empty()) {
-    if (!d.InputFieldAt(d.CurCol, d.CurRow)) throw RuntimeError("no Field at current position");
+    const auto [col, row] = ScreenCursor(d);
+    if (!d.InputFieldAt(col, row)) throw RuntimeError("no Field at current position");
     auto* edit = dynamic_cast<TGUIEdit*>(d.CurrentField->FEdit);
     if (edit != nullptr) {
-      edit->SetFocus();
+      FocusEdit(*edit);
       for (char c : text) {
-        // The edit takes the character as the user's: through its widget.
-        edit->SetSelLength(0);
-        const int at = edit->SelStart();
-        std::string t = edit->Text();
-        if (m_insertMode || at >= static_cast<int>(t.size())) t.insert(static_cast<std::size_t>(at), 1, c);
-        else t[static_cast<std::size_t>(at)] = c;
-        if (edit->MaxLength() > 0 && static_cast<int>(t.size()) > edit->MaxLength()) t.resize(static_cast<std::size_t>(edit->MaxLength()));
-        edit->SetText(t);
-        edit->SetModified(true);
-        edit->SetSelStart(at + 1);
-        FieldChanged(*edit);
+        TypeCharacter(*edit, c);
         const auto code = static_cast<unsigned char>(c);
         if (code != 13 && code != 33 && code != 34 && !(code >= 112 && code <= 123)) vcl::Application().ProcessMessages();
+        if (m_window == nullptr) return;
+        // A full field may have moved the focus on, a new screen may have come: the next
+        // character goes to the edit that has the focus now, if it is one of this screen.
+        if (m_focusedEdit != nullptr && d.FieldOfEdit(m_focusedEdit) != nullptr) edit = m_focusedEdit;
+        else if (d.FieldOfEdit(edit) == nullptr) break;
       }
     }
   }
   QueueKeys(rest);
+}
+
+// A character as the user types it: through the message hook (overtype, continued fields),
+// the edit's key filter, then into the edit at its caret, which refuses it when full.
+void TTnGUI::TypeCharacter(TGUIEdit& edit, char c) {
+  edit.SetSelLength(0);
+  const auto code = static_cast<unsigned char>(c);
+  if (code >= 32) {
+    vcl::HookMessage m;
+    m.kind = vcl::HookMessageKind::Char;
+    m.target = &edit;
+    m.key = code;
+    bool handled = false;
+    HandleHostMessage(m, handled);
+    if (handled) return;
+  }
+  char key = c;
+  FieldKeyPressed(edit, key);
+  if (key == 0 || edit.ReadOnly()) return;
+  std::string t = edit.Text();
+  int at = std::min(edit.SelStart(), static_cast<int>(t.size()));
+  if (key == '\b') {
+    if (at == 0) return;
+    t.erase(static_cast<std::size_t>(--at), 1);
+  } else if (code < 32) {
+    return;
+  } else {
+    if (edit.MaxLength() > 0 && static_cast<int>(t.size()) >= edit.MaxLength()) return;
+    t.insert(static_cast<std::size_t>(at++), 1, key);
+  }
+  m_typing = true;
+  edit.SetText(t);
+  m_typing = false;
+  edit.SetModified(true);
+  edit.SetSelStart(at);
+  m_typedInto = nullptr;
+  FieldChanged(edit);
 }
 
 // "ESC#13#9": the characters after every "#" up to the next one are a key code.
@@ -392,6 +475,7 @@ void TTnGUI::HandKeys(std::string rest) {
     auto key = static_cast<std::uint16_t>(services::StrToInt(code.c_str()));
     d.ShiftFlag = m_shift;
     d.AltFlag = m_alt;
+    CursorToScreen(d);
     d.KeyDown(key, {});
   }
 }
@@ -402,7 +486,8 @@ void TTnGUI::SetInputText(const std::string& v) {
   std::string rest = v, text;
   CutUntilChar(rest, '\x1b', text);
   if (!text.empty()) {
-    tn5250::TFieldC* f = d.FieldStartingAt(d.CursorColumn() - 1, d.CursorLine() - 1);
+    const auto [col, row] = ScreenCursor(d);
+    tn5250::TFieldC* f = d.FieldStartingAt(col, row);
     if (auto* edit = f != nullptr ? dynamic_cast<TGUIEdit*>(f->FEdit) : nullptr) {
       edit->SetText(ReplaceAllText(text, "\xFF", " "));
       edit->SetModified(true);
@@ -416,6 +501,7 @@ void TTnGUI::SetInputTextXY(const std::string& v) {
   std::string rest = v;
   const int column = TnGuiTokenInteger(rest);
   const int row = TnGuiTokenInteger(rest);
+  CursorToScreen(d);
   d.SetCursor(column, row);
   SetInputText(rest);
 }
@@ -487,7 +573,7 @@ vcl::TStrings* TTnGUI::FieldInfo() const {
     const bool visible = i < m_labels.size() && m_labels[i] != nullptr ? m_labels[i]->Visible() : !TnGuiNonDisplay(l.Attr);
     m_fieldInfo->Add(std::to_string(l.Col + 1) + ";" + std::to_string(l.Row + 1) + ";" + std::to_string(l.Text.size()) +
                      ";" + HostTextToPc(l.Text) + ";T;Normal;" + (TnGuiNonDisplay(l.Attr) ? "Passwort" : "Normal") + ";" +
-                     colours(l.Attr, true) + ";Normal;L;" + (visible ? "Normal" : "TnGuiNonDisplay"));
+                     colours(l.Attr, true) + ";Normal;L;" + (visible ? "Normal" : "NonDisplay"));
   }
   for (const auto& f : d.FieldList) {
     const tn5250::EditFlags flags = tn5250::EditFlagsOfFfw(f->FFW);
@@ -497,12 +583,16 @@ vcl::TStrings* TTnGUI::FieldInfo() const {
                      HostTextToPc(f->Text) + ";E;" + ((f->FFW & tn5250::kFfwMonocase) ? "Gross" : "Normal") + ";" +
                      (TnGuiNonDisplay(f->Attr) ? "Passwort" : "Normal") + ";" + colours(f->Attr, false) + ";" +
                      (f->Bypass() ? "gesch\xFCtzt" : "Normal") + ";" + (flags.numericOnly || flags.signedNumeric ? "R" : "L") +
-                     ";" + (visible ? "Normal" : "TnGuiNonDisplay"));
+                     ";" + (visible ? "Normal" : "NonDisplay"));
   }
   return m_fieldInfo.get();
 }
 
-std::string TTnGUI::PanelName() const { return m_panel != nullptr ? m_panel->Name() : std::string(); }
+std::string TTnGUI::PanelName() const {
+  if (!m_apiOnly) return m_panel != nullptr ? m_panel->Name() : std::string();
+  vcl::TComponent* previous = ByName("GUIPanelOld");
+  return previous != nullptr ? previous->Name() : "KeinGUIPanel";
+}
 
 void TTnGUI::SetNoGUILines(const std::string& v) {
   m_noGUILines = v;
@@ -553,8 +643,9 @@ void TTnGUI::SetOrder(const std::string& v) {
     FindField(word == "findnextfield");
   } else if (word == "setfocus") {
     TDSP5250& d = RequireDisplay();
-    if (d.InputFieldAt(d.CurCol, d.CurRow)) {
-      if (auto* edit = dynamic_cast<TGUIEdit*>(d.CurrentField->FEdit)) edit->SetFocus();
+    const auto [col, row] = ScreenCursor(d);
+    if (d.InputFieldAt(col, row)) {
+      if (auto* edit = dynamic_cast<TGUIEdit*>(d.CurrentField->FEdit)) FocusEdit(*edit);
     } else if (m_ownerForm != nullptr) {
       m_ownerForm->SetActiveControl(nullptr);
     }

@@ -9,6 +9,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -30,6 +32,9 @@ class TGUIBtn;
 
 // A host text for the PC: each byte through the host table, empty cells as blanks.
 std::string HostTextToPc(std::string_view text);
+
+// The class map of the attribute bytes onto the sixteen host colours; -1 for none.
+int ClassIndex(std::uint8_t attribute);
 
 class TTnGUI : public vcl::TComponent, public TnGuiOwner, public LookupTarget {
 public:
@@ -154,6 +159,41 @@ public:
   void SetSubFiles(vcl::TStrings* v);
   vcl::TStrings* Windows() const { return m_windows.get(); }
   void SetWindows(vcl::TStrings* v);
+  bool Win95() const { return m_win95; }
+  void SetWin95(bool v) { m_win95 = v; }
+  bool Win95In3D() const { return m_win95In3D; }
+  void SetWin95In3D(bool v) { m_win95In3D = v; }
+  bool APIOnly() const { return m_apiOnly; }
+  void SetAPIOnly(bool v) { m_apiOnly = v; }
+  bool VisibleAtAPIOnly() const { return m_visibleAtAPIOnly; }
+  void SetVisibleAtAPIOnly(bool v) { m_visibleAtAPIOnly = v; }
+  // Kept without effect here.
+  vcl::TStrings* ModelDefs() const { return m_modelDefs.get(); }
+  void SetModelDefs(vcl::TStrings* v) { m_modelDefs->Assign(*v); }
+  vcl::TStrings* KeyCodes() const { return m_keyCodes.get(); }
+  void SetKeyCodes(vcl::TStrings* v) { m_keyCodes->Assign(*v); }
+  bool DoublePoints() const { return m_doublePoints; }
+  void SetDoublePoints(bool v) { m_doublePoints = v; }
+  std::string WindowCaption() const { return m_windowCaption; }
+  void SetWindowCaption(const std::string& v) { m_windowCaption = v; }
+  vcl::TColor WindowColor() const { return m_windowColor; }
+  void SetWindowColor(vcl::TColor v) { m_windowColor = v; }
+  std::string Caret() const { return m_caret; }
+  void SetCaret(const std::string& v) { m_caret = v; }
+  bool Ctl3DEver() const { return m_ctl3DEver; }
+  void SetCtl3DEver(bool v) { m_ctl3DEver = v; }
+
+  // The palettes; writing one copies its entries.
+  void SetGUIColors(TGUIColors* v) { CopyColours(*m_guiColors, v); }
+  void SetGUIInversColors(TGUIColors* v) { CopyColours(*m_guiInversColors, v); }
+  void SetEditColors(TGUIColors* v) { CopyColours(*m_editColors, v); }
+  void SetEditInversColors(TGUIColors* v) { CopyColours(*m_editInversColors, v); }
+  void SetGUIFonts(TGUIFonts* v) { CopyFonts(*m_guiFonts, v); }
+  void SetGUIInversFonts(TGUIFonts* v) { CopyFonts(*m_guiInversFonts, v); }
+  void SetEditFonts(TGUIFonts* v) { CopyFonts(*m_editFonts, v); }
+  void SetEditInversFonts(TGUIFonts* v) { CopyFonts(*m_editInversFonts, v); }
+  void SetGUIShadows(TGUIShadows* v) { CopyShadows(*m_guiShadows, v); }
+  void SetGUIInversShadows(TGUIShadows* v) { CopyShadows(*m_guiInversShadows, v); }
   TGUIColors* GUIColors() const { return m_guiColors.get(); }
   TGUIColors* GUIInversColors() const { return m_guiInversColors.get(); }
   TGUIFonts* GUIFonts() const { return m_guiFonts.get(); }
@@ -212,11 +252,36 @@ private:
   void FieldChanged(TGUIEdit& edit);
   void FieldEntered(TGUIEdit& edit);
   void FieldKeyPressed(TGUIEdit& edit, char& key);
-  void PlaceHostCaret(vcl::TWinControl& control, int x, int y, bool click);
+  void HandleHostMessage(vcl::HookMessage& message, bool& handled);
+  void Click(vcl::HookMessage& message, bool& handled);
+  void CursorKey(TDSP5250& d, std::uint16_t key, TGUIWindow* activeWindow, bool& handled);
+  // Continued fields: false when the typed character is refused.
+  bool InsertIntoChain(TDSP5250& d, tn5250::TFieldC& first);
+  void DeleteFromChain(tn5250::TFieldC& first, bool back);
+  // The caret label at a point of the panel or a host window: a click's cell, or a cursor
+  // key's (the control scrolls to keep it in sight).
+  void PlaceHostCaret(vcl::TWinControl& control, int x, int y, bool click, std::uint16_t key = 0);
+  TGUILabel* MakeCaretLabel();
+  void FocusEdit(TGUIEdit& edit);
+  void TypeCharacter(TGUIEdit& edit, char c);
+  void PlaceCaretOrFocus(TDSP5250& d, vcl::TWinControl& panel);
+  // The host window made last for the current screen; none without.
+  TGUIWindow* LastWindow() const;
+  void SetDisplayCursor(TDSP5250& d, int col, int row, const TGUIWindow* window);
+  std::pair<int, int> ScreenCursor(const TDSP5250& d) const;
+  void CursorToScreen(TDSP5250& d);
   bool NoGUIRow(int row) const;
   void BuildFunctionKeys();
   void BuildMenuMarkers();
   void BuildLookupButtons();
+  struct FrameDefinition {
+    int x1 = 0, y1 = 0, x2 = 0, y2 = 0, headRows = 0;
+    vcl::TColor colour = vcl::clBlack, headColour = vcl::clBlack;
+  };
+  static vcl::TColor DefinitionColour(const std::string& text);
+  void ApplyFrameDefinitions(vcl::TStrings& lines, bool subFiles, vcl::TWinControl& panel);
+  void DrawFrameDefinition(const FrameDefinition& frame, bool subFiles, vcl::TWinControl& panel);
+  bool Applies(int x, int y, const std::string& id);
   // The host windows made for the current screen: the one holding a position (last made
   // first), and whether a position is on the left or right border of the last one.
   TGUIWindow* WindowAt(int col, int row) const;
@@ -227,7 +292,15 @@ private:
   vcl::TFont* FontForAttribute(std::uint8_t a) const;
   vcl::TComponent* ByName(const std::string& name) const;
 
+  static void CopyColours(TGUIColors& to, const TGUIColors* from);
+  static void CopyFonts(TGUIFonts& to, const TGUIFonts* from);
+  static void CopyShadows(TGUIShadows& to, const TGUIShadows* from);
+
   bool m_connected = false;
+  bool m_win95 = false, m_win95In3D = false, m_apiOnly = false, m_visibleAtAPIOnly = false;
+  bool m_doublePoints = false, m_ctl3DEver = false;
+  std::string m_windowCaption, m_caret;
+  vcl::TColor m_windowColor = vcl::clBtnFace;
   std::string m_host, m_devName, m_langTbl;
   int m_port = 23;
   bool m_showSession = false, m_advancedGUI = false, m_rtl = false;
@@ -254,6 +327,7 @@ private:
   std::unique_ptr<TGUIColors> m_guiColors, m_guiInversColors, m_editColors, m_editInversColors;
   std::unique_ptr<TGUIFonts> m_guiFonts, m_guiInversFonts, m_editFonts, m_editInversFonts;
   std::unique_ptr<TGUIShadows> m_guiShadows, m_guiInversShadows;
+  std::unique_ptr<vcl::TStringList> m_modelDefs, m_keyCodes;
   vcl::TNotifyEvent m_onStartPage, m_onChange, m_onEndPage, m_onError;
 
   TTN400Form* m_window = nullptr;
@@ -270,7 +344,12 @@ private:
   std::vector<WindowFrame> m_frames;
   std::string m_screenText;
   int m_caretCol = 0, m_caretRow = 0;
+  std::optional<std::pair<int, int>> m_cursorOffset;  // the window origin the display cursor counts from
   bool m_building = false;
+  bool m_typing = false;  // InputBuffer types: the edit's change is handled after the caret moved
+  const TGUIEdit* m_typedInto = nullptr;  // the edit a character was typed into, and its caret after it
+  int m_typedCaret = 0;
+  TGUIEdit* m_focusedEdit = nullptr;  // the edit given the focus last; used only while it is a field's
   bool m_releasePending = false;
 };
 

@@ -8,13 +8,11 @@
 #include "core/StrUtils.h"
 #include "host/tngui/TnGUI.h"
 #include "vcl/Canvas.h"
+#include "vcl/InputMessages.h"
 
 namespace kv {
 
-namespace {
-
-// The class map of the attribute bytes onto the sixteen host colours; -1 for none.
-int BuildClassIndex(std::uint8_t a) {
+int ClassIndex(std::uint8_t a) {
   switch (a & 0x3A) {
     case 0x20: return 2;
     case 0x22: return 7;
@@ -26,6 +24,8 @@ int BuildClassIndex(std::uint8_t a) {
     default: return -1;
   }
 }
+
+namespace {
 
 bool BuildIsAttr(std::uint8_t a) { return (a & 0x20) != 0 && a <= 0x3F; }
 
@@ -116,6 +116,7 @@ void TTnGUI::BuildGUIPanel() {
     }
   } restore{*this, d, waiting};
   m_screenWidth = d.Cols();
+  m_cursorOffset.reset();  // the host has put the cursor anew
 
   // The windows of the screen give the borders the label scan stops at.
   m_frames.clear();
@@ -124,12 +125,23 @@ void TTnGUI::BuildGUIPanel() {
   // The screen texts from the cells: a label at every start after an attribute.
   d.LabelList.clear();
   d.CurrentLabel = nullptr;
+  // Which field owns a cell and which starts there, once for the whole scan (the first in
+  // the list wins, as the display's look-ups have it).
+  const int cells = d.Cols() * d.Rows();
+  std::vector<bool> ownedCell(static_cast<std::size_t>(std::max(cells, 0)), false);
+  std::vector<bool> startCell(ownedCell.size(), false);
+  for (const auto& f : d.FieldList) {
+    for (int o = std::max(f->StartOffset, 0); o < std::min(f->EndOffset, cells); ++o) ownedCell[static_cast<std::size_t>(o)] = true;
+    if (f->Col >= 0 && f->Col < d.Cols() && f->Row >= 0 && f->Row < d.Rows())
+      startCell[static_cast<std::size_t>(f->Row * d.Cols() + f->Col)] = true;
+  }
+  auto startsAt = [&](int c, int r) { return c < d.Cols() && startCell[static_cast<std::size_t>(r * d.Cols() + c)]; };
   std::uint8_t a = 0x20;
   for (int r = 0; r < d.Rows() - 1; ++r) {
     d.StartLabel(a, 0, r);
     for (int c = 0; c < d.Cols(); ++c) {
       std::uint8_t b = d.CharAt(c, r);
-      const bool owned = d.FieldAt(c, r);
+      const bool owned = ownedCell[static_cast<std::size_t>(r * d.Cols() + c)];
       if (OnWindowBorder(c, r)) {
         a = 0x20;
         d.StartLabel(a, c, r);
@@ -137,10 +149,9 @@ void TTnGUI::BuildGUIPanel() {
       if (!tn5250::IsAttributeByte(b)) {
         if (b == 0) b = 0xFF;
         if (d.CurrentLabel == nullptr && (b < 0x20 || b > 0x40) && b != 0xFF && !owned) d.StartLabel(a, c, r);
-        tn5250::TFieldC* starting = d.FieldStartingAt(c, r);
-        if (starting != nullptr) d.EndLabel();
+        if (startsAt(c, r)) d.EndLabel();
         if (d.CurrentLabel != nullptr) d.CurrentLabel->Text += static_cast<char>(owned ? 0x40 : b);
-      } else if (d.FieldStartingAt(c + 1, r) != nullptr) {
+      } else if (startsAt(c + 1, r)) {
         d.EndLabel();
       } else {
         a = OnWindowBorder(c, r) ? std::uint8_t{0x20} : b;
@@ -185,6 +196,8 @@ void TTnGUI::BuildGUIPanel() {
   m_hostWindows.clear();
   BuildStructuredFields(*panel);
   const std::size_t newWindows = m_hostWindows.size();
+  ApplyFrameDefinitions(*m_subFiles, true, *panel);
+  ApplyFrameDefinitions(*m_windows, false, *panel);
   auto within = [&](TGUIWindow* w, int col, int row, vcl::TControl& c, int width, int height) {
     const int x = w != nullptr ? col - w->HostX + 1 : col + 1, y = w != nullptr ? row - w->HostY : row;
     c.SetBounds(m_charWidth * x, m_rowHeight * y, width, height);
@@ -204,6 +217,15 @@ void TTnGUI::BuildGUIPanel() {
     edit->RightToLeftHost = m_rtl;
     const int width = f->Col + f->Len <= d.Cols() ? m_charWidth * (f->Len + 1) : m_charWidth * (d.Cols() - f->Col + 1);
     within(w, f->Col, f->Row, *edit, width, m_rowHeight);
+    if (f->Len == 1 && m_win95) {
+      if (m_win95In3D) {
+        edit->SetWidth(edit->Width() + 6);
+      } else {
+        edit->SetCtl3D(false);
+        edit->SetLeft(edit->Left() - 6);
+        edit->SetWidth(edit->Width() - 3);
+      }
+    }
     edit->SetMaxLength(f->Len);
     edit->Flags = tn5250::EditFlagsOfFfw(f->FFW);
     std::string text = t;
@@ -215,11 +237,18 @@ void TTnGUI::BuildGUIPanel() {
     }
     edit->SetCharCase((f->FFW & tn5250::kFfwMonocase) && !edit->Flags.hebrew ? vcl::ecUpperCase : vcl::ecNormal);
     if ((f->Attr & 7) == 7) edit->SetPasswordChar('*');
-    const int index = BuildClassIndex(f->Attr);
-    const bool reverse = (f->Attr & 1) != 0;
-    if (index >= 0 && (f->Attr & 0x3A) != 0x2A) {
-      edit->SetColor((reverse ? m_editInversColors : m_editColors)->Color(index));
-      edit->Font()->Assign(*(reverse ? m_editInversFonts : m_editFonts)->Font(index));
+    // Colour and font by the attribute's class; red blinking and no attribute take the font's colour.
+    const int index = ClassIndex(f->Attr);
+    const bool classed = index >= 0 && BuildIsAttr(f->Attr);
+    if (classed) edit->SetColor(m_editColors->Color(index));
+    else edit->SetColor(edit->Font()->Color());
+    if (classed) edit->Font()->Assign(*m_editFonts->Font(index));
+    else edit->Font()->SetColor(edit->Color());
+    if ((f->Attr & 1) != 0 && BuildIsAttr(f->Attr)) {
+      if (classed) edit->SetColor(m_editInversColors->Color(index));
+      else edit->SetColor(edit->Font()->Color());
+      if (classed) edit->Font()->Assign(*m_editInversFonts->Font(index));
+      else edit->Font()->SetColor(vcl::clWhite);
     }
     if (f->Bypass()) {
       edit->SetColor(vcl::clBtnFace);
@@ -229,8 +258,19 @@ void TTnGUI::BuildGUIPanel() {
     } else {
       edit->SetReadOnly(false);
       edit->SetTabStop(true);
+      edit->SetEnabled(true);
     }
-    edit->SetText(BuildEditTextOf(text));
+    text = BuildEditTextOf(text);
+    if (edit->Text() != text) {
+      const bool hebrewText = ContainsHebrew(text);
+      if (m_rtl && (edit->Flags.hebrew || hebrewText)) {
+        text.erase(0, std::min(text.size(), text.find_first_not_of(' ')));
+        edit->SetExStyle(hebrewText ? 0x7200 : 0x200);
+        edit->SetText(hebrewText ? HebrewToVisual(text) : text);
+      } else {
+        edit->SetText(text);
+      }
+    }
     edit->SetModified(false);
     edit->SetVisible(!(edit->ReadOnly() && edit->PasswordChar() != '\0'));
     edit->SetParent(w != nullptr ? static_cast<vcl::TWinControl*>(w) : panel);
@@ -252,7 +292,7 @@ void TTnGUI::BuildGUIPanel() {
     label->SetAutoSize(false);
     within(w, l->Col, l->Row, *label, m_charWidth * static_cast<int>(l->Text.size()), m_rowHeight);
     const std::uint8_t la = l->Attr;
-    const int index = BuildClassIndex(la);
+    const int index = ClassIndex(la);
     if (la == 0x2A || la == 0x2E) {
       label->SetColor(m_guiColors->Color(4));
       label->Font()->Assign(*m_guiFonts->Font(4));
@@ -264,6 +304,11 @@ void TTnGUI::BuildGUIPanel() {
     }
     if ((la & 1) != 0 && BuildIsAttr(la)) {
       label->SetTransparent(false);
+      if (la == 0x2B) {
+        label->SetColor(m_guiInversColors->Color(4));
+        label->Font()->Assign(*m_guiInversFonts->Font(4));
+        label->SetShadow(m_guiInversShadows->Shadow(4));
+      }
       if (index >= 0) {
         label->SetColor(m_guiInversColors->Color(index));
         label->Font()->Assign(*m_guiInversFonts->Font(index));
@@ -279,10 +324,17 @@ void TTnGUI::BuildGUIPanel() {
       label->Font()->SetStyle(style);
     }
     label->SetVisible(!((la & 7) == 7 && BuildIsAttr(la)) && !NoGUIRow(l->Row + 1));
-    label->SetCaption(HostTextToPc(l->Text));
+    try {
+      label->SetCaption(HostTextToPc(l->Text));
+    } catch (const std::exception& e) {
+      vcl::Application().ShowException(e);
+    }
     label->SetParent(w != nullptr ? static_cast<vcl::TWinControl*>(w) : panel);
     label->SendToBack();
   }
+
+  // A screen of its own (not one window over the last) shows at once.
+  if (newWindows != 1 && d.ScreenCleared && !m_apiOnly) panel->Show();
 
   // The new windows over the panel shown so far (the new one on the first screen).
   auto* shownPanel = dynamic_cast<vcl::TControl*>(ByName("GUIPanel"));
@@ -294,9 +346,17 @@ void TTnGUI::BuildGUIPanel() {
     const int x = m_ownerForm->Left() + shownPanel->Left() + m_charWidth * (w->HostX - 1);
     const int y = m_ownerForm->Top() + shownPanel->Top() + m_rowHeight * (w->HostY - 1);
     w->SetBounds(x + m_charWidth, y, m_charWidth * (w->HostWidth + 2), m_rowHeight * (w->HostHeight + 2));
-    w->Show();
-    w->BringToFront();
+    if (m_apiOnly) {
+      w->SetVisible(m_visibleAtAPIOnly);
+      w->SetEnabled(false);
+      if (!w->Visible()) w->Repaint();
+    } else {
+      w->Show();
+      w->BringToFront();
+    }
   }
+  panel->HorzScrollBar()->SetPosition(0);
+  panel->VertScrollBar()->SetPosition(0);
 
   // The recognisers put their controls on the new panel.
   m_panel = panel;
@@ -307,11 +367,25 @@ void TTnGUI::BuildGUIPanel() {
   BuildLookupButtons();
 
   if (newWindows != 1 || d.ScreenCleared) {
-    // The new panel in the old one's place.
-    if (vcl::TComponent* old = ByName("GUIPanel")) delete old;
-    if (vcl::TComponent* old = ByName("GUIPanelOld")) delete old;
+    // The new panel in the old one's place; in API-only mode the old one stays beside it.
+    vcl::TComponent* previous = ByName("GUIPanelOld");
+    if (previous != nullptr) {
+      delete ByName("GUIPanel");
+    } else if ((previous = ByName("GUIPanel")) != nullptr) {
+      previous->SetName("GUIPanelOld");
+    }
     panel->SetName("GUIPanel");
-    panel->Show();
+    if (!m_apiOnly) {
+      if (panel->Visible()) panel->Invalidate();  // painted with the next messages, once
+      else panel->Show();
+      delete previous;
+    } else if (auto* old = dynamic_cast<vcl::TWinControl*>(previous)) {
+      old->SetVisible(m_visibleAtAPIOnly);
+      old->SetEnabled(false);
+      if (!old->Visible()) old->Repaint();
+    }
+    d.OldFieldList.clear();
+    d.OldLabelList.clear();
   } else if (auto* old = dynamic_cast<TGUIScrollBox*>(ByName("GUIPanel"))) {
     // One window opened over the screen before: that screen's panel stays behind it, disabled;
     // what the new panel held goes with it.
@@ -325,58 +399,81 @@ void TTnGUI::BuildGUIPanel() {
     old->SetEnabled(false);
   } else {
     panel->SetName("GUIPanel");
-    panel->Show();
+    if (!m_apiOnly) panel->Show();
   }
 
-  // The caret, or the field at the host cursor.
-  auto* caret = dynamic_cast<TGUILabel*>(ByName("AS400Caret"));
-  if (caret == nullptr) {
-    caret = new TGUILabel(m_ownerForm);
-    caret->SetName("AS400Caret");
-    caret->SetTransparent(true);
-    caret->Font()->Assign(*m_baseFont);
-    vcl::TFontStyles style = caret->Font()->Style();
-    style.Include(vcl::fsBold);
-    caret->Font()->SetStyle(style);
-    caret->SetBounds(0, 0, m_charWidth, m_charHeight);
-  }
-  caret->SetCaption("_");
-  m_ownerForm->SetActiveControl(nullptr);
-  int hc = d.HomeCol, hr = d.HomeRow;
-  auto* atCursor = d.FieldAt(hc, hr) ? dynamic_cast<TGUIEdit*>(d.CurrentField->FEdit) : nullptr;
-  if (atCursor != nullptr && atCursor->Visible()) {
-    // The edit's own form: the owner form, or the host window it lies in.
-    auto* editForm = dynamic_cast<vcl::TCustomForm*>(atCursor->Owner());
-    (editForm != nullptr ? editForm : m_ownerForm)->SetActiveControl(atCursor);
-    atCursor->SetSelStart(hc - d.CurrentField->Col);
-    caret->Hide();
-  } else if (hc != 0 || hr != 0) {
-    caret->SetParent(panel);
-    caret->SetBounds(m_charWidth * (hc + 1), m_rowHeight * hr, m_charWidth, m_charHeight);
-    caret->Show();
-    caret->BringToFront();
-    d.CurCol = hc;
-    d.CurRow = hr;
-  } else {
-    for (const auto& f : d.FieldList) {
-      auto* edit = dynamic_cast<TGUIEdit*>(f->FEdit);
-      if (edit == nullptr || edit->ReadOnly() || !edit->Enabled() || !edit->Visible()) continue;
-      m_ownerForm->SetActiveControl(edit);
-      d.HomeCol = d.CurCol = f->Col;
-      d.HomeRow = d.CurRow = f->Row;
-      caret->Hide();
-      break;
-    }
-  }
+  PlaceCaretOrFocus(d, *panel);
 
   for (auto it = earlier.rbegin(); it != earlier.rend(); ++it) delete *it;
 
   m_onChange(this);
   if (m_onEndPage) {
     if (TFinder* finder = Finder()) finder->ClearNameCache();
+    // The module's code sees the panel without its bars.
+    panel->HorzScrollBar()->SetVisible(false);
+    panel->VertScrollBar()->SetVisible(false);
     m_onEndPage(this);
+    if (m_panel == panel) {
+      panel->HorzScrollBar()->SetVisible(true);
+      panel->VertScrollBar()->SetVisible(true);
+    }
   }
+  if (m_ownerForm->Visible()) m_ownerForm->BringToFront();
 }
 
-
+// The field at the host cursor takes the focus; else the caret label stands there, or (with
+// the cursor at the screen's start) the first field that can take input gets it.
+void TTnGUI::PlaceCaretOrFocus(TDSP5250& d, vcl::TWinControl& panel) {
+  auto* caret = dynamic_cast<TGUILabel*>(ByName("AS400Caret"));
+  if (caret == nullptr) caret = MakeCaretLabel();
+  caret->BringToFront();
+  caret->SetCaption("_");
+  if (m_apiOnly) return;
+  m_ownerForm->SetActiveControl(nullptr);
+  TGUIWindow* last = LastWindow();
+  const int hc = d.HomeCol, hr = d.HomeRow;
+  auto* atCursor = d.FieldAt(hc, hr) ? dynamic_cast<TGUIEdit*>(d.CurrentField->FEdit) : nullptr;
+  if (atCursor != nullptr && atCursor->Visible()) {
+    // The edit's own form: the owner form, or the host window it lies in.
+    tn5250::TFieldC* f = d.CurrentField;
+    auto* editForm = dynamic_cast<vcl::TCustomForm*>(atCursor->Owner());
+    (editForm != nullptr ? editForm : m_ownerForm)->SetActiveControl(atCursor);
+    atCursor->SetSelStart(hc - f->Col);
+    if (last != nullptr) SetDisplayCursor(d, hc - last->HostX - 1, hr - last->HostY, last);
+    else SetDisplayCursor(d, hc, hr, nullptr);
+    caret->Hide();
+    return;
+  }
+  if (hc != 0 || hr != 0) {
+    if (last == nullptr) {
+      caret->SetParent(&panel);
+      caret->SetBounds(m_charWidth * (hc + 1), m_rowHeight * hr, m_charWidth, m_charHeight);
+      caret->Show();
+      SetDisplayCursor(d, hc, hr, nullptr);
+    } else {
+      vcl::PostLeftButtonDown(*last, m_charWidth * (hc - last->HostX) + 1, m_rowHeight * (hr - last->HostY) + 1);
+    }
+    return;
+  }
+  int col = hc, row = hr;
+  try {
+    for (const auto& f : d.FieldList) {
+      auto* edit = dynamic_cast<TGUIEdit*>(f->FEdit);
+      if (edit == nullptr || edit->ReadOnly() || !edit->Enabled()) continue;
+      auto* editForm = dynamic_cast<vcl::TCustomForm*>(edit->Owner());
+      (editForm != nullptr ? editForm : m_ownerForm)->SetActiveControl(edit);
+      col = f->Col;
+      row = f->Row;
+      d.HomeCol = col;
+      d.HomeRow = row;
+      if (last != nullptr) SetDisplayCursor(d, col - last->HostX - 1, row - last->HostY, last);
+      else SetDisplayCursor(d, col, row, nullptr);
+      caret->Hide();
+      break;
+    }
+  } catch (const std::exception& e) {
+    vcl::Application().ShowException(e);
+  }
+  if (col == 0 && row == 0) vcl::PostLeftButtonDown(last != nullptr ? *static_cast<vcl::TWinControl*>(last) : panel, 1, 1);
+}
 }  // namespace kv

@@ -6,6 +6,7 @@
 #include "base/Ebcdic.h"
 #include "core/ConversionServices.h"
 #include "core/Finder.h"
+#include "core/KeywordList.h"
 #include "core/StrUtils.h"
 #include "host/gui/GUIBtn.h"
 #include "host/tngui/TnGUI.h"
@@ -218,6 +219,11 @@ void TTnGUI::BuildFunctionKeys() {
         const int left = m_charWidth * (x - 2), top = m_rowHeight * (k - 1) + 1;
         button->SetBounds(left, top, m_charWidth * (len + x - 1) + 1 - left, m_rowHeight * k - top);
         button->SetParent(btnPanel);
+      } else if (TGUIWindow* window = m_windowPlaced ? LastWindow() : nullptr) {
+        // In the host window placed last, counted from its origin.
+        const int a = m_charWidth * (x - m_windowX - 1), top = m_rowHeight * (row - m_area.top - 1) + 1;
+        button->SetBounds(a, top, m_charWidth * (len + 1), m_rowHeight * (row - m_area.top) - top);
+        button->SetParent(window);
       } else {
         const int a = m_charWidth * (x - 1);
         const std::string name = "Btn_" + std::to_string(a) + "_" + std::to_string(row);
@@ -253,6 +259,76 @@ void TTnGUI::FunctionKeyClick(vcl::TObject* sender) {
   vcl::Application().HandleMessage();
 }
 
+// ---- frames of SubFiles and Windows definitions ----
+
+// A colour of a definition: a German or English name, or a number.
+vcl::TColor TTnGUI::DefinitionColour(const std::string& text) {
+  const std::string name = TranslateToEnglish(text);
+  if (std::optional<vcl::TColor> c = vcl::StringToColor(name)) return *c;
+  return vcl::TColor(services::StrToInt(name.c_str()));
+}
+
+void TTnGUI::ApplyFrameDefinitions(vcl::TStrings& lines, bool subFiles, vcl::TWinControl& panel) {
+  for (int i = 0; i < lines.Count(); ++i) {
+    std::string rest = lines.Get(i);
+    if (rest.empty() || rest[0] == '|') continue;
+    const int x = services::StrToInt(ScanColumn(rest).c_str());
+    const int y = services::StrToInt(ScanColumn(rest).c_str());
+    const std::string id = ScanColumn(rest);
+    if (!Applies(x, y, id)) continue;
+    FrameDefinition frame;
+    frame.x1 = services::StrToInt(ScanColumn(rest).c_str());
+    frame.y1 = services::StrToInt(ScanColumn(rest).c_str());
+    frame.x2 = services::StrToInt(ScanColumn(rest).c_str());
+    frame.y2 = services::StrToInt(ScanColumn(rest).c_str());
+    frame.colour = DefinitionColour(ScanColumn(rest));
+    frame.headRows = services::StrToInt(ScanColumn(rest).c_str());
+    const std::string head = ScanColumn(rest);
+    frame.headColour = frame.headRows > 0 ? DefinitionColour(head) : vcl::clBlack;
+    DrawFrameDefinition(frame, subFiles, panel);
+  }
+}
+
+// The shapes of a frame are plain panels here: a filled one with a black border, the raised
+// bevel over it, the gray shadow to the right and below, the heading band. They go with the
+// panel.
+void TTnGUI::DrawFrameDefinition(const FrameDefinition& f, bool subFiles, vcl::TWinControl& panel) {
+  auto rectangle = [&](int left, int top, int right, int bottom, vcl::TColor colour, bool border) {
+    auto* shape = new vcl::TPanel(&panel);
+    shape->SetBevelInner(vcl::bvNone);
+    shape->SetBevelOuter(vcl::bvNone);
+    shape->SetCaption("");
+    if (border) shape->SetBorderStyle(vcl::TBorderStyle::bsSingle);
+    shape->SetColor(colour);
+    shape->SetBounds(left, top, right - left, bottom - top);
+    shape->SetParent(&panel);
+    return shape;
+  };
+  const int left = m_charWidth * f.x1 - 5, top = m_rowHeight * (f.y1 - 1) - 5;
+  const int right = m_charWidth * f.x2 + 5, bottom = m_rowHeight * f.y2 + 5;
+  rectangle(left, top, right, bottom, f.colour, true);
+  auto* bevel = new vcl::TBevel(&panel);
+  bevel->SetShape(vcl::bsBox);
+  bevel->SetStyle(vcl::bsRaised);
+  bevel->SetBounds(left, top, right - left, bottom - top);
+  bevel->SetParent(&panel);
+  rectangle(right, top + 5, right + 5, bottom + 5, vcl::clGray, false);
+  rectangle(left + 5, bottom, right, bottom + 5, vcl::clGray, false);
+  if (f.headRows > 0) rectangle(left, top, right, top + m_rowHeight * f.headRows, f.headColour, true);
+  if (!subFiles) return;
+  for (int row = f.y1 + f.headRows; row <= f.y2 - 1; ++row)
+    rectangle(m_charWidth * f.x1, m_rowHeight * row, m_charWidth * (f.x2 + 1), m_rowHeight * row + 1, vcl::clBlack, false);
+}
+
+// Whether a definition's identifying text stands at its place; ScanX, ScanY and ScanLen keep
+// the place tested.
+bool TTnGUI::Applies(int x, int y, const std::string& id) {
+  m_scanX = x;
+  m_scanY = y;
+  m_scanLen = static_cast<int>(id.size());
+  return TextPart() == id;
+}
+
 // ---- lookup buttons ----
 
 void TTnGUI::BuildLookupButtons() {
@@ -263,10 +339,7 @@ void TTnGUI::BuildLookupButtons() {
     const int x = services::StrToInt(ScanColumn(rest).c_str());
     const int y = services::StrToInt(ScanColumn(rest).c_str());
     const std::string id = ScanColumn(rest);
-    m_scanX = x;
-    m_scanY = y;
-    m_scanLen = static_cast<int>(id.size());
-    if (TextPart() != id) continue;
+    if (!Applies(x, y, id)) continue;
     const int fieldX = services::StrToInt(ScanColumn(rest).c_str());
     const int fieldY = services::StrToInt(ScanColumn(rest).c_str());
     m_scanX = fieldX;
