@@ -8,6 +8,8 @@
 #include <QPainter>
 #include <QPointer>
 #include <QScrollBar>
+#include <QShowEvent>
+#include <utility>
 
 #include "vcl/Forms.h"
 #include "vcl/Grids.h"
@@ -114,6 +116,11 @@ protected:
   // not scroll by them too.
   void keyPressEvent(QKeyEvent* e) override { e->accept(); }
 
+  void showEvent(QShowEvent* e) override {
+    QAbstractScrollArea::showEvent(e);
+    if (std::exchange(m_barWhenShown, false)) QueueVerticalBar();
+  }
+
 private:
   int BarStep(int action) const {
     const int page = verticalScrollBar()->pageStep();
@@ -126,6 +133,8 @@ private:
     }
   }
 
+  // A hidden grid reads no page for its bar: a card hides its browser while it rebinds it,
+  // and the bar follows when the grid is shown again.
   void QueueVerticalBar() {
     if (m_barQueued) return;
     m_barQueued = true;
@@ -133,7 +142,12 @@ private:
         this,
         [this] {
           m_barQueued = false;
-          if (!m_grid.IsDestroying()) CallHandler([&] { SyncVerticalBar(); });
+          if (m_grid.IsDestroying()) return;
+          if (!isVisible()) {
+            m_barWhenShown = true;
+            return;
+          }
+          CallHandler([&] { SyncVerticalBar(); });
         },
         Qt::QueuedConnection);
   }
@@ -151,6 +165,7 @@ private:
   TCustomGrid& m_grid;
   bool m_syncing = false;
   bool m_barQueued = false;
+  bool m_barWhenShown = false;
 };
 
 class GridMirror : public QtMirror {

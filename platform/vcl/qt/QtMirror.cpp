@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
+#include <QPointer>
 #include <QPainter>
 #include <QSet>
 
@@ -189,10 +190,12 @@ QWidget* ParentWidget(const TControl& control) {
 
 // The key event last raised as control events, to tell it from the same event that Qt
 // hands on to the parent widgets when the control's widget ignores it: the class library
-// gives the parents nothing (the form sees keys only through KeyPreview).
+// gives the parents nothing (the form sees keys only through KeyPreview). The record
+// outlives its event and may outlive its widget (an editor closed by the key): the target is
+// guarded, and a later event at the same address only compares against a live one.
 struct SeenKey {
   const QEvent* event = nullptr;
-  const QObject* target = nullptr;
+  QPointer<const QObject> target;
   int key = 0;
   quint64 timestamp = 0;
 };
@@ -201,7 +204,7 @@ thread_local bool t_replaying = false;  // a changed character is being handed t
 
 bool IsHandedOn(const QObject* watched, const QKeyEvent* key) {
   if (key != t_seen.event || key->key() != t_seen.key || key->timestamp() != t_seen.timestamp) return false;
-  auto* target = qobject_cast<const QWidget*>(t_seen.target);
+  auto* target = qobject_cast<const QWidget*>(t_seen.target.data());
   auto* parent = qobject_cast<const QWidget*>(watched);
   return target && parent && parent != target && parent->isAncestorOf(target);
 }

@@ -512,7 +512,7 @@ protected:
   QPalette::ColorRole BackgroundRole() const override { return QPalette::Base; }
   void SyncText() override {
     m_syncing = true;
-    if (Combo().isEditable()) Combo().setEditText(ToQt(m_box.Text()));
+    SetEditText();
     m_syncing = false;
   }
   void SyncSpecific() override {
@@ -529,12 +529,20 @@ protected:
     }
     if (list) m_shownGeneration = list->Generation();
     Combo().setMaxVisibleItems(std::max(1, m_box.DropDownCount()));
-    Combo().setCurrentIndex(m_box.ItemIndex());
-    if (Combo().isEditable()) Combo().setEditText(ToQt(m_box.Text()));
+    // Both lay the edit out again even when nothing changes: a list filled line by line
+    // syncs at every line.
+    if (Combo().currentIndex() != m_box.ItemIndex()) Combo().setCurrentIndex(m_box.ItemIndex());
+    SetEditText();
     m_syncing = false;
   }
 
 private:
+  void SetEditText() {
+    if (!Combo().isEditable()) return;
+    const QString text = ToQt(m_box.Text());
+    if (Combo().currentText() != text) Combo().setEditText(text);
+  }
+
   TComboBox& m_box;
   bool m_syncing = false;
   unsigned long m_shownGeneration = 0;

@@ -32,9 +32,15 @@ protected:
     m_syncing = true;
     while (m_tabs->count() > m_book.PageCount()) m_tabs->removeTab(m_tabs->count() - 1);
     while (m_tabs->count() < m_book.PageCount()) m_tabs->addTab(QString());
-    for (int i = 0; i < m_book.PageCount(); ++i) m_tabs->setTabText(i, ToQt(m_book.Page(i)->Caption()));
+    // QTabBar lays out and repaints on every text it is given, the same or not: the notebook
+    // syncs on each page choice, also of the page already shown.
+    for (int i = 0; i < m_book.PageCount(); ++i) {
+      const QString caption = ToQt(m_book.Page(i)->Caption());
+      if (m_tabs->tabText(i) != caption) m_tabs->setTabText(i, caption);
+    }
     m_tabs->setCurrentIndex(m_book.PageIndex());
-    m_tabs->setFont(ToQtFont(*m_book.TabFont()));
+    const QFont font = ToQtFont(*m_book.TabFont());
+    if (m_tabs->font() != font) m_tabs->setFont(font);
     m_syncing = false;
   }
 

@@ -341,6 +341,30 @@ TEST_F(DBGridTest, VerticalBarShowsTheRecordAndItsThumbMovesItOnRelease) {
   EXPECT_EQ(source.At(), 66);
 }
 
+// A grid hidden while it is bound reads no page for its bar; shown again, the bar follows.
+TEST_F(DBGridTest, AHiddenGridReadsNoPageUntilItIsShown) {
+  class CountedSource : public CountingSource {
+  public:
+    using CountingSource::CountingSource;
+    GridScrollState Scroll() override {
+      return {100, At(), At() == 0 ? GridScrollState::Start : GridScrollState::Middle};
+    }
+  };
+  CountedSource source(100);
+  form->Show();
+  Application().ProcessMessages();
+  grid->SetVisible(false);
+  grid->SetRowSource(&source);
+  Application().ProcessMessages();
+  EXPECT_EQ(source.pages, 0);
+  grid->SetVisible(true);
+  Application().ProcessMessages();
+  EXPECT_GT(source.pages, 0);
+  const BarState bar = ProbeVerticalBar(*grid);
+  EXPECT_EQ(bar.max, 99);
+  EXPECT_EQ(bar.value, 0);
+}
+
 // A source whose count is a read over every record: the grid shows start, middle or end
 // until its first page is painted, and reads the count once after that.
 TEST_F(DBGridTest, CountIsReadAfterTheFirstPaintAndStartMiddleEndUntilThen) {

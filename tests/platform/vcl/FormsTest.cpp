@@ -391,6 +391,23 @@ TEST_F(Forms, KeyPreviewLetsTheFormSeeAndSwallowKeysFirst) {
   EXPECT_EQ(edit->Text(), "a");
 }
 
+// A key handed on from a control freed since (a cell editor that the key closed) must not
+// make the next key of the same kind, at the same place on the stack, count as handed on.
+TEST_F(Forms, AKeyAfterItsLastTargetWasFreedReachesTheForm) {
+  TForm form(nullptr);
+  auto* edit = new TEdit(&form);
+  edit->SetParent(&form);
+  std::vector<std::string> seen;
+  form.OnKeyDown() = TKeyEvent([&](TObject*, std::uint16_t& key, TShiftState) {
+    seen.push_back("form " + std::to_string(key));
+  });
+  form.Show();
+  PressKey(*edit, 0x1B);
+  delete edit;
+  PressKey(form, 0x1B);
+  EXPECT_EQ(seen, (std::vector<std::string>{"form 27"}));
+}
+
 TEST_F(Forms, KeyPressHandlerMayChangeTheCharacterTheEditReceives) {
   TForm form(nullptr);
   form.SetKeyPreview(true);

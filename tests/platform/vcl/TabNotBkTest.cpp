@@ -123,6 +123,22 @@ TEST_F(Notebooks, HandlerMayRefuseAPageChange) {
   EXPECT_EQ(form.asked, (std::vector<int>{0, 2}));
 }
 
+// The tabs take a renamed page's caption; the page shown chosen again leaves them as they are.
+TEST_F(Notebooks, TabsFollowRenamedPagesAndStayWhenTheShownPageIsChosenAgain) {
+  std::unique_ptr<TComponent> root(ReadComponentStream(ObjectTextToBinary(kBookForm)));
+  auto& form = static_cast<TBookForm&>(*root);
+  auto* book = static_cast<TTabbedNotebook*>(form.FindComponent("Buch"));
+  form.Show();
+  Application().ProcessMessages();
+  book->Pages()->Put(2, "Entsperrt");
+  book->SetActivePage("Konto");
+  WidgetState s = ProbeWidget(*book);
+  EXPECT_EQ(s.items, (std::vector<std::string>{"Adresse", "Konto", "Entsperrt"}));
+  EXPECT_EQ(s.itemIndex, 1);
+  book->SetActivePage("Adresse");
+  EXPECT_EQ(ProbeWidget(*book).itemIndex, 0);
+}
+
 TEST_F(Notebooks, PageListInsertsDeletesAndRenamesPages) {
   TForm form(nullptr);
   auto* book = new TTabbedNotebook(&form);
