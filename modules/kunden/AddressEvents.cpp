@@ -129,24 +129,7 @@ void ContactSearchList() {
   V_Memo2.Order("schreibeIn SichtbareFelder von SQL_Datei");
   Call(gl_sqlsuche_start);
   ku_kartei.SetEnabled(true);
-  if (!v_auswahl) return;
-  // The chosen contact's customer, with the contact as letter head.
-  SQL_Datei.SetProperty("field", "PA_D_ANSPRECHPARTNER");
-  const std::string contact = kvlib::TextOf(SQL_Datei.Property("fieldtext"));
-  SQL_Datei.SetProperty("field", "PA_D_INDEXSCHLUESSEL");
-  v_zahltext = SQL_Datei.Property("fieldtext");
-  Call(gl_reinezahl);
-  Kunden_Satz["ku_d_nummer"].SetText(v_zahltext.Get());
-  Kunden_Datei.SetIndexName("KU_D_NUMMER");
-  Kunden_Datei.Order("FindePassenden Kunden_Satz");
-  Kunden_Datei.SetProperty("field", "KU_D_NUMMER");
-  if (static_cast<int>(Kunden_Datei.FloatProperty("fieldvalue")) != kunden::Number()) return;
-  kunden::Hint(contact);
-  Kunden_Datei.Order("Lesein Kunden_Satz");
-  Call(ku_nacheinlesen);
-  ku_kartei.ku_cb_briefkopf.SetProperty("item", contact.c_str());
-  const int index = ku_kartei.ku_cb_briefkopf.IntProperty("itemindex");
-  if (index >= 0) ku_kartei.ku_cb_brieftext.SetIntProperty("itemindex", index);
+  if (v_auswahl) kunden::ReadCustomerOfChosenContact();
 }
 
 void CustomerSearchList() {
@@ -422,3 +405,26 @@ KV_ON(ku_kartei, ku_b_navigatorfilter, Klick) {
   ku_kartei.ku_ml_einfuegen.SetEnabled(false);
   return 0;
 }
+
+namespace kunden {
+
+void ReadCustomerOfChosenContact() {
+  SQL_Datei.SetProperty("field", "PA_D_ANSPRECHPARTNER");
+  const std::string contact = kvlib::TextOf(SQL_Datei.Property("fieldtext"));
+  SQL_Datei.SetProperty("field", "PA_D_INDEXSCHLUESSEL");
+  v_zahltext = SQL_Datei.Property("fieldtext");
+  Call(gl_reinezahl);
+  Kunden_Satz["ku_d_nummer"].SetText(v_zahltext.Get());
+  Kunden_Datei.SetIndexName("KU_D_NUMMER");
+  Kunden_Datei.Order("FindePassenden Kunden_Satz");
+  Kunden_Datei.SetProperty("field", "KU_D_NUMMER");
+  if (static_cast<int>(Kunden_Datei.FloatProperty("fieldvalue")) != kunden::Number()) return;
+  kunden::Hint(contact);
+  Kunden_Datei.Order("Lesein Kunden_Satz");
+  Call(ku_nacheinlesen);
+  ku_kartei.ku_cb_briefkopf.SetProperty("item", contact.c_str());
+  const int index = ku_kartei.ku_cb_briefkopf.IntProperty("itemindex");
+  if (index >= 0) ku_kartei.ku_cb_brieftext.SetIntProperty("itemindex", index);
+}
+
+}  // namespace kunden

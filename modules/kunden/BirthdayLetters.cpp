@@ -57,10 +57,10 @@ std::vector<std::string> NextWeek() {
   return days;
 }
 
-// The day texts as bound LIKE values: the birthday text holds one of them anywhere.
-sql::Statement BirthdaySelect(const std::vector<std::string>& days) {
-  sql::Statement select("Select PA_D_ANSPRECHPARTNER, PA_D_BRIEFANREDE, PA_D_PARTNERFAX, PA_D_GEBURTSTAG_ALPHA, "
-                        "PA_D_INDEXSCHLUESSEL from PA_DATEI where (");
+// The select's head up to its "where", then the contacts of customers whose birthday text
+// holds one of the day texts anywhere (bound LIKE values).
+sql::Statement BirthdaySelect(sql::Statement select, const std::vector<std::string>& days) {
+  select.Sql(" (");
   for (std::size_t i = 0; i < days.size(); ++i) {
     if (i > 0) select.Sql(" or ");
     select.Sql("PA_D_GEBURTSTAG_ALPHA LIKE ").Value("%" + days[i] + "%");
@@ -153,7 +153,10 @@ void WriteBirthdayLetters(const std::vector<BirthdayContact>& contacts, double f
 }
 
 void PeriodLetters(const std::vector<std::string>& days, const char* none) {
-  const std::vector<BirthdayContact> contacts = Contacts(BirthdaySelect(days));
+  const std::vector<BirthdayContact> contacts =
+      Contacts(BirthdaySelect(sql::Statement("Select PA_D_ANSPRECHPARTNER, PA_D_BRIEFANREDE, PA_D_PARTNERFAX, "
+                                             "PA_D_GEBURTSTAG_ALPHA, PA_D_INDEXSCHLUESSEL from PA_DATEI where"),
+                              days));
   if (contacts.empty()) {
     HideProgress();
     kvlib::Haupt_Dialog1.SetCaption(none);
@@ -197,7 +200,32 @@ void FreeTextLetters() {
   WriteBirthdayLetters(contacts, from, to);
 }
 
+// The contacts with a birthday in the next three days as a list; the chosen one's customer
+// comes onto the card.
+void BirthdayLookup() {
+  kvlib::GL_SQLSuche.SetCaption("Alle Personen die in den n\xE4" "chsten 3 Tagen Geburtstag haben");
+  v_breite = 443;
+  SQL_Datei.SetBoolProperty("active", false);
+  SQL_Datei.SetProperty("databasename", PartnER_DATEI.Property("databasename"));
+  const sql::Statement select = BirthdaySelect(
+      sql::Statement("Select PA_D_ANSPRECHPARTNER, PA_D_GEBURTSTAG_ALPHA, PA_D_INDEXSCHLUESSEL from PA_DATEI where"), NextThreeDays());
+  V_Memo.Order("Leeren");
+  V_Memo.SetProperty("newitem", select.c_str());
+  V_Memo2.Order("Leeren");
+  for (const char* column : {"PA_D_ANSPRECHPARTNER;'Ansprechpartner';'';'';35", "PA_D_GEBURTSTAG_ALPHA;'Geburtstag';'';'';5",
+                             "PA_D_INDEXSCHLUESSEL;'Kundennummer';'';'';5"})
+    V_Memo2.SetProperty("newitem", column);
+  V_Memo2.Order("schreibeIn SichtbareFelder von SQL_Datei");
+  Call(gl_sqlsuche_start);
+  if (v_auswahl) kunden::ReadCustomerOfChosenContact();
+}
+
 }  // namespace birthday_letters
+
+KV_ON(ku_kartei, pa_b_geburtstag, Klick) {
+  birthday_letters::BirthdayLookup();
+  return 0;
+}
 
 KV_ON(ku_kartei, ku_ml_geburtstagsserienbrief, Klick) {
   birthday_letters::PeriodLetters(birthday_letters::NextThreeDays(), "Keine Geburtstage f\xFCr die n\xE4" "chsten 3 Tage vorhanden....");

@@ -75,6 +75,9 @@ void ShowInCombo(const kvmod::Control& combo, const char* field, bool add);
 // A button pressed while the number or search-code field still has the focus works with what
 // is typed there.
 void TakeTypedKey();
+// The customer of the contact chosen in SQL_Datei's list read into the card, with the contact
+// as letter head and its salutation; nothing when the customer is gone.
+void ReadCustomerOfChosenContact();
 // gl_entferne_leerzeichen through v_zahltext.
 std::string WithoutBlanks(const std::string& text);
 // The salutation of a contact without one of its own.
