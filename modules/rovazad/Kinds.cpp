@@ -27,6 +27,13 @@ bool ForeignDocument() {
   return document::ForeignRecipient(true, Text(v_zahltext.Get()));
 }
 
+// The wording rules take the rest of a line as 150 characters, blanks filling it up; the field
+// keeps the text without them, so that they do not count against its width on the save.
+std::string WithoutTrailingBlanks(std::string text) {
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
+}
+
 void DateShippingTerms(int number) {
   if (!document::DatesShippingTerms(number, ForeignDocument(), rovazad::Letter(67))) return;
   const std::string shown = Text(fa_kartei.fa_cb_versandbedingungen.Text());
@@ -36,8 +43,9 @@ void DateShippingTerms(int number) {
   const auto dated =
       document::DatedShippingTerms(shown, Header("fa_d_versandbedingungen"), Text(v_systemdatum.Get()));
   if (!dated) return;
-  Rovazad_Satz["fa_d_versandbedingungen"].SetText(dated->c_str());
-  rovazad::SelectOrAdd(fa_kartei.fa_cb_versandbedingungen, *dated);
+  const std::string terms = WithoutTrailingBlanks(*dated);
+  Rovazad_Satz["fa_d_versandbedingungen"].SetText(terms.c_str());
+  rovazad::SelectOrAdd(fa_kartei.fa_cb_versandbedingungen, terms);
 }
 
 bool SameNameNoCase(std::string a, std::string b) {
@@ -75,7 +83,8 @@ KV_PROCEDURE(fa_formulartypkodieren) {
   if (document::ClearsStatus(kind)) Rovazad_Satz["fa_d_statusvorgang"].SetText("");
   Rovazad_Satz["fa_d_auftragvom"].SetText(document::QuotationReference(code.number, Header("fa_d_auftragvom")).c_str());
   DateShippingTerms(code.number);
-  const std::string line = document::AdaptReferenceLine(code.number, code.group, Header("fa_d_auftragvom"));
+  const std::string line =
+      WithoutTrailingBlanks(document::AdaptReferenceLine(code.number, code.group, Header("fa_d_auftragvom")));
   Rovazad_Satz["fa_d_auftragvom"].SetText(line.c_str());
   rovazad::SelectOrAdd(fa_kartei.fa_cb_auftragvom, line);
   return 0;

@@ -299,6 +299,11 @@ void TApplication::ReleaseLater(TCustomForm* form) {
 void TApplication::FreeReleased(TCustomForm* form) {
   auto it = std::find(m_released.begin(), m_released.end(), form);
   if (it == m_released.end()) return;  // freed meanwhile
+  // Released while its modal loop runs: freed after the loop has returned.
+  if (form->Modal()) {
+    PostRelease(form);
+    return;
+  }
   m_released.erase(it);
   form->RemoveFreeNotification(this);
   delete form;

@@ -108,7 +108,16 @@ void DeleteModel(std::string_view formName) {
   ClearFieldCache();
   ClearNameCache();
   vcl::TCustomForm& form = OwnedForm(formName);
-  SwapOutForm(form, true);
+  if (form.Modal()) {
+    // Its modal loop is still running below this command: the window ends, and the form is
+    // freed once the loop has returned. Nameless, it stands in the way of no "load".
+    SwapOutForm(form, false);
+    form.SetName("");
+    form.SetModalResult(vcl::mrCancel);
+    form.Release();
+  } else {
+    SwapOutForm(form, true);
+  }
   ClearNameCache();
   BindModuleAgain();
 }

@@ -74,6 +74,26 @@ TEST_F(FormModels, LoadBringsTheSameValuesBackAndBindsTheModuleAgain) {
   EXPECT_EQ(TextOf(Form("bericht")).Text(), "geändert");
 }
 
+// A model's own handler deletes it while its window is shown modally.
+TEST_F(FormModels, DeleteWhileTheModalWindowIsOpenEndsTheWindowAndFreesTheFormAfterTheLoop) {
+  LoadModule();
+  auto* form = dynamic_cast<vcl::TCustomForm*>(Form("bericht"));
+  ASSERT_NE(form, nullptr);
+  TextOf(form).SetText("geändert");
+  form->OnShow() = vcl::TNotifyEvent([&](vcl::TObject*) { Order("Lösche bericht"); });
+
+  EXPECT_EQ(form->ShowModal(), vcl::mrCancel);
+  EXPECT_EQ(Form("bericht"), nullptr);
+  EXPECT_EQ(Handle("_bericht"), nullptr);
+  EXPECT_FALSE(SwappedFile("bericht").empty());
+
+  vcl::Application().ProcessMessages();
+  Order("Lade bericht");
+  ASSERT_NE(Form("bericht"), nullptr);
+  EXPECT_EQ(TextOf(Form("bericht")).Text(), "geändert");
+  EXPECT_EQ(Handle("_bericht"), Form("bericht"));
+}
+
 TEST_F(FormModels, LoadOfANameNeverSwappedOutOnlyBindsAgain) {
   LoadModule();
   Order("Lösche bericht");
