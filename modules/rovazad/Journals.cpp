@@ -7,6 +7,7 @@
 // user's print-field row.
 #include <array>
 #include <string>
+#include <utility>
 
 #include "Rovazad.h"
 #include "kvjet/Rovazad.h"
@@ -23,6 +24,38 @@ namespace journals {
 namespace {
 
 constexpr const char* kInvoiceGroups = "(FA_D_FORMULARGRUPPE= 2 or FA_D_FORMULARGRUPPE= 3)";
+
+// The user's print-field row is written at every document while the report prepares its
+// pages: those writes go into one transaction on the row's database rather than one disk
+// sync each. It ends with the last document, before the preview opens (no dialog inside),
+// or after the report when that ended otherwise; a failing report rolls it back.
+std::string g_rowWrites;  // the alias while the transaction is open
+
+void EndRowWrites(const char* how = "Commit ") {
+  if (g_rowWrites.empty()) return;
+  const std::string alias = std::exchange(g_rowWrites, std::string());
+  kvsystem.Order((how + alias).c_str());
+}
+
+void PrintJournal(kv4::Component* report) {
+  EndRowWrites();
+  const std::string alias = rovazad::Text(DruckFeld_Datei.Property("databasename"));
+  kvsystem.Order(("StarteTransaktion " + alias + " tiReadCommitted").c_str());
+  g_rowWrites = alias;
+  try {
+    lists::PrintJournal(report, {&Rovazad_Satz});
+  } catch (const kv4::ServiceError&) {
+    EndRowWrites("Rollback ");
+    throw;
+  }
+  EndRowWrites();
+}
+
+// The report's request for one more row, answered: the rows are at an end without it.
+bool Taken(bool row) {
+  if (!row) EndRowWrites();
+  return row;
+}
 
 double DocAmount(const char* field) { return Rovazad_Satz[field].Float(); }
 int DocWhole(const char* field) { return Rovazad_Satz[field].Int(); }
@@ -56,13 +89,13 @@ KV_PROCEDURE(fa_vliste) {
   lists::AskGrossOrNet();
   FA_VListe.t_summe.SetCaption(JournalTotalsCaption().c_str());
   g_document.Reset();
-  lists::PrintJournal(FA_VListe.fa_vliste_report, {&Rovazad_Satz});
+  PrintJournal(FA_VListe.fa_vliste_report);
   return 0;
 }
 
 KV_ON(FA_VListe, fa_vliste_report, SatzNachfrage) {
   const auto& f = FA_VListe;
-  if (!lists::TakeRow(g_document, f.fa_vliste_report)) return 0;
+  if (!Taken(lists::TakeRow(g_document, f.fa_vliste_report))) return 0;
   const Control* const lines[] = {&f.td_waehrung1, &f.td_waehrung2, &f.td_waehrung3, &f.td_waehrung4};
   const Control* const totals[] = {&f.td_waehrung5, &f.td_waehrung6, &f.td_waehrung7, &f.td_waehrung8};
   const double a = ChosenAmount();
@@ -91,7 +124,7 @@ KV_PROCEDURE(fa_rliste) {
   if (!lists::SelectDocuments({"Selektion f\xFCr Rechnungsjournal", kInvoiceGroups, "FA_D_NUMMER"})) return 0;
   FA_RListe.t_summe.SetCaption(JournalTotalsCaption().c_str());
   g_invoice.Reset();
-  lists::PrintJournal(FA_RListe.fa_rliste_report, {&Rovazad_Satz});
+  PrintJournal(FA_RListe.fa_rliste_report);
   return 0;
 }
 
@@ -108,7 +141,7 @@ std::array<double, 4> InvoiceAmountsOfRow() {
 
 KV_ON(FA_RListe, fa_rliste_report, SatzNachfrage) {
   const auto& f = FA_RListe;
-  if (!lists::TakeInvoiceRow(g_invoice, f.fa_rliste_report)) return 0;
+  if (!Taken(lists::TakeInvoiceRow(g_invoice, f.fa_rliste_report))) return 0;
   const Control* const lines[] = {&f.td_waehrung1, &f.td_waehrung2, &f.td_waehrung3, &f.td_waehrung4};
   const Control* const totals[] = {&f.td_waehrung5, &f.td_waehrung6, &f.td_waehrung7, &f.td_waehrung8};
   const std::array<double, 4> amounts = InvoiceAmountsOfRow();
@@ -132,7 +165,7 @@ KV_PROCEDURE(fa_rkliste) {
   for (const char* sum : {"v_num1", "v_num2", "v_num3", "v_num4"}) SetVarAmount(sum, 0);
   v_zahl2 = 0;
   g_customer.Reset();
-  lists::PrintJournal(FA_RKListe.fa_rkliste_report, {&Rovazad_Satz});
+  PrintJournal(FA_RKListe.fa_rkliste_report);
   return 0;
 }
 
@@ -140,7 +173,7 @@ KV_PROCEDURE(fa_rkliste) {
 // block, and the last block's in the summary (pr_num1 .. pr_num4) above the grand totals.
 KV_ON(FA_RKListe, fa_rkliste_report, SatzNachfrage) {
   const auto& f = FA_RKListe;
-  if (!lists::TakeInvoiceRow(g_customer, f.fa_rkliste_report)) return 0;
+  if (!Taken(lists::TakeInvoiceRow(g_customer, f.fa_rkliste_report))) return 0;
   const char* const sums[] = {"v_num1", "v_num2", "v_num3", "v_num4"};
   const Control* const block[] = {&f.td_brutto, &f.td_netto, &f.td_mwst1, &f.td_mwst2};
   const Control* const lines[] = {&f.td_ebrutto, &f.td_enetto, &f.td_emwst1, &f.td_emwst2};
@@ -181,13 +214,13 @@ KV_PROCEDURE(fa_bliste) {
   if (!lists::SelectDocuments({"Selektion f\xFCr Buchungsjournal", kInvoiceGroups, "FA_D_NUMMER"})) return 0;
   FA_BListe.t_summe.SetCaption(("Betr\xE4ge in " + rovazad::Text(v_landeswaehrung.Get()) + " !").c_str());
   g_booking.Reset();
-  lists::PrintJournal(FA_BListe.fa_bliste_report, {&Rovazad_Satz});
+  PrintJournal(FA_BListe.fa_bliste_report);
   return 0;
 }
 
 KV_ON(FA_BListe, fa_bliste_report, SatzNachfrage) {
   const auto& f = FA_BListe;
-  if (!lists::TakeInvoiceRow(g_booking, f.fa_bliste_report)) return 0;
+  if (!Taken(lists::TakeInvoiceRow(g_booking, f.fa_bliste_report))) return 0;
   const double gross = DocAmount("fa_d_bruttosumme");
   const double discount = lists::GrossDiscount(DocAmount("fa_d_skontoabzug"), gross, DocAmount("fa_d_summe"));
   const double values[] = {gross,
@@ -223,13 +256,13 @@ KV_PROCEDURE(fa_oliste) {
   lists::AskGrossOrNet();
   FA_OListe.t_summe.SetCaption(JournalTotalsCaption().c_str());
   g_open.Reset();
-  lists::PrintJournal(FA_OListe.fa_oliste_report, {&Rovazad_Satz});
+  PrintJournal(FA_OListe.fa_oliste_report);
   return 0;
 }
 
 KV_ON(FA_OListe, fa_oliste_report, SatzNachfrage) {
   const auto& f = FA_OListe;
-  if (!lists::TakeInvoiceRow(g_open, f.fa_oliste_report)) return 0;
+  if (!Taken(lists::TakeInvoiceRow(g_open, f.fa_oliste_report))) return 0;
   const double open = ChosenAmount() - DocAmount("fa_d_akontozahlung");
   const double discount = lists::GrossAmounts() ? DocAmount("fa_d_skontobrutto") : DocAmount("fa_d_skonto");
   SetVarAmount("pr_waehrung1", open);
@@ -256,13 +289,13 @@ KV_PROCEDURE(fa_rgwliste) {
   DruckFeld_Satz.Order("L\xF6scheFeldInhalte");
   FA_RGWListe.t_summe.SetCaption(JournalTotalsCaption().c_str());
   g_profit.Reset();
-  lists::PrintJournal(FA_RGWListe.fa_rgwliste_report, {&Rovazad_Satz});
+  PrintJournal(FA_RGWListe.fa_rgwliste_report);
   return 0;
 }
 
 KV_ON(FA_RGWListe, fa_rgwliste_report, SatzNachfrage) {
   const auto& f = FA_RGWListe;
-  if (!lists::TakeRow(g_profit, f.fa_rgwliste_report)) return 0;
+  if (!Taken(lists::TakeRow(g_profit, f.fa_rgwliste_report))) return 0;
   const lists::GrossProfitFigures document =
       lists::DocumentGrossProfit(DocAmount("fa_d_summe"), DocAmount("fa_d_eksumme"), DocAmount("fa_d_skontoabzug"));
   SetVarAmount("pr_waehrung1", DocAmount("fa_d_summe"));
@@ -295,13 +328,13 @@ KV_PROCEDURE(fa_vertretungs_liste) {
     return 0;
   lists::AskGrossOrNet();
   g_agency.Reset();
-  lists::PrintJournal(FA_VERTRETUNGS_Liste.fa_vertliste_report, {&Rovazad_Satz});
+  PrintJournal(FA_VERTRETUNGS_Liste.fa_vertliste_report);
   return 0;
 }
 
 KV_ON(FA_VERTRETUNGS_Liste, fa_vertliste_report, SatzNachfrage) {
   const auto& f = FA_VERTRETUNGS_Liste;
-  if (!lists::TakeRow(g_agency, f.fa_vertliste_report)) return 0;
+  if (!Taken(lists::TakeRow(g_agency, f.fa_vertliste_report))) return 0;
   const Control* const lines[] = {&f.td_waehrung1, &f.td_waehrung2, &f.td_waehrung3};
   const Control* const totals[] = {&f.td_waehrung5, &f.td_waehrung6, &f.td_waehrung7};
   for (int i = 1; i <= 4; ++i) SetVarAmount(Slot("pr_waehrung", i).c_str(), 0);
@@ -326,14 +359,14 @@ KV_ON(FA_VERTRETUNGS_Liste, fa_vertliste_report, SatzNachfrage) {
 
 KV_PROCEDURE(fa_iliste) {
   g_info.Reset();
-  lists::PrintJournal(FA_IListe.fa_iliste_report, {&Rovazad_Satz});
+  PrintJournal(FA_IListe.fa_iliste_report);
   kvlib::GL_NA_Fenster.SetVisible(false);
   return 0;
 }
 
 KV_ON(FA_IListe, fa_iliste_report, SatzNachfrage) {
   const auto& f = FA_IListe;
-  if (!lists::TakeRow(g_info, f.fa_iliste_report)) return 0;
+  if (!Taken(lists::TakeRow(g_info, f.fa_iliste_report))) return 0;
   v_zahltext = FloatToStr(DocAmount("fa_d_summe"));
   Call(gl_zahltext);
   f.td_summe.SetCaption(v_zahltext.Get());
@@ -356,14 +389,14 @@ KV_PROCEDURE(fa_ieliste) {
   f.td_gesamtsumme.SetCaption(("Gesamtsummen (" + rovazad::Text(v_landeswaehrung.Get()) + ") :").c_str());
   if (!lists::SelectDocuments({"Selektion f\xFCr VK-EK Info-Journal", "", "FA_D_NUMMER"})) return 0;
   g_salesCost.Reset();
-  lists::PrintJournal(FA_IEListe.fa_ieliste_report, {&Rovazad_Satz});
+  PrintJournal(FA_IEListe.fa_ieliste_report);
   kvlib::GL_NA_Fenster.SetVisible(false);
   return 0;
 }
 
 KV_ON(FA_IEListe, fa_ieliste_report, SatzNachfrage) {
   const auto& f = FA_IEListe;
-  if (!lists::TakeRow(g_salesCost, f.fa_ieliste_report)) return 0;
+  if (!Taken(lists::TakeRow(g_salesCost, f.fa_ieliste_report))) return 0;
   v_num1 = v_num1 + lists::ShowAmount(f.td_summe, DocAmount("fa_d_summe"));
   ShowRounded(f.td_gsumme, v_num1);
   v_num2 = v_num2 + lists::ShowAmount(f.td_eksumme, DocAmount("fa_d_eksumme"));

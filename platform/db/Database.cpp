@@ -4,6 +4,7 @@
 #include "db/Collation.h"
 #include "db/DbError.h"
 #include "db/Driver.h"
+#include "db/LiteralLift.h"
 #include "db/SqlTranslator.h"
 
 #include <algorithm>
@@ -150,14 +151,39 @@ bool Database::InTransaction() const { return m_connection && m_connection->InTr
 
 std::unique_ptr<Statement> Database::PrepareStatement(std::string_view sql) { return Conn().Prepare(sql); }
 
-std::string Database::TranslateSql(std::string_view sql) {
-  Connection& conn = Conn();
-  const SqlDialect dialect = SameText(m_driverName, "firebird") ? SqlDialect::Firebird : SqlDialect::Sqlite;
-  return db::TranslateSql(sql, dialect, [&conn](std::string_view name) -> std::optional<TableDef> {
+namespace {
+
+TableLookup TablesOf(Connection& conn) {
+  return [&conn](std::string_view name) -> std::optional<TableDef> {
     const auto stored = conn.ResolveTableName(name);
     if (!stored) return std::nullopt;
     return conn.Describe(*stored);
-  });
+  };
+}
+
+}  // namespace
+
+std::string Database::TranslateSql(std::string_view sql) {
+  const SqlDialect dialect = SameText(m_driverName, "firebird") ? SqlDialect::Firebird : SqlDialect::Sqlite;
+  return db::TranslateSql(sql, dialect, TablesOf(Conn()));
+}
+
+Database::KeptSql* Database::KeptShape(const LiftedLiterals& lifted) {
+  constexpr std::size_t kMostKept = 256;
+  const std::optional<std::uint64_t> stamp = Conn().SchemaStamp();
+  if (!stamp) return nullptr;
+  auto it = m_keptShapes.find(lifted.shape);
+  if (it != m_keptShapes.end() && it->second.stamp == *stamp) return &it->second;
+  std::optional<std::string> driverSql =
+      TranslateWithParameters(lifted.tokens, lifted.at, SqlDialect::Sqlite, TablesOf(Conn()));
+  if (it == m_keptShapes.end()) {
+    if (m_keptShapes.size() >= kMostKept) m_keptShapes.clear();
+    it = m_keptShapes.emplace(lifted.shape, KeptSql{}).first;
+  }
+  it->second.stamp = *stamp;
+  it->second.driverSql = driverSql ? std::move(*driverSql) : std::string();
+  it->second.idle.reset();
+  return &it->second;
 }
 
 Database::KeptSql* Database::KeptTranslation(std::string_view sql, std::optional<DdlCommand>* ddl) {
@@ -215,7 +241,27 @@ std::int64_t Database::ExecSql(std::string_view sql, const std::vector<Value>& p
   std::optional<DdlCommand> ddl;
   std::unique_ptr<Statement> stmt;
   std::uint64_t stamp = 0;
-  if (KeptSql* kept = KeptTranslation(sql, &ddl)) {
+  // Where the statement is kept: under its shape with its values bound, or under its text.
+  std::optional<LiftedLiterals> lifted;
+  if (params.empty() && !SameText(m_driverName, "firebird")) lifted = LiftLiterals(sql);
+  KeptSql* kept = lifted ? KeptShape(*lifted) : nullptr;
+  if (kept && !kept->driverSql.empty()) {
+    if (!kept->idle) {
+      // A text the engine refuses is refused as written, in the engine's words about it.
+      try {
+        kept->idle = PrepareStatement(kept->driverSql);
+      } catch (const DbError&) {
+        kept->driverSql.clear();
+      }
+    }
+  }
+  const bool byShape = kept && !kept->driverSql.empty();
+  if (!byShape) lifted.reset();
+  const std::vector<Value>& bound = byShape ? lifted->values : params;
+  if (byShape) {
+    stamp = kept->stamp;
+    stmt = std::move(kept->idle);
+  } else if ((kept = KeptTranslation(sql, &ddl))) {
     stamp = kept->stamp;
     stmt = kept->idle ? std::move(kept->idle) : PrepareStatement(kept->driverSql);
   } else if (ddl) {
@@ -223,10 +269,10 @@ std::int64_t Database::ExecSql(std::string_view sql, const std::vector<Value>& p
   } else {
     stmt = PrepareStatement(TranslateSql(sql));
   }
-  if (static_cast<int>(params.size()) != stmt->ParamCount())
+  if (static_cast<int>(bound.size()) != stmt->ParamCount())
     throw DbError(DbErrorCode::InvalidValue, "SQL: " + std::to_string(stmt->ParamCount()) +
-                                                 " Parameter erwartet, " + std::to_string(params.size()) + " gegeben");
-  for (std::size_t i = 0; i < params.size(); ++i) stmt->Bind(static_cast<int>(i + 1), params[i]);
+                                                 " Parameter erwartet, " + std::to_string(bound.size()) + " gegeben");
+  for (std::size_t i = 0; i < bound.size(); ++i) stmt->Bind(static_cast<int>(i + 1), bound[i]);
   std::int64_t changes = 0;
   if (firstRowOnly && stmt->ColumnCount() > 0) {
     stmt->Step();
@@ -238,8 +284,9 @@ std::int64_t Database::ExecSql(std::string_view sql, const std::vector<Value>& p
   // Kept again only while its text is kept under the same stamp (a statement run meanwhile
   // may have emptied the store); a failed one has gone by now.
   if (stamp != 0) {
-    const auto it = m_kept.find(sql);
-    if (it != m_kept.end() && it->second.stamp == stamp && !it->second.idle) {
+    auto& store = byShape ? m_keptShapes : m_kept;
+    const auto it = byShape ? store.find(lifted->shape) : store.find(sql);
+    if (it != store.end() && it->second.stamp == stamp && !it->second.idle) {
       stmt->Reset();
       it->second.idle = std::move(stmt);
     }

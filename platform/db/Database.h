@@ -20,6 +20,7 @@ namespace db {
 class Connection;
 class Driver;
 class Statement;
+struct LiftedLiterals;
 
 // What a database closes when it disconnects: the cursors open on it.
 class DataSetLink {
@@ -72,7 +73,9 @@ public:
   // a statement with rows (a SELECT run as a statement) is stepped to its first row, and 0
   // returned. Where the driver tells when definitions change (Connection::SchemaStamp), the
   // translated text and the prepared statement are kept for the next run of the same text
-  // while no definition changed.
+  // while no definition changed; on the sqlite driver a text without parameters is kept by
+  // its shape, its values lifted out and bound (LiteralLift.h), so that a module's per-row
+  // statement with its values written in is translated and prepared once.
   std::int64_t ExecSql(std::string_view sql, const std::vector<Value>& params = {}, bool firstRowOnly = false);
   void ExecDdl(const DdlCommand& command);
 
@@ -120,6 +123,9 @@ private:
   // The kept translation of sql under the current stamp, made now when there was none; null
   // where the driver keeps nothing (or sql is a definition statement: then *ddl holds it).
   KeptSql* KeptTranslation(std::string_view sql, std::optional<DdlCommand>* ddl);
+  // The kept translation of a lifted statement's shape (an empty driverSql: the shape keeps
+  // its values in the text); null where the driver keeps nothing.
+  KeptSql* KeptShape(const LiftedLiterals& lifted);
 
   std::string m_name;
   std::string m_driverName;
@@ -130,6 +136,7 @@ private:
   std::unique_ptr<Connection> m_connection;
   std::vector<DataSetLink*> m_links;
   std::unordered_map<std::string, KeptSql, TextHash, std::equal_to<>> m_kept;
+  std::unordered_map<std::string, KeptSql, TextHash, std::equal_to<>> m_keptShapes;
 };
 
 }  // namespace db

@@ -85,7 +85,9 @@ public:
     return Read(id);
   }
   virtual RowId Insert(std::vector<Value>& values) = 0;  // fills autoinc fields
-  virtual void Update(RowId id, const std::vector<Value>& values) = 0;
+  // stored: the row's values as they are stored now, where the caller knows them; a driver
+  // may then write only the fields that differ.
+  virtual void Update(RowId id, const std::vector<Value>& values, const std::vector<Value>* stored = nullptr) = 0;
   // Update of row id only while it is still the version it was read as (Row::version),
   // with the record lock taken by the same statement: Written (Written() then gives the
   // row), Changed when it was changed or deleted since (nothing written), Locked when

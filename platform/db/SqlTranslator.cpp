@@ -68,6 +68,24 @@ public:
     return Join();
   }
 
+  // The same with the tokens at `at` written as parameters, as long as the rewrites left
+  // every one of them as it was.
+  std::optional<std::string> RunWithParameters(const std::vector<std::size_t>& at) {
+    std::vector<Token> before;
+    for (const std::size_t i : at) before.push_back(m_t[i]);
+    FindTables();
+    QuoteColumns();
+    RewriteInsert();
+    RewriteComparisons();
+    for (std::size_t k = 0; k < at.size(); ++k) {
+      const Token& now = m_t[at[k]];
+      if (now.kind != before[k].kind || now.text != before[k].text || m_before.count(at[k]) || m_after.count(at[k]))
+        return std::nullopt;
+      m_t[at[k]] = {Tok::Symbol, "?"};
+    }
+    return Join();
+  }
+
 private:
   // Index of the next/previous token that is not space, or npos.
   std::size_t Next(std::size_t i) const {
@@ -360,6 +378,11 @@ private:
 
 std::string TranslateSql(std::string_view sql, SqlDialect dialect, const TableLookup& lookup) {
   return Translator(Tokenize(sql), dialect, lookup).Run();
+}
+
+std::optional<std::string> TranslateWithParameters(std::vector<sqltok::Token> tokens, const std::vector<std::size_t>& at,
+                                                   SqlDialect dialect, const TableLookup& lookup) {
+  return Translator(std::move(tokens), dialect, lookup).RunWithParameters(at);
 }
 
 }  // namespace db

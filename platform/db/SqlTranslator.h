@@ -17,6 +17,7 @@
 // Strings, comments and parameters pass unchanged.
 #pragma once
 
+#include "db/SqlTokens.h"
 #include "db/Types.h"
 
 #include <functional>
@@ -33,5 +34,11 @@ using TableLookup = std::function<std::optional<TableDef>(std::string_view name)
 
 // Throws DbError SqlError for text that cannot be read (an open string or name).
 std::string TranslateSql(std::string_view sql, SqlDialect dialect, const TableLookup& lookup);
+
+// The statement's tokens translated with the tokens at `at` (values, LiteralLift.h) written as
+// "?" parameters; null when a rewrite would have changed one of them (the value then
+// belongs in the text).
+std::optional<std::string> TranslateWithParameters(std::vector<sqltok::Token> tokens, const std::vector<std::size_t>& at,
+                                                   SqlDialect dialect, const TableLookup& lookup);
 
 }  // namespace db

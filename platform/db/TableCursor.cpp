@@ -780,7 +780,9 @@ bool TableCursor::PostIfUnchanged() {
     }
     m_editAsFetched = false;
   } else if (m_state == CursorState::Edit) {
-    m_access->Update(id, m_buffer.values);
+    // The row as Edit read it under its lock: what is stored now.
+    const bool asRead = HasCurrent() && Current().id == id;
+    m_access->Update(id, m_buffer.values, asRead ? &Current().values : nullptr);
     m_access->UnlockRow(id);
   } else {
     id = m_access->Insert(m_buffer.values);

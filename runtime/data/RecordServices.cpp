@@ -86,6 +86,12 @@ db::TableCursor& TableOf(TDataFile& file) {
 template <class F>
 void OnPrimaryIndex(TDataFile& file, F&& body) {
   db::TableCursor& t = TableOf(file);
+  // Already in the primary index's order with every row in view: a switch there and back
+  // would find the same rows, and costs a fetch of the window each way.
+  if (t.CurrentIndex() && t.CurrentIndex()->primary && !t.HasRange()) {
+    body();
+    return;
+  }
   const std::string saved = t.IndexName();
   if (!saved.empty() || !t.IndexFieldNames().empty()) t.SetIndexName("");
   try {

@@ -61,13 +61,27 @@ public:
     return id;
   }
 
-  void Update(RowId id, const std::vector<Value>& values) override {
-    sqlite3_stmt* stmt = Cached(WriteSql(m_update, false));
+  void Update(RowId id, const std::vector<Value>& values, const std::vector<Value>* stored) override {
     static const Value kNull;
+    const auto valueAt = [&](std::size_t i) -> const Value& { return i < values.size() ? values[i] : kNull; };
+    // Only the fields that changed: the indexes over the others are left alone.
+    std::vector<std::size_t> changed;
+    if (stored && stored->size() == m_def.fields.size()) {
+      for (std::size_t i = 0; i < m_def.fields.size(); ++i)
+        if (!(valueAt(i) == (*stored)[i])) changed.push_back(i);
+      if (changed.empty()) {
+        m_conn.NoteWrite();
+        return;
+      }
+    }
+    const bool whole = changed.empty() || changed.size() == m_def.fields.size();
+    sqlite3_stmt* stmt = Cached(whole ? WriteSql(m_update, false) : PartialUpdateSql(changed));
     m_kept.resize(m_def.fields.size());
+    int at = 0;
     for (std::size_t i = 0; i < m_def.fields.size(); ++i)
-      BindValueInPlace(stmt, static_cast<int>(i + 1), i < values.size() ? values[i] : kNull, m_def.fields[i].type, m_kept[i]);
-    sqlite3_bind_int64(stmt, static_cast<int>(m_def.fields.size() + 1), id);
+      if (whole || std::binary_search(changed.begin(), changed.end(), i))
+        BindValueInPlace(stmt, ++at, valueAt(i), m_def.fields[i].type, m_kept[i]);
+    sqlite3_bind_int64(stmt, at + 1, id);
     StepDoneUnbound(stmt);
     m_conn.NoteWrite();
   }
@@ -248,6 +262,12 @@ private:
     sql = insert ? "INSERT INTO " + QuoteIdent(m_def.name) + " (" + columns + ") VALUES (" + marks + ")"
                  : "UPDATE " + QuoteIdent(m_def.name) + " SET " + sets + " WHERE rowid = ?";
     return sql;
+  }
+
+  std::string PartialUpdateSql(const std::vector<std::size_t>& fields) const {
+    std::string sets;
+    for (const std::size_t i : fields) sets += (sets.empty() ? "" : ", ") + QuoteIdent(m_def.fields[i].name) + " = ?";
+    return "UPDATE " + QuoteIdent(m_def.name) + " SET " + sets + " WHERE rowid = ?";
   }
 
   sqlite3_stmt* Cached(const std::string& sql) {

@@ -568,6 +568,30 @@ TEST_P(TableCursorTest, AQuerysRowFilterAnswersAsTheTablesSqlFilter) {
   EXPECT_EQ(q.RecordCount(), 6);
 }
 
+// A post writes what the buffer holds, whether one field changed, none, or one of an index.
+TEST_P(TableCursorTest, PostedFieldsLandBesideTheUntouchedOnes) {
+  auto owner = Open("NAME");
+  auto& t = *owner;
+  ASSERT_TRUE(t.FindKey({Value::Text("Meier")}));
+  t.Edit();
+  t.SetFieldByName("UMSATZ", Value::Float(12.5));
+  t.Post();
+  t.Edit();
+  t.SetFieldByName("ORT", Value::Text("Bonn"));  // as stored
+  t.Post();
+  t.Edit();
+  t.SetFieldByName("NAME", Value::Text("Abel"));
+  t.SetFieldByName("ORT", Value());
+  t.Post();
+  EXPECT_EQ(Column(t, "NAME"), (std::vector<std::string>{"Abel", "Muller", "müller", "Mullerin", "Zander"}));
+  db::QueryCursor q(*session, "TESTDB");
+  q.SetSql("SELECT NR, NAME, ORT, UMSATZ FROM KUNDEN WHERE NR = 20");
+  q.Open();
+  ASSERT_FALSE(q.Eof());
+  EXPECT_EQ(Text(q.FieldByName("NAME")) + "|" + Text(q.FieldByName("ORT")) + "|" + Text(q.FieldByName("UMSATZ")),
+            "Abel|<null>|12.500000");
+}
+
 TEST_P(TableCursorTest, EditPostAndCancel) {
   auto owner = Open();
   auto& t = *owner;

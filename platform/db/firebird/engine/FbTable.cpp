@@ -92,7 +92,7 @@ public:
            (columns.empty() ? " DEFAULT VALUES" : " (" + columns + ") VALUES (" + marks + ")") + " RETURNING " + m_columns;
   }
 
-  void Update(RowId id, const std::vector<Value>& values) override {
+  void Update(RowId id, const std::vector<Value>& values, const std::vector<Value>* /*stored*/) override {
     m_written.reset();
     std::vector<fb::Value> params = UpdateParams(id, values);
     WriteRow(id, m_update, params, true);

@@ -1,0 +1,130 @@
+// Statements with their values written in: which values are lifted out and bound, the
+// driver text they share, and the rows a run of such statements leaves on every driver.
+#include "platform/db/EngineFixture.h"
+
+#include "db/Collation.h"
+#include "db/LiteralLift.h"
+#include "db/QueryCursor.h"
+#include "db/SqlTranslator.h"
+
+#include <charconv>
+
+namespace dbtest {
+namespace {
+
+std::string Shown(const std::optional<db::LiftedLiterals>& lifted) {
+  if (!lifted) return "-";
+  std::string out;
+  for (const char c : lifted->shape) out += c == '\x01' ? '#' : c;
+  for (const db::Value& v : lifted->values) {
+    if (v.kind() != db::Value::Kind::Float) {
+      out += std::string(v.kind() == db::Value::Kind::Int ? " |i:" : " |t:") + Text(v);
+      continue;
+    }
+    char shortest[32];
+    const auto end = std::to_chars(shortest, shortest + sizeof shortest, v.AsFloat()).ptr;
+    out += " |f:" + std::string(shortest, end);
+  }
+  return out;
+}
+
+TEST(LiteralLift, LiftsOnlyValuesWhoseMeaningBindingKeeps) {
+  struct Case {
+    const char* sql;
+    const char* shown;
+  } cases[] = {
+      {"UPDATE T SET A = 12, B = 'O''Brien' WHERE K = 'x1'", "UPDATE T SET A = #N, B = #S WHERE K = #S |i:12 |t:O'Brien |t:x1"},
+      {"update t set a=1.5,b=.25 where k>=3e2", "update t set a=#N,b=#N where k>=#N |f:1.5 |f:0.25 |f:300"},
+      {"DELETE FROM T WHERE K <> 'a' AND N < 7", "DELETE FROM T WHERE K <> #S AND N < #N |t:a |i:7"},
+      {"INSERT INTO T (A, B, C) VALUES (1, 'b', UPPER('c'))", "INSERT INTO T (A, B, C) VALUES (#N, #S, UPPER(#S)) |i:1 |t:b |t:c"},
+      // Empty, date-like and logical texts are rewritten by the column's type: kept in the text.
+      {"UPDATE T SET A = '', B = '01.02.2003', C = 'true', D = '7' WHERE K = 'k'",
+       "UPDATE T SET A = '', B = '01.02.2003', C = 'true', D = '7' WHERE K = #S |t:k"},
+      // Not beside a column: a negative number, an expression's second operand, a BETWEEN.
+      {"UPDATE T SET A = -5, B = A + 1 WHERE K BETWEEN 'a' AND 'b' OR 'z' = K", "-"},
+      {"UPDATE T SET A = -5 WHERE K = 0.1", "UPDATE T SET A = -5 WHERE K = #N |f:0.1"},
+      // More than 18 digits, a broken number, a value glued to a word.
+      {"UPDATE T SET A = 1234567890123456789, B = 1.2.3 WHERE K = 12abc", "-"},
+      {"INSERT INTO T SELECT 1, 'a' FROM U WHERE U.K = 'k'", "INSERT INTO T SELECT 1, 'a' FROM U WHERE U.K = #S |t:k"},
+      // A text with parameters of its own, a query, a definition and an open text: as written.
+      {"UPDATE T SET A = ? WHERE K = 'k'", "-"},
+      {"SELECT * FROM T WHERE K = 'k'", "-"},
+      {"CREATE TABLE T (A INTEGER DEFAULT 5)", "-"},
+      {"UPDATE T SET A = 'open", "-"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Shown(db::LiftLiterals(c.sql)), c.shown) << c.sql;
+}
+
+std::optional<db::TableDef> Articles(std::string_view name) {
+  if (!db::SameText(name, "AK_DATEI")) return std::nullopt;
+  db::TableDef def;
+  def.name = "AK_DATEI";
+  def.fields = {{"AK_NR", db::ftString, 15}, {"AK_SEIT", db::ftDate}, {"AK_PREIS", db::ftFloat}};
+  return def;
+}
+
+TEST(LiteralLift, TranslatedWithTheLiftedValuesAsParameters) {
+  for (const db::SqlDialect dialect : {db::SqlDialect::Sqlite, db::SqlDialect::Firebird}) {
+    const auto lifted = db::LiftLiterals("update ak_datei set ak_preis = 2.5, ak_seit = '1.2.2003' where ak_nr = 'A-1'");
+    ASSERT_TRUE(lifted);
+    EXPECT_EQ(db::TranslateWithParameters(lifted->tokens, lifted->at, dialect, &Articles),
+              "update \"AK_DATEI\" set \"AK_PREIS\" = ?, \"AK_SEIT\" = '2003-02-01' where \"AK_NR\" = ?");
+  }
+  // A decimal comma is refused as in the text itself.
+  const auto comma = db::LiftLiterals("UPDATE AK_DATEI SET AK_PREIS = 2,5 WHERE AK_NR = 'A'");
+  ASSERT_TRUE(comma);
+  EXPECT_NE(ErrorText([&] { db::TranslateWithParameters(comma->tokens, comma->at, db::SqlDialect::Sqlite, &Articles); }),
+            "");
+}
+
+class LiteralStatementsTest : public EngineTest {
+protected:
+  std::vector<std::string> Rows(const std::string& sql) {
+    db::QueryCursor q(*session, "TESTDB");
+    q.SetSql(sql);
+    q.Open();
+    std::vector<std::string> out;
+    for (; !q.Eof(); q.Next()) {
+      std::string row;
+      for (int i = 0; i < q.FieldCount(); ++i) row += (i ? "|" : "") + Text(q.Field(i));
+      out.push_back(row);
+    }
+    return out;
+  }
+};
+
+// Each statement of one shape runs with its own values, before and after a definition change,
+// and one the engine refuses is refused in the same words every time.
+TEST_P(LiteralStatementsTest, EachRunOfAShapeUsesItsOwnValues) {
+  CreateCustomers();
+  for (int nr = 1; nr <= 4; ++nr)
+    Db().ExecSql("INSERT INTO KUNDEN (NR, NAME, ORT, UMSATZ) VALUES (" + std::to_string(nr) + ", 'K" +
+                 std::to_string(nr) + "', 'Bonn', 0)");
+  const std::pair<const char*, const char*> changes[] = {
+      {"1.25", "K1"}, {"20", "K2"}, {"0.1", "K3"}, {"99999.99", "K9"}};  // no row K9
+  for (const auto& [amount, name] : changes)
+    Db().ExecSql(std::string("UPDATE KUNDEN SET UMSATZ = ") + amount + ", ORT = 'K\xF6ln ''" + name +
+                 "''' WHERE NAME = '" + name + "'");
+  using V = std::vector<std::string>;
+  EXPECT_EQ(Rows("SELECT NR, ORT, UMSATZ FROM KUNDEN ORDER BY NR"),
+            (V{"1|K\xF6ln 'K1'|1.250000", "2|K\xF6ln 'K2'|20.000000", "3|K\xF6ln 'K3'|0.100000", "4|Bonn|0.000000"}));
+  EXPECT_EQ(Db().ExecSql("DELETE FROM KUNDEN WHERE NR = 2"), 1);
+  EXPECT_EQ(Db().ExecSql("DELETE FROM KUNDEN WHERE NR = 2"), 0);
+  Db().AddField("KUNDEN", db::FieldDef{"RANG", db::ftInteger});
+  Db().ExecSql("UPDATE KUNDEN SET UMSATZ = 7, ORT = 'Ulm' WHERE NAME = 'K3'");
+  Db().ExecSql("UPDATE KUNDEN SET RANG = 5 WHERE NR = 1");
+  EXPECT_EQ(Rows("SELECT NR, ORT, UMSATZ, RANG FROM KUNDEN ORDER BY NR"),
+            (V{"1|K\xF6ln 'K1'|1.250000|5", "3|Ulm|7.000000|<null>", "4|Bonn|0.000000|<null>"}));
+  const std::string refused = ErrorText([&] { Db().ExecSql("UPDATE KUNDEN SET NOCHNICHT = 1 WHERE NR = 1"); });
+  EXPECT_NE(refused, "");
+  EXPECT_EQ(ErrorText([&] { Db().ExecSql("UPDATE KUNDEN SET NOCHNICHT = 2 WHERE NR = 3"); }), refused);
+  const std::string twice = ErrorText([&] { Db().ExecSql("INSERT INTO KUNDEN (NR, NAME) VALUES (1, 'Doppelt')"); });
+  EXPECT_NE(twice, "");
+  EXPECT_EQ(ErrorText([&] { Db().ExecSql("INSERT INTO KUNDEN (NR, NAME) VALUES (3, 'Doppelt')"); }), twice);
+  EXPECT_EQ(Rows("SELECT COUNT(*) FROM KUNDEN"), V{"3"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Drivers, LiteralStatementsTest, ::testing::ValuesIn(TestDrivers()), DriverName);
+
+}  // namespace
+}  // namespace dbtest
