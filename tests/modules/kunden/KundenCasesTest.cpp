@@ -475,6 +475,27 @@ INSTANTIATE_TEST_SUITE_P(Drivers, CustomerProgram, ::testing::Values("sqlite", "
 // person first ("Herrn Wolf" above the firm), the sticker of an English customer on its P.O.
 // box, the envelope with the street and the person first; the card keeps its name and letter
 // head throughout.
+// The sticker asked with its picture prints the shared Paket.BMP inside its band.
+TEST_P(CustomerProgram, TheStickerWithItsPicturePrintsThePicture) {
+  kvtest::PrivateCups cups;
+  if (!cups.Start()) GTEST_SKIP() << "no private cupsd (cups-daemon)";
+  PrepareTables("");
+  Db().ExecSql("INSERT INTO KU_DATEI (KU_D_NUMMER, KU_D_SUCHKODE, KU_D_NAME, KU_D_STRASSE, KU_D_PLZ, KU_D_ORT) VALUES "
+               "(4711, 'MEIER', 'Meier GmbH', 'Ringstr. 5', '50667', 'K\xF6ln')");
+  Write("DATEN/Paket.BMP", kvtest::SmallBitmap());
+  const kvtest::ProgramRun run = RunCase(
+      "set var v_ausgabe Drucken\nset var v_druckkanal_aufkleber Buero\nset var v_wahl3 Falsch\n"
+      "set text ku_kartei___ku_d_nummer 4711\nraise ku_kartei___ku_d_nummer Enter\nclick ku_kartei___ku_b_lesen\n"
+      "set var v_wahl1 Falsch\nanswer message Ja\nclick ku_kartei___ku_b_paket\n"
+      "click gl_druckanzahl___gl_b_druckanzahl_weiter\n");
+  ASSERT_EQ(run.status, 0) << run.errors << run.output;
+  const std::vector<std::filesystem::path> jobs = cups.JobDocuments();
+  ASSERT_EQ(jobs.size(), 1u) << run.errors << run.output;
+  const std::vector<kvtest::PdfImage> images = kvtest::PdfImages(jobs[0]);
+  EXPECT_TRUE(std::any_of(images.begin(), images.end(), [](const kvtest::PdfImage& i) { return i.width == 2 && i.height == 1; }))
+      << ::testing::PrintToString(images.size());
+}
+
 TEST_P(CustomerProgram, LabelsStickersAndTheEnvelopePrintTheCardAddress) {
   kvtest::PrivateCups cups;
   if (!cups.Start()) GTEST_SKIP() << "no private cupsd (cups-daemon)";
