@@ -137,7 +137,9 @@ TEST_F(Dialler, TakesAStalePidFileOverWritesItsSettingsAndCleansUpAtSigterm) {
   Write(windows + "/efu_dial.run", std::to_string(gone) + "\r\n");
   const pid_t pid = Start();
   const std::string mine = std::to_string(pid) + "\r\n";
-  ASSERT_TRUE(Await([&] { return Text(windows + "/efu_dial.run") == mine && fs::exists(windows + "/EFU_DIAL.INI"); }));
+  // The settings file may be seen between its creation and its write.
+  Await([&] { return Text(windows + "/efu_dial.run") == mine && Text(windows + "/EFU_DIAL.INI") == efudial::DefaultSettings(); });
+  ASSERT_EQ(Text(windows + "/efu_dial.run"), mine);
   EXPECT_FALSE(fs::exists(windows + "/EFU_DIAL.RUN"));  // the file as it was spelt is the one kept
   EXPECT_EQ(Text(windows + "/EFU_DIAL.INI"), efudial::DefaultSettings());
   kill(pid, SIGTERM);
