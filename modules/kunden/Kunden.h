@@ -38,6 +38,9 @@ KV_EXTERN_PROCEDURE(ku_partner_speichern);
 KV_EXTERN_PROCEDURE(ku_partner_loeschen);
 KV_EXTERN_PROCEDURE(ku_partner_browserlesen);
 KV_EXTERN_PROCEDURE(ku_partner_daten);
+// The short message to the card's customer and its address block (ShortMessage.cpp).
+KV_EXTERN_PROCEDURE(ku_kurzbrief);
+KV_EXTERN_PROCEDURE(ku_adresse_strasse);
 KV_EXTERN_PROCEDURE(ku_partner_telefon_update);
 // The number swap (NumberSwap.cpp).
 KV_EXTERN_PROCEDURE(ku_nummerntausch_ausfuehren_sql);

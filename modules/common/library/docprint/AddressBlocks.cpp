@@ -15,14 +15,6 @@ namespace {
 
 std::string Head(const char* field) { return TextOf(GetCharField(field)); }
 
-// The block packed to the bottom, or to the top with letter 9 of the system row.
-void FillBlock(const char* prefix, const AddressLines& lines) {
-  Call(gl_lese_system_satz);
-  const std::string system = TextOf(GetCharField("v_universal_alpha"));
-  const bool toTop = system.size() >= 9 && system[8] == 'J';
-  kvlib::labels::ShowBlock(prefix, kvmod::labels::PackedBlock(lines, toTop));
-}
-
 AddressLines ShippingAddress() {
   return {Head("fa_d_versandname"), Head("fa_d_versandabteilung"), Head("fa_d_versandzuhaenden"),
           Head("fa_d_versandstrasse"), Head("fa_d_versandplz") + " " + Head("fa_d_versandort")};
@@ -46,25 +38,25 @@ void PersonFirst(const char* contact, const char* department, const char* name) 
 using namespace kvlib::docprint;
 
 KV_PROCEDURE(fa_adresse_strasse) {
-  FillBlock("ta_", {Head("fa_d_name"), Head("fa_d_abteilung"), Head("fa_d_zuhaenden"), Head("fa_d_strasse"),
+  kvlib::labels::ShowPackedBlock("ta_", {Head("fa_d_name"), Head("fa_d_abteilung"), Head("fa_d_zuhaenden"), Head("fa_d_strasse"),
                     Head("fa_d_plz") + " " + Head("fa_d_ort")});
   return 0;
 }
 
 KV_PROCEDURE(fa_adresse_postfach) {
-  FillBlock("ta_", {Head("fa_d_name"), Head("fa_d_abteilung"), Head("fa_d_zuhaenden"),
+  kvlib::labels::ShowPackedBlock("ta_", {Head("fa_d_name"), Head("fa_d_abteilung"), Head("fa_d_zuhaenden"),
                     kvmod::labels::PoBoxStreet(Head("fa_d_postfachnr"), Head("fa_d_sprache")),
                     Head("fa_d_plzpostfach") + " " + Head("fa_d_ort")});
   return 0;
 }
 
 KV_PROCEDURE(fa_adresse_versand) {
-  FillBlock("ta_", ShippingAddress());
+  kvlib::labels::ShowPackedBlock("ta_", ShippingAddress());
   return 0;
 }
 
 KV_PROCEDURE(fa_adresse_lieferanschrift) {
-  FillBlock("tv_", ShippingAddress());
+  kvlib::labels::ShowPackedBlock("tv_", ShippingAddress());
   return 0;
 }
 

@@ -3,6 +3,7 @@
 #include "library/labels/ReportControls.h"
 
 #include "library/LibraryHandles.h"
+#include "library/Procedures.h"
 #include "library/ProtabRow.h"
 #include "startup/Str.h"
 
@@ -40,6 +41,13 @@ void SetControlBool(const char* control, const char* property, bool value) {
 void ShowBlock(const char* prefix, const kvmod::labels::Block& block) {
   static constexpr const char* kLines[] = {"name", "abteilung", "partner", "strasse", "ort"};
   for (std::size_t i = 0; i < block.size(); ++i) SetCaption((std::string(prefix) + kLines[i]).c_str(), block[i]);
+}
+
+void ShowPackedBlock(const char* prefix, const kvmod::labels::AddressLines& lines) {
+  Call(gl_lese_system_satz);
+  const std::string system = TextOf(GetCharField("v_universal_alpha"));
+  const bool toTop = system.size() >= 9 && system[8] == 'J';
+  ShowBlock(prefix, kvmod::labels::PackedBlock(lines, toTop));
 }
 
 // A picture the shared directory lacks is not loaded: the print goes on without it.

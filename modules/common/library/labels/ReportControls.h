@@ -18,6 +18,8 @@ void SetControlInt(const char* control, const char* property, int value);
 void SetControlBool(const char* control, const char* property, bool value);
 // The five address controls of a block, top to bottom, under their prefix ("ta_", "tv_").
 void ShowBlock(const char* prefix, const kvmod::labels::Block& block);
+// The lines packed to the bottom of the block, or to its top with letter 9 of the system row.
+void ShowPackedBlock(const char* prefix, const kvmod::labels::AddressLines& lines);
 // A picture of the shared directory into a picture control ("Leer.BMP", "Paket.BMP").
 void LoadSharedPicture(const char* control, const char* file);
 
