@@ -197,7 +197,18 @@ void TQRDBText::Print(ReportRun& run, double bandLeft, double bandTop) {
   if (lines.empty()) return PrintText(run, bandLeft, bandTop, std::string());
   run.UseFont(*Font());
   const double lineHeight = TextHeightMM(run.font);
-  for (std::size_t i = 0; i < lines.size(); ++i) PrintText(run, bandLeft, bandTop + i * lineHeight, lines[i]);
+  // Lines below the page's end go on on the next page when the band is taller than a page.
+  std::size_t first = 0;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const double lineTop = bandTop + FormToMM(Top()) + static_cast<double>(i - first) * lineHeight;
+    if (run.continueOnNextPage && !run.breakingPage && i > first && lineTop + lineHeight > run.bottomLimit + 1e-6) {
+      bandTop = run.continueOnNextPage() - FormToMM(Top());
+      first = i;
+      run.UseFont(*Font());
+    }
+    PrintText(run, bandLeft, bandTop + static_cast<double>(i - first) * lineHeight, lines[i]);
+  }
+  if (first > 0) run.continuedBottom = bandTop + FormToMM(Top()) + static_cast<double>(lines.size() - first) * lineHeight;
 }
 
 double TQRDBText::StretchMM(ReportRun& run) {

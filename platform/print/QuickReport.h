@@ -429,6 +429,12 @@ struct ReportRun {
   TQRProgressForm* progress = nullptr;
   int recordsWalked = 0;
   void Progressed();
+  // While a band taller than a page prints: ends the page, starts the next and gives the top
+  // where a stretching text goes on; empty otherwise. Where such a text ended is kept in
+  // continuedBottom (0 when none went on).
+  std::function<double()> continueOnNextPage;
+  bool breakingPage = false;  // the page break's own footer and header carry nothing over
+  double continuedBottom = 0;
 };
 
 // Pixels of the form (96 per inch) as millimetres.

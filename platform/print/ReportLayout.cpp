@@ -176,7 +176,22 @@ private:
     }
     double left = m_report.LeftMarginMM();
     if (detail && columns > 1) left += m_column * (BandWidthMM(*band) + m_report.ColumnMarginMM());
-    Draw(*band, left, m_rowTop);
+    // A band taller than a page's body carries its stretching texts over to the next pages.
+    const bool tallerThanPage = columns == 1 && height > m_run.bottomLimit - m_bodyTop + kFitSlackMM;
+    if (tallerThanPage) {
+      m_run.continueOnNextPage = [this] {
+        m_run.breakingPage = true;
+        NewPage();
+        m_run.breakingPage = false;
+        return m_run.y;
+      };
+    }
+    Draw(*band, left, m_rowTop, tallerThanPage);
+    if (tallerThanPage) {
+      m_run.continueOnNextPage = nullptr;
+      if (m_run.continuedBottom > 0) m_run.y = m_run.continuedBottom;
+      m_run.continuedBottom = 0;
+    }
     m_column = detail && columns > 1 ? (m_column + 1) % columns : 0;
   }
 
@@ -185,14 +200,20 @@ private:
     StartPage();
   }
 
-  void Draw(TQRBand& band, double left, double top) {
+  // In the band's order of controls, so that a later one prints over an earlier one; with
+  // stretchingLast the texts that stretch the band come after the rest, since they may go on
+  // on a next page.
+  void Draw(TQRBand& band, double left, double top, bool stretchingLast = false) {
     band.Frame()->Draw(m_run.recorder, left, top, left + BandWidthMM(band), top + FormToMM(band.BandHeight()));
-    // In the band's order of controls, so that a later one prints over an earlier one.
-    for (int i = 0; i < band.ControlCount(); ++i) {
-      vcl::TControl* control = band.Controls(i);
-      if (!control->Visible()) continue;
-      if (auto* p = dynamic_cast<TQRPrintable*>(control)) p->Print(m_run, left, top);
-      if (auto* image = dynamic_cast<vcl::TImage*>(control)) PrintImageControl(m_run, *image, left, top);
+    for (int pass = 0; pass < (stretchingLast ? 2 : 1); ++pass) {
+      for (int i = 0; i < band.ControlCount(); ++i) {
+        vcl::TControl* control = band.Controls(i);
+        if (!control->Visible()) continue;
+        auto* p = dynamic_cast<TQRPrintable*>(control);
+        if (stretchingLast && (p != nullptr && p->StretchMM(m_run) > 0) != (pass == 1)) continue;
+        if (p != nullptr) p->Print(m_run, left, top);
+        if (auto* image = dynamic_cast<vcl::TImage*>(control)) PrintImageControl(m_run, *image, left, top);
+      }
     }
     for (TQRPrintable* p : m_printables) p->BandPrinted(band);
   }

@@ -253,10 +253,8 @@ TEST_P(LetterPrint, LongAndEmptyBodiesPrint) {
   EXPECT_FALSE(Shows(all.back(), "Zeile"));
 }
 
-// A body longer than a page goes on on the next page, its last line on paper. Off while the
-// report engine prints a stretched band in one piece: the lines below the first page's end
-// are lost.
-TEST_P(LetterPrint, DISABLED_ABodyLongerThanAPageGoesOnOnTheNextPage) {
+// A body longer than a page goes on on the next pages: every line on paper once, in order.
+TEST_P(LetterPrint, ABodyLongerThanAPageGoesOnOnTheNextPage) {
   if (!printing) GTEST_SKIP() << "no private cupsd (cups-daemon)";
   Db().ExecSql("UPDATE PROTAB SET PROTAB_MEMO2 = ? WHERE PROTAB_NUMMER = 12", {db::Value::Text(LongBody())});
   Db().ExecSql("UPDATE PROTAB SET PROTAB_ZAHL7 = 1 WHERE PROTAB_NUMMER = 3");
@@ -265,6 +263,13 @@ TEST_P(LetterPrint, DISABLED_ABodyLongerThanAPageGoesOnOnTheNextPage) {
   ASSERT_EQ(run.status, 0) << run.errors << run.output;
   const auto pages = PrintedPages();
   ASSERT_GE(pages.size(), 2u);
+  std::vector<int> numbers;
+  for (const auto& page : pages)
+    for (const std::string& line : page)
+      if (line.rfind("Zeile ", 0) == 0) numbers.push_back(std::stoi(line.substr(6)));
+  ASSERT_EQ(numbers.size(), 499u);
+  EXPECT_TRUE(std::is_sorted(numbers.begin(), numbers.end()));
+  EXPECT_EQ(numbers.back(), 500);
   EXPECT_TRUE(Shows(pages.back(), "Zeile 500"));
 }
 
