@@ -16,6 +16,7 @@
 
 #include "PairedTimes.h"
 #include "ProgramInstallation.h"
+#include "ReportForm.h"
 #include "base/Cp1252.h"
 #include "controls/KVReport.h"
 #include "core/PropertyBinding.h"
@@ -70,18 +71,9 @@ public:
 
 // The label form in this process over a print-field table of its own, the detail band's five
 // lines set per record as the record request sets them.
-struct LabelForm {
-  LabelForm() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "kvlabelbench-XXXXXX").string();
-    dir = mkdtemp(pattern.data());
-    db::AliasDef alias;
-    alias.name = "BENCH";
-    alias.driver = "sqlite";
-    alias.params["PATH"] = dir;
-    config.AddAlias(alias);
-    config.privateDir = dir;
-    session = std::make_unique<db::Session>(config);
-    db::Database& database = session->OpenDatabase("BENCH");
+struct LabelForm : kvbench::ReportForm {
+  LabelForm() : ReportForm("labelbench") {
+    db::Database& database = Database();
     db::TableDef def;
     def.name = "PR_Feld";
     def.fields = {{"PR_FELDINDEX", db::ftInteger},   {"PR_ALPHAINDEX", db::ftString, 30}, {"PR_ALPHA1", db::ftString, 70},
@@ -92,49 +84,24 @@ struct LabelForm {
     primary.fields = {"PR_FELDINDEX"};
     def.indexes = {primary};
     database.CreateTable(def);
-    kv::SetEngineSession(session.get());
-    root = std::make_unique<vcl::TComponent>(nullptr);
-    auto* defs = new vcl::TComponent(root.get());
-    defs->SetName("Definitionen");
-    kv::TheFieldCache().SetRoot(root.get());
-    file = new kv::TDatenDatei(defs);
-    file->SetName("Druckfeld_Datei");
-    file->SetDatabaseName("BENCH");
-    file->SetTableName("PR_Feld");
-    record = new kv::TSatz(defs);
-    record->SetName("DruckFeld_Satz");
-    record->SetFieldDescLines({"PR_FELDINDEX;Zahl;0;", "PR_ALPHAINDEX;alpha;30;", "PR_ALPHA1;alpha;70;",
-                               "PR_ALPHA2;alpha;70;", "PR_ALPHA3;alpha;70;", "PR_ALPHA4;alpha;70;", "PR_ALPHA5;alpha;70;"});
-    kv::RegisterStreamClasses();
-    std::ifstream in(KV_LABEL_FORM, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    model.reset(vcl::ReadComponentStream(vcl::ObjectTextToBinary(base::Utf8ToCp1252(text.str()))));
-    auto* form = dynamic_cast<kv::TKVDialogForm*>(model.get());
-    report = dynamic_cast<kv::TKVReport*>(form->FindComponent("Etiketten_Report"));
+    file = AddFile("Druckfeld_Datei", "PR_Feld", false);
+    record = AddRecord("DruckFeld_Satz", {"PR_FELDINDEX;Zahl;0;", "PR_ALPHAINDEX;alpha;30;", "PR_ALPHA1;alpha;70;",
+                                          "PR_ALPHA2;alpha;70;", "PR_ALPHA3;alpha;70;", "PR_ALPHA4;alpha;70;",
+                                          "PR_ALPHA5;alpha;70;"});
+    kv::TKVDialogForm* form = &LoadModel(FormFileText(KV_LABEL_FORM));
+    report = ReportOf(*form, "Etiketten_Report");
     vcl::TComponent* lines[] = {form->FindComponent("TA_Name"), form->FindComponent("TA_Abteilung"),
                                 form->FindComponent("TA_Partner"), form->FindComponent("TA_Strasse"),
                                 form->FindComponent("TA_Ort")};
-    form->Running = true;
     form->EventHook = [=, this](kv::TKVDialogForm&, vcl::TObject*, const std::string&) {
       const char* fields[] = {"PR_ALPHA1", "PR_ALPHA2", "PR_ALPHA3", "PR_ALPHA4", "PR_ALPHA5"};
       for (int i = 0; i < 5; ++i)
         kv::BindProperty(*lines[i], "Caption").SetValue(record->DataSet().FieldByName(fields[i]).AsText());
     };
   }
-  ~LabelForm() {
-    model.reset();
-    root.reset();
-    kv::TheFieldCache().SetRoot(nullptr);
-    kv::SetEngineSession(nullptr);
-    session.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
-  }
-
   // The rows as the serial labels write them, in one transaction.
   void InsertRows() {
-    db::Database& database = session->OpenDatabase("BENCH");
+    db::Database& database = Database();
     database.StartTransaction(db::Isolation::ReadCommitted);
     for (int n = 1; n <= kCustomers; ++n)
       database.ExecSql("INSERT INTO PR_Feld VALUES (?, '50667', ?, 'Einkauf', '', 'Ringstr. 5', ?)",
@@ -143,11 +110,6 @@ struct LabelForm {
     file->SetActive(true);
   }
 
-  std::string dir;
-  db::EngineConfig config;
-  std::unique_ptr<db::Session> session;
-  std::unique_ptr<vcl::TComponent> root;
-  std::unique_ptr<vcl::TComponent> model;
   kv::TDatenDatei* file = nullptr;
   kv::TSatz* record = nullptr;
   kv::TKVReport* report = nullptr;

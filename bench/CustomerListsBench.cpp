@@ -27,6 +27,7 @@
 
 #include "PairedTimes.h"
 #include "ProgramInstallation.h"
+#include "ReportForm.h"
 #include "base/Cp1252.h"
 #include "controls/KVReport.h"
 #include "core/PropertyBinding.h"
@@ -218,18 +219,9 @@ BENCHMARK(BM_DuplicateList)->UseManualTime()->Unit(benchmark::kMillisecond)->Ite
 
 // The order sheet's form in this process over a table of the same positions, the detail
 // band's captions set per record as the record request sets them.
-struct SheetForm {
-  SheetForm() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "kvsheetbench-XXXXXX").string();
-    dir = mkdtemp(pattern.data());
-    db::AliasDef alias;
-    alias.name = "BENCH";
-    alias.driver = "sqlite";
-    alias.params["PATH"] = dir;
-    config.AddAlias(alias);
-    config.privateDir = dir;
-    session = std::make_unique<db::Session>(config);
-    db::Database& database = session->OpenDatabase("BENCH");
+struct SheetForm : kvbench::ReportForm {
+  SheetForm() : ReportForm("sheetbench") {
+    db::Database& database = Database();
     db::TableDef def;
     def.name = "FA_POS";
     def.fields = {{"FA_D_POSSCHLUESSEL", db::ftString, 20},   {"FA_D_POSAUFTRAGSNUMMER", db::ftInteger},
@@ -246,40 +238,22 @@ struct SheetForm {
     database.StartTransaction(db::Isolation::ReadCommitted);
     for (int p = 1; p <= kSheetPositions; ++p) InsertSheetPosition(database, "FA_POS", p);
     database.Commit();
-    kv::SetEngineSession(session.get());
-    root = std::make_unique<vcl::TComponent>(nullptr);
-    auto* defs = new vcl::TComponent(root.get());
-    defs->SetName("Definitionen");
-    kv::TheFieldCache().SetRoot(root.get());
-    file = new kv::TDatenDatei(defs);
-    file->SetName("SQL_Datei");
-    file->SetDatabaseName("BENCH");
-    file->SetTableName("FA_POS");
-    file->SetActive(true);
-    check = new kv::TSatz(defs);
-    check->SetName("RovazadPOS_Satz");
-    check->SetFieldDescLines({"FA_D_POSSCHLUESSEL;alpha;20;", "FA_D_POSAUFTRAGSNUMMER;Zahl;0;", "FA_D_POSNUMMER;Zahl;0;",
-                              "FA_D_POSARTIKELNUMMER;alpha;30;", "FA_D_POSBEZEICHNUNG;alpha;60;",
-                              "FA_D_POSDATUM;alpha;10;", "FA_D_POSPREIS;num;0;", "FA_D_POSSUMME;num;0;"});
-    customer = new kv::TSatz(defs);
-    customer->SetName("Kunden_Satz");
+    file = AddFile("SQL_Datei", "FA_POS", true);
+    check = AddRecord("RovazadPOS_Satz", {"FA_D_POSSCHLUESSEL;alpha;20;", "FA_D_POSAUFTRAGSNUMMER;Zahl;0;",
+                                          "FA_D_POSNUMMER;Zahl;0;", "FA_D_POSARTIKELNUMMER;alpha;30;",
+                                          "FA_D_POSBEZEICHNUNG;alpha;60;", "FA_D_POSDATUM;alpha;10;",
+                                          "FA_D_POSPREIS;num;0;", "FA_D_POSSUMME;num;0;"});
     std::vector<std::string> customerFields = {"KU_D_NAME;alpha;40;", "KU_D_ORT;alpha;40;"};
     for (int i = 1; i <= 9; ++i) customerFields.push_back("KU_D_FELD" + std::to_string(i) + ";alpha;10;");
-    customer->SetFieldDescLines(customerFields);
-    kv::RegisterStreamClasses();
-    std::ifstream in(KV_ORDER_SHEET_FORM, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    model.reset(vcl::ReadComponentStream(vcl::ObjectTextToBinary(base::Utf8ToCp1252(text.str()))));
-    auto* form = dynamic_cast<kv::TKVDialogForm*>(model.get());
-    report = dynamic_cast<kv::TKVReport*>(form->FindComponent("ku_auftragsblatt_report"));
+    customer = AddRecord("Kunden_Satz", customerFields);
+    kv::TKVDialogForm* form = &LoadModel(FormFileText(KV_ORDER_SHEET_FORM));
+    report = ReportOf(*form, "ku_auftragsblatt_report");
     vcl::TComponent* price = form->FindComponent("t_d_pospreis");
     vcl::TComponent* sum = form->FindComponent("t_d_possumme");
     vcl::TComponent* date = form->FindComponent("td_posdatum");
     vcl::TComponent* document = form->FindComponent("td_posauftragsnummer");
     vcl::TComponent* name = form->FindComponent("td_artikelbezeichnung");
     vcl::TComponent* running = form->FindComponent("td_possumme2");
-    form->Running = true;
     form->EventHook = [=, this](kv::TKVDialogForm&, vcl::TObject*, const std::string&) {
       const auto field = [&](const char* f) { return check->DataSet().FieldByName(f).AsText(); };
       kv::BindProperty(*price, "Caption").SetValue(field("FA_D_POSPREIS"));
@@ -290,21 +264,6 @@ struct SheetForm {
       kv::BindProperty(*running, "Caption").SetValue(field("FA_D_POSSUMME"));
     };
   }
-  ~SheetForm() {
-    model.reset();
-    root.reset();
-    kv::TheFieldCache().SetRoot(nullptr);
-    kv::SetEngineSession(nullptr);
-    session.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
-  }
-
-  std::string dir;
-  db::EngineConfig config;
-  std::unique_ptr<db::Session> session;
-  std::unique_ptr<vcl::TComponent> root;
-  std::unique_ptr<vcl::TComponent> model;
   kv::TDatenDatei* file = nullptr;
   kv::TSatz* check = nullptr;
   kv::TSatz* customer = nullptr;

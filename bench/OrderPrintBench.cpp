@@ -14,6 +14,7 @@
 
 #include "PairedTimes.h"
 #include "ProgramInstallation.h"
+#include "ReportForm.h"
 #include "base/Cp1252.h"
 #include "controls/KVReport.h"
 #include "core/PropertyBinding.h"
@@ -81,18 +82,9 @@ public:
 
 // The invoice form's bands in this process over the same positions, the detail band's captions
 // set per record as the record request sets them.
-struct FormSetup {
-  explicit FormSetup(int positions) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "kvprintbench-XXXXXX").string();
-    dir = mkdtemp(pattern.data());
-    db::AliasDef alias;
-    alias.name = "BENCH";
-    alias.driver = "sqlite";
-    alias.params["PATH"] = dir;
-    config.AddAlias(alias);
-    config.privateDir = dir;
-    session = std::make_unique<db::Session>(config);
-    db::Database& database = session->OpenDatabase("BENCH");
+struct FormSetup : kvbench::ReportForm {
+  explicit FormSetup(int positions) : ReportForm("printbench") {
+    db::Database& database = Database();
     db::TableDef def;
     def.name = "FA_POS";
     def.fields = {{"FA_D_POSNUMMER", db::ftInteger},          {"FA_D_POSARTIKELNUMMER", db::ftString, 30},
@@ -108,28 +100,12 @@ struct FormSetup {
       database.ExecSql("INSERT INTO FA_POS VALUES (?, ?, 'Kugelschreiber blau', 10, 1.5, 15)",
                        {db::Value::Int(p), db::Value::Text("K" + std::to_string(p))});
     database.Commit();
-    kv::SetEngineSession(session.get());
-    root = std::make_unique<vcl::TComponent>(nullptr);
-    auto* defs = new vcl::TComponent(root.get());
-    defs->SetName("Definitionen");
-    kv::TheFieldCache().SetRoot(root.get());
-    file = new kv::TDatenDatei(defs);
-    file->SetName("Pos_Datei");
-    file->SetDatabaseName("BENCH");
-    file->SetTableName("FA_POS");
-    file->SetActive(true);
-    check = new kv::TSatz(defs);
-    check->SetName("RovazadPOS_Satz");
-    check->SetFieldDescLines({"FA_D_POSNUMMER;Zahl;0;", "FA_D_POSARTIKELNUMMER;alpha;30;",
-                              "FA_D_POSBEZEICHNUNG;alpha;60;", "FA_D_POSSTUECKZAHL;num;0;", "FA_D_POSPREIS;num;0;",
-                              "FA_D_POSSUMME;num;0;"});
-    kv::RegisterStreamClasses();
-    std::ifstream in(KV_INVOICE_FORM, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    model.reset(vcl::ReadComponentStream(vcl::ObjectTextToBinary(base::Utf8ToCp1252(text.str()))));
-    auto* form = dynamic_cast<kv::TKVDialogForm*>(model.get());
-    report = dynamic_cast<kv::TKVReport*>(form->FindComponent("fa_reportrechnung"));
+    file = AddFile("Pos_Datei", "FA_POS", true);
+    check = AddRecord("RovazadPOS_Satz", {"FA_D_POSNUMMER;Zahl;0;", "FA_D_POSARTIKELNUMMER;alpha;30;",
+                                          "FA_D_POSBEZEICHNUNG;alpha;60;", "FA_D_POSSTUECKZAHL;num;0;",
+                                          "FA_D_POSPREIS;num;0;", "FA_D_POSSUMME;num;0;"});
+    kv::TKVDialogForm* form = &LoadModel(FormFileText(KV_INVOICE_FORM));
+    report = ReportOf(*form, "fa_reportrechnung");
     report->SetDataFileName("Pos_Datei");
     for (const char* bound : {"fa_d_posbezeichnung", "fa_d_posstueckzahl"})
       kv::BindProperty(*form->FindComponent(bound), "DataFileName").SetValue("Pos_Datei");
@@ -138,7 +114,6 @@ struct FormSetup {
     vcl::TComponent* sum = form->FindComponent("t_possumme");
     vcl::TComponent* discount = form->FindComponent("t_rabatt");
     vcl::TComponent* unit = form->FindComponent("t_einheit");
-    form->Running = true;
     form->EventHook = [=, this](kv::TKVDialogForm&, vcl::TObject*, const std::string&) {
       const auto field = [&](const char* name) { return check->DataSet().FieldByName(name).AsText(); };
       kv::BindProperty(*article, "Caption").SetValue(field("FA_D_POSARTIKELNUMMER"));
@@ -148,21 +123,6 @@ struct FormSetup {
       kv::BindProperty(*unit, "Caption").SetValue("");
     };
   }
-  ~FormSetup() {
-    model.reset();
-    root.reset();
-    kv::TheFieldCache().SetRoot(nullptr);
-    kv::SetEngineSession(nullptr);
-    session.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
-  }
-
-  std::string dir;
-  db::EngineConfig config;
-  std::unique_ptr<db::Session> session;
-  std::unique_ptr<vcl::TComponent> root;
-  std::unique_ptr<vcl::TComponent> model;
   kv::TDatenDatei* file = nullptr;
   kv::TSatz* check = nullptr;
   kv::TKVReport* report = nullptr;

@@ -16,6 +16,7 @@
 #include <stdlib.h>
 #include <string>
 
+#include "ReportForm.h"
 #include "base/TempFiles.h"
 #include "controls/KVReport.h"
 #include "controls/PreviewForm.h"
@@ -100,18 +101,9 @@ const char* const kModel = R"(object Liste: TKVDialogForm
 end
 )";
 
-struct ReportSetup {
-  ReportSetup() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "kvreportbench-XXXXXX").string();
-    dir = mkdtemp(pattern.data());
-    db::AliasDef alias;
-    alias.name = "BENCH";
-    alias.driver = "sqlite";
-    alias.params["PATH"] = dir;
-    config.AddAlias(alias);
-    config.privateDir = dir;
-    session = std::make_unique<db::Session>(config);
-    db::Database& database = session->OpenDatabase("BENCH");
+struct ReportSetup : kvbench::ReportForm {
+  ReportSetup() : ReportForm("reportbench") {
+    db::Database& database = Database();
     db::TableDef def;
     def.name = "ARTIKEL";
     def.fields = {{"NR", db::ftInteger}, {"NAME", db::ftString, 30}, {"PREIS", db::ftFloat}};
@@ -125,47 +117,19 @@ struct ReportSetup {
       database.ExecSql("INSERT INTO ARTIKEL VALUES (?, ?, ?)",
                        {db::Value::Int(i), db::Value::Text("Artikel " + std::to_string(i)), db::Value::Float(i + 0.5)});
     database.Commit();
-    kv::SetEngineSession(session.get());
-    root = std::make_unique<vcl::TComponent>(nullptr);
-    auto* defs = new vcl::TComponent(root.get());
-    defs->SetName("Definitionen");
-    kv::TheFieldCache().SetRoot(root.get());
-    file = new kv::TDatenDatei(defs);
-    file->SetName("Artikel_Datei");
-    file->SetDatabaseName("BENCH");
-    file->SetTableName("ARTIKEL");
-    file->SetActive(true);
-    check = new kv::TSatz(defs);
-    check->SetName("ArtikelSatz");
-    check->SetFieldDescLines({"NR;Zahl;0;", "NAME;alpha;30;", "PREIS;num;0;"});
-    kv::RegisterStreamClasses();
-    model.reset(vcl::ReadComponentStream(vcl::ObjectTextToBinary(kModel)));
-    auto* form = dynamic_cast<kv::TKVDialogForm*>(model.get());
-    report = dynamic_cast<kv::TKVReport*>(form->FindComponent("Bericht"));
+    file = AddFile("Artikel_Datei", "ARTIKEL", true);
+    check = AddRecord("ArtikelSatz", {"NR;Zahl;0;", "NAME;alpha;30;", "PREIS;num;0;"});
+    kv::TKVDialogForm* form = &LoadModel(kModel);
+    report = ReportOf(*form, "Bericht");
     vcl::TComponent* number = form->FindComponent("Nummer");
     vcl::TComponent* price = form->FindComponent("Preis");
-    form->Running = true;
     // The module's request handler: two captions from the check record.
     form->EventHook = [this, number, price](kv::TKVDialogForm&, vcl::TObject*, const std::string&) {
       kv::BindProperty(*number, "Caption").SetValue("Nr. " + check->DataSet().FieldByName("NR").AsText());
       kv::BindProperty(*price, "Caption").SetValue(check->DataSet().FieldByName("PREIS").AsText());
     };
   }
-  ~ReportSetup() {
-    model.reset();
-    root.reset();
-    kv::TheFieldCache().SetRoot(nullptr);
-    kv::SetEngineSession(nullptr);
-    session.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
-  }
 
-  std::string dir;
-  db::EngineConfig config;
-  std::unique_ptr<db::Session> session;
-  std::unique_ptr<vcl::TComponent> root;
-  std::unique_ptr<vcl::TComponent> model;
   kv::TDatenDatei* file = nullptr;
   kv::TSatz* check = nullptr;
   kv::TKVReport* report = nullptr;
