@@ -8,6 +8,7 @@
 #include "library/LibraryHandles.h"
 #include "library/Procedures.h"
 #include "library/labels/ReportControls.h"
+#include "library/letters/ShortMessage.h"
 #include "sdk/Globals.h"
 #include "startup/Str.h"
 
@@ -30,18 +31,11 @@ void ShortMessage() {
     kunden::Hint(" Keine Adresse angezeigt, Kurznachrichtendruck abgebrochen....");
     return;
   }
-  kvsystem.Order("Lade GL_Kurznachricht_Eingeben");
-  kvsystem.Order("Lade GL_Kurznachricht_Drucken");
   v_alpha1 = ku_kartei.ku_cb_briefkopf.Text();
   Call(ku_partner_daten);
-  v_alpha5 = v_partner_telefax.Get();
-  SetCharField("pr_alpha_lang1", v_partner_email.Get());
-  v_alpha1 = ku_kartei.ku_cb_brieftext.Text();
-  kvlib::labels::SetCaption("ta_nummer", NumberLine());
-  Call(ku_adresse_strasse);
-  Call(gl_kurznachricht);
-  kvsystem.Order("L\xF6sche GL_Kurznachricht_Eingeben");
-  kvsystem.Order("L\xF6sche GL_Kurznachricht_Drucken");
+  kvlib::letters::SendShortMessage({kvlib::TextOf(v_partner_telefax.Get()), kvlib::TextOf(v_partner_email.Get()),
+                                    kvlib::TextOf(ku_kartei.ku_cb_brieftext.Text()), NumberLine()},
+                                   ku_adresse_strasse);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "library/exports/ExportFile.h"
 #include "library/letters/LetterRules.h"
 #include "library/letters/MergeFile.h"
+#include "library/letters/ShortMessage.h"
 #include "sdk/Globals.h"
 #include "sdk/Sql.h"
 
@@ -228,26 +229,18 @@ void SingleLetter(const Letter& letter, const char* noAddress) {
   OpenTemplate(letter);
 }
 
-// The short message through the letters' procedure, with its two forms loaded meanwhile.
+// The short message to the shown document's address through the letters' procedure.
 void ShortMessage() {
   if (HeadText("fa_d_name").empty() && HeadText("fa_d_ort").empty()) {
     rovazad::Hint(" Keine Adresse angezeigt, Kurznachrichtendruck abgebrochen....");
     return;
   }
-  kvsystem.Order("Lade GL_Kurznachricht_Eingeben");
-  kvsystem.Order("Lade GL_Kurznachricht_Drucken");
   v_zahltext = Head["fa_d_sachbearbeiter"].Text();
   Call(gl_sucheuser_ueberkurzzeichen);
-  v_alpha5 = Head["fa_d_telefax"].Text();
-  SetCharField("pr_alpha_lang1", Head["fa_d_email"].Text());
-  v_alpha1 = Head["fa_d_anrede"].Text();
   const auto customer = static_cast<std::int64_t>(Head["fa_d_kundennummer"].Float());
-  SetProperty("caption", GetCompPointer("gl_kurznachricht_drucken___ta_nummer"),
-              ("Ihre Kundennummer: " + std::to_string(customer)).c_str());
-  Call(fa_adresse_strasse);
-  Call(gl_kurznachricht);
-  kvsystem.Order("Lösche GL_Kurznachricht_Eingeben");
-  kvsystem.Order("Lösche GL_Kurznachricht_Drucken");
+  kvlib::letters::SendShortMessage({HeadText("fa_d_telefax"), HeadText("fa_d_email"), HeadText("fa_d_anrede"),
+                                    "Ihre Kundennummer: " + std::to_string(customer)},
+                                   fa_adresse_strasse);
 }
 
 // One row per customer in the print-field table (by key: the later document's address

@@ -8,6 +8,7 @@
 #include "library/ProtabRow.h"
 #include "library/docprint/PrintProcedures.h"
 #include "library/letters/LetterPrint.h"
+#include "library/letters/ShortMessage.h"
 #include "startup/Procedure.h"
 
 using namespace kvmod;
@@ -201,3 +202,20 @@ KV_ON(GL_Kurznachricht_Eingeben, GL_Kurznachricht_Eingeben, Schliessen) {
   SetProperty("order", KnNamed("gl_kurznachricht_eingeben"), "Schliessen");
   return 0;
 }
+
+namespace kvlib::letters {
+
+void SendShortMessage(const ShortMessageRecipient& to, kv4::Procedure fillBlock) {
+  SetProperty("order", kvlib::kvsystem, "Lade GL_Kurznachricht_Eingeben");
+  SetProperty("order", kvlib::kvsystem, "Lade GL_Kurznachricht_Drucken");
+  SetCharField("v_alpha5", to.fax.c_str());
+  SetCharField("pr_alpha_lang1", to.email.c_str());
+  SetCharField("v_alpha1", to.salutation.c_str());
+  KnCaption("gl_kurznachricht_drucken___ta_nummer", to.numberLine);
+  Call(fillBlock);
+  Call(gl_kurznachricht);
+  SetProperty("order", kvlib::kvsystem, "L\xF6sche GL_Kurznachricht_Eingeben");
+  SetProperty("order", kvlib::kvsystem, "L\xF6sche GL_Kurznachricht_Drucken");
+}
+
+}  // namespace kvlib::letters
