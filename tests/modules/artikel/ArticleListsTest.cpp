@@ -452,6 +452,36 @@ TEST_P(PrintedLists, ArticleAndProductionSheets) {
   EXPECT_GE(image.Height(), 300);
 }
 
+// Shelf labels of layout 1 on the labels' printer (LPT_AUSZEICHNUNG, no print dialog), read
+// back from PDF: the label text line, "Nr. " with the number and the price in the national
+// currency for each label, four to a strip; then the preview of the sheet as a picture.
+TEST_P(PrintedLists, ShelfLabelsOnTheLabelPrinter) {
+  kvtest::PrivateCups cups;
+  if (!cups.Start()) GTEST_SKIP() << "no private cupsd (cups-daemon)";
+  PrepareTables((fs::path(KV_ARTIKEL_CASES) / "listen" / "etiketten_1.sql").string());
+  const std::string preview = dir + "/etiketten.png";
+  const std::string labels = "click gl_sqlselektion___gl_bok_selektion\nset var v_druckanzahl 0\n"
+                             "click gl_etikettensprung___gl_b_etikettensprung\n";
+  const kvtest::ProgramRun run =
+      RunCase("set var v_druckkanal_auszeichnung Buero\nset var v_ausgabe Drucken\n"
+              "raise ak_kartei___ak_ml_auszeichnungetiketten_d Click\n" + labels +
+              "raise ak_kartei___ak_ml_auszeichnungetiketten_v Click\n" + labels + "capture PreviewForm " + preview +
+              "\nclick PreviewForm___SBDone\n");
+  ASSERT_EQ(run.status, 0) << run.errors << run.output;
+  EXPECT_EQ(run.output, "");
+  ExpectRows(cups.PrintedLines(), {
+      {"Muster GmbH", "Muster GmbH", "Muster GmbH", "Muster GmbH"},
+      {"Nr. A-01", "Nr. A-02", "Nr. A-03", "Nr. A-04"},
+      {"1,50 EUR", "2,50 EUR", "3,50 EUR", "4,50 EUR"},
+      {"Nr. A-09", "Nr. A-10"},
+      {"9,50 EUR", "10,50 EUR"},
+  });
+  EXPECT_EQ(cups.JobDocuments().size(), 1u);
+  kvtest::CapturedImage image(preview);
+  EXPECT_GE(image.Width(), 400);
+  EXPECT_GE(image.Height(), 300);
+}
+
 TEST(SheetPicture, FitsInto450By450) {
   struct Case {
     int width, height, fittedWidth, fittedHeight, band;
