@@ -398,6 +398,12 @@ TEST_P(BarcodeLabels, NoCopiesWriteOnlyTheSkippedLabels) {
   const kvtest::ProgramRun drawn = kvtest::RunProgram(KV_TOVBARCO, "", options);
   EXPECT_EQ(drawn.status, 0) << drawn.errors;
   EXPECT_TRUE(fs::exists(root + "/leer.pdf"));
+  // A sheet that cannot be written is reported, and nothing half written stays.
+  options.arguments = {"--pdf", root + "/fehlt/leer.pdf", "--nicht-oeffnen"};
+  const kvtest::ProgramRun refused = kvtest::RunProgram(KV_TOVBARCO, "", options);
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_NE(refused.errors.find("kann nicht geschrieben werden"), std::string::npos) << refused.errors;
+  EXPECT_FALSE(fs::exists(root + "/fehlt"));
 }
 
 // A cancelled selection leaves PR_STATI.db and starts nothing.
