@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "base/Cp1252.h"
 #include "db/Database.h"
 #include "SheetRules.h"
 #include "StockValueRules.h"
@@ -42,7 +43,7 @@ protected:
     AddProtab(12, scale,
               {db::Value::Float(1), db::Value::Float(10), db::Value::Float(25), db::Value::Float(50), db::Value::Float(100),
                db::Value::Float(250), db::Value::Float(500), db::Value::Float(1000)});
-    for (const std::string& statement : kvtest::GoldenCaseStatements(sqlFile)) Db().ExecSql(statement);
+    for (const std::string& statement : kvtest::GoldenCaseStatements(sqlFile)) Db().ExecSql(base::Utf8ToCp1252(statement));
     // The pictures the cases' articles have: "ab 12" looks for AB12.BMP, "breit-1" for BREIT1.BMP.
     fs::create_directories(root + "/DATEN/AK-BILD");
     for (const char* picture : {"AB12", "BREIT1"}) Write(std::string("DATEN/AK-BILD/") + picture + ".BMP", kvtest::SmallBitmap());

@@ -17,6 +17,7 @@
 #include <string>
 #include <tuple>
 
+#include "base/Cp1252.h"
 #include "db/Database.h"
 #include "db/QueryCursor.h"
 #include "support/AwaitFile.h"
@@ -52,8 +53,9 @@ protected:
     AddProtab(12, scale,
               {db::Value::Float(1), db::Value::Float(10), db::Value::Float(25), db::Value::Float(50), db::Value::Float(100),
                db::Value::Float(250), db::Value::Float(500), db::Value::Float(2.5)});
+    // The case files are UTF-8; the engine takes Windows-1252 text.
     for (const std::string& statement : kvtest::GoldenCaseStatements(fs::path(KV_ARTIKEL_CASES) / (name + ".sql")))
-      Db().ExecSql(statement);
+      Db().ExecSql(base::Utf8ToCp1252(statement));
   }
 
   kvtest::ProgramRun RunCase(const std::string& script) { return RunThroughMenu("hm_b_artikel", script); }

@@ -69,7 +69,7 @@ std::string DaysLater(const std::string& date, int days) {
   const std::chrono::year_month_day day{std::chrono::year{y}, std::chrono::month{m}, std::chrono::day{d}};
   if (!day.ok()) return date;
   const std::chrono::year_month_day later{std::chrono::sys_days{day} + std::chrono::days{days}};
-  char text[11];
+  char text[16];  // a year past 9999 has more digits
   std::snprintf(text, sizeof text, "%02u.%02u.%04d", static_cast<unsigned>(later.day()),
                 static_cast<unsigned>(later.month()), static_cast<int>(later.year()));
   return text;
