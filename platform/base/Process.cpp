@@ -258,6 +258,7 @@ ProcessSettings DefaultProcessSettings() {
       {"MAILTO", {"xdg-email"}, {}},
       {"RASTKONV.EXE", {OwnDirectory() + "/rastkonv"}, {}},
       {"TOVPCSQL.EXE", {OwnDirectory() + "/tovpcsql"}, {}},
+      {"TOVBARCO.EXE", {OwnDirectory() + "/tovbarco"}, {}},
   };
   return s;
 }

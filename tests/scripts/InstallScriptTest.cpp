@@ -110,8 +110,10 @@ TEST_F(InstallScript, MakesAFreshInstallationOnceAndThenRenewsOnlyTheProgramFile
   EXPECT_EQ(fs::status(tov / "tov").permissions() & fs::perms::owner_exec, fs::perms::owner_exec);
   EXPECT_FALSE(fs::exists(tov / "TOVDATEN/demo_a.jet"));
   EXPECT_EQ(ReadAll(tov / "sanierer"), ReadAll(build / "bin/sanierer"));
-  // The picture converter beside tov, where the program table's built-in row finds it.
-  EXPECT_EQ(ReadAll(tov / "rastkonv"), ReadAll(build / "bin/rastkonv"));
+  // The picture converter, the internet export and the barcode labels beside tov, where the
+  // program table's built-in rows find them.
+  for (const char* beside : {"rastkonv", "tovpcsql", "tovbarco"})
+    EXPECT_EQ(ReadAll(tov / beside), ReadAll(build / "bin" / beside)) << beside;
   // The index repair, a copy in each table directory: it works on the directory it stands in.
   for (const char* copy : {"TOVDATEN/Sortwerk", "TOVLOKAL/Sortwerk"}) {
     SCOPED_TRACE(copy);

@@ -228,13 +228,17 @@ TEST(ProcessSettings, TheBuiltInTableCoversTheNamedPrograms) {
     });
     EXPECT_TRUE(found) << name;
   }
-  // The converter lies beside the program that runs, as the build and the installation put it.
-  const auto converter = std::find_if(s.programs.begin(), s.programs.end(), [](const base::ProgramMapping& m) {
-    return base::SameProgramName(m.windowsName, "C:\\TOV\\rastkonv.exe");
-  });
-  ASSERT_NE(converter, s.programs.end());
+  // The picture converter, the internet export and the barcode labels lie beside the program
+  // that runs, as the build and the installation put them.
   const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe");
-  EXPECT_EQ(converter->command, std::vector<std::string>{(self.parent_path() / "rastkonv").string()});
+  for (const auto& [windowsName, file] : {std::pair{"C:\\TOV\\rastkonv.exe", "rastkonv"},
+                                          std::pair{"TOVPCSQL.EXE", "tovpcsql"}, std::pair{"tovbarco.exe", "tovbarco"}}) {
+    const auto beside = std::find_if(s.programs.begin(), s.programs.end(), [&](const base::ProgramMapping& m) {
+      return base::SameProgramName(m.windowsName, windowsName);
+    });
+    ASSERT_NE(beside, s.programs.end()) << windowsName;
+    EXPECT_EQ(beside->command, std::vector<std::string>{(self.parent_path() / file).string()});
+  }
 }
 
 }  // namespace
