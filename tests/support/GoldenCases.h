@@ -5,10 +5,12 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kvtest {
@@ -27,6 +29,15 @@ inline std::vector<std::string> GoldenCaseNames(const std::filesystem::path& dir
       names.push_back(name);
   }
   std::sort(names.begin(), names.end());
+  // KV_CASE_SHARD=<k>/<n> (the test build's split suites): every n-th case from the k-th on.
+  if (const char* shard = std::getenv("KV_CASE_SHARD")) {
+    unsigned k = 0, n = 1;
+    if (std::sscanf(shard, "%u/%u", &k, &n) == 2 && n > 1 && k < n) {
+      std::vector<std::string> part;
+      for (std::size_t i = k; i < names.size(); i += n) part.push_back(names[i]);
+      names = std::move(part);
+    }
+  }
   return names;
 }
 
