@@ -321,7 +321,7 @@ KV_PROCEDURE(fa_database_posbereich) {
     v_datendatei = "SQL_POSDATEI";
   } else if (rovazad::NoSql()) {
     RovazadPOS_Datei.SetIndexName("FA_D_POSAUFTRAGSNUMMER");
-    RovazadPOS_Datei.SetProperty("range", "");
+    // A range set reads its rows anew even when it is the one set before.
     RovazadPOS_Datei.SetProperty("range", (rovazad::Number(number) + " " + rovazad::Number(number)).c_str());
     v_datendatei = "RovazadPOS_Datei";
   }

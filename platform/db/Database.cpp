@@ -208,11 +208,27 @@ Database::KeptSql* Database::KeptTranslation(std::string_view sql, std::optional
   return &it->second;
 }
 
-std::unique_ptr<Statement> Database::PrepareSql(std::string_view sql) {
+std::unique_ptr<Statement> Database::PrepareSql(std::string_view sql) { return PrepareSql(sql, nullptr); }
+
+std::unique_ptr<Statement> Database::PrepareSql(std::string_view sql, std::uint64_t* stamp) {
+  if (stamp) *stamp = 0;
   std::optional<DdlCommand> ddl;
-  if (KeptSql* kept = KeptTranslation(sql, &ddl)) return PrepareStatement(kept->driverSql);
+  if (KeptSql* kept = KeptTranslation(sql, &ddl)) {
+    if (!stamp) return PrepareStatement(kept->driverSql);
+    std::unique_ptr<Statement> stmt = kept->idle ? std::move(kept->idle) : PrepareStatement(kept->driverSql);
+    *stamp = kept->stamp;
+    return stmt;
+  }
   if (ddl) return std::make_unique<DdlStatement>(*this, std::move(*ddl));
   return PrepareStatement(TranslateSql(sql));
+}
+
+void Database::KeepIdle(std::string_view sql, std::uint64_t stamp, std::unique_ptr<Statement> stmt) {
+  if (stamp == 0 || !stmt) return;
+  const auto it = m_kept.find(sql);
+  if (it == m_kept.end() || it->second.stamp != stamp || it->second.idle) return;
+  stmt->Reset();
+  it->second.idle = std::move(stmt);
 }
 
 void Database::ExecDdl(const DdlCommand& c) {

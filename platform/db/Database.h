@@ -67,6 +67,12 @@ public:
   // The modules' SQL (local SQL and the InterBase dialect) translated into the driver's
   // dialect by TranslateSql, then prepared. Query cursors and ExecSql go through it.
   std::unique_ptr<Statement> PrepareSql(std::string_view sql);
+  // The same, handing out the idle statement kept for the text where there is one; *stamp
+  // is what KeepIdle takes back with the statement (0: nothing to give back).
+  std::unique_ptr<Statement> PrepareSql(std::string_view sql, std::uint64_t* stamp);
+  // A statement of PrepareSql(sql, &stamp) that its user is done with: reset and kept for
+  // the next use of the same text, while the text stays kept under that stamp.
+  void KeepIdle(std::string_view sql, std::uint64_t stamp, std::unique_ptr<Statement> stmt);
   std::string TranslateSql(std::string_view sql);
   // Runs a statement with positional "?" parameters; returns the rows it changed.
   // Definition statements (SqlDdl.h) become the calls below, on every driver. firstRowOnly:

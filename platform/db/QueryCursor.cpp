@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 namespace db {
 namespace {
@@ -40,7 +41,8 @@ void QueryCursor::SetRequestLive(bool live) {
 
 std::unique_ptr<Statement> QueryCursor::Prepared(const std::string* driverSql) {
   Database& db = m_session.OpenDatabase(m_databaseName);
-  auto stmt = driverSql ? db.PrepareStatement(*driverSql) : db.PrepareSql(m_sql);
+  m_keptStamp = 0;
+  auto stmt = driverSql ? db.PrepareStatement(*driverSql) : db.PrepareSql(m_sql, &m_keptStamp);
   if (stmt->ParamCount() != static_cast<int>(m_params.size()))
     throw DbError(DbErrorCode::InvalidValue, "SQL: " + std::to_string(stmt->ParamCount()) + " Parameter erwartet, " +
                                                  std::to_string(m_params.size()) + " gegeben");
@@ -106,6 +108,7 @@ void QueryCursor::MapLiveColumns(const LiveSelect& plan) {
 void QueryCursor::Close() {
   if (!Active()) return;
   if (m_state == CursorState::Edit) m_access->UnlockRow(m_tableRow.id);
+  m_db->KeepIdle(m_sql, std::exchange(m_keptStamp, 0), std::move(m_statement));
   m_statement.reset();
   m_access.reset();
   m_db->Unlink(this);

@@ -125,6 +125,9 @@ private:
   std::optional<FilterNode> m_rowFilter;
   Database* m_db = nullptr;
   std::unique_ptr<Statement> m_statement;
+  // The stamp the database kept m_statement's text under (0: the statement is not kept):
+  // at the close it goes back to the database for the next open of the same text.
+  std::uint64_t m_keptStamp = 0;
   bool m_exhausted = false;
   std::vector<FieldDef> m_fields;
   std::vector<int> m_columnOf;  // per field: its column in the statement

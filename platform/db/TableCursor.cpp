@@ -332,6 +332,8 @@ bool TableCursor::Move(Direction dir, int batch) {
 
 void TableCursor::First() { FirstBy(kFetchBatch); }
 
+void TableCursor::FirstAlone() { FirstBy(1); }
+
 void TableCursor::FirstBy(int batch) {
   CheckBrowseMode();
   const bool found = FillFrom(Direction::Forward, batch);

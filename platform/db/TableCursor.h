@@ -80,6 +80,9 @@ public:
   int FieldNo(std::string_view name) const;     // throws "Feld 'X' nicht gefunden"
 
   void First();
+  // First, reading only the row it lands on: what follows an open is mostly a key search,
+  // and the next move fetches the batch after the row.
+  void FirstAlone();
   void Last();
   void Next();
   void Prior();

@@ -197,7 +197,8 @@ private:
   void Close();
   void OpenTable();
   void ApplyIndex();
-  void ApplyRange();
+  // True where the table read its first row of the range anew.
+  bool ApplyRange();
   void ApplyFilter();
   bool ApplyMaster();
   void RecreateFromStructure();

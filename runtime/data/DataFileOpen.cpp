@@ -155,7 +155,7 @@ void TDataFile::OpenTable() {
   ApplyFilter();
   ApplyRange();
   ApplyMaster();
-  if (m_table->Unread()) m_table->First();
+  if (m_table->Unread()) m_table->FirstAlone();
 }
 
 void TDataFile::Close() {

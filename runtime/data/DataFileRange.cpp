@@ -55,18 +55,18 @@ void TDataFile::SetIndexFieldNames(const std::string& names) {
 void TDataFile::SetRange(const std::string& range) {
   m_range = range;
   if (IsLoading() || !m_table || !m_table->Active()) return;
-  ApplyRange();
-  m_table->First();
+  // The range's first row read by the range itself is not read a second time.
+  if (!ApplyRange() || m_table->Unread()) m_table->First();
   RecordChanged();
 }
 
-void TDataFile::ApplyRange() {
-  if (!m_table || !m_table->Active() || m_master || m_masterFollower) return;
+bool TDataFile::ApplyRange() {
+  if (!m_table || !m_table->Active() || m_master || m_masterFollower) return false;
   m_rangeBlocked = false;
   if (m_range.empty()) {
     m_table->CancelRange();
     ApplyFilter();
-    return;
+    return true;
   }
   try {
     const db::IndexDef* index = m_table->CurrentIndex();
@@ -82,6 +82,7 @@ void TDataFile::ApplyRange() {
     }
     m_table->SetRange({ValueFromText(field, low)}, {ValueFromText(field, high)});
     ApplyFilter();
+    return true;
   } catch (const std::exception& e) {
     m_table->CancelRange();
     m_rangeBlocked = true;

@@ -173,15 +173,28 @@ std::vector<DataRowSource::Column> DataRowSource::BuildColumns() const {
   return out;
 }
 
-// Only the display fields' columns are kept: the fields' own carry display formats that change
-// without a notice.
+// The records' own fields carry display formats that change without a notice: their columns
+// are kept while the formats are the same, and only where the records tell their structure.
 std::optional<DataRowSource::ColumnsKey> DataRowSource::DisplayColumnsKey() const {
-  if (!m_file || !Records() || m_file->IsSystemFile() || m_file->DisplayFields().empty()) return std::nullopt;
-  return ColumnsKey{m_file, m_file->DisplaySerial()};
+  RecordDataSet* records = Records();
+  if (!records) return std::nullopt;
+  ColumnsKey key;
+  if (m_file && !m_file->IsSystemFile() && !m_file->DisplayFields().empty()) {
+    key.file = m_file;
+    key.displaySerial = m_file->DisplaySerial();
+    return key;
+  }
+  key.structure = records->StructureStamp();
+  if (key.structure == 0) return std::nullopt;
+  key.records = records->Identity();
+  const int count = records->FieldCount();
+  key.formats.reserve(static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i) key.formats.push_back(records->DisplayFormatAt(i));
+  return key;
 }
 
 std::vector<vcl::GridColumnInfo> DataRowSource::Columns() {
-  const std::optional<ColumnsKey> key = DisplayColumnsKey();
+  std::optional<ColumnsKey> key = DisplayColumnsKey();
   if (key && m_builtKey == key) {
     m_columns = m_builtColumns;
     return m_builtInfos;
@@ -199,6 +212,11 @@ std::vector<vcl::GridColumnInfo> DataRowSource::Columns() {
                                       IsNumericFieldType(c.type) ? vcl::taRightJustify : vcl::taLeftJustify,
                                       c.type == db::ftMemo ? vcl::GridCellKind::Memo : vcl::GridCellKind::Text, {},
                                       readOnly});
+  }
+  if (key) {
+    m_builtKey = std::move(key);
+    m_builtColumns = m_columns;
+    m_builtInfos = out;
   }
   return out;
 }

@@ -101,11 +101,15 @@ private:
   void Listen();
   void Changed();
   std::vector<Column> BuildColumns() const;
-  // What the columns of a data file's display fields were built from: while it stays, every
-  // state change (an edit and post of each record) finds them as they were.
+  // What the columns were built from: a data file's display fields, or the records' own
+  // fields in one open with their display formats. While it stays, every state change (an
+  // edit and post of each record) finds them as they were.
   struct ColumnsKey {
     const TDataFile* file = nullptr;
     std::uint64_t displaySerial = 0;
+    const void* records = nullptr;
+    std::uint64_t structure = 0;
+    std::vector<std::string> formats;
     bool operator==(const ColumnsKey&) const = default;
   };
   std::optional<ColumnsKey> DisplayColumnsKey() const;

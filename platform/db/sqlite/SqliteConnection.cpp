@@ -224,7 +224,9 @@ std::optional<std::uint64_t> SqliteConnection::SchemaStamp() {
   return m_schemaEpoch;
 }
 
-TableDef SqliteConnection::Describe(std::string_view name) {
+TableDef SqliteConnection::Describe(std::string_view name) { return DescribeShared(name)->def; }
+
+std::shared_ptr<DescribedTable> SqliteConnection::DescribeShared(std::string_view name) {
   const std::uint64_t epoch = *SchemaStamp();
   if (epoch != m_describedEpoch) {
     m_described.clear();
@@ -232,9 +234,13 @@ TableDef SqliteConnection::Describe(std::string_view name) {
   }
   const std::string key(name);
   if (const auto it = m_described.find(key); it != m_described.end()) return it->second;
-  TableDef def = DescribeStored(name);
-  m_described.emplace(key, def);
-  return def;
+  auto described = std::make_shared<DescribedTable>();
+  described->def = DescribeStored(name);
+  described->select = "SELECT rowid";
+  for (const auto& f : described->def.fields) described->select += ", " + QuoteIdent(f.name);
+  described->select += " FROM " + QuoteIdent(described->def.name);
+  m_described.emplace(key, described);
+  return described;
 }
 
 std::int64_t SqliteConnection::SchemaVersion() {
@@ -524,14 +530,15 @@ void SqliteConnection::WidenTextField(const std::string& table, const FieldDef& 
 }
 
 std::unique_ptr<TableAccess> SqliteConnection::OpenTable(std::string_view name, bool exclusive) {
-  TableDef def = Describe(name);
+  std::shared_ptr<DescribedTable> described = DescribeShared(name);
+  const std::string& table = described->def.name;
   auto lock = std::make_unique<TableLock>();
-  if (!lock->Acquire(m_lockFile, def.name, exclusive)) {
+  if (!lock->Acquire(m_lockFile, table, exclusive)) {
     throw DbError(DbErrorCode::TableLocked,
-                  TableText(def.name) + (exclusive ? " wird von einem anderen Benutzer benutzt"
+                  TableText(table) + (exclusive ? " wird von einem anderen Benutzer benutzt"
                                                    : " ist von einem anderen Benutzer exklusiv geöffnet"));
   }
-  return MakeTable(*this, std::move(def), std::move(lock));
+  return MakeTable(*this, std::move(described), std::move(lock));
 }
 
 std::int64_t SqliteConnection::NextSequence(const std::string& table, const std::string& field) {

@@ -30,6 +30,15 @@ private:
   std::string m_table;
 };
 
+// A table's definition as read, with what every open of it derives from the definition
+// alone: kept by the connection while no definition changes, shared by the opens.
+struct DescribedTable {
+  TableDef def;
+  std::string select;  // "SELECT rowid, <every field> FROM <table>"
+  // Whether a written row reads back as converted (see SqliteTable), found at the first write.
+  std::optional<bool> storageKnown;
+};
+
 class SqliteConnection : public Connection {
 public:
   explicit SqliteConnection(const ConnectTarget& target);
@@ -38,6 +47,8 @@ public:
   std::vector<std::string> TableNames() override;
   std::optional<std::string> ResolveTableName(std::string_view name) override;
   TableDef Describe(std::string_view table) override;
+  // The kept definition, read when the stamp moved since.
+  std::shared_ptr<DescribedTable> DescribeShared(std::string_view table);
   void CreateTable(const TableDef& def) override;
   void DropTable(std::string_view table) override;
   void RenameTable(std::string_view from, std::string_view to) override;
@@ -107,13 +118,13 @@ private:
   std::uint64_t m_schemaEpoch = 1;
   // Definitions read, kept while the stamp stays.
   std::uint64_t m_describedEpoch = 0;
-  std::unordered_map<std::string, TableDef> m_described;
+  std::unordered_map<std::string, std::shared_ptr<DescribedTable>> m_described;
   // Stored table names by the bare names asked for, kept the same way.
   std::uint64_t m_resolvedEpoch = 0;
   std::unordered_map<std::string, std::optional<std::string>> m_resolved;
 };
 
-std::unique_ptr<TableAccess> MakeTable(SqliteConnection& conn, TableDef def,
+std::unique_ptr<TableAccess> MakeTable(SqliteConnection& conn, std::shared_ptr<DescribedTable> described,
                                        std::unique_ptr<TableLock> lock);
 
 // Counts a definition when it ends, however it ends.

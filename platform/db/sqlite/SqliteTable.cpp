@@ -28,11 +28,9 @@ using namespace keyset;
 
 class SqliteTable : public KeysetTable {
 public:
-  SqliteTable(SqliteConnection& conn, TableDef def, std::unique_ptr<TableLock> lock)
-      : m_conn(conn), m_def(std::move(def)), m_lock(std::move(lock)) {
-    m_select = "SELECT rowid";
-    for (const auto& f : m_def.fields) m_select += ", " + QuoteIdent(f.name);
-    m_select += " FROM " + QuoteIdent(m_def.name);
+  SqliteTable(SqliteConnection& conn, std::shared_ptr<DescribedTable> described, std::unique_ptr<TableLock> lock)
+      : m_conn(conn), m_described(std::move(described)), m_def(m_described->def), m_select(m_described->select),
+        m_lock(std::move(lock)) {
     for (const auto& f : m_def.fields) m_hasAutoInc = m_hasAutoInc || f.type == ftAutoInc;
   }
 
@@ -201,7 +199,8 @@ private:
   // Whether a written row reads back as ToStoredValue says: every column declared with our
   // type word and no trigger on the table (a table made by other SQL may differ).
   bool StorageKnown() {
-    if (m_storageKnown) return *m_storageKnown;
+    std::optional<bool>& kept = m_described->storageKnown;
+    if (kept) return *kept;
     bool known = true;
     {
       sqlite3_stmt* stmt = Cached("SELECT type FROM pragma_table_info(?)");
@@ -226,7 +225,7 @@ private:
       if (rc == SQLITE_ROW) known = false;
       else if (rc != SQLITE_DONE) ThrowSqlite(m_conn.Handle(), rc, m_def.name);
     }
-    m_storageKnown = known;
+    kept = known;
     return known;
   }
 
@@ -283,21 +282,24 @@ private:
   }
 
   SqliteConnection& m_conn;
-  TableDef m_def;
+  // The connection's definition as it was at the open: a later definition replaces the
+  // connection's entry, never this one.
+  std::shared_ptr<DescribedTable> m_described;
+  const TableDef& m_def;
+  const std::string& m_select;
   std::unique_ptr<TableLock> m_lock;
-  std::string m_select;
   std::string m_insert;  // WriteSql
   std::string m_update;
   bool m_hasAutoInc = false;
-  std::optional<bool> m_storageKnown;
   std::vector<std::string> m_kept;  // converted texts of a row being written
   std::unordered_map<std::string, sqlite3_stmt*> m_cache;  // when the connection keeps no more
 };
 
 }  // namespace
 
-std::unique_ptr<TableAccess> MakeTable(SqliteConnection& conn, TableDef def, std::unique_ptr<TableLock> lock) {
-  return std::make_unique<SqliteTable>(conn, std::move(def), std::move(lock));
+std::unique_ptr<TableAccess> MakeTable(SqliteConnection& conn, std::shared_ptr<DescribedTable> described,
+                                       std::unique_ptr<TableLock> lock) {
+  return std::make_unique<SqliteTable>(conn, std::move(described), std::move(lock));
 }
 
 }  // namespace db::sqlite

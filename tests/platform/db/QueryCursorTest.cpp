@@ -58,6 +58,35 @@ TEST_P(QueryCursorTest, BoundValuesCannotChangeTheStatement) {
   EXPECT_EQ(ErrorCode([&] { q.Close(), q.Open(); }), db::DbErrorCode::InvalidValue);
 }
 
+// A text opened again runs on the statement kept from its last close: it still reads what
+// another program wrote meanwhile, its new parameters, and a field added since.
+TEST_P(QueryCursorTest, ReopenedTextSeesNewRowsParametersAndFields) {
+  db::QueryCursor q(*session, "TESTDB");
+  q.SetSql("SELECT * FROM KUNDEN WHERE ORT = ? ORDER BY NR");
+  q.SetParams({Value::Text("Köln")});
+  q.Open();
+  EXPECT_EQ(q.RecordCount(), 2);
+  const int fields = q.FieldCount();
+  q.Close();
+  const std::unique_ptr<db::Session> other = NewSession();
+  other->OpenDatabase("TESTDB").ExecSql("INSERT INTO KUNDEN (NR, NAME, ORT) VALUES (5, 'Kaiser', 'Köln')");
+  q.Open();
+  EXPECT_EQ(q.RecordCount(), 3);
+  q.Last();
+  EXPECT_EQ(q.FieldByName("NAME").AsText(), "Kaiser");
+  q.Close();
+  q.SetParams({Value::Text("Bonn")});
+  q.Open();
+  EXPECT_EQ(q.FieldByName("NAME").AsText(), "Meier");
+  EXPECT_EQ(q.RecordCount(), 2);
+  q.Close();
+  Db().AddField("KUNDEN", db::FieldDef{"RABATT", db::ftInteger, 0});
+  q.Open();
+  EXPECT_EQ(q.FieldCount(), fields + 1);
+  EXPECT_GE(q.FieldIndex("RABATT"), 0);
+  EXPECT_EQ(q.RecordCount(), 2);
+}
+
 TEST_P(QueryCursorTest, LikeIsCaseSensitiveAndUpperFoldsUmlauts) {
   db::QueryCursor q(*session, "TESTDB");
   q.SetSql("SELECT NR FROM KUNDEN WHERE NAME LIKE ? ORDER BY NR");

@@ -108,6 +108,21 @@ TEST_P(DataFile, RangeOnTheFirstIndexFieldSurvivesReopening) {
   EXPECT_EQ(Numbers().size(), 7u);
 }
 
+// A range set again, the same as before, reads its rows anew: the file stands on the first
+// row of the range as it is now, and the walk reaches every row another program added.
+TEST_P(DataFile, TheSameRangeSetAgainReadsItsRowsAnew) {
+  file->SetActive(true);
+  file->SetRange("1000 1999");
+  EXPECT_EQ(file->Table()->FieldByName("NR").AsInt(), 1000);
+  const std::unique_ptr<db::Session> other = NewSession();
+  db::Database& elsewhere = other->OpenDatabase("TESTDB");
+  for (const int nr : {1001, 1700}) elsewhere.ExecSql("INSERT INTO KUNDEN (NR, NAME) VALUES (?, 'Neu')", {db::Value::Int(nr)});
+  elsewhere.ExecSql("DELETE FROM KUNDEN WHERE NR = 1000");
+  file->SetRange("1000 1999");
+  EXPECT_EQ(file->Table()->FieldByName("NR").AsInt(), 1001);
+  EXPECT_EQ(Numbers(), (NumberList{"1001", "1500", "1700", "1999"}));
+}
+
 TEST_P(DataFile, ARangeThatCannotBeAppliedIsReportedAndShowsNothing) {
   file->SetActive(true);
   EXPECT_NE(ErrorText([&] { file->SetRange("abc 1999"); }), "");

@@ -295,6 +295,34 @@ TEST_P(DataRowSourceTest, EditPostsThroughTheFile) {
   EXPECT_EQ(CurrentNr(), "2");
 }
 
+// The columns built once stay through the state changes of edits and posts, and are built
+// anew for another open with other visible fields.
+TEST_P(DataRowSourceTest, ColumnsStayThroughEditsAndFollowANewOpen) {
+  Open();
+  kv::DataRowSource rows(*file);
+  const auto before = rows.Columns();
+  ASSERT_EQ(before.size(), 3u);
+  rows.MoveBy(1);
+  rows.SetCellText(1, "Meier Johann");
+  file->Table()->Edit();
+  file->Table()->Post();
+  const auto after = rows.Columns();
+  ASSERT_EQ(after.size(), before.size());
+  for (std::size_t i = 0; i < after.size(); ++i) {
+    EXPECT_EQ(after[i].fieldName, before[i].fieldName);
+    EXPECT_EQ(after[i].width, before[i].width);
+  }
+  EXPECT_EQ(StoredName(2), "Meier Johann");
+  file->SetActive(false);
+  auto lines = std::make_unique<vcl::TStringList>();
+  lines->Add("NAME;\"Name\";\"\";\"\";12");
+  file->SetVisibleFields(lines.get());
+  Open();
+  const auto visible = rows.Columns();
+  ASSERT_EQ(visible.size(), 1u);
+  EXPECT_EQ(visible[0].title, "Name");
+}
+
 TEST_P(DataRowSourceTest, QueryRowsPageMoveAndScroll) {
   auto* query = new kv::TKVQuery(defs);
   query->SetName("Abfrage");
