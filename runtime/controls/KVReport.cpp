@@ -129,6 +129,7 @@ std::string TKVReport::Device() const { return SelectedPrinter(); }
 // ---- state commands ----
 
 void TKVReport::SetState(const std::string& v) {
+  const print::QueuesKept queues;
   std::string rest = v;
   std::string word;
   CutUntilChar(rest, ' ', word);

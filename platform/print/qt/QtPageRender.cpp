@@ -183,16 +183,45 @@ QString NativePath(const std::string& path) { return QString::fromStdString(path
 
 }  // namespace
 
+namespace {
+
+struct KeptQueues {
+  int holders = 0;
+  std::optional<std::vector<std::string>> names;
+  std::optional<std::string> defaultName;
+};
+KeptQueues& Kept() {
+  static KeptQueues kept;
+  return kept;
+}
+
+}  // namespace
+
+QueuesKept::QueuesKept() { ++Kept().holders; }
+
+QueuesKept::~QueuesKept() {
+  if (--Kept().holders > 0) return;
+  Kept().names.reset();
+  Kept().defaultName.reset();
+}
+
 std::vector<std::string> PrinterNames() {
+  KeptQueues& kept = Kept();
+  if (kept.names) return *kept.names;
   EnsureApplication();
   std::vector<std::string> names;
   for (const QString& name : QPrinterInfo::availablePrinterNames()) names.push_back(vcl::FromQt(name));
+  if (kept.holders > 0) kept.names = names;
   return names;
 }
 
 std::string DefaultPrinterName() {
+  KeptQueues& kept = Kept();
+  if (kept.defaultName) return *kept.defaultName;
   EnsureApplication();
-  return vcl::FromQt(QPrinterInfo::defaultPrinterName());
+  std::string name = vcl::FromQt(QPrinterInfo::defaultPrinterName());
+  if (kept.holders > 0) kept.defaultName = name;
+  return name;
 }
 
 void SavePdf(const PrintDocument& document, const std::string& path) {
@@ -244,7 +273,7 @@ void SavePng(const PrintDocument& document, std::size_t page, const std::string&
 
 void PrintOnPrinter(const PrintDocument& document, const std::string& printerName) {
   EnsureApplication();
-  if (QPrinterInfo::availablePrinterNames().isEmpty()) throw PrintError(kNoPrinterMessage);
+  if (PrinterNames().empty()) throw PrintError(kNoPrinterMessage);
   // Each run of pages from one bin is a job of its own: a queue takes its input slot per job.
   // A job is laid out whole into a file of the run first, so a failure sends nothing.
   std::size_t begin = 0;
