@@ -5,12 +5,14 @@
 // print-field rows in one transaction plus the engine's print of the label form itself (its
 // report over those rows, a handler setting the three columns' captions per record as the
 // record request sets them, laid out as the preview lays them out). x_raw: the median of the
-// iterations' quotients, wall time.
+// iterations' quotients, wall time; x_raw_cpu the same of the CPU times (the program's, this
+// process's), steadier on a loaded machine.
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <time.h>
 
 #include "PairedTimes.h"
 #include "ProgramInstallation.h"
@@ -20,6 +22,14 @@
 #include "vcl/Forms.h"
 
 namespace {
+
+// CPU seconds of this process so far: on a loaded machine steadier than wall time, and like
+// the program's side (its own CPU), without the print server's.
+double ProcessCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
 
 constexpr int kPositions = 1000;
 constexpr int kPerPosition = 3;
@@ -152,24 +162,28 @@ struct LabelForm : kvbench::ReportForm {
 
 void BM_OrderLabels1000(benchmark::State& state) {
   vcl::Application().Initialize();
-  kvbench::PairedTimes paired;
+  kvbench::PairedTimes paired, pairedCpu;
   try {
     static LabelInstallation installation;
     for (auto _ : state) {
-      double raw = 0;
+      double raw = 0, rawCpu = 0;
       {
         LabelForm form;
         std::size_t pages = 0;
+        const double cpuBefore = ProcessCpuSeconds();
         raw = kvbench::Seconds([&] {
           form.InsertRows();
           pages = form.report->Prepare().pages.size();
         });
+        rawCpu = ProcessCpuSeconds() - cpuBefore;
         // A row of three labels a detail band: the pages hold them all.
         if (pages < 10) throw std::runtime_error("label form: " + std::to_string(pages) + " pages");
         state.counters["raw_pages"] = static_cast<double>(pages);
       }
       const double none = installation.Run(false);
+      const double noneCpu = installation.lastRunCpuSeconds;
       const double all = installation.Run(true);
+      pairedCpu.Add(state, installation.lastRunCpuSeconds - noneCpu, rawCpu);
       paired.Add(state, all - none, raw);
     }
   } catch (const std::exception& e) {
@@ -177,6 +191,7 @@ void BM_OrderLabels1000(benchmark::State& state) {
     return;
   }
   paired.Report(state, "ms");
+  pairedCpu.Report(state, "ms", true);
 }
 BENCHMARK(BM_OrderLabels1000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
