@@ -1,9 +1,12 @@
-// An invoice of 200 and one of 500 positions printed to PDF through tov in a scratch
-// installation (the card reads it and prints it to a PDF device of the printer table), less a
-// run that reads it and starts a new sheet, on SQLite and on the Firebird test server; against
-// the print layer alone in this process: the invoice form's own bands over as many rows of the
-// same positions, a handler setting the line's captions per record, laid out and saved as PDF
-// (x_raw: the median of the iterations' quotients, wall time).
+// An invoice of 200 and one of 500 positions printed through tov in a scratch installation
+// (the card reads it and prints it on the raw queue of a cupsd of the bench's own), less a run
+// that reads it and starts a new sheet, on SQLite and on the Firebird test server; against the
+// print layer alone in this process: the invoice form's own bands over as many rows of the
+// same positions, a handler setting the line's captions per record, laid out and printed on
+// the same queue. Both sides make the job's PDF and hand it to the queue; the pages printed
+// are counted on both (the card's header differs from the bare form's, so their counts may
+// differ a little). x_raw: the median of the iterations' quotients, wall time; x_raw_cpu the
+// same of the CPU times (the program's, this process's), steadier on a loaded machine.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -11,6 +14,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <time.h>
 
 #include "PairedTimes.h"
 #include "ProgramInstallation.h"
@@ -25,16 +29,27 @@
 #include "forms/DialogForm.h"
 #include "kvwin32/StartUp.h"
 #include "print/PrintOutput.h"
+#include "support/PrivateCups.h"
 #include "vcl/Filer.h"
 #include "vcl/Forms.h"
 #include "vcl/TextForm.h"
 
 namespace {
 
+// CPU seconds of this process so far: on a loaded machine steadier than wall time, and like
+// the program's side (its own CPU), without the print server's.
+double ProcessCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
 constexpr int kSizes[] = {200, 500};
 // The invoice of n positions.
 int DocumentOf(int positions) { return 5000 + positions; }
 constexpr const char* kPrintBenchPassword = "Bank-Druck-1";
+// The private cupsd's raw default queue.
+constexpr const char* kQueue = "Roh";
 
 kvbench::InstallationOptions PrintOptions(const std::string& driver) {
   kvbench::InstallationOptions options;
@@ -51,8 +66,6 @@ class PrintInstallation : public kvbench::ProgramInstallation {
 public:
   explicit PrintInstallation(const std::string& driver) : ProgramInstallation(PrintOptions(driver)) {
     for (const char* list : {"FA-ZAL-D.TAB", "FA-VER-D.TAB", "FA_UEB_D.TAB"}) Write(std::string("DATEN/") + list, "");
-    // The PDF device: the print layer writes the job's PDF and starts a program that does nothing.
-    Write("kvwin32.cfg", "[PRINTERS]\nPdfGeraet=@FAX\n[PROGRAMS]\nFAX=/bin/true\n");
     db::Database& data = Db();
     data.ExecSql("INSERT INTO PROTAB (PROTAB_NUMMER, PROTAB_HAUPTZAEHLER, PROTAB_ZAHL1, PROTAB_ZAHL2, PROTAB_ZAHL4) "
                  "VALUES (3, 6000, 19, 7, 1)");
@@ -133,23 +146,46 @@ void BM_InvoiceToPdf(benchmark::State& state, const char* driver) {
   vcl::Application().Initialize();
   const std::unique_ptr<PrintInstallation> installation = kvbench::SetUpOrSkip<PrintInstallation>(state, driver);
   if (!installation) return;
-  kvbench::PairedTimes paired;
+  static kvtest::PrivateCups cups;
+  static const bool printing = cups.Start();
+  if (!printing) {
+    state.SkipWithError("no private cupsd (cups-daemon)");
+    return;
+  }
+  kvbench::PairedTimes paired, pairedCpu;
   try {
     const std::string read =
         "set var fa_d_nummer " + std::to_string(DocumentOf(positions)) + "\nclick fa_kartei___fa_b_lesen\n";
     const std::string print = read +
-                              "set var v_ausgabe Drucken\nset var v_druckkanal_briefbogen PdfGeraet\n"
+                              "set var v_ausgabe Drucken\nset var v_druckkanal_briefbogen " + kQueue + "\n"
                               "raise fa_kartei___fa_ml_druck_vorgang Click\n";
     for (auto _ : state) {
-      double raw = 0;
+      double raw = 0, rawCpu = 0;
+      std::size_t rawPages = 0;
       {
         FormSetup setup(positions);
-        const std::string pdf = setup.dir + "/rechnung.pdf";
-        raw = kvbench::Seconds([&] { print::SavePdf(setup.report->Prepare(), pdf); });
+        const double cpuBefore = ProcessCpuSeconds();
+        raw = kvbench::Seconds([&] {
+          const print::PrintDocument document = setup.report->Prepare();
+          rawPages = document.pages.size();
+          print::PrintOnPrinter(document, kQueue);
+        });
+        rawCpu = ProcessCpuSeconds() - cpuBefore;
       }
       // The card's new sheet follows every print: the run without the print has it too.
       const double none = installation->Run(read + "click fa_kartei___fa_b_leer\n");
+      const double noneCpu = installation->lastRunCpuSeconds;
+      const std::size_t jobsBefore = cups.JobDocuments().size();
       const double all = installation->Run(print);
+      const double allCpu = installation->lastRunCpuSeconds;
+      const std::vector<std::filesystem::path> jobs = cups.JobDocuments();
+      if (jobs.size() != jobsBefore + 1) throw std::runtime_error("the card printed no job");
+      const std::size_t pages = kvtest::PdfPages(jobs.back(), false).size();
+      // Its header lines differ from the bare form's: about as many pages, not the same.
+      if (pages * 2 < rawPages) throw std::runtime_error("the card printed " + std::to_string(pages) + " pages");
+      state.counters["pages"] = static_cast<double>(pages);
+      state.counters["raw_pages"] = static_cast<double>(rawPages);
+      pairedCpu.Add(state, allCpu - noneCpu, rawCpu);
       paired.Add(state, all - none, raw);
     }
   } catch (const std::exception& e) {
@@ -157,6 +193,7 @@ void BM_InvoiceToPdf(benchmark::State& state, const char* driver) {
     return;
   }
   paired.Report(state, "ms");
+  pairedCpu.Report(state, "ms", true);
 }
 
 BENCHMARK_CAPTURE(BM_InvoiceToPdf, sqlite, "sqlite")

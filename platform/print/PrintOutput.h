@@ -30,6 +30,16 @@ inline constexpr const char* kNoPrinterMessage = "Drucken ist nicht möglich: es
 std::vector<std::string> PrinterNames();
 std::string DefaultPrinterName();
 
+// While one lives, the system is asked for its queues and its default queue once: a print
+// command maps its printer, picks its queue and checks that there is one, each asking.
+class QueuesKept {
+public:
+  QueuesKept();
+  ~QueuesKept();
+  QueuesKept(const QueuesKept&) = delete;
+  QueuesKept& operator=(const QueuesKept&) = delete;
+};
+
 // Writes the pages to a PDF at the native path: into a file beside it first, renamed into
 // place once complete, so a failing job leaves no half file. Raises PrintError.
 void SavePdf(const PrintDocument& document, const std::string& path);

@@ -389,6 +389,10 @@ public:
   std::vector<TQRBand*> Bands() const;
 
 protected:
+  // Around the walk of Prepare, also when it fails: a run-time report holds back what its
+  // records tell the controls that show them until the walk is over.
+  virtual void WalkStarts() {}
+  virtual void WalkEnded() {}
   ReportDataSet* m_dataSet = nullptr;
 
 private:

@@ -254,6 +254,11 @@ PrintDocument TQuickReport::Prepare() {
     TQuickReport& report;
     ~ProgressGone() { report.m_progress = nullptr; }
   } gone{*this};
+  WalkStarts();
+  struct WalkOver {
+    TQuickReport& report;
+    ~WalkOver() { report.WalkEnded(); }
+  } over{*this};
   QRWalk(run).Run();
   SharedPrepared() = std::make_unique<PrintDocument>(document);
   return document;

@@ -66,6 +66,7 @@ void TKVReport::Notification(vcl::TComponent* component, vcl::TOperation operati
   print::TQuickReport::Notification(component, operation);
   if (operation != vcl::opRemove) return;
   if (component == m_checkRecord) m_checkRecord = nullptr;
+  if (component == m_heldRecord) m_heldRecord = nullptr;
   m_records.Forget(component);
   if (!m_records.Bound() && DataSet() == &m_records) SetDataSet(nullptr);
 }
@@ -85,6 +86,19 @@ bool TKVReport::FilterRecord() {
     m_onRequestRecord(this);
   }
   return m_accept;
+}
+
+// Each record of the walk is read into the check record and reshaped by the request handler:
+// the controls that show the check record hear of it once, when the walk is over, instead of
+// laying their texts out again for every record and field.
+void TKVReport::WalkStarts() {
+  m_heldRecord = m_checkRecord;
+  if (m_heldRecord) m_heldRecord->DataSet().DisableControls();
+}
+
+void TKVReport::WalkEnded() {
+  if (m_heldRecord) m_heldRecord->DataSet().EnableControls();
+  m_heldRecord = nullptr;
 }
 
 // ---- printers ----
@@ -115,6 +129,7 @@ std::string TKVReport::Device() const { return SelectedPrinter(); }
 // ---- state commands ----
 
 void TKVReport::SetState(const std::string& v) {
+  const print::QueuesKept queues;
   std::string rest = v;
   std::string word;
   CutUntilChar(rest, ' ', word);

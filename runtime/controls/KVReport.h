@@ -40,6 +40,8 @@ public:
 
 protected:
   void Notification(vcl::TComponent* component, vcl::TOperation operation) override;
+  void WalkStarts() override;
+  void WalkEnded() override;
 
 private:
   void BindData();
@@ -59,6 +61,7 @@ private:
   int m_printer = -1;    // index into the queue list; -1 the default printer
   ReportRecords m_records;
   TSatz* m_checkRecord = nullptr;
+  TSatz* m_heldRecord = nullptr;  // the check record whose notices the walk holds back
 };
 
 // A report control reading the records of the data component its DataFileName names: bound

@@ -14,6 +14,10 @@
 #include <QPrinterInfo>
 
 #include <cmath>
+#include <map>
+#include <optional>
+#include <string>
+#include <tuple>
 #include <type_traits>
 
 #include "base/TempFiles.h"
@@ -49,6 +53,9 @@ QFont PageQFont(const PageFont& font, double pixelsPerMM, const QPaintDevice* de
   return f;
 }
 
+// The painter's state follows the ops: the pen is the line pen or the text's colour, set
+// only when it changes, and a text is drawn at its place without a saved and moved painter,
+// so that a page of many texts does not write a state change for each of them.
 class PagePainter {
 public:
   PagePainter(QPainter& painter, double pixelsPerMM, QPointF origin)
@@ -72,21 +79,33 @@ public:
   }
   void operator()(const TextOp& op) {
     const QString text = vcl::ToQt(op.text);
-    const QFontMetricsF metrics(m_p.font(), m_p.device());
     double dx = 0;
-    if (op.align == TextAlign::Center) dx = -metrics.horizontalAdvance(text) / 2;
-    if (op.align == TextAlign::Right) dx = -metrics.horizontalAdvance(text);
-    const double dy = op.anchor == TextAnchor::Top ? metrics.ascent() : 0;
+    if (op.align == TextAlign::Center) dx = -m_metrics->horizontalAdvance(text) / 2;
+    if (op.align == TextAlign::Right) dx = -m_metrics->horizontalAdvance(text);
+    const double dy = op.anchor == TextAnchor::Top ? m_metrics->ascent() : 0;
+    UseTextPen();
+    if (m_font.rotation % 360 == 0) {
+      m_p.drawText(At(op.x, op.y) + QPointF(dx, dy), text);
+      return;
+    }
     m_p.save();
-    m_p.setPen(PageColor(m_font.color));
     m_p.translate(At(op.x, op.y));
-    if (m_font.rotation % 360 != 0) m_p.rotate(-(m_font.rotation % 360));
+    m_p.rotate(-(m_font.rotation % 360));
     m_p.drawText(QPointF(dx, dy), text);
     m_p.restore();
   }
-  void operator()(const LineOp& op) { m_p.drawLine(At(op.x1, op.y1), At(op.x2, op.y2)); }
-  void operator()(const RectangleOp& op) { m_p.drawRect(Area(op.x1, op.y1, op.x2, op.y2)); }
-  void operator()(const EllipseOp& op) { m_p.drawEllipse(Area(op.x1, op.y1, op.x2, op.y2)); }
+  void operator()(const LineOp& op) {
+    UseLinePen();
+    m_p.drawLine(At(op.x1, op.y1), At(op.x2, op.y2));
+  }
+  void operator()(const RectangleOp& op) {
+    UseLinePen();
+    m_p.drawRect(Area(op.x1, op.y1, op.x2, op.y2));
+  }
+  void operator()(const EllipseOp& op) {
+    UseLinePen();
+    m_p.drawEllipse(Area(op.x1, op.y1, op.x2, op.y2));
+  }
   void operator()(const ImageOp& op) {
     if (!op.bytes || op.bytes->empty()) return;
     QImage image;
@@ -104,8 +123,12 @@ public:
 private:
   QPointF At(double x, double y) const { return m_origin + QPointF(x * m_scale, y * m_scale); }
   QRectF Area(double x1, double y1, double x2, double y2) const { return QRectF(At(x1, y1), At(x2, y2)).normalized(); }
-  void ApplyFont() { m_p.setFont(PageQFont(m_font, m_scale, m_p.device())); }
+  void ApplyFont() {
+    m_p.setFont(PageQFont(m_font, m_scale, m_p.device()));
+    m_metrics.emplace(m_p.font(), m_p.device());
+  }
   void ApplyPen() {
+    m_textPen = false;
     if (m_pen.clear) {
       m_p.setPen(Qt::NoPen);
       return;
@@ -117,14 +140,26 @@ private:
     pen.setJoinStyle(Qt::MiterJoin);
     m_p.setPen(pen);
   }
+  void UseLinePen() {
+    if (m_textPen) ApplyPen();
+  }
+  void UseTextPen() {
+    if (m_textPen && m_textColor == m_font.color) return;
+    m_p.setPen(PageColor(m_font.color));
+    m_textPen = true;
+    m_textColor = m_font.color;
+  }
   void ApplyBrush() { m_p.setBrush(m_brush.clear ? QBrush(Qt::NoBrush) : QBrush(PageColor(m_brush.color))); }
 
   QPainter& m_p;
   double m_scale;
   QPointF m_origin;
   PageFont m_font;
+  std::optional<QFontMetricsF> m_metrics;
   PagePen m_pen;
   PageBrush m_brush{0xFFFFFF, true};
+  bool m_textPen = false;  // the painter holds the text's pen, not the line pen
+  Color m_textColor = 0;
 };
 
 void Render(const PrintPage& page, QPainter& painter, double pixelsPerMM, QPointF origin = {}) {
@@ -148,16 +183,45 @@ QString NativePath(const std::string& path) { return QString::fromStdString(path
 
 }  // namespace
 
+namespace {
+
+struct KeptQueues {
+  int holders = 0;
+  std::optional<std::vector<std::string>> names;
+  std::optional<std::string> defaultName;
+};
+KeptQueues& Kept() {
+  static KeptQueues kept;
+  return kept;
+}
+
+}  // namespace
+
+QueuesKept::QueuesKept() { ++Kept().holders; }
+
+QueuesKept::~QueuesKept() {
+  if (--Kept().holders > 0) return;
+  Kept().names.reset();
+  Kept().defaultName.reset();
+}
+
 std::vector<std::string> PrinterNames() {
+  KeptQueues& kept = Kept();
+  if (kept.names) return *kept.names;
   EnsureApplication();
   std::vector<std::string> names;
   for (const QString& name : QPrinterInfo::availablePrinterNames()) names.push_back(vcl::FromQt(name));
+  if (kept.holders > 0) kept.names = names;
   return names;
 }
 
 std::string DefaultPrinterName() {
+  KeptQueues& kept = Kept();
+  if (kept.defaultName) return *kept.defaultName;
   EnsureApplication();
-  return vcl::FromQt(QPrinterInfo::defaultPrinterName());
+  std::string name = vcl::FromQt(QPrinterInfo::defaultPrinterName());
+  if (kept.holders > 0) kept.defaultName = name;
+  return name;
 }
 
 void SavePdf(const PrintDocument& document, const std::string& path) {
@@ -209,7 +273,7 @@ void SavePng(const PrintDocument& document, std::size_t page, const std::string&
 
 void PrintOnPrinter(const PrintDocument& document, const std::string& printerName) {
   EnsureApplication();
-  if (QPrinterInfo::availablePrinterNames().isEmpty()) throw PrintError(kNoPrinterMessage);
+  if (PrinterNames().empty()) throw PrintError(kNoPrinterMessage);
   // Each run of pages from one bin is a job of its own: a queue takes its input slot per job.
   // A job is laid out whole into a file of the run first, so a failure sends nothing.
   std::size_t begin = 0;
@@ -264,25 +328,33 @@ void PaintPage(const PrintPage& page, vcl::TCanvas& canvas, int left, int top, d
   surface->End();
 }
 
-double TextWidthMM(const PageFont& font, const std::string& text) {
+namespace {
+
+// The metrics of a font at the PDF's resolution, where hinting no longer rounds widths; made
+// once per font, since the layout asks for them line after line.
+const QFontMetricsF& MeasuringMetrics(const PageFont& font) {
   EnsureApplication();
-  // Measured at the PDF's resolution, where hinting no longer rounds widths.
-  const double scale = kPdfDotsPerInch / kMMPerInch;
-  QImage probe(1, 1, QImage::Format_RGB32);
-  probe.setDotsPerMeterX(static_cast<int>(std::lround(kPdfDotsPerInch / 0.0254)));
-  probe.setDotsPerMeterY(static_cast<int>(std::lround(kPdfDotsPerInch / 0.0254)));
-  const QFontMetricsF metrics(PageQFont(font, scale, &probe), &probe);
-  return metrics.horizontalAdvance(vcl::ToQt(text)) / scale;
+  static const QImage probe = [] {
+    QImage image(1, 1, QImage::Format_RGB32);
+    image.setDotsPerMeterX(static_cast<int>(std::lround(kPdfDotsPerInch / 0.0254)));
+    image.setDotsPerMeterY(static_cast<int>(std::lround(kPdfDotsPerInch / 0.0254)));
+    return image;
+  }();
+  using Key = std::tuple<std::string, double, bool, bool, bool, bool>;
+  static std::map<Key, QFontMetricsF> metrics;
+  const Key key{font.name, font.size, font.bold, font.italic, font.underline, font.strikeOut};
+  auto found = metrics.find(key);
+  if (found == metrics.end())
+    found = metrics.emplace(key, QFontMetricsF(PageQFont(font, kPdfDotsPerInch / kMMPerInch, &probe), &probe)).first;
+  return found->second;
 }
 
-double TextHeightMM(const PageFont& font) {
-  EnsureApplication();
-  const double scale = kPdfDotsPerInch / kMMPerInch;
-  QImage probe(1, 1, QImage::Format_RGB32);
-  probe.setDotsPerMeterX(static_cast<int>(std::lround(kPdfDotsPerInch / 0.0254)));
-  probe.setDotsPerMeterY(static_cast<int>(std::lround(kPdfDotsPerInch / 0.0254)));
-  const QFontMetricsF metrics(PageQFont(font, scale, &probe), &probe);
-  return metrics.height() / scale;
+}  // namespace
+
+double TextWidthMM(const PageFont& font, const std::string& text) {
+  return MeasuringMetrics(font).horizontalAdvance(vcl::ToQt(text)) / (kPdfDotsPerInch / kMMPerInch);
 }
+
+double TextHeightMM(const PageFont& font) { return MeasuringMetrics(font).height() / (kPdfDotsPerInch / kMMPerInch); }
 
 }  // namespace print

@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "core/PropertyBinding.h"
 #include "core/StrUtils.h"
 #include "data/DataFile.h"
+#include "db/DataNotices.h"
 #include "data/RecordBuffer.h"
 #include "forms/DialogForm.h"
 #include "kvwin32/StartUp.h"
@@ -457,6 +459,45 @@ TEST_P(Report, ADetailLinkPrintsItsBandsAfterEachMasterRecord) {
   const auto first = std::find(lines.begin(), lines.end(), "Artikel 1");
   ASSERT_NE(first, lines.end());
   EXPECT_EQ(std::vector<std::string>(first, first + 4), (std::vector<std::string>{"Artikel 1", "Nr. 1", "1", "2"}));
+}
+
+// Counts what a data set tells those that show it.
+struct NoticeCounter : db::DataListener {
+  int recordNotices = 0, fieldNotices = 0;
+  void DataChanged(int fieldNo) override { ++(fieldNo < 0 ? recordNotices : fieldNotices); }
+};
+
+// The controls showing the check record hear nothing while the walk reads record after record
+// into it and the request handler sets its fields, and once of the whole record when the walk
+// is over, then showing the last one; a walk that fails lets them hear again as well.
+TEST_P(Report, TheCheckRecordsControlsHearOfTheWalkOnceWhenItIsOver) {
+  LoadModel();
+  NoticeCounter counter;
+  check->DataSet().Notices().Add(&counter);
+  std::vector<int> heard;
+  auto handler = form->EventHook;
+  form->EventHook = [&](kv::TKVDialogForm& f, vcl::TObject* sender, const std::string& event) {
+    handler(f, sender, event);
+    if (event != "RequestRecord") return;
+    check->DataSet().FieldByName("PREIS").SetValue(db::Value::Float(1));
+    heard.push_back(counter.recordNotices + counter.fieldNotices);
+  };
+  kv::BindProperty(*report, "Status").SetValue("Vorschau");
+  ASSERT_EQ(heard.size(), 14u);
+  EXPECT_EQ(heard.front(), 0);
+  EXPECT_EQ(heard.back(), 0);
+  EXPECT_EQ(counter.recordNotices, 1);
+  EXPECT_EQ(counter.fieldNotices, 0);
+  EXPECT_EQ(check->DataSet().FieldByName("NR").AsFloat(), 14);
+
+  form->EventHook = [](kv::TKVDialogForm&, vcl::TObject*, const std::string& event) {
+    if (event == "RequestRecord") throw std::runtime_error("Abbruch");
+  };
+  EXPECT_EQ(ErrorText([&] { kv::BindProperty(*report, "Status").SetValue("Vorschau"); }), "Abbruch");
+  EXPECT_EQ(counter.recordNotices, 2);
+  check->DataSet().FieldByName("PREIS").SetValue(db::Value::Float(2));
+  EXPECT_EQ(counter.fieldNotices, 1);
+  check->DataSet().Notices().Remove(&counter);
 }
 
 // With ShowProgress a window stands while the pages are laid out: the title, the page and
