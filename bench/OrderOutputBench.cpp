@@ -1,6 +1,8 @@
 // The order card's bulk output through tov in a scratch installation, on each driver, against
 // raw passes of the engine in this process over the same rows, both timed in every iteration
-// so that a busy machine moves them alike (x_raw: the median of the iterations' quotients):
+// so that a busy machine moves them alike (x_raw: the median of the iterations' quotients; the
+// _cpu counters the same of tov's and this process's CPU time, steadier on a loaded machine but
+// blind to the server's share on Firebird):
 //   SerialLetters      the serial letters over 5,000 documents of 2,000 customers, less the
 //                      entry cancelled at its selection; raw: the same selection, a PR_Feld row
 //                      written by key per document in one transaction, the rows by customer
@@ -12,6 +14,8 @@
 // One installation a driver serves all three: filling the server's tables takes longer than
 // the measurements.
 #include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
 
 #include <cstdio>
 #include <fstream>
@@ -100,24 +104,41 @@ OutputInstallation* InstallationOf(benchmark::State& state, const std::string& d
 
 using RawPass = void (*)(OutputInstallation&);
 
+double OwnCpuSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  const auto seconds = [](const timeval& t) {
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+  };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
 // The entry's work (the run with it against the run stopped at its first question) and the raw
 // pass, each iteration.
 void AgainstRaw(benchmark::State& state, const char* driver, const std::string& stopped, const std::string& all,
                 RawPass raw) {
   OutputInstallation* installation = InstallationOf(state, driver);
   if (!installation) return;
-  kvbench::PairedTimes paired;
+  kvbench::PairedTimes paired, cpu;
   try {
     for (auto _ : state) {
+      const double rawCpuBefore = OwnCpuSeconds();
       const double rawSeconds = kvbench::Seconds([&] { raw(*installation); });
-      const double module = installation->Run(all) - installation->Run(stopped);
+      const double rawCpu = OwnCpuSeconds() - rawCpuBefore;
+      const double allSeconds = installation->Run(all);
+      const double allCpu = installation->lastRunCpuSeconds;
+      const double module = allSeconds - installation->Run(stopped);
+      const double moduleCpu = allCpu - installation->lastRunCpuSeconds;
       paired.Add(state, module, rawSeconds);
+      cpu.Add(state, moduleCpu, rawCpu);
+      state.SetIterationTime(module);
     }
   } catch (const std::exception& e) {
     state.SkipWithError(e.what());
     return;
   }
   paired.Report(state, "ms");
+  cpu.Report(state, "ms", true);
 }
 
 std::string Text(const db::QueryCursor& rows, const char* field) {
