@@ -278,31 +278,35 @@ void BranchCompletion() {
   Haupt_Dialog1.Order("StarteDialog");
   if (!SameText(Haupt_Dialog1.Property("messagereturn"), "daJa")) return;
   Call(gl_opendatabase);
-  Notice(" Erstelle Kundennummernliste, bitte warten.... ");
-  const std::vector<std::int64_t> customers = DistinctCustomers();
-  Notice(" Branchennachtrag in Aufträge läuft, bitte warten.... ");
-  fa_kartei.gauge1.SetIntProperty("maxvalue", static_cast<int>(customers.size()));
-  fa_kartei.gauge1.SetIntProperty("progress", 0);
-  fa_kartei.gauge1.SetVisible(true);
-  const std::string orders = Text(Rovazad_Datei.Property("databasename"));
-  // One transaction per pass: a failure leaves the pass undone, not half done.
-  kvlib::InTransaction(orders, [&] {
-    for (std::size_t i = 0; i < customers.size(); ++i) {
-      v_schleifenzaehler = static_cast<int>(i);
-      fa_kartei.gauge1.SetIntProperty("progress", fa_kartei.gauge1.IntProperty("progress") + 1);
-      CompleteOrdersOf(customers[i]);
-    }
-  });
-  sql_tempdatei.SetBoolProperty("active", false);
-  fa_kartei.gauge1.SetVisible(false);
-  Notice(" verarbeite Auftragspositionen, bitte warten.... ");
-  kvlib::InTransaction(Text(RovazadPOS_Datei.Property("databasename")), [&] { CompletePositions(); });
-  RovazadPOS_Datei.SetBoolProperty("active", false);
-  RovazadPOS_Datei.SetBoolProperty("active", true);
-  SQL_UpdateDatei.SetBoolProperty("active", false);
-  SQL_Selektdatei.SetBoolProperty("active", false);
-  NoticeOff();
-  fa_kartei.gauge1.SetVisible(false);
+  {
+    // The card's controls would follow every order and customer the passes set into the head.
+    const Detached detached;
+    Notice(" Erstelle Kundennummernliste, bitte warten.... ");
+    const std::vector<std::int64_t> customers = DistinctCustomers();
+    Notice(" Branchennachtrag in Aufträge läuft, bitte warten.... ");
+    fa_kartei.gauge1.SetIntProperty("maxvalue", static_cast<int>(customers.size()));
+    fa_kartei.gauge1.SetIntProperty("progress", 0);
+    fa_kartei.gauge1.SetVisible(true);
+    const std::string orders = Text(Rovazad_Datei.Property("databasename"));
+    // One transaction per pass: a failure leaves the pass undone, not half done.
+    kvlib::InTransaction(orders, [&] {
+      for (std::size_t i = 0; i < customers.size(); ++i) {
+        v_schleifenzaehler = static_cast<int>(i);
+        fa_kartei.gauge1.SetIntProperty("progress", fa_kartei.gauge1.IntProperty("progress") + 1);
+        CompleteOrdersOf(customers[i]);
+      }
+    });
+    sql_tempdatei.SetBoolProperty("active", false);
+    fa_kartei.gauge1.SetVisible(false);
+    Notice(" verarbeite Auftragspositionen, bitte warten.... ");
+    kvlib::InTransaction(Text(RovazadPOS_Datei.Property("databasename")), [&] { CompletePositions(); });
+    RovazadPOS_Datei.SetBoolProperty("active", false);
+    RovazadPOS_Datei.SetBoolProperty("active", true);
+    SQL_UpdateDatei.SetBoolProperty("active", false);
+    SQL_Selektdatei.SetBoolProperty("active", false);
+    NoticeOff();
+    fa_kartei.gauge1.SetVisible(false);
+  }
   // The card would show the last order's fields under the last customer's data.
   Call(fa_neuesblatt);
 }
