@@ -34,6 +34,15 @@ void Notice(const char* text) {
 }
 void NoticeOff() { kvlib::GL_NA_Fenster.SetVisible(false); }
 
+// The notice stands while the export runs and goes however it ends: an unwritable file ends
+// it with the run-time's error box, which must not stay behind a "wait a moment".
+struct NoticeWhile {
+  explicit NoticeWhile(const char* text) { Notice(text); }
+  ~NoticeWhile() { NoticeOff(); }
+  NoticeWhile(const NoticeWhile&) = delete;
+  NoticeWhile& operator=(const NoticeWhile&) = delete;
+};
+
 // The amount as gl_zahlrunden writes it: two decimals, decimal comma.
 std::string Amount(double value) {
   v_rundung = value;
@@ -100,18 +109,19 @@ void InvoiceExport() {
   if (!SelectDocuments("Selektion für Rechnungsdaten/Buchungsdatenexport",
                        "(FA_D_FORMULARGRUPPE= 2 or FA_D_FORMULARGRUPPE= 3)"))
     return;
-  Notice(" Einen Moment bitte, erstelle Rechnungsexportdatei.... ");
-  kvlib::exports::LineFile lines;
-  lines.Add(kvlib::exports::kInvoiceExportHeader);
   {
+    const NoticeWhile notice(" Einen Moment bitte, erstelle Rechnungsexportdatei.... ");
     const Detached detached;
+    kvlib::exports::LineFile lines;
+    lines.Add(kvlib::exports::kInvoiceExportHeader);
+    // The file made anew first: an unwritable one ends the export before a document is read.
+    lines.Save(SharedFile("RECHNUNG.TXT"));
     ForEachSelected([&] {
       rovazad::Hint(rovazad::Number(HeadNumber("fa_d_nummer")));
       if (Booked(Head["fa_d_formularnr"].Int())) lines.Add(kvlib::exports::InvoiceExportLine(Invoice()));
     });
     lines.Save(SharedFile("RECHNUNG.TXT"));
   }
-  NoticeOff();
   kvlib::Message("Ihre selektierten Rechnungsdaten wurden als Textdatei unter " + SharedFile("RECHNUNG.TXT") +
                  " gespeichert.");
   Call(fa_neuesblatt);
@@ -121,10 +131,11 @@ void UpsExport() {
   Call(fa_erlaubt);
   if (!v_erlaubt) return;
   if (!SelectDocuments("Adress-Selektion für UPS OnLine WorldShip - Export ausstehender Senungen", "")) return;
-  Notice(" Einen Moment bitte, erstelle UPS-Exportdatei.... ");
-  kvlib::exports::LineFile lines;
   {
+    const NoticeWhile notice(" Einen Moment bitte, erstelle UPS-Exportdatei.... ");
     const Detached detached;
+    kvlib::exports::LineFile lines;
+    lines.Save(SharedFile("UPS-AUSE.TXT"));
     ForEachSelected([&] {
       fa_kartei.gauge1.SetIntProperty("progress", fa_kartei.gauge1.IntProperty("progress") + 1);
       lines.Add(kvlib::exports::UpsDocumentLine({HeadNumber("fa_d_nummer"), HeadText("fa_d_name"),
@@ -133,7 +144,6 @@ void UpsExport() {
     });
     lines.Save(SharedFile("UPS-AUSE.TXT"));
   }
-  NoticeOff();
   Call(fa_neuesblatt);
 }
 
@@ -268,31 +278,35 @@ void BranchCompletion() {
   Haupt_Dialog1.Order("StarteDialog");
   if (!SameText(Haupt_Dialog1.Property("messagereturn"), "daJa")) return;
   Call(gl_opendatabase);
-  Notice(" Erstelle Kundennummernliste, bitte warten.... ");
-  const std::vector<std::int64_t> customers = DistinctCustomers();
-  Notice(" Branchennachtrag in Aufträge läuft, bitte warten.... ");
-  fa_kartei.gauge1.SetIntProperty("maxvalue", static_cast<int>(customers.size()));
-  fa_kartei.gauge1.SetIntProperty("progress", 0);
-  fa_kartei.gauge1.SetVisible(true);
-  const std::string orders = Text(Rovazad_Datei.Property("databasename"));
-  // One transaction per pass: a failure leaves the pass undone, not half done.
-  kvlib::InTransaction(orders, [&] {
-    for (std::size_t i = 0; i < customers.size(); ++i) {
-      v_schleifenzaehler = static_cast<int>(i);
-      fa_kartei.gauge1.SetIntProperty("progress", fa_kartei.gauge1.IntProperty("progress") + 1);
-      CompleteOrdersOf(customers[i]);
-    }
-  });
-  sql_tempdatei.SetBoolProperty("active", false);
-  fa_kartei.gauge1.SetVisible(false);
-  Notice(" verarbeite Auftragspositionen, bitte warten.... ");
-  kvlib::InTransaction(Text(RovazadPOS_Datei.Property("databasename")), [&] { CompletePositions(); });
-  RovazadPOS_Datei.SetBoolProperty("active", false);
-  RovazadPOS_Datei.SetBoolProperty("active", true);
-  SQL_UpdateDatei.SetBoolProperty("active", false);
-  SQL_Selektdatei.SetBoolProperty("active", false);
-  NoticeOff();
-  fa_kartei.gauge1.SetVisible(false);
+  {
+    // The card's controls would follow every order and customer the passes set into the head.
+    const Detached detached;
+    Notice(" Erstelle Kundennummernliste, bitte warten.... ");
+    const std::vector<std::int64_t> customers = DistinctCustomers();
+    Notice(" Branchennachtrag in Aufträge läuft, bitte warten.... ");
+    fa_kartei.gauge1.SetIntProperty("maxvalue", static_cast<int>(customers.size()));
+    fa_kartei.gauge1.SetIntProperty("progress", 0);
+    fa_kartei.gauge1.SetVisible(true);
+    const std::string orders = Text(Rovazad_Datei.Property("databasename"));
+    // One transaction per pass: a failure leaves the pass undone, not half done.
+    kvlib::InTransaction(orders, [&] {
+      for (std::size_t i = 0; i < customers.size(); ++i) {
+        v_schleifenzaehler = static_cast<int>(i);
+        fa_kartei.gauge1.SetIntProperty("progress", fa_kartei.gauge1.IntProperty("progress") + 1);
+        CompleteOrdersOf(customers[i]);
+      }
+    });
+    sql_tempdatei.SetBoolProperty("active", false);
+    fa_kartei.gauge1.SetVisible(false);
+    Notice(" verarbeite Auftragspositionen, bitte warten.... ");
+    kvlib::InTransaction(Text(RovazadPOS_Datei.Property("databasename")), [&] { CompletePositions(); });
+    RovazadPOS_Datei.SetBoolProperty("active", false);
+    RovazadPOS_Datei.SetBoolProperty("active", true);
+    SQL_UpdateDatei.SetBoolProperty("active", false);
+    SQL_Selektdatei.SetBoolProperty("active", false);
+    NoticeOff();
+    fa_kartei.gauge1.SetVisible(false);
+  }
   // The card would show the last order's fields under the last customer's data.
   Call(fa_neuesblatt);
 }

@@ -6,6 +6,8 @@
 // are in Print.cpp.
 #include <array>
 #include <cstdint>
+#include <iterator>
+#include <map>
 #include <string>
 
 #include "Print.h"
@@ -243,27 +245,42 @@ void ShortMessage() {
                                    fa_adresse_strasse);
 }
 
-// One row per customer in the print-field table (by key: the later document's address
-// replaces the earlier one's); faxes only for documents with a fax number.
-void CollectInto(bool faxes) {
-  DruckFeld_Datei.DeleteAll();
-  DruckFeld_Datei.SetIndexName("PR_Feldindex");
+// One row per customer in the print-field table, the later document's address replacing the
+// earlier one's as a write by key would; faxes only for documents with a fax number. The rows
+// are gathered first and each written once: a write by key searches the table at every
+// document.
+struct WorkRow {
+  Address address;
+  std::string language;
+};
+
+std::map<double, WorkRow> CollectRows(bool faxes) {
+  std::map<double, WorkRow> rows;
   SQL_Selektdatei.Order("Erster");
   while (!SQL_Selektdatei.BoolProperty("eof")) {
     fa_kartei.gauge1.SetIntProperty("progress", fa_kartei.gauge1.IntProperty("progress") + 1);
     SQL_Selektdatei.Order("LeseIn Rovazad_Satz");
-    if (!faxes || !HeadText("fa_d_telefax").empty()) {
-      DruckFeld_Satz.Order("LöscheFeldInhalte");
-      const Address a = HeadAddress();
-      DruckFeld_Satz["pr_feldindex"].SetFloat(Head["fa_d_kundennummer"].Float());
-      DruckFeld_Satz["pr_alphaindex"].SetText(a.fax.c_str());
-      const std::string fields[] = {a.name, a.department, a.contact, a.street, a.postcode, a.town, a.salutation,
-                                    HeadText("fa_d_sprache")};
-      for (int i = 0; i < 8; ++i)
-        DruckFeld_Satz[("pr_alpha" + std::to_string(i + 1)).c_str()].SetText(fields[i].c_str());
-      DruckFeld_Datei.Write(DruckFeld_Satz, " ");
-    }
+    if (!faxes || !HeadText("fa_d_telefax").empty())
+      rows[Head["fa_d_kundennummer"].Float()] = {HeadAddress(), HeadText("fa_d_sprache")};
     SQL_Selektdatei.Order("Nächster");
+  }
+  return rows;
+}
+
+void CollectInto(bool faxes) {
+  DruckFeld_Datei.DeleteAll();
+  DruckFeld_Datei.SetIndexName("PR_Feldindex");
+  for (const auto& [customer, row] : CollectRows(faxes)) {
+    DruckFeld_Satz.Order("LöscheFeldInhalte");
+    const Address& a = row.address;
+    DruckFeld_Satz["pr_feldindex"].SetFloat(customer);
+    DruckFeld_Satz["pr_alphaindex"].SetText(a.fax.c_str());
+    const std::string* fields[] = {&a.name, &a.department, &a.contact, &a.street, &a.postcode, &a.town,
+                                   &a.salutation, &row.language};
+    static constexpr const char* kFields[] = {"pr_alpha1", "pr_alpha2", "pr_alpha3", "pr_alpha4",
+                                              "pr_alpha5", "pr_alpha6", "pr_alpha7", "pr_alpha8"};
+    for (std::size_t i = 0; i < std::size(kFields); ++i) DruckFeld_Satz[kFields[i]].SetText(fields[i]->c_str());
+    DruckFeld_Datei.Order("SchreibeNeuAus DruckFeld_Satz");
   }
 }
 

@@ -273,6 +273,25 @@ TEST_P(LetterPrint, ABodyLongerThanAPageGoesOnOnTheNextPage) {
   EXPECT_TRUE(Shows(pages.back(), "Zeile 500"));
 }
 
+// A letter printer that is a sending device of the printer table takes all nine prints: the
+// copies stay on the first print's device instead of going to the queue its name reads back as.
+TEST_P(LetterPrint, CopiesOnASendingLetterPrinterAllGoThere) {
+  if (!printing) GTEST_SKIP() << "no private cupsd (cups-daemon)";
+  AddInvoice(890, "Brief");
+  const kvtest::ProgramRun run =
+      Run("set var v_ausgabe Drucken\nset var v_druckkanal_briefbogen FaxGeraet\n" + Letter(890));
+  ASSERT_EQ(run.status, 0) << run.errors << run.output;
+  EXPECT_EQ(run.output.find("error"), std::string::npos) << run.output;
+  const auto sent = [&] {
+    const std::string log = fs::exists(root + "/sent.log") ? Read("sent.log") : std::string();
+    return std::count(log.begin(), log.end(), '\n');
+  };
+  ASSERT_TRUE(kvtest::AwaitInFolder(root, [&] { return sent() >= 9; })) << run.output;
+  EXPECT_EQ(sent(), 9);
+  EXPECT_THAT(Read("sent.log"), HasSubstr("fax|0221 4711|"));
+  EXPECT_TRUE(PrintedPages().empty());
+}
+
 // The skip dialog closed by its window's close box ends the wait with the count typed: four
 // empty strips before the positions' one; the dialog as a picture.
 TEST_P(LetterPrint, ClosingTheSkipDialogKeepsTheCount) {

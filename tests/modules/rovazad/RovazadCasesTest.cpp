@@ -391,6 +391,37 @@ TEST_P(OrderProgram, ThePositionPageWithAPricedPositionIsCaptured) {
   EXPECT_GE(image.Height(), 450);
 }
 
+// The shared directory cannot take the export files (a directory stands in each file's place:
+// the tests run as root, for whom no mode bit refuses a write). Each export ends with the
+// file's error box before a document is read into the card: no closing message, no notice left
+// standing, the documents as they were, and the card reads a document afterwards.
+TEST_P(OrderProgram, AnUnwritableSharedDirectoryEndsTheExportsWithTheFilesError) {
+  PrepareTables("export_rechnung");
+  for (const char* file : {"/DATEN/RECHNUNG.TXT", "/DATEN/UPS-AUSE.TXT"}) {
+    fs::remove_all(root + file);
+    fs::create_directory(root + file);
+  }
+  const kvtest::ProgramRun run = RunOnTheCard(
+      "raise fa_kartei___fa_ml_rechnungsexport Click\nclick gl_sqlselektion___gl_bok_selektion\n"
+      "dump prop gl_na_fenster visible\ndump var fa_d_name\nraise fa_kartei___fa_ml_ups_adressexport Click\n"
+      "click gl_sqlselektion___gl_bok_selektion\ndump prop gl_na_fenster visible\n"
+      "set var fa_d_nummer 902\nclick fa_kartei___fa_b_lesen\ndump var fa_d_name\n");
+  for (const char* file : {"/DATEN/RECHNUNG.TXT", "/DATEN/UPS-AUSE.TXT"}) fs::remove_all(root + file);
+  ASSERT_EQ(run.status, 0) << run.errors << run.output;
+  EXPECT_EQ(run.output,
+            "error: Fehler beim Schreiben von C:\\\\DATEN\\\\RECHNUNG.TXT\nprop gl_na_fenster visible = False\n"
+            "var fa_d_name = \n"
+            "error: Fehler beim Schreiben von C:\\\\DATEN\\\\UPS-AUSE.TXT\nprop gl_na_fenster visible = False\n"
+            "var fa_d_name = Der \"Laden\"\n");
+  db::QueryCursor rows(*session, "TESTDB");
+  rows.SetSql("Select count(*) from FA_DATEI");
+  rows.Open();
+  EXPECT_EQ(rows.Field(0).AsInt(), 5);
+  // No half-written file of the run is left beside them.
+  for (const auto& entry : fs::directory_iterator(root + "/DATEN"))
+    EXPECT_EQ(entry.path().filename().string().find(".~"), std::string::npos) << entry.path();
+}
+
 INSTANTIATE_TEST_SUITE_P(Drivers, OrderProgram, ::testing::Values("sqlite", "firebird"),
                          [](const auto& info) { return std::string(info.param); });
 

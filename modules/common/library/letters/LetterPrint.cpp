@@ -50,9 +50,11 @@ void PrintOnPaper(const PaperPrints& p) {
     Caption("ta_kopie", CopyLine(made, FieldText("v_username"), FieldText("v_usertelefon")));
     if (p.hidePage) Show("sys_seite", false);
     SetIntField("v_druckzaehler", made + 1);
-    if (made > 0) {
+    // The copies go where the first print went: a printer chosen in its dialog is set once;
+    // a given printer stays set (read back, a sending device would be a plain queue's name).
+    if (made == 1) {
       SetBoolProperty("displayprintdialog", report, 0);
-      SetProperty("device", report, GetCharField("v_druckerkanal"));
+      if (p.printer.empty()) SetProperty("device", report, GetCharField("v_druckerkanal"));
     }
     SetProperty("state", report, GetCharField(p.stateVariable));
     if (made == 0) SetCharField("v_druckerkanal", GetProperty("device", report));
