@@ -92,9 +92,22 @@ private:
   std::map<std::string, int> m_stocks;
 };
 
+// The card's stock fields are detached from the booking buffer while the walk fills it: a
+// shown field redrawn per booking costs more than the booking's row. Attached again (and so
+// showing the last booking) however the walk ends.
+class DetachedBookings {
+public:
+  DetachedBookings() { LagER_Satz.Order("BedienelementeAbschalten"); }
+  ~DetachedBookings() { LagER_Satz.Order("BedienelementeAnschalten"); }
+  DetachedBookings(const DetachedBookings&) = delete;
+  DetachedBookings& operator=(const DetachedBookings&) = delete;
+};
+
 void BuildRows(bool monthly) {
   Notice(" Erstelle Saldendatei, bitte warten.... ");
   const OpeningStocks openings;
+  const DetachedBookings detached;
+  int walked = 0;
   // The print table is the workstation's own: its rows go in one transaction rather than one
   // disk sync each.
   kvlib::InTransaction(kvlib::TextOf(DruckFeld_Datei.Property("databasename")), [&] {
@@ -134,10 +147,12 @@ void BuildRows(bool monthly) {
       r.month = key;
       r.description = kvlib::TextOf(LagER_Satz["la_d_bezeichnung"].Text());
       r.article = article;
-      ak_kartei.gauge1.SetIntProperty("progress", ak_kartei.gauge1.IntProperty("progress") + 1);
+      // The gauge moves by hundreds: a step per booking costs more than a short one's work.
+      if (++walked % 100 == 0) ak_kartei.gauge1.SetIntProperty("progress", ak_kartei.gauge1.IntProperty("progress") + 100);
     }
     if (!first) WriteRow(table, r);
   });
+  ak_kartei.gauge1.SetIntProperty("progress", ak_kartei.gauge1.IntProperty("progress") + walked % 100);
 }
 
 void RunJournal(const Journal& journal) {
