@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Artikel.h"
@@ -45,13 +46,33 @@ std::string Selected(const char* field) {
 
 void Notice(const char* text) { artikel::Notice(text); }
 
+// A selected booking's columns that the journal rows take.
+struct Booking {
+  std::string article, date, description, mark;
+  int quantity = 0;
+};
+
+// The selection walked once: its bookings serve the earliest date and then the rows, where a
+// second walk would read every row of the selection again.
+std::vector<Booking> ReadBookings() {
+  Notice(" ermittle Bereichsgrenzen für Anfangsbestände... ");
+  std::vector<Booking> bookings;
+  for (SQL_Selektdatei.Order("Erster"); !SQL_Selektdatei.BoolProperty("eof"); SQL_Selektdatei.Order("Nächster")) {
+    Booking b{Selected("LA_D_ARTIKELNUMMER"), Selected("LA_D_DATUM"), Selected("LA_D_BEZEICHNUNG"),
+              Selected("LA_D_ZUABGANG")};
+    SQL_Selektdatei.SetProperty("field", "LA_D_STUECKZAHL");
+    b.quantity = static_cast<int>(std::trunc(SQL_Selektdatei.FloatProperty("fieldvalue")));
+    bookings.push_back(std::move(b));
+  }
+  return bookings;
+}
+
 // The earliest booking date of the selection into v_datum2 (empty when none lies below
 // 31.12.2099, so every article then starts at 0).
-void FindEarliestDate() {
-  Notice(" ermittle Bereichsgrenzen für Anfangsbestände... ");
+void FindEarliestDate(const std::vector<Booking>& bookings) {
   std::vector<std::string> dates;
-  for (SQL_Selektdatei.Order("Erster"); !SQL_Selektdatei.BoolProperty("eof"); SQL_Selektdatei.Order("Nächster"))
-    dates.push_back(Selected("LA_D_DATUM"));
+  dates.reserve(bookings.size());
+  for (const Booking& b : bookings) dates.push_back(b.date);
   v_datum2 = stock::EarliestDate(dates).c_str();
 }
 
@@ -92,25 +113,37 @@ private:
   std::map<std::string, int> m_stocks;
 };
 
-void BuildRows(bool monthly) {
+// The card's stock fields are detached from the booking buffer while the walk fills it: a
+// shown field redrawn per booking costs more than the booking's row. Attached again (and so
+// showing the last booking) however the walk ends.
+class DetachedBookings {
+public:
+  DetachedBookings() { LagER_Satz.Order("BedienelementeAbschalten"); }
+  ~DetachedBookings() { LagER_Satz.Order("BedienelementeAnschalten"); }
+  DetachedBookings(const DetachedBookings&) = delete;
+  DetachedBookings& operator=(const DetachedBookings&) = delete;
+};
+
+void BuildRows(bool monthly, const std::vector<Booking>& bookings) {
   Notice(" Erstelle Saldendatei, bitte warten.... ");
   const OpeningStocks openings;
+  const DetachedBookings detached;
+  int walked = 0;
   // The print table is the workstation's own: its rows go in one transaction rather than one
   // disk sync each.
   kvlib::InTransaction(kvlib::TextOf(DruckFeld_Datei.Property("databasename")), [&] {
     kvlib::lists::PrintTable table;
     Running r;
     bool first = true;
-    for (SQL_Selektdatei.Order("Erster"); !SQL_Selektdatei.BoolProperty("eof"); SQL_Selektdatei.Order("Nächster")) {
-      const std::string article = Selected("LA_D_ARTIKELNUMMER");
-      const std::string date = Selected("LA_D_DATUM");
+    for (const Booking& b : bookings) {
+      const std::string& article = b.article;
+      const std::string& date = b.date;
       LagER_Satz["la_d_artikelnummer"].SetText(article.c_str());
       LagER_Satz["la_d_datum"].SetText(date.c_str());
-      LagER_Satz["la_d_bezeichnung"].SetText(Selected("LA_D_BEZEICHNUNG").c_str());
-      const std::string mark = Selected("LA_D_ZUABGANG");
+      LagER_Satz["la_d_bezeichnung"].SetText(b.description.c_str());
+      const std::string& mark = b.mark;
       LagER_Satz["la_d_zuabgang"].SetText(mark.c_str());
-      SQL_Selektdatei.SetProperty("field", "LA_D_STUECKZAHL");
-      const int quantity = static_cast<int>(std::trunc(SQL_Selektdatei.FloatProperty("fieldvalue")));
+      const int quantity = b.quantity;
       LagER_Satz["la_d_stueckzahl"].SetInt(quantity);
       const std::string key = stock::MonthKey(date);
       if (first) {
@@ -134,17 +167,20 @@ void BuildRows(bool monthly) {
       r.month = key;
       r.description = kvlib::TextOf(LagER_Satz["la_d_bezeichnung"].Text());
       r.article = article;
-      ak_kartei.gauge1.SetIntProperty("progress", ak_kartei.gauge1.IntProperty("progress") + 1);
+      // The gauge moves by hundreds: a step per booking costs more than a short one's work.
+      if (++walked % 100 == 0) ak_kartei.gauge1.SetIntProperty("progress", ak_kartei.gauge1.IntProperty("progress") + 100);
     }
     if (!first) WriteRow(table, r);
   });
+  ak_kartei.gauge1.SetIntProperty("progress", ak_kartei.gauge1.IntProperty("progress") + walked % 100);
 }
 
 void RunJournal(const Journal& journal) {
   if (!kvlib::lists::Select({journal.title, "", "LagER_DATEI", "LA_D_ARTIKELNUMMER asc, LA_D_DATUM asc", "LA_D_ARTIKELNUMMER"}))
     return;
-  FindEarliestDate();
-  BuildRows(journal.monthly);
+  const std::vector<Booking> bookings = ReadBookings();
+  FindEarliestDate(bookings);
+  BuildRows(journal.monthly, bookings);
   kvlib::GL_NA_Fenster.SetVisible(false);
   Call(gl_infoueberschrift);
   journal.heading().SetCaption(v_listeninhalt.Get());

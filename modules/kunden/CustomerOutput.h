@@ -40,6 +40,12 @@ bool SelectCustomers(const char* caption, const char* condition, bool fixedOrder
 // Every selected row copied into Kunden_Satz in turn, the controls detached meanwhile (and
 // attached again when `each` fails), the gauge advanced.
 void ForEachSelected(const std::function<void()>& each);
+// The same walk for a run that takes a few columns of each selected row (SelectedText,
+// SelectedNumber) and leaves the card's buffer as it was: copying every field of a customer
+// costs more than the run's own work on it.
+void ForEachSelectedRow(const std::function<void()>& each);
+std::string SelectedText(const char* field);
+int SelectedNumber();
 // The notice window with its text.
 void ShowNotice(const char* text);
 

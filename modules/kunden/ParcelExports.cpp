@@ -30,11 +30,12 @@ struct ParcelExport {
   const char* target;    // the proposed copy; a name alone is in the shared directory
 };
 
+// The selected row's columns, read where the walk stands.
 kvlib::exports::ParcelCustomer Customer() {
-  using kunden::Text;
-  return {kunden::Number(),     Text("ku_d_name"), Text("ku_d_abteilung"), Text("ku_d_strasse"),
-          Text("ku_d_plz"),     Text("ku_d_ort"),  Text("ku_d_telefon"),   Text("ku_d_telefax"),
-          Text("ku_d_email")};
+  using kunden::SelectedText;
+  return {kunden::SelectedNumber(),   SelectedText("KU_D_NAME"), SelectedText("KU_D_ABTEILUNG"),
+          SelectedText("KU_D_STRASSE"), SelectedText("KU_D_PLZ"),  SelectedText("KU_D_ORT"),
+          SelectedText("KU_D_TELEFON"), SelectedText("KU_D_TELEFAX"), SelectedText("KU_D_EMAIL")};
 }
 
 std::string Shared(const char* name) { return kvlib::TextOf(v_alias.Get()) + name; }
@@ -60,7 +61,7 @@ void Export(const ParcelExport& e) {
   if (!kunden::SelectCustomers(e.caption, kShippable)) return;
   kunden::ShowNotice(e.notice);
   kvlib::exports::LineFile lines;
-  kunden::ForEachSelected([&] { lines.Add(e.line(Customer())); });
+  kunden::ForEachSelectedRow([&] { lines.Add(e.line(Customer())); });
   lines.Save(Shared(e.file));
   kvlib::GL_NA_Fenster.SetVisible(false);
   if (e.handOver != nullptr) HandOver(e);

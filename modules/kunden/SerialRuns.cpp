@@ -44,10 +44,15 @@ kunden::ContactRow CurrentContact() {
           ContactColumn("PA_D_FAXMAILING_JN")};
 }
 
-void SelectContacts(const sql::Statement& select) {
+// The contact person columns a serial line takes, in one text for every customer of a run
+// with its key bound: the engine keeps the statement's translation instead of making it anew
+// for each customer, and prepares a narrow select instead of every column of the table.
+void SelectContacts(const char* select, const std::string& key) {
   SQL_Suchdatei.SetBoolProperty("active", false);
   SQL_Suchdatei.SetProperty("databasename", PartnER_DATEI.Property("databasename"));
-  SQL_Suchdatei.SetProperty("sqlselect", select.c_str());
+  SQL_Suchdatei.SetProperty("paramname", "key");
+  SQL_Suchdatei.SetProperty("paramvalue", sql::Quote(key).c_str());
+  SQL_Suchdatei.SetProperty("sqlselect", select);
 }
 
 }  // namespace serial_walk
@@ -74,7 +79,7 @@ void ShowNotice(const char* text) {
   Call(gl_na_fenster_zeigen);
 }
 
-void ForEachSelected(const std::function<void()>& each) {
+void Walk(const std::function<void()>& each, bool intoCard) {
   const serial_walk::DetachedControls detached;
   // The gauge moves by hundreds: a step per customer costs more than a short one's work.
   int progress = ku_kartei.gauge1.IntProperty("progress");
@@ -83,17 +88,32 @@ void ForEachSelected(const std::function<void()>& each) {
   while (!SQL_Selektdatei.BoolProperty("eof")) {
     ++progress;
     if (++walked % 100 == 0) ku_kartei.gauge1.SetIntProperty("progress", progress);
-    SQL_Selektdatei.Order("LeseIn Kunden_Satz");
+    if (intoCard) SQL_Selektdatei.Order("LeseIn Kunden_Satz");
     each();
     SQL_Selektdatei.Order("N\xE4" "chster");
   }
   ku_kartei.gauge1.SetIntProperty("progress", progress);
 }
 
+void ForEachSelected(const std::function<void()>& each) { Walk(each, true); }
+
+void ForEachSelectedRow(const std::function<void()>& each) { Walk(each, false); }
+
+std::string SelectedText(const char* field) {
+  SQL_Selektdatei.SetProperty("field", field);
+  return kvlib::TextOf(SQL_Selektdatei.Property("fieldtext"));
+}
+
+int SelectedNumber() {
+  SQL_Selektdatei.SetProperty("field", "KU_D_NUMMER");
+  return static_cast<int>(SQL_Selektdatei.FloatProperty("fieldvalue"));
+}
+
 bool FirstContact(ContactRow& row) {
-  sql::Statement select("Select * from PA_DATEI Where PA_D_SCHLUESSEL = ");
-  select.Value(NumberText() + "/1Z");
-  serial_walk::SelectContacts(select);
+  serial_walk::SelectContacts("Select PA_D_ANSPRECHPARTNER, PA_D_BRIEFANREDE, PA_D_PARTNERTELEFON, PA_D_PARTNERFAX, "
+                              "PA_D_GEBURTSTAG_ALPHA, PA_D_MAILING_JN, PA_D_FAXMAILING_JN from PA_DATEI Where "
+                              "PA_D_SCHLUESSEL = :key",
+                              NumberText() + "/1Z");
   const bool found = !SQL_Suchdatei.BoolProperty("eof");
   if (found) row = serial_walk::CurrentContact();
   SQL_Suchdatei.SetBoolProperty("active", false);
@@ -101,9 +121,10 @@ bool FirstContact(ContactRow& row) {
 }
 
 std::vector<ContactRow> AllContacts() {
-  sql::Statement select("Select * from PA_DATEI Where PA_D_INDEXSCHLUESSEL = ");
-  select.Value(NumberText() + "KU").Sql(" order by PA_D_PARTNERNR ASC");
-  serial_walk::SelectContacts(select);
+  serial_walk::SelectContacts("Select PA_D_ANSPRECHPARTNER, PA_D_BRIEFANREDE, PA_D_PARTNERTELEFON, PA_D_PARTNERFAX, "
+                              "PA_D_GEBURTSTAG_ALPHA, PA_D_MAILING_JN, PA_D_FAXMAILING_JN from PA_DATEI Where "
+                              "PA_D_INDEXSCHLUESSEL = :key order by PA_D_PARTNERNR ASC",
+                              NumberText() + "KU");
   std::vector<ContactRow> rows;
   for (SQL_Suchdatei.Order("Erster"); !SQL_Suchdatei.BoolProperty("eof"); SQL_Suchdatei.Order("N\xE4" "chster"))
     rows.push_back(serial_walk::CurrentContact());
