@@ -237,4 +237,41 @@ TEST(TnGUIRecognise, TwoWindowsReplaceThePanel) {
   EXPECT_NE(windows[1]->FindComponent("Edit_8_12"), nullptr);
 }
 
+// Two fields at one place, on the panel and inside a host window: the later edit takes the
+// name, the earlier one keeps none (and the build does not fail on the name).
+TEST(TnGUIRecognise, TwoFieldsAtOnePlace) {
+  Session s(
+      "send 04 40 04 11 00 28 11 03 02 1D 40 00 24 00 05"
+      " 11 05 05 15 00 16 D9 51 80 00 00 05 14 0D 10 00 00 00 00 C6 85 95 A2 A3 85 99"
+      " 11 07 08 1D 40 00 24 00 05 13 03 03\n"
+      "expect .. .. F1 *\nclose\n");
+  ASSERT_TRUE(kvtest::PumpUntil([&] { return !s.All<kv::TGUIWindow>().empty() && !s.gui->Busy(); }, std::chrono::seconds(20)))
+      << s.host.Failure();
+  kv::TDSP5250& d = *s.gui->Display();
+  ASSERT_EQ(d.FieldList.size(), 2u);
+  d.NewField(2, 2, 0x20, 0x4000, 0, 5);
+  d.NewField(6, 8, 0x20, 0x4000, 0, 5);
+  d.HomeCol = 2;
+  d.HomeRow = 2;
+  s.gui->SetOrder("refresh");
+  std::vector<kv::TGUIWindow*> windows = s.All<kv::TGUIWindow>();
+  ASSERT_EQ(windows.size(), 1u);
+  struct Case {
+    const char* where;
+    vcl::TComponent* owner;
+    const char* name;
+    std::size_t earlier, later;
+  } cases[] = {{"panel", s.form.get(), "Edit_2_2", 0, 2}, {"window", windows[0], "Edit_8_6", 1, 3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.where);
+    auto* earlier = dynamic_cast<kv::TGUIEdit*>(d.FieldList[c.earlier]->FEdit);
+    auto* later = dynamic_cast<kv::TGUIEdit*>(d.FieldList[c.later]->FEdit);
+    ASSERT_NE(earlier, nullptr);
+    ASSERT_NE(later, nullptr);
+    EXPECT_EQ(c.owner->FindComponent(c.name), later);
+    EXPECT_EQ(earlier->Name(), "");
+    EXPECT_EQ(earlier->Owner(), c.owner);
+  }
+}
+
 }  // namespace

@@ -19,6 +19,7 @@
 #include "support/ScratchDir.h"
 #include "support/fake5250/FakeHost.h"
 #include "vcl/Dialogs.h"
+#include "vcl/InputHook.h"
 #include "vcl/WidgetProbe.h"
 
 namespace {
@@ -426,6 +427,70 @@ TEST(TnGUI, FieldPlusMinusAndFieldExit) {
   gui.SetCursorY(20);
   gui.SetInputText("\x1b#13");
   ASSERT_TRUE(kvtest::PumpUntil([&] { return gui.Window() == nullptr; }, std::chrono::seconds(20))) << s.host.Failure();
+}
+
+// Before the first screen a build ends at once; from the second build on the owner form is
+// locked while the panel is made, and unlocked again also when the build fails; module code
+// that ends the session keeps the panel and the message hook the session found.
+TEST(TnGUI, TheEarlyEndTheUpdateLockAndAFailedBuild) {
+  kvtest::FakeHost host(std::string(kGuiMenu) + "expect .. .. F1 *\nclose\n");
+  vcl::Application().SetExceptionBox([](const std::string&, const std::string& m) { ADD_FAILURE() << m; });
+  vcl::TForm form(nullptr);
+  form.SetBounds(0, 0, 800, 640);
+  auto* gui = new kv::TTnGUI(&form);
+  gui->SetHost("127.0.0.1");
+  gui->SetPort(host.Port());
+  struct Seen {
+    bool locked, painting;
+  };
+  std::vector<Seen> starts;
+  bool fail = false;
+  gui->OnStartPage() = vcl::TNotifyEvent([&](vcl::TObject*) {
+    starts.push_back({form.WindowUpdateLocked(), vcl::ProbeWidget(form).updatesEnabled});
+    if (fail) throw std::runtime_error("Abbruch im Seitenanfang");
+  });
+  form.Show();
+  const bool hookBefore = vcl::HasApplicationMessageHook();
+  gui->SetConnected(true);
+  ASSERT_NE(gui->Display(), nullptr);
+  // Nothing has come from the host yet: the build ends before it makes anything.
+  ASSERT_FALSE(gui->Display()->ScreenArrived);
+  gui->BuildGUIPanel();
+  EXPECT_TRUE(starts.empty());
+  EXPECT_EQ(gui->PanelName(), "");
+  EXPECT_EQ(form.FindComponent("GUIPanel"), nullptr);
+  EXPECT_EQ(gui->ScreenWidth(), 80);
+  EXPECT_TRUE(gui->Display()->WaitingForHost);
+  EXPECT_FALSE(form.WindowUpdateLocked());
+  ASSERT_TRUE(kvtest::PumpUntil([&] { return gui->PanelName() == "GUIPanel" && !gui->Busy(); }, std::chrono::seconds(20)))
+      << host.Failure();
+  // The first build knew no form yet; the second locks it.
+  gui->SetOrder("refresh");
+  ASSERT_EQ(starts.size(), 2u);
+  EXPECT_FALSE(starts[0].locked);
+  EXPECT_TRUE(starts[0].painting);
+  EXPECT_TRUE(starts[1].locked);
+  EXPECT_FALSE(starts[1].painting);
+  EXPECT_FALSE(form.WindowUpdateLocked());
+  EXPECT_TRUE(vcl::ProbeWidget(form).updatesEnabled);
+  // A failing build: the error comes out, the form paints again, the host is no longer waited for.
+  auto* panel = form.FindComponent("GUIPanel");
+  fail = true;
+  EXPECT_EQ(ErrorOf([&] { gui->SetOrder("refresh"); }), "Abbruch im Seitenanfang");
+  fail = false;
+  EXPECT_FALSE(form.WindowUpdateLocked());
+  EXPECT_TRUE(vcl::ProbeWidget(form).updatesEnabled);
+  EXPECT_FALSE(gui->Display()->WaitingForHost);
+  EXPECT_FALSE(gui->Busy());
+  EXPECT_EQ(form.FindComponent("GUIPanel"), panel);
+  // Module code ends the session: the panel stays, the hook is the one from before.
+  gui->SetConnected(false);
+  EXPECT_EQ(gui->Window(), nullptr);
+  EXPECT_EQ(form.FindComponent("GUIPanel"), panel);
+  EXPECT_NE(form.FindComponent("Edit_11_19"), nullptr);
+  EXPECT_EQ(vcl::HasApplicationMessageHook(), hookBefore);
+  vcl::Application().ProcessMessages();
+  vcl::Application().SetExceptionBox(nullptr);
 }
 
 }  // namespace
