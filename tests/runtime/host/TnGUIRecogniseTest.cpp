@@ -14,6 +14,8 @@
 #include "support/fake5250/FakeHost.h"
 #include "vcl/ExtCtrls.h"
 #include "vcl/KeyboardLayout.h"
+#include "vcl/WidgetProbe.h"
+#include "vcl/Screen.h"
 
 namespace {
 
@@ -272,6 +274,56 @@ TEST(TnGUIRecognise, TwoFieldsAtOnePlace) {
     EXPECT_EQ(earlier->Name(), "");
     EXPECT_EQ(earlier->Owner(), c.owner);
   }
+}
+
+// The host cursor inside a host window but on no field: a click posted to the window puts
+// the caret there; the window stands over the panel of the first screen; cursor keys wrap
+// within the window while it is the active form.
+TEST(TnGUIRecognise, TheHostCursorInAWindowOffItsFields) {
+  Session s(
+      "send 04 40 04 11 00 28 11 05 05 15 00 16 D9 51 80 00 00 05 14 0D 10 00 00 00 00 C6 85 95 A2 A3 85 99"
+      " 11 07 08 1D 40 00 24 00 05 11 09 08 2A \"Rot\" 13 09 0A\n"
+      "expect .. .. F1 *\nclose\n");
+  kv::TGUILabel* caret = nullptr;
+  ASSERT_TRUE(kvtest::PumpUntil([&] {
+    caret = dynamic_cast<kv::TGUILabel*>(s.form->FindComponent("AS400Caret"));
+    return !s.All<kv::TGUIWindow>().empty() && !s.gui->Busy() && caret != nullptr && !caret->Hint().empty();
+  }, std::chrono::seconds(20))) << s.host.Failure();
+  kv::TTnGUI& gui = *s.gui;
+  kv::TGUIWindow* window = s.All<kv::TGUIWindow>().front();
+  const int cw = gui.CharWidth(), rh = gui.RowHeight();
+  EXPECT_EQ(caret->Parent(), window);
+  EXPECT_EQ(caret->Hint().substr(caret->Hint().find(',')), ",9");
+  EXPECT_EQ(s.form->ActiveControl(), nullptr);
+  auto* panel = dynamic_cast<vcl::TControl*>(s.form->FindComponent("GUIPanel"));
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(window->Left(), s.form->Left() + panel->Left() + cw * window->HostX);
+  EXPECT_EQ(window->Top(), s.form->Top() + panel->Top() + rh * (window->HostY - 1));
+  vcl::ActivateWindow(*window);
+  vcl::Application().ProcessMessages();
+  ASSERT_EQ(vcl::Screen().ActiveForm(), window);
+  const int last = window->HostWidth - 2;  // the window's last column, counted from X + 1
+  auto key = [&](std::uint16_t k) {
+    vcl::HookMessage m;
+    m.kind = vcl::HookMessageKind::KeyDown;
+    m.target = window;
+    m.key = k;
+    m.keyData = 1;
+    bool handled = false;
+    gui.HostMessage(m, handled);
+    return handled;
+  };
+  gui.SetCursorX(window->HostX + 1 + last + 1);
+  gui.SetCursorY(9);
+  EXPECT_TRUE(key(39));
+  EXPECT_EQ(gui.CursorX(), window->HostX + 2);
+  EXPECT_EQ(gui.CursorY(), 9);
+  EXPECT_EQ(caret->Parent(), window);
+  EXPECT_TRUE(key(37));
+  EXPECT_EQ(gui.CursorX(), window->HostX + 1 + last + 1);
+  gui.SetCursorY(window->HostY + 1);
+  EXPECT_TRUE(key(38));
+  EXPECT_EQ(gui.CursorY(), window->HostY + window->HostHeight);
 }
 
 }  // namespace
