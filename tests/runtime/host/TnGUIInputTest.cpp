@@ -426,6 +426,15 @@ TEST(TnGUIInput, TheFontsAndColoursOfEveryAttributeClass) {
     EXPECT_EQ(columns[4], "T");
     EXPECT_EQ(columns[7] + ";" + columns[8], c.info);
   }
+  // The edits by the same classes from the edit sets; a reversed one from the inverse sets.
+  auto* redEdit = dynamic_cast<kv::TGUIEdit*>(form.FindComponent("Edit_2_12"));
+  auto* reversedEdit = dynamic_cast<kv::TGUIEdit*>(form.FindComponent("Edit_2_13"));
+  ASSERT_NE(redEdit, nullptr);
+  ASSERT_NE(reversedEdit, nullptr);
+  EXPECT_EQ(redEdit->Color(), gui->EditColors()->Color(4));
+  EXPECT_EQ(redEdit->Font()->Color(), gui->EditFonts()->Font(4)->Color());
+  EXPECT_EQ(reversedEdit->Color(), gui->EditInversColors()->Color(2));
+  EXPECT_EQ(reversedEdit->Font()->Color(), gui->EditInversFonts()->Font(2)->Color());
   // The fields' colours in the other notation.
   const std::string red = info->Get(info->Count() - 2), reversed = info->Get(info->Count() - 1);
   EXPECT_EQ(InfoColumns(red)[7] + ";" + InfoColumns(red)[8], "rgb(255,0,0);rgb(255,255,255)");

@@ -4,6 +4,7 @@
 // keys at its place; Hebrew fields and the keyboard layout.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -324,6 +325,54 @@ TEST(TnGUIRecognise, TheHostCursorInAWindowOffItsFields) {
   gui.SetCursorY(window->HostY + 1);
   EXPECT_TRUE(key(38));
   EXPECT_EQ(gui.CursorY(), window->HostY + window->HostHeight);
+}
+
+// A 132 x 27 screen of 500 texts, a field that crosses the right edge and a legend on the
+// 27th row; a Lookup line with a column that is no number; a right-to-left menu whose
+// numbers follow their dots.
+TEST(TnGUIRecognise, AWideScreenOfFiveHundredTexts) {
+  std::string screen = "send 04 20 00 04 11 00 28";
+  for (int row = 2; row <= 26; ++row)
+    for (int k = 0; k < 20; ++k) {
+      char part[40];
+      std::snprintf(part, sizeof part, " 11 %02X %02X 20 \"Tx\"", row, 2 + 6 * k);
+      screen += part;
+    }
+  screen += " 11 1A 7F 1D 40 00 24 00 0A 11 1B 0A 20 \"F3=Ende\" 13 1A 80\n";
+  Session s(screen + "expect .. .. F1 *\nclose\n", [](kv::TTnGUI& gui) { gui.SetButtonLines("1"); });
+  ASSERT_TRUE(s.Built("Edit_127_25")) << s.host.Failure();
+  kv::TTnGUI& gui = *s.gui;
+  EXPECT_EQ(gui.ScreenWidth(), 132);
+  // Every text a label (beside the runs of empty cells before the first attribute of a row).
+  std::size_t texts = 0;
+  for (const auto& l : gui.Display()->LabelList) texts += kv::tn5250::TrimBlanks(kv::HostTextToPc(l->Text)) == "Tx";
+  EXPECT_EQ(texts, 500u);
+  EXPECT_EQ(gui.Labels().size(), gui.Display()->LabelList.size());
+  EXPECT_NE(s.form->FindComponent("Label_116_25"), nullptr);
+  EXPECT_EQ(dynamic_cast<vcl::TControl*>(s.form->FindComponent("Edit_127_25"))->Width(), gui.CharWidth() * 6);
+  EXPECT_EQ(gui.FBtnInfo()->Text(), "F3=Ende\r\n");
+  EXPECT_NE(s.form->FindComponent("Btn_" + std::to_string(gui.CharWidth() * 10) + "_27"), nullptr);
+  gui.SetScanParams("3 26 2");
+  EXPECT_EQ(gui.TextPart(), "Tx");
+  gui.Lookup()->Add("3;2;Tx;zehn;5;KV;select 1;NAME");
+  EXPECT_NE(RecogniseErrorOf([&] { gui.SetOrder("refresh"); }), "");
+  EXPECT_FALSE(gui.Busy());
+  gui.Lookup()->Delete(gui.Lookup()->Count() - 1);
+}
+
+TEST(TnGUIRecognise, ARightToLeftMenuWithNumbersAfterTheDots) {
+  Session s("send 04 40 04 11 00 28 11 05 02 20 \"  .1  Eins   .12  Zwei\" 11 14 0B 1D 40 00 24 00 05 13 14 0C\n"
+            "expect .. .. F1 *\nclose\n",
+            [](kv::TTnGUI& gui) {
+              gui.SetRTL(true);
+              gui.SetMenuLines("5");
+            });
+  ASSERT_TRUE(s.Built("Edit_11_19")) << s.host.Failure();
+  std::vector<vcl::TPanel*> markers = s.All<vcl::TPanel>([](vcl::TPanel& p) { return p.Tag() == -28; });
+  ASSERT_EQ(markers.size(), 2u);
+  EXPECT_EQ(markers[0]->Hint(), "Auswahl:1");
+  EXPECT_EQ(markers[1]->Hint(), "Auswahl:12");
+  EXPECT_EQ(markers[0]->Left(), s.gui->CharWidth() * 6 - 1);  // the dot at index 4: after it
 }
 
 }  // namespace
