@@ -173,6 +173,7 @@ TEST(TnGUIRecognise, HebrewFieldsSwitchTheKeyboardLayout) {
   auto* latin = dynamic_cast<kv::TGUIEdit*>(s.form->FindComponent("Edit_2_3"));
   ASSERT_NE(hebrew, nullptr);
   ASSERT_TRUE(hebrew->Hebrew());
+  EXPECT_TRUE(s.gui->Display()->HebrewVisual);
   EXPECT_EQ(hebrew->Alignment(), kv::GUIEditAlignment::Right);
   latin->OnEnter()(latin);
   const std::uint32_t before = vcl::ActiveKeyboardLayout();

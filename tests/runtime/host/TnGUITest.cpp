@@ -198,6 +198,12 @@ TEST(TnGUI, SignOnByInputTextXYAndTheScreenAsPanel) {
       << host.Failure() << " panel " << gui->PanelName() << " errors " << errors << " window " << (gui->Window() != nullptr)
       << host.Transcript();
   EXPECT_EQ(events, (std::vector<std::string>{"start busy", "change", "end"}));
+  // The session as connect set it up: the device name to the host, the display's font, the
+  // application's message hook.
+  EXPECT_NE(host.Transcript().find(kvtest::FakeHost::Hex("QPADEV0001")), std::string::npos) << host.Transcript();
+  EXPECT_EQ(gui->Display()->Font()->Size(), 10);
+  EXPECT_FALSE(gui->Display()->AdvancedMode);
+  EXPECT_TRUE(vcl::HasApplicationMessageHook());
   EXPECT_EQ(gui->ScreenWidth(), 80);
   EXPECT_EQ(gui->FieldCount(), 2);
   auto* user = dynamic_cast<kv::TGUIEdit*>(form->FindComponent("Edit_42_5"));
