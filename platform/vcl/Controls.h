@@ -313,6 +313,8 @@ public:
   virtual void SetFocus() {}
   virtual bool Focused() const { return false; }
   virtual void Invalidate(bool now) { (void)now; }
+  // Locked: the widget and its children do not repaint; unlocked they repaint once.
+  virtual void SetUpdatesLocked(bool locked) { (void)locked; }
 };
 
 }  // namespace vcl

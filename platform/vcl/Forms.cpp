@@ -259,6 +259,15 @@ void TCustomForm::Close() {
 
 void TCustomForm::Release() { Application().ReleaseLater(this); }
 
+void TCustomForm::LockWindowUpdate() {
+  if (m_updateLocks++ == 0 && HasHandle()) Mirror().SetUpdatesLocked(true);
+}
+
+void TCustomForm::UnlockWindowUpdate() {
+  if (m_updateLocks == 0) return;
+  if (--m_updateLocks == 0 && HasHandle()) Mirror().SetUpdatesLocked(false);
+}
+
 void TCustomForm::KeyDown(std::uint16_t& key, TShiftState shift) { TWinControl::KeyDown(key, shift); }
 void TCustomForm::KeyPress(char& key) { TWinControl::KeyPress(key); }
 

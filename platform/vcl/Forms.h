@@ -117,6 +117,11 @@ public:
   // Frees the form once the handler that asks for it has returned (a posted free), so that
   // a handler may release its own form; OnClose with caFree does the same.
   void Release();
+  // The window and every control on it stop repainting until the matching unlock (the
+  // locks count); then the window paints once, as it stands.
+  void LockWindowUpdate();
+  void UnlockWindowUpdate();
+  bool WindowUpdateLocked() const { return m_updateLocks > 0; }
 
   // Keys reach the form first while KeyPreview is set.
   void KeyDown(std::uint16_t& key, TShiftState shift) override;
@@ -164,6 +169,7 @@ private:
   TWinControl* m_activeControl = nullptr;
   TMainMenu* m_menu = nullptr;
   bool m_modal = false;
+  int m_updateLocks = 0;
   std::unique_ptr<TCanvas> m_canvas;
   std::unique_ptr<TIcon> m_icon;
   bool m_autoScroll = true;

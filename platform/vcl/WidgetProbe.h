@@ -15,6 +15,7 @@ struct WidgetState {
   int left = 0, top = 0, width = 0, height = 0;
   bool visible = false;  // shown on the screen (all parents shown)
   bool enabled = false;
+  bool updatesEnabled = false;  // false while its window's updates are locked
   std::string fontFamily;
   int fontPixelSize = 0;
   bool bold = false;

@@ -51,6 +51,7 @@ public:
       w->update();
     }
   }
+  void SetUpdatesLocked(bool locked) override { m_widget->setUpdatesEnabled(!locked); }
 
 protected:
   virtual void SyncText() {}

@@ -122,6 +122,7 @@ WidgetState ProbeWidget(const TControl& control) {
   s.height = g.height();
   s.visible = w->isVisible();
   s.enabled = w->isEnabled();
+  s.updatesEnabled = w->updatesEnabled();
   s.fontFamily = FromQt(w->font().family());
   s.fontPixelSize = w->font().pixelSize();
   s.bold = w->font().bold();

@@ -86,7 +86,11 @@ private:
         s.KeyboardLocked = false;
         s.WaitingForHost = false;
         break;
-      case 0x11: WriteToDisplay(); m_wroteScreen = true; break;
+      case 0x11:
+        s.ScreenArrived = true;
+        WriteToDisplay();
+        m_wroteScreen = true;
+        break;
       case 0x12: {
         const int slot = m_in.Next();
         m_in.Skip(1);

@@ -212,6 +212,7 @@ void Screen::FreeFieldLists() {
 void Screen::ClearStrucFields() { StrucList.clear(); }
 
 void Screen::ClearUnit() {
+  ScreenArrived = true;
   ScreenCleared = true;
   HomeCol = HomeRow = 0;
   EndLabel();

@@ -112,6 +112,8 @@ public:
   std::uint8_t ReplyOpcode = 0;
   std::uint16_t RecordFlags = 0;
   bool FormatCleared = false, ScreenCleared = false;
+  // The host has cleared or written the screen once: until then there is nothing to show.
+  bool ScreenArrived = false;
   std::string ErrorText;
   std::array<TypeAheadKey, kTypeAheadSize> TypeAhead{};
   int TypeAheadCount = 0, TypeAheadIndex = 0;

@@ -29,6 +29,13 @@ namespace {
 
 bool BuildIsAttr(std::uint8_t a) { return (a & 0x20) != 0 && a <= 0x3F; }
 
+// A component of the same name owned by the control's owner gives its name up first.
+void BuildTakeName(vcl::TComponent& control, const std::string& name) {
+  if (vcl::TComponent* owner = control.Owner())
+    if (vcl::TComponent* same = owner->FindComponent(name); same != nullptr && same != &control) same->SetName("");
+  control.SetName(name);
+}
+
 // Trailing blanks dropped, characters the host table maps onto attribute values blanked.
 std::string BuildEditTextOf(std::string t) {
   while (!t.empty() && t.back() == ' ') t.pop_back();
@@ -103,6 +110,10 @@ vcl::TComponent* TTnGUI::ByName(const std::string& name) const {
 void TTnGUI::BuildGUIPanel() {
   if (m_window == nullptr || m_building) return;
   TDSP5250& d = m_window->Display();
+  // The form of the builds before shows no half-built state: it repaints once the build is
+  // done, also after an early end or an error.
+  vcl::TCustomForm* locked = m_ownerForm;
+  if (locked != nullptr) locked->LockWindowUpdate();
   const bool waiting = d.WaitingForHost;
   d.WaitingForHost = true;
   m_building = true;
@@ -110,11 +121,13 @@ void TTnGUI::BuildGUIPanel() {
     TTnGUI& gui;
     TDSP5250& d;
     bool waiting;
+    vcl::TCustomForm* locked;
     ~Restore() {
       d.WaitingForHost = waiting;
       gui.m_building = false;
+      if (locked != nullptr) locked->UnlockWindowUpdate();
     }
-  } restore{*this, d, waiting};
+  } restore{*this, d, waiting, locked};
   m_screenWidth = d.Cols();
   m_cursorOffset.reset();  // the host has put the cursor anew
 
@@ -122,6 +135,7 @@ void TTnGUI::BuildGUIPanel() {
   m_frames.clear();
   for (const auto& st : d.StrucList)
     if (tn5250::TSFWindow* sw = st->Window()) m_frames.push_back({st->Col, st->Row, sw->Width, sw->Height});
+  if (!d.ScreenArrived) return;  // no screen yet: nothing to show
   // The screen texts from the cells: a label at every start after an attribute.
   d.LabelList.clear();
   d.CurrentLabel = nullptr;
@@ -176,8 +190,7 @@ void TTnGUI::BuildGUIPanel() {
   m_onStartPage(this);
 
   auto* panel = new TGUIScrollBox(m_ownerForm);
-  if (vcl::TComponent* same = ByName("GUIPanelNew")) same->SetName("");
-  panel->SetName("GUIPanelNew");
+  BuildTakeName(*panel, "GUIPanelNew");
   panel->SetVisible(false);
   panel->SetParent(m_ownerForm);
   panel->SetHeight(0);
@@ -209,9 +222,7 @@ void TTnGUI::BuildGUIPanel() {
     TGUIWindow* w = WindowAt(f->Col, f->Row);
     auto* edit = new TGUIEdit(w != nullptr ? static_cast<vcl::TComponent*>(w) : m_ownerForm);
     f->SetEdit(edit);
-    const std::string name = "Edit_" + std::to_string(f->Col) + "_" + std::to_string(f->Row);
-    if (vcl::TComponent* same = ByName(name)) same->SetName("");
-    edit->SetName(name);
+    BuildTakeName(*edit, "Edit_" + std::to_string(f->Col) + "_" + std::to_string(f->Row));
     edit->SetTag(-29);
     edit->SetCtl3D(m_editCtl3D);
     edit->RightToLeftHost = m_rtl;
@@ -285,9 +296,7 @@ void TTnGUI::BuildGUIPanel() {
     TGUIWindow* w = WindowAt(l->Col, l->Row);
     auto* label = new TGUILabel(w != nullptr ? static_cast<vcl::TComponent*>(w) : m_ownerForm);
     labels.push_back(label);
-    const std::string name = "Label_" + std::to_string(l->Col) + "_" + std::to_string(l->Row);
-    if (vcl::TComponent* same = ByName(name)) same->SetName("");
-    label->SetName(name);
+    BuildTakeName(*label, "Label_" + std::to_string(l->Col) + "_" + std::to_string(l->Row));
     label->SetTransparent(true);
     label->SetAutoSize(false);
     within(w, l->Col, l->Row, *label, m_charWidth * static_cast<int>(l->Text.size()), m_rowHeight);

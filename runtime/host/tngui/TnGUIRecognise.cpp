@@ -176,14 +176,12 @@ void TTnGUI::BuildFunctionKeys() {
     const std::string s = RowText(row, whole);
     const int size = static_cast<int>(s.size());
     bool visible = true;
-    std::uint8_t lastAttr = 0;
-    bool haveAttr = false;
+    std::uint8_t lastAttr = 0;  // none yet: no bit 0x20, the green entry
     for (int i = 1; i < size;) {
       const char c = ScanAt(s, i);
       if (tn5250::IsAttributeByte(ScanHostCode(c))) {
         visible = (ScanHostCode(c) & 7) != 7;
         lastAttr = ScanHostCode(c);
-        haveAttr = true;
       }
       const bool starts = visible && (c == 'F' || c == 'T') && ScanDigit(ScanAt(s, i + 1)) &&
                           (i == 1 || (ScanHostCode(ScanAt(s, i - 1)) >= 0x20 && ScanHostCode(ScanAt(s, i - 1)) <= 0x40));
@@ -211,7 +209,7 @@ void TTnGUI::BuildFunctionKeys() {
       if (!caption.empty() && (caption.back() == 'B' || caption.back() == 'P')) caption.pop_back();
       auto* button = new TGUIBtn(m_ownerForm);
       button->Font()->Assign(*m_btnFont);
-      if (m_btnUseGUIFont && haveAttr) button->Font()->SetColor(FontForAttribute(lastAttr)->Color());
+      if (m_btnUseGUIFont) button->Font()->SetColor(FontForAttribute(lastAttr)->Color());
       const int len = static_cast<int>(caption.size());
       button->SetCaption(caption);
       button->OnClick() = vcl::TNotifyEvent([this](vcl::TObject* sender) { FunctionKeyClick(sender); });

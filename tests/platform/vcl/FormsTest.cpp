@@ -663,4 +663,37 @@ TEST_F(Forms, FormWrittenAndReadBackGivesTheSameText) {
   EXPECT_EQ(text.find("PixelsPerInch"), std::string::npos);  // skipped, not kept
 }
 
+// A locked window repaints nothing, not even controls made while it is locked; the locks
+// count, and the last unlock lets it paint once.
+TEST_F(Forms, ALockedWindowPaintsOnlyAfterTheLastUnlock) {
+  TForm form(nullptr);
+  form.SetBounds(0, 0, 300, 200);
+  int paints = 0;
+  form.OnPaint() = TNotifyEvent([&](TObject*) { ++paints; });
+  form.Show();
+  Application().ProcessMessages();
+  form.UnlockWindowUpdate();  // without a lock: nothing to undo
+  EXPECT_FALSE(form.WindowUpdateLocked());
+  form.LockWindowUpdate();
+  form.LockWindowUpdate();
+  auto* edit = new TEdit(&form);
+  edit->SetParent(&form);
+  edit->SetBounds(10, 10, 80, 22);
+  paints = 0;
+  form.Invalidate();
+  Application().ProcessMessages();
+  EXPECT_EQ(paints, 0);
+  EXPECT_FALSE(ProbeWidget(form).updatesEnabled);
+  EXPECT_FALSE(ProbeWidget(*edit).updatesEnabled);
+  form.UnlockWindowUpdate();
+  EXPECT_TRUE(form.WindowUpdateLocked());
+  Application().ProcessMessages();
+  EXPECT_EQ(paints, 0);
+  form.UnlockWindowUpdate();
+  EXPECT_FALSE(form.WindowUpdateLocked());
+  EXPECT_TRUE(ProbeWidget(*edit).updatesEnabled);
+  Application().ProcessMessages();
+  EXPECT_GT(paints, 0);
+}
+
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "base/Ebcdic.h"
 #include "core/KeywordList.h"
+#include "host/gui/GUIBtn.h"
 #include "host/tngui/TnGUI.h"
 #include "support/PumpUntil.h"
 #include "support/ScratchDir.h"
@@ -342,6 +343,144 @@ TEST(TnGUIInput, LanguageTableBothOrNeither) {
     ASSERT_TRUE(kvtest::PumpUntil([&] { return gui->Window() == nullptr; }, std::chrono::seconds(20))) << host.Failure();
     vcl::Application().ProcessMessages();
   }
+}
+
+// A text of every attribute class on rows 2 to 11, a red and a reversed field, a legend row
+// with a legend before any attribute, one after white and one after red blinking.
+const char* const kClassScreen =
+    "send 04 40 04 11 00 28 11 02 02 20 \"Gruen\" 20 11 03 02 21 \"GruenInv\" 20 11 04 02 22 \"Weiss\" 20"
+    " 11 05 02 28 \"Rot\" 20 11 06 02 2A \"RotBlink\" 20 11 07 02 2B \"RotBlinkInv\" 20"
+    " 11 08 02 30 \"Tuerkis\" 20 11 09 02 32 \"Gelb\" 20 11 0A 02 38 \"Pink\" 20 11 0B 02 3A \"Blau\" 20"
+    " 11 0D 02 1D 40 00 28 00 04 11 0E 02 1D 40 00 25 00 04"
+    " 11 18 05 \"F4=Suchen\" 22 \"F6=Neu\" 2A \"F7=Rot\" 20 13 0D 03\n";
+
+std::vector<std::string> InfoColumns(const std::string& line) {
+  std::vector<std::string> columns(1);
+  for (char c : line) {
+    if (c == ';') columns.emplace_back();
+    else columns.back() += c;
+  }
+  return columns;
+}
+
+// The look of every attribute class: the texts' fonts, shadows and colours (red blinking
+// takes the red entries, reversed ones the inverse sets), FieldInfo's colours, the host
+// caret's font (the base font where no attribute is in force) and the legend buttons' font
+// colours, green where no attribute came before the legend; TextPart over attributes.
+TEST(TnGUIInput, TheFontsAndColoursOfEveryAttributeClass) {
+  const auto base = vcl::TColor(0x123456), white = vcl::TColor(0x800080);
+  kvtest::FakeHost host(std::string(kClassScreen) + "expect .. .. F1 *\nclose\n");
+  vcl::Application().SetExceptionBox([](const std::string&, const std::string& m) { ADD_FAILURE() << m; });
+  vcl::TForm form(nullptr);
+  form.SetBounds(0, 0, 900, 700);
+  auto* gui = new kv::TTnGUI(&form);
+  gui->SetHost("127.0.0.1");
+  gui->SetPort(host.Port());
+  gui->BaseFont()->SetColor(base);
+  gui->GUIFonts()->Font(7)->SetColor(white);
+  gui->SetButtonLines("1");
+  gui->SetBtnUseGUIFont(true);
+  form.Show();
+  gui->SetConnected(true);
+  ASSERT_TRUE(kvtest::PumpUntil([&] { return form.FindComponent("Edit_2_13") != nullptr && !gui->Busy(); },
+                                std::chrono::seconds(20)))
+      << host.Failure();
+  kv::TGUIFonts& fonts = *gui->GUIFonts();
+  kv::TGUIFonts& invers = *gui->GUIInversFonts();
+  struct Case {
+    int row;  // 0-based
+    vcl::TColor font;
+    int shadow;        // index into the shadow set, -1: the inverse set's
+    bool transparent;  // reversed texts are not
+    vcl::TColor colour;  // of a reversed text
+    const char* info;    // FieldInfo's foreground and background
+  } cases[] = {
+      {1, fonts.Font(2)->Color(), 2, true, {}, "#008000;#FFFFFF"},
+      {2, invers.Font(2)->Color(), -1, false, gui->GUIInversColors()->Color(2), "#FFFFFF;#008000"},
+      {3, white, 7, true, {}, "#000000;#FFFFFF"},
+      {4, fonts.Font(4)->Color(), 4, true, {}, "#FF0000;#FFFFFF"},
+      {5, fonts.Font(4)->Color(), 4, true, {}, "#000000;#FFFFFF"},
+      {6, invers.Font(4)->Color(), -1, false, gui->GUIInversColors()->Color(4), "#FFFFFF;#000000"},
+      {7, fonts.Font(3)->Color(), 3, true, {}, "#00FFFF;#FFFFFF"},
+      {8, fonts.Font(14)->Color(), 14, true, {}, "#FFFF00;#FFFFFF"},
+      {9, fonts.Font(5)->Color(), 5, true, {}, "#FF00FF;#FFFFFF"},
+      {10, fonts.Font(1)->Color(), 1, true, {}, "#0000FF;#FFFFFF"},
+  };
+  vcl::TStrings* info = gui->FieldInfo();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.row);
+    auto* label = dynamic_cast<kv::TGUILabel*>(form.FindComponent("Label_2_" + std::to_string(c.row)));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->Font()->Color(), c.font);
+    EXPECT_EQ(label->Font()->Name(), "Courier New");
+    EXPECT_EQ(label->Shadow(), c.shadow >= 0 ? gui->GUIShadows()->Shadow(c.shadow) : gui->GUIInversShadows()->Shadow(c.row == 2 ? 2 : 4));
+    EXPECT_EQ(label->Transparent(), c.transparent);
+    if (!c.transparent) {
+      EXPECT_EQ(label->Color(), c.colour);
+    }
+    std::string line;
+    for (int i = 0; i < info->Count(); ++i)
+      if (info->Get(i).rfind("3;" + std::to_string(c.row + 1) + ";", 0) == 0) line = info->Get(i);
+    const std::vector<std::string> columns = InfoColumns(line);
+    ASSERT_EQ(columns.size(), 12u) << line;
+    EXPECT_EQ(columns[4], "T");
+    EXPECT_EQ(columns[7] + ";" + columns[8], c.info);
+  }
+  // The edits by the same classes from the edit sets; a reversed one from the inverse sets.
+  auto* redEdit = dynamic_cast<kv::TGUIEdit*>(form.FindComponent("Edit_2_12"));
+  auto* reversedEdit = dynamic_cast<kv::TGUIEdit*>(form.FindComponent("Edit_2_13"));
+  ASSERT_NE(redEdit, nullptr);
+  ASSERT_NE(reversedEdit, nullptr);
+  EXPECT_EQ(redEdit->Color(), gui->EditColors()->Color(4));
+  EXPECT_EQ(redEdit->Font()->Color(), gui->EditFonts()->Font(4)->Color());
+  EXPECT_EQ(reversedEdit->Color(), gui->EditInversColors()->Color(2));
+  EXPECT_EQ(reversedEdit->Font()->Color(), gui->EditInversFonts()->Font(2)->Color());
+  // The fields' colours in the other notation.
+  const std::string red = info->Get(info->Count() - 2), reversed = info->Get(info->Count() - 1);
+  EXPECT_EQ(InfoColumns(red)[7] + ";" + InfoColumns(red)[8], "rgb(255,0,0);rgb(255,255,255)");
+  EXPECT_EQ(InfoColumns(reversed)[7] + ";" + InfoColumns(reversed)[8], "rgb(255,255,255);rgb(0,128,0)");
+  // The host caret takes the look of the text under it, bold; the base font where no
+  // attribute is in force.
+  auto* panel = dynamic_cast<vcl::TWinControl*>(form.FindComponent("GUIPanel"));
+  ASSERT_NE(panel, nullptr);
+  const int cw = gui->CharWidth(), rh = gui->RowHeight();
+  struct CaretCase {
+    int col, row;
+    const char* caption;
+    vcl::TColor font;
+  } carets[] = {{3, 5, "o", fonts.Font(4)->Color()}, {3, 2, "r", invers.Font(2)->Color()}, {3, 3, "e", white}, {0, 0, " ", base}};
+  for (const CaretCase& c : carets) {
+    SCOPED_TRACE(c.caption);
+    vcl::SendLeftButtonDown(*panel, cw * (c.col + 1) + 2, rh * c.row + 3);
+    auto* caret = dynamic_cast<kv::TGUILabel*>(form.FindComponent("AS400Caret"));
+    ASSERT_NE(caret, nullptr);
+    EXPECT_EQ(caret->Hint(), std::to_string(c.col + 1) + "," + std::to_string(c.row + 1));
+    EXPECT_EQ(caret->Caption(), c.caption);
+    EXPECT_EQ(caret->Font()->Color(), c.font);
+    EXPECT_TRUE(caret->Font()->Style().Contains(vcl::fsBold));
+  }
+  // The legends' buttons in the colour of the attribute before them; none yet: green.
+  EXPECT_EQ(gui->FBtnInfo()->Text(), "F4=Suchen\r\nF6=Neu\r\nF7=Rot\r\n");
+  std::vector<vcl::TColor> buttonFonts;
+  for (int i = 0; i < form.ComponentCount(); ++i)
+    if (auto* b = dynamic_cast<kv::TGUIBtn*>(form.Components(i))) buttonFonts.push_back(b->Font()->Color());
+  EXPECT_EQ(buttonFonts, (std::vector<vcl::TColor>{fonts.Font(2)->Color(), white, fonts.Font(4)->Color()}));
+  // TextPart: an attribute position reads as a blank, or as its own character with
+  // Attribute; lengths below 0 and places past the screen give what lies on it.
+  gui->SetScanParams("2 2 3");
+  EXPECT_EQ(gui->TextPart(), " Gr");
+  gui->SetAttribute(true);
+  EXPECT_EQ(gui->TextPart(), kv::HostTextToPc("\x20") + "Gr");
+  gui->SetAttribute(false);
+  struct PartCase {
+    const char* params;
+    std::size_t length;
+  } parts[] = {{"3 2 -4", 0}, {"1 99 5", 0}, {"75 24 500", 7}, {"80 24 1", 1}};
+  for (const PartCase& c : parts) EXPECT_EQ(gui->TextPart().size(), (gui->SetScanParams(c.params), c.length)) << c.params;
+  gui->SetInputText("\x1b#13");
+  ASSERT_TRUE(kvtest::PumpUntil([&] { return gui->Window() == nullptr; }, std::chrono::seconds(20))) << host.Failure();
+  vcl::Application().ProcessMessages();
+  vcl::Application().SetExceptionBox(nullptr);
 }
 
 }  // namespace

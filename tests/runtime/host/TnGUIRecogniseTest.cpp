@@ -4,6 +4,7 @@
 // keys at its place; Hebrew fields and the keyboard layout.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,8 @@
 #include "support/fake5250/FakeHost.h"
 #include "vcl/ExtCtrls.h"
 #include "vcl/KeyboardLayout.h"
+#include "vcl/WidgetProbe.h"
+#include "vcl/Screen.h"
 
 namespace {
 
@@ -170,6 +173,7 @@ TEST(TnGUIRecognise, HebrewFieldsSwitchTheKeyboardLayout) {
   auto* latin = dynamic_cast<kv::TGUIEdit*>(s.form->FindComponent("Edit_2_3"));
   ASSERT_NE(hebrew, nullptr);
   ASSERT_TRUE(hebrew->Hebrew());
+  EXPECT_TRUE(s.gui->Display()->HebrewVisual);
   EXPECT_EQ(hebrew->Alignment(), kv::GUIEditAlignment::Right);
   latin->OnEnter()(latin);
   const std::uint32_t before = vcl::ActiveKeyboardLayout();
@@ -235,6 +239,141 @@ TEST(TnGUIRecognise, TwoWindowsReplaceThePanel) {
   std::vector<kv::TGUIWindow*> windows = s.All<kv::TGUIWindow>();
   EXPECT_NE(windows[0]->FindComponent("Edit_8_5"), nullptr);
   EXPECT_NE(windows[1]->FindComponent("Edit_8_12"), nullptr);
+}
+
+// Two fields at one place, on the panel and inside a host window: the later edit takes the
+// name, the earlier one keeps none (and the build does not fail on the name).
+TEST(TnGUIRecognise, TwoFieldsAtOnePlace) {
+  Session s(
+      "send 04 40 04 11 00 28 11 03 02 1D 40 00 24 00 05"
+      " 11 05 05 15 00 16 D9 51 80 00 00 05 14 0D 10 00 00 00 00 C6 85 95 A2 A3 85 99"
+      " 11 07 08 1D 40 00 24 00 05 13 03 03\n"
+      "expect .. .. F1 *\nclose\n");
+  ASSERT_TRUE(kvtest::PumpUntil([&] { return !s.All<kv::TGUIWindow>().empty() && !s.gui->Busy(); }, std::chrono::seconds(20)))
+      << s.host.Failure();
+  kv::TDSP5250& d = *s.gui->Display();
+  ASSERT_EQ(d.FieldList.size(), 2u);
+  d.NewField(2, 2, 0x20, 0x4000, 0, 5);
+  d.NewField(6, 8, 0x20, 0x4000, 0, 5);
+  d.HomeCol = 2;
+  d.HomeRow = 2;
+  s.gui->SetOrder("refresh");
+  std::vector<kv::TGUIWindow*> windows = s.All<kv::TGUIWindow>();
+  ASSERT_EQ(windows.size(), 1u);
+  struct Case {
+    const char* where;
+    vcl::TComponent* owner;
+    const char* name;
+    std::size_t earlier, later;
+  } cases[] = {{"panel", s.form.get(), "Edit_2_2", 0, 2}, {"window", windows[0], "Edit_8_6", 1, 3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.where);
+    auto* earlier = dynamic_cast<kv::TGUIEdit*>(d.FieldList[c.earlier]->FEdit);
+    auto* later = dynamic_cast<kv::TGUIEdit*>(d.FieldList[c.later]->FEdit);
+    ASSERT_NE(earlier, nullptr);
+    ASSERT_NE(later, nullptr);
+    EXPECT_EQ(c.owner->FindComponent(c.name), later);
+    EXPECT_EQ(earlier->Name(), "");
+    EXPECT_EQ(earlier->Owner(), c.owner);
+  }
+}
+
+// The host cursor inside a host window but on no field: a click posted to the window puts
+// the caret there; the window stands over the panel of the first screen; cursor keys wrap
+// within the window while it is the active form.
+TEST(TnGUIRecognise, TheHostCursorInAWindowOffItsFields) {
+  Session s(
+      "send 04 40 04 11 00 28 11 05 05 15 00 16 D9 51 80 00 00 05 14 0D 10 00 00 00 00 C6 85 95 A2 A3 85 99"
+      " 11 07 08 1D 40 00 24 00 05 11 09 08 2A \"Rot\" 13 09 0A\n"
+      "expect .. .. F1 *\nclose\n");
+  kv::TGUILabel* caret = nullptr;
+  ASSERT_TRUE(kvtest::PumpUntil([&] {
+    caret = dynamic_cast<kv::TGUILabel*>(s.form->FindComponent("AS400Caret"));
+    return !s.All<kv::TGUIWindow>().empty() && !s.gui->Busy() && caret != nullptr && !caret->Hint().empty();
+  }, std::chrono::seconds(20))) << s.host.Failure();
+  kv::TTnGUI& gui = *s.gui;
+  kv::TGUIWindow* window = s.All<kv::TGUIWindow>().front();
+  const int cw = gui.CharWidth(), rh = gui.RowHeight();
+  EXPECT_EQ(caret->Parent(), window);
+  EXPECT_EQ(caret->Hint().substr(caret->Hint().find(',')), ",9");
+  EXPECT_EQ(s.form->ActiveControl(), nullptr);
+  auto* panel = dynamic_cast<vcl::TControl*>(s.form->FindComponent("GUIPanel"));
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(window->Left(), s.form->Left() + panel->Left() + cw * window->HostX);
+  EXPECT_EQ(window->Top(), s.form->Top() + panel->Top() + rh * (window->HostY - 1));
+  vcl::ActivateWindow(*window);
+  vcl::Application().ProcessMessages();
+  ASSERT_EQ(vcl::Screen().ActiveForm(), window);
+  const int last = window->HostWidth - 2;  // the window's last column, counted from X + 1
+  auto key = [&](std::uint16_t k) {
+    vcl::HookMessage m;
+    m.kind = vcl::HookMessageKind::KeyDown;
+    m.target = window;
+    m.key = k;
+    m.keyData = 1;
+    bool handled = false;
+    gui.HostMessage(m, handled);
+    return handled;
+  };
+  gui.SetCursorX(window->HostX + 1 + last + 1);
+  gui.SetCursorY(9);
+  EXPECT_TRUE(key(39));
+  EXPECT_EQ(gui.CursorX(), window->HostX + 2);
+  EXPECT_EQ(gui.CursorY(), 9);
+  EXPECT_EQ(caret->Parent(), window);
+  EXPECT_TRUE(key(37));
+  EXPECT_EQ(gui.CursorX(), window->HostX + 1 + last + 1);
+  gui.SetCursorY(window->HostY + 1);
+  EXPECT_TRUE(key(38));
+  EXPECT_EQ(gui.CursorY(), window->HostY + window->HostHeight);
+}
+
+// A 132 x 27 screen of 500 texts, a field that crosses the right edge and a legend on the
+// 27th row; a Lookup line with a column that is no number; a right-to-left menu whose
+// numbers follow their dots.
+TEST(TnGUIRecognise, AWideScreenOfFiveHundredTexts) {
+  std::string screen = "send 04 20 00 04 11 00 28";
+  for (int row = 2; row <= 26; ++row)
+    for (int k = 0; k < 20; ++k) {
+      char part[40];
+      std::snprintf(part, sizeof part, " 11 %02X %02X 20 \"Tx\"", row, 2 + 6 * k);
+      screen += part;
+    }
+  screen += " 11 1A 7F 1D 40 00 24 00 0A 11 1B 0A 20 \"F3=Ende\" 13 1A 80\n";
+  Session s(screen + "expect .. .. F1 *\nclose\n", [](kv::TTnGUI& gui) { gui.SetButtonLines("1"); });
+  ASSERT_TRUE(s.Built("Edit_127_25")) << s.host.Failure();
+  kv::TTnGUI& gui = *s.gui;
+  EXPECT_EQ(gui.ScreenWidth(), 132);
+  // Every text a label (beside the runs of empty cells before the first attribute of a row).
+  std::size_t texts = 0;
+  for (const auto& l : gui.Display()->LabelList) texts += kv::tn5250::TrimBlanks(kv::HostTextToPc(l->Text)) == "Tx";
+  EXPECT_EQ(texts, 500u);
+  EXPECT_EQ(gui.Labels().size(), gui.Display()->LabelList.size());
+  EXPECT_NE(s.form->FindComponent("Label_116_25"), nullptr);
+  EXPECT_EQ(dynamic_cast<vcl::TControl*>(s.form->FindComponent("Edit_127_25"))->Width(), gui.CharWidth() * 6);
+  EXPECT_EQ(gui.FBtnInfo()->Text(), "F3=Ende\r\n");
+  EXPECT_NE(s.form->FindComponent("Btn_" + std::to_string(gui.CharWidth() * 10) + "_27"), nullptr);
+  gui.SetScanParams("3 26 2");
+  EXPECT_EQ(gui.TextPart(), "Tx");
+  gui.Lookup()->Add("3;2;Tx;zehn;5;KV;select 1;NAME");
+  EXPECT_NE(RecogniseErrorOf([&] { gui.SetOrder("refresh"); }), "");
+  EXPECT_FALSE(gui.Busy());
+  gui.Lookup()->Delete(gui.Lookup()->Count() - 1);
+}
+
+TEST(TnGUIRecognise, ARightToLeftMenuWithNumbersAfterTheDots) {
+  Session s("send 04 40 04 11 00 28 11 05 02 20 \"  .1  Eins   .12  Zwei\" 11 14 0B 1D 40 00 24 00 05 13 14 0C\n"
+            "expect .. .. F1 *\nclose\n",
+            [](kv::TTnGUI& gui) {
+              gui.SetRTL(true);
+              gui.SetMenuLines("5");
+            });
+  ASSERT_TRUE(s.Built("Edit_11_19")) << s.host.Failure();
+  std::vector<vcl::TPanel*> markers = s.All<vcl::TPanel>([](vcl::TPanel& p) { return p.Tag() == -28; });
+  ASSERT_EQ(markers.size(), 2u);
+  EXPECT_EQ(markers[0]->Hint(), "Auswahl:1");
+  EXPECT_EQ(markers[1]->Hint(), "Auswahl:12");
+  EXPECT_EQ(markers[0]->Left(), s.gui->CharWidth() * 6 - 1);  // the dot at index 4: after it
 }
 
 }  // namespace

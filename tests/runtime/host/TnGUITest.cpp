@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/KeywordList.h"
+#include "core/PropertyBinding.h"
 #include "data/FieldCache.h"
 #include "data/FieldHelpers.h"
 #include "data/RecordBuffer.h"
@@ -19,6 +20,8 @@
 #include "support/ScratchDir.h"
 #include "support/fake5250/FakeHost.h"
 #include "vcl/Dialogs.h"
+#include "vcl/InputHook.h"
+#include "vcl/ScrollBox.h"
 #include "vcl/WidgetProbe.h"
 
 namespace {
@@ -84,9 +87,75 @@ TEST(TnGUI, WithoutASession) {
   EXPECT_EQ(gui->SubFiles()->Count(), 0);
   EXPECT_EQ(boxes, (std::vector<std::string>{
                        "SubFiles: Aus technischen Gr\xFCnden wird dieses Feature im TnGUI nicht mehr unterst\xFCtzt."}));
+  // The same for Windows.
+  vcl::SetMessageDlgHook([&](const vcl::MessageDlgRequest& r) {
+    boxes.push_back(r.message);
+    return vcl::mrOk;
+  });
+  gui->SetWindows(&lines);
+  vcl::SetMessageDlgHook(nullptr);
+  EXPECT_EQ(gui->Windows()->Count(), 0);
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(boxes[1], "Windows: Aus technischen Gr\xFCnden wird dieses Feature im TnGUI nicht mehr unterst\xFCtzt.");
   // Connected False twice does nothing.
   gui->SetConnected(false);
   EXPECT_FALSE(gui->Connected());
+}
+
+// Module code names the properties in German or English alike; the defaults as they stand.
+TEST(TnGUI, PropertiesByTheirGermanNamesWithTheirDefaults) {
+  kv::LoadTranslationLists(KV_KEYWORD_BLOCK_FILE);
+  vcl::TForm form(nullptr);
+  auto* gui = new kv::TTnGUI(&form);
+  struct Case {
+    const char* german;
+    const char* english;
+    const char* value;
+  } cases[] = {
+      {"verbunden", "Connected", "False"},          {"ZeigeSession", "ShowSession", "False"},
+      {"besch\xE4" "ftigt", "Busy", "False"},        {"FehlerMeldung", "ExceptionMessage", ""},
+      {"EingabePuffer", "InputBuffer", ""},         {"EinfgMod", "InsertMode", "False"},
+      {"EnterBeiReturn", "EnterAtReturn", "True"},  {"LeseX", "ScanX", "0"},
+      {"LeseL\xE4nge", "ScanLen", "0"},              {"LeseParameter", "ScanParams", ""},
+      {"FeldZahl", "FieldCount", "0"},              {"FeldID", "FieldID", "0"},
+      {"BildBreite", "ScreenWidth", "0"},           {"Zeilenh\xF6he", "RowHeight", "25"},
+      {"PanelFarbe", "PanelColor", "clBtnFace"},    {"NutzeGUIColors", "UseGUIColors", "False"},
+      {"ButtonZeilen", "ButtonLines", ""},          {"BtnAufPanel", "BtnOnPanel", "False"},
+      {"Men\xFCZeilen", "MenuLines", "5 6 7 8 9 10 11 12 13 14 15 16 17"},
+      {"ScanMen\xFC", "ScanMenu", "True"},           {"Men\xFC" "Beschr", "MenuHint", "Auswahl:%"},
+      {"Men\xFC" "BildName", "MenuImageName", ""},  {"ZeigeMen\xFCWerte", "ShowMenueItems", "False"},
+      {"KeinGUIZeilen", "NoGUILines", ""},          {"NurAPI", "APIOnly", "False"},
+      {"SichbarBeiNurAPI", "VisibleAtAPIOnly", "False"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(kv::BindProperty(*gui, c.german).GetValue(), c.value) << c.german;
+    EXPECT_EQ(kv::BindProperty(*gui, c.english).GetValue(), c.value) << c.english;
+  }
+  kv::BindProperty(*gui, "Zeilenh\xF6he").SetValue("30");
+  EXPECT_EQ(gui->RowHeight(), 30);
+  kv::BindProperty(*gui, "LeseParameter").SetValue("4 5 6");
+  EXPECT_EQ(gui->ScanY(), 5);
+  EXPECT_EQ(gui->Port(), 23);
+  EXPECT_EQ(gui->BaseFont()->Name(), "Courier New");
+  EXPECT_EQ(gui->BaseFont()->Size(), 10);
+  EXPECT_EQ(gui->MenueItemFont()->Name(), "Arial");
+  EXPECT_EQ(gui->MenueItemFont()->Size(), 7);
+  EXPECT_EQ(gui->MenueItemFont()->Color(), vcl::clWhite);
+  EXPECT_EQ(gui->BtnFont()->Size(), 8);
+  // The palettes: GUI colours all button face, edits all window colour, the inverse sets the
+  // standard table; the font sets Courier New 10 with red at 7 and 15, the plain ones white.
+  EXPECT_EQ(gui->GUIColors()->Color(9), vcl::clBtnFace);
+  EXPECT_EQ(gui->EditColors()->Color(9), vcl::clWindow);
+  EXPECT_EQ(gui->GUIInversColors()->Color(6), vcl::TColor(0x000080));
+  EXPECT_EQ(gui->EditInversColors()->Color(14), vcl::TColor(0x00FFFF));
+  EXPECT_EQ(gui->EditFonts()->Font(10)->Color(), vcl::TColor(0x00FF00));
+  EXPECT_EQ(gui->GUIFonts()->Font(15)->Color(), vcl::clRed);
+  EXPECT_EQ(gui->GUIInversFonts()->Font(3)->Color(), vcl::clWhite);
+  EXPECT_EQ(gui->EditInversFonts()->Font(7)->Color(), vcl::clRed);
+  EXPECT_EQ(gui->GUIShadows()->Shadow(0)->Color(), vcl::clGray);
+  EXPECT_EQ(gui->GUIInversShadows()->Shadow(0)->Color(), vcl::clSilver);
+  EXPECT_EQ(gui->Lookup()->Count(), 1);
+  EXPECT_EQ(gui->Lookup()->Get(0).substr(0, 2), "| ");
 }
 
 const char* const kGuiSignOn =
@@ -129,6 +198,12 @@ TEST(TnGUI, SignOnByInputTextXYAndTheScreenAsPanel) {
       << host.Failure() << " panel " << gui->PanelName() << " errors " << errors << " window " << (gui->Window() != nullptr)
       << host.Transcript();
   EXPECT_EQ(events, (std::vector<std::string>{"start busy", "change", "end"}));
+  // The session as connect set it up: the device name to the host, the display's font, the
+  // application's message hook.
+  EXPECT_NE(host.Transcript().find(kvtest::FakeHost::Hex("QPADEV0001")), std::string::npos) << host.Transcript();
+  EXPECT_EQ(gui->Display()->Font()->Size(), 10);
+  EXPECT_FALSE(gui->Display()->AdvancedMode);
+  EXPECT_TRUE(vcl::HasApplicationMessageHook());
   EXPECT_EQ(gui->ScreenWidth(), 80);
   EXPECT_EQ(gui->FieldCount(), 2);
   auto* user = dynamic_cast<kv::TGUIEdit*>(form->FindComponent("Edit_42_5"));
@@ -426,6 +501,195 @@ TEST(TnGUI, FieldPlusMinusAndFieldExit) {
   gui.SetCursorY(20);
   gui.SetInputText("\x1b#13");
   ASSERT_TRUE(kvtest::PumpUntil([&] { return gui.Window() == nullptr; }, std::chrono::seconds(20))) << s.host.Failure();
+}
+
+// Before the first screen a build ends at once; from the second build on the owner form is
+// locked while the panel is made, and unlocked again also when the build fails; module code
+// that ends the session keeps the panel and the message hook the session found.
+TEST(TnGUI, TheEarlyEndTheUpdateLockAndAFailedBuild) {
+  kvtest::FakeHost host(std::string(kGuiMenu) + "expect .. .. F1 *\nclose\n");
+  vcl::Application().SetExceptionBox([](const std::string&, const std::string& m) { ADD_FAILURE() << m; });
+  vcl::TForm form(nullptr);
+  form.SetBounds(0, 0, 800, 640);
+  auto* gui = new kv::TTnGUI(&form);
+  gui->SetHost("127.0.0.1");
+  gui->SetPort(host.Port());
+  struct Seen {
+    bool locked, painting;
+  };
+  std::vector<Seen> starts;
+  bool fail = false;
+  gui->OnStartPage() = vcl::TNotifyEvent([&](vcl::TObject*) {
+    starts.push_back({form.WindowUpdateLocked(), vcl::ProbeWidget(form).updatesEnabled});
+    if (fail) throw std::runtime_error("Abbruch im Seitenanfang");
+  });
+  // The module's code sees the panel without its scroll bars; they come back after it.
+  std::vector<bool> barsAtEnd;
+  auto bars = [&] {
+    auto* box = dynamic_cast<vcl::TScrollBox*>(form.FindComponent("GUIPanel"));
+    return box != nullptr && box->HorzScrollBar()->Visible() && box->VertScrollBar()->Visible();
+  };
+  gui->OnEndPage() = vcl::TNotifyEvent([&](vcl::TObject*) { barsAtEnd.push_back(bars()); });
+  form.Show();
+  const bool hookBefore = vcl::HasApplicationMessageHook();
+  gui->SetConnected(true);
+  ASSERT_NE(gui->Display(), nullptr);
+  // Nothing has come from the host yet: the build ends before it makes anything.
+  ASSERT_FALSE(gui->Display()->ScreenArrived);
+  gui->BuildGUIPanel();
+  EXPECT_TRUE(starts.empty());
+  EXPECT_EQ(gui->PanelName(), "");
+  EXPECT_EQ(form.FindComponent("GUIPanel"), nullptr);
+  EXPECT_EQ(gui->ScreenWidth(), 80);
+  EXPECT_TRUE(gui->Display()->WaitingForHost);
+  EXPECT_FALSE(form.WindowUpdateLocked());
+  ASSERT_TRUE(kvtest::PumpUntil([&] { return gui->PanelName() == "GUIPanel" && !gui->Busy(); }, std::chrono::seconds(20)))
+      << host.Failure();
+  // The first build knew no form yet; the second locks it.
+  gui->SetOrder("refresh");
+  ASSERT_EQ(starts.size(), 2u);
+  EXPECT_FALSE(starts[0].locked);
+  EXPECT_TRUE(starts[0].painting);
+  EXPECT_TRUE(starts[1].locked);
+  EXPECT_FALSE(starts[1].painting);
+  EXPECT_FALSE(form.WindowUpdateLocked());
+  EXPECT_TRUE(vcl::ProbeWidget(form).updatesEnabled);
+  EXPECT_EQ(barsAtEnd, (std::vector<bool>{false, false}));
+  EXPECT_TRUE(bars());
+  // A failing build: the error comes out, the form paints again, the host is no longer waited for.
+  auto* panel = form.FindComponent("GUIPanel");
+  fail = true;
+  EXPECT_EQ(ErrorOf([&] { gui->SetOrder("refresh"); }), "Abbruch im Seitenanfang");
+  fail = false;
+  EXPECT_FALSE(form.WindowUpdateLocked());
+  EXPECT_TRUE(vcl::ProbeWidget(form).updatesEnabled);
+  EXPECT_FALSE(gui->Display()->WaitingForHost);
+  EXPECT_FALSE(gui->Busy());
+  EXPECT_EQ(form.FindComponent("GUIPanel"), panel);
+  // Module code ends the session: the panel stays, the hook is the one from before.
+  gui->SetConnected(false);
+  EXPECT_EQ(gui->Window(), nullptr);
+  EXPECT_EQ(form.FindComponent("GUIPanel"), panel);
+  EXPECT_NE(form.FindComponent("Edit_11_19"), nullptr);
+  EXPECT_EQ(vcl::HasApplicationMessageHook(), hookBefore);
+  vcl::Application().ProcessMessages();
+  vcl::Application().SetExceptionBox(nullptr);
+}
+
+// A screen of a signed number, a zero-filled number and a text field: the record structure
+// made from it, the numeric fields' filter, Tab and Shift+Tab, the Order words setfocus and
+// findprevfield, InputBuffer outside any field and an escape without keys, F10 to the host.
+TEST(TnGUI, NumbersTabsAndOrderWordsOnAFieldScreen) {
+  kv::LoadTranslationLists(KV_KEYWORD_BLOCK_FILE);
+  const std::string screen =
+      "send 04 40 04 11 00 28 11 03 02 1D 47 00 24 00 06 11 04 02 1D 43 05 24 00 06 11 14 0B 1D 40 00 24 00 05 13 03 03\n";
+  kvtest::FakeHost host(screen + "expect .. .. 3A *\n" + screen + "expect .. .. F1 *\nclose\n");
+  vcl::Application().SetExceptionBox([](const std::string&, const std::string& m) { ADD_FAILURE() << m; });
+  auto root = std::make_unique<vcl::TComponent>(nullptr);
+  kv::TheFieldCache().SetRoot(root.get());
+  kv::PlugFieldHelpers();
+  auto* form = new vcl::TForm(root.get());
+  form->SetBounds(0, 0, 800, 640);
+  form->SetName("Definitionen");
+  auto* gui = new kv::TTnGUI(form);
+  gui->SetName("Zahlen");
+  gui->SetHost("127.0.0.1");
+  gui->SetPort(host.Port());
+  form->Show();
+  gui->SetConnected(true);
+  auto edit = [&](const char* name) { return dynamic_cast<kv::TGUIEdit*>(form->FindComponent(name)); };
+  ASSERT_TRUE(kvtest::PumpUntil([&] { return edit("Edit_11_19") != nullptr && !gui->Busy(); }, std::chrono::seconds(20)))
+      << host.Failure();
+  kv::TGUIEdit* sign = edit("Edit_2_2");
+  kv::TGUIEdit* zero = edit("Edit_2_3");
+  kv::TGUIEdit* text = edit("Edit_11_19");
+  ASSERT_NE(sign, nullptr);
+  ASSERT_NE(zero, nullptr);
+  // Numbers as floats of size 0, texts of their length.
+  auto* record = new kv::TSatz(form);
+  record->SetName("ZahlSatz");
+  record->SetOrder("StrukturVon Zahlen");
+  ASSERT_EQ(record->DataSet().FieldCount(), 3);
+  struct FieldCase {
+    const char* name;
+    db::TFieldType type;
+    int size;
+  } fields[] = {{"ZahlSatz0", db::ftFloat, 0}, {"ZahlSatz1", db::ftFloat, 0}, {"ZahlSatz2", db::ftString, 5}};
+  for (int i = 0; i < 3; ++i) {
+    const db::FieldDef& def = record->DataSet().Field(i).Def();
+    EXPECT_EQ(def.name, fields[i].name);
+    EXPECT_EQ(def.type, fields[i].type) << def.name;
+    EXPECT_EQ(def.size, fields[i].size) << def.name;
+  }
+  // The numeric fields take digits, blank, sign, comma, point and Backspace only.
+  struct KeyCase {
+    kv::TGUIEdit* target;
+    char key;
+    bool kept;
+  } keys[] = {{sign, '7', true}, {sign, ' ', true}, {sign, '+', true}, {sign, ',', true}, {sign, '-', true},
+              {sign, '.', true}, {sign, '\b', true}, {sign, 'a', false}, {zero, '#', false}, {text, 'a', true}};
+  for (const KeyCase& k : keys) {
+    char c = k.key;
+    k.target->OnKeyPress()(k.target, c);
+    EXPECT_EQ(c, k.kept ? k.key : '\0') << k.target->Name() << " " << k.key;
+  }
+  // Tab moves to the next field, Shift+Tab (key data 2) back.
+  auto keyDown = [&](kv::TGUIEdit* target, std::uint16_t key, std::uint32_t data, vcl::HookMessageKind kind = vcl::HookMessageKind::KeyDown) {
+    vcl::HookMessage m;
+    m.kind = kind;
+    m.target = target;
+    m.key = key;
+    m.keyData = data;
+    bool handled = false;
+    gui->HostMessage(m, handled);
+    return handled;
+  };
+  EXPECT_TRUE(keyDown(sign, 9, 1));
+  EXPECT_EQ(form->ActiveControl(), zero);
+  EXPECT_TRUE(keyDown(zero, 9, 2));
+  EXPECT_EQ(form->ActiveControl(), sign);
+  // setfocus: the field at the cursor, or no active control off the fields.
+  gui->SetCursorX(13);
+  gui->SetCursorY(20);
+  gui->SetOrder("SetzeFokus");
+  EXPECT_EQ(form->ActiveControl(), text);
+  gui->SetCursorX(1);
+  gui->SetCursorY(1);
+  gui->SetOrder("setfocus");
+  EXPECT_EQ(form->ActiveControl(), nullptr);
+  // findprevfield from ScanX leftwards on row ScanY.
+  struct FindCase {
+    const char* params;
+    int id;
+  } finds[] = {{"30 20 1", 2}, {"12 20 1", 2}, {"11 20 1", -1}, {"5 4 1", 1}, {"0 3 1", -1}};
+  for (const FindCase& f : finds) {
+    gui->SetScanParams(f.params);
+    gui->SetOrder("FindeVorherigesFeld");
+    EXPECT_EQ(gui->FieldID(), f.id) << f.params;
+  }
+  // InputBuffer with text where no field is: the error, and its keys are not queued.
+  EXPECT_EQ(ErrorOf([&] { gui->SetInputBuffer("12\x1b#13"); }), "no Field at current position");
+  EXPECT_EQ(gui->Display()->TypeAheadCount, 0);
+  // An escape without keys: no error, nothing typed, nothing for the host.
+  gui->SetCursorX(13);
+  gui->SetCursorY(20);
+  EXPECT_EQ(ErrorOf([&] { gui->SetInputBuffer("\x1b"); }), "");
+  EXPECT_EQ(ErrorOf([&] { gui->SetInputText("\x1b"); }), "");
+  EXPECT_EQ(text->Text(), "");
+  // F10 comes as a system key and goes to the host.
+  EXPECT_TRUE(keyDown(text, 0x79, 1, vcl::HookMessageKind::SysKeyDown));
+  ASSERT_TRUE(kvtest::PumpUntil([&] { return host.Records().size() == 1 && edit("Edit_11_19") != nullptr && !gui->Busy(); },
+                                std::chrono::seconds(20)))
+      << host.Failure();
+  gui->SetCursorX(12);
+  gui->SetCursorY(20);
+  gui->SetInputText("\x1b#13");
+  ASSERT_TRUE(kvtest::PumpUntil([&] { return gui->Window() == nullptr; }, std::chrono::seconds(20))) << host.Failure();
+  EXPECT_EQ(host.Failure(), "");
+  vcl::Application().ProcessMessages();
+  vcl::Application().SetExceptionBox(nullptr);
+  root.reset();
+  kv::TheFieldCache().SetRoot(nullptr);
 }
 
 }  // namespace
