@@ -4,6 +4,7 @@
 // journal of the selected documents per document kind.
 #include <array>
 #include <string>
+#include <string_view>
 
 #include "Rovazad.h"
 #include "kvjet/Rovazad.h"
@@ -322,6 +323,25 @@ KV_ON(FA_SUBVENTIONSABRECHNUNG, fa_subventionsabrechnungs_report, SatzNachfrage)
 
 // ---- screen sums ----
 
+namespace articlejournals {
+namespace {
+
+// The selected documents again in SQL_Datei with only the three columns the sums need: the
+// selection's statement reads every column of FA_DATEI, whose fetch costs many times the
+// journal's work. A statement of another shape is walked as it stands.
+void OpenAmountsOfSelection() {
+  constexpr std::string_view kAll = "SELECT * FROM ";
+  std::string sql = rovazad::Text(SQL_Selektdatei.Property("sqlselect"));
+  if (sql.size() > kAll.size() && rovazad::Upper(sql.substr(0, kAll.size())) == kAll)
+    sql = "SELECT FA_D_FORMULARNR, FA_D_SUMME, FA_D_BRUTTOSUMME FROM " + sql.substr(kAll.size());
+  SQL_Datei.SetBoolProperty("active", false);
+  SQL_Datei.SetProperty("databasename", SQL_Selektdatei.Property("databasename"));
+  SQL_Datei.SetProperty("sqlselect", sql.c_str());
+}
+
+}  // namespace
+}  // namespace articlejournals
+
 KV_PROCEDURE(fa_bildschirmjournal) {
   kvlib::GL_SQLSelektion.GL_CB1_Sortierung.SetEnabled(false);
   kvlib::GL_SQLSelektion.GL_CB1_Reihenfolge.SetEnabled(false);
@@ -332,17 +352,27 @@ KV_PROCEDURE(fa_bildschirmjournal) {
   std::array<double, kRows + 1> gross{}, net{};
   std::array<int, kRows + 1> count{};
   const auto& gauge = fa_kartei.gauge1;
-  for (SQL_Selektdatei.Order("Erster"); !SQL_Selektdatei.BoolProperty("eof"); SQL_Selektdatei.Order("N\xE4" "chster")) {
-    gauge.SetIntProperty("progress", gauge.IntProperty("progress") + 1);
-    const int group = lists::ScreenJournalGroup(static_cast<int>(RowValue("FA_D_FORMULARNR")));
+  const int progressBefore = gauge.IntProperty("progress");
+  int rows = 0;
+  const auto value = [](const char* field) {
+    SQL_Datei.SetProperty("field", field);
+    return SQL_Datei.FloatProperty("fieldvalue");
+  };
+  OpenAmountsOfSelection();
+  for (SQL_Datei.Order("Erster"); !SQL_Datei.BoolProperty("eof"); SQL_Datei.Order("N\xE4" "chster")) {
+    // The gauge moves by hundreds: a step per row costs more than the row.
+    if (++rows % 100 == 0) gauge.SetIntProperty("progress", progressBefore + rows);
+    const int group = lists::ScreenJournalGroup(static_cast<int>(value("FA_D_FORMULARNR")));
     if (group == 0) continue;
-    const double rowNet = RowValue("FA_D_SUMME"), rowGross = RowValue("FA_D_BRUTTOSUMME");
+    const double rowNet = value("FA_D_SUMME"), rowGross = value("FA_D_BRUTTOSUMME");
     for (const int row : {group, kRows}) {
       net[static_cast<std::size_t>(row)] += rowNet;
       gross[static_cast<std::size_t>(row)] += rowGross;
       ++count[static_cast<std::size_t>(row)];
     }
   }
+  gauge.SetIntProperty("progress", progressBefore + rows);
+  SQL_Datei.SetBoolProperty("active", false);
   kvlib::search::ShowNotice(" Summen berechnet, erstelle Ausgabe.... ");
   for (int row = 1; row <= kRows; ++row) {
     const std::string n = std::to_string(row);
