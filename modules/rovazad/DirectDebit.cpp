@@ -55,16 +55,11 @@ struct Bank {
   std::string name;
 };
 
-struct Debited {
-  long long number = 0;
-  double discount = 0;  // fa_d_skonto, the discount taken
-};
-
 struct Run {
   bool opened = false;  // the A record is written
   Bank bank;
   std::optional<dtaus::File> file;
-  std::vector<Debited> invoices;
+  std::vector<long long> invoices;
 };
 
 Run g_run;
@@ -192,28 +187,33 @@ bool CopyToDiskette(std::size_t size) {
   }
 }
 
-// The marks of a paid invoice in one statement, on the documents' database inside the run's
-// transaction: a write of each field alone costs a statement of its own.
-void UpdatePaid(const std::string& alias, long long invoice, const std::string& today, int disk, double discount,
-                int ledgerAccount) {
-  sql::Statement update("Update FA_DATEI set FA_D_FORMULARTYP = 'Rechnung bezahlt', FA_D_ZAHLDATUM = ");
-  update.Value(today).Sql(", FA_D_FORMULARNR = 5, FA_D_FORMULARGRUPPE = 3, FA_D_DTA_NUMMER = ").Value(disk);
-  update.Sql(", FA_D_SKONTOABZUG = ").Value(discount).Sql(", FA_D_FIBUKONTOBANK = ").Value(ledgerAccount);
-  update.Sql(" where FA_D_NUMMER = ").Value(static_cast<std::int64_t>(invoice));
-  kvlib::SQL_UpdateDatei.SetBoolProperty("active", false);
-  kvlib::SQL_UpdateDatei.SetProperty("databasename", alias.c_str());
-  kvlib::SQL_UpdateDatei.SetProperty("sqlexec", update.c_str());
+// The marks of the paid invoices without postings, a statement for hundreds of them, on the
+// documents' database inside the run's transaction: a write of each field alone costs a
+// statement of its own, and the server prepares each statement text anew.
+void UpdatePaid(const std::string& alias, const std::vector<long long>& invoices, int disk) {
+  constexpr std::size_t kPerStatement = 500;
+  const std::string today = Var("v_systemdatum");
+  for (std::size_t first = 0; first < invoices.size(); first += kPerStatement) {
+    sql::Statement update("Update FA_DATEI set FA_D_FORMULARTYP = 'Rechnung bezahlt', FA_D_ZAHLDATUM = ");
+    update.Value(today).Sql(", FA_D_FORMULARNR = 5, FA_D_FORMULARGRUPPE = 3, FA_D_DTA_NUMMER = ").Value(disk);
+    update.Sql(", FA_D_SKONTOABZUG = COALESCE(FA_D_SKONTO, 0), FA_D_FIBUKONTOBANK = ").Value(g_run.bank.ledgerAccount);
+    update.Sql(" where FA_D_NUMMER in (");
+    for (std::size_t i = first; i < invoices.size() && i < first + kPerStatement; ++i) {
+      if (i > first) update.Sql(", ");
+      update.Value(static_cast<std::int64_t>(invoices[i]));
+    }
+    update.Sql(")");
+    kvlib::SQL_UpdateDatei.SetBoolProperty("active", false);
+    kvlib::SQL_UpdateDatei.SetProperty("databasename", alias.c_str());
+    kvlib::SQL_UpdateDatei.SetProperty("sqlexec", update.c_str());
+  }
 }
 
 // One debited invoice marked paid under the disk number, with its posting, inside the run's
-// transaction. Without accounting the marks are all: the document need not be read.
-void MarkPaid(const Debited& invoice, int disk, bool accounting, const std::string& alias) {
+// transaction.
+void MarkPaidAndPost(long long invoice, int disk, const std::string& alias) {
+  if (!document::ReadHeader(document::kOrders, invoice)) return;
   const std::string today = Var("v_systemdatum");
-  if (!accounting) {
-    UpdatePaid(alias, invoice.number, today, disk, invoice.discount, g_run.bank.ledgerAccount);
-    return;
-  }
-  if (!document::ReadHeader(document::kOrders, invoice.number)) return;
   const double discount = Head["fa_d_skonto"].Float();
   Head["fa_d_formulartyp"].SetText("Rechnung bezahlt");
   Head["fa_d_zahldatum"].SetText(today.c_str());
@@ -230,7 +230,13 @@ void MarkPaid(const Debited& invoice, int disk, bool accounting, const std::stri
     Rovazad_Datei.SetProperty("field", field);
     Rovazad_Datei.SetFloatProperty("fieldvalue", v);
   };
-  UpdatePaid(alias, invoice.number, today, disk, discount, g_run.bank.ledgerAccount);
+  text("FA_D_FORMULARTYP", "Rechnung bezahlt");
+  text("FA_D_ZAHLDATUM", today);
+  value("FA_D_FORMULARNR", 5);
+  value("FA_D_FORMULARGRUPPE", 3);
+  value("FA_D_DTA_NUMMER", disk);
+  value("FA_D_SKONTOABZUG", discount);
+  value("FA_D_FIBUKONTOBANK", g_run.bank.ledgerAccount);
   Call(gm_fa_summe);
   kvlib::postings::HeldPostings postings;
   Call(fa_fibu_schreiben);
@@ -252,7 +258,8 @@ void MarkAll(int disk) {
   const std::string alias = Text(Rovazad_Datei.Property("databasename"));
   Rovazad_Datei.SetIndexName("FA_D_NUMMER");
   kvlib::InTransaction(alias, [&] {
-    for (const Debited& invoice : g_run.invoices) MarkPaid(invoice, disk, accounting, alias);
+    if (!accounting) return UpdatePaid(alias, g_run.invoices, disk);
+    for (long long invoice : g_run.invoices) MarkPaidAndPost(invoice, disk, alias);
   });
 }
 
@@ -435,8 +442,7 @@ int Pruefen() {
   if (!g_run.opened) return 0;
   const std::size_t before = g_run.file->Totals().count;
   Call(fa_dta_dm_austauschsatz_erstellen);
-  if (static_cast<std::size_t>(g_run.file->Totals().count) > before)
-    g_run.invoices.push_back({number, Head["fa_d_skonto"].Float()});
+  if (static_cast<std::size_t>(g_run.file->Totals().count) > before) g_run.invoices.push_back(number);
   return 0;
 }
 
