@@ -2,13 +2,20 @@
 // against its raw baseline measured in the same iteration (x_raw: the median of the
 // iterations' quotients, wall time), on SQLite and on the Firebird test server (KV_FIREBIRD_HOST
 // and KV_FIREBIRD_DBDIR; without them skipped with the reason):
-//   InvoiceJournal  the invoice journal in the preview (selection, the record request of every
-//                   row, the pages laid out), less a run that only reaches the card. Raw: the
-//                   selection's query with every field's text bound, row by row.
+//   InvoiceJournal  the invoice journal to the PDF device of the printer table (selection, the
+//                   record request of every row, the pages laid out and written), less a run
+//                   that only reaches the card. Raw: the selection's query with every field's
+//                   text bound, row by row, and the same report walked: header, a line a
+//                   printed invoice with its four amounts and four running totals, the summary,
+//                   drawn with QPainter into a PDF file.
 //   ScreenJournal   the screen sums journal in the preview, less a run that only reaches the
 //                   card. Raw: the same query, the three fields of every row read.
 #include <benchmark/benchmark.h>
 
+#include <QPainter>
+#include <QPdfWriter>
+
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +24,7 @@
 #include "ProgramInstallation.h"
 #include "RawRows.h"
 #include "db/QueryCursor.h"
+#include "vcl/Forms.h"
 
 namespace {
 
@@ -40,6 +48,9 @@ kvbench::InstallationOptions JournalOptions(const std::string& driver) {
 class JournalInstallation : public kvbench::ProgramInstallation {
 public:
   explicit JournalInstallation(const std::string& driver) : ProgramInstallation(JournalOptions(driver)) {
+    // The PDF device of the list printer: the print layer writes the job's PDF and starts a
+    // program that does nothing.
+    Write("kvwin32.cfg", "[PRINTERS]\nPdfGeraet=@FAX\n[PROGRAMS]\nFAX=/bin/true\n");
     Write("DATEN/FA-ZAL-D.TAB", "30 Tage netto\r\n");
     Write("DATEN/FA-VER-D.TAB", "frei Haus\r\n");
     db::Database& data = Db();
@@ -60,28 +71,92 @@ public:
   }
 };
 
-void RawRows(JournalInstallation& installation, bool allFields) {
+// One printed line of the invoice journal: number, date, customer, name, kind and the four
+// amounts with their running totals.
+struct JournalLine {
+  std::string number, date, customer, name, kind;
+  std::array<double, 4> amounts{};
+};
+
+void DrawJournal(const std::string& pdf, const std::vector<JournalLine>& lines) {
+  constexpr int kLinesPerPage = 60;
+  QPdfWriter writer(QString::fromStdString(pdf));
+  writer.setResolution(600);
+  writer.setPageSize(QPageSize(QPageSize::A4));
+  writer.setTitle(QStringLiteral("Rechnungsjournal"));
+  QPainter painter(&writer);
+  QFont font("MS Sans Serif");
+  font.setPointSizeF(8);
+  painter.setFont(font);
+  const double px = 600 / 96.0;
+  const auto head = [&](int page) {
+    painter.drawText(QPointF(40 * px, 40 * px), QStringLiteral("Rechnungsjournal"));
+    painter.drawText(QPointF(40 * px, 55 * px), QStringLiteral("Selektion: alle Rechnungen"));
+    painter.drawText(QPointF(600 * px, 40 * px), QStringLiteral("01.12.2026  Seite %1").arg(page));
+    for (int c = 0; c < 13; ++c) painter.drawText(QPointF((40 + c * 52) * px, 90 * px), QStringLiteral("Spalte"));
+  };
+  std::array<double, 4> totals{};
+  int row = 0, page = 1;
+  head(page);
+  for (const JournalLine& line : lines) {
+    if (row == kLinesPerPage) {
+      writer.newPage();
+      head(++page);
+      row = 0;
+    }
+    const double y = (110 + row++ * 16) * px;
+    const QString texts[] = {QString::fromStdString(line.number), QString::fromStdString(line.date),
+                             QString::fromStdString(line.customer), QString::fromStdString(line.name),
+                             QString::fromStdString(line.kind)};
+    for (int c = 0; c < 5; ++c) painter.drawText(QPointF((40 + c * 52) * px, y), texts[c]);
+    for (int i = 0; i < 4; ++i) {
+      totals[static_cast<std::size_t>(i)] += line.amounts[static_cast<std::size_t>(i)];
+      painter.drawText(QPointF((300 + i * 52) * px, y), QString::number(line.amounts[static_cast<std::size_t>(i)], 'f', 2));
+      painter.drawText(QPointF((508 + i * 52) * px, y), QString::number(totals[static_cast<std::size_t>(i)], 'f', 2));
+    }
+  }
+  painter.drawText(QPointF(40 * px, (130 + row * 16) * px), QStringLiteral("Gesamtsummen: (EUR)"));
+  painter.drawText(QPointF(300 * px, (130 + row * 16) * px), QStringLiteral("%1 Vorg\u00e4nge").arg(lines.size()));
+  painter.end();
+}
+
+// The selection's rows with every field's text; with a PDF path also the report's lines
+// drawn there (delivery notes and internal invoices are not printed).
+void RawRows(JournalInstallation& installation, bool allFields, const std::string& pdf = {}) {
   db::QueryCursor rows(*installation.session, "TOVDATEN");
   std::vector<std::string> texts(512);
   rows.SetSql(allFields ? kInvoiceSelect : "SELECT FA_D_FORMULARNR, FA_D_SUMME, FA_D_BRUTTOSUMME FROM FA_DATEI ORDER BY FA_D_NUMMER");
   rows.Open();
   double sum = 0;
+  std::vector<JournalLine> lines;
   for (; !rows.Eof(); rows.Next()) {
     if (allFields) benchmark::DoNotOptimize(kvbench::BindRow(rows, texts));
     else sum += rows.Field(0).AsFloat() + rows.Field(1).AsFloat() + rows.Field(2).AsFloat();
+    if (pdf.empty()) continue;
+    const long long kind = rows.FieldByName("FA_D_FORMULARNR").AsInt();
+    if (kind == 9 || kind == 19) continue;
+    lines.push_back({rows.FieldByName("FA_D_NUMMER").AsText(), rows.FieldByName("FA_D_DATUM").AsText(),
+                     rows.FieldByName("FA_D_KUNDENNUMMER").AsText(), rows.FieldByName("FA_D_NAME").AsText(),
+                     rows.FieldByName("FA_D_FORMULARNR").AsText(),
+                     {rows.FieldByName("FA_D_BRUTTOSUMME").AsFloat(), rows.FieldByName("FA_D_SUMME").AsFloat(),
+                      rows.FieldByName("FA_D_MWSTBETRAG1").AsFloat(), rows.FieldByName("FA_D_MWSTBETRAG2").AsFloat()}});
   }
   benchmark::DoNotOptimize(sum);
+  if (!pdf.empty()) DrawJournal(pdf, lines);
 }
 
-void Journal(benchmark::State& state, const char* driver, const char* item, bool allFields) {
+void Journal(benchmark::State& state, const char* driver, const char* item, bool toPdf) {
+  vcl::Application().Initialize();
   const std::unique_ptr<JournalInstallation> installation = kvbench::SetUpOrSkip<JournalInstallation>(state, driver);
   if (!installation) return;
   kvbench::PairedTimes paired;
   try {
-    const std::string steps = std::string("raise fa_kartei___") + item +
-                              " Click\nclick gl_sqlselektion___gl_bok_selektion\nclick PreviewForm___SBDone\n";
+    const std::string output = toPdf ? "set var v_ausgabe Drucken\nset var v_druckkanal_listen PdfGeraet\n" : "";
+    const std::string steps = output + "raise fa_kartei___" + item + " Click\nclick gl_sqlselektion___gl_bok_selektion\n" +
+                              (toPdf ? "" : "click PreviewForm___SBDone\n");
+    const std::string pdf = toPdf ? installation->root + "/rawjournal.pdf" : std::string();
     for (auto _ : state) {
-      const double raw = kvbench::Seconds([&] { RawRows(*installation, allFields); });
+      const double raw = kvbench::Seconds([&] { RawRows(*installation, toPdf, pdf); });
       const double none = installation->Run("");
       const double all = installation->Run(steps);
       paired.Add(state, all - none, raw);
@@ -94,7 +169,7 @@ void Journal(benchmark::State& state, const char* driver, const char* item, bool
 }
 
 void BM_InvoiceJournal(benchmark::State& state, const char* driver) {
-  Journal(state, driver, "fa_ml_rechnungsbuch_v", true);
+  Journal(state, driver, "fa_ml_rechungsbuch", true);
 }
 void BM_ScreenJournal(benchmark::State& state, const char* driver) {
   Journal(state, driver, "fa_ml_bildschirmjournal", false);

@@ -3,7 +3,9 @@
 // (their lines built in PR_Feld.db by library/lists/DocumentJournals.cpp) and the screen sums
 // journal of the selected documents per document kind.
 #include <array>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "Rovazad.h"
 #include "kvjet/Rovazad.h"
@@ -322,6 +324,46 @@ KV_ON(FA_SUBVENTIONSABRECHNUNG, fa_subventionsabrechnungs_report, SatzNachfrage)
 
 // ---- screen sums ----
 
+namespace articlejournals {
+namespace {
+
+// The selection's statement without its closing ORDER BY line, or nothing when it has none
+// there (the selection dialog writes one condition a line).
+std::optional<std::string> WithoutOrder(std::string sql) {
+  while (!sql.empty() && (sql.back() == '\n' || sql.back() == '\r' || sql.back() == ' ')) sql.pop_back();
+  const std::size_t lineStart = sql.find_last_of('\n');
+  if (lineStart == std::string::npos) return std::nullopt;
+  if (rovazad::Upper(sql.substr(lineStart + 1, 9)) != "ORDER BY ") return std::nullopt;
+  std::size_t end = lineStart;
+  if (end > 0 && sql[end - 1] == '\r') --end;
+  return sql.substr(0, end);
+}
+
+// The selected documents again in SQL_Datei, summed by the database per kind (count, net and
+// gross): the selection's statement reads every column of FA_DATEI, and a fetch a document
+// costs many times the journal's work. True when the rows are those sums; without the closing
+// order line the three columns are walked a row a document, a statement of another shape as
+// it stands.
+bool OpenSumsOfSelection() {
+  constexpr std::string_view kAll = "SELECT * FROM ";
+  std::string sql = rovazad::Text(SQL_Selektdatei.Property("sqlselect"));
+  const bool all = sql.size() > kAll.size() && rovazad::Upper(sql.substr(0, kAll.size())) == kAll;
+  const std::optional<std::string> unordered = WithoutOrder(sql);
+  const bool grouped = all && unordered;
+  if (grouped)
+    sql = "SELECT FA_D_FORMULARNR, COUNT(*) AS FA_ANZAHL, SUM(FA_D_SUMME) AS FA_NETTO, SUM(FA_D_BRUTTOSUMME) AS "
+          "FA_BRUTTO FROM " + unordered->substr(kAll.size()) + "\r\nGROUP BY FA_D_FORMULARNR";
+  else if (all)
+    sql = "SELECT FA_D_FORMULARNR, FA_D_SUMME, FA_D_BRUTTOSUMME FROM " + sql.substr(kAll.size());
+  SQL_Datei.SetBoolProperty("active", false);
+  SQL_Datei.SetProperty("databasename", SQL_Selektdatei.Property("databasename"));
+  SQL_Datei.SetProperty("sqlselect", sql.c_str());
+  return grouped;
+}
+
+}  // namespace
+}  // namespace articlejournals
+
 KV_PROCEDURE(fa_bildschirmjournal) {
   kvlib::GL_SQLSelektion.GL_CB1_Sortierung.SetEnabled(false);
   kvlib::GL_SQLSelektion.GL_CB1_Reihenfolge.SetEnabled(false);
@@ -332,17 +374,30 @@ KV_PROCEDURE(fa_bildschirmjournal) {
   std::array<double, kRows + 1> gross{}, net{};
   std::array<int, kRows + 1> count{};
   const auto& gauge = fa_kartei.gauge1;
-  for (SQL_Selektdatei.Order("Erster"); !SQL_Selektdatei.BoolProperty("eof"); SQL_Selektdatei.Order("N\xE4" "chster")) {
-    gauge.SetIntProperty("progress", gauge.IntProperty("progress") + 1);
-    const int group = lists::ScreenJournalGroup(static_cast<int>(RowValue("FA_D_FORMULARNR")));
+  const int progressBefore = gauge.IntProperty("progress");
+  int rows = 0;
+  const auto value = [](const char* field) {
+    SQL_Datei.SetProperty("field", field);
+    return SQL_Datei.FloatProperty("fieldvalue");
+  };
+  const bool grouped = OpenSumsOfSelection();
+  for (SQL_Datei.Order("Erster"); !SQL_Datei.BoolProperty("eof"); SQL_Datei.Order("N\xE4" "chster")) {
+    const int documents = grouped ? static_cast<int>(value("FA_ANZAHL")) : 1;
+    rows += documents;
+    // Walked a row a document, the gauge moves by hundreds: a step costs more than the row.
+    if (grouped || rows % 100 == 0) gauge.SetIntProperty("progress", progressBefore + rows);
+    const int group = lists::ScreenJournalGroup(static_cast<int>(value("FA_D_FORMULARNR")));
     if (group == 0) continue;
-    const double rowNet = RowValue("FA_D_SUMME"), rowGross = RowValue("FA_D_BRUTTOSUMME");
+    const double rowNet = value(grouped ? "FA_NETTO" : "FA_D_SUMME");
+    const double rowGross = value(grouped ? "FA_BRUTTO" : "FA_D_BRUTTOSUMME");
     for (const int row : {group, kRows}) {
       net[static_cast<std::size_t>(row)] += rowNet;
       gross[static_cast<std::size_t>(row)] += rowGross;
-      ++count[static_cast<std::size_t>(row)];
+      count[static_cast<std::size_t>(row)] += documents;
     }
   }
+  gauge.SetIntProperty("progress", progressBefore + rows);
+  SQL_Datei.SetBoolProperty("active", false);
   kvlib::search::ShowNotice(" Summen berechnet, erstelle Ausgabe.... ");
   for (int row = 1; row <= kRows; ++row) {
     const std::string n = std::to_string(row);

@@ -187,9 +187,31 @@ bool CopyToDiskette(std::size_t size) {
   }
 }
 
+// The marks of the paid invoices without postings, a statement for hundreds of them, on the
+// documents' database inside the run's transaction: a write of each field alone costs a
+// statement of its own, and the server prepares each statement text anew.
+void UpdatePaid(const std::string& alias, const std::vector<long long>& invoices, int disk) {
+  constexpr std::size_t kPerStatement = 500;
+  const std::string today = Var("v_systemdatum");
+  for (std::size_t first = 0; first < invoices.size(); first += kPerStatement) {
+    sql::Statement update("Update FA_DATEI set FA_D_FORMULARTYP = 'Rechnung bezahlt', FA_D_ZAHLDATUM = ");
+    update.Value(today).Sql(", FA_D_FORMULARNR = 5, FA_D_FORMULARGRUPPE = 3, FA_D_DTA_NUMMER = ").Value(disk);
+    update.Sql(", FA_D_SKONTOABZUG = COALESCE(FA_D_SKONTO, 0), FA_D_FIBUKONTOBANK = ").Value(g_run.bank.ledgerAccount);
+    update.Sql(" where FA_D_NUMMER in (");
+    for (std::size_t i = first; i < invoices.size() && i < first + kPerStatement; ++i) {
+      if (i > first) update.Sql(", ");
+      update.Value(static_cast<std::int64_t>(invoices[i]));
+    }
+    update.Sql(")");
+    kvlib::SQL_UpdateDatei.SetBoolProperty("active", false);
+    kvlib::SQL_UpdateDatei.SetProperty("databasename", alias.c_str());
+    kvlib::SQL_UpdateDatei.SetProperty("sqlexec", update.c_str());
+  }
+}
+
 // One debited invoice marked paid under the disk number, with its posting, inside the run's
 // transaction.
-void MarkPaid(long long invoice, int disk, bool accounting, const std::string& alias) {
+void MarkPaidAndPost(long long invoice, int disk, const std::string& alias) {
   if (!document::ReadHeader(document::kOrders, invoice)) return;
   const std::string today = Var("v_systemdatum");
   const double discount = Head["fa_d_skonto"].Float();
@@ -215,7 +237,6 @@ void MarkPaid(long long invoice, int disk, bool accounting, const std::string& a
   value("FA_D_DTA_NUMMER", disk);
   value("FA_D_SKONTOABZUG", discount);
   value("FA_D_FIBUKONTOBANK", g_run.bank.ledgerAccount);
-  if (!accounting) return;
   Call(gm_fa_summe);
   kvlib::postings::HeldPostings postings;
   Call(fa_fibu_schreiben);
@@ -237,7 +258,8 @@ void MarkAll(int disk) {
   const std::string alias = Text(Rovazad_Datei.Property("databasename"));
   Rovazad_Datei.SetIndexName("FA_D_NUMMER");
   kvlib::InTransaction(alias, [&] {
-    for (long long invoice : g_run.invoices) MarkPaid(invoice, disk, accounting, alias);
+    if (!accounting) return UpdatePaid(alias, g_run.invoices, disk);
+    for (long long invoice : g_run.invoices) MarkPaidAndPost(invoice, disk, alias);
   });
 }
 
@@ -268,12 +290,15 @@ void PrintCoverNote() {
   kvsystem.Order("Lösche FA_DTA_BegleitzettelDruck");
 }
 
+// An open invoice with the fields of its check and of its C record, all from the one select.
 struct Candidate {
   long long number = 0;
   std::string status, terms;
   double sum = 0;
   int kind = 0;
   double account = 0, bankCode = 0;
+  std::string name, date;
+  double gross = 0, discountGross = 0, discount = 0;
 };
 
 std::vector<Candidate> OpenInvoices() {
@@ -283,7 +308,8 @@ std::vector<Candidate> OpenInvoices() {
   kvsystem.SetProperty("cursor", "crWarteSQL");
   SQL_Datei.SetProperty("sqlselect",
                         "Select FA_D_NUMMER, FA_D_STATUSVORGANG, FA_D_ZAHLUNGSBEDINGUNGEN, FA_D_SUMME, FA_D_FORMULARNR, "
-                        "FA_D_BANKKONTONUMMER, FA_D_BANKLEITZAHL from FA_DATEI where FA_D_FORMULARGRUPPE= 2");
+                        "FA_D_BANKKONTONUMMER, FA_D_BANKLEITZAHL, FA_D_NAME, FA_D_DATUM, FA_D_BRUTTOSUMME, "
+                        "FA_D_SKONTOBRUTTO, FA_D_SKONTO from FA_DATEI where FA_D_FORMULARGRUPPE= 2");
   kvsystem.SetProperty("cursor", "crStandard");
   const auto text = [](const char* field) {
     SQL_Datei.SetProperty("field", field);
@@ -297,7 +323,8 @@ std::vector<Candidate> OpenInvoices() {
   while (!SQL_Datei.BoolProperty("eof")) {
     rows.push_back({Whole(value("FA_D_NUMMER")), text("FA_D_STATUSVORGANG"), text("FA_D_ZAHLUNGSBEDINGUNGEN"),
                     value("FA_D_SUMME"), static_cast<int>(Whole(value("FA_D_FORMULARNR"))),
-                    value("FA_D_BANKKONTONUMMER"), value("FA_D_BANKLEITZAHL")});
+                    value("FA_D_BANKKONTONUMMER"), value("FA_D_BANKLEITZAHL"), text("FA_D_NAME"), text("FA_D_DATUM"),
+                    value("FA_D_BRUTTOSUMME"), value("FA_D_SKONTOBRUTTO"), value("FA_D_SKONTO")});
     SQL_Datei.Order("Nächster");
   }
   SQL_Datei.SetBoolProperty("active", false);
@@ -339,6 +366,11 @@ int Lastschrift() {
     Head["fa_d_formularnr"].SetInt(c.kind);
     Head["fa_d_bankleitzahl"].SetFloat(c.bankCode);
     Head["fa_d_bankkontonummer"].SetFloat(c.account);
+    Head["fa_d_name"].SetText(c.name.c_str());
+    Head["fa_d_datum"].SetText(c.date.c_str());
+    Head["fa_d_bruttosumme"].SetFloat(c.gross);
+    Head["fa_d_skontobrutto"].SetFloat(c.discountGross);
+    Head["fa_d_skonto"].SetFloat(c.discount);
     rovazad::Hint(" Prüfe Rechnung Nr. " + Number(c.number) + ".....");
     Call(fa_lastschrift_pruefen);
   }
@@ -406,7 +438,6 @@ int Pruefen() {
       Refuse("Bei Rechnung Nr. " + Number(number) + " ist keine Bankverbindung vorhanden, sie wird nicht eingezogen !");
       return 0;
   }
-  if (!document::ReadHeader(document::kOrders, number)) return 0;
   if (!g_run.opened) Call(fa_dta_dm_vorsatz_erstellen);
   if (!g_run.opened) return 0;
   const std::size_t before = g_run.file->Totals().count;

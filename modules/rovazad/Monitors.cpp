@@ -1,7 +1,7 @@
 // The three monitors of the commission menu: per representative the commission, the turnover
 // or the commissionable turnover of his documents of a period, split into running orders, open
 // and paid documents. The sums are built in the workstation's PR_Feld.db in one pass over the
-// documents sorted by representative, each representative's row stored once, and the report
+// documents' sums sorted by representative, each representative's row stored once, and the report
 // shows them in the preview with the column totals.
 #include <cmath>
 #include <map>
@@ -49,21 +49,26 @@ int AskPeriod() {
   return kind >= 0 && kind <= 2 ? kind : 0;
 }
 
+// The documents of the period summed by the database per representative, group and kind,
+// sorted by representative descending: a row per document would cost the fetch of every
+// document and its fields. The first sum of a commission is the margin's, the second the
+// turnover's; a deviating commission replaces both.
 sql::Statement Query(Amounts amounts, const DateKind& kind) {
-  sql::Statement query(
-      "Select FA_D_DATUM, FA_D_ERFASSTAM, FA_D_ZAHLDATUM, FA_D_VERTRETERNR, FA_D_FORMULARNR, FA_D_FORMULARGRUPPE, ");
+  sql::Statement query("Select FA_D_VERTRETERNR, FA_D_FORMULARGRUPPE, FA_D_FORMULARNR, ");
   switch (amounts) {
     case Amounts::Commission:
-      query.Sql("FA_D_PROVISIONABWEICHEND, FA_D_PROVISIONSSUMME, FA_D_PROVSUMMEVERTRETER_R, FA_D_PROVSUMMEVERTRETER_G");
+      query.Sql("SUM(CASE WHEN FA_D_PROVISIONABWEICHEND <> 0 THEN FA_D_PROVISIONABWEICHEND ELSE "
+                "FA_D_PROVSUMMEVERTRETER_R END) AS FA_SUMME1, SUM(CASE WHEN FA_D_PROVISIONABWEICHEND <> 0 THEN "
+                "FA_D_PROVISIONABWEICHEND ELSE FA_D_PROVSUMMEVERTRETER_G END) AS FA_SUMME2");
       break;
-    case Amounts::Turnover: query.Sql("FA_D_SUMME"); break;
-    case Amounts::CommissionableTurnover: query.Sql("FA_D_PROVISIONSSUMME"); break;
+    case Amounts::Turnover: query.Sql("SUM(FA_D_SUMME) AS FA_SUMME1"); break;
+    case Amounts::CommissionableTurnover: query.Sql("SUM(FA_D_PROVISIONSSUMME) AS FA_SUMME1"); break;
   }
   query.Sql(" from FA_DATEI where (FA_D_VERTRETERNR > 0) and (FA_D_FORMULARGRUPPE < 4)");
   const std::string from = Text(v_datum1.Get()), to = Text(v_datum2.Get());
   if (!from.empty()) query.Sql(kind.from).Value(from).Sql(") ");
   if (!to.empty()) query.Sql(kind.to).Value(to).Sql(") ");
-  query.Sql(" order by FA_D_VERTRETERNR desc");
+  query.Sql(" group by FA_D_VERTRETERNR, FA_D_FORMULARGRUPPE, FA_D_FORMULARNR order by FA_D_VERTRETERNR desc");
   return query;
 }
 
@@ -111,8 +116,8 @@ void Store(int representative, const std::map<int, std::string>& names) {
 
 void Add(const char* field, double amount) { SetFloatField(field, GetFloatField(field) + amount); }
 
-// One document's amounts into the sums of its group; delivery notes of the open documents and
-// internal invoices of the paid ones count nowhere. A deviating commission replaces both.
+// The amounts of one kind of documents into the sums of its group; delivery notes of the open
+// documents and internal invoices of the paid ones count nowhere.
 void Count(Amounts amounts) {
   const int group = static_cast<int>(std::trunc(Value("FA_D_FORMULARGRUPPE")));
   const int form = static_cast<int>(std::trunc(Value("FA_D_FORMULARNR")));
@@ -122,16 +127,8 @@ void Count(Amounts amounts) {
   else if (group == 2 && form != 9) first = "pr_num3", second = "pr_num4";
   else if (group == 3 && form != 19) first = "pr_num5", second = "pr_num6";
   if (first == nullptr) return;
-  switch (amounts) {
-    case Amounts::Commission: {
-      const double deviating = Value("FA_D_PROVISIONABWEICHEND");
-      Add(first, deviating != 0 ? deviating : Value("FA_D_PROVSUMMEVERTRETER_R"));
-      Add(second, deviating != 0 ? deviating : Value("FA_D_PROVSUMMEVERTRETER_G"));
-      break;
-    }
-    case Amounts::Turnover: Add(first, Value("FA_D_SUMME")); break;
-    case Amounts::CommissionableTurnover: Add(first, Value("FA_D_PROVISIONSSUMME")); break;
-  }
+  Add(first, Value("FA_SUMME1"));
+  if (amounts == Amounts::Commission) Add(second, Value("FA_SUMME2"));
 }
 
 void Run(Amounts amounts, const Control& hint, const Control& report) {
@@ -165,8 +162,7 @@ void Run(Amounts amounts, const Control& hint, const Control& report) {
   kvlib::lists::InPrintRows([&] {
     const std::map<int, std::string> names = NamedRepresentatives();
     for (; !SQL_Datei.BoolProperty("eof"); SQL_Datei.Order("N\xE4" "chster")) {
-      // The gauge moves by hundreds: a step per row costs more than the row.
-      if (++progress % 100 == 0) gauge.SetIntProperty("progress", progress);
+      gauge.SetIntProperty("progress", ++progress);
       const int representative = static_cast<int>(std::trunc(Value("FA_D_VERTRETERNR")));
       if (representative != current) {
         Store(current, names);

@@ -7,6 +7,7 @@
 #include "library/DataFiles.h"
 #include "library/LibraryHandles.h"
 #include "library/ProtabRow.h"
+#include "library/TextRules.h"
 #include "library/Procedures.h"
 #include "library/lists/JournalRules.h"
 #include "startup/Procedure.h"
@@ -32,7 +33,9 @@ void EmptyUserRow() {
 
 void WriteUserRow() {
   EnsureActive(DruckFeld_Datei);
-  DruckFeld_Datei.SetIndexName("PR_Feldindex");
+  // A replace by key runs on the primary index: a journal's report leaves the file there
+  // (PrintJournal), so the row of every document is written without two index switches.
+  if (!TextOf(DruckFeld_Datei.IndexName()).empty()) DruckFeld_Datei.SetIndexName("PR_Feldindex");
   SetIntField("pr_feldindex", GetIntField("v_usernummer"));
   KVWrite(DruckFeld_Datei, DruckFeld_Satz, " ");
 }
@@ -66,7 +69,15 @@ void PrintJournal(kv4::Component* report, std::initializer_list<const Record*> r
   SetBoolProperty("displayprintdialog", report, device.empty() ? 1 : 0);
   if (!device.empty()) SetProperty("device", report, device.c_str());
   for (const Record* record : records) record->Order("BedienelementeAbschalten");
-  SetProperty("state", report, GetCharField("v_drucker"));
+  EnsureActive(DruckFeld_Datei);
+  DruckFeld_Datei.SetIndexName("");
+  try {
+    SetProperty("state", report, GetCharField("v_drucker"));
+  } catch (...) {
+    DruckFeld_Datei.SetIndexName("PR_Feldindex");
+    throw;
+  }
+  DruckFeld_Datei.SetIndexName("PR_Feldindex");
   for (const Record* record : records) record->Order("BedienelementeAnschalten");
 }
 
@@ -108,11 +119,14 @@ bool TakeRow(JournalRun& run, kv4::Component* report) {
   return false;
 }
 
+// gl_zahlrunden's rule without its two variables: a journal rounds eight amounts a row, and
+// the calls through v_rundung and v_zahltext cost five times the rounding.
 double Rounded(double value, std::string* text) {
-  SetFloatField("v_rundung", value);
-  Call(gl_zahlrunden);
-  if (text != nullptr) *text = StepText("v_zahltext");
-  return GetFloatField("v_rundung");
+  double rounded = kvmod::text::RundeBetrag(value, [](double x) { return Round(x); });
+  const std::string figures = kvmod::text::ZahlText(TextOf(FloatToStr(rounded)));
+  if (kvmod::text::BetragAusText(rounded)) rounded = StrToFloat(figures.c_str());
+  if (text != nullptr) *text = figures;
+  return rounded;
 }
 
 std::string RoundedText(double value) {
