@@ -15,7 +15,7 @@ set(kv_layer_folders
   runtime/core runtime/data/v3 runtime/data/controls runtime/data/forms runtime/forms runtime/data runtime/system runtime/design
   runtime/testdriver runtime/kvwin32 runtime/controls runtime/interp runtime/host
   include/kv4 modules tools/jet tools/update/install tools/update=modules tools/repair tools/reindex
-  tools/rastkonv tools/efudial tools/tovpcsql)
+  tools/rastkonv tools/efudial tools/tovpcsql tools/tovbarco)
 
 # Header spellings by the layer they belong to, most specific first.
 set(kv_header_prefixes
@@ -31,7 +31,7 @@ set(kv_header_prefixes
   "install/=tools/update/install")
 
 # What each layer may include besides itself (the arrows of DESIGN.md, as the targets link).
-# "qt", "sqlite", "firebird" and "cups" stand for the outside libraries' own headers.
+# "qt", "sqlite", "firebird", "cups" and "zint" stand for the outside libraries' own headers.
 set(kv_deps_platform/base "")
 set(kv_deps_platform/vcl platform/base)
 set(kv_deps_platform/vcl/qt platform/vcl platform/base qt)
@@ -75,6 +75,7 @@ set(kv_deps_tools/reindex platform/vcl platform/db platform/base)
 set(kv_deps_tools/rastkonv qt)
 set(kv_deps_tools/efudial platform/base)
 set(kv_deps_tools/tovpcsql platform/db platform/base qt)
+set(kv_deps_tools/tovbarco platform/db platform/base qt zint)
 
 if(NOT KV_SOURCE_DIR)
   message(FATAL_ERROR "CheckLayers: KV_SOURCE_DIR is not set")
@@ -122,6 +123,8 @@ function(kv_library_of_header header out)
     set(library firebird)
   elseif(header MATCHES "^cups/")
     set(library cups)
+  elseif(header MATCHES "^zint")
+    set(library zint)
   endif()
   set(${out} "${library}" PARENT_SCOPE)
 endfunction()

@@ -53,6 +53,27 @@ void ScaleQuantities(int group) {
   }
 }
 
+}  // namespace artikel::lists
+
+namespace artikel {
+
+// A word of the command line quoted when it holds a blank, so that it stays one argument;
+// backslashes before the closing quote doubled, as the command line's rules read them.
+std::string CommandArgument(const std::string& word) {
+  if (word.find(' ') == std::string::npos) return word;
+  std::string trailing;
+  std::string body = word;
+  while (!body.empty() && body.back() == '\\') {
+    trailing += "\\\\";
+    body.pop_back();
+  }
+  return "\"" + body + trailing + "\"";
+}
+
+}  // namespace artikel
+
+namespace artikel::lists {
+
 bool RunListModel(const ListEntry& entry) {
   if (entry.right != 0 && !kvlib::Permitted(entry.right)) return false;
   v_drucker = entry.preview ? "Vorschau" : v_ausgabe.Get();

@@ -11,6 +11,7 @@
 #include "Artikel.h"
 #include "kvjet/Artikel.h"
 #include "library/LibraryHandles.h"
+#include "library/Transaction.h"
 #include "library/Procedures.h"
 #include "library/article/ArticleIndex.h"
 #include "library/lists/ListRun.h"
@@ -84,21 +85,24 @@ void FillRowArticle(const std::string& number) {
   Artikel_Satz["ak_d_vkwaehrung"].SetText(FieldText(Artikel_Datei, "AK_D_VKWAEHRUNG").c_str());
 }
 
-// PR_STATI.db emptied and one row per selected article, numbered in selection order.
+// PR_STATI.db emptied and one row per selected article, numbered in selection order. The rows
+// go into the workstation's own table in one transaction rather than one disk sync each.
 void FillSalesRows() {
   Statistik_Datei.DeleteAll();
   Statistik_Datei.SetIndexName("ST_D_IndexZahl");
   Statistik_Satz.Order("L\xF6scheFeldinhalte");
   int index = 0;
-  for (SQL_Selektdatei.Order("Erster"); !SQL_Selektdatei.BoolProperty("eof"); SQL_Selektdatei.Order("n\xE4" "chster")) {
-    Statistik_Satz["st_d_indexzahl"].SetInt(++index);
-    Statistik_Satz["st_d_alpha1"].SetText(FieldText(SQL_Selektdatei, "AK_D_NUMMER").c_str());
-    Statistik_Satz["st_d_alpha2"].SetText(FieldText(SQL_Selektdatei, "AK_D_DRUCKGRUPPE1").c_str());
-    Statistik_Satz["st_d_alpha3"].SetText(FieldText(SQL_Selektdatei, "AK_D_DRUCKGRUPPE2").c_str());
-    Statistik_Satz["st_d_num1"].SetFloat(FieldValue(SQL_Selektdatei, "AK_D_VKPREIS1"));
-    Statistik_Satz["st_d_zahl2"].SetInt(static_cast<int>(std::trunc(FieldValue(SQL_Selektdatei, "AK_D_STAFFELGRUPPE"))));
-    Statistik_Datei.Order("SchreibeNeuAus Statistik_Satz");
-  }
+  kvlib::InTransaction("TOVLOKAL", [&] {
+    for (SQL_Selektdatei.Order("Erster"); !SQL_Selektdatei.BoolProperty("eof"); SQL_Selektdatei.Order("n\xE4" "chster")) {
+      Statistik_Satz["st_d_indexzahl"].SetInt(++index);
+      Statistik_Satz["st_d_alpha1"].SetText(FieldText(SQL_Selektdatei, "AK_D_NUMMER").c_str());
+      Statistik_Satz["st_d_alpha2"].SetText(FieldText(SQL_Selektdatei, "AK_D_DRUCKGRUPPE1").c_str());
+      Statistik_Satz["st_d_alpha3"].SetText(FieldText(SQL_Selektdatei, "AK_D_DRUCKGRUPPE2").c_str());
+      Statistik_Satz["st_d_num1"].SetFloat(FieldValue(SQL_Selektdatei, "AK_D_VKPREIS1"));
+      Statistik_Satz["st_d_zahl2"].SetInt(static_cast<int>(std::trunc(FieldValue(SQL_Selektdatei, "AK_D_STAFFELGRUPPE"))));
+      Statistik_Datei.Order("SchreibeNeuAus Statistik_Satz");
+    }
+  });
 }
 
 }  // namespace

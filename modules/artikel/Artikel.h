@@ -98,5 +98,8 @@ std::string& NavigationMark();
 void StartProgress(int max);
 void AdvanceProgress();
 void HideProgress();
+// A word of an outside program's command line, quoted when it holds a blank so that it stays
+// one argument (ArticleListSteps.cpp).
+std::string CommandArgument(const std::string& word);
 
 }  // namespace artikel

@@ -70,8 +70,3 @@ KV_ON(ak_kartei, ak_ml_bildschirmdruck, Klick) {
 AK_NOT_YET(ak_ml_notiz)
 AK_NOT_YET(ak_ml_tovmail)
 AK_NOT_YET(ak_kalk_trillion)
-// Stock lists, stock closing and order proposals.
-// Article and price lists, sheets, labels and statistics.
-AK_NOT_YET(ak_ml_auszeichnungetiketten_d)
-AK_NOT_YET(ak_ml_auszeichnungetiketten_v)
-AK_NOT_YET(ak_ml_barcode_drucken)

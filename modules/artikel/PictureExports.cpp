@@ -94,21 +94,8 @@ std::string ExportDirectory() {
   return kvlib::TextOf(v_bitmappfad.Get());
 }
 
-// A word of the command line quoted when it holds a blank, so that it stays one argument;
-// backslashes before the closing quote doubled, as the command line's rules read them.
-std::string Argument(const std::string& word) {
-  if (word.find(' ') == std::string::npos) return word;
-  std::string trailing;
-  std::string body = word;
-  while (!body.empty() && body.back() == '\\') {
-    trailing += "\\\\";
-    body.pop_back();
-  }
-  return "\"" + body + trailing + "\"";
-}
-
 void StartExportProgram(const std::string& directory) {
-  v_alpha1 = (Argument(kvlib::TextOf(v_alias.Get()) + "TOVPCSQL.EXE") + " " + Argument(directory) + " JPG").c_str();
+  v_alpha1 = (artikel::CommandArgument(kvlib::TextOf(v_alias.Get()) + "TOVPCSQL.EXE") + " " + artikel::CommandArgument(directory) + " JPG").c_str();
   KVStart(v_alpha1.Get());
 }
 

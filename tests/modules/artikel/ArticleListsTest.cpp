@@ -301,6 +301,123 @@ TEST_P(PictureExport, TheExportProgramWritesAJpegForEachListedPicture) {
   EXPECT_EQ(Read("EXPORT/P1.JPG").substr(0, 2), "\xFF\xD8");
 }
 
+// Barcode labels: A-1 and B-2 (no sales currency: the national one) and C-3 in US dollars,
+// whose price stays unconverted; the barcode program and the opener record their arguments.
+class BarcodeLabels : public ArticleLists {
+protected:
+  void SetUp() override {
+    ArticleLists::SetUp();
+    if (IsSkipped()) return;
+    PrepareTables("");
+    const char* columns = "(AK_D_NUMMER, AK_D_ARTIKELINDEX, AK_D_ARTIKELBEZEICHNUNG, AK_D_LAGERCODE, AK_D_STAFFELGRUPPE, "
+                          "AK_D_BARCODE, AK_D_VKWAEHRUNG, AK_D_VKPREIS1)";
+    Db().ExecSql(std::string("INSERT INTO AK_DATEI ") + columns + " VALUES ('A-1', 'A-1Z-Z', 'Becher', 'Normal', 10, 100001, 'EUR', 4.5)");
+    Db().ExecSql(std::string("INSERT INTO AK_DATEI ") + columns + " VALUES ('B-2', 'B-2Z-Z', 'Tasse', 'Normal', 10, 100002, '', 3.456)");
+    Db().ExecSql(std::string("INSERT INTO AK_DATEI ") + columns + " VALUES ('C-3', 'C-3Z-Z', 'Teller', 'Normal', 10, 100003, 'USD', 7)");
+    Write("rec.sh", "#!/bin/sh\nline=\"$1\"; shift\nfor a in \"$@\"; do line=\"$line|$a\"; done\n"
+                    "printf '%s\\n' \"$line\" >> \"" + root + "/starts.log\"\n");
+    fs::permissions(root + "/rec.sh", fs::perms::owner_all);
+    Write("kvwin32.cfg", "[PROGRAMS]\nTOVBARCO.EXE=" + root + "/rec.sh tovbarco\nOEFFNER.EXE=" + root + "/rec.sh oeffner\n");
+  }
+
+  // The handler with the copies and skip counts entered.
+  kvtest::ProgramRun Labels(int copies, int skipped, const std::string& dumps = "") {
+    return RunCase("raise ak_kartei___ak_ml_barcode_drucken Click\n" + dumps + "click gl_sqlselektion___gl_bok_selektion\n" +
+                   dumps + "set var v_druckanzahl " + std::to_string(copies) + "\nclick gl_etikettensprung___gl_b_etikettensprung\n" +
+                   dumps + "set var v_druckanzahl " + std::to_string(skipped) +
+                   "\nclick gl_etikettensprung___gl_b_etikettensprung\ndump prop ak_kartei Enabled\ndump prop gl_na_fenster Visible\n"
+                   "dump rows TOVLOKAL PR_STATI\n");
+  }
+};
+
+const char* const kStatiColumns =
+    "rows TOVLOKAL PR_STATI\n"
+    "  ST_D_INDEXZAHL|ST_D_ALPHA1|ST_D_NUM1|ST_D_ZAHL1|ST_D_ZAHL2|ST_D_ZAHL3|ST_D_ZAHL4|ST_D_ZAHL5|ST_D_NUM2|"
+    "ST_D_NUM3|ST_D_NUM4|ST_D_NUM5|ST_D_ALPHA2|ST_D_ALPHA3|ST_D_ALPHA4|ST_D_ALPHA5\n";
+
+// Two copies after one skipped label: the rows in print order, the dialog's captions for each
+// question, the card enabled again and the program started without arguments; then the program
+// itself draws the sheet, which it hands to the opener, and the PDF reads back.
+TEST_P(BarcodeLabels, RowsForTheProgramAndItsSheet) {
+  const std::string captions = "dump prop gl_sqlselektion Caption\n";
+  const kvtest::ProgramRun run = RunCase(
+      "raise ak_kartei___ak_ml_barcode_drucken Click\n" + captions + "click gl_sqlselektion___gl_bok_selektion\n"
+      "dump prop gl_etikettensprung___t_etikettensprung_info Caption\ndump prop gl_etikettensprung___t_druckanzahl Caption\n"
+      "dump prop ak_kartei Enabled\ndump var v_druckanzahl\nset var v_druckanzahl 2\nclick gl_etikettensprung___gl_b_etikettensprung\n"
+      "dump prop gl_etikettensprung___t_etikettensprung_info Caption\ndump prop gl_etikettensprung___t_druckanzahl Caption\n"
+      "dump var v_druckanzahl\nset var v_druckanzahl 1\nclick gl_etikettensprung___gl_b_etikettensprung\n"
+      "dump prop ak_kartei Enabled\ndump prop gl_na_fenster Visible\ndump rows TOVLOKAL PR_STATI\n");
+  ASSERT_EQ(run.status, 0) << run.errors << run.output;
+  EXPECT_EQ(run.output,
+            std::string("prop gl_sqlselektion Caption = Selektion f\xFCr Barcodeetiketten\n"
+                        "prop gl_etikettensprung___t_etikettensprung_info Caption = Geben Sie bitte an, wieviel "
+                        "Barcodetiketten je Artikel ausgedruckt werden sollen.\n"
+                        "prop gl_etikettensprung___t_druckanzahl Caption = Kopien je Etikett\n"
+                        "prop ak_kartei Enabled = False\nvar v_druckanzahl = 1\n"
+                        "prop gl_etikettensprung___t_etikettensprung_info Caption = Wenn Sie einen bereits verwendeten und "
+                        "teilweise bedruckten Auszeichnungs-Etikettenbogen eingelegt haben, geben Sie bitte nun an, wieviel "
+                        "Etiketten(-Reihen) \xFC" "bersprungen werden sollen.\n"
+                        "prop gl_etikettensprung___t_druckanzahl Caption = Etiketten \xFC" "berspringen\n"
+                        "var v_druckanzahl = 0\nprop ak_kartei Enabled = True\nprop gl_na_fenster Visible = False\n") +
+                kStatiColumns +
+                "  1||0||||||0|0|0|0||||\n"
+                "  2|A-1|0||||||0|0|0|0|-100001|4,50 EUR||\n  3|A-1|0||||||0|0|0|0|-100001|4,50 EUR||\n"
+                "  4|B-2|0||||||0|0|0|0|-100002|3,46 EUR||\n  5|B-2|0||||||0|0|0|0|-100002|3,46 EUR||\n"
+                "  6|C-3|0||||||0|0|0|0|-100003|7,00 USD||\n  7|C-3|0||||||0|0|0|0|-100003|7,00 USD||\n");
+  EXPECT_EQ(kvtest::AwaitLogLines(root + "/starts.log", 1), (std::vector<std::string>{"tovbarco"}));
+  kvtest::RunOptions options;
+  options.environment = {{"KV_ENGINE_CONFIG", root + "/kvdb.cfg"}, {"QT_QPA_PLATFORM", "offscreen"}};
+  options.workingDir = root;
+  options.arguments = {"--pdf", root + "/Barcode Etiketten.pdf"};
+  options.scripted = false;
+  const kvtest::ProgramRun drawn = kvtest::RunProgram(KV_TOVBARCO, "", options);
+  ASSERT_EQ(drawn.status, 0) << drawn.errors;
+  // The log's lines come sorted.
+  EXPECT_EQ(kvtest::AwaitLogLines(root + "/starts.log", 2),
+            (std::vector<std::string>{"oeffner|" + root + "/Barcode Etiketten.pdf", "tovbarco"}));
+  const std::vector<std::string> lines = kvtest::PdfPageLines(kvtest::PdfText(root + "/Barcode Etiketten.pdf"));
+  std::string text;
+  for (const std::string& line : lines) text += line + "\n";
+  for (const char* shown : {"A-1", "-100001", "4,50 EUR", "B-2", "-100002", "3,46 EUR", "C-3", "-100003", "7,00 USD"})
+    EXPECT_NE(text.find(shown), std::string::npos) << shown << "\n" << text;
+  // The skipped label stays blank: the first label's place holds nothing, A-1 is second.
+  EXPECT_LT(text.find("A-1"), text.find("B-2"));
+}
+
+// Copies 0: only the skipped labels are written; the program finds no label to draw.
+TEST_P(BarcodeLabels, NoCopiesWriteOnlyTheSkippedLabels) {
+  const kvtest::ProgramRun run = Labels(0, 2);
+  ASSERT_EQ(run.status, 0) << run.errors << run.output;
+  EXPECT_EQ(run.output, std::string("prop ak_kartei Enabled = True\nprop gl_na_fenster Visible = False\n") + kStatiColumns +
+                            "  1||0||||||0|0|0|0||||\n  2||0||||||0|0|0|0||||\n");
+  kvtest::RunOptions options;
+  options.environment = {{"KV_ENGINE_CONFIG", root + "/kvdb.cfg"}, {"QT_QPA_PLATFORM", "offscreen"}};
+  options.workingDir = root;
+  options.arguments = {"--pdf", root + "/leer.pdf", "--nicht-oeffnen"};
+  options.scripted = false;
+  const kvtest::ProgramRun drawn = kvtest::RunProgram(KV_TOVBARCO, "", options);
+  EXPECT_EQ(drawn.status, 0) << drawn.errors;
+  EXPECT_TRUE(fs::exists(root + "/leer.pdf"));
+  // A sheet that cannot be written is reported, and nothing half written stays.
+  options.arguments = {"--pdf", root + "/fehlt/leer.pdf", "--nicht-oeffnen"};
+  const kvtest::ProgramRun refused = kvtest::RunProgram(KV_TOVBARCO, "", options);
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_NE(refused.errors.find("kann nicht geschrieben werden"), std::string::npos) << refused.errors;
+  EXPECT_FALSE(fs::exists(root + "/fehlt"));
+}
+
+// A cancelled selection leaves PR_STATI.db and starts nothing.
+TEST_P(BarcodeLabels, ACancelledSelectionStartsNothing) {
+  const kvtest::ProgramRun run =
+      RunCase("raise ak_kartei___ak_ml_barcode_drucken Click\nclick gl_sqlselektion___gl_bende_selektion\ndump rows TOVLOKAL PR_STATI\n");
+  ASSERT_EQ(run.status, 0) << run.errors << run.output;
+  EXPECT_EQ(run.output, kStatiColumns);
+  EXPECT_FALSE(fs::exists(root + "/starts.log"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Drivers, BarcodeLabels, ::testing::Values("sqlite", "firebird"),
+                         [](const auto& info) { return std::string(info.param); });
+
 INSTANTIATE_TEST_SUITE_P(Drivers, PictureExport, ::testing::Values("sqlite", "firebird"),
                          [](const auto& info) { return std::string(info.param); });
 
@@ -336,6 +453,36 @@ TEST_P(PrintedLists, ArticleAndProductionSheets) {
   const std::vector<fs::path> jobs = cups.JobDocuments();
   ASSERT_EQ(jobs.size(), 3u);
   for (const fs::path& job : jobs) EXPECT_EQ(kvtest::PdfImages(job), (std::vector<kvtest::PdfImage>{{1, 2, 1}})) << job;
+  kvtest::CapturedImage image(preview);
+  EXPECT_GE(image.Width(), 400);
+  EXPECT_GE(image.Height(), 300);
+}
+
+// Shelf labels of layout 1 on the labels' printer (LPT_AUSZEICHNUNG, no print dialog), read
+// back from PDF: the label text line, "Nr. " with the number and the price in the national
+// currency for each label, four to a strip; then the preview of the sheet as a picture.
+TEST_P(PrintedLists, ShelfLabelsOnTheLabelPrinter) {
+  kvtest::PrivateCups cups;
+  if (!cups.Start()) GTEST_SKIP() << "no private cupsd (cups-daemon)";
+  PrepareTables((fs::path(KV_ARTIKEL_CASES) / "listen" / "etiketten_1.sql").string());
+  const std::string preview = dir + "/etiketten.png";
+  const std::string labels = "click gl_sqlselektion___gl_bok_selektion\nset var v_druckanzahl 0\n"
+                             "click gl_etikettensprung___gl_b_etikettensprung\n";
+  const kvtest::ProgramRun run =
+      RunCase("set var v_druckkanal_auszeichnung Buero\nset var v_ausgabe Drucken\n"
+              "raise ak_kartei___ak_ml_auszeichnungetiketten_d Click\n" + labels +
+              "raise ak_kartei___ak_ml_auszeichnungetiketten_v Click\n" + labels + "capture PreviewForm " + preview +
+              "\nclick PreviewForm___SBDone\n");
+  ASSERT_EQ(run.status, 0) << run.errors << run.output;
+  EXPECT_EQ(run.output, "");
+  ExpectRows(cups.PrintedLines(), {
+      {"Muster GmbH", "Muster GmbH", "Muster GmbH", "Muster GmbH"},
+      {"Nr. A-01", "Nr. A-02", "Nr. A-03", "Nr. A-04"},
+      {"1,50 EUR", "2,50 EUR", "3,50 EUR", "4,50 EUR"},
+      {"Nr. A-09", "Nr. A-10"},
+      {"9,50 EUR", "10,50 EUR"},
+  });
+  EXPECT_EQ(cups.JobDocuments().size(), 1u);
   kvtest::CapturedImage image(preview);
   EXPECT_GE(image.Width(), 400);
   EXPECT_GE(image.Height(), 300);

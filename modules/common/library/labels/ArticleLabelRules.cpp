@@ -45,6 +45,14 @@ std::vector<LabelStrip> StripsOf(const std::vector<LabelPosition>& positions, in
   return strips;
 }
 
+LabelSlots::LabelSlots(int perRow, int limit) : perRow_(Clamped(perRow, 1, limit < 1 ? 1 : limit)) {}
+
+bool LabelSlots::Placed() {
+  if (++slot_ < perRow_) return false;
+  slot_ = 0;
+  return true;
+}
+
 std::vector<ArticleRow> ArticleRowsOf(const std::vector<LabelPosition>& positions, int perRow, int copies) {
   const int per = Clamped(perRow, 1, 3);
   std::vector<ArticleRow> rows;

@@ -52,6 +52,23 @@ struct ArticleSlot {
 using ArticleRow = std::array<ArticleSlot, 3>;
 std::vector<ArticleRow> ArticleRowsOf(const std::vector<LabelPosition>& positions, int perRow, int copies);
 
+// The slot counter of a label row of up to `limit` labels (layout 1: 7, layout 3: 3): a
+// setting outside 1..limit would write no row or lose slots, so it is kept inside.
+class LabelSlots {
+ public:
+  LabelSlots(int perRow, int limit);
+  int PerRow() const { return perRow_; }
+  // The slot the next label takes, from 0; 0 starts a new row.
+  int Slot() const { return slot_; }
+  bool RowOpen() const { return slot_ != 0; }
+  // After a label was put into its slot: true when the row is full and is to be written.
+  bool Placed();
+
+ private:
+  int perRow_;
+  int slot_ = 0;
+};
+
 // The first 40 characters of a description.
 std::string LabelDescription(std::string_view description);
 

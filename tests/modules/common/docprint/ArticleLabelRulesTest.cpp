@@ -75,3 +75,42 @@ TEST(ArticleLabelRules, RowsOfLayoutThree) {
 }
 
 }  // namespace
+
+namespace {
+
+// Which slot each label takes and after which labels a row is written.
+struct SlotRun {
+  std::vector<int> slots;
+  std::vector<int> rowsWrittenAfter;
+  bool openAtEnd = false;
+};
+
+SlotRun RunSlots(int perRow, int limit, int labels) {
+  LabelSlots slots(perRow, limit);
+  SlotRun run;
+  for (int label = 1; label <= labels; ++label) {
+    run.slots.push_back(slots.Slot());
+    if (slots.Placed()) run.rowsWrittenAfter.push_back(label);
+  }
+  run.openAtEnd = slots.RowOpen();
+  return run;
+}
+
+// Ten labels four to a row: rows after 4 and 8, labels 9 and 10 left in an open row; settings
+// outside 1..limit are kept inside, so no label is lost and no row overflows.
+TEST(ArticleLabelRules, LabelSlotsCountAndClamp) {
+  const SlotRun four = RunSlots(4, 7, 10);
+  EXPECT_EQ(four.slots, (std::vector<int>{0, 1, 2, 3, 0, 1, 2, 3, 0, 1}));
+  EXPECT_EQ(four.rowsWrittenAfter, (std::vector<int>{4, 8}));
+  EXPECT_TRUE(four.openAtEnd);
+  const struct {
+    int perRow, limit, expected;
+  } clamps[] = {{0, 7, 1}, {-5, 7, 1}, {1, 7, 1}, {7, 7, 7}, {8, 7, 7}, {40, 7, 7}, {4, 3, 3}, {3, 3, 3}, {2, 3, 2}};
+  for (const auto& c : clamps) EXPECT_EQ(LabelSlots(c.perRow, c.limit).PerRow(), c.expected) << c.perRow << "/" << c.limit;
+  const SlotRun eight = RunSlots(8, 7, 7);
+  EXPECT_EQ(eight.rowsWrittenAfter, (std::vector<int>{7}));
+  EXPECT_FALSE(eight.openAtEnd);
+  EXPECT_EQ(RunSlots(0, 3, 2).rowsWrittenAfter, (std::vector<int>{1, 2}));
+}
+
+}  // namespace

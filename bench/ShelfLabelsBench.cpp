@@ -1,0 +1,145 @@
+// The article card's shelf labels of 2,000 articles in layout 1 (four labels a strip, 500
+// strips) through tov in a scratch installation (SQLite), against the engine's raw work in
+// this process:
+//   ShelfLabels        the labels previewed (selection of all articles, no row skipped, the
+//                      strips written to PR_Feld.db and the sheet laid out), less a run whose
+//                      selection is cancelled.
+//   RawShelfLabelRows  the baseline: the 500 strips appended to PR_Feld in one transaction.
+//   RawShelfLabelPass  the same with the selection iterated first, every field bound.
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+#include "ProgramInstallation.h"
+#include "RawRows.h"
+#include "db/Driver.h"
+
+namespace {
+
+constexpr int kArticles = 2000;
+constexpr int kPerStrip = 4;
+
+kvbench::InstallationOptions LabelOptions() {
+  kvbench::InstallationOptions options;
+  options.stem = "shelf_labels_bench";
+  options.dataFiles = kvbench::MenuDataFiles({});
+  options.programs = {{KV_ARTIKEL_JET, "Artikel.JET"}};
+  options.password = "Regal-Etiketten-1";
+  options.iniExtra = "WAEHRUNG=EUR\r\n";
+  return options;
+}
+
+std::string Number(int n) { return "E-" + std::to_string(10000 + n); }
+
+class LabelInstallation : public kvbench::ProgramInstallation {
+public:
+  LabelInstallation() : ProgramInstallation(LabelOptions()) {
+    db::Database& data = Db();
+    data.ExecSql("DELETE FROM PROTAB WHERE PROTAB_NUMMER IN (5, 10)");
+    data.ExecSql("INSERT INTO PROTAB (PROTAB_NUMMER, PROTAB_ZAHL1, PROTAB_ZAHL2, PROTAB_ZAHL3) VALUES (10, 1, 10, 100)");
+    data.ExecSql("INSERT INTO PROTAB (PROTAB_NUMMER, PROTAB_ZAHL35, PROTAB_ZAHL13, PROTAB_ZAHL14, PROTAB_ZAHL15, "
+                 "PROTAB_ZAHL16, PROTAB_ZAHL17, PROTAB_TEXT10, PROTAB_EINSTELLUNGEN) "
+                 "VALUES (5, 1, 10, 180, 0, 4, 40, 'Muster GmbH', 'N')");
+    data.StartTransaction(db::Isolation::ReadCommitted);
+    for (int n = 1; n <= kArticles; ++n)
+      data.ExecSql("INSERT INTO AK_DATEI (AK_D_NUMMER, AK_D_ARTIKELINDEX, AK_D_ARTIKELBEZEICHNUNG, AK_D_LAGERCODE, "
+                   "AK_D_STAFFELGRUPPE, AK_D_VKWAEHRUNG, AK_D_VKPREIS1, AK_D_STANDVOM) "
+                   "VALUES (?, ?, 'Artikel', 'Normal', 10, 'EUR', ?, '01.03.2026')",
+                   {db::Value::Text(Number(n)), db::Value::Text(Number(n) + "Z-Z"), db::Value::Float(1 + n % 97 * 0.25)});
+    data.Commit();
+  }
+
+  double Run(const std::string& steps) const {
+    return RunScript(LoginSteps() + "click hauptmenue___hm_b_artikel\n" + steps, false);
+  }
+};
+
+LabelInstallation& Installation() {
+  static LabelInstallation installation;
+  return installation;
+}
+
+void BM_ShelfLabels(benchmark::State& state) {
+  try {
+    const LabelInstallation& installation = Installation();
+    const std::string entry = "raise ak_kartei___ak_ml_auszeichnungetiketten_v Click\n";
+    double cpu = 0;
+    for (auto _ : state) {
+      const double noneTook = installation.Run(entry + "click gl_sqlselektion___gl_bende_selektion\n");
+      const double noneCpu = installation.lastRunCpuSeconds;
+      const double took = installation.Run(entry + "click gl_sqlselektion___gl_bok_selektion\nset var v_druckanzahl 0\n"
+                                                   "click gl_etikettensprung___gl_b_etikettensprung\n"
+                                                   "click PreviewForm___SBDone\n");
+      cpu += installation.lastRunCpuSeconds - noneCpu;
+      state.SetIterationTime(took - noneTook);
+    }
+    state.counters["cpu_us"] = benchmark::Counter(cpu * 1e6, benchmark::Counter::kAvgIterations);
+  } catch (const std::exception& e) {
+    state.SkipWithError(e.what());
+  }
+}
+BENCHMARK(BM_ShelfLabels)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The strips of the article numbers and prices, appended with one prepared statement.
+void AppendStrips(db::Database& local, const std::vector<std::pair<std::string, double>>& articles) {
+  local.StartTransaction(db::Isolation::ReadCommitted);
+  local.ExecSql("DELETE FROM PR_FELD");
+  const auto append = local.PrepareSql(
+      "INSERT INTO PR_FELD (PR_FELDINDEX, PR_ALPHAINDEX, PR_ALPHA1, PR_ALPHA2, PR_ALPHA3, PR_ALPHA4, PR_NUM1, PR_NUM2, "
+      "PR_NUM3, PR_NUM4) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+  for (std::size_t first = 0; first < articles.size(); first += kPerStrip) {
+    append->Reset();
+    append->Bind(1, db::Value::Int(static_cast<int>(first / kPerStrip + 1)));
+    append->Bind(2, db::Value::Text(articles[first].first));
+    for (int slot = 0; slot < kPerStrip; ++slot) {
+      const std::size_t n = first + static_cast<std::size_t>(slot);
+      append->Bind(3 + slot, db::Value::Text(n < articles.size() ? "Nr. " + articles[n].first : ""));
+      append->Bind(7 + slot, db::Value::Float(n < articles.size() ? articles[n].second : 0));
+    }
+    while (append->Step()) {
+    }
+  }
+  local.Commit();
+}
+
+std::vector<std::pair<std::string, double>> Articles() {
+  std::vector<std::pair<std::string, double>> articles;
+  for (int n = 1; n <= kArticles; ++n) articles.emplace_back(Number(n), 1 + n % 97 * 0.25);
+  return articles;
+}
+
+void BM_RawShelfLabelRows(benchmark::State& state) {
+  try {
+    const std::unique_ptr<db::Session> session = Installation().NewSession();
+    db::Database& local = session->OpenDatabase("TOVLOKAL");
+    const std::vector<std::pair<std::string, double>> articles = Articles();
+    for (auto _ : state) AppendStrips(local, articles);
+  } catch (const std::exception& e) {
+    state.SkipWithError(e.what());
+  }
+}
+BENCHMARK(BM_RawShelfLabelRows)->Unit(benchmark::kMillisecond);
+
+void BM_RawShelfLabelPass(benchmark::State& state) {
+  try {
+    const std::unique_ptr<db::Session> session = Installation().NewSession();
+    db::Database& local = session->OpenDatabase("TOVLOKAL");
+    std::vector<std::string> texts(512);
+    for (auto _ : state) {
+      std::vector<std::pair<std::string, double>> articles;
+      db::QueryCursor selection(*session, "TOVDATEN");
+      selection.SetSql("SELECT * FROM AK_DATEI ORDER BY AK_D_NUMMER");
+      for (selection.Open(); !selection.Eof(); selection.Next()) {
+        benchmark::DoNotOptimize(kvbench::BindRow(selection, texts));
+        articles.emplace_back(selection.FieldByName("AK_D_NUMMER").AsText(), selection.FieldByName("AK_D_VKPREIS1").AsFloat());
+      }
+      AppendStrips(local, articles);
+    }
+  } catch (const std::exception& e) {
+    state.SkipWithError(e.what());
+  }
+}
+BENCHMARK(BM_RawShelfLabelPass)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
