@@ -13,6 +13,7 @@
 #include "kvjet/Artikel.h"
 #include "library/LibraryHandles.h"
 #include "library/Procedures.h"
+#include "library/ProtabRow.h"
 #include "library/Transaction.h"
 #include "library/labels/ArticleLabelRules.h"
 #include "library/labels/ArticleLabelRun.h"
@@ -33,18 +34,11 @@ namespace shelflabels {
 std::string SlotField(const char* stem, int n) { return stem + std::to_string(n); }
 std::string LabelArticleText(const char* field) { return kvlib::TextOf(Artikel_Satz[field].Text()); }
 
-// A value of the system row, its whole part; the caller's PROTAB row is found again.
+// A value of the system row, its whole part; 0 when the row is missing (not the nearest
+// row's). The caller's PROTAB row is found again.
 int SystemRowValue(const char* field) {
-  PROTAB_Datei.Order("Auffrischen");
-  const int kept = Protab_Satz["protab_nummer"].Int();
-  PROTAB_Datei.SetIndexName("PROTAB_NUMMER");
-  Protab_Satz["protab_nummer"].SetInt(5);
-  PROTAB_Datei.Order("FindePassenden PROTAB_Satz");
-  PROTAB_Datei.SetProperty("field", field);
-  const double value = PROTAB_Datei.FloatProperty("fieldvalue");
-  Protab_Satz["protab_nummer"].SetInt(kept);
-  PROTAB_Datei.Order("FindePassenden PROTAB_Satz");
-  return static_cast<int>(std::trunc(value));
+  kvlib::ProtabVisit visit;
+  return visit.Position(5) ? static_cast<int>(std::trunc(visit.Value(field))) : 0;
 }
 
 bool SelectLabelArticles() {
