@@ -99,6 +99,12 @@ void TComponent::SetComponentIndex(int index) {
   list.insert(list.begin() + index, this);
 }
 
+namespace {
+std::uint64_t g_componentNamesVersion = 0;
+}  // namespace
+
+std::uint64_t ComponentNamesVersion() { return g_componentNamesVersion; }
+
 TComponent* TComponent::FindComponent(std::string_view name) const {
   if (name.empty()) return nullptr;
   auto it = m_byName.find(name);
@@ -128,6 +134,7 @@ void TComponent::SetName(const std::string& name) {
     m_owner->ValidateRename(this, m_name, name);
     if (!m_name.empty()) m_owner->m_byName.erase(LowerName(m_name));
     if (!name.empty()) m_owner->m_byName[LowerName(name)] = this;
+    ++g_componentNamesVersion;
   }
   m_name = name;
 }
@@ -150,10 +157,12 @@ void TComponent::InsertInto(TComponent* owner) {
   owner->m_components.push_back(this);
   if (!m_name.empty()) owner->m_byName[LowerName(m_name)] = this;
   m_owner = owner;
+  ++g_componentNamesVersion;
 }
 
 void TComponent::RemoveFrom() {
   if (!m_name.empty()) m_owner->m_byName.erase(LowerName(m_name));
+  ++g_componentNamesVersion;
   auto& list = m_owner->m_components;
   auto it = std::find(list.rbegin(), list.rend(), this);  // mostly the last
   if (it != list.rend()) list.erase(std::next(it).base());

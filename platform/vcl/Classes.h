@@ -150,6 +150,10 @@ private:
 // Whether text is a valid component name: a letter or "_", then letters, digits, "_".
 bool IsValidIdent(std::string_view text);
 
+// Counts every change of what FindComponent can answer anywhere (a component named, renamed,
+// given to or taken from an owner): a cache of lookups made at one count holds while it stands.
+std::uint64_t ComponentNamesVersion();
+
 // ---- class registry ------------------------------------------------------------------
 
 // Registers classes for streaming and NewComponent. Registering the same class again does

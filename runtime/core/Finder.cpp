@@ -12,6 +12,16 @@ namespace {
 
 TFinder* g_finder = nullptr;
 constexpr std::string_view kOwnerSeparator = "___";
+// Names that miss are few per form; a run that makes up names never grows without end.
+constexpr std::size_t kMissingLimit = 4096;
+
+// Whether name lower-cases to key, without a lower-case copy of it.
+bool LowersTo(std::string_view name, std::string_view key) {
+  if (name.size() != key.size()) return false;
+  for (std::size_t i = 0; i < name.size(); ++i)
+    if (base::AnsiLowerChar(name[i]) != key[i]) return false;
+  return true;
+}
 
 }  // namespace
 
@@ -37,11 +47,11 @@ void SetFinder(TFinder* finder) { g_finder = finder; }
 bool IsDialogForm(const vcl::TComponent* component) { return IsDialogFormClass(component); }
 
 std::string FinderKey(std::string_view name) {
-  std::string plain;
-  plain.reserve(name.size());
+  std::string key;
+  key.reserve(name.size());
   for (char c : name)
-    if (c != '$') plain += c;
-  return base::AnsiLowerCase(plain);
+    if (c != '$') key += base::AnsiLowerChar(c);
+  return key;
 }
 
 void TFinder::SetRoot(vcl::TComponent* root) {
@@ -54,19 +64,39 @@ vcl::TComponent* TFinder::FindComponentByPath(vcl::TComponent* start, std::strin
   std::string key = FinderKey(name);
   if (key.empty()) return nullptr;
   const auto separator = key.find(kOwnerSeparator);
-  const bool prefixed = separator != std::string::npos;
-  if (prefixed) {
-    start = FindComponentByPath(nullptr, std::string_view(key).substr(0, separator));
-    key.erase(0, separator + kOwnerSeparator.size());
+  if (separator != std::string::npos) {
+    const std::string owner = key.substr(0, separator);
+    start = owner.empty() ? nullptr : FindByKey(nullptr, owner);
     // The owner's part alone decides: a missing owner or control is null, not a global hit.
-    return start != nullptr ? start->FindComponent(key) : nullptr;
+    return start != nullptr ? start->FindComponent(std::string_view(key).substr(separator + kOwnerSeparator.size()))
+                            : nullptr;
   }
+  return FindByKey(start, key);
+}
+
+vcl::TComponent* TFinder::FindByKey(vcl::TComponent* start, const std::string& key) {
   if (start != nullptr)
     if (vcl::TComponent* own = start->FindComponent(key)) return own;
   if (auto hit = m_cache.find(key); hit != m_cache.end()) return hit->second;
+  if (KnownMissing(key)) return nullptr;
   vcl::TComponent* found = SearchForms(key);
   if (found != nullptr) Remember(key, found);
+  else RememberMissing(key);
   return found;
+}
+
+bool TFinder::KnownMissing(const std::string& key) {
+  if (m_missingVersion != vcl::ComponentNamesVersion()) {
+    m_missing.clear();
+    m_missingVersion = vcl::ComponentNamesVersion();
+  }
+  return m_missing.contains(key);
+}
+
+void TFinder::RememberMissing(const std::string& key) {
+  if (m_root == nullptr) return;
+  if (m_missing.size() >= kMissingLimit) m_missing.clear();
+  m_missing.insert(key);
 }
 
 vcl::TComponent* TFinder::SearchForms(const std::string& key) const {
@@ -74,7 +104,7 @@ vcl::TComponent* TFinder::SearchForms(const std::string& key) const {
   for (int i = 0; i < m_root->ComponentCount(); ++i) {
     vcl::TComponent* form = m_root->Components(i);
     if (!IsDialogForm(form)) continue;
-    if (base::AnsiLowerCase(form->Name()) == key) return form;
+    if (LowersTo(form->Name(), key)) return form;
     if (vcl::TComponent* own = form->FindComponent(key)) return own;
   }
   return nullptr;
@@ -137,6 +167,7 @@ bool TFinder::GetPropertyValueList(vcl::TComponent* start, std::string_view refe
 void TFinder::ClearNameCache() {
   for (auto& [key, component] : m_cache) component->RemoveFreeNotification(this);
   m_cache.clear();
+  m_missing.clear();
 }
 
 void TFinder::Notification(vcl::TComponent* component, vcl::TOperation operation) {

@@ -1,13 +1,17 @@
 // The component finder: resolves the names by which modules, properties and commands address
 // components. Searches the dialog forms owned by its root (the interpreter form) and keeps
 // a cache of lower-case names. Every cached component tells the finder when it is freed, and
-// the cache is emptied then, so no lookup hands out a freed component.
+// the cache is emptied then, so no lookup hands out a freed component. Names that no form
+// holds are remembered too, until any component anywhere is named, renamed or moves: binding
+// a module asks for the controls of every form it knows, loaded or not, thousands of times.
 // Not here: fields and variables (the record buffers' field cache).
 #pragma once
 
-#include <map>
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "vcl/Forms.h"
 #include "vcl/Strings.h"
@@ -42,12 +46,17 @@ protected:
   void Notification(vcl::TComponent* component, vcl::TOperation operation) override;
 
 private:
+  vcl::TComponent* FindByKey(vcl::TComponent* start, const std::string& key);
   vcl::TComponent* SearchForms(const std::string& name) const;
   void Remember(const std::string& name, vcl::TComponent* component);
+  bool KnownMissing(const std::string& key);
+  void RememberMissing(const std::string& key);
 
   vcl::TComponent* m_root = nullptr;
   vcl::TCustomForm* m_templateForm = nullptr;
-  std::map<std::string, vcl::TComponent*> m_cache;
+  std::unordered_map<std::string, vcl::TComponent*> m_cache;
+  std::unordered_set<std::string> m_missing;
+  std::uint64_t m_missingVersion = 0;  // the component names' version m_missing holds for
 };
 
 // The one finder of the run (created at start-up); null before.

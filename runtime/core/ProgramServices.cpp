@@ -13,6 +13,7 @@
 #include "core/StrUtils.h"
 #include "core/UpperLayers.h"
 #include "vcl/Forms.h"
+#include "vcl/NameCompare.h"
 #include "vcl/Screen.h"
 
 namespace kv {
@@ -27,7 +28,7 @@ std::string TextCopy(const char* text) { return text != nullptr ? std::string(te
 kv4::Component* GetCompPointerService(const char* name) {
   std::string wanted = TextCopy(name);
   // The module's data export ___kvsystem binds the System component.
-  if (base::AnsiLowerCase(wanted) == "__kvsystem") wanted = "system";
+  if (vcl::SameName(wanted, "__kvsystem")) wanted = "system";
   TFinder* finder = Finder();
   if (finder == nullptr) return nullptr;
   return reinterpret_cast<kv4::Component*>(finder->FindComponentByPath(nullptr, wanted));

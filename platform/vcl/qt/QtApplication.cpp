@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "vcl/Forms.h"
+#include "vcl/qt/QtStyle.h"
 #include "vcl/qt/QtText.h"
 
 namespace vcl {
@@ -64,6 +65,7 @@ void EnsureQt() {
   static char name[] = "kvwin32";
   static char* argv[] = {name, nullptr};
   new QApplication(argc, argv);  // lives until the process ends
+  InstallWidgetStyle();
 }
 
 MessageWindow& Window() {

@@ -83,4 +83,47 @@ TEST(ControlFill, ControlsRepaintWithoutTheHandlersOfWhatTheyHide) {
   EXPECT_GT(boxPaints, 0);
 }
 
+// Edits of one size, state and colour paint pixel for pixel alike, however often they
+// repaint; a change of colour or size shows at the next paint.
+TEST(ControlFill, EditsOfOneLookPaintAlikeAndEachChangeOfLookShows) {
+  TForm form(nullptr);
+  form.SetBounds(0, 0, 300, 200);
+  form.SetColor(clGreen);
+  auto* button = new TButton(&form);  // holds the focus, so no edit shows it
+  button->SetParent(&form);
+  button->SetBounds(200, 10, 80, 25);
+  const auto addEdit = [&](int top, int width) {
+    auto* edit = new TEdit(&form);
+    edit->SetParent(&form);
+    edit->SetBounds(10, top, width, 22);
+    return edit;
+  };
+  addEdit(10, 100);
+  TEdit* second = addEdit(50, 100);
+  addEdit(90, 160);
+  form.Show();
+  button->SetFocus();
+  const auto samePanels = [&](int topA, int topB, int width) {
+    std::unique_ptr<TBitmap> image = CaptureWindowBitmap(form, Rect(0, 0, form.Width(), form.Height()));
+    int differing = 0;
+    for (int y = 0; y < 22; ++y)
+      for (int x = 0; x < width; ++x)
+        differing += image->Canvas()->Pixel(10 + x, topA + y) != image->Canvas()->Pixel(10 + x, topB + y) ? 1 : 0;
+    return differing;
+  };
+  EXPECT_EQ(samePanels(10, 50, 100), 0);
+  second->Invalidate();
+  EXPECT_EQ(samePanels(10, 50, 100), 0);
+  const auto base = static_cast<TColor>(ColorToRGB(clWindow));
+  EXPECT_EQ(PixelOf(form, 60, 21), base);
+  // The wider edit's frame runs along its own right edge, not the narrower one's.
+  EXPECT_NE(PixelOf(form, 10 + 99, 10 + 11), base);
+  EXPECT_EQ(PixelOf(form, 10 + 159, 90 + 11), PixelOf(form, 10 + 99, 10 + 11));
+  EXPECT_EQ(PixelOf(form, 10 + 99, 90 + 11), base);
+  second->SetColor(clYellow);
+  EXPECT_EQ(PixelOf(form, 60, 61), clYellow);
+  EXPECT_EQ(PixelOf(form, 60, 21), base);
+  EXPECT_EQ(PixelOf(form, 10, 50 + 11), PixelOf(form, 10, 10 + 11));  // the frames alike
+}
+
 }  // namespace

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "vcl/StdCtrls.h"
 
 namespace {
@@ -88,6 +91,56 @@ TEST_F(FinderTest, DefinitionsFormIsMadeOnlyWhenMissing) {
   EXPECT_NE(finder->FindDefinitionComponent("$v_ende$"), nullptr);
   EXPECT_EQ(finder->FindComponentOnForms("e_nur_hier"), second->FindComponent("e_nur_hier"));
   EXPECT_EQ(finder->FindFormByName("fa_kartei"), first);
+}
+
+// A name that no form holds is remembered as missing, and every way a component of that
+// name can come about after the miss finds it at the next lookup.
+TEST_F(FinderTest, MissingNamesAreFoundOnceAComponentOfThatNameAppears) {
+  struct Case {
+    const char* path;
+    std::function<vcl::TComponent*()> appear;
+  };
+  const std::vector<Case> cases = {
+      {"fa_neu___e_feld", [this] { return AddEdit(AddForm("fa_neu"), "e_feld"); }},
+      {"fa_kartei___e_spaeter", [this] { return AddEdit(first, "e_spaeter"); }},
+      {"e_umbenannt",
+       [this] {
+         vcl::TEdit* edit = AddEdit(second, "e_vorher");
+         edit->SetName("E_Umbenannt");
+         return edit;
+       }},
+      {"fa_bliste___e_gewandert",
+       [this] {
+         auto* edit = new vcl::TEdit(nullptr);
+         edit->SetName("e_gewandert");
+         second->InsertComponent(edit);
+         return edit;
+       }},
+      {"fa_umbenannt",
+       [this] {
+         vcl::TForm* form = AddForm("fa_vorher");
+         form->SetName("fa_umbenannt");
+         return form;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(finder->FindComponentByPath(nullptr, c.path), nullptr);
+    EXPECT_EQ(finder->FindComponentByPath(nullptr, c.path), nullptr);  // now known as missing
+    vcl::TComponent* appeared = c.appear();
+    EXPECT_EQ(finder->FindComponentByPath(nullptr, c.path), appeared);
+  }
+}
+
+TEST_F(FinderTest, AComponentThatLeavesItsFormIsMissingAgain) {
+  EXPECT_EQ(finder->FindComponentByPath(nullptr, "fa_bliste___e_nur_hier"), second->FindComponent("e_nur_hier"));
+  vcl::TComponent* edit = second->FindComponent("e_nur_hier");
+  second->RemoveComponent(edit);
+  EXPECT_EQ(finder->FindComponentByPath(nullptr, "fa_bliste___e_nur_hier"), nullptr);
+  EXPECT_EQ(finder->FindComponentByPath(nullptr, "e_nur_hier"), nullptr);
+  first->InsertComponent(edit);
+  EXPECT_EQ(finder->FindComponentByPath(nullptr, "e_nur_hier"), edit);
+  EXPECT_EQ(finder->FindComponentByPath(nullptr, "fa_kartei___e_nur_hier"), edit);
 }
 
 }  // namespace
