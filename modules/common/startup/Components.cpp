@@ -1,6 +1,7 @@
 // The module's list of bound handles and SetCompPointers over it.
 #include "startup/Components.h"
 
+#include <unordered_set>
 #include <vector>
 
 namespace kvmod {
@@ -16,13 +17,19 @@ std::vector<Binding>& Bindings() {
   return bindings;
 }
 
+// The handles of Bindings(): a program binds thousands, and a walk over them for each new one
+// cost more at start than the binding itself.
+std::unordered_set<kv4::Component**>& BoundHandles() {
+  static std::unordered_set<kv4::Component**> handles;
+  return handles;
+}
+
 }  // namespace
 
 // The library's header and a program's header may both hold a handle of one data export: it
 // is bound once.
 ComponentBinding::ComponentBinding(const char* name, kv4::Component** handle) {
-  for (const Binding& binding : Bindings())
-    if (binding.handle == handle) return;
+  if (!BoundHandles().insert(handle).second) return;
   Bindings().push_back({name, handle});
 }
 
