@@ -26,6 +26,7 @@
 
 #include "PairedTimes.h"
 #include "ProgramInstallation.h"
+#include "RawPdf.h"
 #include "db/QueryCursor.h"
 #include "vcl/Forms.h"
 
@@ -157,14 +158,8 @@ struct StatementLine {
 // its amounts and the running totals.
 void DrawStatement(const std::string& pdf, int representative, const std::vector<StatementLine>& lines) {
   constexpr int kLinesPerPage = 60;
-  QPdfWriter writer(QString::fromStdString(pdf));
-  writer.setResolution(600);
-  writer.setPageSize(QPageSize(QPageSize::A4));
-  writer.setTitle(QStringLiteral("Vertreterabrechnung"));
-  QPainter painter(&writer);
-  QFont font("MS Sans Serif");
-  font.setPointSizeF(8);
-  painter.setFont(font);
+  kvbench::RawPdf raw(QString::fromStdString(pdf), QStringLiteral("Vertreterabrechnung"), "MS Sans Serif", 8);
+  auto& [writer, painter] = raw;
   const double px = 600 / 96.0;
   const auto head = [&](int page) {
     painter.drawText(QPointF(40 * px, 40 * px), QStringLiteral("Vertreterabrechnung Firma"));

@@ -22,6 +22,7 @@
 
 #include "PairedTimes.h"
 #include "ProgramInstallation.h"
+#include "RawPdf.h"
 #include "RawRows.h"
 #include "db/QueryCursor.h"
 #include "vcl/Forms.h"
@@ -80,14 +81,8 @@ struct JournalLine {
 
 void DrawJournal(const std::string& pdf, const std::vector<JournalLine>& lines) {
   constexpr int kLinesPerPage = 60;
-  QPdfWriter writer(QString::fromStdString(pdf));
-  writer.setResolution(600);
-  writer.setPageSize(QPageSize(QPageSize::A4));
-  writer.setTitle(QStringLiteral("Rechnungsjournal"));
-  QPainter painter(&writer);
-  QFont font("MS Sans Serif");
-  font.setPointSizeF(8);
-  painter.setFont(font);
+  kvbench::RawPdf raw(QString::fromStdString(pdf), QStringLiteral("Rechnungsjournal"), "MS Sans Serif", 8);
+  auto& [writer, painter] = raw;
   const double px = 600 / 96.0;
   const auto head = [&](int page) {
     painter.drawText(QPointF(40 * px, 40 * px), QStringLiteral("Rechnungsjournal"));

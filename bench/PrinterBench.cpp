@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "RawPdf.h"
 #include "base/TempFiles.h"
 #include "controls/KVPrinter.h"
 #include "print/PrintOutput.h"
@@ -44,13 +45,8 @@ void BM_RawQPainterToPdf(benchmark::State& state) {
   vcl::Application().Initialize();
   const QString pdf = QString::fromStdString(BenchPdf("raw.pdf"));
   for (auto _ : state) {
-    QPdfWriter writer(pdf);
-    writer.setResolution(600);
-    writer.setPageSize(QPageSize(QPageSize::A4));
-    QPainter painter(&writer);
-    QFont font("Arial");
-    font.setPointSizeF(10);
-    painter.setFont(font);
+    kvbench::RawPdf raw(pdf, QString(), "Arial", 10);
+    auto& [writer, painter] = raw;
     const double mm = 600 / 25.4;
     for (int i = 0; i < kCommands; ++i) {
       if (i > 0 && i % kPerPage == 0) writer.newPage();

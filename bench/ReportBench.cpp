@@ -16,6 +16,7 @@
 #include <stdlib.h>
 #include <string>
 
+#include "RawPdf.h"
 #include "ReportForm.h"
 #include "base/TempFiles.h"
 #include "controls/KVReport.h"
@@ -171,14 +172,8 @@ void BM_RawScanAndQPainterToPdf(benchmark::State& state) {
       throw std::runtime_error("sqlite3_open_v2");
     sqlite3_stmt* statement = nullptr;
     sqlite3_prepare_v2(db, "SELECT NR, NAME, PREIS FROM ARTIKEL ORDER BY NR", -1, &statement, nullptr);
-    QPdfWriter writer(pdf);
-    writer.setResolution(600);
-    writer.setPageSize(QPageSize(QPageSize::A4));
-    writer.setTitle(QStringLiteral("Artikelliste"));
-    QPainter painter(&writer);
-    QFont font("MS Sans Serif");
-    font.setPointSizeF(8);
-    painter.setFont(font);
+    kvbench::RawPdf raw(pdf, QStringLiteral("Artikelliste"), "MS Sans Serif", 8);
+    auto& [writer, painter] = raw;
     const double px = 600 * kPixelMM / 25.4;
     int page = 0, row = kRowsPerPage;
     auto footer = [&] { painter.drawText(QPointF(10 * px, (1082.5 + 10) * px), QStringLiteral("Firma Muster")); };
