@@ -41,8 +41,11 @@ protected:
 
   // The login, then the menu's button: the way onto the card. `inMenu` runs between the two, as
   // the steps of a program that sets variables before it chains.
+  // The login runs on a fixed day whatever the clock says: the reminders it shows (fixed dates
+  // and birthdays around today) would otherwise come and go with the cases' dates.
   static std::string LoginAndPress(const std::string& button, const std::string& inMenu = "") {
-    return std::string("set text zugangsmodell___v_alpha1 erika\nraise zugangsmodell___v_alpha1 Exit\n") +
+    return std::string("set var v_systemdatum 19.12.2026\n") +
+           "set text zugangsmodell___v_alpha1 erika\nraise zugangsmodell___v_alpha1 Exit\n" +
            "set text zugangsmodell___v_alpha2 " + kCardPassword + "\nclick zugangsmodell___b_zugangsmodell_ok\n" +
            inMenu + "click hauptmenue___" + button + "\n";
   }
