@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -213,14 +214,59 @@ struct Taken {
 
 double Rounded(double value) { return rovazad::Cents(value); }
 
-// The order position in RovazadPOS_Satz as purchase-order position taken.count.
-void WritePosition(int number, int supplier, Pass pass, Taken& taken) {
+// What a purchase order takes of one order position, read once from RovazadPOS_Satz.
+struct Source {
+  int supplier = 0;  // as the walk saw them, before a pass sets one aside
+  int finisher = 0;
+  int quantity = 0;
+  std::string unit;
+  std::string article;
+  double cost = 0, cost2 = 0, price = 0;
+  int week = 0;
+  int satzSupplier = 0, satzFinisher = 0;
+  // The texts copied as they are, in kCopiedTexts' order.
+  std::array<std::string, 7> copied;
+  std::string text, purchaseText;
+};
+
+constexpr std::array<const char*, 7> kCopiedTexts = {"pospreisgruppe", "posprovisionprozente", "poslieferschein",
+                                                     "posartnrlieferant", "poskw", "posveredler", "posmwst"};
+constexpr std::size_t kVatText = 6;
+
+Source ReadSource(int supplier, int finisher) {
+  Source s;
+  s.supplier = supplier;
+  s.finisher = finisher;
+  s.quantity = Pos["fa_d_posstueckzahl"].Int();
+  s.unit = Text(Pos["fa_d_pospreisgruppe"].Text());
+  s.satzSupplier = static_cast<int>(std::trunc(Pos["fa_d_poslieferant"].Float()));
+  s.satzFinisher = static_cast<int>(std::trunc(Pos["fa_d_posveredler"].Float()));
+  s.article = Text(GetCharField("fa_d_posartikelnummer"));
+  s.cost = Pos["fa_d_posekpreis"].Float();
+  s.cost2 = Pos["fa_d_posekpreis2"].Float();
+  s.price = Pos["fa_d_pospreis"].Float();
+  for (std::size_t i = 0; i < kCopiedTexts.size(); ++i)
+    s.copied[i] = Text(GetCharField(("fa_d_" + std::string(kCopiedTexts[i])).c_str()));
+  s.week = static_cast<int>(std::trunc(Pos["fa_d_poskw"].Float()));
+  s.text = Text(Pos["fa_d_posbezeichnung"].Text());
+  s.purchaseText = Text(Pos["fa_d_posbebezeichnung"].Text());
+  return s;
+}
+
+// The text of a VAT field set to 0, as the position record gives it.
+std::string NoVatText() {
+  Pos["fa_d_posmwst"].SetInt(0);
+  return Text(GetCharField("fa_d_posmwst"));
+}
+
+// The order position as purchase-order position taken.count.
+void WritePosition(const Source& s, int number, int supplier, Pass pass, Taken& taken) {
   const bool noVat = OrderText("be_d_mwstjn") == "N";
-  if (noVat) Pos["fa_d_posmwst"].SetInt(0);
-  const int quantity = Pos["fa_d_posstueckzahl"].Int();
-  const double priced = document::PricedQuantity(quantity, Text(Pos["fa_d_pospreisgruppe"].Text()));
-  const int posSupplier = static_cast<int>(std::trunc(Pos["fa_d_poslieferant"].Float()));
-  const int posFinisher = static_cast<int>(std::trunc(Pos["fa_d_posveredler"].Float()));
+  const std::string vat = noVat ? NoVatText() : s.copied[kVatText];
+  const int quantity = s.quantity;
+  const double priced = document::PricedQuantity(quantity, s.unit);
+  const int posSupplier = s.satzSupplier;
+  const int posFinisher = s.satzFinisher;
   const int n = ++taken.count;
   OrderPos.Order("LöscheFeldInhalte");
   OrderPos["be_d_posnummer"].SetInt(n);
@@ -228,15 +274,14 @@ void WritePosition(int number, int supplier, Pass pass, Taken& taken) {
   OrderPos["be_d_posschluessel"].SetText(key.c_str());
   OrderPos["be_d_posauftragsnummer"].SetInt(number);
   OrderPos["be_d_poslieferantennummer"].SetInt(supplier);
-  CopyField("fa_d_posartikelnummer", "be_d_posartikelnummer");
+  SetCharField("be_d_posartikelnummer", s.article.c_str());
   OrderPos["be_d_posstueckzahl"].SetInt(quantity);
   if (quantity == 0) kvsystem.Order("NULL BE_D_POSSTUECKZAHL");
-  OrderPos["be_d_pospreis"].SetFloat(Pos["fa_d_posekpreis"].Float());
-  OrderPos["be_d_pospreis2"].SetFloat(Pos["fa_d_posekpreis2"].Float());
-  OrderPos["be_d_posvkpreis"].SetFloat(Pos["fa_d_pospreis"].Float());
-  for (const char* field : {"pospreisgruppe", "posprovisionprozente", "poslieferschein", "posartnrlieferant", "poskw",
-                            "posveredler", "posmwst"})
-    CopyField(("fa_d_" + std::string(field)).c_str(), ("be_d_" + std::string(field)).c_str());
+  OrderPos["be_d_pospreis"].SetFloat(s.cost);
+  OrderPos["be_d_pospreis2"].SetFloat(s.cost2);
+  OrderPos["be_d_posvkpreis"].SetFloat(s.price);
+  for (std::size_t i = 0; i < kCopiedTexts.size(); ++i)
+    SetCharField(("be_d_" + std::string(kCopiedTexts[i])).c_str(), i == kVatText ? vat.c_str() : s.copied[i].c_str());
   const double discount = Rounded(Order["be_d_rabatt"].Float());
   OrderPos["be_d_posrabatt"].SetFloat(discount);
   OrderPos["be_d_poswaehrungskurs"].SetFloat(Order["be_d_waehrungskurs"].Float());
@@ -253,7 +298,7 @@ void WritePosition(int number, int supplier, Pass pass, Taken& taken) {
     OrderPos["be_d_posvkpreis"].SetFloat(Rounded(OrderPos["be_d_posvkpreis"].Float() * from / to));
     OrderPos["be_d_possumme"].SetFloat(sum());
   }
-  const int week = static_cast<int>(std::trunc(Pos["fa_d_poskw"].Float()));
+  const int week = s.week;
   if (pass == Pass::Finisher) {
     if (posSupplier != 0) {
       // Goods a supplier sends: the finisher sees them without prices.
@@ -269,44 +314,77 @@ void WritePosition(int number, int supplier, Pass pass, Taken& taken) {
     if (posFinisher > 0) taken.finisher = posFinisher;
     if (week > 0 && (taken.week == 0 || week < taken.week)) taken.week = week;
   }
-  const std::string text = Text(Pos["fa_d_posbezeichnung"].Text());
-  const std::string purchaseText = Text(Pos["fa_d_posbebezeichnung"].Text());
-  if (!purchaseText.empty()) {
-    OrderPos["be_d_posbezeichnung"].SetText(purchaseText.c_str());
-    OrderPos["be_d_posfabezeichnung"].SetText(text.c_str());
+  if (!s.purchaseText.empty()) {
+    OrderPos["be_d_posbezeichnung"].SetText(s.purchaseText.c_str());
+    OrderPos["be_d_posfabezeichnung"].SetText(s.text.c_str());
   } else {
-    OrderPos["be_d_posbezeichnung"].SetText(text.c_str());
+    OrderPos["be_d_posbezeichnung"].SetText(s.text.c_str());
   }
   const int own = pass == Pass::Finisher ? posFinisher : posSupplier;
-  if (own == supplier && taken.shortContent.empty()) taken.shortContent = FirstLine(text);
+  if (own == supplier && taken.shortContent.empty()) taken.shortContent = FirstLine(s.text);
   BestellPOS_Datei.Order("SchreibeNeuAus BestellPos_Satz");
+}
+
+// The order's positions that name a supplier or finisher, in their order: one walk, read
+// whole only where a purchase order can take them.
+std::vector<Source> WalkPositions() {
+  std::vector<Source> sources;
+  Call(fa_database_posbereich);
+  kv4::Component* positions = GetCompPointer(v_datendatei.Get());
+  const auto whole = [&](const char* field) {
+    SetProperty("field", positions, field);
+    return static_cast<int>(std::trunc(GetFloatProperty("fieldvalue", positions)));
+  };
+  const auto named = [](int n) { return n > 0 || n == kEveryOrder; };
+  SetProperty("order", positions, "Erster");
+  while (GetBoolProperty("eof", positions) != 1) {
+    const int supplier = whole("FA_D_POSLIEFERANT");
+    const int finisher = whole("FA_D_POSVEREDLER");
+    if (named(supplier) || named(finisher)) {
+      SetProperty("order", positions, "LeseIn RovazadPOS_Satz");
+      sources.push_back(ReadSource(supplier, finisher));
+    }
+    SetProperty("order", positions, "Nächster");
+  }
+  if (rovazad::NoSql()) RovazadPOS_Datei.SetProperty("range", "");
+  return sources;
+}
+
+// The positions of the run of fa_bestellungen, walked by its first purchase order; outside a
+// run each purchase order walks them itself.
+std::optional<std::vector<Source>> g_runPositions;
+bool g_inRun = false;
+
+struct RunScope {
+  RunScope() {
+    g_runPositions.reset();
+    g_inRun = true;
+  }
+  ~RunScope() {
+    g_runPositions.reset();
+    g_inRun = false;
+  }
+  RunScope(const RunScope&) = delete;
+  RunScope& operator=(const RunScope&) = delete;
+};
+
+const std::vector<Source>& OrderPositions() {
+  if (!g_inRun || !g_runPositions) g_runPositions = WalkPositions();
+  return *g_runPositions;
 }
 
 // Every order position of the pass that names this supplier (finisher) or every one.
 Taken WritePositions(int number, int supplier, Pass pass) {
   Taken taken;
-  Call(fa_database_posbereich);
+  const std::vector<Source>& sources = OrderPositions();
   BestellPOS_Datei.SetIndexName("BE_D_POSSCHLUESSEL");
-  kv4::Component* positions = GetCompPointer(v_datendatei.Get());
-  // Each purchase order walks every position of the order: only a taken one is read whole.
-  const auto whole = [&](const char* field) {
-    SetProperty("field", positions, field);
-    return static_cast<int>(std::trunc(GetFloatProperty("fieldvalue", positions)));
-  };
-  SetProperty("order", positions, "Erster");
-  while (GetBoolProperty("eof", positions) != 1) {
-    int posSupplier = whole("FA_D_POSLIEFERANT");
-    const int posFinisher = whole("FA_D_POSVEREDLER");
-    if (pass == Pass::WithoutFinisher && posFinisher > 0) posSupplier = 0;
-    if (pass == Pass::WithFinisher && posFinisher < 1) posSupplier = 0;
-    const int own = pass == Pass::Finisher ? posFinisher : posSupplier;
-    if (own == supplier || own == kEveryOrder) {
-      SetProperty("order", positions, "LeseIn RovazadPOS_Satz");
-      WritePosition(number, supplier, pass, taken);
-    }
-    SetProperty("order", positions, "Nächster");
+  for (const Source& s : sources) {
+    int posSupplier = s.supplier;
+    if (pass == Pass::WithoutFinisher && s.finisher > 0) posSupplier = 0;
+    if (pass == Pass::WithFinisher && s.finisher < 1) posSupplier = 0;
+    const int own = pass == Pass::Finisher ? s.finisher : posSupplier;
+    if (own == supplier || own == kEveryOrder) WritePosition(s, number, supplier, pass, taken);
   }
-  if (rovazad::NoSql()) RovazadPOS_Datei.SetProperty("range", "");
   return taken;
 }
 
@@ -538,6 +616,7 @@ KV_PROCEDURE(fa_be_neuanlage_veredler) {
 }
 
 KV_PROCEDURE(fa_bestellungen) {
+  const RunScope walkOnce;
   V_ArtNr_Memo.Order("leeren");
   const std::string order = rovazad::Number(Head["fa_d_nummer"].Int());
   Notice(" Suche Lieferanten zu Auftrag Nr. " + order + ".... ");

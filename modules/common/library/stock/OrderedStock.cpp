@@ -1,10 +1,13 @@
 // be_bestellbestand: an article's ordered stock is what its open purchase-order positions
 // (group 1) still await, their quantities less what was received. Articles kept without stock
-// ("KEIN Lager") keep theirs. Each article's value is summed and written in one statement
-// pair, so another workstation's purchase order in between is counted at the next run.
+// ("KEIN Lager") keep theirs. The articles' values are summed by one select and each written
+// by one statement, so another workstation's purchase order in between is counted at the next
+// run.
+#include <algorithm>
 #include <cstdint>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "library/LibraryHandles.h"
 #include "library/Procedures.h"
@@ -39,20 +42,43 @@ std::set<std::string> Articles(std::int64_t order) {
   return articles;
 }
 
-double Awaited(const std::string& article) {
+// A select's sums per article: one pass over BE_POS for up to this many of them.
+constexpr std::size_t kArticlesPerSelect = 40;
+std::string Column(std::size_t n) { return "OFFEN" + std::to_string(n); }
+
+// What the open positions of group 1 still await, for each of these articles: one select per
+// chunk, each article's sum compared by the database as a select of its own would (its
+// collation and blanks), absent ones 0.
+std::vector<double> Awaited(const std::vector<std::string>& articles) {
+  std::vector<double> awaited(articles.size(), 0);
   const DataFile& rows = kvlib::SQL_Suchdatei;
-  rows.SetBoolProperty("active", false);
-  rows.SetProperty("databasename", kvlib::BestellPOS_Datei.Property("databasename"));
-  sql::Statement select("Select SUM(COALESCE(BE_D_POSSTUECKZAHL, 0) - COALESCE(BE_D_POSLAGERZUGANG, 0)) as OFFEN "
-                        "from BE_POS Where BE_D_POSFORMULARGRUPPE = 1 and BE_D_POSARTIKELNUMMER = ");
-  select.Value(article);
-  rows.SetProperty("sqlselect", select.c_str());
-  double awaited = 0;
-  if (!rows.BoolProperty("eof")) {
-    rows.SetProperty("field", "OFFEN");
-    awaited = rows.FloatProperty("fieldvalue");
+  for (std::size_t first = 0; first < articles.size(); first += kArticlesPerSelect) {
+    const std::size_t end = std::min(articles.size(), first + kArticlesPerSelect);
+    sql::Statement select("Select ");
+    sql::Statement list(" in (");
+    for (std::size_t i = first; i < end; ++i) {
+      if (i > first) {
+        select.Sql(", ");
+        list.Sql(", ");
+      }
+      select.Sql("SUM(CASE WHEN BE_D_POSARTIKELNUMMER = ").Value(articles[i]);
+      select.Sql(" THEN COALESCE(BE_D_POSSTUECKZAHL, 0) - COALESCE(BE_D_POSLAGERZUGANG, 0) END) as ")
+          .Name(Column(i - first));
+      list.Value(articles[i]);
+    }
+    list.Sql(")");
+    select.Sql(" from BE_POS Where BE_D_POSFORMULARGRUPPE = 1 and BE_D_POSARTIKELNUMMER").Sql(list);
+    rows.SetBoolProperty("active", false);
+    rows.SetProperty("databasename", kvlib::BestellPOS_Datei.Property("databasename"));
+    rows.SetProperty("sqlselect", select.c_str());
+    if (!rows.BoolProperty("eof")) {
+      for (std::size_t i = first; i < end; ++i) {
+        rows.SetProperty("field", Column(i - first).c_str());
+        awaited[i] = rows.FloatProperty("fieldvalue");
+      }
+    }
+    rows.SetBoolProperty("active", false);
   }
-  rows.SetBoolProperty("active", false);
   return awaited;
 }
 
@@ -80,7 +106,9 @@ KV_PROCEDURE(be_bestellbestand) {
     const std::string article = os::Ring(listed.Property("item"));
     if (!article.empty()) articles.insert(article);
   }
-  for (const std::string& article : articles) os::Store(article, os::Awaited(article));
+  const std::vector<std::string> listedArticles(articles.begin(), articles.end());
+  const std::vector<double> awaited = os::Awaited(listedArticles);
+  for (std::size_t i = 0; i < listedArticles.size(); ++i) os::Store(listedArticles[i], awaited[i]);
   kvlib::BestellPOS_Satz.Order("LöscheFeldInhalte");
   kvlib::Artikel_Satz.Order("LöscheFeldInhalte");
   return 0;
