@@ -80,13 +80,31 @@ void DataRowSource::Listen() {
     Changed();
   };
   m_link.OnStateChange = [this] {
-    m_columns.clear();  // the count goes by the cursor's change serial: a key search keeps it
     m_place = Place::Unknown;
     m_edgesKnown = false;
+    // An edit of the open table's record and its post or cancel keep the rows and their
+    // columns: the record's change comes as a data notice.
+    const StateSeen now = SeenState();
+    const bool editOnly = now.records != nullptr && now.records == m_stateSeen.records &&
+                          EditOrBrowse(now.state) && EditOrBrowse(m_stateSeen.state) && now.state != m_stateSeen.state;
+    m_stateSeen = now;
+    if (editOnly) return Changed();
+    m_columns.clear();  // the count goes by the cursor's change serial: a key search keeps it
     if (m_onLayoutChanged) m_onLayoutChanged();
     else Changed();
   };
+  m_stateSeen = SeenState();
   m_link.SetDataSet(m_file ? &m_file->DataSourceOf() : &m_query->DataSourceOf());
+}
+
+bool DataRowSource::EditOrBrowse(db::CursorState state) {
+  return state == db::CursorState::Browse || state == db::CursorState::Edit;
+}
+
+DataRowSource::StateSeen DataRowSource::SeenState() const {
+  db::TableCursor* table = Table();
+  if (!table) return {};
+  return {Records(), table->State()};
 }
 
 void DataRowSource::Changed() {

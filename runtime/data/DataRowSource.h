@@ -144,6 +144,15 @@ private:
   } m_readPlace;                        // the last place read, while the rows and record stay
   bool m_edgesKnown = false;            // the last page told the two below, no move since
   bool m_pageAtStart = false, m_pageAtEnd = false;
+  // The open table's records and state at the last state notice: an edit and its end need
+  // no new layout.
+  struct StateSeen {
+    const RecordDataSet* records = nullptr;
+    db::CursorState state = db::CursorState::Inactive;
+  };
+  static bool EditOrBrowse(db::CursorState state);
+  StateSeen SeenState() const;
+  StateSeen m_stateSeen;
   db::DataSource m_link;
   std::function<void()> m_onChanged;
   std::function<void()> m_onLayoutChanged;

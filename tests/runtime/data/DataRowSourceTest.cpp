@@ -323,6 +323,39 @@ TEST_P(DataRowSourceTest, ColumnsStayThroughEditsAndFollowANewOpen) {
   EXPECT_EQ(visible[0].title, "Name");
 }
 
+// An edit of the record and its post or cancel tell the grid a change of the rows, no new
+// layout; an insert, a close and a new open do.
+TEST_P(DataRowSourceTest, EditsTellAChangeAndOpensANewLayout) {
+  Open();
+  kv::DataRowSource rows(*file);
+  int layouts = 0, changes = 0;
+  rows.SetOnLayoutChanged([&] { ++layouts; });
+  rows.SetOnChanged([&] { ++changes; });
+  rows.Columns();
+  file->Table()->Edit();
+  file->Table()->SetFieldByName("NAME", db::Value::Text("Kunde zwei"));
+  file->Table()->Post();
+  file->Table()->Edit();
+  file->Table()->Cancel();
+  EXPECT_EQ(layouts, 0);
+  EXPECT_GE(changes, 4);
+  EXPECT_EQ(StoredName(1), "Kunde zwei");
+  file->Table()->Append();
+  EXPECT_EQ(layouts, 1);
+  file->Table()->Cancel();
+  const int beforeClose = layouts;
+  file->SetActive(false);
+  EXPECT_GT(layouts, beforeClose);
+  const int beforeOpen = layouts;
+  Open();
+  EXPECT_GT(layouts, beforeOpen);
+  // The reopened table's first edit is again no layout change.
+  const int opened = layouts;
+  file->Table()->Edit();
+  file->Table()->Cancel();
+  EXPECT_EQ(layouts, opened);
+}
+
 TEST_P(DataRowSourceTest, QueryRowsPageMoveAndScroll) {
   auto* query = new kv::TKVQuery(defs);
   query->SetName("Abfrage");
