@@ -2,6 +2,9 @@
 // handler may refuse, and the tab bar.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
 #include "vcl/Filer.h"
 #include "vcl/Forms.h"
 #include "vcl/PropAccess.h"
@@ -9,6 +12,7 @@
 #include "vcl/TabNotBk.h"
 #include "vcl/TextForm.h"
 #include "vcl/WidgetProbe.h"
+#include "vcl/WindowCapture.h"
 
 namespace {
 
@@ -162,3 +166,33 @@ TEST_F(Notebooks, PageListInsertsDeletesAndRenamesPages) {
 }
 
 }  // namespace
+
+// The tab strip of one page choice paints pixel for pixel alike whenever it shows again, and
+// another choice changes the tabs it selects and leaves: the tabs' drawn looks follow their
+// state and place.
+TEST_F(Notebooks, TheTabStripOfOneChoicePaintsAlikeAndAnotherChoiceShows) {
+  std::unique_ptr<TComponent> root(ReadComponentStream(ObjectTextToBinary(kBookForm)));
+  auto& form = static_cast<TBookForm&>(*root);
+  auto* book = static_cast<TTabbedNotebook*>(form.FindComponent("Buch"));
+  form.Show();
+  const auto strip = [&] {
+    Application().ProcessMessages();
+    std::unique_ptr<TBitmap> image = CaptureWindowBitmap(form, Rect(0, 0, form.Width(), form.Height()));
+    std::vector<TColor> pixels;
+    for (int y = book->Top(); y < book->Top() + 24; ++y)
+      for (int x = book->Left(); x < book->Left() + book->Width(); ++x) pixels.push_back(image->Canvas()->Pixel(x, y));
+    return pixels;
+  };
+  book->SetActivePage("Adresse");
+  const std::vector<TColor> first = strip();
+  book->SetActivePage("Konto");
+  const std::vector<TColor> second = strip();
+  book->SetActivePage("Adresse");
+  EXPECT_EQ(strip(), first);
+  book->SetActivePage("Konto");
+  EXPECT_EQ(strip(), second);
+  ASSERT_EQ(first.size(), second.size());
+  int differing = 0;
+  for (std::size_t i = 0; i < first.size(); ++i) differing += first[i] != second[i] ? 1 : 0;
+  EXPECT_GT(differing, 50);
+}
