@@ -1,8 +1,7 @@
 // be_bestellbestand: an article's ordered stock is what its open purchase-order positions
 // (group 1) still await, their quantities less what was received. Articles kept without stock
-// ("KEIN Lager") keep theirs. The articles' values are summed by one select and each written
-// by one statement, so another workstation's purchase order in between is counted at the next
-// run.
+// ("KEIN Lager") keep theirs. The articles' values are summed by one select and written by one
+// update, so another workstation's purchase order in between is counted at the next run.
 #include <algorithm>
 #include <cstdint>
 #include <set>
@@ -82,14 +81,26 @@ std::vector<double> Awaited(const std::vector<std::string>& articles) {
   return awaited;
 }
 
-void Store(const std::string& article, double awaited) {
+// Each article's value into its row, one update per chunk; the rows each article selects are
+// the ones a statement of its own would update.
+void Store(const std::vector<std::string>& articles, const std::vector<double>& awaited) {
   const DataFile& file = kvlib::SQL_UpdateDatei;
-  file.SetBoolProperty("active", false);
-  file.SetProperty("databasename", kvlib::Artikel_Datei.Property("databasename"));
-  sql::Statement update("Update AK_DATEI SET AK_D_BESTELLBESTAND = ");
-  update.Value(awaited).Sql(" Where AK_D_NUMMER = ").Value(article);
-  update.Sql(" and (AK_D_LAGERCODE is null or AK_D_LAGERCODE <> 'KEIN Lager')");
-  file.SetProperty("sqlexec", update.c_str());
+  for (std::size_t first = 0; first < articles.size(); first += kArticlesPerSelect) {
+    const std::size_t end = std::min(articles.size(), first + kArticlesPerSelect);
+    sql::Statement update("Update AK_DATEI SET AK_D_BESTELLBESTAND = CASE");
+    sql::Statement list(" in (");
+    for (std::size_t i = first; i < end; ++i) {
+      update.Sql(" WHEN AK_D_NUMMER = ").Value(articles[i]).Sql(" THEN ").Value(awaited[i]);
+      if (i > first) list.Sql(", ");
+      list.Value(articles[i]);
+    }
+    list.Sql(")");
+    update.Sql(" END Where AK_D_NUMMER").Sql(list);
+    update.Sql(" and (AK_D_LAGERCODE is null or AK_D_LAGERCODE <> 'KEIN Lager')");
+    file.SetBoolProperty("active", false);
+    file.SetProperty("databasename", kvlib::Artikel_Datei.Property("databasename"));
+    file.SetProperty("sqlexec", update.c_str());
+  }
 }
 
 }  // namespace orderedstock
@@ -107,8 +118,7 @@ KV_PROCEDURE(be_bestellbestand) {
     if (!article.empty()) articles.insert(article);
   }
   const std::vector<std::string> listedArticles(articles.begin(), articles.end());
-  const std::vector<double> awaited = os::Awaited(listedArticles);
-  for (std::size_t i = 0; i < listedArticles.size(); ++i) os::Store(listedArticles[i], awaited[i]);
+  os::Store(listedArticles, os::Awaited(listedArticles));
   kvlib::BestellPOS_Satz.Order("LöscheFeldInhalte");
   kvlib::Artikel_Satz.Order("LöscheFeldInhalte");
   return 0;
