@@ -110,7 +110,8 @@ std::optional<InstallationLogin> ReadInstallationLogin(const std::string& file) 
               {"SQL_PASSWORD", &login.sqlPassword}, {"MASTER_LOGIN", &login.masterLogin},
               {"MASTER_HASH", &login.masterHash},   {"MASTER_IDENTITY", &identity},
               {"JOB_TOKEN", &login.jobToken},
-              {"THINCLIENT_TOKEN", &login.thinClientToken}};
+              {"THINCLIENT_TOKEN", &login.thinClientToken}, {"PASSWORD_PASSES", &login.passwordPasses},
+              {"PASSWORD_MEMORY", &login.passwordMemory}};
   std::size_t from = 0;
   int line = 0;
   while (from < text.size()) {

@@ -16,6 +16,9 @@
 //   JOB_TOKEN=               the key that job clients and servers of the installations sharing a
 //                            job table sign and check their jobs with
 //   THINCLIENT_TOKEN=        what a thin client gives to be served (at least 16 characters)
+//   PASSWORD_PASSES=         the passes of a user password's Argon2id hash; empty: the default
+//   PASSWORD_MEMORY=         its memory in KiB; empty: the default (the run-time's
+//                            InstallationLogin.h has the bounds)
 //
 // The file is refused unless it is a plain file (no symbolic link) owned by the user who
 // reads it, with no permission for group or others (mode 0600 or less).
@@ -45,6 +48,8 @@ struct InstallationLogin {
   std::string jobToken;
   MasterIdentity masterIdentity;
   std::string thinClientToken;
+  std::string passwordPasses;
+  std::string passwordMemory;
 };
 
 // Nullopt when there is no such file. A refused or unreadable file, or a line without "=",
