@@ -13,7 +13,8 @@
 // least to 1 GiB, the bounds the password function puts on a stored string), each empty or
 // absent for its default, 3 passes over 32768 KiB. Module code sees it as the System property
 // PasswordCost, "<passes>,<KiB>"; a value out of bounds or no number gives the whole default,
-// with a line in the run log that names the keys and never a value of the file.
+// with a line in the run log that names the keys and never a value of the file
+// (base::PasswordCostOf).
 #pragma once
 
 #include <string>
