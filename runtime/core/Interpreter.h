@@ -90,6 +90,9 @@ public:
   const CodeLists* CodeListsOf(const vcl::TComponent* form) const;
 
   void CollectCodeLists(vcl::TCustomForm& form);
+  // What a program form read from its stream needs before it runs (design-time containers
+  // gone, data files hidden); a form read back from its swap file needs it as well.
+  static void PrepareProgramForm(vcl::TCustomForm& form);
   void InstallEventHooks(vcl::TCustomForm& form);
 
   // For every "name=file" line from the last to the first the file is deleted; then emptied.
@@ -102,6 +105,7 @@ private:
   vcl::TCustomForm* ReadEmptiedForm(const ResourceRecord& record);
   vcl::TCustomForm* ReadForm(const ResourceRecord& record);
   void ReadProgramForm(const ProgramForm& record, const std::vector<std::string>& swapList, bool& first);
+  bool SwapOutUnread(const ProgramForm& record, const std::vector<std::string>& swapList);
   void MergeDefs(vcl::TCustomForm& defs);
   void WriteEmbeddedFile(const EmbeddedFile& file);
   void WriteModuleFile(const std::vector<std::uint8_t>& bytes);
