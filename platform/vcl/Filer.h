@@ -51,12 +51,6 @@ public:
   // registered class (and freed again when reading fails); otherwise the stream is read
   // into root, which takes the stream's name.
   TComponent* ReadRootComponent(TComponent* root);
-  // Reads "TPF0" and the root's head only: its class and name, with nothing made.
-  struct RootHead {
-    std::string className;
-    std::string name;
-  };
-  RootHead ReadRootHead();
 
   // Values, for DefineProperties readers.
   TValueType NextValue() const;
@@ -102,7 +96,6 @@ private:
     std::string name;
   };
 
-  void ReadSignature();
   TComponent* ReadComponent(TComponent* owner, TComponent* parent, TComponent* existingRoot);
   void ReadProperty(TPersistent& instance);
   void ReadPropValue(TPersistent& instance, const PropInfo& prop);
@@ -192,9 +185,6 @@ std::vector<std::uint8_t> WriteDescendentStream(TComponent& root, const TCompone
 // Reads into root (or creates the root when null) and returns it.
 TComponent* ReadComponentStream(std::span<const std::uint8_t> data, TComponent* root = nullptr,
                                 ReadOptions options = {});
-// The class and name of a stream's root, without reading the rest (EReadError when the head
-// is damaged).
-TReader::RootHead ReadStreamRootHead(std::span<const std::uint8_t> data);
 
 // References to components of other roots ("Form2.Button1") wait here until a root of
 // that name is loaded. The run-time names the roots it holds through this hook.

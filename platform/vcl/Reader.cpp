@@ -308,28 +308,13 @@ void TReader::PropertyError(const std::string& detail) const {
                    "Eigenschaftswert", m_in.Offset());
 }
 
-void TReader::ReadSignature() {
+TComponent* TReader::ReadRootComponent(TComponent* root) {
   std::size_t at = m_in.Offset();
   auto sig = m_in.Bytes(4, "Signatur");
   if (!std::equal(sig.begin(), sig.end(), kSignature, kSignature + 4,
                   [](std::uint8_t a, char b) { return a == static_cast<std::uint8_t>(b); }))
     throw EReadError("Ungültiges Stream-Format", "Signatur", at);
-}
 
-TReader::RootHead TReader::ReadRootHead() {
-  ReadSignature();
-  if ((m_in.PeekU8("Komponentenkopf") & 0xF0) == 0xF0) {
-    const std::uint8_t flags = m_in.U8("Komponentenkopf") & 0x0F;
-    if (flags & ffChildPos) ReadInteger();
-  }
-  RootHead head;
-  head.className = ReadStr("Klassenname");
-  head.name = ReadStr("Komponentenname");
-  return head;
-}
-
-TComponent* TReader::ReadRootComponent(TComponent* root) {
-  ReadSignature();
   try {
     TComponent* result = ReadComponent(nullptr, nullptr, root);
     ResolveFixups();
@@ -602,11 +587,6 @@ void TReader::DefineBinaryProperty(std::string_view name,
 TComponent* ReadComponentStream(std::span<const std::uint8_t> data, TComponent* root, ReadOptions options) {
   TReader reader(data, options);
   return reader.ReadRootComponent(root);
-}
-
-TReader::RootHead ReadStreamRootHead(std::span<const std::uint8_t> data) {
-  TReader reader(data);
-  return reader.ReadRootHead();
 }
 
 // ---- 80-bit extended ----

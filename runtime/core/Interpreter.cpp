@@ -273,7 +273,8 @@ void TInterpreter::LoadProjectFile(const std::string& fileName) {
   m_mode = RunModeOfProgram(ProgramPath());
   try {
     // Chained names are Windows paths of the module's; mapped, their case no longer matters.
-    const ProjectFile project = ReadProjectFile(base::MapWinPath(fileName));
+    const std::shared_ptr<const ProjectFile> kept = ReadProjectFileKept(base::MapWinPath(fileName));
+    const ProjectFile& project = *kept;
     m_systemForm = ReadForm(project.systemForm);
     if (!IsKept(kDefinitionsName)) {
       vcl::TCustomForm* definitions = NewDialogForm(this);
@@ -367,9 +368,9 @@ bool TInterpreter::SwapOutUnread(const ProgramForm& record, const std::vector<st
   auto* system = m_definitionsForm != nullptr ? dynamic_cast<TKVSystem*>(m_definitionsForm->FindComponent("System"))
                                               : nullptr;
   if (system == nullptr) return false;
-  vcl::TReader::RootHead head;
+  StreamRoot head;
   try {
-    head = vcl::ReadStreamRootHead(record.record.stream);
+    head = ReadStreamRoot(record.record.stream);
   } catch (const std::exception&) {
     return false;
   }
@@ -419,8 +420,10 @@ void TInterpreter::WriteModuleFile(const std::vector<std::uint8_t>& bytes) {
 void TInterpreter::CollectCodeLists(vcl::TCustomForm& form) {
   CodeLists& lists = m_codeLists[&form];
   ForEachComponentBackwards(form, [&](vcl::TComponent* c) {
+    // The name first: it rules out nearly every component without a cast.
+    if (!c->Name().starts_with(kCodeListPrefix)) return;
     auto* listBox = dynamic_cast<vcl::TListBox*>(c);
-    if (listBox == nullptr || Lower(listBox->Name()).rfind(kCodeListPrefix, 0) != 0) return;
+    if (listBox == nullptr) return;
     std::vector<std::string> lines;
     for (int i = 0; i < listBox->Items()->Count(); ++i) lines.push_back(listBox->Items()->Get(i));
     lists[Lower(listBox->Name())] = std::move(lines);

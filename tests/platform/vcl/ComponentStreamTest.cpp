@@ -192,26 +192,6 @@ TEST(ComponentStream, UnknownPropertiesCanBeCollectedAndSkipListDropsItsOwn) {
   EXPECT_EQ(static_cast<TBox*>(c->FindComponent("Box1"))->Caption(), "danach");
 }
 
-// The root's head alone: class and name, even of a class nobody registered, and a damaged
-// head fails where the whole read fails.
-TEST(ComponentStream, RootHeadGivesClassAndNameWithoutReadingTheRest) {
-  auto form = MakeForm();
-  const std::vector<std::uint8_t> bytes = WriteComponentStream(*form);
-  const TReader::RootHead head = ReadStreamRootHead(bytes);
-  EXPECT_EQ(head.className, "TTestForm");
-  EXPECT_EQ(head.name, "Form1");
-  const TReader::RootHead unknown = ReadStreamRootHead(Stream("object Maske: TNotThere\n  object X: TNotThere\n  end\nend\n"));
-  EXPECT_EQ(unknown.className, "TNotThere");
-  EXPECT_EQ(unknown.name, "Maske");
-  for (std::size_t cut : {std::size_t{0}, std::size_t{3}, std::size_t{6}, std::size_t{4 + 1 + 9 + 2}}) {
-    const std::vector<std::uint8_t> head4(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(cut));
-    EXPECT_THROW(ReadStreamRootHead(head4), EReadError) << cut;
-  }
-  std::vector<std::uint8_t> wrong = bytes;
-  wrong[3] = '1';
-  EXPECT_THROW(ReadStreamRootHead(wrong), EReadError);
-}
-
 TEST(ComponentStream, UnregisteredClassFailsClearly) {
   RegisterTestClasses();
   auto bytes = Stream("object Form1: TTestForm\n  object X: TNotThere\n  end\nend\n");
