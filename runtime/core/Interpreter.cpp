@@ -211,6 +211,7 @@ void TInterpreter::RunOneProject() {
   UnloadModule();
   ClearCaches();
   DeleteTempFiles(&m_swappedOut);
+  m_swappedOutUnread.clear();
 }
 
 void TInterpreter::RefreshDataFiles() {
@@ -231,6 +232,8 @@ void TInterpreter::FreeFormsNotKept() {
   });
   ClearCaches();
 }
+
+bool TInterpreter::TakeSwappedOutUnread(std::string_view name) { return m_swappedOutUnread.erase(Lower(name)) != 0; }
 
 void TInterpreter::DeleteTempFiles(vcl::TStringList* list) {
   if (list == nullptr) return;
@@ -390,6 +393,7 @@ bool TInterpreter::SwapOutUnread(const ProgramForm& record, const std::vector<st
   const std::string old = m_swappedOut.Values(head.name);
   if (!old.empty() && old != path) std::remove(old.c_str());
   m_swappedOut.SetValues(head.name, path);
+  m_swappedOutUnread.insert(Lower(head.name));
   system->KeepOrder("delete " + head.name);
   return true;
 }

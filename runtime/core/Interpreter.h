@@ -21,6 +21,7 @@
 #pragma once
 
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -87,6 +88,9 @@ public:
   const std::map<std::string, std::vector<std::string>>& Procedures() const { return m_procedures; }
   // Lines "name=temporary file" of the embedded files and swapped-out form models.
   vcl::TStringList& SwappedOutForms() { return m_swappedOut; }
+  // True once for a form the start swapped out unread: read back, it is prepared as the
+  // loader prepares a program form (PrepareProgramForm).
+  bool TakeSwappedOutUnread(std::string_view name);
   const CodeLists* CodeListsOf(const vcl::TComponent* form) const;
 
   void CollectCodeLists(vcl::TCustomForm& form);
@@ -130,6 +134,7 @@ private:
   bool m_programStarted = false;
   std::map<std::string, std::vector<std::string>> m_procedures;
   vcl::TStringList m_swappedOut;
+  std::set<std::string> m_swappedOutUnread;  // lower case
   std::map<const vcl::TComponent*, CodeLists> m_codeLists;
 };
 

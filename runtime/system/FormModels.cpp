@@ -90,7 +90,7 @@ TKVDialogForm* SwapInForm(std::string_view name, std::string_view newName) {
     return nullptr;
   }
   form->SetDesigning(false);
-  TInterpreter::PrepareProgramForm(*form);  // a form swapped out unread at the start needs it
+  if (main.TakeSwappedOutUnread(name)) TInterpreter::PrepareProgramForm(*form);
   main.InsertComponent(form.get());
   TKVDialogForm* model = form.release();
   InstallDispatchHooks(*model);
