@@ -492,23 +492,34 @@ const std::vector<Value>* TableCursor::FieldValues() const {
   return values && values->size() == m_access->Def().fields.size() ? values : nullptr;
 }
 
-void TableCursor::SetField(int no, const Value& value) { SetField(no, Value(value)); }
+void TableCursor::SetField(int no, const Value& value) { PutField(no, value, nullptr); }
 
-void TableCursor::SetField(int no, Value&& value) {
+void TableCursor::SetField(int no, Value&& value) { PutField(no, value, &value); }
+
+// taken: the value itself where it may be moved from. A value the field holds as it is goes
+// straight into its buffer; any other is converted first, so that a refused one leaves the
+// buffer as it was.
+void TableCursor::PutField(int no, const Value& value, Value* taken) {
   const TableDef& def = Def();
   if (no < 0 || no >= static_cast<int>(def.fields.size()))
     throw DbError(DbErrorCode::FieldNotFound, TableText(def.name) + ": Feld Nr. " + std::to_string(no) + " nicht gefunden");
   const auto i = static_cast<std::size_t>(no);
-  Value v = HeldAsIs(def.fields[i], value) ? std::move(value) : CoerceToField(def.fields[i], value);
+  std::optional<Value> converted;
+  if (!HeldAsIs(def.fields[i], value)) converted = CoerceToField(def.fields[i], value);
+  const auto put = [&](Value& slot) {
+    if (converted) slot = std::move(*converted);
+    else if (taken) slot = std::move(*taken);
+    else slot = value;
+  };
   if (m_state == CursorState::SetKey) {
     const int k = static_cast<int>(m_keyKind);
-    m_keyBuffer[k][i] = std::move(v);
+    put(m_keyBuffer[k][i]);
     m_keyAssigned[k][i] = true;
     return;
   }
   if (m_state != CursorState::Edit && m_state != CursorState::Insert)
     throw DbError(DbErrorCode::InvalidState, TableText(def.name) + ": nicht im Bearbeitungs- oder Einfügemodus");
-  m_buffer.values[i] = std::move(v);
+  put(m_buffer.values[i]);
   m_notices.DataChanged(no);
 }
 

@@ -224,6 +224,7 @@ private:
   void ClearPosition();
   void FirstBy(int batch);
   void LastBy(int batch);
+  void PutField(int no, const Value& value, Value* taken);
   bool FillFrom(Direction dir, int batch);
   bool Move(Direction dir, int batch);
   void Fetch(Direction dir, const Row* after, std::vector<Row>& rows);
