@@ -8,9 +8,10 @@
 //                      save dialog cancelled, against the entry cancelled at the selection.
 //   RawExportSelect    their baseline: the select of the shippable customers, a line of the same
 //                      length per row, the file written.
-//   SerialLabels       the serial labels of 2,000 customers, 3 copies each, previewed, against the
-//                      entry cancelled at the selection; RawLabelRows the inserts of those rows
-//                      into PR_Feld.
+//   SerialLabels       the serial labels of 2,000 customers, 3 copies each, up to the print, whose
+//                      printer dialog is cancelled (the pages are the report engine's), against
+//                      the entry cancelled at the selection; RawLabelRows the inserts of those
+//                      rows into PR_Feld.
 #include <benchmark/benchmark.h>
 
 #include <fstream>
@@ -199,9 +200,9 @@ BENCHMARK(BM_RawLabelRows)->Unit(benchmark::kMillisecond);
 
 void BM_SerialLabels(benchmark::State& state) {
   AgainstCancelled(state, Labels(), "ku_ml_etikettenseriendruck",
-                   "set var v_ausgabe Vorschau\nclick gl_sqlselektion___gl_bok_selektion\n"
+                   "set var v_ausgabe Drucken\nclick gl_sqlselektion___gl_bok_selektion\n"
                    "set text gl_druckanzahl___v_druckzaehler 3\nraise gl_druckanzahl___v_druckzaehler Exit\n"
-                   "click gl_druckanzahl___gl_b_druckanzahl_weiter\nclick PreviewForm___SBDone\n");
+                   "answer cancel\nclick gl_druckanzahl___gl_b_druckanzahl_weiter\n");
 }
 BENCHMARK(BM_SerialLabels)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 

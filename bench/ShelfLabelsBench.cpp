@@ -1,9 +1,10 @@
 // The article card's shelf labels of 2,000 articles in layout 1 (four labels a strip, 500
 // strips) through tov in a scratch installation (SQLite), against the engine's raw work in
 // this process:
-//   ShelfLabels        the labels previewed (selection of all articles, no row skipped, the
-//                      strips written to PR_Feld.db and the sheet laid out), less a run whose
-//                      selection is cancelled.
+//   ShelfLabels        the labels printed (selection of all articles, no row skipped, the
+//                      strips written to PR_Feld.db) up to the printer dialog, which is
+//                      cancelled: laying out the sheet is the report engine's, which the
+//                      baseline has no part of; less a run whose selection is cancelled.
 //   RawShelfLabelRows  the baseline: the 500 strips appended to PR_Feld in one transaction.
 //   RawShelfLabelPass  the same with the selection iterated first, every field bound.
 #include <benchmark/benchmark.h>
@@ -63,14 +64,13 @@ LabelInstallation& Installation() {
 void BM_ShelfLabels(benchmark::State& state) {
   try {
     const LabelInstallation& installation = Installation();
-    const std::string entry = "raise ak_kartei___ak_ml_auszeichnungetiketten_v Click\n";
+    const std::string entry = "set var v_ausgabe Drucken\nraise ak_kartei___ak_ml_auszeichnungetiketten_d Click\n";
     double cpu = 0;
     for (auto _ : state) {
       const double noneTook = installation.Run(entry + "click gl_sqlselektion___gl_bende_selektion\n");
       const double noneCpu = installation.lastRunCpuSeconds;
       const double took = installation.Run(entry + "click gl_sqlselektion___gl_bok_selektion\nset var v_druckanzahl 0\n"
-                                                   "click gl_etikettensprung___gl_b_etikettensprung\n"
-                                                   "click PreviewForm___SBDone\n");
+                                                   "answer cancel\nclick gl_etikettensprung___gl_b_etikettensprung\n");
       cpu += installation.lastRunCpuSeconds - noneCpu;
       state.SetIterationTime(took - noneTook);
     }

@@ -11,15 +11,18 @@
 //   MonthlyJournal   the monthly balances journal over every booking of 2,000 articles with
 //                    24 bookings each over twelve months: the selection, the pass for the
 //                    earliest date and the row pass (one PR_Feld row per article and month,
-//                    every article's opening stock before that date), up to the heading dialog
-//                    that comes before the print; less a run that only opens the card.
+//                    every article's opening stock before that date), the heading dialog, and
+//                    the print's dialog cancelled, so that no page is laid out (the print is
+//                    the report engine's); less a run that only opens the card.
 //   RawJournal       its baseline: one iteration of the same selection with the fields read
-//                    and one PR_Feld append per article and month, in one transaction.
+//                    and one PR_Feld append per article and month (24,000 rows, as the
+//                    journal's), in one transaction.
 #include <benchmark/benchmark.h>
 
 #include <string>
 
 #include "ProgramInstallation.h"
+#include "base/DateTime.h"
 #include "db/QueryCursor.h"
 
 namespace {
@@ -141,9 +144,13 @@ BENCHMARK(BM_RawRecompute)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_MonthlyJournal(benchmark::State& state) {
   try {
-    // The script ends at the heading dialog: the print that follows it is the report engine's.
+    // The printing entry on a printer without a set channel asks for the printer first: that
+    // dialog cancelled ends the run before the report engine lays out a page.
     RunLessCard(state, Installation<kJournalSize>(),
-                "raise ak_kartei___ak_ml_lager_monatssalden_v Click\nclick gl_sqlselektion___gl_bok_selektion\n");
+                "set var v_ausgabe Drucken\nraise ak_kartei___ak_ml_lager_monatssalden_d Click\n"
+                "click gl_sqlselektion___gl_bok_selektion\n"
+                "set text gl_infozeile___v_listeninhalt Bank\nraise gl_infozeile___v_listeninhalt Exit\n"
+                "answer cancel\nclick gl_infozeile___gl_b_infozeile_weiter\n");
   } catch (const std::exception& e) {
     state.SkipWithError(e.what());
   }
@@ -175,8 +182,8 @@ void BM_RawJournal(benchmark::State& state) {
       };
       for (; !rows.Eof(); rows.Next()) {
         const std::string number = rows.Field(article).AsText();
-        const std::string day = rows.Field(date).AsText();
-        const std::string month = day.size() == 10 && day[2] == '.' ? day.substr(3) : day.substr(0, 7);
+        // The month as the journal keys it: "mm.yyyy" of the date's text.
+        const std::string month = base::DateToStr(rows.Field(date).AsFloat()).substr(3);
         if (!lastArticle.empty() && (number != lastArticle || month != lastMonth)) append();
         if (number != lastArticle) stock = 0;
         const int pieces = rows.Field(quantity).AsInt();
@@ -190,6 +197,7 @@ void BM_RawJournal(benchmark::State& state) {
       if (!lastArticle.empty()) append();
       rows.Close();
       local.Commit();
+      state.counters["rows"] = index;
     }
   } catch (const std::exception& e) {
     state.SkipWithError(e.what());

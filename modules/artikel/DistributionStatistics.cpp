@@ -5,6 +5,7 @@
 // model's printer with its record request.
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "Artikel.h"
@@ -112,6 +113,14 @@ Position ReadPosition() {
 // What a run has looked up already: the positions of one article or customer are many.
 std::map<std::string, std::string> g_designations;
 std::map<long long, std::string> g_customerLabels;
+// The upper-cased keys of the run: the same few keys come back position after position.
+std::unordered_map<std::string, std::string> g_upperKeys;
+
+const std::string& UpperKey(const std::string& key) {
+  const auto known = g_upperKeys.find(key);
+  if (known != g_upperKeys.end()) return known->second;
+  return g_upperKeys.emplace(key, UpperCase(key)).first->second;
+}
 
 // KU_D_SUCHKODE of the customer, else the number.
 std::string LookUpCustomerLabel(long long customer) {
@@ -148,7 +157,7 @@ std::string Designation(const Position& p) {
 
 // One key's sum in the work table: added in place when the row is there, else a new row.
 void Count(Spread spread, const Position& p, int week, const std::string& designation, const std::string& label) {
-  const std::string key = UpperCase(st::SpreadKey(spread, p.article, week, p.date, p.customer)).substr(0, kKeyLength);
+  const std::string key = UpperKey(st::SpreadKey(spread, p.article, week, p.date, p.customer)).substr(0, kKeyLength);
   Statistik_Satz["st_d_alpha1"].SetText(key.c_str());
   Statistik_Datei.Order("FindePassenden Statistik_Satz");
   if (FieldText(Statistik_Datei, "ST_D_Alpha1") == key) {
@@ -309,6 +318,7 @@ void RunStatistic(const Variant& v) {
   g_positionsSincePaint = 0;
   g_designations.clear();
   g_customerLabels.clear();
+  g_upperKeys.clear();
   ak_kartei.gauge1.SetIntProperty("progress", 0);
   // The work table is the workstation's own: its many small writes go in one transaction
   // rather than one disk sync each.

@@ -135,16 +135,20 @@ void BuildRows(bool monthly, const std::vector<Booking>& bookings) {
     kvlib::lists::PrintTable table;
     Running r;
     bool first = true;
+    // A row's description is the booking's as the buffer's field holds it; bookings in a row
+    // mostly share theirs, which then goes through the field once.
+    const std::string* described = nullptr;
+    std::string description;
     for (const Booking& b : bookings) {
       const std::string& article = b.article;
       const std::string& date = b.date;
-      LagER_Satz["la_d_artikelnummer"].SetText(article.c_str());
-      LagER_Satz["la_d_datum"].SetText(date.c_str());
-      LagER_Satz["la_d_bezeichnung"].SetText(b.description.c_str());
+      if (!described || *described != b.description) {
+        LagER_Satz["la_d_bezeichnung"].SetText(b.description.c_str());
+        description = kvlib::TextOf(LagER_Satz["la_d_bezeichnung"].Text());
+        described = &b.description;
+      }
       const std::string& mark = b.mark;
-      LagER_Satz["la_d_zuabgang"].SetText(mark.c_str());
       const int quantity = b.quantity;
-      LagER_Satz["la_d_stueckzahl"].SetInt(quantity);
       const std::string key = stock::MonthKey(date);
       if (first) {
         r.stock = openings.Of(article);
@@ -165,12 +169,21 @@ void BuildRows(bool monthly, const std::vector<Booking>& bookings) {
       else if (mark == "A") r.issues += quantity;
       r.stock += stock::SignedQuantity(mark, quantity);
       r.month = key;
-      r.description = kvlib::TextOf(LagER_Satz["la_d_bezeichnung"].Text());
+      r.description = description;
       r.article = article;
       // The gauge moves by hundreds: a step per booking costs more than a short one's work.
       if (++walked % 100 == 0) ak_kartei.gauge1.SetIntProperty("progress", ak_kartei.gauge1.IntProperty("progress") + 100);
     }
     if (!first) WriteRow(table, r);
+    // The buffer holds the last booking, as a walk that filled it booking by booking leaves it.
+    if (!bookings.empty()) {
+      const Booking& last = bookings.back();
+      LagER_Satz["la_d_artikelnummer"].SetText(last.article.c_str());
+      LagER_Satz["la_d_datum"].SetText(last.date.c_str());
+      LagER_Satz["la_d_bezeichnung"].SetText(last.description.c_str());
+      LagER_Satz["la_d_zuabgang"].SetText(last.mark.c_str());
+      LagER_Satz["la_d_stueckzahl"].SetInt(last.quantity);
+    }
   });
   ak_kartei.gauge1.SetIntProperty("progress", ak_kartei.gauge1.IntProperty("progress") + walked % 100);
 }

@@ -27,6 +27,18 @@ int CompareValue(const Value& a, const Value& b, TFieldType type, bool caseInsen
   return (a.AsFloat() > b.AsFloat()) - (a.AsFloat() < b.AsFloat());
 }
 
+// Whether CoerceToField would give the value back unchanged: NULL, a text for a text field,
+// a float for a field of floats, dates and times.
+bool HeldAsIs(const FieldDef& field, const Value& v) {
+  switch (v.kind()) {
+    case Value::Kind::Null: return true;
+    case Value::Kind::Text: return IsTextType(field.type);
+    case Value::Kind::Float:
+      return !IsTextType(field.type) && !IsBlobType(field.type) && field.type != ftBoolean && !IsIntegerType(field.type);
+    default: return false;
+  }
+}
+
 std::vector<std::string> SplitNames(std::string_view names) {
   std::vector<std::string> out;
   while (!names.empty()) {
@@ -342,9 +354,13 @@ void TableCursor::FirstBy(int batch) {
   RecordChanged();
 }
 
-void TableCursor::Last() {
+void TableCursor::Last() { LastBy(kFetchBatch); }
+
+void TableCursor::LastBy(int batch) {
   CheckBrowseMode();
-  const bool found = FillFrom(Direction::Backward, kFetchBatch);
+  const bool found = FillFrom(Direction::Backward, batch);
+  // A window of the last row alone: a move from it reads few rows ahead at first.
+  if (found && m_window.size() == 1) m_placedAlone = true;
   m_eof = true;
   m_bof = !found;
   RecordChanged();
@@ -476,21 +492,34 @@ const std::vector<Value>* TableCursor::FieldValues() const {
   return values && values->size() == m_access->Def().fields.size() ? values : nullptr;
 }
 
-void TableCursor::SetField(int no, const Value& value) {
+void TableCursor::SetField(int no, const Value& value) { PutField(no, value, nullptr); }
+
+void TableCursor::SetField(int no, Value&& value) { PutField(no, value, &value); }
+
+// taken: the value itself where it may be moved from. A value the field holds as it is goes
+// straight into its buffer; any other is converted first, so that a refused one leaves the
+// buffer as it was.
+void TableCursor::PutField(int no, const Value& value, Value* taken) {
   const TableDef& def = Def();
   if (no < 0 || no >= static_cast<int>(def.fields.size()))
     throw DbError(DbErrorCode::FieldNotFound, TableText(def.name) + ": Feld Nr. " + std::to_string(no) + " nicht gefunden");
   const auto i = static_cast<std::size_t>(no);
-  Value v = CoerceToField(def.fields[i], value);
+  std::optional<Value> converted;
+  if (!HeldAsIs(def.fields[i], value)) converted = CoerceToField(def.fields[i], value);
+  const auto put = [&](Value& slot) {
+    if (converted) slot = std::move(*converted);
+    else if (taken) slot = std::move(*taken);
+    else slot = value;
+  };
   if (m_state == CursorState::SetKey) {
     const int k = static_cast<int>(m_keyKind);
-    m_keyBuffer[k][i] = std::move(v);
+    put(m_keyBuffer[k][i]);
     m_keyAssigned[k][i] = true;
     return;
   }
   if (m_state != CursorState::Edit && m_state != CursorState::Insert)
     throw DbError(DbErrorCode::InvalidState, TableText(def.name) + ": nicht im Bearbeitungs- oder Einfügemodus");
-  m_buffer.values[i] = std::move(v);
+  put(m_buffer.values[i]);
   m_notices.DataChanged(no);
 }
 
@@ -590,7 +619,10 @@ void TableCursor::GotoNearest() {
   SetState(CursorState::Browse);
   auto row = m_access->Seek(m_index, key, true, m_range);
   if (row && ScanAcceptedFrom(std::move(*row), nullptr)) return RecordChanged();
-  Last();
+  // Every key is smaller: on the last row, read alone as a found row is; a batch read back
+  // from the end would mostly go unused, as a search is mostly followed by a write or
+  // another search.
+  LastBy(1);
 }
 
 bool TableCursor::FindKey(const std::vector<Value>& key) {

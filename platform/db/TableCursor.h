@@ -114,6 +114,8 @@ public:
   // give blanks or raise (no current row, closed).
   const std::vector<Value>* FieldValues() const;
   void SetField(int no, const Value& value);  // Edit, Insert or SetKey; converted to the field's type
+  // The same, taking the value: one the field holds as it is is moved in without a copy.
+  void SetField(int no, Value&& value);
   void SetFieldByName(std::string_view name, const Value& value) { SetField(FieldNo(name), value); }
   RowId CurrentRowId() const;
 
@@ -221,6 +223,8 @@ private:
   void PlaceOn(Row row);
   void ClearPosition();
   void FirstBy(int batch);
+  void LastBy(int batch);
+  void PutField(int no, const Value& value, Value* taken);
   bool FillFrom(Direction dir, int batch);
   bool Move(Direction dir, int batch);
   void Fetch(Direction dir, const Row* after, std::vector<Row>& rows);

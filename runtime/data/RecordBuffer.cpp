@@ -183,18 +183,33 @@ std::vector<TMemField*> TSatz::TargetsOf(TMemField& own, std::string_view name, 
   return targets;
 }
 
-void TSatz::ClearFields() {
-  const bool global = DataSetGlobal();
+// Every field's targets in field order, as TargetsOf gives them.
+const std::vector<TMemField*>& TSatz::ClearTargets(bool global) {
+  ClearPlan& plan = m_clearPlan;
+  const std::uint64_t generation = TheFieldCache().Generation();
+  if (plan.structure == m_data.StructureSerial() && plan.cacheGeneration == generation && plan.global == global)
+    return plan.targets;
+  plan.targets.clear();
   for (int i = 0; i < m_data.FieldCount(); ++i) {
     TMemField& own = m_data.Field(i);
-    for (TMemField* f : TargetsOf(own, own.Name(), global)) {
-      const db::TFieldType t = f->Type();
-      if (t == db::ftMemo || db::IsBlobType(t)) f->Clear();
-      else if (t == db::ftFloat || t == db::ftCurrency) f->SetValue(db::Value::Float(0));
-      else if (t == db::ftBoolean) f->SetValue(db::Value::Bool(false));
-      else if (t == db::ftString) f->SetValue(db::Value::Text(std::string()));
-      else f->Clear();
-    }
+    for (TMemField* f : TargetsOf(own, own.Name(), global)) plan.targets.push_back(f);
+  }
+  plan.cacheGeneration = generation;
+  plan.structure = m_data.StructureSerial();
+  plan.global = global;
+  return plan.targets;
+}
+
+void TSatz::ClearFields() {
+  // A copy: what hears a field cleared may change the fields, and the plan with them.
+  const std::vector<TMemField*> targets = ClearTargets(DataSetGlobal());
+  for (TMemField* f : targets) {
+    const db::TFieldType t = f->Type();
+    if (t == db::ftMemo || db::IsBlobType(t)) f->Clear();
+    else if (t == db::ftFloat || t == db::ftCurrency) f->SetValue(db::Value::Float(0));
+    else if (t == db::ftBoolean) f->SetValue(db::Value::Bool(false));
+    else if (t == db::ftString) f->SetValue(db::Value::Text(std::string()));
+    else f->Clear();
   }
 }
 
@@ -364,6 +379,7 @@ bool TSatz::WriteOnce(RecordDataSet& target, bool compare, const std::vector<std
   }
   if (!target.Modifying()) target.Edit();
   const CopyPlan& plan = WritePlan(target);
+  const bool blanks = target.NullAsBlanks();
   for (int i = 0; i < m_data.FieldCount(); ++i) {
     TMemField& f = m_data.Field(i);
     if (!excluded.empty() && std::find(excluded.begin(), excluded.end(), AsciiLower(f.Name())) != excluded.end()) continue;
@@ -374,11 +390,11 @@ bool TSatz::WriteOnce(RecordDataSet& target, bool compare, const std::vector<std
       if (f.Type() == db::ftFloat || f.Type() == db::ftCurrency || f.Type() == db::ftBCD) f.SetValue(db::Value::Float(0));
       else if (f.Type() == db::ftBoolean) f.SetValue(db::Value::Bool(false));
     }
-    if (f.Type() == db::ftString && f.IsNull() && target.NullAsBlanks()) {
-      target.Set(at, db::Value::Text(std::string(static_cast<std::size_t>(std::max(f.Size(), 1)), ' ')));
+    if (f.Type() == db::ftString && f.IsNull() && blanks) {
+      target.Take(at, db::Value::Text(std::string(static_cast<std::size_t>(std::max(f.Size(), 1)), ' ')));
       continue;
     }
-    target.Set(at, ForTarget(f, def));
+    target.Take(at, ForTarget(f, def));
   }
   try {
     if (unlocked) return target.PostIfUnchanged();

@@ -129,7 +129,17 @@ private:
     std::vector<TMemField*> targets;
   };
 
+  // The fields ClearFields reaches, per own field (targetStart as in CopyPlan), kept while
+  // the buffer's structure, the field cache and DataSetGlobal stay.
+  struct ClearPlan {
+    std::uint64_t structure = 0;
+    std::uint64_t cacheGeneration = 0;
+    bool global = false;
+    std::vector<TMemField*> targets;
+  };
+
   const CopyPlan& ReadPlan(RecordDataSet& source, bool global);
+  const std::vector<TMemField*>& ClearTargets(bool global);
   const CopyPlan& WritePlan(RecordDataSet& target);
   bool PlanFits(const CopyPlan& plan, const RecordDataSet& other) const;
   void Execute(const std::string& command, const std::string& arguments);
@@ -155,6 +165,7 @@ private:
   bool m_writing = false;
   CopyPlan m_readPlan;
   CopyPlan m_writePlan;
+  ClearPlan m_clearPlan;
   std::vector<db::Value> m_values;  // ReadRecordFrom's values, kept for their room
   std::vector<std::string> m_tableFiles;
   DisplayFieldList m_display;

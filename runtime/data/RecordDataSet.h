@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace kv {
@@ -25,6 +26,9 @@ public:
   // All values Get gives, in field order, where the data set holds them so; else null.
   virtual const std::vector<db::Value>* Values() const { return nullptr; }
   virtual void Set(int index, const db::Value& value) = 0;
+  // Set, with a value that is the caller's no longer: a data set that keeps it as it is
+  // takes it without a copy.
+  virtual void Take(int index, db::Value&& value) { Set(index, value); }
   // The display format of a field (empty: none), for its display text.
   virtual std::string DisplayFormatAt(int) const { return {}; }
 
@@ -69,6 +73,7 @@ public:
   db::Value Get(int index) const override { return m_cursor.Field(index); }
   const std::vector<db::Value>* Values() const override { return m_cursor.FieldValues(); }
   void Set(int index, const db::Value& value) override { m_cursor.SetField(index, value); }
+  void Take(int index, db::Value&& value) override { m_cursor.SetField(index, std::move(value)); }
   bool IsTable() const override { return true; }
   bool Inserting() const override { return m_cursor.State() == db::CursorState::Insert; }
   bool Modifying() const override {

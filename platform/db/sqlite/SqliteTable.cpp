@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -63,7 +64,8 @@ public:
     static const Value kNull;
     const auto valueAt = [&](std::size_t i) -> const Value& { return i < values.size() ? values[i] : kNull; };
     // Only the fields that changed: the indexes over the others are left alone.
-    std::vector<std::size_t> changed;
+    std::vector<std::size_t>& changed = m_changed;
+    changed.clear();
     if (stored && stored->size() == m_def.fields.size()) {
       for (std::size_t i = 0; i < m_def.fields.size(); ++i)
         if (!(valueAt(i) == (*stored)[i])) changed.push_back(i);
@@ -263,10 +265,16 @@ private:
     return sql;
   }
 
-  std::string PartialUpdateSql(const std::vector<std::size_t>& fields) const {
+  // The update of those fields, its text made once per set of fields: a loop that changes
+  // the same field of row after row builds it once.
+  const std::string& PartialUpdateSql(const std::vector<std::size_t>& fields) {
+    if (const auto known = m_partialSql.find(fields); known != m_partialSql.end()) return known->second;
+    // Updates of ever other fields (a grid's edits) keep only the recent ones.
+    if (m_partialSql.size() >= kPartialSqlKept) m_partialSql.clear();
     std::string sets;
     for (const std::size_t i : fields) sets += (sets.empty() ? "" : ", ") + QuoteIdent(m_def.fields[i].name) + " = ?";
-    return "UPDATE " + QuoteIdent(m_def.name) + " SET " + sets + " WHERE rowid = ?";
+    return m_partialSql.emplace(fields, "UPDATE " + QuoteIdent(m_def.name) + " SET " + sets + " WHERE rowid = ?")
+        .first->second;
   }
 
   sqlite3_stmt* Cached(const std::string& sql) {
@@ -292,6 +300,9 @@ private:
   std::string m_update;
   bool m_hasAutoInc = false;
   std::vector<std::string> m_kept;  // converted texts of a row being written
+  std::vector<std::size_t> m_changed;  // Update's changed fields, kept for their room
+  static constexpr std::size_t kPartialSqlKept = 32;
+  std::map<std::vector<std::size_t>, std::string> m_partialSql;
   std::unordered_map<std::string, sqlite3_stmt*> m_cache;  // when the connection keeps no more
 };
 

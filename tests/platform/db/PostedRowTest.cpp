@@ -3,6 +3,10 @@
 #include "platform/db/EngineFixture.h"
 
 #include <cmath>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace dbtest {
 namespace {
@@ -100,6 +104,84 @@ TEST_P(PostedRowTest, AppendedAndEditedRowsReadAsTheTableGivesThem) {
     t.Refresh();
     ExpectSame(edited, Fields(t), std::string("edit: ") + c.what);
   }
+}
+
+// A value handed over for good is held exactly as the field's conversion gives it: converted,
+// refused or kept alike, for every kind of value in every type of field.
+TEST_P(PostedRowTest, ValueTakenIntoAFieldIsHeldAsItsConversionGivesIt) {
+  db::TableCursor t(*session, "TESTDB", "WERTE");
+  t.Open();
+  const std::vector<Value> values = {Value(),           Value::Int(0),        Value::Int(-7),
+                                     Value::Int(1),     Value::Float(2.0),    Value::Float(2.5),
+                                     Value::Float(-0.0), Value::Text("12"),    Value::Text("Kunde"),
+                                     Value::Bytes("\x01\x02")};
+  t.Append();
+  for (int field = 0; field < static_cast<int>(t.Def().fields.size()); ++field)
+    for (std::size_t k = 0; k < values.size(); ++k) {
+      SCOPED_TRACE(t.Def().fields[static_cast<std::size_t>(field)].name + " value " + std::to_string(k));
+      const auto refusal = [](auto&& set) -> std::optional<db::DbErrorCode> {
+        try {
+          set();
+        } catch (const db::DbError& e) {
+          return e.Code();
+        }
+        return std::nullopt;
+      };
+      std::optional<Value> copied, taken;
+      const auto copyRefused =
+          refusal([&] { copied = db::CoerceToField(t.Def().fields[static_cast<std::size_t>(field)], values[k]); });
+      Value handed = values[k];
+      const auto takeRefused = refusal([&] {
+        t.SetField(field, std::move(handed));
+        taken = t.Field(field);
+      });
+      EXPECT_EQ(copyRefused, takeRefused);
+      ASSERT_EQ(copied.has_value(), taken.has_value());
+      if (!copied) continue;
+      EXPECT_EQ(copied->kind(), taken->kind());
+      EXPECT_TRUE(*copied == *taken) << copied->AsText() << " against " << taken->AsText();
+    }
+  t.Cancel();
+}
+
+// Edits that change other fields each time write each its own fields, also once more sets of
+// fields came than a table keeps the writes of.
+TEST_P(PostedRowTest, EditsOfChangingFieldsWriteTheirOwnFields) {
+  db::TableCursor t(*session, "TESTDB", "WERTE");
+  t.Open();
+  constexpr int kRows = 3;
+  const int text = t.FieldNo("TEXT");
+  const int editable[] = {text, t.FieldNo("ZAHL"), t.FieldNo("BETRAG"), t.FieldNo("TAG"), t.FieldNo("KLEIN"),
+                          t.FieldNo("GANZ")};
+  constexpr int kSubsets = (1 << 6) - 1;
+  std::vector<std::vector<Value>> expected;
+  for (int r = 0; r < kRows; ++r) {
+    t.Append();
+    t.SetField(text, Value::Text("Zeile " + std::to_string(r)));
+    t.Post();
+    t.Refresh();
+    expected.push_back(Fields(t));
+  }
+  // Every subset of the six fields but the empty one, row after row, twice.
+  for (int edit = 0; edit < 2 * kSubsets; ++edit) {
+    const int subset = edit % kSubsets + 1;
+    const int row = edit % kRows;
+    t.First();
+    for (int r = 0; r < row; ++r) t.Next();
+    t.Edit();
+    for (int f = 0; f < 6; ++f) {
+      if ((subset & (1 << f)) == 0) continue;
+      const int no = editable[f];
+      const Value v = no == text ? Value::Text("E" + std::to_string(edit)) : Value::Int(edit * 10 + f);
+      t.SetField(no, v);
+    }
+    t.Post();
+    expected[static_cast<std::size_t>(row)] = Fields(t);
+  }
+  db::TableCursor fresh(*session, "TESTDB", "WERTE");
+  fresh.Open();
+  for (int r = 0; r < kRows; ++r, fresh.Next())
+    ExpectSame(expected[static_cast<std::size_t>(r)], Fields(fresh), "row " + std::to_string(r));
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, PostedRowTest, ::testing::ValuesIn(TestDrivers()), DriverName);

@@ -212,6 +212,31 @@ TEST_P(TableCursorTest, GotoNearestBetweenTwoKeysAndAtTheEnds) {
   EXPECT_EQ(t.FieldByName("NAME").AsText(), "Muller");
 }
 
+// A key above every key lands on the last row the filter takes, from where the cursor walks
+// back through every row and no further forward.
+TEST_P(TableCursorTest, GotoNearestPastTheEndWalksBackThroughEveryRow) {
+  auto owner = Open();
+  auto& t = *owner;
+  for (const bool filtered : {false, true}) {
+    SCOPED_TRACE(filtered);
+    if (filtered) {
+      t.SetOnFilterRecord([](const db::TableCursor& c) { return c.FieldByName("NR").AsInt() != 50; });
+      t.SetFiltered(true);
+    }
+    t.FindNearest({Value::Int(99)});
+    EXPECT_TRUE(t.Eof());
+    EXPECT_FALSE(t.Bof());
+    std::vector<std::string> back{std::to_string(t.FieldByName("NR").AsInt())};
+    for (t.Prior(); !t.Bof(); t.Prior()) back.push_back(std::to_string(t.FieldByName("NR").AsInt()));
+    EXPECT_EQ(back, filtered ? (std::vector<std::string>{"40", "30", "20", "10"})
+                             : (std::vector<std::string>{"50", "40", "30", "20", "10"}));
+    t.FindNearest({Value::Int(99)});
+    t.Next();
+    EXPECT_TRUE(t.Eof());
+    EXPECT_EQ(t.FieldByName("NR").AsInt(), filtered ? 40 : 50);
+  }
+}
+
 TEST_P(TableCursorTest, RangeOnTheCurrentIndexSurvivesCloseAndOpen) {
   auto owner = Open();
   auto& t = *owner;

@@ -164,6 +164,33 @@ TEST_F(RecordBuffer, ClearFieldsSetsNumbersToZeroBooleansFalseAndStringsEmpty) {
   }
 }
 
+// Each clear reaches the fields as they are then: a buffer's new fields, a buffer made since
+// with a field of the same name, and DataSetGlobal as it is now.
+TEST_F(RecordBuffer, ClearFieldsReachesTheFieldsAsTheyAreNow) {
+  kv::SetDataSetGlobal(true);
+  TSatz* a = Buffer(defs, "Erster", {"N;num;0;3"});
+  const auto number = [](TSatz* b, const char* name) { return b->DataSet().FieldByName(name).AsText(); };
+  a->SetOrder("LöscheFeldInhalte");
+  EXPECT_EQ(number(a, "N"), "0");
+  a->DataSet().FieldByName("N").SetValue(db::Value::Float(5));
+  TSatz* b = Buffer(sys, "Zweiter", {"N;num;0;4"});
+  a->SetOrder("LöscheFeldInhalte");
+  EXPECT_EQ(number(a, "N"), "0");
+  EXPECT_EQ(number(b, "N"), "0");
+  a->SetFieldDescLines({"N;num;0;3", "K;Zahl;0;9", "A;alpha;5;abc"});
+  EXPECT_EQ(number(a, "K"), "9");
+  a->SetOrder("LöscheFeldInhalte");
+  EXPECT_TRUE(a->DataSet().FieldByName("K").IsNull());
+  EXPECT_EQ(number(a, "A"), "");
+  kv::SetDataSetGlobal(false);
+  b->DataSet().FieldByName("N").SetValue(db::Value::Float(4));
+  a->DataSet().FieldByName("N").SetValue(db::Value::Float(6));
+  a->SetOrder("LöscheFeldInhalte");
+  EXPECT_EQ(number(a, "N"), "0");
+  EXPECT_EQ(number(b, "N"), "4");
+  kv::SetDataSetGlobal(true);
+}
+
 TEST_F(RecordBuffer, StackClearAndControlWordsInGermanAndEnglish) {
   struct Words {
     const char *writeStack, *readStack, *clearFields, *disable, *enable;

@@ -123,18 +123,21 @@ void ClearRows() {
   SetProperty("indexname", DruckFeld_Datei, "PR_Feldindex");
 }
 
+// The copies of one address differ in their number alone: the row is made once, and each
+// copy writes it with its number.
 void AppendRows(const kvmod::labels::AddressLines& lines, const std::string& postcode, int copies) {
+  if (copies <= 0) return;
+  SetProperty("order", DruckFeld_Satz, "L\xF6scheFeldInhalte");
+  SetCharField("pr_alphaindex", postcode.c_str());
+  SetCharField("pr_alpha1", lines.name.c_str());
+  SetCharField("pr_alpha2", lines.department.c_str());
+  SetCharField("pr_alpha3", lines.contact.c_str());
+  SetCharField("pr_alpha4", lines.street.c_str());
+  SetCharField("pr_alpha5", lines.town.c_str());
+  int index = GetIntField("v_zahl2");
   for (int n = 0; n < copies; ++n) {
-    const int index = GetIntField("v_zahl2") + 1;
-    SetIntField("v_zahl2", index);
-    SetProperty("order", DruckFeld_Satz, "L\xF6scheFeldInhalte");
+    SetIntField("v_zahl2", ++index);
     SetIntField("pr_feldindex", index);
-    SetCharField("pr_alphaindex", postcode.c_str());
-    SetCharField("pr_alpha1", lines.name.c_str());
-    SetCharField("pr_alpha2", lines.department.c_str());
-    SetCharField("pr_alpha3", lines.contact.c_str());
-    SetCharField("pr_alpha4", lines.street.c_str());
-    SetCharField("pr_alpha5", lines.town.c_str());
     SetProperty("order", DruckFeld_Datei, "SchreibeNeuAus Druckfeld_Satz");
   }
 }
