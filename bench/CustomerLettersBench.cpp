@@ -8,15 +8,22 @@
 //                      save dialog cancelled, against the entry cancelled at the selection.
 //   RawExportSelect    their baseline: the select of the shippable customers, a line of the same
 //                      length per row, the file written.
-//   SerialLabels       the serial labels of 2,000 customers, 3 copies each, up to the print, whose
-//                      printer dialog is cancelled (the pages are the report engine's), against
-//                      the entry cancelled at the selection; RawLabelRows the inserts of those
-//                      rows into PR_Feld.
+//   SerialLabels       the serial labels of 2,000 customers, 3 copies each, previewed, against the
+//                      entry cancelled at the selection; RawLabelRows the inserts of those rows
+//                      into PR_Feld.
+//   SerialLabelRows    the label rows alone: the same run up to the print dialog, cancelled there
+//                      (nothing laid out), against the entry cancelled at the selection, paired
+//                      in each iteration with the raw inserts of the 6,000 rows in one
+//                      transaction; x_raw and x_raw_cpu the medians of the quotients.
 #include <benchmark/benchmark.h>
 
+#include <time.h>
+
 #include <fstream>
+#include <stdexcept>
 #include <string>
 
+#include "PairedTimes.h"
 #include "ProgramInstallation.h"
 #include "db/QueryCursor.h"
 
@@ -24,6 +31,7 @@ namespace {
 
 constexpr int kContacts = 3;
 constexpr int kCopies = 3;
+constexpr int kLabelCustomers = 2000;
 constexpr const char* kLettersBenchPassword = "Bank-Briefe-1";
 
 kvbench::InstallationOptions LettersOptions(const std::string& stem) {
@@ -79,7 +87,7 @@ LettersInstallation& Exports() {
   return installation;
 }
 LettersInstallation& Labels() {
-  static LettersInstallation installation("customer_labels_bench", 2000, 1);
+  static LettersInstallation installation("customer_labels_bench", kLabelCustomers, 1);
   return installation;
 }
 
@@ -177,32 +185,81 @@ void BM_Heidler(benchmark::State& state) {
 }
 BENCHMARK(BM_Heidler)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The label rows as the serial labels write them, in one transaction.
+void InsertLabelRows(db::Database& local) {
+  local.StartTransaction(db::Isolation::ReadCommitted);
+  local.ExecSql("DELETE FROM PR_FELD");
+  int index = 0;
+  for (int n = 1; n <= kLabelCustomers; ++n)
+    for (int copy = 0; copy < kCopies; ++copy)
+      local.ExecSql("INSERT INTO PR_FELD (PR_FELDINDEX, PR_ALPHAINDEX, PR_ALPHA1, PR_ALPHA2, PR_ALPHA3, PR_ALPHA4, "
+                    "PR_ALPHA5) VALUES (?, '50667', ?, 'Einkauf', 'Partner 1', 'Ringstr. 5', '50667 K\xF6ln')",
+                    {db::Value::Int(++index), db::Value::Text("Kunde " + std::to_string(n))});
+  local.Commit();
+}
+
 void BM_RawLabelRows(benchmark::State& state) {
   try {
-    LettersInstallation& installation = Labels();
-    db::Database& local = installation.session->OpenDatabase("TOVLOKAL");
-    for (auto _ : state) {
-      local.StartTransaction(db::Isolation::ReadCommitted);
-      local.ExecSql("DELETE FROM PR_FELD");
-      int index = 0;
-      for (int n = 1; n <= 2000; ++n)
-        for (int copy = 0; copy < kCopies; ++copy)
-          local.ExecSql("INSERT INTO PR_FELD (PR_FELDINDEX, PR_ALPHAINDEX, PR_ALPHA1, PR_ALPHA2, PR_ALPHA3, PR_ALPHA4, "
-                        "PR_ALPHA5) VALUES (?, '50667', ?, 'Einkauf', 'Partner 1', 'Ringstr. 5', '50667 K\xF6ln')",
-                        {db::Value::Int(++index), db::Value::Text("Kunde " + std::to_string(n))});
-      local.Commit();
-    }
+    db::Database& local = Labels().session->OpenDatabase("TOVLOKAL");
+    for (auto _ : state) InsertLabelRows(local);
   } catch (const std::exception& e) {
     state.SkipWithError(e.what());
   }
 }
 BENCHMARK(BM_RawLabelRows)->Unit(benchmark::kMillisecond);
 
+// CPU seconds of this process so far, to pair with the program's own CPU time.
+double ProcessCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
+int LabelRowCount(db::Session& session) {
+  db::QueryCursor count(session, "TOVLOKAL");
+  count.SetSql("SELECT COUNT(*) FROM PR_FELD");
+  count.Open();
+  return static_cast<int>(count.Field(0).AsInt());
+}
+
+void BM_SerialLabelRows(benchmark::State& state) {
+  kvbench::PairedTimes paired, pairedCpu;
+  try {
+    LettersInstallation& installation = Labels();
+    db::Database& local = installation.session->OpenDatabase("TOVLOKAL");
+    const std::string entry = "raise ku_kartei___ku_ml_etikettenseriendruck Click\n";
+    for (auto _ : state) {
+      const double none = installation.Run(entry + "click gl_sqlselektion___gl_bende_selektion\n");
+      const double noneCpu = installation.lastRunCpuSeconds;
+      const double rows = installation.Run(entry +
+                                           "set var v_ausgabe Drucken\nanswer cancel\n"
+                                           "click gl_sqlselektion___gl_bok_selektion\n"
+                                           "set text gl_druckanzahl___v_druckzaehler 3\n"
+                                           "raise gl_druckanzahl___v_druckzaehler Exit\n"
+                                           "click gl_druckanzahl___gl_b_druckanzahl_weiter\n");
+      const double rowsCpu = installation.lastRunCpuSeconds - noneCpu;
+      // The run wrote every label before the print dialog was cancelled.
+      if (const int written = LabelRowCount(*installation.session); written != kLabelCustomers * kCopies)
+        throw std::runtime_error("PR_FELD: " + std::to_string(written) + " rows");
+      const double cpuBefore = ProcessCpuSeconds();
+      const double raw = kvbench::Seconds([&] { InsertLabelRows(local); });
+      pairedCpu.Add(state, rowsCpu, ProcessCpuSeconds() - cpuBefore);
+      paired.Add(state, rows - none, raw);
+    }
+  } catch (const std::exception& e) {
+    state.SkipWithError(e.what());
+    return;
+  }
+  paired.Report(state, "ms");
+  pairedCpu.Report(state, "ms", true);
+}
+BENCHMARK(BM_SerialLabelRows)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
 void BM_SerialLabels(benchmark::State& state) {
   AgainstCancelled(state, Labels(), "ku_ml_etikettenseriendruck",
-                   "set var v_ausgabe Drucken\nclick gl_sqlselektion___gl_bok_selektion\n"
+                   "set var v_ausgabe Vorschau\nclick gl_sqlselektion___gl_bok_selektion\n"
                    "set text gl_druckanzahl___v_druckzaehler 3\nraise gl_druckanzahl___v_druckzaehler Exit\n"
-                   "answer cancel\nclick gl_druckanzahl___gl_b_druckanzahl_weiter\n");
+                   "click gl_druckanzahl___gl_b_druckanzahl_weiter\nclick PreviewForm___SBDone\n");
 }
 BENCHMARK(BM_SerialLabels)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -17,11 +17,6 @@ namespace address_exports {
 
 constexpr const char* kExportNotice = " Einen Moment bitte, erstelle Exportdatei der Kunden.... ";
 
-std::string FirstContactName() {
-  kunden::ContactRow row;
-  return kunden::FirstContact(row) ? row.name : std::string();
-}
-
 template <class Line>
 void Export(const char* caption, const char* condition, const char* file, Line line) {
   if (!kunden::SelectCustomers(caption, condition)) return;
@@ -39,7 +34,7 @@ KV_ON(ku_kartei, ku_ml_adressexport, Klick) {
   address_exports::Export("Selektion f\xFCr den Export von reinen Kundenadressen", "(KU_D_GESPERRT <> 'J' or KU_D_GESPERRT = '')",
          "Kunden.TXT", [] {
            using kunden::Text;
-           return kvlib::exports::PlainAddressLine({Text("ku_d_name"), Text("ku_d_abteilung"), address_exports::FirstContactName(),
+           return kvlib::exports::PlainAddressLine({Text("ku_d_name"), Text("ku_d_abteilung"), kunden::FirstContactName(kunden::Number()),
                                              Text("ku_d_strasse"), Text("ku_d_plz"), Text("ku_d_ort")});
          });
   return 0;

@@ -102,18 +102,38 @@ void Envelope() {
 enum class Output { Labels, Stickers };
 enum class Contacts { First, Every };
 
-void SerialCustomer(Contacts which, const std::string& mark) {
-  const std::string postcode = Text("ku_d_plz");
+// What a serial run asks once: the copies and the person-first choice of the copies dialog.
+struct SerialChoice {
+  int copies;
+  bool personFirst;
+};
+
+SerialChoice AskedOnce() { return {Copies(), v_wahl1}; }
+
+void Append(const SerialChoice& choice, const AddressLines& lines, const std::string& postcode) {
+  kvlib::labels::AppendRows(choice.personFirst ? PersonFirst(lines) : lines, postcode, choice.copies);
+}
+
+// The lines come from the selection's row, not from the card's buffer: copying every field of
+// a customer costs more than its labels.
+void SerialCustomer(Contacts which, const std::string& mark, const SerialChoice& choice) {
+  using kunden::SelectedText;
+  const int number = kunden::SelectedNumber();
+  const std::string postcode = SelectedText("KU_D_PLZ");
+  AddressLines lines{SelectedText("KU_D_NAME"), SelectedText("KU_D_ABTEILUNG"), "", SelectedText("KU_D_STRASSE"),
+                     postcode + " " + SelectedText("KU_D_ORT")};
   if (which == Contacts::First) {
-    kunden::ContactRow first;
-    const std::string contact = kunden::FirstContact(first) ? first.name : std::string();
-    kvlib::labels::AppendRows(AsChosen(kunden::CardLines(contact)), postcode, Copies());
+    lines.contact = kunden::FirstContactName(number);
+    Append(choice, lines, postcode);
     return;
   }
-  const std::vector<kunden::ContactRow> contacts = kunden::AllContacts();
-  if (contacts.empty()) kvlib::labels::AppendRows(AsChosen(kunden::CardLines("")), postcode, Copies());
-  for (const kunden::ContactRow& row : contacts)
-    if (mark.empty() || mark == row.mailing) kvlib::labels::AppendRows(AsChosen(kunden::CardLines(row.name)), postcode, Copies());
+  const std::vector<kunden::ContactRow> contacts = kunden::AllContacts(number);
+  if (contacts.empty()) Append(choice, lines, postcode);
+  for (const kunden::ContactRow& row : contacts) {
+    if (!mark.empty() && mark != row.mailing) continue;
+    lines.contact = row.name;
+    Append(choice, lines, postcode);
+  }
 }
 
 bool SelectForSerial(Output output, Contacts which) {
@@ -139,9 +159,10 @@ void SerialRun(Output output, Contacts which) {
     kvlib::labels::AskForeignSender();
   }
   kunden::ShowNotice(" Einen Moment bitte, erstelle Druckdatei.... ");
+  const SerialChoice choice = AskedOnce();
   kvlib::lists::InPrintRows([&] {
     kvlib::labels::ClearRows();
-    kunden::ForEachSelected([&] { SerialCustomer(which, mark); });
+    kunden::ForEachSelectedRow([&] { SerialCustomer(which, mark, choice); });
   });
   Kunden_Satz.Order("L\xF6scheFeldInhalte");
   kvlib::GL_NA_Fenster.SetVisible(false);
@@ -159,10 +180,18 @@ void ShippingLabels() {
     return;
   kvlib::labels::AskCount(1, false, false);
   kunden::ShowNotice(" Einen Moment bitte, erstelle Druckdatei.... ");
-  kvlib::lists::InPrintRows([] {
+  const SerialChoice choice = AskedOnce();
+  kvlib::lists::InPrintRows([&] {
     kvlib::labels::ClearRows();
-    kunden::ForEachSelected(
-        [] { kvlib::labels::AppendRows(AsChosen(DispatchLines()), Text("ku_d_versandplz"), Copies()); });
+    kunden::ForEachSelectedRow([&] {
+      using kunden::SelectedText;
+      const std::string postcode = SelectedText("KU_D_VERSANDPLZ");
+      Append(choice,
+             {SelectedText("KU_D_VERSANDNAME"), SelectedText("KU_D_VERSANDABTEILUNG"),
+              SelectedText("KU_D_VERSANDZUHAENDEN"), SelectedText("KU_D_VERSANDSTRASSE"),
+              postcode + " " + SelectedText("KU_D_VERSANDORT")},
+             postcode);
+    });
   });
   Kunden_Satz.Order("L\xF6scheFeldInhalte");
   kvlib::GL_NA_Fenster.SetVisible(false);

@@ -59,9 +59,15 @@ struct ContactRow {
   std::string mailing;
   std::string faxMailing;
 };
-// The first contact (key number + "/1Z"), if there is one.
+// The first contact (key number + "/1Z") of the card's customer or of the one given, if there
+// is one.
 bool FirstContact(ContactRow& row);
-// Every contact of the customer by contact number.
+bool FirstContact(int customer, ContactRow& row);
+// The first contact's name alone, empty without one: a select of one column for the runs that
+// take no more of it.
+std::string FirstContactName(int customer);
+// Every contact of the card's customer or of the one given, by contact number.
 std::vector<ContactRow> AllContacts();
+std::vector<ContactRow> AllContacts(int customer);
 
 }  // namespace kunden

@@ -4,6 +4,7 @@
 // an empty separator. The list previews or prints over PR_Feld.db.
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "CustomerLists.h"
 #include "Kunden.h"
@@ -19,7 +20,7 @@ using namespace kvmod;
 namespace kulists {
 
 struct DuplicateAddress {
-  std::string postcode, street, name, town, number, compared;
+  std::string postcode, street, name, town, number;
 };
 
 // The street as compared: in full, or exactly 12 characters from the first (a shorter street
@@ -29,6 +30,12 @@ std::string ComparedStreet(const std::string& street, bool twelve) {
   std::string cut = street.substr(0, 12);
   cut.resize(12, ' ');
   return cut;
+}
+
+// The current row's address as a print row takes it.
+DuplicateAddress AddressAt(const DataFile& rows) {
+  return {Column(rows, "KU_D_PLZ"), Column(rows, "KU_D_STRASSE"), Column(rows, "KU_D_NAME"), Column(rows, "KU_D_ORT"),
+          Whole(ColumnValue(rows, "KU_D_NUMMER"))};
 }
 
 void WriteDuplicateRow(kvlib::lists::PrintTable& table, const DuplicateAddress& a) {
@@ -82,32 +89,40 @@ void DuplicateList() {
   kvlib::lists::PrintTable table;
   v_schleifenzaehler = 0;
   Notice(" Suche nach Doubletten, bitte warten.... ");
-  DuplicateAddress previous;
+  // Each row gives only what it is compared by: the rest of a pair is read when one is found,
+  // the earlier row a step back.
+  struct Compared {
+    std::string postcode, street;
+  } previous;
   int walked = 0;
   kvlib::lists::InPrintRows([&] {
     for (rows.Order("Erster"); !rows.BoolProperty("eof"); rows.Order("Nächster")) {
       // The gauge moves by hundreds: a step per row costs more than the row.
       if (++walked % 100 == 0) ku_kartei.gauge1.SetIntProperty("progress", walked);
-      DuplicateAddress row{Column(rows, "KU_D_PLZ"), Column(rows, "KU_D_STRASSE"), Column(rows, "KU_D_NAME"),
-                           Column(rows, "KU_D_ORT"), Whole(ColumnValue(rows, "KU_D_NUMMER")), ""};
-      row.compared = ComparedStreet(row.street, twelve);
-      if (row.postcode == previous.postcode && row.compared == previous.compared) {
-        WriteDuplicateRow(table, row);
-        WriteDuplicateRow(table, previous);
+      Compared row{Column(rows, "KU_D_PLZ"), ComparedStreet(Column(rows, "KU_D_STRASSE"), twelve)};
+      if (row.postcode == previous.postcode && row.street == previous.street) {
+        const DuplicateAddress later = AddressAt(rows);
+        rows.Order("Vorheriger");
+        const DuplicateAddress earlier = AddressAt(rows);
+        rows.Order("Nächster");
+        WriteDuplicateRow(table, later);
+        WriteDuplicateRow(table, earlier);
         WriteDuplicateRow(table, DuplicateAddress{});
       }
-      previous = row;
+      previous = std::move(row);
     }
   });
   ku_kartei.gauge1.SetIntProperty("progress", walked);
-  rows.SetBoolProperty("active", false);
   // The card's fields hold the last row, as a walk through them would leave them; the new
   // sheet at the end empties them.
-  Kunden_Satz["ku_d_plz"].SetText(previous.postcode.c_str());
-  Kunden_Satz["ku_d_strasse"].SetText(previous.street.c_str());
-  Kunden_Satz["ku_d_name"].SetText(previous.name.c_str());
-  Kunden_Satz["ku_d_ort"].SetText(previous.town.c_str());
-  Kunden_Satz["ku_d_nummer"].SetText(previous.number.c_str());
+  rows.Order("Letzter");
+  const DuplicateAddress last = AddressAt(rows);
+  rows.SetBoolProperty("active", false);
+  Kunden_Satz["ku_d_plz"].SetText(last.postcode.c_str());
+  Kunden_Satz["ku_d_strasse"].SetText(last.street.c_str());
+  Kunden_Satz["ku_d_name"].SetText(last.name.c_str());
+  Kunden_Satz["ku_d_ort"].SetText(last.town.c_str());
+  Kunden_Satz["ku_d_nummer"].SetText(last.number.c_str());
   ku_kartei.gauge1.SetVisible(false);
   DruckFeld_Datei.SetIndexName("PR_Feldindex");
   InfoLine(KU_DoublettenListe.td_infozeile);

@@ -97,9 +97,12 @@ void UpdateTable(const SwapTable& t, int from, int to) {
 void WalkTable(const SwapTable& t, int from, int to) {
   const std::string index = kvlib::TextOf(t.file.IndexName());
   t.file.SetIndexName("");
+  // A table with one such field names it once for the whole walk, not at every row.
+  const bool oneField = t.fields.size() == 1;
+  if (oneField) t.file.SetProperty("field", t.fields.front().name);
   for (t.file.Order("Erster"); !t.file.BoolProperty("eof"); t.file.Order("N\xE4" "chster"))
     for (const SwapField& field : t.fields) {
-      t.file.SetProperty("field", field.name);
+      if (!oneField) t.file.SetProperty("field", field.name);
       // Written as text: a refused write then ends the swap (and rolls it back) instead of
       // only showing its message.
       if (static_cast<int>(t.file.FloatProperty("fieldvalue")) == from)

@@ -109,22 +109,35 @@ int SelectedNumber() {
   return static_cast<int>(SQL_Selektdatei.FloatProperty("fieldvalue"));
 }
 
-bool FirstContact(ContactRow& row) {
+bool FirstContact(ContactRow& row) { return FirstContact(Number(), row); }
+
+bool FirstContact(int customer, ContactRow& row) {
   serial_walk::SelectContacts("Select PA_D_ANSPRECHPARTNER, PA_D_BRIEFANREDE, PA_D_PARTNERTELEFON, PA_D_PARTNERFAX, "
                               "PA_D_GEBURTSTAG_ALPHA, PA_D_MAILING_JN, PA_D_FAXMAILING_JN from PA_DATEI Where "
                               "PA_D_SCHLUESSEL = :key",
-                              NumberText() + "/1Z");
+                              std::to_string(customer) + "/1Z");
   const bool found = !SQL_Suchdatei.BoolProperty("eof");
   if (found) row = serial_walk::CurrentContact();
   SQL_Suchdatei.SetBoolProperty("active", false);
   return found;
 }
 
-std::vector<ContactRow> AllContacts() {
+std::string FirstContactName(int customer) {
+  serial_walk::SelectContacts("Select PA_D_ANSPRECHPARTNER from PA_DATEI Where PA_D_SCHLUESSEL = :key",
+                              std::to_string(customer) + "/1Z");
+  std::string name;
+  if (!SQL_Suchdatei.BoolProperty("eof")) name = serial_walk::ContactColumn("PA_D_ANSPRECHPARTNER");
+  SQL_Suchdatei.SetBoolProperty("active", false);
+  return name;
+}
+
+std::vector<ContactRow> AllContacts() { return AllContacts(Number()); }
+
+std::vector<ContactRow> AllContacts(int customer) {
   serial_walk::SelectContacts("Select PA_D_ANSPRECHPARTNER, PA_D_BRIEFANREDE, PA_D_PARTNERTELEFON, PA_D_PARTNERFAX, "
                               "PA_D_GEBURTSTAG_ALPHA, PA_D_MAILING_JN, PA_D_FAXMAILING_JN from PA_DATEI Where "
                               "PA_D_INDEXSCHLUESSEL = :key order by PA_D_PARTNERNR ASC",
-                              NumberText() + "KU");
+                              std::to_string(customer) + "KU");
   std::vector<ContactRow> rows;
   for (SQL_Suchdatei.Order("Erster"); !SQL_Suchdatei.BoolProperty("eof"); SQL_Suchdatei.Order("N\xE4" "chster"))
     rows.push_back(serial_walk::CurrentContact());
