@@ -71,8 +71,16 @@ public:
 void BM_CardRun(benchmark::State& state, const char* driver) {
   const std::unique_ptr<DunningInstallation> installation = kvbench::SetUpOrSkip<DunningInstallation>(state, driver);
   if (!installation) return;
+  double cpu = 0;
   try {
-    for (auto _ : state) state.SetIterationTime(installation->Run("Ja") - installation->Run("Nein"));
+    for (auto _ : state) {
+      const double all = installation->Run("Ja");
+      const double allCpu = installation->lastRunCpuSeconds;
+      state.SetIterationTime(all - installation->Run("Nein"));
+      cpu += allCpu - installation->lastRunCpuSeconds;
+    }
+    // tov's CPU time, steadier than its wall time on a loaded machine.
+    state.counters["cpu_ms"] = cpu * 1000 / static_cast<double>(state.iterations());
   } catch (const std::exception& e) {
     state.SkipWithError(e.what());
   }

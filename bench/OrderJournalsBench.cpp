@@ -10,7 +10,14 @@
 //                   drawn with QPainter into a PDF file.
 //   ScreenJournal   the screen sums journal in the preview, less a run that only reaches the
 //                   card. Raw: the same query, the three fields of every row read.
+//                   x_raw_run_cpu compares the journal's run over the documents in CPU time
+//                   (steadier on a loaded machine than the wall time of two whole runs of tov):
+//                   the run over all of them less the same run (dialog, notices, preview) over
+//                   the first ten, against the raw scan; the dialog's and the preview's own
+//                   cost stay in x_raw.
 #include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
 
 #include <QPainter>
 #include <QPdfWriter>
@@ -140,27 +147,52 @@ void RawRows(JournalInstallation& installation, bool allFields, const std::strin
   if (!pdf.empty()) DrawJournal(pdf, lines);
 }
 
+double OwnCpuSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  const auto seconds = [](const timeval& t) {
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+  };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
 void Journal(benchmark::State& state, const char* driver, const char* item, bool toPdf) {
   vcl::Application().Initialize();
   const std::unique_ptr<JournalInstallation> installation = kvbench::SetUpOrSkip<JournalInstallation>(state, driver);
   if (!installation) return;
   kvbench::PairedTimes paired;
+  std::vector<double> runs, runQuotients;
   try {
     const std::string output = toPdf ? "set var v_ausgabe Drucken\nset var v_druckkanal_listen PdfGeraet\n" : "";
     const std::string steps = output + "raise fa_kartei___" + item + " Click\nclick gl_sqlselektion___gl_bok_selektion\n" +
                               (toPdf ? "" : "click PreviewForm___SBDone\n");
     const std::string pdf = toPdf ? installation->root + "/rawjournal.pdf" : std::string();
+    const std::string fewSteps = output + "raise fa_kartei___" + item +
+                                 " Click\nset var v_zusatzselekt FA_D_NUMMER <= 10\n"
+                                 "click gl_sqlselektion___gl_bok_selektion\n" +
+                                 (toPdf ? "" : "click PreviewForm___SBDone\n");
     for (auto _ : state) {
+      const double rawCpuBefore = OwnCpuSeconds();
       const double raw = kvbench::Seconds([&] { RawRows(*installation, toPdf, pdf); });
+      const double rawCpu = OwnCpuSeconds() - rawCpuBefore;
       const double none = installation->Run("");
       const double all = installation->Run(steps);
+      const double allCpu = installation->lastRunCpuSeconds;
       paired.Add(state, all - none, raw);
+      if (toPdf) continue;
+      installation->Run(fewSteps);
+      const double run = allCpu - installation->lastRunCpuSeconds;
+      runs.push_back(run);
+      runQuotients.push_back(run / rawCpu);
     }
   } catch (const std::exception& e) {
     state.SkipWithError(e.what());
     return;
   }
   paired.Report(state, "ms");
+  if (toPdf) return;
+  state.counters["run_cpu_ms"] = kvbench::Median(runs) * 1e3;
+  state.counters["x_raw_run_cpu"] = kvbench::Median(runQuotients);
 }
 
 void BM_InvoiceJournal(benchmark::State& state, const char* driver) {

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -187,11 +188,12 @@ bool CopyToDiskette(std::size_t size) {
   }
 }
 
-// The marks of the paid invoices without postings, a statement for hundreds of them, on the
+constexpr std::size_t kPerStatement = 500;
+
+// The marks of the paid invoices, a statement for hundreds of them, on the
 // documents' database inside the run's transaction: a write of each field alone costs a
 // statement of its own, and the server prepares each statement text anew.
 void UpdatePaid(const std::string& alias, const std::vector<long long>& invoices, int disk) {
-  constexpr std::size_t kPerStatement = 500;
   const std::string today = Var("v_systemdatum");
   for (std::size_t first = 0; first < invoices.size(); first += kPerStatement) {
     sql::Statement update("Update FA_DATEI set FA_D_FORMULARTYP = 'Rechnung bezahlt', FA_D_ZAHLDATUM = ");
@@ -209,40 +211,33 @@ void UpdatePaid(const std::string& alias, const std::vector<long long>& invoices
   }
 }
 
-// One debited invoice marked paid under the disk number, with its posting, inside the run's
-// transaction.
-void MarkPaidAndPost(long long invoice, int disk, const std::string& alias) {
-  if (!document::ReadHeader(document::kOrders, invoice)) return;
-  const std::string today = Var("v_systemdatum");
-  const double discount = Head["fa_d_skonto"].Float();
-  Head["fa_d_formulartyp"].SetText("Rechnung bezahlt");
-  Head["fa_d_zahldatum"].SetText(today.c_str());
-  Head["fa_d_formularnr"].SetInt(5);
-  Head["fa_d_formulargruppe"].SetInt(3);
-  Head["fa_d_dta_nummer"].SetInt(disk);
-  Head["fa_d_skontoabzug"].SetFloat(discount);
-  Head["fa_d_fibukontobank"].SetInt(g_run.bank.ledgerAccount);
-  const auto text = [](const char* field, const std::string& value) {
-    Rovazad_Datei.SetProperty("field", field);
-    Rovazad_Datei.SetProperty("fieldtext", value.c_str());
-  };
-  const auto value = [](const char* field, double v) {
-    Rovazad_Datei.SetProperty("field", field);
-    Rovazad_Datei.SetFloatProperty("fieldvalue", v);
-  };
-  text("FA_D_FORMULARTYP", "Rechnung bezahlt");
-  text("FA_D_ZAHLDATUM", today);
-  value("FA_D_FORMULARNR", 5);
-  value("FA_D_FORMULARGRUPPE", 3);
-  value("FA_D_DTA_NUMMER", disk);
-  value("FA_D_SKONTOABZUG", discount);
-  value("FA_D_FIBUKONTOBANK", g_run.bank.ledgerAccount);
+// The posting of one debited invoice, already marked paid, inside the run's transaction: its
+// header read back with the marks, its sums from its positions, its posting written; the
+// header's booking mark then, none when the invoice is gone.
+std::optional<std::string> Post(long long invoice, const std::string& alias) {
+  if (!document::ReadHeader(document::kOrders, invoice)) return std::nullopt;
   Call(gm_fa_summe);
   kvlib::postings::HeldPostings postings;
   Call(fa_fibu_schreiben);
   postings.Write(alias);
-  value("FA_D_SKONTOABZUG", discount);
-  text("FA_D_GEBUCHT", Text(Head["fa_d_gebucht"].Text()));
+  return Text(Head["fa_d_gebucht"].Text());
+}
+
+// The booking marks the postings left, a statement for the invoices of one mark.
+void UpdateBooked(const std::string& alias, const std::map<std::string, std::vector<long long>>& byMark) {
+  for (const auto& [mark, invoices] : byMark)
+    for (std::size_t first = 0; first < invoices.size(); first += kPerStatement) {
+      sql::Statement update("Update FA_DATEI set FA_D_GEBUCHT = ");
+      update.Value(mark).Sql(" where FA_D_NUMMER in (");
+      for (std::size_t i = first; i < invoices.size() && i < first + kPerStatement; ++i) {
+        if (i > first) update.Sql(", ");
+        update.Value(static_cast<std::int64_t>(invoices[i]));
+      }
+      update.Sql(")");
+      kvlib::SQL_UpdateDatei.SetBoolProperty("active", false);
+      kvlib::SQL_UpdateDatei.SetProperty("databasename", alias.c_str());
+      kvlib::SQL_UpdateDatei.SetProperty("sqlexec", update.c_str());
+    }
 }
 
 // The accounting setting of the order row as stored.
@@ -257,10 +252,23 @@ void MarkAll(int disk) {
   const bool accounting = AccountingOn();
   const std::string alias = Text(Rovazad_Datei.Property("databasename"));
   Rovazad_Datei.SetIndexName("FA_D_NUMMER");
-  kvlib::InTransaction(alias, [&] {
-    if (!accounting) return UpdatePaid(alias, g_run.invoices, disk);
-    for (long long invoice : g_run.invoices) MarkPaidAndPost(invoice, disk, alias);
-  });
+  // The card's controls would follow every invoice read into the head: a repaint of the card
+  // an invoice cost many times the invoice's posting.
+  Rovazad_Satz.Order("BedienelementeAbschalten");
+  try {
+    kvlib::InTransaction(alias, [&] {
+      UpdatePaid(alias, g_run.invoices, disk);
+      if (!accounting) return;
+      std::map<std::string, std::vector<long long>> byMark;
+      for (long long invoice : g_run.invoices)
+        if (const std::optional<std::string> mark = Post(invoice, alias)) byMark[*mark].push_back(invoice);
+      UpdateBooked(alias, byMark);
+    });
+  } catch (...) {
+    Rovazad_Satz.Order("BedienelementeAnschalten");
+    throw;
+  }
+  Rovazad_Satz.Order("BedienelementeAnschalten");
 }
 
 void WriteCoverNote(int disk) {

@@ -4,6 +4,8 @@
 // and nobody has looked at, and the completion of the orders' customer data and of the
 // positions' branch from their documents.
 #include <cstdint>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -198,70 +200,130 @@ std::vector<std::int64_t> DistinctCustomers() {
   return customers;
 }
 
-// The customer's record into the orders of that number; a number without record is skipped.
-void CompleteOrdersOf(std::int64_t customer) {
-  Kunden_Satz["ku_d_nummer"].SetFloat(static_cast<double>(customer));
+// Numbers a statement names at most in one IN list: a statement a row cost the server a scan
+// of the table each (75 s for 10,000 orders on Firebird), and Firebird takes 1,500 at most.
+constexpr std::size_t kPerStatement = 500;
+
+// "FIELD in (n1, n2, ...)" for numbers [first, first + kPerStatement).
+void InList(sql::Statement& statement, const std::vector<std::int64_t>& numbers, std::size_t first) {
+  statement.Sql(" in (");
+  for (std::size_t i = first; i < numbers.size() && i < first + kPerStatement; ++i) {
+    if (i > first) statement.Sql(", ");
+    statement.Value(numbers[i]);
+  }
+  statement.Sql(")");
+}
+
+// The six values a customer gives its orders.
+struct CustomerData {
+  std::string branch;
+  double tour = 0, account = 0, account0 = 0;
+  std::string supplier, ident;
+  auto operator<=>(const CustomerData&) const = default;
+};
+
+// The customer records of the numbers, read in a few statements; a number without record is
+// missing from the result.
+std::map<std::int64_t, CustomerData> ReadCustomers(const std::vector<std::int64_t>& customers) {
+  std::map<std::int64_t, CustomerData> found;
   sql_tempdatei.SetBoolProperty("active", false);
   sql_tempdatei.SetProperty("databasename", Kunden_Datei.Property("databasename"));
-  sql::Statement select("Select KU_D_NUMMER, KU_D_Fibukonto, KU_D_Fibukonto0, KU_D_Lieferantennummer, KU_D_IdentNr, "
-                        "KU_D_BRANCHE, KU_D_Tourennummer from KU_DATEI where KU_D_NUMMER = ");
-  select.Value(customer);
-  sql_tempdatei.SetProperty("sqlselect", select.c_str());
-  if (sql_tempdatei.BoolProperty("eof") ||
-      static_cast<std::int64_t>(ColumnValue(sql_tempdatei, "KU_D_NUMMER")) != customer)
-    return;
-  const std::string branch = Column(sql_tempdatei, "KU_D_BRANCHE");
-  const double tour = ColumnValue(sql_tempdatei, "KU_D_Tourennummer");
-  const double account = ColumnValue(sql_tempdatei, "KU_D_Fibukonto");
-  const double account0 = ColumnValue(sql_tempdatei, "KU_D_Fibukonto0");
-  const std::string supplier = Column(sql_tempdatei, "KU_D_Lieferantennummer");
-  const std::string ident = Column(sql_tempdatei, "KU_D_IdentNr");
-  Head["fa_d_branche"].SetText(branch.c_str());
-  Head["fa_d_tourennummer"].SetFloat(tour);
-  Head["fa_d_fibukonto_kunde"].SetFloat(account);
-  Head["fa_d_fibukonto0"].SetFloat(account0);
-  Head["fa_d_lieferantennr_kunde"].SetText(supplier.c_str());
-  Head["fa_d_identnr"].SetText(ident.c_str());
-  sql::Statement update("Update FA_DATEI set FA_D_IdentNr = ");
-  update.Value(ident).Sql(", FA_D_FIBUKONTO_KUNDE = ").Value(account);
-  update.Sql(", FA_D_Lieferantennr_Kunde = ").Value(supplier).Sql(", FA_D_FIBUKONTO0 = ").Value(account0);
-  update.Sql(", FA_D_BRANCHE = ").Value(branch).Sql(", FA_D_Tourennummer = ").Value(tour);
-  update.Sql(" where FA_D_KUNDENNUMMER = ").Value(customer);
+  for (std::size_t first = 0; first < customers.size(); first += kPerStatement) {
+    sql::Statement select("Select KU_D_NUMMER, KU_D_Fibukonto, KU_D_Fibukonto0, KU_D_Lieferantennummer, "
+                          "KU_D_IdentNr, KU_D_BRANCHE, KU_D_Tourennummer from KU_DATEI where KU_D_NUMMER");
+    InList(select, customers, first);
+    sql_tempdatei.SetProperty("sqlselect", select.c_str());
+    for (sql_tempdatei.Order("Erster"); !sql_tempdatei.BoolProperty("eof"); sql_tempdatei.Order("Nächster"))
+      found[static_cast<std::int64_t>(ColumnValue(sql_tempdatei, "KU_D_NUMMER"))] = {
+          Column(sql_tempdatei, "KU_D_BRANCHE"),          ColumnValue(sql_tempdatei, "KU_D_Tourennummer"),
+          ColumnValue(sql_tempdatei, "KU_D_Fibukonto"),   ColumnValue(sql_tempdatei, "KU_D_Fibukonto0"),
+          Column(sql_tempdatei, "KU_D_Lieferantennummer"), Column(sql_tempdatei, "KU_D_IdentNr")};
+    sql_tempdatei.SetBoolProperty("active", false);
+  }
+  return found;
+}
+
+// The customers' data into their orders, one statement for the customers of equal data.
+void UpdateOrders(const std::map<CustomerData, std::vector<std::int64_t>>& byData) {
   sql_tempdatei.SetBoolProperty("active", false);
   sql_tempdatei.SetProperty("databasename", Rovazad_Datei.Property("databasename"));
-  sql_tempdatei.SetProperty("sqlexec", update.c_str());
+  for (const auto& [data, customers] : byData)
+    for (std::size_t first = 0; first < customers.size(); first += kPerStatement) {
+      sql::Statement update("Update FA_DATEI set FA_D_IdentNr = ");
+      update.Value(data.ident).Sql(", FA_D_FIBUKONTO_KUNDE = ").Value(data.account);
+      update.Sql(", FA_D_Lieferantennr_Kunde = ").Value(data.supplier).Sql(", FA_D_FIBUKONTO0 = ").Value(data.account0);
+      update.Sql(", FA_D_BRANCHE = ").Value(data.branch).Sql(", FA_D_Tourennummer = ").Value(data.tour);
+      update.Sql(" where FA_D_KUNDENNUMMER");
+      InList(update, customers, first);
+      sql_tempdatei.SetProperty("sqlexec", update.c_str());
+    }
+}
+
+// Each customer's record into the orders of that number; a number without record is skipped.
+void CompleteOrders(const std::vector<std::int64_t>& customers) {
+  const std::map<std::int64_t, CustomerData> found = ReadCustomers(customers);
+  std::map<CustomerData, std::vector<std::int64_t>> byData;
+  const auto& gauge = fa_kartei.gauge1;
+  for (std::size_t i = 0; i < customers.size(); ++i) {
+    v_schleifenzaehler = static_cast<int>(i);
+    // The gauge moves by hundreds: a step of it costs more than a customer.
+    if ((i + 1) % 100 == 0 || i + 1 == customers.size()) gauge.SetIntProperty("progress", static_cast<int>(i + 1));
+    const auto it = found.find(customers[i]);
+    if (it != found.end()) byData[it->second].push_back(customers[i]);
+  }
+  if (!customers.empty()) Kunden_Satz["ku_d_nummer"].SetFloat(static_cast<double>(customers.back()));
+  UpdateOrders(byData);
+}
+
+// The values an order gives its positions; no entry date leaves theirs.
+struct OrderData {
+  std::string branch;
+  double second = 0;
+  std::optional<std::string> entered;
+  auto operator<=>(const OrderData&) const = default;
+};
+
+// The orders' data into their positions, one statement for the orders of equal data.
+void UpdatePositions(const std::map<std::int64_t, OrderData>& orders) {
+  std::map<OrderData, std::vector<std::int64_t>> byData;
+  for (const auto& [number, data] : orders) byData[data].push_back(number);
+  SQL_UpdateDatei.SetBoolProperty("active", false);
+  SQL_UpdateDatei.SetProperty("databasename", RovazadPOS_Datei.Property("databasename"));
+  for (const auto& [data, numbers] : byData)
+    for (std::size_t first = 0; first < numbers.size(); first += kPerStatement) {
+      sql::Statement update("Update FA_POS set FA_D_POSBRANCHE = ");
+      update.Value(data.branch).Sql(", FA_D_POSVertreterNr2 = ").Value(data.second);
+      if (data.entered) update.Sql(", FA_D_POSERFASSTAM = ").Value(*data.entered);
+      update.Sql(" where FA_D_POSAUFTRAGSNUMMER");
+      InList(update, numbers, first);
+      SQL_UpdateDatei.SetProperty("sqlexec", update.c_str());
+    }
 }
 
 // Each order's branch, second representative and (when it has one) entry date into its
-// positions.
+// positions; an order number twice gives its positions the values of its last row, as a
+// statement a row would.
 void CompletePositions() {
   SQL_Selektdatei.SetBoolProperty("active", false);
   SQL_Selektdatei.SetProperty("databasename", Rovazad_Datei.Property("databasename"));
   SQL_Selektdatei.SetProperty("sqlselect",
                               "Select FA_D_NUMMER, FA_D_BRANCHE, FA_D_ERFASSTAM, FA_D_VertreterNr2 from FA_DATEI");
-  SQL_UpdateDatei.SetBoolProperty("active", false);
-  SQL_UpdateDatei.SetProperty("databasename", RovazadPOS_Datei.Property("databasename"));
+  std::map<std::int64_t, OrderData> orders;
   int count = 0;
   SQL_Selektdatei.Order("Erster");
   while (!SQL_Selektdatei.BoolProperty("eof")) {
     ++count;
     const auto number = static_cast<std::int64_t>(ColumnValue(SQL_Selektdatei, "FA_D_NUMMER"));
-    const std::string branch = Column(SQL_Selektdatei, "FA_D_BRANCHE");
+    OrderData& data = orders[number];
+    data.branch = Column(SQL_Selektdatei, "FA_D_BRANCHE");
+    data.second = ColumnValue(SQL_Selektdatei, "FA_D_VertreterNr2");
     const std::string entered = Column(SQL_Selektdatei, "FA_D_ERFASSTAM");
-    const double second = ColumnValue(SQL_Selektdatei, "FA_D_VertreterNr2");
-    Head["fa_d_nummer"].SetFloat(static_cast<double>(number));
-    Head["fa_d_branche"].SetText(branch.c_str());
-    Head["fa_d_erfasstam"].SetText(entered.c_str());
-    Head["fa_d_vertreternr2"].SetFloat(second);
+    data.entered = entered.empty() ? std::nullopt : std::optional<std::string>(entered);
     kvlib::GL_NA_Fenster.GL_NA_Text.SetCaption(
         ("verarbeitete Positionen: " + std::to_string(count) + "  -> " + rovazad::Number(number)).c_str());
-    sql::Statement update("Update FA_POS set FA_D_POSBRANCHE = ");
-    update.Value(branch).Sql(", FA_D_POSVertreterNr2 = ").Value(second);
-    if (!entered.empty()) update.Sql(", FA_D_POSERFASSTAM = ").Value(Head["fa_d_erfasstam"].Text());
-    update.Sql(" where FA_D_POSAUFTRAGSNUMMER = ").Value(number);
-    SQL_UpdateDatei.SetProperty("sqlexec", update.c_str());
     SQL_Selektdatei.Order("Nächster");
   }
+  UpdatePositions(orders);
 }
 
 void BranchCompletion() {
@@ -289,13 +351,7 @@ void BranchCompletion() {
     fa_kartei.gauge1.SetVisible(true);
     const std::string orders = Text(Rovazad_Datei.Property("databasename"));
     // One transaction per pass: a failure leaves the pass undone, not half done.
-    kvlib::InTransaction(orders, [&] {
-      for (std::size_t i = 0; i < customers.size(); ++i) {
-        v_schleifenzaehler = static_cast<int>(i);
-        fa_kartei.gauge1.SetIntProperty("progress", fa_kartei.gauge1.IntProperty("progress") + 1);
-        CompleteOrdersOf(customers[i]);
-      }
-    });
+    kvlib::InTransaction(orders, [&] { CompleteOrders(customers); });
     sql_tempdatei.SetBoolProperty("active", false);
     fa_kartei.gauge1.SetVisible(false);
     Notice(" verarbeite Auftragspositionen, bitte warten.... ");

@@ -3,7 +3,10 @@
 // by one in the dunning dialog FA_Mahnung, whose OK raises the dunning level, writes it into
 // the document's row, notes it in the customer's info memo and prints the letter.
 #include <cmath>
+#include <functional>
+#include <map>
 #include <string>
+#include <string_view>
 
 #include "Rovazad.h"
 #include "kvjet/Rovazad.h"
@@ -40,11 +43,17 @@ bool Asked(const std::string& text) {
   return SameText(Haupt_Dialog1.Property("messagereturn"), "daJa");
 }
 
+// The System calendar's day numbers of the run's dates, each date asked once: documents share
+// their days, and a turn of the calendar costs more than the document's whole test.
+std::map<std::string, int, std::less<>> g_days;
+
 // The System calendar's day number of a date; an empty date counts as day 0.
 int DayNumber(const char* date) {
   if (date == nullptr || *date == '\0') return 0;
+  const std::string_view text(date);
+  if (const auto known = g_days.find(text); known != g_days.end()) return known->second;
   kvsystem.SetProperty("calendardatetime", date);
-  return kvsystem.IntProperty("daysofcalendar");
+  return g_days.emplace(std::string(text), kvsystem.IntProperty("daysofcalendar")).first->second;
 }
 
 const char* const kNeverDunned[] = {"Reklamation", "Belastunganzeige", "wartet auf Vorkasse", "wartet auf Nachnahme",
@@ -151,6 +160,7 @@ KV_PROCEDURE(fa_mahnen) {
   dialog.t_anzahl.SetCaption("");
   dialog.SetVisible(true);
   fa_kartei.SetEnabled(false);
+  dunning::g_days.clear();
   v_zahl5 = dunning::DayNumber(v_systemdatum.Get());
   dialog.fa_b_mahnenok.SetEnabled(false);
   dialog.fa_b_mahnennein.SetEnabled(false);
@@ -201,7 +211,8 @@ KV_PROCEDURE(fa_mahnungauswerten) {
   const std::string terms = rovazad::Upper(dunning::HeadText("fa_d_zahlungsbedingungen"));
   for (const char* word : dunning::kPaidOtherwise)
     if (terms.find(word) != std::string::npos) return 0;
-  kvlib::GL_NA_Fenster.SetVisible(false);
+  // Hidden once: a hide of the hidden window would cost a call to the run-time a document.
+  if (kvlib::GL_NA_Fenster.BoolProperty("visible")) kvlib::GL_NA_Fenster.SetVisible(false);
   v_zahl2 = 0;
   Call(fa_zahlungsziel_suchen);
   const int fallback = static_cast<int>(dunning::Whole(Protab_Satz["protab_zahl11"].Float()));

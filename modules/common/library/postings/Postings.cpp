@@ -192,6 +192,16 @@ bool CashBookChosen() {
          Text(GetProperty("caption", button)) == "wird gebucht";
 }
 
+// Shown unless it stands already: a run posting many documents would process the waiting
+// messages, a repaint of every window, at each of them.
+void ShowPostingNotice() {
+  constexpr const char* kNotice = " Erstelle/korrigiere Fibudaten... ";
+  if (kvlib::GL_NA_Fenster.BoolProperty("visible") && Text(kvlib::GL_NA_Fenster.GL_NA_Text.Property("caption")) == kNotice)
+    return;
+  kvlib::GL_NA_Fenster.GL_NA_Text.SetCaption(kNotice);
+  Call(gl_na_fenster_zeigen);
+}
+
 void Decide(const Scope& scope) {
   const std::string accounting = Var("protab_text10");
   if (accounting.empty() || accounting == "Keine Finanzbuchhaltung") return;
@@ -225,8 +235,7 @@ void Decide(const Scope& scope) {
   }
   if (IsPayment(kind) && SettingsLetter(65)) return;
 
-  kvlib::GL_NA_Fenster.GL_NA_Text.SetCaption(" Erstelle/korrigiere Fibudaten... ");
-  Call(gl_na_fenster_zeigen);
+  ShowPostingNotice();
   const PostingKind posting = PostingOf(kind);
   const std::string key = numberText + posting.keySuffix;
   SetCharField("fi_d_buchungsart", posting.bookingKind);
