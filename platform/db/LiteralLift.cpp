@@ -116,26 +116,32 @@ std::optional<LiftedLiterals> LiftLiterals(std::string_view sql) {
   if (!insert && !IsWord(t[first], "UPDATE") && !IsWord(t[first], "DELETE")) return std::nullopt;
   LiftedLiterals lifted;
   lifted.shape.reserve(sql.size());
+  const char* copied = sql.data();  // the text up to here is in the shape
   bool inValues = false;
   for (std::size_t i = 0; i < t.size(); ++i) {
     const View& token = t[i];
-    if (IsSymbol(token, "?") || IsSymbol(token, ":")) return std::nullopt;
-    if (insert && IsWord(token, "VALUES")) inValues = true;
-    if (insert && IsWord(token, "SELECT")) inValues = false;
-    std::optional<Value> value;
-    if (token.kind == Tok::String && BindableText(token.raw.substr(1, token.raw.size() - 2)))
-      value = Value::Text(sqltok::Unquoted(token));
-    else if (token.kind == Tok::Number)
-      value = BindableNumber(token.raw);
-    if (value && InBindablePlace(t, i, inValues)) {
-      lifted.shape += token.kind == Tok::String ? "\x01S" : "\x01N";
-      lifted.at.push_back(i);
-      lifted.values.push_back(std::move(*value));
+    if (token.kind == Tok::Symbol) {
+      if (token.raw == "?" || token.raw == ":") return std::nullopt;
       continue;
     }
-    lifted.shape += token.raw;
+    if (insert && token.kind == Tok::Word) {
+      if (IsWord(token, "VALUES")) inValues = true;
+      if (IsWord(token, "SELECT")) inValues = false;
+      continue;
+    }
+    if ((token.kind != Tok::String && token.kind != Tok::Number) || !InBindablePlace(t, i, inValues)) continue;
+    std::optional<Value> value;
+    if (token.kind == Tok::Number) value = BindableNumber(token.raw);
+    else if (BindableText(token.raw.substr(1, token.raw.size() - 2))) value = Value::Text(sqltok::Unquoted(token));
+    if (!value) continue;
+    lifted.shape.append(copied, token.raw.data());
+    lifted.shape += token.kind == Tok::String ? "\x01S" : "\x01N";
+    copied = token.raw.data() + token.raw.size();
+    lifted.at.push_back(i);
+    lifted.values.push_back(std::move(*value));
   }
   if (lifted.at.empty()) return std::nullopt;
+  lifted.shape.append(copied, sql.data() + sql.size());
   return lifted;
 }
 

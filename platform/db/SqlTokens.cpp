@@ -4,13 +4,33 @@
 #include "db/Collation.h"
 #include "db/DbError.h"
 
-#include <cctype>
+#include <array>
 
 namespace db::sqltok {
 namespace {
 
-bool IsWordStart(char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_' || (c & 0x80); }
-bool IsWordChar(char c) { return IsWordStart(c) || std::isdigit(static_cast<unsigned char>(c)) || c == '$'; }
+// The classes of the bytes by table: the scan reads every statement a module runs.
+enum CharClass : unsigned char { kOther = 0, kSpace = 1, kDigit = 2, kWordStart = 4, kWordChar = 8 };
+
+constexpr std::array<unsigned char, 256> kClasses = [] {
+  std::array<unsigned char, 256> table{};
+  for (int b = 0; b < 256; ++b) {
+    unsigned char c = kOther;
+    // As std::isspace, std::isalpha and std::isdigit read them in the "C" locale.
+    if (b == ' ' || (b >= '\t' && b <= '\r')) c = kSpace;
+    if (b >= '0' && b <= '9') c = kDigit | kWordChar;
+    if ((b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') || b == '_' || b >= 0x80) c = kWordStart | kWordChar;
+    if (b == '$') c = kWordChar;
+    table[static_cast<std::size_t>(b)] = c;
+  }
+  return table;
+}();
+
+unsigned char ClassOf(char c) { return kClasses[static_cast<unsigned char>(c)]; }
+bool IsSpace(char c) { return ClassOf(c) & kSpace; }
+bool IsDigit(char c) { return ClassOf(c) & kDigit; }
+bool IsWordStart(char c) { return ClassOf(c) & kWordStart; }
+bool IsWordChar(char c) { return ClassOf(c) & kWordChar; }
 
 }  // namespace
 
@@ -36,8 +56,8 @@ void ScanTokens(std::string_view s, std::vector<TokenView>& out) {
   while (i < s.size()) {
     const char c = s[i];
     const std::size_t start = i;
-    if (std::isspace(static_cast<unsigned char>(c))) {
-      while (i < s.size() && std::isspace(static_cast<unsigned char>(s[i]))) ++i;
+    if (IsSpace(c)) {
+      while (i < s.size() && IsSpace(s[i])) ++i;
       push(Tok::Space, start);
     } else if (c == '-' && i + 1 < s.size() && s[i + 1] == '-') {
       const std::size_t end = s.find('\n', i);
@@ -51,13 +71,13 @@ void ScanTokens(std::string_view s, std::vector<TokenView>& out) {
       quoted('\'', Tok::String);
     } else if (c == '"') {
       quoted('"', Tok::Name);
-    } else if (std::isdigit(static_cast<unsigned char>(c)) ||
-               (c == '.' && i + 1 < s.size() && std::isdigit(static_cast<unsigned char>(s[i + 1])))) {
-      while (i < s.size() && (std::isdigit(static_cast<unsigned char>(s[i])) || s[i] == '.')) ++i;
+    } else if (IsDigit(c) ||
+               (c == '.' && i + 1 < s.size() && IsDigit(s[i + 1]))) {
+      while (i < s.size() && (IsDigit(s[i]) || s[i] == '.')) ++i;
       if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
         ++i;
         if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
-        while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) ++i;
+        while (i < s.size() && IsDigit(s[i])) ++i;
       }
       push(Tok::Number, start);
     } else if (IsWordStart(c)) {
