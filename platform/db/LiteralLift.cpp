@@ -15,11 +15,14 @@ using sqltok::Tok;
 using View = sqltok::TokenView;
 
 bool IsWord(const View& t, std::string_view word) { return t.kind == Tok::Word && SameText(t.raw, word); }
-bool IsSymbol(const View& t, std::string_view symbol) { return t.kind == Tok::Symbol && t.raw == symbol; }
+bool IsSymbol(const View& t, char symbol) { return t.kind == Tok::Symbol && t.raw.size() == 1 && t.raw[0] == symbol; }
 
+// = <> != < > <= >=
 bool IsComparison(const View& t) {
-  return IsSymbol(t, "=") || IsSymbol(t, "<>") || IsSymbol(t, "!=") || IsSymbol(t, "<") || IsSymbol(t, ">") ||
-         IsSymbol(t, "<=") || IsSymbol(t, ">=");
+  if (t.kind != Tok::Symbol) return false;
+  const std::string_view s = t.raw;
+  if (s.size() == 1) return s[0] == '=' || s[0] == '<' || s[0] == '>';
+  return s.size() == 2 && s[1] == '=' ? s[0] == '!' || s[0] == '<' || s[0] == '>' : s == "<>";
 }
 
 // Digits and dots only may be a date the translator rewrites; TRUE and FALSE a logical. The
@@ -62,11 +65,15 @@ std::optional<Value> BindableNumber(std::string_view text) {
     return Value::Int(n);
   }
   // "12." and ".5" as the engine reads them; from_chars wants a digit before the point.
-  std::string spelled(text);
-  if (spelled.front() == '.') spelled.insert(spelled.begin(), '0');
+  std::string spelled;
+  if (text.front() == '.') {
+    spelled = "0" + std::string(text);
+    first = spelled.data();
+    last = first + spelled.size();
+  }
   double d = 0;
-  const auto [end, ec] = std::from_chars(spelled.data(), spelled.data() + spelled.size(), d);
-  if (ec != std::errc() || end != spelled.data() + spelled.size()) return std::nullopt;
+  const auto [end, ec] = std::from_chars(first, last, d);
+  if (ec != std::errc() || end != last) return std::nullopt;
   return Value::Float(d);
 }
 
@@ -93,9 +100,9 @@ bool InBindablePlace(const std::vector<View>& t, std::size_t i, bool inValues) {
     const std::size_t c = Prev(t, p);
     return c != std::string::npos && (t[c].kind == Tok::Word || t[c].kind == Tok::Name);
   }
-  if (!inValues || !(IsSymbol(t[p], "(") || IsSymbol(t[p], ","))) return false;
+  if (!inValues || !(IsSymbol(t[p], '(') || IsSymbol(t[p], ','))) return false;
   const std::size_t n = Next(t, i);
-  return n != std::string::npos && (IsSymbol(t[n], ",") || IsSymbol(t[n], ")"));
+  return n != std::string::npos && (IsSymbol(t[n], ',') || IsSymbol(t[n], ')'));
 }
 
 }  // namespace
@@ -121,7 +128,7 @@ std::optional<LiftedLiterals> LiftLiterals(std::string_view sql) {
   for (std::size_t i = 0; i < t.size(); ++i) {
     const View& token = t[i];
     if (token.kind == Tok::Symbol) {
-      if (token.raw == "?" || token.raw == ":") return std::nullopt;
+      if (IsSymbol(token, '?') || IsSymbol(token, ':')) return std::nullopt;
       continue;
     }
     if (insert && token.kind == Tok::Word) {
