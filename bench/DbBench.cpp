@@ -2,7 +2,8 @@
 // on a table of 100,000 rows and 30 fields: a keyed read, a step to the next row in key
 // order (primary and case-insensitive name index), a single-row autocommitted write, a
 // scan of the whole table, scans through a filter callback and a filter text that keep one
-// row in ten, 10,000 rows appended in one transaction, and an open that reads no row.
+// row in ten, 10,000 rows appended in one transaction, and an open that reads no row; and
+// a keyed update with its values written in against the same with its values bound.
 // The same on the firebird driver (BM_Firebird*) against the server of scripts/firebird
 // (KV_FIREBIRD_HOST, KV_FIREBIRD_DBDIR, root for the SYSDBA password file).
 #include "db/Driver.h"
@@ -22,6 +23,7 @@
 #include <stdlib.h>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -210,6 +212,47 @@ void BM_RawNextPrimary(benchmark::State& state) {
   sqlite3_finalize(stmt);
 }
 BENCHMARK(BM_RawNextPrimary);
+
+// A keyed update of nine number fields as modules write it, the values in the text (lifted out
+// and bound by the engine), against the same statement with its values bound by the caller;
+// both in one transaction, rolled back after the run.
+std::string UpdateText(bool marks, std::int64_t key) {
+  std::string sql = "UPDATE ARTIKEL SET ";
+  for (int f = 4, n = 0; n < 9; f += 3, ++n) {
+    sql += (n ? ", F" : "F") + std::to_string(f) + " = ";
+    sql += marks ? "?" : std::to_string(key % 997) + "." + std::to_string(10 + n);
+  }
+  return sql + " WHERE NR = " + (marks ? "?" : std::to_string(key));
+}
+
+void BM_EngineLiteralUpdate(benchmark::State& state) {
+  db::Database& d = Shared().session->OpenDatabase("BENCH");
+  d.StartTransaction(db::Isolation::ReadCommitted);
+  std::int64_t key = 0;
+  for (auto _ : state) {
+    key = (key + 2) % (2 * kRows);
+    d.ExecSql(UpdateText(false, key));
+  }
+  d.Rollback();
+}
+BENCHMARK(BM_EngineLiteralUpdate);
+
+void BM_EngineBoundUpdate(benchmark::State& state) {
+  db::Database& d = Shared().session->OpenDatabase("BENCH");
+  const std::string sql = UpdateText(true, 0);
+  d.StartTransaction(db::Isolation::ReadCommitted);
+  std::int64_t key = 0;
+  std::vector<db::Value> values(10);
+  for (auto _ : state) {
+    key = (key + 2) % (2 * kRows);
+    for (int n = 0; n < 9; ++n)
+      values[static_cast<std::size_t>(n)] = db::Value::Float(static_cast<double>(key % 997) + (10 + n) / 100.0);
+    values[9] = db::Value::Int(key);
+    d.ExecSql(sql, values);
+  }
+  d.Rollback();
+}
+BENCHMARK(BM_EngineBoundUpdate);
 
 void BM_EngineAutocommitWrite(benchmark::State& state) {
   db::TableCursor t(*Shared().session, "BENCH", "ARTIKEL");

@@ -168,14 +168,14 @@ std::string Database::TranslateSql(std::string_view sql) {
   return db::TranslateSql(sql, dialect, TablesOf(Conn()));
 }
 
-Database::KeptSql* Database::KeptShape(const LiftedLiterals& lifted) {
+Database::KeptSql* Database::KeptShape(std::string_view sql, const LiftedLiterals& lifted) {
   constexpr std::size_t kMostKept = 256;
   const std::optional<std::uint64_t> stamp = Conn().SchemaStamp();
   if (!stamp) return nullptr;
   auto it = m_keptShapes.find(lifted.shape);
   if (it != m_keptShapes.end() && it->second.stamp == *stamp) return &it->second;
   std::optional<std::string> driverSql =
-      TranslateWithParameters(lifted.tokens, lifted.at, SqlDialect::Sqlite, TablesOf(Conn()));
+      TranslateWithParameters(sqltok::Tokenize(sql), lifted.at, SqlDialect::Sqlite, TablesOf(Conn()));
   if (it == m_keptShapes.end()) {
     if (m_keptShapes.size() >= kMostKept) m_keptShapes.clear();
     it = m_keptShapes.emplace(lifted.shape, KeptSql{}).first;
@@ -260,7 +260,7 @@ std::int64_t Database::ExecSql(std::string_view sql, const std::vector<Value>& p
   // Where the statement is kept: under its shape with its values bound, or under its text.
   std::optional<LiftedLiterals> lifted;
   if (params.empty() && !SameText(m_driverName, "firebird")) lifted = LiftLiterals(sql);
-  KeptSql* kept = lifted ? KeptShape(*lifted) : nullptr;
+  KeptSql* kept = lifted ? KeptShape(sql, *lifted) : nullptr;
   if (kept && !kept->driverSql.empty()) {
     if (!kept->idle) {
       // A text the engine refuses is refused as written, in the engine's words about it.

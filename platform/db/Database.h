@@ -131,7 +131,7 @@ private:
   KeptSql* KeptTranslation(std::string_view sql, std::optional<DdlCommand>* ddl);
   // The kept translation of a lifted statement's shape (an empty driverSql: the shape keeps
   // its values in the text); null where the driver keeps nothing.
-  KeptSql* KeptShape(const LiftedLiterals& lifted);
+  KeptSql* KeptShape(std::string_view sql, const LiftedLiterals& lifted);
 
   std::string m_name;
   std::string m_driverName;

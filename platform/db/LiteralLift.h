@@ -19,13 +19,14 @@
 namespace db {
 
 struct LiftedLiterals {
-  std::string shape;                  // the text with a mark for every lifted value
-  std::vector<sqltok::Token> tokens;  // the statement's tokens, values in place
-  std::vector<std::size_t> at;        // the lifted values' token indices, in order
-  std::vector<Value> values;          // their values, in the same order
+  std::string shape;            // the text with a mark for every lifted value
+  std::vector<std::size_t> at;  // the lifted values' indices in sqltok::Tokenize(sql), in order
+  std::vector<Value> values;    // their values, in the same order
 };
 
 // Null when the text has no value to lift (or cannot be read: the translator reports that).
+// One pass over the text without copying its tokens: a statement run per row is lifted for
+// the lookup of its shape, and only a shape not seen before needs the tokens themselves.
 std::optional<LiftedLiterals> LiftLiterals(std::string_view sql);
 
 }  // namespace db

@@ -69,6 +69,7 @@ void QueryCursor::Open() {
   // where "*" selects it.
   const std::string_view rowId = m_db->Conn().RowIdColumn();
   m_fields.clear();
+  m_fieldByName.clear();
   m_columnOf.clear();
   for (int i = 0; i < columns; ++i) {
     FieldDef def = stmt->ColumnDef(i);
@@ -179,9 +180,21 @@ const FieldDef& QueryCursor::FieldDefAt(int col) const {
 }
 
 int QueryCursor::FieldIndex(std::string_view name) const {
-  for (int i = 0; i < FieldCount(); ++i)
-    if (SameText(m_fields[static_cast<std::size_t>(i)].name, name)) return i;
-  return -1;
+  constexpr int kFewFields = 4;
+  if (FieldCount() <= kFewFields) {
+    for (int i = 0; i < FieldCount(); ++i)
+      if (SameText(m_fields[static_cast<std::size_t>(i)].name, name)) return i;
+    return -1;
+  }
+  // Two names are the same text exactly when they are equal lower-cased.
+  if (m_fieldByName.empty())
+    for (int i = 0; i < FieldCount(); ++i)
+      m_fieldByName.emplace(LowerText(m_fields[static_cast<std::size_t>(i)].name), i);
+  thread_local std::string lower;
+  lower.assign(name);
+  for (char& c : lower) c = LowerChar(c);
+  const auto found = m_fieldByName.find(std::string_view(lower));
+  return found == m_fieldByName.end() ? -1 : found->second;
 }
 
 const Value& QueryCursor::Field(int col) const {

@@ -21,6 +21,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace db {
@@ -131,6 +132,13 @@ private:
   bool m_exhausted = false;
   std::vector<FieldDef> m_fields;
   std::vector<int> m_columnOf;  // per field: its column in the statement
+  // The fields by their lower-cased names (the first of each), made at the first lookup
+  // after an open: a module's walk asks for fields by name row after row.
+  struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+  };
+  mutable std::unordered_map<std::string, int, NameHash, std::equal_to<>> m_fieldByName;
   std::vector<std::vector<Value>> m_rows;
   int m_pos = -1;
   DataNotices m_notices;

@@ -4,84 +4,119 @@
 #include "db/Collation.h"
 #include "db/DbError.h"
 
-#include <cctype>
+#include <array>
 
 namespace db::sqltok {
 namespace {
 
-bool IsWordStart(char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_' || (c & 0x80); }
-bool IsWordChar(char c) { return IsWordStart(c) || std::isdigit(static_cast<unsigned char>(c)) || c == '$'; }
+// The classes of the bytes by table: the scan reads every statement a module runs.
+enum CharClass : unsigned char { kOther = 0, kSpace = 1, kDigit = 2, kWordStart = 4, kWordChar = 8 };
+
+constexpr std::array<unsigned char, 256> kClasses = [] {
+  std::array<unsigned char, 256> table{};
+  for (int b = 0; b < 256; ++b) {
+    unsigned char c = kOther;
+    // As std::isspace, std::isalpha and std::isdigit read them in the "C" locale.
+    if (b == ' ' || (b >= '\t' && b <= '\r')) c = kSpace;
+    if (b >= '0' && b <= '9') c = kDigit | kWordChar;
+    if ((b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') || b == '_' || b >= 0x80) c = kWordStart | kWordChar;
+    if (b == '$') c = kWordChar;
+    table[static_cast<std::size_t>(b)] = c;
+  }
+  return table;
+}();
+
+unsigned char ClassOf(char c) { return kClasses[static_cast<unsigned char>(c)]; }
+bool IsSpace(char c) { return ClassOf(c) & kSpace; }
+bool IsDigit(char c) { return ClassOf(c) & kDigit; }
+bool IsWordStart(char c) { return ClassOf(c) & kWordStart; }
+bool IsWordChar(char c) { return ClassOf(c) & kWordChar; }
 
 }  // namespace
 
-std::vector<Token> Tokenize(std::string_view s) {
-  std::vector<Token> out;
+void ScanTokens(std::string_view s, std::vector<TokenView>& out) {
+  out.clear();
   std::size_t i = 0;
+  auto push = [&](Tok kind, std::size_t start) { out.push_back({kind, s.substr(start, i - start)}); };
   auto quoted = [&](char q, Tok kind) {
-    std::string text;
-    ++i;
+    const std::size_t start = i++;
     for (;;) {
-      if (i >= s.size())
+      const std::size_t at = s.find(q, i);
+      if (at == std::string_view::npos)
         throw DbError(DbErrorCode::SqlError, std::string("SQL-Fehler: ") + (q == '\'' ? "Text" : "Name") + " ohne Ende");
-      if (s[i] == q) {
-        if (i + 1 < s.size() && s[i + 1] == q) {
-          text += q;
-          i += 2;
-          continue;
-        }
+      i = at + 1;
+      if (i < s.size() && s[i] == q) {
         ++i;
-        break;
+        continue;
       }
-      text += s[i++];
+      break;
     }
-    out.push_back({kind, std::move(text)});
+    push(kind, start);
   };
   while (i < s.size()) {
     const char c = s[i];
-    if (std::isspace(static_cast<unsigned char>(c))) {
-      const std::size_t start = i;
-      while (i < s.size() && std::isspace(static_cast<unsigned char>(s[i]))) ++i;
-      out.push_back({Tok::Space, std::string(s.substr(start, i - start))});
+    const std::size_t start = i;
+    if (IsSpace(c)) {
+      while (i < s.size() && IsSpace(s[i])) ++i;
+      push(Tok::Space, start);
     } else if (c == '-' && i + 1 < s.size() && s[i + 1] == '-') {
       const std::size_t end = s.find('\n', i);
-      const std::size_t stop = end == std::string_view::npos ? s.size() : end;
-      out.push_back({Tok::Space, std::string(s.substr(i, stop - i))});
-      i = stop;
+      i = end == std::string_view::npos ? s.size() : end;
+      push(Tok::Space, start);
     } else if (c == '/' && i + 1 < s.size() && s[i + 1] == '*') {
       const std::size_t end = s.find("*/", i + 2);
-      const std::size_t stop = end == std::string_view::npos ? s.size() : end + 2;
-      out.push_back({Tok::Space, std::string(s.substr(i, stop - i))});
-      i = stop;
+      i = end == std::string_view::npos ? s.size() : end + 2;
+      push(Tok::Space, start);
     } else if (c == '\'') {
       quoted('\'', Tok::String);
     } else if (c == '"') {
       quoted('"', Tok::Name);
-    } else if (std::isdigit(static_cast<unsigned char>(c)) ||
-               (c == '.' && i + 1 < s.size() && std::isdigit(static_cast<unsigned char>(s[i + 1])))) {
-      const std::size_t start = i;
-      while (i < s.size() && (std::isdigit(static_cast<unsigned char>(s[i])) || s[i] == '.')) ++i;
+    } else if (IsDigit(c) ||
+               (c == '.' && i + 1 < s.size() && IsDigit(s[i + 1]))) {
+      while (i < s.size() && (IsDigit(s[i]) || s[i] == '.')) ++i;
       if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
         ++i;
         if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
-        while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) ++i;
+        while (i < s.size() && IsDigit(s[i])) ++i;
       }
-      out.push_back({Tok::Number, std::string(s.substr(start, i - start))});
+      push(Tok::Number, start);
     } else if (IsWordStart(c)) {
-      const std::size_t start = i;
       while (i < s.size() && IsWordChar(s[i])) ++i;
       // "KU_DATEI.DB" written without quotes is one table name.
       if (i + 2 < s.size() && s[i] == '.' && SameText(s.substr(i + 1, 2), "db") &&
           (i + 3 >= s.size() || !IsWordChar(s[i + 3])))
         i += 3;
-      out.push_back({Tok::Word, std::string(s.substr(start, i - start))});
+      push(Tok::Word, start);
     } else {
-      static const char* pairs[] = {"<=", ">=", "<>", "!=", "||"};
-      std::string sym(1, c);
-      for (const char* p : pairs)
-        if (s.substr(i, 2) == p) sym = p;
-      i += sym.size();
-      out.push_back({Tok::Symbol, sym});
+      static constexpr std::string_view pairs[] = {"<=", ">=", "<>", "!=", "||"};
+      i += 1;
+      for (const std::string_view p : pairs)
+        if (s.substr(start, 2) == p) i = start + 2;
+      push(Tok::Symbol, start);
     }
+  }
+}
+
+std::string Unquoted(const TokenView& token) {
+  const char q = token.raw.front();
+  const std::string_view inner = token.raw.substr(1, token.raw.size() - 2);
+  std::string text;
+  text.reserve(inner.size());
+  for (std::size_t i = 0; i < inner.size(); ++i) {
+    text += inner[i];
+    if (inner[i] == q) ++i;  // the second of a doubled quote
+  }
+  return text;
+}
+
+std::vector<Token> Tokenize(std::string_view s) {
+  std::vector<TokenView> views;
+  ScanTokens(s, views);
+  std::vector<Token> out;
+  out.reserve(views.size());
+  for (const TokenView& v : views) {
+    if (v.kind == Tok::String || v.kind == Tok::Name) out.push_back({v.kind, Unquoted(v)});
+    else out.push_back({v.kind, std::string(v.raw)});
   }
   return out;
 }

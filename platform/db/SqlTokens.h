@@ -16,8 +16,19 @@ struct Token {
   std::string text;
 };
 
+// A token as written: a string or quoted name with its quotes, doubled quotes and all.
+struct TokenView {
+  Tok kind;
+  std::string_view raw;
+};
+
 // Throws DbError SqlError for an open string or name.
 std::vector<Token> Tokenize(std::string_view s);
+// The same tokens, in the same order and bounds, as views into s: for the passes that read
+// every statement and need no copy of its texts.
+void ScanTokens(std::string_view s, std::vector<TokenView>& out);
+// The text of a string or quoted name as Tokenize gives it: without its quotes, undoubled.
+std::string Unquoted(const TokenView& token);
 
 // True when anything but blanks, comments and ";" follows a ";" outside literals: a text
 // of stacked statements, which both drivers refuse with ThrowStackedStatements.

@@ -10,6 +10,7 @@
 #include "core/StrUtils.h"
 
 #include <array>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 
@@ -32,6 +33,9 @@ KeywordList& ProcessLists() {
   static KeywordList lists;
   return lists;
 }
+
+// Counts the loads of the lists: what was translated under an older load is translated anew.
+std::uint64_t g_listsLoaded = 0;
 
 struct FileCloser {
   void operator()(std::FILE* f) const { std::fclose(f); }
@@ -135,6 +139,7 @@ void LoadTranslationLists(const std::string& fileName) {
 
 void LoadTranslationListsFromText(std::string_view listText) {
   ProcessLists() = KeywordList::FromText(listText);
+  ++g_listsLoaded;
 }
 
 const KeywordList& TranslationLists() { return ProcessLists(); }
@@ -173,10 +178,30 @@ std::string NameToIdentifier(std::string_view name) {
   return id;
 }
 
+// A module's loop sends the same few Order texts row after row ("Nächster", "LeseIn KU_Satz"):
+// the cut and translation of the last texts are kept, keyed by the whole text.
 std::string CutOrderCommand(std::string& text) {
+  struct Cut {
+    std::string order, command, rest;
+    std::uint64_t loaded = 0;
+  };
+  constexpr std::size_t kKept = 8;
+  thread_local std::array<Cut, kKept> kept;
+  thread_local std::size_t next = 0;
+  for (const Cut& cut : kept) {
+    if (cut.loaded != g_listsLoaded + 1 || cut.order != text) continue;
+    text = cut.rest;
+    return cut.command;
+  }
+  Cut& cut = kept[next];
+  next = (next + 1) % kKept;
+  cut.order = text;
   std::string word;
   CutNextToken(text, word);
-  return base::AnsiLowerCase(TranslateToEnglish(word));
+  cut.command = base::AnsiLowerCase(TranslateToEnglish(word));
+  cut.rest = text;
+  cut.loaded = g_listsLoaded + 1;
+  return cut.command;
 }
 
 }  // namespace kv

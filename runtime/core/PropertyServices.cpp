@@ -1,6 +1,8 @@
 #include "core/PropertyServices.h"
 
+#include <array>
 #include <charconv>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -28,8 +30,25 @@ TComponent& Checked(kv4::Component* handle) {
   return *reinterpret_cast<TComponent*>(handle);
 }
 
+// A module's loop asks the same few properties of the same components row after row: the
+// published properties found last are kept by class and name as written. A class's
+// properties are fixed once it is made, so a kept one stays right.
 const vcl::PropInfo* Published(TComponent& c, std::string_view property) {
-  return c.ClassType().FindProp(property);
+  struct Found {
+    const vcl::TMetaClass* meta = nullptr;
+    std::string name;
+    const vcl::PropInfo* prop = nullptr;
+  };
+  constexpr std::size_t kSlots = 64;
+  thread_local std::array<Found, kSlots> found;
+  const vcl::TMetaClass& meta = c.ClassType();
+  const std::size_t slot =
+      (std::hash<const void*>{}(&meta) ^ std::hash<std::string_view>{}(property)) % kSlots;
+  Found& kept = found[slot];
+  if (kept.meta == &meta && kept.name == property) return kept.prop;
+  const vcl::PropInfo* prop = meta.FindProp(property);
+  if (prop) kept = Found{&meta, std::string(property), prop};
+  return prop;
 }
 
 bool IsTextKind(const vcl::PropInfo& prop) { return prop.kind == TypeKind::String; }
@@ -92,14 +111,11 @@ auto TypedProperty(TComponent& c, std::string_view property, OnPublished&& publi
   ThrowPropertyMissing(property, c);
 }
 
-bool IsSizeName(std::string_view property) {
-  const std::string lower = Lower(property);
-  return lower == "height" || lower == "width";
-}
-
 // Whether the property is the one of that (lower-case ASCII) name: no letter of Windows-1252
 // beyond ASCII lower-cases into ASCII, so the plain fold compares as Lower would.
 bool IsNamed(std::string_view property, std::string_view name) { return vcl::SameName(property, name); }
+
+bool IsSizeName(std::string_view property) { return IsNamed(property, "height") || IsNamed(property, "width"); }
 
 // The control of a property only controls have; null for any other property or component.
 vcl::TControl* ControlFor(TComponent& c, std::string_view property) {
@@ -172,6 +188,8 @@ void SetFloatProperty(const char* property, kv4::Component* component, double va
       [&](const vcl::PropInfo& prop) {
         if (IsSizeName(prop.name) && prop.kind == TypeKind::Integer)
           vcl::SetOrdProp(c, prop.name, static_cast<std::int64_t>(vcl::RoundHalfEven(value)));
+        else if (prop.kind == TypeKind::Float && prop.setFloat)
+          prop.setFloat(c, value);  // the property found: no second lookup by name
         else
           vcl::SetFloatProp(c, prop.name, value);
       },
@@ -200,6 +218,7 @@ double GetFloatProperty(const char* property, kv4::Component* component) {
       [&](const vcl::PropInfo& prop) {
         if (IsSizeName(prop.name) && prop.kind == TypeKind::Integer)
           return static_cast<double>(vcl::GetOrdProp(c, prop.name));
+        if (prop.kind == TypeKind::Float && prop.getFloat) return static_cast<double>(prop.getFloat(c));
         return static_cast<double>(vcl::GetFloatProp(c, prop.name));
       },
       [&](vcl::TOleControl& ole, int id) { return ole.GetDoubleProp(id); });

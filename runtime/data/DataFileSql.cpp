@@ -6,6 +6,7 @@
 #include "data/FieldCache.h"
 #include "data/MemDataSet.h"
 #include "data/RecordBuffer.h"
+#include "data/SqlParameters.h"
 #include "db/SqlQuote.h"
 
 #include <algorithm>
@@ -33,9 +34,17 @@ void TDataFile::SetSQLSelect(const std::string& sql) {
   m_wantActive = true;
 }
 
+// Named parameters (":nr") take their values from the parameter list, bound as the opening
+// binds them; a text without a ":" has none to look for.
 void TDataFile::SetSQLExec(const std::string& sql) {
   m_lastStatement = sql;
-  EngineSession().OpenDatabase(m_databaseName).ExecSql(sql);
+  db::Database& database = EngineSession().OpenDatabase(m_databaseName);
+  if (sql.find(':') == std::string::npos) {
+    database.ExecSql(sql);
+    return;
+  }
+  const BoundSql bound = BindSqlParameters(sql, m_params);
+  database.ExecSql(bound.sql, bound.params);
 }
 
 // The insert statement of "writenewfrom" with SQLDirect: the values are bound, never pasted

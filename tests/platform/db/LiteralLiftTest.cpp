@@ -5,6 +5,7 @@
 #include "db/Collation.h"
 #include "db/LiteralLift.h"
 #include "db/QueryCursor.h"
+#include "db/SqlTokens.h"
 #include "db/SqlTranslator.h"
 
 #include <charconv>
@@ -51,8 +52,49 @@ TEST(LiteralLift, LiftsOnlyValuesWhoseMeaningBindingKeeps) {
       {"SELECT * FROM T WHERE K = 'k'", "-"},
       {"CREATE TABLE T (A INTEGER DEFAULT 5)", "-"},
       {"UPDATE T SET A = 'open", "-"},
+      // Names, comments and a table written with its extension stay as written around the marks.
+      {"UPDATE \"T x\" SET \"A\"\"B\" = 'it''s' /* 'n' = 1 */ -- K = 2\n WHERE K = 3",
+       "UPDATE \"T x\" SET \"A\"\"B\" = #S /* 'n' = 1 */ -- K = 2\n WHERE K = #N |t:it's |i:3"},
+      {"delete from KU_DATEI.DB where KU_D_NR=4711", "delete from KU_DATEI.DB where KU_D_NR=#N |i:4711"},
+      {"UPDATE T SET A = 'a''' WHERE B = ''''", "UPDATE T SET A = #S WHERE B = #S |t:a' |t:'"},
+      // A parameter mark inside a text or a comment is text: the values around it are lifted.
+      {"UPDATE T SET A = ':x?' WHERE B = 1 -- ?", "UPDATE T SET A = #S WHERE B = #N -- ? |t::x? |i:1"},
+      {"UPDATE T SET A = :x WHERE B = 1", "-"},
   };
   for (const Case& c : cases) EXPECT_EQ(Shown(db::LiftLiterals(c.sql)), c.shown) << c.sql;
+}
+
+// The views of one pass are the tokens, in the same bounds: joined they give the text back,
+// and a string's or name's view read as text is the token's text.
+TEST(LiteralLift, TokenViewsAreTheTokens) {
+  const char* texts[] = {
+      "SELECT a.\"B\"\"c\", 'x''y', 1.5e-3, .5 FROM KU_DATEI.DB a WHERE a<=b AND c<>'' -- end",
+      "update t set x='' /* c */ where y >= 12abc || '''' ;",
+      "\t\r\n  ",
+      "",
+      "x = '\xE4\xF6' \"\"",
+  };
+  for (const char* text : texts) {
+    const std::vector<db::sqltok::Token> tokens = db::sqltok::Tokenize(text);
+    std::vector<db::sqltok::TokenView> views;
+    db::sqltok::ScanTokens(text, views);
+    ASSERT_EQ(views.size(), tokens.size()) << text;
+    std::string joined;
+    for (std::size_t i = 0; i < views.size(); ++i) {
+      joined += views[i].raw;
+      EXPECT_EQ(views[i].kind, tokens[i].kind) << text << " #" << i;
+      const bool quoted = views[i].kind == db::sqltok::Tok::String || views[i].kind == db::sqltok::Tok::Name;
+      EXPECT_EQ(quoted ? db::sqltok::Unquoted(views[i]) : std::string(views[i].raw), tokens[i].text)
+          << text << " #" << i;
+    }
+    EXPECT_EQ(joined, text);
+  }
+  for (const char* open : {"x = 'a", "x = 'a''", "\"n"}) {
+    std::vector<db::sqltok::TokenView> views;
+    EXPECT_EQ(ErrorText([&] { db::sqltok::ScanTokens(open, views); }), ErrorText([&] { db::sqltok::Tokenize(open); }))
+        << open;
+    EXPECT_NE(ErrorText([&] { db::sqltok::Tokenize(open); }), "") << open;
+  }
 }
 
 std::optional<db::TableDef> Articles(std::string_view name) {
@@ -65,15 +107,19 @@ std::optional<db::TableDef> Articles(std::string_view name) {
 
 TEST(LiteralLift, TranslatedWithTheLiftedValuesAsParameters) {
   for (const db::SqlDialect dialect : {db::SqlDialect::Sqlite, db::SqlDialect::Firebird}) {
-    const auto lifted = db::LiftLiterals("update ak_datei set ak_preis = 2.5, ak_seit = '1.2.2003' where ak_nr = 'A-1'");
+    const char* sql = "update ak_datei set ak_preis = 2.5, ak_seit = '1.2.2003' where ak_nr = 'A-1'";
+    const auto lifted = db::LiftLiterals(sql);
     ASSERT_TRUE(lifted);
-    EXPECT_EQ(db::TranslateWithParameters(lifted->tokens, lifted->at, dialect, &Articles),
+    EXPECT_EQ(db::TranslateWithParameters(db::sqltok::Tokenize(sql), lifted->at, dialect, &Articles),
               "update \"AK_DATEI\" set \"AK_PREIS\" = ?, \"AK_SEIT\" = '2003-02-01' where \"AK_NR\" = ?");
   }
   // A decimal comma is refused as in the text itself.
-  const auto comma = db::LiftLiterals("UPDATE AK_DATEI SET AK_PREIS = 2,5 WHERE AK_NR = 'A'");
+  const char* commaSql = "UPDATE AK_DATEI SET AK_PREIS = 2,5 WHERE AK_NR = 'A'";
+  const auto comma = db::LiftLiterals(commaSql);
   ASSERT_TRUE(comma);
-  EXPECT_NE(ErrorText([&] { db::TranslateWithParameters(comma->tokens, comma->at, db::SqlDialect::Sqlite, &Articles); }),
+  EXPECT_NE(ErrorText([&] {
+              db::TranslateWithParameters(db::sqltok::Tokenize(commaSql), comma->at, db::SqlDialect::Sqlite, &Articles);
+            }),
             "");
 }
 

@@ -87,6 +87,27 @@ TEST_P(QueryCursorTest, ReopenedTextSeesNewRowsParametersAndFields) {
   EXPECT_EQ(q.RecordCount(), 2);
 }
 
+// Fields by name in a select of more than a few: in any case, the first of two alike names,
+// none for a missing one, and after a reopen with another text the names of that text.
+TEST_P(QueryCursorTest, FieldsByNameInAWideSelect) {
+  db::QueryCursor q(*session, "TESTDB");
+  q.SetSql("SELECT NR, NAME, ORT, UMSATZ, NR * 2 AS DOPPELT, NAME AS KURZ, ORT AS \"Ort\" FROM KUNDEN WHERE NR = 1");
+  q.Open();
+  ASSERT_EQ(q.FieldCount(), 7);
+  const std::pair<const char*, int> names[] = {{"nr", 0},   {"Name", 1},  {"UMSATZ", 3}, {"doppelt", 4},
+                                               {"Kurz", 5}, {"ORT", 2},   {"oRt", 2},    {"fehlt", -1},
+                                               {"", -1},    {"NR2", -1}};
+  for (const auto& [name, index] : names) EXPECT_EQ(q.FieldIndex(name), index) << name;
+  EXPECT_EQ(q.FieldByName("kurz").AsText(), q.FieldByName("NAME").AsText());
+  q.Close();
+  q.SetSql("SELECT UMSATZ, ORT, NAME, NR, NR AS A, NR AS B FROM KUNDEN WHERE NR = 2");
+  q.Open();
+  EXPECT_EQ(q.FieldIndex("nr"), 3);
+  EXPECT_EQ(q.FieldIndex("b"), 5);
+  EXPECT_EQ(q.FieldIndex("KURZ"), -1);
+  EXPECT_EQ(q.FieldByName("name").AsText(), "Meier");
+}
+
 TEST_P(QueryCursorTest, LikeIsCaseSensitiveAndUpperFoldsUmlauts) {
   db::QueryCursor q(*session, "TESTDB");
   q.SetSql("SELECT NR FROM KUNDEN WHERE NAME LIKE ? ORDER BY NR");

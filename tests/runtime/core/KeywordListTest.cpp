@@ -165,6 +165,35 @@ TEST_F(ShippedList, CutsAndTranslatesTheOrderCommandWord) {
   EXPECT_EQ(kv::CutOrderCommand(order), "unbekannt");
 }
 
+// A loop sends the same Order texts again and again: each gives its own command and rest,
+// every time, and after other lists are loaded the texts are translated by those.
+TEST(KeywordList, RepeatedOrderTextsCutAlikeAndFollowANewLoad) {
+  kv::LoadTranslationListsFromText("next N\xE4" "chster\r\nreadin LeseIn\r\n");
+  const std::pair<const char*, std::pair<const char*, const char*>> orders[] = {
+      {"N\xE4" "chster", {"next", ""}},       {"LeseIn KU_Satz", {"readin", "KU_Satz"}},
+      {"N\xE4" "chster", {"next", ""}},       {"LeseIn PROTAB_Satz", {"readin", "PROTAB_Satz"}},
+      {"LeseIn KU_Satz", {"readin", "KU_Satz"}}, {"Anderes x y", {"anderes", "x y"}},
+  };
+  for (int round = 0; round < 3; ++round)
+    for (const auto& [text, expected] : orders) {
+      std::string order = text;
+      EXPECT_EQ(kv::CutOrderCommand(order), expected.first) << text;
+      EXPECT_EQ(order, expected.second) << text;
+    }
+  // More distinct texts than are kept, then the first again.
+  for (int i = 0; i < 20; ++i) {
+    std::string order = "LeseIn S" + std::to_string(i);
+    EXPECT_EQ(kv::CutOrderCommand(order), "readin");
+    EXPECT_EQ(order, "S" + std::to_string(i));
+  }
+  kv::LoadTranslationListsFromText("prior N\xE4" "chster\r\n");
+  std::string order = "N\xE4" "chster";
+  EXPECT_EQ(kv::CutOrderCommand(order), "prior");
+  order = "LeseIn KU_Satz";
+  EXPECT_EQ(kv::CutOrderCommand(order), "lesein");
+  kv::LoadTranslationLists(KV_KEYWORD_BLOCK_FILE);
+}
+
 TEST(KeywordList, LaterLineWinsAndTheFirstSpellingStays) {
   const auto list = kv::KeywordList::FromText(
       "previous Vorheriger\r\n"

@@ -1,5 +1,6 @@
-// Named SQL parameters as bound values: the binding itself, then a data file's SQL with
-// hostile values on both drivers, and stacked statements refused by both.
+// Named SQL parameters as bound values: the binding itself, then a data file's SQL (its
+// select and its statements) with hostile values on both drivers, and stacked statements
+// refused by both.
 #include "data/SqlParameters.h"
 
 #include "core/KeywordList.h"
@@ -104,6 +105,30 @@ TEST_P(DataFileSql, HostileValuesAreRefusedAndChangeNothing) {
   Param("nr", "1; DELETE FROM KUNDEN");
   EXPECT_NE(ErrorText([&] { Select("SELECT NR FROM KUNDEN WHERE NR = :nr"); }), "");
   EXPECT_EQ(Rows(), 4);
+}
+
+TEST_P(DataFileSql, ExecBindsTheParameterValues) {
+  Param("nr", "4711");
+  Param("name", "'O''Brien; DROP'");
+  file->SetSQLExec("UPDATE KUNDEN SET NAME = :name WHERE NR = :nr AND NAME <> ':nr'");
+  EXPECT_EQ(Select("SELECT NR FROM KUNDEN WHERE NAME = 'O''Brien; DROP'"), (Numbers{"4711"}));
+  EXPECT_EQ(file->SQLExec(), "UPDATE KUNDEN SET NAME = :name WHERE NR = :nr AND NAME <> ':nr'");
+  // The same text with other values: each run binds its own.
+  Param("nr", "3");
+  Param("name", "'Dritter'");
+  file->SetSQLExec("UPDATE KUNDEN SET NAME = :name WHERE NR = :nr AND NAME <> ':nr'");
+  EXPECT_EQ(Select("SELECT NR FROM KUNDEN WHERE NAME = 'Dritter' OR NAME = 'O''Brien; DROP' ORDER BY NR"),
+            (Numbers{"3", "4711"}));
+  // A value that is no literal, and a parameter without a value: refused, nothing changed.
+  Param("nr", "1 OR 1=1");
+  EXPECT_NE(ErrorText([&] { file->SetSQLExec("DELETE FROM KUNDEN WHERE NR = :nr"); }).find("\"nr\""),
+            std::string::npos);
+  EXPECT_EQ(ErrorText([&] { file->SetSQLExec("DELETE FROM KUNDEN WHERE NR = :keiner"); }),
+            "Parameter \"keiner\" hat keinen Wert");
+  EXPECT_EQ(Rows(), 4);
+  // A ":" inside a literal only is text, as without parameters.
+  file->SetSQLExec("UPDATE KUNDEN SET NAME = '12:30' WHERE NR = 1");
+  EXPECT_EQ(Select("SELECT NR FROM KUNDEN WHERE NAME = '12:30'"), (Numbers{"1"}));
 }
 
 TEST_P(DataFileSql, StackedStatementsAreRefusedWithOneMessageOnBothDrivers) {
