@@ -44,9 +44,19 @@ struct OrderPosition {
   std::string date;
 };
 
+// The card's position controls hear of the walk once, when it is over, instead of laying
+// their texts out again for every position read; they follow again however the walk ends.
+struct PositionControlsDetached {
+  PositionControlsDetached() { RovazadPOS_Satz.Order("BedienelementeAbschalten"); }
+  ~PositionControlsDetached() { RovazadPOS_Satz.Order("BedienelementeAnschalten"); }
+  PositionControlsDetached(const PositionControlsDetached&) = delete;
+  PositionControlsDetached& operator=(const PositionControlsDetached&) = delete;
+};
+
 // The document's positions from the first to the last.
 std::vector<OrderPosition> Positions() {
   std::vector<OrderPosition> positions;
+  const PositionControlsDetached detached;
   Call(fa_database_posbereich);
   kv4::Component* file = GetCompPointer(v_datendatei.Get());
   SetProperty("order", file, "Erster");
