@@ -168,7 +168,7 @@ void CopyModel(std::string_view formName, std::string_view newName) {
   if (copy == nullptr) return;
   ModuleLibrary* module = DispatchModule();
   if (module == nullptr) return;
-  if (auto** slot = static_cast<kv4::Component**>(module->FindExport("_" + base::AnsiLowerCase(newName))))
+  if (auto** slot = static_cast<kv4::Component**>(module->FindOwnExport("_" + base::AnsiLowerCase(newName))))
     *slot = reinterpret_cast<kv4::Component*>(copy);
 }
 
