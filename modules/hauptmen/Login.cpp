@@ -132,7 +132,7 @@ void MakeFirstUser(const std::string& name, const std::string& typed) {
     LoginFocus("V_Alpha2");
     return;
   }
-  const std::string hash = HashPassword(typed);
+  const std::string hash = HashPassword(typed, InstallationPasswordCost());
   if (hash.empty() || !hauptmen::WriteFirstUser(name, hash)) {
     g_loginFirstUser = false;
     ShowFirstUserForm(false);
@@ -229,15 +229,17 @@ KV_ON(zugangsmodell, b_zugangsmodell_ok, Klick) {
     return 0;
   }
   const hauptmen::UserRow row = hauptmen::FindUserRow(name);
-  const PasswordCheck check = row.found ? VerifyPassword(row.password, typed) : PasswordCheck{};
+  const PasswordCost cost = InstallationPasswordCost();
+  const PasswordCheck check = row.found ? VerifyPassword(row.password, typed, cost) : PasswordCheck{};
   if (!check.ok) {
     CountWrongPassword();
     return 0;
   }
   hauptmen::TakeUserOfRow();
-  // An older table's clear text is accepted this once and replaced by its hash.
+  // An older table's clear text, or a hash of other costs than the installation's, is accepted
+  // this once and replaced by its hash.
   if (check.needsRehash) {
-    const std::string hash = HashPassword(typed);
+    const std::string hash = HashPassword(typed, cost);
     if (!hash.empty()) hauptmen::StoreUserPassword(row.number, hash);
   }
   LoginSucceeded(false);

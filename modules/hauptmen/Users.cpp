@@ -86,7 +86,7 @@ void WriteUser(int level, PasswordChange change) {
   if (change == PasswordChange::Empty) {
     hauptmen::WriteCardText("PROTAB_USERPASSWORT", "");
   } else if (!typed.empty()) {
-    const std::string hash = HashPassword(typed);
+    const std::string hash = HashPassword(typed, InstallationPasswordCost());
     if (!hash.empty()) hauptmen::WriteCardText("PROTAB_USERPASSWORT", hash.c_str());
   }
   visit.SetValue("PROTAB_USERHIRACHIE", level);

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 
@@ -65,6 +66,24 @@ MasterIdentity IdentityOf(const std::string& value) {
   return identity;
 }
 
+// The bounds of the modules' password function (library/Password.h), which checks what it is
+// given once more: libsodium's least cost up to what a stored string may name.
+constexpr unsigned long kLeastPasswordPasses = 1;
+constexpr unsigned long kMostPasswordPasses = 16;
+constexpr unsigned long kLeastPasswordKiB = 8;
+constexpr unsigned long kMostPasswordKiB = 1024 * 1024;
+
+// An empty value keeps the default; false for anything but a number within the bounds.
+bool ReadPasswordCost(std::string_view text, unsigned long least, unsigned long most, unsigned long& value) {
+  text = LoginKey(text);
+  if (text.empty()) return true;
+  unsigned long n = 0;
+  const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
+  if (ec != std::errc{} || ptr != text.data() + text.size() || n < least || n > most) return false;
+  value = n;
+  return true;
+}
+
 std::string ReadLoginBytes(const std::string& file, int fd, off_t size) {
   std::string bytes(static_cast<std::size_t>(size), '\0');
   std::size_t done = 0;
@@ -80,6 +99,21 @@ std::string ReadLoginBytes(const std::string& file, int fd, off_t size) {
 }
 
 }  // namespace
+
+PasswordCostSetting PasswordCostOf(std::string_view passes, std::string_view memoryKiB) {
+  PasswordCostSetting setting;
+  if (ReadPasswordCost(passes, kLeastPasswordPasses, kMostPasswordPasses, setting.passes) &&
+      ReadPasswordCost(memoryKiB, kLeastPasswordKiB, kMostPasswordKiB, setting.memoryKiB))
+    return setting;
+  const PasswordCostSetting byDefault;
+  setting = byDefault;
+  setting.message = std::string(kInstallationLoginFileName) + ": PASSWORD_PASSES (" +
+                    std::to_string(kLeastPasswordPasses) + " bis " + std::to_string(kMostPasswordPasses) +
+                    ") oder PASSWORD_MEMORY (" + std::to_string(kLeastPasswordKiB) + " bis " +
+                    std::to_string(kMostPasswordKiB) + " KiB) ist unzulässig; die Passwörter gelten mit der Vorgabe von " +
+                    std::to_string(byDefault.passes) + " Durchgängen über " + std::to_string(byDefault.memoryKiB) + " KiB.";
+  return setting;
+}
 
 std::optional<InstallationLogin> ReadInstallationLogin(const std::string& file) {
   LoginFd fd(open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC | O_NONBLOCK));
@@ -110,7 +144,8 @@ std::optional<InstallationLogin> ReadInstallationLogin(const std::string& file) 
               {"SQL_PASSWORD", &login.sqlPassword}, {"MASTER_LOGIN", &login.masterLogin},
               {"MASTER_HASH", &login.masterHash},   {"MASTER_IDENTITY", &identity},
               {"JOB_TOKEN", &login.jobToken},
-              {"THINCLIENT_TOKEN", &login.thinClientToken}};
+              {"THINCLIENT_TOKEN", &login.thinClientToken}, {"PASSWORD_PASSES", &login.passwordPasses},
+              {"PASSWORD_MEMORY", &login.passwordMemory}};
   std::size_t from = 0;
   int line = 0;
   while (from < text.size()) {

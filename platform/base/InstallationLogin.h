@@ -16,6 +16,8 @@
 //   JOB_TOKEN=               the key that job clients and servers of the installations sharing a
 //                            job table sign and check their jobs with
 //   THINCLIENT_TOKEN=        what a thin client gives to be served (at least 16 characters)
+//   PASSWORD_PASSES=         the passes of a password's Argon2id hash, 1 to 16; empty: 3
+//   PASSWORD_MEMORY=         its memory in KiB, 8 (libsodium's least) to 1048576; empty: 32768
 //
 // The file is refused unless it is a plain file (no symbolic link) owned by the user who
 // reads it, with no permission for group or others (mode 0600 or less).
@@ -23,6 +25,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace base {
 
@@ -45,7 +48,20 @@ struct InstallationLogin {
   std::string jobToken;
   MasterIdentity masterIdentity;
   std::string thinClientToken;
+  std::string passwordPasses;
+  std::string passwordMemory;
 };
+
+// The cost of the installation's password hashes from the two values (PasswordCostOf). A
+// value out of bounds or no number gives the whole default, and the German message (in
+// Windows-1252) that names the keys and the bounds, never a value of the file; empty when
+// the values are taken.
+struct PasswordCostSetting {
+  unsigned long passes = 3;
+  unsigned long memoryKiB = 32 * 1024;
+  std::string message;
+};
+PasswordCostSetting PasswordCostOf(std::string_view passes, std::string_view memoryKiB);
 
 // Nullopt when there is no such file. A refused or unreadable file, or a line without "=",
 // raises IoError with the German text naming the file (and the line); no text ever holds a

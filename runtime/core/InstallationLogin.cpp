@@ -2,8 +2,10 @@
 #include "core/InstallationLogin.h"
 
 #include <charconv>
+#include <iostream>
 
 #include "base/AnsiCase.h"
+#include "base/Cp1252.h"
 #include "base/InstallationLogin.h"
 #include "base/Errors.h"
 #include "base/WinPath.h"
@@ -39,6 +41,8 @@ InstallationLogin ReadInstallationLogin(const std::string& nativePath) {
   login.masterHash = file->masterHash;
   login.jobToken = file->jobToken;
   login.thinClientToken = file->thinClientToken;
+  login.passwordPasses = file->passwordPasses;
+  login.passwordMemory = file->passwordMemory;
   const base::MasterIdentity& who = file->masterIdentity;
   if (!who.name.empty() || !who.telephone.empty() || !who.telefax.empty() || !who.mark.empty())
     login.masterIdentity = who.name + ";" + who.telephone + ";" + who.telefax + ";" + who.mark;
@@ -48,6 +52,17 @@ InstallationLogin ReadInstallationLogin(const std::string& nativePath) {
 InstallationLogin ReadInstallationLogin() {
   return ReadInstallationLogin(base::CurrentWinPathSettings()->installRoot + "/" +
                                base::kInstallationLoginFileName);
+}
+
+PasswordCostSetting PasswordCostOf(const InstallationLogin& login) {
+  const base::PasswordCostSetting cost = base::PasswordCostOf(login.passwordPasses, login.passwordMemory);
+  return {std::to_string(cost.passes) + "," + std::to_string(cost.memoryKiB), cost.message};
+}
+
+std::string InstallationPasswordCost() {
+  const PasswordCostSetting setting = PasswordCostOf(ReadInstallationLogin());
+  if (!setting.message.empty()) std::clog << base::Cp1252ToUtf8(setting.message) << '\n';
+  return setting.cost;
 }
 
 void CompleteLogin(std::string& user, std::string& password) {

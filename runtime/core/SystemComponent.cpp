@@ -113,6 +113,7 @@ const TMetaClass& TKVSystem::StaticClass() {
                   Prop("MasterLogin", &S::MasterLogin, &S::SetMasterLogin, Stored<S>{false}),
                   Prop("MasterHash", &S::MasterHash, &S::SetMasterHash, Stored<S>{false}),
                   Prop("MasterIdentity", &S::MasterIdentity, &S::SetMasterIdentity, Stored<S>{false}),
+                  Prop("PasswordCost", &S::PasswordCost, &S::SetPasswordCost, Stored<S>{false}),
                   Prop("Component", &S::Component, &S::SetComponent, Stored<S>{false}),
                   Prop("ComponentControls", &S::ComponentControls, &S::SetList, Stored<S>{false}),
                   Prop("Dateformat", &S::Dateformat, &S::SetDateformat, Stored<S>{false}),
@@ -336,6 +337,9 @@ std::string TKVSystem::MasterIdentity() const { return ReadInstallationLogin().m
 void TKVSystem::SetMasterLogin(const std::string&) { ReadOnly("MasterLogin kann nicht gesetzt werden"); }
 void TKVSystem::SetMasterHash(const std::string&) { ReadOnly("MasterHash kann nicht gesetzt werden"); }
 void TKVSystem::SetMasterIdentity(const std::string&) { ReadOnly("MasterIdentity kann nicht gesetzt werden"); }
+std::string TKVSystem::PasswordCost() const { return InstallationPasswordCost(); }
+// A run could otherwise store its users' passwords more cheaply than the installation says.
+void TKVSystem::SetPasswordCost(const std::string&) { ReadOnly("PasswordCost kann nicht gesetzt werden"); }
 
 TStrings* TKVSystem::ComponentControls() const {
   if (m_Component.empty()) throw RuntimeError("Keine Komponente gewählt");

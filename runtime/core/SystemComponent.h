@@ -99,6 +99,9 @@ public:
   void SetMasterLogin(const std::string&);
   void SetMasterHash(const std::string&);
   void SetMasterIdentity(const std::string&);
+  // The installation's cost of user passwords (core/InstallationLogin.h), "<passes>,<KiB>".
+  std::string PasswordCost() const;
+  void SetPasswordCost(const std::string&);
   vcl::TStrings* ComponentControls() const;
   std::string RegKeyValue() const;  // raises the registry's message for a missing key or value
   void SetRegKeyValue(const std::string& v);

@@ -98,7 +98,7 @@ TEST_F(InstallScript, MakesAFreshInstallationOnceAndThenRenewsOnlyTheProgramFile
   const auto login = base::ReadInstallationLogin((tov / "tovlogin.cfg").string());
   ASSERT_TRUE(login);
   EXPECT_EQ(login->masterLogin + login->masterHash + login->sqlUser + login->sqlPassword + login->defaultUser +
-                login->thinClientToken,
+                login->thinClientToken + login->passwordPasses + login->passwordMemory,
             "");
 
   // The application and the program files of the build: the main menu's, to which every

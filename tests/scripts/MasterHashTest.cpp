@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <poll.h>
+#include <sys/stat.h>
 #include <pty.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -24,11 +25,12 @@ struct HashRun {
   std::string errors;
 };
 
-// The tool with the bytes as its standard input, which is then no terminal.
+// The tool with the bytes as its standard input, which is then no terminal, run in the
+// scratch directory (where an installation's login file would stand).
 HashRun RunWithInput(const kvtest::ScratchDir& scratch, const std::string& input) {
   scratch.Write("ein", input);
-  const std::string command = std::string("'") + KV_MASTERHASH_TOOL + "' <'" + scratch.Path("ein") + "' >'" +
-                              scratch.Path("aus") + "' 2>'" + scratch.Path("fehler") + "'";
+  const std::string command = "cd '" + scratch.Path() + "' && '" + KV_MASTERHASH_TOOL + "' <'" + scratch.Path("ein") +
+                              "' >'" + scratch.Path("aus") + "' 2>'" + scratch.Path("fehler") + "'";
   const int raw = std::system(command.c_str());
   HashRun run;
   run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -55,6 +57,36 @@ TEST(MasterHash, FromStandardInputItPrintsOneLineWhoseStringAdmitsThePassword) {
   EXPECT_FALSE(check.needsRehash);
   EXPECT_FALSE(kvmod::VerifyPassword(hash, "Geheim Wort").ok);
   EXPECT_EQ(run.output.find("Geheim"), std::string::npos);
+}
+
+// The hash has the cost of the installation it runs in, as the login's would; a file the
+// run-time would not read, or a cost out of bounds, gives the default and says so.
+TEST(MasterHash, TheHashHasTheCostOfTheLoginFileItRunsBeside) {
+  struct Case {
+    const char* lines;
+    mode_t mode;
+    const char* prefix;
+    const char* notice;
+  };
+  for (const Case c : {Case{"PASSWORD_PASSES=1\nPASSWORD_MEMORY=8\n", 0600, "$argon2id$v=19$m=8,t=1,p=1$", ""},
+                       Case{"PASSWORD_PASSES=2\nPASSWORD_MEMORY=16\n", 0600, "$argon2id$v=19$m=16,t=2,p=1$", ""},
+                       Case{"PASSWORD_PASSES=\nPASSWORD_MEMORY=\n", 0600, "$argon2id$v=19$m=32768,t=3,p=1$", ""},
+                       Case{"PASSWORD_PASSES=1\nPASSWORD_MEMORY=8\n", 0644, "$argon2id$v=19$m=32768,t=3,p=1$",
+                            "und wird nicht gelesen"},
+                       Case{"PASSWORD_PASSES=1\nPASSWORD_MEMORY=4\n", 0600, "$argon2id$v=19$m=32768,t=3,p=1$",
+                            "PASSWORD_MEMORY (8 bis 1048576 KiB) ist unzul"}}) {
+    SCOPED_TRACE(c.lines);
+    kvtest::ScratchDir scratch;
+    ASSERT_EQ(chmod(scratch.Write("tovlogin.cfg", c.lines).c_str(), c.mode), 0);
+    const HashRun run = RunWithInput(scratch, "Geheim Wort 7\nGeheim Wort 7\n");
+    ASSERT_EQ(run.status, 0) << run.errors;
+    const std::string hash = HashOf(run.output);
+    EXPECT_EQ(hash.rfind(c.prefix, 0), 0u) << hash;
+    EXPECT_TRUE(kvmod::VerifyPassword(hash, "Geheim Wort 7").ok);
+    if (*c.notice == '\0') EXPECT_EQ(run.errors, "");
+    else EXPECT_NE(run.errors.find(c.notice), std::string::npos) << run.errors;
+    EXPECT_EQ(run.errors.find("Geheim"), std::string::npos) << run.errors;
+  }
 }
 
 // The login form hands the module Windows-1252 bytes, so a typed UTF-8 umlaut is hashed as one.

@@ -1,6 +1,6 @@
 // A program behind a main-menu button, as a user meets it, for driver runs of tov
 // (support/ScratchInstallation.h): the main menu and the program's file installed, user 2
-// ("erika", level 2, initials "EM") with a hashed password, and a run that logs in and presses
+// ("erika", level 2, initials "EM") with a password hashed at the test cost, and a run that logs in and presses
 // the button before its own steps. The program's golden cases (support/GoldenCases.h) run
 // through RunEveryCase.
 #pragma once
@@ -15,10 +15,10 @@
 #include "base/DateTime.h"
 #include "base/NumberText.h"
 #include "db/QueryCursor.h"
-#include "library/Password.h"
 #include "support/GoldenCases.h"
 #include "support/ProgramRun.h"
 #include "support/ScratchInstallation.h"
+#include "support/TestPassword.h"
 
 namespace kvtest {
 
@@ -35,7 +35,7 @@ protected:
     CreateTables({"NOTIZ_DATEI"});  // the reminders after the login read the notes
     AddProtab(2, "PROTAB_USERBENUTZERNAME, PROTAB_USERNAME, PROTAB_USERHIRACHIE, PROTAB_USERPASSWORT, PROTAB_USERZEICHEN",
               {db::Value::Text("erika"), db::Value::Text("Erika Muster"), db::Value::Int(2),
-               db::Value::Text(kvmod::HashPassword(kCardPassword)), db::Value::Text("EM")});
+               db::Value::Text(TestPasswordHash(kCardPassword)), db::Value::Text("EM")});
     return true;
   }
 

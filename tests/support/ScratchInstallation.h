@@ -52,6 +52,12 @@ inline void CreateStartTables(db::Session& session, const std::string& tableRows
       session.OpenDatabase(entry.alias == "TOVLOKAL" ? "LOCALDB" : "TESTDB").CreateTable(kv::install::TableDefOf(entry));
 }
 
+// The cost the installations hash their users' passwords with: libsodium's least
+// (support/TestPassword.h), since every case's start checks one. A production login file names
+// none.
+inline constexpr unsigned long kTestPasswordPasses = 1;
+inline constexpr unsigned long kTestPasswordKiB = 8;
+
 class ScratchInstallation : public ::testing::TestWithParam<const char*>, protected TemplateAlias {
 protected:
   // The title tov gives itself, which its version marker VERSION.CHK holds.
@@ -95,9 +101,15 @@ protected:
   bool Sql() const { return std::string(GetParam()) == "firebird"; }
   db::Database& Db() { return session->OpenDatabase("TESTDB"); }
 
-  // The installation's login file, with the server's login on Firebird.
-  void WriteLogin(const std::string& lines, bool withServer = true) {
+  enum class PasswordCostLines { Test, None };
+
+  // The installation's login file, with the server's login on Firebird and the test's
+  // password cost.
+  void WriteLogin(const std::string& lines, bool withServer = true, PasswordCostLines cost = PasswordCostLines::Test) {
     std::string text = lines;
+    if (cost == PasswordCostLines::Test)
+      text += "PASSWORD_PASSES=" + std::to_string(kTestPasswordPasses) + "\nPASSWORD_MEMORY=" +
+              std::to_string(kTestPasswordKiB) + "\n";
     if (withServer && !ServerPassword().empty())
       text += "SQL_USER=" + config.FindAlias("TESTDB")->Param("USER NAME") + "\nSQL_PASSWORD=" + ServerPassword() + "\n";
     const std::string file = root + "/tovlogin.cfg";

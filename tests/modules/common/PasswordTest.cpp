@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sodium.h>
 
+#include <optional>
 #include <string>
 
 namespace {
@@ -90,6 +91,60 @@ TEST(Password, ADamagedStringAdmitsNobodyAndNeverRunsLong) {
     EXPECT_FALSE(check.ok);
     EXPECT_FALSE(check.needsRehash);
   }
+}
+
+// What the installation sets: libsodium's least cost up to the bounds of a stored string.
+TEST(Password, AnInstallationsCostIsReadWithinTheBounds) {
+  using kvmod::PasswordCost;
+  const struct {
+    const char* text;
+    std::optional<PasswordCost> cost;
+  } cases[] = {
+      {"3,32768", PasswordCost{3, 32768}}, {"1,8", PasswordCost{1, 8}},         {"16,1048576", PasswordCost{16, 1048576}},
+      {"0,32768", std::nullopt},           {"17,32768", std::nullopt},          {"3,7", std::nullopt},
+      {"3,1048577", std::nullopt},         {"99999999999,8", std::nullopt},     {"3,", std::nullopt},
+      {",8", std::nullopt},                {"3;8", std::nullopt},               {"3,8 ", std::nullopt},
+      {"-1,8", std::nullopt},              {"", std::nullopt},                  {"3,32768,1", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(kvmod::ParsePasswordCost(c.text), c.cost);
+  }
+  EXPECT_EQ(kvmod::kDefaultPasswordCost, (PasswordCost{3, 32768}));
+  EXPECT_TRUE(kvmod::IsBearablePasswordCost(kvmod::kLeastPasswordCost));
+  EXPECT_FALSE(kvmod::IsBearablePasswordCost({1, 7}));
+  EXPECT_FALSE(kvmod::IsBearablePasswordCost({0, 8}));
+}
+
+// A hash of the least cost is checked with its own costs; whether it is renewed depends on
+// the installation's cost, both ways.
+TEST(Password, TheRehashDecisionComparesWithTheInstallationsCost) {
+  const std::string cheap = HashPassword("geheim", kvmod::kLeastPasswordCost);
+  EXPECT_EQ(cheap.rfind("$argon2id$v=19$m=8,t=1,p=1$", 0), 0u) << cheap;
+  const kvmod::PasswordCheck atLeast = VerifyPassword(cheap, "geheim", kvmod::kLeastPasswordCost);
+  EXPECT_TRUE(atLeast.ok);
+  EXPECT_FALSE(atLeast.needsRehash);
+  const kvmod::PasswordCheck atDefault = VerifyPassword(cheap, "geheim");
+  EXPECT_TRUE(atDefault.ok);
+  EXPECT_TRUE(atDefault.needsRehash);
+  EXPECT_FALSE(VerifyPassword(cheap, "Geheim", kvmod::kLeastPasswordCost).ok);
+  EXPECT_FALSE(VerifyPassword(cheap, "Geheim", kvmod::kLeastPasswordCost).needsRehash);
+
+  const std::string other = HashPassword("geheim", {2, 16});
+  EXPECT_EQ(other.rfind("$argon2id$v=19$m=16,t=2,p=1$", 0), 0u) << other;
+  EXPECT_TRUE(VerifyPassword(other, "geheim", kvmod::kLeastPasswordCost).needsRehash);
+  EXPECT_FALSE(VerifyPassword(other, "geheim", {2, 16}).needsRehash);
+  // A clear text is renewed whatever the cost.
+  EXPECT_TRUE(VerifyPassword("geheim", "geheim", kvmod::kLeastPasswordCost).needsRehash);
+}
+
+// A cost out of bounds is never used: the hash is made, and compared, at the default.
+TEST(Password, ACostOutOfBoundsMeansTheDefault) {
+  const std::string made = HashPassword("geheim", {0, 4});
+  EXPECT_EQ(made.rfind("$argon2id$v=19$m=32768,t=3,p=1$", 0), 0u) << made;
+  const std::string cheap = HashPassword("geheim", kvmod::kLeastPasswordCost);
+  EXPECT_TRUE(VerifyPassword(cheap, "geheim", {17, 8}).needsRehash);
+  EXPECT_FALSE(VerifyPassword(made, "geheim", {1, 2u * 1024 * 1024}).needsRehash);
 }
 
 TEST(Password, AStringOfOtherCostsIsAdmittedAndAskedToBeRenewed) {

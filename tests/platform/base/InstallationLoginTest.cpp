@@ -49,6 +49,8 @@ TEST_F(InstallationLoginFile, ReadsEveryKeyAsWrittenToTheLinesEnd) {
                                     u8"MASTER_HASH=$argon2id$v=19$m=65536,t=2,p=1$c2FsdA$aGFzaA\r\n"
                                     u8"MASTER_IDENTITY=Chef vom Dienst;0201 1;0201 2;CH;x\r\n"
                                     u8"THINCLIENT_TOKEN= 0123456789abcdef=\r\n"
+                                    u8"password_passes= 2\r\n"
+                                    u8"PASSWORD_MEMORY=65536 \r\n"
                                     u8"KUENFTIG=egal\n"));
   const auto login = base::ReadInstallationLogin(file);
   ASSERT_TRUE(login);
@@ -62,6 +64,8 @@ TEST_F(InstallationLoginFile, ReadsEveryKeyAsWrittenToTheLinesEnd) {
   EXPECT_EQ(login->masterIdentity.telefax, "0201 2");
   EXPECT_EQ(login->masterIdentity.mark, "CH;x");
   EXPECT_EQ(login->thinClientToken, " 0123456789abcdef=");
+  EXPECT_EQ(login->passwordPasses, " 2");
+  EXPECT_EQ(login->passwordMemory, "65536 ");
 }
 
 TEST_F(InstallationLoginFile, TheDeliveredEmptyFileHasNoMasterLogin) {

@@ -73,4 +73,45 @@ TEST(InstallationLogin, TheMasterLoginIsItsNameHashAndIdentity) {
   }
 }
 
+// The password cost of the login file: each key empty or absent for its default, anything
+// out of bounds or no number the whole default, said in a line that holds no value of the file.
+TEST(InstallationLogin, ThePasswordCostIsTheFilesWithinTheBoundsElseTheDefault) {
+  const kvtest::ScratchDir scratch;
+  struct Case {
+    const char* lines;
+    const char* cost;
+    bool logged;
+  };
+  for (const Case c : {Case{"", "3,32768", false},
+                       Case{"PASSWORD_PASSES=\nPASSWORD_MEMORY=\n", "3,32768", false},
+                       Case{"PASSWORD_PASSES=1\nPASSWORD_MEMORY=8\n", "1,8", false},
+                       Case{"PASSWORD_PASSES= 16 \nPASSWORD_MEMORY=1048576\n", "16,1048576", false},
+                       Case{"PASSWORD_PASSES=2\n", "2,32768", false},
+                       Case{"PASSWORD_MEMORY=65536\n", "3,65536", false},
+                       Case{"PASSWORD_PASSES=0\nPASSWORD_MEMORY=8\n", "3,32768", true},
+                       Case{"PASSWORD_PASSES=917\n", "3,32768", true},
+                       Case{"PASSWORD_PASSES=1\nPASSWORD_MEMORY=7\n", "3,32768", true},
+                       Case{"PASSWORD_MEMORY=1048577\n", "3,32768", true},
+                       Case{"PASSWORD_MEMORY=99999999999999999999999\n", "3,32768", true},
+                       Case{"PASSWORD_PASSES=-1\n", "3,32768", true},
+                       Case{"PASSWORD_PASSES=2x\n", "3,32768", true},
+                       Case{"PASSWORD_PASSES=zwei\n", "3,32768", true}}) {
+    SCOPED_TRACE(c.lines);
+    const std::string file = scratch.Write("tovlogin.cfg", c.lines);
+    ASSERT_EQ(chmod(file.c_str(), 0600), 0);
+    const kv::PasswordCostSetting setting = kv::PasswordCostOf(kv::ReadInstallationLogin(file));
+    EXPECT_EQ(setting.cost, c.cost);
+    EXPECT_EQ(!setting.message.empty(), c.logged) << setting.message;
+    for (const char* value : {"917", "99999", "-1", "2x", "zwei", "=7", "1048577"})
+      EXPECT_EQ(setting.message.find(value), std::string::npos) << setting.message;
+  }
+  // A file that is refused gives the default and says nothing: the run-time's reader has no
+  // cost of it.
+  const std::string file = scratch.Write("tovlogin.cfg", "PASSWORD_PASSES=1\nPASSWORD_MEMORY=8\n");
+  ASSERT_EQ(chmod(file.c_str(), 0644), 0);
+  const kv::PasswordCostSetting refused = kv::PasswordCostOf(kv::ReadInstallationLogin(file));
+  EXPECT_EQ(refused.cost, "3,32768");
+  EXPECT_EQ(refused.message, "");
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 #include "core/SystemComponent.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <memory>
@@ -13,6 +14,7 @@
 #include "core/RuntimeError.h"
 #include "vcl/PropAccess.h"
 #include "support/FakeLayers.h"
+#include "support/ScratchDir.h"
 
 namespace {
 
@@ -96,6 +98,27 @@ TEST_F(SystemComponent, ReadOnlyPropertiesAndUnknownCommandsRaiseTheirMessages) 
   EXPECT_EQ(FailureOf([&] { vcl::SetPropText(system, "MouseX", "3"); }), "Mausposition kann nicht gesetzt werden");
   EXPECT_EQ(FailureOf([&] { system.SetOrder("ladeformular kunden"); }), "Befehl \"LADEFORMULAR\" unbekannt");
   EXPECT_EQ(system.Order(), "ladeformular kunden");
+}
+
+// The password cost is the installation's login file's, which no run may change; out of bounds
+// it is the default, and the run log says so.
+TEST_F(SystemComponent, PasswordCostIsTheInstallationsAndReadOnly) {
+  const auto saved = base::CurrentWinPathSettings();
+  const kvtest::ScratchDir dir;
+  base::WinPathSettings paths;
+  paths.installRoot = dir.Path();
+  base::SetWinPathSettings(paths);
+  EXPECT_EQ(vcl::GetPropText(system, "PasswordCost"), "3,32768");  // no file
+  const std::string file = dir.Write("tovlogin.cfg", "PASSWORD_PASSES=1\nPASSWORD_MEMORY=8\n");
+  ASSERT_EQ(chmod(file.c_str(), 0600), 0);
+  EXPECT_EQ(vcl::GetPropText(system, "PasswordCost"), "1,8");
+  EXPECT_EQ(FailureOf([&] { vcl::SetPropText(system, "PasswordCost", "1,8"); }), "PasswordCost kann nicht gesetzt werden");
+  dir.Write("tovlogin.cfg", "PASSWORD_PASSES=0\n");
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(vcl::GetPropText(system, "PasswordCost"), "3,32768");
+  const std::string logged = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(logged.find("tovlogin.cfg: PASSWORD_PASSES (1 bis 16)"), std::string::npos) << logged;
+  base::SetWinPathSettings(*saved);
 }
 
 TEST_F(SystemComponent, CalendarDateTimeReadsAndWritesTheCalendar) {

@@ -1,6 +1,8 @@
 // tovmasterhash: prints the MASTER_HASH line of tovlogin.cfg for a master password.
 //   tovmasterhash            asks twice on the terminal, without echo
 //   ... | tovmasterhash      reads the two lines from standard input when it is no terminal
+// It hashes at the password cost of tovlogin.cfg in the working directory (the installation's),
+// as the login would.
 // The password goes nowhere but into the hash: not onto the command line, the screen or a file.
 #include <sodium.h>
 #include <termios.h>
@@ -77,8 +79,11 @@ int main(int argc, char**) {
     if (read && terminal) std::cerr << "Master-Passwort wiederholen: " << std::flush;
     read = read && ReadSecretLine(second);
   }
+  std::string notice;
+  const kvmod::PasswordCost cost = kv::install::InstallationCostHere(notice);
+  if (!notice.empty()) std::cerr << base::Cp1252ToUtf8("tovmasterhash: " + notice + "\n");
   const kv::install::MasterHashResult result =
-      read ? kv::install::MakeMasterHashLine(first, second)
+      read ? kv::install::MakeMasterHashLine(first, second, cost)
            : kv::install::MasterHashResult{{}, "Das Passwort muss zweimal eingegeben werden."};
   sodium_memzero(first.data(), first.size());
   sodium_memzero(second.data(), second.size());

@@ -21,6 +21,7 @@
 #include "platform/db/TestAlias.h"
 #include "support/ProgramRun.h"
 #include "support/ScratchInstallation.h"
+#include "support/TestPassword.h"
 
 namespace {
 
@@ -131,12 +132,15 @@ TEST_P(Login, TheFirstStartMakesTheFirstUserFromThePasswordTypedTwice) {
   EXPECT_TRUE(kvmod::IsPasswordHash(row.password)) << row.password;
   EXPECT_TRUE(kvmod::VerifyPassword(row.password, password).ok);
   EXPECT_FALSE(kvmod::VerifyPassword(row.password, password.substr(0, 80)).ok);
+  // At the cost the installation's login file names.
+  EXPECT_EQ(row.password.rfind("$argon2id$v=19$m=8,t=1,p=1$", 0), 0u) << row.password;
   EXPECT_TRUE(fs::file_size(picture) > 0);
 }
 
 TEST_P(Login, ALoginNameMatchesExactlyAndFourWrongPasswordsStillAdmitTheFifth) {
-  AddUser(2, "Meier", kvmod::HashPassword("Richtig-7"));
-  AddUser(3, "Schulz", kvmod::HashPassword("Anderes-3"));
+  const std::string hash = kvtest::TestPasswordHash("Richtig-7");
+  AddUser(2, "Meier", hash);
+  AddUser(3, "Schulz", kvtest::TestPasswordHash("Anderes-3"));
   // A name far longer than any field is no row's name either.
   std::string script = "set var v_masterlogin Wahr\n" + Name(std::string(300, 'N')) + Name("meier") + Hint() +
                        Dumps({"v_alpha1", "v_zahl1"}) +
@@ -154,8 +158,8 @@ TEST_P(Login, ALoginNameMatchesExactlyAndFourWrongPasswordsStillAdmitTheFifth) {
                         "var v_usernummerorg = 2\nvar v_username = Name Meier\nvar v_usertelefon = 0711 2\n"
                         "var v_useremail = Meier@muster.de\nvar v_masterlogin = Falsch\nvar v_zahl1 = 4\n"
                         "var v_ende = Falsch\nprop protab_datei indexname = PROTAB_USERBENUTZERNAME\n");
-  // A hash stays as it was.
-  EXPECT_TRUE(kvmod::VerifyPassword(UserRow(2).password, "Richtig-7").ok);
+  // A hash of the installation's cost stays as it was.
+  EXPECT_EQ(UserRow(2).password, hash);
   // The start binds the shared forms' handles, most of them not loaded: that is no fault, and
   // nothing else is either. (Qt's notice of a missing XDG_RUNTIME_DIR is the environment's.)
   std::istringstream lines(kvtest::OwnErrors(run.errors));
@@ -166,7 +170,7 @@ TEST_P(Login, ALoginNameMatchesExactlyAndFourWrongPasswordsStillAdmitTheFifth) {
 // Typing the known name again does not start the count anew: the fifth wrong password of the
 // form's run ends the login, and the start after it runs to its end.
 TEST_P(Login, FiveWrongPasswordsEndTheRunEvenWithTheNameTypedAgain) {
-  AddUser(2, "Meier", kvmod::HashPassword("Richtig-7"));
+  AddUser(2, "Meier", kvtest::TestPasswordHash("Richtig-7"));
   // OK with an empty name or password only moves the cursor: nothing is counted.
   std::string script = "click zugangsmodell___b_zugangsmodell_ok\n" + Name("Meier") + Ok("") + Ok("");
   for (int i = 0; i < 3; ++i) script += Ok("Falsch-" + std::to_string(i));
@@ -183,9 +187,9 @@ TEST_P(Login, FiveWrongPasswordsEndTheRunEvenWithTheNameTypedAgain) {
 // Only the master login name takes the master password, and it logs in as user 1 under the
 // master identity, with no earlier user's mail.
 TEST_P(Login, TheMasterPasswordAdmitsOnlyTheMasterLoginNameAsUserOne) {
-  const std::string masterHash = kvmod::HashPassword("Meister-Pw");
+  const std::string masterHash = kvtest::TestPasswordHash("Meister-Pw");
   WriteLogin("MASTER_LOGIN=chef\nMASTER_HASH=" + masterHash + "\nMASTER_IDENTITY=Chef Meister;0711 9;0711 8;CM\n");
-  AddUser(2, "Meier", kvmod::HashPassword("Richtig-7"));
+  AddUser(2, "Meier", kvtest::TestPasswordHash("Richtig-7"));
   const std::string script = "set var v_useremail alt@muster.de\nset var v_usernummerorg 7\n" + Name("Meier") +
                              Ok("Meister-Pw") + Hint() + Name("chef") + Dumps({"v_zahl1"}) + Ok("Meister-Pw") +
                              Dumps({"v_usernummer", "v_usernummerorg", "v_username", "v_usertelefon", "v_usertelefax",
@@ -214,12 +218,57 @@ TEST_P(Login, AClearPasswordIsReplacedByItsHashAndADamagedHashAdmitsNobody) {
   const std::string stored = UserRow(2).password;
   EXPECT_TRUE(kvmod::IsPasswordHash(stored)) << stored;
   EXPECT_TRUE(kvmod::VerifyPassword(stored, "alt-klar").ok);
-  EXPECT_FALSE(kvmod::VerifyPassword(stored, "alt-klar").needsRehash);
+  EXPECT_FALSE(kvmod::VerifyPassword(stored, "alt-klar", kvtest::kTestPasswordCost).needsRehash);
+}
+
+// An installation without a cost in its login file hashes at the default: a cheaper hash of
+// an older installation is renewed at the first login, and so it is when the file names a
+// cost out of bounds, which the run log says without a value of the file.
+TEST_P(Login, AHashCheaperThanTheInstallationsIsRenewedAtItsCost) {
+  struct Case {
+    const char* lines;
+    bool logged;
+  };
+  for (const Case c : {Case{"", false}, Case{"PASSWORD_PASSES=3\nPASSWORD_MEMORY=4\n", true},
+                       Case{"PASSWORD_PASSES=17\n", true}}) {
+    SCOPED_TRACE(c.lines);
+    WriteLogin(c.lines, true, PasswordCostLines::None);
+    Db().ExecSql("DELETE FROM PROTAB WHERE PROTAB_NUMMER = 2");
+    const std::string cheap = kvtest::TestPasswordHash("Richtig-7");
+    AddUser(2, "Meier", cheap);
+    const kvtest::ProgramRun run = Run(Name("Meier") + Ok("Richtig-7") + Dumps({"v_usernummer"}) + "quit\n", {"Richtig-7"});
+    ASSERT_EQ(run.status, 0) << run.errors << run.output;
+    EXPECT_EQ(run.output, "var v_usernummer = 2\n");
+    const std::string stored = UserRow(2).password;
+    EXPECT_EQ(stored.rfind("$argon2id$v=19$m=32768,t=3,p=1$", 0), 0u) << stored;
+    const kvmod::PasswordCheck check = kvmod::VerifyPassword(stored, "Richtig-7");
+    EXPECT_TRUE(check.ok);
+    EXPECT_FALSE(check.needsRehash);
+    const std::size_t at = run.errors.find("tovlogin.cfg: PASSWORD_PASSES");
+    EXPECT_EQ(at != std::string::npos, c.logged) << run.errors;
+    if (at == std::string::npos) continue;
+    const std::string line = run.errors.substr(at, run.errors.find('\n', at) - at);
+    EXPECT_EQ(line.find("=4"), std::string::npos) << line;
+    EXPECT_EQ(line.find("17"), std::string::npos) << line;
+  }
+}
+
+// The other way: what counts is the installation's cost, so a hash of the default cost in an
+// installation of a lower one is renewed at the lower.
+TEST_P(Login, AHashDearerThanTheInstallationsIsRenewedAtTheInstallationsCost) {
+  const std::string dear = kvmod::HashPassword("Richtig-7");
+  AddUser(2, "Meier", dear);
+  const kvtest::ProgramRun run = Run(Name("Meier") + Ok("Richtig-7") + Dumps({"v_usernummer"}) + "quit\n", {"Richtig-7"});
+  ASSERT_EQ(run.status, 0) << run.errors << run.output;
+  EXPECT_EQ(run.output, "var v_usernummer = 2\n");
+  const std::string stored = UserRow(2).password;
+  EXPECT_EQ(stored.rfind("$argon2id$v=19$m=8,t=1,p=1$", 0), 0u) << stored;
+  EXPECT_TRUE(kvmod::VerifyPassword(stored, "Richtig-7", kvtest::kTestPasswordCost).ok);
 }
 
 // Closing the form ends the run before the workstation is touched.
 TEST_P(Login, ClosingTheLoginFormChangesNoFile) {
-  AddUser(2, "Meier", kvmod::HashPassword("Richtig-7"));
+  AddUser(2, "Meier", kvtest::TestPasswordHash("Richtig-7"));
   Write("windows/TOVPFAD.INI", "[korvane TOV]\r\nSERVER=X:\\\r\n[TOV-SYSTEME]\r\nalt;X:\\\r\n");
   Write("DATEN/Brief.DOC", "Vorlage");
   const kvtest::ProgramRun run = Run(Name("Meier") + "raise zugangsmodell Close\n", {});
@@ -237,7 +286,7 @@ INSTANTIATE_TEST_SUITE_P(Drivers, Login, ::testing::Values("sqlite", "firebird")
 class LoginWorkstation : public Login {
 protected:
   kvtest::ProgramRun LogIn() {
-    AddUser(2, "Meier", kvmod::HashPassword("Richtig-7"));
+    AddUser(2, "Meier", kvtest::TestPasswordHash("Richtig-7"));
     return Run(Name("Meier") + Ok("Richtig-7") + "quit\n", {"Richtig-7"});
   }
 };

@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <string>
 
-#include "library/Password.h"
 #include "support/ScratchInstallation.h"
+#include "support/TestPassword.h"
 
 namespace kvtest {
 
@@ -48,9 +48,9 @@ protected:
            "\nraise zugangsmodell___v_alpha1 Exit\nset text zugangsmodell___v_alpha2 " + kMenuPassword +
            "\nclick zugangsmodell___b_zugangsmodell_ok\n";
   }
-  // Both users' password, hashed once: a hash costs a quarter of a second.
+  // Both users' password, hashed once at the test cost.
   static const std::string& MenuHash() {
-    static const std::string hash = kvmod::HashPassword(kMenuPassword);
+    static const std::string hash = TestPasswordHash(kMenuPassword);
     return hash;
   }
   static constexpr const char* kMenuPassword = "Menue-Test-1";

@@ -94,6 +94,8 @@ TEST_P(UserCard, AUserSavedWithAPasswordStoresItsHashAndLogsInWithIt) {
   EXPECT_EQ(stored.mail, "hans@muster.de");
   EXPECT_EQ(stored.password.rfind("$argon2id$", 0), 0u) << stored.password;
   EXPECT_TRUE(kvmod::VerifyPassword(stored.password, kSecret).ok);
+  // At the installation's cost, which its login file names.
+  EXPECT_FALSE(kvmod::VerifyPassword(stored.password, kSecret, kvtest::kTestPasswordCost).needsRehash);
 
   const kvtest::ProgramRun login = RunInstalled(std::string("set text zugangsmodell___v_alpha1 hans\n") +
                                                 "raise zugangsmodell___v_alpha1 Exit\nset text zugangsmodell___v_alpha2 " +
