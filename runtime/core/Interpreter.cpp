@@ -1,6 +1,7 @@
 // The interpreter form: loader and run loop; the design is in Interpreter.h.
 #include "core/Interpreter.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +20,8 @@
 #include "core/SystemComponent.h"
 #include "vcl/Buttons.h"
 #include "vcl/Filer.h"
+#include "vcl/Forms.h"
+#include "vcl/ResourceRecord.h"
 #include "vcl/StdCtrls.h"
 
 namespace kv {
@@ -208,6 +211,7 @@ void TInterpreter::RunOneProject() {
   UnloadModule();
   ClearCaches();
   DeleteTempFiles(&m_swappedOut);
+  m_swappedOutUnread.clear();
 }
 
 void TInterpreter::RefreshDataFiles() {
@@ -228,6 +232,8 @@ void TInterpreter::FreeFormsNotKept() {
   });
   ClearCaches();
 }
+
+bool TInterpreter::TakeSwappedOutUnread(std::string_view name) { return m_swappedOutUnread.erase(Lower(name)) != 0; }
 
 void TInterpreter::DeleteTempFiles(vcl::TStringList* list) {
   if (list == nullptr) return;
@@ -270,7 +276,8 @@ void TInterpreter::LoadProjectFile(const std::string& fileName) {
   m_mode = RunModeOfProgram(ProgramPath());
   try {
     // Chained names are Windows paths of the module's; mapped, their case no longer matters.
-    const ProjectFile project = ReadProjectFile(base::MapWinPath(fileName));
+    const std::shared_ptr<const ProjectFile> kept = ReadProjectFileKept(base::MapWinPath(fileName));
+    const ProjectFile& project = *kept;
     m_systemForm = ReadForm(project.systemForm);
     if (!IsKept(kDefinitionsName)) {
       vcl::TCustomForm* definitions = NewDialogForm(this);
@@ -303,22 +310,27 @@ void TInterpreter::LoadProjectFile(const std::string& fileName) {
   m_keepList.Clear();
 }
 
+void TInterpreter::PrepareProgramForm(vcl::TCustomForm& form) {
+  const vcl::TMetaClass* dataFile = vcl::GetClass("TDataFile");
+  const vcl::TMetaClass* record = vcl::GetClass("TSatz");
+  ForEachComponentBackwards(form, [&](vcl::TComponent* c) {
+    // Design-time containers have no place at run time; data files and records (of
+    // whichever class derived from them) are never shown.
+    if (c->ClassName() == "TIDEContainer") {
+      delete c;
+    } else if ((dataFile != nullptr && c->InheritsFrom(*dataFile)) || (record != nullptr && c->InheritsFrom(*record))) {
+      if (auto* control = dynamic_cast<vcl::TControl*>(c)) control->SetVisible(false);
+    }
+  });
+}
+
 void TInterpreter::ReadProgramForm(const ProgramForm& record, const std::vector<std::string>& swapList,
                                    bool& first) {
   vcl::TCustomForm* form = nullptr;
   if (!IsKept(record.name)) {
+    if (!first && SwapOutUnread(record, swapList)) return;
     form = ReadFormStream(record.record.stream, nullptr);
-    const vcl::TMetaClass* dataFile = vcl::GetClass("TDataFile");
-    const vcl::TMetaClass* record = vcl::GetClass("TSatz");
-    ForEachComponentBackwards(*form, [&](vcl::TComponent* c) {
-      // Design-time containers have no place at run time; data files and records (of
-      // whichever class derived from them) are never shown.
-      if (c->ClassName() == "TIDEContainer") {
-        delete c;
-      } else if ((dataFile != nullptr && c->InheritsFrom(*dataFile)) || (record != nullptr && c->InheritsFrom(*record))) {
-        if (auto* control = dynamic_cast<vcl::TControl*>(c)) control->SetVisible(false);
-      }
-    });
+    PrepareProgramForm(*form);
     InsertComponent(form);
     InstallEventHooks(*form);
   } else {
@@ -350,6 +362,42 @@ void TInterpreter::ReadProgramForm(const ProgramForm& record, const std::vector<
   CollectCodeLists(*form);
 }
 
+// A form on the swap list goes to its temporary file as the project holds it, unread: "load"
+// reads it from there and prepares it as the loader would have, so the start neither builds
+// nor writes back the many forms a program keeps swapped out. Whatever is not plainly such a
+// form (no System component, a name the loader treats apart, a class that is no form) takes
+// the reading road, which reports it as before.
+bool TInterpreter::SwapOutUnread(const ProgramForm& record, const std::vector<std::string>& swapList) {
+  auto* system = m_definitionsForm != nullptr ? dynamic_cast<TKVSystem*>(m_definitionsForm->FindComponent("System"))
+                                              : nullptr;
+  if (system == nullptr) return false;
+  StreamRoot head;
+  try {
+    head = ReadStreamRoot(record.record.stream);
+  } catch (const std::exception&) {
+    return false;
+  }
+  const vcl::TMetaClass* formClass = vcl::GetClass(head.className);
+  if (formClass == nullptr || !formClass->InheritsFrom(vcl::TCustomForm::StaticClass()) || head.name == kDefsForm)
+    return false;
+  const bool listed = std::any_of(swapList.begin(), swapList.end(),
+                                  [&](const std::string& name) { return base::AnsiSameText(name, head.name); });
+  if (!listed) return false;
+  const std::string path = MakeTempFileName();
+  try {
+    WriteBytes(path, vcl::MakeResourceRecord(head.name, record.record.stream));
+  } catch (...) {
+    std::remove(path.c_str());
+    throw;
+  }
+  const std::string old = m_swappedOut.Values(head.name);
+  if (!old.empty() && old != path) std::remove(old.c_str());
+  m_swappedOut.SetValues(head.name, path);
+  m_swappedOutUnread.insert(Lower(head.name));
+  system->KeepOrder("delete " + head.name);
+  return true;
+}
+
 void TInterpreter::MergeDefs(vcl::TCustomForm& defs) {
   ForEachComponentBackwards(defs, [&](vcl::TComponent* c) {
     auto* control = dynamic_cast<vcl::TControl*>(c);
@@ -376,8 +424,10 @@ void TInterpreter::WriteModuleFile(const std::vector<std::uint8_t>& bytes) {
 void TInterpreter::CollectCodeLists(vcl::TCustomForm& form) {
   CodeLists& lists = m_codeLists[&form];
   ForEachComponentBackwards(form, [&](vcl::TComponent* c) {
+    // The name first: it rules out nearly every component without a cast.
+    if (!c->Name().starts_with(kCodeListPrefix)) return;
     auto* listBox = dynamic_cast<vcl::TListBox*>(c);
-    if (listBox == nullptr || Lower(listBox->Name()).rfind(kCodeListPrefix, 0) != 0) return;
+    if (listBox == nullptr) return;
     std::vector<std::string> lines;
     for (int i = 0; i < listBox->Items()->Count(); ++i) lines.push_back(listBox->Items()->Get(i));
     lists[Lower(listBox->Name())] = std::move(lines);

@@ -21,6 +21,7 @@
 #pragma once
 
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -87,9 +88,15 @@ public:
   const std::map<std::string, std::vector<std::string>>& Procedures() const { return m_procedures; }
   // Lines "name=temporary file" of the embedded files and swapped-out form models.
   vcl::TStringList& SwappedOutForms() { return m_swappedOut; }
+  // True once for a form the start swapped out unread: read back, it is prepared as the
+  // loader prepares a program form (PrepareProgramForm).
+  bool TakeSwappedOutUnread(std::string_view name);
   const CodeLists* CodeListsOf(const vcl::TComponent* form) const;
 
   void CollectCodeLists(vcl::TCustomForm& form);
+  // What a program form read from its stream needs before it runs (design-time containers
+  // gone, data files hidden); a form read back from its swap file needs it as well.
+  static void PrepareProgramForm(vcl::TCustomForm& form);
   void InstallEventHooks(vcl::TCustomForm& form);
 
   // For every "name=file" line from the last to the first the file is deleted; then emptied.
@@ -102,6 +109,7 @@ private:
   vcl::TCustomForm* ReadEmptiedForm(const ResourceRecord& record);
   vcl::TCustomForm* ReadForm(const ResourceRecord& record);
   void ReadProgramForm(const ProgramForm& record, const std::vector<std::string>& swapList, bool& first);
+  bool SwapOutUnread(const ProgramForm& record, const std::vector<std::string>& swapList);
   void MergeDefs(vcl::TCustomForm& defs);
   void WriteEmbeddedFile(const EmbeddedFile& file);
   void WriteModuleFile(const std::vector<std::uint8_t>& bytes);
@@ -126,6 +134,7 @@ private:
   bool m_programStarted = false;
   std::map<std::string, std::vector<std::string>> m_procedures;
   vcl::TStringList m_swappedOut;
+  std::set<std::string> m_swappedOutUnread;  // lower case
   std::map<const vcl::TComponent*, CodeLists> m_codeLists;
 };
 

@@ -3,8 +3,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <deque>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 
 #include "base/ByteReader.h"
 #include "core/ModuleDigest.h"
@@ -160,6 +162,19 @@ void ReadRecords(ByteCursor& in, ProjectFile& project, std::string_view fileName
   }
 }
 
+// One read of the whole file: lengths inside it are checked against these bytes.
+std::vector<std::uint8_t> ReadProjectBytes(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::error_code error;
+  const auto size = std::filesystem::file_size(path, error);
+  if (!file || error) throw RuntimeError("Projektdatei \"" + path + "\" kann nicht geöffnet werden");
+  std::vector<std::uint8_t> bytes(size);
+  file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size));
+  if (static_cast<std::uintmax_t>(file.gcount()) != size)
+    throw RuntimeError("Projektdatei \"" + path + "\" kann nicht gelesen werden");
+  return bytes;
+}
+
 }  // namespace
 
 ProjectFileError::ProjectFileError(const std::string& field, std::size_t offset)
@@ -212,17 +227,33 @@ ProjectFile ParseProjectFile(std::span<const std::uint8_t> bytes, std::string_vi
   return project;
 }
 
-ProjectFile ReadProjectFile(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::error_code error;
-  const auto size = std::filesystem::file_size(path, error);
-  if (!file || error) throw RuntimeError("Projektdatei \"" + path + "\" kann nicht geöffnet werden");
-  // One read of the whole file: lengths inside it are checked against these bytes.
-  std::vector<std::uint8_t> bytes(size);
-  file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size));
-  if (static_cast<std::uintmax_t>(file.gcount()) != size)
-    throw RuntimeError("Projektdatei \"" + path + "\" kann nicht gelesen werden");
-  return ParseProjectFile(bytes, path);
+ProjectFile ReadProjectFile(const std::string& path) { return ParseProjectFile(ReadProjectBytes(path), path); }
+
+std::shared_ptr<const ProjectFile> ReadProjectFileKept(const std::string& path) {
+  struct Kept {
+    std::string path;
+    std::vector<std::uint8_t> bytes;
+    std::shared_ptr<const ProjectFile> project;
+  };
+  constexpr std::size_t kKeptFiles = 3;  // the main menu and the programs it chains to last
+  static std::mutex mutex;
+  static std::deque<Kept> kept;  // the last read first
+
+  std::vector<std::uint8_t> bytes = ReadProjectBytes(path);
+  const std::lock_guard<std::mutex> lock(mutex);
+  const auto same = std::find_if(kept.begin(), kept.end(), [&](const Kept& k) { return k.path == path; });
+  if (same != kept.end()) {
+    Kept entry = std::move(*same);
+    kept.erase(same);
+    if (entry.bytes == bytes) {
+      kept.push_front(std::move(entry));
+      return kept.front().project;
+    }
+  }
+  auto project = std::make_shared<const ProjectFile>(ParseProjectFile(bytes, path));
+  kept.push_front({path, std::move(bytes), project});
+  if (kept.size() > kKeptFiles) kept.pop_back();
+  return project;
 }
 
 StreamRoot ReadStreamRoot(std::span<const std::uint8_t> stream) {

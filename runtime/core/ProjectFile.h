@@ -35,6 +35,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -129,6 +130,10 @@ ProjectFile ParseProjectFile(std::span<const std::uint8_t> bytes, std::string_vi
 // Raises RuntimeError when the file cannot be read, ProjectFileError or ProgramFileDamaged
 // when it is damaged.
 ProjectFile ReadProjectFile(const std::string& path);
+// The same, for the loader: a file whose bytes equal those it had when it was read last in
+// this process comes back as the project parsed then, without parsing it and checking its
+// module again (a chain back to the main menu). The last few files are kept.
+std::shared_ptr<const ProjectFile> ReadProjectFileKept(const std::string& path);
 
 // Reads one resource record at offset and moves offset behind it; errors name file offsets.
 ResourceRecord ReadResourceRecord(std::span<const std::uint8_t> bytes, std::size_t& offset);

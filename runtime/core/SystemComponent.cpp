@@ -182,6 +182,8 @@ void TKVSystem::SetOrder(const std::string& v) {
   RunSystemCommand(*this, v);
 }
 
+void TKVSystem::KeepOrder(const std::string& v) { m_order = OrderTextToKeep(v); }
+
 void TKVSystem::SetCalendarCalc(const std::string& v) {
   m_calendarCalc = v;
   std::string w = Lower(v);

@@ -58,6 +58,8 @@ public:
   void SetCalendarDateTime(const std::string& v);
   const std::string& Order() const { return m_order; }
   void SetOrder(const std::string& v);  // runs the command; a login keeps no password
+  // The text an order leaves behind, for a command the run-time carried out on its own.
+  void KeepOrder(const std::string& v);
   const std::string& CalendarCalc() const { return m_calendarCalc; }
   void SetCalendarCalc(const std::string& v);
   std::int32_t DaysOfCalendar() const;

@@ -92,6 +92,7 @@ TKVDialogForm* SwapInForm(std::string_view name, std::string_view newName) {
     return nullptr;
   }
   form->SetDesigning(false);
+  if (main.TakeSwappedOutUnread(name)) TInterpreter::PrepareProgramForm(*form);
   main.InsertComponent(form.get());
   TKVDialogForm* model = form.release();
   InstallDispatchHooks(*model);

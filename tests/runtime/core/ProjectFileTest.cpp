@@ -322,6 +322,43 @@ TEST(ReadProjectFile, ReadsAFileAndNamesOneThatIsMissing) {
   EXPECT_THROW(kv::ReadProjectFile(path.string()), kv::RuntimeError);
 }
 
+// A file read again with the same bytes is the project parsed before; one byte changed (the
+// size and the file kept) and it is parsed and its module checked again.
+TEST(ReadProjectFileKept, SameBytesGiveTheKeptProjectChangedBytesAreReadAgain) {
+  const kvtest::ScratchDir scratch;
+  const auto write = [&](const std::string& name, const Bytes& bytes) {
+    const std::string path = scratch.Path(name);
+    std::fstream out(path, std::ios::binary | std::ios::in | std::ios::out);
+    if (!out) out.open(path, std::ios::binary | std::ios::out | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return path;
+  };
+  const Bytes good = WithDigest("\x7F" "ELF", "\x7F" "ELF");
+  const std::string path = write("menue.jet", good);
+  const auto first = kv::ReadProjectFileKept(path);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(*first, kv::ParseProjectFile(good));
+  EXPECT_EQ(kv::ReadProjectFileKept(path), first);
+
+  Bytes damaged = good;
+  damaged.back() = 'G';  // the module's last byte, in place
+  write("menue.jet", damaged);
+  EXPECT_THROW(kv::ReadProjectFileKept(path), kv::ProgramFileDamaged);
+  write("menue.jet", good);
+  const auto again = kv::ReadProjectFileKept(path);
+  EXPECT_NE(again, first);
+  EXPECT_EQ(*again, *first);
+
+  // Other files in between: the last few stay kept, an older one is read again.
+  const auto other = kv::ReadProjectFileKept(write("artikel.jet", WithDigest("\x7F" "ELF1", "\x7F" "ELF1")));
+  EXPECT_EQ(kv::ReadProjectFileKept(path), again);
+  for (const char* name : {"a.jet", "b.jet", "c.jet"}) kv::ReadProjectFileKept(write(name, good));
+  EXPECT_NE(kv::ReadProjectFileKept(path), again);
+  EXPECT_NE(kv::ReadProjectFileKept(scratch.Path("artikel.jet")), other);
+  std::filesystem::remove(path);
+  EXPECT_THROW(kv::ReadProjectFileKept(path), kv::RuntimeError);
+}
+
 TEST(ReadResourceRecord, ReadsFromAnOffsetAndMovesBehind) {
   ProjectBytes b;
   b.Text("xy").Append(FormRecord("A", "A")).Text("z");

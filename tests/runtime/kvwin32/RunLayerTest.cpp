@@ -186,6 +186,66 @@ TEST_F(RunLayer, AFormOnTheSwapListIsSwappedOutAtOnceButNeverTheStartForm) {
   EXPECT_FALSE(std::filesystem::exists(model));
 }
 
+// The start leaves a swap-listed form in its file unread; "load" reads it back as the loader
+// reads a program form: out of design state, hooked, design containers gone, records and data
+// files hidden, code lists collected, and the System's order text as the delete left it.
+TEST_F(RunLayer, AFormSwappedOutAtTheStartLoadsBackAsTheLoaderReadsAProgramForm) {
+  kv::ProjectFile project = BaseProject();
+  project.definitions = Form("object Definitionen: TKVDialogForm\n  object System: TKVSystem\n  end\nend\n");
+  project.swapList = {"ZWEITE", "dritte"};
+  project.records.emplace_back(ProgramForm("maske", "object maske: TKVDialogForm\nend\n"));
+  project.records.emplace_back(ProgramForm(
+      "zweite", "object zweite: TKVDialogForm\n  Caption = 'Zweite Maske'\n"
+                "  object e_name: TEdit\n    Text = 'Meier'\n  end\n  object b_zu: TBitBtn\n    Kind = bkClose\n  end\n"
+                "  object puffer: TSpeicher\n  end\n  object kunden: TDatenDatei\n  end\n"
+                "  object ide: TIDEContainer\n  end\n"
+                "  object ___farben: TListBox\n    Items.Strings = ('rot' 'gelb')\n  end\nend\n"));
+  project.records.emplace_back(ProgramForm("dritte", "object dritte: TKVDialogForm\nend\n"));
+  Load(project);
+  auto* system = dynamic_cast<kv::TKVSystem*>(interpreter->DefinitionsForm()->FindComponent("System"));
+  ASSERT_NE(system, nullptr);
+  EXPECT_EQ(system->Order(), "delete dritte");
+  EXPECT_EQ(interpreter->FindComponent("zweite"), nullptr);
+  EXPECT_EQ(interpreter->FindComponent("dritte"), nullptr);
+  ASSERT_TRUE(std::filesystem::exists(interpreter->SwappedOutForms().Values("zweite")));
+
+  system->SetOrder("load zweite");
+  kv::TKVDialogForm* zweite = Dialog(interpreter->FindComponent("zweite"));
+  ASSERT_NE(zweite, nullptr);
+  EXPECT_TRUE(interpreter->SwappedOutForms().Values("zweite").empty());
+  EXPECT_EQ(zweite->Caption(), "Zweite Maske");
+  EXPECT_FALSE(zweite->IsDesigning());
+  EXPECT_TRUE(static_cast<bool>(zweite->EventHook));
+  EXPECT_EQ(dynamic_cast<vcl::TEdit*>(zweite->FindComponent("e_name"))->Text(), "Meier");
+  EXPECT_EQ(dynamic_cast<vcl::TBitBtn*>(zweite->FindComponent("b_zu"))->Kind(), vcl::bkCustom);
+  EXPECT_FALSE(dynamic_cast<vcl::TControl*>(zweite->FindComponent("puffer"))->Visible());
+  EXPECT_FALSE(dynamic_cast<vcl::TControl*>(zweite->FindComponent("kunden"))->Visible());
+  EXPECT_EQ(zweite->FindComponent("ide"), nullptr);
+  // Compiled mode: the code list's box is gone, its lines stay with the form.
+  EXPECT_EQ(zweite->FindComponent("___farben"), nullptr);
+  const kv::CodeLists* lists = interpreter->CodeListsOf(zweite);
+  ASSERT_NE(lists, nullptr);
+  ASSERT_EQ(lists->count("___farben"), 1u);
+  EXPECT_EQ(lists->at("___farben"), (std::vector<std::string>{"rot", "gelb"}));
+  interpreter->FreeFormsNotKept();
+  kv::TInterpreter::DeleteTempFiles(&interpreter->SwappedOutForms());
+}
+
+// A swap-listed stream whose root is no form is read, and fails the load, as before.
+TEST_F(RunLayer, ASwapListedStreamThatIsNoFormFailsTheLoad) {
+  kv::ProjectFile project = BaseProject();
+  project.definitions = Form("object Definitionen: TKVDialogForm\n  object System: TKVSystem\n  end\nend\n");
+  project.swapList = {"knopf"};
+  project.records.emplace_back(ProgramForm("maske", "object maske: TKVDialogForm\nend\n"));
+  project.records.emplace_back(ProgramForm("knopf", "object knopf: TButton\nend\n"));
+  try {
+    Load(project);
+    FAIL() << "no exception";
+  } catch (const std::exception& e) {
+    EXPECT_NE(std::string(e.what()).find("kein Formular"), std::string::npos) << e.what();
+  }
+}
+
 TEST_F(RunLayer, AStreamOfAClassOutsideTheVocabularyFailsTheLoad) {
   kv::ProjectFile project = BaseProject();
   project.records.emplace_back(ProgramForm("maske", "object maske: TForm\nend\n"));
