@@ -29,7 +29,6 @@ KV_EXTERN_PROCEDURE(fa_artikeletikett_3);
 
 namespace articlelabels {
 
-std::string PosText(const char* field) { return rovazad::Text(GetCharField(field)); }
 void SystemOrder(const std::string& order) { SetProperty("order", kvlib::kvsystem, order.c_str()); }
 
 // A value of the system row; 0 when the row is missing.
@@ -44,20 +43,36 @@ struct OrderPosition {
   std::string date;
 };
 
-// The document's positions from the first to the last.
+// The fields of the data file's current row, read there: a read into the card's position
+// record would lay the card's bound memo and edits out again for every position.
+std::string RowText(kv4::Component* file, const char* field) {
+  SetProperty("field", file, field);
+  return rovazad::Text(GetProperty("fieldtext", file));
+}
+double RowValue(kv4::Component* file, const char* field) {
+  SetProperty("field", file, field);
+  return GetFloatProperty("fieldvalue", file);
+}
+
+// The document's positions from the first to the last. The card's position record holds the
+// last of them afterwards, as a walk reading each one into it leaves it.
 std::vector<OrderPosition> Positions() {
   std::vector<OrderPosition> positions;
   Call(fa_database_posbereich);
   kv4::Component* file = GetCompPointer(v_datendatei.Get());
   SetProperty("order", file, "Erster");
   while (GetBoolProperty("eof", file) != 1) {
-    SetProperty("order", file, "LeseIn RovazadPOS_Satz");
     OrderPosition p;
-    p.label = {PosText("fa_d_posartikelnummer"), PosText("fa_d_posbezeichnung"), GetFloatField("fa_d_pospreis"),
-               GetFloatField("fa_d_posstueckzahl")};
-    p.number = GetIntField("fa_d_posnummer");
-    p.date = PosText("fa_d_posdatum");
+    p.label = {RowText(file, "FA_D_POSARTIKELNUMMER"), RowText(file, "FA_D_POSBEZEICHNUNG"),
+               RowValue(file, "FA_D_POSPREIS"), RowValue(file, "FA_D_POSSTUECKZAHL")};
+    p.number = static_cast<int>(RowValue(file, "FA_D_POSNUMMER"));
+    p.date = RowText(file, "FA_D_POSDATUM");
     positions.push_back(std::move(p));
+    SetProperty("order", file, "Nächster");
+  }
+  if (!positions.empty()) {
+    SetProperty("order", file, "Letzter");
+    SetProperty("order", file, "LeseIn RovazadPOS_Satz");
     SetProperty("order", file, "Nächster");
   }
   if (rovazad::NoSql()) RovazadPOS_Datei.SetProperty("range", "");

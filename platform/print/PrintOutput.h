@@ -39,6 +39,12 @@ public:
   QueuesKept(const QueuesKept&) = delete;
   QueuesKept& operator=(const QueuesKept&) = delete;
 };
+// The same from now until the message loop runs again: the prints of one handler (a letter's
+// copies, each choosing its device and printing) ask the system once, a later one anew. A
+// list asked from another print server (CUPS_SERVER) is never handed out.
+void KeepQueuesUntilTheLoopRuns();
+// How often PrinterNames has asked the system so far.
+std::size_t QueueListAsks();
 
 // Writes the pages to a PDF at the native path: into a file beside it first, renamed into
 // place once complete, so a failing job leaves no half file. Raises PrintError.

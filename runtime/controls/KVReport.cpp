@@ -103,7 +103,10 @@ void TKVReport::WalkEnded() {
 
 // ---- printers ----
 
+// A handler that prints copies sets the device and prints each time: the queues are asked
+// once while it runs.
 void TKVReport::SetDevice(const std::string& v) {
+  print::KeepQueuesUntilTheLoopRuns();
   m_device = base::AnsiLowerCase(v);
   SelectPrinter();
 }
@@ -118,6 +121,7 @@ void TKVReport::SelectPrinter() {
 }
 
 std::string TKVReport::SelectedPrinter() const {
+  print::KeepQueuesUntilTheLoopRuns();
   if (m_printer < 0) return print::DefaultPrinterName();
   const std::vector<std::string> names = print::PrinterNames();
   return static_cast<std::size_t>(m_printer) < names.size() ? names[static_cast<std::size_t>(m_printer)]
@@ -130,6 +134,7 @@ std::string TKVReport::Device() const { return SelectedPrinter(); }
 
 void TKVReport::SetState(const std::string& v) {
   const print::QueuesKept queues;
+  print::KeepQueuesUntilTheLoopRuns();
   std::string rest = v;
   std::string word;
   CutUntilChar(rest, ' ', word);

@@ -2,8 +2,10 @@
 #include "core/ModuleLibrary.h"
 
 #include <dlfcn.h>
+#include <link.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <exception>
 #include <fstream>
@@ -69,6 +71,43 @@ ModuleLibrary::~ModuleLibrary() {
 
 void* ModuleLibrary::FindExport(std::string_view decoratedName) const {
   return dlsym(m_handle, kv4::ExportSymbol(decoratedName).c_str());
+}
+
+namespace {
+
+struct MappedRange {
+  const std::string* path;
+  std::uintptr_t begin = 0, end = 0;
+};
+
+// The loaded segments of the object loaded from that path.
+int AddSegments(dl_phdr_info* info, std::size_t, void* data) {
+  auto* range = static_cast<MappedRange*>(data);
+  if (info->dlpi_name == nullptr || *range->path != info->dlpi_name) return 0;
+  for (int i = 0; i < info->dlpi_phnum; ++i) {
+    const ElfW(Phdr)& segment = info->dlpi_phdr[i];
+    if (segment.p_type != PT_LOAD) continue;
+    const std::uintptr_t begin = info->dlpi_addr + segment.p_vaddr, end = begin + segment.p_memsz;
+    if (range->begin == range->end || begin < range->begin) range->begin = begin;
+    if (end > range->end) range->end = end;
+  }
+  return 1;
+}
+
+}  // namespace
+
+// By the module's mapped range: dladdr would search the module's thousands of symbols for the
+// nearest one at every look-up.
+void* ModuleLibrary::FindOwnExport(std::string_view decoratedName) const {
+  if (m_ownEnd == 0) {
+    MappedRange range{&m_path};
+    dl_iterate_phdr(&AddSegments, &range);
+    m_ownBegin = range.begin;
+    m_ownEnd = range.end;
+  }
+  void* address = FindExport(decoratedName);
+  const auto at = reinterpret_cast<std::uintptr_t>(address);
+  return address != nullptr && at >= m_ownBegin && at < m_ownEnd ? address : nullptr;
 }
 
 ModuleBinding InitModuleLibrary(const ModuleLibrary& module) {

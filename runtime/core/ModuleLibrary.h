@@ -3,6 +3,7 @@
 // unmaps it and deletes the file. The run loop decides when; this file only does it.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -30,6 +31,9 @@ public:
   Fn FindFunction(std::string_view decoratedName) const {
     return reinterpret_cast<Fn>(FindExport(decoratedName));
   }
+  // The same, but only what the module itself defines: a name it lacks may still be found in
+  // a library it links ("_exit", "_environ" of the C library), which nobody may write to.
+  void* FindOwnExport(std::string_view decoratedName) const;
 
   const std::string& FilePath() const { return m_path; }
 
@@ -38,6 +42,8 @@ private:
 
   std::string m_path;
   void* m_handle;
+  // The addresses the module's segments are mapped at, found at the first FindOwnExport.
+  mutable std::uintptr_t m_ownBegin = 0, m_ownEnd = 0;
 };
 
 enum class ModuleBinding { NotBound, Init220, Init208 };

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <string>
 #include <vector>
 
 #include "base/AnsiCase.h"
@@ -10,6 +11,7 @@
 #include "core/Finder.h"
 #include "core/Interpreter.h"
 #include "core/ModuleLibrary.h"
+#include "core/ProgramServices.h"
 #include "core/ProcessUtils.h"
 #include "core/RuntimeError.h"
 #include "data/FieldCache.h"
@@ -101,14 +103,45 @@ TKVDialogForm* SwapInForm(std::string_view name, std::string_view newName) {
   return model;
 }
 
-void BindModuleAgain() {
-  if (ModuleLibrary* module = DispatchModule()) InitModuleLibrary(*module);
+namespace {
+
+// The names by which module handles can reach a form: its own, and each of its components'
+// with the form's name before it and bare (a bare name finds the first form that has it).
+std::vector<std::string> HandleNames(const vcl::TComponent& form) {
+  const std::string owner = base::AnsiLowerCase(form.Name());
+  std::vector<std::string> names;
+  if (!owner.empty()) names.push_back(owner);
+  for (int i = 0; i < form.ComponentCount(); ++i) {
+    const std::string name = base::AnsiLowerCase(form.Components(i)->Name());
+    if (name.empty()) continue;
+    if (!owner.empty()) names.push_back(owner + "___" + name);
+    names.push_back(name);
+  }
+  return names;
 }
 
+// Only these names can resolve otherwise once the form came or went: binding the whole module
+// again asked for each of its thousands of handles at every print.
+void BindHandles(const std::vector<std::string>& names) {
+  ModuleLibrary* module = DispatchModule();
+  if (module == nullptr) return;
+  for (const std::string& name : names)
+    if (auto** slot = static_cast<kv4::Component**>(module->FindOwnExport("_" + name)))
+      *slot = GetCompPointerService(name.c_str());
+}
+
+// The field cache holds only the fields of these two forms' record buffers.
+void ClearFieldCacheFor(std::string_view formName) {
+  if (vcl::SameName(formName, "Definitionen") || vcl::SameName(formName, "SystemForm")) ClearFieldCache();
+}
+
+}  // namespace
+
 void DeleteModel(std::string_view formName) {
-  ClearFieldCache();
+  ClearFieldCacheFor(formName);
   ClearNameCache();
   vcl::TCustomForm& form = OwnedForm(formName);
+  const std::vector<std::string> names = HandleNames(form);
   if (form.Modal()) {
     // Its modal loop is still running below this command: the window ends, and the form is
     // freed once the loop has returned. Nameless, it stands in the way of no "load".
@@ -120,14 +153,13 @@ void DeleteModel(std::string_view formName) {
     SwapOutForm(form, true);
   }
   ClearNameCache();
-  BindModuleAgain();
+  BindHandles(names);
 }
 
 void LoadModel(std::string_view formName) {
-  ClearFieldCache();
+  ClearFieldCacheFor(formName);
   ClearNameCache();
-  SwapInForm(base::AnsiLowerCase(formName));
-  BindModuleAgain();
+  if (const TKVDialogForm* model = SwapInForm(base::AnsiLowerCase(formName))) BindHandles(HandleNames(*model));
 }
 
 void CopyModel(std::string_view formName, std::string_view newName) {
@@ -137,7 +169,7 @@ void CopyModel(std::string_view formName, std::string_view newName) {
   if (copy == nullptr) return;
   ModuleLibrary* module = DispatchModule();
   if (module == nullptr) return;
-  if (auto** slot = static_cast<kv4::Component**>(module->FindExport("_" + base::AnsiLowerCase(newName))))
+  if (auto** slot = static_cast<kv4::Component**>(module->FindOwnExport("_" + base::AnsiLowerCase(newName))))
     *slot = reinterpret_cast<kv4::Component*>(copy);
 }
 

@@ -27,12 +27,11 @@ void SwapOutForm(vcl::TCustomForm& form, bool freeIt);
 // Null when the name has no entry or its file cannot be read.
 TKVDialogForm* SwapInForm(std::string_view name, std::string_view newName = {});
 
-// Commands of the System component.
+// Commands of the System component. "delete" and "load" bind again the loaded module's handles
+// that can reach the form (its own, "form___control" and the bare control names), so that they
+// follow the form that came or went; the others stay as they are.
 void DeleteModel(std::string_view formName);              // "delete": swap out, free, bind again
 void LoadModel(std::string_view formName);                // "load": swap in (lower case), bind again
 void CopyModel(std::string_view formName, std::string_view newName);  // "copymodel"
-
-// The loaded module is bound again, so that its handles follow forms that came or went.
-void BindModuleAgain();
 
 }  // namespace kv

@@ -12,8 +12,10 @@
 #include <QPrinter>
 #include <QPrintDialog>
 #include <QPrinterInfo>
+#include <QTimer>
 
 #include <cmath>
+#include <cstdlib>
 #include <map>
 #include <optional>
 #include <string>
@@ -186,7 +188,11 @@ QString NativePath(const std::string& path) { return QString::fromStdString(path
 namespace {
 
 struct KeptQueues {
+  std::size_t asks = 0;
   int holders = 0;
+  bool untilLoop = false;  // one hold of KeepQueuesUntilTheLoopRuns is taken
+  // The print server the list came from (CUPS_SERVER): another one asks again.
+  std::string server;
   std::optional<std::vector<std::string>> names;
   std::optional<std::string> defaultName;
 };
@@ -195,20 +201,54 @@ KeptQueues& Kept() {
   return kept;
 }
 
+std::string PrintServer() {
+  const char* server = std::getenv("CUPS_SERVER");
+  return server != nullptr ? server : "";
+}
+
+void ReleaseQueues() {
+  KeptQueues& kept = Kept();
+  if (--kept.holders > 0) return;
+  kept.names.reset();
+  kept.defaultName.reset();
+}
+
+// What was kept from another print server is asked again.
+void ForgetAnotherServer(KeptQueues& kept) {
+  const std::string server = PrintServer();
+  if (server == kept.server) return;
+  kept.server = server;
+  kept.names.reset();
+  kept.defaultName.reset();
+}
+
 }  // namespace
 
 QueuesKept::QueuesKept() { ++Kept().holders; }
 
-QueuesKept::~QueuesKept() {
-  if (--Kept().holders > 0) return;
-  Kept().names.reset();
-  Kept().defaultName.reset();
+QueuesKept::~QueuesKept() { ReleaseQueues(); }
+
+void KeepQueuesUntilTheLoopRuns() {
+  KeptQueues& kept = Kept();
+  if (kept.untilLoop) return;
+  EnsureApplication();
+  kept.untilLoop = true;
+  ++kept.holders;
+  // A zero timer runs once the message loop (or a modal one inside a print) takes its turn.
+  QTimer::singleShot(0, QCoreApplication::instance(), [] {
+    Kept().untilLoop = false;
+    ReleaseQueues();
+  });
 }
+
+std::size_t QueueListAsks() { return Kept().asks; }
 
 std::vector<std::string> PrinterNames() {
   KeptQueues& kept = Kept();
+  ForgetAnotherServer(kept);
   if (kept.names) return *kept.names;
   EnsureApplication();
+  ++kept.asks;
   std::vector<std::string> names;
   for (const QString& name : QPrinterInfo::availablePrinterNames()) names.push_back(vcl::FromQt(name));
   if (kept.holders > 0) kept.names = names;
@@ -217,6 +257,7 @@ std::vector<std::string> PrinterNames() {
 
 std::string DefaultPrinterName() {
   KeptQueues& kept = Kept();
+  ForgetAnotherServer(kept);
   if (kept.defaultName) return *kept.defaultName;
   EnsureApplication();
   std::string name = vcl::FromQt(QPrinterInfo::defaultPrinterName());

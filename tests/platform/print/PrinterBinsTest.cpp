@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "support/PdfTools.h"
 #include "support/PrivateCups.h"
 #include "support/ScratchDir.h"
+#include "vcl/Forms.h"
 
 namespace {
 
@@ -153,6 +155,29 @@ TEST_F(PrivateCups, AQueueThatRefusesSaysSo) {
     EXPECT_NE(std::string(e.what()).find("Der Drucker \"KeinDrucker\" kann nicht drucken"), std::string::npos) << e.what();
   }
   EXPECT_TRUE(JobDocuments().empty());
+}
+
+// While one handler prints, the system is asked for its queues once; once the message loop
+// has run, anew.
+TEST_F(PrivateCups, TheQueuesAreAskedOnceUntilTheMessageLoopRuns) {
+  vcl::Application().ProcessMessages();
+  const std::size_t before = QueueListAsks();
+  const std::vector<std::string> names = PrinterNames();
+  ASSERT_NE(std::find(names.begin(), names.end(), "Buero"), names.end());
+  EXPECT_EQ(PrinterNames(), names);
+  EXPECT_EQ(QueueListAsks(), before + 2) << "nothing kept: each look-up asks";
+
+  KeepQueuesUntilTheLoopRuns();
+  EXPECT_EQ(PrinterNames(), names);
+  KeepQueuesUntilTheLoopRuns();  // a second hold in the same turn changes nothing
+  EXPECT_EQ(PrinterNames(), names);
+  EXPECT_EQ(IndexOf("Buero"), MapPrinterName("Buero"));
+  EXPECT_EQ(QueueListAsks(), before + 3);
+
+  vcl::Application().ProcessMessages();
+  EXPECT_EQ(PrinterNames(), names);
+  EXPECT_EQ(PrinterNames(), names);
+  EXPECT_EQ(QueueListAsks(), before + 5) << "released by the loop";
 }
 
 }  // namespace

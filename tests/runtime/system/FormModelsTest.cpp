@@ -2,6 +2,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <stdlib.h>
+#include <unistd.h>
 
 #include "SystemCommandsFixture.h"
 #include "core/PropertyServices.h"
@@ -136,6 +138,49 @@ TEST_F(FormModels, CopyModelMakesASecondFormAndHandsTheModuleItsHandle) {
   EXPECT_EQ(Handle("_kopie"), copy);
   EXPECT_EQ(Handle("_bericht"), original) << "not bound again";
   EXPECT_EQ(interpreter->SwappedOutForms().Count(), 0);
+}
+
+constexpr const char* kOther =
+    "object andere: TKVDialogForm\n"
+    "  object b_text: TEdit\n"
+    "  end\n"
+    "end\n";
+
+// A bare handle finds the first form that has the control: the model while it is there, the
+// other form once it is gone, and still the other form after the model came back behind it.
+TEST_F(FormModels, BareHandlesFollowTheModelAsAFullBindingWouldFindThem) {
+  kv::TKVDialogForm* other = AddForm(kOther);
+  ASSERT_NE(other, nullptr);
+  LoadModule();
+  ASSERT_EQ(Handle("_b_text"), &TextOf(Form("bericht")));
+  ASSERT_EQ(Handle("_andere"), other);
+
+  Order("Lösche bericht");
+  EXPECT_EQ(Handle("_b_text"), &TextOf(other));
+  EXPECT_EQ(Handle("_bericht___b_text"), nullptr);
+
+  Order("Lade bericht");
+  EXPECT_EQ(Handle("_bericht___b_text"), &TextOf(Form("bericht")));
+  EXPECT_EQ(Handle("_b_text"), &TextOf(other));
+  EXPECT_EQ(Handle("_andere"), other);
+
+  delete other;
+  // The only handle that a swap of "andere" would reach again is its own: gone, it is null.
+  Order("Lösche bericht");
+  Order("Lade bericht");
+  EXPECT_EQ(Handle("_b_text"), &TextOf(Form("bericht")));
+}
+
+// The module lacks "_environ", the C library has it: a control of that name binds nothing.
+TEST_F(FormModels, AControlNamedLikeAVariableOfALinkedLibraryWritesNothingThere) {
+  AddForm("object fremd: TKVDialogForm\n  object environ: TEdit\n  end\n  object exit: TEdit\n  end\nend\n");
+  LoadModule();
+  char** before = environ;
+  Order("Lösche fremd");
+  Order("Lade fremd");
+  EXPECT_EQ(environ, before);
+  EXPECT_NE(getenv("PATH"), nullptr);
+  ASSERT_NE(Form("fremd"), nullptr);
 }
 
 TEST_F(FormModels, TranslateModelsSetsTheIndexOfEveryDialogForm) {
