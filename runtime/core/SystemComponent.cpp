@@ -272,12 +272,14 @@ void TKVSystem::SetNewComponent(const std::string& v) {
   // Components that finish their set-up when a stream has been read are told so here too.
   if (component->ClassType().IsFinishedByLoaded()) component->Loaded();
   Layers().ComponentCreated(*component);
-  // A module that declares the component by name receives its handle.
+  // A module that declares the component by name receives its handle; only the module's own
+  // variables are written: a name like "environ" would otherwise land in the C library.
   if (ModuleLibrary* module = DispatchModule()) {
     auto* handle = reinterpret_cast<kv4::Component*>(component);
-    if (auto** slot = static_cast<kv4::Component**>(module->FindExport("_" + Lower(name)))) *slot = handle;
+    if (auto** slot = static_cast<kv4::Component**>(module->FindOwnExport("_" + Lower(name)))) *slot = handle;
     if (owner) {
-      if (auto** slot = static_cast<kv4::Component**>(module->FindExport("_" + Lower(owner->Name()) + "___" + Lower(name))))
+      if (auto** slot =
+              static_cast<kv4::Component**>(module->FindOwnExport("_" + Lower(owner->Name()) + "___" + Lower(name))))
         *slot = handle;
     }
   }

@@ -183,6 +183,18 @@ TEST_F(FormModels, AControlNamedLikeAVariableOfALinkedLibraryWritesNothingThere)
   ASSERT_NE(Form("fremd"), nullptr);
 }
 
+// The same for a component made at run time: it is created, the C library's variable stays.
+TEST_F(FormModels, ANewComponentNamedLikeAVariableOfALinkedLibraryWritesNothingThere) {
+  LoadModule();
+  char** before = environ;
+  system->SetNewComponent("Edit environ bericht bericht");
+  system->SetNewComponent("Edit exit bericht bericht");
+  EXPECT_EQ(environ, before);
+  EXPECT_NE(getenv("PATH"), nullptr);
+  EXPECT_NE(Form("bericht")->FindComponent("environ"), nullptr);
+  EXPECT_NE(Form("bericht")->FindComponent("exit"), nullptr);
+}
+
 TEST_F(FormModels, TranslateModelsSetsTheIndexOfEveryDialogForm) {
   Order("ÜbersetzeModelle 2");
   EXPECT_EQ(dynamic_cast<kv::TKVDialogForm*>(Form("bericht"))->TransIndex(), 2);
