@@ -56,7 +56,10 @@ public:
       }
       try {
         const db::fb::Credentials login = db::fb::ReadCredentialsFile(db::fb::kSysdbaPasswordFile);
-        server = {host, dbDir + "/kv_" + stem + "_" + std::to_string(getpid()) + ".fdb", login.user, login.password};
+        // Named after the scratch directory, which is unique: two aliases of one stem in one
+        // process would otherwise share a file while the first still stands.
+        server = {host, dbDir + "/" + std::filesystem::path(dir).filename().string() + ".fdb", login.user,
+                  login.password};
         db::fb::Connection::Create(server).Detach();
       } catch (...) {
         server.path.clear();
