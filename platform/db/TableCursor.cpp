@@ -804,6 +804,10 @@ bool TableCursor::PostIfUnchanged() {
   if (m_state != CursorState::Edit && m_state != CursorState::Insert) return true;
   if (m_beforePost) m_beforePost(*this);  // may raise: nothing is written, the buffer stays
   RowId id = m_buffer.id;
+  // The window read before this write, when it is still what the table holds but for the
+  // row written now.
+  const bool windowCurrent = m_state == CursorState::Edit && HasCurrent() && Current().id == id &&
+                             m_db->Conn().WindowStamp() == m_stamp;
   if (m_state == CursorState::Edit && m_editAsFetched) {
     switch (m_access->UpdateIfUnchanged(id, m_buffer.version, m_buffer.values)) {
       case TableAccess::GuardedWrite::Written: break;
@@ -829,9 +833,31 @@ bool TableCursor::PostIfUnchanged() {
   }
   m_buffer = Row();
   RowsChanged();
-  PlaceOn(std::move(*row));
+  if (windowCurrent && KeepsPlace(Current(), *row)) ReplaceCurrent(std::move(*row));
+  else PlaceOn(std::move(*row));
   RecordChanged();
   return true;
+}
+
+// Whether the written row stands where the current one stood in the window: its index
+// fields are as they were, and no filter can refuse it now.
+bool TableCursor::KeepsPlace(const Row& before, const Row& after) const {
+  if (m_filtered) return false;
+  if (!m_index) return true;  // the table's natural order: by row id
+  for (const int no : m_index->fieldNos) {
+    const auto i = static_cast<std::size_t>(no);
+    if (!(before.values[i] == after.values[i])) return false;
+  }
+  return true;
+}
+
+// The current row written by this cursor alone: the rows read around it stay as they are
+// stored, and the window goes on from the write.
+void TableCursor::ReplaceCurrent(Row row) {
+  m_foundId = 0;
+  m_window[static_cast<std::size_t>(m_pos)] = std::move(row);
+  m_stamp = m_db->Conn().WindowStamp();
+  m_bof = m_eof = false;
 }
 
 void TableCursor::Cancel() {

@@ -221,6 +221,8 @@ private:
   bool Accept(const Row& row) const;
   void DropStaleWindow();
   void PlaceOn(Row row);
+  bool KeepsPlace(const Row& before, const Row& after) const;
+  void ReplaceCurrent(Row row);
   void ClearPosition();
   void FirstBy(int batch);
   void LastBy(int batch);
