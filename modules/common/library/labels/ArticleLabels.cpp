@@ -5,6 +5,8 @@
 // partly used sheet to skip. The callers fill the print-field table (ArticleLabelRules.h).
 #include <cmath>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "library/LibraryHandles.h"
 #include "library/Procedures.h"
@@ -45,6 +47,8 @@ LabelRow ReadLabelRow() {
 }
 
 // The price of the record's PR_NUM1 as label text (PR_AlphaIndex).
+void TakeLayout3Controls();
+
 std::string PriceText(double price) {
   SetFloatField("pr_num1", price);
   Call(gl_etikett_euro);
@@ -130,6 +134,7 @@ KV_PROCEDURE(gl_stand_artikeletikett_2) {
 }
 
 KV_PROCEDURE(gl_stand_artikeletikett_3) {
+  TakeLayout3Controls();
   const LabelRow row = ReadLabelRow();
   SetHeight("et_band_kopf", row.Whole(27) > 0 ? row.Whole(27) : 1);
   SetHeight("et_band_detail", row.Whole(28));
@@ -215,34 +220,92 @@ struct ColumnFields {
   const char* prices[3];
 };
 
-void FillColumn(int c, const ColumnFields& f) {
-  const std::string n = std::to_string(c);
-  SetCaption(("td_artnr" + n).c_str(), LabelText(f.article));
-  SetCaption(("td_bezeichnung" + n).c_str(), LabelText(f.description));
+// The controls of a layout-3 row, looked up once per run (the layout's procedure takes them
+// after the form is loaded) rather than per record; the report's handle tells a record
+// request whether the form is still the one they were taken from.
+struct Layout3Controls {
+  kv4::Component* report = nullptr;
+  kv4::Component* standVom[3] = {};
+  kv4::Component* article[3] = {};
+  kv4::Component* description[3] = {};
+  kv4::Component* quantity[3][3] = {};  // [column][line]
+  kv4::Component* price[3][3] = {};
+};
+
+Layout3Controls layout3;
+
+void TakeLayout3Controls() {
+  layout3.report = GetCompPointer("artikel_etiketten_report3");
+  for (int c = 0; c < 3; ++c) {
+    const std::string n = std::to_string(c + 1);
+    layout3.standVom[c] = GetCompPointer(("td_standvom" + n).c_str());
+    layout3.article[c] = GetCompPointer(("td_artnr" + n).c_str());
+    layout3.description[c] = GetCompPointer(("td_bezeichnung" + n).c_str());
+    for (int r = 0; r < 3; ++r) {
+      layout3.quantity[c][r] = GetCompPointer(("td_stueck" + std::to_string(r + 1) + n).c_str());
+      layout3.price[c][r] = GetCompPointer(("td_preis" + std::to_string(r + 1) + n).c_str());
+    }
+  }
+}
+
+const Layout3Controls& Layout3() {
+  if (GetCompPointer("artikel_etiketten_report3") != layout3.report) TakeLayout3Controls();
+  return layout3;
+}
+
+void SetCaption(kv4::Component* control, const std::string& text) { SetProperty("caption", control, text.c_str()); }
+
+// The price texts of one record: a price seen before in the record takes its text again, the
+// record's currency being the same. The last price is always made anew, so the fields and
+// variables the euro procedure sets end as they would after every price was made.
+class RecordPrices {
+public:
+  explicit RecordPrices(int count) : m_left(count) {}
+  std::string Text(double price) {
+    const bool last = --m_left == 0;
+    if (!last)
+      for (const auto& [seen, text] : m_made)
+        if (seen == price) return text;
+    std::string text = PriceText(price);
+    m_made.emplace_back(price, text);
+    return text;
+  }
+
+private:
+  int m_left;
+  std::vector<std::pair<double, std::string>> m_made;
+};
+
+void FillColumn(int c, const ColumnFields& f, const Layout3Controls& controls, RecordPrices& prices) {
+  const int i = c - 1;
+  SetCaption(controls.article[i], LabelText(f.article));
+  SetCaption(controls.description[i], LabelText(f.description));
   for (int r = 0; r < 3; ++r) {
     const std::string quantity = f.wholeQuantities ? std::to_string(GetIntField(f.quantities[r]))
                                                    : TextOf(FloatToStr(GetFloatField(f.quantities[r])));
-    SetCaption(("td_stueck" + std::to_string(r + 1) + n).c_str(), quantity + " St.");
+    SetCaption(controls.quantity[i][r], quantity + " St.");
   }
-  for (int r = 0; r < 3; ++r)
-    SetCaption(("td_preis" + std::to_string(r + 1) + n).c_str(), PriceText(GetFloatField(f.prices[r])));
+  for (int r = 0; r < 3; ++r) SetCaption(controls.price[i][r], prices.Text(GetFloatField(f.prices[r])));
 }
 
 }  // namespace articlelabels
 
 KV_ON(GL_ArtikelEtikett_3, artikel_etiketten_report3, SatzNachfrage) {
   for (const char* field : {"pr_alpha3", "pr_alpha6", "pr_alpha9"}) SetCharField(field, GetCharField("v_suchzeichen"));
-  for (int c = 1; c <= 3; ++c) SetCaption(("td_standvom" + std::to_string(c)).c_str(), LabelText("v_suchzeichen"));
+  const Layout3Controls& controls = Layout3();
+  const std::string stand = LabelText("v_suchzeichen");
+  for (kv4::Component* control : controls.standVom) articlelabels::SetCaption(control, stand);
+  const int perRow = GetIntField("v_zahl2");
+  RecordPrices prices(3 * (perRow > 2 ? 3 : perRow > 1 ? 2 : 1));
   // The article number is taken before the first price text overwrites PR_AlphaIndex.
   FillColumn(1, {"pr_alphaindex", "pr_alpha2", {"pr_zahl1", "pr_zahl2", "pr_zahl3"}, true,
-                 {"pr_num1", "pr_num2", "pr_num3"}});
-  const int perRow = GetIntField("v_zahl2");
+                 {"pr_num1", "pr_num2", "pr_num3"}}, controls, prices);
   if (perRow > 1)
     FillColumn(2, {"pr_alpha4", "pr_alpha5", {"pr_waehrung4", "pr_waehrung5", "pr_waehrung6"}, false,
-                   {"pr_num4", "pr_num5", "pr_num6"}});
+                   {"pr_num4", "pr_num5", "pr_num6"}}, controls, prices);
   if (perRow > 2)
     FillColumn(3, {"pr_alpha7", "pr_alpha1", {"pr_waehrung7", "pr_waehrung8", "pr_waehrung9"}, false,
-                   {"pr_num7", "pr_num8", "pr_num9"}});
+                   {"pr_num7", "pr_num8", "pr_num9"}}, controls, prices);
   return 0;
 }
 

@@ -98,8 +98,9 @@ void WriteRows(const kvmod::labels::AddressLines& lines) {
   const int count = GetIntField("v_druckzaehler");
   KVDelete(DruckFeld_Datei, nullptr, " ");
   SetProperty("indexname", DruckFeld_Datei, "PR_Feldindex");
+  // Every copy sets the same fields: one clear serves them all.
+  SetProperty("order", DruckFeld_Satz, "L\xF6scheFeldInhalte");
   for (int n = 1; n <= count; ++n) {
-    SetProperty("order", DruckFeld_Satz, "L\xF6scheFeldInhalte");
     SetIntField("pr_feldindex", n);
     SetCharField("pr_alpha1", lines.name.c_str());
     SetCharField("pr_alpha2", lines.department.c_str());
@@ -117,17 +118,18 @@ void FinishSticker() {
   SystemOrder("L\xF6sche GL_Paket");
 }
 
+// The buffer is cleared once for the run: every row sets the same fields.
 void ClearRows() {
   SetIntField("v_zahl2", 0);
   KVDelete(DruckFeld_Datei, nullptr, " ");
   SetProperty("indexname", DruckFeld_Datei, "PR_Feldindex");
+  SetProperty("order", DruckFeld_Satz, "L\xF6scheFeldInhalte");
 }
 
 // The copies of one address differ in their number alone: the row is made once, and each
 // copy writes it with its number.
 void AppendRows(const kvmod::labels::AddressLines& lines, const std::string& postcode, int copies) {
   if (copies <= 0) return;
-  SetProperty("order", DruckFeld_Satz, "L\xF6scheFeldInhalte");
   SetCharField("pr_alphaindex", postcode.c_str());
   SetCharField("pr_alpha1", lines.name.c_str());
   SetCharField("pr_alpha2", lines.department.c_str());
@@ -136,10 +138,10 @@ void AppendRows(const kvmod::labels::AddressLines& lines, const std::string& pos
   SetCharField("pr_alpha5", lines.town.c_str());
   int index = GetIntField("v_zahl2");
   for (int n = 0; n < copies; ++n) {
-    SetIntField("v_zahl2", ++index);
-    SetIntField("pr_feldindex", index);
+    SetIntField("pr_feldindex", ++index);
     SetProperty("order", DruckFeld_Datei, "SchreibeNeuAus Druckfeld_Satz");
   }
+  SetIntField("v_zahl2", index);
 }
 
 void PrintLabels() {

@@ -40,10 +40,11 @@ void WriteRows(const kvmod::labels::AddressLines& lines);
 // the layout, the print on the stickers' channel and "Lösche GL_Paket".
 void FinishSticker();
 
-// Runs over many addresses: the print-field table emptied (index "PR_Feldindex", v_zahl2 0);
+// Runs over many addresses: the print-field table and record emptied (index "PR_Feldindex",
+// v_zahl2 0);
 void ClearRows();
 // `copies` rows of the lines numbered on from the run's last (v_zahl2), the postcode in
-// PR_AlphaIndex;
+// PR_AlphaIndex; the record's other fields stay as ClearRows left them;
 void AppendRows(const kvmod::labels::AddressLines& lines, const std::string& postcode, int copies);
 // "Lade GL_Etikett", its layout, the print on the labels' channel, "Lösche GL_Etikett".
 void PrintLabels();
