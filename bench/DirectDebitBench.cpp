@@ -11,9 +11,11 @@
 // replaces each invoice's posting row (its delete and insert) in the same transaction.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "ProgramInstallation.h"
@@ -78,9 +80,26 @@ public:
     data.Commit();
   }
 
+  // One run of tov. A run over all the invoices with accounting on a loaded server outlasts
+  // the usual three minutes a run may take; a run stopped at its limit or by a signal says so.
   double Run(const std::string& steps) const {
-    return RunScript(LoginSteps() + "click hauptmenue___hm_b_auftragswesen\nset var v_systemdatum 01.06.2005\n" + steps,
-                     false);
+    kvtest::RunOptions options;
+    options.environment = {{"KV_ENGINE_CONFIG", root + "/kvdb.cfg"}};
+    options.workingDir = root;
+    options.timeoutSeconds = 1800;
+    const double cpuBefore = kvbench::ChildCpuSeconds();
+    const auto begin = std::chrono::steady_clock::now();
+    const kvtest::ProgramRun run = kvtest::RunProgram(
+        root + "/tov", LoginSteps() + "click hauptmenue___hm_b_auftragswesen\nset var v_systemdatum 01.06.2005\n" + steps,
+        options);
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - begin;
+    lastRunCpuSeconds = kvbench::ChildCpuSeconds() - cpuBefore;
+    if (run.status < 0)
+      throw std::runtime_error("tov: abgebrochen (Zeitgrenze " + std::to_string(options.timeoutSeconds) +
+                               " s oder Signal): " + run.output + run.errors);
+    if (run.status != 0 || run.output.find("error") != std::string::npos)
+      throw std::runtime_error("tov: " + std::to_string(run.status) + " " + run.output + run.errors);
+    return took.count();
   }
 
   bool Posting() const { return m_posting; }

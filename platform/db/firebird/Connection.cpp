@@ -4,6 +4,8 @@
 #include "db/firebird/Api.h"
 #include "db/firebird/Error.h"
 
+#include <array>
+#include <csignal>
 #include <utility>
 
 namespace db::fb {
@@ -31,6 +33,26 @@ void CheckAddress(const std::string& address) {
   if (address.size() > 32767) throw Error("Der Datenbankname ist zu lang");
 }
 
+// The client library's first call takes over SIGINT and SIGTERM: its handler shuts every
+// attachment down and lets the process run on, so a stopped run went on failing with
+// "connection shutdown" instead of ending. The process keeps the handlers it had; the
+// server takes back what a process that ended left open.
+class KeepStopSignals {
+public:
+  KeepStopSignals() {
+    for (std::size_t i = 0; i < kSignals.size(); ++i) sigaction(kSignals[i], nullptr, &m_before[i]);
+  }
+  ~KeepStopSignals() {
+    for (std::size_t i = 0; i < kSignals.size(); ++i) sigaction(kSignals[i], &m_before[i], nullptr);
+  }
+  KeepStopSignals(const KeepStopSignals&) = delete;
+  KeepStopSignals& operator=(const KeepStopSignals&) = delete;
+
+private:
+  static constexpr std::array<int, 2> kSignals = {SIGINT, SIGTERM};
+  std::array<struct sigaction, 2> m_before{};
+};
+
 }  // namespace
 
 Connection::Connection(std::uint32_t handle, std::string address)
@@ -43,6 +65,7 @@ Connection Connection::Attach(const ConnectParams& params) {
   AddLogin(dpb, params);
   api::Status status;
   isc_db_handle handle = 0;
+  const KeepStopSignals keep;
   isc_attach_database(&status, static_cast<short>(address.size()), address.c_str(), &handle,
                       dpb.Size(), dpb.Data());
   api::Check(status, "Anmeldung an der Datenbank " + Quoted(address) + " fehlgeschlagen");
@@ -60,6 +83,7 @@ Connection Connection::Create(const ConnectParams& params, const CreateOptions& 
   dpb.Int(isc_dpb_force_write, options.forcedWrites ? 1 : 0);
   api::Status status;
   isc_db_handle handle = 0;
+  const KeepStopSignals keep;
   isc_create_database(&status, static_cast<short>(address.size()), address.c_str(), &handle,
                       dpb.Size(), dpb.Data(), kDialect);
   api::Check(status, "Datenbank " + Quoted(address) + " kann nicht angelegt werden");

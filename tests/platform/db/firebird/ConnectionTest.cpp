@@ -3,6 +3,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 
@@ -84,6 +88,33 @@ TEST_F(FbConnection, MissingDatabaseIsAGermanError) {
     EXPECT_THAT(e.what(), HasSubstr("Anmeldung an der Datenbank \"" + missing.server + ":" + missing.path));
     EXPECT_TRUE(e.Has(codes::kIoError)) << e.what();
   }
+}
+
+// How a child of this process ends on `signal`: the signal's number when it ended the child,
+// -1 when the child ran on past it.
+int EndOfChildOn(int signal) {
+  const pid_t child = fork();
+  if (child == 0) {
+    raise(signal);
+    _exit(0);
+  }
+  int status = 0;
+  while (waitpid(child, &status, 0) < 0) {
+  }
+  return WIFSIGNALED(status) ? WTERMSIG(status) : -1;
+}
+
+// The database of SetUp was made and another attached, a transaction ran: a stop request
+// still ends the process instead of leaving it running on shut-down attachments.
+TEST_F(FbConnection, StopSignalsStillEndTheProcessAfterAttaching) {
+  Connection other = Connection::Attach(params);
+  {
+    Transaction tx(other);
+    Statement st(other, tx, "SELECT 1 FROM RDB$DATABASE");
+    st.Execute(tx);
+    EXPECT_TRUE(st.Fetch());
+  }
+  for (const int signal : {SIGTERM, SIGINT}) EXPECT_EQ(EndOfChildOn(signal), signal) << "signal " << signal;
 }
 
 TEST(FbCredentials, ReadsThePackagesFileForm) {
