@@ -7,6 +7,7 @@
 // holds), cleared when a run starts, so no scratch variable of another procedure decides
 // whether the file is open.
 #include <algorithm>
+#include <span>
 #include <cmath>
 #include <cstdint>
 #include <map>
@@ -190,6 +191,11 @@ bool CopyToDiskette(std::size_t size) {
 
 constexpr std::size_t kPerStatement = 500;
 
+// The invoices [first, first + kPerStatement) for one statement's "in" list.
+std::span<const long long> Chunk(const std::vector<long long>& invoices, std::size_t first) {
+  return std::span(invoices).subspan(first, std::min(kPerStatement, invoices.size() - first));
+}
+
 // The marks of the paid invoices, a statement for hundreds of them, on the
 // documents' database inside the run's transaction: a write of each field alone costs a
 // statement of its own, and the server prepares each statement text anew.
@@ -199,12 +205,7 @@ void UpdatePaid(const std::string& alias, const std::vector<long long>& invoices
     sql::Statement update("Update FA_DATEI set FA_D_FORMULARTYP = 'Rechnung bezahlt', FA_D_ZAHLDATUM = ");
     update.Value(today).Sql(", FA_D_FORMULARNR = 5, FA_D_FORMULARGRUPPE = 3, FA_D_DTA_NUMMER = ").Value(disk);
     update.Sql(", FA_D_SKONTOABZUG = COALESCE(FA_D_SKONTO, 0), FA_D_FIBUKONTOBANK = ").Value(g_run.bank.ledgerAccount);
-    update.Sql(" where FA_D_NUMMER in (");
-    for (std::size_t i = first; i < invoices.size() && i < first + kPerStatement; ++i) {
-      if (i > first) update.Sql(", ");
-      update.Value(static_cast<std::int64_t>(invoices[i]));
-    }
-    update.Sql(")");
+    update.Sql(" where FA_D_NUMMER").In(Chunk(invoices, first));
     kvlib::SQL_UpdateDatei.SetBoolProperty("active", false);
     kvlib::SQL_UpdateDatei.SetProperty("databasename", alias.c_str());
     kvlib::SQL_UpdateDatei.SetProperty("sqlexec", update.c_str());
@@ -228,12 +229,7 @@ void UpdateBooked(const std::string& alias, const std::map<std::string, std::vec
   for (const auto& [mark, invoices] : byMark)
     for (std::size_t first = 0; first < invoices.size(); first += kPerStatement) {
       sql::Statement update("Update FA_DATEI set FA_D_GEBUCHT = ");
-      update.Value(mark).Sql(" where FA_D_NUMMER in (");
-      for (std::size_t i = first; i < invoices.size() && i < first + kPerStatement; ++i) {
-        if (i > first) update.Sql(", ");
-        update.Value(static_cast<std::int64_t>(invoices[i]));
-      }
-      update.Sql(")");
+      update.Value(mark).Sql(" where FA_D_NUMMER").In(Chunk(invoices, first));
       kvlib::SQL_UpdateDatei.SetBoolProperty("active", false);
       kvlib::SQL_UpdateDatei.SetProperty("databasename", alias.c_str());
       kvlib::SQL_UpdateDatei.SetProperty("sqlexec", update.c_str());

@@ -3,9 +3,11 @@
 // library/exports/DocumentExportRules.h), the list of documents an exchange-format import made
 // and nobody has looked at, and the completion of the orders' customer data and of the
 // positions' branch from their documents.
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -204,14 +206,9 @@ std::vector<std::int64_t> DistinctCustomers() {
 // of the table each (75 s for 10,000 orders on Firebird), and Firebird takes 1,500 at most.
 constexpr std::size_t kPerStatement = 500;
 
-// "FIELD in (n1, n2, ...)" for numbers [first, first + kPerStatement).
-void InList(sql::Statement& statement, const std::vector<std::int64_t>& numbers, std::size_t first) {
-  statement.Sql(" in (");
-  for (std::size_t i = first; i < numbers.size() && i < first + kPerStatement; ++i) {
-    if (i > first) statement.Sql(", ");
-    statement.Value(numbers[i]);
-  }
-  statement.Sql(")");
+// The numbers [first, first + kPerStatement) for one statement's "in" list.
+std::span<const std::int64_t> Chunk(const std::vector<std::int64_t>& numbers, std::size_t first) {
+  return std::span(numbers).subspan(first, std::min(kPerStatement, numbers.size() - first));
 }
 
 // The six values a customer gives its orders.
@@ -231,7 +228,7 @@ std::map<std::int64_t, CustomerData> ReadCustomers(const std::vector<std::int64_
   for (std::size_t first = 0; first < customers.size(); first += kPerStatement) {
     sql::Statement select("Select KU_D_NUMMER, KU_D_Fibukonto, KU_D_Fibukonto0, KU_D_Lieferantennummer, "
                           "KU_D_IdentNr, KU_D_BRANCHE, KU_D_Tourennummer from KU_DATEI where KU_D_NUMMER");
-    InList(select, customers, first);
+    select.In(Chunk(customers, first));
     sql_tempdatei.SetProperty("sqlselect", select.c_str());
     for (sql_tempdatei.Order("Erster"); !sql_tempdatei.BoolProperty("eof"); sql_tempdatei.Order("Nächster"))
       found[static_cast<std::int64_t>(ColumnValue(sql_tempdatei, "KU_D_NUMMER"))] = {
@@ -254,7 +251,7 @@ void UpdateOrders(const std::map<CustomerData, std::vector<std::int64_t>>& byDat
       update.Sql(", FA_D_Lieferantennr_Kunde = ").Value(data.supplier).Sql(", FA_D_FIBUKONTO0 = ").Value(data.account0);
       update.Sql(", FA_D_BRANCHE = ").Value(data.branch).Sql(", FA_D_Tourennummer = ").Value(data.tour);
       update.Sql(" where FA_D_KUNDENNUMMER");
-      InList(update, customers, first);
+      update.In(Chunk(customers, first));
       sql_tempdatei.SetProperty("sqlexec", update.c_str());
     }
 }
@@ -295,7 +292,7 @@ void UpdatePositions(const std::map<std::int64_t, OrderData>& orders) {
       update.Value(data.branch).Sql(", FA_D_POSVertreterNr2 = ").Value(data.second);
       if (data.entered) update.Sql(", FA_D_POSERFASSTAM = ").Value(*data.entered);
       update.Sql(" where FA_D_POSAUFTRAGSNUMMER");
-      InList(update, numbers, first);
+      update.In(Chunk(numbers, first));
       SQL_UpdateDatei.SetProperty("sqlexec", update.c_str());
     }
 }

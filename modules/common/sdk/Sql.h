@@ -65,6 +65,19 @@ public:
   Statement& Value(int number) { return Append(Quote(number)); }
   Statement& Value(double number) { return Append(Quote(number)); }
   Statement& Name(std::string_view name) { return Append(QuoteName(name)); }
+  // " in (n1, n2, ...)" for a non-empty run of numbers.
+  template <class Numbers>
+  Statement& In(const Numbers& numbers) {
+    m_text += " in (";
+    bool later = false;
+    for (const auto number : numbers) {
+      if (later) m_text += ", ";
+      later = true;
+      Value(static_cast<std::int64_t>(number));
+    }
+    m_text += ")";
+    return *this;
+  }
 
   const std::string& Text() const { return m_text; }
   const char* c_str() const { return m_text.c_str(); }
