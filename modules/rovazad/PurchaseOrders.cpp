@@ -9,6 +9,7 @@
 #include <cmath>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -536,7 +537,8 @@ void WriteOne(Pass pass) {
 // The work list PR_STATI.db: emptied, each number once, read lowest first.
 void ListNumbers(const std::vector<int>& numbers) {
   Statistik_Datei.DeleteAll();
-  for (int n : numbers) {
+  // A number named by many positions is written once, not once per position.
+  for (int n : std::set<int>(numbers.begin(), numbers.end())) {
     Statistik_Satz.Order("LöscheFeldInhalte");
     Statistik_Satz["st_d_indexzahl"].SetInt(n);
     Statistik_Datei.Write(Statistik_Satz);
