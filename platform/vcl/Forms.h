@@ -201,6 +201,11 @@ public:
 
   // Runs every pending message and returns when none is left (no waiting).
   void ProcessMessages();
+  // ProcessMessages for a handler midway through its work: its paints wait for the next
+  // message processing unless a frame's time (16 ms) has passed since the loop last woke or
+  // painted. A quick handler is painted once, with all it changed; a long one still shows
+  // its progress frame by frame.
+  void ProcessMessagesMidway();
   // Waits for one message, then runs every pending one. With an idle hook: runs every
   // pending message, then the hook; waits only when the hook leaves done set.
   void HandleMessage();

@@ -166,7 +166,7 @@ void InstallSystemCommands() {
     return std::pair{first, NextWord(rest)};
   };
   RegisterSystemCommand("showcalendar", [](S& s, std::string&) { ShowCalendar(s); });
-  RegisterSystemCommand("processmessages", [](S&, std::string&) { vcl::Application().ProcessMessages(); });
+  RegisterSystemCommand("processmessages", [](S&, std::string&) { vcl::Application().ProcessMessagesMidway(); });
   RegisterSystemCommand("delete", [](S&, std::string& rest) { DeleteModel(NextWord(rest)); });
   RegisterSystemCommand("load", [](S&, std::string& rest) { LoadModel(NextWord(rest)); });
   RegisterSystemCommand("copymodel", [words](S&, std::string& rest) {

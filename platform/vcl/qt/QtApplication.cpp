@@ -1,11 +1,18 @@
 // The application's message loop over Qt's event loop: waiting, draining, posted
 // messages, the standard error box.
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QEvent>
 #include <QMessageBox>
+#include <QPointer>
+#include <QWidget>
 
+#include <algorithm>
+#include <chrono>
 #include <functional>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 #include "vcl/Forms.h"
 #include "vcl/qt/QtStyle.h"
@@ -59,6 +66,35 @@ public:
   }
 };
 
+using Clock = std::chrono::steady_clock;
+constexpr Clock::duration kFrame = std::chrono::milliseconds(16);
+
+// When the event loop last woke from waiting or let its paints through: a handler's paint
+// asked for within a frame of it would show a picture its next steps replace unseen.
+Clock::time_point& FrameStart() {
+  static Clock::time_point start;
+  return start;
+}
+
+// Holds back the windows' paint requests while a handler processes its messages midway; they
+// are asked for again afterwards, so the next message processing paints what is pending.
+class PaintHold : public QObject {
+public:
+  bool eventFilter(QObject* receiver, QEvent* e) override {
+    if (e->type() != QEvent::UpdateRequest || !receiver->isWidgetType()) return false;
+    QWidget* window = static_cast<QWidget*>(receiver);
+    if (std::find(m_held.begin(), m_held.end(), window) == m_held.end()) m_held.emplace_back(window);
+    return true;
+  }
+  void AskAgain() {
+    for (const QPointer<QWidget>& window : std::exchange(m_held, {}))
+      if (window) QCoreApplication::postEvent(window, new QEvent(QEvent::UpdateRequest), Qt::LowEventPriority);
+  }
+
+private:
+  std::vector<QPointer<QWidget>> m_held;
+};
+
 void EnsureQt() {
   if (QCoreApplication::instance()) return;
   static int argc = 1;
@@ -66,6 +102,20 @@ void EnsureQt() {
   static char* argv[] = {name, nullptr};
   new QApplication(argc, argv);  // lives until the process ends
   InstallWidgetStyle();
+  // Only a wake from waiting starts a frame: a handler's own message processing does not.
+  static bool waited = false;
+  QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+  if (!dispatcher) return;
+  QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, [] { waited = true; });
+  QObject::connect(dispatcher, &QAbstractEventDispatcher::awake, [] {
+    if (std::exchange(waited, false)) FrameStart() = Clock::now();
+  });
+}
+
+// Every pending message, paints included.
+void ProcessAll(QEventLoop::ProcessEventsFlags flags) {
+  QCoreApplication::processEvents(flags);
+  FrameStart() = Clock::now();
 }
 
 MessageWindow& Window() {
@@ -83,20 +133,36 @@ TApplication::~TApplication() = default;
 
 void TApplication::ProcessMessages() {
   EnsureQt();
-  QCoreApplication::processEvents(QEventLoop::AllEvents);
+  ProcessAll(QEventLoop::AllEvents);
+}
+
+void TApplication::ProcessMessagesMidway() {
+  EnsureQt();
+  if (Clock::now() - FrameStart() >= kFrame) return ProcessAll(QEventLoop::AllEvents);
+  PaintHold hold;
+  qApp->installEventFilter(&hold);
+  try {
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+  } catch (...) {
+    qApp->removeEventFilter(&hold);
+    hold.AskAgain();
+    throw;
+  }
+  qApp->removeEventFilter(&hold);
+  hold.AskAgain();
 }
 
 void TApplication::HandleMessage() {
   EnsureQt();
   if (m_onIdle) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    ProcessAll(QEventLoop::AllEvents);
     bool done = true;
     m_onIdle(done);
     // A terminated application waits for nothing: its loops are about to end.
     if (!done || m_terminated) return;
   }
   QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-  QCoreApplication::processEvents(QEventLoop::AllEvents);
+  ProcessAll(QEventLoop::AllEvents);
 }
 
 void TApplication::PostMessage(std::uint32_t message, std::intptr_t wParam, std::intptr_t lParam) {

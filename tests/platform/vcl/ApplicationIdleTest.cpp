@@ -2,7 +2,9 @@
 // first, then the hook, and no waiting when the hook has more to do.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "vcl/Dialogs.h"
@@ -41,6 +43,70 @@ TEST(ApplicationIdle, ModalDialogHookAnswersOrLeavesTheDialogToShowItself) {
             std::optional<ModalDialogAnswer>(ModalDialogAnswer("Eingabe:1")));
   SetModalDialogHook(nullptr);
   EXPECT_EQ(AnswerModalDialog({"Eingabe", "Menge", "Wie viele?", "1"}), std::nullopt);
+}
+
+// A handler that asks for its messages midway is painted once, at the end, unless it has run
+// a frame's time (16 ms).
+class MidwayPaint : public ::testing::Test {
+protected:
+  using Clock = std::chrono::steady_clock;
+  void SetUp() override {
+    form.SetBounds(0, 0, 200, 120);
+    form.OnPaint() = TNotifyEvent([this](TObject*) { ++paints; });
+    form.Show();
+    Application().ProcessMessages();
+    paints = 0;
+  }
+  TForm form{nullptr};
+  int paints = 0;
+};
+
+TEST_F(MidwayPaint, APaintAskedForWithinAFrameWaitsForTheNextMessageProcessing) {
+  const Clock::time_point before = Clock::now();
+  Application().ProcessMessages();
+  form.Invalidate();
+  Application().ProcessMessagesMidway();
+  const int midway = paints;
+  if (Clock::now() - before >= std::chrono::milliseconds(15)) GTEST_SKIP() << "a frame passed before the check";
+  EXPECT_EQ(midway, 0);
+  // Held back, not lost: the next message processing paints it, once.
+  Application().ProcessMessages();
+  EXPECT_EQ(paints, 1);
+  Application().ProcessMessages();
+  EXPECT_EQ(paints, 1);
+}
+
+TEST_F(MidwayPaint, AHandlerThatRanAFramePaintsMidway) {
+  Application().ProcessMessages();
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  form.Invalidate();
+  Application().ProcessMessagesMidway();
+  EXPECT_EQ(paints, 1);
+}
+
+// The handler's own message processing starts no frame: a long loop still shows progress.
+TEST_F(MidwayPaint, ALongLoopPaintsFrameByFrame) {
+  Application().ProcessMessages();
+  const Clock::time_point start = Clock::now();
+  while (Clock::now() - start < std::chrono::milliseconds(40)) {
+    form.Invalidate();
+    Application().ProcessMessagesMidway();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_GE(paints, 1);
+}
+
+TEST_F(MidwayPaint, PostedMessagesRunMidwayAsTheyDoInProcessMessages) {
+  std::vector<std::uint32_t> seen;
+  Application().SetOnMessage([&](std::uint32_t m, std::intptr_t, std::intptr_t, bool& handled) {
+    seen.push_back(m);
+    handled = true;
+  });
+  Application().ProcessMessages();
+  Application().PostMessage(4713, 0, 0);
+  Application().ProcessMessagesMidway();
+  Application().SetOnMessage(nullptr);
+  EXPECT_EQ(seen, (std::vector<std::uint32_t>{4713}));
 }
 
 }  // namespace

@@ -82,13 +82,15 @@ public:
     Select(name);
     return RingText(GetProperty("fieldtext", m_file));
   }
-  void SetValue(const char* name, double value) const {
+  // On the tables each field write edits, re-reads and posts the whole row: a value the
+  // field holds already is not written.
+  void ChangeValue(const char* name, double value) const {
     Select(name);
-    SetFloatProperty("fieldvalue", m_file, value);
+    if (GetFloatProperty("fieldvalue", m_file) != value) SetFloatProperty("fieldvalue", m_file, value);
   }
-  void SetText(const char* name, const std::string& value) const {
+  void ChangeText(const char* name, const std::string& value) const {
     Select(name);
-    SetProperty("fieldtext", m_file, value.c_str());
+    if (RingText(GetProperty("fieldtext", m_file)) != value) SetProperty("fieldtext", m_file, value.c_str());
   }
 
 private:
@@ -127,15 +129,9 @@ constexpr Copied kCopiedTexts[] = {{"POSDATUM", "DATUM"}, {"POSERFASSTAM", "ERFA
 // On the tables the header goes into the row the position step stands on. Each field write is
 // a write of the row: a value it holds already is not written again.
 void CopyHeaderIntoRow(const Row& row) {
-  const auto value = [&](const char* field, double v) {
-    if (row.Value(field) != v) row.SetValue(field, v);
-  };
-  for (const Copied& c : kCopiedNumbers) value(c.position, Num(c.header));
-  value("POSVERTRETUNGSPROZ", Num("VERTRETUNGSPROZENTE"));
-  for (const Copied& c : kCopiedTexts) {
-    const std::string text = Txt(c.header);
-    if (row.Text(c.position) != text) row.SetText(c.position, text);
-  }
+  for (const Copied& c : kCopiedNumbers) row.ChangeValue(c.position, Num(c.header));
+  row.ChangeValue("POSVERTRETUNGSPROZ", Num("VERTRETUNGSPROZENTE"));
+  for (const Copied& c : kCopiedTexts) row.ChangeText(c.position, Txt(c.header));
 }
 
 // On a server one update copies it into all positions of the document.
@@ -194,16 +190,16 @@ KV_PROCEDURE(gm_fa_positionssummierung) {
   const std::string key = Txt("POSSCHLUESSEL");
   if (tables) CopyHeaderIntoRow(row);
   if (std::trunc(row.Value("POSKW")) == 0) {
-    if (tables) row.SetValue("POSKW", Num("KW"));
+    if (tables) row.ChangeValue("POSKW", Num("KW"));
     else if (server && Whole("KW") != 0) UpdatePosition(key, "POSKW", Whole("KW"));
   }
   if (row.Text("POSINTLIEFERTERMIN").empty()) {
-    if (tables) row.SetText("POSINTLIEFERTERMIN", Txt("INTERNERLIEFERTERMIN"));
+    if (tables) row.ChangeText("POSINTLIEFERTERMIN", Txt("INTERNERLIEFERTERMIN"));
     else if (server && !Txt("INTERNERLIEFERTERMIN").empty())
       UpdatePosition(key, "POSINTLIEFERTERMIN", Txt("INTERNERLIEFERTERMIN"));
   }
   if (row.Value("POSPROVISIONPROZENTE") == 0) {
-    if (tables) row.SetValue("POSPROVISIONPROZENTE", Num("VERTRETERPROZENTE"));
+    if (tables) row.ChangeValue("POSPROVISIONPROZENTE", Num("VERTRETERPROZENTE"));
     else if (server && Num("VERTRETERPROZENTE") != 0)
       UpdatePosition(key, "POSPROVISIONPROZENTE", Num("VERTRETERPROZENTE"));
   }
@@ -225,7 +221,7 @@ KV_PROCEDURE(gm_fa_positionssummierung) {
       document::PositionSumUnrounded(position.quantity, position.unit, position.price, position.discounts));
   SetNum("POSSUMME", sum);
   if (sum != 0) {
-    if (tables) row.SetValue("POSSUMME", sum);
+    if (tables) row.ChangeValue("POSSUMME", sum);
     else if (server) UpdatePosition(key, "POSSUMME", sum);
   }
   position.cost1 = row.Value("POSEKPREIS");
