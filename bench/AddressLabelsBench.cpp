@@ -2,8 +2,9 @@
 // preview through tov in a scratch installation (SQLite), less the same entry cancelled at the
 // selection; against, in the same iteration in this process, the raw inserts of the 1,000
 // PR_Feld rows in one transaction plus the engine's print of the label form itself (its report
-// over those rows, a handler setting the five lines per record, laid out as the preview lays
-// them out) shown in the engine's preview as the run shows it. x_raw: the median of the
+// over those rows, a handler setting the five lines per record, the bands sized from the
+// installation's label sheet as the run sizes them) shown in the engine's preview as the run
+// shows it. x_raw: the median of the
 // iterations' quotients, wall time; x_raw_cpu the same of the CPU times (the program's, this
 // process's), steadier on a loaded machine.
 #include <benchmark/benchmark.h>
@@ -46,6 +47,12 @@ double ProcessCpuSeconds() {
 constexpr int kCustomers = 1000;
 constexpr const char* kLabelsBenchPassword = "Bank-Etikett-1";
 constexpr const char* kTown = "50667 K\xF6ln";
+constexpr int kLabelHeightMM = 36;
+constexpr int kLabelColumns = 1;
+// The sheet's measures as the label layout sets them on the form: millimetres at 96 pixels
+// per inch, truncated; a head band of one pixel when the system row gives it no height.
+constexpr int kLabelHeightPixels = static_cast<int>(96.0 * kLabelHeightMM / 25.4);
+constexpr int kHeadBandPixels = 1;
 
 kvbench::InstallationOptions LabelOptions() {
   kvbench::InstallationOptions options;
@@ -66,6 +73,10 @@ public:
     db::Database& data = Db();
     data.ExecSql("INSERT INTO PROTAB (PROTAB_NUMMER, PROTAB_HAUPTZAEHLER, PROTAB_HAUPTNUMMERIERUNG, PROTAB_EINSTELLUNGEN) "
                  "VALUES (1, 200001, 'J', 'NNJ')");
+    // The label sheet: one column of labels 36 mm high. Without it the detail band is 0 high
+    // and all labels stack on the first page, which no installation prints.
+    data.ExecSql("INSERT INTO PROTAB (PROTAB_NUMMER, PROTAB_ZAHL9, PROTAB_ZAHL10) VALUES (5, ?, ?)",
+                 {db::Value::Int(kLabelHeightMM), db::Value::Int(kLabelColumns)});
     data.StartTransaction(db::Isolation::ReadCommitted);
     for (int n = 1; n <= kCustomers; ++n)
       data.ExecSql("INSERT INTO KU_DATEI (KU_D_NUMMER, KU_D_SUCHKODE, KU_D_NAME, KU_D_ABTEILUNG, KU_D_STRASSE, KU_D_PLZ, "
@@ -101,6 +112,9 @@ struct LabelForm : kvbench::ReportForm {
                                           "PR_ALPHA5;alpha;70;"});
     kv::TKVDialogForm* form = &LoadModel(FormFileText(KV_LABEL_FORM));
     report = ReportOf(*form, "Etiketten_Report");
+    kv::BindProperty(*form->FindComponent("ET_Band_Kopf"), "Height").SetValue(std::to_string(kHeadBandPixels));
+    kv::BindProperty(*form->FindComponent("ET_Band_Detail"), "Height").SetValue(std::to_string(kLabelHeightPixels));
+    kv::BindProperty(*report, "Columns").SetValue(std::to_string(kLabelColumns));
     vcl::TComponent* lines[] = {form->FindComponent("TA_Name"), form->FindComponent("TA_Abteilung"),
                                 form->FindComponent("TA_Partner"), form->FindComponent("TA_Strasse"),
                                 form->FindComponent("TA_Ort")};

@@ -13,6 +13,7 @@
 #include "vcl/Dialogs.h"
 #include "vcl/ExtCtrls.h"
 #include "vcl/PaintBox.h"
+#include "vcl/Picture.h"
 #include "vcl/ScrollBox.h"
 #include "vcl/StdCtrls.h"
 
@@ -24,6 +25,9 @@ constexpr std::uint16_t kPreviewKeyDown = 40;
 constexpr std::uint16_t kPreviewKeyEnter = 13;
 constexpr double kMinZoom = 10, kMaxZoom = 1000;
 constexpr int kSheetGap = 10;  // pixels around the sheet
+// Above this many pixels (A4 at about 400 %) the page is painted directly, part by part,
+// rather than kept whole in memory.
+constexpr long long kMaxImagePixels = 16LL * 1024 * 1024;
 
 double ScreenPixelsPerMM(double zoom) { return zoom / 100.0 * print::kPixelsPerInch / print::kMMPerInch; }
 
@@ -95,6 +99,8 @@ TPreviewForm::TPreviewForm(vcl::TComponent* owner, print::PrintDocument pages, P
   ZoomChanged();
 }
 
+TPreviewForm::~TPreviewForm() = default;
+
 vcl::TButton* TPreviewForm::Button(const char* name, const char* hint, const char* caption, int left) {
   auto* button = AddControl<vcl::TButton>(*this, *m_toolbar, name, left, 4, caption[1] == '\0' || caption[2] == '\0' ? 26 : 60, 24);
   button->SetCaption(caption);
@@ -159,7 +165,29 @@ void TPreviewForm::PageEditDone() {
 }
 
 void TPreviewForm::PaintShownPage() {
+  if (const vcl::TBitmap* image = ShownImage()) {
+    m_view->Canvas()->Draw(0, 0, *image);
+    return;
+  }
   print::PaintPage(Shown(), *m_view->Canvas(), 0, 0, ScreenPixelsPerMM(m_zoom));
+}
+
+// The image has the paint box's size, so it holds every pixel the page paints there.
+const vcl::TBitmap* TPreviewForm::ShownImage() {
+  const int width = m_view->Width(), height = m_view->Height();
+  if (width <= 0 || height <= 0 || static_cast<long long>(width) * height > kMaxImagePixels) {
+    m_image.reset();
+    return nullptr;
+  }
+  if (m_image && m_imagePage == m_page && m_imageZoom == m_zoom && m_image->Width() == width &&
+      m_image->Height() == height)
+    return m_image.get();
+  m_image = std::make_unique<vcl::TBitmap>();
+  m_image->SetSize(width, height);
+  print::PaintPage(Shown(), *m_image->Canvas(), 0, 0, ScreenPixelsPerMM(m_zoom));
+  m_imagePage = m_page;
+  m_imageZoom = m_zoom;
+  return m_image.get();
 }
 
 void TPreviewForm::KeyDown(std::uint16_t& key, vcl::TShiftState shift) {

@@ -4,11 +4,13 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 #include "print/PrintPages.h"
 #include "vcl/Forms.h"
 
 namespace vcl {
+class TBitmap;
 class TButton;
 class TEdit;
 class TLabel;
@@ -24,6 +26,7 @@ public:
   KV_CLASS(TPreviewForm)
   using PrintProc = std::function<void(const print::PrintDocument&)>;
   TPreviewForm(vcl::TComponent* owner, print::PrintDocument pages, PrintProc print);
+  ~TPreviewForm() override;
 
   int CurrentPage() const { return m_page; }  // 1-based
   int PageCount() const { return static_cast<int>(m_pages.pages.size()); }
@@ -44,6 +47,7 @@ private:
   void ZoomEditDone();
   void PageEditDone();
   void PaintShownPage();
+  const vcl::TBitmap* ShownImage();
   const print::PrintPage& Shown() const { return m_pages.pages[static_cast<std::size_t>(m_page - 1)]; }
 
   print::PrintDocument m_pages;
@@ -56,6 +60,11 @@ private:
   vcl::TLabel* m_pageLabel = nullptr;
   vcl::TScrollBox* m_scrollBox = nullptr;
   vcl::TPaintBox* m_view = nullptr;
+  // The shown page rendered once at the shown zoom: a paint (scrolling, an uncovered part)
+  // copies from it instead of laying out all the page's texts again.
+  std::unique_ptr<vcl::TBitmap> m_image;
+  int m_imagePage = 0;
+  double m_imageZoom = 0;
 };
 
 // Shows the pages modally until "Ende" closes the form. A run without a person only shows it
