@@ -82,9 +82,9 @@ void Raise(ArticlePrices& p, const Change& change) {
   for (int i = 0; i < kChangedPrices; ++i) {
     double& purchase = p.purchase[static_cast<std::size_t>(i)];
     double& sales = p.sales[static_cast<std::size_t>(i)];
-    if (change.purchase != 0) purchase = kvlib::pricing::ChangedByPercent(purchase, change.purchase, &kvlib::pricing::Cents);
+    if (change.purchase != 0) purchase = kvlib::pricing::ChangedByPercent(purchase, change.purchase, &kvlib::pricing::CentsHere);
     if (change.sales == 0) continue;
-    sales = kvlib::pricing::ChangedByPercent(sales, change.sales, &kvlib::pricing::Cents);
+    sales = kvlib::pricing::ChangedByPercent(sales, change.sales, &kvlib::pricing::CentsHere);
     if (change.fiveCents) sales = kvlib::pricing::UpToFiveCents(sales);
   }
 }
