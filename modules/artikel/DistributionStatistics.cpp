@@ -1,8 +1,9 @@
 // The four distribution statistics of the card's menu (by calendar week, internal delivery
 // date, customer, date and customer): the selected order positions summed per article and
-// column value into PR_STATI.db through keyed look-ups, turned into PR_Feld.db with one row
-// per article, and printed on the model AK_VerteilStatistik ten columns a page; and that
-// model's printer with its record request.
+// column value into PR_STATI.db, turned into PR_Feld.db with one row per article, and printed
+// on the model AK_VerteilStatistik ten columns a page; and that model's printer with its
+// record request.
+#include <climits>
 #include <map>
 #include <string>
 #include <unordered_map>
@@ -155,37 +156,60 @@ std::string Designation(const Position& p) {
   return g_designations[p.article] = FieldText(Artikel_Datei, "AK_D_ARTIKELBEZEICHNUNG");
 }
 
-// One key's sum in the work table: added in place when the row is there, else a new row.
+// The work table's rows of a run, gathered in one walk: a key's row takes the first position
+// of its key and the sum of all of them. The rows go into PR_STATI.db in the order their keys
+// came, as a look-up per position that wrote a new row or added in place left them, so the
+// table ends the same without a keyed search and a write per position.
+struct CountedRow {
+  std::string key;
+  long long quantity = 0;
+  Position first;
+  int week = 0;
+  std::string designation, label;
+};
+std::vector<CountedRow> g_rows;
+std::unordered_map<std::string, std::size_t> g_rowOfKey;
+
 void Count(Spread spread, const Position& p, int week, const std::string& designation, const std::string& label) {
   const std::string key = UpperKey(st::SpreadKey(spread, p.article, week, p.date, p.customer)).substr(0, kKeyLength);
-  Statistik_Satz["st_d_alpha1"].SetText(key.c_str());
-  Statistik_Datei.Order("FindePassenden Statistik_Satz");
-  if (FieldText(Statistik_Datei, "ST_D_Alpha1") == key) {
-    Statistik_Datei.SetProperty("field", "ST_D_Zahl1");
-    Statistik_Datei.SetFloatProperty("fieldvalue", FieldNumber(Statistik_Datei, "ST_D_Zahl1") + static_cast<double>(p.quantity));
+  const auto known = g_rowOfKey.find(key);
+  if (known != g_rowOfKey.end()) {
+    g_rows[known->second].quantity += p.quantity;
     return;
   }
+  g_rowOfKey.emplace(key, g_rows.size());
+  g_rows.push_back({key, p.quantity, p, week, designation, label});
+  v_zahl1 = v_zahl1 + 1;
+}
+
+void WriteRow(Spread spread, const CountedRow& row) {
+  const Position& p = row.first;
   const auto& s = Statistik_Satz;
-  s["st_d_zahl1"].SetInt(static_cast<int>(p.quantity));
+  s["st_d_alpha1"].SetText(row.key.c_str());
+  if (row.quantity >= INT_MIN && row.quantity <= INT_MAX) s["st_d_zahl1"].SetInt(static_cast<int>(row.quantity));
+  else s["st_d_zahl1"].SetFloat(static_cast<double>(row.quantity));
   s["st_d_zahl2"].SetInt(static_cast<int>(p.customer));
-  s["st_d_zahl3"].SetInt(spread == Spread::Customer ? static_cast<int>(p.customer) : week);
+  s["st_d_zahl3"].SetInt(spread == Spread::Customer ? static_cast<int>(p.customer) : row.week);
   s["st_d_alpha2"].SetText(p.article.c_str());
-  s["st_d_alpha3"].SetText(designation.c_str());
+  s["st_d_alpha3"].SetText(row.designation.c_str());
   switch (spread) {
     case Spread::Week: break;
     case Spread::Date:
       s["st_d_alpha4"].SetText(p.date.c_str());
       s["st_d_zahl4"].SetInt(static_cast<int>(st::DateSortValue(p.date)));
       break;
-    case Spread::Customer: s["st_d_alpha5"].SetText(label.c_str()); break;
+    case Spread::Customer: s["st_d_alpha5"].SetText(row.label.c_str()); break;
     case Spread::DateAndCustomer:
       s["st_d_alpha4"].SetText(p.date.c_str());
-      s["st_d_alpha5"].SetText(st::DateCustomerLabel(p.date, label).c_str());
+      s["st_d_alpha5"].SetText(st::DateCustomerLabel(p.date, row.label).c_str());
       s["st_d_num4"].SetFloat(st::DateCustomerSortValue(p.date, p.customer));
       break;
   }
   Statistik_Datei.Order("SchreibeNEUAus Statistik_Satz");
-  v_zahl1 = v_zahl1 + 1;
+}
+
+void WriteRows(Spread spread) {
+  for (const CountedRow& row : g_rows) WriteRow(spread, row);
 }
 
 void Analyse(Spread spread, const Position& p) {
@@ -319,6 +343,8 @@ void RunStatistic(const Variant& v) {
   g_designations.clear();
   g_customerLabels.clear();
   g_upperKeys.clear();
+  g_rows.clear();
+  g_rowOfKey.clear();
   ak_kartei.gauge1.SetIntProperty("progress", 0);
   // The work table is the workstation's own: its many small writes go in one transaction
   // rather than one disk sync each.
@@ -333,6 +359,7 @@ void RunStatistic(const Variant& v) {
       }
       Analyse(v.spread, p);
     }
+    WriteRows(v.spread);
   });
   ak_kartei.gauge1.SetVisible(false);
   Notice(v.columnNotice);

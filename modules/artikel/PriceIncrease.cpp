@@ -3,7 +3,6 @@
 // request. Each selected article is changed by its exact key, all of them in one transaction,
 // so that a run that fails changes nothing and a second run never raises twice.
 #include <array>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -43,33 +42,25 @@ double QueryValue(const DataFile& query, const std::string& field) {
   return query.FloatProperty("fieldvalue");
 }
 
-std::vector<std::string> SelectedKeys() {
-  std::vector<std::string> keys;
-  SQL_Selektdatei.Order("Erster");
-  for (; !SQL_Selektdatei.BoolProperty("eof"); SQL_Selektdatei.Order("N\xE4" "chster"))
-    keys.push_back(QueryText(SQL_Selektdatei, "AK_D_ARTIKELINDEX"));
-  return keys;
-}
+struct SelectedArticle {
+  std::string key;
+  ArticlePrices prices;
+};
 
-// The prices of every article by its stored key.
-std::map<std::string, ArticlePrices> StoredPrices() {
-  std::string select = "Select AK_D_ARTIKELINDEX";
-  for (const char* stem : {"AK_D_EKPREIS", "AK_D_VKPREIS"})
-    for (int i = 0; i < kChangedPrices; ++i) select += ", " + Numbered(stem, i);
-  select += " from AK_DATEI";
-  SQL_Datei.SetBoolProperty("active", false);
-  SQL_Datei.SetProperty("databasename", Artikel_Datei.Property("databasename"));
-  SQL_Datei.SetProperty("sqlselect", select.c_str());
-  std::map<std::string, ArticlePrices> prices;
-  for (; !SQL_Datei.BoolProperty("eof"); SQL_Datei.Order("N\xE4" "chster")) {
-    ArticlePrices& p = prices[QueryText(SQL_Datei, "AK_D_ARTIKELINDEX")];
+// The selected articles with their prices, as the selection read them: its rows are whole
+// article rows, so one walk gives both.
+std::vector<SelectedArticle> SelectedArticles() {
+  std::vector<SelectedArticle> articles;
+  SQL_Selektdatei.Order("Erster");
+  for (; !SQL_Selektdatei.BoolProperty("eof"); SQL_Selektdatei.Order("N\xE4" "chster")) {
+    SelectedArticle& a = articles.emplace_back();
+    a.key = QueryText(SQL_Selektdatei, "AK_D_ARTIKELINDEX");
     for (int i = 0; i < kChangedPrices; ++i) {
-      p.purchase[static_cast<std::size_t>(i)] = QueryValue(SQL_Datei, Numbered("AK_D_EKPREIS", i));
-      p.sales[static_cast<std::size_t>(i)] = QueryValue(SQL_Datei, Numbered("AK_D_VKPREIS", i));
+      a.prices.purchase[static_cast<std::size_t>(i)] = QueryValue(SQL_Selektdatei, Numbered("AK_D_EKPREIS", i));
+      a.prices.sales[static_cast<std::size_t>(i)] = QueryValue(SQL_Selektdatei, Numbered("AK_D_VKPREIS", i));
     }
   }
-  SQL_Datei.SetBoolProperty("active", false);
-  return prices;
+  return articles;
 }
 
 struct Change {
@@ -82,9 +73,9 @@ void Raise(ArticlePrices& p, const Change& change) {
   for (int i = 0; i < kChangedPrices; ++i) {
     double& purchase = p.purchase[static_cast<std::size_t>(i)];
     double& sales = p.sales[static_cast<std::size_t>(i)];
-    if (change.purchase != 0) purchase = kvlib::pricing::ChangedByPercent(purchase, change.purchase, &kvlib::pricing::Cents);
+    if (change.purchase != 0) purchase = kvlib::pricing::ChangedByPercent(purchase, change.purchase, &kvlib::pricing::CentsHere);
     if (change.sales == 0) continue;
-    sales = kvlib::pricing::ChangedByPercent(sales, change.sales, &kvlib::pricing::Cents);
+    sales = kvlib::pricing::ChangedByPercent(sales, change.sales, &kvlib::pricing::CentsHere);
     if (change.fiveCents) sales = kvlib::pricing::UpToFiveCents(sales);
   }
 }
@@ -102,10 +93,9 @@ void Store(const std::string& key, const ArticlePrices& p) {
   SQL_UpdateDatei.SetProperty("sqlexec", update.c_str());
 }
 
-void ChangePrices(const std::vector<std::string>& keys, const Change& change) {
-  std::map<std::string, ArticlePrices> prices = StoredPrices();
+void ChangePrices(std::vector<SelectedArticle>& articles, const Change& change) {
   const Control& gauge = ak_kartei.gauge1;
-  gauge.SetIntProperty("maxvalue", static_cast<int>(keys.size()));
+  gauge.SetIntProperty("maxvalue", static_cast<int>(articles.size()));
   gauge.SetIntProperty("progress", 0);
   gauge.SetVisible(true);
   const std::string alias = kvlib::TextOf(Artikel_Datei.Property("databasename"));
@@ -113,12 +103,10 @@ void ChangePrices(const std::vector<std::string>& keys, const Change& change) {
   SQL_UpdateDatei.SetProperty("databasename", alias.c_str());
   int done = 0;
   kvlib::InTransaction(alias, [&] {
-    for (const std::string& key : keys) {
+    for (SelectedArticle& article : articles) {
       gauge.SetIntProperty("progress", ++done);
-      const auto found = prices.find(key);
-      if (found == prices.end()) continue;
-      Raise(found->second, change);
-      Store(key, found->second);
+      Raise(article.prices, change);
+      Store(article.key, article.prices);
     }
   });
 }
@@ -155,11 +143,11 @@ KV_START(AK_Preisaufschlag) {
 
 KV_ON(AK_Preisaufschlag, ak_prsa_b_ok, Klick) {
   if (!Chosen()) return 0;
-  const std::vector<std::string> keys = SelectedKeys();
+  std::vector<SelectedArticle> articles = SelectedArticles();
   artikel::Notice(" Einen Moment bitte, Artikelpreise werden errechnet.... ");
   const Change change{DruckFeld_Satz["pr_num1"].Float(), DruckFeld_Satz["pr_num2"].Float(), v_wahl1 ? true : false};
   try {
-    ChangePrices(keys, change);
+    ChangePrices(articles, change);
   } catch (...) {
     kvlib::GL_NA_Fenster.SetVisible(false);
     throw;

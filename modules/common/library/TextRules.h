@@ -6,6 +6,7 @@
 // hand the upper-cased text in), day counts with the System component.
 #pragma once
 
+#include <cmath>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -76,5 +77,22 @@ double RundeBetrag(double x, RoundFn round) {
 }
 // Amounts above 21000000 are cut to their text's two decimals instead (the text read back).
 inline bool BetragAusText(double rounded) { return rounded > 21000000.0; }
+
+// The run-time's Round worked here in its own steps (halves up: 2.5 gives 3, -2.5 gives -2),
+// so that the same bits come out without a call of it.
+inline double RundeWieLaufzeit(double x) {
+  const double whole = std::trunc(x);
+  const double fraction = x - whole;
+  if (fraction == 0.5) return x > 0 ? whole + 1 : whole;
+  if (x > 0) return fraction > 0.5 ? whole + 1 : whole;
+  return fraction < -0.5 ? whole - 1 : whole;
+}
+// gl_zahlrunden's amount worked here, for the rows that round many amounts; none above
+// 21000000, where the run-time's number text decides.
+inline std::optional<double> RundeBetragHier(double x) {
+  const double rounded = RundeBetrag(x, RundeWieLaufzeit);
+  if (BetragAusText(rounded)) return std::nullopt;
+  return rounded;
+}
 
 }  // namespace kvmod::text

@@ -3,10 +3,12 @@
 #include "library/pricing/PositionPricing.h"
 
 #include <cmath>
+#include <optional>
 
 #include "library/LibraryHandles.h"
 #include "library/Procedures.h"
 #include "library/ProtabRow.h"
+#include "library/TextRules.h"
 #include "library/pricing/PriceRules.h"
 #include "sdk/Globals.h"
 #include "sdk/Shared.h"
@@ -159,6 +161,11 @@ void ConvertCurrencies(const PositionProfile& position) {
 }  // namespace
 
 double Cents(double value) { return Shared(gl_zahlrunden).With(v_rundung, value).Result(v_rundung); }
+
+double CentsHere(double value) {
+  if (const std::optional<double> rounded = kvmod::text::RundeBetragHier(value)) return *rounded;
+  return StrToFloat(kvmod::text::ZahlText(TextOf(FloatToStr(value))).c_str());
+}
 
 bool Letter(const std::string& letters, int p) {
   return p >= 1 && static_cast<std::size_t>(p) <= letters.size() && letters[static_cast<std::size_t>(p) - 1] == 'J';

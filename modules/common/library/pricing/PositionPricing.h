@@ -68,6 +68,9 @@ std::optional<std::string> GroupRowOnSelection(const PositionProfile& position, 
 
 // An amount rounded to cents by gl_zahlrunden.
 double Cents(double value);
+// The same amount worked here, without gl_zahlrunden's two variables: for runs that round many
+// prices, where the calls through v_rundung and v_zahltext cost more than the rounding.
+double CentsHere(double value);
 // Letter p (from 1) of a settings text: on for "J".
 bool Letter(const std::string& letters, int p);
 

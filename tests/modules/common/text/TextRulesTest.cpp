@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include <optional>
 #include <string>
 
+#include "base/NumberText.h"
+#include "core/ArithmeticServices.h"
 #include "library/TextRules.h"
 
 namespace {
@@ -117,6 +121,60 @@ TEST(TextRules, RoundingBelowAndAbove21000000) {
   }
   // Above 21000000 the two-decimal text cuts: 21000000,129 is 21000000,12.
   EXPECT_EQ(ZahlText("21000000,129"), "21000000,12");
+}
+
+// gl_zahlrunden as the run-time works it: its Round service, and above 21000000 the amount read
+// back from its two-decimal number text; none when the text decides.
+struct RunTimeRounding {
+  double amount;
+  bool readBack;
+};
+RunTimeRounding ThroughTheRunTime(double x) {
+  double rounded = RundeBetrag(x, kv::services::Round);
+  if (!BetragAusText(rounded)) return {rounded, false};
+  long double back = 0;
+  EXPECT_TRUE(base::TryStrToFloat(ZahlText(base::FloatToStr(rounded)), back)) << x;
+  return {static_cast<double>(back), true};
+}
+
+bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+void ExpectRoundedAsTheRunTime(double x) {
+  const RunTimeRounding old = ThroughTheRunTime(x);
+  const std::optional<double> here = RundeBetragHier(x);
+  ASSERT_EQ(here.has_value(), !old.readBack) << x;
+  if (here) {
+    EXPECT_TRUE(SameBits(*here, old.amount)) << x << ": " << *here << " against " << old.amount;
+  }
+}
+
+TEST(TextRules, RoundWorkedHereGivesTheRunTimesBits) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const double cases[] = {0.5,  1.5,   2.5,    -0.5,  -1.5,  -2.5,   0.49999999999999994, -0.49999999999999994,
+                          0.0,  -0.0,  1e300,  -1e300, 4503599627370495.5, -4503599627370495.5, 9007199254740993.0,
+                          inf,  -inf,  1234.5, -1234.5, 0.51, -0.51, 2.4999, -2.5001};
+  for (const double x : cases) EXPECT_TRUE(SameBits(RundeWieLaufzeit(x), kv::services::Round(x))) << x;
+  EXPECT_TRUE(std::isnan(RundeWieLaufzeit(std::nan(""))));
+}
+
+TEST(TextRules, AmountsRoundedHereAsTheRunTimeRoundsThem) {
+  // Half cents both ways, the ones binary fractions miss (1.005 is 1.00499…), the bounds
+  // near 0 and 21000000, and the amounts the text decides.
+  const double cases[] = {0.005,        0.015,       1.005,         2.675,        -0.005,        -0.015,
+                          -1.005,       -2.675,      12.3456,       -12.3456,     0.000004,      -0.000004,
+                          0.00001,      -0.00001,    0.000011,      20999999.996, 20999999.994,  21000000.0,
+                          21000000.129, -21000000.129, 99999999.999, -99999999.999, 1e14,        -2.5,
+                          2.5,          0.125,       -0.125,        1e-300};
+  for (const double x : cases) ExpectRoundedAsTheRunTime(x);
+  // A price increase's amounts: prices 0.00 .. 300.00 and their negatives by the usual percentages.
+  for (const double percent : {10.0, -10.0, 7.5, 19.0, 3.33, -33.333, 100.0, -100.0}) {
+    SCOPED_TRACE(percent);
+    for (int cents = -30000; cents <= 30000; ++cents) {
+      const double price = cents / 100.0;
+      ExpectRoundedAsTheRunTime(price / 100 * (100 + percent));
+      if (HasFailure()) return;
+    }
+  }
 }
 
 TEST(TextRules, Blanks) {
