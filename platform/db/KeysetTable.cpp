@@ -122,9 +122,10 @@ std::optional<Row> KeysetTable::Seek(const IndexDef* index, const std::vector<Va
 }
 
 std::optional<Row> KeysetTable::Read(RowId id) {
+  if (m_byRowId.empty()) m_byRowId = std::string(RowIdColumn()) + " = ?";
   Sql sql;
   const Value v = Value::Int(id);
-  sql.And(std::string(RowIdColumn()) + " = ?", &v, ftInteger);
+  sql.And(m_byRowId, &v, ftInteger);
   std::vector<Row> out;
   RunQuery(sql, {}, 1, out);
   return out.empty() ? std::nullopt : std::optional<Row>(std::move(out.front()));

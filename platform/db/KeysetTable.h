@@ -69,6 +69,7 @@ private:
                                                   std::size_t n, bool nearest);
   static Sql WithKey(const KeyCondition& condition, const std::vector<Value>& key, const Sql& base);
   std::deque<IndexOrder> m_orders;  // a table has few indexes; references stay
+  std::string m_byRowId;            // Read's condition, built at its first use
 };
 
 }  // namespace db::keyset

@@ -152,9 +152,8 @@ bool QueryCursor::FetchOne() {
       m_exhausted = true;
       return false;
     }
-    std::vector<Value> row;
-    row.reserve(m_fields.size());
-    for (int i = 0; i < FieldCount(); ++i) row.push_back(m_statement->Column(m_columnOf[static_cast<std::size_t>(i)]));
+    std::vector<Value> row(m_fields.size());
+    for (std::size_t i = 0; i < row.size(); ++i) m_statement->ReadColumn(m_columnOf[i], row[i]);
     if (m_rowFilter && !FilterRowMatches(*m_rowFilter, m_fields, row)) continue;
     m_rows.push_back(std::move(row));
     if (m_idColumn >= 0) m_ids.push_back(m_statement->Column(m_idColumn).AsInt());
