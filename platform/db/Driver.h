@@ -134,6 +134,8 @@ public:
   virtual std::string ColumnName(int col) const = 0;
   virtual FieldDef ColumnDef(int col) const = 0;  // declared type where the driver knows it
   virtual Value Column(int col) const = 0;
+  // The same into a value of the caller's: a driver may read it where it lies, without a copy.
+  virtual void ReadColumn(int col, Value& into) const { into = Column(col); }
   virtual std::int64_t Changes() const = 0;
 };
 

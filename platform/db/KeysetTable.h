@@ -10,6 +10,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "db/Driver.h"
@@ -47,14 +49,27 @@ private:
   // An index's order columns and ORDER BY texts, built at its first use: every step of a
   // cursor would build the same again. An index keeps its place in the definition of the
   // open table, and the columns depend on nothing else.
+  // The key conditions of one seek query with the key fields they bind, built once per
+  // shape: a key search runs the same few texts again and again.
+  struct KeyCondition {
+    std::string text;
+    std::vector<std::pair<std::size_t, TFieldType>> binds;  // key field, its type
+  };
   struct IndexOrder {
     const IndexDef* index = nullptr;
     std::vector<OrderCol> cols;
     std::string forward;
     std::string backward;
+    // By shape (SeekShape): the conditions of the seek's queries in the order they run.
+    std::unordered_map<std::uint64_t, std::vector<KeyCondition>> seeks;
   };
   const IndexOrder& OrderOf(const IndexDef* index);
+  IndexOrder& OrderFor(const IndexDef* index);
+  static std::vector<KeyCondition> SeekConditions(const std::vector<OrderCol>& cols, const std::vector<Value>& key,
+                                                  std::size_t n, bool nearest);
+  static Sql WithKey(const KeyCondition& condition, const std::vector<Value>& key, const Sql& base);
   std::deque<IndexOrder> m_orders;  // a table has few indexes; references stay
+  std::string m_byRowId;            // Read's condition, built at its first use
 };
 
 }  // namespace db::keyset

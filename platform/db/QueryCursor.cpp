@@ -70,6 +70,7 @@ void QueryCursor::Open() {
   const std::string_view rowId = m_db->Conn().RowIdColumn();
   m_fields.clear();
   m_fieldByName.clear();
+  m_asked.fill(AskedName());
   m_columnOf.clear();
   for (int i = 0; i < columns; ++i) {
     FieldDef def = stmt->ColumnDef(i);
@@ -151,9 +152,8 @@ bool QueryCursor::FetchOne() {
       m_exhausted = true;
       return false;
     }
-    std::vector<Value> row;
-    row.reserve(m_fields.size());
-    for (int i = 0; i < FieldCount(); ++i) row.push_back(m_statement->Column(m_columnOf[static_cast<std::size_t>(i)]));
+    std::vector<Value> row(m_fields.size());
+    for (std::size_t i = 0; i < row.size(); ++i) m_statement->ReadColumn(m_columnOf[i], row[i]);
     if (m_rowFilter && !FilterRowMatches(*m_rowFilter, m_fields, row)) continue;
     m_rows.push_back(std::move(row));
     if (m_idColumn >= 0) m_ids.push_back(m_statement->Column(m_idColumn).AsInt());
@@ -186,6 +186,8 @@ int QueryCursor::FieldIndex(std::string_view name) const {
       if (SameText(m_fields[static_cast<std::size_t>(i)].name, name)) return i;
     return -1;
   }
+  for (const AskedName& asked : m_asked)
+    if (asked.field >= 0 && asked.name == name) return asked.field;
   // Two names are the same text exactly when they are equal lower-cased.
   if (m_fieldByName.empty())
     for (int i = 0; i < FieldCount(); ++i)
@@ -194,7 +196,12 @@ int QueryCursor::FieldIndex(std::string_view name) const {
   lower.assign(name);
   for (char& c : lower) c = LowerChar(c);
   const auto found = m_fieldByName.find(std::string_view(lower));
-  return found == m_fieldByName.end() ? -1 : found->second;
+  if (found == m_fieldByName.end()) return -1;
+  AskedName& kept = m_asked[m_askedNext];
+  m_askedNext = (m_askedNext + 1) % kAskedNames;
+  kept.name.assign(name);
+  kept.field = found->second;
+  return found->second;
 }
 
 const Value& QueryCursor::Field(int col) const {

@@ -17,6 +17,7 @@
 #include "db/FilterSql.h"
 #include "db/Types.h"
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <string>
@@ -139,6 +140,15 @@ private:
     std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
   };
   mutable std::unordered_map<std::string, int, NameHash, std::equal_to<>> m_fieldByName;
+  // The names asked last, as written, with their fields: a walk asks the same few names in
+  // the same spelling at every row, and an exact match needs no folding or hashing.
+  struct AskedName {
+    std::string name;
+    int field = -1;
+  };
+  static constexpr std::size_t kAskedNames = 8;
+  mutable std::array<AskedName, kAskedNames> m_asked;
+  mutable std::size_t m_askedNext = 0;
   std::vector<std::vector<Value>> m_rows;
   int m_pos = -1;
   DataNotices m_notices;

@@ -245,6 +245,7 @@ bool TableCursor::Accept(const Row& row) const {
 
 void TableCursor::ClearPosition() {
   m_placedAlone = false;
+  m_olderId = 0;
   m_window.clear();
   m_pos = -1;
   m_bof = m_eof = true;
@@ -253,6 +254,7 @@ void TableCursor::ClearPosition() {
 void TableCursor::PlaceOn(Row row) {
   m_foundId = 0;
   m_stamp = m_db->Conn().WindowStamp();
+  m_olderId = row.id;
   m_window.clear();
   m_window.push_back(std::move(row));
   m_pos = 0;
@@ -264,6 +266,7 @@ void TableCursor::DropStaleWindow() {
   const std::uint64_t stamp = m_db->Conn().WindowStamp();
   if (stamp == m_stamp) return;
   Row current = Current();
+  m_olderId = current.id;
   m_window.clear();
   m_window.push_back(std::move(current));
   m_pos = 0;
@@ -730,9 +733,13 @@ void TableCursor::Edit() {
   if (!HasCurrent()) return Append();
   const RowId id = Current().id;
   std::optional<Row> row;
-  // The row a key search just found is read again only where it may have changed since: a
-  // write by key finds its record and edits it at once.
-  if (id == m_foundId && m_db->Conn().RowsStayAsRead(m_foundAt)) {
+  // The row a key search just found, or a walk fetched, is read again only where it may have
+  // changed since: a write by key finds its record and edits it at once, and a loop that
+  // writes the rows it walks to reads each once.
+  Connection& conn = m_db->Conn();
+  const bool asRead =
+      (id == m_foundId && conn.RowsStayAsRead(m_foundAt)) || (id != m_olderId && conn.RowsStayAsRead(m_stamp));
+  if (asRead) {
     if (!m_access->LockRow(id)) throw RecordLockedError();
     row = Current();
   } else if (!m_access->LockAndRead(id, row)) {
@@ -855,6 +862,7 @@ bool TableCursor::KeepsPlace(const Row& before, const Row& after) const {
 // stored, and the window goes on from the write.
 void TableCursor::ReplaceCurrent(Row row) {
   m_foundId = 0;
+  if (row.id == m_olderId) m_olderId = 0;  // as stored now
   m_window[static_cast<std::size_t>(m_pos)] = std::move(row);
   m_stamp = m_db->Conn().WindowStamp();
   m_bof = m_eof = false;

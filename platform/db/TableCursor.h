@@ -262,6 +262,10 @@ private:
   bool m_placedAlone = false;
   RowId m_foundId = 0;          // the row a key search placed the cursor on, while it is placed there
   std::uint64_t m_foundAt = 0;  // and the window stamp it was read at
+  // The one row of the window that may have been read before m_stamp: a row placed there
+  // from elsewhere, or the current one kept when the stamp moved. Every other row of the
+  // window was fetched at m_stamp (or written by this cursor since).
+  RowId m_olderId = 0;
 
   Row m_buffer;  // Edit and Insert
   bool m_editAsFetched = false;  // Edit without the lock (EditAsFetched)

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <charconv>
+#include <cstdint>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -33,6 +34,15 @@ TComponent& Checked(kv4::Component* handle) {
 // A module's loop asks the same few properties of the same components row after row: the
 // published properties found last are kept by class and name as written. A class's
 // properties are fixed once it is made, so a kept one stays right.
+// The slot of a class and a name: the class's address and a cheap mix of the name (its
+// length and three of its letters); the slot's own check of both decides.
+std::size_t SlotMix(const void* meta, std::string_view name) {
+  std::size_t mix = reinterpret_cast<std::uintptr_t>(meta) >> 4;
+  if (name.empty()) return mix;
+  const auto letter = [&](std::size_t at) { return static_cast<std::size_t>(static_cast<unsigned char>(name[at])); };
+  return mix ^ (name.size() * 131 + letter(0) * 31 + letter(name.size() / 2) * 7 + letter(name.size() - 1));
+}
+
 const vcl::PropInfo* Published(TComponent& c, std::string_view property) {
   struct Found {
     const vcl::TMetaClass* meta = nullptr;
@@ -42,8 +52,7 @@ const vcl::PropInfo* Published(TComponent& c, std::string_view property) {
   constexpr std::size_t kSlots = 64;
   thread_local std::array<Found, kSlots> found;
   const vcl::TMetaClass& meta = c.ClassType();
-  const std::size_t slot =
-      (std::hash<const void*>{}(&meta) ^ std::hash<std::string_view>{}(property)) % kSlots;
+  const std::size_t slot = SlotMix(&meta, property) % kSlots;
   Found& kept = found[slot];
   if (kept.meta == &meta && kept.name == property) return kept.prop;
   const vcl::PropInfo* prop = meta.FindProp(property);

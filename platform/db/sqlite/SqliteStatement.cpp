@@ -81,6 +81,9 @@ public:
   std::string ColumnName(int col) const override { return m_columns.at(col).name; }
   FieldDef ColumnDef(int col) const override { return m_columns.at(col); }
   Value Column(int col) const override { return ColumnValue(m_stmt.get(), col, m_columns.at(col).type); }
+  void ReadColumn(int col, Value& into) const override {
+    sqlite::ReadColumn(m_stmt.get(), col, m_columns.at(col).type, into);
+  }
   std::int64_t Changes() const override { return m_changes; }
 
 private:

@@ -173,14 +173,7 @@ private:
   void RunQuery(const Sql& where, const std::string& orderBy, int limit, std::vector<Row>& out,
                 std::int64_t skip) override {
     if (limit <= 0) return;
-    // Built in one piece: each step of a cursor builds its text only to find its statement.
-    std::string text;
-    text.reserve(m_select.size() + where.text.size() + orderBy.size() + 40);
-    text += m_select;
-    if (!where.text.empty()) text.append(" WHERE ").append(where.text);
-    if (!orderBy.empty()) text.append(" ORDER BY ").append(orderBy);
-    text += skip > 0 ? " LIMIT ? OFFSET ?" : " LIMIT ?";
-    sqlite3_stmt* stmt = Cached(text);
+    sqlite3_stmt* stmt = QueryStatement(where, orderBy, skip > 0);
     BindAll(stmt, where);
     sqlite3_bind_int(stmt, static_cast<int>(where.binds.size() + 1), limit);
     if (skip > 0) sqlite3_bind_int64(stmt, static_cast<int>(where.binds.size() + 2), skip);
@@ -196,6 +189,28 @@ private:
     }
     sqlite3_reset(stmt);
     if (rc != SQLITE_DONE) ThrowSqlite(m_conn.Handle(), rc, m_def.name);
+  }
+
+  // The statement of a query by its condition and order: the whole text, the select of every
+  // column, is built and looked up once per shape, not at every step of a cursor.
+  sqlite3_stmt* QueryStatement(const Sql& where, const std::string& orderBy, bool skips) {
+    std::string& shape = m_shapeKey;
+    shape.assign(where.text).append(1, '\x1f').append(orderBy).append(1, skips ? 'O' : 'L');
+    if (const auto known = m_shapes.find(shape); known != m_shapes.end()) {
+      sqlite3_reset(known->second);  // one left stepping by a failure half-way
+      return known->second;
+    }
+    std::string text;
+    text.reserve(m_select.size() + where.text.size() + orderBy.size() + 40);
+    text += m_select;
+    if (!where.text.empty()) text.append(" WHERE ").append(where.text);
+    if (!orderBy.empty()) text.append(" ORDER BY ").append(orderBy);
+    text += skips ? " LIMIT ? OFFSET ?" : " LIMIT ?";
+    sqlite3_stmt* stmt = Cached(text);
+    // Shapes without end (filters typed anew) keep only the recent ones.
+    if (m_shapes.size() >= kShapesKept) m_shapes.clear();
+    m_shapes.emplace(shape, stmt);
+    return stmt;
   }
 
   // Whether a written row reads back as ToStoredValue says: every column declared with our
@@ -304,6 +319,11 @@ private:
   static constexpr std::size_t kPartialSqlKept = 32;
   std::map<std::vector<std::size_t>, std::string> m_partialSql;
   std::unordered_map<std::string, sqlite3_stmt*> m_cache;  // when the connection keeps no more
+  // QueryStatement's statements by shape; each lives in the connection's or m_cache, both
+  // longer than this table.
+  static constexpr std::size_t kShapesKept = 64;
+  std::unordered_map<std::string, sqlite3_stmt*> m_shapes;
+  std::string m_shapeKey;
 };
 
 }  // namespace

@@ -98,6 +98,10 @@ TEST_P(QueryCursorTest, FieldsByNameInAWideSelect) {
                                                {"Kurz", 5}, {"ORT", 2},   {"oRt", 2},    {"fehlt", -1},
                                                {"", -1},    {"NR2", -1}};
   for (const auto& [name, index] : names) EXPECT_EQ(q.FieldIndex(name), index) << name;
+  // Asked again, in the same spelling and in others: the names asked last answer alike.
+  for (int round = 0; round < 3; ++round)
+    for (const auto& [name, index] : names) EXPECT_EQ(q.FieldIndex(name), index) << name << " round " << round;
+  EXPECT_EQ(q.FieldIndex("NAME"), 1);
   EXPECT_EQ(q.FieldByName("kurz").AsText(), q.FieldByName("NAME").AsText());
   q.Close();
   q.SetSql("SELECT UMSATZ, ORT, NAME, NR, NR AS A, NR AS B FROM KUNDEN WHERE NR = 2");
@@ -106,6 +110,11 @@ TEST_P(QueryCursorTest, FieldsByNameInAWideSelect) {
   EXPECT_EQ(q.FieldIndex("b"), 5);
   EXPECT_EQ(q.FieldIndex("KURZ"), -1);
   EXPECT_EQ(q.FieldByName("name").AsText(), "Meier");
+  // The spellings asked before the reopen name the fields of the new text.
+  EXPECT_EQ(q.FieldIndex("Name"), 2);
+  EXPECT_EQ(q.FieldIndex("UMSATZ"), 0);
+  EXPECT_EQ(q.FieldIndex("doppelt"), -1);
+  EXPECT_EQ(q.FieldIndex("Kurz"), -1);
 }
 
 TEST_P(QueryCursorTest, LikeIsCaseSensitiveAndUpperFoldsUmlauts) {

@@ -237,6 +237,62 @@ TEST_P(TableCursorTest, GotoNearestPastTheEndWalksBackThroughEveryRow) {
   }
 }
 
+// Key searches of one shape run again and again, with blank key fields among them: each
+// lands where its own values put it, and a range set later still bounds them.
+TEST_P(TableCursorTest, RepeatedKeySearchesWithBlankFieldsAndALaterRange) {
+  db::TableDef def;
+  def.name = "STAFFEL";
+  def.fields = {{"GRUPPE", db::ftString, 5}, {"STUFE", db::ftInteger}, {"MARKE", db::ftString, 10}};
+  db::IndexDef key;
+  key.name = "GRUPPESTUFE";
+  key.fields = {"GRUPPE", "STUFE"};
+  def.indexes = {key};
+  Db().CreateTable(def);
+  // In index order: blanks first.
+  const std::vector<std::pair<Value, Value>> rows = {{Value(), Value::Int(5)},       {Value::Text("A"), Value()},
+                                                     {Value::Text("A"), Value::Int(1)}, {Value::Text("B"), Value()},
+                                                     {Value::Text("B"), Value::Int(2)}, {Value::Text("C"), Value::Int(3)}};
+  for (const auto& [gruppe, stufe] : rows)
+    Db().ExecSql("INSERT INTO STAFFEL (GRUPPE, STUFE, MARKE) VALUES (?, ?, ?)",
+                 {gruppe, stufe, Value::Text((gruppe.IsNull() ? "-" : gruppe.AsText()) +
+                                             (stufe.IsNull() ? "-" : std::to_string(stufe.AsInt())))});
+  db::TableCursor t(*session, "TESTDB", "STAFFEL");
+  t.SetIndexName("GRUPPESTUFE");
+  t.Open();
+  struct Case {
+    bool nearest;
+    Value gruppe, stufe;
+    const char* lands;  // "" when an exact search finds nothing
+    bool eof;
+  };
+  const Case cases[] = {
+      {false, Value::Text("B"), Value::Int(2), "B2", false}, {false, Value::Text("B"), Value(), "B-", false},
+      {false, Value(), Value::Int(5), "-5", false},          {false, Value::Text("A"), Value::Int(2), "", false},
+      {true, Value::Text("A"), Value::Int(2), "B-", false},  {true, Value::Text("B"), Value(), "B-", false},
+      {true, Value::Text("A"), Value(), "A-", false},        {true, Value(), Value::Int(9), "A-", false},
+      {true, Value::Text("C"), Value::Int(9), "C3", true},   {true, Value::Text("A"), Value::Int(1), "A1", false},
+  };
+  for (int round = 0; round < 2; ++round)
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.nearest ? "nearest " : "exact ") + Text(c.gruppe) + "/" + Text(c.stufe) +
+                   " round " + std::to_string(round));
+      t.First();
+      if (c.nearest) {
+        t.FindNearest({c.gruppe, c.stufe});
+        EXPECT_EQ(t.Eof(), c.eof);
+      } else {
+        EXPECT_EQ(t.FindKey({c.gruppe, c.stufe}), *c.lands != 0);
+      }
+      EXPECT_EQ(t.FieldByName("MARKE").AsText(), *c.lands ? c.lands : "-5");  // a failed search stays put
+    }
+  t.SetRange({Value::Text("B")}, {Value::Text("B")});
+  t.FindNearest({Value::Text("A"), Value::Int(2)});
+  EXPECT_EQ(t.FieldByName("MARKE").AsText(), "B-");
+  EXPECT_FALSE(t.FindKey({Value::Text("A"), Value::Int(1)}));
+  EXPECT_TRUE(t.FindKey({Value::Text("B"), Value::Int(2)}));
+  EXPECT_EQ(t.FieldByName("MARKE").AsText(), "B2");
+}
+
 TEST_P(TableCursorTest, RangeOnTheCurrentIndexSurvivesCloseAndOpen) {
   auto owner = Open();
   auto& t = *owner;

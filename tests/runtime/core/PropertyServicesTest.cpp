@@ -188,6 +188,32 @@ TEST_F(PropertyServices, PublishedPropertiesOfAnotherKindOrWithoutSetterAreRefus
   EXPECT_EQ(bodies.GetIntProperty("left", Handle(*edit)), 33);
 }
 
+// Names asked again and again of components of several classes in turn, in the spellings a
+// module writes: each class answers with its own properties, and a name one class lacks
+// stays missing on it after another class answered it.
+TEST_F(PropertyServices, NamesAskedInTurnOfSeveralClassesAnswerEachItsOwn) {
+  TZaehler counter(nullptr);
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    bodies.SetIntProperty("maxlength", Handle(*edit), 10 + round);
+    bodies.SetIntProperty("Left", Handle(*edit), 1 + round);
+    bodies.SetIntProperty("left", Handle(*panel), 20 + round);
+    bodies.SetIntProperty("LEFT", Handle(*form), 40 + round);
+    EXPECT_EQ(bodies.GetIntProperty("MaxLength", Handle(*edit)), 10 + round);
+    EXPECT_EQ(bodies.GetIntProperty("left", Handle(*edit)), 1 + round);
+    EXPECT_EQ(bodies.GetIntProperty("Left", Handle(*panel)), 20 + round);
+    EXPECT_EQ(bodies.GetIntProperty("left", Handle(*form)), 40 + round);
+    EXPECT_EQ(bodies.GetIntProperty("stand", Handle(counter)), 7);
+    EXPECT_EQ(FailureOf([&] { bodies.GetIntProperty("maxlength", Handle(*panel)); }),
+              "Eigenschaft \"MAXLÄNGE\" von Komponente RAHMEN nicht gefunden.");
+    EXPECT_EQ(FailureOf([&] { bodies.GetIntProperty("stand", Handle(*edit)); }),
+              "Eigenschaft \"STAND\" von Komponente TEXT1 nicht gefunden.");
+  }
+  EXPECT_EQ(edit->MaxLength(), 12);
+  EXPECT_EQ(panel->Left(), 22);
+  EXPECT_EQ(form->Left(), 42);
+}
+
 TEST_F(PropertyServices, NoComponentHoldsAnOleInterfaceHere) {
   EXPECT_EQ(bodies.GetOleControl(Handle(*edit)), 0);
   EXPECT_EQ(FailureOf([&] { bodies.GetOleControl(nullptr); }), "Komponente nicht vorhanden.");
