@@ -230,8 +230,10 @@ KV_PROCEDURE(gm_fa_positionssummierung) {
       document::PositionSumUnrounded(position.quantity, position.unit, position.price, position.discounts));
   SetNum("POSSUMME", sum);
   if (sum != 0) {
-    if (tables && !row.Holds("POSSUMME", sum)) row.SetValue("POSSUMME", sum);
-    else if (server) UpdatePosition(key, "POSSUMME", sum);
+    if (!row.Holds("POSSUMME", sum)) {
+      if (tables) row.SetValue("POSSUMME", sum);
+      else if (server) UpdatePosition(key, "POSSUMME", sum);
+    }
   }
   position.cost1 = row.Value("POSEKPREIS");
   SetNum("POSEKPREIS", position.cost1);
