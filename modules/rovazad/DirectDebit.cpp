@@ -244,6 +244,23 @@ bool AccountingOn() {
   return !setting.empty() && setting != "Keine Finanzbuchhaltung";
 }
 
+// The card's position browser let go of the position file while the totals walk every
+// invoice's positions: each range set on the file would lay the browser out anew.
+class DetachedPositions {
+public:
+  DetachedPositions() : m_file(Text(fa_kartei.fa_akbrowser1.Property("datafilename"))) {
+    if (!m_file.empty()) fa_kartei.fa_akbrowser1.SetProperty("datafilename", "");
+  }
+  ~DetachedPositions() {
+    if (!m_file.empty()) fa_kartei.fa_akbrowser1.SetProperty("datafilename", m_file.c_str());
+  }
+  DetachedPositions(const DetachedPositions&) = delete;
+  DetachedPositions& operator=(const DetachedPositions&) = delete;
+
+private:
+  std::string m_file;
+};
+
 void MarkAll(int disk) {
   const bool accounting = AccountingOn();
   const std::string alias = Text(Rovazad_Datei.Property("databasename"));
@@ -255,6 +272,9 @@ void MarkAll(int disk) {
     kvlib::InTransaction(alias, [&] {
       UpdatePaid(alias, g_run.invoices, disk);
       if (!accounting) return;
+      const DetachedPositions detached;
+      const kvlib::postings::PostingRun run;
+      run.Expect(g_run.invoices);
       std::map<std::string, std::vector<long long>> byMark;
       for (long long invoice : g_run.invoices)
         if (const std::optional<std::string> mark = Post(invoice, alias)) byMark[*mark].push_back(invoice);

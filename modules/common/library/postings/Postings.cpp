@@ -3,7 +3,9 @@
 #include "library/postings/Postings.h"
 
 #include <cmath>
+#include <algorithm>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <variant>
@@ -46,6 +48,22 @@ using Write = std::variant<RemoveAll, RemoveKey, PostRecord, CashRecord>;
 using Plan = std::vector<Write>;
 
 Plan* g_held = nullptr;
+bool g_inRun = false;
+// The key suffixes of a document's postings (PostingOf).
+constexpr const char* kKeySuffixes[] = {"EB", "GB"};
+
+// A posting as stored: whether accounting took it over, and its four amounts.
+struct StoredPosting {
+  bool transferred = false;
+  double amount[4] = {};
+};
+
+// A run's postings read up front: each key asked, with its row or none. A key the run writes
+// or removes is asked again.
+std::map<std::string, std::optional<StoredPosting>> g_expected;
+
+void Forget(const std::string& key) { g_expected.erase(key); }
+
 
 std::string Text(const char* ring) { return kvlib::TextOf(ring); }
 std::string Var(const char* name) { return Text(GetCharField(name)); }
@@ -67,18 +85,21 @@ void ExecOnPostings(const sql::Statement& statement) {
 }
 
 void Run(const RemoveAll& r) {
+  for (const char* suffix : kKeySuffixes) Forget(std::to_string(r.document) + suffix);
   sql::Statement s("Delete from FI_DATEI where FI_D_BELEGNUMMER = ");
   s.Value(r.document);
   ExecOnPostings(s);
 }
 
 void Run(const RemoveKey& r) {
+  Forget(r.key);
   sql::Statement s("Delete from FI_DATEI where FI_D_SCHLUESSEL = ");
   s.Value(r.key);
   ExecOnPostings(s);
 }
 
 void Run(const PostRecord&) {
+  Forget(Text(kvlib::Fibu_Satz["fi_d_schluessel"].Text()));
   EnsureActive(kvlib::Fibu_Datei);
   kvlib::Fibu_Datei.SetIndexName("FI_D_SCHLUESSEL");
   kvlib::Fibu_Datei.Write(kvlib::Fibu_Satz);
@@ -150,12 +171,21 @@ private:
   Plan m_plan;
 };
 
-// A posting as stored: whether accounting took it over, and its four amounts.
-struct StoredPosting {
-  bool transferred = false;
-  double amount[4] = {};
-};
+// The fields of the posting SQL_Suchdatei stands on.
+StoredPosting StoredRow() {
+  StoredPosting stored;
+  kvlib::SQL_Suchdatei.SetProperty("field", "FI_D_BUCHUNGUEBERNOMMEN");
+  stored.transferred = Text(kvlib::SQL_Suchdatei.Property("fieldtext")) == "J";
+  for (int k = 0; k < 4; ++k) {
+    kvlib::SQL_Suchdatei.SetProperty("field", ("FI_D_BETRAG" + std::to_string(k)).c_str());
+    stored.amount[k] = kvlib::SQL_Suchdatei.FloatProperty("fieldvalue");
+  }
+  return stored;
+}
+
 std::optional<StoredPosting> Stored(const std::string& key) {
+  if (g_inRun)
+    if (const auto known = g_expected.find(key); known != g_expected.end()) return known->second;
   sql::Statement select("Select FI_D_BUCHUNGUEBERNOMMEN, FI_D_BETRAG0, FI_D_BETRAG1, FI_D_BETRAG2, FI_D_BETRAG3 "
                         "from FI_DATEI where FI_D_SCHLUESSEL = ");
   select.Value(key);
@@ -163,15 +193,7 @@ std::optional<StoredPosting> Stored(const std::string& key) {
   kvlib::SQL_Suchdatei.SetProperty("databasename", kvlib::Fibu_Datei.Property("databasename"));
   kvlib::SQL_Suchdatei.SetProperty("sqlselect", select.c_str());
   std::optional<StoredPosting> stored;
-  if (!kvlib::SQL_Suchdatei.BoolProperty("eof")) {
-    stored.emplace();
-    kvlib::SQL_Suchdatei.SetProperty("field", "FI_D_BUCHUNGUEBERNOMMEN");
-    stored->transferred = Text(kvlib::SQL_Suchdatei.Property("fieldtext")) == "J";
-    for (int k = 0; k < 4; ++k) {
-      kvlib::SQL_Suchdatei.SetProperty("field", ("FI_D_BETRAG" + std::to_string(k)).c_str());
-      stored->amount[k] = kvlib::SQL_Suchdatei.FloatProperty("fieldvalue");
-    }
-  }
+  if (!kvlib::SQL_Suchdatei.BoolProperty("eof")) stored = StoredRow();
   kvlib::SQL_Suchdatei.SetBoolProperty("active", false);
   return stored;
 }
@@ -404,13 +426,53 @@ void HeldPostings::Write(const std::string& openAlias) {
   WritePlan(*owned.plan, openAlias);
 }
 
+PostingRun::PostingRun() : m_own(!g_inRun) { g_inRun = true; }
+
+PostingRun::~PostingRun() {
+  if (!m_own) return;
+  g_inRun = false;
+  g_expected.clear();
+  kvlib::GL_NA_Fenster.SetVisible(false);
+}
+
+void PostingRun::Expect(const std::vector<long long>& documents) const {
+  constexpr std::size_t kPerStatement = 250;
+  for (std::size_t first = 0; first < documents.size(); first += kPerStatement) {
+    const std::size_t end = std::min(documents.size(), first + kPerStatement);
+    std::vector<std::string> keys;
+    sql::Statement select("Select FI_D_SCHLUESSEL, FI_D_BUCHUNGUEBERNOMMEN, FI_D_BETRAG0, FI_D_BETRAG1, FI_D_BETRAG2, "
+                          "FI_D_BETRAG3 from FI_DATEI where FI_D_SCHLUESSEL in (");
+    for (std::size_t i = first; i < end; ++i)
+      for (const char* suffix : kKeySuffixes) {
+        if (!keys.empty()) select.Sql(", ");
+        keys.push_back(std::to_string(documents[i]) + suffix);
+        select.Value(keys.back());
+      }
+    select.Sql(")");
+    std::map<std::string, std::optional<StoredPosting>> found;
+    for (const std::string& key : keys) found.emplace(key, std::nullopt);
+    kvlib::SQL_Suchdatei.SetBoolProperty("active", false);
+    kvlib::SQL_Suchdatei.SetProperty("databasename", kvlib::Fibu_Datei.Property("databasename"));
+    kvlib::SQL_Suchdatei.SetProperty("sqlselect", select.c_str());
+    while (!kvlib::SQL_Suchdatei.BoolProperty("eof")) {
+      kvlib::SQL_Suchdatei.SetProperty("field", "FI_D_SCHLUESSEL");
+      // The first row of a key, as the statement of the one key would give it.
+      if (auto slot = found.find(Text(kvlib::SQL_Suchdatei.Property("fieldtext"))); slot != found.end() && !slot->second)
+        slot->second = StoredRow();
+      kvlib::SQL_Suchdatei.Order("N\xE4" "chster");
+    }
+    kvlib::SQL_Suchdatei.SetBoolProperty("active", false);
+    g_expected.merge(found);
+  }
+}
+
 namespace {
 
 
 int FibuSchreiben() {
   Scope scope;
   Decide(scope);
-  kvlib::GL_NA_Fenster.SetVisible(false);
+  if (!g_inRun) kvlib::GL_NA_Fenster.SetVisible(false);
   scope.Done();
   return 0;
 }

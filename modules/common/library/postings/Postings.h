@@ -15,6 +15,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace kvlib::postings {
 
@@ -28,6 +29,24 @@ public:
   // What the procedures decided meanwhile, inside the transaction that stands open on
   // openAlias (a table on another alias gets a transaction of its own around it).
   void Write(const std::string& openAlias);
+
+private:
+  bool m_own;
+};
+
+// A run posting many documents one after another: the posting notice, once shown, stands
+// until the run ends instead of being hidden and shown again (a repaint of every window) at
+// each document.
+class PostingRun {
+public:
+  PostingRun();
+  ~PostingRun();
+  PostingRun(const PostingRun&) = delete;
+  PostingRun& operator=(const PostingRun&) = delete;
+
+  // The stored postings of these documents read up front, a statement for hundreds of them,
+  // so that each document's posting asks none of its own whether accounting has it already.
+  void Expect(const std::vector<long long>& documents) const;
 
 private:
   bool m_own;

@@ -82,6 +82,12 @@ public:
     Select(name);
     return RingText(GetProperty("fieldtext", m_file));
   }
+  // The field holds this number, and is not blank.
+  bool Holds(const char* name, double value) const { return !Text(name).empty() && Value(name) == value; }
+  void SetValue(const char* name, double value) const {
+    Select(name);
+    SetFloatProperty("fieldvalue", m_file, value);
+  }
   // On the tables each field write edits, re-reads and posts the whole row: a value the
   // field holds already is not written.
   void ChangeValue(const char* name, double value) const {
@@ -189,8 +195,10 @@ KV_PROCEDURE(gm_fa_positionssummierung) {
   const bool server = DatabaseIs("SQL");
   const std::string key = Txt("POSSCHLUESSEL");
   if (tables) CopyHeaderIntoRow(row);
+  // A number field the header would fill with the value it holds already (not blank) is left
+  // as it stands: on the tables each field write is a write of the row.
   if (std::trunc(row.Value("POSKW")) == 0) {
-    if (tables) row.ChangeValue("POSKW", Num("KW"));
+    if (tables && !row.Holds("POSKW", Num("KW"))) row.SetValue("POSKW", Num("KW"));
     else if (server && Whole("KW") != 0) UpdatePosition(key, "POSKW", Whole("KW"));
   }
   if (row.Text("POSINTLIEFERTERMIN").empty()) {
@@ -199,7 +207,8 @@ KV_PROCEDURE(gm_fa_positionssummierung) {
       UpdatePosition(key, "POSINTLIEFERTERMIN", Txt("INTERNERLIEFERTERMIN"));
   }
   if (row.Value("POSPROVISIONPROZENTE") == 0) {
-    if (tables) row.ChangeValue("POSPROVISIONPROZENTE", Num("VERTRETERPROZENTE"));
+    if (tables && !row.Holds("POSPROVISIONPROZENTE", Num("VERTRETERPROZENTE")))
+      row.SetValue("POSPROVISIONPROZENTE", Num("VERTRETERPROZENTE"));
     else if (server && Num("VERTRETERPROZENTE") != 0)
       UpdatePosition(key, "POSPROVISIONPROZENTE", Num("VERTRETERPROZENTE"));
   }
@@ -221,8 +230,10 @@ KV_PROCEDURE(gm_fa_positionssummierung) {
       document::PositionSumUnrounded(position.quantity, position.unit, position.price, position.discounts));
   SetNum("POSSUMME", sum);
   if (sum != 0) {
-    if (tables) row.ChangeValue("POSSUMME", sum);
-    else if (server) UpdatePosition(key, "POSSUMME", sum);
+    if (!row.Holds("POSSUMME", sum)) {
+      if (tables) row.SetValue("POSSUMME", sum);
+      else if (server) UpdatePosition(key, "POSSUMME", sum);
+    }
   }
   position.cost1 = row.Value("POSEKPREIS");
   SetNum("POSEKPREIS", position.cost1);
