@@ -66,9 +66,17 @@ const TDataFile::Command* TDataFile::FindCommand(std::string_view word) {
          f.ActiveTable().Refresh();
          f.RecordChanged();
        }},
-      // Browsers and data-bound controls follow the table through their own links.
-      {"disablecontrols", [](F&, A&) {}},
-      {"enablecontrols", [](F&, A&) {}},
+      // Counted, on the file's own source: the hold outlives a reopen of its table. The
+      // enable that ends it refreshes the controls whole, rows and columns, since a state
+      // change held back meanwhile is not sent again.
+      {"disablecontrols", [](F& f, A&) { f.DataSourceOf().Notices().DisableControls(); }},
+      {"enablecontrols",
+       [](F& f, A&) {
+         db::DataNotices& notices = f.DataSourceOf().Notices();
+         if (!notices.ControlsDisabled()) return;
+         notices.EnableControls();
+         if (!notices.ControlsDisabled()) notices.StateChanged();
+       }},
       {"first", [](F& f, A&) { f.Move(&db::QueryCursor::First, &db::TableCursor::First); }},
       {"last", [](F& f, A&) { f.Move(&db::QueryCursor::Last, &db::TableCursor::Last); }},
       {"next", [](F& f, A&) { f.Move(&db::QueryCursor::Next, &db::TableCursor::Next); }},
