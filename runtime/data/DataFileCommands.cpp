@@ -10,6 +10,7 @@
 #include "data/RecordBuffer.h"
 
 #include <map>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -120,8 +121,16 @@ const TDataFile::Command* TDataFile::FindCommand(std::string_view word) {
       {"gotonearest", [](F& f, A& rest) { f.KeySearch(BufferNamed(rest), false); }},
       {"deletebookmark", [](F& f, A& rest) { f.m_bookmarks.erase(base::StrToIntDef(rest, 0)); }},
   };
+  // A walk gives the same word row after row: the last word found is asked first. The
+  // table never changes, so what it handed out stays valid.
+  thread_local std::string lastWord;
+  thread_local const Command* lastFound = nullptr;
+  if (lastFound && word == lastWord) return lastFound;
   const auto found = table.find(word);
-  return found != table.end() ? &found->second : nullptr;
+  if (found == table.end()) return nullptr;
+  lastWord.assign(word);
+  lastFound = &found->second;
+  return lastFound;
 }
 
 db::TableCursor& TDataFile::ActiveTable() {
