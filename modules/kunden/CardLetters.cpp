@@ -24,26 +24,37 @@ bool NoAddress(const char* name, const char* town, const char* refusal) {
   return true;
 }
 
-kvlib::letters::MergeRow MergeColumns(const MergeContact& contact) {
+kvlib::letters::MergeRow CustomerColumns() {
   const std::string clerk = kvlib::TextOf(v_username.Get()) + ", " + kvlib::TextOf(v_usertelefon.Get());
   return {Text("ku_d_name"),
           Text("ku_d_abteilung"),
-          contact.name,
+          "",
           Text("ku_d_strasse"),
           Text("ku_d_plz"),
           Text("ku_d_ort"),
-          contact.salutation,
-          contact.fax,
-          contact.phone,
+          "",
+          "",
+          "",
           kvlib::TextOf(v_systemdatum.Get()),
           kvlib::letters::CustomerNumberText(Text("ku_d_sprache"), Number()),
           clerk,
           kvlib::TextOf(v_useremail.Get()),
-          contact.birthday,
+          "",
           kvlib::TextOf(FloatToStr(Kunden_Satz["ku_d_umsatz"].Float())),
           Text("ku_d_feld1"),
           Text("ku_d_feld2")};
 }
+
+kvlib::letters::MergeRow WithContact(kvlib::letters::MergeRow row, const MergeContact& contact) {
+  row[2] = contact.name;
+  row[6] = contact.salutation;
+  row[7] = contact.fax;
+  row[8] = contact.phone;
+  row[13] = contact.birthday;
+  return row;
+}
+
+kvlib::letters::MergeRow MergeColumns(const MergeContact& contact) { return WithContact(CustomerColumns(), contact); }
 
 void StartLetter(Writing kind, const std::vector<kvlib::letters::MergeRow>& rows) {
   const bool fax = kind == Writing::Fax;

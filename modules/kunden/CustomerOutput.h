@@ -28,6 +28,10 @@ std::string LocalFile(const std::string& name);
 bool NoAddress(const char* name, const char* town, const char* refusal);
 // The 17 columns of the customer in Kunden_Satz with this contact.
 kvlib::letters::MergeRow MergeColumns(const MergeContact& contact);
+// MergeColumns in two steps, for runs that give one customer several lines: the customer's
+// and the user's columns (the contact's left empty), then a copy with the contact's.
+kvlib::letters::MergeRow CustomerColumns();
+kvlib::letters::MergeRow WithContact(kvlib::letters::MergeRow row, const MergeContact& contact);
 // Brief.STD or FAX.STD written, the word processor started on Brief. or FAX. + DOKUMENT_EXT.
 void StartLetter(Writing kind, const std::vector<kvlib::letters::MergeRow>& rows);
 

@@ -61,9 +61,24 @@ void WarnAbove(const char* field, const char* which) {
     kvlib::Message(std::string("Hinweis: Rabatt ") + which + " ist gr\xF6\xDF" "er als 10,00%");
 }
 
+// The browser hears of a save once, when it is done: its read, delete and write would each
+// have it repaint its rows.
+class BrowserHeldBack {
+public:
+  BrowserHeldBack() { Rabatt_Datei.Order("BedienelementeAbschalten"); }
+  ~BrowserHeldBack() { Rabatt_Datei.Order("BedienelementeAnschalten"); }
+  BrowserHeldBack(const BrowserHeldBack&) = delete;
+  BrowserHeldBack& operator=(const BrowserHeldBack&) = delete;
+};
+
+bool SaveHeldBack(CustomerDiscountKind kind) {
+  const BrowserHeldBack held;
+  return kvlib::pricing::SaveCustomerDiscount(kind, kunden::Number());
+}
+
 // The procedures are the dialogs' own, but may be called without them.
 void Save(CustomerDiscountKind kind, const char* deleteButton) {
-  if (!kvlib::pricing::SaveCustomerDiscount(kind, kunden::Number())) return;
+  if (!SaveHeldBack(kind)) return;
   if (kv4::Component* button = GetCompPointer(deleteButton)) SetBoolProperty("enabled", button, 0);
 }
 

@@ -2,6 +2,7 @@
 // out, faxes only with a fax number) in Brief.STD or FAX.STD, one line per customer with its
 // first contact person, or one per contact person whose mailing mark matches the one asked
 // for; then the word processor on the template.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -85,12 +86,15 @@ void EveryContactRun(Writing kind) {
   kunden::ForEachSelected([&] {
     const std::vector<ContactRow> contacts = kunden::AllContacts();
     if (contacts.empty()) rows.push_back(kunden::MergeColumns(CustomerItself(kind, true)));
+    // The customer's columns are the same on each of its lines: read once.
+    std::optional<kvlib::letters::MergeRow> customer;
     for (const ContactRow& row : contacts) {
       const std::string& contactMark = kind == Writing::Fax ? row.faxMailing : row.mailing;
       if (!mark.empty() && mark != contactMark) continue;
       MergeContact contact = FromRow(row);
       contact.fax = OrCustomer(contact.fax, "ku_d_telefax");
-      rows.push_back(kunden::MergeColumns(contact));
+      if (!customer) customer = kunden::CustomerColumns();
+      rows.push_back(kunden::WithContact(*customer, contact));
     }
   });
   // Closed before the word processor's start, which may fail with the run-time's error box.

@@ -10,6 +10,7 @@
 #include "data/RecordBuffer.h"
 
 #include <map>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -66,9 +67,17 @@ const TDataFile::Command* TDataFile::FindCommand(std::string_view word) {
          f.ActiveTable().Refresh();
          f.RecordChanged();
        }},
-      // Browsers and data-bound controls follow the table through their own links.
-      {"disablecontrols", [](F&, A&) {}},
-      {"enablecontrols", [](F&, A&) {}},
+      // Counted, on the file's own source: the hold outlives a reopen of its table. The
+      // enable that ends it refreshes the controls whole, rows and columns, since a state
+      // change held back meanwhile is not sent again.
+      {"disablecontrols", [](F& f, A&) { f.DataSourceOf().Notices().DisableControls(); }},
+      {"enablecontrols",
+       [](F& f, A&) {
+         db::DataNotices& notices = f.DataSourceOf().Notices();
+         if (!notices.ControlsDisabled()) return;
+         notices.EnableControls();
+         if (!notices.ControlsDisabled()) notices.StateChanged();
+       }},
       {"first", [](F& f, A&) { f.Move(&db::QueryCursor::First, &db::TableCursor::First); }},
       {"last", [](F& f, A&) { f.Move(&db::QueryCursor::Last, &db::TableCursor::Last); }},
       {"next", [](F& f, A&) { f.Move(&db::QueryCursor::Next, &db::TableCursor::Next); }},
@@ -112,8 +121,16 @@ const TDataFile::Command* TDataFile::FindCommand(std::string_view word) {
       {"gotonearest", [](F& f, A& rest) { f.KeySearch(BufferNamed(rest), false); }},
       {"deletebookmark", [](F& f, A& rest) { f.m_bookmarks.erase(base::StrToIntDef(rest, 0)); }},
   };
+  // A walk gives the same word row after row: the last word found is asked first. The
+  // table never changes, so what it handed out stays valid.
+  thread_local std::string lastWord;
+  thread_local const Command* lastFound = nullptr;
+  if (lastFound && word == lastWord) return lastFound;
   const auto found = table.find(word);
-  return found != table.end() ? &found->second : nullptr;
+  if (found == table.end()) return nullptr;
+  lastWord.assign(word);
+  lastFound = &found->second;
+  return lastFound;
 }
 
 db::TableCursor& TDataFile::ActiveTable() {

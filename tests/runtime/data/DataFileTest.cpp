@@ -207,6 +207,36 @@ TEST_P(DataFile, CommandFailures) {
   EXPECT_EQ(ErrorText([&] { file->SetOrder("Quatsch"); }), "unbekannter Befehl");
 }
 
+// Held back, a link hears nothing of moves, posts or a reopen; the enable that ends the
+// (counted) hold tells of the record and of the state once each; an enable without a hold
+// tells nothing.
+TEST_P(DataFile, DisabledControlsHearNothingUntilTheLastEnable) {
+  int changes = 0, states = 0;
+  db::DataSource link;
+  link.SetDataSet(&file->DataSourceOf());
+  link.OnDataChange = [&](int) { ++changes; };
+  link.OnStateChange = [&] { ++states; };
+  file->SetActive(true);
+  changes = states = 0;
+  file->SetOrder("enablecontrols");
+  EXPECT_EQ(std::pair(changes, states), std::pair(0, 0));
+  file->SetOrder("BedienelementeAbschalten");
+  file->SetOrder("disablecontrols");
+  file->SetOrder("Nächster");
+  buffer->DataSet().FieldByName("NR").SetValue(db::Value::Int(4000));
+  buffer->DataSet().FieldByName("NAME").SetText("Neu");
+  file->SetOrder("SchreibeNeuAus KundenSatz");
+  file->SetActive(false);
+  file->SetActive(true);
+  file->SetOrder("enablecontrols");
+  EXPECT_EQ(std::pair(changes, states), std::pair(0, 0));
+  file->SetOrder("BedienelementeAnschalten");
+  EXPECT_EQ(std::pair(changes, states), std::pair(1, 1));
+  file->SetOrder("Nächster");
+  EXPECT_EQ(changes, 2);
+  EXPECT_EQ(Numbers(), (NumberList{"1", "2", "3", "1000", "1500", "1999", "2000", "4000"}));
+}
+
 // Every word of the command table reaches its handler: on a closed file each that needs the
 // table says so, the others pass; open, the moves go over the table and over SQL rows.
 TEST_P(DataFile, EveryCommandWordReachesItsHandler) {
