@@ -3,7 +3,9 @@
 // selection; against, in the same iteration in this process, the raw inserts of the 1,000
 // PR_Feld rows in one transaction plus the engine's print of the label form itself (its report
 // over those rows, a handler setting the five lines per record, laid out as the preview lays
-// them out). x_raw: the median of the iterations' quotients, wall time.
+// them out) shown in the engine's preview as the run shows it. x_raw: the median of the
+// iterations' quotients, wall time; x_raw_cpu the same of the CPU times (the program's, this
+// process's), steadier on a loaded machine.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -13,12 +15,14 @@
 #include <stdexcept>
 #include <stdlib.h>
 #include <string>
+#include <time.h>
 
 #include "PairedTimes.h"
 #include "ProgramInstallation.h"
 #include "ReportForm.h"
 #include "base/Cp1252.h"
 #include "controls/KVReport.h"
+#include "controls/PreviewForm.h"
 #include "core/PropertyBinding.h"
 #include "data/DataFile.h"
 #include "data/FieldCache.h"
@@ -31,6 +35,13 @@
 #include "vcl/TextForm.h"
 
 namespace {
+
+// CPU seconds of this process so far, to pair with the program's own CPU time.
+double ProcessCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
 
 constexpr int kCustomers = 1000;
 constexpr const char* kLabelsBenchPassword = "Bank-Etikett-1";
@@ -117,29 +128,38 @@ struct LabelForm : kvbench::ReportForm {
 
 void BM_AddressLabels1000(benchmark::State& state) {
   vcl::Application().Initialize();
-  kvbench::PairedTimes paired;
+  kvbench::PairedTimes paired, pairedCpu;
   try {
     static LabelInstallation installation;
     const std::string entry = "raise ku_kartei___ku_ml_etikettenseriendruck Click\n";
     for (auto _ : state) {
-      double raw = 0;
+      double raw = 0, rawCpu = 0;
       {
         LabelForm form;
         std::size_t pages = 0;
+        const double cpuBefore = ProcessCpuSeconds();
         raw = kvbench::Seconds([&] {
           form.InsertRows();
-          pages = form.report->Prepare().pages.size();
+          print::PrintDocument document = form.report->Prepare();
+          pages = document.pages.size();
+          // The preview the program's run shows: its form up with the first page painted.
+          kv::TPreviewForm preview(nullptr, std::move(document), {});
+          preview.Show();
+          vcl::Application().ProcessMessages();
         });
+        rawCpu = ProcessCpuSeconds() - cpuBefore;
         // One label a detail band: the pages hold them all.
         if (pages < 10) throw std::runtime_error("label form: " + std::to_string(pages) + " pages");
         state.counters["raw_pages"] = static_cast<double>(pages);
       }
       const double none = installation.Run(entry + "click gl_sqlselektion___gl_bende_selektion\n");
+      const double noneCpu = installation.lastRunCpuSeconds;
       const double all = installation.Run(entry +
                                           "set var v_ausgabe Vorschau\nclick gl_sqlselektion___gl_bok_selektion\n"
                                           "set text gl_druckanzahl___v_druckzaehler 1\n"
                                           "raise gl_druckanzahl___v_druckzaehler Exit\n"
                                           "click gl_druckanzahl___gl_b_druckanzahl_weiter\nclick PreviewForm___SBDone\n");
+      pairedCpu.Add(state, installation.lastRunCpuSeconds - noneCpu, rawCpu);
       paired.Add(state, all - none, raw);
     }
   } catch (const std::exception& e) {
@@ -147,6 +167,7 @@ void BM_AddressLabels1000(benchmark::State& state) {
     return;
   }
   paired.Report(state, "ms");
+  pairedCpu.Report(state, "ms", true);
 }
 BENCHMARK(BM_AddressLabels1000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -185,16 +185,25 @@ void BM_Heidler(benchmark::State& state) {
 }
 BENCHMARK(BM_Heidler)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// The label rows as the serial labels write them, in one transaction.
+// The label rows as the serial labels write them, in one transaction: the five lines and the
+// postcode, and 0 in the twenty number and currency fields, which the program's rows hold too.
 void InsertLabelRows(db::Database& local) {
+  static const std::string insert = [] {
+    std::string columns = "PR_FELDINDEX, PR_ALPHAINDEX, PR_ALPHA1, PR_ALPHA2, PR_ALPHA3, PR_ALPHA4, PR_ALPHA5";
+    std::string values = "?, '50667', ?, 'Einkauf', 'Partner 1', 'Ringstr. 5', '50667 K\xF6ln'";
+    for (const char* stem : {"PR_NUM", "PR_WAEHRUNG"})
+      for (int n = 1; n <= 10; ++n) {
+        columns += std::string(", ") + stem + std::to_string(n);
+        values += ", 0";
+      }
+    return "INSERT INTO PR_FELD (" + columns + ") VALUES (" + values + ")";
+  }();
   local.StartTransaction(db::Isolation::ReadCommitted);
   local.ExecSql("DELETE FROM PR_FELD");
   int index = 0;
   for (int n = 1; n <= kLabelCustomers; ++n)
     for (int copy = 0; copy < kCopies; ++copy)
-      local.ExecSql("INSERT INTO PR_FELD (PR_FELDINDEX, PR_ALPHAINDEX, PR_ALPHA1, PR_ALPHA2, PR_ALPHA3, PR_ALPHA4, "
-                    "PR_ALPHA5) VALUES (?, '50667', ?, 'Einkauf', 'Partner 1', 'Ringstr. 5', '50667 K\xF6ln')",
-                    {db::Value::Int(++index), db::Value::Text("Kunde " + std::to_string(n))});
+      local.ExecSql(insert, {db::Value::Int(++index), db::Value::Text("Kunde " + std::to_string(n))});
   local.Commit();
 }
 

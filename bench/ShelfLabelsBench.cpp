@@ -81,13 +81,16 @@ void BM_ShelfLabels(benchmark::State& state) {
 }
 BENCHMARK(BM_ShelfLabels)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// The strips of the article numbers and prices, appended with one prepared statement.
+// The strips of the article numbers and prices, appended with one prepared statement; the
+// other number and currency fields 0, as the program's rows hold them.
 void AppendStrips(db::Database& local, const std::vector<std::pair<std::string, double>>& articles) {
   local.StartTransaction(db::Isolation::ReadCommitted);
   local.ExecSql("DELETE FROM PR_FELD");
   const auto append = local.PrepareSql(
       "INSERT INTO PR_FELD (PR_FELDINDEX, PR_ALPHAINDEX, PR_ALPHA1, PR_ALPHA2, PR_ALPHA3, PR_ALPHA4, PR_NUM1, PR_NUM2, "
-      "PR_NUM3, PR_NUM4) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+      "PR_NUM3, PR_NUM4, PR_NUM5, PR_NUM6, PR_NUM7, PR_NUM8, PR_NUM9, PR_NUM10, PR_WAEHRUNG1, PR_WAEHRUNG2, "
+      "PR_WAEHRUNG3, PR_WAEHRUNG4, PR_WAEHRUNG5, PR_WAEHRUNG6, PR_WAEHRUNG7, PR_WAEHRUNG8, PR_WAEHRUNG9, "
+      "PR_WAEHRUNG10) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0)");
   for (std::size_t first = 0; first < articles.size(); first += kPerStrip) {
     append->Reset();
     append->Bind(1, db::Value::Int(static_cast<int>(first / kPerStrip + 1)));

@@ -82,6 +82,25 @@ double NationalPrice() {
   return Artikel_Satz["ak_d_vkpreis1"].Float();
 }
 
+// A field of the selection's current row.
+std::string SelectionText(const char* field) {
+  SQL_Selektdatei.SetProperty("field", field);
+  return kvlib::TextOf(SQL_Selektdatei.Property("fieldtext"));
+}
+double SelectionValue(const char* field) {
+  SQL_Selektdatei.SetProperty("field", field);
+  return SQL_Selektdatei.FloatProperty("fieldvalue");
+}
+
+// The selected article's first sales price in the national currency: only its price and
+// currency go into the card's buffer, which the run empties at its end anyway; copying every
+// field of every article cost more than its label.
+double SelectionNationalPrice() {
+  Artikel_Satz["ak_d_vkwaehrung"].SetText(SelectionText("AK_D_VKWAEHRUNG").c_str());
+  Artikel_Satz["ak_d_vkpreis1"].SetFloat(SelectionValue("AK_D_VKPREIS1"));
+  return NationalPrice();
+}
+
 void StartArticles() {
   artikel::Notice(" Einen Moment bitte, erstelle Druckdatei.... ");
   Artikel_Satz.Order("BedienelementeAbschalten");
@@ -101,14 +120,16 @@ void FinishRun(const char* form, const char* report) {
   Call(ak_neuesblatt);
 }
 
-// The skipped rows, then the selection's rows, each read into Artikel_Satz, in one
-// transaction of the local alias.
+// The skipped rows, then the selection's rows (each read into Artikel_Satz with
+// ArticleRead::Whole), in one transaction of the local alias.
+enum class ArticleRead { Whole, Selected };
+
 template <class PerArticle>
-void ForEachArticle(PrintRows& rows, int skipped, PerArticle perArticle) {
+void ForEachArticle(PrintRows& rows, int skipped, ArticleRead read, PerArticle perArticle) {
   kvlib::InTransaction("TOVLOKAL", [&] {
     rows.Skipped(skipped);
     for (SQL_Selektdatei.Order("Erster"); !SQL_Selektdatei.BoolProperty("eof"); SQL_Selektdatei.Order("Nächster")) {
-      SQL_Selektdatei.Order("LeseIn Artikel_Satz");
+      if (read == ArticleRead::Whole) SQL_Selektdatei.Order("LeseIn Artikel_Satz");
       artikel::AdvanceProgress();
       perArticle();
     }
@@ -134,15 +155,15 @@ KV_PROCEDURE(ak_auzeichnungsetiketten) {
   const int skipped = kvlib::labels::AskLabelSkip(ak_kartei.Get(), false);
   StartArticles();
   kvmod::labels::LabelSlots slots(v_zahl2.Get(), 7);
-  ForEachArticle(rows, skipped, [&] {
+  ForEachArticle(rows, skipped, ArticleRead::Selected, [&] {
     const int slot = slots.Slot() + 1;
-    const std::string number = LabelArticleText("ak_d_nummer");
+    const std::string number = SelectionText("AK_D_NUMMER");
     if (slot == 1) {
       rows.Start();
       SetRowText("pr_alphaindex", number);
     }
     SetRowText(SlotField("pr_alpha", slot), "Nr. " + number);
-    SetRowValue(SlotField("pr_num", slot), NationalPrice());
+    SetRowValue(SlotField("pr_num", slot), SelectionNationalPrice());
     if (slots.Placed()) PrintRows::Write();
   });
   if (slots.RowOpen()) PrintRows::Write();
@@ -158,14 +179,14 @@ KV_PROCEDURE(ak_auzeichnungsetiketten_2) {
   rows.Begin();
   const int skipped = kvlib::labels::AskLabelSkip(ak_kartei.Get(), true);
   StartArticles();
-  ForEachArticle(rows, skipped, [&] {
-    const std::string number = LabelArticleText("ak_d_nummer");
+  ForEachArticle(rows, skipped, ArticleRead::Selected, [&] {
+    const std::string number = SelectionText("AK_D_NUMMER");
     rows.Start();
     SetRowText("pr_alphaindex", number);
     SetRowText("pr_alpha1", number);
-    SetRowValue("pr_num1", NationalPrice());
-    SetRowText("pr_alpha2", LabelArticleText("ak_d_artikelbezeichnung"));
-    SetRowText("pr_alpha3", kvmod::labels::TwoDigitYear(LabelArticleText("ak_d_standvom")));
+    SetRowValue("pr_num1", SelectionNationalPrice());
+    SetRowText("pr_alpha2", SelectionText("AK_D_ARTIKELBEZEICHNUNG"));
+    SetRowText("pr_alpha3", kvmod::labels::TwoDigitYear(SelectionText("AK_D_STANDVOM")));
     PrintRows::Write();
   });
   FinishRun("GL_ArtikelEtikett_2", "artikel_etiketten_report2");
@@ -237,7 +258,7 @@ KV_PROCEDURE(ak_auzeichnungsetiketten_3) {
   StartArticles();
   const int copies = kvmod::labels::LabelsPerPosition(SystemRowValue("PROTAB_ZAHL36"));
   kvmod::labels::LabelSlots slots(v_zahl2.Get(), 3);
-  ForEachArticle(rows, 0, [&] {
+  ForEachArticle(rows, 0, ArticleRead::Whole, [&] {
     const std::string number = LabelArticleText("ak_d_nummer");
     const std::string designation = LabelArticleText("ak_d_artikelbezeichnung");
     const std::string year = kvmod::labels::TwoDigitYear(LabelArticleText("ak_d_standvom"));

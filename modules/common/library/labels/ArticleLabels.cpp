@@ -46,8 +46,11 @@ LabelRow ReadLabelRow() {
   return row;
 }
 
-// The price of the record's PR_NUM1 as label text (PR_AlphaIndex).
+void TakeLayout1Controls();
+void TakeLayout2Controls();
 void TakeLayout3Controls();
+
+// The price of the record's PR_NUM1 as label text (PR_AlphaIndex).
 
 std::string PriceText(double price) {
   SetFloatField("pr_num1", price);
@@ -85,6 +88,7 @@ KV_PROCEDURE(gl_etikett_euro) {
 
 // The caller's system-table record is kept on the record's stack while row 5 is read into it.
 KV_PROCEDURE(gl_stand_etikettartikel) {
+  TakeLayout1Controls();
   SetProperty("order", kvlib::PROTAB_Datei, "Auffrischen");
   SetProperty("order", kvlib::Protab_Satz, "LeereStack");
   SetProperty("order", kvlib::Protab_Satz, "SchreibeStack");
@@ -114,6 +118,7 @@ KV_PROCEDURE(gl_stand_etikettartikel) {
 }
 
 KV_PROCEDURE(gl_stand_artikeletikett_2) {
+  TakeLayout2Controls();
   const LabelRow row = ReadLabelRow();
   SetCaption("td_kunde", row.text10);
   SetBoolField("v_wahl3", row.Euro() ? 1 : 0);
@@ -179,33 +184,89 @@ KV_START(GL_ArtikelEtikett) { return 0; }
 KV_START(GL_ArtikelEtikett_2) { return 0; }
 KV_START(GL_ArtikelEtikett_3) { return 0; }
 
+namespace articlelabels {
+
+void SetCaption(kv4::Component* control, const std::string& text) { SetProperty("caption", control, text.c_str()); }
+void SetVisible(kv4::Component* control, bool visible) { SetBoolProperty("visible", control, visible ? 1 : 0); }
+
+// The controls of a layout's sheet, looked up once per run (the layout's procedure takes them
+// after the form is loaded) rather than per record; the report's handle tells a record request
+// whether the form is still the one they were taken from.
+struct Layout1Controls {
+  kv4::Component* report = nullptr;
+  kv4::Component* text[7][3] = {};  // [label][line]
+};
+
+Layout1Controls layout1;
+
+void TakeLayout1Controls() {
+  layout1.report = GetCompPointer("artikel_etiketten_report");
+  for (int c = 0; c < 7; ++c)
+    for (int l = 0; l < 3; ++l)
+      layout1.text[c][l] = GetCompPointer(("et_artikeltext" + std::to_string(c + 1) + std::to_string(l + 1)).c_str());
+}
+
+const Layout1Controls& Layout1() {
+  if (GetCompPointer("artikel_etiketten_report") != layout1.report) TakeLayout1Controls();
+  return layout1;
+}
+
+struct Layout2Controls {
+  kv4::Component* report = nullptr;
+  kv4::Component *customer = nullptr, *articleText = nullptr, *standVom = nullptr, *article = nullptr,
+                 *price = nullptr, *description = nullptr;
+};
+
+Layout2Controls layout2;
+
+void TakeLayout2Controls() {
+  layout2.report = GetCompPointer("artikel_etiketten_report2");
+  layout2.customer = GetCompPointer("td_kunde");
+  layout2.articleText = GetCompPointer("td_arttext");
+  layout2.standVom = GetCompPointer("td_standvom");
+  layout2.article = GetCompPointer("td_artnr");
+  layout2.price = GetCompPointer("td_preis");
+  layout2.description = GetCompPointer("td_bezeichnung");
+}
+
+const Layout2Controls& Layout2() {
+  if (GetCompPointer("artikel_etiketten_report2") != layout2.report) TakeLayout2Controls();
+  return layout2;
+}
+
+}  // namespace articlelabels
+
 KV_ON(GL_ArtikelEtikett, artikel_etiketten_report, SatzNachfrage) {
+  const Layout1Controls& controls = Layout1();
   const int perStrip = GetIntField("v_zahl2");
   for (int c = 1; c == 1 || c <= perStrip; ++c) {
     if (c > 7) break;
-    const std::string stem = "et_artikeltext" + std::to_string(c);
-    for (int l = 1; l <= 3; ++l) SetCaption((stem + std::to_string(l)).c_str(), "");
+    kv4::Component* const* lines = controls.text[c - 1];
+    for (int l = 0; l < 3; ++l) articlelabels::SetCaption(lines[l], "");
     const std::string text = LabelText(LabelNumbered("pr_alpha", c));
     if (text.empty()) continue;
     const double price = GetFloatField(LabelNumbered("pr_num", c).c_str());
-    SetCaption((stem + "1").c_str(), LabelText("v_suchzeichen"));
-    SetCaption((stem + "2").c_str(), text);
-    SetCaption((stem + "3").c_str(), PriceText(price));
+    articlelabels::SetCaption(lines[0], LabelText("v_suchzeichen"));
+    articlelabels::SetCaption(lines[1], text);
+    articlelabels::SetCaption(lines[2], PriceText(price));
   }
   return 0;
 }
 
 KV_ON(GL_ArtikelEtikett_2, artikel_etiketten_report2, SatzNachfrage) {
-  SetVisible("td_kunde", true);
-  SetCaption("td_arttext", "Art.Nr.");
+  const Layout2Controls& c = Layout2();
+  articlelabels::SetVisible(c.customer, true);
+  articlelabels::SetCaption(c.articleText, "Art.Nr.");
   const std::string year = LabelText("pr_alpha3");
-  SetCaption("td_standvom", year.empty() ? std::string() : "Preis '" + year);
-  SetCaption("td_artnr", LabelText("pr_alpha1"));
-  SetCaption("td_preis", PriceText(GetFloatField("pr_num1")));
-  SetCaption("td_bezeichnung", LabelText("pr_alpha2"));
-  if (!Caption("td_artnr").empty()) return 0;
-  SetVisible("td_kunde", false);
-  for (const char* control : {"td_arttext", "td_standvom", "td_artnr", "td_preis", "td_bezeichnung"}) SetCaption(control, "");
+  articlelabels::SetCaption(c.standVom, year.empty() ? std::string() : "Preis '" + year);
+  const std::string article = LabelText("pr_alpha1");
+  articlelabels::SetCaption(c.article, article);
+  articlelabels::SetCaption(c.price, PriceText(GetFloatField("pr_num1")));
+  articlelabels::SetCaption(c.description, LabelText("pr_alpha2"));
+  if (!TextOf(GetProperty("caption", c.article)).empty()) return 0;
+  articlelabels::SetVisible(c.customer, false);
+  for (kv4::Component* control : {c.articleText, c.standVom, c.article, c.price, c.description})
+    articlelabels::SetCaption(control, "");
   return 0;
 }
 
@@ -252,8 +313,6 @@ const Layout3Controls& Layout3() {
   if (GetCompPointer("artikel_etiketten_report3") != layout3.report) TakeLayout3Controls();
   return layout3;
 }
-
-void SetCaption(kv4::Component* control, const std::string& text) { SetProperty("caption", control, text.c_str()); }
 
 // The price texts of one record: a price seen before in the record takes its text again, the
 // record's currency being the same. The last price is always made anew, so the fields and
