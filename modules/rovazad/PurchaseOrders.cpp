@@ -7,7 +7,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cmath>
+#include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -159,12 +161,25 @@ void SupplierIntoHeader(int number, Pass pass) {
 }
 
 // The purchase currency's rate of row 90; a code outside the twelve, and a rate of 0, count 1.
-double PurchaseRate(const std::string& currency) {
+double ReadPurchaseRate(const std::string& currency) {
   const char* field = document::CurrencyRateField(currency);
   if (field == nullptr) return 1;
   kvlib::ProtabVisit visit;
   const double rate = visit.Position(kPurchaseCurrencyRow) ? visit.Value(field) : 0;
   return rate == 0 ? 1 : rate;
+}
+
+// The rates read during a run of fa_bestellungen, by currency: row 90 is read once per
+// currency rather than once per purchase order.
+std::optional<std::map<std::string, double>> g_runRates;
+
+double PurchaseRate(const std::string& currency) {
+  if (!g_runRates) return ReadPurchaseRate(currency);
+  const auto known = g_runRates->find(currency);
+  if (known != g_runRates->end()) return known->second;
+  const double rate = ReadPurchaseRate(currency);
+  g_runRates->emplace(currency, rate);
+  return rate;
 }
 
 bool Exists(int number) {
@@ -322,8 +337,26 @@ void WritePosition(const Source& s, int number, int supplier, Pass pass, Taken& 
   }
   const int own = pass == Pass::Finisher ? posFinisher : posSupplier;
   if (own == supplier && taken.shortContent.empty()) taken.shortContent = FirstLine(s.text);
+  // The header values the totals copy into every position, as they will stand then: a row
+  // that holds them already is not written a second time.
+  OrderPos["be_d_posdatum"].SetText(v_systemdatum.Get());
+  OrderPos["be_d_posplz"].SetText(Order["be_d_plz"].Text());
+  OrderPos["be_d_posformularnummer"].SetInt(Order["be_d_formularnr"].Int());
+  OrderPos["be_d_posformulargruppe"].SetInt(Order["be_d_formulargruppe"].Int());
   BestellPOS_Datei.Order("SchreibeNeuAus BestellPos_Satz");
 }
+
+// A record's controls left alone until the end of the scope.
+class ControlsDetached {
+public:
+  explicit ControlsDetached(const Record& record) : m_record(record) { m_record.Order("BedienelementeAbschalten"); }
+  ~ControlsDetached() { m_record.Order("BedienelementeAnschalten"); }
+  ControlsDetached(const ControlsDetached&) = delete;
+  ControlsDetached& operator=(const ControlsDetached&) = delete;
+
+private:
+  const Record& m_record;
+};
 
 // The order's positions that name a supplier or finisher, in their order: one walk, read
 // whole only where a purchase order can take them.
@@ -336,6 +369,8 @@ std::vector<Source> WalkPositions() {
     return static_cast<int>(std::trunc(GetFloatProperty("fieldvalue", positions)));
   };
   const auto named = [](int n) { return n > 0 || n == kEveryOrder; };
+  // Each read into the record would refresh the card's position controls.
+  const ControlsDetached detached(Pos);
   SetProperty("order", positions, "Erster");
   while (GetBoolProperty("eof", positions) != 1) {
     const int supplier = whole("FA_D_POSLIEFERANT");
@@ -358,10 +393,12 @@ bool g_inRun = false;
 struct RunScope {
   RunScope() {
     g_runPositions.reset();
+    g_runRates.emplace();
     g_inRun = true;
   }
   ~RunScope() {
     g_runPositions.reset();
+    g_runRates.reset();
     g_inRun = false;
   }
   RunScope(const RunScope&) = delete;
@@ -500,7 +537,8 @@ void WriteOne(Pass pass) {
 // The work list PR_STATI.db: emptied, each number once, read lowest first.
 void ListNumbers(const std::vector<int>& numbers) {
   Statistik_Datei.DeleteAll();
-  for (int n : numbers) {
+  // A number named by many positions is written once, not once per position.
+  for (int n : std::set<int>(numbers.begin(), numbers.end())) {
     Statistik_Satz.Order("LöscheFeldInhalte");
     Statistik_Satz["st_d_indexzahl"].SetInt(n);
     Statistik_Datei.Write(Statistik_Satz);

@@ -50,9 +50,25 @@ void CopyOne(const Profile& profile, const PositionCopy& copy, int from, int to,
   SetProperty("order", positions, ("SchreibeNeuAus " + record).c_str());
 }
 
+// The record's controls left alone while rows pass through it: each read and write would
+// show the row in the card's fields.
+class ControlsDetached {
+public:
+  explicit ControlsDetached(const char* record) : m_record(Named(record)) {
+    SetProperty("order", m_record, "BedienelementeAbschalten");
+  }
+  ~ControlsDetached() { SetProperty("order", m_record, "BedienelementeAnschalten"); }
+  ControlsDetached(const ControlsDetached&) = delete;
+  ControlsDetached& operator=(const ControlsDetached&) = delete;
+
+private:
+  kv4::Component* m_record;
+};
+
 void CopyAll(const Profile& profile, const PositionCopy& copy, const std::string& mark) {
   // A range the card set on the document's positions would hide the rows by key.
   SetProperty("range", Named(profile.positionFile), "");
+  const ControlsDetached detached(profile.positionRecord);
   for (int i = 1; i <= copy.count; ++i) CopyOne(profile, copy, i, copy.firstTarget + i - 1, mark);
 }
 

@@ -167,6 +167,8 @@ void FillEmpty(const Kind& kind, const Row& row, const char* field, const char* 
   if (!whole && row.Value(field) != 0) return;
   if (DatabaseIs("NOSQL")) row.Put(field, value);
   else if (DatabaseIs("SQL")) {
+    // A row that holds that value already (not null) needs no statement.
+    if (!row.Text(field).empty() && row.Value(field) == value) return;
     if (whole) UpdateRow(kind, field, static_cast<std::int64_t>(value));
     else UpdateRow(kind, field, value);
   }

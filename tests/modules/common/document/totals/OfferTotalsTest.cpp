@@ -2,6 +2,7 @@
 // program on both drivers, on a server and on the tables: the stored position sums added as
 // they are, VAT per position, cash discount, cost, rate and the header values copied into
 // the positions.
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -154,6 +155,32 @@ TEST_P(OfferTotals, TheStoredSumsGiveThePurchaseOrdersTotals) {
     EXPECT_EQ(Purchase(database, "set var be_d_waehrungskurs 1,5\n", {"be_d_summe", "be_d_bruttosumme", "be_d_vksumme"})
                   .output,
               "var be_d_summe = 120\nvar be_d_bruttosumme = 128,4\nvar be_d_vksumme = 15\n");
+  }
+}
+
+// On a server an empty week (null or 0) takes the header's, a null one even when the header's
+// is 0; a week of its own stays; a row that holds the header's week already keeps it.
+TEST_P(OfferTotals, AnEmptyWeekOnAServerTakesTheHeadersWeek) {
+  struct Case {
+    const char* headerWeek;
+    std::vector<std::string> weeks;
+  };
+  const Case cases[] = {{"0", {"0", "0", "7", "0"}}, {"20", {"20", "20", "7", "20"}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.headerWeek);
+    Sql("DELETE FROM BE_POS");
+    const char* stored[] = {nullptr, "0", "7", nullptr};
+    for (int n = 1; n <= 4; ++n) {
+      const char* week = stored[n - 1];
+      Sql("INSERT INTO BE_POS (BE_D_POSSCHLUESSEL, BE_D_POSAUFTRAGSNUMMER, BE_D_POSNUMMER, BE_D_POSSTUECKZAHL, "
+          "BE_D_POSPREISGRUPPE, BE_D_POSMWST, BE_D_POSSUMME, BE_D_POSKW) VALUES (?, 88, ?, 1, 'E', 1, 10, ?)",
+          {db::Value::Text("88/" + std::to_string(n) + "Z"), db::Value::Int(n),
+           week != nullptr ? db::Value::Int(std::atoi(week)) : db::Value()});
+    }
+    if (std::string(c.headerWeek) != "0") Sql("UPDATE BE_POS SET BE_D_POSKW = 20 WHERE BE_D_POSNUMMER = 4");
+    EXPECT_EQ(Purchase("SQL-INTERBASE", std::string("set var be_d_kw ") + c.headerWeek + "\n", {"be_d_summe"}).output,
+              "var be_d_summe = 40\n");
+    EXPECT_EQ(Rows("SELECT BE_D_POSKW FROM BE_POS ORDER BY BE_D_POSNUMMER"), c.weeks);
   }
 }
 
