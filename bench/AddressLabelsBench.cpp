@@ -142,7 +142,7 @@ struct LabelForm : kvbench::ReportForm {
 
 void BM_AddressLabels1000(benchmark::State& state) {
   vcl::Application().Initialize();
-  kvbench::PairedTimes paired, pairedCpu;
+  kvbench::PairedTimes paired, pairedCpu{kvbench::Clock::Cpu};
   try {
     static LabelInstallation installation;
     const std::string entry = "raise ku_kartei___ku_ml_etikettenseriendruck Click\n";

@@ -232,7 +232,7 @@ int LabelRowCount(db::Session& session) {
 }
 
 void BM_SerialLabelRows(benchmark::State& state) {
-  kvbench::PairedTimes paired, pairedCpu;
+  kvbench::PairedTimes paired, pairedCpu{kvbench::Clock::Cpu};
   try {
     LettersInstallation& installation = Labels();
     db::Database& local = installation.session->OpenDatabase("TOVLOKAL");

@@ -133,7 +133,7 @@ void BM_UserCardClose(benchmark::State& state, const char* driver) {
   if (!installation) return;
   std::string rounds;
   for (int i = 0; i < kRounds; ++i) rounds += "raise hauptmenue___haupt_ml_userkartei Click\nclose sys_userkartei\n";
-  kvbench::PairedTimes paired, cpu;
+  kvbench::PairedTimes paired, cpu{kvbench::Clock::Cpu};
   try {
     db::Database& database = installation->Db();
     const auto fill = [&] {
@@ -261,7 +261,7 @@ void BM_Reminders(benchmark::State& state, const char* driver) {
   const std::unique_ptr<CardsInstallation> installation = kvbench::SetUpOrSkip<CardsInstallation>(state, driver);
   if (!installation) return;
   const std::string date = "set var v_systemdatum 17.12.2026\n";
-  kvbench::PairedTimes paired, cpu;
+  kvbench::PairedTimes paired, cpu{kvbench::Clock::Cpu};
   try {
     db::Database& database = installation->Db();
     const std::vector<std::string> statements = ReminderStatements();

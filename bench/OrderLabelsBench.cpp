@@ -162,7 +162,7 @@ struct LabelForm : kvbench::ReportForm {
 
 void BM_OrderLabels1000(benchmark::State& state) {
   vcl::Application().Initialize();
-  kvbench::PairedTimes paired, pairedCpu;
+  kvbench::PairedTimes paired, pairedCpu{kvbench::Clock::Cpu};
   try {
     static LabelInstallation installation;
     for (auto _ : state) {

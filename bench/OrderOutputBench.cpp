@@ -119,7 +119,7 @@ void AgainstRaw(benchmark::State& state, const char* driver, const std::string& 
                 RawPass raw) {
   OutputInstallation* installation = InstallationOf(state, driver);
   if (!installation) return;
-  kvbench::PairedTimes paired, cpu;
+  kvbench::PairedTimes paired, cpu{kvbench::Clock::Cpu};
   try {
     for (auto _ : state) {
       const double rawCpuBefore = OwnCpuSeconds();
@@ -131,7 +131,6 @@ void AgainstRaw(benchmark::State& state, const char* driver, const std::string& 
       const double moduleCpu = allCpu - installation->lastRunCpuSeconds;
       paired.Add(state, module, rawSeconds);
       cpu.Add(state, moduleCpu, rawCpu);
-      state.SetIterationTime(module);
     }
   } catch (const std::exception& e) {
     state.SkipWithError(e.what());

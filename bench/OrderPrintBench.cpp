@@ -152,7 +152,7 @@ void BM_InvoiceToPdf(benchmark::State& state, const char* driver) {
     state.SkipWithError("no private cupsd (cups-daemon)");
     return;
   }
-  kvbench::PairedTimes paired, pairedCpu;
+  kvbench::PairedTimes paired, pairedCpu{kvbench::Clock::Cpu};
   try {
     const std::string read =
         "set var fa_d_nummer " + std::to_string(DocumentOf(positions)) + "\nclick fa_kartei___fa_b_lesen\n";

@@ -191,7 +191,7 @@ void RawRead(OrderInstallation& installation) { kvbench::RawReadDocument(*instal
 void BM_CardRead(benchmark::State& state, const char* driver) {
   const std::unique_ptr<OrderInstallation> installation = kvbench::SetUpOrSkip<OrderInstallation>(state, driver);
   if (!installation) return;
-  kvbench::PairedTimes wall, cpu;
+  kvbench::PairedTimes wall, cpu{kvbench::Clock::Cpu};
   try {
     installation->SaveReadDocument();
     std::string reads;

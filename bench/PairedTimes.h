@@ -20,21 +20,29 @@ inline double Seconds(const std::function<void()>& run) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
 }
 
+// Which clock a pair of times was taken with.
+enum class Clock { Wall, Cpu };
+
 struct PairedTimes {
+  explicit PairedTimes(Clock taken = Clock::Wall) : clock(taken) {}
+
+  Clock clock;
   std::vector<double> module, raw, quotients;
 
-  // The iteration's time is the module's.
+  // The iteration's time is the module's wall time. Only a wall pair sets it: the library adds
+  // up every SetIterationTime of an iteration, so a CPU pair setting it too made the time
+  // column the sum of the module's wall and CPU seconds.
   void Add(benchmark::State& state, double moduleSeconds, double rawSeconds) {
     module.push_back(moduleSeconds);
     raw.push_back(rawSeconds);
     if (rawSeconds > 0) quotients.push_back(moduleSeconds / rawSeconds);
-    state.SetIterationTime(moduleSeconds);
+    if (clock == Clock::Wall) state.SetIterationTime(moduleSeconds);
   }
   // Counters module_<unit>, raw_<unit> and x_raw, with "_cpu" after module, raw and x_raw for
   // CPU times; `unit` is "ms" or "us".
   void Report(benchmark::State& state, const std::string& unit, bool cpu = false) const {
     const double scale = unit == "us" ? 1e6 : 1e3;
-    const std::string kind = cpu ? "_cpu" : "";
+    const std::string kind = cpu || clock == Clock::Cpu ? "_cpu" : "";
     state.counters["module" + kind + "_" + unit] = Median(module) * scale;
     state.counters["raw" + kind + "_" + unit] = Median(raw) * scale;
     state.counters["x_raw" + kind] = Median(quotients);

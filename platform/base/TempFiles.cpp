@@ -167,7 +167,14 @@ std::string RunTempDirectory() {
   return EnsureLocked(s);
 }
 
-std::string MakeTempFileName() {
+namespace {
+
+struct CreatedFile {
+  std::string path;
+  int fd = -1;
+};
+
+CreatedFile CreateExclusively() {
   const std::string dir = RunTempDirectory();
   for (int attempt = 0; attempt < 16; ++attempt) {
     const std::string path = dir + "/" + RandomName();
@@ -178,10 +185,39 @@ std::string MakeTempFileName() {
       throw IoError("Datei " + NativeToCp1252(path) + " kann nicht erstellt werden (" + SystemText(err) + ")");
     }
     fchmod(fd, 0600);
-    close(fd);
-    return path;
+    return {path, fd};
   }
   throw IoError("Im Verzeichnis " + NativeToCp1252(dir) + " ist kein freier temporärer Dateiname zu finden");
+}
+
+}  // namespace
+
+std::string MakeTempFileName() {
+  const CreatedFile file = CreateExclusively();
+  close(file.fd);
+  return file.path;
+}
+
+std::string WriteTempFile(std::string_view bytes) {
+  const CreatedFile file = CreateExclusively();
+  std::size_t written = 0;
+  while (written < bytes.size()) {
+    const ssize_t n = write(file.fd, bytes.data() + written, bytes.size() - written);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      const int err = n < 0 ? errno : ENOSPC;
+      close(file.fd);
+      unlink(file.path.c_str());
+      throw IoError("Datei " + NativeToCp1252(file.path) + " kann nicht geschrieben werden (" + SystemText(err) + ")");
+    }
+    written += static_cast<std::size_t>(n);
+  }
+  if (close(file.fd) != 0) {
+    const int err = errno;
+    unlink(file.path.c_str());
+    throw IoError("Datei " + NativeToCp1252(file.path) + " kann nicht geschrieben werden (" + SystemText(err) + ")");
+  }
+  return file.path;
 }
 
 void RemoveRunTempDirectory() {

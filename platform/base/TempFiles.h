@@ -10,6 +10,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace base {
 
@@ -19,6 +20,13 @@ std::string RunTempDirectory();
 // A new, empty file of mode 0600 in the run's directory, created exclusively under a name
 // drawn from the system's random source; its full path. Raises IoError when it cannot.
 std::string MakeTempFileName();
+
+// A new file of mode 0600 in the run's directory holding the bytes, written through the
+// descriptor that created it; its full path. Raises IoError when it cannot, leaving no file.
+// Cheaper than reopening a MakeTempFileName file with truncation: ext4 takes a file truncated
+// to nothing for one being replaced, writes it out to the disk at its close, and its removal
+// at the run's end then waits for the disk to discard the blocks.
+std::string WriteTempFile(std::string_view bytes);
 
 // Removes the directory with its contents now; the next use creates a fresh one. Only the
 // process that created it removes it, so a forked child's exit leaves it alone.

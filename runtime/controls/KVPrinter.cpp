@@ -199,7 +199,8 @@ void TKVPrinter::FreeJob() {
 
 void TKVPrinter::OpenCommandFile() {
   m_commandFile = base::MakeTempFileName();
-  m_commands.open(m_commandFile, std::ios::binary | std::ios::trunc);
+  // Appended to the new empty file: truncating it would have ext4 write it out at its close.
+  m_commands.open(m_commandFile, std::ios::binary | std::ios::app);
   if (!m_commands) throw RuntimeError("Datei " + m_commandFile + " kann nicht erstellt werden.");
 }
 

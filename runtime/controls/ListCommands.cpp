@@ -47,15 +47,30 @@ void LoadLines(vcl::TStrings& list, std::string_view winName) {
   list.Assign(lines);
 }
 
+// Whether the file holds exactly these bytes.
+bool HoldsBytes(const std::string& native, const std::string& text) {
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(native, error) || std::filesystem::file_size(native, error) != text.size() ||
+      error)
+    return false;
+  std::ifstream in(native, std::ios::binary);
+  std::string held(text.size(), '\0');
+  return in.read(held.data(), static_cast<std::streamsize>(held.size())) && held == text;
+}
+
 // Written beside the file and renamed over it, so that a reader (another workstation's start
 // reading its settings) sees the old file or the new one, never a part of it. The new file
-// takes the old one's permissions: a settings file kept private stays private.
+// takes the old one's permissions: a settings file kept private stays private. A file that
+// already holds the text stays as it is: replacing it would make ext4 write the new file out
+// and wait for the disk to discard the old one's blocks (the main menu saves its list of
+// installations at every start).
 void SaveLines(const vcl::TStrings& list, std::string_view winName) {
   const std::string native = base::MapWinPath(winName);
+  const std::string text = list.Text();
+  if (HoldsBytes(native, text)) return;
   const std::string written = native + ".~" + std::to_string(getpid());
   std::ofstream out(written, std::ios::binary | std::ios::trunc);
   if (!out) throw base::IoError("Datei " + std::string(winName) + " kann nicht erstellt werden");
-  const std::string text = list.Text();
   out.write(text.data(), static_cast<std::streamsize>(text.size()));
   out.close();
   std::error_code error;

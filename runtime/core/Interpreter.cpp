@@ -34,10 +34,9 @@ constexpr std::string_view kDefinitionsName = "definitionen";
 constexpr std::string_view kDefsForm = "DEFS";
 constexpr std::string_view kCodeListPrefix = "___";
 
-void WriteBytes(const std::string& path, std::span<const std::uint8_t> bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  if (!out) throw RuntimeError("Datei \"" + path + "\" kann nicht geschrieben werden");
+// A new file of the run's temporary directory holding the bytes; its name.
+std::string WriteTempBytes(std::span<const std::uint8_t> bytes) {
+  return WriteTempFile({reinterpret_cast<const char*>(bytes.data()), bytes.size()});
 }
 
 std::vector<std::uint8_t> ReadBytes(const std::string& path) {
@@ -383,13 +382,7 @@ bool TInterpreter::SwapOutUnread(const ProgramForm& record, const std::vector<st
   const bool listed = std::any_of(swapList.begin(), swapList.end(),
                                   [&](const std::string& name) { return base::AnsiSameText(name, head.name); });
   if (!listed) return false;
-  const std::string path = MakeTempFileName();
-  try {
-    WriteBytes(path, vcl::MakeResourceRecord(head.name, record.record.stream));
-  } catch (...) {
-    std::remove(path.c_str());
-    throw;
-  }
+  const std::string path = WriteTempBytes(vcl::MakeResourceRecord(head.name, record.record.stream));
   const std::string old = m_swappedOut.Values(head.name);
   if (!old.empty() && old != path) std::remove(old.c_str());
   m_swappedOut.SetValues(head.name, path);
@@ -411,14 +404,11 @@ void TInterpreter::MergeDefs(vcl::TCustomForm& defs) {
 }
 
 void TInterpreter::WriteEmbeddedFile(const EmbeddedFile& file) {
-  const std::string path = MakeTempFileName();
-  WriteBytes(path, file.content);
-  m_swappedOut.SetValues(file.name, path);
+  m_swappedOut.SetValues(file.name, WriteTempBytes(file.content));
 }
 
 void TInterpreter::WriteModuleFile(const std::vector<std::uint8_t>& bytes) {
-  m_moduleFile = MakeTempFileName();
-  WriteBytes(m_moduleFile, bytes);
+  m_moduleFile = WriteTempBytes(bytes);
 }
 
 void TInterpreter::CollectCodeLists(vcl::TCustomForm& form) {

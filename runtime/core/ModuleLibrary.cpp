@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <exception>
-#include <fstream>
 
 #include "base/TempFiles.h"
 #include "core/ElfImage.h"
@@ -18,13 +17,6 @@
 
 namespace kv {
 namespace {
-
-bool WriteFile(const std::string& path, std::string_view bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  out.close();
-  return static_cast<bool>(out);
-}
 
 void SetError(std::string* error, std::string text) {
   if (error != nullptr) *error = std::move(text);
@@ -40,14 +32,9 @@ std::unique_ptr<ModuleLibrary> ModuleLibrary::Load(std::string_view bytes, std::
   }
   std::string path;
   try {
-    path = base::MakeTempFileName();
+    path = base::WriteTempFile(bytes);
   } catch (const std::exception& e) {
     SetError(error, e.what());
-    return nullptr;
-  }
-  if (!WriteFile(path, bytes)) {
-    SetError(error, "Modul kann nicht geschrieben werden: " + path);
-    std::remove(path.c_str());
     return nullptr;
   }
   // RTLD_LOCAL: the shared procedures compiled into every module must not resolve to another

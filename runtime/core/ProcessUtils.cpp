@@ -104,6 +104,8 @@ bool RunProgramAndWait(std::string_view commandLine, std::string_view workingDir
 
 std::string MakeTempFileName() { return base::NativeToCp1252(base::MakeTempFileName()); }
 
+std::string WriteTempFile(std::string_view bytes) { return base::NativeToCp1252(base::WriteTempFile(bytes)); }
+
 void CopyFileByStream(std::string_view source, std::string_view target) {
   const auto& settings = *base::CurrentWinPathSettings();
   const auto from = base::TryMapWinPath(source, settings);

@@ -28,6 +28,9 @@ bool ProgramWindowShown(bool show);
 // Full name of a new, empty file in the run's private temporary directory.
 std::string MakeTempFileName();
 
+// Full name of a new file there holding the bytes (base::WriteTempFile).
+std::string WriteTempFile(std::string_view bytes);
+
 // When the source exists, the target is created (an existing one replaced) with all of the
 // source's bytes; a missing source does nothing. Raises base::IoError with the class
 // library's stream texts when the source cannot be opened or the target cannot be created

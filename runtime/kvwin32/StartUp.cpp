@@ -28,35 +28,23 @@ namespace {
 // GUISetup.ini, over the built-in emulator.
 void InitHostUnits() { hllapi::LoadHllapi(); }
 
-void WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  if (!out) throw RuntimeError("Datei \"" + path + "\" kann nicht geschrieben werden");
+std::string_view Bytes(const std::vector<std::uint8_t>& bytes) {
+  return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
 
-// Block A into the temporary file and loaded from there, then block B over it. Without a
-// tail of its own the run-time runs the program file named on its command line.
+// Block A loaded as the lists, block B into a temporary file. Without a tail of its own the
+// run-time runs the program file named on its command line.
 std::string ExtractAttachedProject(const std::vector<std::string>& args) {
-  const std::string projectFile = MakeTempFileName();
   ExecutableTail tail;
   try {
     tail = ReadAttachedProject(args[0]);
   } catch (const ExecutableTailError&) {
-    std::remove(projectFile.c_str());
     if (args.size() > 1) return {};
     throw;
-  } catch (const ProjectFileError&) {
-    std::remove(projectFile.c_str());
-    throw;
   }
-  WriteFile(projectFile, tail.keywordList);
-  LoadTranslationLists(projectFile);
-  WriteFile(projectFile, tail.project);
-  if (tail.project.empty() && args.size() > 1) {
-    std::remove(projectFile.c_str());
-    return {};
-  }
-  return projectFile;
+  LoadTranslationListsFromText(Bytes(tail.keywordList));
+  if (tail.project.empty() && args.size() > 1) return {};
+  return WriteTempFile(Bytes(tail.project));
 }
 
 // The attached project is read from a temporary copy: when it is the damaged file, the

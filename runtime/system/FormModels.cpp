@@ -34,12 +34,6 @@ void ClearNameCache() {
   if (TFinder* finder = Finder()) finder->ClearNameCache();
 }
 
-void WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  if (!out) throw RuntimeError("Datei \"" + path + "\" kann nicht geschrieben werden");
-}
-
 std::vector<std::uint8_t> ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) throw RuntimeError("Datei \"" + path + "\" kann nicht geöffnet werden");
@@ -60,14 +54,9 @@ vcl::TCustomForm& OwnedForm(std::string_view name) {
 
 void SwapOutForm(vcl::TCustomForm& form, bool freeIt) {
   ClearNameCache();
-  const std::string path = MakeTempFileName();
   form.SetActiveControl(nullptr);
-  try {
-    WriteFile(path, vcl::WriteComponentResource(form));
-  } catch (...) {
-    std::remove(path.c_str());
-    throw;
-  }
+  const std::vector<std::uint8_t> stream = vcl::WriteComponentResource(form);
+  const std::string path = WriteTempFile({reinterpret_cast<const char*>(stream.data()), stream.size()});
   vcl::TStringList& list = MainForm().SwappedOutForms();
   const std::string old = list.Values(form.Name());
   if (!old.empty() && old != path) std::remove(old.c_str());

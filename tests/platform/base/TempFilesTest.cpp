@@ -5,12 +5,21 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <linux/fiemap.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <optional>
 #include <set>
+#include <sstream>
+#include <vector>
 
 namespace {
 
@@ -46,6 +55,57 @@ TEST(TempFiles, NewFilesAreEmptyPrivateAndUnique) {
   const std::string a = fs::path(*names.begin()).filename().string();
   EXPECT_EQ(a.size(), 24u + 4u);
   EXPECT_EQ(a.substr(24), ".tmp");
+}
+
+std::string ContentOf(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+TEST(TempFiles, WrittenFilesHoldTheBytesPrivately) {
+  const mode_t old = umask(0);
+  std::set<std::string> names;
+  for (const std::string& bytes : {std::string(), std::string("\0\x01\xFF", 3), std::string(300000, 'k')}) {
+    const std::string name = base::WriteTempFile(bytes);
+    EXPECT_EQ(fs::path(name).parent_path().string(), base::RunTempDirectory());
+    EXPECT_EQ(ModeOf(name), 0600u);
+    EXPECT_EQ(ContentOf(name), bytes);
+    names.insert(name);
+  }
+  umask(old);
+  EXPECT_EQ(names.size(), 3u);
+}
+
+// Whether the file system has put the file's data on the disk already, its delayed extents
+// not counted (asked without FIEMAP_FLAG_SYNC, which would write it out); none where it
+// cannot tell.
+std::optional<bool> HasBlocksOnDisk(const std::string& path) {
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  constexpr unsigned kExtents = 64;
+  std::vector<std::uint64_t> storage((sizeof(fiemap) + kExtents * sizeof(fiemap_extent)) / sizeof(std::uint64_t) + 1);
+  auto* map = reinterpret_cast<fiemap*>(storage.data());
+  map->fm_length = FIEMAP_MAX_OFFSET;
+  map->fm_extent_count = kExtents;
+  const int rc = ioctl(fd, FS_IOC_FIEMAP, map);
+  close(fd);
+  if (rc != 0) return std::nullopt;
+  for (unsigned i = 0; i < map->fm_mapped_extents; ++i)
+    if ((map->fm_extents[i].fe_flags & (FIEMAP_EXTENT_DELALLOC | FIEMAP_EXTENT_UNKNOWN)) == 0) return true;
+  return false;
+}
+
+// A file reopened with truncation is taken by ext4 for one being replaced and written out at
+// its close, and its removal then waits for the disk; a written temporary file stays in memory.
+TEST(TempFiles, AWrittenFileIsNotForcedOutToTheDisk) {
+  const std::string bytes(256 * 1024, 'd');
+  const std::string reopened = base::MakeTempFileName();
+  std::ofstream(reopened, std::ios::binary | std::ios::trunc) << bytes;
+  const std::optional<bool> forced = HasBlocksOnDisk(reopened);
+  if (!forced.value_or(false)) GTEST_SKIP() << "this file system writes no truncated file out at its close";
+  EXPECT_EQ(HasBlocksOnDisk(base::WriteTempFile(bytes)), std::optional<bool>(false));
 }
 
 TEST(TempFiles, TheDirectoryHonoursTmpdir) {

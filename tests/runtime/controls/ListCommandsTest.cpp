@@ -2,6 +2,8 @@
 // group, written through the property binding as modules write them.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <filesystem>
 
@@ -74,6 +76,28 @@ TEST_F(ListCommands, SaveKeepsThePermissionsOfTheFileItReplaces) {
   for ([[maybe_unused]] const auto& entry : fs::directory_iterator(dir))
     if (entry.path().filename().string().find(".~") != std::string::npos) ++entries;
   EXPECT_EQ(entries, 0);
+}
+
+// A file that already holds the list's text is not replaced (same file, no sibling made); a
+// file differing in one byte, or in its length, is.
+TEST_F(ListCommands, SaveLeavesAFileAloneThatHoldsTheTextAlready) {
+  namespace fs = std::filesystem;
+  const auto inode = [&](const char* name) {
+    struct stat st {};
+    EXPECT_EQ(stat((dir / name).c_str(), &st), 0) << name;
+    return st.st_ino;
+  };
+  WriteBytes(dir / "GLEICH.INI", "eins\r\nzwei\r\ndrei\r\n");
+  const ino_t same = inode("GLEICH.INI");
+  Set(*list, "Befehl", "SichereDatei C:\\GLEICH.INI");
+  EXPECT_EQ(inode("GLEICH.INI"), same);
+  for (const char* held : {"eins\r\nzwei\r\ndrei\n", "eins\r\nzwei\r\nDrei\r\n", "eins\r\nzwei\r\ndrei\r\n\r\n"}) {
+    WriteBytes(dir / "ANDERS.INI", held);
+    const ino_t old = inode("ANDERS.INI");
+    Set(*list, "Befehl", "SichereDatei C:\\ANDERS.INI");
+    EXPECT_EQ(ReadBytes(dir / "ANDERS.INI"), "eins\r\nzwei\r\ndrei\r\n") << held;
+    EXPECT_NE(inode("ANDERS.INI"), old) << held;
+  }
 }
 
 TEST_F(ListCommands, LoadedBadBytesComeBackWhole) {
