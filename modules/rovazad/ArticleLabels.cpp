@@ -2,8 +2,8 @@
 // layout of the system row's setting, the skip dialog for a partly used sheet (layouts 1 and
 // 2, the card disabled meanwhile), the print-field rows packed by the labels area's rules
 // (library/labels/ArticleLabelRules.h), and the print of the label sheet on the labels'
-// channel. The rows of one run are written in one transaction of the local alias, after the
-// dialog.
+// channel. The table is emptied and the rows of one run written in one transaction of the
+// local alias, after the dialog.
 #include <cmath>
 #include <string>
 #include <vector>
@@ -70,11 +70,9 @@ std::vector<OrderPosition> Positions() {
     positions.push_back(std::move(p));
     SetProperty("order", file, "Nächster");
   }
-  if (!positions.empty()) {
-    SetProperty("order", file, "Letzter");
-    SetProperty("order", file, "LeseIn RovazadPOS_Satz");
-    SetProperty("order", file, "Nächster");
-  }
+  // The walk's last step leaves the file on the last row with eof set, where a move to the
+  // last row and on past it would leave it too.
+  if (!positions.empty()) SetProperty("order", file, "LeseIn RovazadPOS_Satz");
   if (rovazad::NoSql()) RovazadPOS_Datei.SetProperty("range", "");
   return positions;
 }
@@ -93,12 +91,35 @@ void WriteRow() { SetProperty("order", kvlib::DruckFeld_Datei, "SchreibeNeuAus D
 void SetField(const std::string& field, const std::string& value) { SetCharField(field.c_str(), value.c_str()); }
 void SetValue(const std::string& field, double value) { SetFloatField(field.c_str(), value); }
 
-// Steps 1 and 2 of a run: the sheet loaded and laid out, the print-field table emptied.
+// Steps 1 and 2 of a run: the sheet loaded and laid out. The print-field table is emptied in
+// the rows' transaction (WriteRows), one commit for the whole table.
 void BeginRun(const char* form, kv4::Procedure layout) {
   SystemOrder(std::string("Lade ") + form);
   Call(layout);
-  KVDelete(kvlib::DruckFeld_Datei, nullptr, " ");
   SetProperty("indexname", kvlib::DruckFeld_Datei, "PR_Feldindex");
+}
+
+void EmptyTable() { KVDelete(kvlib::DruckFeld_Datei, nullptr, " "); }
+
+// The run's steps from the layout to the written rows: the table emptied and the rows written
+// in one transaction of the local alias. A run that fails on the way leaves the table empty,
+// as one whose emptying came first, not holding the last run's rows.
+template <class Steps, class Rows>
+void WriteRows(Steps before, Rows rows) {
+  try {
+    before();
+    kvlib::InTransaction("TOVLOKAL", [&] {
+      EmptyTable();
+      rows();
+    });
+  } catch (const kv4::ServiceError&) {
+    // The failure goes on to the error box; an emptying that fails too adds nothing to it.
+    try {
+      EmptyTable();
+    } catch (const kv4::ServiceError&) {
+    }
+    throw;
+  }
 }
 
 // The skip dialog with the card disabled: the count of labels or rows to skip (v_druckanzahl).
@@ -157,10 +178,12 @@ KV_PROCEDURE(fa_artikeletikett) {
 // the empty key with them.
 KV_PROCEDURE(fa_artikeletikett_1) {
   BeginRun("GL_ArtikelEtikett", gl_stand_etikettartikel);
-  const std::vector<kvmod::labels::LabelStrip> strips =
-      kvmod::labels::StripsOf(Labels(Positions()), v_zahl2.Get());
-  const int skipped = AskSkip(false);
-  kvlib::InTransaction("TOVLOKAL", [&] {
+  std::vector<kvmod::labels::LabelStrip> strips;
+  int skipped = 0;
+  WriteRows([&] {
+    strips = kvmod::labels::StripsOf(Labels(Positions()), v_zahl2.Get());
+    skipped = AskSkip(false);
+  }, [&] {
     WriteSkipped(skipped);
     int index = skipped;
     for (const kvmod::labels::LabelStrip& strip : strips) {
@@ -180,9 +203,12 @@ KV_PROCEDURE(fa_artikeletikett_1) {
 
 KV_PROCEDURE(fa_artikeletikett_2) {
   BeginRun("GL_ArtikelEtikett_2", gl_stand_artikeletikett_2);
-  const std::vector<OrderPosition> positions = Positions();
-  const int skipped = AskSkip(true);
-  kvlib::InTransaction("TOVLOKAL", [&] {
+  std::vector<OrderPosition> positions;
+  int skipped = 0;
+  WriteRows([&] {
+    positions = Positions();
+    skipped = AskSkip(true);
+  }, [&] {
     WriteSkipped(skipped);
     for (const OrderPosition& p : positions) {
       NewRow(p.number);
@@ -219,15 +245,19 @@ constexpr SlotFields kSlots[3] = {
 
 KV_PROCEDURE(fa_artikeletikett_3) {
   BeginRun("GL_ArtikelEtikett_3", gl_stand_artikeletikett_3);
-  // The system row is read through a visit that puts the card's row back afterwards.
-  const int copies = kvmod::labels::LabelsPerPosition(SystemValue("PROTAB_ZAHL36"));
-  const std::vector<kvmod::labels::ArticleRow> rows =
-      kvmod::labels::ArticleRowsOf(Labels(Positions()), v_zahl2.Get(), copies);
-  kvlib::InTransaction("TOVLOKAL", [&] {
+  std::vector<kvmod::labels::ArticleRow> rows;
+  WriteRows([&] {
+    // The system row is read through a visit that puts the card's row back afterwards.
+    const int copies = kvmod::labels::LabelsPerPosition(SystemValue("PROTAB_ZAHL36"));
+    rows = kvmod::labels::ArticleRowsOf(Labels(Positions()), v_zahl2.Get(), copies);
+  }, [&] {
+    // Every row sets the same fields, so the record is emptied once, before the first.
+    SetProperty("order", kvlib::DruckFeld_Satz, "LöscheFeldInhalte");
+    const std::string currency = Currency();
     int index = 0;
     for (const kvmod::labels::ArticleRow& row : rows) {
-      NewRow(++index);
-      SetField("pr_alpha8", Currency());
+      SetIntField("pr_feldindex", ++index);
+      SetField("pr_alpha8", currency);
       for (std::size_t c = 0; c < 3; ++c) {
         const kvmod::labels::ArticleSlot& slot = row[c];
         SetField(kSlots[c].article, slot.article);

@@ -281,6 +281,15 @@ struct ColumnFields {
   const char* prices[3];
 };
 
+// The price texts made in a run, for records of the same currency and euro setting (what the
+// euro procedure reads besides the price); a record of others starts them anew.
+struct MadePrices {
+  std::string inputs;
+  std::vector<std::pair<double, std::string>> made;
+};
+
+MadePrices madePrices;
+
 // The controls of a layout-3 row, looked up once per run (the layout's procedure takes them
 // after the form is loaded) rather than per record; the report's handle tells a record
 // request whether the form is still the one they were taken from.
@@ -296,6 +305,8 @@ struct Layout3Controls {
 Layout3Controls layout3;
 
 void TakeLayout3Controls() {
+  // A new run may meet changed currency factors: its prices are made anew.
+  madePrices = {};
   layout3.report = GetCompPointer("artikel_etiketten_report3");
   for (int c = 0; c < 3; ++c) {
     const std::string n = std::to_string(c + 1);
@@ -314,25 +325,39 @@ const Layout3Controls& Layout3() {
   return layout3;
 }
 
-// The price texts of one record: a price seen before in the record takes its text again, the
-// record's currency being the same. The last price is always made anew, so the fields and
-// variables the euro procedure sets end as they would after every price was made.
+// The price texts of one record: a price seen before in the run takes its text again. The
+// record's last price is always made anew, so the fields and variables the euro procedure sets
+// end as they would after every price was made.
 class RecordPrices {
 public:
-  explicit RecordPrices(int count) : m_left(count) {}
+  explicit RecordPrices(int count) : m_left(count) {
+    std::string inputs = LabelText("pr_alpha8");
+    inputs += '\n';
+    inputs += LabelText("v_landeswaehrung");
+    inputs += GetBoolField("v_wahl3") == 1 ? "\nJ" : "\nN";
+    if (inputs != madePrices.inputs) madePrices = {std::move(inputs), {}};
+  }
   std::string Text(double price) {
     const bool last = --m_left == 0;
     if (!last)
-      for (const auto& [seen, text] : m_made)
+      for (const auto& [seen, text] : madePrices.made)
         if (seen == price) return text;
     std::string text = PriceText(price);
-    m_made.emplace_back(price, text);
+    Remember(price, text);
     return text;
   }
 
 private:
+  static void Remember(double price, const std::string& text) {
+    for (auto& [seen, known] : madePrices.made)
+      if (seen == price) {
+        known = text;
+        return;
+      }
+    madePrices.made.emplace_back(price, text);
+  }
+
   int m_left;
-  std::vector<std::pair<double, std::string>> m_made;
 };
 
 void FillColumn(int c, const ColumnFields& f, const Layout3Controls& controls, RecordPrices& prices) {
