@@ -252,7 +252,7 @@ KV_PROCEDURE(fa_artikeletikett_3) {
     rows = kvmod::labels::ArticleRowsOf(Labels(Positions()), v_zahl2.Get(), copies);
   }, [&] {
     // Every row sets the same fields, so the record is emptied once, before the first.
-    SetProperty("order", kvlib::DruckFeld_Satz, "LöscheFeldInhalte");
+    if (!rows.empty()) SetProperty("order", kvlib::DruckFeld_Satz, "LöscheFeldInhalte");
     const std::string currency = Currency();
     int index = 0;
     for (const kvmod::labels::ArticleRow& row : rows) {
