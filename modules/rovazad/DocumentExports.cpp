@@ -19,6 +19,7 @@
 #include "library/Transaction.h"
 #include "library/exports/DocumentExportRules.h"
 #include "library/exports/ExportFile.h"
+#include "library/lists/JournalSteps.h"
 #include "sdk/Globals.h"
 #include "sdk/Sql.h"
 
@@ -47,12 +48,9 @@ struct NoticeWhile {
   NoticeWhile& operator=(const NoticeWhile&) = delete;
 };
 
-// The amount as gl_zahlrunden writes it: two decimals, decimal comma.
-std::string Amount(double value) {
-  v_rundung = value;
-  Call(gl_zahlrunden);
-  return Text(v_zahltext.Get());
-}
+// The amount as gl_zahlrunden writes it (two decimals, decimal comma), by its rule without the
+// two variables: six amounts a document through them cost a fifth of the export.
+std::string Amount(double value) { return kvlib::lists::RoundedText(value); }
 
 // The documents' selection dialog sorted by number; false when cancelled or empty.
 bool SelectDocuments(const char* caption, const char* extra) {
@@ -109,6 +107,8 @@ kvlib::exports::InvoiceExport Invoice() {
   return line;
 }
 
+constexpr std::int64_t kHintEvery = 100;
+
 void InvoiceExport() {
   if (!SelectDocuments("Selektion für Rechnungsdaten/Buchungsdatenexport",
                        "(FA_D_FORMULARGRUPPE= 2 or FA_D_FORMULARGRUPPE= 3)"))
@@ -120,10 +120,15 @@ void InvoiceExport() {
     lines.Add(kvlib::exports::kInvoiceExportHeader);
     // The file made anew first: an unwritable one ends the export before a document is read.
     lines.Save(SharedFile("RECHNUNG.TXT"));
+    // The hint follows every hundredth document and ends on the last: each new caption repaints
+    // the card, which cost more than the document's line.
+    std::int64_t walked = 0, number = 0;
     ForEachSelected([&] {
-      rovazad::Hint(rovazad::Number(HeadNumber("fa_d_nummer")));
+      number = HeadNumber("fa_d_nummer");
+      if (walked++ % kHintEvery == 0) rovazad::Hint(rovazad::Number(number));
       if (Booked(Head["fa_d_formularnr"].Int())) lines.Add(kvlib::exports::InvoiceExportLine(Invoice()));
     });
+    if (walked > 0 && (walked - 1) % kHintEvery != 0) rovazad::Hint(rovazad::Number(number));
     lines.Save(SharedFile("RECHNUNG.TXT"));
   }
   kvlib::Message("Ihre selektierten Rechnungsdaten wurden als Textdatei unter " + SharedFile("RECHNUNG.TXT") +
