@@ -18,6 +18,7 @@
 // or "-" when it must not exist.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <future>
@@ -190,9 +191,12 @@ TEST_P(OrderProgram, LettersStartTheWordProcessorOnTheirTemplate) {
     return lines;
   };
   EXPECT_TRUE(kvtest::AwaitInFolder(root, [&] { return starts().size() >= 3; }));
+  // Each start is a process of its own that logs itself: the lines can come in any order.
+  std::vector<std::string> logged = starts();
+  std::sort(logged.begin(), logged.end());
   const std::string local = root + "/LOKAL/";
-  EXPECT_EQ(starts(), (std::vector<std::string>{"winword|" + local + "Brief.doc", "winword|" + local + "FAX.doc",
-                                                "winword|" + local + "Brief.doc"}));
+  EXPECT_EQ(logged, (std::vector<std::string>{"winword|" + local + "Brief.doc", "winword|" + local + "Brief.doc",
+                                              "winword|" + local + "FAX.doc"}));
 }
 
 // Two cards creating a document at the same time each take a number of their own.
