@@ -135,8 +135,8 @@ void InvoiceExport() {
     lines.Add(kvlib::exports::kInvoiceExportHeader);
     // The file made anew first: an unwritable one ends the export before a document is read.
     lines.Save(SharedFile("RECHNUNG.TXT"));
-    // The hint follows every hundredth document and ends on the last: each new caption repaints
-    // the card, which cost more than the document's line.
+    // The hint follows every hundredth document and ends on the last: a caption set for every
+    // document cost more than half of what making its line costs.
     std::int64_t walked = 0, number = 0;
     for (SQL_Selektdatei.Order("Erster"); !SQL_Selektdatei.BoolProperty("eof"); SQL_Selektdatei.Order("Nächster")) {
       number = RowNumber("fa_d_nummer");
