@@ -122,8 +122,6 @@ kvlib::exports::InvoiceExport Invoice() {
   return line;
 }
 
-constexpr std::int64_t kHintEvery = 100;
-
 void InvoiceExport() {
   if (!SelectDocuments("Selektion für Rechnungsdaten/Buchungsdatenexport",
                        "(FA_D_FORMULARGRUPPE= 2 or FA_D_FORMULARGRUPPE= 3)"))
@@ -135,16 +133,11 @@ void InvoiceExport() {
     lines.Add(kvlib::exports::kInvoiceExportHeader);
     // The file made anew first: an unwritable one ends the export before a document is read.
     lines.Save(SharedFile("RECHNUNG.TXT"));
-    // The hint follows every hundredth document and ends on the last: a caption set for every
-    // document cost more than half of what making its line costs.
-    std::int64_t walked = 0, number = 0;
     for (SQL_Selektdatei.Order("Erster"); !SQL_Selektdatei.BoolProperty("eof"); SQL_Selektdatei.Order("Nächster")) {
-      number = RowNumber("fa_d_nummer");
-      if (walked++ % kHintEvery == 0) rovazad::Hint(rovazad::Number(number));
+      rovazad::Hint(rovazad::Number(RowNumber("fa_d_nummer")));
       if (Booked(static_cast<int>(RowNumber("fa_d_formularnr"))))
         lines.Add(kvlib::exports::InvoiceExportLine(Invoice()));
     }
-    if (walked > 0 && (walked - 1) % kHintEvery != 0) rovazad::Hint(rovazad::Number(number));
     lines.Save(SharedFile("RECHNUNG.TXT"));
   }
   kvlib::Message("Ihre selektierten Rechnungsdaten wurden als Textdatei unter " + SharedFile("RECHNUNG.TXT") +
