@@ -19,6 +19,7 @@
 #include "library/Transaction.h"
 #include "library/exports/DocumentExportRules.h"
 #include "library/exports/ExportFile.h"
+#include "library/lists/JournalSteps.h"
 #include "sdk/Globals.h"
 #include "sdk/Sql.h"
 
@@ -47,12 +48,9 @@ struct NoticeWhile {
   NoticeWhile& operator=(const NoticeWhile&) = delete;
 };
 
-// The amount as gl_zahlrunden writes it: two decimals, decimal comma.
-std::string Amount(double value) {
-  v_rundung = value;
-  Call(gl_zahlrunden);
-  return Text(v_zahltext.Get());
-}
+// The amount as gl_zahlrunden writes it (two decimals, decimal comma), by its rule without the
+// two variables: six amounts a document through them cost a fifth of the export.
+std::string Amount(double value) { return kvlib::lists::RoundedText(value); }
 
 // The documents' selection dialog sorted by number; false when cancelled or empty.
 bool SelectDocuments(const char* caption, const char* extra) {
@@ -89,23 +87,38 @@ std::string SharedFile(const char* name) { return Text(v_alias.Get()) + name; }
 // Delivery notes and internal invoices are no bookkeeping.
 bool Booked(int kind) { return kind != 9 && kind != 19; }
 
+std::string Column(const DataFile& file, const char* field) {
+  file.SetProperty("field", field);
+  return Text(file.Property("fieldtext"));
+}
+double ColumnValue(const DataFile& file, const char* field) {
+  file.SetProperty("field", field);
+  return file.FloatProperty("fieldvalue");
+}
+
+// The selection's current row read where it stands: copying each whole row into the head cost
+// more than the rest of the export, which needs fourteen of its fields.
+std::string RowText(const char* field) { return Column(SQL_Selektdatei, field); }
+double RowValue(const char* field) { return ColumnValue(SQL_Selektdatei, field); }
+std::int64_t RowNumber(const char* field) { return static_cast<std::int64_t>(RowValue(field)); }
+
 kvlib::exports::InvoiceExport Invoice() {
   kvlib::exports::InvoiceExport line;
-  line.number = HeadNumber("fa_d_nummer");
-  line.date = HeadText("fa_d_datum");
-  line.account = HeadText("fa_d_fibukonto_kunde");
-  line.name = HeadText("fa_d_name");
-  const double gross = Head["fa_d_bruttosumme"].Float();
+  line.number = RowNumber("fa_d_nummer");
+  line.date = RowText("fa_d_datum");
+  line.account = RowText("fa_d_fibukonto_kunde");
+  line.name = RowText("fa_d_name");
+  const double gross = RowValue("fa_d_bruttosumme");
   line.gross = Amount(gross);
-  line.vat1 = Amount(Head["fa_d_mwstbetrag1"].Float());
-  line.vat2 = Amount(Head["fa_d_mwstbetrag2"].Float());
-  line.downPayment = Amount(Head["fa_d_akontozahlung"].Float());
+  line.vat1 = Amount(RowValue("fa_d_mwstbetrag1"));
+  line.vat2 = Amount(RowValue("fa_d_mwstbetrag2"));
+  line.downPayment = Amount(RowValue("fa_d_akontozahlung"));
   const kvlib::exports::InvoicePayment payment = kvlib::exports::PaymentOf(
-      gross, Head["fa_d_summe"].Float(), Head["fa_d_skontoabzug"].Float(), Head["fa_d_formulargruppe"].Int() == 3);
+      gross, RowValue("fa_d_summe"), RowValue("fa_d_skontoabzug"), RowNumber("fa_d_formulargruppe") == 3);
   line.discount = Amount(payment.discount);
   line.payment = Amount(payment.payment);
-  line.paidOn = HeadText("fa_d_zahldatum");
-  line.bank = HeadText("fa_d_fibukontobank");
+  line.paidOn = RowText("fa_d_zahldatum");
+  line.bank = RowText("fa_d_fibukontobank");
   return line;
 }
 
@@ -120,10 +133,11 @@ void InvoiceExport() {
     lines.Add(kvlib::exports::kInvoiceExportHeader);
     // The file made anew first: an unwritable one ends the export before a document is read.
     lines.Save(SharedFile("RECHNUNG.TXT"));
-    ForEachSelected([&] {
-      rovazad::Hint(rovazad::Number(HeadNumber("fa_d_nummer")));
-      if (Booked(Head["fa_d_formularnr"].Int())) lines.Add(kvlib::exports::InvoiceExportLine(Invoice()));
-    });
+    for (SQL_Selektdatei.Order("Erster"); !SQL_Selektdatei.BoolProperty("eof"); SQL_Selektdatei.Order("Nächster")) {
+      rovazad::Hint(rovazad::Number(RowNumber("fa_d_nummer")));
+      if (Booked(static_cast<int>(RowNumber("fa_d_formularnr"))))
+        lines.Add(kvlib::exports::InvoiceExportLine(Invoice()));
+    }
     lines.Save(SharedFile("RECHNUNG.TXT"));
   }
   kvlib::Message("Ihre selektierten Rechnungsdaten wurden als Textdatei unter " + SharedFile("RECHNUNG.TXT") +
@@ -176,15 +190,6 @@ void ImportReview() {
 }
 
 // ---- branch completion ----
-
-std::string Column(const DataFile& file, const char* field) {
-  file.SetProperty("field", field);
-  return Text(file.Property("fieldtext"));
-}
-double ColumnValue(const DataFile& file, const char* field) {
-  file.SetProperty("field", field);
-  return file.FloatProperty("fieldvalue");
-}
 
 std::vector<std::int64_t> DistinctCustomers() {
   SQL_Datei.SetBoolProperty("active", false);
