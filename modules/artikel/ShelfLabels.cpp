@@ -10,6 +10,7 @@
 #include <string>
 
 #include "Artikel.h"
+#include "ArticleListSteps.h"
 #include "kvjet/Artikel.h"
 #include "library/LibraryHandles.h"
 #include "library/Procedures.h"
@@ -83,14 +84,8 @@ double NationalPrice() {
 }
 
 // A field of the selection's current row.
-std::string SelectionText(const char* field) {
-  SQL_Selektdatei.SetProperty("field", field);
-  return kvlib::TextOf(SQL_Selektdatei.Property("fieldtext"));
-}
-double SelectionValue(const char* field) {
-  SQL_Selektdatei.SetProperty("field", field);
-  return SQL_Selektdatei.FloatProperty("fieldvalue");
-}
+std::string SelectionText(const char* field) { return artikel::lists::FieldText(SQL_Selektdatei, field); }
+double SelectionValue(const char* field) { return artikel::lists::FieldValue(SQL_Selektdatei, field); }
 
 // The selected article's first sales price in the national currency: only its price and
 // currency go into the card's buffer, which the run empties at its end anyway; copying every
