@@ -330,6 +330,16 @@ Statement::~Statement() {
   isc_dsql_free_statement(&status, &m_impl->handle, DSQL_drop);
 }
 
+namespace {
+
+void CheckParamCount(std::size_t expected, std::size_t given) {
+  if (given != expected)
+    throw Error(kExecute + ": " + std::to_string(expected) + " Parameter erwartet, " + std::to_string(given) +
+                " übergeben");
+}
+
+}  // namespace
+
 StatementType Statement::Type() const { return m_impl->type; }
 const std::vector<Column>& Statement::Columns() const { return m_impl->columns; }
 const std::vector<Column>& Statement::Params() const { return m_impl->params; }
@@ -337,9 +347,7 @@ const Row& Statement::CurrentRow() const { return m_impl->current; }
 
 void Statement::Execute(Transaction& transaction, const std::vector<Value>& params) {
   Impl& s = *m_impl;
-  if (params.size() != s.params.size())
-    throw Error(kExecute + ": " + std::to_string(s.params.size()) + " Parameter erwartet, " +
-                std::to_string(params.size()) + " übergeben");
+  CheckParamCount(s.params.size(), params.size());
   Close();
   for (std::size_t i = 0; i < params.size(); ++i) s.Bind(i, params[i], transaction);
   const XSQLDA* in = s.params.empty() ? nullptr : s.in.get();
@@ -355,6 +363,19 @@ void Statement::Execute(Transaction& transaction, const std::vector<Value>& para
   api::Check(status, kExecute);
   s.cursorOpen = s.out->sqld > 0;
   s.atEnd = false;
+}
+
+void Statement::ExecuteSingleton(Transaction& transaction, const std::vector<Value>& params) {
+  Impl& s = *m_impl;
+  CheckParamCount(s.params.size(), params.size());
+  if (s.type != StatementType::Select || s.out->sqld == 0) throw Error(kExecute + ": keine Abfrage einer Zeile");
+  Close();
+  for (std::size_t i = 0; i < params.size(); ++i) s.Bind(i, params[i], transaction);
+  api::Status status;
+  isc_dsql_execute2(&status, &transaction.Handle(), &s.handle, SQLDA_VERSION1, s.params.empty() ? nullptr : s.in.get(),
+                    s.out.get());
+  api::Check(status, kExecute);
+  s.CopyRow(s.current);
 }
 
 bool Statement::Fetch() {

@@ -63,6 +63,9 @@ public:
   // Runs the statement; a SELECT opens its cursor, EXECUTE PROCEDURE leaves its outputs in
   // CurrentRow(). The number of parameters must match Params().
   void Execute(Transaction& transaction, const std::vector<Value>& params = {});
+  // A SELECT of exactly one row, run and fetched in one round trip; the row is left in
+  // CurrentRow(). More than one row is an error of the server's.
+  void ExecuteSingleton(Transaction& transaction, const std::vector<Value>& params = {});
   // The next row into CurrentRow(); false at the end.
   [[nodiscard]] bool Fetch();
   const Row& CurrentRow() const;

@@ -6,6 +6,7 @@
 #include "db/DbError.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace db::firebird {
 namespace {
@@ -142,12 +143,13 @@ void FbConnection::EnsureCatalogue() {
   fb::Transaction tx(m_db);
   fb::Statement has(m_db, tx, "SELECT (SELECT COUNT(*) FROM RDB$COLLATIONS WHERE RDB$COLLATION_NAME = ?), "
                               "(SELECT COUNT(*) FROM RDB$GENERATORS WHERE RDB$GENERATOR_NAME = 'KV$IXSEQ'), "
-                              "(SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'KV$TABLELOCKS') "
+                              "(SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'KV$TABLELOCKS'), "
+                              "(SELECT COUNT(*) FROM RDB$GENERATORS WHERE RDB$GENERATOR_NAME = 'KV$SCHEMASEQ') "
                               "FROM RDB$DATABASE");
   has.Execute(tx, {std::string(kCiCollation)});
   if (!has.Fetch()) return;
   const bool collation = IntOf(has.CurrentRow()[0]) > 0, sequence = IntOf(has.CurrentRow()[1]) > 0,
-             locks = IntOf(has.CurrentRow()[2]) > 0;
+             locks = IntOf(has.CurrentRow()[2]) > 0, schemaCounter = IntOf(has.CurrentRow()[3]) > 0;
   has.Close();
   tx.Commit();
   // WIN_PTBR ignores case and accents; asked to keep accents it ignores case alone.
@@ -155,6 +157,8 @@ void FbConnection::EnsureCatalogue() {
     Ddl(std::string("CREATE COLLATION ") + kCiCollation + " FOR WIN1252 FROM WIN_PTBR CASE INSENSITIVE ACCENT SENSITIVE", {});
   if (!sequence) Ddl("CREATE SEQUENCE KV$IXSEQ", {});
   if (!locks) CreateLockCatalogue(m_db);
+  if (!schemaCounter) Ddl("CREATE SEQUENCE KV$SCHEMASEQ", {});
+  m_hasSchemaCounter = true;
 }
 
 // The server counts a table read in a transaction as in use until that transaction ends,
@@ -178,12 +182,14 @@ fb::Transaction& FbConnection::ReadTx() {
 }
 
 void FbConnection::Ddl(const std::string& sql, std::string_view table) {
+  ForgetKept();
   try {
     EndReads();
     fb::Transaction tx(m_db);
     fb::Statement st(m_db, tx, sql);
     st.Execute(tx);
     tx.Commit();
+    DefinitionCommitted();
   } catch (const fb::Error& e) {
     Rethrow(e, table, false);
   }
@@ -244,8 +250,7 @@ std::vector<std::string> FbConnection::ProcedureNames() {
 // names in upper case, in the order of the names as the scan of every name has it; among
 // names that differ in case alone it finds the one the scan finds first. Any other name
 // goes through the scan.
-std::optional<std::string> FbConnection::ResolveTableName(std::string_view name) {
-  const std::string bare = BareTableName(name);
+std::optional<std::string> FbConnection::FindTableName(std::string_view name, const std::string& bare) {
   if (!std::all_of(bare.begin(), bare.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
     return Connection::ResolveTableName(name);
   std::optional<std::string> found;
@@ -274,9 +279,9 @@ fb::Statement& FbConnection::Kept(std::optional<fb::Statement>& slot, fb::Transa
   return *slot;
 }
 
-TableDef FbConnection::Describe(std::string_view name) {
+TableDef FbConnection::DescribeStored(const std::string& table) {
   TableDef def;
-  def.name = RequireTable(name);
+  def.name = table;
   try {
     fb::Transaction& tx = ReadTx();
     {
@@ -619,20 +624,29 @@ void FbConnection::StartTransaction(Isolation isolation) {
 
 void FbConnection::Commit() {
   if (!m_tx) throw DbError(DbErrorCode::NotInTransaction, "Keine Transaktion aktiv");
+  const bool definition = std::exchange(m_definitionInTx, false);
   try {
     m_tx->Commit();
   } catch (const fb::Error& e) {
     m_tx.reset();
+    ForgetKept();
     Rethrow(e, {}, true);
   }
   m_tx.reset();
   NoteWrite();
+  if (!definition) return;
+  try {
+    DefinitionCommitted();
+  } catch (const fb::Error& e) {
+    Rethrow(e, {}, false);
+  }
 }
 
 void FbConnection::Rollback() {
   if (!m_tx) throw DbError(DbErrorCode::NotInTransaction, "Keine Transaktion aktiv");
   std::optional<fb::Transaction> tx = std::move(m_tx);
   m_tx.reset();
+  if (std::exchange(m_definitionInTx, false)) ForgetKept();
   try {
     tx->Rollback();
   } catch (const fb::Error& e) {

@@ -33,6 +33,11 @@
 //                commit by anyone started a transaction after the last stamp (a round
 //                trip); between their fetches cursors check this connection's writes
 //                alone (WindowStamp, as on sqlite)
+//   definitions  a connection keeps the table names it resolved and the tables it described
+//                while the sequence KV$SCHEMASEQ stays (FbDescriptions.cpp): every
+//                definition of the driver's counts it up once it is committed, and every
+//                lookup reads it (one round trip instead of three queries); inside a
+//                snapshot transaction nothing is kept, since that sees the catalogue as it was
 // Reads outside an engine transaction run in one read-only read-committed transaction that
 // stays open; every write outside one commits on its own.
 // BLOBs are read with their row: an id fetched in the shared read transaction does not keep
@@ -49,6 +54,7 @@
 #include "db/firebird/Transaction.h"
 
 #include <memory>
+#include <unordered_map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -155,6 +161,9 @@ public:
   void Exec(const std::string& sql, const std::vector<fb::Value>& params = {}, std::string_view table = {});
   // A definition in a transaction of its own, committed at once.
   void Ddl(const std::string& sql, std::string_view table);
+  // A definition run as an SQL statement: committed (and counted) or left in the engine's
+  // transaction, counted at its commit.
+  void DefinitionRun(bool committed);
 
 private:
   void EnsureCatalogue();
@@ -164,6 +173,14 @@ private:
   std::vector<std::string> ServerIndexes(const std::string& table, std::string_view comment);
   void LockExclusively(const std::string& table, TableOpenLock& lock);
   fb::Statement& Kept(std::optional<fb::Statement>& slot, fb::Transaction& tx, const char* sql);
+  // FbDescriptions.cpp: whether what is kept may be used, having dropped it if the schema
+  // counter moved; the counter counted up after a committed definition.
+  bool KeptCurrent();
+  void DefinitionCommitted();
+  void ForgetKept();
+  std::optional<std::string> KeptTableName(std::string_view name, const std::string& bare);
+  std::optional<std::string> FindTableName(std::string_view name, const std::string& bare);
+  TableDef DescribeStored(const std::string& table);
 
   fb::Connection m_db;
   std::optional<fb::Transaction> m_read;
@@ -174,6 +191,12 @@ private:
   std::optional<fb::Statement> m_findTable;
   std::optional<fb::Statement> m_fieldsOf;
   std::optional<fb::Statement> m_indexesOf;
+  std::optional<fb::Statement> m_schemaCounter;
+  bool m_hasSchemaCounter = false;
+  bool m_definitionInTx = false;  // a definition statement in the engine's transaction
+  std::optional<std::int64_t> m_keptAt;  // the counter what is kept was read under
+  std::unordered_map<std::string, std::optional<std::string>> m_keptNames;
+  std::unordered_map<std::string, TableDef> m_keptDefs;
 };
 
 std::unique_ptr<TableAccess> MakeTable(FbConnection& conn, TableDef def, std::unique_ptr<TableOpenLock> lock);

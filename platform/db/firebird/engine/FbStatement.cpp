@@ -87,6 +87,7 @@ private:
         m_changes = m_stmt->RowsAffected();
         m_conn.NoteWrite();
       }
+      if (type == fb::StatementType::Ddl) m_conn.DefinitionRun(false);
       return;
     }
     fb::Transaction tx(m_conn.Fb());
@@ -94,6 +95,7 @@ private:
     m_changes = m_stmt->RowsAffected();
     tx.Commit();
     m_conn.NoteWrite();
+    if (type == fb::StatementType::Ddl) m_conn.DefinitionRun(true);
   }
 
   void EndQuery() {

@@ -1,0 +1,86 @@
+// The table names and descriptions a connection keeps, and when it lets them go. Every
+// definition of the driver counts the sequence KV$SCHEMASEQ up after its commit; a lookup
+// reads the sequence first and drops what it kept when the value moved. A lookup that reads
+// the old value and then a catalogue still without a definition is thus always followed by
+// the count of that definition, which the next lookup sees: reading the sequence before the
+// catalogue makes the order sound. A sequence is no transaction's, so counting it up inside
+// the defining transaction would show the change before the catalogue does.
+// The connection's own definitions drop what is kept at once as well. Definitions made
+// by other SQL on other attachments are not counted.
+#include "db/firebird/engine/FbDriver.h"
+
+#include "db/DbError.h"
+
+namespace db::firebird {
+
+bool FbConnection::KeptCurrent() {
+  if (!m_hasSchemaCounter || Snapshot()) return false;
+  std::int64_t counter = 0;
+  try {
+    fb::Transaction& tx = ReadTx();
+    fb::Statement& st = Kept(m_schemaCounter, tx, "SELECT GEN_ID(KV$SCHEMASEQ, 0) FROM RDB$DATABASE");
+    st.ExecuteSingleton(tx);
+    const fb::Value& v = st.CurrentRow().at(0);
+    if (const auto* i = std::get_if<std::int64_t>(&v)) counter = *i;
+  } catch (const fb::Error& e) {
+    Rethrow(e, {}, false);
+  }
+  if (m_keptAt != counter) {
+    ForgetKept();
+    m_keptAt = counter;
+  }
+  return true;
+}
+
+void FbConnection::ForgetKept() {
+  m_keptNames.clear();
+  m_keptDefs.clear();
+  m_keptAt.reset();
+}
+
+void FbConnection::DefinitionCommitted() {
+  ForgetKept();
+  if (!m_hasSchemaCounter) return;
+  fb::Transaction tx(m_db);
+  fb::Statement st(m_db, tx, "SELECT GEN_ID(KV$SCHEMASEQ, 1) FROM RDB$DATABASE");
+  st.ExecuteSingleton(tx);
+  tx.Commit();
+}
+
+void FbConnection::DefinitionRun(bool committed) {
+  if (!committed) {
+    ForgetKept();
+    m_definitionInTx = true;
+    return;
+  }
+  try {
+    DefinitionCommitted();
+  } catch (const fb::Error& e) {
+    Rethrow(e, {}, false);
+  }
+}
+
+std::optional<std::string> FbConnection::KeptTableName(std::string_view name, const std::string& bare) {
+  if (const auto it = m_keptNames.find(bare); it != m_keptNames.end()) return it->second;
+  std::optional<std::string> found = FindTableName(name, bare);
+  m_keptNames.emplace(bare, found);
+  return found;
+}
+
+std::optional<std::string> FbConnection::ResolveTableName(std::string_view name) {
+  const std::string bare = BareTableName(name);
+  if (!KeptCurrent()) return FindTableName(name, bare);
+  return KeptTableName(name, bare);
+}
+
+TableDef FbConnection::Describe(std::string_view name) {
+  if (!KeptCurrent()) return DescribeStored(RequireTable(name));
+  const std::optional<std::string> stored = KeptTableName(name, BareTableName(name));
+  if (!stored) return DescribeStored(RequireTable(name));  // throws as every driver does
+  if (const auto it = m_keptDefs.find(*stored); it != m_keptDefs.end()) return it->second;
+  TableDef def = DescribeStored(*stored);
+  m_keptDefs.emplace(*stored, def);
+  return def;
+}
+
+}  // namespace db::firebird
