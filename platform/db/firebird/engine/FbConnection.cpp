@@ -188,8 +188,12 @@ void FbConnection::Ddl(const std::string& sql, std::string_view table) {
     fb::Transaction tx(m_db);
     fb::Statement st(m_db, tx, sql);
     st.Execute(tx);
+    // Counted in the same transaction's next part, after the definition is committed.
+    if (m_hasSchemaCounter) {
+      tx.CommitRetaining();
+      CountDefinition(tx);
+    }
     tx.Commit();
-    DefinitionCommitted();
   } catch (const fb::Error& e) {
     Rethrow(e, table, false);
   }

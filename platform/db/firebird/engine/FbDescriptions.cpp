@@ -1,12 +1,12 @@
 // The table names and descriptions a connection keeps, and when it lets them go. Every
-// definition of the driver counts the sequence KV$SCHEMASEQ up after its commit; a lookup
-// reads the sequence first and drops what it kept when the value moved. A lookup that reads
-// the old value and then a catalogue still without a definition is thus always followed by
-// the count of that definition, which the next lookup sees: reading the sequence before the
-// catalogue makes the order sound. A sequence is no transaction's, so counting it up inside
-// the defining transaction would show the change before the catalogue does.
-// The connection's own definitions drop what is kept at once as well. Definitions made
-// by other SQL on other attachments are not counted.
+// definition of the driver counts the sequence KV$SCHEMASEQ up once it is committed; every
+// lookup reads the sequence before the catalogue and drops what it kept when the value
+// moved. So what was read under a value misses no definition committed before that value
+// was read: one committed later counts the sequence past it, and the next lookup reads the
+// catalogue anew. (A sequence is no transaction's: counted inside the defining transaction
+// it would move before the catalogue does, and a lookup in between would keep the old
+// definition under the new value.) The connection's own definitions drop what it kept at
+// once as well. Definitions that other SQL makes outside the driver are not counted.
 #include "db/firebird/engine/FbDriver.h"
 
 #include "db/DbError.h"
@@ -38,12 +38,17 @@ void FbConnection::ForgetKept() {
   m_keptAt.reset();
 }
 
+void FbConnection::CountDefinition(fb::Transaction& tx) {
+  ForgetKept();
+  fb::Statement st(m_db, tx, "SELECT GEN_ID(KV$SCHEMASEQ, 1) FROM RDB$DATABASE");
+  st.ExecuteSingleton(tx);
+}
+
 void FbConnection::DefinitionCommitted() {
   ForgetKept();
   if (!m_hasSchemaCounter) return;
   fb::Transaction tx(m_db);
-  fb::Statement st(m_db, tx, "SELECT GEN_ID(KV$SCHEMASEQ, 1) FROM RDB$DATABASE");
-  st.ExecuteSingleton(tx);
+  CountDefinition(tx);
   tx.Commit();
 }
 

@@ -177,6 +177,7 @@ private:
   // counter moved; the counter counted up after a committed definition.
   bool KeptCurrent();
   void DefinitionCommitted();
+  void CountDefinition(fb::Transaction& tx);
   void ForgetKept();
   std::optional<std::string> KeptTableName(std::string_view name, const std::string& bare);
   std::optional<std::string> FindTableName(std::string_view name, const std::string& bare);
