@@ -1,7 +1,8 @@
 // Raw reads through the Firebird client layer over loopback, on a table of 100,000 rows
 // and 30 columns: a keyed read of one row, and the next row in key order and in the order
 // of a case-insensitive name index, fetched by keyset queries in batches of 64 as the
-// engine's cursors do. Needs the server of scripts/firebird start, KV_FIREBIRD_HOST and
+// engine's cursors do; and a sequence's value read as a cursor and as a singleton, as the
+// driver reads its schema counter before each lookup of a table. Needs the server of scripts/firebird start, KV_FIREBIRD_HOST and
 // KV_FIREBIRD_DBDIR (scripts/firebird tempdir), and root to read the SYSDBA password.
 #include "db/firebird/Connection.h"
 #include "db/firebird/Credentials.h"
@@ -170,5 +171,28 @@ void BM_FbNextRowByName(benchmark::State& state) {
            true);
 }
 BENCHMARK(BM_FbNextRowByName);
+
+void SequenceRead(benchmark::State& state, bool singleton) {
+  BENCH_DATABASE(state);
+  Transaction tx(c, {Isolation::ReadCommitted, true});
+  Statement st(c, tx, "SELECT GEN_ID(RDB$BACKUP_HISTORY, 0) FROM RDB$DATABASE");
+  for (auto _ : state) {
+    if (singleton) {
+      st.ExecuteSingleton(tx);
+    } else {
+      st.Execute(tx);
+      if (!st.Fetch()) state.SkipWithError("row missing");
+      st.Close();
+    }
+    benchmark::DoNotOptimize(st.CurrentRow());
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+
+void BM_FbSequenceByCursor(benchmark::State& state) { SequenceRead(state, false); }
+BENCHMARK(BM_FbSequenceByCursor);
+
+void BM_FbSequenceSingleton(benchmark::State& state) { SequenceRead(state, true); }
+BENCHMARK(BM_FbSequenceSingleton);
 
 }  // namespace
