@@ -54,10 +54,10 @@
 #include "db/firebird/Transaction.h"
 
 #include <memory>
-#include <unordered_map>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace db::firebird {
