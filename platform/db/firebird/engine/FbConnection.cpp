@@ -157,8 +157,22 @@ void FbConnection::EnsureCatalogue() {
     Ddl(std::string("CREATE COLLATION ") + kCiCollation + " FOR WIN1252 FROM WIN_PTBR CASE INSENSITIVE ACCENT SENSITIVE", {});
   if (!sequence) Ddl("CREATE SEQUENCE KV$IXSEQ", {});
   if (!locks) CreateLockCatalogue(m_db);
-  if (!schemaCounter) Ddl("CREATE SEQUENCE KV$SCHEMASEQ", {});
+  if (!schemaCounter) CreateSchemaCounter();
   m_hasSchemaCounter = true;
+}
+
+// Programs that attach at once to a database made before the counter each try to make it.
+void FbConnection::CreateSchemaCounter() {
+  try {
+    Ddl("CREATE SEQUENCE KV$SCHEMASEQ", {});
+  } catch (const DbError&) {
+    fb::Transaction tx(m_db);
+    fb::Statement has(m_db, tx, "SELECT COUNT(*) FROM RDB$GENERATORS WHERE RDB$GENERATOR_NAME = 'KV$SCHEMASEQ'");
+    has.ExecuteSingleton(tx);
+    const bool made = IntOf(has.CurrentRow().at(0)) > 0;
+    tx.Commit();
+    if (!made) throw;
+  }
 }
 
 // The server counts a table read in a transaction as in use until that transaction ends,

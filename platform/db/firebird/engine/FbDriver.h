@@ -167,6 +167,7 @@ public:
 
 private:
   void EnsureCatalogue();
+  void CreateSchemaCounter();
   void EndReads();
   void CreateIndexes(const TableDef& def, const IndexDef& index);
   std::string NextIndexName();
