@@ -15,6 +15,7 @@ namespace codes {
 inline constexpr std::int64_t kDeadlock = 335544336;            // first code of every update conflict
 inline constexpr std::int64_t kLockConflict = 335544345;        // table or record lock not granted
 inline constexpr std::int64_t kNoDup = 335544349;               // duplicate in a unique index
+inline constexpr std::int64_t kNoPrivilege = 335544352;         // the user may not use the object
 inline constexpr std::int64_t kUpdateConflict = 335544451;      // concurrent update of a record
 inline constexpr std::int64_t kForeignKey = 335544466;
 inline constexpr std::int64_t kLogin = 335544472;               // user name or password wrong

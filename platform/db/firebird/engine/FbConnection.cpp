@@ -161,10 +161,12 @@ void FbConnection::EnsureCatalogue() {
   m_hasSchemaCounter = true;
 }
 
-// Programs that attach at once to a database made before the counter each try to make it.
+// Every user counts and reads it. Programs that attach at once to a database made before
+// the counter each try to make it.
 void FbConnection::CreateSchemaCounter() {
   try {
     Ddl("CREATE SEQUENCE KV$SCHEMASEQ", {});
+    Ddl("GRANT USAGE ON SEQUENCE KV$SCHEMASEQ TO PUBLIC", {});
   } catch (const DbError&) {
     fb::Transaction tx(m_db);
     fb::Statement has(m_db, tx, "SELECT COUNT(*) FROM RDB$GENERATORS WHERE RDB$GENERATOR_NAME = 'KV$SCHEMASEQ'");

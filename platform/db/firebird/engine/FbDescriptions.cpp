@@ -23,7 +23,12 @@ bool FbConnection::KeptCurrent() {
     const fb::Value& v = st.CurrentRow().at(0);
     if (const auto* i = std::get_if<std::int64_t>(&v)) counter = *i;
   } catch (const fb::Error& e) {
-    Rethrow(e, {}, false);
+    // A user the counter is not granted to looks every table up anew, as without it.
+    if (!e.Has(fb::codes::kNoPrivilege)) Rethrow(e, {}, false);
+    m_hasSchemaCounter = false;
+    m_schemaCounter.reset();
+    ForgetKept();
+    return false;
   }
   if (m_keptAt != counter) {
     ForgetKept();
