@@ -132,8 +132,28 @@ void FinishRun(const char* form, const char* report) {
 // ArticleRead::Whole), in one transaction of the local alias.
 enum class ArticleRead { Whole, Selected };
 
+// The print rows' controls hear nothing while the rows are made (each field set and each
+// written row told them again); they are told once at the end, before the sheet reads them.
+class PrintRowControlsHeld {
+public:
+  PrintRowControlsHeld() {
+    DruckFeld_Satz.Order("BedienelementeAbschalten");
+    DruckFeld_Datei.Order("BedienelementeAbschalten");
+  }
+  ~PrintRowControlsHeld() {
+    try {
+      DruckFeld_Datei.Order("BedienelementeAnschalten");
+      DruckFeld_Satz.Order("BedienelementeAnschalten");
+    } catch (...) {  // a failed run has reported its own error already
+    }
+  }
+  PrintRowControlsHeld(const PrintRowControlsHeld&) = delete;
+  PrintRowControlsHeld& operator=(const PrintRowControlsHeld&) = delete;
+};
+
 template <class PerArticle>
 void ForEachArticle(PrintRows& rows, int skipped, ArticleRead read, PerArticle perArticle) {
+  const PrintRowControlsHeld held;
   kvlib::InTransaction("TOVLOKAL", [&] {
     rows.Skipped(skipped);
     for (SQL_Selektdatei.Order("Erster"); !SQL_Selektdatei.BoolProperty("eof"); SQL_Selektdatei.Order("Nächster")) {
