@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "vcl/Forms.h"
+#include "vcl/LaterCalls.h"
 #include "vcl/qt/QtStyle.h"
 #include "vcl/qt/QtText.h"
 
@@ -175,6 +176,12 @@ void TApplication::PostRelease(TCustomForm* form) {
 
 void TApplication::HandleExceptionLater(std::exception_ptr e) {
   QCoreApplication::postEvent(&Window(), new LaterCall([e] { std::rethrow_exception(e); }));
+}
+
+bool CallLater(std::function<void()> fn) {
+  if (!QCoreApplication::instance()) return false;
+  QCoreApplication::postEvent(&Window(), new LaterCall(std::move(fn)));
+  return true;
 }
 
 void TApplication::EndPaint() {
