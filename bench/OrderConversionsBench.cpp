@@ -6,8 +6,9 @@
 //                      of 3: the positions appended, the order cancelled with its positions,
 //                      its stock movements and the customer's turnover moved, the invoice read
 //                      and saved; less a run that reads the order and leaves the invoice list.
-//                      Raw: the select of the positions, their 200 inserts under the invoice and
-//                      the four updates, in one transaction. invoice_save_ms: the grown invoice
+//                      Raw: the select of the positions, their 200 inserts under the invoice,
+//                      the four updates and the invoice's header with its new count and total,
+//                      in one transaction. invoice_save_ms: the grown invoice
 //                      read and saved again by hand, less its read (the run's last step).
 //   PurchaseOrders     an order of 500 positions of 50 suppliers (10 positions each, stock
 //                      articles) saved with purchase orders: the two counts, the three passes,
@@ -15,7 +16,8 @@
 //                      stock, and the hand-over to the purchase-order program (a stand-in that
 //                      only shows it); less the same save without purchase orders. Raw: the
 //                      two count queries and, per supplier in one transaction, the counter
-//                      update, the header and its 10 position inserts.
+//                      update, the header, its 10 position inserts and its articles' ordered
+//                      stock recounted from the open purchase-order positions.
 // The rows of both are put back before each run.
 #include <benchmark/benchmark.h>
 
@@ -221,6 +223,9 @@ void BM_CollectiveInvoice(benchmark::State& state, const char* driver) {
         data.ExecSql("UPDATE KU_DATEI SET KU_D_UMSATZ = KU_D_UMSATZ - ?, KU_D_BUDGET = KU_D_BUDGET + ? "
                      "WHERE KU_D_NUMMER = ?",
                      {db::Value::Float(2000), db::Value::Float(2000), db::Value::Int(kCustomer)});
+        data.ExecSql("UPDATE FA_DATEI SET FA_D_MAXPOSITIONEN = ?, FA_D_SUMME = ? WHERE FA_D_NUMMER = ?",
+                     {db::Value::Int(kInvoicePositions + kMovedPositions),
+                      db::Value::Float(10.0 * (kInvoicePositions + kMovedPositions)), db::Value::Int(kInvoice)});
         data.Commit();
       });
       installation->ResetCollective();
@@ -301,6 +306,16 @@ void BM_PurchaseOrders(benchmark::State& state, const char* driver) {
                        "VALUES (?, ?, ?, 'Ulm', 'Bestellung', 1, 1, ?, 240, ?, 'Deutsch', 'EUR')",
                        {db::Value::Int(number), db::Value::Int(s), db::Value::Text("Lieferant " + std::to_string(s)),
                         db::Value::Int(position), db::Value::Int(kOrder)});
+          std::vector<db::Value> articles;
+          std::string marks;
+          for (int p = s; p <= kOrderPositions; p += kSuppliers) {
+            articles.push_back(db::Value::Text("B-" + std::to_string(p)));
+            marks += marks.empty() ? "?" : ", ?";
+          }
+          data.ExecSql("UPDATE AK_DATEI SET AK_D_BESTELLBESTAND = COALESCE((SELECT SUM(COALESCE(BE_D_POSSTUECKZAHL, 0) - "
+                       "COALESCE(BE_D_POSLAGERZUGANG, 0)) FROM BE_POS WHERE BE_D_POSFORMULARGRUPPE = 1 AND "
+                       "BE_D_POSARTIKELNUMMER = AK_DATEI.AK_D_NUMMER), 0) WHERE AK_D_NUMMER IN (" + marks + ")",
+                       articles);
           data.Commit();
         }
       });
@@ -310,6 +325,7 @@ void BM_PurchaseOrders(benchmark::State& state, const char* driver) {
       const double all = installation->Run(save(1));
       installation->Expect("SELECT COUNT(*) FROM BE_DATEI", kSuppliers);
       installation->Expect("SELECT COUNT(*) FROM BE_POS", kOrderPositions);
+      installation->Expect("SELECT COUNT(*) FROM AK_DATEI WHERE AK_D_BESTELLBESTAND = 4", kOrderPositions);
       paired.Add(state, all - none, raw);
     }
   } catch (const std::exception& e) {
