@@ -16,14 +16,16 @@
 //                      stock, and the hand-over to the purchase-order program (a stand-in that
 //                      only shows it); less the same save without purchase orders. Raw: the
 //                      two count queries and, per supplier in one transaction, the counter
-//                      update, the header, its 10 position inserts and its articles' ordered
-//                      stock recounted from the open purchase-order positions.
+//                      update, the header and its 10 position inserts; then the ordered
+//                      articles' stock: one grouped select of their open positions' sums and
+//                      each article's row updated, in one transaction.
 // The rows of both are put back before each run.
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "PairedTimes.h"
@@ -306,18 +308,20 @@ void BM_PurchaseOrders(benchmark::State& state, const char* driver) {
                        "VALUES (?, ?, ?, 'Ulm', 'Bestellung', 1, 1, ?, 240, ?, 'Deutsch', 'EUR')",
                        {db::Value::Int(number), db::Value::Int(s), db::Value::Text("Lieferant " + std::to_string(s)),
                         db::Value::Int(position), db::Value::Int(kOrder)});
-          std::vector<db::Value> articles;
-          std::string marks;
-          for (int p = s; p <= kOrderPositions; p += kSuppliers) {
-            articles.push_back(db::Value::Text("B-" + std::to_string(p)));
-            marks += marks.empty() ? "?" : ", ?";
-          }
-          data.ExecSql("UPDATE AK_DATEI SET AK_D_BESTELLBESTAND = COALESCE((SELECT SUM(COALESCE(BE_D_POSSTUECKZAHL, 0) - "
-                       "COALESCE(BE_D_POSLAGERZUGANG, 0)) FROM BE_POS WHERE BE_D_POSFORMULARGRUPPE = 1 AND "
-                       "BE_D_POSARTIKELNUMMER = AK_DATEI.AK_D_NUMMER), 0) WHERE AK_D_NUMMER IN (" + marks + ")",
-                       articles);
           data.Commit();
         }
+        // The ordered articles' stock: their open positions summed by one grouped select, each
+        // article's row written by the same bound update.
+        db::QueryCursor awaited(*installation->session, "TOVDATEN");
+        awaited.SetSql("SELECT BE_D_POSARTIKELNUMMER, SUM(COALESCE(BE_D_POSSTUECKZAHL, 0) - COALESCE(BE_D_POSLAGERZUGANG, 0)) "
+                       "FROM BE_POS WHERE BE_D_POSFORMULARGRUPPE = 1 GROUP BY BE_D_POSARTIKELNUMMER");
+        std::vector<std::pair<db::Value, db::Value>> sums;
+        for (awaited.Open(); !awaited.Eof(); awaited.Next()) sums.emplace_back(awaited.Field(0), awaited.Field(1));
+        awaited.Close();
+        data.StartTransaction(db::Isolation::ReadCommitted);
+        for (const auto& [article, sum] : sums)
+          data.ExecSql("UPDATE AK_DATEI SET AK_D_BESTELLBESTAND = ? WHERE AK_D_NUMMER = ?", {sum, article});
+        data.Commit();
       });
       installation->ResetOrder();
       const double none = installation->Run(save(0));
