@@ -70,7 +70,8 @@ public:
   virtual const TableDef& Def() const = 0;
 
   // Up to limit rows in the order of index (null: row order) in direction dir, strictly
-  // after `after` (null: from that direction's start), inside range.
+  // after `after` (null: from that direction's start), inside range. The rows out holds
+  // are replaced; a driver may read the new ones into their room.
   virtual void Fetch(const IndexDef* index, Direction dir, const Row* after,
                      const KeyRange& range, int limit, std::vector<Row>& out) = 0;
   // The first row in index order whose leading key.size() index fields equal key (exact)

@@ -6,6 +6,10 @@ namespace db::keyset {
 
 void KeysetTable::Fetch(const IndexDef* index, Direction dir, const Row* after, const KeyRange& range, int limit,
                         std::vector<Row>& out) {
+  // The rows out held are done with: their room serves this fetch's rows.
+  for (Row& row : out)
+    if (row.values.capacity() > 0 && m_room.size() < static_cast<std::size_t>(kFetchBatch))
+      m_room.push_back(std::move(row.values));
   out.clear();
   const IndexOrder& order = OrderOf(index);
   const std::vector<OrderCol>& cols = order.cols;

@@ -45,6 +45,16 @@ protected:
 
   Sql m_filter;  // the cursor's filter text as SQL
 
+  // The values of a row read before, to read the next one into: a walk fetches batch after
+  // batch of rows as wide as the table, and their room (and their texts') is taken again
+  // instead of made anew. Empty where there is none.
+  std::vector<Value> TakeRoom() {
+    if (m_room.empty()) return {};
+    std::vector<Value> values = std::move(m_room.back());
+    m_room.pop_back();
+    return values;
+  }
+
 private:
   // An index's order columns and ORDER BY texts, built at its first use: every step of a
   // cursor would build the same again. An index keeps its place in the definition of the
@@ -70,6 +80,7 @@ private:
   static Sql WithKey(const KeyCondition& condition, const std::vector<Value>& key, const Sql& base);
   std::deque<IndexOrder> m_orders;  // a table has few indexes; references stay
   std::string m_byRowId;            // Read's condition, built at its first use
+  std::vector<std::vector<Value>> m_room;  // TakeRoom's; the rows a fetch was given back
 };
 
 }  // namespace db::keyset

@@ -166,6 +166,7 @@ void TableCursor::Close() {
   m_foundId = 0;
   m_buffer = Row();
   m_editAsFetched = false;
+  m_fetched.clear();
   ClearPosition();
   SetState(CursorState::Inactive);
 }
@@ -319,20 +320,20 @@ bool TableCursor::Move(Direction dir, int batch) {
     if (scan < 0 || scan >= static_cast<int>(m_window.size())) {
       // The fetch reads the edge row of the window in place: a copy would copy its memos.
       const Row& edge = m_window[static_cast<std::size_t>(scan - step)];
-      std::vector<Row> rows;
+      // The rows of the window before are read into where the driver can.
+      std::vector<Row>& rows = m_fetched;
       m_access->Fetch(m_index, dir, &edge, m_range, batch, rows);
       batch = kFetchBatch;
       if (rows.empty()) return false;
       // Keep the current row; what lay between it and the edge was refused by the filter.
       Row current = std::move(m_window[static_cast<std::size_t>(m_pos)]);
-      m_window.clear();
+      m_window.swap(rows);  // rows: the window before, room for the next fetch
       if (dir == Direction::Forward) {
-        m_window.push_back(std::move(current));
-        for (auto& r : rows) m_window.push_back(std::move(r));
+        m_window.insert(m_window.begin(), std::move(current));
         m_pos = 0;
         scan = 1;
       } else {
-        for (auto it = rows.rbegin(); it != rows.rend(); ++it) m_window.push_back(std::move(*it));
+        std::reverse(m_window.begin(), m_window.end());
         m_window.push_back(std::move(current));
         m_pos = static_cast<int>(m_window.size()) - 1;
         scan = m_pos - 1;

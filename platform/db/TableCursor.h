@@ -253,6 +253,7 @@ private:
   std::uint64_t m_changeSerial = 0;
 
   std::vector<Row> m_window;  // rows in index order around the current one
+  std::vector<Row> m_fetched;  // the window before the last fetch: the next one's room
   int m_pos = -1;             // the current row in m_window, -1 for none
   bool m_bof = true;
   bool m_eof = true;

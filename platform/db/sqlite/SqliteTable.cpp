@@ -183,6 +183,7 @@ private:
       // Each value read where it lies: eighty columns a row, moved nowhere.
       Row& row = out.emplace_back();
       row.id = sqlite3_column_int64(stmt, 0);
+      row.values = TakeRoom();
       row.values.resize(m_def.fields.size());
       for (std::size_t i = 0; i < m_def.fields.size(); ++i)
         ReadColumn(stmt, static_cast<int>(i + 1), m_def.fields[i].type, row.values[i]);
