@@ -123,6 +123,45 @@ TEST_P(TableCursorTest, WalksMoreRowsThanOneFetch) {
   EXPECT_EQ(static_cast<std::int64_t>(ColumnBackwards(t, "NR").size()), n);
 }
 
+// Later batches are read into the rows of the batches before: a row with blanks where the row
+// read into its place had long texts and amounts shows blanks, and the other way round.
+TEST_P(TableCursorTest, EveryRowOfAWalkReadsAsStoredWhateverTheRowBeforeItHeld) {
+  constexpr int kRows = 300;
+  const auto town = [](int i) { return std::string(i % 3 == 0 ? "" : "Langer Ortsname ") + std::to_string(i); };
+  Db().StartTransaction(db::Isolation::ReadCommitted);
+  for (int i = 100; i < 100 + kRows; ++i) {
+    if (i % 2 == 0)
+      Db().ExecSql("INSERT INTO KUNDEN (NR, NAME, ORT, UMSATZ) VALUES (?, ?, ?, ?)",
+                   {Value::Int(i), Value::Text(std::string(25, 'A' + i % 26)), Value::Text(town(i)), Value::Float(i + 0.5)});
+    else
+      Db().ExecSql("INSERT INTO KUNDEN (NR) VALUES (?)", {Value::Int(i)});
+  }
+  Db().Commit();
+  for (const db::Direction dir : {db::Direction::Forward, db::Direction::Backward}) {
+    auto owner = Open();
+    auto& t = *owner;
+    int seen = 0;
+    const bool forward = dir == db::Direction::Forward;
+    for (forward ? t.First() : t.Last(); !(forward ? t.Eof() : t.Bof()); forward ? t.Next() : t.Prior()) {
+      const int i = static_cast<int>(t.FieldByName("NR").AsInt());
+      if (i < 100) continue;
+      ++seen;
+      SCOPED_TRACE(i);
+      if (i % 2 == 0) {
+        EXPECT_EQ(t.FieldByName("NAME").AsText(), std::string(25, 'A' + i % 26));
+        EXPECT_EQ(t.FieldByName("ORT").AsText(), town(i));
+        EXPECT_EQ(t.FieldByName("ORT").IsNull(), town(i).empty());
+        EXPECT_DOUBLE_EQ(t.FieldByName("UMSATZ").AsFloat(), i + 0.5);
+      } else {
+        EXPECT_TRUE(t.FieldByName("NAME").IsNull());
+        EXPECT_TRUE(t.FieldByName("ORT").IsNull());
+        EXPECT_TRUE(t.FieldByName("UMSATZ").IsNull());
+      }
+    }
+    EXPECT_EQ(seen, kRows);
+  }
+}
+
 // A scan reads in batches; what another program writes past the batch shows when the scan
 // gets there, and this program's own writes show at once.
 TEST_P(TableCursorTest, AScanMeetsWhatAnotherProgramWroteAheadOfIt) {
