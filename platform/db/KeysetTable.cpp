@@ -33,6 +33,22 @@ void KeysetTable::Fetch(const IndexDef* index, Direction dir, const Row* after, 
   }
 }
 
+bool KeysetTable::FetchKeys(const IndexDef* index, Direction dir, const Row* after, const KeyRange& range, int limit,
+                            std::vector<Row>& out) {
+  if (!ReadsKeysAlone()) return false;
+  struct Keys {
+    KeysetTable& table;
+    ~Keys() {
+      table.m_keysOnly = false;
+      table.m_keysIndex = nullptr;
+    }
+  } keys{*this};
+  m_keysOnly = true;
+  m_keysIndex = index;
+  Fetch(index, dir, after, range, limit, out);
+  return true;
+}
+
 namespace {
 
 // A seek's shape: exact or nearest, the number of key fields and which of them are blank

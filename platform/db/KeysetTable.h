@@ -26,6 +26,8 @@ public:
   std::optional<Row> Seek(const IndexDef* index, const std::vector<Value>& key, bool nearest,
                           const KeyRange& range) override;
   std::optional<Row> Read(RowId id) override;
+  bool FetchKeys(const IndexDef* index, Direction dir, const Row* after, const KeyRange& range, int limit,
+                 std::vector<Row>& out) override;
   std::optional<Row> RowAtOffset(const IndexDef* index, const KeyRange& range, std::int64_t offset) override;
 
 protected:
@@ -44,6 +46,11 @@ protected:
   void AddRange(Sql& sql, const std::vector<OrderCol>& cols, const KeyRange& range) const;
 
   Sql m_filter;  // the cursor's filter text as SQL
+  // Whether RunQuery can read the row id and the fields of KeysIndex() alone.
+  virtual bool ReadsKeysAlone() const { return false; }
+  // During FetchKeys: RunQuery reads the row id and the fields of this index alone.
+  bool KeysOnly() const { return m_keysOnly; }
+  const IndexDef* KeysIndex() const { return m_keysIndex; }
 
   // The values of a row read before, to read the next one into: a walk fetches batch after
   // batch of rows as wide as the table, and their room (and their texts') is taken again
@@ -81,6 +88,8 @@ private:
   std::deque<IndexOrder> m_orders;  // a table has few indexes; references stay
   std::string m_byRowId;            // Read's condition, built at its first use
   std::vector<std::vector<Value>> m_room;  // TakeRoom's; the rows a fetch was given back
+  bool m_keysOnly = false;
+  const IndexDef* m_keysIndex = nullptr;
 };
 
 }  // namespace db::keyset

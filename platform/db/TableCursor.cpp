@@ -236,6 +236,7 @@ void TableCursor::CheckBrowseMode() {
 
 bool TableCursor::Accept(const Row& row) const {
   if (!m_filtered || !m_filter) return true;
+  if (row.version == kKeysOnly) ReadWhole(const_cast<Row&>(row));  // the filter sees every field
   struct Deciding {
     const Row*& slot;
     ~Deciding() { slot = nullptr; }
@@ -247,6 +248,7 @@ bool TableCursor::Accept(const Row& row) const {
 void TableCursor::ClearPosition() {
   m_placedAlone = false;
   m_olderId = 0;
+  m_fieldsReadOf = 0;
   m_window.clear();
   m_pos = -1;
   m_bof = m_eof = true;
@@ -282,6 +284,10 @@ void TableCursor::Fetch(Direction dir, const Row* after, std::vector<Row>& rows)
 // batch: the rows fetched at first, kFetchBatch after that.
 bool TableCursor::FillFrom(Direction dir, int batch) {
   ClearPosition();
+  // A walk starts here: whether it reads its rows whole is seen anew.
+  m_wholeRows = false;
+  m_wholeReads = 0;
+  m_keysFetched = 0;
   m_stamp = m_db->Conn().WindowStamp();
   std::vector<Row> rows;
   Row edge;
@@ -322,7 +328,17 @@ bool TableCursor::Move(Direction dir, int batch) {
       const Row& edge = m_window[static_cast<std::size_t>(scan - step)];
       // The rows of the window before are read into where the driver can.
       std::vector<Row>& rows = m_fetched;
-      m_access->Fetch(m_index, dir, &edge, m_range, batch, rows);
+      // A walk that read half the rows of its last batch whole fetches them whole from then on.
+      if (m_keysFetched > 0 && m_wholeReads * 2 >= m_keysFetched) m_wholeRows = true;
+      m_wholeReads = 0;
+      m_keysFetched = 0;
+      if (FetchesKeysAlone() && m_access->FetchKeys(m_index, dir, &edge, m_range, batch, rows)) {
+        for (Row& r : rows) r.version = kKeysOnly;
+        m_keysFetched = static_cast<int>(rows.size());
+      } else {
+        m_access->Fetch(m_index, dir, &edge, m_range, batch, rows);
+      }
+      m_fieldsReadOf = 0;
       batch = kFetchBatch;
       if (rows.empty()) return false;
       // Keep the current row; what lay between it and the edge was refused by the filter.
@@ -387,6 +403,7 @@ std::optional<Row> TableCursor::PeekNext() {
   // One row is all that is looked at, and the window goes right after: a second row read
   // with it (its memos fetched from a server) would be thrown away unseen.
   if (!Move(Direction::Forward, 1)) return std::nullopt;
+  (void)Current();  // read whole: it leaves the cursor
   Row next = std::move(m_window[static_cast<std::size_t>(m_pos)]);
   // Move keeps the row it started from in the window, before the one it reached. Only that
   // row stays: the next move reads anew, as after a key search.
@@ -482,8 +499,45 @@ const Value& TableCursor::Field(int no) const {
     case CursorState::SetKey: return m_keyBuffer[static_cast<int>(m_keyKind)][i];
     case CursorState::Edit:
     case CursorState::Insert: return m_buffer.values[i];
-    default: return HasCurrent() ? Current().values[i] : kNull;
+    default: return HasCurrent() ? CurrentField(i) : kNull;
   }
+}
+
+// Rows with their keys alone where nothing but this cursor's own writes can change what a
+// field reads later (inside a transaction) and nothing needs every field of each row.
+bool TableCursor::FetchesKeysAlone() const {
+  if (m_wholeRows || m_filter) return false;
+  Connection& conn = m_db->Conn();
+  return conn.RowsStayAsRead(conn.WindowStamp());
+}
+
+const Row& TableCursor::ReadWhole(Row& row) const {
+  ++m_wholeReads;
+  if (std::optional<Row> whole = m_access->Read(row.id)) row = std::move(*whole);
+  else row.version = 0;  // gone since: its keys alone
+  if (row.id == m_fieldsReadOf) m_fieldsReadOf = 0;
+  return row;
+}
+
+// A field of the current row; of a row with its keys alone it is read by itself, and the
+// row whole once several are asked.
+const Value& TableCursor::CurrentField(std::size_t no) const {
+  Row& row = m_window[static_cast<std::size_t>(m_pos)];
+  if (row.version != kKeysOnly) return row.values[no];
+  if (m_fieldsReadOf != row.id) {
+    m_fieldsReadOf = row.id;
+    m_fieldReads = 0;
+    m_fieldsRead.assign(row.values.size(), 0);
+    if (m_index)
+      for (const int key : m_index->fieldNos) m_fieldsRead[static_cast<std::size_t>(key)] = 1;
+  }
+  if (m_fieldsRead[no]) return row.values[no];
+  constexpr int kFieldReadsPerRow = 4;
+  if (++m_fieldReads > kFieldReadsPerRow) return ReadWhole(row).values[no];
+  std::optional<Value> value = m_access->ReadField(row.id, static_cast<int>(no));
+  row.values[no] = value ? std::move(*value) : Value();
+  m_fieldsRead[no] = 1;
+  return row.values[no];
 }
 
 const std::vector<Value>* TableCursor::FieldValues() const {
@@ -732,14 +786,16 @@ void TableCursor::Edit() {
   if (m_state == CursorState::Edit || m_state == CursorState::Insert) return;
   CheckBrowseMode();
   if (!HasCurrent()) return Append();
-  const RowId id = Current().id;
+  const Row& fetched = m_window[static_cast<std::size_t>(m_pos)];
+  const RowId id = fetched.id;
   std::optional<Row> row;
   // The row a key search just found, or a walk fetched, is read again only where it may have
   // changed since: a write by key finds its record and edits it at once, and a loop that
-  // writes the rows it walks to reads each once.
+  // writes the rows it walks to reads each once (one fetched with its keys alone is read
+  // whole under the lock).
   Connection& conn = m_db->Conn();
-  const bool asRead =
-      (id == m_foundId && conn.RowsStayAsRead(m_foundAt)) || (id != m_olderId && conn.RowsStayAsRead(m_stamp));
+  const bool asRead = fetched.version != kKeysOnly && ((id == m_foundId && conn.RowsStayAsRead(m_foundAt)) ||
+                                                       (id != m_olderId && conn.RowsStayAsRead(m_stamp)));
   if (asRead) {
     if (!m_access->LockRow(id)) throw RecordLockedError();
     row = Current();
@@ -761,7 +817,8 @@ bool TableCursor::EditAsFetched() {
   RequireActive();
   if (m_state == CursorState::Edit || m_state == CursorState::Insert) return m_editAsFetched;
   CheckBrowseMode();
-  if (!HasCurrent() || Current().version == 0) {
+  if (!HasCurrent() || m_window[static_cast<std::size_t>(m_pos)].version == 0 ||
+      m_window[static_cast<std::size_t>(m_pos)].version == kKeysOnly) {
     Edit();
     return false;
   }

@@ -170,9 +170,67 @@ private:
     return cols;
   }
 
+  bool ReadsKeysAlone() const override { return true; }
+
+  std::optional<Value> ReadField(RowId id, int fieldNo) override {
+    const auto no = static_cast<std::size_t>(fieldNo);
+    if (m_fieldReads.size() != m_def.fields.size()) m_fieldReads.assign(m_def.fields.size(), nullptr);
+    sqlite3_stmt*& stmt = m_fieldReads[no];
+    if (!stmt)
+      stmt = Cached("SELECT " + QuoteIdent(m_def.fields[no].name) + " FROM " + QuoteIdent(m_def.name) + " WHERE rowid = ?");
+    sqlite3_bind_int64(stmt, 1, id);
+    const int rc = sqlite3_step(stmt);
+    std::optional<Value> value;
+    if (rc == SQLITE_ROW) ReadColumn(stmt, 0, m_def.fields[no].type, value.emplace());
+    sqlite3_reset(stmt);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) ThrowSqlite(m_conn.Handle(), rc, m_def.name);
+    return value;
+  }
+
+  // The row ids and the index fields alone: the rest of each row stays unread (null).
+  void RunKeysQuery(const Sql& where, const std::string& orderBy, int limit, std::vector<Row>& out) {
+    const std::vector<OrderCol>& cols = OrderColsOf(KeysIndex());
+    std::string& shape = m_shapeKey;
+    shape.assign(where.text).append(1, '\x1f').append(orderBy).append(1, 'K');
+    sqlite3_stmt* stmt = nullptr;
+    if (const auto known = m_shapes.find(shape); known != m_shapes.end()) {
+      stmt = known->second;
+      sqlite3_reset(stmt);
+    } else {
+      std::string text = "SELECT rowid";
+      for (const OrderCol& c : cols)
+        if (c.fieldNo >= 0) text += ", " + QuoteIdent(m_def.fields[static_cast<std::size_t>(c.fieldNo)].name);
+      text += " FROM " + QuoteIdent(m_def.name);
+      if (!where.text.empty()) text.append(" WHERE ").append(where.text);
+      if (!orderBy.empty()) text.append(" ORDER BY ").append(orderBy);
+      text += " LIMIT ?";
+      stmt = Cached(text);
+      if (m_shapes.size() >= kShapesKept) m_shapes.clear();
+      m_shapes.emplace(shape, stmt);
+    }
+    BindAll(stmt, where);
+    sqlite3_bind_int(stmt, static_cast<int>(where.binds.size() + 1), limit);
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+      Row& row = out.emplace_back();
+      row.id = sqlite3_column_int64(stmt, 0);
+      row.values = TakeRoom();
+      row.values.resize(m_def.fields.size());
+      for (Value& v : row.values) v.SetNull();
+      int col = 1;
+      for (const OrderCol& c : cols)
+        if (c.fieldNo >= 0)
+          ReadColumn(stmt, col++, m_def.fields[static_cast<std::size_t>(c.fieldNo)].type,
+                     row.values[static_cast<std::size_t>(c.fieldNo)]);
+    }
+    sqlite3_reset(stmt);
+    if (rc != SQLITE_DONE) ThrowSqlite(m_conn.Handle(), rc, m_def.name);
+  }
+
   void RunQuery(const Sql& where, const std::string& orderBy, int limit, std::vector<Row>& out,
                 std::int64_t skip) override {
     if (limit <= 0) return;
+    if (KeysOnly() && skip == 0) return RunKeysQuery(where, orderBy, limit, out);
     sqlite3_stmt* stmt = QueryStatement(where, orderBy, skip > 0);
     BindAll(stmt, where);
     sqlite3_bind_int(stmt, static_cast<int>(where.binds.size() + 1), limit);
@@ -325,6 +383,7 @@ private:
   static constexpr std::size_t kShapesKept = 64;
   std::unordered_map<std::string, sqlite3_stmt*> m_shapes;
   std::string m_shapeKey;
+  std::vector<sqlite3_stmt*> m_fieldReads;  // ReadField's per field, made at its first read
 };
 
 }  // namespace
