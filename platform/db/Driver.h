@@ -74,16 +74,17 @@ public:
   // are replaced; a driver may read the new ones into their room.
   virtual void Fetch(const IndexDef* index, Direction dir, const Row* after,
                      const KeyRange& range, int limit, std::vector<Row>& out) = 0;
-  // Fetch with each row's id and the fields of index alone, the others null, where the
-  // driver can read them so (a walk that asks a field or two of each row); false where it
-  // reads whole rows only, nothing fetched.
+  // Fetch with each row's id, the fields of index and the fields named alone, the others
+  // null, where the driver can read them so (a walk that asks a field or two of each row);
+  // false where it reads whole rows only, nothing fetched.
   virtual bool FetchKeys(const IndexDef* index, Direction dir, const Row* after, const KeyRange& range, int limit,
-                         std::vector<Row>& out) {
+                         const std::vector<int>& fields, std::vector<Row>& out) {
     (void)index;
     (void)dir;
     (void)after;
     (void)range;
     (void)limit;
+    (void)fields;
     (void)out;
     return false;
   }

@@ -34,17 +34,19 @@ void KeysetTable::Fetch(const IndexDef* index, Direction dir, const Row* after, 
 }
 
 bool KeysetTable::FetchKeys(const IndexDef* index, Direction dir, const Row* after, const KeyRange& range, int limit,
-                            std::vector<Row>& out) {
+                            const std::vector<int>& fields, std::vector<Row>& out) {
   if (!ReadsKeysAlone()) return false;
   struct Keys {
     KeysetTable& table;
     ~Keys() {
       table.m_keysOnly = false;
       table.m_keysIndex = nullptr;
+      table.m_keysFields = nullptr;
     }
   } keys{*this};
   m_keysOnly = true;
   m_keysIndex = index;
+  m_keysFields = &fields;
   Fetch(index, dir, after, range, limit, out);
   return true;
 }

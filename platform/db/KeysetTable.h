@@ -27,7 +27,7 @@ public:
                           const KeyRange& range) override;
   std::optional<Row> Read(RowId id) override;
   bool FetchKeys(const IndexDef* index, Direction dir, const Row* after, const KeyRange& range, int limit,
-                 std::vector<Row>& out) override;
+                 const std::vector<int>& fields, std::vector<Row>& out) override;
   std::optional<Row> RowAtOffset(const IndexDef* index, const KeyRange& range, std::int64_t offset) override;
 
 protected:
@@ -48,9 +48,11 @@ protected:
   Sql m_filter;  // the cursor's filter text as SQL
   // Whether RunQuery can read the row id and the fields of KeysIndex() alone.
   virtual bool ReadsKeysAlone() const { return false; }
-  // During FetchKeys: RunQuery reads the row id and the fields of this index alone.
+  // During FetchKeys: RunQuery reads the row id, the fields of this index and the fields
+  // named alone.
   bool KeysOnly() const { return m_keysOnly; }
   const IndexDef* KeysIndex() const { return m_keysIndex; }
+  const std::vector<int>& KeysFields() const { return *m_keysFields; }
 
   // The values of a row read before, to read the next one into: a walk fetches batch after
   // batch of rows as wide as the table, and their room (and their texts') is taken again
@@ -90,6 +92,7 @@ private:
   std::vector<std::vector<Value>> m_room;  // TakeRoom's; the rows a fetch was given back
   bool m_keysOnly = false;
   const IndexDef* m_keysIndex = nullptr;
+  const std::vector<int>* m_keysFields = nullptr;
 };
 
 }  // namespace db::keyset

@@ -167,6 +167,7 @@ void TableCursor::Close() {
   m_buffer = Row();
   m_editAsFetched = false;
   m_fetched.clear();
+  m_askedFields.clear();
   ClearPosition();
   SetState(CursorState::Inactive);
 }
@@ -236,7 +237,7 @@ void TableCursor::CheckBrowseMode() {
 
 bool TableCursor::Accept(const Row& row) const {
   if (!m_filtered || !m_filter) return true;
-  if (row.version == kKeysOnly) ReadWhole(const_cast<Row&>(row));  // the filter sees every field
+  if (KeysAlone(row)) ReadWhole(const_cast<Row&>(row));  // the filter sees every field
   struct Deciding {
     const Row*& slot;
     ~Deciding() { slot = nullptr; }
@@ -288,6 +289,7 @@ bool TableCursor::FillFrom(Direction dir, int batch) {
   m_wholeRows = false;
   m_wholeReads = 0;
   m_keysFetched = 0;
+  m_askedFields.clear();
   m_stamp = m_db->Conn().WindowStamp();
   std::vector<Row> rows;
   Row edge;
@@ -332,8 +334,9 @@ bool TableCursor::Move(Direction dir, int batch) {
       if (m_keysFetched > 0 && m_wholeReads * 2 >= m_keysFetched) m_wholeRows = true;
       m_wholeReads = 0;
       m_keysFetched = 0;
-      if (FetchesKeysAlone() && m_access->FetchKeys(m_index, dir, &edge, m_range, batch, rows)) {
-        for (Row& r : rows) r.version = kKeysOnly;
+      if (FetchesKeysAlone() && m_access->FetchKeys(m_index, dir, &edge, m_range, batch, m_askedFields, rows)) {
+        // Each row tells how many of the fields asked so far came with it.
+        for (Row& r : rows) r.version = kKeysOnly + static_cast<std::int64_t>(m_askedFields.size());
         m_keysFetched = static_cast<int>(rows.size());
       } else {
         m_access->Fetch(m_index, dir, &edge, m_range, batch, rows);
@@ -523,17 +526,24 @@ const Row& TableCursor::ReadWhole(Row& row) const {
 // row whole once several are asked.
 const Value& TableCursor::CurrentField(std::size_t no) const {
   Row& row = m_window[static_cast<std::size_t>(m_pos)];
-  if (row.version != kKeysOnly) return row.values[no];
+  if (!KeysAlone(row)) return row.values[no];
   if (m_fieldsReadOf != row.id) {
     m_fieldsReadOf = row.id;
     m_fieldReads = 0;
     m_fieldsRead.assign(row.values.size(), 0);
     if (m_index)
       for (const int key : m_index->fieldNos) m_fieldsRead[static_cast<std::size_t>(key)] = 1;
+    const auto came = static_cast<std::size_t>(row.version - kKeysOnly);
+    for (std::size_t a = 0; a < came && a < m_askedFields.size(); ++a)
+      m_fieldsRead[static_cast<std::size_t>(m_askedFields[a])] = 1;
   }
   if (m_fieldsRead[no]) return row.values[no];
   constexpr int kFieldReadsPerRow = 4;
   if (++m_fieldReads > kFieldReadsPerRow) return ReadWhole(row).values[no];
+  // The next batch brings a field asked by itself along.
+  if (m_askedFields.size() < kMostAskedFields &&
+      std::find(m_askedFields.begin(), m_askedFields.end(), static_cast<int>(no)) == m_askedFields.end())
+    m_askedFields.push_back(static_cast<int>(no));
   std::optional<Value> value = m_access->ReadField(row.id, static_cast<int>(no));
   row.values[no] = value ? std::move(*value) : Value();
   m_fieldsRead[no] = 1;
@@ -794,7 +804,7 @@ void TableCursor::Edit() {
   // writes the rows it walks to reads each once (one fetched with its keys alone is read
   // whole under the lock).
   Connection& conn = m_db->Conn();
-  const bool asRead = fetched.version != kKeysOnly && ((id == m_foundId && conn.RowsStayAsRead(m_foundAt)) ||
+  const bool asRead = !KeysAlone(fetched) && ((id == m_foundId && conn.RowsStayAsRead(m_foundAt)) ||
                                                        (id != m_olderId && conn.RowsStayAsRead(m_stamp)));
   if (asRead) {
     if (!m_access->LockRow(id)) throw RecordLockedError();
@@ -818,7 +828,7 @@ bool TableCursor::EditAsFetched() {
   if (m_state == CursorState::Edit || m_state == CursorState::Insert) return m_editAsFetched;
   CheckBrowseMode();
   if (!HasCurrent() || m_window[static_cast<std::size_t>(m_pos)].version == 0 ||
-      m_window[static_cast<std::size_t>(m_pos)].version == kKeysOnly) {
+      KeysAlone(m_window[static_cast<std::size_t>(m_pos)])) {
     Edit();
     return false;
   }

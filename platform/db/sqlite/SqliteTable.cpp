@@ -187,19 +187,26 @@ private:
     return value;
   }
 
-  // The row ids and the index fields alone: the rest of each row stays unread (null).
+  // The row ids, the index fields and the fields asked alone: the rest of each row stays
+  // unread (null).
   void RunKeysQuery(const Sql& where, const std::string& orderBy, int limit, std::vector<Row>& out) {
-    const std::vector<OrderCol>& cols = OrderColsOf(KeysIndex());
+    std::vector<int>& read = m_keysRead;
+    read.clear();
+    for (const OrderCol& c : OrderColsOf(KeysIndex()))
+      if (c.fieldNo >= 0) read.push_back(c.fieldNo);
+    for (const int no : KeysFields())
+      if (no >= 0 && no < static_cast<int>(m_def.fields.size()) && std::find(read.begin(), read.end(), no) == read.end())
+        read.push_back(no);
     std::string& shape = m_shapeKey;
     shape.assign(where.text).append(1, '\x1f').append(orderBy).append(1, 'K');
+    for (const int no : read) shape.append(std::to_string(no)).append(1, ',');
     sqlite3_stmt* stmt = nullptr;
     if (const auto known = m_shapes.find(shape); known != m_shapes.end()) {
       stmt = known->second;
       sqlite3_reset(stmt);
     } else {
       std::string text = "SELECT rowid";
-      for (const OrderCol& c : cols)
-        if (c.fieldNo >= 0) text += ", " + QuoteIdent(m_def.fields[static_cast<std::size_t>(c.fieldNo)].name);
+      for (const int no : read) text += ", " + QuoteIdent(m_def.fields[static_cast<std::size_t>(no)].name);
       text += " FROM " + QuoteIdent(m_def.name);
       if (!where.text.empty()) text.append(" WHERE ").append(where.text);
       if (!orderBy.empty()) text.append(" ORDER BY ").append(orderBy);
@@ -218,10 +225,8 @@ private:
       row.values.resize(m_def.fields.size());
       for (Value& v : row.values) v.SetNull();
       int col = 1;
-      for (const OrderCol& c : cols)
-        if (c.fieldNo >= 0)
-          ReadColumn(stmt, col++, m_def.fields[static_cast<std::size_t>(c.fieldNo)].type,
-                     row.values[static_cast<std::size_t>(c.fieldNo)]);
+      for (const int no : read)
+        ReadColumn(stmt, col++, m_def.fields[static_cast<std::size_t>(no)].type, row.values[static_cast<std::size_t>(no)]);
     }
     sqlite3_reset(stmt);
     if (rc != SQLITE_DONE) ThrowSqlite(m_conn.Handle(), rc, m_def.name);
@@ -384,6 +389,7 @@ private:
   std::unordered_map<std::string, sqlite3_stmt*> m_shapes;
   std::string m_shapeKey;
   std::vector<sqlite3_stmt*> m_fieldReads;  // ReadField's per field, made at its first read
+  std::vector<int> m_keysRead;              // RunKeysQuery's fields, kept for their room
 };
 
 }  // namespace

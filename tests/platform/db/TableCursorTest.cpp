@@ -201,6 +201,9 @@ TEST_P(TableCursorTest, AWalkInATransactionReadsWhatItAsksOfEachRowAsStored) {
         EXPECT_EQ((*all)[static_cast<std::size_t>(name)].AsText(), "Name " + std::to_string(i));
         EXPECT_DOUBLE_EQ((*all)[static_cast<std::size_t>(umsatz)].AsFloat(), i * 2.0);
       }
+      if (i > 200 && i % 3 == 0) {
+        EXPECT_DOUBLE_EQ(t.Field(umsatz).AsFloat(), i * 2.0);
+      }
       if (i == 250) mark = t.GetBookmark();
       if (i == 260) {
         const std::optional<db::Row> next = t.PeekNext();
@@ -210,6 +213,14 @@ TEST_P(TableCursorTest, AWalkInATransactionReadsWhatItAsksOfEachRowAsStored) {
       }
     }
     EXPECT_EQ(seen, kRows);
+    // Back over rows that came with other fields than their neighbours.
+    int back = 0;
+    for (t.Last(); !t.Bof() && back < 150; t.Prior(), ++back) {
+      const int i = static_cast<int>(t.Field(nr).AsInt());
+      SCOPED_TRACE(i);
+      EXPECT_DOUBLE_EQ(t.Field(umsatz).AsFloat(), i * 2.0);
+      EXPECT_EQ(t.Field(ort).AsText(), i % 10 == 0 ? "Neu " + std::to_string(i) : town(i));
+    }
     t.GotoBookmark(mark);
     EXPECT_EQ(t.Field(nr).AsInt(), 250);
     EXPECT_EQ(t.Field(ort).AsText(), "Neu 250");
