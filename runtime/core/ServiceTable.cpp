@@ -7,8 +7,10 @@
 #include <string>
 #include <type_traits>
 
+#include "base/AnsiCase.h"
 #include "core/ArithmeticServices.h"
 #include "core/ConversionServices.h"
+#include "core/HeldResources.h"
 #include "core/RuntimeError.h"
 #include "core/ServiceStrings.h"
 
@@ -41,6 +43,18 @@ const char* FirstText(First first, Rest...) {
   }
 }
 
+// SetBoolProperty of "active": switching a data file off and on again may hold its table
+// open in between (HeldResources.h); every other service lets go of what is held first.
+constexpr int kSetBoolPropertyNumber = 12;
+
+template <class... Rest>
+bool IsActiveProperty(Rest...) {
+  return false;
+}
+inline bool IsActiveProperty(const char* property, kv4::Component*, int) {
+  return property != nullptr && base::AnsiSameText(property, "active");
+}
+
 template <class Fn>
 struct EntryOf;
 
@@ -51,10 +65,23 @@ struct EntryOf<Result (*)(Args...)> {
     constexpr Failure kind = FailureByNumber(Number);
     const char* name = kind == Failure::CatchNaming ? FirstText(args...) : nullptr;
     return GuardService<Result>(kind, name, [&]() -> Result {
-      const auto body = ServiceBodies().*Member;
-      if (body == nullptr) throw RuntimeError(std::string("Dienst ") + kNames[Number] + " ist noch nicht verfügbar");
-      return body(args...);
+      if constexpr (Number == kSetBoolPropertyNumber) {
+        if (IsActiveProperty(args...)) {
+          const HoldingScope holding;
+          return CallBody<Number, Member>(args...);
+        }
+      }
+      if (AnythingHeld()) ReleaseHeld();
+      return CallBody<Number, Member>(args...);
     });
+  }
+
+private:
+  template <int Number, auto Member>
+  static Result CallBody(Args... args) {
+    const auto body = ServiceBodies().*Member;
+    if (body == nullptr) throw RuntimeError(std::string("Dienst ") + kNames[Number] + " ist noch nicht verfügbar");
+    return body(args...);
   }
 };
 

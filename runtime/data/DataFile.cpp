@@ -89,6 +89,7 @@ TDataFile::~TDataFile() {
   if (m_master) m_master->Detach(this);
   m_masterFollower.reset();
   for (TDataFile* d : m_details) d->m_master = nullptr;
+  DropKeptTable();
   m_records.reset();
   m_table.reset();
   m_query.reset();

@@ -195,6 +195,13 @@ private:
   void FollowRecords();
   void Open();
   void Close();
+  // Switched off by a module that may switch it on again at once: the table stays open,
+  // unseen, until then or until anything else runs (core/HeldResources.h).
+  void CloseKeepingTable();
+  void DropKeptTable();
+  static void DropKeptTableOf(void* file);
+  // The cursor kept open since the file was switched off, when it still reads this table.
+  std::unique_ptr<db::TableCursor> TakeKeptTable();
   void OpenTable();
   void ApplyIndex();
   // True where the table read its first row of the range anew.
@@ -229,6 +236,7 @@ private:
   std::map<std::string, std::string> m_params;  // lower-case name → value
 
   std::unique_ptr<db::TableCursor> m_table;
+  std::unique_ptr<db::TableCursor> m_keptTable;  // switched off, still open (CloseKeepingTable)
   std::unique_ptr<db::QueryCursor> m_query;
   std::unique_ptr<RecordDataSet> m_records;
   TMemDataSet m_systemRecord;

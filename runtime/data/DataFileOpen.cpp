@@ -3,6 +3,7 @@
 #include "data/DataFile.h"
 
 #include "base/AnsiCase.h"
+#include "core/HeldResources.h"
 #include "core/RuntimeError.h"
 #include "core/ServiceProtocol.h"
 #include "data/RecordBuffer.h"
@@ -72,11 +73,13 @@ void TDataFile::SetActive(bool on) {
   if (IsLoading()) return;
   if (on == Active()) return;
   if (on) Open();
+  else if (HoldingAllowed() && m_table && m_table->State() == db::CursorState::Browse && !m_inPost) CloseKeepingTable();
   else Close();
 }
 
 void TDataFile::Open() {
   if (IsSystemFile()) {
+    DropKeptTable();
     m_records = std::make_unique<MemRecordDataSet>(m_systemRecord);
     m_systemOpen = true;
     FollowRecords();
@@ -84,6 +87,7 @@ void TDataFile::Open() {
   }
   try {
     if (!m_sql->Text().empty() && m_sql->Text().find_first_not_of(" \r\n") != std::string::npos) {
+      DropKeptTable();
       m_records.reset();
       m_table.reset();
       m_query = std::make_unique<db::QueryCursor>(EngineSession(), m_databaseName);
@@ -117,14 +121,25 @@ void TDataFile::FollowRecords() {
   m_source.Follow(now);
 }
 
+std::unique_ptr<db::TableCursor> TDataFile::TakeKeptTable() {
+  Unhold(this);
+  std::unique_ptr<db::TableCursor> kept = std::move(m_keptTable);
+  if (kept && (!kept->Active() || kept->State() != db::CursorState::Browse || kept->TableName() != m_tableName ||
+               kept->DatabaseName() != m_databaseName))
+    kept.reset();
+  return kept;
+}
+
 void TDataFile::OpenTable() {
   m_query.reset();
   m_records.reset();
-  m_table = std::make_unique<db::TableCursor>(EngineSession(), m_databaseName, m_tableName);
+  m_table = TakeKeptTable();
+  const bool kept = m_table != nullptr;
+  if (!kept) m_table = std::make_unique<db::TableCursor>(EngineSession(), m_databaseName, m_tableName);
   ApplyIndex();
   // The first row is read once, after filter, range and master have narrowed the rows.
   try {
-    m_table->Open(false);
+    if (!kept) m_table->Open(false);
   } catch (const db::DbError& e) {
     if (e.Code() != db::DbErrorCode::TableNotFound || m_structure.empty()) throw;
     const std::string question = "Datendatei " + m_databaseName + "/" + m_tableName + " existiert nicht.\r\n" +
@@ -153,9 +168,11 @@ void TDataFile::OpenTable() {
     return ExceptionMessage().empty();
   });
   ApplyFilter();
-  ApplyRange();
-  ApplyMaster();
-  if (m_table->Unread()) m_table->FirstAlone();
+  const bool rangeRead = ApplyRange();
+  const bool masterRead = ApplyMaster();
+  // A kept table reads its first row afresh, as one opened anew does: the range or master
+  // set again read it already.
+  if (kept ? !rangeRead && !masterRead : m_table->Unread()) m_table->FirstAlone();
 }
 
 void TDataFile::Close() {
@@ -163,8 +180,25 @@ void TDataFile::Close() {
   m_records.reset();
   m_table.reset();
   m_query.reset();
+  DropKeptTable();
   FollowRecords();
 }
+
+void TDataFile::CloseKeepingTable() {
+  m_systemOpen = false;
+  m_records.reset();
+  m_keptTable = std::move(m_table);
+  m_query.reset();
+  if (!Hold(this, &TDataFile::DropKeptTableOf)) m_keptTable.reset();
+  FollowRecords();
+}
+
+void TDataFile::DropKeptTable() {
+  Unhold(this);
+  m_keptTable.reset();
+}
+
+void TDataFile::DropKeptTableOf(void* file) { static_cast<TDataFile*>(file)->m_keptTable.reset(); }
 
 void TDataFile::SetTableName(const std::string& name) {
   m_tableName = name;

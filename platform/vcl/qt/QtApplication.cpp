@@ -3,9 +3,11 @@
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QEvent>
+#include <QExposeEvent>
 #include <QMessageBox>
 #include <QPointer>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 #include <chrono>
@@ -15,6 +17,7 @@
 #include <vector>
 
 #include "vcl/Forms.h"
+#include "vcl/LaterCalls.h"
 #include "vcl/qt/QtStyle.h"
 #include "vcl/qt/QtText.h"
 
@@ -78,9 +81,19 @@ Clock::time_point& FrameStart() {
 
 // Holds back the windows' paint requests while a handler processes its messages midway; they
 // are asked for again afterwards, so the next message processing paints what is pending.
+MessageWindow& Window();
+
+// A window shown midway is held alike: it paints then if it is still shown, and one that the
+// handler hides again before never paints.
 class PaintHold : public QObject {
 public:
   bool eventFilter(QObject* receiver, QEvent* e) override {
+    if (e->type() == QEvent::Expose && receiver->isWindowType()) {
+      QWindow* shown = static_cast<QWindow*>(receiver);
+      if (!shown->isExposed()) return false;
+      if (std::find(m_exposed.begin(), m_exposed.end(), shown) == m_exposed.end()) m_exposed.emplace_back(shown);
+      return true;
+    }
     if (e->type() != QEvent::UpdateRequest || !receiver->isWidgetType()) return false;
     QWidget* window = static_cast<QWidget*>(receiver);
     if (std::find(m_held.begin(), m_held.end(), window) == m_held.end()) m_held.emplace_back(window);
@@ -89,10 +102,18 @@ public:
   void AskAgain() {
     for (const QPointer<QWidget>& window : std::exchange(m_held, {}))
       if (window) QCoreApplication::postEvent(window, new QEvent(QEvent::UpdateRequest), Qt::LowEventPriority);
+    for (const QPointer<QWindow>& shown : std::exchange(m_exposed, {}))
+      QCoreApplication::postEvent(&Window(), new LaterCall([shown] {
+                                    if (!shown || !shown->isVisible() || !shown->isExposed()) return;
+                                    QExposeEvent again(QRegion(QRect(QPoint(), shown->size())));
+                                    QCoreApplication::sendEvent(shown, &again);
+                                  }),
+                                  Qt::LowEventPriority);
   }
 
 private:
   std::vector<QPointer<QWidget>> m_held;
+  std::vector<QPointer<QWindow>> m_exposed;
 };
 
 void EnsureQt() {
@@ -175,6 +196,12 @@ void TApplication::PostRelease(TCustomForm* form) {
 
 void TApplication::HandleExceptionLater(std::exception_ptr e) {
   QCoreApplication::postEvent(&Window(), new LaterCall([e] { std::rethrow_exception(e); }));
+}
+
+bool CallLater(std::function<void()> fn) {
+  if (!QCoreApplication::instance()) return false;
+  QCoreApplication::postEvent(&Window(), new LaterCall(std::move(fn)));
+  return true;
 }
 
 void TApplication::EndPaint() {

@@ -76,6 +76,31 @@ TEST_F(MidwayPaint, APaintAskedForWithinAFrameWaitsForTheNextMessageProcessing) 
   EXPECT_EQ(paints, 1);
 }
 
+// A window the handler shows midway, as a notice while it works, paints with the held paints:
+// hidden again before them it never paints; still shown, it paints once.
+TEST_F(MidwayPaint, AWindowShownMidwayPaintsOnlyIfStillShownAfterwards) {
+  TForm notice(nullptr);
+  notice.SetBounds(220, 0, 160, 40);
+  int noticePaints = 0;
+  notice.OnPaint() = TNotifyEvent([&](TObject*) { ++noticePaints; });
+  for (const bool hiddenAgain : {true, false}) {
+    SCOPED_TRACE(hiddenAgain ? "hidden again" : "left shown");
+    noticePaints = 0;
+    const Clock::time_point before = Clock::now();
+    Application().ProcessMessages();
+    notice.Show();
+    Application().ProcessMessagesMidway();
+    const int midway = noticePaints;
+    if (hiddenAgain) notice.Hide();
+    if (Clock::now() - before >= std::chrono::milliseconds(15)) GTEST_SKIP() << "a frame passed before the check";
+    EXPECT_EQ(midway, 0);
+    Application().ProcessMessages();
+    EXPECT_EQ(noticePaints, hiddenAgain ? 0 : 1);
+    notice.Hide();
+    Application().ProcessMessages();
+  }
+}
+
 TEST_F(MidwayPaint, AHandlerThatRanAFramePaintsMidway) {
   Application().ProcessMessages();
   std::this_thread::sleep_for(std::chrono::milliseconds(20));

@@ -3,10 +3,14 @@
 
 #include "core/Interpreter.h"
 #include "core/KeywordList.h"
+#include "core/PropertyServices.h"
 #include "core/ServiceProtocol.h"
+#include "core/ServiceTable.h"
 #include "data/DataFile.h"
 #include "data/FieldHelpers.h"
 #include "data/FilterExpression.h"
+#include "data/RecordServices.h"
+#include "runtime/core/ServiceTestSupport.h"
 #include "runtime/data/RecordFixture.h"
 #include "vcl/Filer.h"
 #include "vcl/Forms.h"
@@ -630,5 +634,94 @@ TEST_P(DataFile, AStaleListIsRewrittenWithWhatItsLinesGave) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, DataFile, ::testing::ValuesIn(datatest::DriverNames()), datatest::DriverName);
+
+// A module switching a file off and on again through the services, as cards do to read their
+// tables afresh.
+class DataFileSwitchedByModule : public DataFile {
+protected:
+  void SetUp() override {
+    DataFile::SetUp();
+    if (IsSkipped()) return;
+    vcl::Application().Initialize();
+    kv::PlugPropertyServices();
+  }
+  void Switch(bool on) { s.SetBoolProperty("active", kv::HandleOfComponent(file), on ? 1 : 0); }
+  int Current() { return file->Table()->FieldByName("NR").AsInt(); }
+  // Whether another program may open the table for itself alone now.
+  bool OthersMayOpenAlone() {
+    const std::unique_ptr<db::Session> other = NewSession();
+    db::TableCursor alone(*other, "TESTDB", "KUNDEN");
+    alone.SetExclusive(true);
+    try {
+      alone.Open(false);
+    } catch (const db::DbError& e) {
+      if (e.Code() != db::DbErrorCode::TableLocked) throw;
+      return false;
+    }
+    return true;
+  }
+
+  kvtest::CleanServices clean;
+  const kv4::ServiceTable& s = kv::ServiceEntries();
+};
+
+TEST_P(DataFileSwitchedByModule, OffAndOnAgainReadsTheRowsAsTheyAreNow) {
+  Switch(true);
+  EXPECT_EQ(Current(), 1);
+  Switch(false);
+  EXPECT_FALSE(file->Active());
+  EXPECT_EQ(file->Table(), nullptr);
+  const std::unique_ptr<db::Session> other = NewSession();
+  db::Database& elsewhere = other->OpenDatabase("TESTDB");
+  elsewhere.ExecSql("DELETE FROM KUNDEN WHERE NR = 1");
+  elsewhere.ExecSql("INSERT INTO KUNDEN (NR, NAME) VALUES (5, 'Neu')");
+  Switch(true);
+  ASSERT_TRUE(file->Active());
+  EXPECT_EQ(Current(), 2);
+  EXPECT_EQ(Numbers(), (NumberList{"2", "3", "5", "1000", "1500", "1999", "2000"}));
+  // The range and index set while it was off apply as after any open.
+  Switch(false);
+  file->SetRange("1000 1999");
+  Switch(true);
+  EXPECT_EQ(Current(), 1000);
+  EXPECT_EQ(Numbers(), (NumberList{"1000", "1500", "1999"}));
+}
+
+// Switched off, the table is let go of before any other service runs, or by the message loop
+// when the module's handler ends there; a direct switch lets go of it at once.
+TEST_P(DataFileSwitchedByModule, ASwitchedOffTableIsLetGoOfBeforeAnythingElseRuns) {
+  Switch(true);
+  EXPECT_FALSE(OthersMayOpenAlone());
+  Switch(false);
+  EXPECT_FALSE(OthersMayOpenAlone());  // held for the module's next call
+  EXPECT_EQ(s.GetBoolProperty("active", kv::HandleOfComponent(file)), 0);
+  EXPECT_TRUE(OthersMayOpenAlone());
+
+  Switch(true);
+  Switch(false);
+  EXPECT_FALSE(OthersMayOpenAlone());
+  vcl::Application().ProcessMessages();
+  EXPECT_TRUE(OthersMayOpenAlone());
+
+  Switch(true);
+  file->SetActive(false);
+  EXPECT_TRUE(OthersMayOpenAlone());
+}
+
+// Another table named while it was off is the one opened.
+TEST_P(DataFileSwitchedByModule, AnotherTableNamedMeanwhileIsOpened) {
+  Items({{7, 1}, {7, 2}});
+  Switch(true);
+  Switch(false);
+  file->SetTableName("POSTEN");
+  Switch(true);
+  ASSERT_TRUE(file->Active());
+  EXPECT_EQ(file->Table()->TableName(), "POSTEN");
+  EXPECT_EQ(file->Table()->FieldByName("POS").AsInt(), 1);
+  EXPECT_TRUE(OthersMayOpenAlone());
+}
+
+INSTANTIATE_TEST_SUITE_P(Drivers, DataFileSwitchedByModule, ::testing::ValuesIn(datatest::DriverNames()),
+                         datatest::DriverName);
 
 }  // namespace
