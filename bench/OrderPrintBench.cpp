@@ -98,15 +98,24 @@ public:
   }
 };
 
-// The invoice form's bands in this process over the same positions, the detail band's captions
-// set per record as the record request sets them.
-struct FormSetup : kvbench::ReportForm {
-  explicit FormSetup(int positions) : ReportForm("printbench") {
+// The raw side's own database on the program's driver; a base of the set-up, so that it stands
+// before the form and goes after it.
+struct RawAlias {
+  explicit RawAlias(const std::string& driver) : alias(driver, "printbench") {}
+  kvbench::BenchAlias alias;
+};
+
+// The invoice form's bands in this process over the same positions on the same driver, the
+// description a memo as in the positions table (on the server a text blob, read per row), the
+// detail band's captions set per record as the record request sets them.
+struct FormSetup : RawAlias, kvbench::ReportForm {
+  FormSetup(int positions, const std::string& driver)
+      : RawAlias(driver), ReportForm(alias.config, alias.NewSession()) {
     db::Database& database = Database();
     db::TableDef def;
     def.name = "FA_POS";
     def.fields = {{"FA_D_POSNUMMER", db::ftInteger},          {"FA_D_POSARTIKELNUMMER", db::ftString, 30},
-                  {"FA_D_POSBEZEICHNUNG", db::ftString, 60}, {"FA_D_POSSTUECKZAHL", db::ftFloat},
+                  {"FA_D_POSBEZEICHNUNG", db::ftMemo, 10}, {"FA_D_POSSTUECKZAHL", db::ftFloat},
                   {"FA_D_POSPREIS", db::ftFloat},             {"FA_D_POSSUMME", db::ftFloat}};
     db::IndexDef primary;
     primary.primary = primary.unique = true;
@@ -118,9 +127,11 @@ struct FormSetup : kvbench::ReportForm {
       database.ExecSql("INSERT INTO FA_POS VALUES (?, ?, 'Kugelschreiber blau', 10, 1.5, 15)",
                        {db::Value::Int(p), db::Value::Text("K" + std::to_string(p))});
     database.Commit();
-    file = AddFile("Pos_Datei", "FA_POS", true);
+    onServer = alias.OnServer();
+    file = AddFile("Pos_Datei", "FA_POS", !onServer);
+    if (onServer) ReadPositions();
     check = AddRecord("RovazadPOS_Satz", {"FA_D_POSNUMMER;Zahl;0;", "FA_D_POSARTIKELNUMMER;alpha;30;",
-                                          "FA_D_POSBEZEICHNUNG;alpha;60;", "FA_D_POSSTUECKZAHL;num;0;",
+                                          "FA_D_POSBEZEICHNUNG;Memo;10;", "FA_D_POSSTUECKZAHL;num;0;",
                                           "FA_D_POSPREIS;num;0;", "FA_D_POSSUMME;num;0;"});
     kv::TKVDialogForm* form = &LoadModel(FormFileText(KV_INVOICE_FORM));
     report = ReportOf(*form, "fa_reportrechnung");
@@ -141,6 +152,12 @@ struct FormSetup : kvbench::ReportForm {
       kv::BindProperty(*unit, "Caption").SetValue("");
     };
   }
+  // On the server the card reads the positions by a query set anew at each print, as here;
+  // on SQLite by a range of the table, open throughout.
+  void ReadPositions() {
+    if (onServer) file->SetSQLSelect("Select * from FA_POS order by FA_D_POSNUMMER ASC");
+  }
+  bool onServer = false;
   kv::TDatenDatei* file = nullptr;
   kv::TSatz* check = nullptr;
   kv::TKVReport* report = nullptr;
@@ -172,10 +189,11 @@ void BM_InvoiceToPdf(benchmark::State& state, const char* driver) {
       double raw = 0, rawCpu = 0;
       std::size_t rawPages = 0;
       {
-        FormSetup setup(positions);
+        FormSetup setup(positions, driver);
         for (int i = 0; i < kPrints; ++i) {
           const double cpuBefore = ProcessCpuSeconds();
           raw += kvbench::Seconds([&] {
+            setup.ReadPositions();
             const print::PrintDocument document = setup.report->Prepare();
             rawPages = document.pages.size();
             print::PrintOnPrinter(document, kQueue);
