@@ -171,6 +171,10 @@ public:
     posix_spawnattr_setsigmask(&m_attr, &none);
     posix_spawnattr_setsigdefault(&m_attr, &defaults);
     posix_spawnattr_setflags(&m_attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    // The child closes our descriptors before its exec: the kernel lets us go on as soon as
+    // the new program's memory is in place, before it drops the close-on-exec ones, and a
+    // table lock whose descriptor the child still held would refuse our next exclusive open.
+    posix_spawn_file_actions_addclosefrom_np(&m_actions, 3);
   }
   ~SpawnSetup() {
     posix_spawnattr_destroy(&m_attr);

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -218,6 +220,20 @@ TEST_F(ProcessOnDisk, WinExecReturnsAtOnceAndTheProgramRuns) {
   // The program writes its file last, by renaming.
   ASSERT_TRUE(kvtest::AwaitFile(out));
   EXPECT_EQ(Lines(out), (std::vector<std::string>{"x y", ";z"}));
+}
+
+// A started program holds none of our descriptors, not even one opened without close-on-exec:
+// a table lock held through one would outlive our own close of it.
+TEST_F(ProcessOnDisk, AStartedProgramHoldsNoneOfOurDescriptors) {
+  Script("tools/hasfd", "[ -e \"/proc/$$/fd/$1\" ] && exit 3\nexit 0\n");
+  const int fd = ::open(dir.Path("tools/exit").c_str(), O_RDONLY);
+  ASSERT_GE(fd, 3);
+  const base::StartResult ours = Run("C:\\TOOLS\\HASFD " + std::to_string(fd));
+  const base::StartResult standard = Run("C:\\TOOLS\\HASFD 2");
+  ::close(fd);
+  ASSERT_TRUE(ours.Started()) << ours.message;
+  EXPECT_EQ(ours.exitCode, 0);
+  EXPECT_EQ(standard.exitCode, 3);  // the check sees the descriptors it is given
 }
 
 TEST(ProcessSettings, TheBuiltInTableCoversTheNamedPrograms) {
