@@ -42,32 +42,35 @@ double QueryValue(const DataFile& query, const std::string& field) {
   return query.FloatProperty("fieldvalue");
 }
 
+struct Change {
+  double purchase = 0;
+  double sales = 0;
+  bool fiveCents = false;
+};
+
 struct SelectedArticle {
   std::string key;
   ArticlePrices prices;
 };
 
-// The selected articles with their prices, as the selection read them: its rows are whole
-// article rows, so one walk gives both.
-std::vector<SelectedArticle> SelectedArticles() {
+// The selected articles with the prices the change touches, as the selection read them: its
+// rows are whole article rows, so one walk gives both. A group whose percentage is 0 is
+// neither read nor written again.
+std::vector<SelectedArticle> SelectedArticles(const Change& change) {
   std::vector<SelectedArticle> articles;
   SQL_Selektdatei.Order("Erster");
   for (; !SQL_Selektdatei.BoolProperty("eof"); SQL_Selektdatei.Order("N\xE4" "chster")) {
     SelectedArticle& a = articles.emplace_back();
     a.key = QueryText(SQL_Selektdatei, "AK_D_ARTIKELINDEX");
     for (int i = 0; i < kChangedPrices; ++i) {
-      a.prices.purchase[static_cast<std::size_t>(i)] = QueryValue(SQL_Selektdatei, Numbered("AK_D_EKPREIS", i));
-      a.prices.sales[static_cast<std::size_t>(i)] = QueryValue(SQL_Selektdatei, Numbered("AK_D_VKPREIS", i));
+      if (change.purchase != 0)
+        a.prices.purchase[static_cast<std::size_t>(i)] = QueryValue(SQL_Selektdatei, Numbered("AK_D_EKPREIS", i));
+      if (change.sales != 0)
+        a.prices.sales[static_cast<std::size_t>(i)] = QueryValue(SQL_Selektdatei, Numbered("AK_D_VKPREIS", i));
     }
   }
   return articles;
 }
-
-struct Change {
-  double purchase = 0;
-  double sales = 0;
-  bool fiveCents = false;
-};
 
 void Raise(ArticlePrices& p, const Change& change) {
   for (int i = 0; i < kChangedPrices; ++i) {
@@ -80,16 +83,23 @@ void Raise(ArticlePrices& p, const Change& change) {
   }
 }
 
-void Store(const std::string& key, const ArticlePrices& p) {
-  sql::Statement update("Update AK_DATEI set AK_D_EKPREIS1 = ");
-  update.Value(p.purchase[0]).Sql(", AK_D_EKPREIS2 = ").Value(p.purchase[1]).Sql(", AK_D_EKPREIS3 = ").Value(p.purchase[2]);
-  update.Sql(", AK_D_EKPREIS4 = ").Value(p.purchase[3]).Sql(", AK_D_EKPREIS5 = ").Value(p.purchase[4]);
-  update.Sql(", AK_D_EKPREIS6 = ").Value(p.purchase[5]).Sql(", AK_D_EKPREIS7 = ").Value(p.purchase[6]);
-  update.Sql(", AK_D_EKPREIS8 = ").Value(p.purchase[7]).Sql(", AK_D_VKPREIS1 = ").Value(p.sales[0]);
-  update.Sql(", AK_D_VKPREIS2 = ").Value(p.sales[1]).Sql(", AK_D_VKPREIS3 = ").Value(p.sales[2]);
-  update.Sql(", AK_D_VKPREIS4 = ").Value(p.sales[3]).Sql(", AK_D_VKPREIS5 = ").Value(p.sales[4]);
-  update.Sql(", AK_D_VKPREIS6 = ").Value(p.sales[5]).Sql(", AK_D_VKPREIS7 = ").Value(p.sales[6]);
-  update.Sql(", AK_D_VKPREIS8 = ").Value(p.sales[7]).Sql(" where AK_D_ARTIKELINDEX = ").Value(key);
+constexpr sql::Fragment kPurchaseSet[kChangedPrices] = {
+    " AK_D_EKPREIS1 = ", ", AK_D_EKPREIS2 = ", ", AK_D_EKPREIS3 = ", ", AK_D_EKPREIS4 = ",
+    ", AK_D_EKPREIS5 = ", ", AK_D_EKPREIS6 = ", ", AK_D_EKPREIS7 = ", ", AK_D_EKPREIS8 = "};
+constexpr sql::Fragment kSalesSet[kChangedPrices] = {
+    " AK_D_VKPREIS1 = ", ", AK_D_VKPREIS2 = ", ", AK_D_VKPREIS3 = ", ", AK_D_VKPREIS4 = ",
+    ", AK_D_VKPREIS5 = ", ", AK_D_VKPREIS6 = ", ", AK_D_VKPREIS7 = ", ", AK_D_VKPREIS8 = "};
+
+// The changed groups of one article by its exact key; the caller leaves out a run that
+// changes neither group.
+void Store(const std::string& key, const ArticlePrices& p, const Change& change) {
+  sql::Statement update("Update AK_DATEI set");
+  if (change.purchase != 0)
+    for (std::size_t i = 0; i < kChangedPrices; ++i) update.Sql(kPurchaseSet[i]).Value(p.purchase[i]);
+  if (change.purchase != 0 && change.sales != 0) update.Sql(",");
+  if (change.sales != 0)
+    for (std::size_t i = 0; i < kChangedPrices; ++i) update.Sql(kSalesSet[i]).Value(p.sales[i]);
+  update.Sql(" where AK_D_ARTIKELINDEX = ").Value(key);
   SQL_UpdateDatei.SetProperty("sqlexec", update.c_str());
 }
 
@@ -106,7 +116,7 @@ void ChangePrices(std::vector<SelectedArticle>& articles, const Change& change) 
     for (SelectedArticle& article : articles) {
       gauge.SetIntProperty("progress", ++done);
       Raise(article.prices, change);
-      Store(article.key, article.prices);
+      if (change.purchase != 0 || change.sales != 0) Store(article.key, article.prices, change);
     }
   });
 }
@@ -143,9 +153,9 @@ KV_START(AK_Preisaufschlag) {
 
 KV_ON(AK_Preisaufschlag, ak_prsa_b_ok, Klick) {
   if (!Chosen()) return 0;
-  std::vector<SelectedArticle> articles = SelectedArticles();
-  artikel::Notice(" Einen Moment bitte, Artikelpreise werden errechnet.... ");
   const Change change{DruckFeld_Satz["pr_num1"].Float(), DruckFeld_Satz["pr_num2"].Float(), v_wahl1 ? true : false};
+  std::vector<SelectedArticle> articles = SelectedArticles(change);
+  artikel::Notice(" Einen Moment bitte, Artikelpreise werden errechnet.... ");
   try {
     ChangePrices(articles, change);
   } catch (...) {

@@ -87,14 +87,27 @@ double NationalPrice() {
 std::string SelectionText(const char* field) { return artikel::lists::FieldText(SQL_Selektdatei, field); }
 double SelectionValue(const char* field) { return artikel::lists::FieldValue(SQL_Selektdatei, field); }
 
-// The selected article's first sales price in the national currency: only its price and
-// currency go into the card's buffer, which the run empties at its end anyway; copying every
-// field of every article cost more than its label.
-double SelectionNationalPrice() {
-  Artikel_Satz["ak_d_vkwaehrung"].SetText(SelectionText("AK_D_VKWAEHRUNG").c_str());
-  Artikel_Satz["ak_d_vkpreis1"].SetFloat(SelectionValue("AK_D_VKPREIS1"));
-  return NationalPrice();
-}
+// The selected articles' first sales prices in the national currency, read once for the run:
+// a price in that currency (or in none) is the label's as it stands; only another currency's
+// goes through the card's conversion, with just its price and currency in the card's buffer,
+// which the run empties at its end anyway; copying every field of every article cost more
+// than its label.
+class SelectionNationalPrices {
+public:
+  SelectionNationalPrices() : m_national(kvlib::TextOf(v_landeswaehrung.Get())) {}
+
+  double Current() const {
+    const std::string currency = SelectionText("AK_D_VKWAEHRUNG");
+    const double price = SelectionValue("AK_D_VKPREIS1");
+    if (SameText(currency.c_str(), "") || SameText(currency.c_str(), m_national.c_str())) return price;
+    Artikel_Satz["ak_d_vkwaehrung"].SetText(currency.c_str());
+    Artikel_Satz["ak_d_vkpreis1"].SetFloat(price);
+    return NationalPrice();
+  }
+
+private:
+  std::string m_national;
+};
 
 void StartArticles() {
   artikel::Notice(" Einen Moment bitte, erstelle Druckdatei.... ");
@@ -119,8 +132,28 @@ void FinishRun(const char* form, const char* report) {
 // ArticleRead::Whole), in one transaction of the local alias.
 enum class ArticleRead { Whole, Selected };
 
+// The print rows' controls hear nothing while the rows are made (each field set and each
+// written row told them again); they are told once at the end, before the sheet reads them.
+class PrintRowControlsHeld {
+public:
+  PrintRowControlsHeld() {
+    DruckFeld_Satz.Order("BedienelementeAbschalten");
+    DruckFeld_Datei.Order("BedienelementeAbschalten");
+  }
+  ~PrintRowControlsHeld() {
+    try {
+      DruckFeld_Datei.Order("BedienelementeAnschalten");
+      DruckFeld_Satz.Order("BedienelementeAnschalten");
+    } catch (...) {  // a failed run has reported its own error already
+    }
+  }
+  PrintRowControlsHeld(const PrintRowControlsHeld&) = delete;
+  PrintRowControlsHeld& operator=(const PrintRowControlsHeld&) = delete;
+};
+
 template <class PerArticle>
 void ForEachArticle(PrintRows& rows, int skipped, ArticleRead read, PerArticle perArticle) {
+  const PrintRowControlsHeld held;
   kvlib::InTransaction("TOVLOKAL", [&] {
     rows.Skipped(skipped);
     for (SQL_Selektdatei.Order("Erster"); !SQL_Selektdatei.BoolProperty("eof"); SQL_Selektdatei.Order("Nächster")) {
@@ -150,6 +183,7 @@ KV_PROCEDURE(ak_auzeichnungsetiketten) {
   const int skipped = kvlib::labels::AskLabelSkip(ak_kartei.Get(), false);
   StartArticles();
   kvmod::labels::LabelSlots slots(v_zahl2.Get(), 7);
+  const SelectionNationalPrices prices;
   ForEachArticle(rows, skipped, ArticleRead::Selected, [&] {
     const int slot = slots.Slot() + 1;
     const std::string number = SelectionText("AK_D_NUMMER");
@@ -158,7 +192,7 @@ KV_PROCEDURE(ak_auzeichnungsetiketten) {
       SetRowText("pr_alphaindex", number);
     }
     SetRowText(SlotField("pr_alpha", slot), "Nr. " + number);
-    SetRowValue(SlotField("pr_num", slot), SelectionNationalPrice());
+    SetRowValue(SlotField("pr_num", slot), prices.Current());
     if (slots.Placed()) PrintRows::Write();
   });
   if (slots.RowOpen()) PrintRows::Write();
@@ -174,12 +208,13 @@ KV_PROCEDURE(ak_auzeichnungsetiketten_2) {
   rows.Begin();
   const int skipped = kvlib::labels::AskLabelSkip(ak_kartei.Get(), true);
   StartArticles();
+  const SelectionNationalPrices prices;
   ForEachArticle(rows, skipped, ArticleRead::Selected, [&] {
     const std::string number = SelectionText("AK_D_NUMMER");
     rows.Start();
     SetRowText("pr_alphaindex", number);
     SetRowText("pr_alpha1", number);
-    SetRowValue("pr_num1", SelectionNationalPrice());
+    SetRowValue("pr_num1", prices.Current());
     SetRowText("pr_alpha2", SelectionText("AK_D_ARTIKELBEZEICHNUNG"));
     SetRowText("pr_alpha3", kvmod::labels::TwoDigitYear(SelectionText("AK_D_STANDVOM")));
     PrintRows::Write();
