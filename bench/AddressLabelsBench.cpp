@@ -6,7 +6,10 @@
 // installation's label sheet as the run sizes them) shown in the engine's preview as the run
 // shows it. x_raw: the median of the
 // iterations' quotients, wall time; x_raw_cpu the same of the CPU times (the program's, this
-// process's), steadier on a loaded machine.
+// process's), steadier on a loaded machine. A run of tov prints the labels kPrints times and
+// its baseline cancels as often: one print a run is less than tov's start-up varies by (tens
+// of milliseconds on a loaded machine), so single runs made the difference negative at times.
+// Both sides report the time of one print.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -45,6 +48,8 @@ double ProcessCpuSeconds() {
 }
 
 constexpr int kCustomers = 1000;
+// Prints a run of tov, and raw passes an iteration.
+constexpr int kPrints = 4;
 constexpr const char* kLabelsBenchPassword = "Bank-Etikett-1";
 constexpr const char* kTown = "50667 K\xF6ln";
 constexpr int kLabelHeightMM = 36;
@@ -146,13 +151,22 @@ void BM_AddressLabels1000(benchmark::State& state) {
   try {
     static LabelInstallation installation;
     const std::string entry = "raise ku_kartei___ku_ml_etikettenseriendruck Click\n";
+    std::string cancelled, printed;
+    for (int i = 0; i < kPrints; ++i) {
+      cancelled += entry + "click gl_sqlselektion___gl_bende_selektion\n";
+      printed += entry +
+                 "set var v_ausgabe Vorschau\nclick gl_sqlselektion___gl_bok_selektion\n"
+                 "set text gl_druckanzahl___v_druckzaehler 1\n"
+                 "raise gl_druckanzahl___v_druckzaehler Exit\n"
+                 "click gl_druckanzahl___gl_b_druckanzahl_weiter\nclick PreviewForm___SBDone\n";
+    }
     for (auto _ : state) {
       double raw = 0, rawCpu = 0;
-      {
+      for (int i = 0; i < kPrints; ++i) {
         LabelForm form;
         std::size_t pages = 0;
         const double cpuBefore = ProcessCpuSeconds();
-        raw = kvbench::Seconds([&] {
+        raw += kvbench::Seconds([&] {
           form.InsertRows();
           print::PrintDocument document = form.report->Prepare();
           pages = document.pages.size();
@@ -161,20 +175,16 @@ void BM_AddressLabels1000(benchmark::State& state) {
           preview.Show();
           vcl::Application().ProcessMessages();
         });
-        rawCpu = ProcessCpuSeconds() - cpuBefore;
+        rawCpu += ProcessCpuSeconds() - cpuBefore;
         // One label a detail band: the pages hold them all.
         if (pages < 10) throw std::runtime_error("label form: " + std::to_string(pages) + " pages");
         state.counters["raw_pages"] = static_cast<double>(pages);
       }
-      const double none = installation.Run(entry + "click gl_sqlselektion___gl_bende_selektion\n");
+      const double none = installation.Run(cancelled);
       const double noneCpu = installation.lastRunCpuSeconds;
-      const double all = installation.Run(entry +
-                                          "set var v_ausgabe Vorschau\nclick gl_sqlselektion___gl_bok_selektion\n"
-                                          "set text gl_druckanzahl___v_druckzaehler 1\n"
-                                          "raise gl_druckanzahl___v_druckzaehler Exit\n"
-                                          "click gl_druckanzahl___gl_b_druckanzahl_weiter\nclick PreviewForm___SBDone\n");
-      pairedCpu.Add(state, installation.lastRunCpuSeconds - noneCpu, rawCpu);
-      paired.Add(state, all - none, raw);
+      const double all = installation.Run(printed);
+      pairedCpu.Add(state, (installation.lastRunCpuSeconds - noneCpu) / kPrints, rawCpu / kPrints);
+      paired.Add(state, (all - none) / kPrints, raw / kPrints);
     }
   } catch (const std::exception& e) {
     state.SkipWithError(e.what());
@@ -183,6 +193,6 @@ void BM_AddressLabels1000(benchmark::State& state) {
   paired.Report(state, "ms");
   pairedCpu.Report(state, "ms", true);
 }
-BENCHMARK(BM_AddressLabels1000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_AddressLabels1000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace

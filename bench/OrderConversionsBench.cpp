@@ -6,8 +6,9 @@
 //                      of 3: the positions appended, the order cancelled with its positions,
 //                      its stock movements and the customer's turnover moved, the invoice read
 //                      and saved; less a run that reads the order and leaves the invoice list.
-//                      Raw: the select of the positions, their 200 inserts under the invoice and
-//                      the four updates, in one transaction. invoice_save_ms: the grown invoice
+//                      Raw: the select of the positions, their 200 inserts under the invoice,
+//                      the four updates and the invoice's header with its new count and total,
+//                      in one transaction. invoice_save_ms: the grown invoice
 //                      read and saved again by hand, less its read (the run's last step).
 //   PurchaseOrders     an order of 500 positions of 50 suppliers (10 positions each, stock
 //                      articles) saved with purchase orders: the two counts, the three passes,
@@ -15,13 +16,16 @@
 //                      stock, and the hand-over to the purchase-order program (a stand-in that
 //                      only shows it); less the same save without purchase orders. Raw: the
 //                      two count queries and, per supplier in one transaction, the counter
-//                      update, the header and its 10 position inserts.
+//                      update, the header and its 10 position inserts; then the ordered
+//                      articles' stock: one grouped select of their open positions' sums and
+//                      each article's row updated, in one transaction.
 // The rows of both are put back before each run.
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "PairedTimes.h"
@@ -221,6 +225,9 @@ void BM_CollectiveInvoice(benchmark::State& state, const char* driver) {
         data.ExecSql("UPDATE KU_DATEI SET KU_D_UMSATZ = KU_D_UMSATZ - ?, KU_D_BUDGET = KU_D_BUDGET + ? "
                      "WHERE KU_D_NUMMER = ?",
                      {db::Value::Float(2000), db::Value::Float(2000), db::Value::Int(kCustomer)});
+        data.ExecSql("UPDATE FA_DATEI SET FA_D_MAXPOSITIONEN = ?, FA_D_SUMME = ? WHERE FA_D_NUMMER = ?",
+                     {db::Value::Int(kInvoicePositions + kMovedPositions),
+                      db::Value::Float(10.0 * (kInvoicePositions + kMovedPositions)), db::Value::Int(kInvoice)});
         data.Commit();
       });
       installation->ResetCollective();
@@ -303,6 +310,18 @@ void BM_PurchaseOrders(benchmark::State& state, const char* driver) {
                         db::Value::Int(position), db::Value::Int(kOrder)});
           data.Commit();
         }
+        // The ordered articles' stock: their open positions summed by one grouped select, each
+        // article's row written by the same bound update.
+        db::QueryCursor awaited(*installation->session, "TOVDATEN");
+        awaited.SetSql("SELECT BE_D_POSARTIKELNUMMER, SUM(COALESCE(BE_D_POSSTUECKZAHL, 0) - COALESCE(BE_D_POSLAGERZUGANG, 0)) "
+                       "FROM BE_POS WHERE BE_D_POSFORMULARGRUPPE = 1 GROUP BY BE_D_POSARTIKELNUMMER");
+        std::vector<std::pair<db::Value, db::Value>> sums;
+        for (awaited.Open(); !awaited.Eof(); awaited.Next()) sums.emplace_back(awaited.Field(0), awaited.Field(1));
+        awaited.Close();
+        data.StartTransaction(db::Isolation::ReadCommitted);
+        for (const auto& [article, sum] : sums)
+          data.ExecSql("UPDATE AK_DATEI SET AK_D_BESTELLBESTAND = ? WHERE AK_D_NUMMER = ?", {sum, article});
+        data.Commit();
       });
       installation->ResetOrder();
       const double none = installation->Run(save(0));
@@ -310,6 +329,7 @@ void BM_PurchaseOrders(benchmark::State& state, const char* driver) {
       const double all = installation->Run(save(1));
       installation->Expect("SELECT COUNT(*) FROM BE_DATEI", kSuppliers);
       installation->Expect("SELECT COUNT(*) FROM BE_POS", kOrderPositions);
+      installation->Expect("SELECT COUNT(*) FROM AK_DATEI WHERE AK_D_BESTELLBESTAND = 4", kOrderPositions);
       paired.Add(state, all - none, raw);
     }
   } catch (const std::exception& e) {

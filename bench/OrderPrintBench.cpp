@@ -6,7 +6,10 @@
 // the same queue. Both sides make the job's PDF and hand it to the queue; the pages printed
 // are counted on both (the card's header differs from the bare form's, so their counts may
 // differ a little). x_raw: the median of the iterations' quotients, wall time; x_raw_cpu the
-// same of the CPU times (the program's, this process's), steadier on a loaded machine.
+// same of the CPU times (the program's, this process's), steadier on a loaded machine. A run of
+// tov reads and prints the invoice kPrints times against a run that reads it and starts a new
+// sheet as often, and the print layer prints it as often: one print a run is less than tov's
+// start-up (and its connection to the server) varies by. Both sides report one print.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -45,6 +48,8 @@ double ProcessCpuSeconds() {
 }
 
 constexpr int kSizes[] = {200, 500};
+// Prints a run of tov, and raw passes an iteration.
+constexpr int kPrints = 4;
 // The invoice of n positions.
 int DocumentOf(int positions) { return 5000 + positions; }
 constexpr const char* kPrintBenchPassword = "Bank-Druck-1";
@@ -93,15 +98,24 @@ public:
   }
 };
 
-// The invoice form's bands in this process over the same positions, the detail band's captions
-// set per record as the record request sets them.
-struct FormSetup : kvbench::ReportForm {
-  explicit FormSetup(int positions) : ReportForm("printbench") {
+// The raw side's own database on the program's driver; a base of the set-up, so that it stands
+// before the form and goes after it.
+struct RawAlias {
+  explicit RawAlias(const std::string& driver) : alias(driver, "printbench") {}
+  kvbench::BenchAlias alias;
+};
+
+// The invoice form's bands in this process over the same positions on the same driver, the
+// description a memo as in the positions table (on the server a text blob, read per row), the
+// detail band's captions set per record as the record request sets them.
+struct FormSetup : RawAlias, kvbench::ReportForm {
+  FormSetup(int positions, const std::string& driver)
+      : RawAlias(driver), ReportForm(alias.config, alias.NewSession()) {
     db::Database& database = Database();
     db::TableDef def;
     def.name = "FA_POS";
     def.fields = {{"FA_D_POSNUMMER", db::ftInteger},          {"FA_D_POSARTIKELNUMMER", db::ftString, 30},
-                  {"FA_D_POSBEZEICHNUNG", db::ftString, 60}, {"FA_D_POSSTUECKZAHL", db::ftFloat},
+                  {"FA_D_POSBEZEICHNUNG", db::ftMemo, 10}, {"FA_D_POSSTUECKZAHL", db::ftFloat},
                   {"FA_D_POSPREIS", db::ftFloat},             {"FA_D_POSSUMME", db::ftFloat}};
     db::IndexDef primary;
     primary.primary = primary.unique = true;
@@ -113,9 +127,11 @@ struct FormSetup : kvbench::ReportForm {
       database.ExecSql("INSERT INTO FA_POS VALUES (?, ?, 'Kugelschreiber blau', 10, 1.5, 15)",
                        {db::Value::Int(p), db::Value::Text("K" + std::to_string(p))});
     database.Commit();
-    file = AddFile("Pos_Datei", "FA_POS", true);
+    onServer = alias.OnServer();
+    file = AddFile("Pos_Datei", "FA_POS", !onServer);
+    if (onServer) ReadPositions();
     check = AddRecord("RovazadPOS_Satz", {"FA_D_POSNUMMER;Zahl;0;", "FA_D_POSARTIKELNUMMER;alpha;30;",
-                                          "FA_D_POSBEZEICHNUNG;alpha;60;", "FA_D_POSSTUECKZAHL;num;0;",
+                                          "FA_D_POSBEZEICHNUNG;Memo;10;", "FA_D_POSSTUECKZAHL;num;0;",
                                           "FA_D_POSPREIS;num;0;", "FA_D_POSSUMME;num;0;"});
     kv::TKVDialogForm* form = &LoadModel(FormFileText(KV_INVOICE_FORM));
     report = ReportOf(*form, "fa_reportrechnung");
@@ -136,6 +152,12 @@ struct FormSetup : kvbench::ReportForm {
       kv::BindProperty(*unit, "Caption").SetValue("");
     };
   }
+  // On the server the card reads the positions by a query set anew at each print, as here;
+  // on SQLite by a range of the table, open throughout.
+  void ReadPositions() {
+    if (onServer) file->SetSQLSelect("Select * from FA_POS order by FA_D_POSNUMMER ASC");
+  }
+  bool onServer = false;
   kv::TDatenDatei* file = nullptr;
   kv::TSatz* check = nullptr;
   kv::TKVReport* report = nullptr;
@@ -156,37 +178,43 @@ void BM_InvoiceToPdf(benchmark::State& state, const char* driver) {
   try {
     const std::string read =
         "set var fa_d_nummer " + std::to_string(DocumentOf(positions)) + "\nclick fa_kartei___fa_b_lesen\n";
-    const std::string print = read +
-                              "set var v_ausgabe Drucken\nset var v_druckkanal_briefbogen " + kQueue + "\n"
-                              "raise fa_kartei___fa_ml_druck_vorgang Click\n";
+    std::string readOnly, print;
+    for (int i = 0; i < kPrints; ++i) {
+      // The card's new sheet follows every print: the run without the print has it too.
+      readOnly += read + "click fa_kartei___fa_b_leer\n";
+      print += read + "set var v_ausgabe Drucken\nset var v_druckkanal_briefbogen " + kQueue + "\n"
+                      "raise fa_kartei___fa_ml_druck_vorgang Click\n";
+    }
     for (auto _ : state) {
       double raw = 0, rawCpu = 0;
       std::size_t rawPages = 0;
       {
-        FormSetup setup(positions);
-        const double cpuBefore = ProcessCpuSeconds();
-        raw = kvbench::Seconds([&] {
-          const print::PrintDocument document = setup.report->Prepare();
-          rawPages = document.pages.size();
-          print::PrintOnPrinter(document, kQueue);
-        });
-        rawCpu = ProcessCpuSeconds() - cpuBefore;
+        FormSetup setup(positions, driver);
+        for (int i = 0; i < kPrints; ++i) {
+          const double cpuBefore = ProcessCpuSeconds();
+          raw += kvbench::Seconds([&] {
+            setup.ReadPositions();
+            const print::PrintDocument document = setup.report->Prepare();
+            rawPages = document.pages.size();
+            print::PrintOnPrinter(document, kQueue);
+          });
+          rawCpu += ProcessCpuSeconds() - cpuBefore;
+        }
       }
-      // The card's new sheet follows every print: the run without the print has it too.
-      const double none = installation->Run(read + "click fa_kartei___fa_b_leer\n");
+      const double none = installation->Run(readOnly);
       const double noneCpu = installation->lastRunCpuSeconds;
       const std::size_t jobsBefore = cups.JobDocuments().size();
       const double all = installation->Run(print);
       const double allCpu = installation->lastRunCpuSeconds;
       const std::vector<std::filesystem::path> jobs = cups.JobDocuments();
-      if (jobs.size() != jobsBefore + 1) throw std::runtime_error("the card printed no job");
+      if (jobs.size() != jobsBefore + kPrints) throw std::runtime_error("the card printed no job each time");
       const std::size_t pages = kvtest::PdfPages(jobs.back(), false).size();
       // Its header lines differ from the bare form's: about as many pages, not the same.
       if (pages * 2 < rawPages) throw std::runtime_error("the card printed " + std::to_string(pages) + " pages");
       state.counters["pages"] = static_cast<double>(pages);
       state.counters["raw_pages"] = static_cast<double>(rawPages);
-      pairedCpu.Add(state, allCpu - noneCpu, rawCpu);
-      paired.Add(state, all - none, raw);
+      pairedCpu.Add(state, (allCpu - noneCpu) / kPrints, rawCpu / kPrints);
+      paired.Add(state, (all - none) / kPrints, raw / kPrints);
     }
   } catch (const std::exception& e) {
     state.SkipWithError(e.what());
@@ -201,12 +229,12 @@ BENCHMARK_CAPTURE(BM_InvoiceToPdf, sqlite, "sqlite")
     ->Arg(500)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(3);
+    ->Iterations(5);
 BENCHMARK_CAPTURE(BM_InvoiceToPdf, firebird, "firebird")
     ->Arg(200)
     ->Arg(500)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(3);
+    ->Iterations(5);
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <stdlib.h>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "base/Cp1252.h"
@@ -40,12 +41,12 @@ public:
     alias.params["PATH"] = dir;
     config.AddAlias(alias);
     config.privateDir = dir;
-    session = std::make_unique<db::Session>(config);
-    kv::SetEngineSession(session.get());
-    root = std::make_unique<vcl::TComponent>(nullptr);
-    m_defs = new vcl::TComponent(root.get());
-    m_defs->SetName("Definitionen");
-    kv::TheFieldCache().SetRoot(root.get());
+    Start(std::make_unique<db::Session>(config));
+  }
+  // On the caller's alias "BENCH" (a server's database, say) through its session; the alias
+  // outlives the form.
+  ReportForm(const db::EngineConfig& aliasConfig, std::unique_ptr<db::Session> aliasSession) : config(aliasConfig) {
+    Start(std::move(aliasSession));
   }
   ReportForm(const ReportForm&) = delete;
   ReportForm& operator=(const ReportForm&) = delete;
@@ -56,7 +57,7 @@ public:
     kv::SetEngineSession(nullptr);
     session.reset();
     std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
+    if (!dir.empty()) std::filesystem::remove_all(dir, ec);
   }
 
   db::Database& Database() { return session->OpenDatabase("BENCH"); }
@@ -104,6 +105,14 @@ public:
   std::unique_ptr<vcl::TComponent> model;
 
 private:
+  void Start(std::unique_ptr<db::Session> started) {
+    session = std::move(started);
+    kv::SetEngineSession(session.get());
+    root = std::make_unique<vcl::TComponent>(nullptr);
+    m_defs = new vcl::TComponent(root.get());
+    m_defs->SetName("Definitionen");
+    kv::TheFieldCache().SetRoot(root.get());
+  }
   vcl::TComponent* m_defs = nullptr;
 };
 

@@ -386,19 +386,23 @@ std::vector<Source> WalkPositions() {
 }
 
 // The positions of the run of fa_bestellungen, walked by its first purchase order; outside a
-// run each purchase order walks them itself.
+// run each purchase order walks them itself. Likewise the supplier orders of a run whose
+// articles' ordered stock is recounted once, after the last of them.
 std::optional<std::vector<Source>> g_runPositions;
+std::vector<std::int64_t> g_runRecount;
 bool g_inRun = false;
 
 struct RunScope {
   RunScope() {
     g_runPositions.reset();
     g_runRates.emplace();
+    g_runRecount.clear();
     g_inRun = true;
   }
   ~RunScope() {
     g_runPositions.reset();
     g_runRates.reset();
+    g_runRecount.clear();
     g_inRun = false;
   }
   RunScope(const RunScope&) = delete;
@@ -528,8 +532,12 @@ void WriteOne(Pass pass) {
     Order.Order("BedienelementeAnschalten");
     Bestell_Datei.SetIndexName("BE_D_NUMMER");
     Bestell_Datei.Order("SchreibeNeuAus Bestell_Satz");
-    // The articles' ordered stock stands or falls with the purchase order that moves it.
-    if (pass != Pass::Finisher) Call(be_bestellbestand);
+    // The articles' ordered stock stands or falls with the purchase order that moves it; in a
+    // run the supplier orders' articles are recounted together after the last of them.
+    if (pass != Pass::Finisher) {
+      if (g_inRun) g_runRecount.push_back(number);
+      else Call(be_bestellbestand);
+    }
   });
   Order.Order("LöscheFeldInhalte");
 }
@@ -613,6 +621,14 @@ void ListPurchaseOrdersOf(int order) {
   ListNumbers(numbers);
 }
 
+// The ordered stock of the run's supplier orders written so far, in one transaction.
+void RecountRunStock() {
+  if (g_runRecount.empty()) return;
+  kvlib::InTransaction(Text(Artikel_Datei.Property("databasename")),
+                       [&] { kvlib::stock::RecountOrderedStock(g_runRecount); });
+  g_runRecount.clear();
+}
+
 bool PrintAtOnce() {
   Haupt_Dialog1.SetProperty("dialogkind", "Meldungsdialog");
   Haupt_Dialog1.SetProperty("messagedialogtype", "mdInformation");
@@ -675,6 +691,8 @@ KV_PROCEDURE(fa_bestellungen) {
                            {Pass::WithFinisher, " Erzeuge Bestellungen (2) zu Auftrag Nr. ", "BESTELLUNG MIT VEREDLER"},
                            {Pass::Finisher, " Veredler-Bestellungen zu Auftrag Nr. ", ""}};
   for (const Run& run : kRuns) {
+    // The finishers' orders move no ordered stock: the supplier orders' is recounted first.
+    if (run.pass == Pass::Finisher) RecountRunStock();
     Notice(run.notice + order + ".... ");
     ListNumbers(NumbersOfPass(run.pass));
     v_alpha3 = run.word;
@@ -682,6 +700,7 @@ KV_PROCEDURE(fa_bestellungen) {
       Statistik_Satz["st_d_indexzahl"].SetInt(number);
       Call(run.pass == Pass::Finisher ? fa_be_neuanlage_veredler : fa_be_neuanlage);
       if (SameText(v_alpha5, "ABBRUCH")) {
+        RecountRunStock();
         v_alpha5 = "";
         NoticeOff();
         Call(fa_neuesblatt);

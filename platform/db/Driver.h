@@ -70,9 +70,30 @@ public:
   virtual const TableDef& Def() const = 0;
 
   // Up to limit rows in the order of index (null: row order) in direction dir, strictly
-  // after `after` (null: from that direction's start), inside range.
+  // after `after` (null: from that direction's start), inside range. The rows out holds
+  // are replaced; a driver may read the new ones into their room.
   virtual void Fetch(const IndexDef* index, Direction dir, const Row* after,
                      const KeyRange& range, int limit, std::vector<Row>& out) = 0;
+  // Fetch with each row's id, the fields of index and the fields named alone, the others
+  // null, where the driver can read them so (a walk that asks a field or two of each row);
+  // false where it reads whole rows only, nothing fetched.
+  virtual bool FetchKeys(const IndexDef* index, Direction dir, const Row* after, const KeyRange& range, int limit,
+                         const std::vector<int>& fields, std::vector<Row>& out) {
+    (void)index;
+    (void)dir;
+    (void)after;
+    (void)range;
+    (void)limit;
+    (void)fields;
+    (void)out;
+    return false;
+  }
+  // One field of row id as it is stored; none when the row is gone.
+  virtual std::optional<Value> ReadField(RowId id, int fieldNo) {
+    std::optional<Row> row = Read(id);
+    if (!row) return std::nullopt;
+    return std::move(row->values[static_cast<std::size_t>(fieldNo)]);
+  }
   // The first row in index order whose leading key.size() index fields equal key (exact)
   // or, nearest, the first row at or after it.
   virtual std::optional<Row> Seek(const IndexDef* index, const std::vector<Value>& key,

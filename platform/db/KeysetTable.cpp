@@ -6,6 +6,10 @@ namespace db::keyset {
 
 void KeysetTable::Fetch(const IndexDef* index, Direction dir, const Row* after, const KeyRange& range, int limit,
                         std::vector<Row>& out) {
+  // The rows out held are done with: their room serves this fetch's rows.
+  for (Row& row : out)
+    if (row.values.capacity() > 0 && m_room.size() < static_cast<std::size_t>(kFetchBatch))
+      m_room.push_back(std::move(row.values));
   out.clear();
   const IndexOrder& order = OrderOf(index);
   const std::vector<OrderCol>& cols = order.cols;
@@ -27,6 +31,24 @@ void KeysetTable::Fetch(const IndexDef* index, Direction dir, const Row* after, 
       if (static_cast<int>(out.size()) >= limit) return;
     }
   }
+}
+
+bool KeysetTable::FetchKeys(const IndexDef* index, Direction dir, const Row* after, const KeyRange& range, int limit,
+                            const std::vector<int>& fields, std::vector<Row>& out) {
+  if (!ReadsKeysAlone()) return false;
+  struct Keys {
+    KeysetTable& table;
+    ~Keys() {
+      table.m_keysOnly = false;
+      table.m_keysIndex = nullptr;
+      table.m_keysFields = nullptr;
+    }
+  } keys{*this};
+  m_keysOnly = true;
+  m_keysIndex = index;
+  m_keysFields = &fields;
+  Fetch(index, dir, after, range, limit, out);
+  return true;
 }
 
 namespace {

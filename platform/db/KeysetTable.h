@@ -26,6 +26,8 @@ public:
   std::optional<Row> Seek(const IndexDef* index, const std::vector<Value>& key, bool nearest,
                           const KeyRange& range) override;
   std::optional<Row> Read(RowId id) override;
+  bool FetchKeys(const IndexDef* index, Direction dir, const Row* after, const KeyRange& range, int limit,
+                 const std::vector<int>& fields, std::vector<Row>& out) override;
   std::optional<Row> RowAtOffset(const IndexDef* index, const KeyRange& range, std::int64_t offset) override;
 
 protected:
@@ -44,6 +46,23 @@ protected:
   void AddRange(Sql& sql, const std::vector<OrderCol>& cols, const KeyRange& range) const;
 
   Sql m_filter;  // the cursor's filter text as SQL
+  // Whether RunQuery can read the row id and the fields of KeysIndex() alone.
+  virtual bool ReadsKeysAlone() const { return false; }
+  // During FetchKeys: RunQuery reads the row id, the fields of this index and the fields
+  // named alone.
+  bool KeysOnly() const { return m_keysOnly; }
+  const IndexDef* KeysIndex() const { return m_keysIndex; }
+  const std::vector<int>& KeysFields() const { return *m_keysFields; }
+
+  // The values of a row read before, to read the next one into: a walk fetches batch after
+  // batch of rows as wide as the table, and their room (and their texts') is taken again
+  // instead of made anew. Empty where there is none.
+  std::vector<Value> TakeRoom() {
+    if (m_room.empty()) return {};
+    std::vector<Value> values = std::move(m_room.back());
+    m_room.pop_back();
+    return values;
+  }
 
 private:
   // An index's order columns and ORDER BY texts, built at its first use: every step of a
@@ -70,6 +89,10 @@ private:
   static Sql WithKey(const KeyCondition& condition, const std::vector<Value>& key, const Sql& base);
   std::deque<IndexOrder> m_orders;  // a table has few indexes; references stay
   std::string m_byRowId;            // Read's condition, built at its first use
+  std::vector<std::vector<Value>> m_room;  // TakeRoom's; the rows a fetch was given back
+  bool m_keysOnly = false;
+  const IndexDef* m_keysIndex = nullptr;
+  const std::vector<int>* m_keysFields = nullptr;
 };
 
 }  // namespace db::keyset

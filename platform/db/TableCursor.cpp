@@ -166,6 +166,8 @@ void TableCursor::Close() {
   m_foundId = 0;
   m_buffer = Row();
   m_editAsFetched = false;
+  m_fetched.clear();
+  m_askedFields.clear();
   ClearPosition();
   SetState(CursorState::Inactive);
 }
@@ -235,6 +237,7 @@ void TableCursor::CheckBrowseMode() {
 
 bool TableCursor::Accept(const Row& row) const {
   if (!m_filtered || !m_filter) return true;
+  if (KeysAlone(row)) ReadWhole(const_cast<Row&>(row));  // the filter sees every field
   struct Deciding {
     const Row*& slot;
     ~Deciding() { slot = nullptr; }
@@ -246,6 +249,7 @@ bool TableCursor::Accept(const Row& row) const {
 void TableCursor::ClearPosition() {
   m_placedAlone = false;
   m_olderId = 0;
+  m_fieldsReadOf = 0;
   m_window.clear();
   m_pos = -1;
   m_bof = m_eof = true;
@@ -281,6 +285,11 @@ void TableCursor::Fetch(Direction dir, const Row* after, std::vector<Row>& rows)
 // batch: the rows fetched at first, kFetchBatch after that.
 bool TableCursor::FillFrom(Direction dir, int batch) {
   ClearPosition();
+  // A walk starts here: whether it reads its rows whole is seen anew.
+  m_wholeRows = false;
+  m_wholeReads = 0;
+  m_keysFetched = 0;
+  m_askedFields.clear();
   m_stamp = m_db->Conn().WindowStamp();
   std::vector<Row> rows;
   Row edge;
@@ -319,20 +328,31 @@ bool TableCursor::Move(Direction dir, int batch) {
     if (scan < 0 || scan >= static_cast<int>(m_window.size())) {
       // The fetch reads the edge row of the window in place: a copy would copy its memos.
       const Row& edge = m_window[static_cast<std::size_t>(scan - step)];
-      std::vector<Row> rows;
-      m_access->Fetch(m_index, dir, &edge, m_range, batch, rows);
+      // The rows of the window before are read into where the driver can.
+      std::vector<Row>& rows = m_fetched;
+      // A walk that read half the rows of its last batch whole fetches them whole from then on.
+      if (m_keysFetched > 0 && m_wholeReads * 2 >= m_keysFetched) m_wholeRows = true;
+      m_wholeReads = 0;
+      m_keysFetched = 0;
+      if (FetchesKeysAlone() && m_access->FetchKeys(m_index, dir, &edge, m_range, batch, m_askedFields, rows)) {
+        // Each row tells how many of the fields asked so far came with it.
+        for (Row& r : rows) r.version = kKeysOnly + static_cast<std::int64_t>(m_askedFields.size());
+        m_keysFetched = static_cast<int>(rows.size());
+      } else {
+        m_access->Fetch(m_index, dir, &edge, m_range, batch, rows);
+      }
+      m_fieldsReadOf = 0;
       batch = kFetchBatch;
       if (rows.empty()) return false;
       // Keep the current row; what lay between it and the edge was refused by the filter.
       Row current = std::move(m_window[static_cast<std::size_t>(m_pos)]);
-      m_window.clear();
+      m_window.swap(rows);  // rows: the window before, room for the next fetch
       if (dir == Direction::Forward) {
-        m_window.push_back(std::move(current));
-        for (auto& r : rows) m_window.push_back(std::move(r));
+        m_window.insert(m_window.begin(), std::move(current));
         m_pos = 0;
         scan = 1;
       } else {
-        for (auto it = rows.rbegin(); it != rows.rend(); ++it) m_window.push_back(std::move(*it));
+        std::reverse(m_window.begin(), m_window.end());
         m_window.push_back(std::move(current));
         m_pos = static_cast<int>(m_window.size()) - 1;
         scan = m_pos - 1;
@@ -386,6 +406,7 @@ std::optional<Row> TableCursor::PeekNext() {
   // One row is all that is looked at, and the window goes right after: a second row read
   // with it (its memos fetched from a server) would be thrown away unseen.
   if (!Move(Direction::Forward, 1)) return std::nullopt;
+  (void)Current();  // read whole: it leaves the cursor
   Row next = std::move(m_window[static_cast<std::size_t>(m_pos)]);
   // Move keeps the row it started from in the window, before the one it reached. Only that
   // row stays: the next move reads anew, as after a key search.
@@ -481,8 +502,52 @@ const Value& TableCursor::Field(int no) const {
     case CursorState::SetKey: return m_keyBuffer[static_cast<int>(m_keyKind)][i];
     case CursorState::Edit:
     case CursorState::Insert: return m_buffer.values[i];
-    default: return HasCurrent() ? Current().values[i] : kNull;
+    default: return HasCurrent() ? CurrentField(i) : kNull;
   }
+}
+
+// Rows with their keys alone where nothing but this cursor's own writes can change what a
+// field reads later (inside a transaction) and nothing needs every field of each row.
+bool TableCursor::FetchesKeysAlone() const {
+  if (m_wholeRows || m_filter) return false;
+  Connection& conn = m_db->Conn();
+  return conn.RowsStayAsRead(conn.WindowStamp());
+}
+
+const Row& TableCursor::ReadWhole(Row& row) const {
+  ++m_wholeReads;
+  if (std::optional<Row> whole = m_access->Read(row.id)) row = std::move(*whole);
+  else row.version = 0;  // gone since: its keys alone
+  if (row.id == m_fieldsReadOf) m_fieldsReadOf = 0;
+  return row;
+}
+
+// A field of the current row; of a row with its keys alone it is read by itself, and the
+// row whole once several are asked.
+const Value& TableCursor::CurrentField(std::size_t no) const {
+  Row& row = m_window[static_cast<std::size_t>(m_pos)];
+  if (!KeysAlone(row)) return row.values[no];
+  if (m_fieldsReadOf != row.id) {
+    m_fieldsReadOf = row.id;
+    m_fieldReads = 0;
+    m_fieldsRead.assign(row.values.size(), 0);
+    if (m_index)
+      for (const int key : m_index->fieldNos) m_fieldsRead[static_cast<std::size_t>(key)] = 1;
+    const auto came = static_cast<std::size_t>(row.version - kKeysOnly);
+    for (std::size_t a = 0; a < came && a < m_askedFields.size(); ++a)
+      m_fieldsRead[static_cast<std::size_t>(m_askedFields[a])] = 1;
+  }
+  if (m_fieldsRead[no]) return row.values[no];
+  constexpr int kFieldReadsPerRow = 4;
+  if (++m_fieldReads > kFieldReadsPerRow) return ReadWhole(row).values[no];
+  // The next batch brings a field asked by itself along.
+  if (m_askedFields.size() < kMostAskedFields &&
+      std::find(m_askedFields.begin(), m_askedFields.end(), static_cast<int>(no)) == m_askedFields.end())
+    m_askedFields.push_back(static_cast<int>(no));
+  std::optional<Value> value = m_access->ReadField(row.id, static_cast<int>(no));
+  row.values[no] = value ? std::move(*value) : Value();
+  m_fieldsRead[no] = 1;
+  return row.values[no];
 }
 
 const std::vector<Value>* TableCursor::FieldValues() const {
@@ -731,14 +796,16 @@ void TableCursor::Edit() {
   if (m_state == CursorState::Edit || m_state == CursorState::Insert) return;
   CheckBrowseMode();
   if (!HasCurrent()) return Append();
-  const RowId id = Current().id;
+  const Row& fetched = m_window[static_cast<std::size_t>(m_pos)];
+  const RowId id = fetched.id;
   std::optional<Row> row;
   // The row a key search just found, or a walk fetched, is read again only where it may have
   // changed since: a write by key finds its record and edits it at once, and a loop that
-  // writes the rows it walks to reads each once.
+  // writes the rows it walks to reads each once (one fetched with its keys alone is read
+  // whole under the lock).
   Connection& conn = m_db->Conn();
-  const bool asRead =
-      (id == m_foundId && conn.RowsStayAsRead(m_foundAt)) || (id != m_olderId && conn.RowsStayAsRead(m_stamp));
+  const bool asRead = !KeysAlone(fetched) && ((id == m_foundId && conn.RowsStayAsRead(m_foundAt)) ||
+                                                       (id != m_olderId && conn.RowsStayAsRead(m_stamp)));
   if (asRead) {
     if (!m_access->LockRow(id)) throw RecordLockedError();
     row = Current();
@@ -760,7 +827,8 @@ bool TableCursor::EditAsFetched() {
   RequireActive();
   if (m_state == CursorState::Edit || m_state == CursorState::Insert) return m_editAsFetched;
   CheckBrowseMode();
-  if (!HasCurrent() || Current().version == 0) {
+  if (!HasCurrent() || m_window[static_cast<std::size_t>(m_pos)].version == 0 ||
+      KeysAlone(m_window[static_cast<std::size_t>(m_pos)])) {
     Edit();
     return false;
   }

@@ -12,6 +12,7 @@
 #include "db/Types.h"
 
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -217,7 +218,14 @@ private:
   void SelectIndex();
   void ChangeIndex(std::string indexName, std::string fieldNames);
   bool HasCurrent() const { return m_pos >= 0; }
-  const Row& Current() const { return m_window[static_cast<std::size_t>(m_pos)]; }
+  // The current row whole: one fetched with its keys alone is read whole first.
+  const Row& Current() const {
+    const Row& row = m_window[static_cast<std::size_t>(m_pos)];
+    return KeysAlone(row) ? ReadWhole(m_window[static_cast<std::size_t>(m_pos)]) : row;
+  }
+  const Row& ReadWhole(Row& row) const;
+  const Value& CurrentField(std::size_t no) const;
+  bool FetchesKeysAlone() const;
   bool Accept(const Row& row) const;
   void DropStaleWindow();
   void PlaceOn(Row row);
@@ -252,7 +260,24 @@ private:
   std::uint64_t m_openSerial = 0;
   std::uint64_t m_changeSerial = 0;
 
-  std::vector<Row> m_window;  // rows in index order around the current one
+  // Rows in index order around the current one. In a walk inside a transaction the rows
+  // after the first batch may come with their keys alone and the fields the walk asked by
+  // themselves (version kKeysOnly + how many of m_askedFields): another field asked is read
+  // by itself, and the row whole where more is asked of it (Current).
+  static constexpr std::int64_t kKeysOnly = std::numeric_limits<std::int64_t>::min();
+  static constexpr std::size_t kMostAskedFields = 8;
+  static bool KeysAlone(const Row& row) {
+    return row.version <= kKeysOnly + static_cast<std::int64_t>(kMostAskedFields);
+  }
+  mutable std::vector<int> m_askedFields;  // fields of this walk read by themselves, in order
+  mutable std::vector<Row> m_window;
+  mutable RowId m_fieldsReadOf = 0;         // the keys-alone row whose fields m_fieldsRead tells
+  mutable std::vector<char> m_fieldsRead;   // per field: read by itself
+  mutable int m_fieldReads = 0;             // fields of that row read one by one
+  mutable int m_wholeReads = 0;             // keys-alone rows read whole since the last fetch
+  int m_keysFetched = 0;                    // the rows of the last fetch, when with keys alone
+  bool m_wholeRows = false;                 // the walk reads its rows whole: fetch them so
+  std::vector<Row> m_fetched;  // the window before the last fetch: the next one's room
   int m_pos = -1;             // the current row in m_window, -1 for none
   bool m_bof = true;
   bool m_eof = true;

@@ -170,9 +170,72 @@ private:
     return cols;
   }
 
+  bool ReadsKeysAlone() const override { return true; }
+
+  std::optional<Value> ReadField(RowId id, int fieldNo) override {
+    const auto no = static_cast<std::size_t>(fieldNo);
+    if (m_fieldReads.size() != m_def.fields.size()) m_fieldReads.assign(m_def.fields.size(), nullptr);
+    sqlite3_stmt*& stmt = m_fieldReads[no];
+    if (!stmt)
+      stmt = Cached("SELECT " + QuoteIdent(m_def.fields[no].name) + " FROM " + QuoteIdent(m_def.name) + " WHERE rowid = ?");
+    sqlite3_bind_int64(stmt, 1, id);
+    const int rc = sqlite3_step(stmt);
+    std::optional<Value> value;
+    if (rc == SQLITE_ROW) ReadColumn(stmt, 0, m_def.fields[no].type, value.emplace());
+    sqlite3_reset(stmt);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) ThrowSqlite(m_conn.Handle(), rc, m_def.name);
+    return value;
+  }
+
+  // The row ids, the index fields and the fields asked alone: the rest of each row stays
+  // unread (null).
+  void RunKeysQuery(const Sql& where, const std::string& orderBy, int limit, std::vector<Row>& out) {
+    std::vector<int>& read = m_keysRead;
+    read.clear();
+    for (const OrderCol& c : OrderColsOf(KeysIndex()))
+      if (c.fieldNo >= 0) read.push_back(c.fieldNo);
+    for (const int no : KeysFields())
+      if (no >= 0 && no < static_cast<int>(m_def.fields.size()) && std::find(read.begin(), read.end(), no) == read.end())
+        read.push_back(no);
+    std::string& shape = m_shapeKey;
+    shape.assign(where.text).append(1, '\x1f').append(orderBy).append(1, 'K');
+    for (const int no : read) shape.append(std::to_string(no)).append(1, ',');
+    sqlite3_stmt* stmt = nullptr;
+    if (const auto known = m_shapes.find(shape); known != m_shapes.end()) {
+      stmt = known->second;
+      sqlite3_reset(stmt);
+    } else {
+      std::string text = "SELECT rowid";
+      for (const int no : read) text += ", " + QuoteIdent(m_def.fields[static_cast<std::size_t>(no)].name);
+      text += " FROM " + QuoteIdent(m_def.name);
+      if (!where.text.empty()) text.append(" WHERE ").append(where.text);
+      if (!orderBy.empty()) text.append(" ORDER BY ").append(orderBy);
+      text += " LIMIT ?";
+      stmt = Cached(text);
+      if (m_shapes.size() >= kShapesKept) m_shapes.clear();
+      m_shapes.emplace(shape, stmt);
+    }
+    BindAll(stmt, where);
+    sqlite3_bind_int(stmt, static_cast<int>(where.binds.size() + 1), limit);
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+      Row& row = out.emplace_back();
+      row.id = sqlite3_column_int64(stmt, 0);
+      row.values = TakeRoom();
+      row.values.resize(m_def.fields.size());
+      for (Value& v : row.values) v.SetNull();
+      int col = 1;
+      for (const int no : read)
+        ReadColumn(stmt, col++, m_def.fields[static_cast<std::size_t>(no)].type, row.values[static_cast<std::size_t>(no)]);
+    }
+    sqlite3_reset(stmt);
+    if (rc != SQLITE_DONE) ThrowSqlite(m_conn.Handle(), rc, m_def.name);
+  }
+
   void RunQuery(const Sql& where, const std::string& orderBy, int limit, std::vector<Row>& out,
                 std::int64_t skip) override {
     if (limit <= 0) return;
+    if (KeysOnly() && skip == 0) return RunKeysQuery(where, orderBy, limit, out);
     sqlite3_stmt* stmt = QueryStatement(where, orderBy, skip > 0);
     BindAll(stmt, where);
     sqlite3_bind_int(stmt, static_cast<int>(where.binds.size() + 1), limit);
@@ -183,6 +246,7 @@ private:
       // Each value read where it lies: eighty columns a row, moved nowhere.
       Row& row = out.emplace_back();
       row.id = sqlite3_column_int64(stmt, 0);
+      row.values = TakeRoom();
       row.values.resize(m_def.fields.size());
       for (std::size_t i = 0; i < m_def.fields.size(); ++i)
         ReadColumn(stmt, static_cast<int>(i + 1), m_def.fields[i].type, row.values[i]);
@@ -324,6 +388,8 @@ private:
   static constexpr std::size_t kShapesKept = 64;
   std::unordered_map<std::string, sqlite3_stmt*> m_shapes;
   std::string m_shapeKey;
+  std::vector<sqlite3_stmt*> m_fieldReads;  // ReadField's per field, made at its first read
+  std::vector<int> m_keysRead;              // RunKeysQuery's fields, kept for their room
 };
 
 }  // namespace

@@ -123,6 +123,131 @@ TEST_P(TableCursorTest, WalksMoreRowsThanOneFetch) {
   EXPECT_EQ(static_cast<std::int64_t>(ColumnBackwards(t, "NR").size()), n);
 }
 
+// Later batches are read into the rows of the batches before: a row with blanks where the row
+// read into its place had long texts and amounts shows blanks, and the other way round.
+TEST_P(TableCursorTest, EveryRowOfAWalkReadsAsStoredWhateverTheRowBeforeItHeld) {
+  constexpr int kRows = 300;
+  const auto town = [](int i) { return std::string(i % 3 == 0 ? "" : "Langer Ortsname ") + std::to_string(i); };
+  Db().StartTransaction(db::Isolation::ReadCommitted);
+  for (int i = 100; i < 100 + kRows; ++i) {
+    if (i % 2 == 0)
+      Db().ExecSql("INSERT INTO KUNDEN (NR, NAME, ORT, UMSATZ) VALUES (?, ?, ?, ?)",
+                   {Value::Int(i), Value::Text(std::string(25, 'A' + i % 26)), Value::Text(town(i)), Value::Float(i + 0.5)});
+    else
+      Db().ExecSql("INSERT INTO KUNDEN (NR) VALUES (?)", {Value::Int(i)});
+  }
+  Db().Commit();
+  for (const db::Direction dir : {db::Direction::Forward, db::Direction::Backward}) {
+    auto owner = Open();
+    auto& t = *owner;
+    int seen = 0;
+    const bool forward = dir == db::Direction::Forward;
+    for (forward ? t.First() : t.Last(); !(forward ? t.Eof() : t.Bof()); forward ? t.Next() : t.Prior()) {
+      const int i = static_cast<int>(t.FieldByName("NR").AsInt());
+      if (i < 100) continue;
+      ++seen;
+      SCOPED_TRACE(i);
+      if (i % 2 == 0) {
+        EXPECT_EQ(t.FieldByName("NAME").AsText(), std::string(25, 'A' + i % 26));
+        EXPECT_EQ(t.FieldByName("ORT").AsText(), town(i));
+        EXPECT_EQ(t.FieldByName("ORT").IsNull(), town(i).empty());
+        EXPECT_DOUBLE_EQ(t.FieldByName("UMSATZ").AsFloat(), i + 0.5);
+      } else {
+        EXPECT_TRUE(t.FieldByName("NAME").IsNull());
+        EXPECT_TRUE(t.FieldByName("ORT").IsNull());
+        EXPECT_TRUE(t.FieldByName("UMSATZ").IsNull());
+      }
+    }
+    EXPECT_EQ(seen, kRows);
+  }
+}
+
+// A walk inside a transaction that asks a field or two of each row and writes some of them:
+// every field reads as stored, a written row shows its write, and the rows read whole
+// (all fields, a bookmark, the row peeked at) are whole; then a walk that reads every row
+// whole reads each as stored.
+TEST_P(TableCursorTest, AWalkInATransactionReadsWhatItAsksOfEachRowAsStored) {
+  constexpr int kRows = 300;
+  const auto town = [](int i) { return i % 3 == 0 ? std::string() : "Ort " + std::to_string(i); };
+  Db().StartTransaction(db::Isolation::ReadCommitted);
+  for (int i = 100; i < 100 + kRows; ++i)
+    Db().ExecSql("INSERT INTO KUNDEN (NR, NAME, ORT, UMSATZ) VALUES (?, ?, ?, ?)",
+                 {Value::Int(i), Value::Text("Name " + std::to_string(i)), Value::Text(town(i)), Value::Float(i * 2.0)});
+  Db().Commit();
+  Db().StartTransaction(db::Isolation::ReadCommitted);
+  {
+    auto owner = Open();
+    auto& t = *owner;
+    const int nr = t.FieldNo("NR"), name = t.FieldNo("NAME"), ort = t.FieldNo("ORT"), umsatz = t.FieldNo("UMSATZ");
+    int seen = 0;
+    db::Bookmark mark;
+    for (t.First(); !t.Eof(); t.Next()) {
+      const int i = static_cast<int>(t.Field(nr).AsInt());
+      if (i < 100) continue;
+      ++seen;
+      SCOPED_TRACE(i);
+      EXPECT_EQ(t.Field(ort).AsText(), town(i));
+      EXPECT_EQ(t.Field(ort).AsText(), town(i));  // asked again
+      if (i % 10 == 0) {
+        t.Edit();
+        EXPECT_EQ(t.Field(name).AsText(), "Name " + std::to_string(i));
+        t.SetField(ort, Value::Text("Neu " + std::to_string(i)));
+        t.Post();
+        EXPECT_EQ(t.Field(ort).AsText(), "Neu " + std::to_string(i));
+      }
+      if (i % 7 == 0) {
+        const std::vector<Value>* all = t.FieldValues();
+        ASSERT_NE(all, nullptr);
+        EXPECT_EQ((*all)[static_cast<std::size_t>(name)].AsText(), "Name " + std::to_string(i));
+        EXPECT_DOUBLE_EQ((*all)[static_cast<std::size_t>(umsatz)].AsFloat(), i * 2.0);
+      }
+      if (i > 200 && i % 3 == 0) {
+        EXPECT_DOUBLE_EQ(t.Field(umsatz).AsFloat(), i * 2.0);
+      }
+      if (i == 250) mark = t.GetBookmark();
+      if (i == 260) {
+        const std::optional<db::Row> next = t.PeekNext();
+        ASSERT_TRUE(next);
+        EXPECT_EQ(next->values[static_cast<std::size_t>(name)].AsText(), "Name 261");
+        EXPECT_EQ(t.Field(nr).AsInt(), 260);
+      }
+    }
+    EXPECT_EQ(seen, kRows);
+    // Back over rows that came with other fields than their neighbours.
+    int back = 0;
+    for (t.Last(); !t.Bof() && back < 150; t.Prior(), ++back) {
+      const int i = static_cast<int>(t.Field(nr).AsInt());
+      SCOPED_TRACE(i);
+      EXPECT_DOUBLE_EQ(t.Field(umsatz).AsFloat(), i * 2.0);
+      EXPECT_EQ(t.Field(ort).AsText(), i % 10 == 0 ? "Neu " + std::to_string(i) : town(i));
+    }
+    t.GotoBookmark(mark);
+    EXPECT_EQ(t.Field(nr).AsInt(), 250);
+    EXPECT_EQ(t.Field(ort).AsText(), "Neu 250");
+    EXPECT_DOUBLE_EQ(t.Field(umsatz).AsFloat(), 500.0);
+  }
+  Db().Commit();
+  Db().StartTransaction(db::Isolation::ReadCommitted);
+  {
+    auto owner = Open();
+    auto& t = *owner;
+    int seen = 0;
+    for (t.First(); !t.Eof(); t.Next()) {
+      const std::vector<Value>* all = t.FieldValues();
+      ASSERT_NE(all, nullptr);
+      const int i = static_cast<int>((*all)[0].AsInt());
+      if (i < 100) continue;
+      ++seen;
+      SCOPED_TRACE(i);
+      EXPECT_EQ((*all)[1].AsText(), "Name " + std::to_string(i));
+      EXPECT_EQ((*all)[2].AsText(), i % 10 == 0 ? "Neu " + std::to_string(i) : town(i));
+      EXPECT_DOUBLE_EQ((*all)[3].AsFloat(), i * 2.0);
+    }
+    EXPECT_EQ(seen, kRows);
+  }
+  Db().Commit();
+}
+
 // A scan reads in batches; what another program writes past the batch shows when the scan
 // gets there, and this program's own writes show at once.
 TEST_P(TableCursorTest, AScanMeetsWhatAnotherProgramWroteAheadOfIt) {

@@ -4,6 +4,9 @@
 
 #include <cctype>
 #include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "library/Transaction.h"
 #include "library/document/DocumentRules.h"
@@ -28,8 +31,45 @@ std::string KeyOf(long long document, int position, const std::string& mark) {
   return *key;
 }
 
+// A value of the target's header that its positions carry (DocumentRules.h), for the
+// position record's variable.
+struct Carried {
+  std::string var;
+  bool number = false;
+  double value = 0;
+  std::string text;
+};
+using CarriedValues = std::vector<Carried>;
+
+// The carried values the target's header holds, read from its stored row; a field left empty
+// there is not carried (the position keeps its own, as the totals' copy would leave it).
+CarriedValues HeaderCarried(const Profile& profile, const Work& work, std::int64_t target) {
+  CarriedValues values;
+  std::vector<std::pair<CarriedField, bool>> fields;
+  for (const CarriedField& c : kCarriedNumbers) fields.emplace_back(c, true);
+  fields.emplace_back(kCarriedShare, true);
+  // The search code is the position's own field, no header value.
+  for (const CarriedField& c : kCarriedTexts)
+    if (std::string(c.position) != c.header) fields.emplace_back(c, false);
+  sql::Statement select("Select * from ");
+  select.Name(profile.headerTable).Sql(" Where ").Name(profile.Field("NUMMER")).Sql(" = ").Value(target);
+  bool read = false;
+  work.Rows(select, [&](kv4::Component* file) {
+    if (read) return;
+    read = true;
+    for (const auto& [field, number] : fields) {
+      SetProperty("field", file, profile.Field(field.header).c_str());
+      const std::string text = Text(GetProperty("fieldtext", file));
+      if (text.empty()) continue;
+      values.push_back({Var(profile, field.position), number, number ? GetFloatProperty("fieldvalue", file) : 0, text});
+    }
+  });
+  return values;
+}
+
 // Position `from` of source read into the record and written again as position `to` of target.
-void CopyOne(const Profile& profile, const PositionCopy& copy, int from, int to, const std::string& mark) {
+void CopyOne(const Profile& profile, const PositionCopy& copy, int from, int to, const std::string& mark,
+             const CarriedValues& carried) {
   kv4::Component* positions = Named(profile.positionFile);
   const std::string record = profile.positionRecord;
   const std::string keyField = profile.Field("POSSCHLUESSEL");
@@ -47,6 +87,10 @@ void CopyOne(const Profile& profile, const PositionCopy& copy, int from, int to,
   SetFloatField(Var(profile, "POSAUFTRAGSNUMMER").c_str(), static_cast<double>(copy.target));
   if (copy.dropPurchaseText) SetCharField(Var(profile, "POSBEBEZEICHNUNG").c_str(), "");
   if (copy.nullWeek) SetProperty("order", Named("__kvsystem"), ("NULL " + profile.Field("POSKW")).c_str());
+  for (const Carried& c : carried) {
+    if (c.number) SetFloatField(c.var.c_str(), c.value);
+    else SetCharField(c.var.c_str(), c.text.c_str());
+  }
   SetProperty("order", positions, ("SchreibeNeuAus " + record).c_str());
 }
 
@@ -65,11 +109,12 @@ private:
   kv4::Component* m_record;
 };
 
-void CopyAll(const Profile& profile, const PositionCopy& copy, const std::string& mark) {
+void CopyAll(const Profile& profile, const PositionCopy& copy, const std::string& mark,
+             const CarriedValues& carried = {}) {
   // A range the card set on the document's positions would hide the rows by key.
   SetProperty("range", Named(profile.positionFile), "");
   const ControlsDetached detached(profile.positionRecord);
-  for (int i = 1; i <= copy.count; ++i) CopyOne(profile, copy, i, copy.firstTarget + i - 1, mark);
+  for (int i = 1; i <= copy.count; ++i) CopyOne(profile, copy, i, copy.firstTarget + i - 1, mark, carried);
 }
 
 // A statement on another alias through the profile's work file.
@@ -112,8 +157,11 @@ void MoveOntoCollective(const Profile& profile, const CollectiveMove& move, cons
   sql::Statement stock("Update ");
   stock.Name(move.stockTable).Sql(" SET LA_D_VORGANGSNUMMER = ").Value(target);
   stock.Sql(" Where LA_D_VORGANGSNUMMER = ").Value(source);
+  // The moved rows take the collective invoice's header values at once: its save then finds
+  // them in place instead of writing each row again.
+  const CarriedValues carried = HeaderCarried(profile, work, target);
   kvlib::InTransactions({work.Alias(), stockAlias}, [&] {
-    CopyAll(profile, move.positions, mark);
+    CopyAll(profile, move.positions, mark, carried);
     work.Exec(header);
     work.Exec(positions);
     ExecOn(profile, stockAlias, stock);

@@ -21,6 +21,25 @@ double CashDiscountPercent(std::string_view terms);
 inline constexpr std::size_t kPositionKeyLength = 15;
 std::optional<std::string> PositionKey(long long document, int position, std::string_view mark);
 
+// The header values every position of a document carries, written into its positions by
+// the totals: one (position field, header field) pair each, by the profile's names without
+// prefix; the numbers first.
+struct CarriedField {
+  const char* position;
+  const char* header;
+};
+inline constexpr CarriedField kCarriedNumbers[] = {{"POSKUNDENNUMMER", "KUNDENNUMMER"},
+                                                   {"POSVERTRETERNR", "VERTRETERNR"},
+                                                   {"POSVERTRETERNR2", "VERTRETERNR2"},
+                                                   {"POSFORMULARNR", "FORMULARNR"},
+                                                   {"POSFORMULARGRUPPE", "FORMULARGRUPPE"}};
+inline constexpr CarriedField kCarriedShare = {"POSVERTRETUNGSPROZ", "VERTRETUNGSPROZENTE"};
+inline constexpr CarriedField kCarriedTexts[] = {{"POSDATUM", "DATUM"},
+                                                 {"POSERFASSTAM", "ERFASSTAM"},
+                                                 {"POSPLZ", "PLZ"},
+                                                 {"POSSUCHKODE", "POSSUCHKODE"},
+                                                 {"POSBRANCHE", "BRANCHE"}};
+
 // The quantity a price applies to: the quantity (0 counts as 1), per hundred for price unit
 // "H", per thousand for "T".
 double PricedQuantity(int quantity, std::string_view unit);

@@ -98,11 +98,24 @@ void Run(const RemoveKey& r) {
   ExecOnPostings(s);
 }
 
+// Any mode but the key's appends (Handles.h).
+constexpr const char* kAppend = "";
+
+// A key the run read up front and found nowhere is appended as it stands: the write by key
+// would search the table for it once more, the largest part of a posting's write.
+bool KnownAbsent(const std::string& key) {
+  if (!g_inRun) return false;
+  const auto known = g_expected.find(key);
+  return known != g_expected.end() && !known->second;
+}
+
 void Run(const PostRecord&) {
-  Forget(Text(kvlib::Fibu_Satz["fi_d_schluessel"].Text()));
+  const std::string key = Text(kvlib::Fibu_Satz["fi_d_schluessel"].Text());
+  const bool absent = KnownAbsent(key);
+  Forget(key);
   EnsureActive(kvlib::Fibu_Datei);
   kvlib::Fibu_Datei.SetIndexName("FI_D_SCHLUESSEL");
-  kvlib::Fibu_Datei.Write(kvlib::Fibu_Satz);
+  kvlib::Fibu_Datei.Write(kvlib::Fibu_Satz, absent ? kAppend : kByKey);
 }
 
 void Run(const CashRecord& c) {

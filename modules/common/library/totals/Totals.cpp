@@ -120,33 +120,27 @@ void UpdatePosition(const std::string& key, const char* field, Value value) {
   Exec(update);
 }
 
-// The header values every position carries, one (position field, header field) pair each;
-// the numbers first.
-struct Copied {
-  const char* position;
-  const char* header;
-};
-constexpr Copied kCopiedNumbers[] = {{"POSKUNDENNUMMER", "KUNDENNUMMER"}, {"POSVERTRETERNR", "VERTRETERNR"},
-                                     {"POSVERTRETERNR2", "VERTRETERNR2"}, {"POSFORMULARNR", "FORMULARNR"},
-                                     {"POSFORMULARGRUPPE", "FORMULARGRUPPE"}};
-constexpr Copied kCopiedTexts[] = {{"POSDATUM", "DATUM"}, {"POSERFASSTAM", "ERFASSTAM"}, {"POSPLZ", "PLZ"},
-                                   {"POSSUCHKODE", "POSSUCHKODE"}, {"POSBRANCHE", "BRANCHE"}};
+using document::CarriedField;
+constexpr const auto& kCopiedNumbers = document::kCarriedNumbers;
+constexpr const auto& kCopiedTexts = document::kCarriedTexts;
 
 // On the tables the header goes into the row the position step stands on. Each field write is
 // a write of the row: a value it holds already is not written again.
 void CopyHeaderIntoRow(const Row& row) {
-  for (const Copied& c : kCopiedNumbers) row.ChangeValue(c.position, Num(c.header));
-  row.ChangeValue("POSVERTRETUNGSPROZ", Num("VERTRETUNGSPROZENTE"));
-  for (const Copied& c : kCopiedTexts) row.ChangeText(c.position, Txt(c.header));
+  for (const CarriedField& c : kCopiedNumbers) row.ChangeValue(c.position, Num(c.header));
+  row.ChangeValue(document::kCarriedShare.position, Num(document::kCarriedShare.header));
+  for (const CarriedField& c : kCopiedTexts) row.ChangeText(c.position, Txt(c.header));
 }
 
 // On a server one update copies it into all positions of the document.
 void CopyHeaderIntoPositions(std::int64_t number) {
   sql::Statement update("Update ");
   update.Name(kProfile.positionTable).Sql(" SET ");
-  for (const Copied& c : kCopiedNumbers) update.Name(kProfile.Field(c.position)).Sql(" = ").Value(Whole(c.header)).Sql(", ");
-  update.Name(kProfile.Field("POSVERTRETUNGSPROZ")).Sql(" = ").Value(Num("VERTRETUNGSPROZENTE"));
-  for (const Copied& c : kCopiedTexts) update.Sql(", ").Name(kProfile.Field(c.position)).Sql(" = ").Value(Txt(c.header));
+  for (const CarriedField& c : kCopiedNumbers)
+    update.Name(kProfile.Field(c.position)).Sql(" = ").Value(Whole(c.header)).Sql(", ");
+  update.Name(kProfile.Field(document::kCarriedShare.position)).Sql(" = ").Value(Num(document::kCarriedShare.header));
+  for (const CarriedField& c : kCopiedTexts)
+    update.Sql(", ").Name(kProfile.Field(c.position)).Sql(" = ").Value(Txt(c.header));
   update.Sql(" Where ").Name(kProfile.Field("POSAUFTRAGSNUMMER")).Sql(" = ").Value(number);
   Exec(update);
 }
