@@ -6,7 +6,9 @@
 // report over those rows, a handler setting the three columns' captions per record as the
 // record request sets them, laid out as the preview lays them out). x_raw: the median of the
 // iterations' quotients, wall time; x_raw_cpu the same of the CPU times (the program's, this
-// process's), steadier on a loaded machine.
+// process's), steadier on a loaded machine. A run of tov makes the labels kPrints times and
+// the raw side as many passes: one set a run is less than tov's start-up varies by, which
+// made single runs' differences swing; both sides report the time of one set.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -35,6 +37,8 @@ constexpr int kPositions = 1000;
 constexpr int kPerPosition = 3;
 constexpr int kRows = kPositions * kPerPosition / 3;
 constexpr int kOrder = 950;
+// Label sets a run of tov, and raw passes an iteration.
+constexpr int kPrints = 4;
 
 kvbench::InstallationOptions LabelOptions() {
   kvbench::InstallationOptions options;
@@ -69,11 +73,11 @@ public:
     data.Commit();
   }
 
-  double Run(bool labels) const {
-    return RunScript(LoginSteps() + "click hauptmenue___hm_b_auftragswesen\nset var v_ausgabe Vorschau\n"
-                                    "set var fa_d_nummer " + std::to_string(kOrder) + "\nclick fa_kartei___fa_b_lesen\n" +
-                         (labels ? "call fa_artikeletikett\nclick PreviewForm___SBDone\n" : ""),
-                     false);
+  double Run(int labelSets) const {
+    std::string script = LoginSteps() + "click hauptmenue___hm_b_auftragswesen\nset var v_ausgabe Vorschau\n"
+                                        "set var fa_d_nummer " + std::to_string(kOrder) + "\nclick fa_kartei___fa_b_lesen\n";
+    for (int i = 0; i < labelSets; ++i) script += "call fa_artikeletikett\nclick PreviewForm___SBDone\n";
+    return RunScript(script, false);
   }
 };
 
@@ -167,24 +171,24 @@ void BM_OrderLabels1000(benchmark::State& state) {
     static LabelInstallation installation;
     for (auto _ : state) {
       double raw = 0, rawCpu = 0;
-      {
+      for (int i = 0; i < kPrints; ++i) {
         LabelForm form;
         std::size_t pages = 0;
         const double cpuBefore = ProcessCpuSeconds();
-        raw = kvbench::Seconds([&] {
+        raw += kvbench::Seconds([&] {
           form.InsertRows();
           pages = form.report->Prepare().pages.size();
         });
-        rawCpu = ProcessCpuSeconds() - cpuBefore;
+        rawCpu += ProcessCpuSeconds() - cpuBefore;
         // A row of three labels a detail band: the pages hold them all.
         if (pages < 10) throw std::runtime_error("label form: " + std::to_string(pages) + " pages");
         state.counters["raw_pages"] = static_cast<double>(pages);
       }
-      const double none = installation.Run(false);
+      const double none = installation.Run(0);
       const double noneCpu = installation.lastRunCpuSeconds;
-      const double all = installation.Run(true);
-      pairedCpu.Add(state, installation.lastRunCpuSeconds - noneCpu, rawCpu);
-      paired.Add(state, all - none, raw);
+      const double all = installation.Run(kPrints);
+      pairedCpu.Add(state, (installation.lastRunCpuSeconds - noneCpu) / kPrints, rawCpu / kPrints);
+      paired.Add(state, (all - none) / kPrints, raw / kPrints);
     }
   } catch (const std::exception& e) {
     state.SkipWithError(e.what());
@@ -193,6 +197,6 @@ void BM_OrderLabels1000(benchmark::State& state) {
   paired.Report(state, "ms");
   pairedCpu.Report(state, "ms", true);
 }
-BENCHMARK(BM_OrderLabels1000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_OrderLabels1000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
