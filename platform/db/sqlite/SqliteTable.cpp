@@ -197,36 +197,28 @@ private:
     for (const int no : KeysFields())
       if (no >= 0 && no < static_cast<int>(m_def.fields.size()) && std::find(read.begin(), read.end(), no) == read.end())
         read.push_back(no);
-    std::string& shape = m_shapeKey;
-    shape.assign(where.text).append(1, '\x1f').append(orderBy).append(1, 'K');
-    for (const int no : read) shape.append(std::to_string(no)).append(1, ',');
-    sqlite3_stmt* stmt = nullptr;
-    if (const auto known = m_shapes.find(shape); known != m_shapes.end()) {
-      stmt = known->second;
-      sqlite3_reset(stmt);
-    } else {
-      std::string text = "SELECT rowid";
-      for (const int no : read) text += ", " + QuoteIdent(m_def.fields[static_cast<std::size_t>(no)].name);
-      text += " FROM " + QuoteIdent(m_def.name);
-      if (!where.text.empty()) text.append(" WHERE ").append(where.text);
-      if (!orderBy.empty()) text.append(" ORDER BY ").append(orderBy);
-      text += " LIMIT ?";
-      stmt = Cached(text);
-      if (m_shapes.size() >= kShapesKept) m_shapes.clear();
-      m_shapes.emplace(shape, stmt);
-    }
+    sqlite3_stmt* stmt = QueryStatement(where, orderBy, false, &read);
     BindAll(stmt, where);
     sqlite3_bind_int(stmt, static_cast<int>(where.binds.size() + 1), limit);
+    StepRows(stmt, out, [&](std::vector<Value>& values) {
+      for (Value& v : values) v.SetNull();
+      int col = 1;
+      for (const int no : read)
+        ReadColumn(stmt, col++, m_def.fields[static_cast<std::size_t>(no)].type, values[static_cast<std::size_t>(no)]);
+    });
+  }
+
+  // Each row of the stepped statement into out, its id first, its values read by readRow
+  // into the room of an earlier row.
+  template <class ReadRow>
+  void StepRows(sqlite3_stmt* stmt, std::vector<Row>& out, const ReadRow& readRow) {
     int rc;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
       Row& row = out.emplace_back();
       row.id = sqlite3_column_int64(stmt, 0);
       row.values = TakeRoom();
       row.values.resize(m_def.fields.size());
-      for (Value& v : row.values) v.SetNull();
-      int col = 1;
-      for (const int no : read)
-        ReadColumn(stmt, col++, m_def.fields[static_cast<std::size_t>(no)].type, row.values[static_cast<std::size_t>(no)]);
+      readRow(row.values);
     }
     sqlite3_reset(stmt);
     if (rc != SQLITE_DONE) ThrowSqlite(m_conn.Handle(), rc, m_def.name);
@@ -241,32 +233,36 @@ private:
     sqlite3_bind_int(stmt, static_cast<int>(where.binds.size() + 1), limit);
     if (skip > 0) sqlite3_bind_int64(stmt, static_cast<int>(where.binds.size() + 2), skip);
     out.reserve(out.size() + static_cast<std::size_t>(std::min(limit, kFetchBatch)));
-    int rc;
-    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-      // Each value read where it lies: eighty columns a row, moved nowhere.
-      Row& row = out.emplace_back();
-      row.id = sqlite3_column_int64(stmt, 0);
-      row.values = TakeRoom();
-      row.values.resize(m_def.fields.size());
+    // Each value read where it lies: eighty columns a row, moved nowhere.
+    StepRows(stmt, out, [&](std::vector<Value>& values) {
       for (std::size_t i = 0; i < m_def.fields.size(); ++i)
-        ReadColumn(stmt, static_cast<int>(i + 1), m_def.fields[i].type, row.values[i]);
-    }
-    sqlite3_reset(stmt);
-    if (rc != SQLITE_DONE) ThrowSqlite(m_conn.Handle(), rc, m_def.name);
+        ReadColumn(stmt, static_cast<int>(i + 1), m_def.fields[i].type, values[i]);
+    });
   }
 
-  // The statement of a query by its condition and order: the whole text, the select of every
-  // column, is built and looked up once per shape, not at every step of a cursor.
-  sqlite3_stmt* QueryStatement(const Sql& where, const std::string& orderBy, bool skips) {
+  // The statement of a query by its condition and order, of every column or of the row id and
+  // these: the whole text is built and looked up once per shape, not at every step of a cursor.
+  sqlite3_stmt* QueryStatement(const Sql& where, const std::string& orderBy, bool skips,
+                               const std::vector<int>* columns = nullptr) {
     std::string& shape = m_shapeKey;
     shape.assign(where.text).append(1, '\x1f').append(orderBy).append(1, skips ? 'O' : 'L');
+    if (columns) {
+      shape.append(1, 'K');
+      for (const int no : *columns) shape.append(std::to_string(no)).append(1, ',');
+    }
     if (const auto known = m_shapes.find(shape); known != m_shapes.end()) {
       sqlite3_reset(known->second);  // one left stepping by a failure half-way
       return known->second;
     }
     std::string text;
-    text.reserve(m_select.size() + where.text.size() + orderBy.size() + 40);
-    text += m_select;
+    if (columns) {
+      text = "SELECT rowid";
+      for (const int no : *columns) text += ", " + QuoteIdent(m_def.fields[static_cast<std::size_t>(no)].name);
+      text += " FROM " + QuoteIdent(m_def.name);
+    } else {
+      text.reserve(m_select.size() + where.text.size() + orderBy.size() + 40);
+      text += m_select;
+    }
     if (!where.text.empty()) text.append(" WHERE ").append(where.text);
     if (!orderBy.empty()) text.append(" ORDER BY ").append(orderBy);
     text += skips ? " LIMIT ? OFFSET ?" : " LIMIT ?";

@@ -121,25 +121,26 @@ void UpdatePosition(const std::string& key, const char* field, Value value) {
 }
 
 using document::CarriedField;
-constexpr const auto& kCopiedNumbers = document::kCarriedNumbers;
-constexpr const auto& kCopiedTexts = document::kCarriedTexts;
+using document::kCarriedNumbers;
+using document::kCarriedShare;
+using document::kCarriedTexts;
 
 // On the tables the header goes into the row the position step stands on. Each field write is
 // a write of the row: a value it holds already is not written again.
 void CopyHeaderIntoRow(const Row& row) {
-  for (const CarriedField& c : kCopiedNumbers) row.ChangeValue(c.position, Num(c.header));
-  row.ChangeValue(document::kCarriedShare.position, Num(document::kCarriedShare.header));
-  for (const CarriedField& c : kCopiedTexts) row.ChangeText(c.position, Txt(c.header));
+  for (const CarriedField& c : kCarriedNumbers) row.ChangeValue(c.position, Num(c.header));
+  row.ChangeValue(kCarriedShare.position, Num(kCarriedShare.header));
+  for (const CarriedField& c : kCarriedTexts) row.ChangeText(c.position, Txt(c.header));
 }
 
 // On a server one update copies it into all positions of the document.
 void CopyHeaderIntoPositions(std::int64_t number) {
   sql::Statement update("Update ");
   update.Name(kProfile.positionTable).Sql(" SET ");
-  for (const CarriedField& c : kCopiedNumbers)
+  for (const CarriedField& c : kCarriedNumbers)
     update.Name(kProfile.Field(c.position)).Sql(" = ").Value(Whole(c.header)).Sql(", ");
-  update.Name(kProfile.Field(document::kCarriedShare.position)).Sql(" = ").Value(Num(document::kCarriedShare.header));
-  for (const CarriedField& c : kCopiedTexts)
+  update.Name(kProfile.Field(kCarriedShare.position)).Sql(" = ").Value(Num(kCarriedShare.header));
+  for (const CarriedField& c : kCarriedTexts)
     update.Sql(", ").Name(kProfile.Field(c.position)).Sql(" = ").Value(Txt(c.header));
   update.Sql(" Where ").Name(kProfile.Field("POSAUFTRAGSNUMMER")).Sql(" = ").Value(number);
   Exec(update);
