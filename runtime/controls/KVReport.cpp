@@ -111,7 +111,8 @@ void TKVReport::SetDevice(const std::string& v) {
   SelectPrinter();
 }
 
-void TKVReport::SelectPrinter() {
+void TKVReport::SelectPrinter() const {
+  m_printerStale = false;
   try {
     m_printer = -1;
     m_printer = print::MapPrinterName(m_device);
@@ -122,6 +123,7 @@ void TKVReport::SelectPrinter() {
 
 std::string TKVReport::SelectedPrinter() const {
   print::KeepQueuesUntilTheLoopRuns();
+  if (m_printerStale) SelectPrinter();
   if (m_printer < 0) return print::DefaultPrinterName();
   const std::vector<std::string> names = print::PrinterNames();
   return static_cast<std::size_t>(m_printer) < names.size() ? names[static_cast<std::size_t>(m_printer)]
@@ -139,7 +141,7 @@ void TKVReport::SetState(const std::string& v) {
   std::string word;
   CutUntilChar(rest, ' ', word);
   m_state = word;
-  SelectPrinter();
+  m_printerStale = true;
   const std::string command = base::AnsiLowerCase(TranslateToEnglish(word));
   if (command == "preview") return Preview();
   if (command == "print") return Print();
@@ -149,8 +151,7 @@ void TKVReport::SetState(const std::string& v) {
 
 void TKVReport::Preview() {
   print::PrintDocument pages = Prepare();
-  const std::string printer = SelectedPrinter();
-  ShowPreview(std::move(pages), [printer](const print::PrintDocument& shown) { print::PrintOnPrinter(shown, printer); });
+  ShowPreview(std::move(pages), [this](const print::PrintDocument& shown) { print::PrintOnPrinter(shown, SelectedPrinter()); });
 }
 
 void TKVReport::Print() {
