@@ -41,17 +41,21 @@ bool BindableText(std::string_view text) {
 
 // digits [. digits] [e [+-] digits], or . digits ..., at most 18 digits before the exponent.
 std::optional<Value> BindableNumber(std::string_view text) {
-  std::size_t i = 0, digits = 0;
+  static constexpr double kPowers[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  std::size_t i = 0, digits = 0, decimals = 0;
+  std::uint64_t whole = 0;  // the digits read as one number: 18 of them fit
   bool dot = false, exponent = false;
   for (; i < text.size() && (std::isdigit(static_cast<unsigned char>(text[i])) || text[i] == '.'); ++i) {
     if (text[i] == '.') {
       if (dot) return std::nullopt;
       dot = true;
     } else {
-      ++digits;
+      if (++digits > 18) return std::nullopt;
+      whole = whole * 10 + static_cast<std::uint64_t>(text[i] - '0');
+      decimals += dot ? 1 : 0;
     }
   }
-  if (digits == 0 || digits > 18) return std::nullopt;
+  if (digits == 0) return std::nullopt;
   if (i < text.size()) {
     if (text[i] != 'e' && text[i] != 'E') return std::nullopt;
     exponent = true;
@@ -61,33 +65,14 @@ std::optional<Value> BindableNumber(std::string_view text) {
     while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) ++i;
     if (i == start || i != text.size()) return std::nullopt;
   }
-  const char* first = text.data();
-  const char* last = first + text.size();
-  if (!dot && !exponent) {
-    std::int64_t n = 0;
-    const auto [end, ec] = std::from_chars(first, last, n);
-    if (ec != std::errc() || end != last) return std::nullopt;
-    return Value::Int(n);
-  }
+  if (!dot && !exponent) return Value::Int(static_cast<std::int64_t>(whole));
   // Up to 15 digits and no exponent (prices, amounts): the digits as a whole number divided
   // by a power of ten, both exact, is one correctly rounded division, the double from_chars
   // reads.
-  if (!exponent && digits <= 15) {
-    static constexpr double kPowers[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-    std::uint64_t whole = 0;
-    std::size_t decimals = 0;
-    bool afterDot = false;
-    for (const char c : text) {
-      if (c == '.') {
-        afterDot = true;
-        continue;
-      }
-      whole = whole * 10 + static_cast<std::uint64_t>(c - '0');
-      decimals += afterDot ? 1 : 0;
-    }
-    return Value::Float(static_cast<double>(whole) / kPowers[decimals]);
-  }
+  if (!exponent && digits <= 15) return Value::Float(static_cast<double>(whole) / kPowers[decimals]);
   // "12." and ".5" as the engine reads them; from_chars wants a digit before the point.
+  const char* first = text.data();
+  const char* last = first + text.size();
   std::string spelled;
   if (text.front() == '.') {
     spelled = "0" + std::string(text);

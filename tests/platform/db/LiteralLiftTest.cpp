@@ -46,6 +46,8 @@ TEST(LiteralLift, LiftsOnlyValuesWhoseMeaningBindingKeeps) {
       {"UPDATE T SET A = -5 WHERE K = 0.1", "UPDATE T SET A = -5 WHERE K = #N |f:0.1"},
       // More than 18 digits, a broken number, a value glued to a word.
       {"UPDATE T SET A = 1234567890123456789, B = 1.2.3 WHERE K = 12abc", "-"},
+      {"DELETE FROM T WHERE N = 999999999999999999", "DELETE FROM T WHERE N = #N |i:999999999999999999"},
+      {"DELETE FROM T WHERE N = 0000000000000000012", "-"},
       {"INSERT INTO T SELECT 1, 'a' FROM U WHERE U.K = 'k'", "INSERT INTO T SELECT 1, 'a' FROM U WHERE U.K = #S |t:k"},
       // A text with parameters of its own, a query, a definition and an open text: as written.
       {"UPDATE T SET A = ? WHERE K = 'k'", "-"},
