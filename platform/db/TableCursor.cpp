@@ -63,6 +63,8 @@ TableCursor::~TableCursor() { Close(); }
 void TableCursor::SetState(CursorState state) {
   if (state == m_state) return;
   m_state = state;
+  // Leaving the edit ends in a notice of the record: nothing set before is left untold.
+  if (state != CursorState::Edit && state != CursorState::Insert) m_fieldsUnheard = false;
   m_notices.StateChanged();
 }
 
@@ -567,7 +569,24 @@ void TableCursor::SetField(int no, Value&& value) { PutField(no, value, &value);
 // taken: the value itself where it may be moved from. A value the field holds as it is goes
 // straight into its buffer; any other is converted first, so that a refused one leaves the
 // buffer as it was.
-void TableCursor::PutField(int no, const Value& value, Value* taken) {
+// PutField's checks and put, for the edit buffer alone: a record's writer sets every field.
+void TableCursor::SetFieldUnheard(int no, const Value& value) {
+  m_fieldsUnheard = true;
+  if ((m_state != CursorState::Edit && m_state != CursorState::Insert) || no < 0 ||
+      no >= static_cast<int>(m_def->fields.size()))
+    return PutField(no, value, nullptr, false);
+  const FieldDef& field = m_def->fields[static_cast<std::size_t>(no)];
+  Value& slot = m_buffer.values[static_cast<std::size_t>(no)];
+  if (HeldAsIs(field, value)) slot = value;
+  else slot = CoerceToField(field, value);
+}
+
+void TableCursor::TellFieldsUnheard() {
+  if (!std::exchange(m_fieldsUnheard, false)) return;
+  if (m_state == CursorState::Edit || m_state == CursorState::Insert) RecordChanged();
+}
+
+void TableCursor::PutField(int no, const Value& value, Value* taken, bool heard) {
   const TableDef& def = Def();
   if (no < 0 || no >= static_cast<int>(def.fields.size()))
     throw DbError(DbErrorCode::FieldNotFound, TableText(def.name) + ": Feld Nr. " + std::to_string(no) + " nicht gefunden");
@@ -588,7 +607,7 @@ void TableCursor::PutField(int no, const Value& value, Value* taken) {
   if (m_state != CursorState::Edit && m_state != CursorState::Insert)
     throw DbError(DbErrorCode::InvalidState, TableText(def.name) + ": nicht im Bearbeitungs- oder Einfügemodus");
   put(m_buffer.values[i]);
-  m_notices.DataChanged(no);
+  if (heard) m_notices.DataChanged(no);
 }
 
 RowId TableCursor::CurrentRowId() const { return HasCurrent() ? Current().id : 0; }

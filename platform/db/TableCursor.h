@@ -118,6 +118,12 @@ public:
   // The same, taking the value: one the field holds as it is is moved in without a copy.
   void SetField(int no, Value&& value);
   void SetFieldByName(std::string_view name, const Value& value) { SetField(FieldNo(name), value); }
+  // SetField without the field notice, for a writer that sets the record's fields and posts
+  // it at once: the post (or the cancel of a failed one) tells of the record as a whole.
+  // TellFieldsUnheard tells of it where the record is still being edited after such writes
+  // (a post refused before it began).
+  void SetFieldUnheard(int no, const Value& value);
+  void TellFieldsUnheard();
   RowId CurrentRowId() const;
 
   // Key search on the current index. KeyFieldCount 0 means all its fields.
@@ -234,7 +240,7 @@ private:
   void ClearPosition();
   void FirstBy(int batch);
   void LastBy(int batch);
-  void PutField(int no, const Value& value, Value* taken);
+  void PutField(int no, const Value& value, Value* taken, bool heard = true);
   bool FillFrom(Direction dir, int batch);
   bool Move(Direction dir, int batch);
   void Fetch(Direction dir, const Row* after, std::vector<Row>& rows);
@@ -293,6 +299,7 @@ private:
   RowId m_olderId = 0;
 
   Row m_buffer;  // Edit and Insert
+  bool m_fieldsUnheard = false;  // m_buffer has fields set by SetFieldUnheard
   bool m_editAsFetched = false;  // Edit without the lock (EditAsFetched)
   CursorState m_stateBeforeKey = CursorState::Browse;
   KeyKind m_keyKind = KeyKind::Search;

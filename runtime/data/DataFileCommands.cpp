@@ -9,6 +9,7 @@
 #include "data/MemDataSet.h"
 #include "data/RecordBuffer.h"
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
@@ -23,9 +24,20 @@ std::string TrimLeft(const std::string& text) {
   return first == std::string::npos ? std::string() : text.substr(first);
 }
 
+// A loop writes row after row from the same buffer: the last one found is asked first.
+// Every buffer that goes (or comes) clears the field cache, so a hit of the same generation
+// is a buffer still there.
 TSatz& BufferNamed(const std::string& name) {
+  thread_local std::string lastName;
+  thread_local std::uint64_t lastGeneration = 0;
+  thread_local TSatz* lastBuffer = nullptr;
+  const std::uint64_t generation = TheFieldCache().Generation();
+  if (lastBuffer && generation == lastGeneration && name == lastName) return *lastBuffer;
   auto* buffer = dynamic_cast<TSatz*>(FindDefinitionComponent(name));
   if (!buffer) throw RuntimeError("Satz nicht gefunden");
+  lastName = name;
+  lastGeneration = generation;
+  lastBuffer = buffer;
   return *buffer;
 }
 

@@ -339,6 +339,16 @@ db::Value ForTarget(const TMemField& field, const db::FieldDef& target) {
   return ValueFromText(target, v.AsText());
 }
 
+// Whether ForTarget gives the buffer field's value itself.
+bool KeptForTarget(const TMemField& field, const db::FieldDef& target) {
+  const db::Value& v = field.Value();
+  if (v.IsNull()) return true;
+  if (db::IsTextType(target.type)) return db::IsTextType(field.Type());
+  if (db::IsBlobType(target.type)) return false;
+  if (v.kind() == db::Value::Kind::Int) return true;
+  return v.kind() == db::Value::Kind::Float && !db::IsIntegerType(target.type);
+}
+
 bool SameStored(const db::FieldDef& def, const db::Value& stored, const db::Value& current) {
   if (db::IsBlobType(def.type) || def.type == db::ftMemo) return stored.AsText() == current.AsText() && stored.IsNull() == current.IsNull();
   return ValueText(def.type, stored) == ValueText(def.type, current);
@@ -391,19 +401,23 @@ bool TSatz::WriteOnce(RecordDataSet& target, bool compare, const std::vector<std
       else if (f.Type() == db::ftBoolean) f.SetValue(db::Value::Bool(false));
     }
     if (f.Type() == db::ftString && f.IsNull() && blanks) {
-      target.Take(at, db::Value::Text(std::string(static_cast<std::size_t>(std::max(f.Size(), 1)), ' ')));
+      target.SetForPost(at, db::Value::Text(std::string(static_cast<std::size_t>(std::max(f.Size(), 1)), ' ')));
       continue;
     }
-    target.Take(at, ForTarget(f, def));
+    // Mostly the value goes as the buffer holds it, copied once into the record.
+    if (KeptForTarget(f, def)) target.SetForPost(at, f.Value());
+    else target.SetForPost(at, ForTarget(f, def));
   }
+  bool written = true;
   try {
-    if (unlocked) return target.PostIfUnchanged();
-    target.Post();
+    if (unlocked) written = target.PostIfUnchanged();
+    else target.Post();
   } catch (const std::exception& e) {
     SetExceptionMessage(e.what());
     throw;
   }
-  return true;
+  target.TellSetForPost();
+  return written;
 }
 
 bool TSatz::WriteRecordTo(RecordDataSet& target, bool compare, const std::vector<std::string>& excluded) {

@@ -29,6 +29,12 @@ public:
   // Set, with a value that is the caller's no longer: a data set that keeps it as it is
   // takes it without a copy.
   virtual void Take(int index, db::Value&& value) { Set(index, value); }
+  // Set, for a write of the record's fields that its post follows at once: a data set that
+  // tells of the record as a whole at the post (and at a cancel) leaves each field's notice
+  // out. TellSetForPost after the post: tells of the record still being edited (a post
+  // refused).
+  virtual void SetForPost(int index, const db::Value& value) { Set(index, value); }
+  virtual void TellSetForPost() {}
   // The display format of a field (empty: none), for its display text.
   virtual std::string DisplayFormatAt(int) const { return {}; }
 
@@ -74,6 +80,8 @@ public:
   const std::vector<db::Value>* Values() const override { return m_cursor.FieldValues(); }
   void Set(int index, const db::Value& value) override { m_cursor.SetField(index, value); }
   void Take(int index, db::Value&& value) override { m_cursor.SetField(index, std::move(value)); }
+  void SetForPost(int index, const db::Value& value) override { m_cursor.SetFieldUnheard(index, value); }
+  void TellSetForPost() override { m_cursor.TellFieldsUnheard(); }
   bool IsTable() const override { return true; }
   bool Inserting() const override { return m_cursor.State() == db::CursorState::Insert; }
   bool Modifying() const override {

@@ -49,10 +49,12 @@ public:
     for (std::size_t i = 0; i < m_def.fields.size(); ++i)
       if (m_def.fields[i].type == ftAutoInc && values[i].IsNull())
         values[i] = Value::Int(m_conn.NextSequence(m_def.name, m_def.fields[i].name));
-    sqlite3_stmt* stmt = Cached(WriteSql(m_insert, true));
+    if (!m_insertStmt) m_insertStmt = Cached(WriteSql(m_insert, true));
+    sqlite3_stmt* stmt = m_insertStmt;
     m_kept.resize(values.size());
-    for (std::size_t i = 0; i < values.size(); ++i)
-      BindValueInPlace(stmt, static_cast<int>(i + 1), values[i], m_def.fields[i].type, m_kept[i]);
+    BindUnlessNull(stmt, [&](auto bind) {
+      for (std::size_t i = 0; i < values.size(); ++i) bind(static_cast<int>(i + 1), values[i], i);
+    });
     StepDoneUnbound(stmt);
     const RowId id = sqlite3_last_insert_rowid(m_conn.Handle());
     if (sp) sp->Release();
@@ -75,13 +77,15 @@ public:
       }
     }
     const bool whole = changed.empty() || changed.size() == m_def.fields.size();
-    sqlite3_stmt* stmt = Cached(whole ? WriteSql(m_update, false) : PartialUpdateSql(changed));
+    if (whole && !m_updateStmt) m_updateStmt = Cached(WriteSql(m_update, false));
+    sqlite3_stmt* stmt = whole ? m_updateStmt : Cached(PartialUpdateSql(changed));
     m_kept.resize(m_def.fields.size());
     int at = 0;
-    for (std::size_t i = 0; i < m_def.fields.size(); ++i)
-      if (whole || std::binary_search(changed.begin(), changed.end(), i))
-        BindValueInPlace(stmt, ++at, valueAt(i), m_def.fields[i].type, m_kept[i]);
-    sqlite3_bind_int64(stmt, at + 1, id);
+    BindUnlessNull(stmt, [&](auto bind) {
+      for (std::size_t i = 0; i < m_def.fields.size(); ++i)
+        if (whole || std::binary_search(changed.begin(), changed.end(), i)) bind(++at, valueAt(i), i);
+      sqlite3_bind_int64(stmt, at + 1, id);
+    });
     StepDoneUnbound(stmt);
     m_conn.NoteWrite();
   }
@@ -317,6 +321,21 @@ private:
     if (rc != SQLITE_DONE) ThrowSqlite(m_conn.Handle(), rc, m_def.name);
   }
 
+  // The write statements' values bound in place, a NULL left unbound: every binding was
+  // cleared after the last step (StepDoneUnbound), or here when a bind fails half-way, and
+  // an unbound parameter is NULL. A row of many blank fields binds only what it holds.
+  template <class BindEach>
+  void BindUnlessNull(sqlite3_stmt* stmt, const BindEach& bindEach) {
+    try {
+      bindEach([&](int param, const Value& value, std::size_t field) {
+        if (!value.IsNull()) BindValueInPlace(stmt, param, value, m_def.fields[field].type, m_kept[field]);
+      });
+    } catch (...) {
+      sqlite3_clear_bindings(stmt);
+      throw;
+    }
+  }
+
   // After binding in place: no binding outlives the values it points at.
   void StepDoneUnbound(sqlite3_stmt* stmt) {
     const int rc = sqlite3_step(stmt);
@@ -373,6 +392,10 @@ private:
   std::unique_ptr<TableLock> m_lock;
   std::string m_insert;  // WriteSql
   std::string m_update;
+  // Their statements, found once: they live in the connection or m_cache, both longer than
+  // this table, and each step leaves them reset and unbound.
+  sqlite3_stmt* m_insertStmt = nullptr;
+  sqlite3_stmt* m_updateStmt = nullptr;
   bool m_hasAutoInc = false;
   std::vector<std::string> m_kept;  // converted texts of a row being written
   std::vector<std::size_t> m_changed;  // Update's changed fields, kept for their room

@@ -192,16 +192,23 @@ bool IsAscii(std::string_view text) {
 
 namespace {
 
+// The length a text is bound with: -1 where the text has no NUL of its own, so that SQLite
+// finds its terminator (every std::string has one) and knows it is there. Told the length,
+// it copies the text once more for each function of a column check that reads it.
+int TextLength(const std::string& text) {
+  return std::memchr(text.data(), 0, text.size()) ? static_cast<int>(text.size()) : -1;
+}
+
 // kept null: SQLite copies what is bound. Otherwise a value's own text is bound where it
 // lies and a converted one from *kept.
 void Bind(sqlite3_stmt* stmt, int index, const Value& v, TFieldType type, std::string* kept) {
   const auto bindText = [&](std::string converted) {
     if (!kept) {
-      sqlite3_bind_text(stmt, index, converted.data(), static_cast<int>(converted.size()), SQLITE_TRANSIENT);
+      sqlite3_bind_text(stmt, index, converted.data(), TextLength(converted), SQLITE_TRANSIENT);
       return;
     }
     kept->swap(converted);
-    sqlite3_bind_text(stmt, index, kept->data(), static_cast<int>(kept->size()), SQLITE_STATIC);
+    sqlite3_bind_text(stmt, index, kept->data(), TextLength(*kept), SQLITE_STATIC);
   };
   const auto how = kept ? SQLITE_STATIC : SQLITE_TRANSIENT;
   switch (v.kind()) {
@@ -218,7 +225,7 @@ void Bind(sqlite3_stmt* stmt, int index, const Value& v, TFieldType type, std::s
     case Value::Kind::Text: {
       if (IsBlobType(type)) break;
       const std::string& text = v.AsText();
-      if (IsAscii(text)) sqlite3_bind_text(stmt, index, text.data(), static_cast<int>(text.size()), how);
+      if (IsAscii(text)) sqlite3_bind_text(stmt, index, text.data(), TextLength(text), how);
       else bindText(base::Cp1252ToUtf8(text));
       return;
     }
@@ -263,7 +270,7 @@ bool ToStoredValue(Value& v, TFieldType type) {
         return true;
       }
       if (!IsFloatType(type)) return false;
-      if (d == 0) v = Value::Float(0.0);  // a zero comes back without its sign
+      if (d == 0 && std::signbit(d)) v.SetFloat(0.0);  // a zero comes back without its sign
       return true;
     }
     case Value::Kind::Text:

@@ -172,6 +172,42 @@ TEST_P(FieldsTest, DataSourcesHearRecordAndFieldNoticesUnlessHeldBack) {
   EXPECT_EQ(data.size(), 1u);
 }
 
+// Fields set for a post that follows at once are told with the posted record, not one by
+// one; a post refused before it began tells of the record still being edited, once.
+TEST_P(FieldsTest, FieldsWrittenForThePostAreToldWithTheRecord) {
+  db::TableCursor t(*session, "TESTDB", "KUNDEN");
+  db::DataSource source;
+  source.SetDataSet(&t);
+  std::vector<std::string> heard;  // the field named and ORT as the notice finds it
+  source.OnDataChange = [&](int field) { heard.push_back(std::to_string(field) + ":" + t.FieldByName("ORT").AsText()); };
+  t.Open();
+  ASSERT_TRUE(t.FindKey({Value::Int(1)}));
+  heard.clear();
+  t.Edit();
+  t.SetFieldUnheard(t.FieldNo("ORT"), Value::Text("Aachen"));
+  t.SetFieldUnheard(t.FieldNo("UMSATZ"), Value::Int(3));
+  EXPECT_EQ(t.FieldByName("UMSATZ").kind(), Value::Kind::Float);  // held as the field's type
+  EXPECT_EQ(ErrorCode([&] { t.SetFieldUnheard(t.FieldNo("UMSATZ"), Value::Text("viel")); }),
+            db::DbErrorCode::InvalidValue);
+  t.Post();
+  EXPECT_DOUBLE_EQ(t.FieldByName("UMSATZ").AsFloat(), 3);
+  t.TellFieldsUnheard();  // told by the post already
+  EXPECT_EQ(heard, (std::vector<std::string>{"-1:Bonn", "-1:Aachen"}));
+  t.SetBeforePost([](db::TableCursor&) { throw db::DbError(db::DbErrorCode::InvalidValue, "nicht jetzt"); });
+  heard.clear();
+  t.Append();
+  t.SetFieldUnheard(t.FieldNo("NR"), Value::Int(9));
+  t.SetFieldUnheard(t.FieldNo("ORT"), Value::Text("Essen"));
+  EXPECT_EQ(ErrorCode([&] { t.SetFieldUnheard(99, Value::Int(1)); }), db::DbErrorCode::FieldNotFound);
+  EXPECT_EQ(ErrorText([&] { t.Post(); }), "nicht jetzt");
+  t.TellFieldsUnheard();
+  t.TellFieldsUnheard();
+  EXPECT_EQ(heard, (std::vector<std::string>{"-1:", "-1:Essen"}));
+  t.Cancel();
+  EXPECT_EQ(heard.back(), "-1:Aachen");
+  EXPECT_EQ(t.RecordCount(), 2);
+}
+
 TEST_P(FieldsTest, BeforePostAndOnNewRecord) {
   db::TableCursor t(*session, "TESTDB", "KUNDEN");
   t.Open();

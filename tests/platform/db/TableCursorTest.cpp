@@ -838,6 +838,52 @@ TEST_P(TableCursorTest, AppendPostsAtItsKeyAndKeyViolationKeepsTheBuffer) {
   EXPECT_EQ(t.RecordCount(), 6);
 }
 
+// A field left blank in a row is blank in the table, whatever the rows written before it
+// held there: after a full row, after a row refused for its key, and in an edit that blanks
+// the fields again.
+TEST_P(TableCursorTest, BlankFieldsAreWrittenBlankAfterRowsThatHeldValues) {
+  auto owner = Open();
+  auto& t = *owner;
+  struct Write {
+    int nr;
+    std::vector<std::pair<const char*, Value>> fields;
+    bool refused;
+  };
+  const std::vector<Write> writes = {
+      {11, {{"NAME", Value::Text("Voll")}, {"ORT", Value::Text("K\xF6ln")}, {"UMSATZ", Value::Float(2.5)},
+            {"AKTIV", Value::Bool(true)}, {"NOTIZ", Value::Text("Notiz")}},
+       false},
+      {12, {}, false},
+      {30, {{"NAME", Value::Text("Doppelt")}, {"ORT", Value::Text("Bonn")}, {"UMSATZ", Value::Float(7)}}, true},
+      {13, {{"UMSATZ", Value::Float(0)}}, false},
+  };
+  for (const Write& w : writes) {
+    t.Append();
+    t.SetFieldByName("NR", Value::Int(w.nr));
+    for (const auto& [name, value] : w.fields) t.SetFieldByName(name, value);
+    if (w.refused) {
+      EXPECT_EQ(ErrorCode([&] { t.Post(); }), db::DbErrorCode::KeyViolation);
+      t.Cancel();
+    } else {
+      t.Post();
+    }
+  }
+  ASSERT_TRUE(t.FindKey({Value::Int(11)}));
+  t.Edit();
+  for (const char* name : {"NAME", "ORT", "UMSATZ", "AKTIV", "NOTIZ"}) t.SetFieldByName(name, Value());
+  t.Post();
+  db::QueryCursor q(*session, "TESTDB");
+  q.SetSql("SELECT NR, NAME, ORT, UMSATZ, AKTIV, NOTIZ FROM KUNDEN WHERE NR IN (11, 12, 13, 30) ORDER BY NR");
+  std::vector<std::string> rows;
+  for (q.Open(); !q.Eof(); q.Next()) {
+    std::string row;
+    for (int i = 0; i < 6; ++i) row += (i ? "|" : "") + Text(q.Field(i));
+    rows.push_back(row);
+  }
+  EXPECT_EQ(rows, (std::vector<std::string>{"11|<null>|<null>|<null>|<null>|<null>", "12|<null>|<null>|<null>|<null>|<null>",
+                                            "13|<null>|<null>|0.000000|<null>|<null>", "30|müller|Bonn|<null>|<null>|<null>"}));
+}
+
 TEST_P(TableCursorTest, DeleteMovesToTheNextOrThePriorRow) {
   auto owner = Open();
   auto& t = *owner;

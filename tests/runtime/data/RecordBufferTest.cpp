@@ -362,6 +362,41 @@ TEST_F(RecordCopy, NullAsBlanksAndExcludedFields) {
   EXPECT_DOUBLE_EQ(cursor->FieldByName("UMSATZ").AsFloat(), 10);
 }
 
+// A table that refuses every post before it begins, as a data file's OnPostRecord may.
+class RefusingTable : public kv::CursorDataSet {
+public:
+  using CursorDataSet::CursorDataSet;
+  void Post() override {}
+};
+
+// Those who show the table hear of a buffer's write as of one record: the new record, then the
+// posted one with the buffer's values, no field on its own; a refused post leaves them the
+// record being written, told once.
+TEST_F(RecordCopy, AWriteIsToldAsTheWholeRecord) {
+  db::DataSource source;
+  source.SetDataSet(cursor.get());
+  std::vector<std::string> heard;
+  source.OnDataChange = [&](int field) { heard.push_back(std::to_string(field) + ":" + cursor->FieldByName("NAME").AsText()); };
+  buffer->DataSet().FieldByName("NR").SetValue(db::Value::Int(3));
+  buffer->DataSet().FieldByName("NAME").SetText("Schulze");
+  cursor->Append();
+  kv::CursorDataSet table(*cursor);
+  ASSERT_TRUE(buffer->WriteRecordTo(table, false));
+  EXPECT_EQ(heard, (std::vector<std::string>{"-1:", "-1:Schulze"}));
+  EXPECT_EQ(cursor->RecordCount(), 3);
+
+  heard.clear();
+  RefusingTable refusing(*cursor);
+  buffer->DataSet().FieldByName("NR").SetValue(db::Value::Int(4));
+  buffer->DataSet().FieldByName("NAME").SetText("Abel");
+  cursor->Append();
+  ASSERT_TRUE(buffer->WriteRecordTo(refusing, false));
+  EXPECT_EQ(cursor->State(), db::CursorState::Insert);
+  EXPECT_EQ(heard, (std::vector<std::string>{"-1:", "-1:Abel"}));
+  cursor->Cancel();
+  EXPECT_EQ(cursor->RecordCount(), 3);
+}
+
 TEST_F(RecordCopy, AFieldTheTargetLacksFailsAndLeavesNoHalfWrittenRecord) {
   TSatz* wide = Buffer(defs, "Satz2", {"NR;Zahl;0;5", "FEHLT;alpha;3;x"});
   cursor->Append();
