@@ -4,7 +4,10 @@
 //              checks, the header's completion, the totals over the positions, the header
 //              written with the customer's turnover, the card cleared), less the same steps
 //              refused by the first check and cleared by the new-sheet button, divided by
-//              kSavesPerRun.
+//              kSavesPerRun; against the raw save (below) in the same iteration, wall (x_raw)
+//              and CPU time (x_raw_cpu). Each run starts after the saved headers were deleted,
+//              and a first run before the timed ones leaves the positions as every later run
+//              finds them (their sums and the header's values written).
 //   RawSave    its baseline: in one transaction the select of the positions, each position's
 //              sum written, the header's fields copied into them, the header row replaced and
 //              the customer's turnover moved.
@@ -100,29 +103,6 @@ std::string Sheet(int document, const char* name) {
          "\nset var fa_d_name" + (*name != '\0' ? std::string(" ") + name : std::string()) + "\nset var fa_d_maxpositionen " + std::to_string(kPositions) + "\n";
 }
 
-void BM_CardSave(benchmark::State& state, const char* driver) {
-  const std::unique_ptr<OrderInstallation> installation = kvbench::SetUpOrSkip<OrderInstallation>(state, driver);
-  if (!installation) return;
-  try {
-    std::string saves, refusals;
-    for (int i = 0; i < kSavesPerRun; ++i) {
-      // The question whether to print the saved document is answered no.
-      saves += Sheet(kFirstDocument + i, "Meier GmbH") + "answer message Nein\nclick fa_kartei___fa_b_speichern\n";
-      refusals += Sheet(kFirstDocument + i, "") + "click fa_kartei___fa_b_speichern\nclick fa_kartei___fa_b_leer\n";
-    }
-    for (auto _ : state) {
-      installation->ForgetHeaders();
-      const double none = installation->Run(refusals);
-      const double all = installation->Run(saves);
-      state.SetIterationTime((all - none) / kSavesPerRun);
-    }
-  } catch (const std::exception& e) {
-    state.SkipWithError(e.what());
-  }
-}
-BENCHMARK_CAPTURE(BM_CardSave, sqlite, "sqlite")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(BM_CardSave, firebird, "firebird")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
-
 // The header's columns as the save writes them: every column of FA_DATEI.
 std::vector<std::string> HeaderColumns(db::Session& session) {
   db::QueryCursor cursor(session, "TOVDATEN");
@@ -133,46 +113,64 @@ std::vector<std::string> HeaderColumns(db::Session& session) {
   return columns;
 }
 
+// The raw statements of one save of the document beyond the card's, in one transaction.
+class RawSaver {
+public:
+  explicit RawSaver(OrderInstallation& installation)
+      : m_installation(installation), m_positions(*installation.session, "TOVDATEN") {
+    const std::vector<std::string> columns = HeaderColumns(*installation.session);
+    std::string marks;
+    m_insert = "INSERT INTO FA_DATEI (";
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+      m_insert += (c > 0 ? ", " : "") + columns[c];
+      marks += c > 0 ? ", ?" : "?";
+    }
+    m_insert += ") VALUES (" + marks + ")";
+    m_header.assign(columns.size(), db::Value());
+    m_header[0] = db::Value::Int(kDocument);
+  }
+
+  void Save() {
+    db::Database& data = m_installation.Db();
+    data.StartTransaction(db::Isolation::ReadCommitted);
+    m_positions.SetSql("SELECT * FROM FA_POS WHERE FA_D_POSAUFTRAGSNUMMER = ? ORDER BY FA_D_POSNUMMER");
+    m_positions.SetParams({db::Value::Int(kDocument)});
+    double total = 0;
+    std::vector<std::pair<std::string, double>> sums;
+    for (m_positions.Open(); !m_positions.Eof(); m_positions.Next()) {
+      const double sum =
+          m_positions.FieldByName("FA_D_POSSTUECKZAHL").AsFloat() * m_positions.FieldByName("FA_D_POSPREIS").AsFloat();
+      total += sum;
+      sums.emplace_back(m_positions.FieldByName("FA_D_POSSCHLUESSEL").AsText(), sum);
+    }
+    m_positions.Close();
+    for (const auto& [key, sum] : sums)
+      data.ExecSql("UPDATE FA_POS SET FA_D_POSSUMME = ? WHERE FA_D_POSSCHLUESSEL = ?",
+                   {db::Value::Float(sum), db::Value::Text(key)});
+    data.ExecSql("UPDATE FA_POS SET FA_D_POSKUNDENNUMMER = ?, FA_D_POSFORMULARNR = 1, FA_D_POSFORMULARGRUPPE = 1, "
+                 "FA_D_POSDATUM = ?, FA_D_POSPLZ = '', FA_D_POSBRANCHE = '' WHERE FA_D_POSAUFTRAGSNUMMER = ?",
+                 {db::Value::Int(kCustomer), db::Value(), db::Value::Int(kDocument)});
+    data.ExecSql("DELETE FROM FA_DATEI WHERE FA_D_NUMMER = ?", {db::Value::Int(kDocument)});
+    data.ExecSql(m_insert, m_header);
+    data.ExecSql("UPDATE KU_DATEI SET KU_D_UMSATZ = KU_D_UMSATZ + ?, KU_D_BUDGET = KU_D_BUDGET - ? WHERE KU_D_NUMMER = ?",
+                 {db::Value::Float(total), db::Value::Float(total), db::Value::Int(kCustomer)});
+    data.Commit();
+  }
+
+private:
+  static constexpr int kDocument = kFirstDocument + kSavesPerRun;
+  OrderInstallation& m_installation;
+  db::QueryCursor m_positions;
+  std::string m_insert;
+  std::vector<db::Value> m_header;
+};
+
 void BM_RawSave(benchmark::State& state, const char* driver) {
   const std::unique_ptr<OrderInstallation> installation = kvbench::SetUpOrSkip<OrderInstallation>(state, driver);
   if (!installation) return;
   try {
-    db::Database& data = installation->Db();
-    const int document = kFirstDocument + kSavesPerRun;
-    const std::vector<std::string> columns = HeaderColumns(*installation->session);
-    std::string insert = "INSERT INTO FA_DATEI (", marks;
-    for (std::size_t c = 0; c < columns.size(); ++c) {
-      insert += (c > 0 ? ", " : "") + columns[c];
-      marks += c > 0 ? ", ?" : "?";
-    }
-    insert += ") VALUES (" + marks + ")";
-    std::vector<db::Value> header(columns.size(), db::Value());
-    header[0] = db::Value::Int(document);
-    db::QueryCursor positions(*installation->session, "TOVDATEN");
-    for (auto _ : state) {
-      data.StartTransaction(db::Isolation::ReadCommitted);
-      positions.SetSql("SELECT * FROM FA_POS WHERE FA_D_POSAUFTRAGSNUMMER = ? ORDER BY FA_D_POSNUMMER");
-      positions.SetParams({db::Value::Int(document)});
-      double total = 0;
-      std::vector<std::pair<std::string, double>> sums;
-      for (positions.Open(); !positions.Eof(); positions.Next()) {
-        const double sum = positions.FieldByName("FA_D_POSSTUECKZAHL").AsFloat() * positions.FieldByName("FA_D_POSPREIS").AsFloat();
-        total += sum;
-        sums.emplace_back(positions.FieldByName("FA_D_POSSCHLUESSEL").AsText(), sum);
-      }
-      positions.Close();
-      for (const auto& [key, sum] : sums)
-        data.ExecSql("UPDATE FA_POS SET FA_D_POSSUMME = ? WHERE FA_D_POSSCHLUESSEL = ?",
-                     {db::Value::Float(sum), db::Value::Text(key)});
-      data.ExecSql("UPDATE FA_POS SET FA_D_POSKUNDENNUMMER = ?, FA_D_POSFORMULARNR = 1, FA_D_POSFORMULARGRUPPE = 1, "
-                   "FA_D_POSDATUM = ?, FA_D_POSPLZ = '', FA_D_POSBRANCHE = '' WHERE FA_D_POSAUFTRAGSNUMMER = ?",
-                   {db::Value::Int(kCustomer), db::Value(), db::Value::Int(document)});
-      data.ExecSql("DELETE FROM FA_DATEI WHERE FA_D_NUMMER = ?", {db::Value::Int(document)});
-      data.ExecSql(insert, header);
-      data.ExecSql("UPDATE KU_DATEI SET KU_D_UMSATZ = KU_D_UMSATZ + ?, KU_D_BUDGET = KU_D_BUDGET - ? WHERE KU_D_NUMMER = ?",
-                   {db::Value::Float(total), db::Value::Float(total), db::Value::Int(kCustomer)});
-      data.Commit();
-    }
+    RawSaver raw(*installation);
+    for (auto _ : state) raw.Save();
   } catch (const std::exception& e) {
     state.SkipWithError(e.what());
   }
@@ -185,6 +183,45 @@ double ProcessCpuSeconds() {
   clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
 }
+
+void BM_CardSave(benchmark::State& state, const char* driver) {
+  const std::unique_ptr<OrderInstallation> installation = kvbench::SetUpOrSkip<OrderInstallation>(state, driver);
+  if (!installation) return;
+  kvbench::PairedTimes wall, cpu{kvbench::Clock::Cpu};
+  try {
+    std::string saves, refusals;
+    for (int i = 0; i < kSavesPerRun; ++i) {
+      // The question whether to print the saved document is answered no.
+      saves += Sheet(kFirstDocument + i, "Meier GmbH") + "answer message Nein\nclick fa_kartei___fa_b_speichern\n";
+      refusals += Sheet(kFirstDocument + i, "") + "click fa_kartei___fa_b_speichern\nclick fa_kartei___fa_b_leer\n";
+    }
+    RawSaver raw(*installation);
+    installation->ForgetHeaders();
+    installation->Run(saves);
+    raw.Save();
+    for (auto _ : state) {
+      const double rawCpuBefore = ProcessCpuSeconds();
+      const double rawSeconds = kvbench::Seconds([&] {
+        for (int i = 0; i < kSavesPerRun; ++i) raw.Save();
+      });
+      const double rawCpu = ProcessCpuSeconds() - rawCpuBefore;
+      installation->ForgetHeaders();
+      const double none = installation->Run(refusals);
+      const double noneCpu = installation->lastRunCpuSeconds;
+      installation->ForgetHeaders();
+      const double all = installation->Run(saves);
+      cpu.Add(state, (installation->lastRunCpuSeconds - noneCpu) / kSavesPerRun, rawCpu / kSavesPerRun);
+      wall.Add(state, (all - none) / kSavesPerRun, rawSeconds / kSavesPerRun);
+    }
+  } catch (const std::exception& e) {
+    state.SkipWithError(e.what());
+    return;
+  }
+  wall.Report(state, "ms");
+  cpu.Report(state, "ms", true);
+}
+BENCHMARK_CAPTURE(BM_CardSave, sqlite, "sqlite")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK_CAPTURE(BM_CardSave, firebird, "firebird")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void RawRead(OrderInstallation& installation) { kvbench::RawReadDocument(*installation.session, kReadDocument); }
 

@@ -110,7 +110,8 @@ KV_ON(fa_kartei, fa_kartei_register1, Klick) {
     c.fa_kartei_register1.SetProperty("activepage", "Auftrags-Stammdaten");
     rovazad::Hint(" Ohne Kunden-, und Auftragsnummer können keine Positionen bearbeitet werden ! ");
   } else {
-    c.fa_akbrowser1.SetVisible(false);
+    // A shown browser is not hidden while its range is set again: nothing is drawn before the
+    // handler ends, and the browser draws its rows again only when they changed.
     Call(fa_database_posbereich);
     c.fa_akbrowser1.SetVisible(true);
     v_f1lesen = "ARTIKEL";

@@ -17,6 +17,7 @@
 #include "vcl/Dialogs.h"
 #include "vcl/Filer.h"
 #include "vcl/Forms.h"
+#include "vcl/LaterCalls.h"
 
 #include <algorithm>
 
@@ -118,6 +119,8 @@ void TDBBrowser::Unbind() {
 
 void TDBBrowser::Bind() {
   Unbind();
+  m_paintPending = true;
+  m_lookQueued = m_changedLayout = false;
   m_selected->Clear();  // the columns follow the data set's visible fields
   if (m_dataFileName.empty()) return;
   try {
@@ -128,8 +131,8 @@ void TDBBrowser::Bind() {
       if (m_rows) {
         m_bound = &owner;
         m_bound->FreeNotification(this);
-        m_rows->SetOnChanged([this] { DataChanged(); });
-        m_rows->SetOnLayoutChanged([this] { LayoutChanged(); });
+        m_rows->SetOnChanged([this] { RowsChanged(false); });
+        m_rows->SetOnLayoutChanged([this] { RowsChanged(true); });
         ApplyReadOnlyFields();
         SetRowSource(m_rows.get());
         RefreshColumns();
@@ -409,6 +412,76 @@ void TDBBrowser::DefineProperties(TFiler& filer) {
 }
 
 // ---- drawing ----
+
+vcl::GridPage TDBBrowser::CurrentPage() const {
+  const int shown = DataRowsShown();
+  const int before = std::clamp(RecordScreenRow(), 0, shown - 1);
+  return m_rows->Page(before, shown - 1 - before);
+}
+
+namespace {
+
+bool SameScroll(const GridScrollState& a, const GridScrollState& b) {
+  return a.count == b.count && a.position == b.position && a.at == b.at && a.countLater == b.countLater;
+}
+
+bool SameColumns(const std::vector<GridColumnInfo>& a, const std::vector<GridColumnInfo>& b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const GridColumnInfo& x, const GridColumnInfo& y) {
+    return x.fieldName == y.fieldName && x.title == y.title && x.width == y.width && x.alignment == y.alignment &&
+           x.readOnly == y.readOnly;
+  });
+}
+
+}  // namespace
+
+// A range set again to the rows and columns it had (the order card's position page sets it on
+// every visit, through a reopened record on the way) would otherwise draw the whole browser once
+// more: while the browser shows its last paint, changes are looked at once what runs now is over.
+// The bar's state with its count read: the grid reads it after its paint anyway.
+GridScrollState TDBBrowser::KnownScroll() const {
+  if (m_rows->Scroll().countLater) m_rows->ReadCount();
+  return m_rows->Scroll();
+}
+
+void TDBBrowser::RowsChanged(bool layout) {
+  m_changedLayout = m_changedLayout || layout;
+  if (m_paintPending || !m_rows || EditorShown() || !Showing()) return PassChanges();
+  if (m_lookQueued) return;
+  std::weak_ptr<int> alive = m_alive;
+  m_lookQueued = vcl::CallLater([this, alive] {
+    if (!alive.expired()) LookAtChanges();
+  });
+  if (!m_lookQueued) PassChanges();
+}
+
+void TDBBrowser::PassChanges() {
+  m_lookQueued = false;
+  m_paintPending = true;
+  const bool layout = m_changedLayout;
+  m_changedLayout = false;
+  if (layout) LayoutChanged();
+  else DataChanged();
+}
+
+void TDBBrowser::LookAtChanges() {
+  if (!m_lookQueued) return;
+  m_lookQueued = false;
+  if (!m_rows || EditorShown() || (m_changedLayout && !SameColumns(m_rows->Columns(), ColumnInfos()))) return PassChanges();
+  const GridPage now = CurrentPage();
+  if (now.current != m_paintedPage.current || now.rows != m_paintedPage.rows || !SameScroll(KnownScroll(), m_paintedScroll))
+    return PassChanges();
+  m_changedLayout = false;
+}
+
+void TDBBrowser::Paint() {
+  // A paint for another reason first takes the changes not looked at yet.
+  LookAtChanges();
+  TCustomDBGrid::Paint();
+  if (!m_rows) return;
+  m_paintedPage = CurrentPage();
+  m_paintedScroll = KnownScroll();
+  m_paintPending = false;
+}
 
 void TDBBrowser::DrawCell(int col, int row, const TRect& rect, TGridDrawState state) {
   const bool marked = row > 0 && !state.Contains(gdFixed) && !m_selection.empty() && RowIsSelected(row);

@@ -104,6 +104,7 @@ public:
 protected:
   void Notification(vcl::TComponent* component, vcl::TOperation operation) override;
   void DrawCell(int col, int row, const vcl::TRect& rect, vcl::TGridDrawState state) override;
+  void Paint() override;
   void KeyDown(std::uint16_t& key, vcl::TShiftState shift) override;
   void DblClick() override;
 
@@ -111,6 +112,16 @@ private:
   friend class BrowseRun;
   void Bind();
   void Unbind();
+  // A change of the records (or of their fields: layout): drawn again unless the rows and
+  // columns shown stay as they were painted.
+  void RowsChanged(bool layout);
+  // The changes gathered go to the grid, which draws again.
+  void PassChanges();
+  // The changes gathered, looked at: passed on when the rows or columns shown differ now.
+  void LookAtChanges();
+  // The page the grid would load now, and the bar's state.
+  vcl::GridPage CurrentPage() const;
+  vcl::GridScrollState KnownScroll() const;
   void SortSelection();
   int SelectedAt(const RowMark& mark) const;
   bool RowIsSelected(int gridRow) const;
@@ -148,6 +159,14 @@ private:
   RowMark m_anchor;  // the record of the last click, where a Shift+click range starts
 
   int m_drawnRow = -1;  // the grid row being drawn while the cell-colour handler runs
+
+  // What the last paint showed; while a paint is pending every change goes to the grid.
+  bool m_paintPending = true;
+  vcl::GridPage m_paintedPage;
+  vcl::GridScrollState m_paintedScroll;
+  bool m_lookQueued = false;    // the changes are looked at from the message loop
+  bool m_changedLayout = false;  // among them a change of the fields
+  std::shared_ptr<int> m_alive = std::make_shared<int>(0);  // for the later look
 
   std::vector<TTableForm*> m_details;
   std::vector<int> m_addedVirtual;  // per window: the calculated fields it added

@@ -492,6 +492,71 @@ TEST_P(DBBrowserTest, ScrollBarCountsAfterThePageAndFollowsTheModulesReads) {
   EXPECT_EQ(shownBar().value, 25);
 }
 
+// A browser that counts its paints.
+class CountingBrowser : public kv::TDBBrowser {
+public:
+  using TDBBrowser::TDBBrowser;
+  int paints = 0;
+
+protected:
+  void Paint() override {
+    ++paints;
+    TDBBrowser::Paint();
+  }
+};
+
+// The numbers of the rows shown, the record's marked with ">".
+std::vector<std::string> ShownNumbers(kv::TDBBrowser& browser) {
+  std::vector<std::string> numbers;
+  const std::vector<std::string> rows = vcl::ShownGridRows(browser);
+  for (std::size_t r = 1; r < rows.size(); ++r) {
+    const std::size_t bar = rows[r].find('|');
+    const std::size_t end = rows[r].find('|', bar + 1);
+    numbers.push_back(rows[r].substr(0, bar) + rows[r].substr(bar + 1, end - bar - 1));
+  }
+  return numbers;
+}
+
+// A range set while the browser shows its rows: the rows of a new range, or the same range's
+// rows changed by another session, are drawn once the messages ran; the same rows again are
+// not drawn again (the order card sets its positions' range on every visit of their page).
+TEST_P(DBBrowserTest, ARangeSetAgainDrawsTheBrowserOnlyWhenItsRowsChanged) {
+  auto* counting = new CountingBrowser(form);
+  counting->SetParent(form);
+  counting->SetBounds(10, 10, 300, 19 * 6 + 2);
+  browser->SetVisible(false);
+  counting->SetDataFileName("Kunden_Datei");
+  form->Show();
+  vcl::Application().ProcessMessages();
+  ASSERT_GT(counting->paints, 0);
+  const std::unique_ptr<db::Session> other = NewSession();
+  db::Database& elsewhere = other->OpenDatabase("TESTDB");
+  struct Step {
+    const char* range;
+    const char* elsewhere;  // a statement of another session before the range is set
+    std::vector<std::string> shown;
+    bool drawn;
+  } const steps[] = {
+      {"1 4", "", {">1", "2", "3", "4"}, false},
+      {"1 4", "", {">1", "2", "3", "4"}, false},
+      {"2 3", "", {">2", "3"}, true},
+      {"2 3", "", {">2", "3"}, false},
+      {"2 3", "DELETE FROM KUNDEN WHERE NR = 2", {">3"}, true},
+      {"1 4", "", {">1", "3", "4"}, true},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(std::string(step.range) + " " + step.elsewhere);
+    if (*step.elsewhere != '\0') elsewhere.ExecSql(step.elsewhere);
+    const int before = counting->paints;
+    file->SetRange(step.range);
+    // The browser looks at the change from the message loop, then paints from it.
+    vcl::Application().ProcessMessages();
+    vcl::Application().ProcessMessages();
+    EXPECT_EQ(ShownNumbers(*counting), step.shown);
+    EXPECT_EQ(counting->paints > before, step.drawn);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Drivers, DBBrowserTest, ::testing::ValuesIn(datatest::DriverNames()), datatest::DriverName);
 
 }  // namespace
