@@ -11,16 +11,21 @@
 //                 plus the card's field binding (every field's text copied out).
 //   RawNextRow    the baseline of CardReadOn: the next row of the search-code order plus the
 //                 same binding.
+//   RawKeyedReadShown, RawNextRowShown  the same reads with the binding the card does: each
+//                 field the card's form binds set into a line edit of a shown offscreen Qt
+//                 window, which then paints what changed.
 // On a busy machine the CPU figures (cpu_us against the CPU column) are the ones to compare.
 // The card's figures hold what the toolkit does for the texts set and the repaint that the
 // read's "NachrichtenAbarbeiten" asks for (about half of a read, most of a read-on step); the
-// raw baselines have no widgets.
+// first raw baselines have no widgets, the Shown ones have the card's fields as plain edits
+// (not its captions, hint line or picture).
 #include <benchmark/benchmark.h>
 
 #include <string>
 #include <vector>
 
 #include "ProgramInstallation.h"
+#include "RawCardForm.h"
 #include "RawRows.h"
 #include "db/QueryCursor.h"
 
@@ -168,5 +173,50 @@ void BM_RawNextRow(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_RawNextRow)->Unit(benchmark::kMicrosecond);
+
+kvbench::RawCardForm& ShownCard() {
+  static kvbench::RawCardForm card(KV_ARTICLE_CARD_FORM, 797, 560);
+  return card;
+}
+
+void BM_RawKeyedReadShown(benchmark::State& state) {
+  try {
+    ArticleInstallation& installation = Installation();
+    db::QueryCursor cursor(*installation.session, "TOVDATEN");
+    int i = 0;
+    for (auto _ : state) {
+      cursor.SetSql("SELECT * FROM AK_DATEI WHERE AK_D_ARTIKELINDEX = ?");
+      cursor.SetParams({db::Value::Text(ArticleNumber(1 + (i++ * 2473) % kArticles) + "Z-Z")});
+      cursor.Open();
+      benchmark::DoNotOptimize(ShownCard().Bind(cursor, "AK_"));
+      cursor.Close();
+    }
+    state.counters["edits"] = ShownCard().Edits();
+  } catch (const std::exception& e) {
+    state.SkipWithError(e.what());
+  }
+}
+BENCHMARK(BM_RawKeyedReadShown)->Unit(benchmark::kMicrosecond);
+
+void BM_RawNextRowShown(benchmark::State& state) {
+  try {
+    ArticleInstallation& installation = Installation();
+    db::QueryCursor cursor(*installation.session, "TOVDATEN");
+    cursor.SetSql("SELECT * FROM AK_DATEI ORDER BY AK_D_SUCHKODE, AK_D_ARTIKELINDEX");
+    cursor.Open();
+    for (auto _ : state) {
+      cursor.Next();
+      if (cursor.Eof()) {
+        cursor.Close();
+        cursor.Open();
+      }
+      benchmark::DoNotOptimize(ShownCard().Bind(cursor, "AK_"));
+    }
+    state.counters["edits"] = ShownCard().Edits();
+  } catch (const std::exception& e) {
+    state.SkipWithError(e.what());
+  }
+}
+BENCHMARK(BM_RawNextRowShown)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

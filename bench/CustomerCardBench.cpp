@@ -8,6 +8,10 @@
 //                  before its work.
 //   RawRead        the baseline of CardRead: the keyed select of the customer, the select of its
 //                  contacts and the binding of every field's text.
+//   RawReadShown   the same statements with the binding the card does: each field of the
+//                  customer that the card's form binds, and of its first contact, set into a
+//                  line edit of a shown offscreen Qt window, which then paints what changed;
+//                  the other contacts' texts copied out as before.
 //   RawInsert      the baseline of CardInsert: the counter's update, the customer row and the
 //                  caller-ID row in one transaction.
 // The card's benchmarks also count tov's CPU time per read or insert (cpu_us): on a loaded
@@ -18,6 +22,7 @@
 #include <vector>
 
 #include "ProgramInstallation.h"
+#include "RawCardForm.h"
 #include "RawRows.h"
 #include "db/QueryCursor.h"
 
@@ -158,6 +163,34 @@ void BM_RawRead(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_RawRead)->Unit(benchmark::kMicrosecond);
+
+void BM_RawReadShown(benchmark::State& state) {
+  try {
+    CustomerInstallation& installation = Installation();
+    static kvbench::RawCardForm card(KV_CUSTOMER_CARD_FORM, 797, 600);
+    db::QueryCursor customer(*installation.session, "TOVDATEN"), contacts(*installation.session, "TOVDATEN");
+    std::vector<std::string> texts(256);
+    int i = 0;
+    for (auto _ : state) {
+      const int number = ReadNumber(i++ % kReadsPerRun);
+      customer.SetSql("SELECT * FROM KU_DATEI WHERE KU_D_NUMMER = ?");
+      customer.SetParams({db::Value::Int(number)});
+      customer.Open();
+      benchmark::DoNotOptimize(card.Bind(customer, "KU_"));
+      customer.Close();
+      contacts.SetSql("SELECT * FROM PA_DATEI WHERE PA_D_INDEXSCHLUESSEL = ? ORDER BY PA_D_PARTNERNR");
+      contacts.SetParams({db::Value::Text(std::to_string(number) + "KU")});
+      contacts.Open();
+      if (!contacts.Eof()) benchmark::DoNotOptimize(card.Bind(contacts, "PA_"));
+      for (; !contacts.Eof(); contacts.Next()) benchmark::DoNotOptimize(kvbench::BindRow(contacts, texts));
+      contacts.Close();
+    }
+    state.counters["edits"] = card.Edits();
+  } catch (const std::exception& e) {
+    state.SkipWithError(e.what());
+  }
+}
+BENCHMARK(BM_RawReadShown)->Unit(benchmark::kMicrosecond);
 
 void BM_RawInsert(benchmark::State& state) {
   try {

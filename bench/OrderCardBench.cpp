@@ -28,7 +28,9 @@
 
 namespace {
 
-constexpr int kSheetsPerRun = 20;
+// Enough sheets that the two runs' start-up, which the difference removes, varies by little
+// against them: with 20 a run the difference came out below zero on a busy machine.
+constexpr int kSheetsPerRun = 100;
 constexpr int kReadsPerRun = 30;
 constexpr int kPositions = 500;
 constexpr int kLargeDocument = 5000;

@@ -42,6 +42,14 @@ void Point(const DataFile& work) {
   work.SetProperty("databasename", ContactsAlias().c_str());
 }
 
+// The select of the customer's contacts with the owner key bound: one text for every customer,
+// so the engine prepares it once instead of at every read.
+void SelectOwnersContacts(const DataFile& work, const char* select) {
+  work.SetProperty("paramname", "key");
+  work.SetProperty("paramvalue", sql::Quote(OwnerKey()).c_str());
+  work.SetProperty("sqlselect", select);
+}
+
 void Execute(const sql::Statement& statement) {
   Point(SQL_UpdateDatei);
   SQL_UpdateDatei.SetProperty("sqlexec", statement.c_str());
@@ -191,10 +199,8 @@ KV_PROCEDURE(ku_partner_neuesblatt) {
   ku_kartei.dbbrowser_partner.SetVisible(false);
   // The owner key holds no wildcard, so equality finds the rows a like finds, through the
   // key's index instead of a pass over every contact of every customer.
-  sql::Statement select("Select * from PA_DATEI Where PA_D_INDEXSCHLUESSEL = ");
-  select.Value(OwnerKey()).Sql(" order by PA_D_PARTNERNR ASC");
   Point(SQL_POSDATEI);
-  SQL_POSDATEI.SetProperty("sqlselect", select.c_str());
+  SelectOwnersContacts(SQL_POSDATEI, "Select * from PA_DATEI Where PA_D_INDEXSCHLUESSEL = :key order by PA_D_PARTNERNR ASC");
   V_FeldNamen_Memo.Order("schreibeIn SichtbareFelder von SQL_POSDATEI");
   ku_kartei.dbbrowser_partner.SetVisible(true);
   LoadContactCombos();
@@ -208,11 +214,9 @@ KV_PROCEDURE(ku_partnerliste_einlesen) {
   salutations.Order("Leeren");
   ku_kartei.ku_b_telpartner.SetCaption("");
   ku_kartei.ku_b_telpartner.SetVisible(false);
-  sql::Statement select("Select PA_D_ANSPRECHPARTNER, PA_D_BRIEFANREDE, PA_D_PARTNERTELEFON, PA_D_PARTNERNR from PA_DATEI "
-                        "Where PA_D_INDEXSCHLUESSEL= ");
-  select.Value(OwnerKey()).Sql(" order by PA_D_PARTNERNR ASC");
   Point(SQL_Suchdatei);
-  SQL_Suchdatei.SetProperty("sqlselect", select.c_str());
+  SelectOwnersContacts(SQL_Suchdatei, "Select PA_D_ANSPRECHPARTNER, PA_D_BRIEFANREDE, PA_D_PARTNERTELEFON, PA_D_PARTNERNR "
+                                      "from PA_DATEI Where PA_D_INDEXSCHLUESSEL = :key order by PA_D_PARTNERNR ASC");
   const auto column = [](const char* field) {
     SQL_Suchdatei.SetProperty("field", field);
     return kvlib::TextOf(SQL_Suchdatei.Property("fieldtext"));

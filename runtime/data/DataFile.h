@@ -251,8 +251,11 @@ private:
     bool valid = false;
     std::vector<Column> columns;
     std::vector<std::string> virtualFields, visibleFields, rewritten;
+    // The lists' generations after the last build.
+    unsigned long virtualGeneration = 0, visibleGeneration = 0;
     bool Matches(const RecordDataSet& records, const std::vector<std::string>& virtualLines,
                  const std::vector<std::string>& visibleLines) const;
+    bool SameColumns(const RecordDataSet& records) const;
   };
   DisplayFieldsKey m_displayKey;
   std::uint64_t m_displaySerial = 0;

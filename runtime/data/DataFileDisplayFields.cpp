@@ -114,15 +114,27 @@ void TDataFile::SetVirtualFields(TStrings* lines) {
 // when the columns, VirtualFields or VisibleFields changed.
 bool TDataFile::DisplayFieldsKey::Matches(const RecordDataSet& records, const std::vector<std::string>& virtualLines,
                                           const std::vector<std::string>& visibleLines) const {
-  if (!valid || columns.size() != static_cast<std::size_t>(records.FieldCount())) return false;
+  return valid && SameColumns(records) && virtualLines == virtualFields &&
+         (visibleLines == visibleFields || visibleLines == rewritten);
+}
+
+bool TDataFile::DisplayFieldsKey::SameColumns(const RecordDataSet& records) const {
+  if (columns.size() != static_cast<std::size_t>(records.FieldCount())) return false;
   for (std::size_t i = 0; i < columns.size(); ++i) {
     const db::FieldDef& def = records.FieldDefAt(static_cast<int>(i));
     if (def.type != columns[i].type || def.size != columns[i].size || def.name != columns[i].name) return false;
   }
-  return virtualLines == virtualFields && visibleLines == visibleFields;
+  return true;
 }
 
 void TDataFile::BuildDisplayFields() {
+  // A reopen over the same columns with lines unchanged since the last build (a card's fresh
+  // sheet switches its files off and on) keeps what was built without copying the lines.
+  if (m_displayKey.valid && m_displayKey.virtualGeneration == m_virtualFields->Generation() &&
+      m_displayKey.visibleGeneration == m_visibleFields->Generation() && m_displayKey.SameColumns(*m_records)) {
+    if (!m_displayKey.virtualFields.empty()) m_calculated.SetFieldDesc(m_displayKey.virtualFields);
+    return;
+  }
   std::vector<std::string> virtualLines = LinesOf(*m_virtualFields);
   m_calculated.SetFieldDesc(virtualLines);
   std::vector<std::string> lines = LinesOf(*m_visibleFields);
@@ -141,10 +153,12 @@ void TDataFile::BuildDisplayFields() {
     m_displayKey.rewritten = std::move(lines);
     m_displayKey.valid = true;
   }
-  if (m_displayKey.rewritten != m_displayKey.visibleFields) {
+  if (m_displayKey.rewritten != LinesOf(*m_visibleFields)) {
     m_visibleFields->Clear();
     for (const std::string& line : m_displayKey.rewritten) m_visibleFields->Add(line);
   }
+  m_displayKey.virtualGeneration = m_virtualFields->Generation();
+  m_displayKey.visibleGeneration = m_visibleFields->Generation();
 }
 
 // The calculated fields of the current record: the formulas run for every record reached.

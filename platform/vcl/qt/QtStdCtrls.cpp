@@ -6,6 +6,7 @@
 #include <QTextDocument>
 #include <QTextOption>
 #include <type_traits>
+#include <utility>
 #include <vector>
 #include <QRadioButton>
 #include <QLabel>
@@ -511,6 +512,7 @@ protected:
   QComboBox& Combo() const { return static_cast<QComboBox&>(*m_widget); }
   QPalette::ColorRole BackgroundRole() const override { return QPalette::Base; }
   void SyncText() override {
+    if (m_linesPending) return;  // the flush sets the text after the lines
     m_syncing = true;
     SetEditText();
     m_syncing = false;
@@ -519,6 +521,38 @@ protected:
     m_syncing = true;
     // The class library's styles: csDropDownList chooses only; the others also type.
     Combo().setEditable(m_box.Style() != csDropDownList);
+    Combo().setMaxVisibleItems(std::max(1, m_box.DropDownCount()));
+    m_syncing = false;
+    // Once the widget shows lines, changed lines wait until the event loop runs: a card that
+    // empties a list and fills it again line by line, mostly with the lines it showed,
+    // then costs one comparison instead of a widget change per line.
+    const auto* list = dynamic_cast<const TStringList*>(m_box.Items());
+    const bool linesChanged = !list || list->Generation() != m_shownGeneration || Combo().count() != list->Count();
+    if (m_linesPending || (linesChanged && m_filled)) {
+      DeferLines();
+      return;
+    }
+    SyncLines();
+  }
+
+public:
+  void Flush() override {
+    m_flushPosted = false;
+    if (!std::exchange(m_linesPending, false)) return;
+    SyncLines();
+  }
+
+private:
+  void DeferLines() {
+    m_linesPending = true;
+    if (m_flushPosted) return;
+    m_flushPosted = true;
+    QMetaObject::invokeMethod(m_widget, [this] { Flush(); }, Qt::QueuedConnection);
+  }
+
+  // The lines, the chosen one and the text.
+  void SyncLines() {
+    m_syncing = true;
     // A change of the chosen line alone leaves the lines shown: refilling them at every
     // selection made a card's read of ten combo boxes cost most of its time.
     const auto* list = dynamic_cast<const TStringList*>(m_box.Items());
@@ -528,7 +562,7 @@ protected:
       for (int i = 0; i < m_box.Items()->Count(); ++i) Combo().addItem(ToQt(m_box.Items()->Get(i)));
     }
     if (list) m_shownGeneration = list->Generation();
-    Combo().setMaxVisibleItems(std::max(1, m_box.DropDownCount()));
+    m_filled = true;
     // Both lay the edit out again even when nothing changes: a list filled line by line
     // syncs at every line.
     if (Combo().currentIndex() != m_box.ItemIndex()) Combo().setCurrentIndex(m_box.ItemIndex());
@@ -536,7 +570,6 @@ protected:
     m_syncing = false;
   }
 
-private:
   void SetEditText() {
     if (!Combo().isEditable()) return;
     const QString text = ToQt(m_box.Text());
@@ -546,6 +579,9 @@ private:
   TComboBox& m_box;
   bool m_syncing = false;
   unsigned long m_shownGeneration = 0;
+  bool m_filled = false;        // the widget showed the lines once
+  bool m_linesPending = false;  // changed lines wait for the flush
+  bool m_flushPosted = false;
 };
 
 class RadioButtonMirror : public QtMirror {

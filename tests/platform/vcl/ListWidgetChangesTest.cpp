@@ -105,6 +105,52 @@ TEST_F(ListWidgetChanges, AComboBoxShowsItsLinesThroughChoicesAndReloads) {
   check(0);
 }
 
+// A shown combo box emptied and filled line by line, as a card does at every read, shows its
+// lines, choice and text once the event loop has run, with the same lines or other ones, in
+// both styles; one that goes before its lines were shown takes nothing with it.
+TEST_F(ListWidgetChanges, AComboBoxRefilledLineByLineShowsItsLinesChoiceAndTextAfterTheLoop) {
+  struct Case {
+    TComboBoxStyle style;
+    Lines refill;
+    int index;
+  };
+  const Case cases[] = {
+      {csDropDown, {"Herrn", "Frau", "Firma"}, 2},     // the lines it showed
+      {csDropDown, {"Herr", "Damen"}, 0},              // other lines, fewer
+      {csDropDownList, {"Herrn", "Frau", "Firma"}, 1},
+      {csDropDownList, {"Herrn", "Frau", "Firma", "Familie"}, 3},
+      {csDropDown, {}, -1},                            // emptied
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("Stil " + std::to_string(c.style) + ", " + std::to_string(c.refill.size()) + " Zeilen");
+    auto* combo = Add<TComboBox>();
+    combo->SetStyle(c.style);
+    combo->Items()->SetText("Herrn\r\nFrau\r\nFirma\r\n");
+    combo->SetItemIndex(0);
+    ASSERT_EQ(ProbeWidget(*combo).items, (Lines{"Herrn", "Frau", "Firma"}));
+    combo->Items()->Clear();
+    for (const std::string& line : c.refill) combo->Items()->Add(line);
+    combo->SetItemIndex(c.index);
+    Application().ProcessMessages();
+    const WidgetState probe = ProbeWidget(*combo);
+    EXPECT_EQ(probe.items, c.refill);
+    EXPECT_EQ(probe.itemIndex, c.index);
+    if (c.style == csDropDown) {
+      EXPECT_EQ(probe.text, c.index < 0 ? "" : c.refill[static_cast<std::size_t>(c.index)]);
+    }
+  }
+  auto* going = Add<TComboBox>();
+  going->Items()->SetText("eins\r\n");
+  ASSERT_EQ(ProbeWidget(*going).items, Lines{"eins"});
+  going->Items()->Clear();
+  going->Items()->Add("zwei");
+  delete going;
+  Application().ProcessMessages();
+  auto* after = Add<TComboBox>();
+  after->Items()->Add("drei");
+  EXPECT_EQ(ProbeWidget(*after).items, Lines{"drei"});
+}
+
 TEST_F(ListWidgetChanges, AMemoEditedByHandTakesTheNextLineAfterItsText) {
   auto* memo = Add<TMemo>();
   memo->Lines()->Add("erste");

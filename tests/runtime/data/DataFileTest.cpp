@@ -592,9 +592,21 @@ TEST_P(DataFile, AReopenShowsTheFieldsOfTheListAndTableItFinds) {
   EXPECT_EQ(file->DisplayFields()[0].name, "NR");
   EXPECT_TRUE(file->DisplayFields()[2].visible);
   ASSERT_EQ(file->VisibleFields()->Count(), 3);
+  // A list rewritten at the open builds nothing again at the reopens after it.
+  const std::uint64_t built = file->DisplaySerial();
+  for (int i = 0; i < 3; ++i) {
+    file->SetActive(false);
+    file->SetActive(true);
+  }
+  EXPECT_EQ(file->DisplaySerial(), built);
+  EXPECT_EQ(file->VisibleFields()->Get(0), "NR;\"NR\";\"\";\"\";11");
+  ASSERT_EQ(file->DisplayFields().size(), 3u);
+  EXPECT_TRUE(file->DisplayFields()[2].visible);
+  file->VisibleFields()->Put(0, "NR;'Nummer'");
   file->SetActive(false);
   file->SetActive(true);
-  EXPECT_EQ(file->VisibleFields()->Get(0), "NR;\"NR\";\"\";\"\";11");
+  EXPECT_NE(file->DisplaySerial(), built);
+  EXPECT_EQ(file->DisplayFields()[0].label, "Nummer");
 
   db::TableDef other;
   other.name = "ARTIKEL";
