@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -211,23 +212,39 @@ void CopyHeaderIntoPositions(std::int64_t number) {
   Exec(update);
 }
 
-// Where a position step runs and what it leaves: a step of its own sets the position record's
-// fields it read, as callers of the procedure see them; inside the document's sum they would
-// be cleared with the record at its end, so only the priced quantity is kept.
+// What a position step leaves in the position fields it read (the position record's, and
+// every other buffer's of the same names).
+struct Shown {
+  totals::Position position;
+  std::string commission, cashDiscount;
+  double sum = 0;
+  double pricedQuantity = 0;
+};
+
+void Show(const Shown& shown) {
+  const totals::Position& p = shown.position;
+  SetNum("POSSTUECKZAHL", p.quantity);
+  SetCharField(Var("POSPREISGRUPPE"), p.unit.c_str());
+  SetFloatField("v_stueckzahl", shown.pricedQuantity);
+  static constexpr const char* kDiscounts[] = {"POSRABATT", "POSRABATT2", "POSRABATT3"};
+  for (int n = 0; n < 3; ++n) SetNum(kDiscounts[n], p.discounts[n]);
+  SetNum("POSPREIS", p.price);
+  SetNum("POSSUMME", shown.sum);
+  SetNum("POSEKPREIS", p.cost1);
+  SetNum("POSEKPREIS2", p.cost2);
+  SetNum("POSPROVISIONPROZENTE", p.commissionPercent);
+  SetCharField(Var("POSPROVISION"), shown.commission.c_str());
+  SetNum("POSMWST", p.vat);
+  SetCharField(Var("POSSKONTO"), shown.cashDiscount.c_str());
+}
+
+// Where a position step runs. Inside the document's sum only the last position's fields are
+// set, once after the walk: nothing reads them in between, and they end as each step left them.
 struct Step {
   bool tables = false;
   bool server = false;
-  bool showPosition = true;
-  double pricedQuantity = 0;
-  bool walked = false;
+  std::optional<Shown> last;
 };
-
-void Show(const Step& step, const char* name, double value) {
-  if (step.showPosition) SetNum(name, value);
-}
-void ShowText(const Step& step, const char* name, const std::string& value) {
-  if (step.showPosition) SetCharField(Var(name), value.c_str());
-}
 
 // One position of the row the file stands on into the sums.
 void SumPosition(const Row& row, const HeaderValues& h, Step& step, totals::Sums& sums) {
@@ -253,24 +270,17 @@ void SumPosition(const Row& row, const HeaderValues& h, Step& step, totals::Sums
       UpdatePosition(key, "POSPROVISIONPROZENTE", h.representativePercent);
   }
 
-  totals::Position position;
+  Shown shown;
+  totals::Position& position = shown.position;
   position.quantity = static_cast<int>(std::trunc(row.Value("POSSTUECKZAHL")));
-  Show(step, "POSSTUECKZAHL", position.quantity);
   position.unit = row.Text("POSPREISGRUPPE");
-  ShowText(step, "POSPREISGRUPPE", position.unit);
-  step.pricedQuantity = document::PricedQuantity(position.quantity, position.unit);
-  step.walked = true;
-  if (step.showPosition) SetFloatField("v_stueckzahl", step.pricedQuantity);
+  shown.pricedQuantity = document::PricedQuantity(position.quantity, position.unit);
   const char* discounts[] = {"POSRABATT", "POSRABATT2", "POSRABATT3"};
-  for (int n = 0; n < 3; ++n) {
-    position.discounts[n] = row.Value(discounts[n]);
-    Show(step, discounts[n], position.discounts[n]);
-  }
+  for (int n = 0; n < 3; ++n) position.discounts[n] = row.Value(discounts[n]);
   position.price = row.Value("POSPREIS");
-  Show(step, "POSPREIS", position.price);
   const double sum = Rounded(
       document::PositionSumUnrounded(position.quantity, position.unit, position.price, position.discounts));
-  Show(step, "POSSUMME", sum);
+  shown.sum = sum;
   if (sum != 0) {
     if (!row.Holds("POSSUMME", sum)) {
       if (tables) row.SetValue("POSSUMME", sum);
@@ -278,23 +288,18 @@ void SumPosition(const Row& row, const HeaderValues& h, Step& step, totals::Sums
     }
   }
   position.cost1 = row.Value("POSEKPREIS");
-  Show(step, "POSEKPREIS", position.cost1);
   position.cost2 = row.Value("POSEKPREIS2");
-  Show(step, "POSEKPREIS2", position.cost2);
   // Read again: on the tables a percentage filled above counts now, a server's query row
   // still holds the old one.
   position.commissionPercent = row.Value("POSPROVISIONPROZENTE");
-  Show(step, "POSPROVISIONPROZENTE", position.commissionPercent);
-  const std::string commission = row.Text("POSPROVISION");
-  ShowText(step, "POSPROVISION", commission);
-  position.commission = commission == "J";
+  shown.commission = row.Text("POSPROVISION");
+  position.commission = shown.commission == "J";
   position.vat = static_cast<int>(std::trunc(row.Value("POSMWST")));
-  Show(step, "POSMWST", position.vat);
-  const std::string cashDiscount = row.Text("POSSKONTO");
-  ShowText(step, "POSSKONTO", cashDiscount);
-  position.cashDiscount = cashDiscount == "J";
+  shown.cashDiscount = row.Text("POSSKONTO");
+  position.cashDiscount = shown.cashDiscount == "J";
 
   totals::AddPosition(sums, position, sum, h.context);
+  step.last = std::move(shown);
 }
 
 void SumPositionsOnTheServer(std::int64_t number, const HeaderValues& h, Step& step, totals::Sums& sums) {
@@ -346,6 +351,7 @@ KV_PROCEDURE(gm_fa_positionssummierung) {
   step.server = DatabaseIs("SQL");
   totals::Sums sums = ReadSums();
   SumPosition(row, ReadHeaderValues(), step, sums);
+  Show(*step.last);
   WriteSums(sums);
   LeaveRounding();
   return 0;
@@ -367,7 +373,6 @@ KV_PROCEDURE(gm_fa_summe) {
   Step step;
   step.server = DatabaseIs("SQL");
   step.tables = DatabaseIs("NOSQL");
-  step.showPosition = false;
   // The running sums stay here across the positions and go into their fields once after.
   totals::Sums sums = ReadSums();
   // A program whose start has not opened its data files yet still sums.
@@ -377,8 +382,8 @@ KV_PROCEDURE(gm_fa_summe) {
     if (step.server) SumPositionsOnTheServer(number, header, step, sums);
     else SumPositionsOnTheTables(number, header, step, sums);
   }
+  if (step.last) Show(*step.last);
   WriteSums(sums);
-  if (step.walked) SetFloatField("v_stueckzahl", step.pricedQuantity);
   if (Txt("ERFASSTAM").empty()) SetCharField(Var("ERFASSTAM"), Txt("DATUM").c_str());
   if (step.server) CopyHeaderIntoPositions(number);
   kvlib::RovazadPOS_Satz.Order("LöscheFeldInhalte");
