@@ -28,8 +28,6 @@
 // The rows of both are put back before each run.
 #include <benchmark/benchmark.h>
 
-#include <time.h>
-
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -61,14 +59,6 @@ int SupplierOf(int position) { return 1 + (position - 1) % kSuppliers; }
 int CustomerOf(int move) { return kCustomer + move; }
 int InvoiceOf(int move) { return kInvoice + 10 * move; }
 int MovedOf(int move) { return kMoved + 10 * move; }
-
-// CPU seconds of this process so far: on a loaded machine steadier than wall time, and like
-// tov's side (its own CPU), without the server's.
-double ProcessCpuSeconds() {
-  timespec t{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
-}
 
 kvbench::InstallationOptions ConversionOptions(const std::string& driver) {
   kvbench::InstallationOptions options;
@@ -270,11 +260,11 @@ void BM_CollectiveInvoice(benchmark::State& state, const char* driver) {
     db::QueryCursor positions(*installation->session, "TOVDATEN");
     for (auto _ : state) {
       installation->ResetCollective();
-      const double cpuBefore = ProcessCpuSeconds();
+      const double cpuBefore = kvbench::ProcessCpuSeconds();
       const double raw = kvbench::Seconds([&] {
         for (int m = 0; m < kMoves; ++m) RawMove(data, positions, m);
       });
-      const double rawCpu = ProcessCpuSeconds() - cpuBefore;
+      const double rawCpu = kvbench::ProcessCpuSeconds() - cpuBefore;
       installation->ResetCollective();
       const double none = installation->Run(CollectiveSteps(false));
       const double noneCpu = installation->lastRunCpuSeconds;
@@ -336,7 +326,7 @@ void BM_PurchaseOrders(benchmark::State& state, const char* driver) {
     db::Database& data = installation->Db();
     for (auto _ : state) {
       installation->ResetOrder();
-      const double cpuBefore = ProcessCpuSeconds();
+      const double cpuBefore = kvbench::ProcessCpuSeconds();
       const double raw = kvbench::Seconds([&] {
         const int counted =
             Count(*installation->session, "SELECT COUNT(FA_D_POSLIEFERANT) AS VL_ANZAHL FROM FA_POS WHERE "
@@ -377,7 +367,7 @@ void BM_PurchaseOrders(benchmark::State& state, const char* driver) {
           data.ExecSql("UPDATE AK_DATEI SET AK_D_BESTELLBESTAND = ? WHERE AK_D_NUMMER = ?", {sum, article});
         data.Commit();
       });
-      const double rawCpu = ProcessCpuSeconds() - cpuBefore;
+      const double rawCpu = kvbench::ProcessCpuSeconds() - cpuBefore;
       installation->ResetOrder();
       const double none = installation->Run(save(0));
       const double noneCpu = installation->lastRunCpuSeconds;
