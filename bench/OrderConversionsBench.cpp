@@ -8,8 +8,13 @@
 //                      and saved; less a run that reads the order and leaves the invoice list.
 //                      Raw: the select of the positions, their 200 inserts under the invoice,
 //                      the four updates and the invoice's header with its new count and total,
-//                      in one transaction. invoice_save_ms: the grown invoice
-//                      read and saved again by hand, less its read (the run's last step).
+//                      in one transaction. A run of tov makes kMoves such moves (one per
+//                      customer, each onto an invoice of 3) and the raw side as many: one move
+//                      is less than tov's start-up varies by, which made single runs'
+//                      differences swing; both sides report one move, by wall and by CPU time
+//                      (x_raw_cpu: tov's CPU against this process's). invoice_save_ms: the
+//                      first grown invoice read and saved again by hand, less its read (the
+//                      run's last step).
 //   PurchaseOrders     an order of 500 positions of 50 suppliers (10 positions each, stock
 //                      articles) saved with purchase orders: the two counts, the three passes,
 //                      per supplier a purchase order with its counter, positions and ordered
@@ -18,7 +23,8 @@
 //                      two count queries and, per supplier in one transaction, the counter
 //                      update, the header and its 10 position inserts; then the ordered
 //                      articles' stock: one grouped select of their open positions' sums and
-//                      each article's row updated, in one transaction.
+//                      each article's row updated, in one transaction. Both by wall and by
+//                      CPU time (x_raw_cpu: tov's CPU against this process's).
 // The rows of both are put back before each run.
 #include <benchmark/benchmark.h>
 
@@ -37,6 +43,9 @@ namespace {
 constexpr int kCustomer = 4711;
 constexpr int kInvoice = 900;
 constexpr int kMoved = 901;
+// Moves a run of tov, and raw passes an iteration: move m is customer kCustomer + m's order
+// kMoved + 10 m onto its invoice kInvoice + 10 m.
+constexpr int kMoves = 4;
 constexpr int kInvoicePositions = 3;
 constexpr int kMovedPositions = 200;
 constexpr int kOrder = 905;
@@ -47,6 +56,9 @@ constexpr const char* kConversionBenchPassword = "Bank-Umwandlung-1";
 
 std::string Key(int document, int position) { return std::to_string(document) + "/" + std::to_string(position) + "Z"; }
 int SupplierOf(int position) { return 1 + (position - 1) % kSuppliers; }
+int CustomerOf(int move) { return kCustomer + move; }
+int InvoiceOf(int move) { return kInvoice + 10 * move; }
+int MovedOf(int move) { return kMoved + 10 * move; }
 
 kvbench::InstallationOptions ConversionOptions(const std::string& driver) {
   kvbench::InstallationOptions options;
@@ -69,9 +81,10 @@ public:
     data.ExecSql("INSERT INTO PROTAB (PROTAB_NUMMER, PROTAB_HAUPTZAEHLER, PROTAB_ZAHL1, PROTAB_ZAHL2) VALUES (4, ?, 19, 7)",
                  {db::Value::Int(kFirstPurchaseOrder)});
     data.StartTransaction(db::Isolation::ReadCommitted);
-    data.ExecSql("INSERT INTO KU_DATEI (KU_D_NUMMER, KU_D_SUCHKODE, KU_D_NAME, KU_D_UMSATZ, KU_D_BUDGET) "
-                 "VALUES (?, 'MEIER', 'Meier', 100000, 50000)",
-                 {db::Value::Int(kCustomer)});
+    for (int m = 0; m < kMoves; ++m)
+      data.ExecSql("INSERT INTO KU_DATEI (KU_D_NUMMER, KU_D_SUCHKODE, KU_D_NAME, KU_D_UMSATZ, KU_D_BUDGET) "
+                   "VALUES (?, 'MEIER', 'Meier', 100000, 50000)",
+                   {db::Value::Int(CustomerOf(m))});
     for (int s = 1; s <= kSuppliers; ++s)
       data.ExecSql("INSERT INTO LI_DATEI (LI_D_NUMMER, LI_D_SUCHKODE, LI_D_NAME, LI_D_ORT, LI_D_MWSTJN) "
                    "VALUES (?, ?, ?, 'Ulm', 'J')",
@@ -95,30 +108,17 @@ public:
     return RunScript(LoginSteps() + "click hauptmenue___hm_b_auftragswesen\n" + steps, false);
   }
 
-  // The collective invoice of 3 positions and the order of 200 with its stock movements, as
-  // before a move; the customer's turnover as it was.
+  // Each customer's collective invoice of 3 positions and order of 200 with its stock
+  // movements, as before a move; the customers' turnover as it was.
   void ResetCollective() {
     db::Database& data = Db();
     data.StartTransaction(db::Isolation::ReadCommitted);
-    data.ExecSql("DELETE FROM FA_DATEI WHERE FA_D_NUMMER IN (?, ?)", {db::Value::Int(kInvoice), db::Value::Int(kMoved)});
-    data.ExecSql("DELETE FROM FA_POS WHERE FA_D_POSAUFTRAGSNUMMER IN (?, ?)",
-                 {db::Value::Int(kInvoice), db::Value::Int(kMoved)});
+    data.ExecSql("DELETE FROM FA_DATEI WHERE FA_D_NUMMER BETWEEN ? AND ?",
+                 {db::Value::Int(InvoiceOf(0)), db::Value::Int(MovedOf(kMoves - 1))});
+    data.ExecSql("DELETE FROM FA_POS WHERE FA_D_POSAUFTRAGSNUMMER BETWEEN ? AND ?",
+                 {db::Value::Int(InvoiceOf(0)), db::Value::Int(MovedOf(kMoves - 1))});
     data.ExecSql("DELETE FROM LA_DATEI");
     data.ExecSql("UPDATE KU_DATEI SET KU_D_UMSATZ = 100000, KU_D_BUDGET = 50000");
-    data.ExecSql("INSERT INTO FA_DATEI (FA_D_NUMMER, FA_D_FORMULARTYP, FA_D_FORMULARNR, FA_D_FORMULARGRUPPE, FA_D_DATUM, "
-                 "FA_D_KUNDENNUMMER, FA_D_NAME, FA_D_SUMME, FA_D_WAEHRUNG, FA_D_WAEHRUNGSKURS, FA_D_SPRACHE, "
-                 "FA_D_STATUSVORGANG, FA_D_MAXPOSITIONEN, FA_D_KURZINHALT, FA_D_MWST1, FA_D_MWST2, FA_D_BRIEFFAX, "
-                 "FA_D_VERSANDBEDINGUNGEN) "
-                 "VALUES (?, 'Rechnung', 3, 2, '01.12.2026', ?, 'Meier', 30, 'EUR', 1, 'Deutsch', 'Sammelrechnung', ?, "
-                 "'Dezember', 19, 7, 'Brief', 'Lieferung erfolgte am 01.12.2026 ab Werk')",
-                 {db::Value::Int(kInvoice), db::Value::Int(kCustomer), db::Value::Int(kInvoicePositions)});
-    data.ExecSql("INSERT INTO FA_DATEI (FA_D_NUMMER, FA_D_FORMULARTYP, FA_D_FORMULARNR, FA_D_FORMULARGRUPPE, FA_D_DATUM, "
-                 "FA_D_KUNDENNUMMER, FA_D_NAME, FA_D_SUMME, FA_D_WAEHRUNG, FA_D_WAEHRUNGSKURS, FA_D_SPRACHE, "
-                 "FA_D_MAXPOSITIONEN, FA_D_KURZINHALT, FA_D_MWST1, FA_D_MWST2, FA_D_BRIEFFAX) VALUES (?, "
-                 "'Auftragsbestätigung', 1, 1, '05.12.2026', ?, 'Meier', ?, 'EUR', 1, 'Deutsch', ?, 'Lieferung', 19, 7, "
-                 "'Brief')",
-                 {db::Value::Int(kMoved), db::Value::Int(kCustomer), db::Value::Int(kMovedPositions * 10),
-                  db::Value::Int(kMovedPositions)});
     const auto position = [&](int document, int p, int kind, int group) {
       data.ExecSql("INSERT INTO FA_POS (FA_D_POSSCHLUESSEL, FA_D_POSAUFTRAGSNUMMER, FA_D_POSNUMMER, "
                    "FA_D_POSARTIKELNUMMER, FA_D_POSBEZEICHNUNG, FA_D_POSSTUECKZAHL, FA_D_POSPREIS, FA_D_POSSUMME, "
@@ -127,13 +127,29 @@ public:
                    {db::Value::Text(Key(document, p)), db::Value::Int(document), db::Value::Int(p),
                     db::Value::Text("S-" + std::to_string(p)), db::Value::Int(kind), db::Value::Int(group)});
     };
-    for (int p = 1; p <= kInvoicePositions; ++p) position(kInvoice, p, 3, 2);
-    for (int p = 1; p <= kMovedPositions; ++p) {
-      position(kMoved, p, 1, 1);
-      data.ExecSql("INSERT INTO LA_DATEI (LA_D_NUMMER, LA_D_ARTIKELNUMMER, LA_D_VORGANGSNUMMER, LA_D_KUNDENNUMMER, "
-                   "LA_D_STUECKZAHL, LA_D_ZUABGANG) VALUES (?, ?, ?, ?, 1, 'A')",
-                   {db::Value::Int(1000000 + p), db::Value::Text("S-" + std::to_string(p)), db::Value::Int(kMoved),
-                    db::Value::Int(kCustomer)});
+    for (int m = 0; m < kMoves; ++m) {
+      data.ExecSql("INSERT INTO FA_DATEI (FA_D_NUMMER, FA_D_FORMULARTYP, FA_D_FORMULARNR, FA_D_FORMULARGRUPPE, FA_D_DATUM, "
+                   "FA_D_KUNDENNUMMER, FA_D_NAME, FA_D_SUMME, FA_D_WAEHRUNG, FA_D_WAEHRUNGSKURS, FA_D_SPRACHE, "
+                   "FA_D_STATUSVORGANG, FA_D_MAXPOSITIONEN, FA_D_KURZINHALT, FA_D_MWST1, FA_D_MWST2, FA_D_BRIEFFAX, "
+                   "FA_D_VERSANDBEDINGUNGEN) "
+                   "VALUES (?, 'Rechnung', 3, 2, '01.12.2026', ?, 'Meier', 30, 'EUR', 1, 'Deutsch', 'Sammelrechnung', ?, "
+                   "'Dezember', 19, 7, 'Brief', 'Lieferung erfolgte am 01.12.2026 ab Werk')",
+                   {db::Value::Int(InvoiceOf(m)), db::Value::Int(CustomerOf(m)), db::Value::Int(kInvoicePositions)});
+      data.ExecSql("INSERT INTO FA_DATEI (FA_D_NUMMER, FA_D_FORMULARTYP, FA_D_FORMULARNR, FA_D_FORMULARGRUPPE, FA_D_DATUM, "
+                   "FA_D_KUNDENNUMMER, FA_D_NAME, FA_D_SUMME, FA_D_WAEHRUNG, FA_D_WAEHRUNGSKURS, FA_D_SPRACHE, "
+                   "FA_D_MAXPOSITIONEN, FA_D_KURZINHALT, FA_D_MWST1, FA_D_MWST2, FA_D_BRIEFFAX) VALUES (?, "
+                   "'Auftragsbestätigung', 1, 1, '05.12.2026', ?, 'Meier', ?, 'EUR', 1, 'Deutsch', ?, 'Lieferung', 19, "
+                   "7, 'Brief')",
+                   {db::Value::Int(MovedOf(m)), db::Value::Int(CustomerOf(m)), db::Value::Int(kMovedPositions * 10),
+                    db::Value::Int(kMovedPositions)});
+      for (int p = 1; p <= kInvoicePositions; ++p) position(InvoiceOf(m), p, 3, 2);
+      for (int p = 1; p <= kMovedPositions; ++p) {
+        position(MovedOf(m), p, 1, 1);
+        data.ExecSql("INSERT INTO LA_DATEI (LA_D_NUMMER, LA_D_ARTIKELNUMMER, LA_D_VORGANGSNUMMER, LA_D_KUNDENNUMMER, "
+                     "LA_D_STUECKZAHL, LA_D_ZUABGANG) VALUES (?, ?, ?, ?, 1, 'A')",
+                     {db::Value::Int(1000000 + 1000 * m + p), db::Value::Text("S-" + std::to_string(p)),
+                      db::Value::Int(MovedOf(m)), db::Value::Int(CustomerOf(m))});
+      }
     }
     data.Commit();
   }
@@ -176,67 +192,92 @@ public:
   }
 };
 
+// The raw work of move m: its positions selected and inserted under the invoice, the order,
+// its positions, its stock movements, the customer and the invoice's header updated, in one
+// transaction.
+void RawMove(db::Database& data, db::QueryCursor& positions, int m) {
+  const int invoice = InvoiceOf(m), moved = MovedOf(m);
+  data.StartTransaction(db::Isolation::ReadCommitted);
+  positions.SetSql("SELECT * FROM FA_POS WHERE FA_D_POSAUFTRAGSNUMMER = ? ORDER BY FA_D_POSNUMMER");
+  positions.SetParams({db::Value::Int(moved)});
+  std::vector<std::vector<db::Value>> rows;
+  std::string columns, marks;
+  for (positions.Open(); !positions.Eof(); positions.Next()) {
+    std::vector<db::Value> row;
+    for (int f = 0; f < positions.FieldCount(); ++f) row.push_back(positions.Field(f));
+    rows.push_back(std::move(row));
+  }
+  for (int f = 0; f < positions.FieldCount(); ++f) {
+    columns += (f > 0 ? ", " : "") + positions.FieldDefAt(f).name;
+    marks += f > 0 ? ", ?" : "?";
+  }
+  const int number = positions.FieldIndex("FA_D_POSNUMMER"), key = positions.FieldIndex("FA_D_POSSCHLUESSEL");
+  const int document = positions.FieldIndex("FA_D_POSAUFTRAGSNUMMER");
+  positions.Close();
+  int next = kInvoicePositions;
+  for (std::vector<db::Value>& row : rows) {
+    ++next;
+    row[static_cast<std::size_t>(number)] = db::Value::Int(next);
+    row[static_cast<std::size_t>(key)] = db::Value::Text(Key(invoice, next));
+    row[static_cast<std::size_t>(document)] = db::Value::Int(invoice);
+    data.ExecSql("INSERT INTO FA_POS (" + columns + ") VALUES (" + marks + ")", row);
+  }
+  data.ExecSql("UPDATE FA_DATEI SET FA_D_KURZINHALT = ?, FA_D_FORMULARTYP = 'Storniert', FA_D_FORMULARNR = 17, "
+               "FA_D_FORMULARGRUPPE = 5 WHERE FA_D_NUMMER = ?",
+               {db::Value::Text("SR#" + std::to_string(invoice) + " Lieferung"), db::Value::Int(moved)});
+  data.ExecSql("UPDATE FA_POS SET FA_D_POSFORMULARNR = 17, FA_D_POSFORMULARGRUPPE = 5 "
+               "WHERE FA_D_POSAUFTRAGSNUMMER = ?",
+               {db::Value::Int(moved)});
+  data.ExecSql("UPDATE LA_DATEI SET LA_D_VORGANGSNUMMER = ? WHERE LA_D_VORGANGSNUMMER = ?",
+               {db::Value::Int(invoice), db::Value::Int(moved)});
+  data.ExecSql("UPDATE KU_DATEI SET KU_D_UMSATZ = KU_D_UMSATZ - ?, KU_D_BUDGET = KU_D_BUDGET + ? "
+               "WHERE KU_D_NUMMER = ?",
+               {db::Value::Float(2000), db::Value::Float(2000), db::Value::Int(CustomerOf(m))});
+  data.ExecSql("UPDATE FA_DATEI SET FA_D_MAXPOSITIONEN = ?, FA_D_SUMME = ? WHERE FA_D_NUMMER = ?",
+               {db::Value::Int(kInvoicePositions + kMovedPositions),
+                db::Value::Float(10.0 * (kInvoicePositions + kMovedPositions)), db::Value::Int(invoice)});
+  data.Commit();
+}
+
+// Each customer's order read and its collective-invoice list opened; moved when `move`, else
+// the list left.
+std::string CollectiveSteps(bool move) {
+  std::string steps = "set var v_systemdatum 14.12.2026\n";
+  for (int m = 0; m < kMoves; ++m)
+    steps += "set var fa_d_nummer " + std::to_string(MovedOf(m)) +
+             "\nclick fa_kartei___fa_b_lesen\nraise fa_kartei___fa_ml_sammelrechnung_komplett Click\n" +
+             (move ? "answer message Ja\nclick gl_sqlsuche___gl_b_suchenok\n" : "click gl_sqlsuche___gl_b_suchenende\n");
+  return steps;
+}
+
 void BM_CollectiveInvoice(benchmark::State& state, const char* driver) {
   const std::unique_ptr<ConversionInstallation> installation = kvbench::SetUpOrSkip<ConversionInstallation>(state, driver);
   if (!installation) return;
-  kvbench::PairedTimes paired;
+  kvbench::PairedTimes paired, pairedCpu{kvbench::Clock::Cpu};
   std::vector<double> saves;
   try {
-    const std::string read = "set var v_systemdatum 14.12.2026\nset var fa_d_nummer " + std::to_string(kMoved) +
-                             "\nclick fa_kartei___fa_b_lesen\nraise fa_kartei___fa_ml_sammelrechnung_komplett Click\n";
     db::Database& data = installation->Db();
     db::QueryCursor positions(*installation->session, "TOVDATEN");
     for (auto _ : state) {
       installation->ResetCollective();
+      const double cpuBefore = kvbench::ProcessCpuSeconds();
       const double raw = kvbench::Seconds([&] {
-        data.StartTransaction(db::Isolation::ReadCommitted);
-        positions.SetSql("SELECT * FROM FA_POS WHERE FA_D_POSAUFTRAGSNUMMER = ? ORDER BY FA_D_POSNUMMER");
-        positions.SetParams({db::Value::Int(kMoved)});
-        std::vector<std::vector<db::Value>> rows;
-        std::string columns, marks;
-        for (positions.Open(); !positions.Eof(); positions.Next()) {
-          std::vector<db::Value> row;
-          for (int f = 0; f < positions.FieldCount(); ++f) row.push_back(positions.Field(f));
-          rows.push_back(std::move(row));
-        }
-        for (int f = 0; f < positions.FieldCount(); ++f) {
-          columns += (f > 0 ? ", " : "") + positions.FieldDefAt(f).name;
-          marks += f > 0 ? ", ?" : "?";
-        }
-        const int number = positions.FieldIndex("FA_D_POSNUMMER"), key = positions.FieldIndex("FA_D_POSSCHLUESSEL");
-        const int document = positions.FieldIndex("FA_D_POSAUFTRAGSNUMMER");
-        positions.Close();
-        int next = kInvoicePositions;
-        for (std::vector<db::Value>& row : rows) {
-          ++next;
-          row[static_cast<std::size_t>(number)] = db::Value::Int(next);
-          row[static_cast<std::size_t>(key)] = db::Value::Text(Key(kInvoice, next));
-          row[static_cast<std::size_t>(document)] = db::Value::Int(kInvoice);
-          data.ExecSql("INSERT INTO FA_POS (" + columns + ") VALUES (" + marks + ")", row);
-        }
-        data.ExecSql("UPDATE FA_DATEI SET FA_D_KURZINHALT = ?, FA_D_FORMULARTYP = 'Storniert', FA_D_FORMULARNR = 17, "
-                     "FA_D_FORMULARGRUPPE = 5 WHERE FA_D_NUMMER = ?",
-                     {db::Value::Text("SR#900 Lieferung"), db::Value::Int(kMoved)});
-        data.ExecSql("UPDATE FA_POS SET FA_D_POSFORMULARNR = 17, FA_D_POSFORMULARGRUPPE = 5 "
-                     "WHERE FA_D_POSAUFTRAGSNUMMER = ?",
-                     {db::Value::Int(kMoved)});
-        data.ExecSql("UPDATE LA_DATEI SET LA_D_VORGANGSNUMMER = ? WHERE LA_D_VORGANGSNUMMER = ?",
-                     {db::Value::Int(kInvoice), db::Value::Int(kMoved)});
-        data.ExecSql("UPDATE KU_DATEI SET KU_D_UMSATZ = KU_D_UMSATZ - ?, KU_D_BUDGET = KU_D_BUDGET + ? "
-                     "WHERE KU_D_NUMMER = ?",
-                     {db::Value::Float(2000), db::Value::Float(2000), db::Value::Int(kCustomer)});
-        data.ExecSql("UPDATE FA_DATEI SET FA_D_MAXPOSITIONEN = ?, FA_D_SUMME = ? WHERE FA_D_NUMMER = ?",
-                     {db::Value::Int(kInvoicePositions + kMovedPositions),
-                      db::Value::Float(10.0 * (kInvoicePositions + kMovedPositions)), db::Value::Int(kInvoice)});
-        data.Commit();
+        for (int m = 0; m < kMoves; ++m) RawMove(data, positions, m);
       });
+      const double rawCpu = kvbench::ProcessCpuSeconds() - cpuBefore;
       installation->ResetCollective();
-      const double none = installation->Run(read + "click gl_sqlsuche___gl_b_suchenende\n");
+      const double none = installation->Run(CollectiveSteps(false));
+      const double noneCpu = installation->lastRunCpuSeconds;
       installation->ResetCollective();
-      const double all = installation->Run(read + "answer message Ja\nclick gl_sqlsuche___gl_b_suchenok\n");
-      installation->Expect("SELECT COUNT(*) FROM FA_POS WHERE FA_D_POSAUFTRAGSNUMMER = 900", kInvoicePositions + kMovedPositions);
-      // The grown invoice read and saved again by hand, less a run that only reads it: the
-      // share of the run's last step.
+      const double all = installation->Run(CollectiveSteps(true));
+      const double allCpu = installation->lastRunCpuSeconds;
+      for (int m = 0; m < kMoves; ++m) {
+        const std::string count =
+            "SELECT COUNT(*) FROM FA_POS WHERE FA_D_POSAUFTRAGSNUMMER = " + std::to_string(InvoiceOf(m));
+        installation->Expect(count.c_str(), kInvoicePositions + kMovedPositions);
+      }
+      // The first grown invoice read and saved again by hand, less a run that only reads it:
+      // the share of a move's last step.
       const std::string invoice = "set var v_systemdatum 14.12.2026\nset var fa_d_nummer " + std::to_string(kInvoice) +
                                   "\nclick fa_kartei___fa_b_lesen\n";
       const double readOnly = installation->Run(invoice);
@@ -244,20 +285,22 @@ void BM_CollectiveInvoice(benchmark::State& state, const char* driver) {
                                                        "set var v_fa_statusvorgang GEÄNDERT\nanswer message Nein\n"
                                                        "click fa_kartei___fa_b_speichern\n");
       saves.push_back(saved - readOnly);
-      paired.Add(state, all - none, raw);
+      paired.Add(state, (all - none) / kMoves, raw / kMoves);
+      pairedCpu.Add(state, (allCpu - noneCpu) / kMoves, rawCpu / kMoves);
     }
   } catch (const std::exception& e) {
     state.SkipWithError(e.what());
     return;
   }
   paired.Report(state, "ms");
+  pairedCpu.Report(state, "ms", true);
   state.counters["invoice_save_ms"] = kvbench::Median(saves) * 1e3;
 }
-BENCHMARK_CAPTURE(BM_CollectiveInvoice, sqlite, "sqlite")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_CollectiveInvoice, sqlite, "sqlite")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK_CAPTURE(BM_CollectiveInvoice, firebird, "firebird")
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(3);
+    ->Iterations(5);
 
 int Count(db::Session& session, const char* select) {
   db::QueryCursor count(session, "TOVDATEN");
@@ -272,7 +315,7 @@ int Count(db::Session& session, const char* select) {
 void BM_PurchaseOrders(benchmark::State& state, const char* driver) {
   const std::unique_ptr<ConversionInstallation> installation = kvbench::SetUpOrSkip<ConversionInstallation>(state, driver);
   if (!installation) return;
-  kvbench::PairedTimes paired;
+  kvbench::PairedTimes paired, pairedCpu{kvbench::Clock::Cpu};
   try {
     const auto save = [](int choice) {
       return "set var v_systemdatum 14.12.2026\nset var fa_d_nummer " + std::to_string(kOrder) +
@@ -283,6 +326,7 @@ void BM_PurchaseOrders(benchmark::State& state, const char* driver) {
     db::Database& data = installation->Db();
     for (auto _ : state) {
       installation->ResetOrder();
+      const double cpuBefore = kvbench::ProcessCpuSeconds();
       const double raw = kvbench::Seconds([&] {
         const int counted =
             Count(*installation->session, "SELECT COUNT(FA_D_POSLIEFERANT) AS VL_ANZAHL FROM FA_POS WHERE "
@@ -323,25 +367,30 @@ void BM_PurchaseOrders(benchmark::State& state, const char* driver) {
           data.ExecSql("UPDATE AK_DATEI SET AK_D_BESTELLBESTAND = ? WHERE AK_D_NUMMER = ?", {sum, article});
         data.Commit();
       });
+      const double rawCpu = kvbench::ProcessCpuSeconds() - cpuBefore;
       installation->ResetOrder();
       const double none = installation->Run(save(0));
+      const double noneCpu = installation->lastRunCpuSeconds;
       installation->ResetOrder();
       const double all = installation->Run(save(1));
+      const double allCpu = installation->lastRunCpuSeconds;
       installation->Expect("SELECT COUNT(*) FROM BE_DATEI", kSuppliers);
       installation->Expect("SELECT COUNT(*) FROM BE_POS", kOrderPositions);
       installation->Expect("SELECT COUNT(*) FROM AK_DATEI WHERE AK_D_BESTELLBESTAND = 4", kOrderPositions);
       paired.Add(state, all - none, raw);
+      pairedCpu.Add(state, allCpu - noneCpu, rawCpu);
     }
   } catch (const std::exception& e) {
     state.SkipWithError(e.what());
     return;
   }
   paired.Report(state, "ms");
+  pairedCpu.Report(state, "ms", true);
 }
-BENCHMARK_CAPTURE(BM_PurchaseOrders, sqlite, "sqlite")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_PurchaseOrders, sqlite, "sqlite")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK_CAPTURE(BM_PurchaseOrders, firebird, "firebird")
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(3);
+    ->Iterations(5);
 
 }  // namespace

@@ -212,6 +212,20 @@ void UpdatePaid(const std::string& alias, const std::vector<long long>& invoices
   }
 }
 
+// On the tables the totals copy the header's kind into each position of a posted invoice, a
+// write of the row per field: the paid invoices' positions take it by a statement for
+// hundreds of them first, so the totals find it in place. A server's totals copy the header
+// by one statement an invoice anyway.
+void UpdatePaidPositions(const std::string& alias, const std::vector<long long>& invoices) {
+  for (std::size_t first = 0; first < invoices.size(); first += kPerStatement) {
+    sql::Statement update("Update FA_POS set FA_D_POSFORMULARNR = 5, FA_D_POSFORMULARGRUPPE = 3");
+    update.Sql(" where FA_D_POSAUFTRAGSNUMMER").In(Chunk(invoices, first));
+    kvlib::SQL_UpdateDatei.SetBoolProperty("active", false);
+    kvlib::SQL_UpdateDatei.SetProperty("databasename", alias.c_str());
+    kvlib::SQL_UpdateDatei.SetProperty("sqlexec", update.c_str());
+  }
+}
+
 // The posting of one debited invoice, already marked paid, inside the run's transaction: its
 // header read back with the marks, its sums from its positions, its posting written; the
 // header's booking mark then, none when the invoice is gone.
@@ -273,6 +287,7 @@ void MarkAll(int disk) {
       UpdatePaid(alias, g_run.invoices, disk);
       if (!accounting) return;
       const DetachedPositions detached;
+      if (rovazad::NoSql()) UpdatePaidPositions(Text(RovazadPOS_Datei.Property("databasename")), g_run.invoices);
       const kvlib::postings::PostingRun run;
       run.Expect(g_run.invoices);
       std::map<std::string, std::vector<long long>> byMark;

@@ -398,8 +398,20 @@ int Abbuchen() {
   return 0;
 }
 
+// The card's position controls left alone while the walk sets each position's fields into the
+// position record: each field set would show in the card's position fields. Told once at the
+// end, after the record is cleared.
+class PositionControlsDetached {
+public:
+  PositionControlsDetached() { kvlib::RovazadPOS_Satz.Order("BedienelementeAbschalten"); }
+  ~PositionControlsDetached() { kvlib::RovazadPOS_Satz.Order("BedienelementeAnschalten"); }
+  PositionControlsDetached(const PositionControlsDetached&) = delete;
+  PositionControlsDetached& operator=(const PositionControlsDetached&) = delete;
+};
+
 int Buchen() {
   Scope scope;
+  const PositionControlsDetached detached;
   Notice(" pr\xFC" "fe evtl. Lagerabbuchungen.... ");
   {
     kvlib::ProtabVisit visit;

@@ -6,10 +6,15 @@
 #include <cctype>
 #include <cmath>
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 
 #include "library/LibraryHandles.h"
 #include "library/Procedures.h"
+#include "library/TextRules.h"
 #include "library/document/DocumentRules.h"
 #include "library/document/Profile.h"
 #include "library/totals/TotalsRules.h"
@@ -23,34 +28,68 @@ namespace {
 
 const document::Profile& kProfile = document::kOrders;
 
-// The named variable of a record field: "fa_d_" + name.
-std::string Var(const char* name) {
-  std::string var = kProfile.Field(name);
-  for (char& c : var) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return var;
+// A record field's names: its data file's ("FA_D_" + name) and its named variable's
+// ("fa_d_" + name), made once for a run of many positions instead of at every read.
+struct Names {
+  std::string field;
+  std::string var;
+};
+struct NameHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+};
+const Names& NamesOf(std::string_view name) {
+  static std::unordered_map<std::string, Names, NameHash, std::equal_to<>> known;
+  auto found = known.find(name);
+  if (found == known.end()) {
+    Names names{kProfile.Field(std::string(name).c_str()), {}};
+    names.var = names.field;
+    for (char& c : names.var) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    found = known.emplace(std::string(name), std::move(names)).first;
+  }
+  return found->second;
 }
+const char* Var(std::string_view name) { return NamesOf(name).var.c_str(); }
 std::string RingText(const char* ring) { return ring != nullptr ? std::string(ring) : std::string(); }
-double Num(const char* name) { return GetFloatField(Var(name).c_str()); }
+double Num(const char* name) { return GetFloatField(Var(name)); }
 std::int64_t Whole(const char* name) { return static_cast<std::int64_t>(std::trunc(Num(name))); }
-std::string Txt(const char* name) { return RingText(GetCharField(Var(name).c_str())); }
-void SetNum(const char* name, double value) { SetFloatField(Var(name).c_str(), value); }
+std::string Txt(const char* name) { return RingText(GetCharField(Var(name))); }
+void SetNum(const char* name, double value) { SetFloatField(Var(name), value); }
 
-std::string Accumulator(int n) { return "pr_num" + std::to_string(n); }
+constexpr const char* kAccumulators[] = {"pr_num1", "pr_num2", "pr_num3", "pr_num4",
+                                         "pr_num5", "pr_num6", "pr_num7", "pr_num8"};
+const char* Accumulator(int n) { return kAccumulators[n - 1]; }
+
+// The totals round as gl_zahlrunden does, worked here for the amounts it rounds alike; the
+// last amount is handed to it once at the end (LeaveRounding), so v_rundung and v_zahltext
+// stand as if every amount had gone through it.
+struct LastRounded {
+  bool any = false;
+  double value = 0;
+};
+LastRounded g_lastRounded;
 
 double Rounded(double value) {
+  g_lastRounded = {true, value};
+  if (const std::optional<double> here = text::RundeBetragHier(value)) return *here;
   SetFloatField("v_rundung", value);
   Call(gl_zahlrunden);
   return GetFloatField("v_rundung");
 }
 
-bool DatabaseIs(const char* kind) { return RingText(GetCharField("v_database")).rfind(kind, 0) == 0; }
+void LeaveRounding() {
+  if (!g_lastRounded.any) return;
+  SetFloatField("v_rundung", g_lastRounded.value);
+  Call(gl_zahlrunden);
+  g_lastRounded = {};
+}
 
 // The running sums as the named variables hold them between two positions.
 totals::Sums ReadSums() {
   totals::Sums sums;
   for (int n = 0; n < 4; ++n) {
-    sums.net[n] = GetFloatField(Accumulator(n + 1).c_str());
-    sums.cashNet[n] = GetFloatField(Accumulator(n + 5).c_str());
+    sums.net[n] = GetFloatField(Accumulator(n + 1));
+    sums.cashNet[n] = GetFloatField(Accumulator(n + 5));
   }
   sums.cost = GetFloatField("v_num2");
   sums.provisionssumme = Num("PROVISIONSSUMME");
@@ -61,8 +100,8 @@ totals::Sums ReadSums() {
 
 void WriteSums(const totals::Sums& sums) {
   for (int n = 0; n < 4; ++n) {
-    SetFloatField(Accumulator(n + 1).c_str(), sums.net[n]);
-    SetFloatField(Accumulator(n + 5).c_str(), sums.cashNet[n]);
+    SetFloatField(Accumulator(n + 1), sums.net[n]);
+    SetFloatField(Accumulator(n + 5), sums.cashNet[n]);
   }
   SetFloatField("v_num2", sums.cost);
   SetNum("PROVISIONSSUMME", sums.provisionssumme);
@@ -100,7 +139,7 @@ public:
   }
 
 private:
-  void Select(const char* name) const { SetProperty("field", m_file, kProfile.Field(name).c_str()); }
+  void Select(const char* name) const { SetProperty("field", m_file, NamesOf(name).field.c_str()); }
   kv4::Component* m_file;
 };
 
@@ -125,12 +164,39 @@ using document::kCarriedNumbers;
 using document::kCarriedShare;
 using document::kCarriedTexts;
 
+constexpr std::size_t kNumbers = std::size(kCarriedNumbers);
+constexpr std::size_t kTexts = std::size(kCarriedTexts);
+
+// What a position step takes from the header: the same for every position of a run, since
+// the step changes no header value.
+struct HeaderValues {
+  double numbers[kNumbers] = {};
+  double share = 0;
+  std::string texts[kTexts];
+  double week = 0;
+  std::string internalDate;
+  double representativePercent = 0;
+  totals::Context context;
+};
+
+HeaderValues ReadHeaderValues() {
+  HeaderValues h;
+  for (std::size_t n = 0; n < kNumbers; ++n) h.numbers[n] = Num(kCarriedNumbers[n].header);
+  h.share = Num(kCarriedShare.header);
+  for (std::size_t n = 0; n < kTexts; ++n) h.texts[n] = Txt(kCarriedTexts[n].header);
+  h.week = Num("KW");
+  h.internalDate = Txt("INTERNERLIEFERTERMIN");
+  h.representativePercent = Num("VERTRETERPROZENTE");
+  h.context = {static_cast<int>(Whole("FORMULARNR")), Num("VERTRETUNGSPROZENTE"), GetFloatField("v_num1")};
+  return h;
+}
+
 // On the tables the header goes into the row the position step stands on. Each field write is
 // a write of the row: a value it holds already is not written again.
-void CopyHeaderIntoRow(const Row& row) {
-  for (const CarriedField& c : kCarriedNumbers) row.ChangeValue(c.position, Num(c.header));
-  row.ChangeValue(kCarriedShare.position, Num(kCarriedShare.header));
-  for (const CarriedField& c : kCarriedTexts) row.ChangeText(c.position, Txt(c.header));
+void CopyHeaderIntoRow(const Row& row, const HeaderValues& h) {
+  for (std::size_t n = 0; n < kNumbers; ++n) row.ChangeValue(kCarriedNumbers[n].position, h.numbers[n]);
+  row.ChangeValue(kCarriedShare.position, h.share);
+  for (std::size_t n = 0; n < kTexts; ++n) row.ChangeText(kCarriedTexts[n].position, h.texts[n]);
 }
 
 // On a server one update copies it into all positions of the document.
@@ -146,7 +212,97 @@ void CopyHeaderIntoPositions(std::int64_t number) {
   Exec(update);
 }
 
-void SumPositionsOnTheServer(std::int64_t number) {
+// What a position step leaves in the position fields it read (the position record's, and
+// every other buffer's of the same names).
+struct Shown {
+  totals::Position position;
+  std::string commission, cashDiscount;
+  double sum = 0;
+  double pricedQuantity = 0;
+};
+
+void Show(const Shown& shown) {
+  const totals::Position& p = shown.position;
+  SetNum("POSSTUECKZAHL", p.quantity);
+  SetCharField(Var("POSPREISGRUPPE"), p.unit.c_str());
+  SetFloatField("v_stueckzahl", shown.pricedQuantity);
+  static constexpr const char* kDiscounts[] = {"POSRABATT", "POSRABATT2", "POSRABATT3"};
+  for (int n = 0; n < 3; ++n) SetNum(kDiscounts[n], p.discounts[n]);
+  SetNum("POSPREIS", p.price);
+  SetNum("POSSUMME", shown.sum);
+  SetNum("POSEKPREIS", p.cost1);
+  SetNum("POSEKPREIS2", p.cost2);
+  SetNum("POSPROVISIONPROZENTE", p.commissionPercent);
+  SetCharField(Var("POSPROVISION"), shown.commission.c_str());
+  SetNum("POSMWST", p.vat);
+  SetCharField(Var("POSSKONTO"), shown.cashDiscount.c_str());
+}
+
+// Where a position step runs. Inside the document's sum only the last position's fields are
+// set, once after the walk: nothing reads them in between, and they end as each step left them.
+struct Step {
+  bool tables = false;
+  bool server = false;
+  std::optional<Shown> last;
+};
+
+// One position of the row the file stands on into the sums.
+void SumPosition(const Row& row, const HeaderValues& h, Step& step, totals::Sums& sums) {
+  const bool tables = step.tables;
+  const bool server = step.server;
+  const std::string key = Txt("POSSCHLUESSEL");
+  if (tables) CopyHeaderIntoRow(row, h);
+  // A number field the header would fill with the value it holds already (not blank) is left
+  // as it stands: on the tables each field write is a write of the row.
+  if (std::trunc(row.Value("POSKW")) == 0) {
+    if (tables && !row.Holds("POSKW", h.week)) row.SetValue("POSKW", h.week);
+    else if (server && static_cast<std::int64_t>(std::trunc(h.week)) != 0)
+      UpdatePosition(key, "POSKW", static_cast<std::int64_t>(std::trunc(h.week)));
+  }
+  if (row.Text("POSINTLIEFERTERMIN").empty()) {
+    if (tables) row.ChangeText("POSINTLIEFERTERMIN", h.internalDate);
+    else if (server && !h.internalDate.empty()) UpdatePosition(key, "POSINTLIEFERTERMIN", h.internalDate);
+  }
+  if (row.Value("POSPROVISIONPROZENTE") == 0) {
+    if (tables && !row.Holds("POSPROVISIONPROZENTE", h.representativePercent))
+      row.SetValue("POSPROVISIONPROZENTE", h.representativePercent);
+    else if (server && h.representativePercent != 0)
+      UpdatePosition(key, "POSPROVISIONPROZENTE", h.representativePercent);
+  }
+
+  Shown shown;
+  totals::Position& position = shown.position;
+  position.quantity = static_cast<int>(std::trunc(row.Value("POSSTUECKZAHL")));
+  position.unit = row.Text("POSPREISGRUPPE");
+  shown.pricedQuantity = document::PricedQuantity(position.quantity, position.unit);
+  const char* discounts[] = {"POSRABATT", "POSRABATT2", "POSRABATT3"};
+  for (int n = 0; n < 3; ++n) position.discounts[n] = row.Value(discounts[n]);
+  position.price = row.Value("POSPREIS");
+  const double sum = Rounded(
+      document::PositionSumUnrounded(position.quantity, position.unit, position.price, position.discounts));
+  shown.sum = sum;
+  if (sum != 0) {
+    if (!row.Holds("POSSUMME", sum)) {
+      if (tables) row.SetValue("POSSUMME", sum);
+      else if (server) UpdatePosition(key, "POSSUMME", sum);
+    }
+  }
+  position.cost1 = row.Value("POSEKPREIS");
+  position.cost2 = row.Value("POSEKPREIS2");
+  // Read again: on the tables a percentage filled above counts now, a server's query row
+  // still holds the old one.
+  position.commissionPercent = row.Value("POSPROVISIONPROZENTE");
+  shown.commission = row.Text("POSPROVISION");
+  position.commission = shown.commission == "J";
+  position.vat = static_cast<int>(std::trunc(row.Value("POSMWST")));
+  shown.cashDiscount = row.Text("POSSKONTO");
+  position.cashDiscount = shown.cashDiscount == "J";
+
+  totals::AddPosition(sums, position, sum, h.context);
+  step.last = std::move(shown);
+}
+
+void SumPositionsOnTheServer(std::int64_t number, const HeaderValues& h, Step& step, totals::Sums& sums) {
   SetCharField("v_datendatei", "SQL_SUCHDATEI");
   const kvmod::DataFile& rows = kvlib::SQL_Suchdatei;
   rows.SetBoolProperty("active", false);
@@ -159,25 +315,29 @@ void SumPositionsOnTheServer(std::int64_t number) {
   const Row row(rows);
   kvlib::RovazadPOS_Datei.SetIndexName(kProfile.Field("POSSCHLUESSEL").c_str());
   const std::string find = std::string("FindePassenden ") + kProfile.positionRecord;
+  const char* keyVar = Var("POSSCHLUESSEL");
   while (!rows.BoolProperty("eof")) {
-    SetCharField(Var("POSSCHLUESSEL").c_str(), row.Text("POSSCHLUESSEL").c_str());
+    SetCharField(keyVar, row.Text("POSSCHLUESSEL").c_str());
     kvlib::RovazadPOS_Datei.Order(find.c_str());
-    Call(gm_fa_positionssummierung);
+    SumPosition(row, h, step, sums);
     rows.Order("Nächster");
   }
 }
 
-void SumPositionsOnTheTables(std::int64_t number) {
+void SumPositionsOnTheTables(std::int64_t number, const HeaderValues& h, Step& step, totals::Sums& sums) {
   SetCharField("v_datendatei", kProfile.positionFile);
   const kvmod::DataFile& rows = kvlib::RovazadPOS_Datei;
   rows.SetIndexName(kProfile.Field("POSAUFTRAGSNUMMER").c_str());
-  rows.SetProperty("range", "");
+  // Setting a range reads its first row, whatever range stood before.
   rows.SetProperty("range", (std::to_string(number) + " " + std::to_string(number)).c_str());
+  const Row row(rows);
   while (!rows.BoolProperty("eof")) {
-    Call(gm_fa_positionssummierung);
+    SumPosition(row, h, step, sums);
     rows.Order("Nächster");
   }
 }
+
+bool DatabaseIs(const char* kind) { return RingText(GetCharField("v_database")).rfind(kind, 0) == 0; }
 
 }  // namespace
 }  // namespace kvmod::totals
@@ -186,79 +346,21 @@ using namespace kvmod::totals;
 
 KV_PROCEDURE(gm_fa_positionssummierung) {
   const Row row(GetCompPointer(GetCharField("v_datendatei")));
-  const bool tables = DatabaseIs("NOSQL");
-  const bool server = DatabaseIs("SQL");
-  const std::string key = Txt("POSSCHLUESSEL");
-  if (tables) CopyHeaderIntoRow(row);
-  // A number field the header would fill with the value it holds already (not blank) is left
-  // as it stands: on the tables each field write is a write of the row.
-  if (std::trunc(row.Value("POSKW")) == 0) {
-    if (tables && !row.Holds("POSKW", Num("KW"))) row.SetValue("POSKW", Num("KW"));
-    else if (server && Whole("KW") != 0) UpdatePosition(key, "POSKW", Whole("KW"));
-  }
-  if (row.Text("POSINTLIEFERTERMIN").empty()) {
-    if (tables) row.ChangeText("POSINTLIEFERTERMIN", Txt("INTERNERLIEFERTERMIN"));
-    else if (server && !Txt("INTERNERLIEFERTERMIN").empty())
-      UpdatePosition(key, "POSINTLIEFERTERMIN", Txt("INTERNERLIEFERTERMIN"));
-  }
-  if (row.Value("POSPROVISIONPROZENTE") == 0) {
-    if (tables && !row.Holds("POSPROVISIONPROZENTE", Num("VERTRETERPROZENTE")))
-      row.SetValue("POSPROVISIONPROZENTE", Num("VERTRETERPROZENTE"));
-    else if (server && Num("VERTRETERPROZENTE") != 0)
-      UpdatePosition(key, "POSPROVISIONPROZENTE", Num("VERTRETERPROZENTE"));
-  }
-
-  totals::Position position;
-  position.quantity = static_cast<int>(std::trunc(row.Value("POSSTUECKZAHL")));
-  SetNum("POSSTUECKZAHL", position.quantity);
-  position.unit = row.Text("POSPREISGRUPPE");
-  SetCharField(Var("POSPREISGRUPPE").c_str(), position.unit.c_str());
-  SetFloatField("v_stueckzahl", document::PricedQuantity(position.quantity, position.unit));
-  const char* discounts[] = {"POSRABATT", "POSRABATT2", "POSRABATT3"};
-  for (int n = 0; n < 3; ++n) {
-    position.discounts[n] = row.Value(discounts[n]);
-    SetNum(discounts[n], position.discounts[n]);
-  }
-  position.price = row.Value("POSPREIS");
-  SetNum("POSPREIS", position.price);
-  const double sum = Rounded(
-      document::PositionSumUnrounded(position.quantity, position.unit, position.price, position.discounts));
-  SetNum("POSSUMME", sum);
-  if (sum != 0) {
-    if (!row.Holds("POSSUMME", sum)) {
-      if (tables) row.SetValue("POSSUMME", sum);
-      else if (server) UpdatePosition(key, "POSSUMME", sum);
-    }
-  }
-  position.cost1 = row.Value("POSEKPREIS");
-  SetNum("POSEKPREIS", position.cost1);
-  position.cost2 = row.Value("POSEKPREIS2");
-  SetNum("POSEKPREIS2", position.cost2);
-  // Read again: on the tables a percentage filled above counts now, a server's query row
-  // still holds the old one.
-  position.commissionPercent = row.Value("POSPROVISIONPROZENTE");
-  SetNum("POSPROVISIONPROZENTE", position.commissionPercent);
-  const std::string commission = row.Text("POSPROVISION");
-  SetCharField(Var("POSPROVISION").c_str(), commission.c_str());
-  position.commission = commission == "J";
-  position.vat = static_cast<int>(std::trunc(row.Value("POSMWST")));
-  SetNum("POSMWST", position.vat);
-  const std::string cashDiscount = row.Text("POSSKONTO");
-  SetCharField(Var("POSSKONTO").c_str(), cashDiscount.c_str());
-  position.cashDiscount = cashDiscount == "J";
-
+  Step step;
+  step.tables = DatabaseIs("NOSQL");
+  step.server = DatabaseIs("SQL");
   totals::Sums sums = ReadSums();
-  const totals::Context context{static_cast<int>(Whole("FORMULARNR")), Num("VERTRETUNGSPROZENTE"),
-                                GetFloatField("v_num1")};
-  totals::AddPosition(sums, position, sum, context);
+  SumPosition(row, ReadHeaderValues(), step, sums);
+  Show(*step.last);
   WriteSums(sums);
+  LeaveRounding();
   return 0;
 }
 
 KV_PROCEDURE(gm_fa_summe) {
   const double callersNum1 = GetFloatField("v_num1");
   const double callersNum2 = GetFloatField("v_num2");
-  for (int n = 1; n <= 8; ++n) SetFloatField(Accumulator(n).c_str(), 0);
+  for (int n = 1; n <= 8; ++n) SetFloatField(Accumulator(n), 0);
   SetFloatField("v_num1", document::CashDiscountPercent(Txt("ZAHLUNGSBEDINGUNGEN")));
   for (const char* total : {"SUMME", "BRUTTOSUMME", "MWSTBETRAG1", "MWSTBETRAG2", "MWSTBETRAG3", "SKONTO", "SKONTOBRUTTO",
                             "PROVISIONSSUMME", "PROVSUMMEVERTRETER_R", "PROVSUMMEVERTRETER_G"})
@@ -268,18 +370,29 @@ KV_PROCEDURE(gm_fa_summe) {
   kvlib::RovazadPOS_Satz.Order("BedienelementeAbschalten");
 
   const std::int64_t number = Whole("NUMMER");
-  const bool server = DatabaseIs("SQL");
+  Step step;
+  step.server = DatabaseIs("SQL");
+  step.tables = DatabaseIs("NOSQL");
+  // The running sums stay here across the positions and go into their fields once after.
+  totals::Sums sums = ReadSums();
   // A program whose start has not opened its data files yet still sums.
   if (!kvlib::RovazadPOS_Datei.BoolProperty("active")) kvlib::RovazadPOS_Datei.SetBoolProperty("active", true);
-  if (server) SumPositionsOnTheServer(number);
-  else if (DatabaseIs("NOSQL")) SumPositionsOnTheTables(number);
-  if (Txt("ERFASSTAM").empty()) SetCharField(Var("ERFASSTAM").c_str(), Txt("DATUM").c_str());
-  if (server) CopyHeaderIntoPositions(number);
+  if (step.server || step.tables) {
+    const HeaderValues header = ReadHeaderValues();
+    if (step.server) SumPositionsOnTheServer(number, header, step, sums);
+    else SumPositionsOnTheTables(number, header, step, sums);
+  }
+  if (step.last) Show(*step.last);
+  WriteSums(sums);
+  if (Txt("ERFASSTAM").empty()) SetCharField(Var("ERFASSTAM"), Txt("DATUM").c_str());
+  if (step.server) CopyHeaderIntoPositions(number);
   kvlib::RovazadPOS_Satz.Order("LöscheFeldInhalte");
   kvlib::RovazadPOS_Satz.Order("BedienelementeAnschalten");
 
   totals::Header header;
-  for (int n = 0; n < 3; ++n) header.vatRate[n] = GetFloatField(Var(("MWST" + std::to_string(n + 1)).c_str()).c_str());
+  static constexpr const char* kRates[] = {"MWST1", "MWST2", "MWST3"};
+  static constexpr const char* kVat[] = {"MWSTBETRAG1", "MWSTBETRAG2", "MWSTBETRAG3"};
+  for (int n = 0; n < 3; ++n) header.vatRate[n] = Num(kRates[n]);
   header.rate = Num("WAEHRUNGSKURS");
   header.formNumber = static_cast<int>(Whole("FORMULARNR"));
   header.representativePercent = Num("VERTRETERPROZENTE");
@@ -287,9 +400,10 @@ KV_PROCEDURE(gm_fa_summe) {
   header.cashDeduction = Num("SKONTOABZUG");
   header.cost = Num("EKSUMME");
   header.cashPercent = GetFloatField("v_num1");
-  const totals::Totals t = totals::ComputeTotals(ReadSums(), header, Rounded);
+  const totals::Totals t = totals::ComputeTotals(sums, header, Rounded);
+  LeaveRounding();
   SetNum("SUMME", t.summe);
-  for (int n = 0; n < 3; ++n) SetFloatField(Var(("MWSTBETRAG" + std::to_string(n + 1)).c_str()).c_str(), t.vat[n]);
+  for (int n = 0; n < 3; ++n) SetNum(kVat[n], t.vat[n]);
   SetNum("BRUTTOSUMME", t.brutto);
   SetNum("SKONTO", t.skonto);
   SetNum("SKONTOBRUTTO", t.skontoBrutto);
@@ -299,9 +413,12 @@ KV_PROCEDURE(gm_fa_summe) {
   SetNum("PROVSUMMEVERTRETER_G", t.provG);
   SetNum("WAEHRUNGSKURS", t.rate);
   SetNum("SKONTOABZUG", totals::CashDeductionOf(header.formNumber, header.cashDeduction));
+  static constexpr const char* kAmounts[] = {"fi_d_betrag0", "fi_d_betrag1", "fi_d_betrag2", "fi_d_betrag3"};
+  static constexpr const char* kDeductions[] = {"fi_d_skontoabzug0", "fi_d_skontoabzug1", "fi_d_skontoabzug2",
+                                                "fi_d_skontoabzug3"};
   for (int n = 0; n < 4; ++n) {
-    SetFloatField(("fi_d_betrag" + std::to_string(n)).c_str(), t.betrag[n]);
-    SetFloatField(("fi_d_skontoabzug" + std::to_string(n)).c_str(), t.skontoabzug[n]);
+    SetFloatField(kAmounts[n], t.betrag[n]);
+    SetFloatField(kDeductions[n], t.skontoabzug[n]);
   }
   SetFloatField("v_num1", callersNum1);
   SetFloatField("v_num2", callersNum2);
