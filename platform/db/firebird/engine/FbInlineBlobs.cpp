@@ -1,0 +1,50 @@
+// Short BLOBs fetched with their row. Reading a BLOB by its id costs two round trips (open,
+// segments), a memo field of every row of a list two per row; the same select wrapped as a
+// derived table brings the bytes of each BLOB of at most kInlineBytes bytes in a column of
+// its own (OCTETS: the bytes as stored, as the segments bring them), NULL for a longer one,
+// whose id is read as before.
+#include "db/firebird/engine/FbDriver.h"
+
+#include <algorithm>
+#include <set>
+
+namespace db::firebird {
+namespace {
+
+// The inline columns widen every row of the fetch buffer, and the client brings fewer rows
+// a packet the wider a row is declared; many BLOB columns share a budget.
+constexpr int kInlineBytes = 2048;
+constexpr int kInlineBudget = 16384;
+constexpr int kLeastInlineBytes = 256;
+
+}  // namespace
+
+std::optional<InlineBlobs> InlineBlobSelect(std::string_view sql, const std::vector<fb::Column>& columns) {
+  std::vector<std::size_t> blobs;
+  std::set<std::string> names;
+  for (std::size_t i = 0; i < columns.size(); ++i) {
+    const fb::Column& c = columns[i];
+    const std::string& name = c.alias.empty() ? c.name : c.alias;
+    // A derived table's columns are named, each once.
+    if (name.empty() || !names.insert(name).second) return std::nullopt;
+    if (c.type == fb::ColumnType::Blob) blobs.push_back(i);
+  }
+  if (blobs.empty()) return std::nullopt;
+  const int bytes = std::clamp(kInlineBudget / static_cast<int>(blobs.size()), kLeastInlineBytes, kInlineBytes);
+  InlineBlobs out;
+  out.inlineOf.assign(columns.size(), -1);
+  out.sql = "SELECT KV$Q.*";
+  int next = static_cast<int>(columns.size());
+  for (const std::size_t i : blobs) {
+    const fb::Column& c = columns[i];
+    const std::string field = "KV$Q." + QuoteIdent(c.alias.empty() ? c.name : c.alias);
+    out.sql += ", CASE WHEN OCTET_LENGTH(" + field + ") <= " + std::to_string(bytes) + " THEN CAST(" + field +
+               " AS VARCHAR(" + std::to_string(bytes) + ") CHARACTER SET OCTETS) END";
+    out.inlineOf[i] = next++;
+  }
+  // A line end before the parenthesis closes a comment at the text's end.
+  out.sql += " FROM (" + std::string(sql) + "\n) KV$Q";
+  return out;
+}
+
+}  // namespace db::firebird
