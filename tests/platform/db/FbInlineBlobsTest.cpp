@@ -1,6 +1,6 @@
-// Memo and graphic fields read by a query: short ones come with their row, longer ones are
-// read by their ids; either way a query gives the values a table cursor reads, in the
-// query's order, on every driver.
+// Memo and graphic fields read by a query or a table cursor: short ones come with their row,
+// longer ones are read by their ids; either way a query gives the values a table cursor
+// reads, in the query's order, on every driver.
 #include "platform/db/EngineFixture.h"
 
 #include "db/QueryCursor.h"
@@ -123,7 +123,8 @@ TEST_P(FbInlineBlobsTest, QueriesGiveTheMemosTheTableCursorReads) {
   }
 }
 
-// A list of rows with short memos asks the server for no memo of its own.
+// A list of rows with short memos asks the server for no memo of its own, through a query
+// and through a table cursor.
 TEST_P(FbInlineBlobsTest, ShortMemosComeWithTheirRows) {
   if (!OnServer()) GTEST_SKIP() << "the server's requests";
   constexpr int kRows = 40;
@@ -140,6 +141,17 @@ TEST_P(FbInlineBlobsTest, ShortMemosComeWithTheirRows) {
   EXPECT_EQ(rows, kRows);
   // A fetch a row and a few for the statement; reading a memo by its id takes three or more.
   EXPECT_LT(db::fb::Requests() - start, static_cast<std::uint64_t>(2 * kRows));
+  // The same through a table cursor, which reads the rows in batches.
+  db::TableCursor t(*session, "TESTDB", "NOTIZEN");
+  t.Open();
+  t.FindKey({Value::Int(100)});
+  const std::uint64_t tableStart = db::fb::Requests();
+  for (rows = 0; !t.Eof(); t.Next(), ++rows) {
+    EXPECT_EQ(t.FieldByName("TEXT1").AsText(), "Notiz " + std::to_string(100 + rows));
+    EXPECT_EQ(t.FieldByName("BILD").AsText(), Binary(static_cast<std::size_t>(100 + rows)));
+  }
+  EXPECT_EQ(rows, kRows);
+  EXPECT_LT(db::fb::Requests() - tableStart, static_cast<std::uint64_t>(2 * kRows));
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, FbInlineBlobsTest, ::testing::ValuesIn(TestDrivers()), DriverName);

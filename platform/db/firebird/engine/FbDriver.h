@@ -239,6 +239,10 @@ struct InlineBlobs {
   std::vector<int> inlineOf;
 };
 std::optional<InlineBlobs> InlineBlobSelect(std::string_view sql, const std::vector<fb::Column>& columns);
+// The bytes a BLOB is brought along up to, among that many BLOB columns of a select.
+int InlineBlobBytes(std::size_t blobColumns);
+// The select list's item with the BLOB field's bytes where there are at most that many, else NULL.
+std::string InlineBlobColumn(const std::string& field, int bytes);
 
 std::unique_ptr<TableAccess> MakeTable(FbConnection& conn, TableDef def, std::unique_ptr<TableOpenLock> lock);
 std::unique_ptr<Statement> MakeStatement(FbConnection& conn, std::string_view sql);

@@ -19,6 +19,16 @@ constexpr int kLeastInlineBytes = 256;
 
 }  // namespace
 
+int InlineBlobBytes(std::size_t blobColumns) {
+  if (blobColumns == 0) return kInlineBytes;
+  return std::clamp(kInlineBudget / static_cast<int>(blobColumns), kLeastInlineBytes, kInlineBytes);
+}
+
+std::string InlineBlobColumn(const std::string& field, int bytes) {
+  return "CASE WHEN OCTET_LENGTH(" + field + ") <= " + std::to_string(bytes) + " THEN CAST(" + field + " AS VARCHAR(" +
+         std::to_string(bytes) + ") CHARACTER SET OCTETS) END";
+}
+
 std::optional<InlineBlobs> InlineBlobSelect(std::string_view sql, const std::vector<fb::Column>& columns) {
   std::vector<std::size_t> blobs;
   std::set<std::string> names;
@@ -30,7 +40,7 @@ std::optional<InlineBlobs> InlineBlobSelect(std::string_view sql, const std::vec
     if (c.type == fb::ColumnType::Blob) blobs.push_back(i);
   }
   if (blobs.empty()) return std::nullopt;
-  const int bytes = std::clamp(kInlineBudget / static_cast<int>(blobs.size()), kLeastInlineBytes, kInlineBytes);
+  const int bytes = InlineBlobBytes(blobs.size());
   InlineBlobs out;
   out.inlineOf.assign(columns.size(), -1);
   out.sql = "SELECT KV$Q.*";
@@ -38,8 +48,7 @@ std::optional<InlineBlobs> InlineBlobSelect(std::string_view sql, const std::vec
   for (const std::size_t i : blobs) {
     const fb::Column& c = columns[i];
     const std::string field = "KV$Q." + QuoteIdent(c.alias.empty() ? c.name : c.alias);
-    out.sql += ", CASE WHEN OCTET_LENGTH(" + field + ") <= " + std::to_string(bytes) + " THEN CAST(" + field +
-               " AS VARCHAR(" + std::to_string(bytes) + ") CHARACTER SET OCTETS) END";
+    out.sql += ", " + InlineBlobColumn(field, bytes);
     out.inlineOf[i] = next++;
   }
   // A line end before the parenthesis closes a comment at the text's end.
