@@ -239,8 +239,9 @@ struct InlineBlobs {
   std::vector<int> inlineOf;
 };
 std::optional<InlineBlobs> InlineBlobSelect(std::string_view sql, const std::vector<fb::Column>& columns);
-// The bytes a BLOB is brought along up to, among that many BLOB columns of a select.
-int InlineBlobBytes(std::size_t blobColumns);
+// The bytes a BLOB is brought along up to, among that many BLOB columns of a select whose
+// row is that wide.
+int InlineBlobBytes(std::size_t blobColumns, int rowBytes);
 // The select list's item with the BLOB field's bytes where there are at most that many, else NULL.
 std::string InlineBlobColumn(const std::string& field, int bytes);
 

@@ -11,17 +11,21 @@
 namespace db::firebird {
 namespace {
 
-// The inline columns widen every row of the fetch buffer, and the client brings fewer rows
-// a packet the wider a row is declared; many BLOB columns share a budget.
+// The inline columns widen every row of the fetch buffer, and the client asks for fewer rows
+// a round trip the wider a row is declared: the BLOBs of a row share a budget of half the
+// row's own width, so that a scan whose BLOBs are NULL takes at most half as many round
+// trips again.
 constexpr int kInlineBytes = 2048;
-constexpr int kInlineBudget = 16384;
-constexpr int kLeastInlineBytes = 256;
+constexpr int kLeastBudget = 512;
+constexpr int kMostBudget = 16384;
+constexpr int kLeastInlineBytes = 64;
 
 }  // namespace
 
-int InlineBlobBytes(std::size_t blobColumns) {
+int InlineBlobBytes(std::size_t blobColumns, int rowBytes) {
   if (blobColumns == 0) return kInlineBytes;
-  return std::clamp(kInlineBudget / static_cast<int>(blobColumns), kLeastInlineBytes, kInlineBytes);
+  const int budget = std::clamp(rowBytes / 2, kLeastBudget, kMostBudget);
+  return std::clamp(budget / static_cast<int>(blobColumns), kLeastInlineBytes, kInlineBytes);
 }
 
 std::string InlineBlobColumn(const std::string& field, int bytes) {
@@ -32,15 +36,17 @@ std::string InlineBlobColumn(const std::string& field, int bytes) {
 std::optional<InlineBlobs> InlineBlobSelect(std::string_view sql, const std::vector<fb::Column>& columns) {
   std::vector<std::size_t> blobs;
   std::set<std::string> names;
+  int rowBytes = 0;
   for (std::size_t i = 0; i < columns.size(); ++i) {
     const fb::Column& c = columns[i];
     const std::string& name = c.alias.empty() ? c.name : c.alias;
     // A derived table's columns are named, each once.
     if (name.empty() || !names.insert(name).second) return std::nullopt;
     if (c.type == fb::ColumnType::Blob) blobs.push_back(i);
+    rowBytes += c.size + 4;  // a VARCHAR's length and the NULL flag
   }
   if (blobs.empty()) return std::nullopt;
-  const int bytes = InlineBlobBytes(blobs.size());
+  const int bytes = InlineBlobBytes(blobs.size(), rowBytes);
   InlineBlobs out;
   out.inlineOf.assign(columns.size(), -1);
   out.sql = "SELECT KV$Q.*";

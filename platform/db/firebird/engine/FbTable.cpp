@@ -34,11 +34,15 @@ public:
     m_selected = m_columns;
     m_inlineOf.assign(m_def.fields.size(), -1);
     std::size_t blobs = 0;
-    for (const auto& f : m_def.fields) blobs += IsServerBlob(f.type) ? 1 : 0;
+    int rowBytes = 0;
+    for (const auto& f : m_def.fields) {
+      blobs += IsServerBlob(f.type) ? 1 : 0;
+      rowBytes += (f.type == ftString || f.type == ftBytes ? f.size : 8) + 4;
+    }
     int next = static_cast<int>(m_def.fields.size()) + 3;
     for (std::size_t i = 0; i < m_def.fields.size(); ++i) {
       if (!IsServerBlob(m_def.fields[i].type)) continue;
-      m_selected += ", " + InlineBlobColumn(QuoteIdent(m_def.fields[i].name), InlineBlobBytes(blobs));
+      m_selected += ", " + InlineBlobColumn(QuoteIdent(m_def.fields[i].name), InlineBlobBytes(blobs, rowBytes));
       m_inlineOf[i] = next++;
     }
     m_from = " FROM " + QuoteIdent(m_def.name);
