@@ -123,35 +123,40 @@ TEST_P(FbInlineBlobsTest, QueriesGiveTheMemosTheTableCursorReads) {
   }
 }
 
-// A list of rows with short memos asks the server for no memo of its own, through a query
-// and through a table cursor.
-TEST_P(FbInlineBlobsTest, ShortMemosComeWithTheirRows) {
+// Once a memo column was read by its id, lists of rows with short memos of it ask the server
+// for no memo of their own: the query run again, another query, a table cursor.
+TEST_P(FbInlineBlobsTest, ShortMemosComeWithTheirRowsOnceTheirColumnWasRead) {
   if (!OnServer()) GTEST_SKIP() << "the server's requests";
   constexpr int kRows = 40;
   for (int nr = 100; nr < 100 + kRows; ++nr) Add({nr, "Notiz " + std::to_string(nr), Binary(static_cast<std::size_t>(nr))});
-  db::QueryCursor query(*session, "TESTDB");
-  query.SetSql("SELECT NR, TEXT1, BILD FROM NOTIZEN WHERE NR >= 100 ORDER BY NR");
-  const std::uint64_t start = db::fb::Requests();
-  int rows = 0;
-  for (query.Open(); !query.Eof(); query.Next(), ++rows) {
-    EXPECT_EQ(query.Field(1).AsText(), "Notiz " + std::to_string(100 + rows));
-    EXPECT_EQ(query.Field(2).AsText(), Binary(static_cast<std::size_t>(100 + rows)));
-  }
-  query.Close();
-  EXPECT_EQ(rows, kRows);
+  const auto expectRow = [](int row, const Value& text, const Value& picture) {
+    EXPECT_EQ(text.AsText(), "Notiz " + std::to_string(100 + row));
+    EXPECT_EQ(picture.AsText(), Binary(static_cast<std::size_t>(100 + row)));
+  };
+  const auto query = [&](const std::string& sql) {
+    db::QueryCursor q(*session, "TESTDB");
+    q.SetSql(sql);
+    const std::uint64_t start = db::fb::Requests();
+    int rows = 0;
+    for (q.Open(); !q.Eof(); q.Next(), ++rows) expectRow(rows, q.FieldByName("TEXT1"), q.FieldByName("BILD"));
+    q.Close();
+    EXPECT_EQ(rows, kRows);
+    return db::fb::Requests() - start;
+  };
   // A fetch a row and a few for the statement; reading a memo by its id takes three or more.
-  EXPECT_LT(db::fb::Requests() - start, static_cast<std::uint64_t>(2 * kRows));
-  // The same through a table cursor, which reads the rows in batches.
+  const auto few = static_cast<std::uint64_t>(2 * kRows);
+  const std::string list = "SELECT NR, TEXT1, BILD FROM NOTIZEN WHERE NR >= 100 ORDER BY NR";
+  EXPECT_GT(query(list), few);
+  EXPECT_LT(query(list), few);
+  EXPECT_LT(query("SELECT BILD, TEXT1 FROM NOTIZEN WHERE NR >= 100 ORDER BY NR"), few);
   db::TableCursor t(*session, "TESTDB", "NOTIZEN");
   t.Open();
   t.FindKey({Value::Int(100)});
-  const std::uint64_t tableStart = db::fb::Requests();
-  for (rows = 0; !t.Eof(); t.Next(), ++rows) {
-    EXPECT_EQ(t.FieldByName("TEXT1").AsText(), "Notiz " + std::to_string(100 + rows));
-    EXPECT_EQ(t.FieldByName("BILD").AsText(), Binary(static_cast<std::size_t>(100 + rows)));
-  }
+  const std::uint64_t start = db::fb::Requests();
+  int rows = 0;
+  for (; !t.Eof(); t.Next(), ++rows) expectRow(rows, t.FieldByName("TEXT1"), t.FieldByName("BILD"));
   EXPECT_EQ(rows, kRows);
-  EXPECT_LT(db::fb::Requests() - tableStart, static_cast<std::uint64_t>(2 * kRows));
+  EXPECT_LT(db::fb::Requests() - start, few);
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, FbInlineBlobsTest, ::testing::ValuesIn(TestDrivers()), DriverName);

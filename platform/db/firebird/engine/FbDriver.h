@@ -42,6 +42,9 @@
 //                the engine keeps translated statements and prepared ones while it stays;
 //                inside a snapshot transaction nothing is kept, since that sees the
 //                catalogue as it was
+//   memos        a BLOB read by its id costs two round trips; once one of a column was,
+//                selects prepared after bring the short ones of that column with their
+//                rows (FbInlineBlobs.cpp), and a column never read so pays nothing
 //   prepared     the server holds a table in use for definitions while a statement over
 //                it is prepared, as while a transaction that read it is open; a statement
 //                kept idle lets its server statement go before a definition of the
@@ -66,7 +69,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <functional>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace db::firebird {
@@ -188,6 +193,11 @@ public:
   // The engine's statements of this connection, each while it lives.
   void Register(IdleStatement* statement) { m_statements.push_back(statement); }
   void Unregister(IdleStatement* statement) { std::erase(m_statements, statement); }
+  // Whether a BLOB of the column ("<table>.<field>") was read by its id on this connection;
+  // the note says whether it was the first.
+  bool BlobsRead(const std::string& column) const { return m_blobsRead.count(column) > 0; }
+  bool NoteBlobRead(const std::string& column) { return m_blobsRead.insert(column).second; }
+  std::size_t BlobReads() const { return m_blobsRead.size(); }  // moves with each first
   // Each idle statement but `except` lets its server statement go (IdleStatement::LetGo).
   void LetStatementsGo(bool engineTxOnly, IdleStatement* except = nullptr);
 
@@ -226,6 +236,7 @@ private:
   std::uint64_t m_counterReadAt = 0;      // fb::Requests() right after the counter's last read
   std::uint64_t m_schemaEpoch = 1;        // counted up whenever what is kept is dropped
   std::vector<IdleStatement*> m_statements;
+  std::unordered_set<std::string> m_blobsRead;
   std::unordered_map<std::string, std::optional<std::string>> m_keptNames;
   std::unordered_map<std::string, TableDef> m_keptDefs;
 };
@@ -238,7 +249,10 @@ struct InlineBlobs {
   std::string sql;
   std::vector<int> inlineOf;
 };
-std::optional<InlineBlobs> InlineBlobSelect(std::string_view sql, const std::vector<fb::Column>& columns);
+std::optional<InlineBlobs> InlineBlobSelect(std::string_view sql, const std::vector<fb::Column>& columns,
+                                            const std::function<bool(const fb::Column&)>& wanted);
+// A BLOB column's name for FbConnection::BlobsRead: "<table>.<field>".
+std::string BlobColumnKey(const fb::Column& column);
 // The bytes a BLOB is brought along up to, among that many BLOB columns of a select whose
 // row is that wide.
 int InlineBlobBytes(std::size_t blobColumns, int rowBytes);

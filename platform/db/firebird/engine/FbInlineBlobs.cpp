@@ -1,8 +1,8 @@
 // Short BLOBs fetched with their row. Reading a BLOB by its id costs two round trips (open,
 // segments), a memo field of every row of a list two per row; the same select wrapped as a
-// derived table brings the bytes of each BLOB of at most kInlineBytes bytes in a column of
-// its own (OCTETS: the bytes as stored, as the segments bring them), NULL for a longer one,
-// whose id is read as before.
+// derived table brings the bytes of each wanted BLOB of at most kInlineBytes bytes in a
+// column of its own (OCTETS: the bytes as stored, as the segments bring them), NULL for a
+// longer one, whose id is read as before.
 #include "db/firebird/engine/FbDriver.h"
 
 #include <algorithm>
@@ -33,7 +33,12 @@ std::string InlineBlobColumn(const std::string& field, int bytes) {
          std::to_string(bytes) + ") CHARACTER SET OCTETS) END";
 }
 
-std::optional<InlineBlobs> InlineBlobSelect(std::string_view sql, const std::vector<fb::Column>& columns) {
+std::string BlobColumnKey(const fb::Column& column) {
+  return column.relation + "." + (column.name.empty() ? column.alias : column.name);
+}
+
+std::optional<InlineBlobs> InlineBlobSelect(std::string_view sql, const std::vector<fb::Column>& columns,
+                                            const std::function<bool(const fb::Column&)>& wanted) {
   std::vector<std::size_t> blobs;
   std::set<std::string> names;
   int rowBytes = 0;
@@ -42,7 +47,7 @@ std::optional<InlineBlobs> InlineBlobSelect(std::string_view sql, const std::vec
     const std::string& name = c.alias.empty() ? c.name : c.alias;
     // A derived table's columns are named, each once.
     if (name.empty() || !names.insert(name).second) return std::nullopt;
-    if (c.type == fb::ColumnType::Blob) blobs.push_back(i);
+    if (c.type == fb::ColumnType::Blob && wanted(c)) blobs.push_back(i);
     rowBytes += c.size + 4;  // a VARCHAR's length and the NULL flag
   }
   if (blobs.empty()) return std::nullopt;

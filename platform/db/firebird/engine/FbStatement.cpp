@@ -62,6 +62,7 @@ public:
       for (std::size_t i = 0; i < m_defs.size(); ++i) {
         const int inlined = m_inlineOf.empty() ? -1 : m_inlineOf[i];
         const bool brought = inlined >= 0 && std::holds_alternative<std::string>(r[static_cast<std::size_t>(inlined)]);
+        m_reading = i;
         m_row.push_back(FromFb(brought ? r[static_cast<std::size_t>(inlined)] : r[i], m_defs[i].type, *this));
       }
       return true;
@@ -93,9 +94,14 @@ private:
     m_inlineOf.clear();
     fb::Statement plain(m_conn.Fb(), m_conn.ReadTx(), m_sql);
     m_defs.clear();
-    for (const auto& c : plain.Columns()) m_defs.push_back(FieldOfColumn(c));
+    m_blobKeys.clear();
+    for (const auto& c : plain.Columns()) {
+      m_defs.push_back(FieldOfColumn(c));
+      m_blobKeys.push_back(c.type == fb::ColumnType::Blob ? BlobColumnKey(c) : std::string());
+    }
     if (plain.Type() == fb::StatementType::Select) {
-      if (std::optional<InlineBlobs> select = InlineBlobSelect(m_sql, plain.Columns())) {
+      const auto wanted = [this](const fb::Column& c) { return m_conn.BlobsRead(BlobColumnKey(c)); };
+      if (std::optional<InlineBlobs> select = InlineBlobSelect(m_sql, plain.Columns(), wanted)) {
         try {
           fb::Statement inlined(m_conn.Fb(), m_conn.ReadTx(), select->sql);
           const std::size_t extra = static_cast<std::size_t>(std::count_if(
@@ -114,7 +120,18 @@ private:
     m_stmt.emplace(std::move(plain));
   }
 
+  // A BLOB column read by its id since the prepare (by this statement or another) that the
+  // select does not bring along.
+  bool BlobsToBringAlong() const {
+    for (std::size_t i = 0; i < m_blobKeys.size(); ++i)
+      if (!m_blobKeys[i].empty() && (m_inlineOf.empty() || m_inlineOf[i] < 0) && m_conn.BlobsRead(m_blobKeys[i]))
+        return true;
+    return false;
+  }
+
   void Execute() {
+    if (m_stmt && m_bringAlongAsked != m_conn.BlobReads() && BlobsToBringAlong()) m_stmt.reset();
+    m_bringAlongAsked = m_conn.BlobReads();
     if (!m_stmt) PrepareText();
     std::vector<fb::Value> params;
     const auto& described = m_stmt->Params();
@@ -156,7 +173,10 @@ private:
     m_query = false;
   }
 
-  std::string Read(const fb::BlobId& id) override { return ReadBlob(m_conn.Fb(), *m_blobTx, id); }
+  std::string Read(const fb::BlobId& id) override {
+    if (m_reading < m_blobKeys.size() && !m_blobKeys[m_reading].empty()) m_conn.NoteBlobRead(m_blobKeys[m_reading]);
+    return ReadBlob(m_conn.Fb(), *m_blobTx, id);
+  }
 
   FbConnection& m_conn;
   std::string m_sql;
@@ -164,6 +184,9 @@ private:
   std::vector<Value> m_params;
   std::vector<FieldDef> m_defs;
   std::vector<int> m_inlineOf;  // InlineBlobs::inlineOf of the select run, or empty
+  std::vector<std::string> m_blobKeys;  // BlobColumnKey of each BLOB column, else empty
+  std::size_t m_reading = 0;            // the column Step converts
+  std::size_t m_bringAlongAsked = 0;    // FbConnection::BlobReads() at the last look
   std::vector<Value> m_row;
   fb::Transaction* m_blobTx = nullptr;
   bool m_executed = false;
