@@ -1,11 +1,11 @@
 // The customer card's duplicate list on a table of 10,000 customers, through tov in a scratch
 // installation (SQLite), logged in and on the card, against the engine's raw statements in this
 // process:
-//   DuplicateList     the duplicate list on full streets up to its preview, against the same
-//                     menu entry cancelled at its question.
-//   RawDuplicateWalk  the baseline: the count, the sorted select of the customers walked and
-//                     the three print rows of each pair inserted into PR_Feld in one
-//                     transaction.
+//   DuplicateList     the duplicate list on full streets up to its preview, four a run, against
+//                     the same menu entry cancelled at its question; paired in each iteration
+//                     with four runs of its baseline,
+//   RawDuplicateWalk  the count, the sorted select of the customers walked and the three print
+//                     rows of each pair inserted into PR_Feld in one transaction.
 //   OrderSheet        the order sheet of customer 4711 over kSheetPositions positions to the
 //                     PDF device of the printer table, less the run that only reads the
 //                     customer; paired in each iteration with its baseline: the report engine's
@@ -154,68 +154,85 @@ public:
   }
 };
 
+// The count, the sorted walk and the print rows of each pair, in one transaction.
+void RawDuplicateWalk(ListsInstallation& installation) {
+  db::Database& local = installation.session->OpenDatabase("TOVLOKAL");
+  db::QueryCursor rows(*installation.session, "TOVDATEN");
+  rows.SetSql("Select Count(KU_D_NUMMER) as VL_Anzahl from KU_DATEI where (KU_D_GESPERRT <> 'J') and (KU_D_PLZ <> '')");
+  rows.Open();
+  benchmark::DoNotOptimize(rows.Field(0).AsInt());
+  rows.Close();
+  local.StartTransaction(db::Isolation::ReadCommitted);
+  local.ExecSql("DELETE FROM PR_Feld");
+  rows.SetSql("Select KU_D_NUMMER, KU_D_NAME, KU_D_STRASSE, KU_D_PLZ, KU_D_ORT from KU_DATEI where (KU_D_GESPERRT <> 'J') "
+              "and (KU_D_PLZ <> '') order by KU_D_PLZ, KU_D_STRASSE");
+  struct Address {
+    std::string number, name, street, postcode, town;
+  };
+  Address previous;
+  int index = 0;
+  const auto write = [&](const Address& a) {
+    local.ExecSql("INSERT INTO PR_Feld (PR_FELDINDEX, PR_ALPHAINDEX, PR_ALPHA1, PR_ALPHA3, PR_ALPHA4, PR_ALPHA5) "
+                  "VALUES (?, ?, ?, ?, ?, ?)",
+                  {db::Value::Int(++index), db::Value::Text(a.postcode), db::Value::Text(a.name),
+                   db::Value::Text(a.number), db::Value::Text(a.street), db::Value::Text(a.town)});
+  };
+  for (rows.Open(); !rows.Eof(); rows.Next()) {
+    const Address row{rows.Field(0).AsText(), rows.Field(1).AsText(), rows.Field(2).AsText(), rows.Field(3).AsText(),
+                      rows.Field(4).AsText()};
+    if (row.postcode == previous.postcode && row.street == previous.street) {
+      write(row);
+      write(previous);
+      write(Address{});
+    }
+    previous = row;
+  }
+  rows.Close();
+  local.Commit();
+}
+
 void BM_RawDuplicateWalk(benchmark::State& state) {
   try {
     ListsInstallation& installation = Installation();
-    db::Database& local = installation.session->OpenDatabase("TOVLOKAL");
-    db::QueryCursor rows(*installation.session, "TOVDATEN");
-    for (auto _ : state) {
-      rows.SetSql("Select Count(KU_D_NUMMER) as VL_Anzahl from KU_DATEI where (KU_D_GESPERRT <> 'J') and (KU_D_PLZ <> '')");
-      rows.Open();
-      benchmark::DoNotOptimize(rows.Field(0).AsInt());
-      rows.Close();
-      local.StartTransaction(db::Isolation::ReadCommitted);
-      local.ExecSql("DELETE FROM PR_Feld");
-      rows.SetSql("Select KU_D_NUMMER, KU_D_NAME, KU_D_STRASSE, KU_D_PLZ, KU_D_ORT from KU_DATEI where (KU_D_GESPERRT <> 'J') "
-                  "and (KU_D_PLZ <> '') order by KU_D_PLZ, KU_D_STRASSE");
-      struct Address {
-        std::string number, name, street, postcode, town;
-      };
-      Address previous;
-      int index = 0;
-      const auto write = [&](const Address& a) {
-        local.ExecSql("INSERT INTO PR_Feld (PR_FELDINDEX, PR_ALPHAINDEX, PR_ALPHA1, PR_ALPHA3, PR_ALPHA4, PR_ALPHA5) "
-                      "VALUES (?, ?, ?, ?, ?, ?)",
-                      {db::Value::Int(++index), db::Value::Text(a.postcode), db::Value::Text(a.name),
-                       db::Value::Text(a.number), db::Value::Text(a.street), db::Value::Text(a.town)});
-      };
-      for (rows.Open(); !rows.Eof(); rows.Next()) {
-        const Address row{rows.Field(0).AsText(), rows.Field(1).AsText(), rows.Field(2).AsText(), rows.Field(3).AsText(),
-                          rows.Field(4).AsText()};
-        if (row.postcode == previous.postcode && row.street == previous.street) {
-          write(row);
-          write(previous);
-          write(Address{});
-        }
-        previous = row;
-      }
-      rows.Close();
-      local.Commit();
-    }
+    for (auto _ : state) RawDuplicateWalk(installation);
   } catch (const std::exception& e) {
     state.SkipWithError(e.what());
   }
 }
 BENCHMARK(BM_RawDuplicateWalk)->Unit(benchmark::kMillisecond);
 
+// One list is less than tov's start-up varies by on a busy machine: kLists lists a run, against
+// the question cancelled once, paired in each iteration with kLists raw walks, in wall and in
+// CPU time.
 void BM_DuplicateList(benchmark::State& state) {
+  constexpr int kLists = 4;
+  std::string lists = "answer message Nein\n";
+  for (int i = 0; i < kLists; ++i)
+    lists += "raise ku_kartei___ku_ml_doublettenabgleich Click\nclick gl_infozeile___gl_b_infozeile_weiter\n"
+             "click PreviewForm___SBDone\n";
+  kvbench::PairedTimes paired, pairedCpu{kvbench::Clock::Cpu};
   try {
     ListsInstallation& installation = Installation();
-    double cpu = 0;
     for (auto _ : state) {
+      const double cpuBefore = kvbench::ProcessCpuSeconds();
+      const double raw = kvbench::Seconds([&] {
+        for (int i = 0; i < kLists; ++i) RawDuplicateWalk(installation);
+      });
+      const double rawCpu = kvbench::ProcessCpuSeconds() - cpuBefore;
       const double none = installation.Run("answer message Abbrechen\nraise ku_kartei___ku_ml_doublettenabgleich Click\n");
       const double noneCpu = installation.lastRunCpuSeconds;
-      const double all = installation.Run("answer message Nein\nraise ku_kartei___ku_ml_doublettenabgleich Click\n"
-                                          "click gl_infozeile___gl_b_infozeile_weiter\nclick PreviewForm___SBDone\n");
-      cpu += installation.lastRunCpuSeconds - noneCpu;
-      state.SetIterationTime(all - none);
+      const double all = installation.Run(lists);
+      pairedCpu.Add(state, (installation.lastRunCpuSeconds - noneCpu) / kLists, rawCpu / kLists);
+      paired.Add(state, (all - none) / kLists, raw / kLists);
     }
-    state.counters["cpu_ms"] = benchmark::Counter(cpu * 1e3, benchmark::Counter::kAvgIterations);
   } catch (const std::exception& e) {
     state.SkipWithError(e.what());
+    return;
   }
+  paired.Report(state, "ms");
+  pairedCpu.Report(state, "ms", true);
 }
-BENCHMARK(BM_DuplicateList)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_DuplicateList)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // The order sheet's form in this process over a table of the same positions, the detail
 // band's captions set per record as the record request sets them.

@@ -259,7 +259,10 @@ std::int64_t Database::ExecSql(std::string_view sql, const std::vector<Value>& p
   std::uint64_t stamp = 0;
   // Where the statement is kept: under its shape with its values bound, or under its text.
   std::optional<LiftedLiterals> lifted;
-  if (params.empty() && !SameText(m_driverName, "firebird")) lifted = LiftLiterals(sql);
+  if (params.empty() && !SameText(m_driverName, "firebird")) {
+    if (!m_liftedShapes) m_liftedShapes = std::make_unique<LiftedShapes>();
+    lifted = m_liftedShapes->Lift(sql);
+  }
   KeptSql* kept = lifted ? KeptShape(sql, *lifted) : nullptr;
   if (kept && !kept->driverSql.empty()) {
     if (!kept->idle) {

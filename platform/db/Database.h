@@ -21,6 +21,7 @@ class Connection;
 class Driver;
 class Statement;
 struct LiftedLiterals;
+class LiftedShapes;
 
 // What a database closes when it disconnects: the cursors open on it.
 class DataSetLink {
@@ -143,6 +144,7 @@ private:
   std::vector<DataSetLink*> m_links;
   std::unordered_map<std::string, KeptSql, TextHash, std::equal_to<>> m_kept;
   std::unordered_map<std::string, KeptSql, TextHash, std::equal_to<>> m_keptShapes;
+  std::unique_ptr<LiftedShapes> m_liftedShapes;  // made at the first lifted text
 };
 
 }  // namespace db

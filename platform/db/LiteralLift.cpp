@@ -4,8 +4,10 @@
 #include "db/Collation.h"
 #include "db/DbError.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cstdint>
 
 namespace db {
 namespace lifting {
@@ -13,6 +15,9 @@ namespace {
 
 using sqltok::Tok;
 using View = sqltok::TokenView;
+
+constexpr std::string_view kTextMark = "\x01S";
+constexpr std::string_view kNumberMark = "\x01N";
 
 bool IsWord(const View& t, std::string_view word) { return t.kind == Tok::Word && SameText(t.raw, word); }
 bool IsSymbol(const View& t, char symbol) { return t.kind == Tok::Symbol && t.raw.size() == 1 && t.raw[0] == symbol; }
@@ -36,17 +41,21 @@ bool BindableText(std::string_view text) {
 
 // digits [. digits] [e [+-] digits], or . digits ..., at most 18 digits before the exponent.
 std::optional<Value> BindableNumber(std::string_view text) {
-  std::size_t i = 0, digits = 0;
+  static constexpr double kPowers[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  std::size_t i = 0, digits = 0, decimals = 0;
+  std::uint64_t whole = 0;  // the digits read as one number: 18 of them fit
   bool dot = false, exponent = false;
   for (; i < text.size() && (std::isdigit(static_cast<unsigned char>(text[i])) || text[i] == '.'); ++i) {
     if (text[i] == '.') {
       if (dot) return std::nullopt;
       dot = true;
     } else {
-      ++digits;
+      if (++digits > 18) return std::nullopt;
+      whole = whole * 10 + static_cast<std::uint64_t>(text[i] - '0');
+      decimals += dot ? 1 : 0;
     }
   }
-  if (digits == 0 || digits > 18) return std::nullopt;
+  if (digits == 0) return std::nullopt;
   if (i < text.size()) {
     if (text[i] != 'e' && text[i] != 'E') return std::nullopt;
     exponent = true;
@@ -56,15 +65,14 @@ std::optional<Value> BindableNumber(std::string_view text) {
     while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) ++i;
     if (i == start || i != text.size()) return std::nullopt;
   }
+  if (!dot && !exponent) return Value::Int(static_cast<std::int64_t>(whole));
+  // Up to 15 digits and no exponent (prices, amounts): the digits as a whole number divided
+  // by a power of ten, both exact, is one correctly rounded division, the double from_chars
+  // reads.
+  if (!exponent && digits <= 15) return Value::Float(static_cast<double>(whole) / kPowers[decimals]);
+  // "12." and ".5" as the engine reads them; from_chars wants a digit before the point.
   const char* first = text.data();
   const char* last = first + text.size();
-  if (!dot && !exponent) {
-    std::int64_t n = 0;
-    const auto [end, ec] = std::from_chars(first, last, n);
-    if (ec != std::errc() || end != last) return std::nullopt;
-    return Value::Int(n);
-  }
-  // "12." and ".5" as the engine reads them; from_chars wants a digit before the point.
   std::string spelled;
   if (text.front() == '.') {
     spelled = "0" + std::string(text);
@@ -105,6 +113,34 @@ bool InBindablePlace(const std::vector<View>& t, std::size_t i, bool inValues) {
   return n != std::string::npos && (IsSymbol(t[n], ',') || IsSymbol(t[n], ')'));
 }
 
+bool IsDigitAt(std::string_view s, std::size_t i) { return i < s.size() && std::isdigit(static_cast<unsigned char>(s[i])); }
+
+// The end of the string token at i (its opening quote), by the scanner's rule; npos when open.
+std::size_t StringEnd(std::string_view s, std::size_t i) {
+  for (++i;;) {
+    const std::size_t at = s.find('\'', i);
+    if (at == std::string_view::npos) return at;
+    i = at + 1;
+    if (i < s.size() && s[i] == '\'') {
+      ++i;
+      continue;
+    }
+    return i;
+  }
+}
+
+// The end of the number token at i, by the scanner's rule; i itself when none starts there.
+std::size_t NumberEnd(std::string_view s, std::size_t i) {
+  if (!IsDigitAt(s, i) && !(i < s.size() && s[i] == '.' && IsDigitAt(s, i + 1))) return i;
+  while (i < s.size() && (IsDigitAt(s, i) || s[i] == '.')) ++i;
+  if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+    ++i;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+    while (IsDigitAt(s, i)) ++i;
+  }
+  return i;
+}
+
 }  // namespace
 }  // namespace lifting
 
@@ -142,7 +178,8 @@ std::optional<LiftedLiterals> LiftLiterals(std::string_view sql) {
     else if (BindableText(token.raw.substr(1, token.raw.size() - 2))) value = Value::Text(sqltok::Unquoted(token));
     if (!value) continue;
     lifted.shape.append(copied, token.raw.data());
-    lifted.shape += token.kind == Tok::String ? "\x01S" : "\x01N";
+    lifted.marks.push_back(lifted.shape.size());
+    lifted.shape += token.kind == Tok::String ? kTextMark : kNumberMark;
     copied = token.raw.data() + token.raw.size();
     lifted.at.push_back(i);
     lifted.values.push_back(std::move(*value));
@@ -150,6 +187,60 @@ std::optional<LiftedLiterals> LiftLiterals(std::string_view sql) {
   if (lifted.at.empty()) return std::nullopt;
   lifted.shape.append(copied, sql.data() + sql.size());
   return lifted;
+}
+
+bool LiftedShapes::Match(const LiftedLiterals& kept, std::string_view sql, LiftedLiterals& out) const {
+  using namespace lifting;
+  const std::string_view shape = kept.shape;
+  std::size_t from = 0, at = 0;  // in shape, in sql
+  out.values.clear();
+  out.values.reserve(kept.marks.size());
+  for (const std::size_t mark : kept.marks) {
+    const std::string_view part = shape.substr(from, mark - from);
+    if (sql.substr(at, part.size()) != part) return false;
+    at += part.size();
+    if (shape.substr(mark, kTextMark.size()) == kTextMark) {
+      if (at >= sql.size() || sql[at] != '\'') return false;
+      const std::size_t end = StringEnd(sql, at);
+      if (end == std::string_view::npos) return false;
+      const View token{Tok::String, sql.substr(at, end - at)};
+      if (!BindableText(token.raw.substr(1, token.raw.size() - 2))) return false;
+      out.values.push_back(Value::Text(sqltok::Unquoted(token)));
+      at = end;
+    } else {
+      const std::size_t end = NumberEnd(sql, at);
+      if (end == at) return false;
+      std::optional<Value> value = BindableNumber(sql.substr(at, end - at));
+      if (!value) return false;
+      out.values.push_back(std::move(*value));
+      at = end;
+    }
+    from = mark + kTextMark.size();
+  }
+  if (sql.substr(at) != shape.substr(from)) return false;
+  out.shape = kept.shape;
+  out.at = kept.at;
+  out.marks = kept.marks;
+  return true;
+}
+
+std::optional<LiftedLiterals> LiftedShapes::Lift(std::string_view sql) {
+  LiftedLiterals lifted;
+  for (std::size_t i = 0; i < m_shapes.size(); ++i) {
+    if (!Match(m_shapes[i], sql, lifted)) continue;
+    std::rotate(m_shapes.begin(), m_shapes.begin() + static_cast<std::ptrdiff_t>(i),
+                m_shapes.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+    return lifted;
+  }
+  std::optional<LiftedLiterals> scanned = LiftLiterals(sql);
+  if (!scanned) return scanned;
+  if (m_shapes.size() == kShapes) m_shapes.pop_back();
+  LiftedLiterals kept;
+  kept.shape = scanned->shape;
+  kept.at = scanned->at;
+  kept.marks = scanned->marks;
+  m_shapes.insert(m_shapes.begin(), std::move(kept));
+  return scanned;
 }
 
 }  // namespace db

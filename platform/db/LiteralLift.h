@@ -19,14 +19,33 @@
 namespace db {
 
 struct LiftedLiterals {
-  std::string shape;            // the text with a mark for every lifted value
-  std::vector<std::size_t> at;  // the lifted values' indices in sqltok::Tokenize(sql), in order
-  std::vector<Value> values;    // their values, in the same order
+  std::string shape;               // the text with a mark for every lifted value
+  std::vector<std::size_t> at;     // the lifted values' indices in sqltok::Tokenize(sql), in order
+  std::vector<Value> values;       // their values, in the same order
+  std::vector<std::size_t> marks;  // where each value's mark begins in shape
 };
 
 // Null when the text has no value to lift (or cannot be read: the translator reports that).
 // One pass over the text without copying its tokens: a statement run per row is lifted for
 // the lookup of its shape, and only a shape not seen before needs the tokens themselves.
 std::optional<LiftedLiterals> LiftLiterals(std::string_view sql);
+
+// The shapes lifted last, so that a text of one of them is lifted without a scan of its
+// tokens: a module that runs one statement per row writes the same text around other
+// values. The text is compared with the shape's parts between the marks and each value is
+// read by the scanner's rule for one string or number token and tested as LiftLiterals tests
+// it; the result is what LiftLiterals gives. That holds because the parts scan to the same
+// tokens in both texts (no token of the scanner reaches into a literal that follows or
+// precedes it), every place LiftLiterals binds has only such parts for neighbours, and a
+// value that fails its test sends the text to LiftLiterals, which then finds another shape.
+class LiftedShapes {
+public:
+  std::optional<LiftedLiterals> Lift(std::string_view sql);
+
+private:
+  static constexpr std::size_t kShapes = 4;  // a run alternating a few statements
+  bool Match(const LiftedLiterals& kept, std::string_view sql, LiftedLiterals& out) const;
+  std::vector<LiftedLiterals> m_shapes;  // the last one used first; values are not kept
+};
 
 }  // namespace db

@@ -71,6 +71,7 @@ void QueryCursor::Open() {
   m_fields.clear();
   m_fieldByName.clear();
   m_asked.fill(AskedName());
+  m_askedNext = m_askedProbe = 0;
   m_columnOf.clear();
   for (int i = 0; i < columns; ++i) {
     FieldDef def = stmt->ColumnDef(i);
@@ -186,8 +187,16 @@ int QueryCursor::FieldIndex(std::string_view name) const {
       if (SameText(m_fields[static_cast<std::size_t>(i)].name, name)) return i;
     return -1;
   }
-  for (const AskedName& asked : m_asked)
-    if (asked.field >= 0 && asked.name == name) return asked.field;
+  const AskedName& expected = m_asked[m_askedProbe];
+  if (expected.field >= 0 && expected.name == name) {
+    m_askedProbe = (m_askedProbe + 1) % kAskedNames;
+    return expected.field;
+  }
+  for (std::size_t i = 0; i < kAskedNames; ++i)
+    if (m_asked[i].field >= 0 && m_asked[i].name == name) {
+      m_askedProbe = (i + 1) % kAskedNames;
+      return m_asked[i].field;
+    }
   // Two names are the same text exactly when they are equal lower-cased.
   if (m_fieldByName.empty())
     for (int i = 0; i < FieldCount(); ++i)
@@ -199,6 +208,7 @@ int QueryCursor::FieldIndex(std::string_view name) const {
   if (found == m_fieldByName.end()) return -1;
   AskedName& kept = m_asked[m_askedNext];
   m_askedNext = (m_askedNext + 1) % kAskedNames;
+  m_askedProbe = m_askedNext;
   kept.name.assign(name);
   kept.field = found->second;
   return found->second;

@@ -140,15 +140,18 @@ private:
     std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
   };
   mutable std::unordered_map<std::string, int, NameHash, std::equal_to<>> m_fieldByName;
-  // The names asked last, as written, with their fields: a walk asks the same few names in
-  // the same spelling at every row, and an exact match needs no folding or hashing.
+  // The names asked last, as written, with their fields: a walk asks the same names in the
+  // same spelling and order at every row, and an exact match needs no folding or hashing.
+  // The entry after the last one found is tried first, so a walk over a row's sixteen prices
+  // compares one name per read instead of every kept one.
   struct AskedName {
     std::string name;
     int field = -1;
   };
-  static constexpr std::size_t kAskedNames = 8;
+  static constexpr std::size_t kAskedNames = 32;
   mutable std::array<AskedName, kAskedNames> m_asked;
-  mutable std::size_t m_askedNext = 0;
+  mutable std::size_t m_askedNext = 0;   // the entry a new name goes into
+  mutable std::size_t m_askedProbe = 0;  // the entry tried first
   std::vector<std::vector<Value>> m_rows;
   int m_pos = -1;
   DataNotices m_notices;

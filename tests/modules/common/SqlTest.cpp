@@ -2,6 +2,10 @@
 // builder that takes values only through quoting.
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <cmath>
+#include <string>
+
 #include "kv4/ModuleInterface.h"
 #include "sdk/Sql.h"
 #include "support/SqlQuoteCases.h"
@@ -30,6 +34,28 @@ TEST(ModuleSql, EveryCaseOfTheEnginesTable) {
     }
   }
   EXPECT_EQ(sql::Quote(static_cast<const char*>(nullptr)), "''");
+}
+
+// Numbers of whole cents take a shorter road than other numbers: every such number of the
+// ranges prices live in, and the edges of that road, give to_chars' text.
+TEST(ModuleSql, CentsAreWrittenAsToCharsWritesThem) {
+  const auto expected = [](double number) {
+    char buf[64];
+    std::string text(buf, std::to_chars(buf, buf + sizeof buf, number).ptr);
+    if (text.find_first_of(".e") == std::string::npos) text += ".0";
+    return text;
+  };
+  for (long long cents = -120000; cents <= 120000; ++cents) {
+    const double number = static_cast<double>(cents) / 100;
+    ASSERT_EQ(sql::Quote(number), expected(number)) << cents;
+  }
+  for (const double number : {9999999.99, 10000000.0, 99999999999.5, 9999999999999.99, 1e13, 1e13 + 0.5,
+                              -9999999999999.99, 123456789.01, 0.015, 2.675, 1e-2, 4503599627370496.0})
+    EXPECT_EQ(sql::Quote(number), expected(number)) << number;
+  for (double number = 1; number < 1e13; number *= 7.3) {
+    const double cents = std::round(number * 100) / 100;
+    EXPECT_EQ(sql::Quote(cents), expected(cents)) << cents;
+  }
 }
 
 TEST(ModuleSql, StatementQuotesEveryValueAndName) {

@@ -46,6 +46,8 @@ TEST(LiteralLift, LiftsOnlyValuesWhoseMeaningBindingKeeps) {
       {"UPDATE T SET A = -5 WHERE K = 0.1", "UPDATE T SET A = -5 WHERE K = #N |f:0.1"},
       // More than 18 digits, a broken number, a value glued to a word.
       {"UPDATE T SET A = 1234567890123456789, B = 1.2.3 WHERE K = 12abc", "-"},
+      {"DELETE FROM T WHERE N = 999999999999999999", "DELETE FROM T WHERE N = #N |i:999999999999999999"},
+      {"DELETE FROM T WHERE N = 0000000000000000012", "-"},
       {"INSERT INTO T SELECT 1, 'a' FROM U WHERE U.K = 'k'", "INSERT INTO T SELECT 1, 'a' FROM U WHERE U.K = #S |t:k"},
       // A text with parameters of its own, a query, a definition and an open text: as written.
       {"UPDATE T SET A = ? WHERE K = 'k'", "-"},
@@ -62,6 +64,88 @@ TEST(LiteralLift, LiftsOnlyValuesWhoseMeaningBindingKeeps) {
       {"UPDATE T SET A = :x WHERE B = 1", "-"},
   };
   for (const Case& c : cases) EXPECT_EQ(Shown(db::LiftLiterals(c.sql)), c.shown) << c.sql;
+}
+
+bool SameLift(const std::optional<db::LiftedLiterals>& a, const std::optional<db::LiftedLiterals>& b) {
+  return Shown(a) == Shown(b) && (!a || (a->at == b->at && a->marks == b->marks));
+}
+
+// A text read by a kept shape gives what lifting it anew gives: each case primes the shapes
+// with its first text and lifts the second, whose values may fit the shape or not.
+TEST(LiteralLift, KeptShapesLiftAsLiftingAnew) {
+  struct Case {
+    const char* primer;
+    const char* sql;
+  } cases[] = {
+      {"UPDATE T SET A = 12, B = 'O''Brien' WHERE K = 'x1'", "UPDATE T SET A = 7.25, B = 'it''s' WHERE K = ''''"},
+      {"UPDATE T SET A = 12 WHERE K = 'x'", "UPDATE T SET A = .5 WHERE K = 'x y'"},
+      {"UPDATE T SET A = 12 WHERE K = 'x'", "UPDATE T SET A = 1e5 WHERE K = 'x'"},
+      // Values the shape's marks may not take: rewritten texts, a sign, a text for a number.
+      {"UPDATE T SET A = 'a', B = 1 WHERE K = 'k'", "UPDATE T SET A = '', B = 1 WHERE K = 'k'"},
+      {"UPDATE T SET A = 'a', B = 1 WHERE K = 'k'", "UPDATE T SET A = '01.02.2003', B = 1 WHERE K = 'k'"},
+      {"UPDATE T SET A = 'a', B = 1 WHERE K = 'k'", "UPDATE T SET A = 'TRUE', B = 1 WHERE K = 'k'"},
+      {"UPDATE T SET A = 'a', B = 1 WHERE K = 'k'", "UPDATE T SET A = 'a', B = -1 WHERE K = 'k'"},
+      {"UPDATE T SET A = 'a', B = 1 WHERE K = 'k'", "UPDATE T SET A = 1, B = 'b' WHERE K = 'k'"},
+      {"UPDATE T SET A = 'a', B = 1 WHERE K = 'k'", "UPDATE T SET A = 'a', B = 1234567890123456789 WHERE K = 'k'"},
+      {"UPDATE T SET A = 'a', B = 1 WHERE K = 'k'", "UPDATE T SET A = 'a', B = 1.2.3 WHERE K = 'k'"},
+      // A value that runs into the text after it, an open text, more or less text around.
+      {"UPDATE T SET A = 1 WHERE K = 2", "UPDATE T SET A = 1 WHERE K = 2abc"},
+      {"UPDATE T SET X = 5-3 WHERE K = 1", "UPDATE T SET X = 5e-3 WHERE K = 1"},
+      {"UPDATE T SET A = 'a' WHERE K = 'k'", "UPDATE T SET A = 'a' WHERE K = 'k"},
+      {"UPDATE T SET A = 'a' WHERE K = 'k'", "UPDATE T SET A = 'a' WHERE K = 'k' AND L = 2"},
+      {"UPDATE T SET A = 'a' WHERE K = 'k'", "UPDATE T SET A = 'a' WHERE K = 'k' || 'l'"},
+      {"UPDATE T SET A = 'a' WHERE K = 'k'", "UPDATE T SET A = 'a' WHERE K ="},
+      {"INSERT INTO T (A, B) VALUES (1, 'b')", "INSERT INTO T (A, B) VALUES (22, 'c''')"},
+      {"INSERT INTO T (A, B) VALUES (1, 'b')", "INSERT INTO T (A, B) VALUES (2, 'c' || 'd')"},
+      {"INSERT INTO T (A, B) VALUES (1, 'b')", "INSERT INTO T (A, B) VALUES (2, 'c'), (3, 'd')"},
+      // A mark's bytes inside a text the shape keeps as written are no mark.
+      {"UPDATE T SET A = '' WHERE B LIKE '\x01S' AND K = 'x'", "UPDATE T SET A = '' WHERE B LIKE '\x01S' AND K = 'y'"},
+      {"UPDATE T SET A = '' WHERE B LIKE '\x01S' AND K = 'x'", "UPDATE T SET A = '' WHERE B LIKE 'q' AND K = 'y'"},
+      {"DELETE FROM T /* K = 'n' */ WHERE K = 3 -- 'x'", "DELETE FROM T /* K = 'n' */ WHERE K = 4 -- 'x'"},
+      {"DELETE FROM T WHERE K = 3", "SELECT * FROM T WHERE K = 3"},
+  };
+  for (const Case& c : cases) {
+    db::LiftedShapes shapes;
+    ASSERT_TRUE(SameLift(shapes.Lift(c.primer), db::LiftLiterals(c.primer))) << c.primer;
+    EXPECT_TRUE(SameLift(shapes.Lift(c.sql), db::LiftLiterals(c.sql)))
+        << c.sql << "\n" << Shown(shapes.Lift(c.sql)) << "\n" << Shown(db::LiftLiterals(c.sql));
+  }
+}
+
+// A lifted number is the double the engine reads from its text, whichever road reads it.
+TEST(LiteralLift, NumbersReadAsTheEngineReadsThem) {
+  std::vector<std::string> texts = {"12.", ".5", "0.1", "2.675", "1.005", "123456789012.345", "999999999999999.",
+                                    ".123456789012345", "0.1234567890123456", "9007199254740993.5", "1.5e3", "7"};
+  for (int cents = 0; cents < 20000; cents += 37) texts.push_back(std::to_string(cents / 100) + "." + std::to_string(cents % 100));
+  for (double x = 0.001; x < 1e14; x *= 3.7) {
+    char buf[64];
+    texts.emplace_back(buf, std::to_chars(buf, buf + sizeof buf, x, std::chars_format::fixed).ptr);
+  }
+  db::LiftedShapes shapes;
+  for (const std::string& text : texts) {
+    if (std::count_if(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }) > 18) continue;
+    const std::string sql = "UPDATE T SET A = " + text + " WHERE K = 1";
+    double expected = 0;
+    const std::string spelled = text.front() == '.' ? "0" + text : text;
+    std::from_chars(spelled.data(), spelled.data() + spelled.size(), expected);
+    for (const auto& lifted : {db::LiftLiterals(sql), shapes.Lift(sql)}) {
+      ASSERT_TRUE(lifted) << sql;
+      EXPECT_EQ(lifted->values.at(0).AsFloat(), expected) << text;
+    }
+  }
+}
+
+// More shapes in turn than are kept: each text still gives its own values.
+TEST(LiteralLift, KeptShapesInTurn) {
+  db::LiftedShapes shapes;
+  for (int round = 0; round < 5; ++round)
+    for (int shape = 0; shape < 7; ++shape) {
+      const std::string sql = "UPDATE T" + std::to_string(shape) + " SET A = " + std::to_string(round * 10 + shape) +
+                              ".5, B = 'r" + std::to_string(round) + "' WHERE K = " + std::to_string(shape);
+      const auto lifted = shapes.Lift(sql);
+      ASSERT_TRUE(SameLift(lifted, db::LiftLiterals(sql))) << sql;
+      EXPECT_EQ(lifted->values.at(1).AsText(), "r" + std::to_string(round));
+    }
 }
 
 // The views of one pass are the tokens, in the same bounds: joined they give the text back,

@@ -117,6 +117,32 @@ TEST_P(QueryCursorTest, FieldsByNameInAWideSelect) {
   EXPECT_EQ(q.FieldIndex("Kurz"), -1);
 }
 
+// A walk asks more names per row than the cursor keeps as asked: in their order, backwards,
+// in steps and in other spellings each name finds its own field.
+TEST_P(QueryCursorTest, MoreNamesAskedThanKept) {
+  constexpr int kNames = 40;
+  std::string sql = "SELECT NAME";
+  for (int k = 0; k < kNames; ++k) sql += ", NR + " + std::to_string(k) + " AS F" + std::to_string(k);
+  db::QueryCursor q(*session, "TESTDB");
+  q.SetSql(sql + " FROM KUNDEN ORDER BY NR");
+  q.Open();
+  ASSERT_EQ(q.FieldCount(), kNames + 1);
+  std::vector<int> order;
+  for (int k = 0; k < kNames; ++k) order.push_back(k);
+  for (int k = kNames - 1; k >= 0; --k) order.push_back(k);
+  for (int k = 0; k < kNames; k += 3) order.push_back(k);
+  for (int row = 0; !q.Eof() && row < 3; ++row, q.Next()) {
+    const std::int64_t nr = q.Field(1).AsInt();
+    for (const int k : order) {
+      const std::string name = (k % 2 == 0 ? "F" : "f") + std::to_string(k);
+      ASSERT_EQ(q.FieldIndex(name), k + 1) << name << " row " << row;
+      EXPECT_EQ(q.FieldByName(name).AsInt(), nr + k) << name << " row " << row;
+    }
+    EXPECT_EQ(q.FieldIndex("F40"), -1);
+    EXPECT_EQ(q.FieldIndex("name"), 0);
+  }
+}
+
 TEST_P(QueryCursorTest, LikeIsCaseSensitiveAndUpperFoldsUmlauts) {
   db::QueryCursor q(*session, "TESTDB");
   q.SetSql("SELECT NR FROM KUNDEN WHERE NAME LIKE ? ORDER BY NR");
