@@ -92,6 +92,7 @@ private:
   void PrepareText() {
     m_stmt.reset();
     m_inlineOf.clear();
+    m_bringAlongAsked = m_conn.BlobReads();
     fb::Statement plain(m_conn.Fb(), m_conn.ReadTx(), m_sql);
     m_defs.clear();
     m_blobKeys.clear();
