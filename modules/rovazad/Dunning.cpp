@@ -187,8 +187,8 @@ KV_PROCEDURE(fa_mahnen) {
   Call(gl_na_fenster_zeigen);
   v_schleifenzaehler = 0;
   dunning::g_stopped = false;
-  while (!dunning::g_stopped && !SQL_Suchdatei.BoolProperty("eof")) {
-    v_schleifenzaehler = v_schleifenzaehler.Get() + 1;
+  for (int looked = 1; !dunning::g_stopped && !SQL_Suchdatei.BoolProperty("eof"); ++looked) {
+    v_schleifenzaehler = looked;
     dunning::CopySelectionRow();
     Call(fa_mahnungauswerten);
     SQL_Suchdatei.Order("Nächster");
@@ -215,21 +215,27 @@ KV_PROCEDURE(fa_mahnungauswerten) {
   if (kvlib::GL_NA_Fenster.BoolProperty("visible")) kvlib::GL_NA_Fenster.SetVisible(false);
   v_zahl2 = 0;
   Call(fa_zahlungsziel_suchen);
+  // The run's values in locals, each variable written once: every read or write of one is a
+  // call to the run-time, and a document's whole test costs a few dozen of them.
   const int fallback = static_cast<int>(dunning::Whole(Protab_Satz["protab_zahl11"].Float()));
-  if (v_zahl2.Get() == 0) v_zahl2 = fallback;
-  if (rovazad::Letter(55) && fallback > v_zahl2.Get()) v_zahl2 = fallback;
+  const int found = v_zahl2.Get();
+  int target = found == 0 ? fallback : found;
+  if (fallback > target && rovazad::Letter(55)) target = fallback;
+  if (target != found) v_zahl2 = target;
   const int today = v_zahl5.Get();
-  v_zahl3 = today - dunning::DayNumber(Head["fa_d_datum"].Text());
-  v_zahl4 = today - dunning::DayNumber(Head["fa_d_mahndatum"].Text());
+  const int age = today - dunning::DayNumber(Head["fa_d_datum"].Text());
+  const int sinceDunning = today - dunning::DayNumber(Head["fa_d_mahndatum"].Text());
+  v_zahl3 = age;
+  v_zahl4 = sinceDunning;
   switch (Head["fa_d_formularnr"].Int()) {
     case 11:
-      if (v_zahl3.Get() < dunning::Whole(Protab_Satz["protab_zahl13"].Float())) return 0;
+      if (age < dunning::Whole(Protab_Satz["protab_zahl13"].Float())) return 0;
       break;
     case 6: case 7: case 8:
-      if (v_zahl4.Get() < dunning::Whole(Protab_Satz["protab_zahl12"].Float())) return 0;
+      if (sinceDunning < dunning::Whole(Protab_Satz["protab_zahl12"].Float())) return 0;
       break;
     case 3: case 4:
-      if (v_zahl3.Get() < v_zahl2.Get()) return 0;
+      if (age < target) return 0;
       break;
     default: break;
   }

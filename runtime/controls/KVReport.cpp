@@ -111,21 +111,36 @@ void TKVReport::SetDevice(const std::string& v) {
   SelectPrinter();
 }
 
-void TKVReport::SelectPrinter() {
+namespace {
+
+// The queue a device prints on: its index in the queue list, -1 the default printer.
+int QueueIndexOf(const std::string& device) {
   try {
-    m_printer = -1;
-    m_printer = print::MapPrinterName(m_device);
+    return print::MapPrinterName(device);
   } catch (const std::exception&) {
-    // Selection never fails: the printer stays as far as it got.
+    // Selection never fails: the default printer prints.
+    return -1;
   }
+}
+
+std::string QueueName(int index) {
+  if (index < 0) return print::DefaultPrinterName();
+  const std::vector<std::string> names = print::PrinterNames();
+  return static_cast<std::size_t>(index) < names.size() ? names[static_cast<std::size_t>(index)]
+                                                        : print::DefaultPrinterName();
+}
+
+}  // namespace
+
+void TKVReport::SelectPrinter() const {
+  m_printerStale = false;
+  m_printer = QueueIndexOf(m_device);
 }
 
 std::string TKVReport::SelectedPrinter() const {
   print::KeepQueuesUntilTheLoopRuns();
-  if (m_printer < 0) return print::DefaultPrinterName();
-  const std::vector<std::string> names = print::PrinterNames();
-  return static_cast<std::size_t>(m_printer) < names.size() ? names[static_cast<std::size_t>(m_printer)]
-                                                            : print::DefaultPrinterName();
+  if (m_printerStale) SelectPrinter();
+  return QueueName(m_printer);
 }
 
 std::string TKVReport::Device() const { return SelectedPrinter(); }
@@ -139,7 +154,7 @@ void TKVReport::SetState(const std::string& v) {
   std::string word;
   CutUntilChar(rest, ' ', word);
   m_state = word;
-  SelectPrinter();
+  m_printerStale = true;
   const std::string command = base::AnsiLowerCase(TranslateToEnglish(word));
   if (command == "preview") return Preview();
   if (command == "print") return Print();
@@ -149,8 +164,10 @@ void TKVReport::SetState(const std::string& v) {
 
 void TKVReport::Preview() {
   print::PrintDocument pages = Prepare();
-  const std::string printer = SelectedPrinter();
-  ShowPreview(std::move(pages), [printer](const print::PrintDocument& shown) { print::PrintOnPrinter(shown, printer); });
+  // The queue is looked up when the preview prints: one that is only looked at asks for none.
+  ShowPreview(std::move(pages), [device = m_device](const print::PrintDocument& shown) {
+    print::PrintOnPrinter(shown, QueueName(QueueIndexOf(device)));
+  });
 }
 
 void TKVReport::Print() {

@@ -47,7 +47,7 @@ private:
   void BindData();
   void BindCheckRecord();
   bool FilterRecord();
-  void SelectPrinter();
+  void SelectPrinter() const;
   std::string SelectedPrinter() const;
   void Preview();
   void Print();
@@ -58,7 +58,11 @@ private:
   bool m_accept = true;
   std::string m_state;
   std::string m_device;  // lower-cased
-  int m_printer = -1;    // index into the queue list; -1 the default printer
+  // The device's queue: an index into the queue list, -1 the default printer. A command
+  // selects the device again only when a printer is needed, so a preview that prints nothing
+  // asks the system for no queue.
+  mutable int m_printer = -1;
+  mutable bool m_printerStale = false;
   ReportRecords m_records;
   TSatz* m_checkRecord = nullptr;
   TSatz* m_heldRecord = nullptr;  // the check record whose notices the walk holds back

@@ -376,6 +376,34 @@ TEST_P(Report, DeviceSelectsAPrinterByItsWholeName) {
   EXPECT_EQ(kv::BindProperty(*report, "Gerät").GetValue(), print::DefaultPrinterName());
 }
 
+// A preview that prints nothing asks the system for no queue; the command still drops the
+// printer chosen in an earlier print dialog, so Device reads the stored device again.
+TEST_P(Report, APreviewAsksForNoQueueAndTheStoredDeviceIsReadAfterIt) {
+  kvtest::PrivateCups cups;
+  if (!cups.Start()) GTEST_SKIP() << "no private cupsd (cups-daemon)";
+  cupsSetServer(nullptr);
+  struct ServerForgotten {
+    ~ServerForgotten() { cupsSetServer(nullptr); }
+  } forgotten;
+  LoadModel();
+  vcl::SetModalDialogHook([&](const vcl::ModalDialogRequest& r) -> std::optional<vcl::ModalDialogAnswer> {
+    if (r.kind != "Drucken") return r.defaultAnswer;
+    return vcl::ModalDialogAnswer("Buero");
+  });
+  kv::BindProperty(*report, "Gerät").SetValue("Roh");
+  report->SetDisplayPrintDialog(true);
+  kv::BindProperty(*report, "Status").SetValue("Drucken");
+  ASSERT_EQ(kv::BindProperty(*report, "Gerät").GetValue(), "Buero");
+  ASSERT_EQ(cups.JobDocuments().size(), 1u);
+
+  vcl::Application().ProcessMessages();  // the queues kept for the print are released
+  const std::size_t before = print::QueueListAsks();
+  kv::BindProperty(*report, "Status").SetValue("Vorschau");
+  EXPECT_EQ(print::QueueListAsks(), before);
+  EXPECT_EQ(kv::BindProperty(*report, "Gerät").GetValue(), "Roh");
+  EXPECT_EQ(cups.JobDocuments().size(), 1u) << "the preview printed nothing";
+}
+
 // Labels side by side: details fill the columns of a row before the next row starts.
 // On real queues: the printer chosen in the print dialog is the one the report prints on and
 // the one Device reads afterwards; the next command selects the stored device again, and a
