@@ -3,6 +3,7 @@
 
 #include "db/firebird/Error.h"
 
+#include <atomic>
 #include <cstring>
 #include <vector>
 
@@ -33,7 +34,17 @@ std::vector<std::int64_t> GdsCodes(const ISC_STATUS* v) {
 
 }  // namespace
 
+namespace {
+
+std::atomic<std::uint64_t> g_requests{0};
+
+}  // namespace
+
+std::uint64_t Requests() { return g_requests.load(std::memory_order_relaxed); }
+
 namespace api {
+
+void CountRequest() { g_requests.fetch_add(1, std::memory_order_relaxed); }
 
 void Throw(const Status& status, const std::string& context) {
   std::string message = context + ":";

@@ -11,7 +11,11 @@ namespace db::fb::api {
 
 static_assert(sizeof(FB_API_HANDLE) == sizeof(std::uint32_t), "handles are kept as uint32");
 
+void CountRequest();
+
+// Made for each call into the client library, which counts it (Requests()).
 struct Status {
+  Status() { CountRequest(); }
   ISC_STATUS vector[ISC_STATUS_LENGTH] = {};
   ISC_STATUS* operator&() { return vector; }
   bool Failed() const { return vector[0] == 1 && vector[1] != 0; }

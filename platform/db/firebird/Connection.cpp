@@ -129,12 +129,12 @@ void Connection::Drop() {
 }
 
 std::optional<std::uint64_t> Connection::NextTransaction() const {
-  ISC_STATUS_ARRAY status{};
+  api::Status status;
   isc_db_handle handle = m_handle;
   const char items[] = {isc_info_next_transaction, isc_info_end};
   char buffer[32] = {};
-  isc_database_info(status, &handle, sizeof items, items, sizeof buffer, buffer);
-  if (status[0] != 1 || status[1] != 0 || buffer[0] != isc_info_next_transaction) return std::nullopt;
+  isc_database_info(&status, &handle, sizeof items, items, sizeof buffer, buffer);
+  if (status.Failed() || buffer[0] != isc_info_next_transaction) return std::nullopt;
   const auto length = static_cast<short>(isc_vax_integer(buffer + 1, 2));
   return static_cast<std::uint64_t>(isc_portable_integer(reinterpret_cast<const ISC_UCHAR*>(buffer + 3), length));
 }

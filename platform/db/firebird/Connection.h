@@ -8,6 +8,10 @@
 
 namespace db::fb {
 
+// The calls into the client library this process has made so far, on every connection: each
+// may be a round trip to the server. Equal counts: nothing was asked of any server between.
+std::uint64_t Requests();
+
 struct ConnectParams {
   // "127.0.0.1/3050". Empty: the engine inside this process, which run as root may
   // leave lock files in /tmp/firebird owned by root instead of the server's user.

@@ -197,8 +197,14 @@ fb::Transaction& FbConnection::ReadTx() {
   return *m_read;
 }
 
+void FbConnection::LetStatementsGo(bool engineTxOnly, IdleStatement* except) {
+  for (IdleStatement* statement : m_statements)
+    if (statement != except) statement->LetGo(engineTxOnly);
+}
+
 void FbConnection::Ddl(const std::string& sql, std::string_view table) {
   ForgetKept();
+  LetStatementsGo(false);
   try {
     EndReads();
     fb::Transaction tx(m_db);
@@ -650,10 +656,12 @@ void FbConnection::Commit() {
   } catch (const fb::Error& e) {
     m_tx.reset();
     ForgetKept();
+    LetStatementsGo(true);
     Rethrow(e, {}, true);
   }
   m_tx.reset();
   NoteWrite();
+  LetStatementsGo(true);
   if (!definition) return;
   try {
     DefinitionCommitted();
@@ -670,9 +678,11 @@ void FbConnection::Rollback() {
   try {
     tx->Rollback();
   } catch (const fb::Error& e) {
+    LetStatementsGo(true);
     Rethrow(e, {}, false);
   }
   NoteWrite();
+  LetStatementsGo(true);
 }
 
 std::unique_ptr<Statement> FbConnection::Prepare(std::string_view sql) { return MakeStatement(*this, sql); }

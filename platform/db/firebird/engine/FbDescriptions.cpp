@@ -7,6 +7,12 @@
 // it would move before the catalogue does, and a lookup in between would keep the old
 // definition under the new value.) The connection's own definitions drop what it kept at
 // once as well. Definitions that other SQL makes outside the driver are not counted.
+// A lookup that follows the last read with nothing asked of any server in between (a
+// statement's translation resolves and describes each of its tables right after the engine
+// asked for SchemaStamp) takes that read: a second read could only move the moment the
+// catalogue is seen at by the microseconds between, a definition committed just after
+// either read is seen by neither, and the statement prepared after the lookups sees the
+// catalogue as the server has it then, whatever was read.
 #include "db/firebird/engine/FbDriver.h"
 
 #include "db/DbError.h"
@@ -15,6 +21,7 @@ namespace db::firebird {
 
 bool FbConnection::KeptCurrent() {
   if (!m_hasSchemaCounter || Snapshot()) return false;
+  if (m_keptAt && m_counterReadAt == fb::Requests()) return true;
   std::int64_t counter = 0;
   try {
     fb::Transaction& tx = ReadTx();
@@ -34,13 +41,20 @@ bool FbConnection::KeptCurrent() {
     ForgetKept();
     m_keptAt = counter;
   }
+  m_counterReadAt = fb::Requests();
   return true;
+}
+
+std::optional<std::uint64_t> FbConnection::SchemaStamp() {
+  if (!KeptCurrent()) return std::nullopt;
+  return m_schemaEpoch;
 }
 
 void FbConnection::ForgetKept() {
   m_keptNames.clear();
   m_keptDefs.clear();
   m_keptAt.reset();
+  ++m_schemaEpoch;
 }
 
 void FbConnection::CountDefinition(fb::Transaction& tx) {

@@ -36,8 +36,20 @@
 //   definitions  a connection keeps the table names it resolved and the tables it described
 //                while the sequence KV$SCHEMASEQ stays (FbDescriptions.cpp): every
 //                definition of the driver's counts it up once it is committed, and every
-//                lookup reads it (one round trip instead of three queries); inside a
-//                snapshot transaction nothing is kept, since that sees the catalogue as it was
+//                lookup reads it (one round trip instead of three queries), and lookups
+//                that follow with nothing asked of the server in between take that read;
+//                its moves and the connection's own definitions move SchemaStamp, so that
+//                the engine keeps translated statements and prepared ones while it stays;
+//                inside a snapshot transaction nothing is kept, since that sees the
+//                catalogue as it was
+//   memos        a BLOB read by its id costs two round trips; once one of a column was,
+//                selects prepared after bring the short ones of that column with their
+//                rows (FbInlineBlobs.cpp), and a column never read so pays nothing
+//   prepared     the server holds a table in use for definitions while a statement over
+//                it is prepared, as while a transaction that read it is open; a statement
+//                kept idle lets its server statement go before a definition of the
+//                connection and at the end of the engine's transaction it last ran in, and
+//                prepares it again at its next run
 // Reads outside an engine transaction run in one read-only read-committed transaction that
 // stays open; every write outside one commits on its own.
 // BLOBs are read with their row: an id fetched in the shared read transaction does not keep
@@ -57,7 +69,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <functional>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace db::firebird {
@@ -115,6 +129,17 @@ private:
 };
 void CreateLockCatalogue(fb::Connection& db);
 
+// A statement of the engine's that may let its server statement go while it is idle.
+class IdleStatement {
+public:
+  // Frees the server statement unless a query of it is open; with engineTxOnly only one
+  // last run in the engine's transaction.
+  virtual void LetGo(bool engineTxOnly) = 0;
+
+protected:
+  ~IdleStatement() = default;
+};
+
 class FbConnection : public Connection {
 public:
   explicit FbConnection(const ConnectTarget& target);
@@ -145,6 +170,7 @@ public:
   std::vector<std::string> ProcedureNames() override;
   std::vector<Value> ExecuteProcedure(std::string_view name, const std::vector<Value>& inputs) override;
   std::int64_t GeneratorValue(std::string_view name, std::int64_t step) override;
+  std::optional<std::uint64_t> SchemaStamp() override;
 
   fb::Connection& Fb() { return m_db; }
   // The server indexes of ours on a table (KV$IX...), for a rebuild.
@@ -164,6 +190,16 @@ public:
   // A definition run as an SQL statement: committed (and counted) or left in the engine's
   // transaction, counted at its commit.
   void DefinitionRun(bool committed);
+  // The engine's statements of this connection, each while it lives.
+  void Register(IdleStatement* statement) { m_statements.push_back(statement); }
+  void Unregister(IdleStatement* statement) { std::erase(m_statements, statement); }
+  // Whether a BLOB of the column ("<table>.<field>") was read by its id on this connection;
+  // the note says whether it was the first.
+  bool BlobsRead(const std::string& column) const { return m_blobsRead.count(column) > 0; }
+  bool NoteBlobRead(const std::string& column) { return m_blobsRead.insert(column).second; }
+  std::size_t BlobReads() const { return m_blobsRead.size(); }  // moves with each first
+  // Each idle statement but `except` lets its server statement go (IdleStatement::LetGo).
+  void LetStatementsGo(bool engineTxOnly, IdleStatement* except = nullptr);
 
 private:
   void EnsureCatalogue();
@@ -197,9 +233,31 @@ private:
   bool m_hasSchemaCounter = false;
   bool m_definitionInTx = false;  // a definition statement in the engine's transaction
   std::optional<std::int64_t> m_keptAt;  // the counter what is kept was read under
+  std::uint64_t m_counterReadAt = 0;      // fb::Requests() right after the counter's last read
+  std::uint64_t m_schemaEpoch = 1;        // counted up whenever what is kept is dropped
+  std::vector<IdleStatement*> m_statements;
+  std::unordered_set<std::string> m_blobsRead;
   std::unordered_map<std::string, std::optional<std::string>> m_keptNames;
   std::unordered_map<std::string, TableDef> m_keptDefs;
 };
+
+// The select of a query's rows with its short BLOBs' bytes (FbInlineBlobs.cpp): the
+// query's columns, then one column more a BLOB, whose number inlineOf gives by the BLOB's
+// (-1 for every other column). None where the query has no BLOB or a column without a name
+// of its own.
+struct InlineBlobs {
+  std::string sql;
+  std::vector<int> inlineOf;
+};
+std::optional<InlineBlobs> InlineBlobSelect(std::string_view sql, const std::vector<fb::Column>& columns,
+                                            const std::function<bool(const fb::Column&)>& wanted);
+// A BLOB column's name for FbConnection::BlobsRead: "<table>.<field>".
+std::string BlobColumnKey(const fb::Column& column);
+// The bytes a BLOB is brought along up to, among that many BLOB columns of a select whose
+// row is that wide.
+int InlineBlobBytes(std::size_t blobColumns, int rowBytes);
+// The select list's item with the BLOB field's bytes where there are at most that many, else NULL.
+std::string InlineBlobColumn(const std::string& field, int bytes);
 
 std::unique_ptr<TableAccess> MakeTable(FbConnection& conn, TableDef def, std::unique_ptr<TableOpenLock> lock);
 std::unique_ptr<Statement> MakeStatement(FbConnection& conn, std::string_view sql);

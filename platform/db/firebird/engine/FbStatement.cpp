@@ -1,30 +1,44 @@
 // SQL statements in the server's dialect: executed at the first Step in the engine's
 // transaction, or (outside one) a query in the shared read transaction and anything else
-// in a transaction of its own that commits.
+// in a transaction of its own that commits. An idle statement may let its server statement
+// go (FbDriver.h, "prepared") and prepares its text again at its next run.
 #include "db/firebird/engine/FbDriver.h"
 
 #include "db/DbError.h"
 #include "db/SqlTokens.h"
 #include "db/firebird/Blob.h"
 
+#include <algorithm>
+
 namespace db::firebird {
 namespace {
 
-class FbStatement : public Statement, private BlobReader {
+class FbStatement : public Statement, private BlobReader, public IdleStatement {
 public:
-  FbStatement(FbConnection& conn, std::string_view sql) : m_conn(conn) {
+  FbStatement(FbConnection& conn, std::string_view sql) : m_conn(conn), m_sql(sql) {
     try {
-      m_stmt.emplace(conn.Fb(), conn.ReadTx(), sql);
+      PrepareText();
     } catch (const fb::Error& e) {
       // The server refuses stacked statements with a syntax error; say it as SQLite does.
       if (sqltok::HasStackedStatements(sql)) sqltok::ThrowStackedStatements();
       Rethrow(e, {}, false);
     }
     m_params.resize(m_stmt->Params().size());
-    for (const auto& c : m_stmt->Columns()) m_defs.push_back(FieldOfColumn(c));
+    m_conn.Register(this);
   }
 
-  ~FbStatement() override { EndQuery(); }
+  ~FbStatement() override {
+    m_conn.Unregister(this);
+    EndQuery();
+  }
+
+  FbStatement(const FbStatement&) = delete;
+  FbStatement& operator=(const FbStatement&) = delete;
+
+  void LetGo(bool engineTxOnly) override {
+    if (m_query || !m_stmt || (engineTxOnly && !m_ranInEngineTx)) return;
+    m_stmt.reset();
+  }
 
   int ParamCount() const override { return static_cast<int>(m_params.size()); }
 
@@ -45,7 +59,12 @@ public:
       }
       m_row.clear();
       const fb::Row& r = m_stmt->CurrentRow();
-      for (std::size_t i = 0; i < r.size(); ++i) m_row.push_back(FromFb(r[i], m_defs[i].type, *this));
+      for (std::size_t i = 0; i < m_defs.size(); ++i) {
+        const int inlined = m_inlineOf.empty() ? -1 : m_inlineOf[i];
+        const bool brought = inlined >= 0 && std::holds_alternative<std::string>(r[static_cast<std::size_t>(inlined)]);
+        m_reading = i;
+        m_row.push_back(FromFb(brought ? r[static_cast<std::size_t>(inlined)] : r[i], m_defs[i].type, *this));
+      }
       return true;
     } catch (const fb::Error& e) {
       Rethrow(e, {}, m_conn.Snapshot());
@@ -53,7 +72,7 @@ public:
   }
 
   void Reset() override {
-    if (m_query) m_stmt->Close();
+    if (m_query && m_stmt) m_stmt->Close();
     EndQuery();
     m_executed = false;
     m_row.clear();
@@ -68,7 +87,53 @@ public:
   std::int64_t Changes() const override { return m_changes; }
 
 private:
+  // A query with BLOB columns runs as the select that brings its short BLOBs along
+  // (InlineBlobSelect) where the server takes that, else as written.
+  void PrepareText() {
+    m_stmt.reset();
+    m_inlineOf.clear();
+    m_bringAlongAsked = m_conn.BlobReads();
+    fb::Statement plain(m_conn.Fb(), m_conn.ReadTx(), m_sql);
+    m_defs.clear();
+    m_blobKeys.clear();
+    for (const auto& c : plain.Columns()) {
+      m_defs.push_back(FieldOfColumn(c));
+      m_blobKeys.push_back(c.type == fb::ColumnType::Blob ? BlobColumnKey(c) : std::string());
+    }
+    if (plain.Type() == fb::StatementType::Select) {
+      const auto wanted = [this](const fb::Column& c) { return m_conn.BlobsRead(BlobColumnKey(c)); };
+      if (std::optional<InlineBlobs> select = InlineBlobSelect(m_sql, plain.Columns(), wanted)) {
+        try {
+          fb::Statement inlined(m_conn.Fb(), m_conn.ReadTx(), select->sql);
+          const std::size_t extra = static_cast<std::size_t>(std::count_if(
+              select->inlineOf.begin(), select->inlineOf.end(), [](int at) { return at >= 0; }));
+          if (inlined.Type() == fb::StatementType::Select && inlined.Params().size() == plain.Params().size() &&
+              inlined.Columns().size() == m_defs.size() + extra) {
+            m_stmt.emplace(std::move(inlined));
+            m_inlineOf = std::move(select->inlineOf);
+            return;
+          }
+        } catch (const fb::Error&) {
+          // Refused (a text a derived table cannot hold): its BLOBs are read by their ids.
+        }
+      }
+    }
+    m_stmt.emplace(std::move(plain));
+  }
+
+  // A BLOB column read by its id since the prepare (by this statement or another) that the
+  // select does not bring along.
+  bool BlobsToBringAlong() const {
+    for (std::size_t i = 0; i < m_blobKeys.size(); ++i)
+      if (!m_blobKeys[i].empty() && (m_inlineOf.empty() || m_inlineOf[i] < 0) && m_conn.BlobsRead(m_blobKeys[i]))
+        return true;
+    return false;
+  }
+
   void Execute() {
+    if (m_stmt && m_bringAlongAsked != m_conn.BlobReads() && BlobsToBringAlong()) m_stmt.reset();
+    m_bringAlongAsked = m_conn.BlobReads();
+    if (!m_stmt) PrepareText();
     std::vector<fb::Value> params;
     const auto& described = m_stmt->Params();
     for (std::size_t i = 0; i < m_params.size(); ++i)
@@ -76,6 +141,9 @@ private:
     m_executed = true;
     const fb::StatementType type = m_stmt->Type();
     const bool select = type == fb::StatementType::Select || type == fb::StatementType::SelectForUpdate;
+    // A definition finds no table in use by another statement of this connection.
+    if (type == fb::StatementType::Ddl) m_conn.LetStatementsGo(false, this);
+    m_ranInEngineTx = m_conn.EngineTx() != nullptr;
     if (select || m_conn.EngineTx()) {
       fb::Transaction& tx = m_conn.ReadTx();
       m_blobTx = &tx;
@@ -94,6 +162,8 @@ private:
     m_stmt->Execute(tx, params);
     m_changes = m_stmt->RowsAffected();
     tx.Commit();
+    // Its transaction ended: kept prepared it would hold its table in use all the same.
+    m_stmt.reset();
     m_conn.NoteWrite();
     if (type == fb::StatementType::Ddl) m_conn.DefinitionRun(true);
   }
@@ -104,17 +174,26 @@ private:
     m_query = false;
   }
 
-  std::string Read(const fb::BlobId& id) override { return ReadBlob(m_conn.Fb(), *m_blobTx, id); }
+  std::string Read(const fb::BlobId& id) override {
+    if (m_reading < m_blobKeys.size() && !m_blobKeys[m_reading].empty()) m_conn.NoteBlobRead(m_blobKeys[m_reading]);
+    return ReadBlob(m_conn.Fb(), *m_blobTx, id);
+  }
 
   FbConnection& m_conn;
-  std::optional<fb::Statement> m_stmt;
+  std::string m_sql;
+  std::optional<fb::Statement> m_stmt;  // none while idle and let go
   std::vector<Value> m_params;
   std::vector<FieldDef> m_defs;
+  std::vector<int> m_inlineOf;  // InlineBlobs::inlineOf of the select run, or empty
+  std::vector<std::string> m_blobKeys;  // BlobColumnKey of each BLOB column, else empty
+  std::size_t m_reading = 0;            // the column Step converts
+  std::size_t m_bringAlongAsked = 0;    // FbConnection::BlobReads() at the last look
   std::vector<Value> m_row;
   fb::Transaction* m_blobTx = nullptr;
   bool m_executed = false;
   bool m_query = false;
   bool m_sharedRead = false;  // an open query in the shared read transaction
+  bool m_ranInEngineTx = false;
   std::int64_t m_changes = 0;
 };
 

@@ -29,6 +29,7 @@ public:
     // Every row read or written carries its record version and the reading transaction,
     // for the write that checks the version instead of locking beforehand.
     m_columns += ", RDB$RECORD_VERSION, CURRENT_TRANSACTION";
+    SelectBlobsAlong();
     m_from = " FROM " + QuoteIdent(m_def.name);
     m_update = "UPDATE " + QuoteIdent(m_def.name) + " SET ";
     for (std::size_t i = 0; i < m_def.fields.size(); ++i) m_update += (i ? ", " : "") + QuoteIdent(m_def.fields[i].name) + " = ?";
@@ -213,7 +214,7 @@ private:
       if (!engineTx && !m_lockTx)
         m_lockTx.emplace(m_conn.Fb(), fb::TransactionOptions{fb::Isolation::ReadCommitted, false, false});
       fb::Transaction& tx = engineTx ? *engineTx : *m_lockTx;
-      fb::Statement& st = Cached("SELECT " + (row ? m_columns : std::string(kRowIdColumn)) + m_from + " WHERE " +
+      fb::Statement& st = Cached("SELECT " + (row ? Selected() : std::string(kRowIdColumn)) + m_from + " WHERE " +
                                      kRowIdColumn + " = ? WITH LOCK",
                                  tx);
       st.Execute(tx, {std::int64_t{id}});
@@ -239,6 +240,7 @@ private:
   }
 
   std::string Read(const fb::BlobId& id) override {
+    if (m_reading < m_def.fields.size()) m_conn.NoteBlobRead(BlobKey(m_reading));
     return ReadBlob(m_conn.Fb(), *m_blobTx, id);
   }
 
@@ -283,6 +285,36 @@ private:
     m_written = RowOf(r);
   }
 
+  static bool IsServerBlob(TFieldType type) { return type == ftMemo || type == ftBlob || type == ftGraphic; }
+
+  std::string BlobKey(std::size_t field) const { return m_def.name + "." + m_def.fields[field].name; }
+
+  // Reads bring the short BLOBs of the fields read by id on this connection along, after
+  // those columns (FbInlineBlobs.cpp); writes return the ids alone.
+  void SelectBlobsAlong() {
+    m_selected = m_columns;
+    m_inlineOf.assign(m_def.fields.size(), -1);
+    std::size_t blobs = 0;
+    int rowBytes = 0;
+    for (std::size_t i = 0; i < m_def.fields.size(); ++i) {
+      const FieldDef& f = m_def.fields[i];
+      blobs += IsServerBlob(f.type) && m_conn.BlobsRead(BlobKey(i)) ? 1 : 0;
+      rowBytes += (f.type == ftString || f.type == ftBytes ? f.size : 8) + 4;
+    }
+    int next = static_cast<int>(m_def.fields.size()) + 3;
+    for (std::size_t i = 0; i < m_def.fields.size(); ++i) {
+      if (!IsServerBlob(m_def.fields[i].type) || !m_conn.BlobsRead(BlobKey(i))) continue;
+      m_selected += ", " + InlineBlobColumn(QuoteIdent(m_def.fields[i].name), InlineBlobBytes(blobs, rowBytes));
+      m_inlineOf[i] = next++;
+    }
+    m_selectedAt = m_conn.BlobReads();
+  }
+
+  const std::string& Selected() {
+    if (m_selectedAt != m_conn.BlobReads()) SelectBlobsAlong();
+    return m_selected;
+  }
+
   static bool IsConflict(const fb::Error& e) {
     return e.Has(fb::codes::kUpdateConflict) || e.Has(fb::codes::kLockConflict) || e.Has(fb::codes::kDeadlock);
   }
@@ -301,7 +333,14 @@ private:
     const std::size_t n = m_def.fields.size();
     row.id = FromFb(r[0], ftInteger, *this).AsInt();
     row.values.reserve(n);
-    for (std::size_t i = 0; i < n; ++i) row.values.push_back(FromFb(r[i + 1], m_def.fields[i].type, *this));
+    const bool inlined = r.size() > n + 3;
+    for (std::size_t i = 0; i < n; ++i) {
+      const int at = inlined ? m_inlineOf[i] : -1;
+      m_reading = i;
+      const bool brought = at >= 0 && std::holds_alternative<std::string>(r[static_cast<std::size_t>(at)]);
+      row.values.push_back(FromFb(brought ? r[static_cast<std::size_t>(at)] : r[i + 1], m_def.fields[i].type, *this));
+    }
+    m_reading = static_cast<std::size_t>(-1);
     // A version of the reading transaction's own may change again without changing its
     // number: such a row counts as one without a version.
     const std::int64_t version = FromFb(r[n + 1], ftInteger, *this).AsInt();
@@ -360,7 +399,7 @@ private:
                 std::int64_t skip) override {
     if (limit <= 0) return;
     // The skip is bound, so that every offset shares one prepared statement.
-    std::string text = "SELECT FIRST " + std::to_string(limit) + (skip > 0 ? " SKIP ? " : " ") + m_columns + m_from;
+    std::string text = "SELECT FIRST " + std::to_string(limit) + (skip > 0 ? " SKIP ? " : " ") + Selected() + m_from;
     if (!where.text.empty()) text += " WHERE " + where.text;
     if (!orderBy.empty()) text += " ORDER BY " + orderBy;
     fb::Transaction& tx = m_conn.ReadTx();
@@ -388,6 +427,10 @@ private:
   TableDef m_def;
   std::unique_ptr<TableOpenLock> m_lock;
   std::string m_columns;
+  std::string m_selected;       // m_columns and the short BLOBs' bytes
+  std::vector<int> m_inlineOf;  // a field's column of its BLOB's bytes in m_selected, or -1
+  std::size_t m_selectedAt = 0;  // FbConnection::BlobReads() m_selected was made under
+  std::size_t m_reading = static_cast<std::size_t>(-1);  // the field RowOf converts
   std::string m_from;
   std::string m_update;         // of every field by row id, RETURNING the row
   std::string m_guardedUpdate;  // the same while the row's version is the one read
