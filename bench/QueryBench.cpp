@@ -6,6 +6,7 @@
 //   - "execsql" of that SELECT against opening it (2x);
 //   - the export of every row against a raw scan writing the same bytes (1.5x);
 //   - the import of that file against raw Append/Post in one transaction (1.5x).
+// Beside them the lifting of the values out of a per-row UPDATE, by scan and by kept shape.
 // The text file's "Schreibe" is in FilerBench.cpp. The Firebird half needs KV_FIREBIRD_HOST
 // and KV_FIREBIRD_DBDIR and the server login as the record services' benchmark reads it;
 // without them it is skipped with the reason. Run: build-rel/bin/bench_query.
@@ -18,6 +19,7 @@
 #include "data/QueryDataSet.h"
 #include "data/RecordBuffer.h"
 #include "data/VariableServices.h"
+#include "db/LiteralLift.h"
 #include "db/Session.h"
 #include "db/TableCursor.h"
 
@@ -30,6 +32,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -287,6 +290,37 @@ void BM_RawAppendPost(benchmark::State& state) {
     }
   }
 }
+
+// The statement a module writes per article of a price increase: sixteen prices and the key,
+// every text different.
+std::vector<std::string> PriceUpdates() {
+  std::vector<std::string> texts;
+  for (int n = 1; n <= 64; ++n) {
+    std::string sql = "Update AK_DATEI set";
+    for (int i = 1; i <= 16; ++i)
+      sql += std::string(i == 1 ? " " : ", ") + (i <= 8 ? "AK_D_EKPREIS" : "AK_D_VKPREIS") +
+             std::to_string((i - 1) % 8 + 1) + " = " + std::to_string(n * 17 + i) + "." + std::to_string(n % 90 + 10);
+    texts.push_back(sql + " where AK_D_ARTIKELINDEX = 'M-" + std::to_string(n) + "Z-Z'");
+  }
+  return texts;
+}
+
+// Lifting its values: a scan of its tokens against the read by the shape kept from the text
+// before.
+void BM_LiftPriceUpdateByScan(benchmark::State& state) {
+  const std::vector<std::string> texts = PriceUpdates();
+  std::size_t i = 0;
+  for (auto _ : state) benchmark::DoNotOptimize(db::LiftLiterals(texts[i++ % texts.size()]));
+}
+BENCHMARK(BM_LiftPriceUpdateByScan);
+
+void BM_LiftPriceUpdateByShape(benchmark::State& state) {
+  const std::vector<std::string> texts = PriceUpdates();
+  db::LiftedShapes shapes;
+  std::size_t i = 0;
+  for (auto _ : state) benchmark::DoNotOptimize(shapes.Lift(texts[i++ % texts.size()]));
+}
+BENCHMARK(BM_LiftPriceUpdateByShape);
 
 #define KV_QUERY_BENCH(name) BENCHMARK(name)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)
 KV_QUERY_BENCH(BM_QueryKeyedLookup)->Unit(benchmark::kMicrosecond);
