@@ -185,7 +185,16 @@ std::string KeysetTable::OrderBy(const std::vector<OrderCol>& cols, bool back) {
 void KeysetTable::AddRange(Sql& sql, const std::vector<OrderCol>& cols, const KeyRange& range) const {
   const std::span<const OrderCol> keyCols(cols.data(), cols.size() - 1);
   AddBound(sql, keyCols, range.low, Rel::AtOrAfter);
-  AddBound(sql, keyCols, range.high, Rel::BeforeOrAt);
+  // A low bound with a value in the first ascending column leaves out the rows without one,
+  // so the high bound needs no "or null" there: with it the engine cannot stop its index
+  // scan at the high bound and reads on to the index's end.
+  if (!keyCols.empty() && !keyCols[0].desc && keyCols[0].nullable && !range.low.empty() && !range.low[0].IsNull()) {
+    std::vector<OrderCol> highCols(keyCols.begin(), keyCols.end());
+    highCols[0].nullable = false;
+    AddBound(sql, highCols, range.high, Rel::BeforeOrAt);
+  } else {
+    AddBound(sql, keyCols, range.high, Rel::BeforeOrAt);
+  }
   sql.Append(m_filter);
 }
 

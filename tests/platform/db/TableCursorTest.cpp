@@ -72,6 +72,41 @@ TEST_P(TableCursorTest, DescendingIndexRunsFromTheHighestKey) {
   EXPECT_EQ(Column(t, "NR"), (std::vector<std::string>{"40", "30", "20"}));
 }
 
+// Rows without a value sort first: a range that starts at a value leaves them out at both
+// ends, one that starts blank takes them in; a range over two key columns the same.
+TEST_P(TableCursorTest, RangesOverAColumnWithBlanks) {
+  db::IndexDef byTown;
+  byTown.name = "ORT_NR";
+  byTown.fields = {"ORT", "NR"};
+  Db().AddIndex("KUNDEN", byTown);
+  AddCustomer(60, "Ohne", "");
+  AddCustomer(70, "Auch ohne", "");
+  AddCustomer(80, "Achener", "Aachen");
+  AddCustomer(90, "Kolner", "Köln");
+  auto owner = Open("ORT_NR");
+  auto& t = *owner;
+  struct Case {
+    std::vector<Value> low, high;
+    std::vector<std::string> numbers;
+  };
+  const Case cases[] = {
+      {{Value::Text("Aachen")}, {Value::Text("Bonn")}, {"80", "10", "20", "30", "40", "50"}},
+      {{Value::Text("Bonn")}, {Value::Text("Bonn")}, {"10", "20", "30", "40", "50"}},
+      {{Value::Text("")}, {Value::Text("Aachen")}, {"60", "70", "80"}},
+      {{Value::Text("")}, {Value::Text("")}, {"60", "70"}},
+      {{Value::Text("Aachen")}, {Value::Text("Bonn"), Value::Int(30)}, {"80", "10", "20", "30"}},
+      {{Value::Text("Aachen"), Value::Int(90)}, {Value::Text("Köln")}, {"10", "20", "30", "40", "50", "90"}},
+      {{Value::Text(""), Value::Int(70)}, {Value::Text("Aachen"), Value::Int(80)}, {"70", "80"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Text(c.low.front()) + " .. " + Text(c.high.front()) + " (" + std::to_string(c.high.size()) + ")");
+    t.SetRange(c.low, c.high);
+    EXPECT_EQ(Column(t, "NR"), c.numbers);
+    std::vector<std::string> back(c.numbers.rbegin(), c.numbers.rend());
+    EXPECT_EQ(ColumnBackwards(t, "NR"), back);
+  }
+}
+
 TEST_P(TableCursorTest, BofAndEofStayOnTheEdgeRows) {
   auto owner = Open();
   auto& t = *owner;
