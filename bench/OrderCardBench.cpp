@@ -113,8 +113,7 @@ void RawRead500(OrderInstallation& installation) { kvbench::RawReadDocument(*ins
 std::string ReadSteps(int document) {
   return Repeated("set var fa_d_nummer " + std::to_string(document) +
                       "\nclick fa_kartei___fa_b_lesen\nselect fa_kartei___fa_kartei_register1 1\n"
-                      "raise fa_kartei___fa_kartei_register1 Click\nselect fa_kartei___fa_kartei_register1 0\n"
-                      "raise fa_kartei___fa_kartei_register1 Click\n",
+                      "select fa_kartei___fa_kartei_register1 0\n",
                   kReadsPerRun);
 }
 

@@ -235,8 +235,7 @@ void BM_CardRead(benchmark::State& state, const char* driver) {
     for (int i = 0; i < kReadsPerRun; ++i)
       reads += "set var fa_d_nummer " + std::to_string(kReadDocument) +
                "\nclick fa_kartei___fa_b_lesen\nselect fa_kartei___fa_kartei_register1 1\n"
-               "raise fa_kartei___fa_kartei_register1 Click\nselect fa_kartei___fa_kartei_register1 0\n"
-               "raise fa_kartei___fa_kartei_register1 Click\n";
+               "select fa_kartei___fa_kartei_register1 0\n";
     for (auto _ : state) {
       const double rawCpuBefore = ProcessCpuSeconds();
       const double raw = kvbench::Seconds([&] {

@@ -62,8 +62,12 @@ public:
   void GetChildren(const std::function<void(TComponent&)>& proc, TComponent* root) const override;
   void Loaded() override;
   void SetBounds(std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height) override;
-  // The widget reports a tab chosen by the user.
-  void TabChosen(int index) { SetPageIndex(index); }
+  // A tab the user picks: the page changes (OnChange may refuse it), then OnClick runs, so
+  // a click handler reads the page the user went to.
+  void TabChosen(int index) {
+    SetPageIndex(index);
+    Click();
+  }
 
 protected:
   std::unique_ptr<WidgetMirror> CreateMirror() override;

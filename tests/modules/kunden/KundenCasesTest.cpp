@@ -138,7 +138,7 @@ TEST_P(CustomerProgram, BothPagesOfTheCardAreCaptured) {
   const std::string address = dir + "/kundenadresse.png", contacts = dir + "/ansprechpartner.png";
   const kvtest::ProgramRun run = RunCase(
       "set text ku_kartei___ku_d_suchkode MEIER\nclick ku_kartei___ku_b_lesen\ncapture ku_kartei " + address +
-      "\nselect ku_kartei___ku_kartei_register1 1\nraise ku_kartei___ku_kartei_register1 Click\ncapture ku_kartei " +
+      "\nselect ku_kartei___ku_kartei_register1 1\ncapture ku_kartei " +
       contacts + "\n");
   ASSERT_EQ(run.status, 0) << run.errors << run.output;
   kvtest::CapturedImage first(address), second(contacts);
@@ -172,7 +172,7 @@ TEST_P(CustomerProgram, APrivateLetterWritesItsDataFileAndStartsTheWordProcessor
   Write("kvwin32.cfg", "[PROGRAMS]\nWINWORD.EXE=" + root + "/word.sh\n");
   Write("TOV.INI", "[korvane TOV]\r\nSHARE_DIR=C:\\DATEN\r\nLOCAL_DIR=C:\\LOKAL\r\nWINWORD_DIR=C:\\MEIN OFFICE\\WINWORD.EXE\r\n"
                    "DOKUMENT_EXT=DOT\r\nDATABASE=" + std::string(Sql() ? "SQL-INTERBASE" : "NOSQL-PARADOX") + "\r\nWAEHRUNG=EUR\r\n");
-  const std::string page = "select ku_kartei___ku_kartei_register1 1\nraise ku_kartei___ku_kartei_register1 Click\n";
+  const std::string page = "select ku_kartei___ku_kartei_register1 1\n";
   const kvtest::ProgramRun run = RunCase(
       "set var v_systemdatum 01.12.2026\nset text ku_kartei___ku_d_nummer 4711\nraise ku_kartei___ku_d_nummer Enter\nclick ku_kartei___ku_b_lesen\n" + page +
       "raise ku_kartei___dbbrowser_partner DblClick\nclick ku_kartei___ku_b_partner_briefdruck\n"

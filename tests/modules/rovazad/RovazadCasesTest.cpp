@@ -203,9 +203,9 @@ TEST_P(OrderProgram, LettersStartTheWordProcessorOnTheirTemplate) {
 TEST_P(OrderProgram, TwoRunsCreatingDocumentsAtOnceTakeDifferentNumbers) {
   PrepareTables("");
   const std::string script =
-      "click fa_kartei___fa_b_leer\nset var fa_d_name Meier\nselect fa_kartei___fa_kartei_register1 1\n"
-      "click fa_kartei___fa_b_neueposition\nset var fa_d_posstueckzahl 1\nset var fa_d_pospreis 10\n"
-      "click fa_kartei___fa_b_positionen\ndump var fa_d_nummer\n";
+      "click fa_kartei___fa_b_leer\nset var fa_d_name Meier\nset var fa_d_kundennummer 4711\n"
+      "select fa_kartei___fa_kartei_register1 1\nclick fa_kartei___fa_b_neueposition\n"
+      "set var fa_d_posstueckzahl 1\nset var fa_d_pospreis 10\nclick fa_kartei___fa_b_positionen\ndump var fa_d_nummer\n";
   auto first = std::async(std::launch::async, [&] { return RunOnTheCard(script); });
   auto second = std::async(std::launch::async, [&] { return RunOnTheCard(script); });
   std::set<std::string> numbers;
@@ -347,8 +347,8 @@ TEST_P(OrderProgram, TheCardsPagesAndDialogsAreCapturedAndItsOutsideProgramsStar
       "capture fa_kartei " + dir + "/kopf.png\n"
       "raise fa_kartei___fa_ml_rechner Click\nkey fa_kartei F5\n"
       "set var fa_d_kundennummer 4711\nselect fa_kartei___fa_kartei_register1 1\n"
-      "raise fa_kartei___fa_kartei_register1 Click\ncapture fa_kartei " + dir + "/positionen.png\n"
-      "select fa_kartei___fa_kartei_register1 2\nraise fa_kartei___fa_kartei_register1 Click\n"
+      "capture fa_kartei " + dir + "/positionen.png\n"
+      "select fa_kartei___fa_kartei_register1 2\n"
       "capture fa_kartei " + dir + "/zusatz.png\n"
       "raise fa_kartei___fa_ml_vorgangsstatus Click\ncapture fa_statusauswahl " + dir + "/status.png\n"
       "click fa_statusauswahl___fa_b_status_abbruch\n"

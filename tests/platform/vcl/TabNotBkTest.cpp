@@ -127,6 +127,26 @@ TEST_F(Notebooks, HandlerMayRefuseAPageChange) {
   EXPECT_EQ(form.asked, (std::vector<int>{0, 2}));
 }
 
+// A tab the user picks raises OnClick after the page change, so the handler sees the page the
+// user went to; a refused change is clicked too and still shows the page before. The program
+// choosing a page clicks nothing.
+TEST_F(Notebooks, ATabTheUserPicksRaisesOnClickAfterThePageChange) {
+  std::unique_ptr<TComponent> root(ReadComponentStream(ObjectTextToBinary(kBookForm)));
+  auto& form = static_cast<TBookForm&>(*root);
+  auto* book = static_cast<TTabbedNotebook*>(form.FindComponent("Buch"));
+  std::vector<int> clicked;
+  book->OnClick() = TNotifyEvent([&](TObject*) { clicked.push_back(book->PageIndex()); });
+  form.Show();
+  Application().ProcessMessages();
+
+  SelectInWidget(*book, 0);
+  SelectInWidget(*book, 2);  // refused
+  book->SetPageIndex(1);
+  SetPropText(*book, "ActivePage", "Adresse");
+  EXPECT_EQ(clicked, (std::vector<int>{0, 0}));
+  EXPECT_EQ(form.asked, (std::vector<int>{0, 2, 1, 0}));
+}
+
 // The tabs take a renamed page's caption; the page shown chosen again leaves them as they are.
 TEST_F(Notebooks, TabsFollowRenamedPagesAndStayWhenTheShownPageIsChosenAgain) {
   std::unique_ptr<TComponent> root(ReadComponentStream(ObjectTextToBinary(kBookForm)));
