@@ -19,7 +19,6 @@
 #include <stdexcept>
 #include <stdlib.h>
 #include <string>
-#include <time.h>
 
 #include "PairedTimes.h"
 #include "ProgramInstallation.h"
@@ -39,13 +38,6 @@
 #include "vcl/TextForm.h"
 
 namespace {
-
-// CPU seconds of this process so far, to pair with the program's own CPU time.
-double ProcessCpuSeconds() {
-  timespec t{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
-}
 
 constexpr int kCustomers = 1000;
 // Prints a run of tov, and raw passes an iteration.
@@ -165,7 +157,7 @@ void BM_AddressLabels1000(benchmark::State& state) {
       for (int i = 0; i < kPrints; ++i) {
         LabelForm form;
         std::size_t pages = 0;
-        const double cpuBefore = ProcessCpuSeconds();
+        const double cpuBefore = kvbench::ProcessCpuSeconds();
         raw += kvbench::Seconds([&] {
           form.InsertRows();
           print::PrintDocument document = form.report->Prepare();
@@ -175,7 +167,7 @@ void BM_AddressLabels1000(benchmark::State& state) {
           preview.Show();
           vcl::Application().ProcessMessages();
         });
-        rawCpu += ProcessCpuSeconds() - cpuBefore;
+        rawCpu += kvbench::ProcessCpuSeconds() - cpuBefore;
         // One label a detail band: the pages hold them all.
         if (pages < 10) throw std::runtime_error("label form: " + std::to_string(pages) + " pages");
         state.counters["raw_pages"] = static_cast<double>(pages);

@@ -17,7 +17,6 @@
 //                      transaction; x_raw and x_raw_cpu the medians of the quotients.
 #include <benchmark/benchmark.h>
 
-#include <time.h>
 
 #include <fstream>
 #include <stdexcept>
@@ -217,13 +216,6 @@ void BM_RawLabelRows(benchmark::State& state) {
 }
 BENCHMARK(BM_RawLabelRows)->Unit(benchmark::kMillisecond);
 
-// CPU seconds of this process so far, to pair with the program's own CPU time.
-double ProcessCpuSeconds() {
-  timespec t{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
-}
-
 int LabelRowCount(db::Session& session) {
   db::QueryCursor count(session, "TOVLOKAL");
   count.SetSql("SELECT COUNT(*) FROM PR_FELD");
@@ -250,9 +242,9 @@ void BM_SerialLabelRows(benchmark::State& state) {
       // The run wrote every label before the print dialog was cancelled.
       if (const int written = LabelRowCount(*installation.session); written != kLabelCustomers * kCopies)
         throw std::runtime_error("PR_FELD: " + std::to_string(written) + " rows");
-      const double cpuBefore = ProcessCpuSeconds();
+      const double cpuBefore = kvbench::ProcessCpuSeconds();
       const double raw = kvbench::Seconds([&] { InsertLabelRows(local); });
-      pairedCpu.Add(state, rowsCpu, ProcessCpuSeconds() - cpuBefore);
+      pairedCpu.Add(state, rowsCpu, kvbench::ProcessCpuSeconds() - cpuBefore);
       paired.Add(state, rows - none, raw);
     }
   } catch (const std::exception& e) {

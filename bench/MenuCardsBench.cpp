@@ -30,7 +30,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <ctime>
 #include <functional>
 #include <memory>
 #include <string>
@@ -54,13 +53,6 @@ std::vector<int> ProgramRowNumbers() {
            {10, 19}, {20, 25}, {30, 34}, {40, 48}, {50, 58}, {60, 65}, {70, 71}, {80, 90}, {100, 121}, {150, 152}})
     for (int n = first; n <= last; ++n) rows.push_back(n);
   return rows;
-}
-
-// CPU seconds of this process: the raw side's counterpart of a tov run's CPU time.
-double ProcessCpuSeconds() {
-  timespec t{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
 }
 
 kvbench::InstallationOptions CardsOptions(const std::string& driver) {
@@ -154,7 +146,7 @@ void BM_UserCardClose(benchmark::State& state, const char* driver) {
       const double allCpu = installation->lastRunCpuSeconds;
       db::QueryCursor cursor(*installation->session, "TOVDATEN");
       int rows = 0;
-      const double rawCpu = ProcessCpuSeconds();
+      const double rawCpu = kvbench::ProcessCpuSeconds();
       const double raw = kvbench::Seconds([&] {
         cursor.SetSql("SELECT * FROM PROTAB ORDER BY PROTAB_NUMMER");
         cursor.Open();
@@ -162,7 +154,7 @@ void BM_UserCardClose(benchmark::State& state, const char* driver) {
           for (int f = 0; f < cursor.FieldCount(); ++f) benchmark::DoNotOptimize(cursor.Field(f).AsText());
         cursor.Close();
       });
-      const double rawCpuSeconds = ProcessCpuSeconds() - rawCpu;
+      const double rawCpuSeconds = kvbench::ProcessCpuSeconds() - rawCpu;
       if (rows != 301) throw std::runtime_error("the scan read " + std::to_string(rows) + " rows");
       // The wall time last: it is the iteration's time.
       cpu.Add(state, (allCpu - oneCpu) / kRounds, rawCpuSeconds);
@@ -244,7 +236,7 @@ struct Took {
 Took RawStatements(const CardsInstallation& installation, const std::vector<std::string>& statements) {
   const std::unique_ptr<db::Session> session = installation.NewSession();
   session->OpenDatabase("TOVDATEN");
-  const double cpu = ProcessCpuSeconds();
+  const double cpu = kvbench::ProcessCpuSeconds();
   const double wall = kvbench::Seconds([&] {
     for (const std::string& sql : statements) {
       db::QueryCursor cursor(*session, "TOVDATEN");
@@ -254,7 +246,7 @@ Took RawStatements(const CardsInstallation& installation, const std::vector<std:
       cursor.Close();
     }
   });
-  return {wall, ProcessCpuSeconds() - cpu};
+  return {wall, kvbench::ProcessCpuSeconds() - cpu};
 }
 
 void BM_Reminders(benchmark::State& state, const char* driver) {

@@ -14,7 +14,6 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
-#include <time.h>
 
 #include "PairedTimes.h"
 #include "ProgramInstallation.h"
@@ -24,14 +23,6 @@
 #include "vcl/Forms.h"
 
 namespace {
-
-// CPU seconds of this process so far: on a loaded machine steadier than wall time, and like
-// the program's side (its own CPU), without the print server's.
-double ProcessCpuSeconds() {
-  timespec t{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
-}
 
 constexpr int kPositions = 1000;
 constexpr int kPerPosition = 3;
@@ -174,12 +165,12 @@ void BM_OrderLabels1000(benchmark::State& state) {
       for (int i = 0; i < kPrints; ++i) {
         LabelForm form;
         std::size_t pages = 0;
-        const double cpuBefore = ProcessCpuSeconds();
+        const double cpuBefore = kvbench::ProcessCpuSeconds();
         raw += kvbench::Seconds([&] {
           form.InsertRows();
           pages = form.report->Prepare().pages.size();
         });
-        rawCpu += ProcessCpuSeconds() - cpuBefore;
+        rawCpu += kvbench::ProcessCpuSeconds() - cpuBefore;
         // A row of three labels a detail band: the pages hold them all.
         if (pages < 10) throw std::runtime_error("label form: " + std::to_string(pages) + " pages");
         state.counters["raw_pages"] = static_cast<double>(pages);

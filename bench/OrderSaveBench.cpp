@@ -19,7 +19,6 @@
 //              process's), the steadier of the two on a busy machine.
 #include <benchmark/benchmark.h>
 
-#include <time.h>
 
 #include <memory>
 #include <string>
@@ -178,12 +177,6 @@ void BM_RawSave(benchmark::State& state, const char* driver) {
 BENCHMARK_CAPTURE(BM_RawSave, sqlite, "sqlite")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_RawSave, firebird, "firebird")->Unit(benchmark::kMillisecond);
 
-double ProcessCpuSeconds() {
-  timespec t{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
-}
-
 void BM_CardSave(benchmark::State& state, const char* driver) {
   const std::unique_ptr<OrderInstallation> installation = kvbench::SetUpOrSkip<OrderInstallation>(state, driver);
   if (!installation) return;
@@ -200,11 +193,11 @@ void BM_CardSave(benchmark::State& state, const char* driver) {
     installation->Run(saves);
     raw.Save();
     for (auto _ : state) {
-      const double rawCpuBefore = ProcessCpuSeconds();
+      const double rawCpuBefore = kvbench::ProcessCpuSeconds();
       const double rawSeconds = kvbench::Seconds([&] {
         for (int i = 0; i < kSavesPerRun; ++i) raw.Save();
       });
-      const double rawCpu = ProcessCpuSeconds() - rawCpuBefore;
+      const double rawCpu = kvbench::ProcessCpuSeconds() - rawCpuBefore;
       installation->ForgetHeaders();
       const double none = installation->Run(refusals);
       const double noneCpu = installation->lastRunCpuSeconds;
@@ -237,11 +230,11 @@ void BM_CardRead(benchmark::State& state, const char* driver) {
                "\nclick fa_kartei___fa_b_lesen\nselect fa_kartei___fa_kartei_register1 1\n"
                "select fa_kartei___fa_kartei_register1 0\n";
     for (auto _ : state) {
-      const double rawCpuBefore = ProcessCpuSeconds();
+      const double rawCpuBefore = kvbench::ProcessCpuSeconds();
       const double raw = kvbench::Seconds([&] {
         for (int i = 0; i < kReadsPerRun; ++i) RawRead(*installation);
       });
-      const double rawCpu = ProcessCpuSeconds() - rawCpuBefore;
+      const double rawCpu = kvbench::ProcessCpuSeconds() - rawCpuBefore;
       const double none = installation->Run("");
       const double noneCpu = installation->lastRunCpuSeconds;
       const double all = installation->Run(reads);
