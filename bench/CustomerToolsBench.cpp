@@ -1,8 +1,8 @@
 // The customer card's tools on a table of 100,000 customers, through tov in a scratch
 // installation (SQLite), logged in and on the card, against the engine's raw statements in this
 // process:
-//   DataCheck        the check for doubled customer numbers, confirmed, against the same menu
-//                    entry cancelled (its question and message only).
+//   DataCheck        the check for doubled customer numbers, confirmed, three a run, against the
+//                    same menu entry cancelled (its question and message only), per check.
 //   RawSortedWalk    the baseline of DataCheck: the sorted select of every number walked.
 //   DiscountSave     kSaves saves of group discounts in the group dialog, against the same
 //                    typing without the save clicks, divided by kSaves.
@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <string>
 
+#include "PairedTimes.h"
 #include "ProgramInstallation.h"
 #include "db/QueryCursor.h"
 
@@ -62,42 +63,58 @@ ToolsInstallation& Installation() {
   return installation;
 }
 
+// The sorted select of every number walked, counting numbers that repeat.
+std::int64_t RawSortedWalk(ToolsInstallation& installation) {
+  db::QueryCursor rows(*installation.session, "TOVDATEN");
+  rows.SetSql("Select KU_D_NUMMER from KU_DATEI order by KU_D_NUMMER asc");
+  std::int64_t previous = 0, doubled = 0;
+  for (rows.Open(); !rows.Eof(); rows.Next()) {
+    const std::int64_t number = rows.Field(0).AsInt();
+    doubled += number == previous ? 1 : 0;
+    previous = number;
+  }
+  rows.Close();
+  return doubled;
+}
+
 void BM_RawSortedWalk(benchmark::State& state) {
   try {
     ToolsInstallation& installation = Installation();
-    db::QueryCursor rows(*installation.session, "TOVDATEN");
-    for (auto _ : state) {
-      rows.SetSql("Select KU_D_NUMMER from KU_DATEI order by KU_D_NUMMER asc");
-      std::int64_t previous = 0, doubled = 0;
-      for (rows.Open(); !rows.Eof(); rows.Next()) {
-        const std::int64_t number = rows.Field(0).AsInt();
-        doubled += number == previous ? 1 : 0;
-        previous = number;
-      }
-      rows.Close();
-      benchmark::DoNotOptimize(doubled);
-    }
+    for (auto _ : state) benchmark::DoNotOptimize(RawSortedWalk(installation));
   } catch (const std::exception& e) {
     state.SkipWithError(e.what());
   }
 }
 BENCHMARK(BM_RawSortedWalk)->Unit(benchmark::kMillisecond);
 
+// kChecks checks a run of tov against the menu entry cancelled once, paired in each iteration
+// with kChecks raw walks, in wall and in CPU time: one check is less than tov's start-up varies
+// by, so single runs' differences swung.
 void BM_DataCheck(benchmark::State& state) {
+  constexpr int kChecks = 3;
+  std::string checks;
+  for (int i = 0; i < kChecks; ++i) checks += "answer message Ja\nraise ku_kartei___ku_ml_datencheck Click\n";
+  kvbench::PairedTimes paired, pairedCpu{kvbench::Clock::Cpu};
   try {
     ToolsInstallation& installation = Installation();
-    double cpu = 0;
     for (auto _ : state) {
+      const double cpuBefore = kvbench::ProcessCpuSeconds();
+      const double raw = kvbench::Seconds([&] {
+        for (int i = 0; i < kChecks; ++i) benchmark::DoNotOptimize(RawSortedWalk(installation));
+      });
+      const double rawCpu = kvbench::ProcessCpuSeconds() - cpuBefore;
       const double none = installation.Run("answer message Nein\nraise ku_kartei___ku_ml_datencheck Click\n");
       const double noneCpu = installation.lastRunCpuSeconds;
-      const double all = installation.Run("answer message Ja\nraise ku_kartei___ku_ml_datencheck Click\n");
-      cpu += installation.lastRunCpuSeconds - noneCpu;
-      state.SetIterationTime(all - none);
+      const double all = installation.Run(checks);
+      pairedCpu.Add(state, (installation.lastRunCpuSeconds - noneCpu) / kChecks, rawCpu / kChecks);
+      paired.Add(state, (all - none) / kChecks, raw / kChecks);
     }
-    state.counters["cpu_ms"] = benchmark::Counter(cpu * 1e3, benchmark::Counter::kAvgIterations);
   } catch (const std::exception& e) {
     state.SkipWithError(e.what());
+    return;
   }
+  paired.Report(state, "ms");
+  pairedCpu.Report(state, "ms", true);
 }
 BENCHMARK(BM_DataCheck)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
