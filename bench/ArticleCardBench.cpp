@@ -21,6 +21,7 @@
 // (not its captions, hint line or picture).
 #include <benchmark/benchmark.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -134,30 +135,29 @@ void BM_CardReadOn(benchmark::State& state) {
 }
 BENCHMARK(BM_CardReadOn)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(10);
 
-void BM_RawKeyedRead(benchmark::State& state) {
+// The keyed select of one article after another, each row handed to `bind`.
+void KeyedReads(benchmark::State& state, const std::function<std::size_t(db::QueryCursor&)>& bind) {
   try {
     ArticleInstallation& installation = Installation();
     db::QueryCursor cursor(*installation.session, "TOVDATEN");
-    std::vector<std::string> texts(256);
     int i = 0;
     for (auto _ : state) {
       cursor.SetSql("SELECT * FROM AK_DATEI WHERE AK_D_ARTIKELINDEX = ?");
       cursor.SetParams({db::Value::Text(ArticleNumber(1 + (i++ * 2473) % kArticles) + "Z-Z")});
       cursor.Open();
-      benchmark::DoNotOptimize(kvbench::BindRow(cursor, texts));
+      benchmark::DoNotOptimize(bind(cursor));
       cursor.Close();
     }
   } catch (const std::exception& e) {
     state.SkipWithError(e.what());
   }
 }
-BENCHMARK(BM_RawKeyedRead)->Unit(benchmark::kMicrosecond);
 
-void BM_RawNextRow(benchmark::State& state) {
+// The next row of the search-code order, from the first again after the last, handed to `bind`.
+void NextRows(benchmark::State& state, const std::function<std::size_t(db::QueryCursor&)>& bind) {
   try {
     ArticleInstallation& installation = Installation();
     db::QueryCursor cursor(*installation.session, "TOVDATEN");
-    std::vector<std::string> texts(256);
     cursor.SetSql("SELECT * FROM AK_DATEI ORDER BY AK_D_SUCHKODE, AK_D_ARTIKELINDEX");
     cursor.Open();
     for (auto _ : state) {
@@ -166,11 +166,22 @@ void BM_RawNextRow(benchmark::State& state) {
         cursor.Close();
         cursor.Open();
       }
-      benchmark::DoNotOptimize(kvbench::BindRow(cursor, texts));
+      benchmark::DoNotOptimize(bind(cursor));
     }
   } catch (const std::exception& e) {
     state.SkipWithError(e.what());
   }
+}
+
+void BM_RawKeyedRead(benchmark::State& state) {
+  std::vector<std::string> texts(256);
+  KeyedReads(state, [&](db::QueryCursor& row) { return kvbench::BindRow(row, texts); });
+}
+BENCHMARK(BM_RawKeyedRead)->Unit(benchmark::kMicrosecond);
+
+void BM_RawNextRow(benchmark::State& state) {
+  std::vector<std::string> texts(256);
+  NextRows(state, [&](db::QueryCursor& row) { return kvbench::BindRow(row, texts); });
 }
 BENCHMARK(BM_RawNextRow)->Unit(benchmark::kMicrosecond);
 
@@ -180,42 +191,14 @@ kvbench::RawCardForm& ShownCard() {
 }
 
 void BM_RawKeyedReadShown(benchmark::State& state) {
-  try {
-    ArticleInstallation& installation = Installation();
-    db::QueryCursor cursor(*installation.session, "TOVDATEN");
-    int i = 0;
-    for (auto _ : state) {
-      cursor.SetSql("SELECT * FROM AK_DATEI WHERE AK_D_ARTIKELINDEX = ?");
-      cursor.SetParams({db::Value::Text(ArticleNumber(1 + (i++ * 2473) % kArticles) + "Z-Z")});
-      cursor.Open();
-      benchmark::DoNotOptimize(ShownCard().Bind(cursor, "AK_"));
-      cursor.Close();
-    }
-    state.counters["edits"] = ShownCard().Edits();
-  } catch (const std::exception& e) {
-    state.SkipWithError(e.what());
-  }
+  KeyedReads(state, [](db::QueryCursor& row) { return ShownCard().Bind(row, "AK_"); });
+  state.counters["edits"] = ShownCard().Edits();
 }
 BENCHMARK(BM_RawKeyedReadShown)->Unit(benchmark::kMicrosecond);
 
 void BM_RawNextRowShown(benchmark::State& state) {
-  try {
-    ArticleInstallation& installation = Installation();
-    db::QueryCursor cursor(*installation.session, "TOVDATEN");
-    cursor.SetSql("SELECT * FROM AK_DATEI ORDER BY AK_D_SUCHKODE, AK_D_ARTIKELINDEX");
-    cursor.Open();
-    for (auto _ : state) {
-      cursor.Next();
-      if (cursor.Eof()) {
-        cursor.Close();
-        cursor.Open();
-      }
-      benchmark::DoNotOptimize(ShownCard().Bind(cursor, "AK_"));
-    }
-    state.counters["edits"] = ShownCard().Edits();
-  } catch (const std::exception& e) {
-    state.SkipWithError(e.what());
-  }
+  NextRows(state, [](db::QueryCursor& row) { return ShownCard().Bind(row, "AK_"); });
+  state.counters["edits"] = ShownCard().Edits();
 }
 BENCHMARK(BM_RawNextRowShown)->Unit(benchmark::kMicrosecond);
 

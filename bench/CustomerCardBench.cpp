@@ -18,6 +18,7 @@
 // machine steadier than the wall time; the raw ones' CPU column is their counterpart.
 #include <benchmark/benchmark.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -140,55 +141,48 @@ void BM_CardInsert(benchmark::State& state) {
 }
 BENCHMARK(BM_CardInsert)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(3);
 
-void BM_RawRead(benchmark::State& state) {
+// The keyed select of one customer after another and its contacts by number; the customer's
+// row goes to `bindCustomer`, each contact's to `bindContact` (told whether it is the first).
+void RawReads(benchmark::State& state, const std::function<std::size_t(db::QueryCursor&)>& bindCustomer,
+              const std::function<std::size_t(db::QueryCursor&, bool first)>& bindContact) {
   try {
     CustomerInstallation& installation = Installation();
     db::QueryCursor customer(*installation.session, "TOVDATEN"), contacts(*installation.session, "TOVDATEN");
-    std::vector<std::string> texts(256);
     int i = 0;
     for (auto _ : state) {
       const int number = ReadNumber(i++ % kReadsPerRun);
       customer.SetSql("SELECT * FROM KU_DATEI WHERE KU_D_NUMMER = ?");
       customer.SetParams({db::Value::Int(number)});
       customer.Open();
-      benchmark::DoNotOptimize(kvbench::BindRow(customer, texts));
+      benchmark::DoNotOptimize(bindCustomer(customer));
       customer.Close();
       contacts.SetSql("SELECT * FROM PA_DATEI WHERE PA_D_INDEXSCHLUESSEL = ? ORDER BY PA_D_PARTNERNR");
       contacts.SetParams({db::Value::Text(std::to_string(number) + "KU")});
-      for (contacts.Open(); !contacts.Eof(); contacts.Next()) benchmark::DoNotOptimize(kvbench::BindRow(contacts, texts));
+      bool first = true;
+      for (contacts.Open(); !contacts.Eof(); contacts.Next(), first = false)
+        benchmark::DoNotOptimize(bindContact(contacts, first));
       contacts.Close();
     }
   } catch (const std::exception& e) {
     state.SkipWithError(e.what());
   }
 }
+
+void BM_RawRead(benchmark::State& state) {
+  std::vector<std::string> texts(256);
+  RawReads(
+      state, [&](db::QueryCursor& row) { return kvbench::BindRow(row, texts); },
+      [&](db::QueryCursor& row, bool) { return kvbench::BindRow(row, texts); });
+}
 BENCHMARK(BM_RawRead)->Unit(benchmark::kMicrosecond);
 
 void BM_RawReadShown(benchmark::State& state) {
-  try {
-    CustomerInstallation& installation = Installation();
-    static kvbench::RawCardForm card(KV_CUSTOMER_CARD_FORM, 797, 600);
-    db::QueryCursor customer(*installation.session, "TOVDATEN"), contacts(*installation.session, "TOVDATEN");
-    std::vector<std::string> texts(256);
-    int i = 0;
-    for (auto _ : state) {
-      const int number = ReadNumber(i++ % kReadsPerRun);
-      customer.SetSql("SELECT * FROM KU_DATEI WHERE KU_D_NUMMER = ?");
-      customer.SetParams({db::Value::Int(number)});
-      customer.Open();
-      benchmark::DoNotOptimize(card.Bind(customer, "KU_"));
-      customer.Close();
-      contacts.SetSql("SELECT * FROM PA_DATEI WHERE PA_D_INDEXSCHLUESSEL = ? ORDER BY PA_D_PARTNERNR");
-      contacts.SetParams({db::Value::Text(std::to_string(number) + "KU")});
-      contacts.Open();
-      if (!contacts.Eof()) benchmark::DoNotOptimize(card.Bind(contacts, "PA_"));
-      for (; !contacts.Eof(); contacts.Next()) benchmark::DoNotOptimize(kvbench::BindRow(contacts, texts));
-      contacts.Close();
-    }
-    state.counters["edits"] = card.Edits();
-  } catch (const std::exception& e) {
-    state.SkipWithError(e.what());
-  }
+  static kvbench::RawCardForm card(KV_CUSTOMER_CARD_FORM, 797, 600);
+  std::vector<std::string> texts(256);
+  RawReads(
+      state, [&](db::QueryCursor& row) { return card.Bind(row, "KU_"); },
+      [&](db::QueryCursor& row, bool first) { return first ? card.Bind(row, "PA_") : kvbench::BindRow(row, texts); });
+  state.counters["edits"] = card.Edits();
 }
 BENCHMARK(BM_RawReadShown)->Unit(benchmark::kMicrosecond);
 

@@ -210,27 +210,22 @@ void BM_DuplicateList(benchmark::State& state) {
   for (int i = 0; i < kLists; ++i)
     lists += "raise ku_kartei___ku_ml_doublettenabgleich Click\nclick gl_infozeile___gl_b_infozeile_weiter\n"
              "click PreviewForm___SBDone\n";
-  kvbench::PairedTimes paired, pairedCpu{kvbench::Clock::Cpu};
+  kvbench::PairedRuns paired;
   try {
     ListsInstallation& installation = Installation();
     for (auto _ : state) {
-      const double cpuBefore = kvbench::ProcessCpuSeconds();
-      const double raw = kvbench::Seconds([&] {
+      const kvbench::Took raw = kvbench::Timed([&] {
         for (int i = 0; i < kLists; ++i) RawDuplicateWalk(installation);
       });
-      const double rawCpu = kvbench::ProcessCpuSeconds() - cpuBefore;
-      const double none = installation.Run("answer message Abbrechen\nraise ku_kartei___ku_ml_doublettenabgleich Click\n");
-      const double noneCpu = installation.lastRunCpuSeconds;
-      const double all = installation.Run(lists);
-      pairedCpu.Add(state, (installation.lastRunCpuSeconds - noneCpu) / kLists, rawCpu / kLists);
-      paired.Add(state, (all - none) / kLists, raw / kLists);
+      const kvbench::Took none =
+          kvbench::RunOf(installation, "answer message Abbrechen\nraise ku_kartei___ku_ml_doublettenabgleich Click\n");
+      paired.Add(state, kvbench::RunOf(installation, lists) - none, raw, kLists);
     }
   } catch (const std::exception& e) {
     state.SkipWithError(e.what());
     return;
   }
   paired.Report(state, "ms");
-  pairedCpu.Report(state, "ms", true);
 }
 BENCHMARK(BM_DuplicateList)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 

@@ -94,27 +94,22 @@ void BM_DataCheck(benchmark::State& state) {
   constexpr int kChecks = 3;
   std::string checks;
   for (int i = 0; i < kChecks; ++i) checks += "answer message Ja\nraise ku_kartei___ku_ml_datencheck Click\n";
-  kvbench::PairedTimes paired, pairedCpu{kvbench::Clock::Cpu};
+  kvbench::PairedRuns paired;
   try {
     ToolsInstallation& installation = Installation();
     for (auto _ : state) {
-      const double cpuBefore = kvbench::ProcessCpuSeconds();
-      const double raw = kvbench::Seconds([&] {
+      const kvbench::Took raw = kvbench::Timed([&] {
         for (int i = 0; i < kChecks; ++i) benchmark::DoNotOptimize(RawSortedWalk(installation));
       });
-      const double rawCpu = kvbench::ProcessCpuSeconds() - cpuBefore;
-      const double none = installation.Run("answer message Nein\nraise ku_kartei___ku_ml_datencheck Click\n");
-      const double noneCpu = installation.lastRunCpuSeconds;
-      const double all = installation.Run(checks);
-      pairedCpu.Add(state, (installation.lastRunCpuSeconds - noneCpu) / kChecks, rawCpu / kChecks);
-      paired.Add(state, (all - none) / kChecks, raw / kChecks);
+      const kvbench::Took none =
+          kvbench::RunOf(installation, "answer message Nein\nraise ku_kartei___ku_ml_datencheck Click\n");
+      paired.Add(state, kvbench::RunOf(installation, checks) - none, raw, kChecks);
     }
   } catch (const std::exception& e) {
     state.SkipWithError(e.what());
     return;
   }
   paired.Report(state, "ms");
-  pairedCpu.Report(state, "ms", true);
 }
 BENCHMARK(BM_DataCheck)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -253,24 +253,20 @@ std::string CollectiveSteps(bool move) {
 void BM_CollectiveInvoice(benchmark::State& state, const char* driver) {
   const std::unique_ptr<ConversionInstallation> installation = kvbench::SetUpOrSkip<ConversionInstallation>(state, driver);
   if (!installation) return;
-  kvbench::PairedTimes paired, pairedCpu{kvbench::Clock::Cpu};
+  kvbench::PairedRuns paired;
   std::vector<double> saves;
   try {
     db::Database& data = installation->Db();
     db::QueryCursor positions(*installation->session, "TOVDATEN");
     for (auto _ : state) {
       installation->ResetCollective();
-      const double cpuBefore = kvbench::ProcessCpuSeconds();
-      const double raw = kvbench::Seconds([&] {
+      const kvbench::Took raw = kvbench::Timed([&] {
         for (int m = 0; m < kMoves; ++m) RawMove(data, positions, m);
       });
-      const double rawCpu = kvbench::ProcessCpuSeconds() - cpuBefore;
       installation->ResetCollective();
-      const double none = installation->Run(CollectiveSteps(false));
-      const double noneCpu = installation->lastRunCpuSeconds;
+      const kvbench::Took none = kvbench::RunOf(*installation, CollectiveSteps(false));
       installation->ResetCollective();
-      const double all = installation->Run(CollectiveSteps(true));
-      const double allCpu = installation->lastRunCpuSeconds;
+      const kvbench::Took all = kvbench::RunOf(*installation, CollectiveSteps(true));
       for (int m = 0; m < kMoves; ++m) {
         const std::string count =
             "SELECT COUNT(*) FROM FA_POS WHERE FA_D_POSAUFTRAGSNUMMER = " + std::to_string(InvoiceOf(m));
@@ -285,15 +281,13 @@ void BM_CollectiveInvoice(benchmark::State& state, const char* driver) {
                                                        "set var v_fa_statusvorgang GEÄNDERT\nanswer message Nein\n"
                                                        "click fa_kartei___fa_b_speichern\n");
       saves.push_back(saved - readOnly);
-      paired.Add(state, (all - none) / kMoves, raw / kMoves);
-      pairedCpu.Add(state, (allCpu - noneCpu) / kMoves, rawCpu / kMoves);
+      paired.Add(state, all - none, raw, kMoves);
     }
   } catch (const std::exception& e) {
     state.SkipWithError(e.what());
     return;
   }
   paired.Report(state, "ms");
-  pairedCpu.Report(state, "ms", true);
   state.counters["invoice_save_ms"] = kvbench::Median(saves) * 1e3;
 }
 BENCHMARK_CAPTURE(BM_CollectiveInvoice, sqlite, "sqlite")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
@@ -315,7 +309,7 @@ int Count(db::Session& session, const char* select) {
 void BM_PurchaseOrders(benchmark::State& state, const char* driver) {
   const std::unique_ptr<ConversionInstallation> installation = kvbench::SetUpOrSkip<ConversionInstallation>(state, driver);
   if (!installation) return;
-  kvbench::PairedTimes paired, pairedCpu{kvbench::Clock::Cpu};
+  kvbench::PairedRuns paired;
   try {
     const auto save = [](int choice) {
       return "set var v_systemdatum 14.12.2026\nset var fa_d_nummer " + std::to_string(kOrder) +
@@ -326,8 +320,7 @@ void BM_PurchaseOrders(benchmark::State& state, const char* driver) {
     db::Database& data = installation->Db();
     for (auto _ : state) {
       installation->ResetOrder();
-      const double cpuBefore = kvbench::ProcessCpuSeconds();
-      const double raw = kvbench::Seconds([&] {
+      const kvbench::Took raw = kvbench::Timed([&] {
         const int counted =
             Count(*installation->session, "SELECT COUNT(FA_D_POSLIEFERANT) AS VL_ANZAHL FROM FA_POS WHERE "
                                           "FA_D_POSAUFTRAGSNUMMER = ? AND FA_D_POSLIEFERANT <> 0") +
@@ -367,25 +360,20 @@ void BM_PurchaseOrders(benchmark::State& state, const char* driver) {
           data.ExecSql("UPDATE AK_DATEI SET AK_D_BESTELLBESTAND = ? WHERE AK_D_NUMMER = ?", {sum, article});
         data.Commit();
       });
-      const double rawCpu = kvbench::ProcessCpuSeconds() - cpuBefore;
       installation->ResetOrder();
-      const double none = installation->Run(save(0));
-      const double noneCpu = installation->lastRunCpuSeconds;
+      const kvbench::Took none = kvbench::RunOf(*installation, save(0));
       installation->ResetOrder();
-      const double all = installation->Run(save(1));
-      const double allCpu = installation->lastRunCpuSeconds;
+      const kvbench::Took all = kvbench::RunOf(*installation, save(1));
       installation->Expect("SELECT COUNT(*) FROM BE_DATEI", kSuppliers);
       installation->Expect("SELECT COUNT(*) FROM BE_POS", kOrderPositions);
       installation->Expect("SELECT COUNT(*) FROM AK_DATEI WHERE AK_D_BESTELLBESTAND = 4", kOrderPositions);
       paired.Add(state, all - none, raw);
-      pairedCpu.Add(state, allCpu - noneCpu, rawCpu);
     }
   } catch (const std::exception& e) {
     state.SkipWithError(e.what());
     return;
   }
   paired.Report(state, "ms");
-  pairedCpu.Report(state, "ms", true);
 }
 BENCHMARK_CAPTURE(BM_PurchaseOrders, sqlite, "sqlite")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK_CAPTURE(BM_PurchaseOrders, firebird, "firebird")

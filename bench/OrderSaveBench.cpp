@@ -180,7 +180,7 @@ BENCHMARK_CAPTURE(BM_RawSave, firebird, "firebird")->Unit(benchmark::kMillisecon
 void BM_CardSave(benchmark::State& state, const char* driver) {
   const std::unique_ptr<OrderInstallation> installation = kvbench::SetUpOrSkip<OrderInstallation>(state, driver);
   if (!installation) return;
-  kvbench::PairedTimes wall, cpu{kvbench::Clock::Cpu};
+  kvbench::PairedRuns paired;
   try {
     std::string saves, refusals;
     for (int i = 0; i < kSavesPerRun; ++i) {
@@ -193,25 +193,19 @@ void BM_CardSave(benchmark::State& state, const char* driver) {
     installation->Run(saves);
     raw.Save();
     for (auto _ : state) {
-      const double rawCpuBefore = kvbench::ProcessCpuSeconds();
-      const double rawSeconds = kvbench::Seconds([&] {
+      const kvbench::Took rawSaves = kvbench::Timed([&] {
         for (int i = 0; i < kSavesPerRun; ++i) raw.Save();
       });
-      const double rawCpu = kvbench::ProcessCpuSeconds() - rawCpuBefore;
       installation->ForgetHeaders();
-      const double none = installation->Run(refusals);
-      const double noneCpu = installation->lastRunCpuSeconds;
+      const kvbench::Took none = kvbench::RunOf(*installation, refusals);
       installation->ForgetHeaders();
-      const double all = installation->Run(saves);
-      cpu.Add(state, (installation->lastRunCpuSeconds - noneCpu) / kSavesPerRun, rawCpu / kSavesPerRun);
-      wall.Add(state, (all - none) / kSavesPerRun, rawSeconds / kSavesPerRun);
+      paired.Add(state, kvbench::RunOf(*installation, saves) - none, rawSaves, kSavesPerRun);
     }
   } catch (const std::exception& e) {
     state.SkipWithError(e.what());
     return;
   }
-  wall.Report(state, "ms");
-  cpu.Report(state, "ms", true);
+  paired.Report(state, "ms");
 }
 BENCHMARK_CAPTURE(BM_CardSave, sqlite, "sqlite")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK_CAPTURE(BM_CardSave, firebird, "firebird")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
@@ -221,7 +215,7 @@ void RawRead(OrderInstallation& installation) { kvbench::RawReadDocument(*instal
 void BM_CardRead(benchmark::State& state, const char* driver) {
   const std::unique_ptr<OrderInstallation> installation = kvbench::SetUpOrSkip<OrderInstallation>(state, driver);
   if (!installation) return;
-  kvbench::PairedTimes wall, cpu{kvbench::Clock::Cpu};
+  kvbench::PairedRuns paired;
   try {
     installation->SaveReadDocument();
     std::string reads;
@@ -230,23 +224,17 @@ void BM_CardRead(benchmark::State& state, const char* driver) {
                "\nclick fa_kartei___fa_b_lesen\nselect fa_kartei___fa_kartei_register1 1\n"
                "select fa_kartei___fa_kartei_register1 0\n";
     for (auto _ : state) {
-      const double rawCpuBefore = kvbench::ProcessCpuSeconds();
-      const double raw = kvbench::Seconds([&] {
+      const kvbench::Took raw = kvbench::Timed([&] {
         for (int i = 0; i < kReadsPerRun; ++i) RawRead(*installation);
       });
-      const double rawCpu = kvbench::ProcessCpuSeconds() - rawCpuBefore;
-      const double none = installation->Run("");
-      const double noneCpu = installation->lastRunCpuSeconds;
-      const double all = installation->Run(reads);
-      cpu.Add(state, (installation->lastRunCpuSeconds - noneCpu) / kReadsPerRun, rawCpu / kReadsPerRun);
-      wall.Add(state, (all - none) / kReadsPerRun, raw / kReadsPerRun);
+      const kvbench::Took none = kvbench::RunOf(*installation, "");
+      paired.Add(state, kvbench::RunOf(*installation, reads) - none, raw, kReadsPerRun);
     }
   } catch (const std::exception& e) {
     state.SkipWithError(e.what());
     return;
   }
-  wall.Report(state, "us");
-  cpu.Report(state, "us", true);
+  paired.Report(state, "us");
 }
 BENCHMARK_CAPTURE(BM_CardRead, sqlite, "sqlite")->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(5);
 BENCHMARK_CAPTURE(BM_CardRead, firebird, "firebird")->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(5);

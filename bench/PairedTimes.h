@@ -29,6 +29,27 @@ inline double ProcessCpuSeconds() {
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
 }
 
+// Wall and CPU seconds of one piece of work.
+struct Took {
+  double wall = 0, cpu = 0;
+};
+
+inline Took operator-(Took a, Took b) { return {a.wall - b.wall, a.cpu - b.cpu}; }
+
+// The raw side, run in this process, on both clocks.
+inline Took Timed(const std::function<void()>& run) {
+  const double cpuBefore = ProcessCpuSeconds();
+  const double wall = Seconds(run);
+  return {wall, ProcessCpuSeconds() - cpuBefore};
+}
+
+// A program run of an installation: its wall seconds and the program's own CPU seconds.
+template <class Installation>
+Took RunOf(Installation& installation, const std::string& steps) {
+  const double wall = installation.Run(steps);
+  return {wall, installation.lastRunCpuSeconds};
+}
+
 // Which clock a pair of times was taken with.
 enum class Clock { Wall, Cpu };
 
@@ -55,6 +76,21 @@ struct PairedTimes {
     state.counters["module" + kind + "_" + unit] = Median(module) * scale;
     state.counters["raw" + kind + "_" + unit] = Median(raw) * scale;
     state.counters["x_raw" + kind] = Median(quotients);
+  }
+};
+
+// A wall pair and a CPU pair of the same iterations; each is divided by the pieces of work the
+// runs did (saves, checks, moves ...).
+struct PairedRuns {
+  PairedTimes wall, cpu{Clock::Cpu};
+
+  void Add(benchmark::State& state, Took module, Took raw, int pieces = 1) {
+    wall.Add(state, module.wall / pieces, raw.wall / pieces);
+    cpu.Add(state, module.cpu / pieces, raw.cpu / pieces);
+  }
+  void Report(benchmark::State& state, const std::string& unit) const {
+    wall.Report(state, unit);
+    cpu.Report(state, unit, true);
   }
 };
 
