@@ -1,9 +1,10 @@
 // The customer card's serial output through tov in a scratch installation (SQLite), logged in
 // and on the card, against raw passes of the engine in this process over the same rows:
 //   SerialLetterAll    the serial letter to every contact person (no mark) of 5,000 customers
-//                      with 3 contacts each, against the same entry with the selection cancelled.
-//   RawSerialLetterAll its baseline: the customers in number order, each one's contacts by
-//                      number, the same bytes written to a file.
+//                      with 3 contacts each, against the same entry with the selection cancelled,
+//                      paired in each iteration with its baseline on both clocks.
+//   RawSerialLetterAll its baseline alone: the customers in number order, each one's contacts
+//                      by number, the same bytes written to a file.
 //   Delisprint, Heidler the DPD-DELI.TXT and TOV-KUNDEN.TXT exports of 10,000 customers, the
 //                      save dialog cancelled, against the entry cancelled at the selection.
 //   RawExportSelect    their baseline: the select of the shippable customers, a line of the same
@@ -111,42 +112,63 @@ void AgainstCancelled(benchmark::State& state, Install& installation, const std:
 
 std::string Text(const db::QueryCursor& rows, int col) { return rows.Field(col).IsNull() ? "" : rows.Field(col).AsText(); }
 
+// The raw pass: the customers in number order, each one's contacts by number, the lines
+// written to a file.
+void RawSerialLetterAll(LettersInstallation& installation, db::QueryCursor& customers, db::QueryCursor& contacts) {
+  std::ofstream out(installation.root + "/LOKAL/RAW.STD", std::ios::binary | std::ios::trunc);
+  out << "Name;Abteilung;zuH\xE4nden;Strasse;PLZ;Ort;Briefanrede;Telefax-Nummer;Telefon-Nummer;Datum;Kundennummer;"
+         "Sachbearbeiter;Sachbearbeiter e-mail;Geburtstag;Umsatz;Feld1;Feld2\r\n";
+  customers.SetSql("Select * from KU_DATEI where (KU_D_GESPERRT <> 'J' or KU_D_GESPERRT = '') order by KU_D_NUMMER ASC");
+  for (customers.Open(); !customers.Eof(); customers.Next()) {
+    const std::string number = std::to_string(customers.FieldByName("KU_D_NUMMER").AsInt());
+    const std::string head = Text(customers, customers.FieldIndex("KU_D_NAME")) + ";" +
+                             Text(customers, customers.FieldIndex("KU_D_ABTEILUNG")) + ";";
+    contacts.SetSql("Select * from PA_DATEI Where PA_D_INDEXSCHLUESSEL = ? order by PA_D_PARTNERNR ASC");
+    contacts.SetParams({db::Value::Text(number + "KU")});
+    for (contacts.Open(); !contacts.Eof(); contacts.Next())
+      out << head << Text(contacts, contacts.FieldIndex("PA_D_ANSPRECHPARTNER")) << ";"
+          << Text(customers, customers.FieldIndex("KU_D_STRASSE")) << ";"
+          << Text(customers, customers.FieldIndex("KU_D_PLZ")) << ";" << Text(customers, customers.FieldIndex("KU_D_ORT"))
+          << ";" << Text(contacts, contacts.FieldIndex("PA_D_BRIEFANREDE")) << ";"
+          << Text(customers, customers.FieldIndex("KU_D_TELEFAX")) << ";"
+          << Text(contacts, contacts.FieldIndex("PA_D_PARTNERTELEFON")) << ";01.12.2026;Ihre Kundennummer: " << number
+          << ";Erika, ;;;0;;\r\n";
+    contacts.Close();
+  }
+  customers.Close();
+}
+
 void BM_RawSerialLetterAll(benchmark::State& state) {
   try {
     LettersInstallation& installation = Letters();
     db::QueryCursor customers(*installation.session, "TOVDATEN"), contacts(*installation.session, "TOVDATEN");
-    for (auto _ : state) {
-      std::ofstream out(installation.root + "/LOKAL/RAW.STD", std::ios::binary | std::ios::trunc);
-      out << "Name;Abteilung;zuH\xE4nden;Strasse;PLZ;Ort;Briefanrede;Telefax-Nummer;Telefon-Nummer;Datum;Kundennummer;"
-             "Sachbearbeiter;Sachbearbeiter e-mail;Geburtstag;Umsatz;Feld1;Feld2\r\n";
-      customers.SetSql("Select * from KU_DATEI where (KU_D_GESPERRT <> 'J' or KU_D_GESPERRT = '') order by KU_D_NUMMER ASC");
-      for (customers.Open(); !customers.Eof(); customers.Next()) {
-        const std::string number = std::to_string(customers.FieldByName("KU_D_NUMMER").AsInt());
-        const std::string head = Text(customers, customers.FieldIndex("KU_D_NAME")) + ";" +
-                                 Text(customers, customers.FieldIndex("KU_D_ABTEILUNG")) + ";";
-        contacts.SetSql("Select * from PA_DATEI Where PA_D_INDEXSCHLUESSEL = ? order by PA_D_PARTNERNR ASC");
-        contacts.SetParams({db::Value::Text(number + "KU")});
-        for (contacts.Open(); !contacts.Eof(); contacts.Next())
-          out << head << Text(contacts, contacts.FieldIndex("PA_D_ANSPRECHPARTNER")) << ";"
-              << Text(customers, customers.FieldIndex("KU_D_STRASSE")) << ";"
-              << Text(customers, customers.FieldIndex("KU_D_PLZ")) << ";" << Text(customers, customers.FieldIndex("KU_D_ORT"))
-              << ";" << Text(contacts, contacts.FieldIndex("PA_D_BRIEFANREDE")) << ";"
-              << Text(customers, customers.FieldIndex("KU_D_TELEFAX")) << ";"
-              << Text(contacts, contacts.FieldIndex("PA_D_PARTNERTELEFON")) << ";01.12.2026;Ihre Kundennummer: " << number
-              << ";Erika, ;;;0;;\r\n";
-        contacts.Close();
-      }
-      customers.Close();
-    }
+    for (auto _ : state) RawSerialLetterAll(installation, customers, contacts);
   } catch (const std::exception& e) {
     state.SkipWithError(e.what());
   }
 }
 BENCHMARK(BM_RawSerialLetterAll)->Unit(benchmark::kMillisecond);
 
+// Paired in each iteration with the raw pass, on both clocks.
 void BM_SerialLetterAll(benchmark::State& state) {
-  AgainstCancelled(state, Letters(), "ku_ml_serienbrief_alle",
-                   "click gl_sqlselektion___gl_bok_selektion\nclick ku_warengruppeneingabe___ku_b_warengruppeneingabe\n");
+  kvbench::PairedRuns paired;
+  try {
+    LettersInstallation& installation = Letters();
+    db::QueryCursor customers(*installation.session, "TOVDATEN"), contacts(*installation.session, "TOVDATEN");
+    const std::string entry = "raise ku_kartei___ku_ml_serienbrief_alle Click\n";
+    for (auto _ : state) {
+      const kvbench::Took raw = kvbench::Timed([&] { RawSerialLetterAll(installation, customers, contacts); });
+      const kvbench::Took none = kvbench::RunOf(installation, entry + "click gl_sqlselektion___gl_bende_selektion\n");
+      const kvbench::Took all =
+          kvbench::RunOf(installation, entry + "click gl_sqlselektion___gl_bok_selektion\n"
+                                               "click ku_warengruppeneingabe___ku_b_warengruppeneingabe\n");
+      paired.Add(state, all - none, raw);
+    }
+  } catch (const std::exception& e) {
+    state.SkipWithError(e.what());
+    return;
+  }
+  paired.Report(state, "ms");
 }
 BENCHMARK(BM_SerialLetterAll)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
