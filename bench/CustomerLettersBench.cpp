@@ -6,9 +6,10 @@
 //   RawSerialLetterAll its baseline alone: the customers in number order, each one's contacts
 //                      by number, the same bytes written to a file.
 //   Delisprint, Heidler the DPD-DELI.TXT and TOV-KUNDEN.TXT exports of 10,000 customers, the
-//                      save dialog cancelled, against the entry cancelled at the selection.
-//   RawExportSelect    their baseline: the select of the shippable customers, a line of the same
-//                      length per row, the file written.
+//                      save dialog cancelled, against the entry cancelled at the selection,
+//                      paired in each iteration with their baseline on both clocks.
+//   RawExportSelect    their baseline alone: the select of the shippable customers, a line of
+//                      the same length per row, the file written.
 //   SerialLabels       the serial labels of 2,000 customers, 3 copies each, previewed, against the
 //                      entry cancelled at the selection; RawLabelRows the inserts of those rows
 //                      into PR_Feld.
@@ -172,38 +173,58 @@ void BM_SerialLetterAll(benchmark::State& state) {
 }
 BENCHMARK(BM_SerialLetterAll)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The raw select of the shippable customers, a line of the same length per row, the file
+// written.
+void RawExportSelect(LettersInstallation& installation, db::QueryCursor& rows) {
+  std::ofstream out(installation.root + "/DATEN/RAW.TXT", std::ios::binary | std::ios::trunc);
+  rows.SetSql("Select * from KU_DATEI where (KU_D_GESPERRT <> 'J' or KU_D_GESPERRT = '') and (KU_D_ORT <> '') and "
+              "(KU_D_PLZ <> '') order by KU_D_NUMMER ASC");
+  for (rows.Open(); !rows.Eof(); rows.Next()) {
+    std::string line = std::to_string(rows.FieldByName("KU_D_NUMMER").AsInt());
+    for (const char* field : {"KU_D_NAME", "KU_D_ABTEILUNG", "KU_D_STRASSE", "KU_D_PLZ", "KU_D_ORT", "KU_D_TELEFON",
+                              "KU_D_TELEFAX", "KU_D_EMAIL"})
+      line += ";" + Text(rows, rows.FieldIndex(field));
+    line.resize(286, ' ');
+    out << line << "\r\n";
+  }
+  rows.Close();
+}
+
 void BM_RawExportSelect(benchmark::State& state) {
   try {
     LettersInstallation& installation = Exports();
     db::QueryCursor rows(*installation.session, "TOVDATEN");
-    for (auto _ : state) {
-      std::ofstream out(installation.root + "/DATEN/RAW.TXT", std::ios::binary | std::ios::trunc);
-      rows.SetSql("Select * from KU_DATEI where (KU_D_GESPERRT <> 'J' or KU_D_GESPERRT = '') and (KU_D_ORT <> '') and "
-                  "(KU_D_PLZ <> '') order by KU_D_NUMMER ASC");
-      for (rows.Open(); !rows.Eof(); rows.Next()) {
-        std::string line = std::to_string(rows.FieldByName("KU_D_NUMMER").AsInt());
-        for (const char* field : {"KU_D_NAME", "KU_D_ABTEILUNG", "KU_D_STRASSE", "KU_D_PLZ", "KU_D_ORT", "KU_D_TELEFON",
-                                  "KU_D_TELEFAX", "KU_D_EMAIL"})
-          line += ";" + Text(rows, rows.FieldIndex(field));
-        line.resize(286, ' ');
-        out << line << "\r\n";
-      }
-      rows.Close();
-    }
+    for (auto _ : state) RawExportSelect(installation, rows);
   } catch (const std::exception& e) {
     state.SkipWithError(e.what());
   }
 }
 BENCHMARK(BM_RawExportSelect)->Unit(benchmark::kMillisecond);
 
-void BM_Delisprint(benchmark::State& state) {
-  AgainstCancelled(state, Exports(), "ku_ml_dpd_delisprint", "click gl_sqlselektion___gl_bok_selektion\n");
+// An export against the entry cancelled at the selection, paired in each iteration with the
+// raw select on both clocks.
+void PairedExport(benchmark::State& state, const std::string& entry) {
+  kvbench::PairedRuns paired;
+  try {
+    LettersInstallation& installation = Exports();
+    db::QueryCursor rows(*installation.session, "TOVDATEN");
+    const std::string raise = "raise ku_kartei___" + entry + " Click\n";
+    for (auto _ : state) {
+      const kvbench::Took raw = kvbench::Timed([&] { RawExportSelect(installation, rows); });
+      const kvbench::Took none = kvbench::RunOf(installation, raise + "click gl_sqlselektion___gl_bende_selektion\n");
+      paired.Add(state, kvbench::RunOf(installation, raise + "click gl_sqlselektion___gl_bok_selektion\n") - none, raw);
+    }
+  } catch (const std::exception& e) {
+    state.SkipWithError(e.what());
+    return;
+  }
+  paired.Report(state, "ms");
 }
+
+void BM_Delisprint(benchmark::State& state) { PairedExport(state, "ku_ml_dpd_delisprint"); }
 BENCHMARK(BM_Delisprint)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
-void BM_Heidler(benchmark::State& state) {
-  AgainstCancelled(state, Exports(), "ku_ml_dpd_heidler", "click gl_sqlselektion___gl_bok_selektion\n");
-}
+void BM_Heidler(benchmark::State& state) { PairedExport(state, "ku_ml_dpd_heidler"); }
 BENCHMARK(BM_Heidler)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The label rows as the serial labels write them, in one transaction: the five lines and the
