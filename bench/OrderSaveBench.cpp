@@ -40,7 +40,9 @@ constexpr int kPositions = 100;
 constexpr int kSavesPerRun = 20;
 constexpr int kFirstDocument = 2001;
 constexpr int kCustomer = 4711;
-constexpr int kReadsPerRun = 20;
+// Enough reads that the start-up the difference removes varies by little against them: a read
+// takes about a millisecond, and with 20 a run came out below zero.
+constexpr int kReadsPerRun = 200;
 // Read back in turn, never saved over: beyond the saved ones and the raw save's.
 constexpr int kReadDocument = kFirstDocument + kSavesPerRun + 1;
 constexpr int kOtherReadDocument = kReadDocument + 1;
