@@ -144,8 +144,9 @@ public:
 private:
   // Below this many customers the queries cost less than counting the contacts.
   static constexpr long kCountAt = 20;
-  // A query for one customer costs about as much as walking this many rows.
-  static constexpr long kRowsPerQuery = 5;
+  // A query for one customer costs about as much as walking this many rows: five times the
+  // instructions, and the engine's read lock taken and given back at each open.
+  static constexpr long kRowsPerQuery = 10;
   static constexpr const char* kCandidates = " from PA_DATEI Where PA_D_SCHLUESSEL like '%/1%'";
 
   enum class Match { None, Exact, Doubtful };
