@@ -19,6 +19,7 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -29,6 +30,17 @@ namespace {
 
 using namespace keyset;
 
+// The table that last bound each insert statement (SqliteTable::BindChanged).
+struct InsertHolders {
+  static inline std::mutex guard;
+  static inline std::unordered_map<sqlite3_stmt*, const void*> tables;
+
+  static void Forget(sqlite3_stmt* stmt) {
+    const std::lock_guard<std::mutex> lock(guard);
+    tables.erase(stmt);
+  }
+};
+
 class SqliteTable : public KeysetTable {
 public:
   SqliteTable(SqliteConnection& conn, std::shared_ptr<DescribedTable> described, std::unique_ptr<TableLock> lock)
@@ -38,7 +50,10 @@ public:
   }
 
   ~SqliteTable() override {
-    for (auto& [sql, stmt] : m_cache) sqlite3_finalize(stmt);
+    for (auto& [sql, stmt] : m_cache) {
+      InsertHolders::Forget(stmt);
+      sqlite3_finalize(stmt);
+    }
   }
 
   const TableDef& Def() const override { return m_def; }
@@ -363,7 +378,8 @@ private:
   }
 
   void BindChanged(sqlite3_stmt* stmt, const std::vector<Value>& values) {
-    if (stmt != m_heldStmt || sqlite3_stmt_status(stmt, SQLITE_STMTSTATUS_RUN, 0) != m_heldRuns) {
+    const bool heldHere = TakeHolder(stmt);
+    if (!heldHere || stmt != m_heldStmt || sqlite3_stmt_status(stmt, SQLITE_STMTSTATUS_RUN, 0) != m_heldRuns) {
       sqlite3_clear_bindings(stmt);
       m_held.assign(values.size(), HeldParam{});
       m_heldStmt = stmt;
@@ -390,6 +406,17 @@ private:
       m_heldStmt = nullptr;
       throw;
     }
+  }
+
+  // Whether this table was the last to bind the statement; it is from now on. A table whose
+  // binds failed half-way cleared what others hold without running the statement, which its
+  // run count does not tell.
+  bool TakeHolder(sqlite3_stmt* stmt) {
+    const std::lock_guard<std::mutex> lock(InsertHolders::guard);
+    const void*& holder = InsertHolders::tables[stmt];
+    const bool held = holder == this;
+    holder = this;
+    return held;
   }
 
   void StepDoneHeld(sqlite3_stmt* stmt) {
