@@ -7,6 +7,9 @@
 //                      baseline has no part of; less a run whose selection is cancelled.
 //   RawShelfLabelRows  the baseline: the 500 strips appended to PR_Feld in one transaction.
 //   RawShelfLabelPass  the same with the selection iterated first, every field bound.
+// The labels are held against the pass: a run cannot write a label of an article it has not
+// read, and the appends alone leave out the reading of the 2,000 articles, which costs several
+// times the appends; the rows alone show the appends' share.
 #include <benchmark/benchmark.h>
 
 #include <string>

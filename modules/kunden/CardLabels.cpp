@@ -2,7 +2,11 @@
 // of the letter head first when the copies dialog asks for it), the dispatch address, and the
 // serial runs over selected customers with their first or every contact person. The person-first
 // arrangement is made on the printed lines only: the card keeps its record and letter head.
+#include <charconv>
+#include <set>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "CustomerOutput.h"
@@ -12,6 +16,7 @@
 #include "library/lists/ListRun.h"
 #include "library/labels/StickerRun.h"
 #include "sdk/Globals.h"
+#include "sdk/Sql.h"
 #include "startup/Str.h"
 
 using namespace kvmod;
@@ -114,16 +119,105 @@ void Append(const SerialChoice& choice, const AddressLines& lines, const std::st
   kvlib::labels::AppendRows(choice.personFirst ? PersonFirst(lines) : lines, postcode, choice.copies);
 }
 
+// The first contacts' names (key number + "/1Z") of a serial run's customers. A run over many
+// customers reads them in one walk of the contacts instead of a query for each. A key the walk
+// cannot place for sure (a "/1z" or other letter a collation may fold to "Z", a key held
+// twice) is left to the customer's own query: how the key compares is the engine's, by driver
+// and column (SQLite: case kept; the server: without case where an index says so; both
+// without trailing blanks), and the query asks the engine itself.
+class FirstContactNames {
+public:
+  // The selection's size is not known before its end: the queries go on until they have cost
+  // what the walk would (the candidate rows counted once), then the walk answers the rest.
+  std::string Of(int customer) {
+    if (!m_walked) {
+      if (++m_asked == kCountAt) m_walkAt = CandidateCount() / kRowsPerQuery;
+      if (m_asked < kCountAt || m_asked < m_walkAt) return kunden::FirstContactName(customer);
+      Walk();
+      m_walked = true;
+    }
+    if (m_doubtful.count(customer) != 0) return kunden::FirstContactName(customer);
+    const auto found = m_names.find(customer);
+    return found == m_names.end() ? std::string() : found->second;
+  }
+
+private:
+  // Below this many customers the queries cost less than counting the contacts.
+  static constexpr long kCountAt = 20;
+  // A query for one customer costs about as much as walking this many rows: five times the
+  // instructions, and the engine's read lock taken and given back at each open.
+  static constexpr long kRowsPerQuery = 10;
+  static constexpr const char* kCandidates = " from PA_DATEI Where PA_D_SCHLUESSEL like '%/1%'";
+
+  enum class Match { None, Exact, Doubtful };
+
+  static void Select(const std::string& select) {
+    SQL_Suchdatei.SetBoolProperty("active", false);
+    SQL_Suchdatei.SetProperty("databasename", PartnER_DATEI.Property("databasename"));
+    SQL_Suchdatei.SetProperty("sqlselect", select.c_str());
+  }
+  static std::string Column(const char* field) {
+    SQL_Suchdatei.SetProperty("field", field);
+    return kvlib::TextOf(SQL_Suchdatei.Property("fieldtext"));
+  }
+
+  static long CandidateCount() {
+    Select(std::string("Select count(*) as ANZAHL") + kCandidates);
+    long count = 0;
+    if (!SQL_Suchdatei.BoolProperty("eof")) {
+      SQL_Suchdatei.SetProperty("field", "ANZAHL");
+      count = static_cast<long>(SQL_Suchdatei.FloatProperty("fieldvalue"));
+    }
+    SQL_Suchdatei.SetBoolProperty("active", false);
+    return count;
+  }
+
+  void Walk() {
+    Select(std::string("Select PA_D_SCHLUESSEL, PA_D_ANSPRECHPARTNER") + kCandidates);
+    for (SQL_Suchdatei.Order("Erster"); !SQL_Suchdatei.BoolProperty("eof"); SQL_Suchdatei.Order("N\xE4" "chster")) {
+      int customer = 0;
+      const Match match = KeyOf(Column("PA_D_SCHLUESSEL"), customer);
+      if (match == Match::None || m_doubtful.count(customer) != 0) continue;
+      if (match == Match::Doubtful || !m_names.emplace(customer, Column("PA_D_ANSPRECHPARTNER")).second) {
+        m_names.erase(customer);
+        m_doubtful.insert(customer);
+      }
+    }
+    SQL_Suchdatei.SetBoolProperty("active", false);
+  }
+
+  // The customer whose first-contact key this is: the number as the run spells it, "/1" and
+  // "Z", trailing blanks left out as both drivers compare.
+  static Match KeyOf(std::string_view key, int& customer) {
+    while (!key.empty() && key.back() == ' ') key.remove_suffix(1);
+    if (key.size() < 4 || key.substr(key.size() - 3, 2) != "/1") return Match::None;
+    const std::string_view number = key.substr(0, key.size() - 3);
+    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), customer);
+    if (error != std::errc() || end != number.data() + number.size() || std::to_string(customer) != number)
+      return Match::None;
+    const unsigned char last = static_cast<unsigned char>(key.back());
+    if (last == 'Z') return Match::Exact;
+    return last == 'z' || last >= 0x80 ? Match::Doubtful : Match::None;
+  }
+
+  long m_asked = 0;
+  long m_walkAt = 0;
+  bool m_walked = false;
+  std::unordered_map<int, std::string> m_names;
+  std::set<int> m_doubtful;
+};
+
 // The lines come from the selection's row, not from the card's buffer: copying every field of
 // a customer costs more than its labels.
-void SerialCustomer(Contacts which, const std::string& mark, const SerialChoice& choice) {
+void SerialCustomer(Contacts which, const std::string& mark, const SerialChoice& choice,
+                    FirstContactNames& firstContacts) {
   using kunden::SelectedText;
   const int number = kunden::SelectedNumber();
   const std::string postcode = SelectedText("KU_D_PLZ");
   AddressLines lines{SelectedText("KU_D_NAME"), SelectedText("KU_D_ABTEILUNG"), "", SelectedText("KU_D_STRASSE"),
                      postcode + " " + SelectedText("KU_D_ORT")};
   if (which == Contacts::First) {
-    lines.contact = kunden::FirstContactName(number);
+    lines.contact = firstContacts.Of(number);
     Append(choice, lines, postcode);
     return;
   }
@@ -160,9 +254,10 @@ void SerialRun(Output output, Contacts which) {
   }
   kunden::ShowNotice(" Einen Moment bitte, erstelle Druckdatei.... ");
   const SerialChoice choice = AskedOnce();
+  FirstContactNames firstContacts;
   kvlib::lists::InPrintRows([&] {
     kvlib::labels::ClearRows();
-    kunden::ForEachSelectedRow([&] { SerialCustomer(which, mark, choice); });
+    kunden::ForEachSelectedRow([&] { SerialCustomer(which, mark, choice, firstContacts); });
   });
   Kunden_Satz.Order("L\xF6scheFeldInhalte");
   kvlib::GL_NA_Fenster.SetVisible(false);

@@ -15,8 +15,11 @@
 #include "db/Types.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -27,6 +30,17 @@ namespace {
 
 using namespace keyset;
 
+// The table that last bound each insert statement (SqliteTable::BindChanged).
+struct InsertHolders {
+  static inline std::mutex guard;
+  static inline std::unordered_map<sqlite3_stmt*, const void*> tables;
+
+  static void Forget(sqlite3_stmt* stmt) {
+    const std::lock_guard<std::mutex> lock(guard);
+    tables.erase(stmt);
+  }
+};
+
 class SqliteTable : public KeysetTable {
 public:
   SqliteTable(SqliteConnection& conn, std::shared_ptr<DescribedTable> described, std::unique_ptr<TableLock> lock)
@@ -36,7 +50,10 @@ public:
   }
 
   ~SqliteTable() override {
-    for (auto& [sql, stmt] : m_cache) sqlite3_finalize(stmt);
+    for (auto& [sql, stmt] : m_cache) {
+      InsertHolders::Forget(stmt);
+      sqlite3_finalize(stmt);
+    }
   }
 
   const TableDef& Def() const override { return m_def; }
@@ -52,10 +69,8 @@ public:
     if (!m_insertStmt) m_insertStmt = Cached(WriteSql(m_insert, true));
     sqlite3_stmt* stmt = m_insertStmt;
     m_kept.resize(values.size());
-    BindUnlessNull(stmt, [&](auto bind) {
-      for (std::size_t i = 0; i < values.size(); ++i) bind(static_cast<int>(i + 1), values[i], i);
-    });
-    StepDoneUnbound(stmt);
+    BindChanged(stmt, values);
+    StepDoneHeld(stmt);
     const RowId id = sqlite3_last_insert_rowid(m_conn.Handle());
     if (sp) sp->Release();
     m_conn.NoteWrite();
@@ -336,6 +351,90 @@ private:
     }
   }
 
+  // The insert's numbers stay bound from one row to the next (SQLite keeps a copy of them), so
+  // a run of rows whose number fields repeat (zeros, mostly) binds only what changed; a text
+  // bound where it lies is unbound after the step. What the statement holds is known only
+  // while this table ran it last: another table over the same kept statement, or anyone else
+  // who ran it since (its run count tells), leaves it cleared first.
+  enum class Held : unsigned char { Null, Int, Float, Pointer };
+  struct HeldParam {
+    Held held = Held::Null;
+    std::uint64_t bits = 0;
+  };
+
+  static HeldParam NumberHeld(const Value& value, TFieldType type) {
+    HeldParam p;
+    if (value.kind() == Value::Kind::Int) {
+      p.held = Held::Int;
+      p.bits = static_cast<std::uint64_t>(value.AsInt());
+    } else if (value.kind() == Value::Kind::Float && !IsDateTimeType(type)) {
+      const double d = value.AsFloat();
+      p.held = Held::Float;
+      std::memcpy(&p.bits, &d, sizeof d);
+    } else {
+      p.held = Held::Pointer;
+    }
+    return p;
+  }
+
+  void BindChanged(sqlite3_stmt* stmt, const std::vector<Value>& values) {
+    const bool heldHere = TakeHolder(stmt);
+    if (!heldHere || stmt != m_heldStmt || sqlite3_stmt_status(stmt, SQLITE_STMTSTATUS_RUN, 0) != m_heldRuns) {
+      sqlite3_clear_bindings(stmt);
+      m_held.assign(values.size(), HeldParam{});
+      m_heldStmt = stmt;
+    }
+    try {
+      for (std::size_t i = 0; i < values.size(); ++i) {
+        const Value& value = values[i];
+        HeldParam& held = m_held[i];
+        const int param = static_cast<int>(i + 1);
+        if (value.IsNull()) {
+          if (held.held != Held::Null) sqlite3_bind_null(stmt, param);
+          held = HeldParam{};
+          continue;
+        }
+        const TFieldType type = m_def.fields[i].type;
+        const HeldParam now = NumberHeld(value, type);
+        if (now.held != Held::Pointer && now.held == held.held && now.bits == held.bits) continue;
+        held = HeldParam{};  // unknown until the bind is done
+        BindValueInPlace(stmt, param, value, type, m_kept[i]);
+        held = now;
+      }
+    } catch (...) {
+      sqlite3_clear_bindings(stmt);
+      m_heldStmt = nullptr;
+      throw;
+    }
+  }
+
+  // Whether this table was the last to bind the statement; it is from now on. A table whose
+  // binds failed half-way cleared what others hold without running the statement, which its
+  // run count does not tell.
+  bool TakeHolder(sqlite3_stmt* stmt) {
+    const std::lock_guard<std::mutex> lock(InsertHolders::guard);
+    const void*& holder = InsertHolders::tables[stmt];
+    const bool held = holder == this;
+    holder = this;
+    return held;
+  }
+
+  void StepDoneHeld(sqlite3_stmt* stmt) {
+    const int rc = sqlite3_step(stmt);
+    sqlite3_reset(stmt);
+    if (rc != SQLITE_DONE) {
+      sqlite3_clear_bindings(stmt);
+      m_heldStmt = nullptr;
+      ThrowSqlite(m_conn.Handle(), rc, m_def.name);
+    }
+    for (std::size_t i = 0; i < m_held.size(); ++i)
+      if (m_held[i].held == Held::Pointer) {
+        sqlite3_bind_null(stmt, static_cast<int>(i + 1));
+        m_held[i] = HeldParam{};
+      }
+    m_heldRuns = sqlite3_stmt_status(stmt, SQLITE_STMTSTATUS_RUN, 0);
+  }
+
   // After binding in place: no binding outlives the values it points at.
   void StepDoneUnbound(sqlite3_stmt* stmt) {
     const int rc = sqlite3_step(stmt);
@@ -393,8 +492,11 @@ private:
   std::string m_insert;  // WriteSql
   std::string m_update;
   // Their statements, found once: they live in the connection or m_cache, both longer than
-  // this table, and each step leaves them reset and unbound.
+  // this table, and each step leaves them reset and unbound (the insert's numbers aside).
   sqlite3_stmt* m_insertStmt = nullptr;
+  sqlite3_stmt* m_heldStmt = nullptr;  // the statement m_held tells of, while its run count is m_heldRuns
+  int m_heldRuns = 0;
+  std::vector<HeldParam> m_held;
   sqlite3_stmt* m_updateStmt = nullptr;
   bool m_hasAutoInc = false;
   std::vector<std::string> m_kept;  // converted texts of a row being written

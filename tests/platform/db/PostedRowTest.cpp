@@ -184,6 +184,66 @@ TEST_P(PostedRowTest, EditsOfChangingFieldsWriteTheirOwnFields) {
     ExpectSame(expected[static_cast<std::size_t>(r)], Fields(fresh), "row " + std::to_string(r));
 }
 
+// Appends from two cursors over one table in turn, and from a third opened after the first
+// is closed, each hold what they were given: numbers repeated, changed, gone blank and back,
+// next to texts and dates that change or stay.
+TEST_P(PostedRowTest, AppendsInTurnFromSeveralCursorsHoldTheirOwnValues) {
+  struct Row {
+    const char* text;
+    Value zahl, betrag, tag, ganz;
+  };
+  const Row rows[] = {
+      {"a", Value::Float(0), Value::Float(0), Value::Float(37653.0), Value::Int(0)},
+      {"b", Value::Float(0), Value::Float(0), Value::Float(37653.0), Value::Int(0)},
+      {"", Value(), Value::Float(0), Value(), Value::Int(5)},
+      {"d", Value::Float(1.5), Value(), Value::Float(37654.0), Value()},
+      {"d", Value::Float(1.5), Value::Float(-0.0), Value::Float(37654.0), Value::Int(5)},
+      {"f", Value::Float(0), Value::Float(0), Value(), Value::Int(0)},
+      {"", Value(), Value(), Value(), Value()},
+      {"h", Value::Float(2.25), Value::Float(2.25), Value::Float(37653.0), Value::Int(-1)},
+  };
+  db::TableCursor first(*session, "TESTDB", "WERTE"), second(*session, "TESTDB", "WERTE");
+  first.Open();
+  second.Open();
+  const auto append = [](db::TableCursor& t, const Row& row) {
+    t.Append();
+    t.SetField(t.FieldNo("TEXT"), Value::Text(row.text));
+    t.SetField(t.FieldNo("ZAHL"), row.zahl);
+    t.SetField(t.FieldNo("BETRAG"), row.betrag);
+    t.SetField(t.FieldNo("TAG"), row.tag);
+    t.SetField(t.FieldNo("GANZ"), row.ganz);
+    t.Post();
+  };
+  // Twice through the rows: by the first cursor, the second in turn, then a new third.
+  std::vector<std::size_t> order;
+  for (std::size_t i = 0; i < std::size(rows); ++i) {
+    append(i % 3 == 1 ? second : first, rows[i]);
+    order.push_back(i);
+  }
+  first.Close();
+  db::TableCursor third(*session, "TESTDB", "WERTE");
+  third.Open();
+  for (std::size_t i = 0; i < std::size(rows); ++i) {
+    append(i % 2 == 0 ? third : second, rows[i]);
+    order.push_back(i);
+  }
+  db::TableCursor fresh(*session, "TESTDB", "WERTE");
+  fresh.Open();
+  for (std::size_t n = 0; n < order.size(); ++n, fresh.Next()) {
+    ASSERT_FALSE(fresh.Eof()) << "row " << n;
+    const Row& row = rows[order[n]];
+    SCOPED_TRACE("row " + std::to_string(n));
+    EXPECT_EQ(fresh.Field(fresh.FieldNo("TEXT")).AsText(), row.text);
+    for (const auto& [field, value] : {std::pair{"ZAHL", &row.zahl}, std::pair{"BETRAG", &row.betrag},
+                                       std::pair{"TAG", &row.tag}, std::pair{"GANZ", &row.ganz}}) {
+      const Value read = fresh.Field(fresh.FieldNo(field));
+      EXPECT_EQ(read.IsNull(), value->IsNull()) << field;
+      EXPECT_EQ(read.AsFloat(), value->AsFloat()) << field;
+    }
+  }
+  EXPECT_TRUE(fresh.Eof());
+}
+
 INSTANTIATE_TEST_SUITE_P(Drivers, PostedRowTest, ::testing::ValuesIn(TestDrivers()), DriverName);
 
 }  // namespace
