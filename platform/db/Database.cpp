@@ -109,7 +109,10 @@ void Database::Close() {
   const auto links = m_links;
   for (DataSetLink* link : links) link->CloseForDatabase();
   m_links.clear();
-  m_kept.clear();  // the statements go before their connection
+  // The statements go before their connection: a kept one run later would run on the closed
+  // connection, outside the new one's transaction.
+  m_kept.clear();
+  m_keptShapes.clear();
   m_connection.reset();  // the driver rolls back what is still open
 }
 
@@ -123,6 +126,7 @@ void Database::CloseForExit() noexcept {
   }
   m_links.clear();
   m_kept.clear();
+  m_keptShapes.clear();
   m_connection.reset();
 }
 
