@@ -5,7 +5,10 @@
 //                    same menu entry cancelled (its question and message only), per check.
 //   RawSortedWalk    the baseline of DataCheck: the sorted select of every number walked.
 //   DiscountSave     kSaves saves of group discounts in the group dialog, against the same
-//                    typing without the save clicks, divided by kSaves.
+//                    typing with the browser's refresh in place of the save clicks, divided by
+//                    kSaves: the save's read, delete and write; paired with kSaves raw saves.
+//   DiscountSaveShown the same saves against the typing alone: with the browser's refill and
+//                    repaint after each save.
 //   RawDiscountSave  the baseline of DiscountSave: the keyed select, the delete and the insert
 //                    of the row in one transaction.
 #include <benchmark/benchmark.h>
@@ -113,50 +116,86 @@ void BM_DataCheck(benchmark::State& state) {
 }
 BENCHMARK(BM_DataCheck)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The keyed select, the delete and the insert of one group's row in one transaction.
+void RawDiscountSave(ToolsInstallation& installation, db::QueryCursor& row, int i) {
+  db::Database& data = installation.Db();
+  const std::string group = "G" + std::to_string(i % kSaves);
+  const std::string key = "K" + std::to_string(kDiscountCustomer) + "." + group + ".Y";
+  data.StartTransaction(db::Isolation::ReadCommitted);
+  row.SetSql("SELECT * FROM RB_DATEI WHERE RB_SCHLUESSEL = ?");
+  row.SetParams({db::Value::Text(key)});
+  row.Open();
+  const bool stored = !row.Eof();
+  row.Close();
+  if (stored) data.ExecSql("DELETE FROM RB_DATEI WHERE RB_SCHLUESSEL = ?", {db::Value::Text(key)});
+  data.ExecSql("INSERT INTO RB_DATEI (RB_SCHLUESSEL, RB_KUNDENNUMMER, RB_WARENGRUPPE, RB_ARTIKELNUMMER, RB_RABATT1, "
+               "RB_RABATT2, RB_RABATT3, RB_PREIS, RB_RABATTTYP) VALUES (?, ?, ?, '', 5, 0, 0, 0, 'KW')",
+               {db::Value::Text(key), db::Value::Int(kDiscountCustomer), db::Value::Text(group)});
+  data.Commit();
+}
+
 void BM_RawDiscountSave(benchmark::State& state) {
   try {
     ToolsInstallation& installation = Installation();
-    db::Database& data = installation.Db();
     db::QueryCursor row(*installation.session, "TOVDATEN");
     int i = 0;
-    for (auto _ : state) {
-      const std::string group = "G" + std::to_string(i++ % kSaves);
-      const std::string key = "K" + std::to_string(kDiscountCustomer) + "." + group + ".Y";
-      data.StartTransaction(db::Isolation::ReadCommitted);
-      row.SetSql("SELECT * FROM RB_DATEI WHERE RB_SCHLUESSEL = ?");
-      row.SetParams({db::Value::Text(key)});
-      row.Open();
-      const bool stored = !row.Eof();
-      row.Close();
-      if (stored) data.ExecSql("DELETE FROM RB_DATEI WHERE RB_SCHLUESSEL = ?", {db::Value::Text(key)});
-      data.ExecSql("INSERT INTO RB_DATEI (RB_SCHLUESSEL, RB_KUNDENNUMMER, RB_WARENGRUPPE, RB_ARTIKELNUMMER, RB_RABATT1, "
-                   "RB_RABATT2, RB_RABATT3, RB_PREIS, RB_RABATTTYP) VALUES (?, ?, ?, '', 5, 0, 0, 0, 'KW')",
-                   {db::Value::Text(key), db::Value::Int(kDiscountCustomer), db::Value::Text(group)});
-      data.Commit();
-    }
+    for (auto _ : state) RawDiscountSave(installation, row, i++);
   } catch (const std::exception& e) {
     state.SkipWithError(e.what());
   }
 }
 BENCHMARK(BM_RawDiscountSave)->Unit(benchmark::kMicrosecond);
 
-// Half the groups are stored already (the raw side's rows): those saves replace their row.
+// The card on the customer and the group dialog open, then kSaves entries typed, each followed
+// by `each` (the save click, or what stands for it on the other side).
+std::string DiscountSteps(const std::string& each) {
+  std::string steps = "set text ku_kartei___ku_d_nummer " + std::to_string(kDiscountCustomer) +
+                      "\nraise ku_kartei___ku_d_nummer Enter\nclick ku_kartei___ku_b_lesen\n"
+                      "raise ku_kartei___ku_b_wgrabatt Click\n";
+  for (int i = 0; i < kSaves; ++i)
+    steps += "set text ku_wg_rabatte___rb_warengruppe G" + std::to_string(i * 2 % (2 * kSaves)) +
+             "\nraise ku_wg_rabatte___rb_warengruppe Exit\nset text ku_wg_rabatte___rb_rabatt1 7\n"
+             "raise ku_wg_rabatte___rb_rabatt1 Exit\n" + each;
+  return steps + "close ku_wg_rabatte\n";
+}
+
+const std::string kSaveClick = "click ku_wg_rabatte___ku_b_wgrabatt_speichern\n";
+// The browser's hold and release the save puts around its statements: on release it refills
+// and repaints its rows, the dialog's showing of the save rather than the save.
+const std::string kBrowserRefresh =
+    "order Rabatt_Datei BedienelementeAbschalten\norder Rabatt_Datei BedienelementeAnschalten\n";
+
+// The save's read, delete and write: kSaves saves against the same typing with the browser's
+// refresh in place of each save, divided by kSaves, paired in each iteration with kSaves raw
+// saves. Half the groups are stored already (the raw side's rows): those saves replace their
+// row.
 void BM_DiscountSave(benchmark::State& state) {
+  kvbench::PairedRuns paired;
   try {
     ToolsInstallation& installation = Installation();
-    const std::string open = "set text ku_kartei___ku_d_nummer " + std::to_string(kDiscountCustomer) +
-                             "\nraise ku_kartei___ku_d_nummer Enter\nclick ku_kartei___ku_b_lesen\n"
-                             "raise ku_kartei___ku_b_wgrabatt Click\n";
-    std::string saves = open, typing = open;
-    for (int i = 0; i < kSaves; ++i) {
-      const std::string typed = "set text ku_wg_rabatte___rb_warengruppe G" + std::to_string(i * 2 % (2 * kSaves)) +
-                                "\nraise ku_wg_rabatte___rb_warengruppe Exit\nset text ku_wg_rabatte___rb_rabatt1 7\n"
-                                "raise ku_wg_rabatte___rb_rabatt1 Exit\n";
-      saves += typed + "click ku_wg_rabatte___ku_b_wgrabatt_speichern\n";
-      typing += typed;
+    db::QueryCursor row(*installation.session, "TOVDATEN");
+    const std::string saves = DiscountSteps(kSaveClick), refreshes = DiscountSteps(kBrowserRefresh);
+    for (auto _ : state) {
+      const kvbench::Took raw = kvbench::Timed([&] {
+        for (int i = 0; i < kSaves; ++i) RawDiscountSave(installation, row, i);
+      });
+      const kvbench::Took none = kvbench::RunOf(installation, refreshes);
+      paired.Add(state, kvbench::RunOf(installation, saves) - none, raw, kSaves);
     }
-    saves += "close ku_wg_rabatte\n";
-    typing += "close ku_wg_rabatte\n";
+  } catch (const std::exception& e) {
+    state.SkipWithError(e.what());
+    return;
+  }
+  paired.Report(state, "us");
+}
+BENCHMARK(BM_DiscountSave)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(3);
+
+// The save as the user sees it, with the browser's refill and repaint of its rows after each
+// save: kSaves saves against the same typing alone, divided by kSaves.
+void BM_DiscountSaveShown(benchmark::State& state) {
+  try {
+    ToolsInstallation& installation = Installation();
+    const std::string saves = DiscountSteps(kSaveClick), typing = DiscountSteps("");
     double cpu = 0;
     for (auto _ : state) {
       const double none = installation.Run(typing);
@@ -170,6 +209,6 @@ void BM_DiscountSave(benchmark::State& state) {
     state.SkipWithError(e.what());
   }
 }
-BENCHMARK(BM_DiscountSave)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(3);
+BENCHMARK(BM_DiscountSaveShown)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(3);
 
 }  // namespace

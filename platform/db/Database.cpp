@@ -109,7 +109,9 @@ void Database::Close() {
   const auto links = m_links;
   for (DataSetLink* link : links) link->CloseForDatabase();
   m_links.clear();
-  m_kept.clear();  // the statements go before their connection
+  // The statements go before their connection: a kept one run later would run on the closed
+  // connection, outside the new one's transaction.
+  ForgetKept();
   m_connection.reset();  // the driver rolls back what is still open
 }
 
@@ -122,7 +124,7 @@ void Database::CloseForExit() noexcept {
     }
   }
   m_links.clear();
-  m_kept.clear();
+  ForgetKept();
   m_connection.reset();
 }
 
@@ -168,6 +170,12 @@ std::string Database::TranslateSql(std::string_view sql) {
   return db::TranslateSql(sql, dialect, TablesOf(Conn()));
 }
 
+void Database::ForgetKept() {
+  m_kept.clear();
+  m_keptShapes.clear();
+  ++m_keptClears;
+}
+
 Database::KeptSql* Database::KeptShape(std::string_view sql, const LiftedLiterals& lifted) {
   constexpr std::size_t kMostKept = 256;
   const std::optional<std::uint64_t> stamp = Conn().SchemaStamp();
@@ -177,7 +185,10 @@ Database::KeptSql* Database::KeptShape(std::string_view sql, const LiftedLiteral
   std::optional<std::string> driverSql =
       TranslateWithParameters(sqltok::Tokenize(sql), lifted.at, SqlDialect::Sqlite, TablesOf(Conn()));
   if (it == m_keptShapes.end()) {
-    if (m_keptShapes.size() >= kMostKept) m_keptShapes.clear();
+    if (m_keptShapes.size() >= kMostKept) {
+      m_keptShapes.clear();
+      ++m_keptClears;
+    }
     it = m_keptShapes.emplace(lifted.shape, KeptSql{}).first;
   }
   it->second.stamp = *stamp;
@@ -199,7 +210,10 @@ Database::KeptSql* Database::KeptTranslation(std::string_view sql, std::optional
   if (it != m_kept.end() && it->second.stamp == *stamp) return &it->second;
   std::string driverSql = TranslateSql(sql);
   if (it == m_kept.end()) {
-    if (m_kept.size() >= kMostKept) m_kept.clear();
+    if (m_kept.size() >= kMostKept) {
+      m_kept.clear();
+      ++m_keptClears;
+    }
     it = m_kept.emplace(std::string(sql), KeptSql{}).first;
   }
   it->second.stamp = *stamp;
@@ -292,6 +306,7 @@ std::int64_t Database::ExecSql(std::string_view sql, const std::vector<Value>& p
     throw DbError(DbErrorCode::InvalidValue, "SQL: " + std::to_string(stmt->ParamCount()) +
                                                  " Parameter erwartet, " + std::to_string(bound.size()) + " gegeben");
   for (std::size_t i = 0; i < bound.size(); ++i) stmt->Bind(static_cast<int>(i + 1), bound[i]);
+  const std::uint64_t clears = m_keptClears;
   std::int64_t changes = 0;
   if (firstRowOnly && stmt->ColumnCount() > 0) {
     stmt->Step();
@@ -301,14 +316,11 @@ std::int64_t Database::ExecSql(std::string_view sql, const std::vector<Value>& p
     changes = stmt->Changes();
   }
   // Kept again only while its text is kept under the same stamp (a statement run meanwhile
-  // may have emptied the store); a failed one has gone by now.
-  if (stamp != 0) {
-    auto& store = byShape ? m_keptShapes : m_kept;
-    const auto it = byShape ? store.find(lifted->shape) : store.find(sql);
-    if (it != store.end() && it->second.stamp == stamp && !it->second.idle) {
-      stmt->Reset();
-      it->second.idle = std::move(stmt);
-    }
+  // may have emptied the store: the entry is then gone, else it stands where it stood); a
+  // failed one has gone by now.
+  if (stamp != 0 && m_keptClears == clears && kept->stamp == stamp && !kept->idle) {
+    stmt->Reset();
+    kept->idle = std::move(stmt);
   }
   return changes;
 }

@@ -133,6 +133,8 @@ private:
   // The kept translation of a lifted statement's shape (an empty driverSql: the shape keeps
   // its values in the text); null where the driver keeps nothing.
   KeptSql* KeptShape(std::string_view sql, const LiftedLiterals& lifted);
+  // Both stores emptied: their entries go, so a pointer to one is good while the count stays.
+  void ForgetKept();
 
   std::string m_name;
   std::string m_driverName;
@@ -144,6 +146,7 @@ private:
   std::vector<DataSetLink*> m_links;
   std::unordered_map<std::string, KeptSql, TextHash, std::equal_to<>> m_kept;
   std::unordered_map<std::string, KeptSql, TextHash, std::equal_to<>> m_keptShapes;
+  std::uint64_t m_keptClears = 0;  // counts every emptying of m_kept or m_keptShapes
   std::unique_ptr<LiftedShapes> m_liftedShapes;  // made at the first lifted text
 };
 

@@ -5,8 +5,8 @@
 #include "db/DbError.h"
 
 #include <algorithm>
-#include <cctype>
 #include <charconv>
+#include <cstring>
 #include <cstdint>
 
 namespace db {
@@ -22,6 +22,14 @@ constexpr std::string_view kNumberMark = "\x01N";
 bool IsWord(const View& t, std::string_view word) { return t.kind == Tok::Word && SameText(t.raw, word); }
 bool IsSymbol(const View& t, char symbol) { return t.kind == Tok::Symbol && t.raw.size() == 1 && t.raw[0] == symbol; }
 
+// The scanner's digits are ASCII ones: no call to the locale's table per character.
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Equal bytes, without the ordering compare of the string views.
+bool SameBytes(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size()) == 0);
+}
+
 // = <> != < > <= >=
 bool IsComparison(const View& t) {
   if (t.kind != Tok::Symbol) return false;
@@ -35,7 +43,7 @@ bool IsComparison(const View& t) {
 bool BindableText(std::string_view text) {
   if (text.empty() || SameText(text, "TRUE") || SameText(text, "FALSE")) return false;
   for (const char c : text)
-    if (c != '.' && !std::isdigit(static_cast<unsigned char>(c))) return true;
+    if (c != '.' && !IsDigit(c)) return true;
   return false;
 }
 
@@ -45,7 +53,7 @@ std::optional<Value> BindableNumber(std::string_view text) {
   std::size_t i = 0, digits = 0, decimals = 0;
   std::uint64_t whole = 0;  // the digits read as one number: 18 of them fit
   bool dot = false, exponent = false;
-  for (; i < text.size() && (std::isdigit(static_cast<unsigned char>(text[i])) || text[i] == '.'); ++i) {
+  for (; i < text.size() && (IsDigit(text[i]) || text[i] == '.'); ++i) {
     if (text[i] == '.') {
       if (dot) return std::nullopt;
       dot = true;
@@ -62,7 +70,7 @@ std::optional<Value> BindableNumber(std::string_view text) {
     ++i;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
     const std::size_t start = i;
-    while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) ++i;
+    while (i < text.size() && IsDigit(text[i])) ++i;
     if (i == start || i != text.size()) return std::nullopt;
   }
   if (!dot && !exponent) return Value::Int(static_cast<std::int64_t>(whole));
@@ -113,7 +121,7 @@ bool InBindablePlace(const std::vector<View>& t, std::size_t i, bool inValues) {
   return n != std::string::npos && (IsSymbol(t[n], ',') || IsSymbol(t[n], ')'));
 }
 
-bool IsDigitAt(std::string_view s, std::size_t i) { return i < s.size() && std::isdigit(static_cast<unsigned char>(s[i])); }
+bool IsDigitAt(std::string_view s, std::size_t i) { return i < s.size() && IsDigit(s[i]); }
 
 // The end of the string token at i (its opening quote), by the scanner's rule; npos when open.
 std::size_t StringEnd(std::string_view s, std::size_t i) {
@@ -197,9 +205,10 @@ bool LiftedShapes::Match(const LiftedLiterals& kept, std::string_view sql, Lifte
   out.values.reserve(kept.marks.size());
   for (const std::size_t mark : kept.marks) {
     const std::string_view part = shape.substr(from, mark - from);
-    if (sql.substr(at, part.size()) != part) return false;
+    if (!SameBytes(sql.substr(at, part.size()), part)) return false;
     at += part.size();
-    if (shape.substr(mark, kTextMark.size()) == kTextMark) {
+    // A mark is its lead byte and the kind's letter.
+    if (shape[mark + 1] == kTextMark[1]) {
       if (at >= sql.size() || sql[at] != '\'') return false;
       const std::size_t end = StringEnd(sql, at);
       if (end == std::string_view::npos) return false;
@@ -217,7 +226,7 @@ bool LiftedShapes::Match(const LiftedLiterals& kept, std::string_view sql, Lifte
     }
     from = mark + kTextMark.size();
   }
-  if (sql.substr(at) != shape.substr(from)) return false;
+  if (!SameBytes(sql.substr(at), shape.substr(from))) return false;
   out.shape = kept.shape;
   out.at = kept.at;
   out.marks = kept.marks;

@@ -254,6 +254,21 @@ TEST_P(LiteralStatementsTest, EachRunOfAShapeUsesItsOwnValues) {
   EXPECT_EQ(Rows("SELECT COUNT(*) FROM KUNDEN"), V{"3"});
 }
 
+// A statement of a shape run before the database was closed is run on the new connection: the
+// kept one belonged to the closed connection, outside the transaction that is undone here.
+TEST_P(LiteralStatementsTest, ShapeRunAfterCloseIsInTheNewConnectionsTransaction) {
+  CreateCustomers();
+  Db().ExecSql("INSERT INTO KUNDEN (NR, NAME, ORT, UMSATZ) VALUES (1, 'K1', 'Bonn', 0)");
+  // Both connections then see the same schema from their start.
+  Db().Close();
+  Db().ExecSql("UPDATE KUNDEN SET UMSATZ = 5 WHERE NR = 1");
+  Db().Close();
+  Db().StartTransaction(db::Isolation::ReadCommitted);
+  Db().ExecSql("UPDATE KUNDEN SET UMSATZ = 6 WHERE NR = 1");
+  Db().Rollback();
+  EXPECT_EQ(Rows("SELECT UMSATZ FROM KUNDEN"), std::vector<std::string>{"5.000000"});
+}
+
 INSTANTIATE_TEST_SUITE_P(Drivers, LiteralStatementsTest, ::testing::ValuesIn(TestDrivers()), DriverName);
 
 }  // namespace
