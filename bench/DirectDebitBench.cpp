@@ -54,7 +54,9 @@ public:
     if (posting) data.ExecSql("UPDATE PROTAB SET PROTAB_TEXT10 = 'DATEV' WHERE PROTAB_NUMMER = 3");
   }
 
-  // Every invoice open again, so that each run debits all of them.
+  // Every invoice open again, so that each run debits all of them. With accounting each has
+  // its position as the card's save leaves it: the header's carried fields, the week and the
+  // commission percentage filled in, so that the run's totals find them in place.
   void OpenInvoices() {
     db::Database& data = Db();
     data.ExecSql("DELETE FROM FA_DATEI");
@@ -67,15 +69,17 @@ public:
       data.ExecSql("INSERT INTO FA_DATEI (FA_D_NUMMER, FA_D_FORMULARTYP, FA_D_FORMULARNR, FA_D_FORMULARGRUPPE, FA_D_DATUM, "
                    "FA_D_KUNDENNUMMER, FA_D_NAME, FA_D_ZAHLUNGSBEDINGUNGEN, FA_D_SUMME, FA_D_BRUTTOSUMME, "
                    "FA_D_SKONTOBRUTTO, FA_D_BANKLEITZAHL, FA_D_BANKKONTONUMMER, FA_D_GEBUCHT, FA_D_FIBUKONTO0, "
-                   "FA_D_FIBUKONTO1, FA_D_WAEHRUNGSKURS) VALUES (?, 'Rechnung', 3, 2, '14.05.2005', ?, ?, 'Bankeinzug', "
-                   "100, 119, 0, 50010517, ?, 'U', 8000, 8400, 1)",
+                   "FA_D_FIBUKONTO1, FA_D_WAEHRUNGSKURS, FA_D_ERFASSTAM) VALUES (?, 'Rechnung', 3, 2, '14.05.2005', ?, ?, "
+                   "'Bankeinzug', 100, 119, 0, 50010517, ?, 'U', 8000, 8400, 1, '14.05.2005')",
                    {db::Value::Int(n), db::Value::Int(4000 + n % 500), db::Value::Text("Kunde " + std::to_string(n)),
                     db::Value::Int(100000 + n)});
       if (m_posting)
         data.ExecSql("INSERT INTO FA_POS (FA_D_POSSCHLUESSEL, FA_D_POSAUFTRAGSNUMMER, FA_D_POSNUMMER, "
-                     "FA_D_POSARTIKELNUMMER, FA_D_POSSTUECKZAHL, FA_D_POSPREIS, FA_D_POSSUMME, FA_D_POSMWST) "
-                     "VALUES (?, ?, 1, 'K100', 10, 10, 100, 1)",
-                     {db::Value::Text(std::to_string(n) + "/1Z"), db::Value::Int(n)});
+                     "FA_D_POSARTIKELNUMMER, FA_D_POSSTUECKZAHL, FA_D_POSPREIS, FA_D_POSSUMME, FA_D_POSMWST, "
+                     "FA_D_POSKUNDENNUMMER, FA_D_POSFORMULARNR, FA_D_POSFORMULARGRUPPE, FA_D_POSDATUM, "
+                     "FA_D_POSERFASSTAM, FA_D_POSKW, FA_D_POSPROVISIONPROZENTE) "
+                     "VALUES (?, ?, 1, 'K100', 10, 10, 100, 1, ?, 3, 2, '14.05.2005', '14.05.2005', 0, 0)",
+                     {db::Value::Text(std::to_string(n) + "/1Z"), db::Value::Int(n), db::Value::Int(4000 + n % 500)});
     }
     data.Commit();
   }

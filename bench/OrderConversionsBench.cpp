@@ -119,32 +119,37 @@ public:
                  {db::Value::Int(InvoiceOf(0)), db::Value::Int(MovedOf(kMoves - 1))});
     data.ExecSql("DELETE FROM LA_DATEI");
     data.ExecSql("UPDATE KU_DATEI SET KU_D_UMSATZ = 100000, KU_D_BUDGET = 50000");
-    const auto position = [&](int document, int p, int kind, int group) {
+    // Each document and position as the card's save leaves them: the header with its entry
+    // date, the positions with the header's carried fields, the week and the commission
+    // percentage filled in.
+    const auto position = [&](int document, int p, int kind, int group, int customer, const char* date) {
       data.ExecSql("INSERT INTO FA_POS (FA_D_POSSCHLUESSEL, FA_D_POSAUFTRAGSNUMMER, FA_D_POSNUMMER, "
                    "FA_D_POSARTIKELNUMMER, FA_D_POSBEZEICHNUNG, FA_D_POSSTUECKZAHL, FA_D_POSPREIS, FA_D_POSSUMME, "
-                   "FA_D_POSMWST, FA_D_POSFORMULARNR, FA_D_POSFORMULARGRUPPE) "
-                   "VALUES (?, ?, ?, ?, 'Kugelschreiber blau', 1, 10, 10, 1, ?, ?)",
+                   "FA_D_POSMWST, FA_D_POSFORMULARNR, FA_D_POSFORMULARGRUPPE, FA_D_POSKUNDENNUMMER, FA_D_POSDATUM, "
+                   "FA_D_POSERFASSTAM, FA_D_POSKW, FA_D_POSPROVISIONPROZENTE) "
+                   "VALUES (?, ?, ?, ?, 'Kugelschreiber blau', 1, 10, 10, 1, ?, ?, ?, ?, ?, 0, 0)",
                    {db::Value::Text(Key(document, p)), db::Value::Int(document), db::Value::Int(p),
-                    db::Value::Text("S-" + std::to_string(p)), db::Value::Int(kind), db::Value::Int(group)});
+                    db::Value::Text("S-" + std::to_string(p)), db::Value::Int(kind), db::Value::Int(group),
+                    db::Value::Int(customer), db::Value::Text(date), db::Value::Text(date)});
     };
     for (int m = 0; m < kMoves; ++m) {
       data.ExecSql("INSERT INTO FA_DATEI (FA_D_NUMMER, FA_D_FORMULARTYP, FA_D_FORMULARNR, FA_D_FORMULARGRUPPE, FA_D_DATUM, "
                    "FA_D_KUNDENNUMMER, FA_D_NAME, FA_D_SUMME, FA_D_WAEHRUNG, FA_D_WAEHRUNGSKURS, FA_D_SPRACHE, "
                    "FA_D_STATUSVORGANG, FA_D_MAXPOSITIONEN, FA_D_KURZINHALT, FA_D_MWST1, FA_D_MWST2, FA_D_BRIEFFAX, "
-                   "FA_D_VERSANDBEDINGUNGEN) "
+                   "FA_D_VERSANDBEDINGUNGEN, FA_D_ERFASSTAM) "
                    "VALUES (?, 'Rechnung', 3, 2, '01.12.2026', ?, 'Meier', 30, 'EUR', 1, 'Deutsch', 'Sammelrechnung', ?, "
-                   "'Dezember', 19, 7, 'Brief', 'Lieferung erfolgte am 01.12.2026 ab Werk')",
+                   "'Dezember', 19, 7, 'Brief', 'Lieferung erfolgte am 01.12.2026 ab Werk', '01.12.2026')",
                    {db::Value::Int(InvoiceOf(m)), db::Value::Int(CustomerOf(m)), db::Value::Int(kInvoicePositions)});
       data.ExecSql("INSERT INTO FA_DATEI (FA_D_NUMMER, FA_D_FORMULARTYP, FA_D_FORMULARNR, FA_D_FORMULARGRUPPE, FA_D_DATUM, "
                    "FA_D_KUNDENNUMMER, FA_D_NAME, FA_D_SUMME, FA_D_WAEHRUNG, FA_D_WAEHRUNGSKURS, FA_D_SPRACHE, "
-                   "FA_D_MAXPOSITIONEN, FA_D_KURZINHALT, FA_D_MWST1, FA_D_MWST2, FA_D_BRIEFFAX) VALUES (?, "
+                   "FA_D_MAXPOSITIONEN, FA_D_KURZINHALT, FA_D_MWST1, FA_D_MWST2, FA_D_BRIEFFAX, FA_D_ERFASSTAM) VALUES (?, "
                    "'Auftragsbestätigung', 1, 1, '05.12.2026', ?, 'Meier', ?, 'EUR', 1, 'Deutsch', ?, 'Lieferung', 19, "
-                   "7, 'Brief')",
+                   "7, 'Brief', '05.12.2026')",
                    {db::Value::Int(MovedOf(m)), db::Value::Int(CustomerOf(m)), db::Value::Int(kMovedPositions * 10),
                     db::Value::Int(kMovedPositions)});
-      for (int p = 1; p <= kInvoicePositions; ++p) position(InvoiceOf(m), p, 3, 2);
+      for (int p = 1; p <= kInvoicePositions; ++p) position(InvoiceOf(m), p, 3, 2, CustomerOf(m), "01.12.2026");
       for (int p = 1; p <= kMovedPositions; ++p) {
-        position(MovedOf(m), p, 1, 1);
+        position(MovedOf(m), p, 1, 1, CustomerOf(m), "05.12.2026");
         data.ExecSql("INSERT INTO LA_DATEI (LA_D_NUMMER, LA_D_ARTIKELNUMMER, LA_D_VORGANGSNUMMER, LA_D_KUNDENNUMMER, "
                      "LA_D_STUECKZAHL, LA_D_ZUABGANG) VALUES (?, ?, ?, ?, 1, 'A')",
                      {db::Value::Int(1000000 + 1000 * m + p), db::Value::Text("S-" + std::to_string(p)),

@@ -198,18 +198,33 @@ std::span<const long long> Chunk(const std::vector<long long>& invoices, std::si
 
 // The marks of the paid invoices, a statement for hundreds of them, on the
 // documents' database inside the run's transaction: a write of each field alone costs a
-// statement of its own, and the server prepares each statement text anew.
-void UpdatePaid(const std::string& alias, const std::vector<long long>& invoices, int disk) {
+// statement of its own, and the server prepares each statement text anew. With accounting the
+// booking mark the posting left goes into the same statement.
+void UpdatePaid(const std::string& alias, const std::vector<long long>& invoices, int disk,
+                const std::optional<std::string>& booked = std::nullopt) {
   const std::string today = Var("v_systemdatum");
   for (std::size_t first = 0; first < invoices.size(); first += kPerStatement) {
     sql::Statement update("Update FA_DATEI set FA_D_FORMULARTYP = 'Rechnung bezahlt', FA_D_ZAHLDATUM = ");
     update.Value(today).Sql(", FA_D_FORMULARNR = 5, FA_D_FORMULARGRUPPE = 3, FA_D_DTA_NUMMER = ").Value(disk);
     update.Sql(", FA_D_SKONTOABZUG = COALESCE(FA_D_SKONTO, 0), FA_D_FIBUKONTOBANK = ").Value(g_run.bank.ledgerAccount);
+    if (booked) update.Sql(", FA_D_GEBUCHT = ").Value(*booked);
     update.Sql(" where FA_D_NUMMER").In(Chunk(invoices, first));
     kvlib::SQL_UpdateDatei.SetBoolProperty("active", false);
     kvlib::SQL_UpdateDatei.SetProperty("databasename", alias.c_str());
     kvlib::SQL_UpdateDatei.SetProperty("sqlexec", update.c_str());
   }
+}
+
+// The same marks in the header read, as UpdatePaid stores them, for the totals and the
+// posting that come before the statement.
+void MarkPaid(int disk) {
+  Head["fa_d_formulartyp"].SetText("Rechnung bezahlt");
+  Head["fa_d_zahldatum"].SetText(Var("v_systemdatum").c_str());
+  Head["fa_d_formularnr"].SetInt(5);
+  Head["fa_d_formulargruppe"].SetInt(3);
+  Head["fa_d_dta_nummer"].SetInt(disk);
+  Head["fa_d_skontoabzug"].SetFloat(Head["fa_d_skonto"].Float());
+  Head["fa_d_fibukontobank"].SetInt(g_run.bank.ledgerAccount);
 }
 
 // On the tables the totals copy the header's kind into each position of a posted invoice, a
@@ -226,28 +241,18 @@ void UpdatePaidPositions(const std::string& alias, const std::vector<long long>&
   }
 }
 
-// The posting of one debited invoice, already marked paid, inside the run's transaction: its
-// header read back with the marks, its sums from its positions, its posting written; the
-// header's booking mark then, none when the invoice is gone.
-std::optional<std::string> Post(long long invoice, const std::string& alias) {
+// The posting of one debited invoice inside the run's transaction: its header read and
+// marked paid, its sums from its positions, its posting written; the header's booking mark
+// then, none when the invoice is gone. The row takes the marks afterwards (UpdatePaid), one
+// statement for the invoices of one booking mark.
+std::optional<std::string> Post(long long invoice, const std::string& alias, int disk) {
   if (!document::ReadHeader(document::kOrders, invoice)) return std::nullopt;
+  MarkPaid(disk);
   Call(gm_fa_summe);
   kvlib::postings::HeldPostings postings;
   Call(fa_fibu_schreiben);
   postings.Write(alias);
   return Text(Head["fa_d_gebucht"].Text());
-}
-
-// The booking marks the postings left, a statement for the invoices of one mark.
-void UpdateBooked(const std::string& alias, const std::map<std::string, std::vector<long long>>& byMark) {
-  for (const auto& [mark, invoices] : byMark)
-    for (std::size_t first = 0; first < invoices.size(); first += kPerStatement) {
-      sql::Statement update("Update FA_DATEI set FA_D_GEBUCHT = ");
-      update.Value(mark).Sql(" where FA_D_NUMMER").In(Chunk(invoices, first));
-      kvlib::SQL_UpdateDatei.SetBoolProperty("active", false);
-      kvlib::SQL_UpdateDatei.SetProperty("databasename", alias.c_str());
-      kvlib::SQL_UpdateDatei.SetProperty("sqlexec", update.c_str());
-    }
 }
 
 // The accounting setting of the order row as stored.
@@ -284,16 +289,15 @@ void MarkAll(int disk) {
   Rovazad_Satz.Order("BedienelementeAbschalten");
   try {
     kvlib::InTransaction(alias, [&] {
-      UpdatePaid(alias, g_run.invoices, disk);
-      if (!accounting) return;
+      if (!accounting) return UpdatePaid(alias, g_run.invoices, disk);
       const DetachedPositions detached;
       if (rovazad::NoSql()) UpdatePaidPositions(Text(RovazadPOS_Datei.Property("databasename")), g_run.invoices);
       const kvlib::postings::PostingRun run;
       run.Expect(g_run.invoices);
       std::map<std::string, std::vector<long long>> byMark;
       for (long long invoice : g_run.invoices)
-        if (const std::optional<std::string> mark = Post(invoice, alias)) byMark[*mark].push_back(invoice);
-      UpdateBooked(alias, byMark);
+        if (const std::optional<std::string> mark = Post(invoice, alias, disk)) byMark[*mark].push_back(invoice);
+      for (const auto& [mark, invoices] : byMark) UpdatePaid(alias, invoices, disk, mark);
     });
   } catch (...) {
     Rovazad_Satz.Order("BedienelementeAnschalten");

@@ -67,7 +67,24 @@ CarriedValues HeaderCarried(const Profile& profile, const Work& work, std::int64
   return values;
 }
 
-// Position `from` of source read into the record and written again as position `to` of target.
+// The record, holding a row of source, written again as position `to` of target.
+void WriteCopy(const Profile& profile, const PositionCopy& copy, int to, const std::string& mark,
+               const CarriedValues& carried) {
+  kv4::Component* positions = Named(profile.positionFile);
+  SetCharField(Var(profile, "POSSCHLUESSEL").c_str(), KeyOf(copy.target, to, mark).c_str());
+  SetIntField(Var(profile, "POSNUMMER").c_str(), to);
+  SetFloatField(Var(profile, "POSAUFTRAGSNUMMER").c_str(), static_cast<double>(copy.target));
+  if (copy.dropPurchaseText) SetCharField(Var(profile, "POSBEBEZEICHNUNG").c_str(), "");
+  if (copy.nullWeek) SetProperty("order", Named("__kvsystem"), ("NULL " + profile.Field("POSKW")).c_str());
+  for (const Carried& c : carried) {
+    if (c.number) SetFloatField(c.var.c_str(), c.value);
+    else SetCharField(c.var.c_str(), c.text.c_str());
+  }
+  SetProperty("order", positions, ("SchreibeNeuAus " + std::string(profile.positionRecord)).c_str());
+}
+
+// Position `from` of source found by its key, read into the record and written again as
+// position `to` of target.
 void CopyOne(const Profile& profile, const PositionCopy& copy, int from, int to, const std::string& mark,
              const CarriedValues& carried) {
   kv4::Component* positions = Named(profile.positionFile);
@@ -82,16 +99,32 @@ void CopyOne(const Profile& profile, const PositionCopy& copy, int from, int to,
   if (GetBoolProperty("eof", positions) == 1 || Text(GetProperty("fieldtext", positions)) != key)
     throw kv4::ServiceError("Die Position Nr. " + std::to_string(from) + " fehlt in diesem Vorgang.");
   SetProperty("order", positions, ("LeseIn " + record).c_str());
-  SetCharField(Var(profile, "POSSCHLUESSEL").c_str(), KeyOf(copy.target, to, mark).c_str());
-  SetIntField(Var(profile, "POSNUMMER").c_str(), to);
-  SetFloatField(Var(profile, "POSAUFTRAGSNUMMER").c_str(), static_cast<double>(copy.target));
-  if (copy.dropPurchaseText) SetCharField(Var(profile, "POSBEBEZEICHNUNG").c_str(), "");
-  if (copy.nullWeek) SetProperty("order", Named("__kvsystem"), ("NULL " + profile.Field("POSKW")).c_str());
-  for (const Carried& c : carried) {
-    if (c.number) SetFloatField(c.var.c_str(), c.value);
-    else SetCharField(c.var.c_str(), c.text.c_str());
-  }
-  SetProperty("order", positions, ("SchreibeNeuAus " + record).c_str());
+  WriteCopy(profile, copy, to, mark, carried);
+}
+
+// The rows of source in the order of their numbers, by one select on the work file: the
+// column named, or every column without one.
+sql::Statement SourceRows(const Profile& profile, long long source, const std::string& column = {}) {
+  sql::Statement select("Select ");
+  if (column.empty()) select.Sql("*");
+  else select.Name(column);
+  select.Sql(" from ").Name(profile.positionTable).Sql(" Where ");
+  select.Name(profile.Field("POSAUFTRAGSNUMMER")).Sql(" = ").Value(static_cast<std::int64_t>(source));
+  select.Sql(" order by ").Name(profile.Field("POSNUMMER"));
+  return select;
+}
+
+// Whether source's rows are exactly its positions 1 … count under their keys, in the order of
+// their numbers: then one walk over them reads what a search of each key would.
+bool WalkMatchesKeys(const Profile& profile, const Work& work, const PositionCopy& copy, const std::string& mark) {
+  const std::string keyField = profile.Field("POSSCHLUESSEL");
+  int n = 0;
+  bool matches = true;
+  work.Select(SourceRows(profile, copy.source, keyField), keyField.c_str(), [&](const std::string& key) {
+    ++n;
+    if (n > copy.count || key != KeyOf(copy.source, n, mark)) matches = false;
+  });
+  return matches && n == copy.count;
 }
 
 // The record's controls left alone while rows pass through it: each read and write would
@@ -114,6 +147,18 @@ void CopyAll(const Profile& profile, const PositionCopy& copy, const std::string
   // A range the card set on the document's positions would hide the rows by key.
   SetProperty("range", Named(profile.positionFile), "");
   const ControlsDetached detached(profile.positionRecord);
+  const Work work(profile);
+  // A search of each key costs a read of the index for every position: the rows are read by
+  // one walk where they stand as their keys say.
+  if (copy.count > 1 && WalkMatchesKeys(profile, work, copy, mark)) {
+    const std::string readIn = std::string("LeseIn ") + profile.positionRecord;
+    int to = copy.firstTarget;
+    work.Rows(SourceRows(profile, copy.source), [&](kv4::Component* file) {
+      SetProperty("order", file, readIn.c_str());
+      WriteCopy(profile, copy, to++, mark, carried);
+    });
+    return;
+  }
   for (int i = 1; i <= copy.count; ++i) CopyOne(profile, copy, i, copy.firstTarget + i - 1, mark, carried);
 }
 
