@@ -378,6 +378,22 @@ void Statement::ExecuteSingleton(Transaction& transaction, const std::vector<Val
   s.CopyRow(s.current);
 }
 
+bool Statement::ExecuteFirstRow(Transaction& transaction, const std::vector<Value>& params) {
+  Impl& s = *m_impl;
+  CheckParamCount(s.params.size(), params.size());
+  if (s.type != StatementType::Select || s.out->sqld == 0) throw Error(kExecute + ": keine Abfrage einer Zeile");
+  Close();
+  for (std::size_t i = 0; i < params.size(); ++i) s.Bind(i, params[i], transaction);
+  api::Status status;
+  const ISC_STATUS rc = isc_dsql_execute2(&status, &transaction.Handle(), &s.handle, SQLDA_VERSION1,
+                                          s.params.empty() ? nullptr : s.in.get(), s.out.get());
+  // The server answers a select that found no row with the end of its record stream.
+  if (rc == 100 || (status.Failed() && status.vector[1] == isc_stream_eof)) return false;
+  api::Check(status, kExecute);
+  s.CopyRow(s.current);
+  return true;
+}
+
 bool Statement::Fetch() {
   Impl& s = *m_impl;
   if (!s.cursorOpen || s.atEnd) return false;

@@ -66,6 +66,9 @@ public:
   // A SELECT of exactly one row, run and fetched in one round trip; the row is left in
   // CurrentRow(). More than one row is an error of the server's.
   void ExecuteSingleton(Transaction& transaction, const std::vector<Value>& params = {});
+  // A SELECT of at most one row (SELECT FIRST 1 ...) run with its row fetched in the same
+  // round trip, left in CurrentRow(); false when it has none. No cursor stays open.
+  [[nodiscard]] bool ExecuteFirstRow(Transaction& transaction, const std::vector<Value>& params = {});
   // The next row into CurrentRow(); false at the end.
   [[nodiscard]] bool Fetch();
   const Row& CurrentRow() const;

@@ -200,6 +200,45 @@ fb::Transaction& FbConnection::ReadTx() {
 void FbConnection::LetStatementsGo(bool engineTxOnly, IdleStatement* except) {
   for (IdleStatement* statement : m_statements)
     if (statement != except) statement->LetGo(engineTxOnly);
+  if (!engineTxOnly) {
+    m_idleShapes.clear();
+    return;
+  }
+  for (auto it = m_idleShapes.begin(); it != m_idleShapes.end();) {
+    std::vector<IdleShape> kept;
+    for (IdleShape& idle : it->second)
+      if (!idle.ranInEngineTx) kept.push_back(std::move(idle));
+    it->second.clear();  // the server statements that ran in the engine's transaction go
+    it->second = std::move(kept);
+    it = it->second.empty() ? m_idleShapes.erase(it) : std::next(it);
+  }
+}
+
+std::optional<IdleShape> FbConnection::TakeShape(const std::string& sql) {
+  const auto it = m_idleShapes.find(sql);
+  if (it == m_idleShapes.end()) return std::nullopt;
+  std::optional<IdleShape> taken;
+  if (it->second.back().epoch == m_schemaEpoch) taken.emplace(std::move(it->second.back()));
+  it->second.pop_back();
+  if (it->second.empty()) m_idleShapes.erase(it);
+  return taken;
+}
+
+void FbConnection::GiveShape(const std::string& sql, IdleShape shape) {
+  // A few shapes run in turn; a module writing ever new shapes starts the store anew.
+  constexpr std::size_t kMostShapes = 64;
+  constexpr std::size_t kMostIdlePerShape = 2;
+  // A snapshot sees the catalogue as it was: nothing prepared in one is kept.
+  if (Snapshot() || shape.epoch != m_schemaEpoch) return;
+  if (m_idleShapes.size() >= kMostShapes && !m_idleShapes.count(sql)) m_idleShapes.clear();
+  std::vector<IdleShape>& idle = m_idleShapes[sql];
+  if (idle.size() < kMostIdlePerShape) idle.push_back(std::move(shape));
+}
+
+void FbConnection::RefuseShape(const std::string& sql) {
+  constexpr std::size_t kMostRefused = 256;
+  if (m_refusedShapes.size() >= kMostRefused) m_refusedShapes.clear();
+  m_refusedShapes.insert(sql);
 }
 
 void FbConnection::Ddl(const std::string& sql, std::string_view table) {

@@ -45,6 +45,10 @@
 //   memos        a BLOB read by its id costs two round trips; once one of a column was,
 //                selects prepared after bring the short ones of that column with their
 //                rows (FbInlineBlobs.cpp), and a column never read so pays nothing
+//   shapes       a module's text with values written in is prepared by its shape, the values
+//                lifted out and bound where the server reads them alike (FbLiftedText.cpp);
+//                the server statement of a shape goes back to the connection between runs,
+//                so that the next text of that shape takes it instead of a prepare
 //   prepared     the server holds a table in use for definitions while a statement over
 //                it is prepared, as while a transaction that read it is open; a statement
 //                kept idle lets its server statement go before a definition of the
@@ -60,6 +64,7 @@
 #pragma once
 
 #include "db/Driver.h"
+#include "db/LiteralLift.h"
 #include "db/firebird/Connection.h"
 #include "db/firebird/Error.h"
 #include "db/firebird/Statement.h"
@@ -128,6 +133,34 @@ private:
   std::optional<fb::Transaction> m_tx;
 };
 void CreateLockCatalogue(fb::Connection& db);
+
+// A value lifted out of a module's text: a text's characters, or a number as written.
+struct LiftedValue {
+  bool text = false;
+  std::string spelled;
+};
+// The text the server prepares for a module's text whose values were lifted: each value's
+// place a parameter.
+struct LiftedText {
+  std::string sql;
+  std::vector<LiftedValue> values;
+};
+// None where the text has no value to lift (FbLiftedText.cpp).
+std::optional<LiftedText> LiftText(LiftedShapes& shapes, std::string_view sql);
+// The value to bind in the place the server described, or none where the server would read
+// it otherwise than written in the text.
+std::optional<fb::Value> LiftedParam(const LiftedValue& value, const fb::Column& param);
+
+// A prepared statement of a shape that no statement of the engine's uses now.
+struct IdleShape {
+  fb::Statement stmt;
+  std::vector<FieldDef> defs;
+  std::vector<int> inlineOf;
+  std::vector<std::string> blobKeys;
+  std::size_t bringAlongAsked = 0;
+  bool ranInEngineTx = false;
+  std::uint64_t epoch = 0;  // FbConnection's schema epoch when it was prepared
+};
 
 // A statement of the engine's that may let its server statement go while it is idle.
 class IdleStatement {
@@ -198,6 +231,14 @@ public:
   bool BlobsRead(const std::string& column) const { return m_blobsRead.count(column) > 0; }
   bool NoteBlobRead(const std::string& column) { return m_blobsRead.insert(column).second; }
   std::size_t BlobReads() const { return m_blobsRead.size(); }  // moves with each first
+  // The shapes of lifted texts (FbLiftedText.cpp): the shapes lifted last, the server
+  // statements of shapes that nobody runs now, and the shapes the server refused.
+  LiftedShapes& Shapes() { return m_shapes; }
+  std::optional<IdleShape> TakeShape(const std::string& sql);
+  void GiveShape(const std::string& sql, IdleShape shape);
+  bool ShapeRefused(const std::string& sql) const { return m_refusedShapes.count(sql) > 0; }
+  void RefuseShape(const std::string& sql);
+  std::uint64_t SchemaEpoch() const { return m_schemaEpoch; }
   // Each idle statement but `except` lets its server statement go (IdleStatement::LetGo).
   void LetStatementsGo(bool engineTxOnly, IdleStatement* except = nullptr);
 
@@ -239,6 +280,9 @@ private:
   std::unordered_set<std::string> m_blobsRead;
   std::unordered_map<std::string, std::optional<std::string>> m_keptNames;
   std::unordered_map<std::string, TableDef> m_keptDefs;
+  LiftedShapes m_shapes;
+  std::unordered_map<std::string, std::vector<IdleShape>> m_idleShapes;
+  std::unordered_set<std::string> m_refusedShapes;
 };
 
 // The select of a query's rows with its short BLOBs' bytes (FbInlineBlobs.cpp): the

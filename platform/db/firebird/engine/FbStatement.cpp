@@ -1,7 +1,9 @@
 // SQL statements in the server's dialect: executed at the first Step in the engine's
 // transaction, or (outside one) a query in the shared read transaction and anything else
 // in a transaction of its own that commits. An idle statement may let its server statement
-// go (FbDriver.h, "prepared") and prepares its text again at its next run.
+// go (FbDriver.h, "prepared") and prepares its text again at its next run. A text with its
+// values written in runs by its shape (FbDriver.h, "shapes"), whose server statement goes back
+// to the connection when the statement is reset or ends.
 #include "db/firebird/engine/FbDriver.h"
 
 #include "db/DbError.h"
@@ -17,19 +19,36 @@ class FbStatement : public Statement, private BlobReader, public IdleStatement {
 public:
   FbStatement(FbConnection& conn, std::string_view sql) : m_conn(conn), m_sql(sql) {
     try {
-      PrepareText();
+      LiftValues();
+      if (m_lifted) {
+        try {
+          PrepareText(true);
+        } catch (const fb::Error&) {
+          // The server takes no parameter in one of the places: the text runs as written.
+          m_conn.RefuseShape(m_lifted->sql);
+          m_lifted.reset();
+        }
+      }
+      if (!m_lifted) PrepareText(false);
     } catch (const fb::Error& e) {
       // The server refuses stacked statements with a syntax error; say it as SQLite does.
       if (sqltok::HasStackedStatements(sql)) sqltok::ThrowStackedStatements();
       Rethrow(e, {}, false);
     }
-    m_params.resize(m_stmt->Params().size());
+    // The lifted values are the statement's own: a text with them has no parameter.
+    m_params.resize(m_lifted ? 0 : m_stmt->Params().size());
     m_conn.Register(this);
   }
 
   ~FbStatement() override {
     m_conn.Unregister(this);
+    if (m_query && m_stmt) m_stmt->Close();
     EndQuery();
+    try {
+      GiveBack();
+    } catch (...) {
+      // Not kept: the server statement is dropped with m_stmt.
+    }
   }
 
   FbStatement(const FbStatement&) = delete;
@@ -76,6 +95,7 @@ public:
     EndQuery();
     m_executed = false;
     m_row.clear();
+    GiveBack();
   }
 
   int ColumnCount() const override { return static_cast<int>(m_defs.size()); }
@@ -87,13 +107,46 @@ public:
   std::int64_t Changes() const override { return m_changes; }
 
 private:
+  void LiftValues() {
+    try {
+      m_lifted = LiftText(m_conn.Shapes(), m_sql);
+    } catch (const DbError&) {
+      m_lifted.reset();  // a text the scanner refuses: the server says what is wrong with it
+    }
+    if (m_lifted && m_conn.ShapeRefused(m_lifted->sql)) m_lifted.reset();
+  }
+
+  // The server statement of the shape that another statement gave back, when there is one.
+  bool TakeIdleShape() {
+    if (!m_lifted || m_conn.Snapshot()) return false;
+    std::optional<IdleShape> idle = m_conn.TakeShape(m_lifted->sql);
+    if (!idle) return false;
+    m_stmt.emplace(std::move(idle->stmt));
+    m_defs = std::move(idle->defs);
+    m_inlineOf = std::move(idle->inlineOf);
+    m_blobKeys = std::move(idle->blobKeys);
+    m_bringAlongAsked = idle->bringAlongAsked;
+    m_epoch = idle->epoch;
+    return true;
+  }
+
+  void GiveBack() {
+    if (!m_lifted || !m_stmt) return;
+    IdleShape idle{std::move(*m_stmt), m_defs, m_inlineOf, m_blobKeys, m_bringAlongAsked, m_ranInEngineTx, m_epoch};
+    m_stmt.reset();
+    m_conn.GiveShape(m_lifted->sql, std::move(idle));
+  }
+
   // A query with BLOB columns runs as the select that brings its short BLOBs along
   // (InlineBlobSelect) where the server takes that, else as written.
-  void PrepareText() {
+  void PrepareText(bool idleShape) {
     m_stmt.reset();
+    if (idleShape && TakeIdleShape()) return;
     m_inlineOf.clear();
     m_bringAlongAsked = m_conn.BlobReads();
-    fb::Statement plain(m_conn.Fb(), m_conn.ReadTx(), m_sql);
+    m_epoch = m_conn.SchemaEpoch();
+    const std::string& text = m_lifted ? m_lifted->sql : m_sql;
+    fb::Statement plain(m_conn.Fb(), m_conn.ReadTx(), text);
     m_defs.clear();
     m_blobKeys.clear();
     for (const auto& c : plain.Columns()) {
@@ -102,7 +155,7 @@ private:
     }
     if (plain.Type() == fb::StatementType::Select) {
       const auto wanted = [this](const fb::Column& c) { return m_conn.BlobsRead(BlobColumnKey(c)); };
-      if (std::optional<InlineBlobs> select = InlineBlobSelect(m_sql, plain.Columns(), wanted)) {
+      if (std::optional<InlineBlobs> select = InlineBlobSelect(text, plain.Columns(), wanted)) {
         try {
           fb::Statement inlined(m_conn.Fb(), m_conn.ReadTx(), select->sql);
           const std::size_t extra = static_cast<std::size_t>(std::count_if(
@@ -130,11 +183,34 @@ private:
     return false;
   }
 
-  void Execute() {
-    if (m_stmt && m_bringAlongAsked != m_conn.BlobReads() && BlobsToBringAlong()) m_stmt.reset();
-    m_bringAlongAsked = m_conn.BlobReads();
-    if (!m_stmt) PrepareText();
+  // The lifted values as the server takes them in their places; none where one of them does
+  // not fit its place.
+  std::optional<std::vector<fb::Value>> LiftedParams() const {
+    const auto& described = m_stmt->Params();
+    if (described.size() != m_lifted->values.size()) return std::nullopt;
     std::vector<fb::Value> params;
+    params.reserve(described.size());
+    for (std::size_t i = 0; i < described.size(); ++i) {
+      std::optional<fb::Value> bound = LiftedParam(m_lifted->values[i], described[i]);
+      if (!bound) return std::nullopt;
+      params.push_back(std::move(*bound));
+    }
+    return params;
+  }
+
+  void Execute() {
+    if (!m_stmt) PrepareText(true);
+    if (m_bringAlongAsked != m_conn.BlobReads() && BlobsToBringAlong()) PrepareText(false);
+    m_bringAlongAsked = m_conn.BlobReads();
+    std::vector<fb::Value> params;
+    if (m_lifted) {
+      if (std::optional<std::vector<fb::Value>> lifted = LiftedParams()) {
+        params = std::move(*lifted);
+      } else {
+        m_lifted.reset();
+        PrepareText(false);
+      }
+    }
     const auto& described = m_stmt->Params();
     for (std::size_t i = 0; i < m_params.size(); ++i)
       params.push_back(ToFb(m_params[i], FieldOfColumn(described[i]).type));
@@ -181,7 +257,9 @@ private:
 
   FbConnection& m_conn;
   std::string m_sql;
-  std::optional<fb::Statement> m_stmt;  // none while idle and let go
+  std::optional<LiftedText> m_lifted;   // the shape it runs by, or none: as written
+  std::optional<fb::Statement> m_stmt;  // none while idle and let go, or given back
+  std::uint64_t m_epoch = 0;            // FbConnection::SchemaEpoch() at its prepare
   std::vector<Value> m_params;
   std::vector<FieldDef> m_defs;
   std::vector<int> m_inlineOf;  // InlineBlobs::inlineOf of the select run, or empty

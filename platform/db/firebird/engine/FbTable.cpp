@@ -409,6 +409,12 @@ private:
       std::vector<fb::Value> params;
       if (skip > 0) params.push_back(ToFb(Value::Int(skip), ftInteger));
       for (fb::Value& v : Params(where)) params.push_back(std::move(v));
+      // A seek or a read by row id wants one row: it comes with the execution, one round
+      // trip instead of two.
+      if (limit == 1) {
+        if (st.ExecuteFirstRow(tx, params)) out.push_back(RowOf(st.CurrentRow()));
+        return;
+      }
       st.Execute(tx, params);
       while (st.Fetch()) out.push_back(RowOf(st.CurrentRow()));
       st.Close();

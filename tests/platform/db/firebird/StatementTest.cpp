@@ -153,6 +153,35 @@ TEST_F(FbStatement, RowsComeInBatchesAndTheStatementRunsAgain) {
   EXPECT_EQ(rows.front(), (Row{std::int64_t{9}}));
 }
 
+TEST_F(FbStatement, AFirstRowComesWithItsExecution) {
+  Exec("CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, V VARCHAR(10))");
+  for (std::int64_t i = 1; i <= 3; ++i) Exec("INSERT INTO T VALUES (?, ?)", {i, "v" + std::to_string(i)});
+  Transaction tx(*db);
+  Statement st(*db, tx, "SELECT FIRST 1 ID, V FROM T WHERE ID >= ? ORDER BY ID");
+  struct Case {
+    std::int64_t from;
+    std::optional<Row> row;
+  };
+  const Case cases[] = {{2, Row{std::int64_t{2}, std::string("v2")}}, {9, std::nullopt},
+                        {1, Row{std::int64_t{1}, std::string("v1")}}, {3, Row{std::int64_t{3}, std::string("v3")}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.from);
+    const std::uint64_t before = Requests();
+    ASSERT_EQ(st.ExecuteFirstRow(tx, {c.from}), c.row.has_value());
+    EXPECT_EQ(Requests() - before, 1u);
+    if (c.row) {
+      EXPECT_EQ(st.CurrentRow(), *c.row);
+    }
+    EXPECT_FALSE(st.Fetch());  // no cursor left open
+  }
+  // Run as a cursor afterwards, the same statement still gives its rows.
+  st.Execute(tx, {std::int64_t{2}});
+  ASSERT_TRUE(st.Fetch());
+  EXPECT_EQ(st.CurrentRow().at(0), Value(std::int64_t{2}));
+  Statement update(*db, tx, "UPDATE T SET V = 'x'");
+  EXPECT_THROW((void)update.ExecuteFirstRow(tx), Error);
+}
+
 TEST_F(FbStatement, RowsAffectedCountsTheChange) {
   Exec("CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, N INTEGER)");
   for (std::int64_t i = 1; i <= 5; ++i) Exec("INSERT INTO T VALUES (?, 0)", {i});
