@@ -152,7 +152,7 @@ std::size_t NumberEnd(std::string_view s, std::size_t i) {
 }  // namespace
 }  // namespace lifting
 
-std::optional<LiftedLiterals> LiftLiterals(std::string_view sql) {
+std::optional<LiftedLiterals> LiftLiterals(std::string_view sql, LiftedStatements kinds) {
   using namespace lifting;
   thread_local std::vector<View> scanned;
   try {
@@ -164,7 +164,9 @@ std::optional<LiftedLiterals> LiftLiterals(std::string_view sql) {
   const std::size_t first = Next(t, static_cast<std::size_t>(-1));
   if (first == std::string::npos) return std::nullopt;
   const bool insert = IsWord(t[first], "INSERT");
-  if (!insert && !IsWord(t[first], "UPDATE") && !IsWord(t[first], "DELETE")) return std::nullopt;
+  if (!insert && !IsWord(t[first], "UPDATE") && !IsWord(t[first], "DELETE") &&
+      !(kinds == LiftedStatements::WritesAndSelects && IsWord(t[first], "SELECT")))
+    return std::nullopt;
   LiftedLiterals lifted;
   lifted.shape.reserve(sql.size());
   const char* copied = sql.data();  // the text up to here is in the shape
@@ -241,7 +243,7 @@ std::optional<LiftedLiterals> LiftedShapes::Lift(std::string_view sql) {
                 m_shapes.begin() + static_cast<std::ptrdiff_t>(i) + 1);
     return lifted;
   }
-  std::optional<LiftedLiterals> scanned = LiftLiterals(sql);
+  std::optional<LiftedLiterals> scanned = LiftLiterals(sql, m_kinds);
   if (!scanned) return scanned;
   if (m_shapes.size() == kShapes) m_shapes.pop_back();
   LiftedLiterals kept;

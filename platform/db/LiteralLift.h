@@ -1,6 +1,6 @@
-// Internal: the values a module wrote into an UPDATE, DELETE or INSERT text, lifted out so
-// that texts differing only in those values share one translation and one prepared
-// statement. Lifted are only values whose meaning cannot change by being bound:
+// Internal: the values a module wrote into an UPDATE, DELETE or INSERT text (and, where the
+// caller asks, a SELECT), lifted out so that texts differing only in those values share one
+// translation and one prepared statement. Lifted are only values whose meaning cannot change by being bound:
 //   a text or a plain number compared with a column ("X = 'A'", "X >= 12.5", "SET X = 3")
 //   a text or a plain number standing alone in an INSERT's VALUES list
 // never an empty text, a date-like or logical text (the translator rewrites those by the
@@ -18,6 +18,10 @@
 
 namespace db {
 
+// Which texts are lifted: SQLite's queries keep their values written in (its planner reads
+// them); a server prepares every text, so there selects share their shapes too.
+enum class LiftedStatements { Writes, WritesAndSelects };
+
 struct LiftedLiterals {
   std::string shape;               // the text with a mark for every lifted value
   std::vector<std::size_t> at;     // the lifted values' indices in sqltok::Tokenize(sql), in order
@@ -28,7 +32,8 @@ struct LiftedLiterals {
 // Null when the text has no value to lift (or cannot be read: the translator reports that).
 // One pass over the text without copying its tokens: a statement run per row is lifted for
 // the lookup of its shape, and only a shape not seen before needs the tokens themselves.
-std::optional<LiftedLiterals> LiftLiterals(std::string_view sql);
+std::optional<LiftedLiterals> LiftLiterals(std::string_view sql,
+                                           LiftedStatements kinds = LiftedStatements::Writes);
 
 // The shapes lifted last, so that a text of one of them is lifted without a scan of its
 // tokens: a module that runs one statement per row writes the same text around other
@@ -40,11 +45,13 @@ std::optional<LiftedLiterals> LiftLiterals(std::string_view sql);
 // value that fails its test sends the text to LiftLiterals, which then finds another shape.
 class LiftedShapes {
 public:
+  explicit LiftedShapes(LiftedStatements kinds = LiftedStatements::Writes) : m_kinds(kinds) {}
   std::optional<LiftedLiterals> Lift(std::string_view sql);
 
 private:
   static constexpr std::size_t kShapes = 4;  // a run alternating a few statements
   bool Match(const LiftedLiterals& kept, std::string_view sql, LiftedLiterals& out) const;
+  LiftedStatements m_kinds;
   std::vector<LiftedLiterals> m_shapes;  // the last one used first; values are not kept
 };
 

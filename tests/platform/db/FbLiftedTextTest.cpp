@@ -66,7 +66,7 @@ TEST(FbLiftedText, ValuesAreBoundOnlyWhereTheServerReadsThemAsWritten) {
 }
 
 TEST(FbLiftedText, TheShapeHasAParameterForEachValue) {
-  db::LiftedShapes shapes;
+  db::LiftedShapes shapes{db::LiftedStatements::WritesAndSelects};
   struct Case {
     const char* sql;
     const char* shape;  // "" for none

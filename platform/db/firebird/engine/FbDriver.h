@@ -280,7 +280,7 @@ private:
   std::unordered_set<std::string> m_blobsRead;
   std::unordered_map<std::string, std::optional<std::string>> m_keptNames;
   std::unordered_map<std::string, TableDef> m_keptDefs;
-  LiftedShapes m_shapes;
+  LiftedShapes m_shapes{LiftedStatements::WritesAndSelects};
   std::unordered_map<std::string, std::vector<IdleShape>> m_idleShapes;
   std::unordered_set<std::string> m_refusedShapes;
 };

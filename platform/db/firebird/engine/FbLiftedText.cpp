@@ -4,7 +4,6 @@
 // the server reads it as it reads the value written in; anywhere else the text runs as written.
 #include "db/firebird/engine/FbDriver.h"
 
-#include "db/Collation.h"
 #include "db/LiteralLift.h"
 #include "db/SqlTokens.h"
 
@@ -14,20 +13,6 @@
 
 namespace db::firebird {
 namespace {
-
-constexpr std::string_view kSelect = "SELECT";
-constexpr std::string_view kDelete = "DELETE";
-
-// Where the first word of the text begins, when that word is SELECT.
-std::optional<std::size_t> SelectAt(std::string_view sql) {
-  std::size_t at = 0;
-  while (at < sql.size() && std::isspace(static_cast<unsigned char>(sql[at]))) ++at;
-  if (!SameText(sql.substr(at, kSelect.size()), kSelect)) return std::nullopt;
-  const std::size_t after = at + kSelect.size();
-  if (after < sql.size() && (std::isalnum(static_cast<unsigned char>(sql[after])) || sql[after] == '_' || sql[after] == '$'))
-    return std::nullopt;
-  return at;
-}
 
 // "digits[.digits]" as an exact number: none for an exponent or more than 18 digits.
 std::optional<fb::Decimal> ExactNumber(std::string_view spelled) {
@@ -60,21 +45,10 @@ bool FitsInteger(const fb::Decimal& d, int scale, fb::ColumnType type) {
 }  // namespace
 
 std::optional<LiftedText> LiftText(LiftedShapes& shapes, std::string_view sql) {
-  // A select's values are lifted as a delete's: the rules look only at what stands around a
-  // value, never at the first word, and both words have six letters, so every token keeps
-  // its place.
-  std::string asDelete;
-  std::string_view lifting = sql;
-  const std::optional<std::size_t> select = SelectAt(sql);
-  if (select) {
-    asDelete.assign(sql);
-    asDelete.replace(*select, kDelete.size(), kDelete);
-    lifting = asDelete;
-  }
-  std::optional<LiftedLiterals> lifted = shapes.Lift(lifting);
+  std::optional<LiftedLiterals> lifted = shapes.Lift(sql);
   if (!lifted) return std::nullopt;
   thread_local std::vector<sqltok::TokenView> tokens;
-  sqltok::ScanTokens(lifting, tokens);
+  sqltok::ScanTokens(sql, tokens);
   LiftedText out;
   out.sql.reserve(sql.size());
   std::size_t next = 0;  // the next of lifted->at
@@ -89,7 +63,6 @@ std::optional<LiftedText> LiftText(LiftedShapes& shapes, std::string_view sql) {
     }
   }
   if (next != lifted->at.size()) return std::nullopt;
-  if (select) out.sql.replace(*select, kSelect.size(), sql.substr(*select, kSelect.size()));
   return out;
 }
 
