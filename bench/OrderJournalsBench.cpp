@@ -2,6 +2,9 @@
 // against its raw baseline measured in the same iteration (x_raw: the median of the
 // iterations' quotients, wall time), on SQLite and on the Firebird test server (KV_FIREBIRD_HOST
 // and KV_FIREBIRD_DBDIR; without them skipped with the reason):
+// A run of tov makes a journal kJournals times (its first showing of the dialogs paid once),
+// the raw side makes its baseline as often; both report one journal; module_cpu and raw_cpu
+// are the program's and this process's CPU times of the same iterations.
 //   InvoiceJournal  the invoice journal to the PDF device of the printer table (selection, the
 //                   record request of every row, the pages laid out and written), less a run
 //                   that only reaches the card. Raw: the selection's query with every field's
@@ -16,8 +19,6 @@
 //                   the first ten, against the raw scan; the dialog's and the preview's own
 //                   cost stay in x_raw.
 #include <benchmark/benchmark.h>
-
-#include <sys/resource.h>
 
 #include <QPainter>
 #include <QPdfWriter>
@@ -147,43 +148,44 @@ void RawRows(JournalInstallation& installation, bool allFields, const std::strin
   if (!pdf.empty()) DrawJournal(pdf, lines);
 }
 
-double OwnCpuSeconds() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  const auto seconds = [](const timeval& t) {
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
-  };
-  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+// Journals a run of tov, and raw passes an iteration: one journal a run is less than tov's
+// start-up (and its connection to the server) varies by, so the difference swung and went
+// negative on the server.
+constexpr int kJournals = 4;
+
+std::string Repeated(const std::string& steps) {
+  std::string all;
+  for (int i = 0; i < kJournals; ++i) all += steps;
+  return all;
 }
 
 void Journal(benchmark::State& state, const char* driver, const char* item, bool toPdf) {
   vcl::Application().Initialize();
   const std::unique_ptr<JournalInstallation> installation = kvbench::SetUpOrSkip<JournalInstallation>(state, driver);
   if (!installation) return;
-  kvbench::PairedTimes paired;
+  kvbench::PairedRuns paired;
   std::vector<double> runs, runQuotients;
   try {
     const std::string output = toPdf ? "set var v_ausgabe Drucken\nset var v_druckkanal_listen PdfGeraet\n" : "";
-    const std::string steps = output + "raise fa_kartei___" + item + " Click\nclick gl_sqlselektion___gl_bok_selektion\n" +
-                              (toPdf ? "" : "click PreviewForm___SBDone\n");
+    const std::string close = toPdf ? "" : "click PreviewForm___SBDone\n";
+    const std::string steps = Repeated(output + "raise fa_kartei___" + item +
+                                       " Click\nclick gl_sqlselektion___gl_bok_selektion\n" + close);
+    const std::string fewSteps = Repeated(output + "raise fa_kartei___" + item +
+                                          " Click\nset var v_zusatzselekt FA_D_NUMMER <= 10\n"
+                                          "click gl_sqlselektion___gl_bok_selektion\n" + close);
     const std::string pdf = toPdf ? installation->root + "/rawjournal.pdf" : std::string();
-    const std::string fewSteps = output + "raise fa_kartei___" + item +
-                                 " Click\nset var v_zusatzselekt FA_D_NUMMER <= 10\n"
-                                 "click gl_sqlselektion___gl_bok_selektion\n" +
-                                 (toPdf ? "" : "click PreviewForm___SBDone\n");
     for (auto _ : state) {
-      const double rawCpuBefore = OwnCpuSeconds();
-      const double raw = kvbench::Seconds([&] { RawRows(*installation, toPdf, pdf); });
-      const double rawCpu = OwnCpuSeconds() - rawCpuBefore;
-      const double none = installation->Run("");
-      const double all = installation->Run(steps);
-      const double allCpu = installation->lastRunCpuSeconds;
-      paired.Add(state, all - none, raw);
+      const kvbench::Took raw = kvbench::Timed([&] {
+        for (int i = 0; i < kJournals; ++i) RawRows(*installation, toPdf, pdf);
+      });
+      const kvbench::Took none = kvbench::RunOf(*installation, "");
+      const kvbench::Took all = kvbench::RunOf(*installation, steps);
+      paired.Add(state, all - none, raw, kJournals);
       if (toPdf) continue;
-      installation->Run(fewSteps);
-      const double run = allCpu - installation->lastRunCpuSeconds;
+      const kvbench::Took few = kvbench::RunOf(*installation, fewSteps);
+      const double run = (all.cpu - few.cpu) / kJournals;
       runs.push_back(run);
-      runQuotients.push_back(run / rawCpu);
+      runQuotients.push_back(run / (raw.cpu / kJournals));
     }
   } catch (const std::exception& e) {
     state.SkipWithError(e.what());

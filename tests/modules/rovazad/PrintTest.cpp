@@ -858,6 +858,28 @@ TEST_P(DocumentPrint, AFormsChangesStayItsOwnAndTheConfirmationGoesToTheShipping
                        {"Delivery to"}}});
 }
 
+// A position's amounts round as every amount does, halves of a cent away from nothing as the
+// run-time rounds them; above 21,000,000 they are cut to their text's two decimals instead;
+// a discount is cut to one decimal; a zero price prints neither price nor discount.
+TEST_P(DocumentPrint, PositionAmountsRoundAndAreCutAboveTwentyOneMillion) {
+  SKIP_WITHOUT_CUPS();
+  AddDocument(860, 3, "", "", false);
+  Db().ExecSql("INSERT INTO FA_POS (FA_D_POSSCHLUESSEL, FA_D_POSAUFTRAGSNUMMER, FA_D_POSNUMMER, FA_D_POSARTIKELNUMMER, "
+               "FA_D_POSSTUECKZAHL, FA_D_POSPREIS, FA_D_POSSUMME, FA_D_POSMWST) "
+               "VALUES ('860/1Z', 860, 1, 'ART-1', 1, 25000000.557, 25000000.557, 1)");
+  AddPosition(860, 2, 2, 0.125, ", FA_D_POSMWST, FA_D_POSRABATT", ", 1, 3.75");
+  AddPosition(860, 3, 4, 0, ", FA_D_POSMWST, FA_D_POSRABATT", ", 1, 10");
+  AddPosition(860, 4, 1, -2.345, ", FA_D_POSMWST", ", 1");
+  const kvtest::ProgramRun run = Run(PrintSteps(860));
+  ASSERT_EQ(run.status, 0) << run.errors << run.output;
+  const auto pages = PrintedPages();
+  ASSERT_EQ(pages.size(), 1u) << run.output;
+  ExpectPages(pages, {{"Rechnung Nr.: 860",
+                       {"1 ART-1 25000000,55 Rabatt 25000000,55", "2 ART-2 0,13 3,7 0,25", "4 ART-3",
+                        "1 ART-4 -2,35 -2,35"},
+                       {"25000000,56", "0,12", "10,0"}}});
+}
+
 INSTANTIATE_TEST_SUITE_P(Drivers, DocumentPrint, ::testing::Values("sqlite", "firebird"),
                          [](const auto& info) { return std::string(info.param); });
 

@@ -2,37 +2,85 @@
 #include "library/docprint/FormPrint.h"
 
 #include <string>
+#include <string_view>
 #include <unordered_map>
+#include <utility>
 
 #include "library/LibraryHandles.h"
 #include "library/Procedures.h"
 #include "library/ProtabRow.h"
+#include "library/TextRules.h"
+#include "library/lists/JournalSteps.h"
 #include "library/docprint/DocPrintRules.h"
 #include "library/docprint/PrintProcedures.h"
 
 using namespace kvmod;
 
+namespace text = kvmod::text;
+
 namespace kvlib::docprint {
-
-std::string Rounded(double value) {
-  SetFloatField("v_rundung", value);
-  Call(gl_zahlrunden);
-  return TextOf(GetCharField("v_zahltext"));
-}
-
-double RoundedValue(double value) {
-  SetFloatField("v_rundung", value);
-  Call(gl_zahlrunden);
-  return GetFloatField("v_rundung");
-}
 
 namespace {
 
-std::string Decimals(double value, kv4::Procedure cut) {
-  SetCharField("v_zahltext", TextOf(FloatToStr(value)).c_str());
-  Call(cut);
-  return TextOf(GetCharField("v_zahltext"));
+// The longest text v_zahltext holds: longer number texts go through the procedures, which
+// read them back from it.
+constexpr std::size_t kNumberTextWidth = 30;
+
+struct RoundedAmount {
+  double value;
+  std::string text;
+};
+
+// gl_zahlrunden's rule worked here, its two results left in v_rundung and v_zahltext as the
+// procedure leaves them: a position's line rounds five amounts per record, and each call of
+// the procedure read and wrote its variables by name four times over.
+RoundedAmount RoundAmount(double value) {
+  std::string zahltext;
+  const double rounded = lists::Rounded(value, &zahltext);
+  if (zahltext.size() > kNumberTextWidth) {
+    SetFloatField("v_rundung", value);
+    Call(gl_zahlrunden);
+    return {GetFloatField("v_rundung"), TextOf(GetCharField("v_zahltext"))};
+  }
+  SetFloatField("v_rundung", rounded);
+  SetCharField("v_zahltext", zahltext.c_str());
+  return {rounded, std::move(zahltext)};
 }
+
+// The same for a caller that writes the variables' last state itself: nothing written where
+// the texts fit them.
+RoundedAmount RoundQuietly(double value) {
+  std::string zahltext;
+  const double rounded = lists::Rounded(value, &zahltext);
+  if (zahltext.size() > kNumberTextWidth) return RoundAmount(value);
+  return {rounded, std::move(zahltext)};
+}
+
+using Cut = std::string (*)(std::string_view);
+
+// gl_zahltext or gl_zahltext1 (cut) on the run-time's float text, the result left in
+// v_zahltext as the procedure leaves it (with quiet, left unwritten where it fits).
+std::string Decimals(double value, Cut cut, kv4::Procedure procedure, bool quiet = false) {
+  const std::string number = TextOf(FloatToStr(value));
+  if (number.size() > kNumberTextWidth) {
+    SetCharField("v_zahltext", number.c_str());
+    Call(procedure);
+    return TextOf(GetCharField("v_zahltext"));
+  }
+  std::string result = cut(number);
+  if (!quiet) SetCharField("v_zahltext", result.c_str());
+  return result;
+}
+
+std::string OneDecimalQuietly(double value) { return Decimals(value, text::ZahlText1, gl_zahltext1, true); }
+
+}  // namespace
+
+std::string Rounded(double value) { return RoundAmount(value).text; }
+
+double RoundedValue(double value) { return RoundAmount(value).value; }
+
+namespace {
 
 // The loaded form's controls by name, each looked up once while the form prints (a form
 // exists only then: the list is emptied when a form starts and when it returns).
@@ -51,8 +99,8 @@ std::string Whole(long long n) { return std::to_string(n); }
 
 }  // namespace
 
-std::string TwoDecimals(double value) { return Decimals(value, gl_zahltext); }
-std::string OneDecimal(double value) { return Decimals(value, gl_zahltext1); }
+std::string TwoDecimals(double value) { return Decimals(value, text::ZahlText, gl_zahltext); }
+std::string OneDecimal(double value) { return Decimals(value, text::ZahlText1, gl_zahltext1); }
 
 std::string FieldText(const char* name) { return TextOf(GetCharField(name)); }
 bool Letter(int p) { return SettingsLetter(p); }
@@ -247,11 +295,18 @@ void PositionLine() {
   Show("ta_vertreter", false);
   const std::string group = FieldText("fa_d_pospreisgruppe");
   Caption("t_einheit", group == "H" ? "%" : group == "T" ? "‰" : "");
-  for (const char* field : {"fa_d_posrabatt", "fa_d_posrabatt2", "fa_d_posrabatt3", "fa_d_pospreis", "fa_d_possumme"})
-    SetFloatField(field, RoundedValue(GetFloatField(field)));
+  // The roundings and cuts leave v_rundung and v_zahltext as the last of them did, written
+  // once: the price's text is the last.
+  double rounded = 0;
+  for (const char* field : {"fa_d_posrabatt", "fa_d_posrabatt2", "fa_d_posrabatt3", "fa_d_pospreis", "fa_d_possumme"}) {
+    rounded = RoundQuietly(GetFloatField(field)).value;
+    SetFloatField(field, rounded);
+  }
+  SetFloatField("v_rundung", rounded);
   const double second = GetFloatField("fa_d_posrabatt2"), third = GetFloatField("fa_d_posrabatt3");
-  const kvmod::docprint::DiscountLines lines = kvmod::docprint::DiscountLinesOf(
-      OneDecimal(GetFloatField("fa_d_posrabatt")), OneDecimal(second), OneDecimal(third), second != 0, third != 0);
+  const kvmod::docprint::DiscountLines lines =
+      kvmod::docprint::DiscountLinesOf(OneDecimalQuietly(GetFloatField("fa_d_posrabatt")), OneDecimalQuietly(second),
+                                       OneDecimalQuietly(third), second != 0, third != 0);
   Caption("t_rabatt", lines.upper);
   Caption("t_rabatt2", lines.lower);
   Show("t_rabatt2", lines.lowerShown);
