@@ -150,10 +150,33 @@ protected:
         Edit().setText(ToQt(m_edit.Text()));
       return;
     }
-    QString text = ToQt(m_edit.Text());
-    if (Edit().text() != text) Edit().setText(text);
+    // A shown edit that the user is not typing in takes a changed text when the event loop
+    // runs: a card that fills a field and empties it again before it paints (a write's
+    // preparation and the fresh sheet after it) then costs one comparison instead of two
+    // layouts and a repaint. The caret goes where setting the text puts it, at once.
+    if (m_widget->isVisible() && !m_widget->hasFocus()) {
+      m_edit.SelectionEdited(static_cast<int>(ToQt(m_edit.Text()).size()), 0);
+      DeferText();
+      return;
+    }
+    m_textPending = false;
+    ApplyText();
   }
+
+public:
+  void Flush() override {
+    m_flushPosted = false;
+    if (!std::exchange(m_textPending, false)) return;
+    // The caret was reported when the text was set; the widget follows the control.
+    m_syncing = true;
+    ApplyText();
+    m_syncing = false;
+    SyncSelection();
+  }
+
+protected:
   void SyncSpecific() override {
+    Flush();
     // The class library's 0 means no limit; QLineEdit's own maximum stands for that.
     // Setting the maximum sets the text again and so moves the caret: only on a change.
     const int maxLength = m_edit.MaxLength() > 0 ? m_edit.MaxLength() : 32767;
@@ -174,7 +197,18 @@ protected:
   }
 
 private:
+  void ApplyText() {
+    QString text = ToQt(m_edit.Text());
+    if (Edit().text() != text) Edit().setText(text);
+  }
+  void DeferText() {
+    m_textPending = true;
+    if (m_flushPosted) return;
+    m_flushPosted = true;
+    QMetaObject::invokeMethod(m_widget, [this] { Flush(); }, Qt::QueuedConnection);
+  }
   void ReportSelection() {
+    if (m_syncing) return;
     const int start = Edit().hasSelectedText() ? Edit().selectionStart() : Edit().cursorPosition();
     CallHandler([&] { m_edit.SelectionEdited(start, static_cast<int>(Edit().selectedText().size())); });
   }
@@ -190,6 +224,9 @@ private:
   }
 
   TEdit& m_edit;
+  bool m_textPending = false;  // a changed text waits for the flush
+  bool m_flushPosted = false;
+  bool m_syncing = false;      // the widget's own reports of a text set are no user's
 };
 
 // One palette object for each set of colours the buttons paint with. The style keeps the
