@@ -11,12 +11,15 @@
 //   RawSave    its baseline: in one transaction the select of the positions, each position's
 //              sum written, the header's fields copied into them, the header row replaced and
 //              the customer's turnover moved.
-//   CardRead   a saved document of 100 positions read back by number, with its position page
-//              opened until the browser shows the positions: kReadsPerRun reads less a run that
-//              only reaches the card, per read, against its raw baseline in the same iteration:
-//              the keyed select of the header and the range query of its positions, every
-//              field's text bound. Wall time (x_raw) and CPU time (x_raw_cpu: tov's against this
-//              process's), the steadier of the two on a busy machine.
+//   CardRead   saved documents of 100 positions read back by number, two in turn so that each
+//              read shows another header and binds another position range: kReadsPerRun reads
+//              less a run that only reaches the card, per read, against its raw baseline in the
+//              same iteration: the keyed select of the header and the range query of its
+//              positions, every field's text bound. No page is changed: a change repaints the
+//              whole page, which is no part of the read (it was nineteen twentieths of the
+//              instructions when the read went on to the position page and back). Wall time
+//              (x_raw) and CPU time (x_raw_cpu: tov's against this process's), the steadier of
+//              the two on a busy machine.
 #include <benchmark/benchmark.h>
 
 
@@ -32,12 +35,17 @@
 namespace {
 
 constexpr int kPositions = 100;
-constexpr int kSavesPerRun = 5;
+// Enough saves that the two runs' start-up, which the difference removes, varies by little
+// against them: with 5 one run's difference came out below zero.
+constexpr int kSavesPerRun = 20;
 constexpr int kFirstDocument = 2001;
 constexpr int kCustomer = 4711;
-constexpr int kReadsPerRun = 20;
-// Read back, never saved over: beyond the saved ones and the raw save's.
+// Enough reads that the start-up the difference removes varies by little against them: a read
+// takes about a millisecond, and with 20 a run came out below zero.
+constexpr int kReadsPerRun = 200;
+// Read back in turn, never saved over: beyond the saved ones and the raw save's.
 constexpr int kReadDocument = kFirstDocument + kSavesPerRun + 1;
+constexpr int kOtherReadDocument = kReadDocument + 1;
 constexpr const char* kOrderBenchPassword = "Bank-Auftrag-1";
 
 kvbench::InstallationOptions OrderOptions(const std::string& driver) {
@@ -69,7 +77,7 @@ public:
                  {db::Value::Int(kCustomer)});
     data.StartTransaction(db::Isolation::ReadCommitted);
     // The saved documents, and the raw baseline's one.
-    for (int document = kFirstDocument; document <= kReadDocument; ++document)
+    for (int document = kFirstDocument; document <= kOtherReadDocument; ++document)
       for (int p = 1; p <= kPositions; ++p)
         data.ExecSql("INSERT INTO FA_POS (FA_D_POSSCHLUESSEL, FA_D_POSAUFTRAGSNUMMER, FA_D_POSNUMMER, FA_D_POSSTUECKZAHL, "
                      "FA_D_POSPREIS, FA_D_POSMWST, FA_D_POSARTIKELNUMMER) VALUES (?, ?, ?, 2, ?, 19, ?)",
@@ -78,15 +86,22 @@ public:
     data.Commit();
   }
 
-  // The saved headers go, so that each run saves new documents; the one read back stays.
-  void ForgetHeaders() { Db().ExecSql("DELETE FROM FA_DATEI WHERE FA_D_NUMMER <> ?", {db::Value::Int(kReadDocument)}); }
+  // The saved headers go, so that each run saves new documents; the ones read back stay.
+  void ForgetHeaders() { Db().ExecSql("DELETE FROM FA_DATEI WHERE FA_D_NUMMER < ?", {db::Value::Int(kReadDocument)}); }
 
-  // The header of the document read back, as a save leaves it.
-  void SaveReadDocument() {
-    Db().ExecSql("INSERT INTO FA_DATEI (FA_D_NUMMER, FA_D_FORMULARTYP, FA_D_FORMULARNR, FA_D_FORMULARGRUPPE, "
-                 "FA_D_DATUM, FA_D_KUNDENNUMMER, FA_D_NAME, FA_D_WAEHRUNG, FA_D_WAEHRUNGSKURS, FA_D_SPRACHE, "
-                 "FA_D_MAXPOSITIONEN) VALUES (?, 'Rechnung', 3, 2, '01.12.2026', ?, 'Meier GmbH', 'EUR', 1, 'Deutsch', ?)",
-                 {db::Value::Int(kReadDocument), db::Value::Int(kCustomer), db::Value::Int(kPositions)});
+  // The headers of the documents read back, as a save leaves them: an invoice and a
+  // confirmation of other dates and terms, so that a read changes what the card shows.
+  void SaveReadDocuments() {
+    const char* insert =
+        "INSERT INTO FA_DATEI (FA_D_NUMMER, FA_D_FORMULARTYP, FA_D_FORMULARNR, FA_D_FORMULARGRUPPE, FA_D_DATUM, "
+        "FA_D_KUNDENNUMMER, FA_D_NAME, FA_D_WAEHRUNG, FA_D_WAEHRUNGSKURS, FA_D_SPRACHE, FA_D_MAXPOSITIONEN, "
+        "FA_D_ZAHLUNGSBEDINGUNGEN, FA_D_SUMME) VALUES (?, ?, ?, ?, ?, ?, 'Meier GmbH', 'EUR', 1, 'Deutsch', ?, ?, ?)";
+    Db().ExecSql(insert, {db::Value::Int(kReadDocument), db::Value::Text("Rechnung"), db::Value::Int(3),
+                          db::Value::Int(2), db::Value::Text("01.12.2026"), db::Value::Int(kCustomer),
+                          db::Value::Int(kPositions), db::Value::Text("30 Tage netto"), db::Value::Float(3262.5)});
+    Db().ExecSql(insert, {db::Value::Int(kOtherReadDocument), db::Value::Text("Auftragsbestätigung"), db::Value::Int(1),
+                          db::Value::Int(1), db::Value::Text("15.11.2026"), db::Value::Int(kCustomer),
+                          db::Value::Int(kPositions), db::Value::Text("sofort rein netto"), db::Value::Float(2725)});
   }
 
   // Seconds of one run of the card with these steps after the way onto it.
@@ -210,22 +225,24 @@ void BM_CardSave(benchmark::State& state, const char* driver) {
 BENCHMARK_CAPTURE(BM_CardSave, sqlite, "sqlite")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK_CAPTURE(BM_CardSave, firebird, "firebird")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
-void RawRead(OrderInstallation& installation) { kvbench::RawReadDocument(*installation.session, kReadDocument); }
+int ReadDocument(int read) { return read % 2 == 0 ? kReadDocument : kOtherReadDocument; }
+
+void RawRead(OrderInstallation& installation, int read) {
+  kvbench::RawReadDocument(*installation.session, ReadDocument(read));
+}
 
 void BM_CardRead(benchmark::State& state, const char* driver) {
   const std::unique_ptr<OrderInstallation> installation = kvbench::SetUpOrSkip<OrderInstallation>(state, driver);
   if (!installation) return;
   kvbench::PairedRuns paired;
   try {
-    installation->SaveReadDocument();
+    installation->SaveReadDocuments();
     std::string reads;
     for (int i = 0; i < kReadsPerRun; ++i)
-      reads += "set var fa_d_nummer " + std::to_string(kReadDocument) +
-               "\nclick fa_kartei___fa_b_lesen\nselect fa_kartei___fa_kartei_register1 1\n"
-               "select fa_kartei___fa_kartei_register1 0\n";
+      reads += "set var fa_d_nummer " + std::to_string(ReadDocument(i)) + "\nclick fa_kartei___fa_b_lesen\n";
     for (auto _ : state) {
       const kvbench::Took raw = kvbench::Timed([&] {
-        for (int i = 0; i < kReadsPerRun; ++i) RawRead(*installation);
+        for (int i = 0; i < kReadsPerRun; ++i) RawRead(*installation, i);
       });
       const kvbench::Took none = kvbench::RunOf(*installation, "");
       paired.Add(state, kvbench::RunOf(*installation, reads) - none, raw, kReadsPerRun);
