@@ -1,13 +1,15 @@
 // The customer card's serial output through tov in a scratch installation (SQLite), logged in
 // and on the card, against raw passes of the engine in this process over the same rows:
 //   SerialLetterAll    the serial letter to every contact person (no mark) of 5,000 customers
-//                      with 3 contacts each, against the same entry with the selection cancelled.
-//   RawSerialLetterAll its baseline: the customers in number order, each one's contacts by
-//                      number, the same bytes written to a file.
+//                      with 3 contacts each, against the same entry with the selection cancelled,
+//                      paired in each iteration with its baseline on both clocks.
+//   RawSerialLetterAll its baseline alone: the customers in number order, each one's contacts
+//                      by number, the same bytes written to a file.
 //   Delisprint, Heidler the DPD-DELI.TXT and TOV-KUNDEN.TXT exports of 10,000 customers, the
-//                      save dialog cancelled, against the entry cancelled at the selection.
-//   RawExportSelect    their baseline: the select of the shippable customers, a line of the same
-//                      length per row, the file written.
+//                      save dialog cancelled, against the entry cancelled at the selection,
+//                      paired in each iteration with their baseline on both clocks.
+//   RawExportSelect    their baseline alone: the select of the shippable customers, a line of
+//                      the same length per row, the file written.
 //   SerialLabels       the serial labels of 2,000 customers, 3 copies each, previewed, against the
 //                      entry cancelled at the selection; RawLabelRows the inserts of those rows
 //                      into PR_Feld.
@@ -111,77 +113,118 @@ void AgainstCancelled(benchmark::State& state, Install& installation, const std:
 
 std::string Text(const db::QueryCursor& rows, int col) { return rows.Field(col).IsNull() ? "" : rows.Field(col).AsText(); }
 
+// The raw pass: the customers in number order, each one's contacts by number, the lines
+// written to a file.
+void RawSerialLetterAll(LettersInstallation& installation, db::QueryCursor& customers, db::QueryCursor& contacts) {
+  std::ofstream out(installation.root + "/LOKAL/RAW.STD", std::ios::binary | std::ios::trunc);
+  out << "Name;Abteilung;zuH\xE4nden;Strasse;PLZ;Ort;Briefanrede;Telefax-Nummer;Telefon-Nummer;Datum;Kundennummer;"
+         "Sachbearbeiter;Sachbearbeiter e-mail;Geburtstag;Umsatz;Feld1;Feld2\r\n";
+  customers.SetSql("Select * from KU_DATEI where (KU_D_GESPERRT <> 'J' or KU_D_GESPERRT = '') order by KU_D_NUMMER ASC");
+  for (customers.Open(); !customers.Eof(); customers.Next()) {
+    const std::string number = std::to_string(customers.FieldByName("KU_D_NUMMER").AsInt());
+    const std::string head = Text(customers, customers.FieldIndex("KU_D_NAME")) + ";" +
+                             Text(customers, customers.FieldIndex("KU_D_ABTEILUNG")) + ";";
+    contacts.SetSql("Select * from PA_DATEI Where PA_D_INDEXSCHLUESSEL = ? order by PA_D_PARTNERNR ASC");
+    contacts.SetParams({db::Value::Text(number + "KU")});
+    for (contacts.Open(); !contacts.Eof(); contacts.Next())
+      out << head << Text(contacts, contacts.FieldIndex("PA_D_ANSPRECHPARTNER")) << ";"
+          << Text(customers, customers.FieldIndex("KU_D_STRASSE")) << ";"
+          << Text(customers, customers.FieldIndex("KU_D_PLZ")) << ";" << Text(customers, customers.FieldIndex("KU_D_ORT"))
+          << ";" << Text(contacts, contacts.FieldIndex("PA_D_BRIEFANREDE")) << ";"
+          << Text(customers, customers.FieldIndex("KU_D_TELEFAX")) << ";"
+          << Text(contacts, contacts.FieldIndex("PA_D_PARTNERTELEFON")) << ";01.12.2026;Ihre Kundennummer: " << number
+          << ";Erika, ;;;0;;\r\n";
+    contacts.Close();
+  }
+  customers.Close();
+}
+
 void BM_RawSerialLetterAll(benchmark::State& state) {
   try {
     LettersInstallation& installation = Letters();
     db::QueryCursor customers(*installation.session, "TOVDATEN"), contacts(*installation.session, "TOVDATEN");
-    for (auto _ : state) {
-      std::ofstream out(installation.root + "/LOKAL/RAW.STD", std::ios::binary | std::ios::trunc);
-      out << "Name;Abteilung;zuH\xE4nden;Strasse;PLZ;Ort;Briefanrede;Telefax-Nummer;Telefon-Nummer;Datum;Kundennummer;"
-             "Sachbearbeiter;Sachbearbeiter e-mail;Geburtstag;Umsatz;Feld1;Feld2\r\n";
-      customers.SetSql("Select * from KU_DATEI where (KU_D_GESPERRT <> 'J' or KU_D_GESPERRT = '') order by KU_D_NUMMER ASC");
-      for (customers.Open(); !customers.Eof(); customers.Next()) {
-        const std::string number = std::to_string(customers.FieldByName("KU_D_NUMMER").AsInt());
-        const std::string head = Text(customers, customers.FieldIndex("KU_D_NAME")) + ";" +
-                                 Text(customers, customers.FieldIndex("KU_D_ABTEILUNG")) + ";";
-        contacts.SetSql("Select * from PA_DATEI Where PA_D_INDEXSCHLUESSEL = ? order by PA_D_PARTNERNR ASC");
-        contacts.SetParams({db::Value::Text(number + "KU")});
-        for (contacts.Open(); !contacts.Eof(); contacts.Next())
-          out << head << Text(contacts, contacts.FieldIndex("PA_D_ANSPRECHPARTNER")) << ";"
-              << Text(customers, customers.FieldIndex("KU_D_STRASSE")) << ";"
-              << Text(customers, customers.FieldIndex("KU_D_PLZ")) << ";" << Text(customers, customers.FieldIndex("KU_D_ORT"))
-              << ";" << Text(contacts, contacts.FieldIndex("PA_D_BRIEFANREDE")) << ";"
-              << Text(customers, customers.FieldIndex("KU_D_TELEFAX")) << ";"
-              << Text(contacts, contacts.FieldIndex("PA_D_PARTNERTELEFON")) << ";01.12.2026;Ihre Kundennummer: " << number
-              << ";Erika, ;;;0;;\r\n";
-        contacts.Close();
-      }
-      customers.Close();
-    }
+    for (auto _ : state) RawSerialLetterAll(installation, customers, contacts);
   } catch (const std::exception& e) {
     state.SkipWithError(e.what());
   }
 }
 BENCHMARK(BM_RawSerialLetterAll)->Unit(benchmark::kMillisecond);
 
+// Paired in each iteration with the raw pass, on both clocks.
 void BM_SerialLetterAll(benchmark::State& state) {
-  AgainstCancelled(state, Letters(), "ku_ml_serienbrief_alle",
-                   "click gl_sqlselektion___gl_bok_selektion\nclick ku_warengruppeneingabe___ku_b_warengruppeneingabe\n");
+  kvbench::PairedRuns paired;
+  try {
+    LettersInstallation& installation = Letters();
+    db::QueryCursor customers(*installation.session, "TOVDATEN"), contacts(*installation.session, "TOVDATEN");
+    const std::string entry = "raise ku_kartei___ku_ml_serienbrief_alle Click\n";
+    for (auto _ : state) {
+      const kvbench::Took raw = kvbench::Timed([&] { RawSerialLetterAll(installation, customers, contacts); });
+      const kvbench::Took none = kvbench::RunOf(installation, entry + "click gl_sqlselektion___gl_bende_selektion\n");
+      const kvbench::Took all =
+          kvbench::RunOf(installation, entry + "click gl_sqlselektion___gl_bok_selektion\n"
+                                               "click ku_warengruppeneingabe___ku_b_warengruppeneingabe\n");
+      paired.Add(state, all - none, raw);
+    }
+  } catch (const std::exception& e) {
+    state.SkipWithError(e.what());
+    return;
+  }
+  paired.Report(state, "ms");
 }
 BENCHMARK(BM_SerialLetterAll)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The raw select of the shippable customers, a line of the same length per row, the file
+// written.
+void RawExportSelect(LettersInstallation& installation, db::QueryCursor& rows) {
+  std::ofstream out(installation.root + "/DATEN/RAW.TXT", std::ios::binary | std::ios::trunc);
+  rows.SetSql("Select * from KU_DATEI where (KU_D_GESPERRT <> 'J' or KU_D_GESPERRT = '') and (KU_D_ORT <> '') and "
+              "(KU_D_PLZ <> '') order by KU_D_NUMMER ASC");
+  for (rows.Open(); !rows.Eof(); rows.Next()) {
+    std::string line = std::to_string(rows.FieldByName("KU_D_NUMMER").AsInt());
+    for (const char* field : {"KU_D_NAME", "KU_D_ABTEILUNG", "KU_D_STRASSE", "KU_D_PLZ", "KU_D_ORT", "KU_D_TELEFON",
+                              "KU_D_TELEFAX", "KU_D_EMAIL"})
+      line += ";" + Text(rows, rows.FieldIndex(field));
+    line.resize(286, ' ');
+    out << line << "\r\n";
+  }
+  rows.Close();
+}
 
 void BM_RawExportSelect(benchmark::State& state) {
   try {
     LettersInstallation& installation = Exports();
     db::QueryCursor rows(*installation.session, "TOVDATEN");
-    for (auto _ : state) {
-      std::ofstream out(installation.root + "/DATEN/RAW.TXT", std::ios::binary | std::ios::trunc);
-      rows.SetSql("Select * from KU_DATEI where (KU_D_GESPERRT <> 'J' or KU_D_GESPERRT = '') and (KU_D_ORT <> '') and "
-                  "(KU_D_PLZ <> '') order by KU_D_NUMMER ASC");
-      for (rows.Open(); !rows.Eof(); rows.Next()) {
-        std::string line = std::to_string(rows.FieldByName("KU_D_NUMMER").AsInt());
-        for (const char* field : {"KU_D_NAME", "KU_D_ABTEILUNG", "KU_D_STRASSE", "KU_D_PLZ", "KU_D_ORT", "KU_D_TELEFON",
-                                  "KU_D_TELEFAX", "KU_D_EMAIL"})
-          line += ";" + Text(rows, rows.FieldIndex(field));
-        line.resize(286, ' ');
-        out << line << "\r\n";
-      }
-      rows.Close();
-    }
+    for (auto _ : state) RawExportSelect(installation, rows);
   } catch (const std::exception& e) {
     state.SkipWithError(e.what());
   }
 }
 BENCHMARK(BM_RawExportSelect)->Unit(benchmark::kMillisecond);
 
-void BM_Delisprint(benchmark::State& state) {
-  AgainstCancelled(state, Exports(), "ku_ml_dpd_delisprint", "click gl_sqlselektion___gl_bok_selektion\n");
+// An export against the entry cancelled at the selection, paired in each iteration with the
+// raw select on both clocks.
+void PairedExport(benchmark::State& state, const std::string& entry) {
+  kvbench::PairedRuns paired;
+  try {
+    LettersInstallation& installation = Exports();
+    db::QueryCursor rows(*installation.session, "TOVDATEN");
+    const std::string raise = "raise ku_kartei___" + entry + " Click\n";
+    for (auto _ : state) {
+      const kvbench::Took raw = kvbench::Timed([&] { RawExportSelect(installation, rows); });
+      const kvbench::Took none = kvbench::RunOf(installation, raise + "click gl_sqlselektion___gl_bende_selektion\n");
+      paired.Add(state, kvbench::RunOf(installation, raise + "click gl_sqlselektion___gl_bok_selektion\n") - none, raw);
+    }
+  } catch (const std::exception& e) {
+    state.SkipWithError(e.what());
+    return;
+  }
+  paired.Report(state, "ms");
 }
+
+void BM_Delisprint(benchmark::State& state) { PairedExport(state, "ku_ml_dpd_delisprint"); }
 BENCHMARK(BM_Delisprint)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
-void BM_Heidler(benchmark::State& state) {
-  AgainstCancelled(state, Exports(), "ku_ml_dpd_heidler", "click gl_sqlselektion___gl_bok_selektion\n");
-}
+void BM_Heidler(benchmark::State& state) { PairedExport(state, "ku_ml_dpd_heidler"); }
 BENCHMARK(BM_Heidler)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The label rows as the serial labels write them, in one transaction: the five lines and the

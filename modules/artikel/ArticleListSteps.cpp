@@ -53,6 +53,25 @@ void ScaleQuantities(int group) {
   }
 }
 
+void ScaleQuantitiesOfRun::Show(int group) {
+  if (m_shown == group) return;
+  m_shown = group;
+  const auto known = m_groups.find(group);
+  if (known == m_groups.end()) {
+    ScaleQuantities(group);
+    std::array<double, 8>& quantities = m_groups[group];
+    for (int n = 1; n <= 8; ++n) quantities[n - 1] = Protab_Satz[("protab_zahl" + std::to_string(n)).c_str()].Float();
+    return;
+  }
+  Protab_Satz["protab_nummer"].SetInt(group);
+  for (int n = 1; n <= 8; ++n) Protab_Satz[("protab_zahl" + std::to_string(n)).c_str()].SetFloat(known->second[n - 1]);
+}
+
+void ScaleQuantitiesOfRun::Clear() {
+  m_groups.clear();
+  m_shown.reset();
+}
+
 }  // namespace artikel::lists
 
 namespace artikel {

@@ -5,7 +5,10 @@
 // kvlib::lists::Print.
 #pragma once
 
+#include <array>
+#include <optional>
 #include <string>
+#include <unordered_map>
 
 #include "sdk/Handles.h"
 
@@ -21,6 +24,17 @@ double FieldValue(const kvmod::DataFile& file, const char* field);
 // The eight quantities of the price-scale group into protab_zahl1..8 of PROTAB_Satz. A group
 // that is not there yields the nearest row's quantities, as the card shows them too.
 void ScaleQuantities(int group);
+// ScaleQuantities over a list's rows: each group's row read once, and Protab_Satz left alone
+// while the rows keep the group of the row before. Emptied at a list's start.
+class ScaleQuantitiesOfRun {
+public:
+  void Show(int group);
+  void Clear();
+
+private:
+  std::unordered_map<int, std::array<double, 8>> m_groups;
+  std::optional<int> m_shown;
+};
 
 // How a menu entry starts its list model.
 struct ListEntry {

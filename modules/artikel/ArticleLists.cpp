@@ -4,8 +4,11 @@
 // in selection order, and its record request fills the two print-group blocks and the row's
 // article; the purchase price list's request only fetches the scale quantities. The card's
 // menu entries that start them are at the end.
+#include <array>
 #include <cmath>
 #include <string>
+#include <unordered_map>
+#include <utility>
 
 #include "ArticleListSteps.h"
 #include "Artikel.h"
@@ -48,21 +51,67 @@ PrintGroupBlock SecondGroup() {
           f.t_dg2_waehrung};
 }
 
-// The block emptied, then filled from the print-group article when there is one. The lookup
-// compares index keys, as every article lookup does, so "ab-1" finds "AB-1".
-void FillPrintGroup(const PrintGroupBlock& block, const std::string& number) {
-  for (const Control* price : block.prices) price->SetCaption("");
-  block.designation.SetCaption("");
-  block.currency.SetCaption("");
-  if (number.empty()) return;
+// An article as the sales list's rows show it, read by its number once per list: print-group
+// articles recur on many rows, and each row's own article is often another row's group.
+struct ListedArticle {
+  bool exact = false;  // the row found carries the number's key (else the nearest row's fields)
+  std::string key;     // ak_d_artikelindex as gl_artikelindexgross makes it
+  std::string number, groupDesignation, designation, info, currency;
+  std::array<double, 8> prices{};
+  std::array<std::string, 8> priceTexts;  // through gl_zahlrunden
+  double lastRounded = 0;                 // v_rundung after the eighth price
+};
+
+// What the record requests of one sales list have read; emptied at the list's start and end.
+struct SalesListRun {
+  std::unordered_map<std::string, ListedArticle> articles;
+  artikel::lists::ScaleQuantitiesOfRun scales;
+
+  void Clear() {
+    articles.clear();
+    scales.Clear();
+  }
+};
+
+SalesListRun& SalesList() {
+  static SalesListRun run;
+  return run;
+}
+
+// The lookup compares index keys, as every article lookup does, so "ab-1" finds "AB-1".
+const ListedArticle& Listed(const std::string& number) {
+  auto& articles = SalesList().articles;
+  if (const auto known = articles.find(number); known != articles.end()) return known->second;
+  ListedArticle article;
   Artikel_Satz["ak_d_nummer"].SetText(number.c_str());
-  if (!kvlib::article::PositionByNumber()) return;
-  v_alpha1 = FieldText(Artikel_Datei, "AK_D_NUMMER").c_str();
-  block.currency.SetCaption(FieldText(Artikel_Datei, "AK_D_VKWAEHRUNG").c_str());
-  block.designation.SetCaption(FieldText(Artikel_Datei, "AK_D_ARTIKELBEZEICHNUNG").c_str());
-  for (int n = 1; n <= 8; ++n)
-    block.prices[n - 1]->SetCaption(
-        artikel::lists::Rounded(FieldValue(Artikel_Datei, NumberedName("AK_D_VKPREIS", n).c_str())).c_str());
+  article.exact = kvlib::article::PositionByNumber();
+  article.key = kvlib::TextOf(Artikel_Satz["ak_d_artikelindex"].Text());
+  article.number = FieldText(Artikel_Datei, "AK_D_NUMMER");
+  article.groupDesignation = FieldText(Artikel_Datei, "AK_D_ARTIKELBEZEICHNUNG");
+  article.designation = FieldText(Artikel_Datei, "AK_D_BEZEICHNUNG");
+  article.info = FieldText(Artikel_Datei, "AK_D_INFO");
+  article.currency = FieldText(Artikel_Datei, "AK_D_VKWAEHRUNG");
+  for (int n = 1; n <= 8; ++n) {
+    article.prices[n - 1] = FieldValue(Artikel_Datei, NumberedName("AK_D_VKPREIS", n).c_str());
+    article.priceTexts[n - 1] = artikel::lists::Rounded(article.prices[n - 1]);
+  }
+  article.lastRounded = v_rundung.Get();
+  return articles.emplace(number, std::move(article)).first->second;
+}
+
+// The block emptied, then filled from the print-group article when there is one.
+void FillPrintGroup(const PrintGroupBlock& block, const std::string& number) {
+  const ListedArticle* article = number.empty() ? nullptr : &Listed(number);
+  if (article == nullptr || !article->exact) {
+    for (const Control* price : block.prices) price->SetCaption("");
+    block.designation.SetCaption("");
+    block.currency.SetCaption("");
+    return;
+  }
+  v_alpha1 = article->number.c_str();
+  block.currency.SetCaption(article->currency.c_str());
+  block.designation.SetCaption(article->groupDesignation.c_str());
+  for (int n = 1; n <= 8; ++n) block.prices[n - 1]->SetCaption(article->priceTexts[n - 1].c_str());
 }
 
 // The row's eight prices of Artikel_Satz in the list's own labels, through gl_zahlrunden like
@@ -75,14 +124,21 @@ void ShowRowPrices(const Form& f, const char* stem) {
     labels[n - 1]->SetCaption(artikel::lists::Rounded(Artikel_Satz[NumberedName(stem, n).c_str()].Float()).c_str());
 }
 
+// The row's article in Artikel_Satz (number, key, prices, texts) and its prices in the row's
+// labels, formatted when it was read.
 void FillRowArticle(const std::string& number) {
+  const ListedArticle& article = Listed(number);
   Artikel_Satz["ak_d_nummer"].SetText(number.c_str());
-  kvlib::article::PositionByNumber();
-  for (int n = 1; n <= 8; ++n)
-    Artikel_Satz[NumberedName("ak_d_vkpreis", n).c_str()].SetFloat(FieldValue(Artikel_Datei, NumberedName("AK_D_VKPREIS", n).c_str()));
-  Artikel_Satz["ak_d_bezeichnung"].SetText(FieldText(Artikel_Datei, "AK_D_BEZEICHNUNG").c_str());
-  Artikel_Satz["ak_d_info"].SetText(FieldText(Artikel_Datei, "AK_D_INFO").c_str());
-  Artikel_Satz["ak_d_vkwaehrung"].SetText(FieldText(Artikel_Datei, "AK_D_VKWAEHRUNG").c_str());
+  Artikel_Satz["ak_d_artikelindex"].SetText(article.key.c_str());
+  for (int n = 1; n <= 8; ++n) Artikel_Satz[NumberedName("ak_d_vkpreis", n).c_str()].SetFloat(article.prices[n - 1]);
+  Artikel_Satz["ak_d_bezeichnung"].SetText(article.designation.c_str());
+  Artikel_Satz["ak_d_info"].SetText(article.info.c_str());
+  Artikel_Satz["ak_d_vkwaehrung"].SetText(article.currency.c_str());
+  const auto& f = AK_VKListe;
+  const Control* labels[8] = {&f.td_preis1, &f.td_preis2, &f.td_preis3, &f.td_preis4,
+                              &f.td_preis5, &f.td_preis6, &f.td_preis7, &f.td_preis8};
+  for (int n = 1; n <= 8; ++n) labels[n - 1]->SetCaption(article.priceTexts[n - 1].c_str());
+  v_rundung = article.lastRounded;
 }
 
 // PR_STATI.db emptied and one row per selected article, numbered in selection order. The rows
@@ -123,17 +179,18 @@ KV_PROCEDURE(ak_vkliste) {
   artikel::Notice(" erstelle Artikelliste, bitte warten.... ");
   FillSalesRows();
   AK_VKListe.td_infozeile.SetCaption(v_listeninhalt.Get());
+  SalesList().Clear();
   kvlib::lists::Print(AK_VKListe.ak_vkpreisliste_report.Get(), Artikel_Satz);
+  SalesList().Clear();
   return 0;
 }
 
 KV_ON(AK_VKListe, ak_vkpreisliste_report, SatzNachfrage) {
   Artikel_Datei.SetIndexName("AK_D_ARTIKELINDEX");
-  artikel::lists::ScaleQuantities(Statistik_Satz["st_d_zahl2"].Int());
+  SalesList().scales.Show(Statistik_Satz["st_d_zahl2"].Int());
   FillPrintGroup(FirstGroup(), kvlib::TextOf(Statistik_Satz["st_d_alpha2"].Text()));
   FillPrintGroup(SecondGroup(), kvlib::TextOf(Statistik_Satz["st_d_alpha3"].Text()));
   FillRowArticle(kvlib::TextOf(Statistik_Satz["st_d_alpha1"].Text()));
-  ShowRowPrices(AK_VKListe, "ak_d_vkpreis");
   return 0;
 }
 

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "library/labels/LabelRules.h"
@@ -73,5 +74,16 @@ std::string FirstContactName(int customer);
 // Every contact of the card's customer or of the one given, by contact number.
 std::vector<ContactRow> AllContacts();
 std::vector<ContactRow> AllContacts(int customer);
+// Every customer's contacts, by contact number, read in one pass for a run over many
+// customers: a select per customer cost more than its few rows.
+class CustomersContacts {
+public:
+  CustomersContacts();
+  const std::vector<ContactRow>& Of(int customer) const;
+
+private:
+  std::unordered_map<std::string, std::vector<ContactRow>> m_byKey;
+  std::vector<ContactRow> m_none;
+};
 
 }  // namespace kunden

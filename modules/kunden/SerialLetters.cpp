@@ -82,9 +82,10 @@ void EveryContactRun(Writing kind) {
   Call(ku_mailingjn);
   const std::string mark = kvlib::TextOf(v_alpha5.Get());
   Notice(kind);
+  const kunden::CustomersContacts everyContact;
   std::vector<kvlib::letters::MergeRow> rows;
   kunden::ForEachSelected([&] {
-    const std::vector<ContactRow> contacts = kunden::AllContacts();
+    const std::vector<ContactRow>& contacts = everyContact.Of(kunden::Number());
     if (contacts.empty()) rows.push_back(kunden::MergeColumns(CustomerItself(kind, true)));
     // The customer's columns are the same on each of its lines: read once.
     std::optional<kvlib::letters::MergeRow> customer;

@@ -131,6 +131,23 @@ std::string FirstContactName(int customer) {
   return name;
 }
 
+CustomersContacts::CustomersContacts() {
+  // The customers' index keys end in "KU"; other owners' contacts share the table.
+  serial_walk::SelectContacts("Select PA_D_INDEXSCHLUESSEL, PA_D_ANSPRECHPARTNER, PA_D_BRIEFANREDE, PA_D_PARTNERTELEFON, "
+                              "PA_D_PARTNERFAX, PA_D_GEBURTSTAG_ALPHA, PA_D_MAILING_JN, PA_D_FAXMAILING_JN from PA_DATEI "
+                              "Where PA_D_INDEXSCHLUESSEL LIKE :key order by PA_D_PARTNERNR ASC",
+                              "%KU");
+  for (SQL_Suchdatei.Order("Erster"); !SQL_Suchdatei.BoolProperty("eof"); SQL_Suchdatei.Order("N\xE4" "chster"))
+    m_byKey[serial_walk::ContactColumn("PA_D_INDEXSCHLUESSEL")].push_back(serial_walk::CurrentContact());
+  SQL_Suchdatei.SetBoolProperty("active", false);
+}
+
+const std::vector<ContactRow>& CustomersContacts::Of(int customer) const {
+  // The key compares exactly, as the select per customer does.
+  const auto found = m_byKey.find(std::to_string(customer) + "KU");
+  return found == m_byKey.end() ? m_none : found->second;
+}
+
 std::vector<ContactRow> AllContacts() { return AllContacts(Number()); }
 
 std::vector<ContactRow> AllContacts(int customer) {

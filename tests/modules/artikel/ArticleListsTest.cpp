@@ -169,6 +169,33 @@ TEST_P(PrintedLists, PriceLists) {
   });
 }
 
+// Rows that share print-group articles and scale groups each show their own: a group article
+// printed on several rows and as a row, a missing one twice, a scale group kept, left and
+// taken again.
+TEST_P(PrintedLists, SalesPriceListRowsSharingGroups) {
+  const std::vector<std::string> lines = Print("preisgruppen", {"ak_ml_preisliste"}, {});
+  if (noCups) GTEST_SKIP() << "no private cupsd (cups-daemon)";
+  const char* const scale12[] = {"1", "10", "25", "50", "100", "250", "500", "1000"};
+  const char* const scale10[] = {"1", "5", "10", "25", "50", "100", "250", "500"};
+  const std::vector<const char*> alpha = {"Alpha", "1,25", "1,20", "0,00", "EUR"};
+  const std::vector<const char*> beta = {"Beta", "3,50", "3,25", "0,00", "EUR"};
+  // The printed lines in this order, one after the other.
+  const std::vector<std::vector<const char*>> expected = {
+      {"A-1", "Alpha lang"}, {std::begin(scale12), std::end(scale12)}, {"1,25", "1,20", "0,00", "EUR"}, beta, beta,
+      {"B-2", "Beta lang"},  {std::begin(scale12), std::end(scale12)}, {"3,50", "3,25", "0,00", "EUR"}, alpha,
+      {"C-3", "Gamma lang"}, {std::begin(scale10), std::end(scale10)}, {"5,75", "0,00", "USD"},         alpha, beta,
+      {"D-4", "Delta lang"}, {std::begin(scale12), std::end(scale12)}, {"7,50", "0,00", "EUR"},
+  };
+  std::string all;
+  for (const std::string& line : lines) all += line + "\n";
+  std::size_t at = 0;
+  while (at < lines.size() && !LineHolds(lines[at], expected.front())) ++at;
+  ASSERT_LE(at + expected.size(), lines.size()) << all;
+  for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_TRUE(LineHolds(lines[at + i], expected[i])) << i << "\n" << all;
+  // D-4's missing group and its empty second one print no block.
+  EXPECT_EQ(at + expected.size(), lines.size()) << all;
+}
+
 // The picture and text export for internet pages: P-1 and R-3 have pictures, Q-2 has none.
 class PictureExport : public ArticleLists {
 protected:
