@@ -5,7 +5,8 @@
 //                  only sets two variables, divided by kReadsPerRun.
 //   CardInsert     one insert (normalisation, the counter taken, the caller-ID row, the row),
 //                  against the same steps with the name missing, which the insert refuses
-//                  before its work.
+//                  before its work, followed by the "Neues Blatt" button: an insert ends on
+//                  a fresh sheet, which is the card's refill and not the insert's work.
 //   RawRead        the baseline of CardRead: the keyed select of the customer, the select of its
 //                  contacts and the binding of every field's text.
 //   RawReadShown   the same statements with the binding the card does: each field of the
@@ -32,6 +33,9 @@ namespace {
 constexpr int kCustomers = 10000;
 constexpr int kContacts = 20;
 constexpr int kReadsPerRun = 40;
+// Enough inserts that the two runs' start-up, which the difference removes, varies by little
+// against them: with 40 a run the figure swung threefold on a busy machine.
+constexpr int kInsertsPerRun = 200;
 constexpr const char* kCustomerBenchPassword = "Bank-Kunden-1";
 
 // The customers the reads visit, spread over the table; each has 20 contacts.
@@ -113,26 +117,27 @@ void BM_CardRead(benchmark::State& state) {
 }
 BENCHMARK(BM_CardRead)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(3);
 
-// Every insert takes the counter's number; a sheet without a name is refused first.
+// Every insert takes the counter's number and ends on a fresh sheet; a sheet without a name is
+// refused first, and the fresh sheet is then asked for by its button.
 void BM_CardInsert(benchmark::State& state) {
   try {
     CustomerInstallation& installation = Installation();
     std::string inserts, refusals;
-    for (int i = 0; i < kReadsPerRun; ++i) {
+    for (int i = 0; i < kInsertsPerRun; ++i) {
       const std::string typed = "set text ku_kartei___ku_d_telefon +49 (0) 221-12 " + std::to_string(i) +
                                 "\nraise ku_kartei___ku_d_telefon Exit\n";
       inserts += "set text ku_kartei___ku_d_name Neu " + std::to_string(i) + "\nraise ku_kartei___ku_d_name Exit\n" + typed +
                  "click ku_kartei___ku_b_einfuegen\n";
       refusals += "set text ku_kartei___ku_d_name\nraise ku_kartei___ku_d_name Exit\n" + typed +
-                  "click ku_kartei___ku_b_einfuegen\n";
+                  "click ku_kartei___ku_b_einfuegen\nclick ku_kartei___ku_b_leer\n";
     }
     double cpu = 0;
     for (auto _ : state) {
       const double none = installation.Run(refusals);
       const double noneCpu = installation.lastRunCpuSeconds;
       const double all = installation.Run(inserts);
-      cpu += (installation.lastRunCpuSeconds - noneCpu) / kReadsPerRun;
-      state.SetIterationTime((all - none) / kReadsPerRun);
+      cpu += (installation.lastRunCpuSeconds - noneCpu) / kInsertsPerRun;
+      state.SetIterationTime((all - none) / kInsertsPerRun);
     }
     state.counters["cpu_us"] = benchmark::Counter(cpu * 1e6, benchmark::Counter::kAvgIterations);
   } catch (const std::exception& e) {

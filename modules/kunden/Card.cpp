@@ -1,11 +1,15 @@
 // The helpers the customer card's procedures share (Kunden.h): the profile of the address
 // card, the settings flags, the hint line, the focus and the combo boxes.
+#include <initializer_list>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "Kunden.h"
 #include "kvjet/Kunden.h"
 #include "library/Procedures.h"
 #include "library/ProtabRow.h"
+#include "library/TextRules.h"
 #include "sdk/Globals.h"
 #include "startup/Str.h"
 
@@ -63,6 +67,23 @@ std::string WithoutBlanks(const std::string& text) {
   v_zahltext = text.c_str();
   Call(gl_entferne_leerzeichen);
   return kvlib::TextOf(v_zahltext.Get());
+}
+
+// The procedure's rule applied to each text as it would through v_zahltext, with one look at
+// its PROTAB row for all of them instead of one each.
+std::vector<std::string> WithoutBlanks(std::initializer_list<std::string> texts) {
+  std::optional<std::string> settings;
+  {
+    kvlib::ProtabVisit visit;
+    if (visit.Position(5)) settings = visit.Text("PROTAB_EINSTELLUNGEN");
+  }
+  std::vector<std::string> stripped;
+  for (const std::string& text : texts) {
+    v_zahltext = text.c_str();
+    v_zahltext = text::EntferneLeerzeichen(kvlib::TextOf(v_zahltext.Get()), settings).c_str();
+    stripped.push_back(kvlib::TextOf(v_zahltext.Get()));
+  }
+  return stripped;
 }
 
 }  // namespace kunden

@@ -264,10 +264,12 @@ KV_PROCEDURE(ku_partner_speichern) {
     return 0;
   }
   Preset("pa_d_partnertelefon", "ku_d_telefon");
-  SetContact("pa_d_privattelefon", kunden::WithoutBlanks(Contact("pa_d_privattelefon")));
-  SetContact("pa_d_privatfax", kunden::WithoutBlanks(Contact("pa_d_privatfax")));
   Preset("pa_d_partnerfax", "ku_d_telefax");
-  SetContact("pa_d_partnerfax", kunden::WithoutBlanks(Contact("pa_d_partnerfax")));
+  const std::vector<std::string> numbers =
+      kunden::WithoutBlanks({Contact("pa_d_privattelefon"), Contact("pa_d_privatfax"), Contact("pa_d_partnerfax")});
+  SetContact("pa_d_privattelefon", numbers[0]);
+  SetContact("pa_d_privatfax", numbers[1]);
+  SetContact("pa_d_partnerfax", numbers[2]);
   SetContact("pa_d_geburtstag_alpha", Contact("pa_d_geburtstag"));
   if (isNew) StoreNewContact();
   else kvlib::InTransaction(ContactsAlias(), ReplaceContact);

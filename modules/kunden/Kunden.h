@@ -1,7 +1,9 @@
 // The customer program's procedures and helpers that its source files share.
 #pragma once
 
+#include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "library/address/Profile.h"
 #include "sdk/Handles.h"
@@ -83,6 +85,8 @@ void TakeTypedKey();
 void ReadCustomerOfChosenContact();
 // gl_entferne_leerzeichen through v_zahltext.
 std::string WithoutBlanks(const std::string& text);
+// The same for several texts in order (v_zahltext left with the last), its settings row read once.
+std::vector<std::string> WithoutBlanks(std::initializer_list<std::string> texts);
 // The salutation of a contact without one of its own.
 inline constexpr const char* kNeutralSalutation = "Sehr geehrte Damen und Herren,";
 

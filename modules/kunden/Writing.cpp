@@ -4,6 +4,7 @@
 // delete, its contacts); the picture file follows the commit.
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "Kunden.h"
 #include "kvjet/Kunden.h"
@@ -187,8 +188,9 @@ KV_PROCEDURE(ku_vorschreiben) {
   SetText("ku_d_telefon", address::StoredPhone(kunden::Text("ku_d_telefon"), prefix));
   if (kunden::Text("ku_d_homepage") == address::kEmptyHomepage) SetText("ku_d_homepage", "");
   DefaultPriceList();
-  SetText("ku_d_telefax", kunden::WithoutBlanks(kunden::Text("ku_d_telefax")));
-  SetText("ku_d_telefon", kunden::WithoutBlanks(kunden::Text("ku_d_telefon")));
+  const std::vector<std::string> phones = kunden::WithoutBlanks({kunden::Text("ku_d_telefax"), kunden::Text("ku_d_telefon")});
+  SetText("ku_d_telefax", phones[0]);
+  SetText("ku_d_telefon", phones[1]);
   SetText("ku_d_suchfeld", address::SearchFieldOf(kunden::Profile()));
   v_rundung = Kunden_Satz["ku_d_budget"].Float();
   Call(gl_zahlrunden);

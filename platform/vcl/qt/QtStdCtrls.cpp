@@ -1,10 +1,12 @@
 // Widgets of TLabel (QLabel), TEdit (QLineEdit) and TButton (QPushButton).
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QTextDocument>
 #include <QTextOption>
+#include <algorithm>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -126,6 +128,17 @@ private:
   TLabel& m_label;
 };
 
+class EditMirror;
+
+// The edits whose text waits for the event loop: one posted call takes them all, as a card
+// that sets thirty fields would post thirty calls otherwise.
+std::vector<EditMirror*>& WaitingEdits() {
+  static std::vector<EditMirror*> edits;
+  return edits;
+}
+
+void FlushWaitingEdits();
+
 class EditMirror : public QtMirror {
 public:
   explicit EditMirror(TEdit& edit) : QtMirror(edit, new QLineEdit(ParentWidget(edit))), m_edit(edit) {
@@ -139,6 +152,16 @@ public:
     QObject::connect(&Edit(), &QLineEdit::selectionChanged, [this] { ReportSelection(); });
     QObject::connect(&Edit(), &QLineEdit::cursorPositionChanged, [this] { ReportSelection(); });
   }
+  ~EditMirror() override {
+    if (!m_queued) return;
+    auto& waiting = WaitingEdits();
+    waiting.erase(std::remove(waiting.begin(), waiting.end(), this), waiting.end());
+  }
+  EditMirror(const EditMirror&) = delete;
+  EditMirror& operator=(const EditMirror&) = delete;
+
+  // Taken off the waiting edits by their flush.
+  void Unqueue() { m_queued = false; }
 
 protected:
   QLineEdit& Edit() const { return static_cast<QLineEdit&>(*m_widget); }
@@ -150,10 +173,34 @@ protected:
         Edit().setText(ToQt(m_edit.Text()));
       return;
     }
-    QString text = ToQt(m_edit.Text());
-    if (Edit().text() != text) Edit().setText(text);
+    // A shown edit that the user is not typing in takes a changed text when the event loop
+    // runs: a card that fills a field and empties it again before it paints (a write's
+    // preparation and the fresh sheet after it) then costs one comparison instead of two
+    // layouts and a repaint. The caret goes where setting the text puts it, at once.
+    if (m_widget->isVisible() && !m_widget->hasFocus()) {
+      const QString text = ToQt(m_edit.Text());
+      if (!m_textPending && Edit().text() == text) return;
+      m_edit.SelectionEdited(static_cast<int>(text.size()), 0);
+      DeferText();
+      return;
+    }
+    m_textPending = false;
+    ApplyText();
   }
+
+public:
+  void Flush() override {
+    if (!std::exchange(m_textPending, false)) return;
+    // The caret was reported when the text was set; the widget follows the control.
+    m_syncing = true;
+    ApplyText();
+    m_syncing = false;
+    SyncSelection();
+  }
+
+protected:
   void SyncSpecific() override {
+    Flush();
     // The class library's 0 means no limit; QLineEdit's own maximum stands for that.
     // Setting the maximum sets the text again and so moves the caret: only on a change.
     const int maxLength = m_edit.MaxLength() > 0 ? m_edit.MaxLength() : 32767;
@@ -174,7 +221,19 @@ protected:
   }
 
 private:
+  void ApplyText() {
+    QString text = ToQt(m_edit.Text());
+    if (Edit().text() != text) Edit().setText(text);
+  }
+  void DeferText() {
+    m_textPending = true;
+    if (std::exchange(m_queued, true)) return;
+    auto& waiting = WaitingEdits();
+    if (waiting.empty()) QMetaObject::invokeMethod(QCoreApplication::instance(), FlushWaitingEdits, Qt::QueuedConnection);
+    waiting.push_back(this);
+  }
   void ReportSelection() {
+    if (m_syncing) return;
     const int start = Edit().hasSelectedText() ? Edit().selectionStart() : Edit().cursorPosition();
     CallHandler([&] { m_edit.SelectionEdited(start, static_cast<int>(Edit().selectedText().size())); });
   }
@@ -190,7 +249,17 @@ private:
   }
 
   TEdit& m_edit;
+  bool m_textPending = false;  // a changed text waits for the flush
+  bool m_queued = false;       // among the waiting edits
+  bool m_syncing = false;      // the widget's own reports of a text set are no user's
 };
+
+void FlushWaitingEdits() {
+  std::vector<EditMirror*> edits;
+  edits.swap(WaitingEdits());
+  for (EditMirror* edit : edits) edit->Unqueue();
+  for (EditMirror* edit : edits) edit->Flush();
+}
 
 // One palette object for each set of colours the buttons paint with. The style keeps the
 // bevels it drew by the palette's key, and a widget's own palette has a key of its own even

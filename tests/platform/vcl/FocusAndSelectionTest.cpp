@@ -148,4 +148,62 @@ TEST(EditSelection, EditTextShowsTheLiteralsTheTextLeavesOut) {
   EXPECT_EQ(edit.EditText(), "01.02.2003");
 }
 
+// A shown edit without the focus takes program texts when the event loop runs; what the
+// program reads back (text, caret) is the same at once, and the widget shows the last text.
+TEST(EditSelection, AShownEditShowsTheLastTextTheProgramSet) {
+  struct Step {
+    const char* text;  // set by the program; null: none
+    int selStart;      // then set by the program; -1: none
+  };
+  struct Row {
+    const char* name;
+    std::vector<Step> steps;
+    const char* shown;
+    int caret;  // SelStart before the event loop and after it
+  };
+  const Row rows[] = {
+      {"one text", {{"Koeln", -1}}, "Koeln", 5},
+      {"filled and emptied", {{"Neu 1", -1}, {"", -1}}, "", 0},
+      {"back to the shown text", {{"Anfang", -1}, {"Mitte", -1}, {"Anfang", -1}}, "Anfang", 6},
+      {"caret set after the text", {{"Hauptstrasse", 4}}, "Hauptstrasse", 4},
+      {"caret, then a shorter text", {{"Hauptstrasse", 9}, {"Weg", -1}}, "Weg", 3},
+  };
+  for (const Row& r : rows) {
+    TForm form(nullptr);
+    auto* other = new TEdit(&form);
+    other->SetParent(&form);
+    auto* edit = new TEdit(&form);
+    edit->SetParent(&form);
+    edit->SetTop(30);
+    edit->SetText("Anfang");
+    form.Show();
+    other->SetFocus();
+    Application().ProcessMessages();
+    for (const Step& step : r.steps) {
+      if (step.text) edit->SetText(step.text);
+      if (step.selStart >= 0) edit->SetSelStart(step.selStart);
+    }
+    EXPECT_EQ(edit->Text(), r.shown) << r.name;
+    EXPECT_EQ(edit->SelStart(), r.caret) << r.name;
+    Application().ProcessMessages();
+    EXPECT_EQ(ProbeWidget(*edit).text, r.shown) << r.name;
+    EXPECT_EQ(edit->SelStart(), r.caret) << r.name;
+    EXPECT_EQ(edit->SelLength(), 0) << r.name;
+  }
+}
+
+// The edit the user types in has the program's text before the typing.
+TEST(EditSelection, TypingFollowsTheTextTheProgramSet) {
+  TForm form(nullptr);
+  auto* edit = new TEdit(&form);
+  edit->SetParent(&form);
+  form.Show();
+  Application().ProcessMessages();
+  edit->SetText("alt");
+  TypeIntoWidget(*edit, "neu");
+  EXPECT_EQ(edit->Text(), "neu");
+  EXPECT_EQ(ProbeWidget(*edit).text, "neu");
+  EXPECT_EQ(edit->SelStart(), 3);
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 #include "library/address/Address.h"
 
 #include <array>
+#include <initializer_list>
 #include <string>
 
 #include "library/Procedures.h"
@@ -24,11 +25,26 @@ void SetField(const Profile& p, const char* name, const std::string& text) {
   SetCharField((std::string(p.prefix) + name).c_str(), text.c_str());
 }
 
-// A statement on a work file pointed at the alias.
-void Execute(const DataFile& work, const std::string& alias, const sql::Statement& statement) {
-  work.SetBoolProperty("active", false);
-  work.SetProperty("databasename", alias.c_str());
-  work.SetProperty("sqlexec", statement.c_str());
+// Values bound to the named parameters of a statement text: one text for every record, so the
+// engine translates and prepares it once instead of once per number.
+struct Bound {
+  const char* name;
+  std::string literal;  // an SQL literal (sql::Quote)
+};
+
+void Bind(const DataFile& work, std::initializer_list<Bound> values) {
+  for (const Bound& value : values) {
+    work.SetProperty("paramname", value.name);
+    work.SetProperty("paramvalue", value.literal.c_str());
+  }
+}
+
+// A statement on the update work file pointed at the alias.
+void ExecuteBound(const std::string& alias, const char* statement, std::initializer_list<Bound> values) {
+  SQL_UpdateDatei.SetBoolProperty("active", false);
+  SQL_UpdateDatei.SetProperty("databasename", alias.c_str());
+  Bind(SQL_UpdateDatei, values);
+  SQL_UpdateDatei.SetProperty("sqlexec", statement);
 }
 
 std::string Lower(const std::string& text) {
@@ -69,9 +85,10 @@ int NextFreeNumber(const Profile& p, NumberKind kind, bool perInitialLetter, cha
 
 bool NumberExists(const Profile& p, long long number) {
   sql::Statement select("Select ");
-  select.Sql(p.numberColumn).Sql(" from ").Sql(p.table).Sql(" Where ").Sql(p.numberColumn).Sql("= ").Value(static_cast<std::int64_t>(number));
+  select.Sql(p.numberColumn).Sql(" from ").Sql(p.table).Sql(" Where ").Sql(p.numberColumn).Sql("= :nummer");
   SQL_Suchdatei.SetBoolProperty("active", false);
   SQL_Suchdatei.SetProperty("databasename", Alias(p).c_str());
+  Bind(SQL_Suchdatei, {{"nummer", sql::Quote(static_cast<std::int64_t>(number))}});
   SQL_Suchdatei.SetProperty("sqlselect", select.c_str());
   const bool exists = !SQL_Suchdatei.BoolProperty("eof");
   SQL_Suchdatei.SetBoolProperty("active", false);
@@ -87,35 +104,31 @@ std::string SearchFieldOf(const Profile& p) {
 }
 
 void RewriteCallerIdRow(const std::string& mark, const std::string& key, const std::string& number) {
-  sql::Statement remove("Delete from CI_DATEI where (CI_D_Datensatzkennung = ");
-  remove.Value(key).Sql(") and (CI_D_Tabelle = ").Value(mark).Sql(")");
-  Execute(SQL_UpdateDatei, CallerIdAlias(), remove);
+  ExecuteBound(CallerIdAlias(), "Delete from CI_DATEI where (CI_D_Datensatzkennung = :kennung) and (CI_D_Tabelle = :tabelle)",
+               {{"kennung", sql::Quote(key)}, {"tabelle", sql::Quote(mark)}});
   if (number == "0" || number.empty()) return;
-  sql::Statement insert("Insert into CI_DATEI (CI_D_Datensatzkennung, CI_D_Telefonnummer, CI_D_Tabelle) values (");
-  insert.Value(key).Sql(", ").Value(number).Sql(", ").Value(mark).Sql(")");
-  Execute(SQL_UpdateDatei, CallerIdAlias(), insert);
+  ExecuteBound(CallerIdAlias(),
+               "Insert into CI_DATEI (CI_D_Datensatzkennung, CI_D_Telefonnummer, CI_D_Tabelle) values (:kennung, :telefon, :tabelle)",
+               {{"kennung", sql::Quote(key)}, {"telefon", sql::Quote(number)}, {"tabelle", sql::Quote(mark)}});
 }
 
 void DeleteCallerIdRows(const Profile& p, long long number) {
-  sql::Statement own("Delete from CI_DATEI where (CI_D_Datensatzkennung = ");
-  own.Value(std::to_string(number)).Sql(") and (CI_D_Tabelle = ").Value(p.mark).Sql(")");
-  Execute(SQL_UpdateDatei, CallerIdAlias(), own);
+  ExecuteBound(CallerIdAlias(), "Delete from CI_DATEI where (CI_D_Datensatzkennung = :kennung) and (CI_D_Tabelle = :tabelle)",
+               {{"kennung", sql::Quote(std::to_string(number))}, {"tabelle", sql::Quote(p.mark)}});
   // The "/" ends the number, so 12/… never matches 123/….
-  sql::Statement contacts("Delete from CI_DATEI where (CI_D_Datensatzkennung like ");
-  contacts.Value(std::to_string(number) + "/%").Sql(") and (CI_D_Tabelle = ").Value(ContactMark(p)).Sql(")");
-  Execute(SQL_UpdateDatei, CallerIdAlias(), contacts);
+  ExecuteBound(CallerIdAlias(), "Delete from CI_DATEI where (CI_D_Datensatzkennung like :kennung) and (CI_D_Tabelle = :tabelle)",
+               {{"kennung", sql::Quote(std::to_string(number) + "/%")}, {"tabelle", sql::Quote(ContactMark(p))}});
 }
 
 void DeleteContactCallerIdRow(const Profile& p, const std::string& contactKey) {
-  sql::Statement remove("Delete from CI_DATEI where (CI_D_Datensatzkennung = ");
-  remove.Value(contactKey).Sql(") and (CI_D_Tabelle = ").Value(ContactMark(p)).Sql(")");
-  Execute(SQL_UpdateDatei, CallerIdAlias(), remove);
+  ExecuteBound(CallerIdAlias(), "Delete from CI_DATEI where (CI_D_Datensatzkennung = :kennung) and (CI_D_Tabelle = :tabelle)",
+               {{"kennung", sql::Quote(contactKey)}, {"tabelle", sql::Quote(ContactMark(p))}});
 }
 
 void RekeyContactCallerIdRow(const Profile& p, const std::string& from, const std::string& to) {
-  sql::Statement update("Update CI_DATEI set CI_D_Datensatzkennung = ");
-  update.Value(to).Sql(" where (CI_D_Datensatzkennung = ").Value(from).Sql(") and (CI_D_Tabelle = ").Value(ContactMark(p)).Sql(")");
-  Execute(SQL_UpdateDatei, CallerIdAlias(), update);
+  ExecuteBound(CallerIdAlias(),
+               "Update CI_DATEI set CI_D_Datensatzkennung = :neu where (CI_D_Datensatzkennung = :kennung) and (CI_D_Tabelle = :tabelle)",
+               {{"neu", sql::Quote(to)}, {"kennung", sql::Quote(from)}, {"tabelle", sql::Quote(ContactMark(p))}});
 }
 
 std::string PostcodeExit(const Profile& p, const Control& card) {
