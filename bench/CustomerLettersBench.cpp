@@ -14,9 +14,10 @@
 //                      entry cancelled at the selection; RawLabelRows the inserts of those rows
 //                      into PR_Feld.
 //   SerialLabelRows    the label rows alone: the same run up to the print dialog, cancelled there
-//                      (nothing laid out), against the entry cancelled at the selection, paired
-//                      in each iteration with the raw inserts of the 6,000 rows in one
-//                      transaction; x_raw and x_raw_cpu the medians of the quotients.
+//                      (nothing laid out), against the entry cancelled at the selection, four
+//                      of each a run of tov, paired in each iteration with four raw passes
+//                      inserting the 6,000 rows in one transaction; both reported per pass;
+//                      x_raw and x_raw_cpu the medians of the quotients.
 #include <benchmark/benchmark.h>
 
 
@@ -267,28 +268,38 @@ int LabelRowCount(db::Session& session) {
 }
 
 void BM_SerialLabelRows(benchmark::State& state) {
+  // Several runs of the labels a run of tov: one run's rows took less time than tov's start-up
+  // varies by, so the difference of two runs swung from a third to three times the raw side.
+  constexpr int kRuns = 4;
   kvbench::PairedTimes paired, pairedCpu{kvbench::Clock::Cpu};
   try {
     LettersInstallation& installation = Labels();
     db::Database& local = installation.session->OpenDatabase("TOVLOKAL");
     const std::string entry = "raise ku_kartei___ku_ml_etikettenseriendruck Click\n";
+    std::string cancelled, labelled;
+    for (int run = 0; run < kRuns; ++run) {
+      cancelled += entry + "click gl_sqlselektion___gl_bende_selektion\n";
+      labelled += entry +
+                  "set var v_ausgabe Drucken\nanswer cancel\n"
+                  "click gl_sqlselektion___gl_bok_selektion\n"
+                  "set text gl_druckanzahl___v_druckzaehler 3\n"
+                  "raise gl_druckanzahl___v_druckzaehler Exit\n"
+                  "click gl_druckanzahl___gl_b_druckanzahl_weiter\n";
+    }
     for (auto _ : state) {
-      const double none = installation.Run(entry + "click gl_sqlselektion___gl_bende_selektion\n");
+      const double none = installation.Run(cancelled);
       const double noneCpu = installation.lastRunCpuSeconds;
-      const double rows = installation.Run(entry +
-                                           "set var v_ausgabe Drucken\nanswer cancel\n"
-                                           "click gl_sqlselektion___gl_bok_selektion\n"
-                                           "set text gl_druckanzahl___v_druckzaehler 3\n"
-                                           "raise gl_druckanzahl___v_druckzaehler Exit\n"
-                                           "click gl_druckanzahl___gl_b_druckanzahl_weiter\n");
+      const double rows = installation.Run(labelled);
       const double rowsCpu = installation.lastRunCpuSeconds - noneCpu;
-      // The run wrote every label before the print dialog was cancelled.
+      // Each run wrote every label before the print dialog was cancelled.
       if (const int written = LabelRowCount(*installation.session); written != kLabelCustomers * kCopies)
         throw std::runtime_error("PR_FELD: " + std::to_string(written) + " rows");
       const double cpuBefore = kvbench::ProcessCpuSeconds();
-      const double raw = kvbench::Seconds([&] { InsertLabelRows(local); });
-      pairedCpu.Add(state, rowsCpu, kvbench::ProcessCpuSeconds() - cpuBefore);
-      paired.Add(state, rows - none, raw);
+      const double raw = kvbench::Seconds([&] {
+        for (int run = 0; run < kRuns; ++run) InsertLabelRows(local);
+      });
+      pairedCpu.Add(state, rowsCpu / kRuns, (kvbench::ProcessCpuSeconds() - cpuBefore) / kRuns);
+      paired.Add(state, (rows - none) / kRuns, raw / kRuns);
     }
   } catch (const std::exception& e) {
     state.SkipWithError(e.what());
