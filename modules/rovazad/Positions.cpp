@@ -208,8 +208,6 @@ std::string FirstLine(const std::string& text) { return text.substr(0, text.find
 }  // namespace
 
 KV_PROCEDURE(fa_neueposition) {
-  RovazadPOS_Datei.SetBoolProperty("active", false);
-  RovazadPOS_Datei.SetBoolProperty("active", true);
   fa_kartei.t_rabatthinweis.SetCaption("");
   P.Order("BedienelementeAbschalten");
   fa_kartei.fa_b_positionkopieren.SetVisible(false);
@@ -219,7 +217,11 @@ KV_PROCEDURE(fa_neueposition) {
   P["fa_d_posschluessel"].SetText(key ? key->c_str() : "");
   if (Count() > 0) v_weiterlesen = false;
   fa_kartei.fa_akbrowser1.SetVisible(false);
+  // Opened again once the document's range is noted, while the browser is hidden: opened at
+  // once, it would read the rows of the last range first and then those of the new one.
+  RovazadPOS_Datei.SetBoolProperty("active", false);
   Call(fa_database_posbereich);
+  RovazadPOS_Datei.SetBoolProperty("active", true);
   fa_kartei.fa_akbrowser1.SetVisible(true);
   P.Order("BedienelementeAnschalten");
   fa_kartei.fa_b_druckgruppe1.SetVisible(false);
