@@ -103,9 +103,22 @@ void TDBBrowser::SetCellFont(TFont* font) {
 // ---- binding ----
 
 void TDBBrowser::SetDataFileName(const std::string& name) {
+  const bool same = !IsLoading() && m_rows && m_bound && name == m_dataFileName && StillBound();
   m_dataFileName = name;
   if (IsLoading()) return;
+  // Bound to that file already: its rows and fields reach the grid by their notices, so only
+  // the marks go, as with a binding anew.
+  if (same) {
+    m_selected->Clear();
+    ClearSelection();
+    return;
+  }
   Bind();
+}
+
+bool TDBBrowser::StillBound() const {
+  BoundSource* source = FindDataSource(m_dataFileName);
+  return source && &source->Owner() == m_bound;
 }
 
 void TDBBrowser::Unbind() {

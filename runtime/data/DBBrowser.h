@@ -112,6 +112,8 @@ private:
   friend class BrowseRun;
   void Bind();
   void Unbind();
+  // The data file (or query) of DataFileName is still the one bound.
+  bool StillBound() const;
   // A change of the records (or of their fields: layout): drawn again unless the rows and
   // columns shown stay as they were painted.
   void RowsChanged(bool layout);

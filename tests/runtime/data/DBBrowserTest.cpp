@@ -87,6 +87,33 @@ TEST_P(DBBrowserTest, BindsByNameAndShowsThePageAroundTheRecord) {
   EXPECT_EQ(browser->Rows(), nullptr);
 }
 
+// The name it is bound to set again keeps the binding (a card sets it at every new sheet)
+// but drops the marks, as binding anew does; the grid still follows the file's rows.
+TEST_P(DBBrowserTest, TheSameNameAgainKeepsTheBindingAndDropsTheMarks) {
+  browser->SetDataFileName("Kunden_Datei");
+  const kv::DataRowSource* bound = browser->Rows();
+  ASSERT_NE(bound, nullptr);
+  for (int nr : {1, 3}) {
+    GoTo(nr);
+    browser->SetOrder("SelektiereSatz");
+  }
+  ASSERT_EQ(browser->SelectCount(), 2);
+  browser->SetDataFileName("Kunden_Datei");
+  EXPECT_EQ(browser->Rows(), bound);
+  EXPECT_EQ(browser->SelectCount(), 0);
+  GoTo(2);
+  const std::vector<std::string> shown = vcl::ShownGridRows(*browser);
+  ASSERT_GE(shown.size(), 3u);
+  EXPECT_EQ(shown[0], "|NR|NAME|UMSATZ");
+  EXPECT_EQ(shown[2], ">|2|Meier Hans|20");
+  // Another name binds anew, and its failure leaves the browser unbound.
+  EXPECT_EQ(ErrorText([&] { browser->SetDataFileName("Kunden_Datei2"); }),
+            "DatenDatei \"Kunden_Datei2\" für DBBrowser \"Browser\" nicht gefunden.");
+  EXPECT_EQ(browser->Rows(), nullptr);
+  browser->SetDataFileName("Kunden_Datei");
+  EXPECT_NE(browser->Rows(), nullptr);
+}
+
 TEST_P(DBBrowserTest, SelectIndexWalksTheSelectionInTableOrder) {
   browser->SetDataFileName("Kunden_Datei");
   browser->SetOrder("LöscheSelektierung");  // empty selection: only repaints
@@ -555,6 +582,24 @@ TEST_P(DBBrowserTest, ARangeSetAgainDrawsTheBrowserOnlyWhenItsRowsChanged) {
     EXPECT_EQ(ShownNumbers(*counting), step.shown);
     EXPECT_EQ(counting->paints > before, step.drawn);
   }
+}
+
+// The name it is bound to set again while it shows its rows: nothing is drawn again.
+TEST_P(DBBrowserTest, TheSameNameAgainDrawsNothingAgain) {
+  auto* counting = new CountingBrowser(form);
+  counting->SetParent(form);
+  counting->SetBounds(10, 10, 300, 19 * 6 + 2);
+  browser->SetVisible(false);
+  counting->SetDataFileName("Kunden_Datei");
+  form->Show();
+  vcl::Application().ProcessMessages();
+  ASSERT_GT(counting->paints, 0);
+  const int before = counting->paints;
+  counting->SetDataFileName("Kunden_Datei");
+  vcl::Application().ProcessMessages();
+  vcl::Application().ProcessMessages();
+  EXPECT_EQ(counting->paints, before);
+  EXPECT_EQ(ShownNumbers(*counting), (std::vector<std::string>{">1", "2", "3", "4"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, DBBrowserTest, ::testing::ValuesIn(datatest::DriverNames()), datatest::DriverName);
