@@ -2,6 +2,7 @@
 // sorted by postcode and street; each neighbouring pair with equal postcode and street (or its
 // first 12 characters, padded) gives three print rows: the later customer, the earlier one and
 // an empty separator. The list previews or prints over PR_Feld.db.
+#include <algorithm>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -75,7 +76,8 @@ void DuplicateList() {
   rows.SetProperty("databasename", Kunden_Datei.Property("databasename"));
   rows.SetProperty("sqlselect", "Select Count(KU_D_NUMMER) as VL_Anzahl from KU_DATEI where (KU_D_GESPERRT <> 'J') and "
                                 "(KU_D_PLZ <> '')");
-  ku_kartei.gauge1.SetIntProperty("maxvalue", std::atoi(kvlib::TextOf(rows.Property("_vl_anzahl")).c_str()));
+  const int counted = std::atoi(kvlib::TextOf(rows.Property("_vl_anzahl")).c_str());
+  ku_kartei.gauge1.SetIntProperty("maxvalue", counted);
   ku_kartei.gauge1.SetIntProperty("progress", 0);
   ku_kartei.gauge1.SetVisible(true);
   rows.SetBoolProperty("active", false);
@@ -99,11 +101,12 @@ void DuplicateList() {
     std::optional<DuplicateAddress> address;
   } previous;
   int walked = 0;
+  // A step of the gauge repaints it, dearer than a hundred rows: twenty steps at most.
+  const int gaugeStep = std::max(100, counted / 20);
   kvlib::lists::InPrintRows([&] {
     rows.SetProperty("field", "KU_D_STRASSE");
     for (rows.Order("Erster"); !rows.BoolProperty("eof"); rows.Order("Nächster")) {
-      // The gauge moves by hundreds: a step per row costs more than the row.
-      if (++walked % 100 == 0) ku_kartei.gauge1.SetIntProperty("progress", walked);
+      if (++walked % gaugeStep == 0) ku_kartei.gauge1.SetIntProperty("progress", walked);
       Walked row{ComparedStreet(kvlib::TextOf(rows.Property("fieldtext")), twelve), std::nullopt, std::nullopt};
       if (walked > 1 && row.street == previous.street) {
         row.postcode = Column(rows, "KU_D_PLZ");
