@@ -2,7 +2,9 @@
 // sorted by postcode and street; each neighbouring pair with equal postcode and street (or its
 // first 12 characters, padded) gives three print rows: the later customer, the earlier one and
 // an empty separator. The list previews or prints over PR_Feld.db.
+#include <algorithm>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -45,7 +47,6 @@ void WriteDuplicateRow(kvlib::lists::PrintTable& table, const DuplicateAddress& 
   DruckFeld_Satz["pr_alpha4"].SetText(a.street.c_str());
   DruckFeld_Satz["pr_alpha5"].SetText(a.town.c_str());
   table.Append();
-  v_schleifenzaehler = table.Rows();
 }
 
 // "daJa" compares 12 characters, "daNein" full streets; false for "daAbbrechen".
@@ -75,7 +76,8 @@ void DuplicateList() {
   rows.SetProperty("databasename", Kunden_Datei.Property("databasename"));
   rows.SetProperty("sqlselect", "Select Count(KU_D_NUMMER) as VL_Anzahl from KU_DATEI where (KU_D_GESPERRT <> 'J') and "
                                 "(KU_D_PLZ <> '')");
-  ku_kartei.gauge1.SetIntProperty("maxvalue", std::atoi(kvlib::TextOf(rows.Property("_vl_anzahl")).c_str()));
+  const int counted = std::atoi(kvlib::TextOf(rows.Property("_vl_anzahl")).c_str());
+  ku_kartei.gauge1.SetIntProperty("maxvalue", counted);
   ku_kartei.gauge1.SetIntProperty("progress", 0);
   ku_kartei.gauge1.SetVisible(true);
   rows.SetBoolProperty("active", false);
@@ -89,28 +91,49 @@ void DuplicateList() {
   kvlib::lists::PrintTable table;
   v_schleifenzaehler = 0;
   Notice(" Suche nach Doubletten, bitte warten.... ");
-  // Each row gives only what it is compared by: the rest of a pair is read when one is found,
-  // the earlier row a step back.
-  struct Compared {
-    std::string postcode, street;
+  // Each row gives only its street, and the file stays on that field: neighbours in postcode
+  // order rarely share a street unless they share the postcode too, so the postcodes are read
+  // only then, the earlier row's a step back unless it was read already. A row of a pair is
+  // kept, so the middle of equal addresses is read once.
+  struct Walked {
+    std::string street;
+    std::optional<std::string> postcode;
+    std::optional<DuplicateAddress> address;
   } previous;
   int walked = 0;
+  // A step of the gauge repaints it, dearer than a hundred rows: twenty steps at most.
+  const int gaugeStep = std::max(100, counted / 20);
   kvlib::lists::InPrintRows([&] {
+    rows.SetProperty("field", "KU_D_STRASSE");
     for (rows.Order("Erster"); !rows.BoolProperty("eof"); rows.Order("Nächster")) {
-      // The gauge moves by hundreds: a step per row costs more than the row.
-      if (++walked % 100 == 0) ku_kartei.gauge1.SetIntProperty("progress", walked);
-      Compared row{Column(rows, "KU_D_PLZ"), ComparedStreet(Column(rows, "KU_D_STRASSE"), twelve)};
-      if (row.postcode == previous.postcode && row.street == previous.street) {
-        const DuplicateAddress later = AddressAt(rows);
-        rows.Order("Vorheriger");
-        const DuplicateAddress earlier = AddressAt(rows);
-        rows.Order("Nächster");
-        WriteDuplicateRow(table, later);
-        WriteDuplicateRow(table, earlier);
-        WriteDuplicateRow(table, DuplicateAddress{});
+      if (++walked % gaugeStep == 0) ku_kartei.gauge1.SetIntProperty("progress", walked);
+      Walked row{ComparedStreet(kvlib::TextOf(rows.Property("fieldtext")), twelve), std::nullopt, std::nullopt};
+      if (walked > 1 && row.street == previous.street) {
+        row.postcode = Column(rows, "KU_D_PLZ");
+        std::optional<DuplicateAddress> earlier = std::move(previous.address);
+        if (earlier) previous.postcode = earlier->postcode;
+        if (!previous.postcode) {
+          rows.Order("Vorheriger");
+          previous.postcode = Column(rows, "KU_D_PLZ");
+          if (*previous.postcode == *row.postcode) earlier = AddressAt(rows);
+          rows.Order("Nächster");
+        }
+        if (*previous.postcode == *row.postcode) {
+          if (!earlier) {
+            rows.Order("Vorheriger");
+            earlier = AddressAt(rows);
+            rows.Order("Nächster");
+          }
+          row.address = AddressAt(rows);
+          WriteDuplicateRow(table, *row.address);
+          WriteDuplicateRow(table, *earlier);
+          WriteDuplicateRow(table, DuplicateAddress{});
+        }
+        rows.SetProperty("field", "KU_D_STRASSE");
       }
       previous = std::move(row);
     }
+    v_schleifenzaehler = table.Rows();
   });
   ku_kartei.gauge1.SetIntProperty("progress", walked);
   // The card's fields hold the last row, as a walk through them would leave them; the new
