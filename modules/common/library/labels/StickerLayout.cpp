@@ -8,6 +8,7 @@
 #include "library/ProtabRow.h"
 #include "library/docprint/PrintProcedures.h"
 #include "library/labels/ReportControls.h"
+#include "library/labels/StickerRun.h"
 #include "startup/Procedure.h"
 #include "startup/Str.h"
 
@@ -49,12 +50,36 @@ void ShowSenderBlock(bool visible) {
   for (const char* control : kFrames) SetVisible(control, visible);
 }
 
+// The address controls of the sheet whose print is running, taken by PrintingSheet; none
+// outside a print, when the record request finds them by name.
+kv4::Component* g_printedLines[5] = {};
+bool g_linesTaken = false;
+
 // The five lines of the print-field row the report stands on.
 void CloseEmptyLines() {
   const auto field = [](const char* name) { return TextOf(GetCharField(name)); };
-  ShowBlock("ta_", kvmod::labels::PackedToBottom({field("pr_alpha1"), field("pr_alpha2"), field("pr_alpha3"),
-                                                  field("pr_alpha4"), field("pr_alpha5")}));
+  const kvmod::labels::Block block = kvmod::labels::PackedToBottom(
+      {field("pr_alpha1"), field("pr_alpha2"), field("pr_alpha3"), field("pr_alpha4"), field("pr_alpha5")});
+  if (!g_linesTaken) {
+    ShowBlock("ta_", block);
+    return;
+  }
+  for (std::size_t i = 0; i < block.size(); ++i) SetProperty("caption", g_printedLines[i], block[i].c_str());
 }
+
+}  // namespace
+
+PrintingSheet::PrintingSheet() {
+  for (std::size_t i = 0; i < 5; ++i) g_printedLines[i] = GetCompPointer(kAddressControls[i]);
+  g_linesTaken = true;
+}
+
+PrintingSheet::~PrintingSheet() {
+  g_linesTaken = false;
+  for (kv4::Component*& control : g_printedLines) control = nullptr;
+}
+
+namespace {
 
 void ClearBinding(const char* control) {
   SetProperty("datafilename", GetCompPointer(control), "");

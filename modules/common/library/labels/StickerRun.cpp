@@ -14,6 +14,22 @@ namespace {
 
 void SystemOrder(const std::string& order) { SetProperty("order", kvsystem, order.c_str()); }
 
+// The texts a run's record holds since its last AppendRows: a serial run's neighbours share
+// postcode, town and often department and street, and a field that keeps its text is not set
+// again. Unknown outside a run of ClearRows and AppendRows, when every field is set.
+struct HeldRowTexts {
+  bool known = false;
+  std::string texts[6];
+};
+HeldRowTexts g_held;
+
+void SetRowText(int field, const char* name, const std::string& text) {
+  std::string& held = g_held.texts[field];
+  if (g_held.known && held == text) return;
+  SetCharField(name, text.c_str());
+  held = text;
+}
+
 void Print(const char* report, const char* channelVariable) {
   kv4::Component* component = GetCompPointer(report);
   SetBoolProperty("displayprintdialog", component, 1);
@@ -22,6 +38,7 @@ void Print(const char* report, const char* channelVariable) {
     SetBoolProperty("displayprintdialog", component, 0);
     SetProperty("device", component, channel.c_str());
   }
+  const PrintingSheet sheet;
   SetProperty("state", component, GetCharField("v_ausgabe"));
 }
 
@@ -95,6 +112,7 @@ void AskForeignSender() {
 }
 
 void WriteRows(const kvmod::labels::AddressLines& lines) {
+  g_held.known = false;
   const int count = GetIntField("v_druckzaehler");
   KVDelete(DruckFeld_Datei, nullptr, " ");
   SetProperty("indexname", DruckFeld_Datei, "PR_Feldindex");
@@ -112,6 +130,7 @@ void WriteRows(const kvmod::labels::AddressLines& lines) {
 }
 
 void FinishSticker() {
+  g_held.known = false;
   Call(gl_stand_paketadresse);
   Print("gl_paketaufkleber", "v_druckkanal_aufkleber");
   LoadSharedPicture("paket_grafik", "Leer.BMP");
@@ -120,6 +139,7 @@ void FinishSticker() {
 
 // The buffer is cleared once for the run: every row sets the same fields.
 void ClearRows() {
+  g_held.known = false;
   SetIntField("v_zahl2", 0);
   KVDelete(DruckFeld_Datei, nullptr, " ");
   SetProperty("indexname", DruckFeld_Datei, "PR_Feldindex");
@@ -130,12 +150,13 @@ void ClearRows() {
 // copy writes it with its number.
 void AppendRows(const kvmod::labels::AddressLines& lines, const std::string& postcode, int copies) {
   if (copies <= 0) return;
-  SetCharField("pr_alphaindex", postcode.c_str());
-  SetCharField("pr_alpha1", lines.name.c_str());
-  SetCharField("pr_alpha2", lines.department.c_str());
-  SetCharField("pr_alpha3", lines.contact.c_str());
-  SetCharField("pr_alpha4", lines.street.c_str());
-  SetCharField("pr_alpha5", lines.town.c_str());
+  SetRowText(0, "pr_alphaindex", postcode);
+  SetRowText(1, "pr_alpha1", lines.name);
+  SetRowText(2, "pr_alpha2", lines.department);
+  SetRowText(3, "pr_alpha3", lines.contact);
+  SetRowText(4, "pr_alpha4", lines.street);
+  SetRowText(5, "pr_alpha5", lines.town);
+  g_held.known = true;
   int index = GetIntField("v_zahl2");
   for (int n = 0; n < copies; ++n) {
     SetIntField("pr_feldindex", ++index);
@@ -145,6 +166,7 @@ void AppendRows(const kvmod::labels::AddressLines& lines, const std::string& pos
 }
 
 void PrintLabels() {
+  g_held.known = false;
   SystemOrder("Lade GL_Etikett");
   Call(gl_stand_etikettadresse);
   Print("etiketten_report", "v_druckkanal_etiketten");

@@ -49,4 +49,15 @@ void AppendRows(const kvmod::labels::AddressLines& lines, const std::string& pos
 // "Lade GL_Etikett", its layout, the print on the labels' channel, "Lösche GL_Etikett".
 void PrintLabels();
 
+// While it lives, the record requests of the label and sticker sheets set the address lines
+// of the controls taken at its start, instead of finding the five by name for every label;
+// only around a print of the loaded sheet, which cannot be unloaded while it prints.
+class PrintingSheet {
+public:
+  PrintingSheet();
+  ~PrintingSheet();
+  PrintingSheet(const PrintingSheet&) = delete;
+  PrintingSheet& operator=(const PrintingSheet&) = delete;
+};
+
 }  // namespace kvlib::labels

@@ -170,6 +170,36 @@ TEST_P(Labels, StickersEnvelopesAndLabelsOfOneAddress) {
   }
 }
 
+// A serial run: every label closes its own empty lines, whatever the label before it showed
+// (a contact after none, none after one), with the department and without.
+TEST_P(Labels, EachLabelOfASerialRunShowsItsOwnLines) {
+  AddProtab(5, "PROTAB_ZAHL9, PROTAB_ZAHL10", {db::Value::Float(36), db::Value::Float(1)});
+  const std::string withDepartment =
+      "set var v_alpha5 Einkauf\nset var v_alpha_1_1 Erste KG\nset var v_alpha_1_2 \nset var v_alpha_2_1 Zweite AG\n"
+      "set var v_alpha_2_2 Frau Lange\nset var v_alpha_3_1 Dritte OHG\nset var v_alpha_3_2 \n"
+      "set var v_alpha_4_1 Vierte eG\nset var v_alpha_4_2 Herr Kurz\n";
+  const kvtest::ProgramRun run =
+      Run("set var v_ausgabe Vorschau\n" + withDepartment + CallByName("glib_etikettenreihe") + SaveShown("mit.pdf") +
+          "set var v_alpha5 \n" + CallByName("glib_etikettenreihe") + SaveShown("ohne.pdf"));
+  ASSERT_EQ(run.status, 0) << run.errors << run.output;
+  const struct {
+    const char* file;
+    std::vector<std::string> lines;
+  } kCases[] = {
+      {"mit.pdf",
+       {"Erste KG", "Einkauf", "Weg 1", "10001 Ort", "Zweite AG", "Einkauf", "Frau Lange", "Weg 2", "10002 Ort",
+        "Dritte OHG", "Einkauf", "Weg 3", "10003 Ort", "Vierte eG", "Einkauf", "Herr Kurz", "Weg 4", "10004 Ort"}},
+      {"ohne.pdf",
+       {"Erste KG", "Weg 1", "10001 Ort", "Zweite AG", "Frau Lange", "Weg 2", "10002 Ort", "Dritte OHG", "Weg 3",
+        "10003 Ort", "Vierte eG", "Herr Kurz", "Weg 4", "10004 Ort"}},
+  };
+  for (const auto& c : kCases) {
+    std::vector<std::string> shown;
+    for (const auto& page : Pages(c.file)) shown.insert(shown.end(), page.begin(), page.end());
+    EXPECT_EQ(shown, c.lines) << c.file;
+  }
+}
+
 // A document's recipient block packed to the bottom, and with letter 9 of row 5 to the top;
 // the P.O. box in French; the person first for a contact line with "Herr ", without one of the
 // words the fields stay.

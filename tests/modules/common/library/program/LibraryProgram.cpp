@@ -6,7 +6,7 @@
 // file as its column definitions, one opens the marking of customers
 // and one the filter dialog as their card does; one saves the pages a report prepared last;
 // the procedure glib_bonitaet is the order program's credit check of its document, glib_aufkleber
-// a card's sticker, envelope or label run. Its mail
+// a card's sticker, envelope or label run, glib_etikettenreihe a serial label run. Its mail
 // timer, on but never due within a run, is every card's.
 #include <string>
 
@@ -130,5 +130,23 @@ KV_PROCEDURE(glib_aufkleber) {
   address.language = text(v_alpha5);
   address.count = v_zahl1;
   v_alpha3 = kvlib::labels::PrintStickers(kind, address) ? "" : kvlib::labels::NoAddressNotice(kind);
+  return 0;
+}
+
+// A serial run of labels, one each, as the cards' selections make them: addresses 1 to 4 of
+// name v_alpha_N_1 and contact v_alpha_N_2, the department v_alpha5, street "Weg N" and town
+// "1000N Ort"; the copies dialog is not asked.
+KV_PROCEDURE(glib_etikettenreihe) {
+  const auto text = [](const CharVar& v) { return std::string(v.Get() != nullptr ? v.Get() : ""); };
+  const CharVar* const names[][2] = {
+      {&v_alpha_1_1, &v_alpha_1_2}, {&v_alpha_2_1, &v_alpha_2_2}, {&v_alpha_3_1, &v_alpha_3_2}, {&v_alpha_4_1, &v_alpha_4_2}};
+  kvlib::labels::ClearRows();
+  for (int n = 1; n <= 4; ++n) {
+    const std::string number = std::to_string(n);
+    kvlib::labels::AppendRows({text(*names[n - 1][0]), text(v_alpha5), text(*names[n - 1][1]), "Weg " + number,
+                               "1000" + number + " Ort"},
+                              "1000" + number, 1);
+  }
+  kvlib::labels::PrintLabels();
   return 0;
 }
