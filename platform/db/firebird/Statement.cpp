@@ -366,19 +366,14 @@ void Statement::Execute(Transaction& transaction, const std::vector<Value>& para
 }
 
 void Statement::ExecuteSingleton(Transaction& transaction, const std::vector<Value>& params) {
-  Impl& s = *m_impl;
-  CheckParamCount(s.params.size(), params.size());
-  if (s.type != StatementType::Select || s.out->sqld == 0) throw Error(kExecute + ": keine Abfrage einer Zeile");
-  Close();
-  for (std::size_t i = 0; i < params.size(); ++i) s.Bind(i, params[i], transaction);
-  api::Status status;
-  isc_dsql_execute2(&status, &transaction.Handle(), &s.handle, SQLDA_VERSION1, s.params.empty() ? nullptr : s.in.get(),
-                    s.out.get());
-  api::Check(status, kExecute);
-  s.CopyRow(s.current);
+  ExecuteWithRow(transaction, params, false);
 }
 
 bool Statement::ExecuteFirstRow(Transaction& transaction, const std::vector<Value>& params) {
+  return ExecuteWithRow(transaction, params, true);
+}
+
+bool Statement::ExecuteWithRow(Transaction& transaction, const std::vector<Value>& params, bool rowMayBeAbsent) {
   Impl& s = *m_impl;
   CheckParamCount(s.params.size(), params.size());
   if (s.type != StatementType::Select || s.out->sqld == 0) throw Error(kExecute + ": keine Abfrage einer Zeile");
@@ -388,7 +383,7 @@ bool Statement::ExecuteFirstRow(Transaction& transaction, const std::vector<Valu
   const ISC_STATUS rc = isc_dsql_execute2(&status, &transaction.Handle(), &s.handle, SQLDA_VERSION1,
                                           s.params.empty() ? nullptr : s.in.get(), s.out.get());
   // The server answers a select that found no row with the end of its record stream.
-  if (rc == 100 || (status.Failed() && status.vector[1] == isc_stream_eof)) return false;
+  if (rowMayBeAbsent && (rc == 100 || (status.Failed() && status.vector[1] == isc_stream_eof))) return false;
   api::Check(status, kExecute);
   s.CopyRow(s.current);
   return true;

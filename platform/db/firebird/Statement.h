@@ -81,6 +81,10 @@ public:
   std::int64_t RowsAffected() const;
 
 private:
+  // The two above: a select run with its row fetched in the same round trip; false only where
+  // the row may be absent and is.
+  bool ExecuteWithRow(Transaction& transaction, const std::vector<Value>& params, bool rowMayBeAbsent);
+
   struct Impl;
   std::unique_ptr<Impl> m_impl;
 };

@@ -532,6 +532,18 @@ protected:
   }
 };
 
+// A counting browser over the customers in place of the fixture's, shown and painted once.
+CountingBrowser* ShownCountingBrowser(vcl::TForm* form, kv::TDBBrowser* browser) {
+  auto* counting = new CountingBrowser(form);
+  counting->SetParent(form);
+  counting->SetBounds(10, 10, 300, 19 * 6 + 2);
+  browser->SetVisible(false);
+  counting->SetDataFileName("Kunden_Datei");
+  form->Show();
+  vcl::Application().ProcessMessages();
+  return counting;
+}
+
 // The numbers of the rows shown, the record's marked with ">".
 std::vector<std::string> ShownNumbers(kv::TDBBrowser& browser) {
   std::vector<std::string> numbers;
@@ -548,13 +560,7 @@ std::vector<std::string> ShownNumbers(kv::TDBBrowser& browser) {
 // rows changed by another session, are drawn once the messages ran; the same rows again are
 // not drawn again (the order card sets its positions' range on every visit of their page).
 TEST_P(DBBrowserTest, ARangeSetAgainDrawsTheBrowserOnlyWhenItsRowsChanged) {
-  auto* counting = new CountingBrowser(form);
-  counting->SetParent(form);
-  counting->SetBounds(10, 10, 300, 19 * 6 + 2);
-  browser->SetVisible(false);
-  counting->SetDataFileName("Kunden_Datei");
-  form->Show();
-  vcl::Application().ProcessMessages();
+  CountingBrowser* counting = ShownCountingBrowser(form, browser);
   ASSERT_GT(counting->paints, 0);
   const std::unique_ptr<db::Session> other = NewSession();
   db::Database& elsewhere = other->OpenDatabase("TESTDB");
@@ -586,13 +592,7 @@ TEST_P(DBBrowserTest, ARangeSetAgainDrawsTheBrowserOnlyWhenItsRowsChanged) {
 
 // The name it is bound to set again while it shows its rows: nothing is drawn again.
 TEST_P(DBBrowserTest, TheSameNameAgainDrawsNothingAgain) {
-  auto* counting = new CountingBrowser(form);
-  counting->SetParent(form);
-  counting->SetBounds(10, 10, 300, 19 * 6 + 2);
-  browser->SetVisible(false);
-  counting->SetDataFileName("Kunden_Datei");
-  form->Show();
-  vcl::Application().ProcessMessages();
+  CountingBrowser* counting = ShownCountingBrowser(form, browser);
   ASSERT_GT(counting->paints, 0);
   const int before = counting->paints;
   counting->SetDataFileName("Kunden_Datei");
