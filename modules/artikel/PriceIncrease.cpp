@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Artikel.h"
+#include "PriceIncreaseRules.h"
 #include "kvjet/Artikel.h"
 #include "library/LibraryHandles.h"
 #include "library/Notices.h"
@@ -53,22 +54,46 @@ struct SelectedArticle {
   ArticlePrices prices;
 };
 
-// The selected articles with the prices the change touches, as the selection read them: its
-// rows are whole article rows, so one walk gives both. A group whose percentage is 0 is
-// neither read nor written again.
+// The columns the change reads: the key and the groups it changes.
+std::string ChangedColumns(const Change& change) {
+  std::string columns = "AK_D_ARTIKELINDEX";
+  for (int i = 0; i < kChangedPrices; ++i) {
+    if (change.purchase != 0) columns += ", " + Numbered("AK_D_EKPREIS", i);
+    if (change.sales != 0) columns += ", " + Numbered("AK_D_VKPREIS", i);
+  }
+  return columns;
+}
+
+// The rows of the selection through a query of their own that reads only the changed
+// columns; the selection's own rows when its statement cannot be narrowed. Its conditions
+// and order are the selection's, so the rows and their order are the same.
+const DataFile& SelectedRows(const Change& change) {
+  const auto narrowed =
+      artikel::increase::WithColumns(kvlib::TextOf(SQL_Selektdatei.Property("sqlselect")), ChangedColumns(change));
+  if (!narrowed) return SQL_Selektdatei;
+  SQL_Datei.SetBoolProperty("active", false);
+  SQL_Datei.SetProperty("databasename", SQL_Selektdatei.Property("databasename"));
+  SQL_Datei.SetProperty("sqlselect", narrowed->c_str());
+  return SQL_Datei;
+}
+
+// The selected articles with the prices the change touches, as the selection read them. A
+// group whose percentage is 0 is neither read nor written again.
 std::vector<SelectedArticle> SelectedArticles(const Change& change) {
   std::vector<SelectedArticle> articles;
-  SQL_Selektdatei.Order("Erster");
-  for (; !SQL_Selektdatei.BoolProperty("eof"); SQL_Selektdatei.Order("N\xE4" "chster")) {
+  const DataFile& rows = SelectedRows(change);
+  rows.Order("Erster");
+  for (; !rows.BoolProperty("eof"); rows.Order("N\xE4" "chster")) {
     SelectedArticle& a = articles.emplace_back();
-    a.key = QueryText(SQL_Selektdatei, "AK_D_ARTIKELINDEX");
+    a.key = QueryText(rows, "AK_D_ARTIKELINDEX");
     for (int i = 0; i < kChangedPrices; ++i) {
       if (change.purchase != 0)
-        a.prices.purchase[static_cast<std::size_t>(i)] = QueryValue(SQL_Selektdatei, Numbered("AK_D_EKPREIS", i));
+        a.prices.purchase[static_cast<std::size_t>(i)] = QueryValue(rows, Numbered("AK_D_EKPREIS", i));
       if (change.sales != 0)
-        a.prices.sales[static_cast<std::size_t>(i)] = QueryValue(SQL_Selektdatei, Numbered("AK_D_VKPREIS", i));
+        a.prices.sales[static_cast<std::size_t>(i)] = QueryValue(rows, Numbered("AK_D_VKPREIS", i));
     }
   }
+  if (&rows != &SQL_Selektdatei) rows.SetBoolProperty("active", false);
   return articles;
 }
 
