@@ -24,22 +24,27 @@ using namespace kvmod;
 namespace {
 
 constexpr int kPriceIncreaseRight = 47;
-constexpr int kChangedPrices = 8;
+constexpr std::size_t kChangedPrices = 8;
 
 struct ArticlePrices {
   std::array<double, kChangedPrices> purchase{};
   std::array<double, kChangedPrices> sales{};
 };
 
-std::string Numbered(const char* stem, int i) { return stem + std::to_string(i + 1); }
+constexpr const char* kPurchaseFields[kChangedPrices] = {"AK_D_EKPREIS1", "AK_D_EKPREIS2", "AK_D_EKPREIS3",
+                                                          "AK_D_EKPREIS4", "AK_D_EKPREIS5", "AK_D_EKPREIS6",
+                                                          "AK_D_EKPREIS7", "AK_D_EKPREIS8"};
+constexpr const char* kSalesFields[kChangedPrices] = {"AK_D_VKPREIS1", "AK_D_VKPREIS2", "AK_D_VKPREIS3",
+                                                       "AK_D_VKPREIS4", "AK_D_VKPREIS5", "AK_D_VKPREIS6",
+                                                       "AK_D_VKPREIS7", "AK_D_VKPREIS8"};
 
 std::string QueryText(const DataFile& query, const char* field) {
   query.SetProperty("field", field);
   return kvlib::TextOf(query.Property("fieldtext"));
 }
 
-double QueryValue(const DataFile& query, const std::string& field) {
-  query.SetProperty("field", field.c_str());
+double QueryValue(const DataFile& query, const char* field) {
+  query.SetProperty("field", field);
   return query.FloatProperty("fieldvalue");
 }
 
@@ -57,9 +62,9 @@ struct SelectedArticle {
 // The columns the change reads: the key and the groups it changes.
 std::string ChangedColumns(const Change& change) {
   std::string columns = "AK_D_ARTIKELINDEX";
-  for (int i = 0; i < kChangedPrices; ++i) {
-    if (change.purchase != 0) columns += ", " + Numbered("AK_D_EKPREIS", i);
-    if (change.sales != 0) columns += ", " + Numbered("AK_D_VKPREIS", i);
+  for (std::size_t i = 0; i < kChangedPrices; ++i) {
+    if (change.purchase != 0) columns.append(", ").append(kPurchaseFields[i]);
+    if (change.sales != 0) columns.append(", ").append(kSalesFields[i]);
   }
   return columns;
 }
@@ -86,11 +91,9 @@ std::vector<SelectedArticle> SelectedArticles(const Change& change) {
   for (; !rows.BoolProperty("eof"); rows.Order("N\xE4" "chster")) {
     SelectedArticle& a = articles.emplace_back();
     a.key = QueryText(rows, "AK_D_ARTIKELINDEX");
-    for (int i = 0; i < kChangedPrices; ++i) {
-      if (change.purchase != 0)
-        a.prices.purchase[static_cast<std::size_t>(i)] = QueryValue(rows, Numbered("AK_D_EKPREIS", i));
-      if (change.sales != 0)
-        a.prices.sales[static_cast<std::size_t>(i)] = QueryValue(rows, Numbered("AK_D_VKPREIS", i));
+    for (std::size_t i = 0; i < kChangedPrices; ++i) {
+      if (change.purchase != 0) a.prices.purchase[i] = QueryValue(rows, kPurchaseFields[i]);
+      if (change.sales != 0) a.prices.sales[i] = QueryValue(rows, kSalesFields[i]);
     }
   }
   if (&rows != &SQL_Selektdatei) rows.SetBoolProperty("active", false);
@@ -98,9 +101,9 @@ std::vector<SelectedArticle> SelectedArticles(const Change& change) {
 }
 
 void Raise(ArticlePrices& p, const Change& change) {
-  for (int i = 0; i < kChangedPrices; ++i) {
-    double& purchase = p.purchase[static_cast<std::size_t>(i)];
-    double& sales = p.sales[static_cast<std::size_t>(i)];
+  for (std::size_t i = 0; i < kChangedPrices; ++i) {
+    double& purchase = p.purchase[i];
+    double& sales = p.sales[i];
     if (change.purchase != 0) purchase = kvlib::pricing::ChangedByPercent(purchase, change.purchase, &kvlib::pricing::CentsHere);
     if (change.sales == 0) continue;
     sales = kvlib::pricing::ChangedByPercent(sales, change.sales, &kvlib::pricing::CentsHere);
