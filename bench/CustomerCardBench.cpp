@@ -32,7 +32,10 @@ namespace {
 
 constexpr int kCustomers = 10000;
 constexpr int kContacts = 20;
-constexpr int kReadsPerRun = 40;
+// Reads a run as inserts a run, for the same reason: with 40 the start-up's swing on a busy
+// machine was as large as the reads' time. Each read customer has its contacts, and the raw
+// reads go through the same customers.
+constexpr int kReadsPerRun = 200;
 // Enough inserts that the two runs' start-up, which the difference removes, varies by little
 // against them: with 40 a run the figure swung threefold on a busy machine.
 constexpr int kInsertsPerRun = 200;

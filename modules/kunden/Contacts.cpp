@@ -212,8 +212,6 @@ KV_PROCEDURE(ku_partnerliste_einlesen) {
   const Control& salutations = ku_kartei.ku_cb_brieftext;
   heads.Order("Leeren");
   salutations.Order("Leeren");
-  ku_kartei.ku_b_telpartner.SetCaption("");
-  ku_kartei.ku_b_telpartner.SetVisible(false);
   Point(SQL_Suchdatei);
   SelectOwnersContacts(SQL_Suchdatei, "Select PA_D_ANSPRECHPARTNER, PA_D_BRIEFANREDE, PA_D_PARTNERTELEFON, PA_D_PARTNERNR "
                                       "from PA_DATEI Where PA_D_INDEXSCHLUESSEL = :key order by PA_D_PARTNERNR ASC");
@@ -221,6 +219,9 @@ KV_PROCEDURE(ku_partnerliste_einlesen) {
     SQL_Suchdatei.SetProperty("field", field);
     return kvlib::TextOf(SQL_Suchdatei.Property("fieldtext"));
   };
+  // The button's caption is emptied first and shown only when one comes: set once with where
+  // it ends, a caption it keeps is not drawn again.
+  std::string caption;
   bool first = true;
   for (SQL_Suchdatei.Order("Erster"); !SQL_Suchdatei.BoolProperty("eof"); SQL_Suchdatei.Order("Nächster")) {
     heads.SetProperty("newitem", column("PA_D_ANSPRECHPARTNER").c_str());
@@ -229,10 +230,11 @@ KV_PROCEDURE(ku_partnerliste_einlesen) {
     first = false;
     const std::string phone = column("PA_D_PARTNERTELEFON");
     v_partner_telefon = phone.c_str();
-    ku_kartei.ku_b_telpartner.SetCaption(phone.empty() ? Kunden_Satz["ku_d_telefon"].Text() : phone.c_str());
+    caption = phone.empty() ? kunden::Text("ku_d_telefon") : phone;
   }
   SQL_Suchdatei.SetBoolProperty("active", false);
-  ku_kartei.ku_b_telpartner.SetVisible(!kvlib::TextOf(ku_kartei.ku_b_telpartner.Caption()).empty());
+  ku_kartei.ku_b_telpartner.SetCaption(caption.c_str());
+  ku_kartei.ku_b_telpartner.SetVisible(!caption.empty());
   for (const char* head : kFixedLetterHeads) {
     heads.SetProperty("newitem", head);
     salutations.SetProperty("newitem", kunden::kNeutralSalutation);

@@ -99,8 +99,11 @@ std::string SearchFieldOf(const Profile& p) {
   constexpr std::array<const char*, 11> kParts = {"name",    "abteilung", "strasse",  "plz",      "ort",  "branche",
                                                   "telefon", "telefax",   "suchkode", "homepage", "email"};
   std::array<std::string, 11> parts;
-  for (std::size_t i = 0; i < kParts.size(); ++i) parts[i] = Lower(Field(p, kParts[i]));
-  return SearchField(parts);
+  for (std::size_t i = 0; i < kParts.size(); ++i) parts[i] = Field(p, kParts[i]);
+  // Lower-casing goes byte by byte, keeps the length and leaves the separator as it is: the
+  // joined field lower-cased at once is the field of the lower-cased parts, for one call of
+  // the string manager instead of eleven.
+  return Lower(SearchField(parts));
 }
 
 void RewriteCallerIdRow(const std::string& mark, const std::string& key, const std::string& number) {

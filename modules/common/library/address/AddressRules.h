@@ -12,8 +12,9 @@
 
 namespace kvlib::address {
 
-// The search field joins these eleven texts (already lower-cased) with this byte, no separator
-// at the ends, and keeps the field's first 250 characters.
+// The search field joins these eleven texts with this byte, no separator at the ends, and keeps
+// the field's first 250 characters. It is stored lower-cased: the byte has no other case, so
+// the parts may be lower-cased before the join or the field after it.
 inline constexpr char kSearchFieldSeparator = '\xB5';
 inline constexpr std::size_t kSearchFieldLength = 250;
 std::string SearchField(const std::array<std::string, 11>& parts);

@@ -2,8 +2,10 @@
 // stored telephone, the contact keys, the VAT switch, the numbering hint and the picture box.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 
+#include "base/AnsiCase.h"
 #include "library/address/AddressRules.h"
 
 namespace {
@@ -26,6 +28,21 @@ TEST(AddressSearchField, KeepsTheFirst250Characters) {
   EXPECT_EQ(field, name + "\xB5" "abcd");
   // A part ending exactly at 250 keeps no trailing separator beyond the limit.
   EXPECT_EQ(SearchField({std::string(250, 'x'), "y", "", "", "", "", "", "", "", "", ""}), std::string(250, 'x'));
+}
+
+// The card lower-cases the joined field in one go: that must be the field of the lower-cased
+// parts, the limit of 250 included.
+TEST(AddressSearchField, LowerCasedWholeIsTheFieldOfLowerCasedParts) {
+  const std::array<std::string, 11> cases[] = {
+      {"M\xDCLLER & S\xD6HNE", "Einkauf", "Stra\xDF" "e 1", "50667", "K\xD6LN", "", "0221/12", "", "MUE", "HTTP://WWW.", "A@B.DE"},
+      {"\xB5" "ber \xB5", "\xC0\xDE\x8A\x8C\x8E", "", "", "", "", "", "", "", "", "\x9F"},
+      {std::string(240, 'N'), "ABCDEFGHIJ", "XYZ", "", "", "", "", "", "", "", ""},
+  };
+  for (const auto& parts : cases) {
+    std::array<std::string, 11> lowered;
+    for (std::size_t i = 0; i < parts.size(); ++i) lowered[i] = base::AnsiLowerCase(parts[i]);
+    EXPECT_EQ(base::AnsiLowerCase(SearchField(parts)), SearchField(lowered)) << parts[0];
+  }
 }
 
 TEST(AddressCallerId, DigitsOfThePhone) {
