@@ -4,20 +4,29 @@
 //   ShelfLabels        the labels printed (selection of all articles, no row skipped, the
 //                      strips written to PR_Feld.db) up to the printer dialog, which is
 //                      cancelled: laying out the sheet is the report engine's, which the
-//                      baseline has no part of; less a run whose selection is cancelled.
-//   RawShelfLabelRows  the baseline: the 500 strips appended to PR_Feld in one transaction.
-//   RawShelfLabelPass  the same with the selection iterated first, every field bound.
+//                      baseline has no part of; less a run whose selection is cancelled. A run
+//                      of tov prints the labels kRuns times and its baseline cancels as often,
+//                      paired in each iteration with kRuns raw passes on both clocks, all
+//                      reported per pass: one label run a run of tov is less than tov's
+//                      start-up varies by (single runs swung from a third to three times the
+//                      pass). x_raw and x_raw_cpu are the medians of the quotients.
+//   RawShelfLabelRows  the 500 strips appended to PR_Feld in one transaction.
+//   RawShelfLabelPass  the baseline: the same with the selection iterated first, every field
+//                      bound.
 // The labels are held against the pass: a run cannot write a label of an article it has not
 // read, and the appends alone leave out the reading of the 2,000 articles, which costs several
 // times the appends; the rows alone show the appends' share.
 #include <benchmark/benchmark.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "PairedTimes.h"
 #include "ProgramInstallation.h"
 #include "RawRows.h"
 #include "db/Driver.h"
+#include "db/QueryCursor.h"
 
 namespace {
 
@@ -64,25 +73,6 @@ LabelInstallation& Installation() {
   return installation;
 }
 
-void BM_ShelfLabels(benchmark::State& state) {
-  try {
-    const LabelInstallation& installation = Installation();
-    const std::string entry = "set var v_ausgabe Drucken\nraise ak_kartei___ak_ml_auszeichnungetiketten_d Click\n";
-    double cpu = 0;
-    for (auto _ : state) {
-      const double noneTook = installation.Run(entry + "click gl_sqlselektion___gl_bende_selektion\n");
-      const double noneCpu = installation.lastRunCpuSeconds;
-      const double took = installation.Run(entry + "click gl_sqlselektion___gl_bok_selektion\nset var v_druckanzahl 0\n"
-                                                   "answer cancel\nclick gl_etikettensprung___gl_b_etikettensprung\n");
-      cpu += installation.lastRunCpuSeconds - noneCpu;
-      state.SetIterationTime(took - noneTook);
-    }
-    state.counters["cpu_us"] = benchmark::Counter(cpu * 1e6, benchmark::Counter::kAvgIterations);
-  } catch (const std::exception& e) {
-    state.SkipWithError(e.what());
-  }
-}
-BENCHMARK(BM_ShelfLabels)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The strips of the article numbers and prices, appended with one prepared statement; the
 // other number and currency fields 0, as the program's rows hold them.
@@ -127,25 +117,71 @@ void BM_RawShelfLabelRows(benchmark::State& state) {
 }
 BENCHMARK(BM_RawShelfLabelRows)->Unit(benchmark::kMillisecond);
 
+// The selection read, every field bound, then the strips appended.
+void RawPass(db::Session& session, db::Database& local, std::vector<std::string>& texts) {
+  std::vector<std::pair<std::string, double>> articles;
+  db::QueryCursor selection(session, "TOVDATEN");
+  selection.SetSql("SELECT * FROM AK_DATEI ORDER BY AK_D_NUMMER");
+  for (selection.Open(); !selection.Eof(); selection.Next()) {
+    benchmark::DoNotOptimize(kvbench::BindRow(selection, texts));
+    articles.emplace_back(selection.FieldByName("AK_D_NUMMER").AsText(), selection.FieldByName("AK_D_VKPREIS1").AsFloat());
+  }
+  AppendStrips(local, articles);
+}
+
 void BM_RawShelfLabelPass(benchmark::State& state) {
   try {
     const std::unique_ptr<db::Session> session = Installation().NewSession();
     db::Database& local = session->OpenDatabase("TOVLOKAL");
     std::vector<std::string> texts(512);
-    for (auto _ : state) {
-      std::vector<std::pair<std::string, double>> articles;
-      db::QueryCursor selection(*session, "TOVDATEN");
-      selection.SetSql("SELECT * FROM AK_DATEI ORDER BY AK_D_NUMMER");
-      for (selection.Open(); !selection.Eof(); selection.Next()) {
-        benchmark::DoNotOptimize(kvbench::BindRow(selection, texts));
-        articles.emplace_back(selection.FieldByName("AK_D_NUMMER").AsText(), selection.FieldByName("AK_D_VKPREIS1").AsFloat());
-      }
-      AppendStrips(local, articles);
-    }
+    for (auto _ : state) RawPass(*session, local, texts);
   } catch (const std::exception& e) {
     state.SkipWithError(e.what());
   }
 }
 BENCHMARK(BM_RawShelfLabelPass)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+int StripCount(db::Session& session) {
+  db::QueryCursor count(session, "TOVLOKAL");
+  count.SetSql("SELECT COUNT(*) FROM PR_FELD");
+  count.Open();
+  return static_cast<int>(count.Field(0).AsInt());
+}
+
+// Label runs a run of tov, and raw passes an iteration.
+constexpr int kRuns = 4;
+
+void BM_ShelfLabels(benchmark::State& state) {
+  kvbench::PairedRuns paired;
+  try {
+    LabelInstallation& installation = Installation();
+    const std::unique_ptr<db::Session> session = installation.NewSession();
+    db::Database& local = session->OpenDatabase("TOVLOKAL");
+    std::vector<std::string> texts(512);
+    const std::string entry = "set var v_ausgabe Drucken\nraise ak_kartei___ak_ml_auszeichnungetiketten_d Click\n";
+    std::string cancelled, labelled;
+    for (int run = 0; run < kRuns; ++run) {
+      cancelled += entry + "click gl_sqlselektion___gl_bende_selektion\n";
+      labelled += entry + "click gl_sqlselektion___gl_bok_selektion\nset var v_druckanzahl 0\n"
+                          "answer cancel\nclick gl_etikettensprung___gl_b_etikettensprung\n";
+    }
+    for (auto _ : state) {
+      const kvbench::Took none = kvbench::RunOf(installation, cancelled);
+      const kvbench::Took labels = kvbench::RunOf(installation, labelled);
+      // Each run wrote every strip before the printer dialog was cancelled.
+      if (const int strips = StripCount(*session); strips != kArticles / kPerStrip)
+        throw std::runtime_error("PR_FELD: " + std::to_string(strips) + " rows");
+      const kvbench::Took raw = kvbench::Timed([&] {
+        for (int run = 0; run < kRuns; ++run) RawPass(*session, local, texts);
+      });
+      paired.Add(state, labels - none, raw, kRuns);
+    }
+  } catch (const std::exception& e) {
+    state.SkipWithError(e.what());
+    return;
+  }
+  paired.Report(state, "ms");
+}
+BENCHMARK(BM_ShelfLabels)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

@@ -87,6 +87,8 @@ void QueryCursor::Open() {
   m_statement = std::move(stmt);
   m_db->Link(this);
   m_exhausted = false;
+  static std::uint64_t lastSerial = 0;
+  m_openSerial = ++lastSerial;
   m_state = CursorState::Browse;
   m_notices.StateChanged();
   First();
@@ -116,6 +118,7 @@ void QueryCursor::Close() {
   m_access.reset();
   m_db->Unlink(this);
   m_db = nullptr;
+  m_openSerial = 0;
   m_rows.clear();
   m_ids.clear();
   m_fieldOf.clear();

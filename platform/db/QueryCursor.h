@@ -54,6 +54,9 @@ public:
   void Open();
   void Close();
   bool Active() const { return m_statement != nullptr; }
+  // A number of this open alone, never given to another open of a query; 0 while closed.
+  // The result's fields stay while it is the same.
+  std::uint64_t OpenSerial() const { return m_openSerial; }
   // A statement without rows: the rows it changed. A SELECT is executed without reading its
   // rows and gives 0.
   std::int64_t ExecSql();
@@ -63,6 +66,12 @@ public:
   int FieldIndex(std::string_view name) const;  // -1 when absent
   // The current row, or the edit buffer in Edit and Insert.
   const Value& Field(int col) const;
+  // The current row's values in field order; null while editing, closed or empty.
+  const std::vector<Value>* FieldValues() const {
+    if (Editing() || m_pos < 0 || static_cast<std::size_t>(m_pos) >= m_rows.size()) return nullptr;
+    const std::vector<Value>& row = m_rows[static_cast<std::size_t>(m_pos)];
+    return row.size() == m_fields.size() ? &row : nullptr;
+  }
   const Value& FieldByName(std::string_view name) const;
   // Edit or Insert of a live result; converted to the table field's type.
   void SetField(int col, const Value& value);
@@ -130,6 +139,7 @@ private:
   // The stamp the database kept m_statement's text under (0: the statement is not kept):
   // at the close it goes back to the database for the next open of the same text.
   std::uint64_t m_keptStamp = 0;
+  std::uint64_t m_openSerial = 0;
   bool m_exhausted = false;
   std::vector<FieldDef> m_fields;
   std::vector<int> m_columnOf;  // per field: its column in the statement

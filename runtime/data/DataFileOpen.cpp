@@ -47,11 +47,14 @@ public:
   const db::FieldDef& FieldDefAt(int index) const override { return m_query.FieldDefAt(index); }
   int FindField(std::string_view name) const override { return m_query.FieldIndex(name); }
   db::Value Get(int index) const override { return m_query.IsEmpty() ? db::Value() : m_query.Field(index); }
+  const std::vector<db::Value>* Values() const override { return m_query.FieldValues(); }
   void Set(int, const db::Value&) override { ReadOnly(); }
   bool Modifying() const override { return false; }
   void Edit() override { ReadOnly(); }
   void Post() override { ReadOnly(); }
   void Cancel() override {}
+  // A buffer reading row after row matches its fields once per open, not by name at each row.
+  std::uint64_t StructureStamp() const override { return m_query.OpenSerial(); }
   const void* Identity() const override { return &m_query; }
 
 private:

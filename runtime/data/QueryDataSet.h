@@ -18,6 +18,7 @@ public:
     const bool buffered = m_query.State() == db::CursorState::Edit || m_query.State() == db::CursorState::Insert;
     return m_query.IsEmpty() && !buffered ? db::Value() : m_query.Field(index);
   }
+  const std::vector<db::Value>* Values() const override { return m_query.FieldValues(); }
   void Set(int index, const db::Value& value) override { m_query.SetField(index, value); }
   bool Inserting() const override { return m_query.State() == db::CursorState::Insert; }
   bool Modifying() const override {
@@ -27,6 +28,7 @@ public:
   void Post() override { m_query.Post(); }
   void Cancel() override { m_query.Cancel(); }
   std::optional<db::RowId> CurrentRowId() const override { return m_query.CurrentRowId(); }
+  std::uint64_t StructureStamp() const override { return m_query.OpenSerial(); }
   const void* Identity() const override { return &m_query; }
 
 private:

@@ -87,6 +87,50 @@ TEST_P(QueryCursorTest, ReopenedTextSeesNewRowsParametersAndFields) {
   EXPECT_EQ(q.RecordCount(), 2);
 }
 
+// Each open has a number of its own, kept while the cursor stays open and 0 while closed, so
+// that a reader of its rows knows when the fields may be others.
+TEST_P(QueryCursorTest, EveryOpenHasANumberOfItsOwn) {
+  db::QueryCursor q(*session, "TESTDB"), other(*session, "TESTDB");
+  q.SetSql("SELECT NR, NAME FROM KUNDEN ORDER BY NR");
+  other.SetSql("SELECT NR FROM KUNDEN");
+  EXPECT_EQ(q.OpenSerial(), 0u);
+  q.Open();
+  const std::uint64_t first = q.OpenSerial();
+  EXPECT_NE(first, 0u);
+  q.Next();
+  q.Last();
+  EXPECT_EQ(q.OpenSerial(), first);
+  other.Open();
+  EXPECT_NE(other.OpenSerial(), first);
+  q.Close();
+  EXPECT_EQ(q.OpenSerial(), 0u);
+  q.SetSql("SELECT NAME, NR FROM KUNDEN ORDER BY NR");
+  q.Open();
+  EXPECT_NE(q.OpenSerial(), 0u);
+  EXPECT_NE(q.OpenSerial(), first);
+  EXPECT_NE(q.OpenSerial(), other.OpenSerial());
+}
+
+// The current row's values, as Field gives them one by one; none while closed or on no row.
+TEST_P(QueryCursorTest, TheCurrentRowsValuesInFieldOrder) {
+  db::QueryCursor q(*session, "TESTDB");
+  q.SetSql("SELECT ORT, NAME, NR FROM KUNDEN ORDER BY NR");
+  EXPECT_EQ(q.FieldValues(), nullptr);
+  q.Open();
+  for (int nr = 1; nr <= 4; ++nr, q.Next()) {
+    const std::vector<Value>* row = q.FieldValues();
+    ASSERT_NE(row, nullptr);
+    ASSERT_EQ(row->size(), 3u);
+    for (int col = 0; col < 3; ++col) EXPECT_EQ((*row)[static_cast<std::size_t>(col)].AsText(), q.Field(col).AsText());
+    EXPECT_EQ((*row)[2].AsInt(), nr);
+  }
+  q.Close();
+  EXPECT_EQ(q.FieldValues(), nullptr);
+  q.SetSql("SELECT NR FROM KUNDEN WHERE NR > 99");
+  q.Open();
+  EXPECT_EQ(q.FieldValues(), nullptr);
+}
+
 // Fields by name in a select of more than a few: in any case, the first of two alike names,
 // none for a missing one, and after a reopen with another text the names of that text.
 TEST_P(QueryCursorTest, FieldsByNameInAWideSelect) {

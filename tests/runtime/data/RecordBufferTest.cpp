@@ -1,11 +1,13 @@
 #include "core/KeywordList.h"
 #include "data/FieldCache.h"
 #include "data/FieldHelpers.h"
+#include "data/QueryDataSet.h"
 #include "data/RecordBuffer.h"
 #include "data/TableBytes.h"
 #include "runtime/data/RecordFixture.h"
 
 #include "db/DataNotices.h"
+#include "db/QueryCursor.h"
 #include "db/TableCursor.h"
 
 using datatest::ErrorText;
@@ -297,6 +299,32 @@ TEST_F(RecordCopy, ReadsTheCurrentRecordAndWritesItBack) {
   EXPECT_TRUE(buffer->WriteRecordTo(table, true));
   cursor->First();
   EXPECT_EQ(cursor->FieldByName("NAME").AsText(), "Schulze");
+}
+
+// Row after row of a query the buffer's fields are matched once per open; a reopen with
+// another select list is matched anew, by name.
+TEST_F(RecordCopy, ReadsRowsOfAQueryAndFollowsItsFieldsAcrossReopens) {
+  db::QueryCursor query(*session, "TESTDB");
+  kv::QueryDataSet rows(query);
+  query.SetSql("SELECT NR, NAME, UMSATZ FROM KUNDEN ORDER BY NR");
+  query.Open();
+  const std::vector<std::string> expected = {"Meier", "Müller und Sohn"};
+  for (const std::string& name : expected) {
+    buffer->ReadRecordFrom(rows, false);
+    EXPECT_EQ(Name(), name);
+    query.Next();
+  }
+  query.Close();
+  query.SetSql("SELECT UMSATZ, NAME, NR FROM KUNDEN ORDER BY NR DESC");
+  query.Open();
+  buffer->ReadRecordFrom(rows, false);
+  EXPECT_EQ(Name(), "Müller und Sohn");
+  EXPECT_EQ(buffer->DataSet().FieldByName("NR").AsInt(), 2);
+  EXPECT_DOUBLE_EQ(buffer->DataSet().FieldByName("UMSATZ").AsFloat(), 20);
+  query.Close();
+  query.SetSql("SELECT NR, NAME FROM KUNDEN");
+  query.Open();
+  EXPECT_NE(ErrorText([&] { buffer->ReadRecordFrom(rows, false); }), "");
 }
 
 TEST_F(RecordCopy, ACompareWriteAfterAnotherProgramChangedTheRecordFails) {
