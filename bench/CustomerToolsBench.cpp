@@ -14,6 +14,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "PairedTimes.h"
@@ -67,8 +68,8 @@ ToolsInstallation& Installation() {
 }
 
 // The sorted select of every number walked, counting numbers that repeat.
-std::int64_t RawSortedWalk(ToolsInstallation& installation) {
-  db::QueryCursor rows(*installation.session, "TOVDATEN");
+std::int64_t RawSortedWalk(db::Session& session) {
+  db::QueryCursor rows(session, "TOVDATEN");
   rows.SetSql("Select KU_D_NUMMER from KU_DATEI order by KU_D_NUMMER asc");
   std::int64_t previous = 0, doubled = 0;
   for (rows.Open(); !rows.Eof(); rows.Next()) {
@@ -83,7 +84,7 @@ std::int64_t RawSortedWalk(ToolsInstallation& installation) {
 void BM_RawSortedWalk(benchmark::State& state) {
   try {
     ToolsInstallation& installation = Installation();
-    for (auto _ : state) benchmark::DoNotOptimize(RawSortedWalk(installation));
+    for (auto _ : state) benchmark::DoNotOptimize(RawSortedWalk(*installation.session));
   } catch (const std::exception& e) {
     state.SkipWithError(e.what());
   }
@@ -92,7 +93,9 @@ BENCHMARK(BM_RawSortedWalk)->Unit(benchmark::kMillisecond);
 
 // kChecks checks a run of tov against the menu entry cancelled once, paired in each iteration
 // with kChecks raw walks, in wall and in CPU time: one check is less than tov's start-up varies
-// by, so single runs' differences swung, and three a run still swung by a factor of three.
+// by, so single runs' differences swung, and three a run still swung by a factor of three. The
+// raw walks share a session of their own, opened before the clock: tov's connection starts
+// without cached pages and keeps them from one check to the next.
 void BM_DataCheck(benchmark::State& state) {
   constexpr int kChecks = 10;
   std::string checks;
@@ -101,8 +104,10 @@ void BM_DataCheck(benchmark::State& state) {
   try {
     ToolsInstallation& installation = Installation();
     for (auto _ : state) {
+      const std::unique_ptr<db::Session> session = installation.NewSession();
+      session->OpenDatabase("TOVDATEN");
       const kvbench::Took raw = kvbench::Timed([&] {
-        for (int i = 0; i < kChecks; ++i) benchmark::DoNotOptimize(RawSortedWalk(installation));
+        for (int i = 0; i < kChecks; ++i) benchmark::DoNotOptimize(RawSortedWalk(*session));
       });
       const kvbench::Took none =
           kvbench::RunOf(installation, "answer message Nein\nraise ku_kartei___ku_ml_datencheck Click\n");
