@@ -24,7 +24,9 @@
 namespace {
 
 constexpr int kCustomers = 100000;
-constexpr int kSaves = 40;
+// Forty saves a run were less than the spread of tov's start-up CPU time once the browser's
+// repaints were held back: the saves' difference swung from half the raw time to four times it.
+constexpr int kSaves = 200;
 constexpr int kDiscountCustomer = 4711;
 constexpr const char* kToolsBenchPassword = "Bank-Werkzeug-1";
 
