@@ -155,9 +155,9 @@ public:
 };
 
 // The count, the sorted walk and the print rows of each pair, in one transaction.
-void RawDuplicateWalk(ListsInstallation& installation) {
-  db::Database& local = installation.session->OpenDatabase("TOVLOKAL");
-  db::QueryCursor rows(*installation.session, "TOVDATEN");
+void RawDuplicateWalk(db::Session& session) {
+  db::Database& local = session.OpenDatabase("TOVLOKAL");
+  db::QueryCursor rows(session, "TOVDATEN");
   rows.SetSql("Select Count(KU_D_NUMMER) as VL_Anzahl from KU_DATEI where (KU_D_GESPERRT <> 'J') and (KU_D_PLZ <> '')");
   rows.Open();
   benchmark::DoNotOptimize(rows.Field(0).AsInt());
@@ -194,7 +194,7 @@ void RawDuplicateWalk(ListsInstallation& installation) {
 void BM_RawDuplicateWalk(benchmark::State& state) {
   try {
     ListsInstallation& installation = Installation();
-    for (auto _ : state) RawDuplicateWalk(installation);
+    for (auto _ : state) RawDuplicateWalk(*installation.session);
   } catch (const std::exception& e) {
     state.SkipWithError(e.what());
   }
@@ -203,7 +203,8 @@ BENCHMARK(BM_RawDuplicateWalk)->Unit(benchmark::kMillisecond);
 
 // One list is less than tov's start-up varies by on a busy machine: kLists lists a run, against
 // the question cancelled once, paired in each iteration with kLists raw walks, in wall and in
-// CPU time.
+// CPU time. The raw walks share a session of their own, opened before the clock: tov's
+// connection starts without cached pages and keeps them from one list to the next.
 void BM_DuplicateList(benchmark::State& state) {
   constexpr int kLists = 4;
   std::string lists = "answer message Nein\n";
@@ -214,8 +215,11 @@ void BM_DuplicateList(benchmark::State& state) {
   try {
     ListsInstallation& installation = Installation();
     for (auto _ : state) {
+      const std::unique_ptr<db::Session> session = installation.NewSession();
+      session->OpenDatabase("TOVDATEN");
+      session->OpenDatabase("TOVLOKAL");
       const kvbench::Took raw = kvbench::Timed([&] {
-        for (int i = 0; i < kLists; ++i) RawDuplicateWalk(installation);
+        for (int i = 0; i < kLists; ++i) RawDuplicateWalk(*session);
       });
       const kvbench::Took none =
           kvbench::RunOf(installation, "answer message Abbrechen\nraise ku_kartei___ku_ml_doublettenabgleich Click\n");

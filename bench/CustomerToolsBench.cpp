@@ -1,19 +1,20 @@
 // The customer card's tools on a table of 100,000 customers, through tov in a scratch
 // installation (SQLite), logged in and on the card, against the engine's raw statements in this
 // process:
-//   DataCheck        the check for doubled customer numbers, confirmed, three a run, against the
-//                    same menu entry cancelled (its question and message only), per check.
+//   DataCheck        the check for doubled customer numbers, confirmed, kChecks a run, against
+//                    the same menu entry cancelled (its question and message only), per check.
 //   RawSortedWalk    the baseline of DataCheck: the sorted select of every number walked.
-//   DiscountSave     kSaves saves of group discounts in the group dialog, against the same
-//                    typing with the browser's refresh in place of the save clicks, divided by
+//   DiscountSave     kSaves saves of group discounts in the group dialog with its browser held
+//                    back across them, against the same typing under the same hold, divided by
 //                    kSaves: the save's read, delete and write; paired with kSaves raw saves.
-//   DiscountSaveShown the same saves against the typing alone: with the browser's refill and
-//                    repaint after each save.
+//   DiscountSaveShown the same saves against the typing alone, nothing held: with the browser's
+//                    refill and repaint after each save.
 //   RawDiscountSave  the baseline of DiscountSave: the keyed select, the delete and the insert
 //                    of the row in one transaction.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "PairedTimes.h"
@@ -23,7 +24,9 @@
 namespace {
 
 constexpr int kCustomers = 100000;
-constexpr int kSaves = 40;
+// Forty saves a run were less than the spread of tov's start-up CPU time once the browser's
+// repaints were held back: the saves' difference swung from half the raw time to four times it.
+constexpr int kSaves = 200;
 constexpr int kDiscountCustomer = 4711;
 constexpr const char* kToolsBenchPassword = "Bank-Werkzeug-1";
 
@@ -67,8 +70,8 @@ ToolsInstallation& Installation() {
 }
 
 // The sorted select of every number walked, counting numbers that repeat.
-std::int64_t RawSortedWalk(ToolsInstallation& installation) {
-  db::QueryCursor rows(*installation.session, "TOVDATEN");
+std::int64_t RawSortedWalk(db::Session& session) {
+  db::QueryCursor rows(session, "TOVDATEN");
   rows.SetSql("Select KU_D_NUMMER from KU_DATEI order by KU_D_NUMMER asc");
   std::int64_t previous = 0, doubled = 0;
   for (rows.Open(); !rows.Eof(); rows.Next()) {
@@ -83,7 +86,7 @@ std::int64_t RawSortedWalk(ToolsInstallation& installation) {
 void BM_RawSortedWalk(benchmark::State& state) {
   try {
     ToolsInstallation& installation = Installation();
-    for (auto _ : state) benchmark::DoNotOptimize(RawSortedWalk(installation));
+    for (auto _ : state) benchmark::DoNotOptimize(RawSortedWalk(*installation.session));
   } catch (const std::exception& e) {
     state.SkipWithError(e.what());
   }
@@ -92,17 +95,21 @@ BENCHMARK(BM_RawSortedWalk)->Unit(benchmark::kMillisecond);
 
 // kChecks checks a run of tov against the menu entry cancelled once, paired in each iteration
 // with kChecks raw walks, in wall and in CPU time: one check is less than tov's start-up varies
-// by, so single runs' differences swung.
+// by, so single runs' differences swung, and three a run still swung by a factor of three. The
+// raw walks share a session of their own, opened before the clock: tov's connection starts
+// without cached pages and keeps them from one check to the next.
 void BM_DataCheck(benchmark::State& state) {
-  constexpr int kChecks = 3;
+  constexpr int kChecks = 10;
   std::string checks;
   for (int i = 0; i < kChecks; ++i) checks += "answer message Ja\nraise ku_kartei___ku_ml_datencheck Click\n";
   kvbench::PairedRuns paired;
   try {
     ToolsInstallation& installation = Installation();
     for (auto _ : state) {
+      const std::unique_ptr<db::Session> session = installation.NewSession();
+      session->OpenDatabase("TOVDATEN");
       const kvbench::Took raw = kvbench::Timed([&] {
-        for (int i = 0; i < kChecks; ++i) benchmark::DoNotOptimize(RawSortedWalk(installation));
+        for (int i = 0; i < kChecks; ++i) benchmark::DoNotOptimize(RawSortedWalk(*session));
       });
       const kvbench::Took none =
           kvbench::RunOf(installation, "answer message Nein\nraise ku_kartei___ku_ml_datencheck Click\n");
@@ -147,39 +154,41 @@ void BM_RawDiscountSave(benchmark::State& state) {
 BENCHMARK(BM_RawDiscountSave)->Unit(benchmark::kMicrosecond);
 
 // The card on the customer and the group dialog open, then kSaves entries typed, each followed
-// by `each` (the save click, or what stands for it on the other side).
-std::string DiscountSteps(const std::string& each) {
+// by `each` (the save click, or nothing), with the browser held back across them when `held`.
+std::string DiscountSteps(const std::string& each, bool held) {
   std::string steps = "set text ku_kartei___ku_d_nummer " + std::to_string(kDiscountCustomer) +
                       "\nraise ku_kartei___ku_d_nummer Enter\nclick ku_kartei___ku_b_lesen\n"
                       "raise ku_kartei___ku_b_wgrabatt Click\n";
+  if (held) steps += "order Rabatt_Datei BedienelementeAbschalten\n";
   for (int i = 0; i < kSaves; ++i)
     steps += "set text ku_wg_rabatte___rb_warengruppe G" + std::to_string(i * 2 % (2 * kSaves)) +
              "\nraise ku_wg_rabatte___rb_warengruppe Exit\nset text ku_wg_rabatte___rb_rabatt1 7\n"
              "raise ku_wg_rabatte___rb_rabatt1 Exit\n" + each;
+  if (held) steps += "order Rabatt_Datei BedienelementeAnschalten\n";
   return steps + "close ku_wg_rabatte\n";
 }
 
 const std::string kSaveClick = "click ku_wg_rabatte___ku_b_wgrabatt_speichern\n";
-// The browser's hold and release the save puts around its statements: on release it refills
-// and repaints its rows, the dialog's showing of the save rather than the save.
-const std::string kBrowserRefresh =
-    "order Rabatt_Datei BedienelementeAbschalten\norder Rabatt_Datei BedienelementeAnschalten\n";
 
-// The save's read, delete and write: kSaves saves against the same typing with the browser's
-// refresh in place of each save, divided by kSaves, paired in each iteration with kSaves raw
-// saves. Half the groups are stored already (the raw side's rows): those saves replace their
+// The save's read, delete and write: kSaves saves against the same typing, divided by kSaves,
+// paired in each iteration with kSaves raw saves. Both runs hold the dialog's browser back
+// across the entries: each save moves the file onto its row, and the browser's refill and
+// repaint of the moved page (DiscountSaveShown) cost several times the statements. A hold and
+// release around each entry instead left the release nothing to repaint on the typing's side,
+// so the saves' repaints were counted as the save. The one refill at the release is on both
+// sides. Half the groups are stored already (the raw side's rows): those saves replace their
 // row.
 void BM_DiscountSave(benchmark::State& state) {
   kvbench::PairedRuns paired;
   try {
     ToolsInstallation& installation = Installation();
     db::QueryCursor row(*installation.session, "TOVDATEN");
-    const std::string saves = DiscountSteps(kSaveClick), refreshes = DiscountSteps(kBrowserRefresh);
+    const std::string saves = DiscountSteps(kSaveClick, true), typing = DiscountSteps("", true);
     for (auto _ : state) {
       const kvbench::Took raw = kvbench::Timed([&] {
         for (int i = 0; i < kSaves; ++i) RawDiscountSave(installation, row, i);
       });
-      const kvbench::Took none = kvbench::RunOf(installation, refreshes);
+      const kvbench::Took none = kvbench::RunOf(installation, typing);
       paired.Add(state, kvbench::RunOf(installation, saves) - none, raw, kSaves);
     }
   } catch (const std::exception& e) {
@@ -195,7 +204,7 @@ BENCHMARK(BM_DiscountSave)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iter
 void BM_DiscountSaveShown(benchmark::State& state) {
   try {
     ToolsInstallation& installation = Installation();
-    const std::string saves = DiscountSteps(kSaveClick), typing = DiscountSteps("");
+    const std::string saves = DiscountSteps(kSaveClick, false), typing = DiscountSteps("", false);
     double cpu = 0;
     for (auto _ : state) {
       const double none = installation.Run(typing);

@@ -59,19 +59,24 @@ void ReportDoubledNumbers() {
   bool first = true;
   double previous = 0;
   int walked = 0;
+  // A step of the gauge repaints it, dearer than a few rows: twenty steps at most.
+  const int gaugeStep = std::max(100, count / 20);
   rows.SetProperty("field", "KU_D_NUMMER");
-  for (; !rows.BoolProperty("eof"); rows.Order("N\xE4" "chster")) {
+  for (;; rows.Order("N\xE4" "chster")) {
     const double number = rows.FloatProperty("fieldvalue");
+    // Past the last row the file stays on it, so its number comes again: only a repeated
+    // number, or a walk beyond the count, asks whether the rows are done.
+    const bool repeated = !first && number == previous;
+    if ((repeated || walked >= count) && rows.BoolProperty("eof")) break;
     ++walked;
-    if (!first && number == previous) {
+    if (repeated) {
       ku_kartei.gauge1.SetIntProperty("progress", std::min(count, walked));
       kvlib::Message("Bitte pr\xFC" "fen Sie Kunde-Nr.: " + std::to_string(static_cast<long long>(std::trunc(number))));
       kvsystem.Order("NachrichtenAbarbeiten");
     }
     first = false;
     previous = number;
-    // The gauge moves by hundreds: a step per row costs more than the row.
-    if (walked % 100 == 0) ku_kartei.gauge1.SetIntProperty("progress", std::min(count, walked));
+    if (walked % gaugeStep == 0) ku_kartei.gauge1.SetIntProperty("progress", std::min(count, walked));
   }
   ku_kartei.gauge1.SetIntProperty("progress", std::min(count, walked));
   rows.SetBoolProperty("active", false);
