@@ -144,6 +144,8 @@ bool IsShownFiller(const QObject* object) {
 
 }  // namespace
 
+bool FillsInItsPaint(const QWidget& widget) { return FillingWidgets().contains(&widget); }
+
 bool HiddenByFillingWidgets(const QWidget& widget, const QRegion& region) {
   if (FillingWidgets().isEmpty() || region.isEmpty()) return false;
   // Above the widget: its own children, and for it and each parent up to the window the

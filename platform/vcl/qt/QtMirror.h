@@ -90,6 +90,9 @@ inline constexpr const char* kSingleBorderName = "kvSingleBorder";
 // the handler runs as often as under opaque widgets.
 bool HiddenByFillingWidgets(const QWidget& widget, const QRegion& region);
 
+// Whether the widget's paint starts with its Color filled over the painted rectangle.
+bool FillsInItsPaint(const QWidget& widget);
+
 // The widget of the control's parent, or null for a top-level control.
 QWidget* ParentWidget(const TControl& control);
 // The control whose mirror made this widget or the nearest of its parents; null for none.

@@ -24,6 +24,7 @@
 
 #include "vcl/EditMask.h"
 #include "vcl/StdCtrls.h"
+#include "vcl/qt/QtButtonPicture.h"
 #include "vcl/qt/QtCanvas.h"
 #include "vcl/qt/QtMirror.h"
 #include "vcl/qt/QtText.h"
@@ -274,7 +275,8 @@ const QPalette& SharedPalette(const QPalette& palette) {
   return palettes.back();
 }
 
-// A push button that paints as QPushButton does, with the shared palette of its colours.
+// A push button that paints as QPushButton does, with the shared palette of its colours,
+// from the picture of its last look while that still holds.
 class BevelButton : public QPushButton {
 public:
   using QPushButton::QPushButton;
@@ -285,8 +287,11 @@ protected:
     QStyleOptionButton option;
     initStyleOption(&option);
     option.palette = SharedPalette(option.palette);
-    painter.drawControl(QStyle::CE_PushButton, option);
+    m_picture.Paint(*this, painter, option);
   }
+
+private:
+  ButtonPicture m_picture;
 };
 
 class ButtonMirror : public QtMirror {

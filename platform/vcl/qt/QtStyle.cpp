@@ -12,10 +12,26 @@
 #include <QPixmapCache>
 #include <QProxyStyle>
 #include <QStyleOption>
+#include <cmath>
+#include <initializer_list>
 
 namespace vcl {
 
 namespace {
+
+// A pixmap cache key of a kind letter and the numbers of a look, their bytes taken as they
+// are: formatting them as text cost more than the copy the key saves, at every repaint.
+QString LookKey(char16_t kind, std::initializer_list<qint64> numbers) {
+  QString key;
+  key.reserve(1 + static_cast<qsizetype>(numbers.size() * (sizeof(qint64) / sizeof(QChar))));
+  key.append(QChar(kind));
+  for (const qint64 number : numbers)
+    key.append(reinterpret_cast<const QChar*>(&number), static_cast<qsizetype>(sizeof(qint64) / sizeof(QChar)));
+  return key;
+}
+
+// The device pixel ratio to a thousandth, enough to tell the ratios apart.
+qint64 RatioKey(qreal ratio) { return std::llround(ratio * 1000); }
 
 class CachingStyle : public QProxyStyle {
 public:
@@ -27,16 +43,9 @@ public:
     if (element != PE_PanelLineEdit || frame == nullptr || !Copyable(*frame, *painter))
       return QProxyStyle::drawPrimitive(element, option, painter, widget);
     const qreal ratio = painter->device()->devicePixelRatio();
-    const QString key = QStringLiteral("kv-edit-panel-%1x%2-%3-%4-%5-%6-%7-%8-%9")
-                            .arg(frame->rect.width())
-                            .arg(frame->rect.height())
-                            .arg(static_cast<uint>(frame->state))
-                            .arg(static_cast<int>(frame->direction))
-                            .arg(frame->palette.cacheKey())
-                            .arg(frame->lineWidth)
-                            .arg(frame->midLineWidth)
-                            .arg(static_cast<int>(frame->features))
-                            .arg(ratio);
+    const QString key = LookKey(u'e', {frame->rect.width(), frame->rect.height(), static_cast<qint64>(frame->state),
+                                       static_cast<qint64>(frame->direction), frame->palette.cacheKey(), frame->lineWidth,
+                                       frame->midLineWidth, static_cast<qint64>(frame->features), RatioKey(ratio)});
     QPixmap panel;
     if (!QPixmapCache::find(key, &panel)) {
       panel = QPixmap(frame->rect.size() * ratio);
@@ -58,21 +67,12 @@ public:
     if (element != CE_TabBarTabShape || tab == nullptr || !CopyableTab(*tab, *painter))
       return QProxyStyle::drawControl(element, option, painter, widget);
     const qreal ratio = painter->device()->devicePixelRatio();
-    const QString key = QStringLiteral("kv-tab-shape-%1x%2-%3-%4-%5-%6-%7-%8-%9")
-                            .arg(tab->rect.width())
-                            .arg(tab->rect.height())
-                            .arg(static_cast<uint>(tab->state))
-                            .arg(static_cast<int>(tab->direction))
-                            .arg(tab->palette.cacheKey())
-                            .arg(QStringLiteral("%1-%2-%3-%4-%5")
-                                     .arg(static_cast<int>(tab->shape))
-                                     .arg(static_cast<int>(tab->position))
-                                     .arg(static_cast<int>(tab->selectedPosition))
-                                     .arg(static_cast<int>(tab->cornerWidgets))
-                                     .arg(static_cast<int>(tab->features)))
-                            .arg(tab->documentMode ? 1 : 0)
-                            .arg(tab->tabIndex)
-                            .arg(ratio);
+    const QString key =
+        LookKey(u't', {tab->rect.width(), tab->rect.height(), static_cast<qint64>(tab->state),
+                       static_cast<qint64>(tab->direction), tab->palette.cacheKey(), static_cast<qint64>(tab->shape),
+                       static_cast<qint64>(tab->position), static_cast<qint64>(tab->selectedPosition),
+                       static_cast<qint64>(tab->cornerWidgets), static_cast<qint64>(tab->features),
+                       tab->documentMode ? 1 : 0, tab->tabIndex, RatioKey(ratio)});
     const QSize size = tab->rect.size() + QSize(2 * kTabMargin, 2 * kTabMargin);
     QPixmap shape;
     if (!QPixmapCache::find(key, &shape)) {

@@ -1,7 +1,10 @@
 // Buttons share the style's drawn bevels by their colours: each button still paints in its
-// own colours, more colours than are kept shared included, and after a change of colour.
+// own colours, more colours than are kept shared included, and after a change of colour. A
+// button repaints a look it had before from its kept picture: each look it comes back to
+// paints as it did, and a new look (caption, state, font, size) as a button made with it.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -49,6 +52,48 @@ TEST(ButtonColours, EachButtonPaintsInItsOwnColours) {
   EXPECT_EQ(PictureOf(*pairs[1].second), pictures[0]);
   pairs[1].second->Font()->SetColor(clRed);
   EXPECT_NE(PictureOf(*pairs[1].second), pictures[0]) << "a caption of another colour";
+}
+
+TEST(ButtonColours, AButtonPaintsEachLookAsBeforeAndANewLookAsANewButton) {
+  TForm form(nullptr);
+  form.SetBounds(0, 0, 400, 200);
+  auto* button = new TButton(&form);
+  button->SetParent(&form);
+  button->SetBounds(10, 10, 120, 25);
+  button->SetCaption("Neues Blatt");
+  form.Show();
+  const std::vector<TColor> first = PictureOf(*button);
+
+  struct Change {
+    const char* what;
+    std::function<void()> apply, undo;
+  };
+  const std::vector<Change> changes = {
+      {"caption", [&] { button->SetCaption("Ende"); }, [&] { button->SetCaption("Neues Blatt"); }},
+      {"disabled", [&] { button->SetEnabled(false); }, [&] { button->SetEnabled(true); }},
+      {"bold", [&] { button->Font()->SetStyle({fsBold}); }, [&] { button->Font()->SetStyle({}); }},
+      {"caption colour", [&] { button->Font()->SetColor(clRed); }, [&] { button->Font()->SetColor(clWindowText); }},
+  };
+  std::vector<std::vector<TColor>> changed;
+  for (const Change& change : changes) {
+    change.apply();
+    changed.push_back(PictureOf(*button));
+    EXPECT_TRUE(changed.back() != first) << change.what;
+    change.undo();
+    EXPECT_TRUE(PictureOf(*button) == first) << "back from " << change.what;
+  }
+  // More looks than a button keeps went by: the first look of them is drawn anew, alike.
+  changes[0].apply();
+  EXPECT_TRUE(PictureOf(*button) == changed[0]) << "caption again";
+  changes[0].undo();
+
+  // A size it never had paints as a button made at that size.
+  button->SetBounds(10, 10, 180, 30);
+  auto* made = new TButton(&form);
+  made->SetParent(&form);
+  made->SetBounds(10, 100, 180, 30);
+  made->SetCaption("Neues Blatt");
+  EXPECT_TRUE(PictureOf(*button) == PictureOf(*made));
 }
 
 }  // namespace
