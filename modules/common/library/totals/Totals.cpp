@@ -121,8 +121,12 @@ public:
     Select(name);
     return RingText(GetProperty("fieldtext", m_file));
   }
-  // The field holds this number, and is not blank.
-  bool Holds(const char* name, double value) const { return !Text(name).empty() && Value(name) == value; }
+  // The field, just read as `read`, holds this number and is not blank: a blank field reads 0,
+  // so only a 0 asks for its text.
+  bool Holds(const char* name, double value, double read) const {
+    if (read != value) return false;
+    return value != 0 || !Text(name).empty();
+  }
   void SetValue(const char* name, double value) const {
     Select(name);
     SetFloatProperty("fieldvalue", m_file, value);
@@ -254,8 +258,9 @@ void SumPosition(const Row& row, const HeaderValues& h, Step& step, totals::Sums
   if (tables) CopyHeaderIntoRow(row, h);
   // A number field the header would fill with the value it holds already (not blank) is left
   // as it stands: on the tables each field write is a write of the row.
-  if (std::trunc(row.Value("POSKW")) == 0) {
-    if (tables && !row.Holds("POSKW", h.week)) row.SetValue("POSKW", h.week);
+  const double week = row.Value("POSKW");
+  if (std::trunc(week) == 0) {
+    if (tables && !row.Holds("POSKW", h.week, week)) row.SetValue("POSKW", h.week);
     else if (server && static_cast<std::int64_t>(std::trunc(h.week)) != 0)
       UpdatePosition(key, "POSKW", static_cast<std::int64_t>(std::trunc(h.week)));
   }
@@ -263,11 +268,16 @@ void SumPosition(const Row& row, const HeaderValues& h, Step& step, totals::Sums
     if (tables) row.ChangeText("POSINTLIEFERTERMIN", h.internalDate);
     else if (server && !h.internalDate.empty()) UpdatePosition(key, "POSINTLIEFERTERMIN", h.internalDate);
   }
-  if (row.Value("POSPROVISIONPROZENTE") == 0) {
-    if (tables && !row.Holds("POSPROVISIONPROZENTE", h.representativePercent))
+  double commissionPercent = row.Value("POSPROVISIONPROZENTE");
+  if (commissionPercent == 0) {
+    if (tables && !row.Holds("POSPROVISIONPROZENTE", h.representativePercent, commissionPercent)) {
       row.SetValue("POSPROVISIONPROZENTE", h.representativePercent);
-    else if (server && h.representativePercent != 0)
+      // On the tables a percentage filled here counts now; a server's query row still holds
+      // the old one.
+      commissionPercent = h.representativePercent;
+    } else if (server && h.representativePercent != 0) {
       UpdatePosition(key, "POSPROVISIONPROZENTE", h.representativePercent);
+    }
   }
 
   Shown shown;
@@ -282,16 +292,15 @@ void SumPosition(const Row& row, const HeaderValues& h, Step& step, totals::Sums
       document::PositionSumUnrounded(position.quantity, position.unit, position.price, position.discounts));
   shown.sum = sum;
   if (sum != 0) {
-    if (!row.Holds("POSSUMME", sum)) {
+    // A blank field reads 0, never this sum.
+    if (row.Value("POSSUMME") != sum) {
       if (tables) row.SetValue("POSSUMME", sum);
       else if (server) UpdatePosition(key, "POSSUMME", sum);
     }
   }
   position.cost1 = row.Value("POSEKPREIS");
   position.cost2 = row.Value("POSEKPREIS2");
-  // Read again: on the tables a percentage filled above counts now, a server's query row
-  // still holds the old one.
-  position.commissionPercent = row.Value("POSPROVISIONPROZENTE");
+  position.commissionPercent = commissionPercent;
   shown.commission = row.Text("POSPROVISION");
   position.commission = shown.commission == "J";
   position.vat = static_cast<int>(std::trunc(row.Value("POSMWST")));

@@ -213,6 +213,28 @@ TEST_P(Totals, TheHeaderIsCopiedIntoThePositions) {
   EXPECT_EQ(Rows(select), (std::vector<std::string>{copied + "46370", copied + "46370"}));
 }
 
+// On the tables a blank week, commission percentage or stored sum is filled even with the
+// value 0 of the header (a 0 already there is left); a filled percentage counts at once.
+TEST_P(Totals, OnTheTablesABlankNumberIsFilledEvenWithZero) {
+  Add({1, 1, "E", 10, 1, "J", {}, 4, "J", 0, 10});
+  Add({2, 2, "E", 20, 1, "J", {}, 6, "J", 0, 40});
+  Add({3, 3, "E", 30, 1, "J", {}, 8, "J", 7, 90});
+  Sql("UPDATE FA_POS SET FA_D_POSPROVISIONPROZENTE = NULL, FA_D_POSSUMME = NULL WHERE FA_D_POSNUMMER = 1");
+  Sql("UPDATE FA_POS SET FA_D_POSKW = 0 WHERE FA_D_POSNUMMER = 2");
+  Sql("UPDATE FA_POS SET FA_D_POSKW = 12 WHERE FA_D_POSNUMMER = 3");
+  const std::string select =
+      "SELECT FA_D_POSKW, FA_D_POSPROVISIONPROZENTE, FA_D_POSSUMME FROM FA_POS ORDER BY FA_D_POSNUMMER";
+  Checked("set var v_database NOSQL-PARADOX\n" + Summed("set var fa_d_kw 0\nset var fa_d_vertreterprozente 0\n"));
+  EXPECT_EQ(Rows(select), (std::vector<std::string>{"0|0|10", "0|0|40", "12|7|90"}));
+  Sql("UPDATE FA_POS SET FA_D_POSKW = NULL, FA_D_POSPROVISIONPROZENTE = NULL WHERE FA_D_POSNUMMER = 1");
+  const kvtest::ProgramRun filled =
+      Checked("set var v_database NOSQL-PARADOX\n" +
+              Summed("set var fa_d_kw 51\nset var fa_d_vertreterprozente 10\n") + Dumps({"fa_d_provsummevertreter_r"}));
+  EXPECT_EQ(Rows(select), (std::vector<std::string>{"51|10|10", "51|10|40", "12|7|90"}));
+  // 10 % of 10 - 4 and of 40 - 12, 7 % of 90 - 24.
+  EXPECT_EQ(filled.output, "var fa_d_provsummevertreter_r = 8,02\n");
+}
+
 INSTANTIATE_TEST_SUITE_P(Drivers, Totals, ::testing::Values("sqlite", "firebird"),
                          [](const auto& info) { return std::string(info.param); });
 
