@@ -1,5 +1,6 @@
 // The conversions of the document core (Conversions.h): rows read and written through the
-// profile's position file and record, statements on its work file, every value quoted.
+// profile's position file and record, or, for a move whose rows stand as numbered, by one
+// statement on its work file; statements on the work file, every value quoted.
 #include "library/document/Conversions.h"
 
 #include <cctype>
