@@ -121,7 +121,8 @@ public:
     data.ExecSql("UPDATE KU_DATEI SET KU_D_UMSATZ = 100000, KU_D_BUDGET = 50000");
     // Each document and position as the card's save leaves them: the header with its entry
     // date, the positions with the header's carried fields, the week and the commission
-    // percentage filled in.
+    // percentage filled in. The positions' dates are bound as the engine stores a date (its
+    // day's ISO text), so that the program reads them as dates.
     const auto position = [&](int document, int p, int kind, int group, int customer, const char* date) {
       data.ExecSql("INSERT INTO FA_POS (FA_D_POSSCHLUESSEL, FA_D_POSAUFTRAGSNUMMER, FA_D_POSNUMMER, "
                    "FA_D_POSARTIKELNUMMER, FA_D_POSBEZEICHNUNG, FA_D_POSSTUECKZAHL, FA_D_POSPREIS, FA_D_POSSUMME, "
@@ -147,9 +148,9 @@ public:
                    "7, 'Brief', '05.12.2026')",
                    {db::Value::Int(MovedOf(m)), db::Value::Int(CustomerOf(m)), db::Value::Int(kMovedPositions * 10),
                     db::Value::Int(kMovedPositions)});
-      for (int p = 1; p <= kInvoicePositions; ++p) position(InvoiceOf(m), p, 3, 2, CustomerOf(m), "01.12.2026");
+      for (int p = 1; p <= kInvoicePositions; ++p) position(InvoiceOf(m), p, 3, 2, CustomerOf(m), "2026-12-01");
       for (int p = 1; p <= kMovedPositions; ++p) {
-        position(MovedOf(m), p, 1, 1, CustomerOf(m), "05.12.2026");
+        position(MovedOf(m), p, 1, 1, CustomerOf(m), "2026-12-05");
         data.ExecSql("INSERT INTO LA_DATEI (LA_D_NUMMER, LA_D_ARTIKELNUMMER, LA_D_VORGANGSNUMMER, LA_D_KUNDENNUMMER, "
                      "LA_D_STUECKZAHL, LA_D_ZUABGANG) VALUES (?, ?, ?, ?, 1, 'A')",
                      {db::Value::Int(1000000 + 1000 * m + p), db::Value::Text("S-" + std::to_string(p)),

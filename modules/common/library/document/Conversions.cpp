@@ -1,5 +1,6 @@
 // The conversions of the document core (Conversions.h): rows read and written through the
-// profile's position file and record, statements on its work file, every value quoted.
+// profile's position file and record, or, for a move whose rows stand as numbered, by one
+// statement on its work file; statements on the work file, every value quoted.
 #include "library/document/Conversions.h"
 
 #include <cctype>
@@ -162,6 +163,135 @@ void CopyAll(const Profile& profile, const PositionCopy& copy, const std::string
   for (int i = 1; i <= copy.count; ++i) CopyOne(profile, copy, i, copy.firstTarget + i - 1, mark, carried);
 }
 
+// A field of the position record by its description line ("FA_D_POSPREIS;num;0").
+struct RecordField {
+  std::string name;
+  std::string kind;
+};
+
+// The position record's fields, read through the scratch list V_SBFMemo; none when the
+// program has no such list.
+std::vector<RecordField> RecordFields(const char* record) {
+  std::vector<RecordField> fields;
+  kv4::Component* memo = GetCompPointer("V_SBFMemo");
+  if (memo == nullptr) return fields;
+  SetProperty("order", memo, "leeren");
+  SetProperty("order", memo, ("LeseAus FieldDesc von " + std::string(record)).c_str());
+  const int lines = GetIntProperty("itemcount", memo);
+  for (int i = 0; i < lines; ++i) {
+    SetIntProperty("itemindex", memo, i);
+    const std::string line = Text(GetProperty("item", memo));
+    const std::size_t first = line.find(';');
+    const std::size_t second = first == std::string::npos ? first : line.find(';', first + 1);
+    if (second == std::string::npos) continue;
+    fields.push_back({line.substr(0, first), line.substr(first + 1, second - first - 1)});
+  }
+  SetProperty("order", memo, "leeren");
+  return fields;
+}
+
+// Whether source's rows are exactly its positions 1 … count, each under its own key and
+// number, in the order of their numbers: then a row's new key and number follow from its
+// number alone.
+bool RowsStandAsNumbered(const Profile& profile, const Work& work, const PositionCopy& copy, const std::string& mark) {
+  const std::string keyField = profile.Field("POSSCHLUESSEL");
+  const std::string numberField = profile.Field("POSNUMMER");
+  sql::Statement select("Select ");
+  select.Name(keyField).Sql(", ").Name(numberField).Sql(" from ").Name(profile.positionTable).Sql(" Where ");
+  select.Name(profile.Field("POSAUFTRAGSNUMMER")).Sql(" = ").Value(static_cast<std::int64_t>(copy.source));
+  select.Sql(" order by ").Name(numberField);
+  int n = 0;
+  bool matches = true;
+  work.Rows(select, [&](kv4::Component* file) {
+    ++n;
+    SetProperty("field", file, keyField.c_str());
+    const std::string key = Text(GetProperty("fieldtext", file));
+    SetProperty("field", file, numberField.c_str());
+    const double number = GetFloatProperty("fieldvalue", file);
+    if (n > copy.count || key != KeyOf(copy.source, n, mark) || number != n) matches = false;
+  });
+  return matches && n == copy.count;
+}
+
+// The rows of source written as target's by one insert of a select of them, each field as
+// the record's write would leave it: a number field with decimals ("num") empty becomes 0,
+// the fields target's header carries are taken from its stored row. False, with nothing
+// written, when the record or the rows are not as that needs (a field of another kind, a
+// record that writes empty numbers, a file that writes empty texts as blanks, rows whose keys
+// or numbers stray): the rows then go through the record one by one.
+bool CopyAllAtOnce(const Profile& profile, const Work& work, const PositionCopy& copy, const std::string& mark,
+                   const CarriedValues& carried) {
+  if (copy.count < 1) return false;
+  if (GetBoolProperty("writenull", Named(profile.positionRecord)) == 1) return false;
+  if (GetBoolProperty("nullasblanks", Named(profile.positionFile)) == 1) return false;
+  const std::vector<RecordField> fields = RecordFields(profile.positionRecord);
+  if (fields.empty()) return false;
+  for (const RecordField& f : fields)
+    if (f.kind != "Zahl" && f.kind != "num" && f.kind != "alpha" && f.kind != "Memo" && f.kind != "Datum") return false;
+  // The longest new key is refused as a row's write would refuse it.
+  KeyOf(copy.target, copy.firstTarget + copy.count - 1, mark);
+  if (!RowsStandAsNumbered(profile, work, copy, mark)) return false;
+  const auto target = static_cast<std::int64_t>(copy.target);
+  const std::int64_t shift = copy.firstTarget - 1;
+  const std::string numberField = profile.Field("POSNUMMER");
+  const auto same = [](const std::string& name, const std::string& other) {
+    if (name.size() != other.size()) return false;
+    for (std::size_t i = 0; i < name.size(); ++i)
+      if (std::tolower(static_cast<unsigned char>(name[i])) != std::tolower(static_cast<unsigned char>(other[i])))
+        return false;
+    return true;
+  };
+  const auto carriedHeaderField = [&](const std::string& name) -> std::string {
+    for (const Carried& c : carried)
+      if (same(name, c.var)) {
+        for (const CarriedField& field : kCarriedNumbers)
+          if (same(name, profile.Field(field.position))) return profile.Field(field.header);
+        if (same(name, profile.Field(kCarriedShare.position))) return profile.Field(kCarriedShare.header);
+        for (const CarriedField& field : kCarriedTexts)
+          if (same(name, profile.Field(field.position))) return profile.Field(field.header);
+      }
+    return {};
+  };
+  sql::Statement columns("Insert into ");
+  columns.Name(profile.positionTable).Sql(" (");
+  sql::Statement values(") Select ");
+  bool later = false;
+  for (const RecordField& f : fields) {
+    if (later) {
+      columns.Sql(", ");
+      values.Sql(", ");
+    }
+    later = true;
+    columns.Name(f.name);
+    const std::string header = carriedHeaderField(f.name);
+    if (same(f.name, profile.Field("POSSCHLUESSEL"))) {
+      values.Value(std::to_string(copy.target) + "/").Sql(" || CAST(CAST(").Name(numberField).Sql(" + ").Value(shift);
+      values.Sql(" AS INTEGER) AS VARCHAR(11))");
+      if (!mark.empty()) values.Sql(" || ").Value(mark);
+    } else if (same(f.name, numberField)) {
+      values.Name(numberField).Sql(" + ").Value(shift);
+    } else if (same(f.name, profile.Field("POSAUFTRAGSNUMMER"))) {
+      values.Value(target);
+    } else if (copy.dropPurchaseText && same(f.name, profile.Field("POSBEBEZEICHNUNG"))) {
+      values.Sql("NULL");
+    } else if (copy.nullWeek && same(f.name, profile.Field("POSKW"))) {
+      values.Sql("NULL");
+    } else if (!header.empty()) {
+      values.Sql("(Select ").Name(header).Sql(" from ").Name(profile.headerTable).Sql(" Where ");
+      values.Name(profile.Field("NUMMER")).Sql(" = ").Value(target).Sql(")");
+    } else if (f.kind == "num") {
+      values.Sql("COALESCE(").Name(f.name).Sql(", 0)");
+    } else {
+      values.Name(f.name);
+    }
+  }
+  values.Sql(" from ").Name(profile.positionTable).Sql(" Where ").Name(profile.Field("POSAUFTRAGSNUMMER"));
+  values.Sql(" = ").Value(static_cast<std::int64_t>(copy.source));
+  columns.Sql(values);
+  work.Exec(columns);
+  return true;
+}
+
 // A statement on another alias through the profile's work file.
 void ExecOn(const Profile& profile, const std::string& alias, const sql::Statement& statement) {
   kv4::Component* file = Named(profile.work);
@@ -206,7 +336,9 @@ void MoveOntoCollective(const Profile& profile, const CollectiveMove& move, cons
   // them in place instead of writing each row again.
   const CarriedValues carried = HeaderCarried(profile, work, target);
   kvlib::InTransactions({work.Alias(), stockAlias}, [&] {
-    CopyAll(profile, move.positions, mark, carried);
+    // One statement writes the rows where they stand as numbered; else each goes through
+    // the record.
+    if (!CopyAllAtOnce(profile, work, move.positions, mark, carried)) CopyAll(profile, move.positions, mark, carried);
     work.Exec(header);
     work.Exec(positions);
     ExecOn(profile, stockAlias, stock);

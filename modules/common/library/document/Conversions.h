@@ -31,6 +31,9 @@ void CopyPositions(const Profile& profile, const PositionCopy& copy, const std::
 // targetCount + 1 on, its header and positions marked cancelled (kind 17, group 5) with the
 // short content shortContent, its stock movements carried by the target, and, when given,
 // the addressee's turnover and budget moved back by what the cancelled document counted.
+// Rows that stand as positions 1 … count under their own keys and numbers are written by one
+// statement, each field as the record's write would leave it; the position record is then
+// left as it was.
 struct CollectiveMove {
   PositionCopy positions;  // source, target, count and firstTarget = targetCount + 1
   std::string shortContent;

@@ -121,8 +121,12 @@ public:
     Select(name);
     return RingText(GetProperty("fieldtext", m_file));
   }
-  // The field holds this number, and is not blank.
-  bool Holds(const char* name, double value) const { return !Text(name).empty() && Value(name) == value; }
+  // The field, just read as `read`, holds this number and is not blank: a blank field reads 0,
+  // so only a 0 asks for its text.
+  bool Holds(const char* name, double value, double read) const {
+    if (read != value) return false;
+    return value != 0 || !Text(name).empty();
+  }
   void SetValue(const char* name, double value) const {
     Select(name);
     SetFloatProperty("fieldvalue", m_file, value);
@@ -243,6 +247,8 @@ void Show(const Shown& shown) {
 struct Step {
   bool tables = false;
   bool server = false;
+  // Every position holds the header's carried values already: no row needs them written.
+  bool carriedInPlace = false;
   std::optional<Shown> last;
 };
 
@@ -251,11 +257,12 @@ void SumPosition(const Row& row, const HeaderValues& h, Step& step, totals::Sums
   const bool tables = step.tables;
   const bool server = step.server;
   const std::string key = Txt("POSSCHLUESSEL");
-  if (tables) CopyHeaderIntoRow(row, h);
+  if (tables && !step.carriedInPlace) CopyHeaderIntoRow(row, h);
   // A number field the header would fill with the value it holds already (not blank) is left
   // as it stands: on the tables each field write is a write of the row.
-  if (std::trunc(row.Value("POSKW")) == 0) {
-    if (tables && !row.Holds("POSKW", h.week)) row.SetValue("POSKW", h.week);
+  const double week = row.Value("POSKW");
+  if (std::trunc(week) == 0) {
+    if (tables && !row.Holds("POSKW", h.week, week)) row.SetValue("POSKW", h.week);
     else if (server && static_cast<std::int64_t>(std::trunc(h.week)) != 0)
       UpdatePosition(key, "POSKW", static_cast<std::int64_t>(std::trunc(h.week)));
   }
@@ -263,11 +270,16 @@ void SumPosition(const Row& row, const HeaderValues& h, Step& step, totals::Sums
     if (tables) row.ChangeText("POSINTLIEFERTERMIN", h.internalDate);
     else if (server && !h.internalDate.empty()) UpdatePosition(key, "POSINTLIEFERTERMIN", h.internalDate);
   }
-  if (row.Value("POSPROVISIONPROZENTE") == 0) {
-    if (tables && !row.Holds("POSPROVISIONPROZENTE", h.representativePercent))
+  double commissionPercent = row.Value("POSPROVISIONPROZENTE");
+  if (commissionPercent == 0) {
+    if (tables && !row.Holds("POSPROVISIONPROZENTE", h.representativePercent, commissionPercent)) {
       row.SetValue("POSPROVISIONPROZENTE", h.representativePercent);
-    else if (server && h.representativePercent != 0)
+      // On the tables a percentage filled here counts now; a server's query row still holds
+      // the old one.
+      commissionPercent = h.representativePercent;
+    } else if (server && h.representativePercent != 0) {
       UpdatePosition(key, "POSPROVISIONPROZENTE", h.representativePercent);
+    }
   }
 
   Shown shown;
@@ -282,16 +294,15 @@ void SumPosition(const Row& row, const HeaderValues& h, Step& step, totals::Sums
       document::PositionSumUnrounded(position.quantity, position.unit, position.price, position.discounts));
   shown.sum = sum;
   if (sum != 0) {
-    if (!row.Holds("POSSUMME", sum)) {
+    // A blank field reads 0, never this sum.
+    if (row.Value("POSSUMME") != sum) {
       if (tables) row.SetValue("POSSUMME", sum);
       else if (server) UpdatePosition(key, "POSSUMME", sum);
     }
   }
   position.cost1 = row.Value("POSEKPREIS");
   position.cost2 = row.Value("POSEKPREIS2");
-  // Read again: on the tables a percentage filled above counts now, a server's query row
-  // still holds the old one.
-  position.commissionPercent = row.Value("POSPROVISIONPROZENTE");
+  position.commissionPercent = commissionPercent;
   shown.commission = row.Text("POSPROVISION");
   position.commission = shown.commission == "J";
   position.vat = static_cast<int>(std::trunc(row.Value("POSMWST")));
@@ -324,6 +335,34 @@ void SumPositionsOnTheServer(std::int64_t number, const HeaderValues& h, Step& s
   }
 }
 
+// Whether the document's positions hold the header's carried values already, as a move onto
+// a collective invoice leaves them: their carried fields take one value over all rows (a select
+// of the distinct values, texts compared byte by byte, an empty number as 0) and the row the
+// walk starts on holds the header's, compared as each row's copy would compare it. Each field
+// a row is asked for costs a read of it: one select instead of every row's.
+bool CarriedInPlace(std::int64_t number, const Row& first, const HeaderValues& h) {
+  sql::Statement select("Select distinct ");
+  for (const CarriedField& c : kCarriedNumbers) select.Sql("COALESCE(").Name(kProfile.Field(c.position)).Sql(", 0), ");
+  select.Sql("COALESCE(").Name(kProfile.Field(kCarriedShare.position)).Sql(", 0)");
+  for (const CarriedField& c : kCarriedTexts) select.Sql(", ").Name(kProfile.Field(c.position)).Sql(" || '|'");
+  select.Sql(" from ").Name(kProfile.positionTable).Sql(" Where ").Name(kProfile.Field("POSAUFTRAGSNUMMER"));
+  select.Sql(" = ").Value(number);
+  const kvmod::DataFile& values = kvlib::SQL_UpdateDatei;
+  values.SetBoolProperty("active", false);
+  values.SetProperty("databasename", kvlib::RovazadPOS_Datei.Property("databasename"));
+  values.SetProperty("sqlselect", select.c_str());
+  int distinct = 0;
+  for (; distinct < 2 && !values.BoolProperty("eof"); ++distinct) values.Order("Nächster");
+  values.SetBoolProperty("active", false);
+  if (distinct != 1) return false;
+  for (std::size_t n = 0; n < kNumbers; ++n)
+    if (first.Value(kCarriedNumbers[n].position) != h.numbers[n]) return false;
+  if (first.Value(kCarriedShare.position) != h.share) return false;
+  for (std::size_t n = 0; n < kTexts; ++n)
+    if (first.Text(kCarriedTexts[n].position) != h.texts[n]) return false;
+  return true;
+}
+
 void SumPositionsOnTheTables(std::int64_t number, const HeaderValues& h, Step& step, totals::Sums& sums) {
   SetCharField("v_datendatei", kProfile.positionFile);
   const kvmod::DataFile& rows = kvlib::RovazadPOS_Datei;
@@ -331,6 +370,7 @@ void SumPositionsOnTheTables(std::int64_t number, const HeaderValues& h, Step& s
   // Setting a range reads its first row, whatever range stood before.
   rows.SetProperty("range", (std::to_string(number) + " " + std::to_string(number)).c_str());
   const Row row(rows);
+  step.carriedInPlace = !rows.BoolProperty("eof") && CarriedInPlace(number, row, h);
   while (!rows.BoolProperty("eof")) {
     SumPosition(row, h, step, sums);
     rows.Order("Nächster");
