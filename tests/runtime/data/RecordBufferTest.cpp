@@ -266,6 +266,42 @@ TEST_F(RecordBuffer, FieldCacheListsEveryFieldAndTakesTheLastAsRepresentative) {
   EXPECT_EQ(kv::TheFieldCache().GetFieldsByName("knr"), &b->DataSet().Field(0));
 }
 
+// Names asked through one buffer whose text changes between the asks (as a module builds
+// them), in any case, and again after a clear that freed the entries of very many names: each
+// ask gives the fields of the name it spells now.
+TEST_F(RecordBuffer, FieldCacheAnswersEachNameAsItIsSpelledNow) {
+  TSatz* a = Buffer(defs, "Satz1", {"KNR;alpha;10;", "NAME;alpha;20;"});
+  TSatz* b = Buffer(sys, "Speicher", {"name;alpha;20;", "ORT;alpha;20;"});
+  kv::FieldCache& cache = kv::TheFieldCache();
+  struct Case {
+    const char* name;
+    std::vector<TSatz*> buffers;
+  };
+  const std::vector<Case> cases = {{"KNR", {a}}, {"knr", {a}}, {"Name", {a, b}}, {"ORT", {b}}, {"ort", {b}},
+                                   {"NAME", {a, b}}, {"PLZ", {}}, {"KNR", {a}}};
+  const auto check = [&] {
+    std::string spelled;
+    for (int round = 0; round < 3; ++round)
+      for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        spelled.assign(c.name);
+        const kv::FieldCache::Entry& entry = cache.Lookup(spelled);
+        ASSERT_EQ(entry.fields.size(), c.buffers.size());
+        for (std::size_t i = 0; i < c.buffers.size(); ++i)
+          EXPECT_EQ(&entry.fields[i]->DataSet(), &c.buffers[i]->DataSet());
+      }
+  };
+  check();
+  for (int n = 0; n < 70000; ++n) EXPECT_EQ(cache.GetFieldsByName("fehlt" + std::to_string(n)), nullptr);
+  cache.Clear();
+  check();
+  b->SetFieldDescLines({"KNR;alpha;10;"});
+  const kv::FieldCache::Entry& knr = cache.Lookup("knr");
+  ASSERT_EQ(knr.fields.size(), 2u);
+  EXPECT_EQ(knr.representative, &b->DataSet().Field(0));
+  EXPECT_TRUE(cache.Lookup("ORT").fields.empty());
+}
+
 // A buffer, a customer table and a cursor on it.
 class RecordCopy : public RecordBuffer {
 protected:
