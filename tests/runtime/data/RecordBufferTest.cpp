@@ -191,6 +191,49 @@ TEST_F(RecordBuffer, ClearFieldsReachesTheFieldsAsTheyAreNow) {
   kv::SetDataSetGlobal(true);
 }
 
+// A clear tells each data set it reached once of the whole record, the cleared values in
+// place when it is heard; a buffer it did not reach hears nothing, and a buffer whose
+// controls were off before stays off until they are switched on.
+TEST_F(RecordBuffer, ClearFieldsTellsEachBufferReachedOnceOfItsRecord) {
+  kv::SetDataSetGlobal(true);
+  TSatz* a = Buffer(defs, "Erster", {"N;num;0;3", "A;alpha;5;abc", "K;Zahl;0;9"});
+  TSatz* b = Buffer(sys, "Zweiter", {"N;num;0;4", "X;alpha;5;x"});
+  TSatz* c = Buffer(sys, "Dritter", {"Y;alpha;5;y"});
+  struct Heard : db::DataListener {
+    TSatz* buffer = nullptr;
+    std::vector<int> fields;
+    std::vector<std::string> valuesHeard;
+    void DataChanged(int fieldNo) override {
+      fields.push_back(fieldNo);
+      valuesHeard.push_back(buffer->DataSet().Field(0).AsText());
+    }
+  };
+  Heard heardA, heardB, heardC;
+  heardA.buffer = a;
+  heardB.buffer = b;
+  heardC.buffer = c;
+  a->DataSet().Notices().Add(&heardA);
+  b->DataSet().Notices().Add(&heardB);
+  c->DataSet().Notices().Add(&heardC);
+  a->SetOrder("LöscheFeldInhalte");
+  EXPECT_EQ(heardA.fields, std::vector<int>{-1});
+  EXPECT_EQ(heardA.valuesHeard, std::vector<std::string>{"0"});
+  EXPECT_EQ(heardB.fields, std::vector<int>{-1});
+  EXPECT_EQ(heardB.valuesHeard, std::vector<std::string>{"0"});
+  EXPECT_TRUE(heardC.fields.empty());
+  EXPECT_EQ(b->DataSet().FieldByName("X").AsText(), "x");
+  for (Heard* h : {&heardA, &heardB}) h->fields.clear();
+  b->SetOrder("BedienelementeAbschalten");
+  a->SetOrder("LöscheFeldInhalte");
+  EXPECT_EQ(heardA.fields, std::vector<int>{-1});
+  EXPECT_TRUE(heardB.fields.empty());
+  b->SetOrder("BedienelementeAnschalten");
+  EXPECT_EQ(heardB.fields, std::vector<int>{-1});
+  a->DataSet().Notices().Remove(&heardA);
+  b->DataSet().Notices().Remove(&heardB);
+  c->DataSet().Notices().Remove(&heardC);
+}
+
 TEST_F(RecordBuffer, StackClearAndControlWordsInGermanAndEnglish) {
   struct Words {
     const char *writeStack, *readStack, *clearFields, *disable, *enable;
