@@ -29,7 +29,7 @@ constexpr std::size_t kKeptEntries = 1u << 16;
 
 std::uint64_t Bytes(const char* at, std::size_t count) {
   std::uint64_t v = 0;
-  std::memcpy(&v, at, count);
+  if (count != 0) std::memcpy(&v, at, count);
   return v;
 }
 
@@ -77,7 +77,9 @@ void FieldCache::Clear() {
 FieldCache::Entry& FieldCache::EntryFor(std::string_view name) {
   static_assert((std::tuple_size_v<decltype(m_recent)> & (std::tuple_size_v<decltype(m_recent)> - 1)) == 0);
   Recent& recent = m_recent[RecentSlot(name, m_recent.size())];
-  if (recent.entry != nullptr && recent.name == name) return *recent.entry;
+  if (recent.entry != nullptr && recent.name.size() == name.size() &&
+      (name.empty() || std::memcmp(recent.name.data(), name.data(), name.size()) == 0))
+    return *recent.entry;
   Entry* entry = nullptr;
   char buffer[64];
   if (const auto key = LowerKey(name, buffer)) {

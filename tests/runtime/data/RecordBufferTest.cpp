@@ -321,7 +321,7 @@ TEST_F(RecordBuffer, FieldCacheAnswersEachNameAsItIsSpelledNow) {
     std::vector<TSatz*> buffers;
   };
   const std::vector<Case> cases = {{"KNR", {a}}, {"knr", {a}}, {"Name", {a, b}}, {"ORT", {b}}, {"ort", {b}},
-                                   {"NAME", {a, b}}, {"PLZ", {}}, {"KNR", {a}}};
+                                   {"NAME", {a, b}}, {"PLZ", {}}, {"", {}}, {"KNR", {a}}};
   const auto check = [&] {
     std::string spelled;
     for (int round = 0; round < 3; ++round)
