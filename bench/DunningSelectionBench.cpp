@@ -3,9 +3,10 @@
 // this process:
 //   CardRun    the run from the menu entry (the count, the select oldest first, each document's
 //              status, terms, payment target and day arithmetic), less the same run declined at
-//              its question.
+//              its question; kRunsPerStart runs in one start of tov, divided by kRunsPerStart,
+//              so that the start-up's swing on a loaded machine does not hide the run.
 //   RawRun     its baseline: the same select, and for each row the same tests and day
-//              arithmetic on the fetched values.
+//              arithmetic on the fetched values, once an iteration (one run's work).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -22,6 +23,7 @@ namespace {
 
 constexpr int kDocuments = 20000;
 constexpr int kFirstDocument = 10001;
+constexpr int kRunsPerStart = 5;
 
 kvbench::InstallationOptions DunningOptions(const std::string& driver) {
   kvbench::InstallationOptions options;
@@ -60,11 +62,11 @@ public:
     data.Commit();
   }
 
+  // kRunsPerStart runs from the menu entry, each answered so at its question.
   double Run(const std::string& answer) const {
-    return RunScript(LoginSteps() +
-                         "click hauptmenue___hm_b_auftragswesen\nset var v_systemdatum 30.06.2005\nanswer message " +
-                         answer + "\nraise fa_kartei___fa_ml_mahnen Click\n",
-                     false);
+    std::string script = LoginSteps() + "click hauptmenue___hm_b_auftragswesen\nset var v_systemdatum 30.06.2005\n";
+    for (int i = 0; i < kRunsPerStart; ++i) script += "answer message " + answer + "\nraise fa_kartei___fa_ml_mahnen Click\n";
+    return RunScript(script, false);
   }
 };
 
@@ -76,8 +78,8 @@ void BM_CardRun(benchmark::State& state, const char* driver) {
     for (auto _ : state) {
       const double all = installation->Run("Ja");
       const double allCpu = installation->lastRunCpuSeconds;
-      state.SetIterationTime(all - installation->Run("Nein"));
-      cpu += allCpu - installation->lastRunCpuSeconds;
+      state.SetIterationTime((all - installation->Run("Nein")) / kRunsPerStart);
+      cpu += (allCpu - installation->lastRunCpuSeconds) / kRunsPerStart;
     }
     // tov's CPU time, steadier than its wall time on a loaded machine.
     state.counters["cpu_ms"] = cpu * 1000 / static_cast<double>(state.iterations());

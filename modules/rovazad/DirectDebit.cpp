@@ -241,18 +241,43 @@ void UpdatePaidPositions(const std::string& alias, const std::vector<long long>&
   }
 }
 
-// The posting of one debited invoice inside the run's transaction: its header read and
-// marked paid, its sums from its positions, its posting written; the header's booking mark
-// then, none when the invoice is gone. The row takes the marks afterwards (UpdatePaid), one
-// statement for the invoices of one booking mark.
-std::optional<std::string> Post(long long invoice, const std::string& alias, int disk) {
-  if (!document::ReadHeader(document::kOrders, invoice)) return std::nullopt;
+// The posting of one debited invoice inside the run's transaction, its header read: marked
+// paid, its sums from its positions, its posting written; the header's booking mark then. The
+// row takes the marks afterwards (UpdatePaid), one statement for the invoices of one booking
+// mark.
+std::string Post(const std::string& alias, int disk) {
   MarkPaid(disk);
   Call(gm_fa_summe);
   kvlib::postings::HeldPostings postings;
   Call(fa_fibu_schreiben);
   postings.Write(alias);
   return Text(Head["fa_d_gebucht"].Text());
+}
+
+// Each debited invoice's header read into the header record, in the order of their numbers,
+// then handed to post; an invoice gone meanwhile is not. On a server a statement reads
+// hundreds of them, where a keyed read of each cost a round trip; on the tables the keyed
+// read costs less than a query's row. The query's file is one that nothing the posting calls
+// uses.
+template <class F>
+void ForEachHeader(const std::string& alias, const std::vector<long long>& invoices, F&& post) {
+  if (rovazad::NoSql()) {
+    for (long long invoice : invoices)
+      if (document::ReadHeader(document::kOrders, invoice)) post(invoice);
+    return;
+  }
+  for (std::size_t first = 0; first < invoices.size(); first += kPerStatement) {
+    sql::Statement select("Select * from FA_DATEI where FA_D_NUMMER");
+    select.In(Chunk(invoices, first)).Sql(" order by FA_D_NUMMER");
+    sql_tempdatei.SetBoolProperty("active", false);
+    sql_tempdatei.SetProperty("databasename", alias.c_str());
+    sql_tempdatei.SetProperty("sqlselect", select.c_str());
+    for (sql_tempdatei.Order("erster"); !sql_tempdatei.BoolProperty("eof"); sql_tempdatei.Order("Nächster")) {
+      sql_tempdatei.Order("LeseIn Rovazad_Satz");
+      post(Whole(Head["fa_d_nummer"].Float()));
+    }
+    sql_tempdatei.SetBoolProperty("active", false);
+  }
 }
 
 // The accounting setting of the order row as stored.
@@ -295,8 +320,7 @@ void MarkAll(int disk) {
       const kvlib::postings::PostingRun run;
       run.Expect(g_run.invoices);
       std::map<std::string, std::vector<long long>> byMark;
-      for (long long invoice : g_run.invoices)
-        if (const std::optional<std::string> mark = Post(invoice, alias, disk)) byMark[*mark].push_back(invoice);
+      ForEachHeader(alias, g_run.invoices, [&](long long invoice) { byMark[Post(alias, disk)].push_back(invoice); });
       for (const auto& [mark, invoices] : byMark) UpdatePaid(alias, invoices, disk, mark);
     });
   } catch (...) {

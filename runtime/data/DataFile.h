@@ -21,6 +21,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace kv {
@@ -222,6 +223,15 @@ private:
   void InsertStatement(TSatz& buffer, const std::vector<std::string>& excluded);
   int FieldNoOrThrow() const;
   void PostField(const db::Value& value);
+  // The numbers of the fields Field named, as spelled, in the records of one structure: a
+  // module selects the same few fields row after row, and a table looks for a name among
+  // its fields one after another.
+  struct FoundFields {
+    const void* records = nullptr;
+    std::uint64_t structure = 0;
+    std::unordered_map<std::string, int> numbers;
+  };
+  mutable FoundFields m_foundFields;
   void Detach(TDataFile* detail);
   void BuildDisplayFields();
   void Calculate();

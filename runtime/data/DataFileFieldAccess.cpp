@@ -11,8 +11,25 @@ namespace kv {
 
 int TDataFile::FieldNoOrThrow() const {
   if (!m_records) throw RuntimeError("Operation bei geschlossener DatenDatei nicht ausführbar.");
+  // Only a structure the records stamp is known again.
+  const std::uint64_t structure = m_records->StructureStamp();
+  if (structure == 0) {
+    const int no = m_records->FindField(m_field);
+    if (no < 0) ThrowFieldNotFound(m_field);
+    return no;
+  }
+  FoundFields& found = m_foundFields;
+  if (found.structure != structure || found.records != m_records->Identity()) {
+    found.numbers.clear();
+    found.records = m_records->Identity();
+    found.structure = structure;
+  }
+  if (const auto known = found.numbers.find(m_field); known != found.numbers.end()) return known->second;
   const int no = m_records->FindField(m_field);
   if (no < 0) ThrowFieldNotFound(m_field);
+  // A module that builds names without end does not fill the memory.
+  if (found.numbers.size() >= 1024) found.numbers.clear();
+  found.numbers.emplace(m_field, no);
   return no;
 }
 

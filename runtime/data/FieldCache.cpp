@@ -3,6 +3,9 @@
 #include "data/RecordBuffer.h"
 #include "vcl/Classes.h"
 
+#include <algorithm>
+#include <bit>
+#include <cstring>
 #include <optional>
 
 namespace kv {
@@ -24,6 +27,23 @@ namespace {
 // Beyond this many names (misses are entries too) a clear frees them after all.
 constexpr std::size_t kKeptEntries = 1u << 16;
 
+std::uint64_t Bytes(const char* at, std::size_t count) {
+  std::uint64_t v = 0;
+  if (count != 0) std::memcpy(&v, at, count);
+  return v;
+}
+
+// The slot of a name among the recent ones, from its length and its first and last eight
+// bytes: names of one record share their beginnings and differ towards their ends.
+std::size_t RecentSlot(std::string_view name, std::size_t slots) {
+  const std::size_t n = name.size();
+  const std::uint64_t head = Bytes(name.data(), std::min<std::size_t>(n, 8));
+  const std::uint64_t tail = n > 8 ? Bytes(name.data() + n - 8, 8) : 0;
+  // The top bits of a product depend on every bit of both factors.
+  const std::uint64_t h = ((head * 0x9E3779B97F4A7C15ull) ^ (tail + n)) * 0xC2B2AE3D27D4EB4Full;
+  return static_cast<std::size_t>(h >> (64 - std::countr_zero(slots)));
+}
+
 // The lower-case key of a name in buffer, when it fits.
 std::optional<std::string_view> LowerKey(std::string_view name, char (&buffer)[64]) {
   if (name.size() > sizeof buffer) return std::nullopt;
@@ -40,6 +60,7 @@ void FieldCache::Clear() {
   if (m_entries.size() > kKeptEntries) {
     m_entries.clear();
     m_lastBuild.clear();
+    for (Recent& recent : m_recent) recent.entry = nullptr;
   } else if (m_built) {
     // Only a build fills entries: before the next one they are all empty already (a form's
     // buffers clear the cache one after another as they go).
@@ -54,15 +75,26 @@ void FieldCache::Clear() {
 }
 
 FieldCache::Entry& FieldCache::EntryFor(std::string_view name) {
+  static_assert((std::tuple_size_v<decltype(m_recent)> & (std::tuple_size_v<decltype(m_recent)> - 1)) == 0);
+  Recent& recent = m_recent[RecentSlot(name, m_recent.size())];
+  if (recent.entry != nullptr && recent.name.size() == name.size() &&
+      (name.empty() || std::memcmp(recent.name.data(), name.data(), name.size()) == 0))
+    return *recent.entry;
+  Entry* entry = nullptr;
   char buffer[64];
   if (const auto key = LowerKey(name, buffer)) {
     const auto hit = m_entries.find(*key);
-    if (hit != m_entries.end()) return hit->second;
+    if (hit != m_entries.end()) entry = &hit->second;
   }
-  std::string key = AsciiLower(name);
-  auto it = m_entries.find(key);
-  if (it == m_entries.end()) it = m_entries.emplace(std::move(key), Entry()).first;
-  return it->second;
+  if (entry == nullptr) {
+    std::string key = AsciiLower(name);
+    auto it = m_entries.find(key);
+    if (it == m_entries.end()) it = m_entries.emplace(std::move(key), Entry()).first;
+    entry = &it->second;
+  }
+  recent.name.assign(name);
+  recent.entry = entry;
+  return *entry;
 }
 
 void FieldCache::SetRoot(vcl::TComponent* root) {

@@ -6,6 +6,7 @@
 
 #include "data/MemDataSet.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -65,6 +66,14 @@ private:
     std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
   };
   std::unordered_map<std::string, Entry, NameHash, std::equal_to<>> m_entries;
+  // The entries of names as modules last spelled them, byte for byte: a module asks the same
+  // few names over and over, and a hit here costs neither the lower-casing nor the hash of
+  // the whole name. Entries stay where they are until m_entries frees them (Clear).
+  struct Recent {
+    std::string name;
+    Entry* entry = nullptr;
+  };
+  std::array<Recent, 1024> m_recent;
   bool m_built = false;
   std::uint64_t m_generation = 0;
 };

@@ -184,25 +184,40 @@ std::vector<TMemField*> TSatz::TargetsOf(TMemField& own, std::string_view name, 
 }
 
 // Every field's targets in field order, as TargetsOf gives them.
-const std::vector<TMemField*>& TSatz::ClearTargets(bool global) {
+const TSatz::ClearPlan& TSatz::ClearTargets(bool global) {
   ClearPlan& plan = m_clearPlan;
   const std::uint64_t generation = TheFieldCache().Generation();
   if (plan.structure == m_data.StructureSerial() && plan.cacheGeneration == generation && plan.global == global)
-    return plan.targets;
+    return plan;
   plan.targets.clear();
+  plan.sets.clear();
   for (int i = 0; i < m_data.FieldCount(); ++i) {
     TMemField& own = m_data.Field(i);
-    for (TMemField* f : TargetsOf(own, own.Name(), global)) plan.targets.push_back(f);
+    for (TMemField* f : TargetsOf(own, own.Name(), global)) {
+      plan.targets.push_back(f);
+      if (std::find(plan.sets.begin(), plan.sets.end(), &f->DataSet()) == plan.sets.end())
+        plan.sets.push_back(&f->DataSet());
+    }
   }
   plan.cacheGeneration = generation;
   plan.structure = m_data.StructureSerial();
   plan.global = global;
-  return plan.targets;
+  return plan;
 }
 
 void TSatz::ClearFields() {
-  // A copy: what hears a field cleared may change the fields, and the plan with them.
-  const std::vector<TMemField*> targets = ClearTargets(DataSetGlobal());
+  // Copies: what hears a field cleared may change the fields, and the plan with them.
+  const ClearPlan& plan = ClearTargets(DataSetGlobal());
+  const std::vector<TMemField*> targets = plan.targets;
+  // Each data set reached tells its listeners once of the whole record, as a record read
+  // does, instead of once per field.
+  struct HeldBack {
+    std::vector<TMemDataSet*> sets;
+    ~HeldBack() {
+      for (TMemDataSet* set : sets) set->EnableControls();
+    }
+  } held{plan.sets};
+  for (TMemDataSet* set : held.sets) set->DisableControls();
   for (TMemField* f : targets) {
     const db::TFieldType t = f->Type();
     if (t == db::ftMemo || db::IsBlobType(t)) f->Clear();

@@ -136,10 +136,11 @@ private:
     std::uint64_t cacheGeneration = 0;
     bool global = false;
     std::vector<TMemField*> targets;
+    std::vector<TMemDataSet*> sets;  // the targets' data sets, each once
   };
 
   const CopyPlan& ReadPlan(RecordDataSet& source, bool global);
-  const std::vector<TMemField*>& ClearTargets(bool global);
+  const ClearPlan& ClearTargets(bool global);
   const CopyPlan& WritePlan(RecordDataSet& target);
   bool PlanFits(const CopyPlan& plan, const RecordDataSet& other) const;
   void Execute(const std::string& command, const std::string& arguments);

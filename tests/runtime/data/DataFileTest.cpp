@@ -645,6 +645,48 @@ TEST_P(DataFile, AStaleListIsRewrittenWithWhatItsLinesGave) {
   for (const kv::DisplayField& f : view) EXPECT_TRUE(f.visible) << f.name;
 }
 
+// The selected field is the one its name spells in what the file shows now: in another
+// spelling, after a switch to a table whose fields lie elsewhere, after a reopen, and gone.
+TEST_P(DataFile, TheSelectedFieldIsFoundInWhatTheFileShowsNow) {
+  db::TableDef other;
+  other.name = "ORTE";
+  other.fields = {{"ORT", db::ftString, 20}, {"NAME", db::ftString, 20}, {"NR", db::ftInteger}};
+  db::IndexDef primary;
+  primary.primary = primary.unique = true;
+  primary.fields = {"NR"};
+  other.indexes = {primary};
+  Db().CreateTable(other);
+  Db().ExecSql("INSERT INTO ORTE VALUES ('Bonn', 'Anderer', 7)");
+  file->SetActive(true);
+  file->SetOrder("Erster");
+  file->SetField("NAME");
+  EXPECT_EQ(file->FieldText(), "Kunde 1");
+  file->SetField("name");
+  EXPECT_EQ(file->FieldText(), "Kunde 1");
+  file->SetField("NR");
+  EXPECT_EQ(file->FieldValue(), 1);
+  file->SetField("NAME");
+  file->SetActive(false);
+  file->SetTableName("ORTE");
+  file->SetActive(true);
+  file->SetOrder("Erster");
+  EXPECT_EQ(file->FieldText(), "Anderer");
+  file->SetField("NR");
+  EXPECT_EQ(file->FieldValue(), 7);
+  file->SetField("ORT");
+  EXPECT_EQ(file->FieldText(), "Bonn");
+  file->SetActive(false);
+  file->SetTableName("KUNDEN");
+  file->SetActive(true);
+  file->SetOrder("Letzter");
+  file->SetField("NAME");
+  EXPECT_EQ(file->FieldText(), "Kunde 2000");
+  file->SetField("ORT");
+  EXPECT_EQ(ErrorText([&] { (void)file->FieldText(); }), "Feld 'ORT' nicht gefunden");
+  file->SetField("NR");
+  EXPECT_EQ(file->FieldValue(), 2000);
+}
+
 INSTANTIATE_TEST_SUITE_P(Drivers, DataFile, ::testing::ValuesIn(datatest::DriverNames()), datatest::DriverName);
 
 // A module switching a file off and on again through the services, as cards do to read their

@@ -193,6 +193,49 @@ TEST_F(RecordBuffer, ClearFieldsReachesTheFieldsAsTheyAreNow) {
   kv::SetDataSetGlobal(true);
 }
 
+// A clear tells each data set it reached once of the whole record, the cleared values in
+// place when it is heard; a buffer it did not reach hears nothing, and a buffer whose
+// controls were off before stays off until they are switched on.
+TEST_F(RecordBuffer, ClearFieldsTellsEachBufferReachedOnceOfItsRecord) {
+  kv::SetDataSetGlobal(true);
+  TSatz* a = Buffer(defs, "Erster", {"N;num;0;3", "A;alpha;5;abc", "K;Zahl;0;9"});
+  TSatz* b = Buffer(sys, "Zweiter", {"N;num;0;4", "X;alpha;5;x"});
+  TSatz* c = Buffer(sys, "Dritter", {"Y;alpha;5;y"});
+  struct Heard : db::DataListener {
+    TSatz* buffer = nullptr;
+    std::vector<int> fields;
+    std::vector<std::string> valuesHeard;
+    void DataChanged(int fieldNo) override {
+      fields.push_back(fieldNo);
+      valuesHeard.push_back(buffer->DataSet().Field(0).AsText());
+    }
+  };
+  Heard heardA, heardB, heardC;
+  heardA.buffer = a;
+  heardB.buffer = b;
+  heardC.buffer = c;
+  a->DataSet().Notices().Add(&heardA);
+  b->DataSet().Notices().Add(&heardB);
+  c->DataSet().Notices().Add(&heardC);
+  a->SetOrder("LöscheFeldInhalte");
+  EXPECT_EQ(heardA.fields, std::vector<int>{-1});
+  EXPECT_EQ(heardA.valuesHeard, std::vector<std::string>{"0"});
+  EXPECT_EQ(heardB.fields, std::vector<int>{-1});
+  EXPECT_EQ(heardB.valuesHeard, std::vector<std::string>{"0"});
+  EXPECT_TRUE(heardC.fields.empty());
+  EXPECT_EQ(b->DataSet().FieldByName("X").AsText(), "x");
+  for (Heard* h : {&heardA, &heardB}) h->fields.clear();
+  b->SetOrder("BedienelementeAbschalten");
+  a->SetOrder("LöscheFeldInhalte");
+  EXPECT_EQ(heardA.fields, std::vector<int>{-1});
+  EXPECT_TRUE(heardB.fields.empty());
+  b->SetOrder("BedienelementeAnschalten");
+  EXPECT_EQ(heardB.fields, std::vector<int>{-1});
+  a->DataSet().Notices().Remove(&heardA);
+  b->DataSet().Notices().Remove(&heardB);
+  c->DataSet().Notices().Remove(&heardC);
+}
+
 TEST_F(RecordBuffer, StackClearAndControlWordsInGermanAndEnglish) {
   struct Words {
     const char *writeStack, *readStack, *clearFields, *disable, *enable;
@@ -266,6 +309,42 @@ TEST_F(RecordBuffer, FieldCacheListsEveryFieldAndTakesTheLastAsRepresentative) {
   // A new structure drops the cached fields.
   c->SetFieldDescLines({"ANDERS;alpha;3;"});
   EXPECT_EQ(kv::TheFieldCache().GetFieldsByName("knr"), &b->DataSet().Field(0));
+}
+
+// Names asked through one buffer whose text changes between the asks (as a module builds
+// them), in any case, and again after a clear that freed the entries of very many names: each
+// ask gives the fields of the name it spells now.
+TEST_F(RecordBuffer, FieldCacheAnswersEachNameAsItIsSpelledNow) {
+  TSatz* a = Buffer(defs, "Satz1", {"KNR;alpha;10;", "NAME;alpha;20;"});
+  TSatz* b = Buffer(sys, "Speicher", {"name;alpha;20;", "ORT;alpha;20;"});
+  kv::FieldCache& cache = kv::TheFieldCache();
+  struct Case {
+    const char* name;
+    std::vector<TSatz*> buffers;
+  };
+  const std::vector<Case> cases = {{"KNR", {a}}, {"knr", {a}}, {"Name", {a, b}}, {"ORT", {b}}, {"ort", {b}},
+                                   {"NAME", {a, b}}, {"PLZ", {}}, {"", {}}, {"KNR", {a}}};
+  const auto check = [&] {
+    std::string spelled;
+    for (int round = 0; round < 3; ++round)
+      for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        spelled.assign(c.name);
+        const kv::FieldCache::Entry& entry = cache.Lookup(spelled);
+        ASSERT_EQ(entry.fields.size(), c.buffers.size());
+        for (std::size_t i = 0; i < c.buffers.size(); ++i)
+          EXPECT_EQ(&entry.fields[i]->DataSet(), &c.buffers[i]->DataSet());
+      }
+  };
+  check();
+  for (int n = 0; n < 70000; ++n) EXPECT_EQ(cache.GetFieldsByName("fehlt" + std::to_string(n)), nullptr);
+  cache.Clear();
+  check();
+  b->SetFieldDescLines({"KNR;alpha;10;"});
+  const kv::FieldCache::Entry& knr = cache.Lookup("knr");
+  ASSERT_EQ(knr.fields.size(), 2u);
+  EXPECT_EQ(knr.representative, &b->DataSet().Field(0));
+  EXPECT_TRUE(cache.Lookup("ORT").fields.empty());
 }
 
 // A buffer, a customer table and a cursor on it.
