@@ -4,7 +4,10 @@
 // PR_Feld rows in one transaction plus the engine's print of the label form itself (its report
 // over those rows, a handler setting the five lines per record, the bands sized from the
 // installation's label sheet as the run sizes them) shown in the engine's preview as the run
-// shows it. x_raw: the median of the
+// shows it. The raw rows go into the installation's own PR_Feld (its 41 columns, its key of
+// two fields and their indexes, made from the installation's table rows) with the values the
+// run writes: a table of the five lines alone made the inserts lighter than the run's. Each
+// iteration checks the run's rows equal the raw ones, column by column. x_raw: the median of the
 // iterations' quotients, wall time; x_raw_cpu the same of the CPU times (the program's, this
 // process's), steadier on a loaded machine. A run of tov prints the labels kPrints times and
 // its baseline cancels as often: one print a run is less than tov's start-up varies by (tens
@@ -19,6 +22,7 @@
 #include <stdexcept>
 #include <stdlib.h>
 #include <string>
+#include <vector>
 
 #include "PairedTimes.h"
 #include "ProgramInstallation.h"
@@ -30,8 +34,10 @@
 #include "data/DataFile.h"
 #include "data/FieldCache.h"
 #include "data/RecordBuffer.h"
+#include "db/QueryCursor.h"
 #include "db/Session.h"
 #include "forms/DialogForm.h"
+#include "install/Install.h"
 #include "kvwin32/StartUp.h"
 #include "vcl/Filer.h"
 #include "vcl/Forms.h"
@@ -88,21 +94,52 @@ public:
   }
 };
 
-// The label form in this process over a print-field table of its own, the detail band's five
-// lines set per record as the record request sets them.
+// The print-field table as the installation makes it.
+db::TableDef PrintFieldTable() {
+  std::ifstream in(KV_DATABASE_ROWS, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  for (const auto& entry : kv::install::ReadTableEntries(text.str()))
+    if (entry.dataFile == "DRUCKFELD_DATEI") return kv::install::TableDefOf(entry);
+  throw std::runtime_error("no print-field table in the installation's rows");
+}
+
+// A column's value with its kind: a 0 apart from a null, an integer apart from a float.
+std::string Shown(const db::Value& value) {
+  switch (value.kind()) {
+    case db::Value::Kind::Null:
+      return "null";
+    case db::Value::Kind::Int:
+      return "i" + std::to_string(value.AsInt());
+    case db::Value::Kind::Float:
+      return "f" + std::to_string(value.AsFloat());
+    case db::Value::Kind::Text:
+    case db::Value::Kind::Bytes:
+      break;
+  }
+  return "'" + value.AsText() + "'";
+}
+
+// Every column of every row, by the row number.
+std::vector<std::string> RowsOf(db::Session& session, const char* alias) {
+  db::QueryCursor rows(session, alias);
+  rows.SetSql("SELECT * FROM PR_FELD ORDER BY PR_FELDINDEX");
+  std::vector<std::string> all;
+  for (rows.Open(); !rows.Eof(); rows.Next()) {
+    std::string row;
+    for (int col = 0; col < rows.FieldCount(); ++col)
+      row += Shown(rows.Field(col)) + " ";
+    all.push_back(row);
+  }
+  return all;
+}
+
+// The label form in this process over the installation's print-field table, the detail band's
+// five lines set per record as the record request sets them.
 struct LabelForm : kvbench::ReportForm {
   LabelForm() : ReportForm("labelbench") {
-    db::Database& database = Database();
-    db::TableDef def;
-    def.name = "PR_Feld";
-    def.fields = {{"PR_FELDINDEX", db::ftInteger},   {"PR_ALPHAINDEX", db::ftString, 30}, {"PR_ALPHA1", db::ftString, 70},
-                  {"PR_ALPHA2", db::ftString, 70}, {"PR_ALPHA3", db::ftString, 70},    {"PR_ALPHA4", db::ftString, 70},
-                  {"PR_ALPHA5", db::ftString, 70}};
-    db::IndexDef primary;
-    primary.primary = primary.unique = true;
-    primary.fields = {"PR_FELDINDEX"};
-    def.indexes = {primary};
-    database.CreateTable(def);
+    // The installation's table: its 41 columns, its key of two fields and their indexes.
+    Database().CreateTable(PrintFieldTable());
     file = AddFile("Druckfeld_Datei", "PR_Feld", false);
     record = AddRecord("DruckFeld_Satz", {"PR_FELDINDEX;Zahl;0;", "PR_ALPHAINDEX;alpha;30;", "PR_ALPHA1;alpha;70;",
                                           "PR_ALPHA2;alpha;70;", "PR_ALPHA3;alpha;70;", "PR_ALPHA4;alpha;70;",
@@ -121,12 +158,19 @@ struct LabelForm : kvbench::ReportForm {
         kv::BindProperty(*lines[i], "Caption").SetValue(record->DataSet().FieldByName(fields[i]).AsText());
     };
   }
-  // The rows as the serial labels write them, in one transaction.
+  // The rows as the serial labels write them, in one transaction: the record's numbers and
+  // amounts 0 as its cleared fields hold them, its counts and the rest of its texts empty.
+  static constexpr const char* kInsertRow =
+      "INSERT INTO PR_Feld (PR_FELDINDEX, PR_ALPHAINDEX, PR_ALPHA1, PR_ALPHA2, PR_ALPHA3, PR_ALPHA4, PR_ALPHA5, "
+      "PR_NUM1, PR_NUM2, PR_NUM3, PR_NUM4, PR_NUM5, PR_NUM6, PR_NUM7, PR_NUM8, PR_NUM9, PR_NUM10, PR_WAEHRUNG1, "
+      "PR_WAEHRUNG2, PR_WAEHRUNG3, PR_WAEHRUNG4, PR_WAEHRUNG5, PR_WAEHRUNG6, PR_WAEHRUNG7, PR_WAEHRUNG8, "
+      "PR_WAEHRUNG9, PR_WAEHRUNG10) VALUES (?, '50667', ?, 'Einkauf', '', 'Ringstr. 5', ?, "
+      "0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0)";
   void InsertRows() {
     db::Database& database = Database();
     database.StartTransaction(db::Isolation::ReadCommitted);
     for (int n = 1; n <= kCustomers; ++n)
-      database.ExecSql("INSERT INTO PR_Feld VALUES (?, '50667', ?, 'Einkauf', '', 'Ringstr. 5', ?)",
+      database.ExecSql(kInsertRow,
                        {db::Value::Int(n), db::Value::Text("Kunde " + std::to_string(n)), db::Value::Text(kTown)});
     database.Commit();
     file->SetActive(true);
@@ -152,8 +196,10 @@ void BM_AddressLabels1000(benchmark::State& state) {
                  "raise gl_druckanzahl___v_druckzaehler Exit\n"
                  "click gl_druckanzahl___gl_b_druckanzahl_weiter\nclick PreviewForm___SBDone\n";
     }
+    const std::unique_ptr<db::Session> local = installation.NewSession();
     for (auto _ : state) {
       double raw = 0, rawCpu = 0;
+      std::vector<std::string> rawRows;
       for (int i = 0; i < kPrints; ++i) {
         LabelForm form;
         std::size_t pages = 0;
@@ -171,10 +217,19 @@ void BM_AddressLabels1000(benchmark::State& state) {
         // One label a detail band: the pages hold them all.
         if (pages < 10) throw std::runtime_error("label form: " + std::to_string(pages) + " pages");
         state.counters["raw_pages"] = static_cast<double>(pages);
+        rawRows = RowsOf(*form.session, "BENCH");
       }
       const double none = installation.Run(cancelled);
       const double noneCpu = installation.lastRunCpuSeconds;
       const double all = installation.Run(printed);
+      // The baseline wrote the rows the run wrote, column by column.
+      if (const std::vector<std::string> rows = RowsOf(*local, "TOVLOKAL"); rows != rawRows) {
+        std::size_t n = 0;
+        while (n < rows.size() && n < rawRows.size() && rows[n] == rawRows[n]) ++n;
+        throw std::runtime_error("PR_FELD: " + std::to_string(rows.size()) + " rows, raw " + std::to_string(rawRows.size()) +
+                                 "; row " + std::to_string(n + 1) + ": " + (n < rows.size() ? rows[n] : "-") +
+                                 " raw " + (n < rawRows.size() ? rawRows[n] : "-"));
+      }
       pairedCpu.Add(state, (installation.lastRunCpuSeconds - noneCpu) / kPrints, rawCpu / kPrints);
       paired.Add(state, (all - none) / kPrints, raw / kPrints);
     }
