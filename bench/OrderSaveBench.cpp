@@ -36,8 +36,9 @@ namespace {
 
 constexpr int kPositions = 100;
 // Enough saves that the two runs' start-up, which the difference removes, varies by little
-// against them: with 5 one run's difference came out below zero.
-constexpr int kSavesPerRun = 20;
+// against them: with 5 one run's difference came out below zero, and with 20 the start-up's
+// swing on a busy machine still moved the figure by half of it.
+constexpr int kSavesPerRun = 100;
 constexpr int kFirstDocument = 2001;
 constexpr int kCustomer = 4711;
 // Enough reads that the start-up the difference removes varies by little against them: a read
