@@ -10,7 +10,11 @@
 //              finds them (their sums and the header's values written).
 //   RawSave    its baseline: in one transaction the select of the positions, each position's
 //              sum written, the header's fields copied into them, the header row replaced and
-//              the customer's turnover moved.
+//              the customer's turnover moved; and the other statements the save sends (seen
+//              in the engine's statement trace): the new number's existence check, the count
+//              of drop-shipment positions, and the stock step's reads (the document's earlier
+//              stock bookings, its positions, the bills of materials and the articles of
+//              their numbers), which find nothing to book here.
 //   CardRead   saved documents of 100 positions read back by number, two in turn so that each
 //              read shows another header and binds another position range: kReadsPerRun reads
 //              less a run that only reaches the card, per read, against its raw baseline in the
@@ -36,8 +40,9 @@ namespace {
 
 constexpr int kPositions = 100;
 // Enough saves that the two runs' start-up, which the difference removes, varies by little
-// against them: with 5 one run's difference came out below zero.
-constexpr int kSavesPerRun = 20;
+// against them: with 5 one run's difference came out below zero, and with 20 the start-up's
+// swing on a busy machine still moved the figure by half of it.
+constexpr int kSavesPerRun = 100;
 constexpr int kFirstDocument = 2001;
 constexpr int kCustomer = 4711;
 // Enough reads that the start-up the difference removes varies by little against them: a read
@@ -131,7 +136,8 @@ std::vector<std::string> HeaderColumns(db::Session& session) {
 class RawSaver {
 public:
   explicit RawSaver(OrderInstallation& installation)
-      : m_installation(installation), m_positions(*installation.session, "TOVDATEN") {
+      : m_installation(installation), m_positions(*installation.session, "TOVDATEN"),
+        m_reads(*installation.session, "TOVDATEN") {
     const std::vector<std::string> columns = HeaderColumns(*installation.session);
     std::string marks;
     m_insert = "INSERT INTO FA_DATEI (";
@@ -142,11 +148,23 @@ public:
     m_insert += ") VALUES (" + marks + ")";
     m_header.assign(columns.size(), db::Value());
     m_header[0] = db::Value::Int(kDocument);
+    std::string numbers, keys;
+    for (int p = 1; p <= kPositions; ++p) {
+      numbers += (p > 1 ? ", 'A-" : "'A-") + std::to_string(p) + "'";
+      keys += (p > 1 ? ", 'A-" : "'A-") + std::to_string(p) + "Z-Z'";
+    }
+    m_components = "SELECT RB_WARENGRUPPE, RB_ARTIKELNUMMER, RB_RABATT3 FROM RB_DATEI WHERE RB_RABATTTYP = 'AS' "
+                   "AND RB_WARENGRUPPE IN (" + numbers + ") ORDER BY RB_SCHLUESSEL";
+    m_articles = "SELECT AK_D_ARTIKELINDEX, AK_D_LAGERCODE, AK_D_ARTIKELBEZEICHNUNG FROM AK_DATEI "
+                 "WHERE AK_D_ARTIKELINDEX IN (" + keys + ")";
   }
 
   void Save() {
     db::Database& data = m_installation.Db();
     data.StartTransaction(db::Isolation::ReadCommitted);
+    ReadAll("SELECT FA_D_NUMMER FROM FA_DATEI WHERE FA_D_NUMMER = ?", {db::Value::Int(kDocument)});
+    ReadAll("SELECT COUNT(FA_D_POSLIEFERANT) FROM FA_POS WHERE FA_D_POSAUFTRAGSNUMMER = ? AND FA_D_POSLIEFERANT <> 0",
+            {db::Value::Int(kDocument)});
     m_positions.SetSql("SELECT * FROM FA_POS WHERE FA_D_POSAUFTRAGSNUMMER = ? ORDER BY FA_D_POSNUMMER");
     m_positions.SetParams({db::Value::Int(kDocument)});
     double total = 0;
@@ -168,14 +186,29 @@ public:
     data.ExecSql(m_insert, m_header);
     data.ExecSql("UPDATE KU_DATEI SET KU_D_UMSATZ = KU_D_UMSATZ + ?, KU_D_BUDGET = KU_D_BUDGET - ? WHERE KU_D_NUMMER = ?",
                  {db::Value::Float(total), db::Value::Float(total), db::Value::Int(kCustomer)});
+    ReadAll("SELECT * FROM LA_DATEI WHERE LA_D_VORGANGSNUMMER = ? AND LA_D_ZUABGANG = 'A' ORDER BY LA_D_NUMMER",
+            {db::Value::Int(kDocument)});
+    ReadAll("SELECT * FROM FA_POS WHERE FA_D_POSAUFTRAGSNUMMER = ? ORDER BY FA_D_POSNUMMER", {db::Value::Int(kDocument)});
+    ReadAll(m_components, {});
+    ReadAll(m_articles, {});
     data.Commit();
   }
 
 private:
+  // A select's rows walked, every field's text taken, as the save's reads take theirs.
+  void ReadAll(const std::string& sql, const std::vector<db::Value>& params) {
+    m_reads.SetSql(sql);
+    m_reads.SetParams(params);
+    for (m_reads.Open(); !m_reads.Eof(); m_reads.Next())
+      for (int f = 0; f < m_reads.FieldCount(); ++f) benchmark::DoNotOptimize(m_reads.Field(f).AsText());
+    m_reads.Close();
+  }
+
   static constexpr int kDocument = kFirstDocument + kSavesPerRun;
   OrderInstallation& m_installation;
   db::QueryCursor m_positions;
-  std::string m_insert;
+  db::QueryCursor m_reads;
+  std::string m_insert, m_components, m_articles;
   std::vector<db::Value> m_header;
 };
 

@@ -107,7 +107,6 @@ private:
     t.kind = Tok::Name;
     t.text = def->name;
     m_tableTokens.push_back(i);
-    for (const auto& f : def->fields) m_columns.emplace(UpperText(f.name), f);
     m_tables.push_back(std::move(*def));
   }
 
@@ -141,8 +140,11 @@ private:
     if (i == std::string::npos) return nullptr;
     const Token& t = m_t[i];
     if (t.kind != Tok::Word && t.kind != Tok::Name) return nullptr;
-    const auto it = m_columns.find(UpperText(t.text));
-    return it == m_columns.end() ? nullptr : &it->second;
+    // The named tables in their order, each field compared in place: a copy of every
+    // field list into a map cost more than a statement's few column words look up.
+    for (const TableDef& table : m_tables)
+      if (const int f = table.FieldIndex(t.text); f >= 0) return &table.fields[static_cast<std::size_t>(f)];
+    return nullptr;
   }
 
   bool IsTableToken(std::size_t i) const {
@@ -367,9 +369,8 @@ private:
   SqlDialect m_dialect;
   const TableLookup& m_lookup;
   bool m_afterIndex = false;
-  std::vector<TableDef> m_tables;
+  std::vector<TableDef> m_tables;  // complete once FindTables has run: ColumnAt points into it
   std::vector<std::size_t> m_tableTokens;
-  std::multimap<std::string, FieldDef> m_columns;
   std::map<std::size_t, std::string> m_before;  // text written before a token
   std::map<std::size_t, std::string> m_after;   // text written after a token
 };

@@ -174,7 +174,21 @@ void TableCursor::Close() {
   SetState(CursorState::Inactive);
 }
 
-int TableCursor::FieldIndex(std::string_view name) const { return Def().FieldIndex(name); }
+int TableCursor::FieldIndex(std::string_view name) const {
+  const TableDef& def = Def();
+  // The structure stays while the open serial does; the names are kept as asked.
+  if (m_fieldNosOf != m_openSerial || m_fieldNosDef != &def || m_fieldNosCount != def.fields.size()) {
+    m_fieldNos.clear();
+    m_fieldNosOf = m_openSerial;
+    m_fieldNosDef = &def;
+    m_fieldNosCount = def.fields.size();
+  }
+  if (const auto known = m_fieldNos.find(name); known != m_fieldNos.end()) return known->second;
+  const int no = def.FieldIndex(name);
+  constexpr std::size_t kMostNames = 1024;
+  if (m_fieldNos.size() < kMostNames) m_fieldNos.emplace(std::string(name), no);
+  return no;
+}
 
 int TableCursor::FieldNo(std::string_view name) const {
   const int no = FieldIndex(name);
@@ -521,6 +535,15 @@ const Row& TableCursor::ReadWhole(Row& row) const {
   if (std::optional<Row> whole = m_access->Read(row.id)) row = std::move(*whole);
   else row.version = 0;  // gone since: its keys alone
   if (row.id == m_fieldsReadOf) m_fieldsReadOf = 0;
+  // A forward walk that read each of the first rows of a keys-alone batch whole reads the
+  // rest whole too: the rows ahead go, and the next move fetches them whole in one batch
+  // instead of one read each. The current row stays where it is.
+  constexpr int kWholeReadsToSwitch = 4;
+  if (m_keysFetched > 0 && !m_wholeRows && m_wholeReads >= kWholeReadsToSwitch && m_wholeReads >= m_pos &&
+      HasCurrent() && &row == &m_window[static_cast<std::size_t>(m_pos)]) {
+    m_wholeRows = true;
+    m_window.erase(m_window.begin() + m_pos + 1, m_window.end());
+  }
   return row;
 }
 

@@ -17,6 +17,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace db {
@@ -282,7 +283,7 @@ private:
   mutable int m_fieldReads = 0;             // fields of that row read one by one
   mutable int m_wholeReads = 0;             // keys-alone rows read whole since the last fetch
   int m_keysFetched = 0;                    // the rows of the last fetch, when with keys alone
-  bool m_wholeRows = false;                 // the walk reads its rows whole: fetch them so
+  mutable bool m_wholeRows = false;                // the walk reads its rows whole: fetch them so
   std::vector<Row> m_fetched;  // the window before the last fetch: the next one's room
   int m_pos = -1;             // the current row in m_window, -1 for none
   bool m_bof = true;
@@ -297,6 +298,17 @@ private:
   // from elsewhere, or the current one kept when the stamp moved. Every other row of the
   // window was fetched at m_stamp (or written by this cursor since).
   RowId m_olderId = 0;
+
+  // Field numbers by the names asked during one open: a data file asks the same few names of
+  // every row it reads, and each lookup in the definition compares the names one by one.
+  struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+  };
+  mutable std::unordered_map<std::string, int, NameHash, std::equal_to<>> m_fieldNos;
+  mutable std::uint64_t m_fieldNosOf = 0;  // the open serial they were asked under
+  mutable const TableDef* m_fieldNosDef = nullptr;  // and the definition with its field count
+  mutable std::size_t m_fieldNosCount = 0;
 
   Row m_buffer;  // Edit and Insert
   bool m_fieldsUnheard = false;  // m_buffer has fields set by SetFieldUnheard

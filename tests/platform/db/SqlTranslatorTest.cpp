@@ -65,6 +65,29 @@ TEST(SqlTranslator, WorksOnTokensAndColumnTypes) {
             db::DbErrorCode::SqlError);
 }
 
+// KU_DATEI and a second table with a text column of KU_DATEI's date column's name.
+std::optional<db::TableDef> KundenUndZusatz(std::string_view name) {
+  if (!db::SameText(name, "ZU_DATEI")) return Kunden(name);
+  db::TableDef def;
+  def.name = "Zu_Datei";
+  def.fields = {{"ZU_NR", db::ftInteger}, {"ku_seit", db::ftString, 10}};
+  return def;
+}
+
+TEST(SqlTranslator, AColumnOfTwoNamedTablesIsTheFirstOnes) {
+  struct Case {
+    const char* sql;
+    const char* translated;
+  } cases[] = {
+      {"SELECT zu_nr FROM KU_DATEI, ZU_DATEI WHERE Ku_Seit = '01.01.2000' AND KU_NR = ZU_NR",
+       "SELECT \"ZU_NR\" FROM \"Ku_Datei\", \"Zu_Datei\" WHERE \"KU_SEIT\" = '2000-01-01' AND \"KU_NR\" = \"ZU_NR\""},
+      {"SELECT zu_nr FROM ZU_DATEI, KU_DATEI WHERE Ku_Seit = '01.01.2000' AND KU_NR = ZU_NR",
+       "SELECT \"ZU_NR\" FROM \"Zu_Datei\", \"Ku_Datei\" WHERE \"ku_seit\" = '01.01.2000' AND \"KU_NR\" = \"ZU_NR\""},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(db::TranslateSql(c.sql, db::SqlDialect::Sqlite, KundenUndZusatz), c.translated) << c.sql;
+}
+
 TEST(SqlTranslator, RefusesADecimalCommaButNotAList) {
   for (const char* sql : {"SELECT * FROM KU_DATEI WHERE KU_NR = 12,5", "UPDATE KU_DATEI SET KU_NR = KU_NR * 1,16",
                           "SELECT * FROM KU_DATEI WHERE KU_NR BETWEEN 1,5 AND 2"}) {

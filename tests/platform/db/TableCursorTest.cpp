@@ -1152,6 +1152,100 @@ TEST_P(TableCursorTest, UnknownFieldAndIndexAreNamed) {
   EXPECT_EQ(ErrorText([&] { t.SetIndexName("FEHLT"); }), "Tabelle \"KUNDEN\": Index \"FEHLT\" fehlt");
 }
 
+// Field numbers asked by name belong to the open: the same cursor reopened on a table of
+// other columns (and after a column was added) answers by that table's definition, in any
+// spelling of the name.
+TEST_P(TableCursorTest, FieldNumbersByNameFollowTheTableOfEachOpen) {
+  db::TableDef other;
+  other.name = "ORTE";
+  other.fields = {{"ORT", db::ftString, 20}, {"NR", db::ftInteger}, {"PLZ", db::ftString, 5}};
+  Db().CreateTable(other);
+  Db().ExecSql("INSERT INTO ORTE (ORT, NR, PLZ) VALUES ('Bonn', 7, '53111')");
+  db::TableCursor t(*session, "TESTDB", "KUNDEN");
+  t.Open();
+  struct Case {
+    const char* name;
+    int kunden, orte;
+  };
+  const Case cases[] = {{"NR", 0, 1}, {"nr", 0, 1}, {"ORT", 2, 0}, {"Ort", 2, 0}, {"NAME", 1, -1}, {"PLZ", -1, 2}};
+  for (const Case& c : cases) EXPECT_EQ(t.FieldIndex(c.name), c.kunden) << c.name;
+  EXPECT_EQ(t.FieldByName("nr").AsInt(), 10);
+  t.Close();
+  t.SetTableName("ORTE");
+  t.Open();
+  for (const Case& c : cases) EXPECT_EQ(t.FieldIndex(c.name), c.orte) << c.name;
+  EXPECT_EQ(t.FieldByName("nr").AsInt(), 7);
+  EXPECT_EQ(t.FieldByName("Plz").AsText(), "53111");
+  t.Close();
+  Db().AlterTable("ORTE", {db::AlterClause{true, {"LAND", db::ftString, 3}, false}});
+  t.Open();
+  EXPECT_EQ(t.FieldIndex("LAND"), 3);
+  EXPECT_EQ(t.FieldIndex("ORT"), 0);
+}
+
+// Walks inside a transaction that read each row whole from some row on (the first rows of a
+// batch by a field or two, the rest whole), forward and then back: every row is met once in
+// its order with every field as stored, a row written on the way shows its write.
+TEST_P(TableCursorTest, AWalkThatTurnsToWholeRowsMeetsEachRowOnceAsStored) {
+  constexpr int kRows = 400;
+  Db().StartTransaction(db::Isolation::ReadCommitted);
+  for (int i = 100; i < 100 + kRows; ++i)
+    Db().ExecSql("INSERT INTO KUNDEN (NR, NAME, ORT, UMSATZ) VALUES (?, ?, ?, ?)",
+                 {Value::Int(i), Value::Text("Name " + std::to_string(i)), Value::Text("Ort " + std::to_string(i)),
+                  Value::Float(i * 3.0)});
+  Db().Commit();
+  struct Case {
+    const char* what;
+    int wholeFrom;  // rows of the walk read by a field alone before this one
+  };
+  const Case cases[] = {{"whole from the start", 0}, {"whole after a few", 70}, {"whole late in a batch", 180}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Db().StartTransaction(db::Isolation::ReadCommitted);
+    auto owner = Open();
+    auto& t = *owner;
+    const int nr = t.FieldNo("NR"), name = t.FieldNo("NAME"), umsatz = t.FieldNo("UMSATZ");
+    std::vector<int> seen;
+    for (t.First(); !t.Eof(); t.Next()) {
+      const int i = static_cast<int>(t.Field(nr).AsInt());
+      if (i < 100) continue;
+      seen.push_back(i);
+      SCOPED_TRACE(i);
+      if (static_cast<int>(seen.size()) <= c.wholeFrom) {
+        EXPECT_DOUBLE_EQ(t.Field(umsatz).AsFloat(), i * 3.0);
+        continue;
+      }
+      const std::vector<Value>* all = t.FieldValues();
+      ASSERT_NE(all, nullptr);
+      EXPECT_EQ((*all)[static_cast<std::size_t>(name)].AsText(), "Name " + std::to_string(i));
+      EXPECT_DOUBLE_EQ((*all)[static_cast<std::size_t>(umsatz)].AsFloat(), i * 3.0);
+      if (i % 50 == 0) {
+        t.Edit();
+        t.SetField(name, Value::Text("Neu " + std::to_string(i)));
+        t.Post();
+        EXPECT_EQ(t.Field(name).AsText(), "Neu " + std::to_string(i));
+      }
+    }
+    std::vector<int> expected(kRows);
+    for (int k = 0; k < kRows; ++k) expected[static_cast<std::size_t>(k)] = 100 + k;
+    EXPECT_EQ(seen, expected);
+    std::vector<int> back;
+    for (t.Last(); !t.Bof(); t.Prior()) {
+      const std::vector<Value>* all = t.FieldValues();
+      ASSERT_NE(all, nullptr);
+      const int i = static_cast<int>((*all)[static_cast<std::size_t>(nr)].AsInt());
+      if (i < 100) continue;
+      back.push_back(i);
+      const bool written = i - 100 >= c.wholeFrom && i % 50 == 0;
+      EXPECT_EQ((*all)[static_cast<std::size_t>(name)].AsText(), (written ? "Neu " : "Name ") + std::to_string(i)) << i;
+    }
+    std::reverse(expected.begin(), expected.end());
+    EXPECT_EQ(back, expected);
+    owner.reset();
+    Db().Rollback();
+  }
+}
+
 TEST_P(TableCursorTest, AutoIncCountsOnAndNeverReuses) {
   db::TableDef def;
   def.name = "NUMMERN";
