@@ -4,6 +4,7 @@
 // birthdays of the next three days (geburtstagstest). A login left by closing its form
 // (v_zahl1 88) skips all three.
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "Hauptmen.h"
@@ -42,6 +43,21 @@ bool FindsRow(const DataFile& table, const std::string& select) {
   const bool found = !work.BoolProperty("eof");
   work.SetBoolProperty("active", false);
   return found;
+}
+
+// The text of `column` in the first row of the statement, or nothing without a row.
+std::optional<std::string> FirstText(const DataFile& table, const std::string& select, const char* column) {
+  const DataFile& work = kvlib::SQL_Datei;
+  work.SetBoolProperty("active", false);
+  work.SetProperty("databasename", ReminderText(table.Property("databasename")).c_str());
+  work.SetProperty("sqlselect", select.c_str());
+  std::optional<std::string> text;
+  if (!work.BoolProperty("eof")) {
+    work.SetProperty("field", column);
+    text = ReminderText(work.Property("fieldtext"));
+  }
+  work.SetBoolProperty("active", false);
+  return text;
 }
 
 // The System calendar on `date`, moved by `move` ("Tag - 1").
@@ -172,9 +188,16 @@ KV_PROCEDURE(termintest) {
   };
   for (const FollowUpArea& area : areas) {
     const std::string select = std::string("Select ") + area.column + " from " + area.from + " Where " + area.column;
-    const bool due = FindsRow(*area.table, select + " = '" + AsFieldText(area.field, today) + "'");
+    // One scan answers both marks in the usual cases: the earliest date of the whole range is
+    // an earlier one (P), or today's (T alone); only after an earlier one is today asked apart.
+    const std::string todayText = AsFieldText(area.field, today);
     const std::string first = AsFieldText(area.field, ReminderText(v_datum2.Get()));
-    const bool past = FindsRow(*area.table, select + " between '" + first + "' and '" + AsFieldText(area.field, yesterday) + "'");
+    const std::optional<std::string> earliest =
+        FirstText(*area.table, select + " between '" + first + "' and '" + todayText + "' order by " + area.column, area.column);
+    const bool past = earliest.has_value() && *earliest != todayText;
+    const bool due = earliest.has_value() && (!past || FindsRow(*area.table, select + " = '" + todayText + "'"));
+    // The field is left on yesterday, the end of the earlier days, as the two queries left it.
+    AsFieldText(area.field, yesterday);
     found = found || due || past;
     text += AreaLine(due, past, area.lines) + kCrLf;
   }
