@@ -247,8 +247,6 @@ void Show(const Shown& shown) {
 struct Step {
   bool tables = false;
   bool server = false;
-  // Every position holds the header's carried values already: no row needs them written.
-  bool carriedInPlace = false;
   std::optional<Shown> last;
 };
 
@@ -257,7 +255,7 @@ void SumPosition(const Row& row, const HeaderValues& h, Step& step, totals::Sums
   const bool tables = step.tables;
   const bool server = step.server;
   const std::string key = Txt("POSSCHLUESSEL");
-  if (tables && !step.carriedInPlace) CopyHeaderIntoRow(row, h);
+  if (tables) CopyHeaderIntoRow(row, h);
   // A number field the header would fill with the value it holds already (not blank) is left
   // as it stands: on the tables each field write is a write of the row.
   const double week = row.Value("POSKW");
@@ -335,34 +333,6 @@ void SumPositionsOnTheServer(std::int64_t number, const HeaderValues& h, Step& s
   }
 }
 
-// Whether the document's positions hold the header's carried values already, as a move onto
-// a collective invoice leaves them: their carried fields take one value over all rows (a select
-// of the distinct values, texts compared byte by byte, an empty number as 0) and the row the
-// walk starts on holds the header's, compared as each row's copy would compare it. Each field
-// a row is asked for costs a read of it: one select instead of every row's.
-bool CarriedInPlace(std::int64_t number, const Row& first, const HeaderValues& h) {
-  sql::Statement select("Select distinct ");
-  for (const CarriedField& c : kCarriedNumbers) select.Sql("COALESCE(").Name(kProfile.Field(c.position)).Sql(", 0), ");
-  select.Sql("COALESCE(").Name(kProfile.Field(kCarriedShare.position)).Sql(", 0)");
-  for (const CarriedField& c : kCarriedTexts) select.Sql(", ").Name(kProfile.Field(c.position)).Sql(" || '|'");
-  select.Sql(" from ").Name(kProfile.positionTable).Sql(" Where ").Name(kProfile.Field("POSAUFTRAGSNUMMER"));
-  select.Sql(" = ").Value(number);
-  const kvmod::DataFile& values = kvlib::SQL_UpdateDatei;
-  values.SetBoolProperty("active", false);
-  values.SetProperty("databasename", kvlib::RovazadPOS_Datei.Property("databasename"));
-  values.SetProperty("sqlselect", select.c_str());
-  int distinct = 0;
-  for (; distinct < 2 && !values.BoolProperty("eof"); ++distinct) values.Order("Nächster");
-  values.SetBoolProperty("active", false);
-  if (distinct != 1) return false;
-  for (std::size_t n = 0; n < kNumbers; ++n)
-    if (first.Value(kCarriedNumbers[n].position) != h.numbers[n]) return false;
-  if (first.Value(kCarriedShare.position) != h.share) return false;
-  for (std::size_t n = 0; n < kTexts; ++n)
-    if (first.Text(kCarriedTexts[n].position) != h.texts[n]) return false;
-  return true;
-}
-
 void SumPositionsOnTheTables(std::int64_t number, const HeaderValues& h, Step& step, totals::Sums& sums) {
   SetCharField("v_datendatei", kProfile.positionFile);
   const kvmod::DataFile& rows = kvlib::RovazadPOS_Datei;
@@ -370,7 +340,6 @@ void SumPositionsOnTheTables(std::int64_t number, const HeaderValues& h, Step& s
   // Setting a range reads its first row, whatever range stood before.
   rows.SetProperty("range", (std::to_string(number) + " " + std::to_string(number)).c_str());
   const Row row(rows);
-  step.carriedInPlace = !rows.BoolProperty("eof") && CarriedInPlace(number, row, h);
   while (!rows.BoolProperty("eof")) {
     SumPosition(row, h, step, sums);
     rows.Order("Nächster");

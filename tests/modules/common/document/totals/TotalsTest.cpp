@@ -213,31 +213,6 @@ TEST_P(Totals, TheHeaderIsCopiedIntoThePositions) {
   EXPECT_EQ(Rows(select), (std::vector<std::string>{copied + "46370", copied + "46370"}));
 }
 
-// On the tables the header reaches a position that differs from the others only after the
-// first row, or only by a trailing blank, as it reaches every position when all differ.
-TEST_P(Totals, OnTheTablesTheHeaderReachesALaterDifferingPosition) {
-  for (int n = 1; n <= 3; ++n) Add({n, 1, "E", 10});
-  const std::string header =
-      "set var fa_d_kundennummer 4711\nset var fa_d_vertreternr 3\nset var fa_d_plz 70173\n"
-      "set var fa_d_branche Druck\nset var fa_d_formulargruppe 2\nset var fa_d_erfasstam 14.12.2026\n";
-  const std::string select =
-      "SELECT FA_D_POSNUMMER, FA_D_POSKUNDENNUMMER, FA_D_POSVERTRETERNR, FA_D_POSPLZ, FA_D_POSBRANCHE, "
-      "FA_D_POSFORMULARGRUPPE FROM FA_POS ORDER BY FA_D_POSNUMMER";
-  const std::vector<std::string> copied = {"1|4711|3|70173|Druck|2", "2|4711|3|70173|Druck|2", "3|4711|3|70173|Druck|2"};
-  const std::string tables = "set var v_database NOSQL-PARADOX\n" + Summed(header);
-  Checked(tables);
-  EXPECT_EQ(Rows(select), copied);
-  Checked(tables);
-  EXPECT_EQ(Rows(select), copied);
-  for (const char* change : {"FA_D_POSPLZ = '10115' WHERE FA_D_POSNUMMER = 2",
-                             "FA_D_POSBRANCHE = 'Druck ' WHERE FA_D_POSNUMMER = 3",
-                             "FA_D_POSVERTRETERNR = NULL WHERE FA_D_POSNUMMER = 3"}) {
-    Sql(std::string("UPDATE FA_POS SET ") + change);
-    Checked(tables);
-    EXPECT_EQ(Rows(select), copied) << change;
-  }
-}
-
 // On the tables a blank week, commission percentage or stored sum is filled even with the
 // value 0 of the header (a 0 already there is left); a filled percentage counts at once.
 TEST_P(Totals, OnTheTablesABlankNumberIsFilledEvenWithZero) {
