@@ -311,13 +311,28 @@ void SumPosition(const Row& row, const HeaderValues& h, Step& step, totals::Sums
   step.last = std::move(shown);
 }
 
+// The position fields SumPosition reads from the row of the walk.
+constexpr const char* kReadColumns[] = {
+    "POSSCHLUESSEL", "POSKW", "POSINTLIEFERTERMIN", "POSPROVISIONPROZENTE", "POSSTUECKZAHL", "POSPREISGRUPPE",
+    "POSRABATT", "POSRABATT2", "POSRABATT3", "POSPREIS", "POSSUMME", "POSEKPREIS", "POSEKPREIS2", "POSPROVISION",
+    "POSMWST", "POSSKONTO"};
+
 void SumPositionsOnTheServer(std::int64_t number, const HeaderValues& h, Step& step, totals::Sums& sums) {
   SetCharField("v_datendatei", "SQL_SUCHDATEI");
   const kvmod::DataFile& rows = kvlib::SQL_Suchdatei;
   rows.SetBoolProperty("active", false);
   rows.SetProperty("databasename", kvlib::RovazadPOS_Datei.Property("databasename"));
-  sql::Statement select("Select * from ");
-  select.Name(kProfile.positionTable).Sql(" Where ").Name(kProfile.Field("POSAUFTRAGSNUMMER")).Sql("= ").Value(number);
+  // Only the columns the step reads: a fetch converts every column it brings, and a position
+  // row has some seventy.
+  sql::Statement select("Select ");
+  bool later = false;
+  for (const char* field : kReadColumns) {
+    if (later) select.Sql(", ");
+    later = true;
+    select.Name(kProfile.Field(field));
+  }
+  select.Sql(" from ").Name(kProfile.positionTable).Sql(" Where ").Name(kProfile.Field("POSAUFTRAGSNUMMER"));
+  select.Sql("= ").Value(number);
   select.Sql(" order by ").Name(kProfile.Field("POSNUMMER")).Sql(" ASC");
   rows.SetProperty("sqlselect", select.c_str());
   rows.Order("erster");
@@ -325,12 +340,19 @@ void SumPositionsOnTheServer(std::int64_t number, const HeaderValues& h, Step& s
   kvlib::RovazadPOS_Datei.SetIndexName(kProfile.Field("POSSCHLUESSEL").c_str());
   const std::string find = std::string("FindePassenden ") + kProfile.positionRecord;
   const char* keyVar = Var("POSSCHLUESSEL");
+  // The position file is moved onto each row's key, and nothing between two rows looks where
+  // it stands (the step reads the query's row, its buffer is not changed by a search): it is
+  // moved once, onto the last row's key, where the walk leaves it. A search is a query a row.
+  std::string last;
   while (!rows.BoolProperty("eof")) {
-    SetCharField(keyVar, row.Text("POSSCHLUESSEL").c_str());
-    kvlib::RovazadPOS_Datei.Order(find.c_str());
+    last = row.Text("POSSCHLUESSEL");
+    SetCharField(keyVar, last.c_str());
     SumPosition(row, h, step, sums);
     rows.Order("Nächster");
   }
+  if (!step.last) return;
+  SetCharField(keyVar, last.c_str());
+  kvlib::RovazadPOS_Datei.Order(find.c_str());
 }
 
 void SumPositionsOnTheTables(std::int64_t number, const HeaderValues& h, Step& step, totals::Sums& sums) {

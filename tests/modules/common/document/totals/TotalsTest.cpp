@@ -187,6 +187,19 @@ TEST_P(Totals, CommissionsFollowTheKindAndTheDatabaseKind) {
             "var fa_d_provsummevertreter_g = 30\n");
 }
 
+// On a server the walk leaves the position file on the row of the last position by number
+// (stored out of order here); the record is cleared.
+TEST_P(Totals, OnAServerThePositionFileEndsOnTheLastPosition) {
+  Add({3, 1, "E", 30});
+  Add({1, 1, "E", 10});
+  Add({2, 1, "E", 20});
+  const std::string read = "order RovazadPOS_Datei LeseIn RovazadPOS_Satz\n";
+  const kvtest::ProgramRun run = Checked(Summed("") + Dumps({"fa_d_posschluessel"}) + read +
+                                         Dumps({"fa_d_posschluessel", "fa_d_posnummer", "fa_d_summe"}));
+  EXPECT_EQ(run.output,
+            "var fa_d_posschluessel = \nvar fa_d_posschluessel = 815/3Z\nvar fa_d_posnummer = 3\nvar fa_d_summe = 60\n");
+}
+
 // The header's values reach every position: on a server in one update after the sums, the
 // empty entry date already the document date; on the tables row by row before it, so an empty
 // entry date arrives empty the first time. Texts keep their quotes.
