@@ -148,8 +148,9 @@ int StripCount(db::Session& session) {
   return static_cast<int>(count.Field(0).AsInt());
 }
 
-// Label runs a run of tov, and raw passes an iteration.
-constexpr int kRuns = 4;
+// Label runs a run of tov, and raw passes an iteration: with four, a run's labels were still
+// within what tov's start-up varies by (1.5x to 2.2x in three repetitions).
+constexpr int kRuns = 12;
 
 void BM_ShelfLabels(benchmark::State& state) {
   kvbench::PairedRuns paired;
