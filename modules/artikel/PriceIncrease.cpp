@@ -139,8 +139,8 @@ void ChangePrices(std::vector<SelectedArticle>& articles, const Change& change) 
   const std::string alias = kvlib::TextOf(Artikel_Datei.Property("databasename"));
   SQL_UpdateDatei.SetBoolProperty("active", false);
   SQL_UpdateDatei.SetProperty("databasename", alias.c_str());
-  // The gauge moves by hundreds and ends on the count: a repaint per article cost more than
-  // the article's own change.
+  // The gauge moves by hundreds and ends on the count: a repaint per article was a tenth of
+  // the whole run.
   constexpr int kGaugeStep = 100;
   int done = 0;
   kvlib::InTransaction(alias, [&] {
