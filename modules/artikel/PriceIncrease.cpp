@@ -139,14 +139,18 @@ void ChangePrices(std::vector<SelectedArticle>& articles, const Change& change) 
   const std::string alias = kvlib::TextOf(Artikel_Datei.Property("databasename"));
   SQL_UpdateDatei.SetBoolProperty("active", false);
   SQL_UpdateDatei.SetProperty("databasename", alias.c_str());
+  // The gauge moves by hundreds and ends on the count: a repaint per article was a tenth of
+  // the whole run.
+  constexpr int kGaugeStep = 100;
   int done = 0;
   kvlib::InTransaction(alias, [&] {
     for (SelectedArticle& article : articles) {
-      gauge.SetIntProperty("progress", ++done);
+      if (++done % kGaugeStep == 0) gauge.SetIntProperty("progress", done);
       Raise(article.prices, change);
       if (change.purchase != 0 || change.sales != 0) Store(article.key, article.prices, change);
     }
   });
+  gauge.SetIntProperty("progress", done);
 }
 
 bool Chosen() {
