@@ -1,7 +1,9 @@
 // The order card through tov in a scratch installation, logged in and on the card, each against
 // its raw baseline measured in the same iteration (x_raw: the median of the iterations'
-// quotients, wall time, since tov is a process of its own), on SQLite and on the Firebird test
-// server (KV_FIREBIRD_HOST and KV_FIREBIRD_DBDIR; without them skipped with the reason):
+// quotients, wall time, since tov is a process of its own; x_raw_cpu the same of the CPU times,
+// tov's and this process's, steadier on a loaded machine; neither side counts the server's),
+// on SQLite and on the Firebird test server (KV_FIREBIRD_HOST and KV_FIREBIRD_DBDIR; without
+// them skipped with the reason):
 //   NewSheet   a fresh sheet (the "Neues Blatt" button): kSheetsPerRun of them less as many
 //              clicks on the number field, whose handler only sets captions, per sheet. Raw:
 //              the keyed select of PROTAB row 3 with every field's text, the three lookup
@@ -120,44 +122,48 @@ std::string ReadSteps(int document) {
 void BM_NewSheet(benchmark::State& state, const char* driver) {
   const std::unique_ptr<OrderInstallation> installation = kvbench::SetUpOrSkip<OrderInstallation>(state, driver);
   if (!installation) return;
-  kvbench::PairedTimes paired;
+  kvbench::PairedTimes paired, pairedCpu{kvbench::Clock::Cpu};
   try {
     const std::string sheets = Repeated("click fa_kartei___fa_b_leer\n", kSheetsPerRun);
     const std::string clicks = Repeated("click fa_kartei___fa_d_nummer\n", kSheetsPerRun);
     for (auto _ : state) {
-      const double raw = kvbench::Seconds([&] {
+      const kvbench::Took raw = kvbench::Timed([&] {
         for (int i = 0; i < kRawRepeats; ++i) RawNewSheet(*installation);
       });
-      const double none = installation->Run(clicks);
-      const double all = installation->Run(sheets);
-      paired.Add(state, (all - none) / kSheetsPerRun, raw / kRawRepeats);
+      const kvbench::Took none = kvbench::RunOf(*installation, clicks);
+      const kvbench::Took all = kvbench::RunOf(*installation, sheets);
+      pairedCpu.Add(state, (all.cpu - none.cpu) / kSheetsPerRun, raw.cpu / kRawRepeats);
+      paired.Add(state, (all.wall - none.wall) / kSheetsPerRun, raw.wall / kRawRepeats);
     }
   } catch (const std::exception& e) {
     state.SkipWithError(e.what());
     return;
   }
   paired.Report(state, "us");
+  pairedCpu.Report(state, "us", true);
 }
 
 void BM_Read500(benchmark::State& state, const char* driver) {
   const std::unique_ptr<OrderInstallation> installation = kvbench::SetUpOrSkip<OrderInstallation>(state, driver);
   if (!installation) return;
-  kvbench::PairedTimes paired;
+  kvbench::PairedTimes paired, pairedCpu{kvbench::Clock::Cpu};
   try {
     const std::string reads = ReadSteps(kLargeDocument);
     for (auto _ : state) {
-      const double raw = kvbench::Seconds([&] {
+      const kvbench::Took raw = kvbench::Timed([&] {
         for (int i = 0; i < kReadsPerRun; ++i) RawRead500(*installation);
       });
-      const double none = installation->Run("");
-      const double all = installation->Run(reads);
-      paired.Add(state, (all - none) / kReadsPerRun, raw / kReadsPerRun);
+      const kvbench::Took none = kvbench::RunOf(*installation, "");
+      const kvbench::Took all = kvbench::RunOf(*installation, reads);
+      pairedCpu.Add(state, (all.cpu - none.cpu) / kReadsPerRun, raw.cpu / kReadsPerRun);
+      paired.Add(state, (all.wall - none.wall) / kReadsPerRun, raw.wall / kReadsPerRun);
     }
   } catch (const std::exception& e) {
     state.SkipWithError(e.what());
     return;
   }
   paired.Report(state, "us");
+  pairedCpu.Report(state, "us", true);
 }
 
 BENCHMARK_CAPTURE(BM_NewSheet, sqlite, "sqlite")->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(3);
