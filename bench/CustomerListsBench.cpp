@@ -2,8 +2,8 @@
 // installation (SQLite), logged in and on the card, against the engine's raw statements in this
 // process:
 //   DuplicateList     the duplicate list on full streets up to its preview, four a run, against
-//                     the same menu entry cancelled at its question; paired in each iteration
-//                     with four runs of its baseline,
+//                     the same menu entry cancelled at its question as often; paired in each
+//                     iteration with four runs of its baseline,
 //   RawDuplicateWalk  the count, the sorted select of the customers walked and the three print
 //                     rows of each pair inserted into PR_Feld in one transaction.
 //   OrderSheet        the order sheet of customer 4711 over kSheetPositions positions to the
@@ -211,15 +211,19 @@ void BM_RawDuplicateWalk(benchmark::State& state) {
 BENCHMARK(BM_RawDuplicateWalk)->Unit(benchmark::kMillisecond);
 
 // One list is less than tov's start-up varies by on a busy machine: kLists lists a run, against
-// the question cancelled once, paired in each iteration with kLists raw walks, in wall and in
+// the entry cancelled at its question as often (each list asks it and loads its model first),
+// paired in each iteration with kLists raw walks, in wall and in
 // CPU time. The raw walks share a session of their own, opened before the clock: tov's
 // connection starts without cached pages and keeps them from one list to the next.
 void BM_DuplicateList(benchmark::State& state) {
   constexpr int kLists = 4;
-  std::string lists = "answer message Nein\n";
-  for (int i = 0; i < kLists; ++i)
-    lists += "raise ku_kartei___ku_ml_doublettenabgleich Click\nclick gl_infozeile___gl_b_infozeile_weiter\n"
-             "click PreviewForm___SBDone\n";
+  // An answer answers one message: each list's question gets its own.
+  std::string lists, cancelled;
+  for (int i = 0; i < kLists; ++i) {
+    lists += "answer message Nein\nraise ku_kartei___ku_ml_doublettenabgleich Click\n"
+             "click gl_infozeile___gl_b_infozeile_weiter\nclick PreviewForm___SBDone\n";
+    cancelled += "answer message Abbrechen\nraise ku_kartei___ku_ml_doublettenabgleich Click\n";
+  }
   kvbench::PairedRuns paired;
   try {
     ListsInstallation& installation = Installation();
@@ -230,8 +234,7 @@ void BM_DuplicateList(benchmark::State& state) {
       const kvbench::Took raw = kvbench::Timed([&] {
         for (int i = 0; i < kLists; ++i) RawDuplicateWalk(*session);
       });
-      const kvbench::Took none =
-          kvbench::RunOf(installation, "answer message Abbrechen\nraise ku_kartei___ku_ml_doublettenabgleich Click\n");
+      const kvbench::Took none = kvbench::RunOf(installation, cancelled);
       paired.Add(state, kvbench::RunOf(installation, lists) - none, raw, kLists);
     }
   } catch (const std::exception& e) {
