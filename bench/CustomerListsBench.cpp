@@ -212,9 +212,9 @@ BENCHMARK(BM_RawDuplicateWalk)->Unit(benchmark::kMillisecond);
 
 // One list is less than tov's start-up varies by on a busy machine: kLists lists a run, against
 // the entry cancelled at its question as often (each list asks it and loads its model first),
-// paired in each iteration with kLists raw walks, in wall and in
-// CPU time. The raw walks share a session of their own, opened before the clock: tov's
-// connection starts without cached pages and keeps them from one list to the next.
+// paired in each iteration with kLists raw walks, in wall and in CPU time. The raw walks share
+// a session of their own, opened before the clock: tov's connection starts without cached
+// pages and keeps them from one list to the next.
 void BM_DuplicateList(benchmark::State& state) {
   constexpr int kLists = 4;
   // An answer answers one message: each list's question gets its own.
