@@ -2,8 +2,8 @@
 // installation (SQLite), logged in and on the card, against the engine's raw statements in this
 // process:
 //   DuplicateList     the duplicate list on full streets up to its preview, four a run, against
-//                     the same menu entry cancelled at its question; paired in each iteration
-//                     with four runs of its baseline,
+//                     the same menu entry cancelled at its question as often; paired in each
+//                     iteration with four runs of its baseline,
 //   RawDuplicateWalk  the count, the sorted select of the customers walked and the three print
 //                     rows of each pair inserted into PR_Feld in one transaction.
 //   OrderSheet        the order sheet of customer 4711 over kSheetPositions positions to the
@@ -12,9 +12,10 @@
 //                     plain run of the same form over the same rows in this process (a handler
 //                     setting the line's captions per record), saved as PDF.
 //   NumberSwap        the walking swap (NOSQL) of a customer number over kSwapPositions
-//                     positions, a tenth of them the customer's, against the swap dialog
-//                     cancelled; paired with RawSwapWalk: the same positions walked in table
-//                     order in one transaction, each of the customer's rows updated by its key.
+//                     positions, a tenth of them the customer's, kSwaps a run there and back,
+//                     against the swap dialog cancelled as often; paired in each iteration
+//                     with kSwaps runs of RawSwapWalk: the same positions walked in table order
+//                     in one transaction, each of the customer's rows updated by its key.
 // Every 50th customer has the address of the one before, so the list holds 200 pairs.
 #include <benchmark/benchmark.h>
 
@@ -142,15 +143,23 @@ public:
     data.Commit();
   }
 
-  double Swap(int from, int to) const {
-    return Run("set var v_database NOSQL-PARADOX\nraise ku_kartei___ku_ml_nummerntausch Click\n"
-               "set text ku_nummerntausch___v_zahl1 " + std::to_string(from) +
-               "\nraise ku_nummerntausch___v_zahl1 Exit\nset text ku_nummerntausch___v_zahl2 " + std::to_string(to) +
-               "\nraise ku_nummerntausch___v_zahl2 Exit\nclick ku_nummerntausch___ku_b_nummerntausch_ok\n");
+  // kSwaps swaps a run, from `from` to `to` and back in turn.
+  static constexpr int kSwaps = 4;
+  static_assert(kSwaps % 2 == 0, "the rows end where they started");
+  double Swaps(int from, int to) const {
+    std::string steps = "set var v_database NOSQL-PARADOX\n";
+    for (int i = 0; i < kSwaps; ++i)
+      steps += "raise ku_kartei___ku_ml_nummerntausch Click\nset text ku_nummerntausch___v_zahl1 " +
+               std::to_string(i % 2 == 0 ? from : to) + "\nraise ku_nummerntausch___v_zahl1 Exit\n"
+               "set text ku_nummerntausch___v_zahl2 " + std::to_string(i % 2 == 0 ? to : from) +
+               "\nraise ku_nummerntausch___v_zahl2 Exit\nclick ku_nummerntausch___ku_b_nummerntausch_ok\n";
+    return Run(steps);
   }
   double Cancelled() const {
-    return Run("set var v_database NOSQL-PARADOX\nraise ku_kartei___ku_ml_nummerntausch Click\n"
-               "click ku_nummerntausch___ku_b_nummerntausch_abbruch\n");
+    std::string steps = "set var v_database NOSQL-PARADOX\n";
+    for (int i = 0; i < kSwaps; ++i)
+      steps += "raise ku_kartei___ku_ml_nummerntausch Click\nclick ku_nummerntausch___ku_b_nummerntausch_abbruch\n";
+    return Run(steps);
   }
 };
 
@@ -202,15 +211,19 @@ void BM_RawDuplicateWalk(benchmark::State& state) {
 BENCHMARK(BM_RawDuplicateWalk)->Unit(benchmark::kMillisecond);
 
 // One list is less than tov's start-up varies by on a busy machine: kLists lists a run, against
-// the question cancelled once, paired in each iteration with kLists raw walks, in wall and in
-// CPU time. The raw walks share a session of their own, opened before the clock: tov's
-// connection starts without cached pages and keeps them from one list to the next.
+// the entry cancelled at its question as often (each list asks it and loads its model first),
+// paired in each iteration with kLists raw walks, in wall and in CPU time. The raw walks share
+// a session of their own, opened before the clock: tov's connection starts without cached
+// pages and keeps them from one list to the next.
 void BM_DuplicateList(benchmark::State& state) {
   constexpr int kLists = 4;
-  std::string lists = "answer message Nein\n";
-  for (int i = 0; i < kLists; ++i)
-    lists += "raise ku_kartei___ku_ml_doublettenabgleich Click\nclick gl_infozeile___gl_b_infozeile_weiter\n"
-             "click PreviewForm___SBDone\n";
+  // An answer answers one message: each list's question gets its own.
+  std::string lists, cancelled;
+  for (int i = 0; i < kLists; ++i) {
+    lists += "answer message Nein\nraise ku_kartei___ku_ml_doublettenabgleich Click\n"
+             "click gl_infozeile___gl_b_infozeile_weiter\nclick PreviewForm___SBDone\n";
+    cancelled += "answer message Abbrechen\nraise ku_kartei___ku_ml_doublettenabgleich Click\n";
+  }
   kvbench::PairedRuns paired;
   try {
     ListsInstallation& installation = Installation();
@@ -221,8 +234,7 @@ void BM_DuplicateList(benchmark::State& state) {
       const kvbench::Took raw = kvbench::Timed([&] {
         for (int i = 0; i < kLists; ++i) RawDuplicateWalk(*session);
       });
-      const kvbench::Took none =
-          kvbench::RunOf(installation, "answer message Abbrechen\nraise ku_kartei___ku_ml_doublettenabgleich Click\n");
+      const kvbench::Took none = kvbench::RunOf(installation, cancelled);
       paired.Add(state, kvbench::RunOf(installation, lists) - none, raw, kLists);
     }
   } catch (const std::exception& e) {
@@ -317,31 +329,39 @@ BENCHMARK(BM_OrderSheet)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterat
 
 // The swap's positions walked in table order in one transaction, each of the customer's rows
 // updated by its key.
-double RawSwapWalk(const SwapInstallation& installation, int from, int to) {
-  return kvbench::Seconds([&] {
-    db::Database& data = installation.session->OpenDatabase("TOVDATEN");
-    db::QueryCursor rows(*installation.session, "TOVDATEN");
-    data.StartTransaction(db::Isolation::ReadCommitted);
-    rows.SetSql("Select FA_D_POSSCHLUESSEL, FA_D_POSKUNDENNUMMER from FA_POS");
-    for (rows.Open(); !rows.Eof(); rows.Next())
-      if (rows.Field(1).AsInt() == from)
-        data.ExecSql("UPDATE FA_POS SET FA_D_POSKUNDENNUMMER = ? WHERE FA_D_POSSCHLUESSEL = ?",
-                     {db::Value::Int(to), db::Value::Text(rows.Field(0).AsText())});
-    rows.Close();
-    data.Commit();
-  });
+void RawSwapWalk(db::Session& session, int from, int to) {
+  db::Database& data = session.OpenDatabase("TOVDATEN");
+  db::QueryCursor rows(session, "TOVDATEN");
+  data.StartTransaction(db::Isolation::ReadCommitted);
+  rows.SetSql("Select FA_D_POSSCHLUESSEL, FA_D_POSKUNDENNUMMER from FA_POS");
+  for (rows.Open(); !rows.Eof(); rows.Next())
+    if (rows.Field(1).AsInt() == from)
+      data.ExecSql("UPDATE FA_POS SET FA_D_POSKUNDENNUMMER = ? WHERE FA_D_POSSCHLUESSEL = ?",
+                   {db::Value::Int(to), db::Value::Text(rows.Field(0).AsText())});
+  rows.Close();
+  data.Commit();
 }
 
-// Each iteration moves the customer's rows there and back: once by the program, once raw.
+// Each iteration moves the customer's rows there and back kSwaps times: raw, then by the
+// program, in wall and in CPU time. One swap was less than tov's start-up varies by: single
+// runs' quotients swung from 1.5 to 2.3. The raw swaps share a session of their own, opened
+// before the clock: tov's connection starts without cached pages and keeps them from one swap
+// to the next.
 void BM_NumberSwap(benchmark::State& state) {
-  kvbench::PairedTimes paired;
+  constexpr int kSwaps = SwapInstallation::kSwaps;
+  kvbench::PairedRuns paired;
   try {
     static SwapInstallation installation;
     for (auto _ : state) {
-      const double raw = RawSwapWalk(installation, 7001, 7002);
+      const std::unique_ptr<db::Session> session = installation.NewSession();
+      session->OpenDatabase("TOVDATEN");
+      const kvbench::Took raw = kvbench::Timed([&] {
+        for (int i = 0; i < kSwaps; ++i) RawSwapWalk(*session, i % 2 == 0 ? 7001 : 7002, i % 2 == 0 ? 7002 : 7001);
+      });
       const double none = installation.Cancelled();
-      const double all = installation.Swap(7002, 7001);
-      paired.Add(state, all - none, raw);
+      const double noneCpu = installation.lastRunCpuSeconds;
+      const double all = installation.Swaps(7001, 7002);
+      paired.Add(state, kvbench::Took{all - none, installation.lastRunCpuSeconds - noneCpu}, raw, kSwaps);
     }
   } catch (const std::exception& e) {
     state.SkipWithError(e.what());
