@@ -217,11 +217,19 @@ KV_PROCEDURE(fa_neueposition) {
   P["fa_d_posschluessel"].SetText(key ? key->c_str() : "");
   if (Count() > 0) v_weiterlesen = false;
   fa_kartei.fa_akbrowser1.SetVisible(false);
-  // Opened again once the document's range is noted, while the browser is hidden: opened at
-  // once, it would read the rows of the last range first and then those of the new one.
-  RovazadPOS_Datei.SetBoolProperty("active", false);
-  Call(fa_database_posbereich);
-  RovazadPOS_Datei.SetBoolProperty("active", true);
+  if (rovazad::Sql()) {
+    // The browser shows a query of its own: the position file is switched off and on at once,
+    // which lets the data layer keep its table open instead of opening it anew.
+    RovazadPOS_Datei.SetBoolProperty("active", false);
+    RovazadPOS_Datei.SetBoolProperty("active", true);
+    Call(fa_database_posbereich);
+  } else {
+    // Opened again once the document's range is noted, while the browser is hidden: opened at
+    // once, it would read the rows of the last range first and then those of the new one.
+    RovazadPOS_Datei.SetBoolProperty("active", false);
+    Call(fa_database_posbereich);
+    RovazadPOS_Datei.SetBoolProperty("active", true);
+  }
   fa_kartei.fa_akbrowser1.SetVisible(true);
   P.Order("BedienelementeAnschalten");
   fa_kartei.fa_b_druckgruppe1.SetVisible(false);

@@ -72,6 +72,7 @@ struct Plan {
   int movements = 0;
   std::set<std::string> notices;  // shown in this step already
   std::map<std::string, ArticleInfo> articles;  // read in this step already, by key
+  std::map<std::string, std::string> keys;       // the key of each article number met, by number
   // The bills of materials of the document's articles, read at once before its positions.
   std::map<std::string, std::vector<kvlib::article::ComponentLine>> components;
   bool componentsRead = false;
@@ -131,9 +132,21 @@ double FieldValue(kv4::Component* file, const char* field) {
 int Whole(double value) { return static_cast<int>(std::trunc(value)); }
 
 // The key of the article ak_d_nummer (ak_d_artikelindex), by which its stock figures change.
+// It depends on the number alone: a step asks gl_artikelindexgross once a number (the walk
+// needs the keys of the positions it has already read ahead) and sets the field itself after.
 std::string ArticleKey() {
+  if (g_plan == nullptr) {
+    Call(gl_artikelindexgross);
+    return Var("ak_d_artikelindex");
+  }
+  const std::string number = Var("ak_d_nummer");
+  const auto known = g_plan->keys.find(number);
+  if (known != g_plan->keys.end()) {
+    SetCharField("ak_d_artikelindex", known->second.c_str());
+    return known->second;
+  }
   Call(gl_artikelindexgross);
-  return Var("ak_d_artikelindex");
+  return g_plan->keys.emplace(number, Var("ak_d_artikelindex")).first->second;
 }
 
 // What the booking needs of an article, read by its exact key, two fields only, and once a

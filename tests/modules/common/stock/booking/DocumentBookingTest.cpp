@@ -217,6 +217,36 @@ TEST_P(DocumentBooking, ComponentsAreValuedByTheirScale) {
             (std::vector<std::string>{"P-1|600|480000", "P-1|150|135000", "P-1|300|270000", "H-1|250|800"}));
 }
 
+// An article number in other letters names the same article (its key is the number in
+// capitals): each position books the article of its own number, whichever spelling and order
+// the positions have, and a save again reverses each issue onto its article before booking.
+TEST_P(DocumentBooking, EachSpellingOfANumberBooksItsOwnArticle) {
+  Settings(Letters({}));
+  Article("RE-1", "Rechnung", 50);
+  Article("RE-2", "Rechnung", 30);
+  Position(850, 1, "re-1", 2, 20);
+  Position(850, 2, "RE-2", 5, 50);
+  Position(850, 3, "RE-1", 3, 30);
+  Position(850, 4, "re-2", 1, 10);
+  const kvtest::ProgramRun run = Run(Header() + Save(850, 3, true));
+  ASSERT_EQ(run.status, 0) << run.errors;
+  EXPECT_EQ(run.output, "");
+  EXPECT_EQ(Movements(), (std::vector<std::string>{"2000001|re-1|850|4711|Meier & O'Brien|2|Artikel RE-1|2000|A",
+                                                   "2000002|RE-2|850|4711|Meier & O'Brien|5|Artikel RE-2|5000|A",
+                                                   "2000003|RE-1|850|4711|Meier & O'Brien|3|Artikel RE-1|3000|A",
+                                                   "2000004|re-2|850|4711|Meier & O'Brien|1|Artikel RE-2|1000|A"}));
+  EXPECT_EQ(Stock(), (std::vector<std::string>{"RE-1|45|0", "RE-2|24|0"}));
+
+  const kvtest::ProgramRun again = Run(Header() + Save(850, 3, true));
+  ASSERT_EQ(again.status, 0) << again.errors;
+  EXPECT_EQ(again.output, "");
+  EXPECT_EQ(Movements(), (std::vector<std::string>{"2000005|re-1|850|4711|Meier & O'Brien|2|Artikel RE-1|2000|A",
+                                                   "2000006|RE-2|850|4711|Meier & O'Brien|5|Artikel RE-2|5000|A",
+                                                   "2000007|RE-1|850|4711|Meier & O'Brien|3|Artikel RE-1|3000|A",
+                                                   "2000008|re-2|850|4711|Meier & O'Brien|1|Artikel RE-2|1000|A"}));
+  EXPECT_EQ(Stock(), (std::vector<std::string>{"RE-1|45|0", "RE-2|24|0"}));
+}
+
 // A movement that cannot be written (its number is taken by a row of another program) rolls
 // the whole step back: reversals, movements and stock as before.
 TEST_P(DocumentBooking, AFailureMidwayLeavesStockAndMovementsAsTheyWere) {
