@@ -213,6 +213,10 @@ DdlCommand Drop(Reader& r) {
 }  // namespace
 
 std::optional<DdlCommand> ParseDdl(std::string_view sql) {
+  // Every statement text not kept yet is asked: one that does not begin with a definition's
+  // word is not read into tokens.
+  const std::string_view first = sqltok::FirstWord(sql);
+  if (!SameText(first, "CREATE") && !SameText(first, "ALTER") && !SameText(first, "DROP")) return std::nullopt;
   Reader r(sqltok::Tokenize(sql));
   if (r.TakeWord("CREATE")) {
     if (r.TakeWord("TABLE")) return CreateTable(r);

@@ -34,12 +34,14 @@ bool IsWordChar(char c) { return ClassOf(c) & kWordChar; }
 
 }  // namespace
 
-void ScanTokens(std::string_view s, std::vector<TokenView>& out) {
-  out.clear();
-  std::size_t i = 0;
-  auto push = [&](Tok kind, std::size_t start) { out.push_back({kind, s.substr(start, i - start)}); };
-  auto quoted = [&](char q, Tok kind) {
-    const std::size_t start = i++;
+namespace {
+
+// The end of the token that begins at i, and its kind.
+std::size_t TokenEnd(std::string_view s, std::size_t i, Tok& kind) {
+  const char c = s[i];
+  const std::size_t start = i;
+  auto quoted = [&](char q) {
+    ++i;
     for (;;) {
       const std::size_t at = s.find(q, i);
       if (at == std::string_view::npos)
@@ -49,52 +51,79 @@ void ScanTokens(std::string_view s, std::vector<TokenView>& out) {
         ++i;
         continue;
       }
-      break;
+      return i;
     }
-    push(kind, start);
   };
-  while (i < s.size()) {
-    const char c = s[i];
-    const std::size_t start = i;
-    if (IsSpace(c)) {
-      while (i < s.size() && IsSpace(s[i])) ++i;
-      push(Tok::Space, start);
-    } else if (c == '-' && i + 1 < s.size() && s[i + 1] == '-') {
-      const std::size_t end = s.find('\n', i);
-      i = end == std::string_view::npos ? s.size() : end;
-      push(Tok::Space, start);
-    } else if (c == '/' && i + 1 < s.size() && s[i + 1] == '*') {
-      const std::size_t end = s.find("*/", i + 2);
-      i = end == std::string_view::npos ? s.size() : end + 2;
-      push(Tok::Space, start);
-    } else if (c == '\'') {
-      quoted('\'', Tok::String);
-    } else if (c == '"') {
-      quoted('"', Tok::Name);
-    } else if (IsDigit(c) ||
-               (c == '.' && i + 1 < s.size() && IsDigit(s[i + 1]))) {
-      while (i < s.size() && (IsDigit(s[i]) || s[i] == '.')) ++i;
-      if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
-        ++i;
-        if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
-        while (i < s.size() && IsDigit(s[i])) ++i;
-      }
-      push(Tok::Number, start);
-    } else if (IsWordStart(c)) {
-      while (i < s.size() && IsWordChar(s[i])) ++i;
-      // "KU_DATEI.DB" written without quotes is one table name.
-      if (i + 2 < s.size() && s[i] == '.' && SameText(s.substr(i + 1, 2), "db") &&
-          (i + 3 >= s.size() || !IsWordChar(s[i + 3])))
-        i += 3;
-      push(Tok::Word, start);
-    } else {
-      static constexpr std::string_view pairs[] = {"<=", ">=", "<>", "!=", "||"};
-      i += 1;
-      for (const std::string_view p : pairs)
-        if (s.substr(start, 2) == p) i = start + 2;
-      push(Tok::Symbol, start);
-    }
+  if (IsSpace(c)) {
+    kind = Tok::Space;
+    while (i < s.size() && IsSpace(s[i])) ++i;
+    return i;
   }
+  if (c == '-' && i + 1 < s.size() && s[i + 1] == '-') {
+    kind = Tok::Space;
+    const std::size_t end = s.find('\n', i);
+    return end == std::string_view::npos ? s.size() : end;
+  }
+  if (c == '/' && i + 1 < s.size() && s[i + 1] == '*') {
+    kind = Tok::Space;
+    const std::size_t end = s.find("*/", i + 2);
+    return end == std::string_view::npos ? s.size() : end + 2;
+  }
+  if (c == '\'') {
+    kind = Tok::String;
+    return quoted('\'');
+  }
+  if (c == '"') {
+    kind = Tok::Name;
+    return quoted('"');
+  }
+  if (IsDigit(c) || (c == '.' && i + 1 < s.size() && IsDigit(s[i + 1]))) {
+    kind = Tok::Number;
+    while (i < s.size() && (IsDigit(s[i]) || s[i] == '.')) ++i;
+    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+      ++i;
+      if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+      while (i < s.size() && IsDigit(s[i])) ++i;
+    }
+    return i;
+  }
+  if (IsWordStart(c)) {
+    kind = Tok::Word;
+    while (i < s.size() && IsWordChar(s[i])) ++i;
+    // "KU_DATEI.DB" written without quotes is one table name.
+    if (i + 2 < s.size() && s[i] == '.' && SameText(s.substr(i + 1, 2), "db") &&
+        (i + 3 >= s.size() || !IsWordChar(s[i + 3])))
+      i += 3;
+    return i;
+  }
+  kind = Tok::Symbol;
+  static constexpr std::string_view pairs[] = {"<=", ">=", "<>", "!=", "||"};
+  i += 1;
+  for (const std::string_view p : pairs)
+    if (s.substr(start, 2) == p) i = start + 2;
+  return i;
+}
+
+}  // namespace
+
+void ScanTokens(std::string_view s, std::vector<TokenView>& out) {
+  out.clear();
+  for (std::size_t i = 0; i < s.size();) {
+    Tok kind = Tok::Space;
+    const std::size_t end = TokenEnd(s, i, kind);
+    out.push_back({kind, s.substr(i, end - i)});
+    i = end;
+  }
+}
+
+std::string_view FirstWord(std::string_view s) {
+  for (std::size_t i = 0; i < s.size();) {
+    Tok kind = Tok::Space;
+    const std::size_t end = TokenEnd(s, i, kind);
+    if (kind != Tok::Space) return kind == Tok::Word ? s.substr(i, end - i) : std::string_view();
+    i = end;
+  }
+  return {};
 }
 
 std::string Unquoted(const TokenView& token) {

@@ -27,6 +27,9 @@ std::vector<Token> Tokenize(std::string_view s);
 // The same tokens, in the same order and bounds, as views into s: for the passes that read
 // every statement and need no copy of its texts.
 void ScanTokens(std::string_view s, std::vector<TokenView>& out);
+// The first token of s past blanks and comments, when it is a word (as ScanTokens gives
+// it); empty when it is another token or there is none. Reads no further than that token.
+std::string_view FirstWord(std::string_view s);
 // The text of a string or quoted name as Tokenize gives it: without its quotes, undoubled.
 std::string Unquoted(const TokenView& token);
 

@@ -4,6 +4,7 @@
 
 #include "db/QueryCursor.h"
 #include "db/SqlDdl.h"
+#include "db/SqlTokens.h"
 
 namespace dbtest {
 namespace {
@@ -87,6 +88,57 @@ TEST(SqlDdl, ReadsAlterDropAndLeavesOtherStatements) {
   EXPECT_EQ(widen->clauses[0].field.size, 128);
   EXPECT_EQ(widen->clauses[1].field.size, 40);
   EXPECT_TRUE(widen->clauses[2].add);
+}
+
+TEST(SqlDdl, DefinitionsAreFoundBehindBlanksAndComments) {
+  const struct {
+    const char* sql;
+    DdlCommand::Kind kind;
+  } cases[] = {
+      {"  \t\r\n create table T (A Integer)", DdlCommand::Kind::CreateTable},
+      {"-- new table\nCREATE TABLE T (A Integer)", DdlCommand::Kind::CreateTable},
+      {"/* key */ Create Unique Index I on T (A)", DdlCommand::Kind::CreateIndex},
+      {"/* a */ -- b\n /* c */ alter table T add B Integer", DdlCommand::Kind::AlterTable},
+      {"\n\nDrop Table XXXX$$;", DdlCommand::Kind::DropTable},
+  };
+  for (const auto& c : cases) {
+    const auto ddl = db::ParseDdl(c.sql);
+    ASSERT_TRUE(ddl) << c.sql;
+    EXPECT_EQ(ddl->kind, c.kind) << c.sql;
+  }
+  // The first token decides: a quoted name, a word that only begins like one, a comment
+  // that holds one, or a definition after another statement is none.
+  for (const char* other : {"\"CREATE\" TABLE T (A Integer)", "CREATED TABLE T (A Integer)", "DROP$ TABLE T",
+                            "-- CREATE TABLE T (A Integer)", "/* DROP TABLE T */ SELECT 1 FROM T",
+                            "SELECT 1 FROM T; DROP TABLE T", "(CREATE TABLE T (A Integer))", ""})
+    EXPECT_FALSE(db::ParseDdl(other)) << other;
+  // A definition is read whole: an open text in it is named.
+  EXPECT_NE(ErrorText([] { (void)db::ParseDdl("Create Table T (A varchar(30) DEFAULT 'x)"); }).find("ohne Ende"),
+            std::string::npos);
+}
+
+TEST(SqlTokens, FirstWordIsTheFirstTokenPastBlanksAndComments) {
+  const struct {
+    const char* sql;
+    const char* word;
+  } cases[] = {
+      {"select * from T", "select"},
+      {"  \t\nUPDATE T SET A = 1", "UPDATE"},
+      {"-- line\n/* block */ Drop Table T", "Drop"},
+      {"/* open comment to the end", ""},
+      {"-- only a comment", ""},
+      {"KU_DATEI.DB", "KU_DATEI.DB"},
+      {"A$B_1 + 2", "A$B_1"},
+      {"'CREATE' TABLE", ""},
+      {"\"DROP\" TABLE", ""},
+      {"4711 DROP", ""},
+      {"(SELECT 1)", ""},
+      {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(db::sqltok::FirstWord(c.sql), c.word) << c.sql;
+  // Only the first token is read: an open text after it is not looked at, one at the start is.
+  EXPECT_EQ(db::sqltok::FirstWord("SELECT 'open"), "SELECT");
+  EXPECT_NE(ErrorText([] { (void)db::sqltok::FirstWord("  'open"); }).find("Text ohne Ende"), std::string::npos);
 }
 
 TEST(SqlDdl, MalformedDefinitionsNameWhatIsWrong) {
