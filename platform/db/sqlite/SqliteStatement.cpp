@@ -84,6 +84,13 @@ public:
   void ReadColumn(int col, Value& into) const override {
     sqlite::ReadColumn(m_stmt.get(), col, m_columns.at(col).type, into);
   }
+  bool KeepCells(const std::vector<int>& columns, std::vector<KeptCell>& cells, std::string& bytes) const override {
+    for (const int col : columns) sqlite::KeepCell(m_stmt.get(), col, m_columns.at(col).type, cells.emplace_back(), bytes);
+    return true;
+  }
+  void DecodeKept(int col, const KeptCell& cell, const std::string& bytes, Value& into) const override {
+    sqlite::DecodeCell(cell, bytes, m_columns.at(col).type, into);
+  }
   std::int64_t Changes() const override { return m_changes; }
 
 private:
