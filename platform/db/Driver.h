@@ -167,6 +167,8 @@ public:
   virtual Value Column(int col) const = 0;
   // The same into a value of the caller's: a driver may read it where it lies, without a copy.
   virtual void ReadColumn(int col, Value& into) const { into = Column(col); }
+  // Whether KeepCells keeps them.
+  virtual bool KeepsCells() const { return false; }
   // Appends the current row's cells of the given columns to `cells`, their bytes to `bytes`,
   // for DecodeKept after the statement has stepped on; false, nothing appended, where the
   // driver keeps no cells (the row is then read at once).

@@ -91,7 +91,7 @@ void QueryCursor::Open() {
   m_statement = std::move(stmt);
   m_db->Link(this);
   m_exhausted = false;
-  m_keepCells = !m_access && !m_rowFilter;
+  m_keepCells = !m_access && !m_rowFilter && m_statement->KeepsCells();
   static std::uint64_t lastSerial = 0;
   m_openSerial = ++lastSerial;
   m_state = CursorState::Browse;
@@ -125,6 +125,7 @@ void QueryCursor::Close() {
   m_db = nullptr;
   m_openSerial = 0;
   m_rows.clear();
+  m_pending = -1;
   m_cells.clear();
   m_bytes.clear();
   m_decoded.clear();
@@ -158,18 +159,34 @@ void QueryCursor::RequireLive() const {
 
 std::string QueryCursor::TableText() const { return "Tabelle \"" + m_access->Def().name + "\""; }
 
+// Before the statement steps on: the last row's cells kept where it is not whole (a row whole
+// holds its place in m_cells with cells of none), the columns read already marked as such.
+void QueryCursor::KeepPending() {
+  if (m_pending < 0) return;
+  const auto row = static_cast<std::size_t>(std::exchange(m_pending, -1));
+  const std::size_t count = m_fields.size();
+  const std::size_t at = m_cells.size();
+  if (m_rows[row].size() == count || !m_statement->KeepCells(m_columnOf, m_cells, m_bytes))
+    m_cells.resize(at + count);
+  for (std::size_t col = 0; col < count; ++col)
+    if (m_pendingAt[col] != 0) {
+      m_cells[at + col].how = kDecodedCell;
+      m_cells[at + col].data = m_pendingAt[col] - 1;
+    }
+}
+
 bool QueryCursor::FetchOne() {
   while (!m_exhausted) {
+    KeepPending();
     if (!m_statement->Step()) {
       m_exhausted = true;
       return false;
     }
     if (m_keepCells) {
-      if (m_statement->KeepCells(m_columnOf, m_cells, m_bytes)) {
-        m_rows.emplace_back();
-        return true;
-      }
-      m_keepCells = false;  // the driver keeps none: every row is read at once
+      m_pending = static_cast<std::ptrdiff_t>(m_rows.size());
+      m_pendingAt.assign(m_fields.size(), 0);
+      m_rows.emplace_back();
+      return true;
     }
     std::vector<Value> row(m_fields.size());
     for (std::size_t i = 0; i < row.size(); ++i) m_statement->ReadColumn(m_columnOf[i], row[i]);
@@ -181,17 +198,29 @@ bool QueryCursor::FetchOne() {
   return false;
 }
 
+// A column read before stays the value it was read into, also once its row was read whole.
 const Value& QueryCursor::Cell(std::size_t row, std::size_t col) const {
   const std::vector<Value>& whole = m_rows[row];
-  if (whole.size() == m_fields.size()) return whole[col];
-  KeptCell& cell = m_cells[row * m_fields.size() + col];
-  if (cell.how != kDecodedCell) {
-    Value& value = m_decoded.emplace_back();
-    m_statement->DecodeKept(m_columnOf[col], cell, m_bytes, value);
-    cell.how = kDecodedCell;
-    cell.data = m_decoded.size() - 1;
+  const bool isWhole = whole.size() == m_fields.size();
+  if (static_cast<std::ptrdiff_t>(row) == m_pending) {
+    std::size_t& at = m_pendingAt[col];
+    if (at == 0) {
+      if (isWhole) return whole[col];
+      m_statement->ReadColumn(m_columnOf[col], m_decoded.emplace_back());
+      at = m_decoded.size();
+    }
+    return m_decoded[at - 1];
   }
-  return m_decoded[cell.data];
+  const std::size_t place = row * m_fields.size() + col;
+  if (place >= m_cells.size()) return whole[col];  // read whole at its fetch
+  KeptCell& cell = m_cells[place];
+  if (cell.how == kDecodedCell) return m_decoded[cell.data];
+  if (isWhole) return whole[col];
+  Value& value = m_decoded.emplace_back();
+  m_statement->DecodeKept(m_columnOf[col], cell, m_bytes, value);
+  cell.how = kDecodedCell;
+  cell.data = m_decoded.size() - 1;
+  return value;
 }
 
 const std::vector<Value>& QueryCursor::RowValues(std::size_t row) const {
@@ -199,6 +228,13 @@ const std::vector<Value>& QueryCursor::RowValues(std::size_t row) const {
   const std::size_t count = m_fields.size();
   if (whole.size() == count) return whole;
   whole.resize(count);
+  if (static_cast<std::ptrdiff_t>(row) == m_pending) {
+    for (std::size_t col = 0; col < count; ++col) {
+      if (m_pendingAt[col] != 0) whole[col] = m_decoded[m_pendingAt[col] - 1];
+      else m_statement->ReadColumn(m_columnOf[col], whole[col]);
+    }
+    return whole;
+  }
   for (std::size_t col = 0; col < count; ++col) {
     const KeptCell& cell = m_cells[row * count + col];
     if (cell.how == kDecodedCell) whole[col] = m_decoded[cell.data];

@@ -121,6 +121,7 @@ private:
   std::unique_ptr<Statement> Prepared(const std::string* driverSql);
   void MapLiveColumns(const LiveSelect& plan);
   bool FetchOne();
+  void KeepPending();
   const Value& Cell(std::size_t row, std::size_t col) const;
   const std::vector<Value>& RowValues(std::size_t row) const;
   void RequireActive() const;
@@ -172,7 +173,13 @@ private:
   // a column is decoded at its first access into m_decoded, whose values stay where they are
   // until the close as a whole row's do, and a row asked for as a whole is decoded into m_rows.
   mutable std::vector<std::vector<Value>> m_rows;
+  // The last row fetched is read from the statement while it stands there (its cells are kept
+  // only before the next step, and not where the row was asked for whole meanwhile): a read of
+  // whole rows costs no more than before. m_pendingAt: per column its value's place in
+  // m_decoded plus 1, 0 while not read.
   bool m_keepCells = false;
+  std::ptrdiff_t m_pending = -1;
+  mutable std::vector<std::size_t> m_pendingAt;
   mutable std::vector<KeptCell> m_cells;
   std::string m_bytes;
   mutable std::deque<Value> m_decoded;

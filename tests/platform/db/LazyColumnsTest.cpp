@@ -117,6 +117,33 @@ TEST_P(LazyColumnsTest, ValuesStayWhileTheWalkReadsOn) {
   EXPECT_EQ(number.AsInt(), 40);
   q.First();
   EXPECT_EQ(&q.Field(1), &name);
+  // Asked for whole, the row keeps the values read before where they are.
+  ASSERT_NE(q.FieldValues(), nullptr);
+  EXPECT_EQ((*q.FieldValues())[1].AsText(), firstName);
+  EXPECT_EQ(&q.Field(1), &name);
+}
+
+// A row changed through the same database while the cursor stands on it, or after it moved
+// on, reads as it was fetched, column by column and whole.
+TEST_P(LazyColumnsTest, RowsReadAsFetchedWhileTheTableChanges) {
+  db::QueryCursor q(*session, "TESTDB");
+  q.SetSql("SELECT NR, NAME, ORT FROM KUNDEN WHERE NR <= 3 ORDER BY NR");
+  q.Open();
+  const std::string first = q.Field(1).AsText();
+  Db().ExecSql("UPDATE KUNDEN SET NAME = 'Neu', ORT = 'Anders' WHERE NR = 1");
+  EXPECT_EQ(q.Field(1).AsText(), first);
+  EXPECT_EQ(q.Field(2).AsText(), "K\xF6ln");
+  q.Next();
+  Db().ExecSql("UPDATE KUNDEN SET NAME = 'Neuer', ORT = 'Woanders' WHERE NR = 2");
+  EXPECT_EQ(q.Field(0).AsInt(), 2);
+  EXPECT_TRUE(q.Field(1).IsNull());
+  q.Next();
+  const std::vector<Value>* third = q.FieldValues();
+  ASSERT_NE(third, nullptr);
+  EXPECT_EQ((*third)[1].AsText(), "Gesch\xE4" "ftsf\xFChrung Nord");
+  q.First();
+  EXPECT_EQ(q.Field(2).AsText(), "K\xF6ln");
+  EXPECT_EQ(q.Field(1).AsText(), first);
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, LazyColumnsTest, ::testing::ValuesIn(TestDrivers()), DriverName);
