@@ -7,7 +7,8 @@
 //                      by number, the same bytes written to a file.
 //   Delisprint, Heidler the DPD-DELI.TXT and TOV-KUNDEN.TXT exports of 10,000 customers, the
 //                      save dialog cancelled, against the entry cancelled at the selection,
-//                      paired in each iteration with their baseline on both clocks.
+//                      four of each a run of tov, paired in each iteration with four raw
+//                      passes on both clocks, reported per export.
 //   RawExportSelect    their baseline alone: the select of the shippable customers, a line of
 //                      the same length per row, the file written.
 //   SerialLabels       the serial labels of 2,000 customers, 3 copies each, previewed, against the
@@ -203,17 +204,27 @@ void BM_RawExportSelect(benchmark::State& state) {
 BENCHMARK(BM_RawExportSelect)->Unit(benchmark::kMillisecond);
 
 // An export against the entry cancelled at the selection, paired in each iteration with the
-// raw select on both clocks.
+// raw select on both clocks. Several exports a run of tov, against as many raw passes, both
+// reported per export: one export took less time than tov's start-up varies by, so the
+// difference of two runs swung from half to twice the raw side.
 void PairedExport(benchmark::State& state, const std::string& entry) {
+  constexpr int kExportsPerRun = 4;
   kvbench::PairedRuns paired;
   try {
     LettersInstallation& installation = Exports();
     db::QueryCursor rows(*installation.session, "TOVDATEN");
     const std::string raise = "raise ku_kartei___" + entry + " Click\n";
+    std::string cancelled, exported;
+    for (int run = 0; run < kExportsPerRun; ++run) {
+      cancelled += raise + "click gl_sqlselektion___gl_bende_selektion\n";
+      exported += raise + "click gl_sqlselektion___gl_bok_selektion\n";
+    }
     for (auto _ : state) {
-      const kvbench::Took raw = kvbench::Timed([&] { RawExportSelect(installation, rows); });
-      const kvbench::Took none = kvbench::RunOf(installation, raise + "click gl_sqlselektion___gl_bende_selektion\n");
-      paired.Add(state, kvbench::RunOf(installation, raise + "click gl_sqlselektion___gl_bok_selektion\n") - none, raw);
+      const kvbench::Took raw = kvbench::Timed([&] {
+        for (int run = 0; run < kExportsPerRun; ++run) RawExportSelect(installation, rows);
+      });
+      const kvbench::Took none = kvbench::RunOf(installation, cancelled);
+      paired.Add(state, kvbench::RunOf(installation, exported) - none, raw, kExportsPerRun);
     }
   } catch (const std::exception& e) {
     state.SkipWithError(e.what());

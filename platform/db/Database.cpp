@@ -245,6 +245,42 @@ void Database::KeepIdle(std::string_view sql, std::uint64_t stamp, std::unique_p
   it->second.idle = std::move(stmt);
 }
 
+std::unique_ptr<Statement> Database::PrepareQuery(std::string_view sql, bool withParams, QueryKey& key,
+                                                  std::vector<Value>& lifted) {
+  key = QueryKey();
+  lifted.clear();
+  if (!withParams && !SameText(m_driverName, "firebird")) {
+    if (!m_liftedQueries) m_liftedQueries = std::make_unique<LiftedShapes>(LiftedStatements::WritesAndSelects);
+    std::optional<LiftedLiterals> shape = m_liftedQueries->Lift(sql);
+    KeptSql* kept = shape ? KeptShape(sql, *shape) : nullptr;
+    if (kept && !kept->driverSql.empty()) {
+      std::unique_ptr<Statement> stmt = std::move(kept->idle);
+      // A text the engine refuses is refused as written, in the engine's words about it.
+      if (!stmt) try {
+          stmt = PrepareStatement(kept->driverSql);
+        } catch (const DbError&) {
+          kept->driverSql.clear();
+        }
+      if (stmt) {
+        key.stamp = kept->stamp;
+        key.shape = std::move(shape->shape);
+        lifted = std::move(shape->values);
+        return stmt;
+      }
+    }
+  }
+  return PrepareSql(sql, &key.stamp);
+}
+
+void Database::KeepIdleQuery(std::string_view sql, const QueryKey& key, std::unique_ptr<Statement> stmt) {
+  if (key.shape.empty()) return KeepIdle(sql, key.stamp, std::move(stmt));
+  if (key.stamp == 0 || !stmt) return;
+  const auto it = m_keptShapes.find(key.shape);
+  if (it == m_keptShapes.end() || it->second.stamp != key.stamp || it->second.idle) return;
+  stmt->Reset();
+  it->second.idle = std::move(stmt);
+}
+
 void Database::ExecDdl(const DdlCommand& c) {
   switch (c.kind) {
     case DdlCommand::Kind::CreateTable: return CreateTable(c.definition);

@@ -74,6 +74,19 @@ public:
   // A statement of PrepareSql(sql, &stamp) that its user is done with: reset and kept for
   // the next use of the same text, while the text stays kept under that stamp.
   void KeepIdle(std::string_view sql, std::uint64_t stamp, std::unique_ptr<Statement> stmt);
+  // A query cursor's statement, as PrepareSql(sql, &key.stamp) gives it; on the sqlite driver
+  // a text without parameters of its own (withParams false) is kept by its shape, its values
+  // lifted into `lifted` for binding (LiteralLift.h), so that a select with its values written
+  // in is translated and prepared once. A value is lifted only where it compares with a column,
+  // whose affinity then applies to the bound value as it did to the written one.
+  struct QueryKey {
+    std::uint64_t stamp = 0;
+    std::string shape;  // empty: kept by its text
+  };
+  std::unique_ptr<Statement> PrepareQuery(std::string_view sql, bool withParams, QueryKey& key,
+                                          std::vector<Value>& lifted);
+  // KeepIdle for a statement of PrepareQuery.
+  void KeepIdleQuery(std::string_view sql, const QueryKey& key, std::unique_ptr<Statement> stmt);
   std::string TranslateSql(std::string_view sql);
   // Runs a statement with positional "?" parameters; returns the rows it changed.
   // Definition statements (SqlDdl.h) become the calls below, on every driver. firstRowOnly:
@@ -148,6 +161,7 @@ private:
   std::unordered_map<std::string, KeptSql, TextHash, std::equal_to<>> m_keptShapes;
   std::uint64_t m_keptClears = 0;  // counts every emptying of m_kept or m_keptShapes
   std::unique_ptr<LiftedShapes> m_liftedShapes;  // made at the first lifted text
+  std::unique_ptr<LiftedShapes> m_liftedQueries;  // the same for query cursors' texts
 };
 
 }  // namespace db

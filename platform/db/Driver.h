@@ -144,6 +144,16 @@ public:
   virtual void SetFilter(const FilterNode* filter) = 0;
 };
 
+// A fetched row's cell as a driver keeps it for a decode on first access (Statement::
+// KeepCells): a cursor keeps its rows for moving back, and a walk reads a few columns of
+// wide rows. `how` is the driver's own code below 0xFF (the keeper's mark), 0 for none; `data`
+// a number's bits or the offset of the cell's bytes in the keeper's byte store.
+struct KeptCell {
+  std::uint64_t data = 0;
+  std::uint32_t size = 0;
+  std::uint8_t how = 0;
+};
+
 class Statement {
 public:
   virtual ~Statement() = default;
@@ -157,6 +167,19 @@ public:
   virtual Value Column(int col) const = 0;
   // The same into a value of the caller's: a driver may read it where it lies, without a copy.
   virtual void ReadColumn(int col, Value& into) const { into = Column(col); }
+  // Whether KeepCells keeps them.
+  virtual bool KeepsCells() const { return false; }
+  // Appends the current row's cells of the given columns to `cells`, their bytes to `bytes`,
+  // for DecodeKept after the statement has stepped on; false, nothing appended, where the
+  // driver keeps no cells (the row is then read at once).
+  virtual bool KeepCells(const std::vector<int>& /*columns*/, std::vector<KeptCell>& /*cells*/,
+                         std::string& /*bytes*/) const {
+    return false;
+  }
+  // What ReadColumn gave for the column when its cell was kept.
+  virtual void DecodeKept(int /*col*/, const KeptCell& /*cell*/, const std::string& /*bytes*/, Value& into) const {
+    into.SetNull();
+  }
   virtual std::int64_t Changes() const = 0;
 };
 

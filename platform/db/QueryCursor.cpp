@@ -18,6 +18,8 @@ namespace db {
 namespace {
 
 const char* const kReadOnly = "Die Abfrage liefert eine nur lesbare Ergebnismenge";
+// A kept cell already decoded: its data is the value's place in m_decoded. No driver code.
+constexpr std::uint8_t kDecodedCell = 0xFF;
 
 }  // namespace
 
@@ -41,12 +43,14 @@ void QueryCursor::SetRequestLive(bool live) {
 
 std::unique_ptr<Statement> QueryCursor::Prepared(const std::string* driverSql) {
   Database& db = m_session.OpenDatabase(m_databaseName);
-  m_keptStamp = 0;
-  auto stmt = driverSql ? db.PrepareStatement(*driverSql) : db.PrepareSql(m_sql, &m_keptStamp);
-  if (stmt->ParamCount() != static_cast<int>(m_params.size()))
+  m_keptKey = Database::QueryKey();
+  m_lifted.clear();
+  auto stmt = driverSql ? db.PrepareStatement(*driverSql) : db.PrepareQuery(m_sql, !m_params.empty(), m_keptKey, m_lifted);
+  const std::vector<Value>& bound = m_lifted.empty() ? m_params : m_lifted;
+  if (stmt->ParamCount() != static_cast<int>(bound.size()))
     throw DbError(DbErrorCode::InvalidValue, "SQL: " + std::to_string(stmt->ParamCount()) + " Parameter erwartet, " +
-                                                 std::to_string(m_params.size()) + " gegeben");
-  for (std::size_t i = 0; i < m_params.size(); ++i) stmt->Bind(static_cast<int>(i + 1), m_params[i]);
+                                                 std::to_string(bound.size()) + " gegeben");
+  for (std::size_t i = 0; i < bound.size(); ++i) stmt->Bind(static_cast<int>(i + 1), bound[i]);
   m_db = &db;
   return stmt;
 }
@@ -87,6 +91,7 @@ void QueryCursor::Open() {
   m_statement = std::move(stmt);
   m_db->Link(this);
   m_exhausted = false;
+  m_keepCells = !m_access && !m_rowFilter && m_statement->KeepsCells();
   static std::uint64_t lastSerial = 0;
   m_openSerial = ++lastSerial;
   m_state = CursorState::Browse;
@@ -113,13 +118,17 @@ void QueryCursor::MapLiveColumns(const LiveSelect& plan) {
 void QueryCursor::Close() {
   if (!Active()) return;
   if (m_state == CursorState::Edit) m_access->UnlockRow(m_tableRow.id);
-  m_db->KeepIdle(m_sql, std::exchange(m_keptStamp, 0), std::move(m_statement));
+  m_db->KeepIdleQuery(m_sql, std::exchange(m_keptKey, Database::QueryKey()), std::move(m_statement));
   m_statement.reset();
   m_access.reset();
   m_db->Unlink(this);
   m_db = nullptr;
   m_openSerial = 0;
   m_rows.clear();
+  m_pending = -1;
+  m_cells.clear();
+  m_bytes.clear();
+  m_decoded.clear();
   m_ids.clear();
   m_fieldOf.clear();
   m_idColumn = -1;
@@ -150,11 +159,34 @@ void QueryCursor::RequireLive() const {
 
 std::string QueryCursor::TableText() const { return "Tabelle \"" + m_access->Def().name + "\""; }
 
+// Before the statement steps on: the last row's cells kept where it is not whole (a row whole
+// holds its place in m_cells with cells of none), the columns read already marked as such.
+void QueryCursor::KeepPending() {
+  if (m_pending < 0) return;
+  const auto row = static_cast<std::size_t>(std::exchange(m_pending, -1));
+  const std::size_t count = m_fields.size();
+  const std::size_t at = m_cells.size();
+  if (m_rows[row].size() == count || !m_statement->KeepCells(m_columnOf, m_cells, m_bytes))
+    m_cells.resize(at + count);
+  for (std::size_t col = 0; col < count; ++col)
+    if (m_pendingAt[col] != 0) {
+      m_cells[at + col].how = kDecodedCell;
+      m_cells[at + col].data = m_pendingAt[col] - 1;
+    }
+}
+
 bool QueryCursor::FetchOne() {
   while (!m_exhausted) {
+    KeepPending();
     if (!m_statement->Step()) {
       m_exhausted = true;
       return false;
+    }
+    if (m_keepCells) {
+      m_pending = static_cast<std::ptrdiff_t>(m_rows.size());
+      m_pendingAt.assign(m_fields.size(), 0);
+      m_rows.emplace_back();
+      return true;
     }
     std::vector<Value> row(m_fields.size());
     for (std::size_t i = 0; i < row.size(); ++i) m_statement->ReadColumn(m_columnOf[i], row[i]);
@@ -164,6 +196,51 @@ bool QueryCursor::FetchOne() {
     return true;
   }
   return false;
+}
+
+// A column read before stays the value it was read into, also once its row was read whole.
+const Value& QueryCursor::Cell(std::size_t row, std::size_t col) const {
+  const std::vector<Value>& whole = m_rows[row];
+  const bool isWhole = whole.size() == m_fields.size();
+  if (static_cast<std::ptrdiff_t>(row) == m_pending) {
+    std::size_t& at = m_pendingAt[col];
+    if (at == 0) {
+      if (isWhole) return whole[col];
+      m_statement->ReadColumn(m_columnOf[col], m_decoded.emplace_back());
+      at = m_decoded.size();
+    }
+    return m_decoded[at - 1];
+  }
+  const std::size_t place = row * m_fields.size() + col;
+  if (place >= m_cells.size()) return whole[col];  // read whole at its fetch
+  KeptCell& cell = m_cells[place];
+  if (cell.how == kDecodedCell) return m_decoded[cell.data];
+  if (isWhole) return whole[col];
+  Value& value = m_decoded.emplace_back();
+  m_statement->DecodeKept(m_columnOf[col], cell, m_bytes, value);
+  cell.how = kDecodedCell;
+  cell.data = m_decoded.size() - 1;
+  return value;
+}
+
+const std::vector<Value>& QueryCursor::RowValues(std::size_t row) const {
+  std::vector<Value>& whole = m_rows[row];
+  const std::size_t count = m_fields.size();
+  if (whole.size() == count) return whole;
+  whole.resize(count);
+  if (static_cast<std::ptrdiff_t>(row) == m_pending) {
+    for (std::size_t col = 0; col < count; ++col) {
+      if (m_pendingAt[col] != 0) whole[col] = m_decoded[m_pendingAt[col] - 1];
+      else m_statement->ReadColumn(m_columnOf[col], whole[col]);
+    }
+    return whole;
+  }
+  for (std::size_t col = 0; col < count; ++col) {
+    const KeptCell& cell = m_cells[row * count + col];
+    if (cell.how == kDecodedCell) whole[col] = m_decoded[cell.data];
+    else m_statement->DecodeKept(m_columnOf[col], cell, m_bytes, whole[col]);
+  }
+  return whole;
 }
 
 void QueryCursor::SetRowFilter(std::optional<FilterNode> filter) {
@@ -222,7 +299,7 @@ const Value& QueryCursor::Field(int col) const {
   FieldDefAt(col);
   const auto c = static_cast<std::size_t>(col);
   if (Editing()) return m_buffer[c];
-  return m_pos < 0 ? kNull : m_rows[static_cast<std::size_t>(m_pos)][c];
+  return m_pos < 0 ? kNull : Cell(static_cast<std::size_t>(m_pos), c);
 }
 
 const Value& QueryCursor::FieldByName(std::string_view name) const {
@@ -407,7 +484,7 @@ const std::vector<Value>* QueryCursor::RowAt(int recNo) {
   if (recNo < 0) return nullptr;
   while (static_cast<int>(m_rows.size()) <= recNo)
     if (!FetchOne()) return nullptr;
-  return &m_rows[static_cast<std::size_t>(recNo)];
+  return &RowValues(static_cast<std::size_t>(recNo));
 }
 
 void QueryCursor::MoveTo(int recNo) {

@@ -14,10 +14,12 @@
 #include "db/CursorState.h"
 #include "db/DataNotices.h"
 #include "db/Database.h"
+#include "db/Driver.h"
 #include "db/FilterSql.h"
 #include "db/Types.h"
 
 #include <array>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -69,8 +71,7 @@ public:
   // The current row's values in field order; null while editing, closed or empty.
   const std::vector<Value>* FieldValues() const {
     if (Editing() || m_pos < 0 || static_cast<std::size_t>(m_pos) >= m_rows.size()) return nullptr;
-    const std::vector<Value>& row = m_rows[static_cast<std::size_t>(m_pos)];
-    return row.size() == m_fields.size() ? &row : nullptr;
+    return &RowValues(static_cast<std::size_t>(m_pos));
   }
   const Value& FieldByName(std::string_view name) const;
   // Edit or Insert of a live result; converted to the table field's type.
@@ -120,6 +121,9 @@ private:
   std::unique_ptr<Statement> Prepared(const std::string* driverSql);
   void MapLiveColumns(const LiveSelect& plan);
   bool FetchOne();
+  void KeepPending();
+  const Value& Cell(std::size_t row, std::size_t col) const;
+  const std::vector<Value>& RowValues(std::size_t row) const;
   void RequireActive() const;
   void RequireLive() const;
   bool Editing() const { return m_state == CursorState::Edit || m_state == CursorState::Insert; }
@@ -136,9 +140,11 @@ private:
   std::optional<FilterNode> m_rowFilter;
   Database* m_db = nullptr;
   std::unique_ptr<Statement> m_statement;
-  // The stamp the database kept m_statement's text under (0: the statement is not kept):
-  // at the close it goes back to the database for the next open of the same text.
-  std::uint64_t m_keptStamp = 0;
+  // What the database kept m_statement under (stamp 0: the statement is not kept): at the
+  // close it goes back to the database for the next open of the same text or shape, whose
+  // values lifted out of the text are m_lifted, bound in place of the parameters.
+  Database::QueryKey m_keptKey;
+  std::vector<Value> m_lifted;
   std::uint64_t m_openSerial = 0;
   bool m_exhausted = false;
   std::vector<FieldDef> m_fields;
@@ -162,7 +168,21 @@ private:
   mutable std::array<AskedName, kAskedNames> m_asked;
   mutable std::size_t m_askedNext = 0;   // the entry a new name goes into
   mutable std::size_t m_askedProbe = 0;  // the entry tried first
-  std::vector<std::vector<Value>> m_rows;
+  // Rows in m_rows are whole, or empty while their cells are kept in m_cells (m_fields.size()
+  // a row, from a driver that keeps them, in a result without live table or row filter):
+  // a column is decoded at its first access into m_decoded, whose values stay where they are
+  // until the close as a whole row's do, and a row asked for as a whole is decoded into m_rows.
+  mutable std::vector<std::vector<Value>> m_rows;
+  // The last row fetched is read from the statement while it stands there (its cells are kept
+  // only before the next step, and not where the row was asked for whole meanwhile): a read of
+  // whole rows costs no more than before. m_pendingAt: per column its value's place in
+  // m_decoded plus 1, 0 while not read.
+  bool m_keepCells = false;
+  std::ptrdiff_t m_pending = -1;
+  mutable std::vector<std::size_t> m_pendingAt;
+  mutable std::vector<KeptCell> m_cells;
+  std::string m_bytes;
+  mutable std::deque<Value> m_decoded;
   int m_pos = -1;
   DataNotices m_notices;
   bool m_bof = true;

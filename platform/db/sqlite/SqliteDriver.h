@@ -57,6 +57,9 @@ void BindValueInPlace(sqlite3_stmt* stmt, int index, const Value& value, TFieldT
 Value ColumnValue(sqlite3_stmt* stmt, int col, TFieldType type);
 // The same into a value where it lies, a text into the room the value's text had.
 void ReadColumn(sqlite3_stmt* stmt, int col, TFieldType type, Value& into);
+// The cell kept for a later DecodeCell, which gives what ReadColumn gives now.
+void KeepCell(sqlite3_stmt* stmt, int col, TFieldType type, KeptCell& cell, std::string& bytes);
+void DecodeCell(const KeptCell& cell, const std::string& bytes, TFieldType type, Value& into);
 
 // Turns v into what ColumnValue gives back for a column declared as ColumnTypeText(type)
 // after BindValue wrote v there; false (v unchanged) where the column's affinity would decide.

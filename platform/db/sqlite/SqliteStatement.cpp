@@ -84,6 +84,20 @@ public:
   void ReadColumn(int col, Value& into) const override {
     sqlite::ReadColumn(m_stmt.get(), col, m_columns.at(col).type, into);
   }
+  bool KeepsCells() const override { return true; }
+  bool KeepCells(const std::vector<int>& columns, std::vector<KeptCell>& cells, std::string& bytes) const override {
+    const std::size_t at = cells.size();
+    cells.resize(at + columns.size());
+    KeptCell* out = cells.data() + at;
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+      const auto col = static_cast<std::size_t>(columns[i]);
+      sqlite::KeepCell(m_stmt.get(), columns[i], m_columns.at(col).type, out[i], bytes);
+    }
+    return true;
+  }
+  void DecodeKept(int col, const KeptCell& cell, const std::string& bytes, Value& into) const override {
+    sqlite::DecodeCell(cell, bytes, m_columns.at(col).type, into);
+  }
   std::int64_t Changes() const override { return m_changes; }
 
 private:

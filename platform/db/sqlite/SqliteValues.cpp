@@ -293,10 +293,12 @@ std::string_view Utf8Of(sqlite3_value* cell) {
   return std::string_view(p ? p : "", static_cast<std::size_t>(sqlite3_value_bytes(cell)));
 }
 
-Value BytesOf(sqlite3_value* cell) {
+std::string_view BlobOf(sqlite3_value* cell) {
   const auto* p = static_cast<const char*>(sqlite3_value_blob(cell));
-  return Value::Bytes(std::string(p ? p : "", static_cast<std::size_t>(sqlite3_value_bytes(cell))));
+  return std::string_view(p ? p : "", static_cast<std::size_t>(sqlite3_value_bytes(cell)));
 }
+
+Value BytesOf(sqlite3_value* cell) { return Value::Bytes(std::string(BlobOf(cell))); }
 
 }  // namespace
 
@@ -340,6 +342,81 @@ void ReadColumn(sqlite3_stmt* stmt, int col, TFieldType type, Value& into) {
   const std::string_view utf8 = Utf8Of(cell);
   if (IsAscii(utf8)) into.AssignText(utf8);
   else into = Value::Text(Cp1252Of(utf8));
+}
+
+namespace {
+
+// What ReadColumn makes of a cell, as a kept cell's code (0 is none kept).
+enum CellDecode : std::uint8_t { kNull = 1, kInt, kFloat, kBytes, kIso, kText };
+
+}  // namespace
+
+// ReadColumn's choice by storage class and type, the cell's number or bytes kept for it.
+void KeepCell(sqlite3_stmt* stmt, int col, TFieldType type, KeptCell& cell, std::string& bytes) {
+  sqlite3_value* value = sqlite3_column_value(stmt, col);
+  const int storage = sqlite3_value_type(value);
+  CellDecode how = kText;
+  switch (storage) {
+    case SQLITE_NULL:
+      cell.how = kNull;
+      return;
+    case SQLITE_TEXT:
+      how = IsDateTimeType(type) ? kIso : IsBlobType(type) ? kBytes : kText;
+      break;
+    case SQLITE_INTEGER:
+    case SQLITE_FLOAT:
+      if (IsTextType(type)) break;
+      if (IsBlobType(type)) {
+        how = kBytes;
+        break;
+      }
+      if (IsIntegerType(type) || (type == ftUnknown && storage == SQLITE_INTEGER)) {
+        cell.how = kInt;
+        cell.data = static_cast<std::uint64_t>(sqlite3_value_int64(value));
+      } else {
+        cell.how = kFloat;
+        const double d = sqlite3_value_double(value);
+        std::memcpy(&cell.data, &d, sizeof d);
+      }
+      return;
+    default:
+      how = kBytes;
+      break;
+  }
+  const std::string_view text = how == kBytes ? BlobOf(value) : Utf8Of(value);
+  cell.how = how;
+  cell.data = bytes.size();
+  cell.size = static_cast<std::uint32_t>(text.size());
+  bytes.append(text);
+}
+
+void DecodeCell(const KeptCell& cell, const std::string& bytes, TFieldType type, Value& into) {
+  const std::string_view text =
+      cell.how >= kBytes ? std::string_view(bytes).substr(cell.data, cell.size) : std::string_view();
+  switch (cell.how) {
+    case kInt:
+      into.SetInt(static_cast<std::int64_t>(cell.data));
+      return;
+    case kFloat: {
+      double d = 0;
+      std::memcpy(&d, &cell.data, sizeof d);
+      into.SetFloat(d);
+      return;
+    }
+    case kBytes:
+      into = Value::Bytes(std::string(text));
+      return;
+    case kIso:
+      into = IsAscii(text) ? ParseIso(text, type) : ParseIso(Cp1252Of(text), type);
+      return;
+    case kText:
+      if (IsAscii(text)) into.AssignText(text);
+      else into = Value::Text(Cp1252Of(text));
+      return;
+    default:
+      into.SetNull();
+      return;
+  }
 }
 
 Value ColumnValue(sqlite3_stmt* stmt, int col, TFieldType type) {
