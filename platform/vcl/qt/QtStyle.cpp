@@ -2,10 +2,14 @@
 // style's antialiased rounded frames cost most of their paint. An edit's panel and a tab's
 // shape depend only on what their option holds (size, state, palette, frame width, the tab's
 // place in the row), so each is drawn once per such look into a pixmap, and the pixmap is
-// copied at the repaints after that. A tab's shape reaches past its rectangle (into the
-// neighbour's overlap and below the bar), so its pixmap has a margin around it.
+// copied at the repaints after that; so are the circles and squares of radio buttons and check
+// boxes, which their antialiased outlines make as dear; those are drawn over the one colour
+// their widget fills itself with, so that the copy has the very pixels of a direct drawing. A
+// tab's shape reaches past its rectangle (into the neighbour's overlap and below the bar), so
+// its pixmap has a margin around it; an indicator's gets a small one for its outline's edge.
 #include "vcl/qt/QtStyle.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QPainter>
 #include <QPixmap>
@@ -14,6 +18,8 @@
 #include <QStyleOption>
 #include <cmath>
 #include <initializer_list>
+
+#include "vcl/qt/QtMirror.h"
 
 namespace vcl {
 
@@ -39,6 +45,21 @@ public:
 
   void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                      const QWidget* widget) const override {
+    const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option);
+    const QColor under = FilledUnder(widget);
+    if ((element == PE_IndicatorRadioButton || element == PE_IndicatorCheckBox) && button != nullptr &&
+        under.isValid() && CopyableLook(button->rect, *painter)) {
+      const QString key =
+          LookKey(element == PE_IndicatorRadioButton ? u'r' : u'c',
+                  {button->rect.width(), button->rect.height(), static_cast<qint64>(button->state),
+                   static_cast<qint64>(button->direction), button->palette.cacheKey(),
+                   static_cast<qint64>(under.rgba()), RatioKey(painter->device()->devicePixelRatio())});
+      return DrawCopy(key, button->rect, kIndicatorMargin, under, *painter, [&](QPainter& p, const QRect& atOrigin) {
+        QStyleOptionButton moved(*button);
+        moved.rect = atOrigin;
+        QProxyStyle::drawPrimitive(element, &moved, &p, widget);
+      });
+    }
     const auto* frame = qstyleoption_cast<const QStyleOptionFrame*>(option);
     if (element != PE_PanelLineEdit || frame == nullptr || !Copyable(*frame, *painter))
       return QProxyStyle::drawPrimitive(element, option, painter, widget);
@@ -92,11 +113,46 @@ public:
 private:
   // What a tab's shape may draw beyond its rectangle on each side.
   static constexpr int kTabMargin = 6;
+  // The same for a radio button's circle or a check box's square (antialiased edges).
+  static constexpr int kIndicatorMargin = 2;
 
-  static bool CopyableTab(const QStyleOptionTab& tab, const QPainter& painter) {
-    return !tab.rect.isEmpty() && painter.worldTransform().type() <= QTransform::TxTranslate &&
+  static bool CopyableLook(const QRect& rect, const QPainter& painter) {
+    return !rect.isEmpty() && painter.worldTransform().type() <= QTransform::TxTranslate &&
            painter.opacity() == 1.0 && painter.compositionMode() == QPainter::CompositionMode_SourceOver &&
            painter.device() != nullptr;
+  }
+  static bool CopyableTab(const QStyleOptionTab& tab, const QPainter& painter) {
+    return CopyableLook(tab.rect, painter);
+  }
+
+  // The one colour a button's background fill leaves under its indicator, or none (invalid):
+  // an indicator drawn over it in a pixmap blends exactly as it does in the widget. Only a
+  // button's own: a view's rows (a selected one, say) lie between its fill and their boxes.
+  static QColor FilledUnder(const QWidget* widget) {
+    if (qobject_cast<const QAbstractButton*>(widget) == nullptr) return {};
+    if (!(widget->autoFillBackground() || FillsInItsPaint(*widget))) return {};
+    const QBrush& fill = widget->palette().brush(widget->backgroundRole());
+    if (fill.style() != Qt::SolidPattern || fill.color().alpha() != 255) return {};
+    return fill.color();
+  }
+
+  // Draws a look from the picture under key, made first by draw at (margin, margin) in a
+  // pixmap of rect's size plus the margin on each side, filled with under.
+  template <class Draw>
+  static void DrawCopy(const QString& key, const QRect& rect, int margin, const QColor& under, QPainter& painter,
+                       Draw&& draw) {
+    const qreal ratio = painter.device()->devicePixelRatio();
+    QPixmap look;
+    if (!QPixmapCache::find(key, &look)) {
+      look = QPixmap((rect.size() + QSize(2 * margin, 2 * margin)) * ratio);
+      look.setDevicePixelRatio(ratio);
+      look.fill(under);
+      QPainter p(&look);
+      draw(p, QRect(QPoint(margin, margin), rect.size()));
+      p.end();
+      QPixmapCache::insert(key, look);
+    }
+    painter.drawPixmap(rect.topLeft() - QPoint(margin, margin), look);
   }
 
   // Only where a copy lands on the same pixels as the drawing: a plain base colour (a

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "vcl/Forms.h"
 #include "vcl/PaintBox.h"
@@ -124,6 +125,66 @@ TEST(ControlFill, EditsOfOneLookPaintAlikeAndEachChangeOfLookShows) {
   EXPECT_EQ(PixelOf(form, 60, 61), clYellow);
   EXPECT_EQ(PixelOf(form, 60, 21), base);
   EXPECT_EQ(PixelOf(form, 10, 50 + 11), PixelOf(form, 10, 10 + 11));  // the frames alike
+}
+
+// Radio buttons and check boxes of one size and state paint their circle or square pixel for
+// pixel alike; each change of state shows at the next paint, in the look of that state.
+TEST(ControlFill, IndicatorsOfOneStatePaintAlikeAndEachChangeOfStateShows) {
+  TForm form(nullptr);
+  form.SetBounds(0, 0, 300, 260);
+  form.SetColor(clGreen);
+  auto* button = new TButton(&form);  // holds the focus, so no indicator shows it
+  button->SetParent(&form);
+  button->SetBounds(200, 10, 80, 25);
+  // A colour of their own, so that each fills its background itself.
+  const auto place = [&](auto* control, int top) {
+    control->SetParent(&form);
+    control->SetBounds(10, top, 120, 20);
+    control->SetColor(clYellow);
+  };
+  auto* radioA = new TRadioButton(&form);
+  auto* radioB = new TRadioButton(&form);
+  place(radioA, 10);
+  place(radioB, 40);
+  radioB->SetChecked(true);
+  auto* boxA = new TCheckBox(&form);
+  auto* boxB = new TCheckBox(&form);
+  auto* boxC = new TCheckBox(&form);
+  place(boxA, 100);
+  place(boxB, 130);
+  place(boxC, 160);
+  boxB->SetChecked(true);
+  boxC->SetAllowGrayed(true);
+  boxC->SetState(cbGrayed);
+  form.Show();
+  button->SetFocus();
+  using Look = std::vector<TColor>;
+  // The left end of a control, where its circle or square lies.
+  const auto lookAt = [&](int top) {
+    Application().ProcessMessages();
+    std::unique_ptr<TBitmap> image = CaptureWindowBitmap(form, Rect(0, 0, form.Width(), form.Height()));
+    Look pixels;
+    for (int y = top; y < top + 20; ++y)
+      for (int x = 10; x < 10 + 24; ++x) pixels.push_back(image->Canvas()->Pixel(x, y));
+    return pixels;
+  };
+  const Look offRadio = lookAt(10), onRadio = lookAt(40);
+  const Look offBox = lookAt(100), onBox = lookAt(130), grayedBox = lookAt(160);
+  EXPECT_NE(offRadio, onRadio);
+  EXPECT_NE(offBox, onBox);
+  EXPECT_NE(offBox, grayedBox);
+  EXPECT_NE(onBox, grayedBox);
+  radioA->SetChecked(true);  // the other one of the group goes off
+  EXPECT_EQ(lookAt(10), onRadio);
+  EXPECT_EQ(lookAt(40), offRadio);
+  boxA->SetChecked(true);
+  boxB->SetChecked(false);
+  EXPECT_EQ(lookAt(100), onBox);
+  EXPECT_EQ(lookAt(130), offBox);
+  boxC->SetEnabled(false);
+  EXPECT_NE(lookAt(160), grayedBox);
+  boxC->SetEnabled(true);
+  EXPECT_EQ(lookAt(160), grayedBox);
 }
 
 }  // namespace
