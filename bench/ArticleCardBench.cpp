@@ -186,8 +186,10 @@ void BM_RawNextRow(benchmark::State& state) {
 BENCHMARK(BM_RawNextRow)->Unit(benchmark::kMicrosecond);
 
 kvbench::RawCardForm& ShownCard() {
-  static kvbench::RawCardForm card(KV_ARTICLE_CARD_FORM, 797, 560);
-  return card;
+  // Lives until the process ends, as the application does: destroyed at the exit, after Qt's
+  // own statics, its edits' focus-out reached a font engine already gone.
+  static auto* card = new kvbench::RawCardForm(KV_ARTICLE_CARD_FORM, 797, 560);
+  return *card;
 }
 
 void BM_RawKeyedReadShown(benchmark::State& state) {

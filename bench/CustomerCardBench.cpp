@@ -185,7 +185,8 @@ void BM_RawRead(benchmark::State& state) {
 BENCHMARK(BM_RawRead)->Unit(benchmark::kMicrosecond);
 
 void BM_RawReadShown(benchmark::State& state) {
-  static kvbench::RawCardForm card(KV_CUSTOMER_CARD_FORM, 797, 600);
+  // Lives until the process ends, as the application does (see ArticleCardBench.cpp).
+  static auto& card = *new kvbench::RawCardForm(KV_CUSTOMER_CARD_FORM, 797, 600);
   std::vector<std::string> texts(256);
   RawReads(
       state, [&](db::QueryCursor& row) { return card.Bind(row, "KU_"); },
