@@ -245,28 +245,41 @@ void Database::KeepIdle(std::string_view sql, std::uint64_t stamp, std::unique_p
   it->second.idle = std::move(stmt);
 }
 
+std::unique_ptr<Statement> Database::TakeByShape(std::string_view sql, std::unique_ptr<LiftedShapes>& shapes,
+                                                 LiftedStatements kinds, LiftedLiterals& lifted, KeptSql*& kept) {
+  if (SameText(m_driverName, "firebird")) return nullptr;
+  if (!shapes) shapes = std::make_unique<LiftedShapes>(kinds);
+  std::optional<LiftedLiterals> shape = shapes->Lift(sql);
+  KeptSql* entry = shape ? KeptShape(sql, *shape) : nullptr;
+  if (!entry || entry->driverSql.empty()) return nullptr;
+  std::unique_ptr<Statement> stmt = std::move(entry->idle);
+  if (!stmt) {
+    // A text the engine refuses is refused as written, in the engine's words about it.
+    try {
+      stmt = PrepareStatement(entry->driverSql);
+    } catch (const DbError&) {
+      entry->driverSql.clear();
+      return nullptr;
+    }
+  }
+  lifted = std::move(*shape);
+  kept = entry;
+  return stmt;
+}
+
 std::unique_ptr<Statement> Database::PrepareQuery(std::string_view sql, bool withParams, QueryKey& key,
                                                   std::vector<Value>& lifted) {
   key = QueryKey();
   lifted.clear();
-  if (!withParams && !SameText(m_driverName, "firebird")) {
-    if (!m_liftedQueries) m_liftedQueries = std::make_unique<LiftedShapes>(LiftedStatements::WritesAndSelects);
-    std::optional<LiftedLiterals> shape = m_liftedQueries->Lift(sql);
-    KeptSql* kept = shape ? KeptShape(sql, *shape) : nullptr;
-    if (kept && !kept->driverSql.empty()) {
-      std::unique_ptr<Statement> stmt = std::move(kept->idle);
-      // A text the engine refuses is refused as written, in the engine's words about it.
-      if (!stmt) try {
-          stmt = PrepareStatement(kept->driverSql);
-        } catch (const DbError&) {
-          kept->driverSql.clear();
-        }
-      if (stmt) {
-        key.stamp = kept->stamp;
-        key.shape = std::move(shape->shape);
-        lifted = std::move(shape->values);
-        return stmt;
-      }
+  if (!withParams) {
+    LiftedLiterals shape;
+    KeptSql* kept = nullptr;
+    if (std::unique_ptr<Statement> stmt =
+            TakeByShape(sql, m_liftedQueries, LiftedStatements::WritesAndSelects, shape, kept)) {
+      key.stamp = kept->stamp;
+      key.shape = std::move(shape.shape);
+      lifted = std::move(shape.values);
+      return stmt;
     }
   }
   return PrepareSql(sql, &key.stamp);
@@ -308,28 +321,13 @@ std::int64_t Database::ExecSql(std::string_view sql, const std::vector<Value>& p
   std::unique_ptr<Statement> stmt;
   std::uint64_t stamp = 0;
   // Where the statement is kept: under its shape with its values bound, or under its text.
-  std::optional<LiftedLiterals> lifted;
-  if (params.empty() && !SameText(m_driverName, "firebird")) {
-    if (!m_liftedShapes) m_liftedShapes = std::make_unique<LiftedShapes>();
-    lifted = m_liftedShapes->Lift(sql);
-  }
-  KeptSql* kept = lifted ? KeptShape(sql, *lifted) : nullptr;
-  if (kept && !kept->driverSql.empty()) {
-    if (!kept->idle) {
-      // A text the engine refuses is refused as written, in the engine's words about it.
-      try {
-        kept->idle = PrepareStatement(kept->driverSql);
-      } catch (const DbError&) {
-        kept->driverSql.clear();
-      }
-    }
-  }
-  const bool byShape = kept && !kept->driverSql.empty();
-  if (!byShape) lifted.reset();
-  const std::vector<Value>& bound = byShape ? lifted->values : params;
+  LiftedLiterals lifted;
+  KeptSql* kept = nullptr;
+  if (params.empty()) stmt = TakeByShape(sql, m_liftedShapes, LiftedStatements::Writes, lifted, kept);
+  const bool byShape = stmt != nullptr;
+  const std::vector<Value>& bound = byShape ? lifted.values : params;
   if (byShape) {
     stamp = kept->stamp;
-    stmt = std::move(kept->idle);
   } else if ((kept = KeptTranslation(sql, &ddl))) {
     stamp = kept->stamp;
     stmt = kept->idle ? std::move(kept->idle) : PrepareStatement(kept->driverSql);

@@ -22,6 +22,7 @@ class Driver;
 class Statement;
 struct LiftedLiterals;
 class LiftedShapes;
+enum class LiftedStatements;
 
 // What a database closes when it disconnects: the cursors open on it.
 class DataSetLink {
@@ -146,6 +147,11 @@ private:
   // The kept translation of a lifted statement's shape (an empty driverSql: the shape keeps
   // its values in the text); null where the driver keeps nothing.
   KeptSql* KeptShape(std::string_view sql, const LiftedLiterals& lifted);
+  // The statement kept under sql's shape, its values lifted into `lifted` and `kept` its
+  // entry, where the driver binds lifted values (every one but firebird) and the shape
+  // translates with parameters; null otherwise. `shapes` is made with `kinds` at its first use.
+  std::unique_ptr<Statement> TakeByShape(std::string_view sql, std::unique_ptr<LiftedShapes>& shapes,
+                                         LiftedStatements kinds, LiftedLiterals& lifted, KeptSql*& kept);
   // Both stores emptied: their entries go, so a pointer to one is good while the count stays.
   void ForgetKept();
 
