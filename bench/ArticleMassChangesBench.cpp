@@ -2,7 +2,11 @@
 // the engine's raw statements in this process:
 //   PriceIncrease   the purchase and sales prices of 10,000 selected articles by 10 % with the
 //                   0.05 step (the dialog, the selection of all articles and the change), less
-//                   a run that opens the dialog and cancels it.
+//                   a run that opens the dialog and cancels it; against RawPriceUpdate's work
+//                   run in the same iteration, wall (x_raw) and CPU time (x_raw_cpu): run
+//                   minutes apart the baseline swung by half. Each iteration's raw update
+//                   sets the prices that one increase of the stored ones gives, so tov raises
+//                   the same prices every time.
 //   RawPriceUpdate  its baseline: the 10,000 keyed updates of the 16 price fields in one
 //                   transaction, the new prices computed here.
 //   NumberSwap      the SQL road's swap of an article number in 100,000 order positions (and
@@ -14,6 +18,7 @@
 #include <cmath>
 #include <string>
 
+#include "PairedTimes.h"
 #include "ProgramInstallation.h"
 #include "db/Driver.h"
 
@@ -94,42 +99,54 @@ const std::string& IncreaseSteps(int) {
   return steps;
 }
 
-void BM_PriceIncrease(benchmark::State& state) {
-  try {
-    Measure(state, Installation(),
-            "raise ak_kartei___ak_ml_preiserhoehung Click\nclick ak_preisaufschlag___ak_prsa_b_abbruch\n", &IncreaseSteps);
-  } catch (const std::exception& e) {
-    state.SkipWithError(e.what());
-  }
-}
-BENCHMARK(BM_PriceIncrease)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
-
 double Changed(double price, bool sales) {
   double value = std::round(price * 1.1 * 100) / 100;
   if (sales) value = std::ceil(std::round(value * 100) / 5) * 5 / 100;
   return value;
 }
 
+// The 10,000 keyed updates of the 16 price fields in one transaction, to the prices that one
+// increase of the stored ones gives.
+void RawPriceUpdate(db::Database& data) {
+  std::string update = "UPDATE AK_DATEI SET AK_D_EKPREIS1 = ?";
+  for (int i = 2; i <= 8; ++i) update += ", AK_D_EKPREIS" + std::to_string(i) + " = ?";
+  for (int i = 1; i <= 8; ++i) update += ", AK_D_VKPREIS" + std::to_string(i) + " = ?";
+  update += " WHERE AK_D_ARTIKELINDEX = ?";
+  data.StartTransaction(db::Isolation::ReadCommitted);
+  const auto statement = data.PrepareSql(update);
+  for (int n = 1; n <= kArticles; ++n) {
+    statement->Reset();
+    for (int i = 0; i < 16; ++i) statement->Bind(i + 1, db::Value::Float(Changed(1 + n % 97 + i * 0.37, i >= 8)));
+    statement->Bind(17, db::Value::Text(Number(n) + "Z-Z"));
+    while (statement->Step()) {
+    }
+  }
+  data.Commit();
+}
+
+void BM_PriceIncrease(benchmark::State& state) {
+  kvbench::PairedRuns paired;
+  try {
+    MassInstallation& installation = Installation();
+    const std::string cancel =
+        "raise ak_kartei___ak_ml_preiserhoehung Click\nclick ak_preisaufschlag___ak_prsa_b_abbruch\n";
+    for (auto _ : state) {
+      const kvbench::Took raw = kvbench::Timed([&] { RawPriceUpdate(installation.Db()); });
+      const kvbench::Took none = kvbench::RunOf(installation, cancel);
+      paired.Add(state, kvbench::RunOf(installation, IncreaseSteps(0)) - none, raw);
+    }
+  } catch (const std::exception& e) {
+    state.SkipWithError(e.what());
+    return;
+  }
+  paired.Report(state, "ms");
+}
+BENCHMARK(BM_PriceIncrease)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
 void BM_RawPriceUpdate(benchmark::State& state) {
   try {
     MassInstallation& installation = Installation();
-    db::Database& data = installation.Db();
-    std::string update = "UPDATE AK_DATEI SET AK_D_EKPREIS1 = ?";
-    for (int i = 2; i <= 8; ++i) update += ", AK_D_EKPREIS" + std::to_string(i) + " = ?";
-    for (int i = 1; i <= 8; ++i) update += ", AK_D_VKPREIS" + std::to_string(i) + " = ?";
-    update += " WHERE AK_D_ARTIKELINDEX = ?";
-    for (auto _ : state) {
-      data.StartTransaction(db::Isolation::ReadCommitted);
-      const auto statement = data.PrepareSql(update);
-      for (int n = 1; n <= kArticles; ++n) {
-        statement->Reset();
-        for (int i = 0; i < 16; ++i) statement->Bind(i + 1, db::Value::Float(Changed(1 + n % 97 + i * 0.37, i >= 8)));
-        statement->Bind(17, db::Value::Text(Number(n) + "Z-Z"));
-        while (statement->Step()) {
-        }
-      }
-      data.Commit();
-    }
+    for (auto _ : state) RawPriceUpdate(installation.Db());
   } catch (const std::exception& e) {
     state.SkipWithError(e.what());
   }
