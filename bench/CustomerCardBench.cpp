@@ -2,11 +2,15 @@
 // (SQLite), logged in and on the card, against the engine's raw statements in this process:
 //   CardRead       ku_lesen + ku_nacheinlesen of a customer with 20 contacts (the read button):
 //                  kReadsPerRun reads less as many clicks on the number field, whose handler
-//                  only sets two variables, divided by kReadsPerRun.
+//                  only sets two variables, divided by kReadsPerRun; against RawReadShown's
+//                  reads of the same customers run in the same iteration (x_raw, x_raw_cpu).
 //   CardInsert     one insert (normalisation, the counter taken, the caller-ID row, the row),
 //                  against the same steps with the name missing, which the insert refuses
 //                  before its work, followed by the "Neues Blatt" button: an insert ends on
-//                  a fresh sheet, which is the card's refill and not the insert's work.
+//                  a fresh sheet, which is the card's refill and not the insert's work;
+//                  against kInsertsPerRun of RawInsert's transactions run in the same
+//                  iteration (x_raw, x_raw_cpu). Figures taken minutes apart from the raw
+//                  benchmarks moved the quotient between 2.4 and 6 on a busy machine.
 //   RawRead        the baseline of CardRead: the keyed select of the customer, the select of its
 //                  contacts and the binding of every field's text.
 //   RawReadShown   the same statements with the binding the card does: each field of the
@@ -23,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "PairedTimes.h"
 #include "ProgramInstallation.h"
 #include "RawCardForm.h"
 #include "RawRows.h"
@@ -100,29 +105,121 @@ std::string ReadSteps(const char* action) {
   return steps;
 }
 
+// The keyed select of one customer after another and its contacts by number; the customer's
+// row goes to `bindCustomer`, each contact's to `bindContact` (told whether it is the first).
+using BindCustomer = std::function<std::size_t(db::QueryCursor&)>;
+using BindContact = std::function<std::size_t(db::QueryCursor&, bool first)>;
+
+// One read of customer `number` and its contacts.
+void RawReadOne(db::QueryCursor& customer, db::QueryCursor& contacts, int number, const BindCustomer& bindCustomer,
+                const BindContact& bindContact) {
+  customer.SetSql("SELECT * FROM KU_DATEI WHERE KU_D_NUMMER = ?");
+  customer.SetParams({db::Value::Int(number)});
+  customer.Open();
+  benchmark::DoNotOptimize(bindCustomer(customer));
+  customer.Close();
+  contacts.SetSql("SELECT * FROM PA_DATEI WHERE PA_D_INDEXSCHLUESSEL = ? ORDER BY PA_D_PARTNERNR");
+  contacts.SetParams({db::Value::Text(std::to_string(number) + "KU")});
+  bool first = true;
+  for (contacts.Open(); !contacts.Eof(); contacts.Next(), first = false)
+    benchmark::DoNotOptimize(bindContact(contacts, first));
+  contacts.Close();
+}
+
+void RawReads(benchmark::State& state, const BindCustomer& bindCustomer, const BindContact& bindContact) {
+  try {
+    CustomerInstallation& installation = Installation();
+    db::QueryCursor customer(*installation.session, "TOVDATEN"), contacts(*installation.session, "TOVDATEN");
+    int i = 0;
+    for (auto _ : state) RawReadOne(customer, contacts, ReadNumber(i++ % kReadsPerRun), bindCustomer, bindContact);
+  } catch (const std::exception& e) {
+    state.SkipWithError(e.what());
+  }
+}
+
+kvbench::RawCardForm& ShownCard() {
+  // Lives until the process ends, as the application does (see ArticleCardBench.cpp).
+  static auto* card = new kvbench::RawCardForm(KV_CUSTOMER_CARD_FORM, 797, 600);
+  return *card;
+}
+
+// The shown card's binding: the customer's fields and its first contact's into the edits, the
+// other contacts' texts copied out.
+struct ShownBinding {
+  std::vector<std::string> texts = std::vector<std::string>(256);
+  BindCustomer customer = [](db::QueryCursor& row) { return ShownCard().Bind(row, "KU_"); };
+  BindContact contact = [this](db::QueryCursor& row, bool first) {
+    return first ? ShownCard().Bind(row, "PA_") : kvbench::BindRow(row, texts);
+  };
+};
+
+void BM_RawRead(benchmark::State& state) {
+  std::vector<std::string> texts(256);
+  RawReads(
+      state, [&](db::QueryCursor& row) { return kvbench::BindRow(row, texts); },
+      [&](db::QueryCursor& row, bool) { return kvbench::BindRow(row, texts); });
+}
+BENCHMARK(BM_RawRead)->Unit(benchmark::kMicrosecond);
+
+void BM_RawReadShown(benchmark::State& state) {
+  const ShownBinding binding;
+  RawReads(state, binding.customer, binding.contact);
+  state.counters["edits"] = ShownCard().Edits();
+}
+BENCHMARK(BM_RawReadShown)->Unit(benchmark::kMicrosecond);
+
+// The counter's update, the customer row and the caller-ID row in one transaction, each time
+// under a number of its own beyond the card's.
+void RawInsertOne(db::Database& data) {
+  static int number = 900000;
+  ++number;
+  data.StartTransaction(db::Isolation::ReadCommitted);
+  data.ExecSql("UPDATE PROTAB SET PROTAB_HAUPTZAEHLER = PROTAB_HAUPTZAEHLER + 1 WHERE PROTAB_NUMMER = 1");
+  data.ExecSql("INSERT INTO KU_DATEI (KU_D_NUMMER, KU_D_NAME, KU_D_TELEFON, KU_D_SUCHFELD) VALUES (?, 'Neu', ?, ?)",
+               {db::Value::Int(number), db::Value::Text("+49(0)221-12"), db::Value::Text("neu")});
+  data.ExecSql("INSERT INTO CI_DATEI (CI_D_DATENSATZKENNUNG, CI_D_TELEFONNUMMER, CI_D_TABELLE) VALUES (?, ?, 'KU')",
+               {db::Value::Text(std::to_string(number)), db::Value::Text("4902211212")});
+  data.Commit();
+}
+
+void BM_RawInsert(benchmark::State& state) {
+  try {
+    CustomerInstallation& installation = Installation();
+    for (auto _ : state) RawInsertOne(installation.Db());
+  } catch (const std::exception& e) {
+    state.SkipWithError(e.what());
+  }
+}
+BENCHMARK(BM_RawInsert)->Unit(benchmark::kMicrosecond);
+
+
 void BM_CardRead(benchmark::State& state) {
+  kvbench::PairedRuns paired;
   try {
     CustomerInstallation& installation = Installation();
     const std::string reads = ReadSteps("click ku_kartei___ku_b_lesen\n");
     const std::string clicks = ReadSteps("click ku_kartei___ku_d_nummer\n");
-    double cpu = 0;
+    db::QueryCursor customer(*installation.session, "TOVDATEN"), contacts(*installation.session, "TOVDATEN");
+    const ShownBinding binding;
     for (auto _ : state) {
-      const double none = installation.Run(clicks);
-      const double noneCpu = installation.lastRunCpuSeconds;
-      const double all = installation.Run(reads);
-      cpu += (installation.lastRunCpuSeconds - noneCpu) / kReadsPerRun;
-      state.SetIterationTime((all - none) / kReadsPerRun);
+      const kvbench::Took raw = kvbench::Timed([&] {
+        for (int i = 0; i < kReadsPerRun; ++i) RawReadOne(customer, contacts, ReadNumber(i), binding.customer, binding.contact);
+      });
+      const kvbench::Took none = kvbench::RunOf(installation, clicks);
+      paired.Add(state, kvbench::RunOf(installation, reads) - none, raw, kReadsPerRun);
     }
-    state.counters["cpu_us"] = benchmark::Counter(cpu * 1e6, benchmark::Counter::kAvgIterations);
   } catch (const std::exception& e) {
     state.SkipWithError(e.what());
+    return;
   }
+  paired.Report(state, "us");
 }
 BENCHMARK(BM_CardRead)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(3);
 
 // Every insert takes the counter's number and ends on a fresh sheet; a sheet without a name is
 // refused first, and the fresh sheet is then asked for by its button.
 void BM_CardInsert(benchmark::State& state) {
+  kvbench::PairedRuns paired;
   try {
     CustomerInstallation& installation = Installation();
     std::string inserts, refusals;
@@ -134,86 +231,19 @@ void BM_CardInsert(benchmark::State& state) {
       refusals += "set text ku_kartei___ku_d_name\nraise ku_kartei___ku_d_name Exit\n" + typed +
                   "click ku_kartei___ku_b_einfuegen\nclick ku_kartei___ku_b_leer\n";
     }
-    double cpu = 0;
     for (auto _ : state) {
-      const double none = installation.Run(refusals);
-      const double noneCpu = installation.lastRunCpuSeconds;
-      const double all = installation.Run(inserts);
-      cpu += (installation.lastRunCpuSeconds - noneCpu) / kInsertsPerRun;
-      state.SetIterationTime((all - none) / kInsertsPerRun);
+      const kvbench::Took raw = kvbench::Timed([&] {
+        for (int i = 0; i < kInsertsPerRun; ++i) RawInsertOne(installation.Db());
+      });
+      const kvbench::Took none = kvbench::RunOf(installation, refusals);
+      paired.Add(state, kvbench::RunOf(installation, inserts) - none, raw, kInsertsPerRun);
     }
-    state.counters["cpu_us"] = benchmark::Counter(cpu * 1e6, benchmark::Counter::kAvgIterations);
   } catch (const std::exception& e) {
     state.SkipWithError(e.what());
+    return;
   }
+  paired.Report(state, "us");
 }
 BENCHMARK(BM_CardInsert)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(3);
-
-// The keyed select of one customer after another and its contacts by number; the customer's
-// row goes to `bindCustomer`, each contact's to `bindContact` (told whether it is the first).
-void RawReads(benchmark::State& state, const std::function<std::size_t(db::QueryCursor&)>& bindCustomer,
-              const std::function<std::size_t(db::QueryCursor&, bool first)>& bindContact) {
-  try {
-    CustomerInstallation& installation = Installation();
-    db::QueryCursor customer(*installation.session, "TOVDATEN"), contacts(*installation.session, "TOVDATEN");
-    int i = 0;
-    for (auto _ : state) {
-      const int number = ReadNumber(i++ % kReadsPerRun);
-      customer.SetSql("SELECT * FROM KU_DATEI WHERE KU_D_NUMMER = ?");
-      customer.SetParams({db::Value::Int(number)});
-      customer.Open();
-      benchmark::DoNotOptimize(bindCustomer(customer));
-      customer.Close();
-      contacts.SetSql("SELECT * FROM PA_DATEI WHERE PA_D_INDEXSCHLUESSEL = ? ORDER BY PA_D_PARTNERNR");
-      contacts.SetParams({db::Value::Text(std::to_string(number) + "KU")});
-      bool first = true;
-      for (contacts.Open(); !contacts.Eof(); contacts.Next(), first = false)
-        benchmark::DoNotOptimize(bindContact(contacts, first));
-      contacts.Close();
-    }
-  } catch (const std::exception& e) {
-    state.SkipWithError(e.what());
-  }
-}
-
-void BM_RawRead(benchmark::State& state) {
-  std::vector<std::string> texts(256);
-  RawReads(
-      state, [&](db::QueryCursor& row) { return kvbench::BindRow(row, texts); },
-      [&](db::QueryCursor& row, bool) { return kvbench::BindRow(row, texts); });
-}
-BENCHMARK(BM_RawRead)->Unit(benchmark::kMicrosecond);
-
-void BM_RawReadShown(benchmark::State& state) {
-  // Lives until the process ends, as the application does (see ArticleCardBench.cpp).
-  static auto& card = *new kvbench::RawCardForm(KV_CUSTOMER_CARD_FORM, 797, 600);
-  std::vector<std::string> texts(256);
-  RawReads(
-      state, [&](db::QueryCursor& row) { return card.Bind(row, "KU_"); },
-      [&](db::QueryCursor& row, bool first) { return first ? card.Bind(row, "PA_") : kvbench::BindRow(row, texts); });
-  state.counters["edits"] = card.Edits();
-}
-BENCHMARK(BM_RawReadShown)->Unit(benchmark::kMicrosecond);
-
-void BM_RawInsert(benchmark::State& state) {
-  try {
-    CustomerInstallation& installation = Installation();
-    db::Database& data = installation.Db();
-    static int number = 900000;
-    for (auto _ : state) {
-      ++number;
-      data.StartTransaction(db::Isolation::ReadCommitted);
-      data.ExecSql("UPDATE PROTAB SET PROTAB_HAUPTZAEHLER = PROTAB_HAUPTZAEHLER + 1 WHERE PROTAB_NUMMER = 1");
-      data.ExecSql("INSERT INTO KU_DATEI (KU_D_NUMMER, KU_D_NAME, KU_D_TELEFON, KU_D_SUCHFELD) VALUES (?, 'Neu', ?, ?)",
-                   {db::Value::Int(number), db::Value::Text("+49(0)221-12"), db::Value::Text("neu")});
-      data.ExecSql("INSERT INTO CI_DATEI (CI_D_DATENSATZKENNUNG, CI_D_TELEFONNUMMER, CI_D_TABELLE) VALUES (?, ?, 'KU')",
-                   {db::Value::Text(std::to_string(number)), db::Value::Text("4902211212")});
-      data.Commit();
-    }
-  } catch (const std::exception& e) {
-    state.SkipWithError(e.what());
-  }
-}
-BENCHMARK(BM_RawInsert)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
