@@ -38,12 +38,13 @@ namespace {
 constexpr int kCustomers = 10000;
 constexpr int kContacts = 20;
 // Reads a run as inserts a run, for the same reason: with 40 the start-up's swing on a busy
-// machine was as large as the reads' time. Each read customer has its contacts, and the raw
-// reads go through the same customers.
-constexpr int kReadsPerRun = 200;
+// machine was as large as the reads' time, with 200 still a quarter of it. Each read customer
+// has its contacts, and the raw reads go through the same customers.
+constexpr int kReadsPerRun = 1000;
 // Enough inserts that the two runs' start-up, which the difference removes, varies by little
-// against them: with 40 a run the figure swung threefold on a busy machine.
-constexpr int kInsertsPerRun = 200;
+// against them: with 40 a run the figure swung threefold on a busy machine, with 200 (an
+// insert is a quarter of a millisecond of CPU) still between 230 and 1160 us.
+constexpr int kInsertsPerRun = 1000;
 constexpr const char* kCustomerBenchPassword = "Bank-Kunden-1";
 
 // The customers the reads visit, spread over the table; each has 20 contacts.
