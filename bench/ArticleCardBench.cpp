@@ -6,7 +6,10 @@
 //                 only sets two variables, divided by kReadsPerRun; so the test driver's steps
 //                 and the event's dispatch are not counted.
 //   CardReadOn    the read-on step through articles of one search code, the same way.
-//                 Both in wall time and, as the counter cpu_us, in tov's CPU time.
+//                 Both in wall time and, as the counter cpu_us, in tov's CPU time; and paired
+//                 in each iteration with kReadsPerRun of the raw baseline's reads (x_raw,
+//                 x_raw_cpu) and of the Shown one's (x_shown, x_shown_cpu), run beside the
+//                 two tov runs: apart, minutes between them, the quotient swung by half.
 //   RawKeyedRead  the baseline of CardRead: a prepared keyed select of the row by its key
 //                 plus the card's field binding (every field's text copied out).
 //   RawNextRow    the baseline of CardReadOn: the next row of the search-code order plus the
@@ -25,6 +28,8 @@
 #include <string>
 #include <vector>
 
+#include "Median.h"
+#include "PairedTimes.h"
 #include "ProgramInstallation.h"
 #include "RawCardForm.h"
 #include "RawRows.h"
@@ -82,27 +87,78 @@ ArticleInstallation& Installation() {
 }
 
 // Numbers spread over the table, so that no read finds its row in a cache of the last one.
+std::string ReadNumberOf(int i) { return ArticleNumber(1 + (i * 2473) % kArticles); }
+
 std::string ReadSteps(const char* click) {
   std::string steps;
-  for (int i = 0; i < kReadsPerRun; ++i)
-    steps += "set text ak_kartei___ak_d_nummer " + ArticleNumber(1 + (i * 2473) % kArticles) + "\n" + click;
+  for (int i = 0; i < kReadsPerRun; ++i) steps += "set text ak_kartei___ak_d_nummer " + ReadNumberOf(i) + "\n" + click;
   return steps;
 }
 
+using Bind = std::function<std::size_t(db::QueryCursor&)>;
+
+// The keyed select of the i-th article read, its row handed to `bind`.
+void KeyedRead(db::QueryCursor& cursor, int i, const Bind& bind) {
+  cursor.SetSql("SELECT * FROM AK_DATEI WHERE AK_D_ARTIKELINDEX = ?");
+  cursor.SetParams({db::Value::Text(ReadNumberOf(i) + "Z-Z")});
+  cursor.Open();
+  benchmark::DoNotOptimize(bind(cursor));
+  cursor.Close();
+}
+
+void OpenSearchCodeOrder(db::QueryCursor& cursor) {
+  cursor.SetSql("SELECT * FROM AK_DATEI ORDER BY AK_D_SUCHKODE, AK_D_ARTIKELINDEX");
+  cursor.Open();
+}
+
+// The next row of the search-code order, from the first again after the last, handed to `bind`.
+void NextRow(db::QueryCursor& cursor, const Bind& bind) {
+  cursor.Next();
+  if (cursor.Eof()) {
+    cursor.Close();
+    cursor.Open();
+  }
+  benchmark::DoNotOptimize(bind(cursor));
+}
+
+kvbench::RawCardForm& ShownCard() {
+  // Lives until the process ends, as the application does: destroyed at the exit, after Qt's
+  // own statics, its edits' focus-out reached a font engine already gone.
+  static auto* card = new kvbench::RawCardForm(KV_ARTICLE_CARD_FORM, 797, 560);
+  return *card;
+}
+
+std::size_t BindShown(db::QueryCursor& row) { return ShownCard().Bind(row, "AK_"); }
+
+// kReadsPerRun raw reads with the binding given.
+using RawRun = std::function<void(const Bind&)>;
+
 // One step's time: the run of `steps` less the run of `none`, each kReadsPerRun steps. The
 // counter cpu_us is tov's CPU time of a step, which a busy machine disturbs far less than the
-// wall time; it compares with the CPU column of the raw baselines.
+// wall time; it compares with the CPU column of the raw baselines. Each iteration also runs
+// `raw` with both bindings, whose times per read pair with the step's.
 void MeasureSteps(benchmark::State& state, const ArticleInstallation& installation, const std::string& none,
-                  const std::string& steps) {
+                  const std::string& steps, const RawRun& raw) {
+  std::vector<std::string> texts(256);
+  const Bind bare = [&](db::QueryCursor& row) { return kvbench::BindRow(row, texts); };
+  kvbench::PairedRuns paired;
+  std::vector<double> shown, shownCpu;
   double cpu = 0;
+  ShownCard();  // made before the first iteration, whose raw reads would carry its making
   for (auto _ : state) {
-    const double noneTook = installation.Run(none);
-    const double noneCpu = installation.lastRunCpuSeconds;
-    const double stepsTook = installation.Run(steps);
-    cpu += (installation.lastRunCpuSeconds - noneCpu) / kReadsPerRun;
-    state.SetIterationTime((stepsTook - noneTook) / kReadsPerRun);
+    const kvbench::Took rawBare = kvbench::Timed([&] { raw(bare); });
+    const kvbench::Took rawShown = kvbench::Timed([&] { raw(&BindShown); });
+    const kvbench::Took noneTook = kvbench::RunOf(installation, none);
+    const kvbench::Took module = kvbench::RunOf(installation, steps) - noneTook;
+    cpu += module.cpu / kReadsPerRun;
+    paired.Add(state, module, rawBare, kReadsPerRun);
+    if (rawShown.wall > 0) shown.push_back(module.wall / rawShown.wall);
+    if (rawShown.cpu > 0) shownCpu.push_back(module.cpu / rawShown.cpu);
   }
   state.counters["cpu_us"] = benchmark::Counter(cpu * 1e6, benchmark::Counter::kAvgIterations);
+  paired.Report(state, "us");
+  state.counters["x_shown"] = kvbench::Median(shown);
+  state.counters["x_shown_cpu"] = kvbench::Median(shownCpu);
 }
 
 void BM_CardRead(benchmark::State& state) {
@@ -110,7 +166,10 @@ void BM_CardRead(benchmark::State& state) {
     ArticleInstallation& installation = Installation();
     const std::string reads = ReadSteps("click ak_kartei___ak_b_lesen\n");
     const std::string clicks = ReadSteps("click ak_kartei___ak_d_nummer\n");
-    MeasureSteps(state, installation, clicks, reads);
+    db::QueryCursor cursor(*installation.session, "TOVDATEN");
+    MeasureSteps(state, installation, clicks, reads, [&](const Bind& bind) {
+      for (int i = 0; i < kReadsPerRun; ++i) KeyedRead(cursor, i, bind);
+    });
   } catch (const std::exception& e) {
     state.SkipWithError(e.what());
   }
@@ -128,7 +187,11 @@ void BM_CardReadOn(benchmark::State& state) {
       readOn += "click ak_kartei___ak_b_lesen\n";
       clicks += "raise ak_kartei___ak_d_suchkode Enter\n";
     }
-    MeasureSteps(state, installation, clicks, readOn);
+    db::QueryCursor cursor(*installation.session, "TOVDATEN");
+    OpenSearchCodeOrder(cursor);
+    MeasureSteps(state, installation, clicks, readOn, [&](const Bind& bind) {
+      for (int i = 0; i < kReadsPerRun; ++i) NextRow(cursor, bind);
+    });
   } catch (const std::exception& e) {
     state.SkipWithError(e.what());
   }
@@ -136,38 +199,24 @@ void BM_CardReadOn(benchmark::State& state) {
 BENCHMARK(BM_CardReadOn)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(10);
 
 // The keyed select of one article after another, each row handed to `bind`.
-void KeyedReads(benchmark::State& state, const std::function<std::size_t(db::QueryCursor&)>& bind) {
+void KeyedReads(benchmark::State& state, const Bind& bind) {
   try {
     ArticleInstallation& installation = Installation();
     db::QueryCursor cursor(*installation.session, "TOVDATEN");
     int i = 0;
-    for (auto _ : state) {
-      cursor.SetSql("SELECT * FROM AK_DATEI WHERE AK_D_ARTIKELINDEX = ?");
-      cursor.SetParams({db::Value::Text(ArticleNumber(1 + (i++ * 2473) % kArticles) + "Z-Z")});
-      cursor.Open();
-      benchmark::DoNotOptimize(bind(cursor));
-      cursor.Close();
-    }
+    for (auto _ : state) KeyedRead(cursor, i++, bind);
   } catch (const std::exception& e) {
     state.SkipWithError(e.what());
   }
 }
 
 // The next row of the search-code order, from the first again after the last, handed to `bind`.
-void NextRows(benchmark::State& state, const std::function<std::size_t(db::QueryCursor&)>& bind) {
+void NextRows(benchmark::State& state, const Bind& bind) {
   try {
     ArticleInstallation& installation = Installation();
     db::QueryCursor cursor(*installation.session, "TOVDATEN");
-    cursor.SetSql("SELECT * FROM AK_DATEI ORDER BY AK_D_SUCHKODE, AK_D_ARTIKELINDEX");
-    cursor.Open();
-    for (auto _ : state) {
-      cursor.Next();
-      if (cursor.Eof()) {
-        cursor.Close();
-        cursor.Open();
-      }
-      benchmark::DoNotOptimize(bind(cursor));
-    }
+    OpenSearchCodeOrder(cursor);
+    for (auto _ : state) NextRow(cursor, bind);
   } catch (const std::exception& e) {
     state.SkipWithError(e.what());
   }
@@ -184,13 +233,6 @@ void BM_RawNextRow(benchmark::State& state) {
   NextRows(state, [&](db::QueryCursor& row) { return kvbench::BindRow(row, texts); });
 }
 BENCHMARK(BM_RawNextRow)->Unit(benchmark::kMicrosecond);
-
-kvbench::RawCardForm& ShownCard() {
-  // Lives until the process ends, as the application does: destroyed at the exit, after Qt's
-  // own statics, its edits' focus-out reached a font engine already gone.
-  static auto* card = new kvbench::RawCardForm(KV_ARTICLE_CARD_FORM, 797, 560);
-  return *card;
-}
 
 void BM_RawKeyedReadShown(benchmark::State& state) {
   KeyedReads(state, [](db::QueryCursor& row) { return ShownCard().Bind(row, "AK_"); });
