@@ -7,10 +7,11 @@
 //   RawDuplicateWalk  the count, the sorted select of the customers walked and the three print
 //                     rows of each pair inserted into PR_Feld in one transaction.
 //   OrderSheet        the order sheet of customer 4711 over kSheetPositions positions to the
-//                     PDF device of the printer table, less the run that only reads the
-//                     customer; paired in each iteration with its baseline: the report engine's
-//                     plain run of the same form over the same rows in this process (a handler
-//                     setting the line's captions per record), saved as PDF.
+//                     PDF device of the printer table, kSheets a run, less the run that only
+//                     reads the customer, per sheet; paired in each iteration with kSheets runs
+//                     of its baseline: the report engine's plain run of the same form over the
+//                     same rows in this process (a handler setting the line's captions per
+//                     record), saved as PDF.
 //   NumberSwap        the walking swap (NOSQL) of a customer number over kSwapPositions
 //                     positions, a tenth of them the customer's, kSwaps a run there and back,
 //                     against the swap dialog cancelled as often; paired in each iteration
@@ -298,26 +299,34 @@ struct SheetForm : kvbench::ReportForm {
   kv::TKVReport* report = nullptr;
 };
 
+// One sheet a run swung from 0.86 to 1.62 times the engine's run with tov's start-up: kSheets
+// sheets a run against the card that only reads the customer, paired in each iteration with
+// kSheets plain runs of the engine on one form, in wall and in CPU time.
 void BM_OrderSheet(benchmark::State& state) {
+  constexpr int kSheets = 4;
   vcl::Application().Initialize();
-  kvbench::PairedTimes paired;
+  kvbench::PairedRuns paired;
   try {
     static SheetInstallation installation;
-    const std::string sheet =
-        "set var v_ausgabe Drucken\nset var v_druckkanal_listen PdfGeraet\nraise ku_kartei___ku_ml_auftragsblatt_d Click\n"
-        "set text ku_datumseingrenzung___v_datum1 \nraise ku_datumseingrenzung___v_datum1 Exit\n"
-        "set text ku_datumseingrenzung___v_datum2 \nraise ku_datumseingrenzung___v_datum2 Exit\n"
-        "click ku_datumseingrenzung___gl_b_datumweiter\n";
+    std::string sheets;
+    for (int i = 0; i < kSheets; ++i)
+      sheets += "set var v_ausgabe Drucken\nset var v_druckkanal_listen PdfGeraet\n"
+                "raise ku_kartei___ku_ml_auftragsblatt_d Click\n"
+                "set text ku_datumseingrenzung___v_datum1 \nraise ku_datumseingrenzung___v_datum1 Exit\n"
+                "set text ku_datumseingrenzung___v_datum2 \nraise ku_datumseingrenzung___v_datum2 Exit\n"
+                "click ku_datumseingrenzung___gl_b_datumweiter\n";
     for (auto _ : state) {
-      double raw = 0;
+      kvbench::Took raw;
       {
         SheetForm form;
         const std::string pdf = form.dir + "/auftragsblatt.pdf";
-        raw = kvbench::Seconds([&] { print::SavePdf(form.report->Prepare(), pdf); });
+        raw = kvbench::Timed([&] {
+          for (int i = 0; i < kSheets; ++i) print::SavePdf(form.report->Prepare(), pdf);
+        });
       }
-      const double none = installation.Sheet("");
-      const double all = installation.Sheet(sheet);
-      paired.Add(state, all - none, raw);
+      const kvbench::Took none{installation.Sheet(""), installation.lastRunCpuSeconds};
+      const kvbench::Took all{installation.Sheet(sheets), installation.lastRunCpuSeconds};
+      paired.Add(state, all - none, raw, kSheets);
     }
   } catch (const std::exception& e) {
     state.SkipWithError(e.what());
