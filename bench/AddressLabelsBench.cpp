@@ -10,9 +10,10 @@
 // iteration checks the run's rows equal the raw ones, column by column. x_raw: the median of the
 // iterations' quotients, wall time; x_raw_cpu the same of the CPU times (the program's, this
 // process's), steadier on a loaded machine. A run of tov prints the labels kPrints times and
-// its baseline cancels as often: one print a run is less than tov's start-up varies by (tens
-// of milliseconds on a loaded machine), so single runs made the difference negative at times.
-// Both sides report the time of one print.
+// its baseline cancels as often, and the raw side prints as often: one print a run is less
+// than tov's start-up varies by (tens of milliseconds on a loaded machine), so single runs made
+// the difference negative at times, and with four a run the CPU quotient still went from 1.4x
+// to 2.3x between runs of one build. Both sides report the time of one print.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -47,7 +48,7 @@ namespace {
 
 constexpr int kCustomers = 1000;
 // Prints a run of tov, and raw passes an iteration.
-constexpr int kPrints = 4;
+constexpr int kPrints = 12;
 constexpr const char* kLabelsBenchPassword = "Bank-Etikett-1";
 constexpr const char* kTown = "50667 K\xF6ln";
 constexpr int kLabelHeightMM = 36;

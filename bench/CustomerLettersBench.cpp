@@ -15,8 +15,8 @@
 //                      entry cancelled at the selection; RawLabelRows the inserts of those rows
 //                      into PR_Feld.
 //   SerialLabelRows    the label rows alone: the same run up to the print dialog, cancelled there
-//                      (nothing laid out), against the entry cancelled at the selection, eight
-//                      of each a run of tov, paired in each iteration with eight raw passes
+//                      (nothing laid out), against the entry cancelled at the selection, sixteen
+//                      of each a run of tov, paired in each iteration with sixteen raw passes
 //                      inserting the 6,000 rows in one transaction; both reported per pass;
 //                      x_raw and x_raw_cpu the medians of the quotients.
 #include <benchmark/benchmark.h>
@@ -281,8 +281,8 @@ int LabelRowCount(db::Session& session) {
 void BM_SerialLabelRows(benchmark::State& state) {
   // Several runs of the labels a run of tov: one run's rows took less time than tov's start-up
   // varies by, so the difference of two runs swung from a third to three times the raw side;
-  // four still swung from 2x to 3x between sessions.
-  constexpr int kRuns = 8;
+  // four still swung from 2x to 3x between sessions, eight from 1.7x to 2.4x.
+  constexpr int kRuns = 16;
   kvbench::PairedTimes paired, pairedCpu{kvbench::Clock::Cpu};
   try {
     LettersInstallation& installation = Labels();

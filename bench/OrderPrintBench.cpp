@@ -9,7 +9,9 @@
 // same of the CPU times (the program's, this process's), steadier on a loaded machine. A run of
 // tov reads and prints the invoice kPrints times against a run that reads it and starts a new
 // sheet as often, and the print layer prints it as often: one print a run is less than tov's
-// start-up (and its connection to the server) varies by. Both sides report one print.
+// start-up (and its connection to the server) varies by, and with four a run the wall quotient
+// on the server still went from 1.3x to 2.6x between runs of one build, the server and the
+// print queue shared with other work. Both sides report one print.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -49,7 +51,7 @@ double ProcessCpuSeconds() {
 
 constexpr int kSizes[] = {200, 500};
 // Prints a run of tov, and raw passes an iteration.
-constexpr int kPrints = 4;
+constexpr int kPrints = 8;
 // The invoice of n positions.
 int DocumentOf(int positions) { return 5000 + positions; }
 constexpr const char* kPrintBenchPassword = "Bank-Druck-1";
