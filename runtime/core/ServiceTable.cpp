@@ -44,8 +44,17 @@ const char* FirstText(First first, Rest...) {
 }
 
 // SetBoolProperty of "active": switching a data file off and on again may hold its table
-// open in between (HeldResources.h); every other service lets go of what is held first.
+// open in between (HeldResources.h); every other service that may reach a component lets go
+// of what is held first.
 constexpr int kSetBoolPropertyNumber = 12;
+
+// Services that read variables or work on their arguments alone cannot reach a table: a card
+// that builds a filter or a range from its variables between the switches keeps its table.
+constexpr bool KeepsHeld(int number) {
+  return (number >= 5 && number <= 8)       // Get…Field
+         || (number >= 25 && number <= 46)  // arithmetic and texts
+         || number >= 53;                   // release services
+}
 
 template <class... Rest>
 bool IsActiveProperty(Rest...) {
@@ -71,7 +80,9 @@ struct EntryOf<Result (*)(Args...)> {
           return CallBody<Number, Member>(args...);
         }
       }
-      if (AnythingHeld()) ReleaseHeld();
+      if constexpr (!KeepsHeld(Number)) {
+        if (AnythingHeld()) ReleaseHeld();
+      }
       return CallBody<Number, Member>(args...);
     });
   }

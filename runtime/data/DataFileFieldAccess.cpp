@@ -33,15 +33,28 @@ int TDataFile::FieldNoOrThrow() const {
   return no;
 }
 
+namespace {
+
+// A field read where the records hold the value, else from a copy: a loop reads several
+// fields of every row.
+template <class F>
+auto WithValue(const RecordDataSet& records, int no, F&& use) {
+  if (const db::Value* held = records.Peek(no)) return use(*held);
+  return use(records.Get(no));
+}
+
+}  // namespace
+
 double TDataFile::FieldValue() const {
-  if (m_field.empty()) return 0;
-  return m_records ? m_records->Get(FieldNoOrThrow()).AsFloat() : 0;
+  if (m_field.empty() || !m_records) return 0;
+  return WithValue(*m_records, FieldNoOrThrow(), [](const db::Value& v) { return v.AsFloat(); });
 }
 
 std::string TDataFile::FieldText() const {
   if (m_field.empty()) return {};
   const int no = FieldNoOrThrow();
-  return ValueText(m_records->FieldDefAt(no).type, m_records->Get(no));
+  const db::TFieldType type = m_records->FieldDefAt(no).type;
+  return WithValue(*m_records, no, [type](const db::Value& v) { return ValueText(type, v); });
 }
 
 void TDataFile::PostField(const db::Value& value) {

@@ -47,6 +47,10 @@ public:
   const db::FieldDef& FieldDefAt(int index) const override { return m_query.FieldDefAt(index); }
   int FindField(std::string_view name) const override { return m_query.FieldIndex(name); }
   db::Value Get(int index) const override { return m_query.IsEmpty() ? db::Value() : m_query.Field(index); }
+  const db::Value* Peek(int index) const override {
+    static const db::Value kNone;
+    return m_query.IsEmpty() ? &kNone : &m_query.Field(index);
+  }
   const std::vector<db::Value>* Values() const override { return m_query.FieldValues(); }
   void Set(int, const db::Value&) override { ReadOnly(); }
   bool Modifying() const override { return false; }

@@ -77,6 +77,7 @@ public:
   const db::FieldDef& FieldDefAt(int index) const override { return m_cursor.Def().fields[static_cast<std::size_t>(index)]; }
   int FindField(std::string_view name) const override { return m_cursor.FieldIndex(name); }
   db::Value Get(int index) const override { return m_cursor.Field(index); }
+  const db::Value* Peek(int index) const override { return &m_cursor.Field(index); }
   const std::vector<db::Value>* Values() const override { return m_cursor.FieldValues(); }
   void Set(int index, const db::Value& value) override { m_cursor.SetField(index, value); }
   void Take(int index, db::Value&& value) override { m_cursor.SetField(index, std::move(value)); }

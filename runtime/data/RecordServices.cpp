@@ -82,13 +82,28 @@ db::TableCursor& TableOf(TDataFile& file) {
   return *t;
 }
 
+// Whether the current index orders and compares its keys as the primary index does: the
+// primary itself, or a second index over exactly its fields (RB_SCHLUESSEL over the discount
+// key), in the same direction and the same case rule wherever a text field is among them.
+bool OrdersAsPrimary(const db::TableCursor& t) {
+  const db::IndexDef* current = t.CurrentIndex();
+  if (!current) return false;
+  if (current->primary) return true;
+  const db::IndexDef* primary = t.Def().PrimaryIndex();
+  if (!primary || primary->fieldNos != current->fieldNos || primary->descending != current->descending) return false;
+  if (primary->caseInsensitive == current->caseInsensitive) return true;
+  return std::none_of(current->fieldNos.begin(), current->fieldNos.end(), [&](int no) {
+    return db::IsTextType(t.Def().fields[static_cast<std::size_t>(no)].type);
+  });
+}
+
 // Runs body on the table's primary index and returns to the file's index afterwards.
 template <class F>
 void OnPrimaryIndex(TDataFile& file, F&& body) {
   db::TableCursor& t = TableOf(file);
   // Already in the primary index's order with every row in view: a switch there and back
   // would find the same rows, and costs a fetch of the window each way.
-  if (t.CurrentIndex() && t.CurrentIndex()->primary && !t.HasRange()) {
+  if (OrdersAsPrimary(t) && !t.HasRange()) {
     body();
     return;
   }

@@ -741,13 +741,25 @@ TEST_P(DataFileSwitchedByModule, OffAndOnAgainReadsTheRowsAsTheyAreNow) {
   EXPECT_EQ(Numbers(), (NumberList{"1000", "1500", "1999"}));
 }
 
-// Switched off, the table is let go of before any other service runs, or by the message loop
-// when the module's handler ends there; a direct switch lets go of it at once.
+// Switched off, the table is let go of before any other service that may reach a component
+// runs, or by the message loop when the module's handler ends there; a direct switch lets go
+// of it at once.
 TEST_P(DataFileSwitchedByModule, ASwitchedOffTableIsLetGoOfBeforeAnythingElseRuns) {
   Switch(true);
   EXPECT_FALSE(OthersMayOpenAlone());
   Switch(false);
   EXPECT_FALSE(OthersMayOpenAlone());  // held for the module's next call
+  EXPECT_EQ(s.GetBoolProperty("active", kv::HandleOfComponent(file)), 0);
+  EXPECT_TRUE(OthersMayOpenAlone());
+
+  // Services that read variables or work on their arguments alone keep it held.
+  Switch(true);
+  Switch(false);
+  EXPECT_EQ(std::string(s.FloatToStr(1.5)), "1,5");
+  EXPECT_EQ(std::string(s.SubStr("Kunde", 1, 3)), "Kun");
+  EXPECT_EQ(s.Round(2.5), 3);
+  s.FreeResult();
+  EXPECT_FALSE(OthersMayOpenAlone());
   EXPECT_EQ(s.GetBoolProperty("active", kv::HandleOfComponent(file)), 0);
   EXPECT_TRUE(OthersMayOpenAlone());
 

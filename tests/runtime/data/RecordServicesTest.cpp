@@ -270,6 +270,77 @@ TEST_P(RecordServices, AppendsAndSearchesOnATextKey) {
   EXPECT_EQ(article->DataSet().FieldByName("PREIS").AsFloat(), 0.75);
 }
 
+// Writes and deletes by key search the primary index. A second index over exactly its
+// fields searches the same when it compares alike, so the file may stay on it; one that
+// ignores case would find "A-1" for "a-1", which the primary key keeps apart.
+TEST_P(RecordServices, KeyWritesAndDeletesOnAnIndexOverThePrimaryKeySearchAsThePrimary) {
+  db::TableDef def;
+  def.name = "ARTIKEL";
+  def.fields = {{"ARTNR", db::ftString, 10}, {"BEZ", db::ftString, 30}};
+  db::IndexDef primary;
+  primary.primary = primary.unique = true;
+  primary.fields = {"ARTNR"};
+  db::IndexDef same;
+  same.name = "ARTNR_GLEICH";
+  same.fields = {"ARTNR"};
+  db::IndexDef folded = same;
+  folded.name = "ARTNR_OHNE";
+  folded.caseInsensitive = true;
+  def.indexes = {primary, same, folded};
+  Db().CreateTable(def);
+  auto* articles = new kv::TDatenDatei(defs);
+  articles->SetName("Artikel_Datei");
+  articles->SetDatabaseName("TESTDB");
+  articles->SetTableName("ARTIKEL");
+  auto* article = Buffer(defs, "ArtikelSatz", {"ARTNR;alpha;10;", "BEZ;alpha;30;"});
+  const auto set = [&](const char* nr, const char* bez) {
+    article->DataSet().FieldByName("ARTNR").SetText(nr);
+    article->DataSet().FieldByName("BEZ").SetText(bez);
+  };
+  const auto bez = [&](const char* nr) {
+    db::TableCursor rows(*session, "TESTDB", "ARTIKEL");
+    rows.Open();
+    return rows.FindKey({db::Value::Text(nr)}) ? rows.FieldByName("BEZ").AsText() : std::string("(fehlt)");
+  };
+  struct Case {
+    const char* index;
+    const char* op;  // "W" a write by key, "D" a delete by key
+    const char* key;
+    bool found;
+    int count;  // rows afterwards
+    const char* upper;  // BEZ of "A-1" afterwards
+  };
+  const Case cases[] = {
+      {"ARTNR_GLEICH", "W", "A-1", true, 1, "neu"},    // updated
+      {"ARTNR_GLEICH", "W", "a-1", false, 2, "alt"},   // another key
+      {"ARTNR_GLEICH", "D", "A-1", true, 0, "(fehlt)"},
+      {"ARTNR_OHNE", "W", "A-1", true, 1, "neu"},
+      {"ARTNR_OHNE", "W", "a-1", false, 2, "alt"},     // not "A-1" without case
+      {"ARTNR_OHNE", "D", "a-1", false, 1, "alt"},     // nothing of that key
+      {"ARTNR_OHNE", "D", "A-1", true, 0, "(fehlt)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.index) + " " + c.op + " " + c.key);
+    articles->SetActive(false);
+    Db().ExecSql("DELETE FROM ARTIKEL");
+    Db().ExecSql("INSERT INTO ARTIKEL (ARTNR, BEZ) VALUES ('A-1', 'alt')");
+    articles->SetActive(true);
+    articles->SetIndexName(c.index);
+    set(c.key, "neu");
+    if (std::string(c.op) == "W") {
+      s.KVWrite(kv::HandleOfComponent(articles), kv::HandleOfComponent(article), " ");
+      EXPECT_EQ(Var("gefunden"), c.found);
+      EXPECT_TRUE(Var("eindeutig"));
+    } else {
+      s.KVDelete(kv::HandleOfComponent(articles), kv::HandleOfComponent(article), " ");
+      EXPECT_EQ(Var("gefunden"), c.found);
+    }
+    EXPECT_EQ(articles->RecordCount(), c.count);
+    EXPECT_EQ(bez("A-1"), c.upper);
+    EXPECT_EQ(articles->IndexName(), c.index);
+  }
+}
+
 TEST_P(RecordServices, WriteUpdatesAnExistingKeyAndAppendsANewOne) {
   Key(2, "");
   Read(" ");
