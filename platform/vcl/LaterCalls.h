@@ -9,4 +9,9 @@ namespace vcl {
 // there is no message loop.
 bool CallLater(std::function<void()> fn);
 
+// Runs fn from the message loop as CallLater does, but a handler's own message processing
+// midway, which paints nothing, leaves it waiting until that processing is over, unless input
+// arrives first: for what only the next paint or the user needs to see.
+bool CallBeforePaint(std::function<void()> fn);
+
 }  // namespace vcl

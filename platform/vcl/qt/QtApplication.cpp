@@ -28,10 +28,11 @@ namespace {
 const QEvent::Type kPostedMessage = static_cast<QEvent::Type>(QEvent::registerEventType());
 const QEvent::Type kReleaseForm = static_cast<QEvent::Type>(QEvent::registerEventType());
 const QEvent::Type kLaterCall = static_cast<QEvent::Type>(QEvent::registerEventType());
+const QEvent::Type kPaintCall = static_cast<QEvent::Type>(QEvent::registerEventType());
 
 class LaterCall : public QEvent {
 public:
-  explicit LaterCall(std::function<void()> f) : QEvent(kLaterCall), fn(std::move(f)) {}
+  explicit LaterCall(std::function<void()> f, QEvent::Type type = kLaterCall) : QEvent(type), fn(std::move(f)) {}
   std::function<void()> fn;
 };
 
@@ -58,7 +59,7 @@ public:
       CallHandler([form] { Application().FreeReleased(form); });
       return true;
     }
-    if (e->type() == kLaterCall) {
+    if (e->type() == kLaterCall || e->type() == kPaintCall) {
       CallHandler(static_cast<LaterCall*>(e)->fn);
       return true;
     }
@@ -94,12 +95,20 @@ public:
       if (std::find(m_exposed.begin(), m_exposed.end(), shown) == m_exposed.end()) m_exposed.emplace_back(shown);
       return true;
     }
+    if (e->type() == kPaintCall) {
+      m_calls.push_back(std::move(static_cast<LaterCall*>(e)->fn));
+      return true;
+    }
+    // What the user does next meets the widgets as the next paint would show them.
+    if (IsInput(e->type())) RunCalls();
     if (e->type() != QEvent::UpdateRequest || !receiver->isWidgetType()) return false;
     QWidget* window = static_cast<QWidget*>(receiver);
     if (std::find(m_held.begin(), m_held.end(), window) == m_held.end()) m_held.emplace_back(window);
     return true;
   }
   void AskAgain() {
+    for (std::function<void()>& call : std::exchange(m_calls, {}))
+      QCoreApplication::postEvent(&Window(), new LaterCall(std::move(call), kPaintCall));
     for (const QPointer<QWidget>& window : std::exchange(m_held, {}))
       if (window) QCoreApplication::postEvent(window, new QEvent(QEvent::UpdateRequest), Qt::LowEventPriority);
     for (const QPointer<QWindow>& shown : std::exchange(m_exposed, {}))
@@ -112,8 +121,28 @@ public:
   }
 
 private:
+  static bool IsInput(QEvent::Type type) {
+    switch (type) {
+      case QEvent::KeyPress:
+      case QEvent::KeyRelease:
+      case QEvent::ShortcutOverride:
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonRelease:
+      case QEvent::MouseButtonDblClick:
+      case QEvent::Wheel:
+      case QEvent::InputMethod:
+        return true;
+      default:
+        return false;
+    }
+  }
+  void RunCalls() {
+    for (std::function<void()>& call : std::exchange(m_calls, {})) CallHandler(call);
+  }
+
   std::vector<QPointer<QWidget>> m_held;
   std::vector<QPointer<QWindow>> m_exposed;
+  std::vector<std::function<void()>> m_calls;  // CallBeforePaint's, in their order
 };
 
 void EnsureQt() {
@@ -201,6 +230,12 @@ void TApplication::HandleExceptionLater(std::exception_ptr e) {
 bool CallLater(std::function<void()> fn) {
   if (!QCoreApplication::instance()) return false;
   QCoreApplication::postEvent(&Window(), new LaterCall(std::move(fn)));
+  return true;
+}
+
+bool CallBeforePaint(std::function<void()> fn) {
+  if (!QCoreApplication::instance()) return false;
+  QCoreApplication::postEvent(&Window(), new LaterCall(std::move(fn), kPaintCall));
   return true;
 }
 

@@ -16,6 +16,7 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStyleOptionGroupBox>
@@ -23,6 +24,7 @@
 #include <QTextCursor>
 
 #include "vcl/EditMask.h"
+#include "vcl/LaterCalls.h"
 #include "vcl/StdCtrls.h"
 #include "vcl/qt/QtButtonPicture.h"
 #include "vcl/qt/QtCanvas.h"
@@ -163,6 +165,11 @@ public:
 
   // Taken off the waiting edits by their flush.
   void Unqueue() { m_queued = false; }
+  // The caret and a selection on entry belong to the text the control holds.
+  void SetFocus() override {
+    Flush();
+    QtMirror::SetFocus();
+  }
 
 protected:
   QLineEdit& Edit() const { return static_cast<QLineEdit&>(*m_widget); }
@@ -230,7 +237,7 @@ private:
     m_textPending = true;
     if (std::exchange(m_queued, true)) return;
     auto& waiting = WaitingEdits();
-    if (waiting.empty()) QMetaObject::invokeMethod(QCoreApplication::instance(), FlushWaitingEdits, Qt::QueuedConnection);
+    if (waiting.empty()) CallBeforePaint(FlushWaitingEdits);
     waiting.push_back(this);
   }
   void ReportSelection() {
@@ -587,6 +594,15 @@ protected:
   QPalette::ColorRole BackgroundRole() const override { return QPalette::Base; }
   void SyncText() override {
     if (m_linesPending) return;  // the flush sets the text after the lines
+    // As an edit's: a shown box the user is not typing in takes a changed text when the event
+    // loop runs, so that a list emptied and loaded again with its text costs no repaint.
+    if (m_widget->isVisible() && !m_widget->hasFocus()) {
+      if (!m_textPending && (!Combo().isEditable() || Combo().currentText() == ToQt(m_box.Text()))) return;
+      m_textPending = true;
+      PostFlush();
+      return;
+    }
+    m_textPending = false;
     m_syncing = true;
     SetEditText();
     m_syncing = false;
@@ -599,10 +615,13 @@ protected:
     m_syncing = false;
     // Once the widget shows lines, changed lines wait until the event loop runs: a card that
     // empties a list and fills it again line by line, mostly with the lines it showed,
-    // then costs one comparison instead of a widget change per line.
+    // then costs one comparison instead of a widget change per line. So does a changed choice
+    // of a shown box the user is not in: a list loaded again goes to no line and back to its
+    // first, which painted the box each time.
     const auto* list = dynamic_cast<const TStringList*>(m_box.Items());
     const bool linesChanged = !list || list->Generation() != m_shownGeneration || Combo().count() != list->Count();
-    if (m_linesPending || (linesChanged && m_filled)) {
+    const bool waits = m_filled && m_widget->isVisible() && !m_widget->hasFocus();
+    if (m_linesPending || (linesChanged && m_filled) || waits) {
       DeferLines();
       return;
     }
@@ -612,16 +631,30 @@ protected:
 public:
   void Flush() override {
     m_flushPosted = false;
-    if (!std::exchange(m_linesPending, false)) return;
-    SyncLines();
+    if (std::exchange(m_linesPending, false)) {
+      m_textPending = false;
+      return SyncLines();
+    }
+    if (!std::exchange(m_textPending, false)) return;
+    m_syncing = true;
+    SetEditText();
+    m_syncing = false;
+  }
+  void SetFocus() override {
+    Flush();
+    QtMirror::SetFocus();
   }
 
 private:
   void DeferLines() {
     m_linesPending = true;
-    if (m_flushPosted) return;
-    m_flushPosted = true;
-    QMetaObject::invokeMethod(m_widget, [this] { Flush(); }, Qt::QueuedConnection);
+    PostFlush();
+  }
+  void PostFlush() {
+    if (std::exchange(m_flushPosted, true)) return;
+    CallBeforePaint([widget = QPointer<QWidget>(m_widget), this] {
+      if (widget) Flush();
+    });
   }
 
   // The lines, the chosen one and the text.
@@ -655,6 +688,7 @@ private:
   unsigned long m_shownGeneration = 0;
   bool m_filled = false;        // the widget showed the lines once
   bool m_linesPending = false;  // changed lines wait for the flush
+  bool m_textPending = false;   // a changed text waits for the flush
   bool m_flushPosted = false;
 };
 

@@ -9,6 +9,9 @@
 
 #include "vcl/Dialogs.h"
 #include "vcl/Forms.h"
+#include "vcl/LaterCalls.h"
+#include "vcl/StdCtrls.h"
+#include "vcl/WidgetProbe.h"
 
 namespace {
 
@@ -132,6 +135,38 @@ TEST_F(MidwayPaint, PostedMessagesRunMidwayAsTheyDoInProcessMessages) {
   Application().ProcessMessagesMidway();
   Application().SetOnMessage(nullptr);
   EXPECT_EQ(seen, (std::vector<std::uint32_t>{4713}));
+}
+
+// What only the next paint needs (an edit's text that a card empties and fills again) waits
+// out a handler's midway message processing and runs once after it; a key the user presses
+// midway meets the widgets as that paint would show them, so the held calls run before it.
+TEST_F(MidwayPaint, ACallBeforePaintWaitsForTheEndOfTheMidwayProcessingUnlessInputComes) {
+  auto* edit = new TEdit(&form);
+  edit->SetParent(&form);
+  Application().ProcessMessages();
+  for (const bool keyMidway : {false, true}) {
+    SCOPED_TRACE(keyMidway ? "key pressed midway" : "no input");
+    std::vector<std::string> seen;
+    const Clock::time_point before = Clock::now();
+    Application().ProcessMessages();
+    ASSERT_TRUE(CallBeforePaint([&] { seen.push_back("before paint"); }));
+    CallLater([&] {
+      seen.push_back("later");
+      if (keyMidway) PressKey(*edit, 'A');
+      seen.push_back("later done");
+    });
+    Application().ProcessMessagesMidway();
+    const std::vector<std::string> midway = seen;
+    if (Clock::now() - before >= std::chrono::milliseconds(15)) GTEST_SKIP() << "a frame passed before the check";
+    const std::vector<std::string> expected =
+        keyMidway ? std::vector<std::string>{"later", "before paint", "later done"}
+                  : std::vector<std::string>{"later", "later done"};
+    EXPECT_EQ(midway, expected);
+    Application().ProcessMessages();
+    Application().ProcessMessages();
+    EXPECT_EQ(seen, (std::vector<std::string>{"later", keyMidway ? "before paint" : "later done",
+                                              keyMidway ? "later done" : "before paint"}));
+  }
 }
 
 }  // namespace
