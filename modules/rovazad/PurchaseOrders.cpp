@@ -542,15 +542,19 @@ void WriteOne(Pass pass) {
   Order.Order("LöscheFeldInhalte");
 }
 
-// The work list PR_STATI.db: emptied, each number once, read lowest first.
+// The work list PR_STATI.db: emptied, each number once, read lowest first. Emptied and
+// filled in one transaction: row by row each write was a commit of its own, a wait for the
+// disk per supplier.
 void ListNumbers(const std::vector<int>& numbers) {
-  Statistik_Datei.DeleteAll();
-  // A number named by many positions is written once, not once per position.
-  for (int n : std::set<int>(numbers.begin(), numbers.end())) {
-    Statistik_Satz.Order("LöscheFeldInhalte");
-    Statistik_Satz["st_d_indexzahl"].SetInt(n);
-    Statistik_Datei.Write(Statistik_Satz);
-  }
+  kvlib::InTransaction(Text(Statistik_Datei.Property("databasename")), [&] {
+    Statistik_Datei.DeleteAll();
+    // A number named by many positions is written once, not once per position.
+    for (int n : std::set<int>(numbers.begin(), numbers.end())) {
+      Statistik_Satz.Order("LöscheFeldInhalte");
+      Statistik_Satz["st_d_indexzahl"].SetInt(n);
+      Statistik_Datei.Write(Statistik_Satz);
+    }
+  });
 }
 std::vector<int> ListedNumbers() {
   std::vector<int> numbers;
