@@ -1,8 +1,8 @@
 // Purchase orders made from a saved order: one for each supplier named in its positions
 // (first those whose goods go straight to the customer, then those whose goods go to a
-// finisher), then one for each finisher, each under the next number of PROTAB row 4 with its
-// positions, totals and header written in one transaction; the ordered stock follows, and the
-// purchase-order program takes over to print them or to show them.
+// finisher), then one for each finisher, each under the next number of PROTAB row 4, taken in
+// the one transaction that writes its positions, totals and header; the ordered stock
+// follows, and the purchase-order program takes over to print them or to show them.
 #include <array>
 #include <cstdint>
 #include <cstdlib>
@@ -193,30 +193,23 @@ bool Exists(int number) {
   return exists;
 }
 
-// The next purchase-order number with the VAT rates of row 4, or 0 after the message why
-// there is none (no row 4; a number taken already is gone, as the counter moved on).
+// The VAT rates of row 4, or none after the message that there is no row 4 to number the
+// purchase order by.
+std::optional<std::array<double, 2>> PurchaseRowRates() {
+  kvlib::ProtabVisit visit;
+  if (!visit.Position(kPurchaseRow)) {
+    kvlib::Message("Die Programm-Steuerdatei enthält keinen Bestellzähler (Zeile 4), daher können keine "
+                   "Bestellungen erstellt werden....");
+    return std::nullopt;
+  }
+  return std::array<double, 2>{visit.Value("PROTAB_ZAHL1"), visit.Value("PROTAB_ZAHL2")};
+}
+
+// The next purchase-order number, taken as the first step of the purchase order's
+// transaction.
 int TakeNumber() {
-  double vat1 = 0, vat2 = 0;
-  {
-    kvlib::ProtabVisit visit;
-    if (!visit.Position(kPurchaseRow)) {
-      kvlib::Message("Die Programm-Steuerdatei enthält keinen Bestellzähler (Zeile 4), daher können keine "
-                     "Bestellungen erstellt werden....");
-      return 0;
-    }
-    vat1 = visit.Value("PROTAB_ZAHL1");
-    vat2 = visit.Value("PROTAB_ZAHL2");
-  }
   const Protab protab(PROTAB_Datei, Protab_Satz, SQL_Datei, SQL_Query, kvsystem);
-  const int number = protab.NextNumber(kPurchaseRow);
-  if (Exists(number)) {
-    kvlib::Message("Es exsitiert schon eine Bestellung unter der Nummer " + rovazad::Number(number) +
-                   ". Die Speicherung wird daher abgelehnt....  ");
-    return 0;
-  }
-  Order["be_d_mwst1"].SetFloat(vat1);
-  Order["be_d_mwst2"].SetFloat(vat2);
-  return number;
+  return protab.NextNumberInTransaction(kPurchaseRow);
 }
 
 // What the positions of one purchase order leave for its header.
@@ -514,17 +507,29 @@ void WriteOne(Pass pass) {
   ReadSupplier(supplier);
   SupplierIntoHeader(supplier, pass);
   Order["be_d_waehrungskurs"].SetFloat(PurchaseRate(OrderText("be_d_waehrung")));
-  const int number = TakeNumber();
-  if (number == 0) {
+  const std::optional<std::array<double, 2>> rates = PurchaseRowRates();
+  if (!rates) {
     v_alpha5 = "ABBRUCH";
     return;
   }
-  Order["be_d_nummer"].SetInt(number);
-  if (OrderText("be_d_mwstjn") == "N")
-    for (const char* vat : {"be_d_mwst1", "be_d_mwst2", "be_d_mwst3"}) Order[vat].SetFloat(0);
-  Order["be_d_formularnr"].SetInt(1);
-  Order["be_d_formulargruppe"].SetInt(1);
-  kvlib::InTransaction(Text(BestellPOS_Datei.Property("databasename")), [&] {
+  // Counter, positions and header stand or fall together; a number taken already is refused
+  // once the counter's step is committed, so that it is gone.
+  int refused = 0;
+  const std::vector<std::string> aliases = {Text(PROTAB_Datei.Property("databasename")),
+                                            Text(BestellPOS_Datei.Property("databasename"))};
+  kvlib::InTransactions(aliases, [&] {
+    const int number = TakeNumber();
+    if (Exists(number)) {
+      refused = number;
+      return;
+    }
+    Order["be_d_mwst1"].SetFloat((*rates)[0]);
+    Order["be_d_mwst2"].SetFloat((*rates)[1]);
+    Order["be_d_nummer"].SetInt(number);
+    if (OrderText("be_d_mwstjn") == "N")
+      for (const char* vat : {"be_d_mwst1", "be_d_mwst2", "be_d_mwst3"}) Order[vat].SetFloat(0);
+    Order["be_d_formularnr"].SetInt(1);
+    Order["be_d_formulargruppe"].SetInt(1);
     const Taken taken = WritePositions(number, supplier, pass);
     Pos.Order("BedienelementeAnschalten");
     CompleteHeader(taken, pass, commission, customerLeftOut, weekEarlier);
@@ -539,18 +544,28 @@ void WriteOne(Pass pass) {
       else Call(be_bestellbestand);
     }
   });
+  if (refused != 0) {
+    kvlib::Message("Es exsitiert schon eine Bestellung unter der Nummer " + rovazad::Number(refused) +
+                   ". Die Speicherung wird daher abgelehnt....  ");
+    v_alpha5 = "ABBRUCH";
+    return;
+  }
   Order.Order("LöscheFeldInhalte");
 }
 
-// The work list PR_STATI.db: emptied, each number once, read lowest first.
+// The work list PR_STATI.db: emptied, each number once, read lowest first. Emptied and
+// filled in one transaction: row by row each write was a commit of its own, a wait for the
+// disk per supplier.
 void ListNumbers(const std::vector<int>& numbers) {
-  Statistik_Datei.DeleteAll();
-  // A number named by many positions is written once, not once per position.
-  for (int n : std::set<int>(numbers.begin(), numbers.end())) {
-    Statistik_Satz.Order("LöscheFeldInhalte");
-    Statistik_Satz["st_d_indexzahl"].SetInt(n);
-    Statistik_Datei.Write(Statistik_Satz);
-  }
+  kvlib::InTransaction(Text(Statistik_Datei.Property("databasename")), [&] {
+    Statistik_Datei.DeleteAll();
+    // A number named by many positions is written once, not once per position.
+    for (int n : std::set<int>(numbers.begin(), numbers.end())) {
+      Statistik_Satz.Order("LöscheFeldInhalte");
+      Statistik_Satz["st_d_indexzahl"].SetInt(n);
+      Statistik_Datei.Write(Statistik_Satz);
+    }
+  });
 }
 std::vector<int> ListedNumbers() {
   std::vector<int> numbers;

@@ -189,8 +189,21 @@ bool Protab::WriteFields(int n, const std::vector<std::string>& fields) const {
 int Protab::TakeNumber(int n, bool& missing) const {
   Open();  // the transaction needs the alias connected
   const std::string alias = Text(m_file.Property("databasename"));
-  const std::string row = std::to_string(n);
   m_system.Order(("StarteTransaktion " + alias + " tiReadCommitted").c_str());
+  try {
+    const int number = CountUp(alias, n, missing);
+    m_system.Order(((missing ? "Rollback " : "Commit ") + alias).c_str());
+    return number;
+  } catch (const kv4::ServiceError&) {
+    m_system.Order(("Rollback " + alias).c_str());
+    throw;
+  }
+}
+
+// The counter of row n up by one inside the transaction that stands open on alias: the
+// counter before, or 0 with missing set when there is no row n.
+int Protab::CountUp(const std::string& alias, int n, bool& missing) const {
+  const std::string row = std::to_string(n);
   try {
     m_query.SetProperty("databasename", alias.c_str());
     m_query.SetProperty("paramname", "nr");
@@ -210,17 +223,30 @@ int Protab::TakeNumber(int n, bool& missing) const {
       number = CounterValue(m_work.FloatProperty("fieldvalue") - 1, n);
     }
     m_work.SetBoolProperty("active", false);
-    if (missing) {
-      m_system.Order(("Rollback " + alias).c_str());
-      return 0;
-    }
-    m_system.Order(("Commit " + alias).c_str());
     return number;
   } catch (const kv4::ServiceError&) {
     m_work.SetBoolProperty("active", false);
-    m_system.Order(("Rollback " + alias).c_str());
     throw;
   }
+}
+
+int Protab::NextNumberInTransaction(int n) const {
+  Open();
+  const std::string alias = Text(m_file.Property("databasename"));
+  // Before the next try the caller's transaction is begun afresh: the failed one may hold
+  // nothing the next would meet. The number is its first step, so nothing else is lost.
+  const auto again = [&] {
+    m_system.Order(("Rollback " + alias).c_str());
+    m_system.Order(("StarteTransaktion " + alias + " tiReadCommitted").c_str());
+  };
+  return Retried(n, [&](bool& missing) {
+    try {
+      return CountUp(alias, n, missing);
+    } catch (const kv4::ServiceError&) {
+      again();
+      throw;
+    }
+  });
 }
 
 // Each try of take in a fresh transaction until one gets through; a missing row ends it.

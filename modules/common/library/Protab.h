@@ -45,6 +45,11 @@ public:
   bool WriteFields(int n, const std::vector<std::string>& fields) const;
   // The next number of area row n: the stored counter, which goes up by one.
   int NextNumber(int n) const;
+  // The same as the first step of the caller's transaction on the table's alias (begun by the
+  // caller, which commits or rolls back): the counter stands or falls with what is written
+  // under the number. A try that fails rolls the transaction back and begins it again before
+  // the next, as NextNumber tries again; it raises as that one does.
+  int NextNumberInTransaction(int n) const;
   // The next number of the counter in field (PROTAB_ZAHL33 …) of row n, kept inside the block
   // first to last: the counter plus one, first when the counter stands outside the block
   // (first - 1 included), stored at once; 0 when the block is used up. With a count, the
@@ -60,6 +65,7 @@ private:
   bool ReadByTable(int n) const;
   bool ReadBySql(int n) const;
   int TakeNumber(int n, bool& missing) const;
+  int CountUp(const std::string& alias, int n, bool& missing) const;
   int TakeFromBlock(int n, const std::string& field, int first, int last, int count, bool& missing) const;
   template <class Take>
   int Retried(int n, Take take) const;

@@ -289,6 +289,47 @@ TEST_P(ProtabNumbers, ANumberWaitsForAWorkstationHoldingTheRow) {
   EXPECT_EQ(Rows(), (std::vector<std::string>{"9|51|Angebot||Bank Angebot|User Angebot"}));
 }
 
+// A number taken inside the caller's transaction stands or falls with it: committed the row
+// goes up by one, rolled back the same number is there again for the next.
+TEST_P(ProtabNumbers, ANumberInTheCallersTransactionStandsOrFallsWithIt) {
+  struct Case {
+    const char* commit;
+    const char* row;
+  };
+  const Case cases[] = {{"1", "9|42|Angebot||Bank Angebot|User Angebot"},
+                        {"0", "9|41|Angebot||Bank Angebot|User Angebot"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.commit);
+    Db().ExecSql("DELETE FROM PROTAB");
+    AddRow(9, 41, "Angebot");
+    const kvtest::ProgramRun run = Run(std::string("set var v_zahl1 9\nset var v_wahl ") + c.commit +
+                                       "\nclick protab_main___b_nummer_tx\ndump var v_zahl3\ndump var v_alpha1\n");
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(run.output, "var v_zahl3 = 41\nvar v_alpha1 = \n");
+    EXPECT_EQ(Rows(), (std::vector<std::string>{c.row}));
+  }
+}
+
+// Another workstation holding row 9 for a few seconds: the tries inside the caller's
+// transaction wait it out as NextNumber's do, and the transaction they leave commits the
+// counter that workstation left plus one.
+TEST_P(ProtabNumbers, ANumberInTheCallersTransactionWaitsForAWorkstationHoldingTheRow) {
+  AddRow(9, 41, "Angebot");
+  db::Database& db = Db();
+  db.StartTransaction(db::Isolation::ReadCommitted);
+  db.ExecSql("UPDATE PROTAB SET PROTAB_HAUPTZAEHLER = 50 WHERE PROTAB_NUMMER = 9");
+  auto run = std::async(std::launch::async, [&] {
+    return Run("set var v_zahl1 9\nset var v_wahl 1\nclick protab_main___b_nummer_tx\ndump var v_zahl3\n"
+               "dump var v_alpha1\n");
+  });
+  run.wait_for(std::chrono::seconds(3));
+  db.Commit();
+  const kvtest::ProgramRun result = run.get();
+  EXPECT_EQ(result.status, 0) << result.errors;
+  EXPECT_EQ(result.output, "var v_zahl3 = 50\nvar v_alpha1 = \n");
+  EXPECT_EQ(Rows(), (std::vector<std::string>{"9|51|Angebot||Bank Angebot|User Angebot"}));
+}
+
 // The fixed column memos of the dictionary written into their data files' visible fields over
 // the tables the dictionary's rows make: each data file then shows the memo's columns, in its
 // order; a line naming a field the table lacks would have dropped the list for all fields.

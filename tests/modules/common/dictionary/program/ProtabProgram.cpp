@@ -4,7 +4,9 @@
 // number in v_zahl3, or the error in v_alpha1; Nummern takes v_zahl2 numbers one after the
 // other and lists them in v_fenstermemo, one a line. Felder writes the record's fields named
 // in v_alpha2 (";" between them) to row v_zahl1 and answers in v_wahl. Spalten opens the data file v_datendatei
-// and writes the column memo named in v_komponentenname into its visible fields.
+// and writes the column memo named in v_komponentenname into its visible fields. Nummer in TA
+// takes the number inside a transaction of its own, committed when v_wahl is on, else rolled
+// back.
 //
 // With KV_TEST_PASSWORD set the start procedure logs in to TOVDATEN as KV_TEST_USER first.
 #include <algorithm>
@@ -80,6 +82,23 @@ KV_ON(protab_main, b_nummer, Klick) {
   } catch (const kv4::ServiceError& e) {
     v_alpha1 = e.what();
   }
+  return 0;
+}
+
+KV_ON(protab_main, b_nummer_tx, Klick) {
+  v_alpha1 = "";
+  // The transaction needs the alias connected, as a caller's open data files have it.
+  if (!PROTAB_Datei.BoolProperty("active")) PROTAB_Datei.SetBoolProperty("active", true);
+  const char* name = PROTAB_Datei.Property("databasename");
+  const std::string alias = name != nullptr ? name : "";
+  const bool commit = v_wahl.Get() != 0;
+  System.Order(("StarteTransaktion " + alias + " tiReadCommitted").c_str());
+  try {
+    v_zahl3 = Table().NextNumberInTransaction(v_zahl1);
+  } catch (const kv4::ServiceError& e) {
+    v_alpha1 = e.what();
+  }
+  System.Order(((commit ? "Commit " : "Rollback ") + alias).c_str());
   return 0;
 }
 
