@@ -184,12 +184,55 @@ const ArticleInfo& Article(const std::string& key) {
   return g_plan->articles[key];
 }
 
-// The key of each of these article numbers.
+// The keys gl_artikelindexgross would make of these numbers, new to the step, each once: the
+// string manager upper-cases byte by byte, so all of them go through it in one text, a line
+// each. When a number would reach ak_d_nummer otherwise than it stands (trailing blanks) or
+// holds a line break, all are left to ArticleKey, one call each, in their order.
+void LearnKeys(const std::vector<std::string>& numbers) {
+  std::vector<const std::string*> unknown;
+  std::string text;
+  std::set<std::string> met;
+  for (const std::string& number : numbers) {
+    if (g_plan->keys.count(number) != 0 || !met.insert(number).second) continue;
+    if (number.empty() || number.back() == ' ' || number.find('\n') != std::string::npos) return;
+    if (!unknown.empty()) text += '\n';
+    text += number + "Z-Z";
+    unknown.push_back(&number);
+  }
+  if (unknown.empty()) return;
+  kvlib::TextManager.SetProperty("text", text.c_str());
+  kvlib::TextManager.Order("Schreibegross");
+  const std::string upper = Text(kvlib::TextManager.Property("text"));
+  std::vector<std::string> keys;
+  for (std::size_t from = 0;;) {
+    const std::size_t end = upper.find('\n', from);
+    keys.push_back(upper.substr(from, end == std::string::npos ? std::string::npos : end - from));
+    if (end == std::string::npos) break;
+    from = end + 1;
+  }
+  if (keys.size() != unknown.size()) return;
+  for (std::size_t i = 0; i < keys.size(); ++i) g_plan->keys.emplace(*unknown[i], keys[i]);
+  // The string manager as the last number's own call leaves it.
+  kvlib::TextManager.SetProperty("text", keys.back().c_str());
+}
+
+// The key of each of these article numbers; ak_d_nummer and ak_d_artikelindex are left on the
+// last of them, as a call for each would leave them.
 std::vector<std::string> KeysOf(const std::vector<std::string>& numbers) {
+  LearnKeys(numbers);
   std::vector<std::string> keys;
   for (const std::string& number : numbers) {
+    const auto known = g_plan->keys.find(number);
+    if (known != g_plan->keys.end()) {
+      keys.push_back(known->second);
+      continue;
+    }
     SetCharField("ak_d_nummer", number.c_str());
     keys.push_back(ArticleKey());
+  }
+  if (!numbers.empty()) {
+    SetCharField("ak_d_nummer", numbers.back().c_str());
+    SetCharField("ak_d_artikelindex", keys.back().c_str());
   }
   return keys;
 }
@@ -468,7 +511,7 @@ int Buchen() {
     PositionRow row;
     row.number = FieldText(positions, "FA_D_POSARTIKELNUMMER");
     row.owner = static_cast<std::int64_t>(FieldValue(positions, "FA_D_POSAUFTRAGSNUMMER"));
-    row.supplier = Whole(FieldValue(positions, "FA_D_POSLIEFERANT"));
+    if (dropShipment) row.supplier = Whole(FieldValue(positions, "FA_D_POSLIEFERANT"));
     rows.push_back(std::move(row));
   }
   {

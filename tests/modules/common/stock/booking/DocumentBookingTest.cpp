@@ -287,6 +287,28 @@ TEST_P(DocumentBooking, PositionsThatCannotBookLeaveTheRecordsAsTheWalkDoes) {
   }
 }
 
+// Keys are the numbers in capitals, umlauts too; a number with trailing blanks keeps them in
+// its key and finds no article. Each document books its own positions' articles.
+TEST_P(DocumentBooking, KeysAreTheNumbersInCapitals) {
+  Settings(Letters({}));
+  Article("ÄB-1", "Rechnung", 40);
+  Article("RE-1", "Rechnung", 50);
+  Position(870, 1, "äb-1", 2, 20);
+  Position(870, 2, "re-1", 3, 30);
+  Position(870, 3, "ÄB-1", 1, 10);
+  Position(871, 1, "RE-1  ", 4, 40);
+  Position(871, 2, "äB-1", 5, 50);
+  const kvtest::ProgramRun run =
+      Run(Header() + Save(870, 3, true) + Save(871, 3, true) + "dump var ak_d_nummer\ndump var ak_d_artikelindex\n");
+  ASSERT_EQ(run.status, 0) << run.errors;
+  EXPECT_EQ(run.output, "var ak_d_nummer = \nvar ak_d_artikelindex = \n");
+  EXPECT_EQ(Movements(), (std::vector<std::string>{"2000001|äb-1|870|4711|Meier & O'Brien|2|Artikel ÄB-1|2000|A",
+                                                   "2000002|re-1|870|4711|Meier & O'Brien|3|Artikel RE-1|3000|A",
+                                                   "2000003|ÄB-1|870|4711|Meier & O'Brien|1|Artikel ÄB-1|1000|A",
+                                                   "2000004|äB-1|871|4711|Meier & O'Brien|5|Artikel ÄB-1|5000|A"}));
+  EXPECT_EQ(Stock(), (std::vector<std::string>{"ÄB-1|32|0", "RE-1|47|0"}));
+}
+
 // A movement that cannot be written (its number is taken by a row of another program) rolls
 // the whole step back: reversals, movements and stock as before.
 TEST_P(DocumentBooking, AFailureMidwayLeavesStockAndMovementsAsTheyWere) {
