@@ -2,6 +2,7 @@
 // booking, then the step that writes what they collected.
 #include "library/stock/DocumentBooking.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <map>
@@ -183,12 +184,55 @@ const ArticleInfo& Article(const std::string& key) {
   return g_plan->articles[key];
 }
 
-// The key of each of these article numbers.
+// The keys gl_artikelindexgross would make of these numbers, new to the step, each once: the
+// string manager upper-cases byte by byte, so all of them go through it in one text, a line
+// each. When a number would reach ak_d_nummer otherwise than it stands (trailing blanks) or
+// holds a line break, all are left to ArticleKey, one call each, in their order.
+void LearnKeys(const std::vector<std::string>& numbers) {
+  std::vector<const std::string*> unknown;
+  std::string text;
+  std::set<std::string> met;
+  for (const std::string& number : numbers) {
+    if (g_plan->keys.count(number) != 0 || !met.insert(number).second) continue;
+    if (number.empty() || number.back() == ' ' || number.find('\n') != std::string::npos) return;
+    if (!unknown.empty()) text += '\n';
+    text += number + "Z-Z";
+    unknown.push_back(&number);
+  }
+  if (unknown.empty()) return;
+  kvlib::TextManager.SetProperty("text", text.c_str());
+  kvlib::TextManager.Order("Schreibegross");
+  const std::string upper = Text(kvlib::TextManager.Property("text"));
+  std::vector<std::string> keys;
+  for (std::size_t from = 0;;) {
+    const std::size_t end = upper.find('\n', from);
+    keys.push_back(upper.substr(from, end == std::string::npos ? std::string::npos : end - from));
+    if (end == std::string::npos) break;
+    from = end + 1;
+  }
+  if (keys.size() != unknown.size()) return;
+  for (std::size_t i = 0; i < keys.size(); ++i) g_plan->keys.emplace(*unknown[i], keys[i]);
+  // The string manager as the last number's own call leaves it.
+  kvlib::TextManager.SetProperty("text", keys.back().c_str());
+}
+
+// The key of each of these article numbers; ak_d_nummer and ak_d_artikelindex are left on the
+// last of them, as a call for each would leave them.
 std::vector<std::string> KeysOf(const std::vector<std::string>& numbers) {
+  LearnKeys(numbers);
   std::vector<std::string> keys;
   for (const std::string& number : numbers) {
+    const auto known = g_plan->keys.find(number);
+    if (known != g_plan->keys.end()) {
+      keys.push_back(known->second);
+      continue;
+    }
     SetCharField("ak_d_nummer", number.c_str());
     keys.push_back(ArticleKey());
+  }
+  if (!numbers.empty()) {
+    SetCharField("ak_d_nummer", numbers.back().c_str());
+    SetCharField("ak_d_artikelindex", keys.back().c_str());
   }
   return keys;
 }
@@ -422,6 +466,26 @@ public:
   PositionControlsDetached& operator=(const PositionControlsDetached&) = delete;
 };
 
+// A position row of the document, read ahead of the walk.
+struct PositionRow {
+  std::string number;
+  std::int64_t owner = 0;
+  int supplier = 0;
+};
+
+void OtherDocument(std::int64_t owner) {
+  g_plan->messages.push_back(
+      "Fehler: Die Sicherheits\xFC" "berpr\xFC" "fung ergab, das die zu verarbeitende Artikelposition nicht zu "
+      "diesem Auftrag geh\xF6rt!, bitte Vorgang nocheinmal speichern und evtuell melden (Auftrag-Nr: " +
+      std::to_string(owner) + ").");
+}
+
+// Whether fa_la_artikelpruefen goes on past the article: a missing one, one without stock and
+// an "Immer Buchen" one of unchanged positions end it.
+bool GoesOn(const ArticleInfo& article) {
+  return article.found && article.code != st::kNoStock && !(article.code == st::kAlways && !Changed());
+}
+
 int Buchen() {
   Scope scope;
   const PositionControlsDetached detached;
@@ -439,11 +503,22 @@ int Buchen() {
   kvlib::SQL_Suchdatei.SetProperty("databasename", kvlib::fakturapos_datei.Property("databasename"));
   kvlib::SQL_Suchdatei.SetProperty("sqlselect", select.c_str());
   SetCharField("v_datendatei", "SQL_SUCHDATEI");
+  const bool dropShipment = Var("fa_d_intsuchkode") == "STRECKE";
+  // The rows read ahead, in the walk's order, with what the walk decides by.
+  std::vector<PositionRow> rows;
+  for (; !kvlib::SQL_Suchdatei.BoolProperty("eof"); kvlib::SQL_Suchdatei.Order("N\xE4" "chster")) {
+    kv4::Component* positions = kvlib::SQL_Suchdatei;
+    PositionRow row;
+    row.number = FieldText(positions, "FA_D_POSARTIKELNUMMER");
+    row.owner = static_cast<std::int64_t>(FieldValue(positions, "FA_D_POSAUFTRAGSNUMMER"));
+    if (dropShipment) row.supplier = Whole(FieldValue(positions, "FA_D_POSLIEFERANT"));
+    rows.push_back(std::move(row));
+  }
   {
     // The articles of the positions and of their bills of materials, read before the walk.
     std::vector<std::string> numbers;
-    for (; !kvlib::SQL_Suchdatei.BoolProperty("eof"); kvlib::SQL_Suchdatei.Order("N\xE4" "chster"))
-      if (std::string n = FieldText(kvlib::SQL_Suchdatei, "FA_D_POSARTIKELNUMMER"); !n.empty()) numbers.push_back(n);
+    for (const PositionRow& row : rows)
+      if (!row.number.empty()) numbers.push_back(row.number);
     Plan& plan = scope.Collected();
     plan.components = kvlib::article::BillsOfMaterials(numbers);
     plan.componentsRead = true;
@@ -451,23 +526,41 @@ int Buchen() {
       for (const kvlib::article::ComponentLine& line : lines) numbers.push_back(line.number);
     ReadArticles(KeysOf(numbers));
   }
-  const bool dropShipment = Var("fa_d_intsuchkode") == "STRECKE";
-  for (kvlib::SQL_Suchdatei.Order("Erster"); !kvlib::SQL_Suchdatei.BoolProperty("eof");
-       kvlib::SQL_Suchdatei.Order("N\xE4" "chster")) {
-    kv4::Component* positions = kvlib::SQL_Suchdatei;
-    SetCharField("fa_d_posartikelnummer", FieldText(positions, "FA_D_POSARTIKELNUMMER").c_str());
-    const std::int64_t owner = static_cast<std::int64_t>(FieldValue(positions, "FA_D_POSAUFTRAGSNUMMER"));
-    SetFloatField("fa_d_posauftragsnummer", static_cast<double>(owner));
-    SetIntField("fa_d_poslieferant", Whole(FieldValue(positions, "FA_D_POSLIEFERANT")));
-    if (owner != document) {
-      scope.Collected().messages.push_back(
-          "Fehler: Die Sicherheits\xFC" "berpr\xFC" "fung ergab, das die zu verarbeitende Artikelposition nicht zu "
-          "diesem Auftrag geh\xF6rt!, bitte Vorgang nocheinmal speichern und evtuell melden (Auftrag-Nr: " +
-          std::to_string(owner) + ").");
-      continue;
+  const auto checked = [&](const PositionRow& row) {
+    return row.owner == document && !(dropShipment && row.supplier > 0) && !row.number.empty();
+  };
+  const bool anyBooks = std::any_of(rows.begin(), rows.end(), [&](const PositionRow& row) {
+    if (!checked(row)) return false;
+    // A number with trailing blanks may reach the article check otherwise than the keys above.
+    const auto key = g_plan->keys.find(row.number);
+    if (row.number.back() == ' ' || key == g_plan->keys.end()) return true;
+    const auto article = g_plan->articles.find(key->second);
+    return article == g_plan->articles.end() || GoesOn(article->second);
+  });
+  if (anyBooks) {
+    for (kvlib::SQL_Suchdatei.Order("Erster"); !kvlib::SQL_Suchdatei.BoolProperty("eof");
+         kvlib::SQL_Suchdatei.Order("N\xE4" "chster")) {
+      kv4::Component* positions = kvlib::SQL_Suchdatei;
+      SetCharField("fa_d_posartikelnummer", FieldText(positions, "FA_D_POSARTIKELNUMMER").c_str());
+      const std::int64_t owner = static_cast<std::int64_t>(FieldValue(positions, "FA_D_POSAUFTRAGSNUMMER"));
+      SetFloatField("fa_d_posauftragsnummer", static_cast<double>(owner));
+      SetIntField("fa_d_poslieferant", Whole(FieldValue(positions, "FA_D_POSLIEFERANT")));
+      if (owner != document) {
+        OtherDocument(owner);
+        continue;
+      }
+      if (dropShipment && GetIntField("fa_d_poslieferant") > 0) continue;
+      if (!Var("fa_d_posartikelnummer").empty()) Call(fa_la_artikelpruefen);
     }
-    if (dropShipment && GetIntField("fa_d_poslieferant") > 0) continue;
-    if (!Var("fa_d_posartikelnummer").empty()) Call(fa_la_artikelpruefen);
+  } else {
+    // No position gets past its article check: the walk would only leave the article number
+    // of the last position checked, which the records cleared below keep in the article logo.
+    const PositionRow* last = nullptr;
+    for (const PositionRow& row : rows) {
+      if (row.owner != document) OtherDocument(row.owner);
+      else if (checked(row)) last = &row;
+    }
+    if (last != nullptr) SetCharField("ak_d_nummer", last->number.c_str());
   }
   kvlib::SQL_Suchdatei.SetBoolProperty("active", false);
   kvlib::fakturapos_satz.Order("L\xF6scheFeldInhalte");
@@ -490,7 +583,7 @@ int ArtikelPruefen() {
   const std::string& code = article.code;
   SetCharField("ak_d_lagercode", code.c_str());
   SetCharField("ak_d_artikelbezeichnung", article.description.c_str());
-  if (code == st::kNoStock || (code == st::kAlways && !Changed())) return 0;
+  if (!GoesOn(article)) return 0;
 
   kv4::Component* position = PositionFile();
   SetCharField("fa_d_posschluessel", FieldText(position, "FA_D_POSSCHLUESSEL").c_str());

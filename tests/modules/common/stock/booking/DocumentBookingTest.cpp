@@ -247,6 +247,68 @@ TEST_P(DocumentBooking, EachSpellingOfANumberBooksItsOwnArticle) {
   EXPECT_EQ(Stock(), (std::vector<std::string>{"RE-1|45|0", "RE-2|24|0"}));
 }
 
+// Positions none of which gets past its article check (missing, "KEIN Lager", "Immer Buchen"
+// of unchanged positions, a drop shipment's supplier position, no number) book nothing and
+// leave the records as the walk over them does; with changed positions the "Immer Buchen"
+// article books, and a later save of unchanged positions leaves its issue alone.
+TEST_P(DocumentBooking, PositionsThatCannotBookLeaveTheRecordsAsTheWalkDoes) {
+  Settings(Letters({}));
+  Article("KL-1", "KEIN Lager", 7);
+  Article("IB-1", "Immer Buchen", 20);
+  Article("RE-1", "Rechnung", 50);
+  Position(860, 1, "GONE", 1, 10);
+  Position(860, 2, "IB-1", 2, 20);
+  Position(860, 3, "KL-1", 3, 30);
+  Position(860, 4, "", 1, 5);
+  Position(860, 5, "RE-1", 4, 40, 7);
+  const std::string dumps = "dump var ak_d_nummer\ndump var ak_d_artikelindex\ndump var ak_d_lagercode\n"
+                            "dump var fa_d_posartikelnummer\ndump var fa_d_poslieferant\ndump var protab_einstellungen\n";
+  // The article and position records cleared, the settings of row 3 loaded.
+  const std::string records = "var ak_d_nummer = \nvar ak_d_artikelindex = \nvar ak_d_lagercode = \n"
+                              "var fa_d_posartikelnummer = \nvar fa_d_poslieferant = \nvar protab_einstellungen = " +
+                              m_letters + "\n";
+  struct Case {
+    bool changed;
+    std::vector<std::string> movements;
+    std::vector<std::string> stock;
+  };
+  const Case cases[] = {
+      {false, {}, {"IB-1|20|0", "KL-1|7|0", "RE-1|50|0"}},
+      {true, {"2000001|IB-1|860|4711|Meier & O'Brien|2|Artikel IB-1|2000|A"}, {"IB-1|18|0", "KL-1|7|0", "RE-1|50|0"}},
+      {false, {"2000001|IB-1|860|4711|Meier & O'Brien|2|Artikel IB-1|2000|A"}, {"IB-1|18|0", "KL-1|7|0", "RE-1|50|0"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.changed ? "changed" : "unchanged");
+    const kvtest::ProgramRun run = Run(Header() + Save(860, 3, c.changed, "STRECKE") + dumps);
+    ASSERT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(run.output, records);
+    EXPECT_EQ(Movements(), c.movements);
+    EXPECT_EQ(Stock(), c.stock);
+  }
+}
+
+// Keys are the numbers in capitals, umlauts too; a number with trailing blanks keeps them in
+// its key and finds no article. Each document books its own positions' articles.
+TEST_P(DocumentBooking, KeysAreTheNumbersInCapitals) {
+  Settings(Letters({}));
+  Article("ÄB-1", "Rechnung", 40);
+  Article("RE-1", "Rechnung", 50);
+  Position(870, 1, "äb-1", 2, 20);
+  Position(870, 2, "re-1", 3, 30);
+  Position(870, 3, "ÄB-1", 1, 10);
+  Position(871, 1, "RE-1  ", 4, 40);
+  Position(871, 2, "äB-1", 5, 50);
+  const kvtest::ProgramRun run =
+      Run(Header() + Save(870, 3, true) + Save(871, 3, true) + "dump var ak_d_nummer\ndump var ak_d_artikelindex\n");
+  ASSERT_EQ(run.status, 0) << run.errors;
+  EXPECT_EQ(run.output, "var ak_d_nummer = \nvar ak_d_artikelindex = \n");
+  EXPECT_EQ(Movements(), (std::vector<std::string>{"2000001|äb-1|870|4711|Meier & O'Brien|2|Artikel ÄB-1|2000|A",
+                                                   "2000002|re-1|870|4711|Meier & O'Brien|3|Artikel RE-1|3000|A",
+                                                   "2000003|ÄB-1|870|4711|Meier & O'Brien|1|Artikel ÄB-1|1000|A",
+                                                   "2000004|äB-1|871|4711|Meier & O'Brien|5|Artikel ÄB-1|5000|A"}));
+  EXPECT_EQ(Stock(), (std::vector<std::string>{"ÄB-1|32|0", "RE-1|47|0"}));
+}
+
 // A movement that cannot be written (its number is taken by a row of another program) rolls
 // the whole step back: reversals, movements and stock as before.
 TEST_P(DocumentBooking, AFailureMidwayLeavesStockAndMovementsAsTheyWere) {
