@@ -159,6 +159,12 @@ public:
   virtual ~Statement() = default;
   virtual int ParamCount() const = 0;
   virtual void Bind(int index, const Value& value) = 0;  // 1-based
+  // Binds a value lifted out of the text (LiteralLift.h), `written` its spelling there; false,
+  // nothing bound, where the driver would read the bound value otherwise than the written one.
+  virtual bool BindLifted(int index, const Value& value, std::string_view /*written*/) {
+    Bind(index, value);
+    return true;
+  }
   virtual bool Step() = 0;                               // true while a row is there
   virtual void Reset() = 0;
   virtual int ColumnCount() const = 0;
