@@ -684,12 +684,14 @@ void FbConnection::StartTransaction(Isolation isolation) {
     Rethrow(e, {}, false);
   }
   m_isolation = isolation;
+  m_counterReadInTx = false;
   NoteWrite();  // windows fetched before read in another transaction
 }
 
 void FbConnection::Commit() {
   if (!m_tx) throw DbError(DbErrorCode::NotInTransaction, "Keine Transaktion aktiv");
   const bool definition = std::exchange(m_definitionInTx, false);
+  m_counterReadInTx = false;
   try {
     m_tx->Commit();
   } catch (const fb::Error& e) {
@@ -713,6 +715,7 @@ void FbConnection::Rollback() {
   if (!m_tx) throw DbError(DbErrorCode::NotInTransaction, "Keine Transaktion aktiv");
   std::optional<fb::Transaction> tx = std::move(m_tx);
   m_tx.reset();
+  m_counterReadInTx = false;
   if (std::exchange(m_definitionInTx, false)) ForgetKept();
   try {
     tx->Rollback();
