@@ -114,7 +114,8 @@ FieldDef FieldOfColumn(const fb::Column& column);
 // The open of a table as every other attachment sees it (FbTableLock.cpp).
 class TableOpenLock {
 public:
-  TableOpenLock(fb::Connection& db, std::string table);
+  // slotLock: the connection's statement that locks one slot, prepared at its first use.
+  TableOpenLock(fb::Connection& db, std::string table, std::optional<fb::Statement>& slotLock);
   TableOpenLock(const TableOpenLock&) = delete;
   TableOpenLock& operator=(const TableOpenLock&) = delete;
   ~TableOpenLock();
@@ -131,6 +132,7 @@ private:
 
   fb::Connection& m_db;
   std::string m_table;
+  std::optional<fb::Statement>& m_slotLock;
   std::optional<fb::Transaction> m_tx;
 };
 void CreateLockCatalogue(fb::Connection& db);
@@ -272,6 +274,7 @@ private:
   std::optional<fb::Statement> m_fieldsOf;
   std::optional<fb::Statement> m_indexesOf;
   std::optional<fb::Statement> m_schemaCounter;
+  std::optional<fb::Statement> m_slotLock;  // TableOpenLock's, over our own catalogue
   bool m_hasSchemaCounter = false;
   bool m_definitionInTx = false;  // a definition statement in the engine's transaction
   std::optional<std::int64_t> m_keptAt;  // the counter what is kept was read under
