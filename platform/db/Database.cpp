@@ -163,11 +163,19 @@ TableLookup TablesOf(Connection& conn) {
   };
 }
 
+SqlDialect DialectOf(std::string_view driver) {
+  return SameText(driver, "firebird") ? SqlDialect::Firebird : SqlDialect::Sqlite;
+}
+
+[[noreturn]] void ThrowParamCount(int expected, std::size_t given) {
+  throw DbError(DbErrorCode::InvalidValue, "SQL: " + std::to_string(expected) + " Parameter erwartet, " +
+                                               std::to_string(given) + " gegeben");
+}
+
 }  // namespace
 
 std::string Database::TranslateSql(std::string_view sql) {
-  const SqlDialect dialect = SameText(m_driverName, "firebird") ? SqlDialect::Firebird : SqlDialect::Sqlite;
-  return db::TranslateSql(sql, dialect, TablesOf(Conn()));
+  return db::TranslateSql(sql, DialectOf(m_driverName), TablesOf(Conn()));
 }
 
 void Database::ForgetKept() {
@@ -183,7 +191,7 @@ Database::KeptSql* Database::KeptShape(std::string_view sql, const LiftedLiteral
   auto it = m_keptShapes.find(lifted.shape);
   if (it != m_keptShapes.end() && it->second.stamp == *stamp) return &it->second;
   std::optional<std::string> driverSql =
-      TranslateWithParameters(sqltok::Tokenize(sql), lifted.at, SqlDialect::Sqlite, TablesOf(Conn()));
+      TranslateWithParameters(sqltok::Tokenize(sql), lifted.at, DialectOf(m_driverName), TablesOf(Conn()));
   if (it == m_keptShapes.end()) {
     if (m_keptShapes.size() >= kMostKept) {
       m_keptShapes.clear();
@@ -247,7 +255,6 @@ void Database::KeepIdle(std::string_view sql, std::uint64_t stamp, std::unique_p
 
 std::unique_ptr<Statement> Database::TakeByShape(std::string_view sql, std::unique_ptr<LiftedShapes>& shapes,
                                                  LiftedStatements kinds, LiftedLiterals& lifted, KeptSql*& kept) {
-  if (SameText(m_driverName, "firebird")) return nullptr;
   if (!shapes) shapes = std::make_unique<LiftedShapes>(kinds);
   std::optional<LiftedLiterals> shape = shapes->Lift(sql);
   KeptSql* entry = shape ? KeptShape(sql, *shape) : nullptr;
@@ -261,6 +268,14 @@ std::unique_ptr<Statement> Database::TakeByShape(std::string_view sql, std::uniq
       entry->driverSql.clear();
       return nullptr;
     }
+  }
+  if (stmt->ParamCount() != static_cast<int>(shape->values.size())) ThrowParamCount(stmt->ParamCount(), shape->values.size());
+  for (std::size_t i = 0; i < shape->values.size(); ++i) {
+    const auto [at, length] = shape->written[i];
+    if (stmt->BindLifted(static_cast<int>(i + 1), shape->values[i], sql.substr(at, length))) continue;
+    // Read otherwise than written in: this text runs as written, the shape stays for others.
+    if (!entry->idle) entry->idle = std::move(stmt);
+    return nullptr;
   }
   lifted = std::move(*shape);
   kept = entry;
@@ -323,9 +338,11 @@ std::int64_t Database::ExecSql(std::string_view sql, const std::vector<Value>& p
   // Where the statement is kept: under its shape with its values bound, or under its text.
   LiftedLiterals lifted;
   KeptSql* kept = nullptr;
-  if (params.empty()) stmt = TakeByShape(sql, m_liftedShapes, LiftedStatements::Writes, lifted, kept);
-  const bool byShape = stmt != nullptr;
-  const std::vector<Value>& bound = byShape ? lifted.values : params;
+  // A server prepares every text: there selects run as statements share their shapes too.
+  const LiftedStatements kinds =
+      DialectOf(m_driverName) == SqlDialect::Firebird ? LiftedStatements::WritesAndSelects : LiftedStatements::Writes;
+  if (params.empty()) stmt = TakeByShape(sql, m_liftedShapes, kinds, lifted, kept);
+  const bool byShape = stmt != nullptr;  // its lifted values bound
   if (byShape) {
     stamp = kept->stamp;
   } else if ((kept = KeptTranslation(sql, &ddl))) {
@@ -336,10 +353,10 @@ std::int64_t Database::ExecSql(std::string_view sql, const std::vector<Value>& p
   } else {
     stmt = PrepareStatement(TranslateSql(sql));
   }
-  if (static_cast<int>(bound.size()) != stmt->ParamCount())
-    throw DbError(DbErrorCode::InvalidValue, "SQL: " + std::to_string(stmt->ParamCount()) +
-                                                 " Parameter erwartet, " + std::to_string(bound.size()) + " gegeben");
-  for (std::size_t i = 0; i < bound.size(); ++i) stmt->Bind(static_cast<int>(i + 1), bound[i]);
+  if (!byShape) {
+    if (static_cast<int>(params.size()) != stmt->ParamCount()) ThrowParamCount(stmt->ParamCount(), params.size());
+    for (std::size_t i = 0; i < params.size(); ++i) stmt->Bind(static_cast<int>(i + 1), params[i]);
+  }
   const std::uint64_t clears = m_keptClears;
   std::int64_t changes = 0;
   if (firstRowOnly && stmt->ColumnCount() > 0) {

@@ -75,11 +75,13 @@ public:
   // A statement of PrepareSql(sql, &stamp) that its user is done with: reset and kept for
   // the next use of the same text, while the text stays kept under that stamp.
   void KeepIdle(std::string_view sql, std::uint64_t stamp, std::unique_ptr<Statement> stmt);
-  // A query cursor's statement, as PrepareSql(sql, &key.stamp) gives it; on the sqlite driver
-  // a text without parameters of its own (withParams false) is kept by its shape, its values
-  // lifted into `lifted` for binding (LiteralLift.h), so that a select with its values written
-  // in is translated and prepared once. A value is lifted only where it compares with a column,
-  // whose affinity then applies to the bound value as it did to the written one.
+  // A query cursor's statement, as PrepareSql(sql, &key.stamp) gives it; a text without
+  // parameters of its own (withParams false) is kept by its shape, its values lifted into
+  // `lifted` and bound (LiteralLift.h), so that a select with its values written in is
+  // translated and prepared once. A value is lifted only where it compares with a column,
+  // whose affinity then applies to the bound value as it did to the written one on sqlite;
+  // firebird binds a value only where the server reads it as written (Statement::BindLifted),
+  // else the text runs as written.
   struct QueryKey {
     std::uint64_t stamp = 0;
     std::string shape;  // empty: kept by its text
@@ -94,9 +96,9 @@ public:
   // a statement with rows (a SELECT run as a statement) is stepped to its first row, and 0
   // returned. Where the driver tells when definitions change (Connection::SchemaStamp), the
   // translated text and the prepared statement are kept for the next run of the same text
-  // while no definition changed; on the sqlite driver a text without parameters is kept by
-  // its shape, its values lifted out and bound (LiteralLift.h), so that a module's per-row
-  // statement with its values written in is translated and prepared once.
+  // while no definition changed; a text without parameters is kept by its shape, its values
+  // lifted out and bound as for PrepareQuery (on firebird selects too), so that a module's
+  // per-row statement with its values written in is translated and prepared once.
   std::int64_t ExecSql(std::string_view sql, const std::vector<Value>& params = {}, bool firstRowOnly = false);
   void ExecDdl(const DdlCommand& command);
 
@@ -147,9 +149,9 @@ private:
   // The kept translation of a lifted statement's shape (an empty driverSql: the shape keeps
   // its values in the text); null where the driver keeps nothing.
   KeptSql* KeptShape(std::string_view sql, const LiftedLiterals& lifted);
-  // The statement kept under sql's shape, its values lifted into `lifted` and `kept` its
-  // entry, where the driver binds lifted values (every one but firebird) and the shape
-  // translates with parameters; null otherwise. `shapes` is made with `kinds` at its first use.
+  // The statement kept under sql's shape with its values bound, they lifted into `lifted` and
+  // `kept` its entry, where the shape translates with parameters and the driver binds each
+  // value as written; null otherwise. `shapes` is made with `kinds` at its first use.
   std::unique_ptr<Statement> TakeByShape(std::string_view sql, std::unique_ptr<LiftedShapes>& shapes,
                                          LiftedStatements kinds, LiftedLiterals& lifted, KeptSql*& kept);
   // Both stores emptied: their entries go, so a pointer to one is good while the count stays.

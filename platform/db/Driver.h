@@ -112,12 +112,16 @@ public:
   // Update of row id only while it is still the version it was read as (Row::version),
   // with the record lock taken by the same statement: Written (Written() then gives the
   // row), Changed when it was changed or deleted since (nothing written), Locked when
-  // another holds it. Only rows with a version come here.
+  // another holds it. Only rows with a version come here. read: the row's values as read at
+  // that version, where the caller knows them; a driver may then write only the fields that
+  // differ, since the row is written only while it is stored as read.
   enum class GuardedWrite { Written, Changed, Locked };
-  virtual GuardedWrite UpdateIfUnchanged(RowId id, std::int64_t version, const std::vector<Value>& values) {
+  virtual GuardedWrite UpdateIfUnchanged(RowId id, std::int64_t version, const std::vector<Value>& values,
+                                         const std::vector<Value>* read = nullptr) {
     (void)id;
     (void)version;
     (void)values;
+    (void)read;
     return GuardedWrite::Changed;
   }
   virtual void Delete(RowId id) = 0;
@@ -159,6 +163,12 @@ public:
   virtual ~Statement() = default;
   virtual int ParamCount() const = 0;
   virtual void Bind(int index, const Value& value) = 0;  // 1-based
+  // Binds a value lifted out of the text (LiteralLift.h), `written` its spelling there; false,
+  // nothing bound, where the driver would read the bound value otherwise than the written one.
+  virtual bool BindLifted(int index, const Value& value, std::string_view /*written*/) {
+    Bind(index, value);
+    return true;
+  }
   virtual bool Step() = 0;                               // true while a row is there
   virtual void Reset() = 0;
   virtual int ColumnCount() const = 0;

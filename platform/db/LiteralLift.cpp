@@ -193,6 +193,7 @@ std::optional<LiftedLiterals> LiftLiterals(std::string_view sql, LiftedStatement
     copied = token.raw.data() + token.raw.size();
     lifted.at.push_back(i);
     lifted.values.push_back(std::move(*value));
+    lifted.written.emplace_back(static_cast<std::size_t>(token.raw.data() - sql.data()), token.raw.size());
   }
   if (lifted.at.empty()) return std::nullopt;
   lifted.shape.append(copied, sql.data() + sql.size());
@@ -205,6 +206,8 @@ bool LiftedShapes::Match(const LiftedLiterals& kept, std::string_view sql, Lifte
   std::size_t from = 0, at = 0;  // in shape, in sql
   out.values.clear();
   out.values.reserve(kept.marks.size());
+  out.written.clear();
+  out.written.reserve(kept.marks.size());
   for (const std::size_t mark : kept.marks) {
     const std::string_view part = shape.substr(from, mark - from);
     if (!SameBytes(sql.substr(at, part.size()), part)) return false;
@@ -217,6 +220,7 @@ bool LiftedShapes::Match(const LiftedLiterals& kept, std::string_view sql, Lifte
       const View token{Tok::String, sql.substr(at, end - at)};
       if (!BindableText(token.raw.substr(1, token.raw.size() - 2))) return false;
       out.values.push_back(Value::Text(sqltok::Unquoted(token)));
+      out.written.emplace_back(at, end - at);
       at = end;
     } else {
       const std::size_t end = NumberEnd(sql, at);
@@ -224,6 +228,7 @@ bool LiftedShapes::Match(const LiftedLiterals& kept, std::string_view sql, Lifte
       std::optional<Value> value = BindableNumber(sql.substr(at, end - at));
       if (!value) return false;
       out.values.push_back(std::move(*value));
+      out.written.emplace_back(at, end - at);
       at = end;
     }
     from = mark + kTextMark.size();

@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace db {
@@ -27,6 +28,8 @@ struct LiftedLiterals {
   std::vector<std::size_t> at;     // the lifted values' indices in sqltok::Tokenize(sql), in order
   std::vector<Value> values;       // their values, in the same order
   std::vector<std::size_t> marks;  // where each value's mark begins in shape
+  // Each value's place in the text lifted (offset, length), as written there.
+  std::vector<std::pair<std::size_t, std::size_t>> written;
 };
 
 // Null when the text has no value to lift (or cannot be read: the translator reports that).

@@ -46,11 +46,13 @@ std::unique_ptr<Statement> QueryCursor::Prepared(const std::string* driverSql) {
   m_keptKey = Database::QueryKey();
   m_lifted.clear();
   auto stmt = driverSql ? db.PrepareStatement(*driverSql) : db.PrepareQuery(m_sql, !m_params.empty(), m_keptKey, m_lifted);
-  const std::vector<Value>& bound = m_lifted.empty() ? m_params : m_lifted;
-  if (stmt->ParamCount() != static_cast<int>(bound.size()))
-    throw DbError(DbErrorCode::InvalidValue, "SQL: " + std::to_string(stmt->ParamCount()) + " Parameter erwartet, " +
-                                                 std::to_string(bound.size()) + " gegeben");
-  for (std::size_t i = 0; i < bound.size(); ++i) stmt->Bind(static_cast<int>(i + 1), bound[i]);
+  // Values lifted out of the text come bound.
+  if (m_lifted.empty()) {
+    if (stmt->ParamCount() != static_cast<int>(m_params.size()))
+      throw DbError(DbErrorCode::InvalidValue, "SQL: " + std::to_string(stmt->ParamCount()) + " Parameter erwartet, " +
+                                                   std::to_string(m_params.size()) + " gegeben");
+    for (std::size_t i = 0; i < m_params.size(); ++i) stmt->Bind(static_cast<int>(i + 1), m_params[i]);
+  }
   m_db = &db;
   return stmt;
 }

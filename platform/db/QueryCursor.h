@@ -142,7 +142,8 @@ private:
   std::unique_ptr<Statement> m_statement;
   // What the database kept m_statement under (stamp 0: the statement is not kept): at the
   // close it goes back to the database for the next open of the same text or shape, whose
-  // values lifted out of the text are m_lifted, bound in place of the parameters.
+  // values lifted out of the text are m_lifted, bound by the database in place of the
+  // parameters.
   Database::QueryKey m_keptKey;
   std::vector<Value> m_lifted;
   std::uint64_t m_openSerial = 0;

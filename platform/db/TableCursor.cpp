@@ -926,7 +926,9 @@ bool TableCursor::PostIfUnchanged() {
   const bool windowCurrent = m_state == CursorState::Edit && HasCurrent() && Current().id == id &&
                              m_db->Conn().WindowStamp() == m_stamp;
   if (m_state == CursorState::Edit && m_editAsFetched) {
-    switch (m_access->UpdateIfUnchanged(id, m_buffer.version, m_buffer.values)) {
+    // The row as fetched, which is what is stored while its version stays.
+    const bool asFetched = HasCurrent() && Current().id == id && Current().version == m_buffer.version;
+    switch (m_access->UpdateIfUnchanged(id, m_buffer.version, m_buffer.values, asFetched ? &Current().values : nullptr)) {
       case TableAccess::GuardedWrite::Written: break;
       case TableAccess::GuardedWrite::Locked: throw RecordLockedError();
       case TableAccess::GuardedWrite::Changed:

@@ -128,6 +128,45 @@ TEST_P(FbKeptStatementsTest, AQueryRunAgainAsksTheServerLess) {
   EXPECT_EQ(db::fb::Requests() - start, first);
 }
 
+// Inside a transaction the schema counter is read at its first lookup alone: a query run
+// again there asks the server one request less than outside one. The next transaction reads
+// it again and takes the field another program added in between, as does a query after the
+// transaction.
+TEST_P(FbKeptStatementsTest, ATransactionReadsTheSchemaCounterOnce) {
+  if (!OnServer()) GTEST_SKIP() << "the server's requests";
+  const std::unique_ptr<db::Session> other = NewSession();
+  db::Database& there = other->OpenDatabase("TESTDB");
+  db::QueryCursor query(*session, "TESTDB");
+  const std::string sql = "SELECT * FROM POSTEN WHERE AUFTRAG = 1";
+  const auto asked = [&](const char* expected) {
+    const std::uint64_t start = db::fb::Requests();
+    EXPECT_EQ(Run(query, sql), expected);
+    return db::fb::Requests() - start;
+  };
+  const char* before = "AUFTRAG POS ARTIKEL = 1 1 Schraube";
+  asked(before);
+  const std::uint64_t outside = asked(before);
+  for (const char* field : {"MENGE", "PREIS"}) {
+    SCOPED_TRACE(field);
+    Db().StartTransaction(db::Isolation::ReadCommitted);
+    asked(before);
+    const std::uint64_t inside = asked(before);
+    Db().Commit();
+    EXPECT_EQ(inside + 1, outside);
+    EXPECT_EQ(ErrorText([&] { there.AlterTable("POSTEN", {Added(field)}); }), "");
+    before = *field == 'M' ? "AUFTRAG POS ARTIKEL MENGE = 1 1 Schraube <null>"
+                           : "AUFTRAG POS ARTIKEL MENGE PREIS = 1 1 Schraube <null> <null>";
+  }
+  Db().StartTransaction(db::Isolation::ReadCommitted);
+  asked(before);
+  Db().Commit();
+  // Outside one again, a lookup after other requests reads it.
+  EXPECT_EQ(Db().DescribeTable("POSTEN").fields.size(), 5u);
+  EXPECT_EQ(ErrorText([&] { there.AlterTable("POSTEN", {Added("RABATT")}); }), "");
+  EXPECT_EQ(Db().DescribeTable("POSTEN").fields.size(), 6u);
+  EXPECT_EQ(Run(query, sql), "AUFTRAG POS ARTIKEL MENGE PREIS RABATT = 1 1 Schraube <null> <null> <null>");
+}
+
 INSTANTIATE_TEST_SUITE_P(Drivers, FbKeptStatementsTest, ::testing::ValuesIn(TestDrivers()), DriverName);
 
 }  // namespace

@@ -67,7 +67,32 @@ TEST(LiteralLift, LiftsOnlyValuesWhoseMeaningBindingKeeps) {
 }
 
 bool SameLift(const std::optional<db::LiftedLiterals>& a, const std::optional<db::LiftedLiterals>& b) {
-  return Shown(a) == Shown(b) && (!a || (a->at == b->at && a->marks == b->marks));
+  return Shown(a) == Shown(b) && (!a || (a->at == b->at && a->marks == b->marks && a->written == b->written));
+}
+
+// Each value's place in the text is its literal as written there, quotes and all, whether
+// the text was scanned or read by a kept shape.
+TEST(LiteralLift, EachValueKeepsItsSpelling) {
+  struct Case {
+    const char* sql;
+    std::vector<std::string> written;
+  } cases[] = {
+      {"UPDATE T SET A = 12.50, B = 'O''Brien' WHERE K = 'x1'", {"12.50", "'O''Brien'", "'x1'"}},
+      {"UPDATE T SET A = .5 WHERE K = 'x y'", {".5", "'x y'"}},
+      {"update t set a=1.5e3,b=007 where k>=3", {"1.5e3", "007", "3"}},
+      {"INSERT INTO T (A, B) VALUES (1, 'b')", {"1", "'b'"}},
+  };
+  db::LiftedShapes shapes{db::LiftedStatements::WritesAndSelects};
+  for (const char* primer : {"UPDATE T SET A = 1, B = 'p' WHERE K = 'q'", "UPDATE T SET A = 2 WHERE K = 'r'"})
+    ASSERT_TRUE(shapes.Lift(primer));
+  for (const Case& c : cases) {
+    for (const auto& lifted : {db::LiftLiterals(c.sql), shapes.Lift(c.sql), shapes.Lift(c.sql)}) {
+      ASSERT_TRUE(lifted) << c.sql;
+      std::vector<std::string> written;
+      for (const auto& [at, length] : lifted->written) written.emplace_back(std::string_view(c.sql).substr(at, length));
+      EXPECT_EQ(written, c.written) << c.sql;
+    }
+  }
 }
 
 // A text read by a kept shape gives what lifting it anew gives: each case primes the shapes

@@ -3,6 +3,8 @@
 // afterwards; on every driver.
 #include "platform/db/EngineFixture.h"
 
+#include "db/firebird/Connection.h"
+
 #include <string>
 #include <vector>
 
@@ -186,6 +188,41 @@ TEST_P(MemoReadTest, PostingARowWithoutLookingAtItsMemosKeepsThem) {
   EXPECT_EQ(o.FieldByName("TEXT1").AsText(), Memo("erste", 1));
   EXPECT_EQ(o.FieldByName("TEXT2").AsText(), Memo("zweite", 1));
   EXPECT_EQ(o.FieldByName("BILD").AsText(), picture);
+}
+
+// A post writes the fields it changed: memos it leaves alone are not written anew (on the
+// server each would be a BLOB made), so a post of a short field asks the server less than a
+// post of a memo, and every field holds what it held or was given.
+TEST_P(MemoReadTest, APostWritesTheFieldsItChanged) {
+  AddNote(1, Memo("erste", 1), Memo("zweite", 1));
+  for (const bool asFetched : {false, true}) {
+    SCOPED_TRACE(asFetched ? "as fetched" : "under its lock");
+    const std::string shortText = asFetched ? "kurz2" : "kurz1", memo = Memo(asFetched ? "vierte" : "dritte", 1);
+    {
+      db::TableCursor t(*session, "TESTDB", "NOTIZEN");
+      t.Open();
+      const auto post = [&](const char* field, const std::string& value) {
+        // As fetched where the row came whole with its version, else under its lock.
+        if (asFetched) (void)t.EditAsFetched();
+        else t.Edit();
+        t.SetFieldByName(field, Value::Text(value));
+        const std::uint64_t start = db::fb::Requests();
+        t.Post();
+        return db::fb::Requests() - start;
+      };
+      const std::uint64_t shortPost = post("KURZ", shortText);
+      const std::uint64_t memoPost = post("TEXT1", memo);
+      if (OnServer()) {
+        EXPECT_LT(shortPost, memoPost);
+      }
+    }
+    auto other = NewSession();
+    db::TableCursor o(*other, "TESTDB", "NOTIZEN");
+    o.Open();
+    EXPECT_EQ(o.FieldByName("KURZ").AsText(), shortText);
+    EXPECT_EQ(o.FieldByName("TEXT1").AsText(), memo);
+    EXPECT_EQ(o.FieldByName("TEXT2").AsText(), Memo("zweite", 1));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, MemoReadTest, ::testing::ValuesIn(TestDrivers()), DriverName);

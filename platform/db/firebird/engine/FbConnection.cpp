@@ -524,7 +524,7 @@ void FbConnection::CreateTable(const TableDef& def) {
 void FbConnection::DropTable(std::string_view table) {
   const std::string name = RequireTable(table);
   {
-    TableOpenLock lock(m_db, name);
+    TableOpenLock lock(m_db, name, m_slotLock);
     LockExclusively(name, lock);
   }
   Ddl("DROP TABLE " + QuoteIdent(name), name);
@@ -545,7 +545,7 @@ void FbConnection::RenameTable(std::string_view from, std::string_view to) {
   TableDef def = Describe(table);
   def.name = target;
   // Nobody may write the rows while they are copied; DropTable checks again at the end.
-  auto lock = std::make_unique<TableOpenLock>(m_db, table);
+  auto lock = std::make_unique<TableOpenLock>(m_db, table, m_slotLock);
   LockExclusively(table, *lock);
   CreateTable(def);
   std::string columns = kRowIdColumn;
@@ -602,7 +602,7 @@ void FbConnection::DropIndex(std::string_view table, std::string_view index) {
 
 void FbConnection::EmptyTable(std::string_view table) {
   const std::string name = RequireTable(table);
-  TableOpenLock lock(m_db, name);
+  TableOpenLock lock(m_db, name, m_slotLock);
   LockExclusively(name, lock);
   Exec("DELETE FROM " + QuoteIdent(name), {}, name);
 }
@@ -611,7 +611,7 @@ void FbConnection::EmptyTable(std::string_view table) {
 // before, so what remains to fail is the server itself.
 void FbConnection::AlterTable(std::string_view table, const std::vector<AlterClause>& clauses) {
   const std::string name = RequireTable(table);
-  TableOpenLock lock(m_db, name);
+  TableOpenLock lock(m_db, name, m_slotLock);
   LockExclusively(name, lock);
   for (const auto& c : clauses) {
     if (c.add) {
@@ -665,7 +665,7 @@ void FbConnection::LockExclusively(const std::string& table, TableOpenLock& lock
 
 std::unique_ptr<TableAccess> FbConnection::OpenTable(std::string_view table, bool exclusive) {
   TableDef def = Describe(table);
-  auto lock = std::make_unique<TableOpenLock>(m_db, def.name);
+  auto lock = std::make_unique<TableOpenLock>(m_db, def.name, m_slotLock);
   if (!lock->Acquire(exclusive)) {
     throw DbError(DbErrorCode::TableLocked,
                   TableText(def.name) + (exclusive ? " wird von einem anderen Benutzer benutzt"
@@ -684,12 +684,14 @@ void FbConnection::StartTransaction(Isolation isolation) {
     Rethrow(e, {}, false);
   }
   m_isolation = isolation;
+  m_counterReadInTx = false;
   NoteWrite();  // windows fetched before read in another transaction
 }
 
 void FbConnection::Commit() {
   if (!m_tx) throw DbError(DbErrorCode::NotInTransaction, "Keine Transaktion aktiv");
   const bool definition = std::exchange(m_definitionInTx, false);
+  m_counterReadInTx = false;
   try {
     m_tx->Commit();
   } catch (const fb::Error& e) {
@@ -713,6 +715,7 @@ void FbConnection::Rollback() {
   if (!m_tx) throw DbError(DbErrorCode::NotInTransaction, "Keine Transaktion aktiv");
   std::optional<fb::Transaction> tx = std::move(m_tx);
   m_tx.reset();
+  m_counterReadInTx = false;
   if (std::exchange(m_definitionInTx, false)) ForgetKept();
   try {
     tx->Rollback();

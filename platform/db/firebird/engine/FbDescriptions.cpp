@@ -13,6 +13,11 @@
 // catalogue is seen at by the microseconds between, a definition committed just after
 // either read is seen by neither, and the statement prepared after the lookups sees the
 // catalogue as the server has it then, whatever was read.
+// Inside an engine transaction the counter is read once, at its first lookup: a run that
+// writes thousands of rows in one transaction asked it before each statement. The tables the
+// transaction reads the server holds in use against other programs' definitions, and the
+// driver's opens hold their tables against its changes; a definition another program commits
+// meanwhile is seen from the next transaction on, the connection's own at once.
 #include "db/firebird/engine/FbDriver.h"
 
 #include "db/DbError.h"
@@ -21,7 +26,7 @@ namespace db::firebird {
 
 bool FbConnection::KeptCurrent() {
   if (!m_hasSchemaCounter || Snapshot()) return false;
-  if (m_keptAt && m_counterReadAt == fb::Requests()) return true;
+  if (m_keptAt && (m_counterReadAt == fb::Requests() || m_counterReadInTx)) return true;
   std::int64_t counter = 0;
   try {
     fb::Transaction& tx = ReadTx();
@@ -42,6 +47,7 @@ bool FbConnection::KeptCurrent() {
     m_keptAt = counter;
   }
   m_counterReadAt = fb::Requests();
+  m_counterReadInTx = m_tx.has_value();
   return true;
 }
 

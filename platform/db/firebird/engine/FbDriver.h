@@ -37,7 +37,8 @@
 //                while the sequence KV$SCHEMASEQ stays (FbDescriptions.cpp): every
 //                definition of the driver's counts it up once it is committed, and every
 //                lookup reads it (one round trip instead of three queries), and lookups
-//                that follow with nothing asked of the server in between take that read;
+//                that follow with nothing asked of the server in between, or in the same
+//                engine transaction, take that read;
 //                its moves and the connection's own definitions move SchemaStamp, so that
 //                the engine keeps translated statements and prepared ones while it stays;
 //                inside a snapshot transaction nothing is kept, since that sees the
@@ -113,7 +114,8 @@ FieldDef FieldOfColumn(const fb::Column& column);
 // The open of a table as every other attachment sees it (FbTableLock.cpp).
 class TableOpenLock {
 public:
-  TableOpenLock(fb::Connection& db, std::string table);
+  // slotLock: the connection's statement that locks one slot, prepared at its first use.
+  TableOpenLock(fb::Connection& db, std::string table, std::optional<fb::Statement>& slotLock);
   TableOpenLock(const TableOpenLock&) = delete;
   TableOpenLock& operator=(const TableOpenLock&) = delete;
   ~TableOpenLock();
@@ -130,6 +132,7 @@ private:
 
   fb::Connection& m_db;
   std::string m_table;
+  std::optional<fb::Statement>& m_slotLock;
   std::optional<fb::Transaction> m_tx;
 };
 void CreateLockCatalogue(fb::Connection& db);
@@ -271,10 +274,12 @@ private:
   std::optional<fb::Statement> m_fieldsOf;
   std::optional<fb::Statement> m_indexesOf;
   std::optional<fb::Statement> m_schemaCounter;
+  std::optional<fb::Statement> m_slotLock;  // TableOpenLock's, over our own catalogue
   bool m_hasSchemaCounter = false;
   bool m_definitionInTx = false;  // a definition statement in the engine's transaction
   std::optional<std::int64_t> m_keptAt;  // the counter what is kept was read under
   std::uint64_t m_counterReadAt = 0;      // fb::Requests() right after the counter's last read
+  bool m_counterReadInTx = false;         // that read was in the engine's transaction still open
   std::uint64_t m_schemaEpoch = 1;        // counted up whenever what is kept is dropped
   std::vector<IdleStatement*> m_statements;
   std::unordered_set<std::string> m_blobsRead;

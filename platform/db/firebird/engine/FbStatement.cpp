@@ -37,6 +37,7 @@ public:
     }
     // The lifted values are the statement's own: a text with them has no parameter.
     m_params.resize(m_lifted ? 0 : m_stmt->Params().size());
+    m_liftedBound.resize(m_params.size());
     m_conn.Register(this);
   }
 
@@ -65,6 +66,25 @@ public:
     if (index < 1 || index > ParamCount())
       throw DbError(DbErrorCode::InvalidValue, "SQL: Parameter " + std::to_string(index) + " gibt es nicht");
     m_params[static_cast<std::size_t>(index - 1)] = value;
+    m_liftedBound[static_cast<std::size_t>(index - 1)].reset();
+  }
+
+  // Bound only where the server reads it as the value written in (LiftedParam).
+  bool BindLifted(int index, const Value& value, std::string_view written) override {
+    if (index < 1 || index > ParamCount())
+      throw DbError(DbErrorCode::InvalidValue, "SQL: Parameter " + std::to_string(index) + " gibt es nicht");
+    try {
+      if (!m_stmt) PrepareText(true);
+    } catch (const fb::Error& e) {
+      Rethrow(e, {}, m_conn.Snapshot());
+    }
+    const bool text = value.kind() == Value::Kind::Text;
+    const LiftedValue lifted{text, text ? value.AsText() : std::string(written)};
+    std::optional<fb::Value> bound = LiftedParam(lifted, m_stmt->Params().at(static_cast<std::size_t>(index - 1)));
+    if (!bound) return false;
+    m_params[static_cast<std::size_t>(index - 1)] = value;
+    m_liftedBound[static_cast<std::size_t>(index - 1)] = std::move(*bound);
+    return true;
   }
 
   bool Step() override {
@@ -213,7 +233,7 @@ private:
     }
     const auto& described = m_stmt->Params();
     for (std::size_t i = 0; i < m_params.size(); ++i)
-      params.push_back(ToFb(m_params[i], FieldOfColumn(described[i]).type));
+      params.push_back(m_liftedBound[i] ? *m_liftedBound[i] : ToFb(m_params[i], FieldOfColumn(described[i]).type));
     m_executed = true;
     const fb::StatementType type = m_stmt->Type();
     const bool select = type == fb::StatementType::Select || type == fb::StatementType::SelectForUpdate;
@@ -261,6 +281,7 @@ private:
   std::optional<fb::Statement> m_stmt;  // none while idle and let go, or given back
   std::uint64_t m_epoch = 0;            // FbConnection::SchemaEpoch() at its prepare
   std::vector<Value> m_params;
+  std::vector<std::optional<fb::Value>> m_liftedBound;  // BindLifted's values as the server takes them
   std::vector<FieldDef> m_defs;
   std::vector<int> m_inlineOf;  // InlineBlobs::inlineOf of the select run, or empty
   std::vector<std::string> m_blobKeys;  // BlobColumnKey of each BLOB column, else empty

@@ -93,27 +93,31 @@ public:
            (columns.empty() ? " DEFAULT VALUES" : " (" + columns + ") VALUES (" + marks + ")") + " RETURNING " + m_columns;
   }
 
-  void Update(RowId id, const std::vector<Value>& values, const std::vector<Value>* /*stored*/) override {
+  void Update(RowId id, const std::vector<Value>& values, const std::vector<Value>* stored) override {
     m_written.reset();
-    std::vector<fb::Value> params = UpdateParams(id, values);
-    WriteRow(id, m_update, params, true);
+    std::vector<fb::Value> params;
+    const std::string sql = UpdateOf(id, values, stored, false, params);
+    WriteRow(id, sql.empty() ? m_update : sql, params, true);
   }
 
   // The version check makes the lock of Edit needless: a row changed since it was read
   // carries another version, and one that another transaction holds raises a conflict.
-  GuardedWrite UpdateIfUnchanged(RowId id, std::int64_t version, const std::vector<Value>& values) override {
+  GuardedWrite UpdateIfUnchanged(RowId id, std::int64_t version, const std::vector<Value>& values,
+                                 const std::vector<Value>* read) override {
     m_written.reset();
-    std::vector<fb::Value> params = UpdateParams(id, values);
+    std::vector<fb::Value> params;
+    const std::string changed = UpdateOf(id, values, read, true, params);
+    const std::string& sql = changed.empty() ? m_guardedUpdate : changed;
     params.emplace_back(version);
     fb::Transaction* engineTx = m_conn.EngineTx();
     try {
       if (engineTx) {
-        fb::Statement& st = Cached(m_guardedUpdate, *engineTx);
+        fb::Statement& st = Cached(sql, *engineTx);
         st.Execute(*engineTx, params);
         KeepWritten(st, *engineTx);
       } else {
         fb::Transaction own(m_conn.Fb());
-        fb::Statement& st = Cached(m_guardedUpdate, own);
+        fb::Statement& st = Cached(sql, own);
         st.Execute(own, params);
         KeepWritten(st, own);
         if (m_written) own.Commit();
@@ -317,6 +321,31 @@ private:
 
   static bool IsConflict(const fb::Error& e) {
     return e.Has(fb::codes::kUpdateConflict) || e.Has(fb::codes::kLockConflict) || e.Has(fb::codes::kDeadlock);
+  }
+
+  // The update of the fields that differ from the row as stored, their values and the id in
+  // params: a print's status is one field of a hundred, and every memo written anew is a
+  // BLOB made on the server. Empty, params those of every field, where the stored row is not
+  // known or no field differs (the full text, built once).
+  std::string UpdateOf(RowId id, const std::vector<Value>& values, const std::vector<Value>* stored, bool guarded,
+                       std::vector<fb::Value>& params) const {
+    const std::size_t n = m_def.fields.size();
+    params.clear();
+    if (stored && stored->size() == n && values.size() >= n) {
+      std::string sql = "UPDATE " + QuoteIdent(m_def.name) + " SET ";
+      for (std::size_t i = 0; i < n; ++i) {
+        if (values[i] == (*stored)[i]) continue;
+        sql += (params.empty() ? "" : ", ") + QuoteIdent(m_def.fields[i].name) + " = ?";
+        params.push_back(ToFb(values[i], m_def.fields[i].type));
+      }
+      if (!params.empty()) {
+        params.emplace_back(std::int64_t{id});
+        return sql + " WHERE " + kRowIdColumn + " = ?" + (guarded ? " AND RDB$RECORD_VERSION = ?" : "") +
+               " RETURNING " + m_columns;
+      }
+    }
+    params = UpdateParams(id, values);
+    return {};
   }
 
   std::vector<fb::Value> UpdateParams(RowId id, const std::vector<Value>& values) const {

@@ -27,7 +27,8 @@ void CreateLockCatalogue(fb::Connection& db) {
   tx.Commit();
 }
 
-TableOpenLock::TableOpenLock(fb::Connection& db, std::string table) : m_db(db), m_table(std::move(table)) {}
+TableOpenLock::TableOpenLock(fb::Connection& db, std::string table, std::optional<fb::Statement>& slotLock)
+    : m_db(db), m_table(std::move(table)), m_slotLock(slotLock) {}
 
 TableOpenLock::~TableOpenLock() { Release(); }
 
@@ -89,7 +90,10 @@ TableOpenLock::Slots TableOpenLock::LockSlots(bool exclusive) {
     while (st.Fetch()) any = true;
     return any ? Slots::Locked : Slots::Missing;
   }
-  fb::Statement st(m_db, *m_tx, "SELECT N FROM KV$TABLELOCKS WHERE TBL = ? AND N = ? WITH LOCK");
+  // Every shared open runs it: prepared once per connection. It reads only the lock catalogue,
+  // which no definition of a table of ours touches.
+  if (!m_slotLock) m_slotLock.emplace(m_db, *m_tx, "SELECT N FROM KV$TABLELOCKS WHERE TBL = ? AND N = ? WITH LOCK");
+  fb::Statement& st = *m_slotLock;
   static int next = static_cast<int>(getpid());
   for (int tries = 0; tries < kLockSlots; ++tries) {
     const std::int64_t slot = 1 + (next++ % kLockSlots + kLockSlots) % kLockSlots;
@@ -97,6 +101,7 @@ TableOpenLock::Slots TableOpenLock::LockSlots(bool exclusive) {
       st.Execute(*m_tx, {m_table, slot});
       bool any = false;
       while (st.Fetch()) any = true;
+      st.Close();
       return any ? Slots::Locked : Slots::Missing;
     } catch (const fb::Error& e) {
       if (!IsConflict(e)) throw;
