@@ -271,22 +271,29 @@ TEST_P(ProtabNumbers, ACounterNeverSetHandsOutOneAndOneAtTheTopIsRefused) {
 }
 
 // Another workstation holding row 9 (its update not yet committed) for a few seconds: the
-// program's tries wait it out and hand out the counter that workstation left, not an error.
+// program's tries wait it out and hand out the counter that workstation left, not an error;
+// inside the caller's transaction as NextNumber's do, and the transaction they leave commits
+// that counter plus one.
 TEST_P(ProtabNumbers, ANumberWaitsForAWorkstationHoldingTheRow) {
-  AddRow(9, 41, "Angebot");
-  db::Database& db = Db();
-  db.StartTransaction(db::Isolation::ReadCommitted);
-  db.ExecSql("UPDATE PROTAB SET PROTAB_HAUPTZAEHLER = 50 WHERE PROTAB_NUMMER = 9");
-  auto run = std::async(std::launch::async, [&] {
-    return Run("set var v_zahl1 9\nclick protab_main___b_nummer\ndump var v_zahl3\ndump var v_alpha1\n");
-  });
-  // Long enough for the program to start and meet the held row.
-  run.wait_for(std::chrono::seconds(3));
-  db.Commit();
-  const kvtest::ProgramRun result = run.get();
-  EXPECT_EQ(result.status, 0) << result.errors;
-  EXPECT_EQ(result.output, "var v_zahl3 = 50\nvar v_alpha1 = \n");
-  EXPECT_EQ(Rows(), (std::vector<std::string>{"9|51|Angebot||Bank Angebot|User Angebot"}));
+  const char* const takes[] = {"click protab_main___b_nummer\n", "set var v_wahl 1\nclick protab_main___b_nummer_tx\n"};
+  for (const char* take : takes) {
+    SCOPED_TRACE(take);
+    Db().ExecSql("DELETE FROM PROTAB");
+    AddRow(9, 41, "Angebot");
+    db::Database& db = Db();
+    db.StartTransaction(db::Isolation::ReadCommitted);
+    db.ExecSql("UPDATE PROTAB SET PROTAB_HAUPTZAEHLER = 50 WHERE PROTAB_NUMMER = 9");
+    auto run = std::async(std::launch::async, [&] {
+      return Run(std::string("set var v_zahl1 9\n") + take + "dump var v_zahl3\ndump var v_alpha1\n");
+    });
+    // Long enough for the program to start and meet the held row.
+    run.wait_for(std::chrono::seconds(3));
+    db.Commit();
+    const kvtest::ProgramRun result = run.get();
+    EXPECT_EQ(result.status, 0) << result.errors;
+    EXPECT_EQ(result.output, "var v_zahl3 = 50\nvar v_alpha1 = \n");
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"9|51|Angebot||Bank Angebot|User Angebot"}));
+  }
 }
 
 // A number taken inside the caller's transaction stands or falls with it: committed the row
@@ -308,26 +315,6 @@ TEST_P(ProtabNumbers, ANumberInTheCallersTransactionStandsOrFallsWithIt) {
     EXPECT_EQ(run.output, "var v_zahl3 = 41\nvar v_alpha1 = \n");
     EXPECT_EQ(Rows(), (std::vector<std::string>{c.row}));
   }
-}
-
-// Another workstation holding row 9 for a few seconds: the tries inside the caller's
-// transaction wait it out as NextNumber's do, and the transaction they leave commits the
-// counter that workstation left plus one.
-TEST_P(ProtabNumbers, ANumberInTheCallersTransactionWaitsForAWorkstationHoldingTheRow) {
-  AddRow(9, 41, "Angebot");
-  db::Database& db = Db();
-  db.StartTransaction(db::Isolation::ReadCommitted);
-  db.ExecSql("UPDATE PROTAB SET PROTAB_HAUPTZAEHLER = 50 WHERE PROTAB_NUMMER = 9");
-  auto run = std::async(std::launch::async, [&] {
-    return Run("set var v_zahl1 9\nset var v_wahl 1\nclick protab_main___b_nummer_tx\ndump var v_zahl3\n"
-               "dump var v_alpha1\n");
-  });
-  run.wait_for(std::chrono::seconds(3));
-  db.Commit();
-  const kvtest::ProgramRun result = run.get();
-  EXPECT_EQ(result.status, 0) << result.errors;
-  EXPECT_EQ(result.output, "var v_zahl3 = 50\nvar v_alpha1 = \n");
-  EXPECT_EQ(Rows(), (std::vector<std::string>{"9|51|Angebot||Bank Angebot|User Angebot"}));
 }
 
 // The fixed column memos of the dictionary written into their data files' visible fields over
