@@ -9,6 +9,7 @@
 #include "data/MemDataSet.h"
 #include "data/RecordBuffer.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -19,10 +20,8 @@ namespace kv {
 
 namespace {
 
-std::string TrimLeft(const std::string& text) {
-  const auto first = text.find_first_not_of(" ,:");
-  return first == std::string::npos ? std::string() : text.substr(first);
-}
+// In place: a loop's order costs one copy of its text, not one for each step of its cut.
+void TrimLeft(std::string& text) { text.erase(0, std::min(text.find_first_not_of(" ,:"), text.size())); }
 
 // A loop writes row after row from the same buffer: the last one found is asked first.
 // Every buffer that goes (or comes) clears the field cache, so a hit of the same generation
@@ -61,7 +60,8 @@ void TDataFile::SetOrder(const std::string& order) {
   if (IsLoading()) return;
   std::string rest = order;
   const std::string command = CutOrderCommand(rest);
-  Execute(command, TrimLeft(rest));
+  TrimLeft(rest);
+  Execute(command, std::move(rest));
 }
 
 void TDataFile::Execute(const std::string& command, std::string arguments) {

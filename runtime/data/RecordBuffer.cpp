@@ -85,21 +85,35 @@ void TSatz::SetFieldDescLines(std::vector<std::string> lines) {
   ClearFieldCache();
 }
 
+TMemField& TSatz::NamedField() const {
+  FoundFields& found = m_foundFields;
+  if (found.structure != m_data.StructureSerial()) {
+    found.numbers.clear();
+    found.structure = m_data.StructureSerial();
+  }
+  if (const auto known = found.numbers.find(m_field); known != found.numbers.end()) return m_data.Field(known->second);
+  TMemField& field = m_data.FieldByName(m_field);
+  // A module that builds names without end does not fill the memory.
+  if (found.numbers.size() >= 1024) found.numbers.clear();
+  found.numbers.emplace(m_field, field.Index());
+  return field;
+}
+
 double TSatz::FieldValue() const {
   if (m_field.empty()) return 0;
-  return m_data.FieldByName(m_field).AsFloat();
+  return NamedField().AsFloat();
 }
 void TSatz::SetFieldValue(double value) {
   if (IsLoading()) return;
-  m_data.FieldByName(m_field).SetValue(db::Value::Float(value));
+  NamedField().SetValue(db::Value::Float(value));
 }
 std::string TSatz::FieldText() const {
   if (m_field.empty()) return {};
-  return m_data.FieldByName(m_field).AsText();
+  return NamedField().AsText();
 }
 void TSatz::SetFieldText(const std::string& text) {
   if (IsLoading()) return;
-  m_data.FieldByName(m_field).SetText(text);
+  NamedField().SetText(text);
 }
 
 void TSatz::Loaded() {
@@ -255,6 +269,7 @@ bool TSatz::PlanFits(const CopyPlan& plan, const RecordDataSet& other) const {
     const db::FieldDef& def = other.FieldDefAt(at);
     if (def.name != own->Name() && !db::SameText(def.name, own->Name())) return false;
     if (!plan.graphic.empty() && plan.graphic[i] != (def.type == db::ftGraphic)) return false;
+    if (!plan.targetTypes.empty() && plan.targetTypes[i] != def.type) return false;
   }
   return true;
 }
@@ -291,8 +306,10 @@ const TSatz::CopyPlan& TSatz::WritePlan(RecordDataSet& target) {
   CopyPlan plan;
   for (int i = 0; i < m_data.FieldCount(); ++i) {
     TMemField& own = m_data.Field(i);
+    const int at = target.FindField(own.Name());  // a missing field fails when it is written
     plan.own.push_back(&own);
-    plan.at.push_back(target.FindField(own.Name()));  // a missing field fails when it is written
+    plan.at.push_back(at);
+    plan.targetTypes.push_back(at < 0 ? db::ftUnknown : target.FieldDefAt(at).type);
   }
   plan.other = target.Identity();
   plan.otherStamp = target.StructureStamp();
@@ -354,14 +371,13 @@ db::Value ForTarget(const TMemField& field, const db::FieldDef& target) {
   return ValueFromText(target, v.AsText());
 }
 
-// Whether ForTarget gives the buffer field's value itself.
-bool KeptForTarget(const TMemField& field, const db::FieldDef& target) {
+// Whether ForTarget gives the buffer field's value (not null) itself.
+bool KeptForTarget(const TMemField& field, db::TFieldType target) {
   const db::Value& v = field.Value();
-  if (v.IsNull()) return true;
-  if (db::IsTextType(target.type)) return db::IsTextType(field.Type());
-  if (db::IsBlobType(target.type)) return false;
+  if (db::IsTextType(target)) return db::IsTextType(field.Type());
+  if (db::IsBlobType(target)) return false;
   if (v.kind() == db::Value::Kind::Int) return true;
-  return v.kind() == db::Value::Kind::Float && !db::IsIntegerType(target.type);
+  return v.kind() == db::Value::Kind::Float && !db::IsIntegerType(target);
 }
 
 bool SameStored(const db::FieldDef& def, const db::Value& stored, const db::Value& current) {
@@ -405,12 +421,18 @@ bool TSatz::WriteOnce(RecordDataSet& target, bool compare, const std::vector<std
   if (!target.Modifying()) target.Edit();
   const CopyPlan& plan = WritePlan(target);
   const bool blanks = target.NullAsBlanks();
-  for (int i = 0; i < m_data.FieldCount(); ++i) {
-    TMemField& f = m_data.Field(i);
+  const std::size_t count = plan.own.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    TMemField& f = *plan.own[i];
     if (!excluded.empty() && std::find(excluded.begin(), excluded.end(), AsciiLower(f.Name())) != excluded.end()) continue;
-    const int at = plan.at[static_cast<std::size_t>(i)];
+    const int at = plan.at[i];
     if (at < 0) ThrowFieldNotFound(f.Name());
-    const db::FieldDef& def = target.FieldDefAt(at);
+    // Mostly the value goes as the buffer holds it, copied once into the record: the plan
+    // knows the target's type, so that a field costs no look at the target's definition.
+    if (!f.IsNull() && KeptForTarget(f, plan.targetTypes[i])) {
+      target.SetForPost(at, f.Value());
+      continue;
+    }
     if (!m_writeNull && f.IsNull()) {
       if (f.Type() == db::ftFloat || f.Type() == db::ftCurrency || f.Type() == db::ftBCD) f.SetValue(db::Value::Float(0));
       else if (f.Type() == db::ftBoolean) f.SetValue(db::Value::Bool(false));
@@ -419,9 +441,8 @@ bool TSatz::WriteOnce(RecordDataSet& target, bool compare, const std::vector<std
       target.SetForPost(at, db::Value::Text(std::string(static_cast<std::size_t>(std::max(f.Size(), 1)), ' ')));
       continue;
     }
-    // Mostly the value goes as the buffer holds it, copied once into the record.
-    if (KeptForTarget(f, def)) target.SetForPost(at, f.Value());
-    else target.SetForPost(at, ForTarget(f, def));
+    if (f.IsNull() || KeptForTarget(f, plan.targetTypes[i])) target.SetForPost(at, f.Value());
+    else target.SetForPost(at, ForTarget(f, target.FieldDefAt(at)));
   }
   bool written = true;
   try {

@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace kv {
@@ -124,6 +125,7 @@ private:
     bool global = false;
     std::vector<TMemField*> own;
     std::vector<int> at;
+    std::vector<db::TFieldType> targetTypes;  // writes: the type of each target field
     std::vector<bool> graphic;
     std::vector<std::size_t> targetStart;
     std::vector<TMemField*> targets;
@@ -137,6 +139,15 @@ private:
     bool global = false;
     std::vector<TMemField*> targets;
     std::vector<TMemDataSet*> sets;  // the targets' data sets, each once
+  };
+
+  // The field Field names, its number found once per spelling while the fields stay: a
+  // module reads the same few fields record after record, and a look-up by name compares
+  // the names one after another without case.
+  TMemField& NamedField() const;
+  struct FoundFields {
+    std::uint64_t structure = 0;
+    std::unordered_map<std::string, int> numbers;
   };
 
   const CopyPlan& ReadPlan(RecordDataSet& source, bool global);
@@ -161,6 +172,7 @@ private:
   std::unique_ptr<vcl::TStringList> m_fieldDescLines;
   bool m_writeNull = false;
   std::string m_field;
+  mutable FoundFields m_foundFields;
   std::vector<SavedRecord> m_stack;  // the newest last
   Remembered m_remembered;
   bool m_writing = false;

@@ -150,6 +150,44 @@ TEST_F(RecordBuffer, FieldCacheFollowsAStructureThatChanged) {
   check({{"KNR", {fourth}}, {"NAME", {fifth}}, {"ORT", {fourth}}});
 }
 
+// Field, FieldText and FieldValue: the field a name found stays the answer only while the
+// buffer's fields stay; a rebuild that moves it, changes its type or drops it is seen.
+TEST_F(RecordBuffer, TheNamedFieldFollowsARebuildOfTheFields) {
+  TSatz* b = Buffer(defs, "Satz", {"KNR;alpha;10;", "NAME;alpha;20;"});
+  b->SetField("name");
+  b->SetFieldText("Meier");
+  b->SetField("KNR");
+  b->SetFieldText("4711");
+  struct Read {
+    const char* field;
+    std::string text;
+  };
+  const auto check = [&](const std::vector<Read>& reads) {
+    for (const Read& r : reads) {
+      SCOPED_TRACE(r.field);
+      b->SetField(r.field);
+      EXPECT_EQ(b->FieldText(), r.text);
+    }
+  };
+  check({{"NAME", "Meier"}, {"Name", "Meier"}, {"knr", "4711"}, {"name", "Meier"}});
+  b->SetFieldDescLines({"UMSATZ;num;0;", "NAME;alpha;20;", "KNR;Zahl;0;"});
+  b->SetField("knr");
+  b->SetFieldValue(12);
+  b->SetField("umsatz");
+  b->SetFieldValue(2.5);
+  b->SetField("NAME");
+  b->SetFieldText("Schulze");
+  check({{"name", "Schulze"}, {"KNR", "12"}, {"Umsatz", "2,5"}});
+  b->SetField("KNR");
+  EXPECT_DOUBLE_EQ(b->FieldValue(), 12);
+  b->SetFieldDescLines({"KNR;alpha;10;"});
+  b->SetField("NAME");
+  EXPECT_EQ(ErrorText([&] { (void)b->FieldText(); }), "Feld 'NAME' nicht gefunden");
+  EXPECT_EQ(ErrorText([&] { b->SetFieldText("x"); }), "Feld 'NAME' nicht gefunden");
+  b->SetField("knr");
+  EXPECT_EQ(b->FieldText(), "");
+}
+
 TEST_F(RecordBuffer, ClearFieldsSetsNumbersToZeroBooleansFalseAndStringsEmpty) {
   for (bool global : {false, true}) {
     SCOPED_TRACE(global);
@@ -502,6 +540,45 @@ TEST_F(RecordCopy, AWriteIsToldAsTheWholeRecord) {
   EXPECT_EQ(heard, (std::vector<std::string>{"-1:", "-1:Abel"}));
   cursor->Cancel();
   EXPECT_EQ(cursor->RecordCount(), 3);
+}
+
+// A write converts each value to its target field's type as the table is open now: after
+// the table was made anew with other types, the same buffer's next write follows them.
+TEST_F(RecordCopy, AWriteFollowsTheTargetsFieldTypesAcrossAReopen) {
+  TSatz* texts = Buffer(defs, "Satz2", {"NR;alpha;10;", "NAME;alpha;30;", "UMSATZ;alpha;10;"});
+  const auto write = [&](const char* nr, const char* umsatz) {
+    texts->DataSet().FieldByName("NR").SetText(nr);
+    texts->DataSet().FieldByName("NAME").SetText("Neu");
+    texts->DataSet().FieldByName("UMSATZ").SetText(umsatz);
+    cursor->Append();
+    kv::CursorDataSet table(*cursor);
+    ASSERT_TRUE(texts->WriteRecordTo(table, false));
+  };
+  write("0042", "7,5");
+  ASSERT_TRUE(cursor->FindKey({db::Value::Int(42)}));
+  EXPECT_DOUBLE_EQ(cursor->FieldByName("UMSATZ").AsFloat(), 7.5);
+  cursor->Close();
+  Db().ExecSql("DROP TABLE KUNDEN");
+  db::TableDef def;
+  def.name = "KUNDEN";
+  def.fields = {{"NR", db::ftString, 10}, {"NAME", db::ftString, 30}, {"UMSATZ", db::ftString, 10}};
+  db::IndexDef primary;
+  primary.primary = primary.unique = true;
+  primary.fields = {"NR"};
+  def.indexes = {primary};
+  Db().CreateTable(def);
+  cursor->Open();
+  write("0042", "7,5");
+  ASSERT_TRUE(cursor->FindKey({db::Value::Text("0042")}));
+  EXPECT_EQ(cursor->FieldByName("UMSATZ").AsText(), "7,5");
+  // And back to the numbers of the first table.
+  cursor->Close();
+  Db().ExecSql("DROP TABLE KUNDEN");
+  CreateCustomers();
+  cursor->Open();
+  write("0043", "1,25");
+  ASSERT_TRUE(cursor->FindKey({db::Value::Int(43)}));
+  EXPECT_DOUBLE_EQ(cursor->FieldByName("UMSATZ").AsFloat(), 1.25);
 }
 
 TEST_F(RecordCopy, AFieldTheTargetLacksFailsAndLeavesNoHalfWrittenRecord) {
