@@ -146,8 +146,7 @@ void TSatz::SetOrder(const std::string& order) {
   if (IsLoading()) return;
   std::string rest = order;
   const std::string command = CutOrderCommand(rest);
-  const auto first = rest.find_first_not_of(' ');
-  rest = first == std::string::npos ? std::string() : rest.substr(first);
+  rest.erase(0, std::min(rest.find_first_not_of(' '), rest.size()));
   Execute(command, rest);
   m_data.Edit();
 }
