@@ -51,7 +51,7 @@ std::vector<std::pair<double, int>> DoubledNumbers() {
     rows.SetProperty("field", "KU_D_NUMMER");
     const double number = rows.FloatProperty("fieldvalue");
     rows.SetProperty("field", "ANZAHL");
-    doubled.emplace_back(number, rows.IntProperty("fieldvalue"));
+    doubled.emplace_back(number, static_cast<int>(rows.FloatProperty("fieldvalue")));
   }
   rows.SetBoolProperty("active", false);
   return doubled;
