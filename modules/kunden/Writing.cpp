@@ -152,21 +152,86 @@ void DeletePicture() {
   DateiManager.SetBoolProperty("exists", false);
 }
 
+Protab CustomerProtab() { return Protab(PROTAB_Datei, Protab_Satz, SQL_Datei, SQL_Query, kvsystem); }
+
+// The number taken: the record's counter and control number follow it, and under automatic
+// numbering a smaller typed number is raised to it.
+void TakeCounter(int counter) {
+  Protab_Satz["protab_hauptzaehler"].SetInt(counter + 1);
+  if (kunden::AutomaticNumbering() && kunden::Number() < counter) Kunden_Satz["ku_d_nummer"].SetInt(counter);
+  v_kukontrollnummer = static_cast<double>(counter);
+}
+
+// A failed insert's rollback takes the counter's step with it: the counter goes up again on
+// its own, so a refused insert leaves its gap as when the counter had its own transaction. The
+// record keeps the number it was given.
+void KeepCounted(const Protab& protab) { static_cast<void>(protab.NextNumber(kunden::kSettingsRow)); }
+
+enum class Inserted { Stored, NoCounterRow, NumberExists };
+
+// The counter taken (ku_protab_schreiben's steps), the number checked and the customer written.
+// On the customer's alias the three are one transaction, the counter its first step: a number
+// found stored ends it with a commit, so the refused number stays counted (a gap, as before),
+// and an insert costs one commit. A counter on another alias keeps its own transaction.
+Inserted InsertUnderCounter() {
+  const Protab protab = CustomerProtab();
+  const std::string alias = address::Alias(kunden::Profile());
+  const bool counterWith = SameText(kvlib::TextOf(PROTAB_Datei.Property("databasename")).c_str(), alias.c_str());
+  const auto taken = [] { return address::NumberExists(kunden::Profile(), kunden::Number()); };
+  // The counter may raise the number after the record was prepared: the owner key of the
+  // contacts follows it.
+  const auto numbered = [](int counter) {
+    TakeCounter(counter);
+    SetText("ku_d_indexschluessel", address::OwnerKey(kunden::Number(), kunden::Profile().mark));
+  };
+  if (!counterWith) {
+    if (!protab.Read(kunden::kSettingsRow)) return Inserted::NoCounterRow;
+    numbered(protab.NextNumber(kunden::kSettingsRow));
+    if (taken()) return Inserted::NumberExists;
+    kvlib::GL_NA_Fenster.TV_LTZ_Kunde.SetCaption(kunden::NumberText().c_str());
+    return address::InsertedInTransaction(alias, AppendCustomer, taken) ? Inserted::Stored : Inserted::NumberExists;
+  }
+  // The counter's own select reads PROTAB_HAUPTZAEHLER, all the step reads of row 1; a row
+  // missing fails the counter, which then rolls everything back.
+  bool counted = false, exists = false, stored = false;
+  try {
+    stored = address::InsertedInTransaction(
+        alias,
+        [&] {
+          numbered(protab.NextNumberInTransaction(kunden::kSettingsRow));
+          counted = true;
+          exists = taken();
+          if (exists) return;
+          kvlib::GL_NA_Fenster.TV_LTZ_Kunde.SetCaption(kunden::NumberText().c_str());
+          AppendCustomer();
+        },
+        [&] { return counted && taken(); });
+  } catch (const kv4::ServiceError&) {
+    if (!counted) {
+      if (!protab.Read(kunden::kSettingsRow)) return Inserted::NoCounterRow;
+      throw;
+    }
+    KeepCounted(protab);
+    throw;
+  }
+  if (stored) return exists ? Inserted::NumberExists : Inserted::Stored;
+  // Stored meanwhile by another workstation.
+  KeepCounted(protab);
+  return Inserted::NumberExists;
+}
+
 }  // namespace
 
 // The counter is read again first, so that a number taken meanwhile at another workstation is
 // seen, and taken on the server; it goes up under manual numbering too. False, with the message
 // shown, when row 1 is missing.
 KV_PROCEDURE(ku_protab_schreiben) {
-  const Protab protab(PROTAB_Datei, Protab_Satz, SQL_Datei, SQL_Query, kvsystem);
+  const Protab protab = CustomerProtab();
   if (!protab.Read(kunden::kSettingsRow)) {
     v_zahltext = "ERROR";
     return 0;
   }
-  const int counter = protab.NextNumber(kunden::kSettingsRow);
-  Protab_Satz["protab_hauptzaehler"].SetInt(counter + 1);
-  if (kunden::AutomaticNumbering() && kunden::Number() < counter) Kunden_Satz["ku_d_nummer"].SetInt(counter);
-  v_kukontrollnummer = static_cast<double>(counter);
+  TakeCounter(protab.NextNumber(kunden::kSettingsRow));
   v_zahltext = "";
   return 0;
 }
@@ -222,23 +287,15 @@ KV_PROCEDURE(ku_einfuegen) {
     return 0;
   }
   if (!kunden::Flag(5) && kunden::Empty("ku_d_eintritt")) Kunden_Satz["ku_d_eintritt"].SetText(v_systemdatum.Get());
-  Call(ku_protab_schreiben);
-  if (SameText(v_zahltext, "ERROR")) {
-    kvlib::Message("Der Nummernkreis der Kunden (PROTAB-Zeile 1) fehlt, die Adresse wird nicht gespeichert.");
-    return 0;
-  }
-  // The counter may have raised the number after the record was prepared: the owner key of the
-  // contacts follows it.
-  SetText("ku_d_indexschluessel", address::OwnerKey(kunden::Number(), kunden::Profile().mark));
-  if (address::NumberExists(kunden::Profile(), kunden::Number())) {
-    kvlib::Message(ExistsText());
-    return 0;
-  }
-  kvlib::GL_NA_Fenster.TV_LTZ_Kunde.SetCaption(kunden::NumberText().c_str());
-  const auto taken = [] { return address::NumberExists(kunden::Profile(), kunden::Number()); };
-  if (!address::InsertedInTransaction(address::Alias(kunden::Profile()), AppendCustomer, taken)) {
-    kvlib::Message(ExistsText());
-    return 0;
+  switch (InsertUnderCounter()) {
+    case Inserted::NoCounterRow:
+      kvlib::Message("Der Nummernkreis der Kunden (PROTAB-Zeile 1) fehlt, die Adresse wird nicht gespeichert.");
+      return 0;
+    case Inserted::NumberExists:
+      kvlib::Message(ExistsText());
+      return 0;
+    case Inserted::Stored:
+      break;
   }
   CallerIdAfterCommit();
   SavePicture();
