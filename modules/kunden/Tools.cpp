@@ -4,8 +4,6 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
-#include <utility>
-#include <vector>
 
 #include "Kunden.h"
 #include "kvjet/Kunden.h"
@@ -37,26 +35,6 @@ void HideProgress() {
   kvlib::GL_NA_Fenster.SetVisible(false);
 }
 
-// The numbers present more than once, ascending, each with how often: the database groups
-// the sorted numbers itself, so the check reads one row per doubled number instead of one per
-// customer, and names each as often as a walk of the sorted rows would meet it again.
-std::vector<std::pair<double, int>> DoubledNumbers() {
-  std::vector<std::pair<double, int>> doubled;
-  const DataFile& rows = SQL_Datei;
-  rows.SetBoolProperty("active", false);
-  rows.SetProperty("databasename", Kunden_Datei.Property("databasename"));
-  rows.SetProperty("sqlselect", "Select KU_D_NUMMER, count(*) as ANZAHL from KU_DATEI group by KU_D_NUMMER "
-                                "having count(*) > 1 order by KU_D_NUMMER asc");
-  for (; !rows.BoolProperty("eof"); rows.Order("N\xE4" "chster")) {
-    rows.SetProperty("field", "KU_D_NUMMER");
-    const double number = rows.FloatProperty("fieldvalue");
-    rows.SetProperty("field", "ANZAHL");
-    doubled.emplace_back(number, static_cast<int>(rows.FloatProperty("fieldvalue")));
-  }
-  rows.SetBoolProperty("active", false);
-  return doubled;
-}
-
 // Every number present n times is named n - 1 times; nothing is changed.
 void ReportDoubledNumbers() {
   Notice(" Kunden sortieren, bitte warten.... ");
@@ -67,9 +45,8 @@ void ReportDoubledNumbers() {
   rows.SetBoolProperty("active", false);
   rows.SetProperty("databasename", Kunden_Datei.Property("databasename"));
   rows.SetProperty("sqlselect", "Select KU_D_NUMMER from KU_DATEI order by KU_D_NUMMER asc");
-  const bool none = rows.BoolProperty("eof");
-  rows.SetBoolProperty("active", false);
-  if (none) {
+  if (rows.BoolProperty("eof")) {
+    rows.SetBoolProperty("active", false);
     HideProgress();
     return;
   }
@@ -79,13 +56,30 @@ void ReportDoubledNumbers() {
   const int count = std::max(1, Kunden_Datei.IntProperty("recordcount"));
   ku_kartei.gauge1.SetIntProperty("maxvalue", count);
   ku_kartei.gauge1.SetIntProperty("progress", 0);
-  for (const auto& [number, times] : DoubledNumbers()) {
-    for (int repeat = 1; repeat < times; ++repeat) {
+  bool first = true;
+  double previous = 0;
+  int walked = 0;
+  // A step of the gauge repaints it, dearer than a few rows: twenty steps at most.
+  const int gaugeStep = std::max(100, count / 20);
+  rows.SetProperty("field", "KU_D_NUMMER");
+  for (;; rows.Order("N\xE4" "chster")) {
+    const double number = rows.FloatProperty("fieldvalue");
+    // Past the last row the file stays on it, so its number comes again: only a repeated
+    // number, or a walk beyond the count, asks whether the rows are done.
+    const bool repeated = !first && number == previous;
+    if ((repeated || walked >= count) && rows.BoolProperty("eof")) break;
+    ++walked;
+    if (repeated) {
+      ku_kartei.gauge1.SetIntProperty("progress", std::min(count, walked));
       kvlib::Message("Bitte pr\xFC" "fen Sie Kunde-Nr.: " + std::to_string(static_cast<long long>(std::trunc(number))));
       kvsystem.Order("NachrichtenAbarbeiten");
     }
+    first = false;
+    previous = number;
+    if (walked % gaugeStep == 0) ku_kartei.gauge1.SetIntProperty("progress", std::min(count, walked));
   }
-  ku_kartei.gauge1.SetIntProperty("progress", count);
+  ku_kartei.gauge1.SetIntProperty("progress", std::min(count, walked));
+  rows.SetBoolProperty("active", false);
   HideProgress();
 }
 
