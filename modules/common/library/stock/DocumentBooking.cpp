@@ -749,7 +749,8 @@ int Stornieren() {
   Notice(" pr\xFC" "fe bisherige Lagerbuchungen.... ");
   const std::int64_t document = static_cast<std::int64_t>(GetFloatField("fa_d_nummer"));
   // The three fields the walk reads: a row holds a dozen more.
-  sql::Statement select("Select LA_D_NUMMER, LA_D_STUECKZAHL, LA_D_ARTIKELNUMMER from LA_DATEI where LA_D_VORGANGSNUMMER = ");
+  sql::Statement select("Select LA_D_NUMMER, LA_D_STUECKZAHL, LA_D_ARTIKELNUMMER from LA_DATEI "
+                        "where LA_D_VORGANGSNUMMER = ");
   select.Value(document).Sql(" and LA_D_ZUABGANG = 'A' order by LA_D_NUMMER");
   kvlib::SQL_Datei.SetBoolProperty("active", false);
   kvlib::SQL_Datei.SetProperty("databasename", kvlib::LagER_DATEI.Property("databasename"));
