@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <variant>
@@ -495,9 +496,12 @@ int Buchen() {
     if (visit.Position(3)) SetCharField("protab_einstellungen", visit.Text("PROTAB_EINSTELLUNGEN").c_str());
   }
   kvlib::fakturapos_satz.Order("BedienelementeAbschalten");
-  // The positions through a statement on either database kind, in their order.
+  // The positions through a statement on either database kind, in their order: the fields the
+  // walk and the article check read (v_datendatei), of a row's hundred.
   const std::int64_t document = static_cast<std::int64_t>(GetFloatField("fa_d_nummer"));
-  sql::Statement select("Select * from FA_POS Where FA_D_POSAUFTRAGSNUMMER = ");
+  sql::Statement select("Select FA_D_POSARTIKELNUMMER, FA_D_POSAUFTRAGSNUMMER, FA_D_POSLIEFERANT, FA_D_POSSCHLUESSEL, "
+                        "FA_D_POSKUNDENNUMMER, FA_D_POSSTUECKZAHL, FA_D_POSBEZEICHNUNG, FA_D_POSSUMME from FA_POS "
+                        "Where FA_D_POSAUFTRAGSNUMMER = ");
   select.Value(document).Sql(" order by FA_D_POSNUMMER");
   kvlib::SQL_Suchdatei.SetBoolProperty("active", false);
   kvlib::SQL_Suchdatei.SetProperty("databasename", kvlib::fakturapos_datei.Property("databasename"));
@@ -697,6 +701,42 @@ int BuchungAusfuehren() {
   return 0;
 }
 
+// An earlier issue of the document, as the reversal reads it.
+struct EarlierIssue {
+  double number;
+  int quantity;
+  std::string article;
+};
+
+// What fa_la_buchungenpruefen makes of an issue of this article, decided from the step's
+// keys and articles: inert when it neither reverses nor says anything, then with the notice
+// it shows, if any. An article the step has not read exactly is checked as before.
+struct Inertness {
+  bool inert = false;
+  std::optional<std::string> notice;
+};
+Inertness InertCheck(const std::string& article, int kind, bool changed) {
+  if (article.empty() || article.back() == ' ') return {};
+  const auto key = g_plan->keys.find(article);
+  if (key == g_plan->keys.end()) return {};
+  const auto found = g_plan->articles.find(key->second);
+  if (found == g_plan->articles.end() || !found->second.found) return {};
+  const std::string& code = found->second.code;
+  if (code == st::kAlways && kind != 17 && !changed) return {true, std::nullopt};
+  if (st::Reverses(code, kind)) return {};
+  return {true, " Suche/storniere bisherige Lagerbuchungen (" + article + ")."};
+}
+
+// The fields as the check of this issue leaves them.
+void LeaveAsChecked(const EarlierIssue& issue) {
+  SetFloatField("la_d_nummer", issue.number);
+  SetIntField("la_d_stueckzahl", issue.quantity);
+  SetCharField("la_d_artikelnummer", issue.article.c_str());
+  SetCharField("ak_d_nummer", GetCharField("la_d_artikelnummer"));
+  const auto found = g_plan->articles.find(ArticleKey());
+  if (found != g_plan->articles.end()) SetCharField("ak_d_lagercode", found->second.code.c_str());
+}
+
 int Stornieren() {
   Scope scope;
   const int kind = Kind();
@@ -708,7 +748,9 @@ int Stornieren() {
     return 0;
   Notice(" pr\xFC" "fe bisherige Lagerbuchungen.... ");
   const std::int64_t document = static_cast<std::int64_t>(GetFloatField("fa_d_nummer"));
-  sql::Statement select("Select * from LA_DATEI where LA_D_VORGANGSNUMMER = ");
+  // The three fields the walk reads: a row holds a dozen more.
+  sql::Statement select("Select LA_D_NUMMER, LA_D_STUECKZAHL, LA_D_ARTIKELNUMMER from LA_DATEI "
+                        "where LA_D_VORGANGSNUMMER = ");
   select.Value(document).Sql(" and LA_D_ZUABGANG = 'A' order by LA_D_NUMMER");
   kvlib::SQL_Datei.SetBoolProperty("active", false);
   kvlib::SQL_Datei.SetProperty("databasename", kvlib::LagER_DATEI.Property("databasename"));
@@ -718,26 +760,46 @@ int Stornieren() {
     return 0;
   }
   // The issues first, so that checking one moves no cursor of the walk.
-  struct Issue {
-    double number;
-    int quantity;
-    std::string article;
-  };
-  std::vector<Issue> issues;
+  std::vector<EarlierIssue> issues;
   for (; !kvlib::SQL_Datei.BoolProperty("eof"); kvlib::SQL_Datei.Order("N\xE4" "chster"))
     issues.push_back({std::trunc(FieldValue(kvlib::SQL_Datei, "LA_D_NUMMER")),
                       Whole(FieldValue(kvlib::SQL_Datei, "LA_D_STUECKZAHL")),
                       FieldText(kvlib::SQL_Datei, "LA_D_ARTIKELNUMMER")});
   kvlib::SQL_Datei.SetBoolProperty("active", false);
   std::vector<std::string> numbers;
-  for (const Issue& issue : issues) numbers.push_back(issue.article);
+  for (const EarlierIssue& issue : issues) numbers.push_back(issue.article);
   ReadArticles(KeysOf(numbers));
-  for (const Issue& issue : issues) {
+  // The issues whose check neither reverses nor says anything are not checked one by one:
+  // their notices come down to the last one the checks would show before the next issue
+  // checked, and the last issue's fields are left as its check would leave them.
+  std::vector<std::string> pending;
+  const auto showPending = [&] {
+    if (pending.empty()) return;
+    for (const std::string& text : pending) g_plan->notices.insert(text);
+    kvlib::GL_NA_Fenster.GL_NA_Text.SetCaption(pending.back().c_str());
+    Call(gl_na_fenster_zeigen);
+    pending.clear();
+  };
+  const bool changed = Changed();
+  const EarlierIssue* lastInert = nullptr;
+  for (const EarlierIssue& issue : issues) {
+    const Inertness inert = InertCheck(issue.article, kind, changed);
+    if (inert.inert) {
+      if (inert.notice && g_plan->notices.count(*inert.notice) == 0 &&
+          std::find(pending.begin(), pending.end(), *inert.notice) == pending.end())
+        pending.push_back(*inert.notice);
+      lastInert = &issue;
+      continue;
+    }
+    showPending();
+    lastInert = nullptr;
     SetFloatField("la_d_nummer", issue.number);
     SetIntField("la_d_stueckzahl", issue.quantity);
     SetCharField("la_d_artikelnummer", issue.article.c_str());
     Call(fa_la_buchungenpruefen);
   }
+  showPending();
+  if (lastInert != nullptr) LeaveAsChecked(*lastInert);
   kvlib::LagER_Satz.Order("L\xF6scheFeldInhalte");
   kvlib::Artikel_Satz.Order("L\xF6scheFeldInhalte");
   HideNotice();

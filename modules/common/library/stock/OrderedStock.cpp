@@ -1,11 +1,12 @@
 // be_bestellbestand: an article's ordered stock is what its open purchase-order positions
 // (group 1) still await, their quantities less what was received. Articles kept without stock
-// ("KEIN Lager") keep theirs. The articles' values are summed by one select and written by one
-// update per chunk of articles, so another workstation's purchase order in between is counted
-// at the next run. A run that writes many purchase orders recounts their articles once, after
-// the last of them (RecountOrderedStock).
+// ("KEIN Lager") keep theirs. The articles' values are summed by one select per chunk of
+// articles and written by one update per sum, so another workstation's purchase order in
+// between is counted at the next run. A run that writes many purchase orders recounts their
+// articles once, after the last of them (RecountOrderedStock).
 #include <algorithm>
 #include <cstdint>
+#include <map>
 #include <set>
 #include <string>
 #include <utility>
@@ -47,8 +48,11 @@ void AddArticles(const std::vector<std::int64_t>& orders, std::set<std::string>&
   }
 }
 
-// Articles per select and update: one pass over BE_POS for up to this many of them.
-constexpr std::size_t kArticlesPerSelect = 40;
+// Articles kept without stock keep their ordered stock.
+constexpr sql::Fragment kNotKeptWithout(" and (AK_D_LAGERCODE is null or AK_D_LAGERCODE <> 'KEIN Lager')");
+
+// Articles per select: one pass over BE_POS (its article is no index) for up to this many.
+constexpr std::size_t kArticlesPerSelect = 200;
 
 // What the open positions of group 1 still await, grouped by their article, for the articles
 // of this list: each group's article as the positions spell it, and its sum.
@@ -73,27 +77,46 @@ std::vector<std::pair<std::string, double>> Awaited(const sql::Statement& list) 
   return groups;
 }
 
-// The listed articles' rows take their groups' sums, 0 without one: the database matches each
-// row to its group as it selected the group's positions (the columns' collation and blanks),
-// so a row gets what a select of its own article would sum.
-void Store(const sql::Statement& list, const std::vector<std::pair<std::string, double>>& groups) {
-  sql::Statement update("Update AK_DATEI SET AK_D_BESTELLBESTAND = ");
-  if (groups.empty()) {
-    update.Value(0.0);
-  } else {
-    update.Sql("CASE");
-    for (const auto& [article, sum] : groups) update.Sql(" WHEN AK_D_NUMMER = ").Value(article).Sql(" THEN ").Value(sum);
-    update.Sql(" ELSE ").Value(0.0).Sql(" END");
+// " in (a, b, ...)" of these articles, for a non-empty run of them.
+sql::Statement& Listed(sql::Statement& s, const std::vector<std::string>& articles) {
+  for (std::size_t i = 0; i < articles.size(); ++i) {
+    if (i == 0) s.Sql(" in (");
+    else s.Sql(", ");
+    s.Value(articles[i]);
   }
-  update.Sql(" Where AK_D_NUMMER").Sql(list);
-  update.Sql(" and (AK_D_LAGERCODE is null or AK_D_LAGERCODE <> 'KEIN Lager')");
-  const DataFile& file = kvlib::SQL_UpdateDatei;
-  file.SetBoolProperty("active", false);
-  file.SetProperty("databasename", kvlib::Artikel_Datei.Property("databasename"));
-  file.SetProperty("sqlexec", update.c_str());
+  return s.Sql(")");
 }
 
-// Each chunk of the articles summed by one grouped select and written by one update.
+// The listed articles' rows take their groups' sums, 0 without one: the database matches each
+// row to its group as it selected the group's positions (the columns' collation and blanks),
+// so a row gets what a select of its own article would sum (a group's article is one of the
+// list's). The rows of each sum by one update, those of no group (or of a group of 0) by one
+// more: a single update choosing each row's sum among all groups compared every row with
+// every group, and an update per group cost as much again in statements.
+void Store(const sql::Statement& list, const std::vector<std::pair<std::string, double>>& groups) {
+  const auto exec = [](const sql::Statement& update) {
+    const DataFile& file = kvlib::SQL_UpdateDatei;
+    file.SetBoolProperty("active", false);
+    file.SetProperty("databasename", kvlib::Artikel_Datei.Property("databasename"));
+    file.SetProperty("sqlexec", update.c_str());
+  };
+  std::map<double, std::vector<std::string>> bySum;
+  for (const auto& [article, sum] : groups)
+    if (sum != 0) bySum[sum].push_back(article);
+  std::vector<std::string> grouped;
+  for (const auto& [sum, articles] : bySum) {
+    sql::Statement update("Update AK_DATEI SET AK_D_BESTELLBESTAND = ");
+    update.Value(sum).Sql(" Where AK_D_NUMMER");
+    exec(Listed(update, articles).Sql(kNotKeptWithout));
+    grouped.insert(grouped.end(), articles.begin(), articles.end());
+  }
+  sql::Statement others("Update AK_DATEI SET AK_D_BESTELLBESTAND = ");
+  others.Value(0.0).Sql(" Where AK_D_NUMMER").Sql(list);
+  if (!grouped.empty()) Listed(others.Sql(" and AK_D_NUMMER not"), grouped);
+  exec(others.Sql(kNotKeptWithout));
+}
+
+// Each chunk of the articles summed by one grouped select and written by its updates.
 void Recount(const std::vector<std::string>& articles) {
   for (std::size_t first = 0; first < articles.size(); first += kArticlesPerSelect) {
     const std::size_t end = std::min(articles.size(), first + kArticlesPerSelect);

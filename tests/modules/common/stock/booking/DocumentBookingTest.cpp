@@ -287,6 +287,77 @@ TEST_P(DocumentBooking, PositionsThatCannotBookLeaveTheRecordsAsTheWalkDoes) {
   }
 }
 
+// A save's reversal checks each earlier issue: those of articles without stock, of codes the
+// kind does not reverse and of "Immer Buchen" articles of unchanged positions stay, a missing
+// article is said, the others are put back. Whatever the order of the issues, the rows, the
+// stock, the messages and the notice left behind are those of a check of each issue in turn.
+TEST_P(DocumentBooking, TheReversalLeavesWhatEachIssueChecked) {
+  Settings(Letters({}));
+  Article("KL-1", "KEIN Lager", 7);
+  Article("KL-2", "KEIN Lager", 8);
+  Article("AB-1", "Auftragsbestätigung", 10);
+  Article("IB-1", "Immer Buchen", 20);
+  Article("RE-1", "Rechnung", 50);
+  Article("RE-2", "Rechnung", 30);
+  struct Issue {
+    int document;
+    const char* article;
+    int quantity;
+  };
+  // In the order of their numbers.
+  const Issue issues[] = {{880, "KL-1", 3}, {880, "RE-1", 4}, {880, "GONE", 1}, {880, "AB-1", 2}, {880, "IB-1", 2},
+                          {880, "RE-2", 5}, {880, "KL-1", 1}, {880, "AB-1", 6}, {881, "RE-1", 1}, {881, "AB-1", 1},
+                          {881, "KL-2", 2}, {881, "IB-1", 3}};
+  int number = 100;
+  for (const Issue& issue : issues)
+    Sql("INSERT INTO LA_DATEI (LA_D_NUMMER, LA_D_ARTIKELNUMMER, LA_D_VORGANGSNUMMER, LA_D_STUECKZAHL, LA_D_ZUABGANG) "
+        "VALUES (?, ?, ?, ?, 'A')",
+        {db::Value::Int(++number), db::Value::Text(issue.article), db::Value::Int(issue.document),
+         db::Value::Int(issue.quantity)});
+  const std::string gone =
+      "message Information: Fehler: Die Sicherheitsüberprüfung ergab, das der Artikel GONE nicht (mehr) in der "
+      "Artikelkartei vorhanden ist, bitte evtl. Vorgang nocheinmal speichern und Lagerkarte und/oder Artikelkartei "
+      "überprüfen. -> OK\n";
+  struct Case {
+    int document;
+    bool changed;
+    std::string output;
+    std::vector<std::string> left;  // the document's issues after it
+    std::vector<std::string> stock;
+  };
+  const Case cases[] = {
+      // Repeated notices show once; the last issue changes nothing.
+      {880, false, gone + "prop gl_na_fenster___gl_na_text Caption =  Suche/storniere bisherige Lagerbuchungen (RE-2).\n",
+       {"101|KL-1", "103|GONE", "104|AB-1", "105|IB-1", "107|KL-1", "108|AB-1"},
+       {"AB-1|10|0", "IB-1|20|0", "KL-1|7|0", "KL-2|8|0", "RE-1|54|0", "RE-2|35|0"}},
+      // The notice of the last issues that change nothing is the one left.
+      {881, false, "prop gl_na_fenster___gl_na_text Caption =  Suche/storniere bisherige Lagerbuchungen (KL-2).\n",
+       {"110|AB-1", "111|KL-2", "112|IB-1"},
+       {"AB-1|10|0", "IB-1|20|0", "KL-1|7|0", "KL-2|8|0", "RE-1|55|0", "RE-2|35|0"}},
+      // Changed positions put the "Immer Buchen" issue back, and its notice is the last.
+      {881, true, "prop gl_na_fenster___gl_na_text Caption =  Suche/storniere bisherige Lagerbuchungen (IB-1).\n",
+       {"110|AB-1", "111|KL-2"},
+       {"AB-1|10|0", "IB-1|23|0", "KL-1|7|0", "KL-2|8|0", "RE-1|55|0", "RE-2|35|0"}},
+  };
+  const std::string records = "var la_d_artikelnummer = \nvar ak_d_nummer = \nvar ak_d_lagercode = \n"
+                              "prop gl_na_fenster Visible = False\n";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.document) + (c.changed ? " changed" : ""));
+    const std::string document = std::to_string(c.document);
+    const kvtest::ProgramRun run =
+        Run(Header() + "set var fa_d_nummer " + document + "\nset var fa_d_formularnr 3\nset var fa_d_intsuchkode\n" +
+            "set var v_fa_statuspositionen " + (c.changed ? "GEÄNDERT" : "") + "\n" + CallStep("fa_la_stornieren") +
+            "dump prop gl_na_fenster___gl_na_text Caption\ndump var la_d_artikelnummer\ndump var ak_d_nummer\n"
+            "dump var ak_d_lagercode\ndump prop gl_na_fenster Visible\n");
+    ASSERT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(run.output, c.output + records);
+    EXPECT_EQ(Rows("SELECT LA_D_NUMMER, LA_D_ARTIKELNUMMER FROM LA_DATEI WHERE LA_D_VORGANGSNUMMER = " + document +
+                   " ORDER BY LA_D_NUMMER"),
+              c.left);
+    EXPECT_EQ(Stock(), c.stock);
+  }
+}
+
 // Keys are the numbers in capitals, umlauts too; a number with trailing blanks keeps them in
 // its key and finds no article. Each document books its own positions' articles.
 TEST_P(DocumentBooking, KeysAreTheNumbersInCapitals) {
