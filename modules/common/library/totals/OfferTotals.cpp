@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "library/LibraryHandles.h"
@@ -52,30 +53,50 @@ void RoundNum(const Kind& kind, const char* name) { SetNum(kind, name, Rounded(N
 
 bool DatabaseIs(const char* what) { return Ring(GetCharField("v_database")).rfind(what, 0) == 0; }
 
-// The row the file of v_datendatei stands on.
+// The row the file of v_datendatei stands on, for one position step: the field selected and
+// what was read of it are kept until the next field or a write, so the step's second look at
+// a field (an empty week filled, a value compared before it is written) asks the file once.
 class Row {
 public:
   Row(const Kind& kind, kv4::Component* file) : m_kind(kind), m_file(file) {}
   double Value(const char* name) const {
     Select(name);
-    return GetFloatProperty("fieldvalue", m_file);
+    if (!m_value) m_value = GetFloatProperty("fieldvalue", m_file);
+    return *m_value;
   }
   std::string Text(const char* name) const {
     Select(name);
-    return Ring(GetProperty("fieldtext", m_file));
+    if (!m_text) m_text = Ring(GetProperty("fieldtext", m_file));
+    return *m_text;
   }
   // A value the row holds already is not written again: each field write is a row write.
   void Put(const char* name, double value) const {
-    if (Value(name) != value) SetFloatProperty("fieldvalue", m_file, value);
+    if (Value(name) == value) return;
+    Written();
+    SetFloatProperty("fieldvalue", m_file, value);
   }
   void Put(const char* name, const std::string& value) const {
-    if (Text(name) != value) SetProperty("fieldtext", m_file, value.c_str());
+    if (Text(name) == value) return;
+    Written();
+    SetProperty("fieldtext", m_file, value.c_str());
   }
 
 private:
-  void Select(const char* name) const { SetProperty("field", m_file, Column(m_kind, name).c_str()); }
+  void Select(const char* name) const {
+    if (m_selected == name) return;
+    SetProperty("field", m_file, Column(m_kind, name).c_str());
+    m_selected = name;
+    Written();
+  }
+  void Written() const {
+    m_value.reset();
+    m_text.reset();
+  }
   const Kind& m_kind;
   kv4::Component* m_file;
+  mutable std::string m_selected;
+  mutable std::optional<double> m_value;
+  mutable std::optional<std::string> m_text;
 };
 
 void Exec(const Kind& kind, const sql::Statement& statement) {
@@ -136,8 +157,9 @@ void EachPosition(const Kind& kind, std::int64_t number, kv4::Procedure step) {
     select.Name(kind.positionTable).Sql(" Where ").Name(Column(kind, "POSAUFTRAGSNUMMER")).Sql("= ").Value(number);
     select.Sql(" order by ").Name(Column(kind, "POSNUMMER")).Sql(" ASC");
     rows.SetProperty("sqlselect", select.c_str());
-    const Row row(kind, rows);
     while (!rows.BoolProperty("eof")) {
+      // A row of its own each time: the step selects other fields of the same file.
+      const Row row(kind, rows);
       SetCharField(Var(kind, "POSSCHLUESSEL").c_str(), row.Text("POSSCHLUESSEL").c_str());
       Call(step);
       rows.Order("Nächster");
