@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "library/LibraryHandles.h"
@@ -28,6 +29,9 @@ struct Kind {
   const char* positionFileName;
   const kvmod::DataFile& positionFile;
   const kvmod::Record& positionRecord;
+  // The position fields its step reads, all a server's walk fetches: a fetch converts every
+  // column it brings, and a position row has some forty.
+  std::span<const char* const> readColumns;
 };
 
 std::string Ring(const char* ring) { return ring != nullptr ? std::string(ring) : std::string(); }
@@ -82,6 +86,8 @@ public:
   }
 
 private:
+  // The steps name their fields by literals: the same literal is the same field (another
+  // spelling of it only selects it again).
   void Select(const char* name) const {
     if (m_selected == name) return;
     SetProperty("field", m_file, Column(m_kind, name).c_str());
@@ -94,7 +100,7 @@ private:
   }
   const Kind& m_kind;
   kv4::Component* m_file;
-  mutable std::string m_selected;
+  mutable const char* m_selected = nullptr;
   mutable std::optional<double> m_value;
   mutable std::optional<std::string> m_text;
 };
@@ -153,8 +159,13 @@ void EachPosition(const Kind& kind, std::int64_t number, kv4::Procedure step) {
     const kvmod::DataFile& rows = kvlib::SQL_Suchdatei;
     rows.SetBoolProperty("active", false);
     rows.SetProperty("databasename", kind.positionFile.Property("databasename"));
-    sql::Statement select("Select * from ");
-    select.Name(kind.positionTable).Sql(" Where ").Name(Column(kind, "POSAUFTRAGSNUMMER")).Sql("= ").Value(number);
+    sql::Statement select("Select ");
+    for (std::size_t n = 0; n < kind.readColumns.size(); ++n) {
+      if (n > 0) select.Sql(", ");
+      select.Name(Column(kind, kind.readColumns[n]));
+    }
+    select.Sql(" from ").Name(kind.positionTable);
+    select.Sql(" Where ").Name(Column(kind, "POSAUFTRAGSNUMMER")).Sql("= ").Value(number);
     select.Sql(" order by ").Name(Column(kind, "POSNUMMER")).Sql(" ASC");
     rows.SetProperty("sqlselect", select.c_str());
     while (!rows.BoolProperty("eof")) {
@@ -203,12 +214,21 @@ void AddVat(const Kind& kind, int vatClass, double sum) {
   AddNum(kind, ("MWSTBETRAG" + n).c_str(), sum / 100 * Num(kind, ("MWST" + n).c_str()));
 }
 
+// The fields the position steps below read.
+constexpr const char* kQuotationRead[] = {"POSSCHLUESSEL", "POSKW", "POSPROVISIONPROZENTE", "POSSUMME", "POSSTUECKZAHL",
+                                          "POSPREISGRUPPE", "POSEKPREIS", "POSEKPREIS2", "POSPROVISION", "POSMWST",
+                                          "POSSKONTO"};
+constexpr const char* kPurchaseRead[] = {"POSSCHLUESSEL", "POSKW", "POSSUMME", "POSMWST", "POSSTUECKZAHL",
+                                         "POSPREISGRUPPE", "POSVKPREIS"};
+
 const Kind& Quotation() {
-  static const Kind kind{"AN_D_", "AN_POS", "AnfragePOS_Datei", kvlib::AnfragePOS_Datei, kvlib::AnfragePOS_Satz};
+  static const Kind kind{"AN_D_", "AN_POS", "AnfragePOS_Datei", kvlib::AnfragePOS_Datei, kvlib::AnfragePOS_Satz,
+                         kQuotationRead};
   return kind;
 }
 const Kind& PurchaseOrder() {
-  static const Kind kind{"BE_D_", "BE_POS", "BestellPOS_Datei", kvlib::BestellPOS_Datei, kvlib::BestellPOS_Satz};
+  static const Kind kind{"BE_D_", "BE_POS", "BestellPOS_Datei", kvlib::BestellPOS_Datei, kvlib::BestellPOS_Satz,
+                         kPurchaseRead};
   return kind;
 }
 
