@@ -2,9 +2,11 @@
 // against its raw baseline measured in the same iteration (x_raw: the median of the
 // iterations' quotients, wall time), on SQLite and on the Firebird test server (KV_FIREBIRD_HOST
 // and KV_FIREBIRD_DBDIR; without them skipped with the reason):
-// A run of tov makes a journal kJournals times (its first showing of the dialogs paid once),
-// the raw side makes its baseline as often; both report one journal; module_cpu and raw_cpu
-// are the program's and this process's CPU times of the same iterations.
+// A run of tov makes a journal several times (its first showing of the dialogs paid once):
+// the invoice journal kInvoiceJournals times, the cheaper screen journal kScreenJournals
+// times (four of them a run were less than two runs' start-up varies by); the raw side makes
+// its baseline, the same work a journal, as often; both report one journal; module_cpu and
+// raw_cpu are the program's and this process's CPU times of the same iterations.
 //   InvoiceJournal  the invoice journal to the PDF device of the printer table (selection, the
 //                   record request of every row, the pages laid out and written), less a run
 //                   that only reaches the card. Raw: the selection's query with every field's
@@ -150,16 +152,18 @@ void RawRows(JournalInstallation& installation, bool allFields, const std::strin
 
 // Journals a run of tov, and raw passes an iteration: one journal a run is less than tov's
 // start-up (and its connection to the server) varies by, so the difference swung and went
-// negative on the server.
-constexpr int kJournals = 4;
+// negative on the server; four screen journals still swung the quotient between 1.3 and 2.
+constexpr int kInvoiceJournals = 4;
+constexpr int kScreenJournals = 12;
 
-std::string Repeated(const std::string& steps) {
+std::string Repeated(const std::string& steps, int times) {
   std::string all;
-  for (int i = 0; i < kJournals; ++i) all += steps;
+  for (int i = 0; i < times; ++i) all += steps;
   return all;
 }
 
 void Journal(benchmark::State& state, const char* driver, const char* item, bool toPdf) {
+  const int journals = toPdf ? kInvoiceJournals : kScreenJournals;
   vcl::Application().Initialize();
   const std::unique_ptr<JournalInstallation> installation = kvbench::SetUpOrSkip<JournalInstallation>(state, driver);
   if (!installation) return;
@@ -169,23 +173,23 @@ void Journal(benchmark::State& state, const char* driver, const char* item, bool
     const std::string output = toPdf ? "set var v_ausgabe Drucken\nset var v_druckkanal_listen PdfGeraet\n" : "";
     const std::string close = toPdf ? "" : "click PreviewForm___SBDone\n";
     const std::string steps = Repeated(output + "raise fa_kartei___" + item +
-                                       " Click\nclick gl_sqlselektion___gl_bok_selektion\n" + close);
+                                       " Click\nclick gl_sqlselektion___gl_bok_selektion\n" + close, journals);
     const std::string fewSteps = Repeated(output + "raise fa_kartei___" + item +
                                           " Click\nset var v_zusatzselekt FA_D_NUMMER <= 10\n"
-                                          "click gl_sqlselektion___gl_bok_selektion\n" + close);
+                                          "click gl_sqlselektion___gl_bok_selektion\n" + close, journals);
     const std::string pdf = toPdf ? installation->root + "/rawjournal.pdf" : std::string();
     for (auto _ : state) {
       const kvbench::Took raw = kvbench::Timed([&] {
-        for (int i = 0; i < kJournals; ++i) RawRows(*installation, toPdf, pdf);
+        for (int i = 0; i < journals; ++i) RawRows(*installation, toPdf, pdf);
       });
       const kvbench::Took none = kvbench::RunOf(*installation, "");
       const kvbench::Took all = kvbench::RunOf(*installation, steps);
-      paired.Add(state, all - none, raw, kJournals);
+      paired.Add(state, all - none, raw, journals);
       if (toPdf) continue;
       const kvbench::Took few = kvbench::RunOf(*installation, fewSteps);
-      const double run = (all.cpu - few.cpu) / kJournals;
+      const double run = (all.cpu - few.cpu) / journals;
       runs.push_back(run);
-      runQuotients.push_back(run / (raw.cpu / kJournals));
+      runQuotients.push_back(run / (raw.cpu / journals));
     }
   } catch (const std::exception& e) {
     state.SkipWithError(e.what());

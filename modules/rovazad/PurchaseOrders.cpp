@@ -385,14 +385,28 @@ std::optional<std::vector<Source>> g_runPositions;
 std::vector<std::int64_t> g_runRecount;
 bool g_inRun = false;
 
+// The supplier and finisher of each of an order's positions, in their order, for the three
+// passes of a run: a pass writes purchase orders, never the order's positions, so one read
+// serves all three.
+struct Named {
+  int supplier = 0, finisher = 0;
+};
+struct NamedOfOrder {
+  std::int64_t order = 0;
+  std::vector<Named> positions;
+};
+std::optional<NamedOfOrder> g_runNamed;
+
 struct RunScope {
   RunScope() {
+    g_runNamed.reset();
     g_runPositions.reset();
     g_runRates.emplace();
     g_runRecount.clear();
     g_inRun = true;
   }
   ~RunScope() {
+    g_runNamed.reset();
     g_runPositions.reset();
     g_runRates.reset();
     g_runRecount.clear();
@@ -596,26 +610,37 @@ int PositionsNaming() {
   return total;
 }
 
-// The suppliers (finishers) of one pass, from the order's positions in their order.
-std::vector<int> NumbersOfPass(Pass pass) {
-  std::vector<int> numbers;
+std::vector<Named> ReadNamed(std::int64_t order) {
+  std::vector<Named> named;
   SQL_Suchdatei.SetBoolProperty("active", false);
   SQL_Suchdatei.SetProperty("databasename", RovazadPOS_Datei.Property("databasename"));
   sql::Statement select("Select FA_D_POSLIEFERANT, FA_D_POSVEREDLER, FA_D_POSNUMMER from FA_POS Where "
                         "FA_D_POSAUFTRAGSNUMMER= ");
-  select.Value(static_cast<std::int64_t>(Head["fa_d_nummer"].Int())).Sql(" order by FA_D_POSNUMMER ASC");
+  select.Value(order).Sql(" order by FA_D_POSNUMMER ASC");
   SQL_Suchdatei.SetProperty("sqlselect", select.c_str());
   while (!SQL_Suchdatei.BoolProperty("eof")) {
+    Named n;
     SQL_Suchdatei.SetProperty("field", "FA_D_POSLIEFERANT");
-    const int supplier = static_cast<int>(std::trunc(SQL_Suchdatei.FloatProperty("fieldvalue")));
+    n.supplier = static_cast<int>(std::trunc(SQL_Suchdatei.FloatProperty("fieldvalue")));
     SQL_Suchdatei.SetProperty("field", "FA_D_POSVEREDLER");
-    const int finisher = static_cast<int>(std::trunc(SQL_Suchdatei.FloatProperty("fieldvalue")));
-    if (pass == Pass::WithoutFinisher && supplier > 0 && finisher < 1) numbers.push_back(supplier);
-    if (pass == Pass::WithFinisher && supplier > 0 && finisher > 0) numbers.push_back(supplier);
-    if (pass == Pass::Finisher && finisher > 0) numbers.push_back(finisher);
+    n.finisher = static_cast<int>(std::trunc(SQL_Suchdatei.FloatProperty("fieldvalue")));
+    named.push_back(n);
     SQL_Suchdatei.Order("Nächster");
   }
   SQL_Suchdatei.SetBoolProperty("active", false);
+  return named;
+}
+
+// The suppliers (finishers) of one pass, from the order's positions in their order.
+std::vector<int> NumbersOfPass(Pass pass) {
+  const std::int64_t order = Head["fa_d_nummer"].Int();
+  if (!g_inRun || !g_runNamed || g_runNamed->order != order) g_runNamed = NamedOfOrder{order, ReadNamed(order)};
+  std::vector<int> numbers;
+  for (const auto& [supplier, finisher] : g_runNamed->positions) {
+    if (pass == Pass::WithoutFinisher && supplier > 0 && finisher < 1) numbers.push_back(supplier);
+    if (pass == Pass::WithFinisher && supplier > 0 && finisher > 0) numbers.push_back(supplier);
+    if (pass == Pass::Finisher && finisher > 0) numbers.push_back(finisher);
+  }
   return numbers;
 }
 

@@ -6,6 +6,8 @@
 #include <cctype>
 #include <cmath>
 #include <cstdint>
+#include <optional>
+#include <span>
 #include <string>
 
 #include "library/LibraryHandles.h"
@@ -27,6 +29,9 @@ struct Kind {
   const char* positionFileName;
   const kvmod::DataFile& positionFile;
   const kvmod::Record& positionRecord;
+  // The position fields its step reads, all a server's walk fetches: a fetch converts every
+  // column it brings, and a position row has some forty.
+  std::span<const char* const> readColumns;
 };
 
 std::string Ring(const char* ring) { return ring != nullptr ? std::string(ring) : std::string(); }
@@ -52,30 +57,52 @@ void RoundNum(const Kind& kind, const char* name) { SetNum(kind, name, Rounded(N
 
 bool DatabaseIs(const char* what) { return Ring(GetCharField("v_database")).rfind(what, 0) == 0; }
 
-// The row the file of v_datendatei stands on.
+// The row the file of v_datendatei stands on, for one position step: the field selected and
+// what was read of it are kept until the next field or a write, so the step's second look at
+// a field (an empty week filled, a value compared before it is written) asks the file once.
 class Row {
 public:
   Row(const Kind& kind, kv4::Component* file) : m_kind(kind), m_file(file) {}
   double Value(const char* name) const {
     Select(name);
-    return GetFloatProperty("fieldvalue", m_file);
+    if (!m_value) m_value = GetFloatProperty("fieldvalue", m_file);
+    return *m_value;
   }
   std::string Text(const char* name) const {
     Select(name);
-    return Ring(GetProperty("fieldtext", m_file));
+    if (!m_text) m_text = Ring(GetProperty("fieldtext", m_file));
+    return *m_text;
   }
   // A value the row holds already is not written again: each field write is a row write.
   void Put(const char* name, double value) const {
-    if (Value(name) != value) SetFloatProperty("fieldvalue", m_file, value);
+    if (Value(name) == value) return;
+    Written();
+    SetFloatProperty("fieldvalue", m_file, value);
   }
   void Put(const char* name, const std::string& value) const {
-    if (Text(name) != value) SetProperty("fieldtext", m_file, value.c_str());
+    if (Text(name) == value) return;
+    Written();
+    SetProperty("fieldtext", m_file, value.c_str());
   }
 
 private:
-  void Select(const char* name) const { SetProperty("field", m_file, Column(m_kind, name).c_str()); }
+  // The steps name their fields by literals: the same literal is the same field (another
+  // spelling of it only selects it again).
+  void Select(const char* name) const {
+    if (m_selected == name) return;
+    SetProperty("field", m_file, Column(m_kind, name).c_str());
+    m_selected = name;
+    Written();
+  }
+  void Written() const {
+    m_value.reset();
+    m_text.reset();
+  }
   const Kind& m_kind;
   kv4::Component* m_file;
+  mutable const char* m_selected = nullptr;
+  mutable std::optional<double> m_value;
+  mutable std::optional<std::string> m_text;
 };
 
 void Exec(const Kind& kind, const sql::Statement& statement) {
@@ -132,12 +159,18 @@ void EachPosition(const Kind& kind, std::int64_t number, kv4::Procedure step) {
     const kvmod::DataFile& rows = kvlib::SQL_Suchdatei;
     rows.SetBoolProperty("active", false);
     rows.SetProperty("databasename", kind.positionFile.Property("databasename"));
-    sql::Statement select("Select * from ");
-    select.Name(kind.positionTable).Sql(" Where ").Name(Column(kind, "POSAUFTRAGSNUMMER")).Sql("= ").Value(number);
+    sql::Statement select("Select ");
+    for (std::size_t n = 0; n < kind.readColumns.size(); ++n) {
+      if (n > 0) select.Sql(", ");
+      select.Name(Column(kind, kind.readColumns[n]));
+    }
+    select.Sql(" from ").Name(kind.positionTable);
+    select.Sql(" Where ").Name(Column(kind, "POSAUFTRAGSNUMMER")).Sql("= ").Value(number);
     select.Sql(" order by ").Name(Column(kind, "POSNUMMER")).Sql(" ASC");
     rows.SetProperty("sqlselect", select.c_str());
-    const Row row(kind, rows);
     while (!rows.BoolProperty("eof")) {
+      // A row of its own each time: the step selects other fields of the same file.
+      const Row row(kind, rows);
       SetCharField(Var(kind, "POSSCHLUESSEL").c_str(), row.Text("POSSCHLUESSEL").c_str());
       Call(step);
       rows.Order("Nächster");
@@ -181,12 +214,21 @@ void AddVat(const Kind& kind, int vatClass, double sum) {
   AddNum(kind, ("MWSTBETRAG" + n).c_str(), sum / 100 * Num(kind, ("MWST" + n).c_str()));
 }
 
+// The fields the position steps below read.
+constexpr const char* kQuotationRead[] = {"POSSCHLUESSEL", "POSKW", "POSPROVISIONPROZENTE", "POSSUMME", "POSSTUECKZAHL",
+                                          "POSPREISGRUPPE", "POSEKPREIS", "POSEKPREIS2", "POSPROVISION", "POSMWST",
+                                          "POSSKONTO"};
+constexpr const char* kPurchaseRead[] = {"POSSCHLUESSEL", "POSKW", "POSSUMME", "POSMWST", "POSSTUECKZAHL",
+                                         "POSPREISGRUPPE", "POSVKPREIS"};
+
 const Kind& Quotation() {
-  static const Kind kind{"AN_D_", "AN_POS", "AnfragePOS_Datei", kvlib::AnfragePOS_Datei, kvlib::AnfragePOS_Satz};
+  static const Kind kind{"AN_D_", "AN_POS", "AnfragePOS_Datei", kvlib::AnfragePOS_Datei, kvlib::AnfragePOS_Satz,
+                         kQuotationRead};
   return kind;
 }
 const Kind& PurchaseOrder() {
-  static const Kind kind{"BE_D_", "BE_POS", "BestellPOS_Datei", kvlib::BestellPOS_Datei, kvlib::BestellPOS_Satz};
+  static const Kind kind{"BE_D_", "BE_POS", "BestellPOS_Datei", kvlib::BestellPOS_Datei, kvlib::BestellPOS_Satz,
+                         kPurchaseRead};
   return kind;
 }
 

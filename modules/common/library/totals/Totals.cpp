@@ -109,17 +109,22 @@ void WriteSums(const totals::Sums& sums) {
   SetNum("PROVSUMMEVERTRETER_G", sums.provG);
 }
 
-// The row a data file stands on, its fields by their names without the prefix.
+// The row a data file stands on, its fields by their names without the prefix. A position
+// step reads some fields twice (a 0 asks for its text, a blank is written): the field selected
+// and what was read of it are kept until the next field, a write or Forget, so each read asks
+// the file once. Nothing else selects a field of the file within a step.
 class Row {
 public:
   explicit Row(kv4::Component* file) : m_file(file) {}
   double Value(const char* name) const {
     Select(name);
-    return GetFloatProperty("fieldvalue", m_file);
+    if (!m_value) m_value = GetFloatProperty("fieldvalue", m_file);
+    return *m_value;
   }
   std::string Text(const char* name) const {
     Select(name);
-    return RingText(GetProperty("fieldtext", m_file));
+    if (!m_text) m_text = RingText(GetProperty("fieldtext", m_file));
+    return *m_text;
   }
   // The field, just read as `read`, holds this number and is not blank: a blank field reads 0,
   // so only a 0 asks for its text.
@@ -129,22 +134,42 @@ public:
   }
   void SetValue(const char* name, double value) const {
     Select(name);
+    Written();
     SetFloatProperty("fieldvalue", m_file, value);
   }
   // On the tables each field write edits, re-reads and posts the whole row: a value the
   // field holds already is not written.
   void ChangeValue(const char* name, double value) const {
-    Select(name);
-    if (GetFloatProperty("fieldvalue", m_file) != value) SetFloatProperty("fieldvalue", m_file, value);
+    if (Value(name) != value) SetValue(name, value);
   }
   void ChangeText(const char* name, const std::string& value) const {
-    Select(name);
-    if (RingText(GetProperty("fieldtext", m_file)) != value) SetProperty("fieldtext", m_file, value.c_str());
+    if (Text(name) == value) return;
+    Written();
+    SetProperty("fieldtext", m_file, value.c_str());
+  }
+  // The file moved on to another row.
+  void Forget() const {
+    m_selected = nullptr;
+    Written();
   }
 
 private:
-  void Select(const char* name) const { SetProperty("field", m_file, NamesOf(name).field.c_str()); }
+  void Select(const char* name) const {
+    const std::string& field = NamesOf(name).field;
+    if (m_selected == &field) return;
+    SetProperty("field", m_file, field.c_str());
+    m_selected = &field;
+    Written();
+  }
+  void Written() const {
+    m_value.reset();
+    m_text.reset();
+  }
   kv4::Component* m_file;
+  // The names' strings live as long as the run (NamesOf), so a field is known by its address.
+  mutable const std::string* m_selected = nullptr;
+  mutable std::optional<double> m_value;
+  mutable std::optional<std::string> m_text;
 };
 
 // A statement on the position table through the update file, on the position file's alias.
@@ -252,6 +277,7 @@ struct Step {
 
 // One position of the row the file stands on into the sums.
 void SumPosition(const Row& row, const HeaderValues& h, Step& step, totals::Sums& sums) {
+  row.Forget();
   const bool tables = step.tables;
   const bool server = step.server;
   const std::string key = Txt("POSSCHLUESSEL");
@@ -345,6 +371,7 @@ void SumPositionsOnTheServer(std::int64_t number, const HeaderValues& h, Step& s
   // moved once, onto the last row's key, where the walk leaves it. A search is a query a row.
   std::string last;
   while (!rows.BoolProperty("eof")) {
+    row.Forget();
     last = row.Text("POSSCHLUESSEL");
     SetCharField(keyVar, last.c_str());
     SumPosition(row, h, step, sums);

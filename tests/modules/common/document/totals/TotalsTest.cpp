@@ -248,6 +248,26 @@ TEST_P(Totals, OnTheTablesABlankNumberIsFilledEvenWithZero) {
   EXPECT_EQ(filled.output, "var fa_d_provsummevertreter_r = 8,02\n");
 }
 
+// An empty internal delivery date takes the header's, on the tables row by row and on a server
+// by the row's update; a date of its own stays, whatever the header says the next time.
+TEST_P(Totals, AnEmptyInternalDateTakesTheHeadersOnBothKinds) {
+  const std::string select = "SELECT FA_D_POSINTLIEFERTERMIN FROM FA_POS ORDER BY FA_D_POSNUMMER";
+  for (const char* database : {"SQL-INTERBASE", "NOSQL-PARADOX"}) {
+    SCOPED_TRACE(database);
+    Sql("DELETE FROM FA_POS");
+    Add({1, 1, "E", 10});
+    Add({2, 2, "E", 20});
+    const std::string kind = std::string("set var v_database ") + database + "\n";
+    Checked(kind + Summed("set var fa_d_internerliefertermin 14.12.2026\n"));
+    EXPECT_EQ(Rows(select), (std::vector<std::string>{"46370", "46370"}));
+    Sql("UPDATE FA_POS SET FA_D_POSINTLIEFERTERMIN = NULL WHERE FA_D_POSNUMMER = 2");
+    const kvtest::ProgramRun run =
+        Checked(kind + Summed("set var fa_d_internerliefertermin 15.12.2026\n") + Dumps({"fa_d_summe"}));
+    EXPECT_EQ(Rows(select), (std::vector<std::string>{"46370", "46371"}));
+    EXPECT_EQ(run.output, "var fa_d_summe = 50\n");
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Drivers, Totals, ::testing::Values("sqlite", "firebird"),
                          [](const auto& info) { return std::string(info.param); });
 
