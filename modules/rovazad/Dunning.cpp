@@ -60,6 +60,42 @@ const char* const kNeverDunned[] = {"Reklamation", "Belastunganzeige", "wartet a
                                     "Inkasso"};
 const char* const kPaidOtherwise[] = {"BANKEINZUG", "VORKASSE", "LASTSCHRIFT", "NACHNAHME"};
 
+// Whether the text holds the upper-case word, ignoring case. The words are plain letters, and
+// upper-casing the code page turns no other character into one of them, so this finds what a
+// search in the upper-cased terms finds, without three calls to the text manager a document.
+bool HoldsWord(std::string_view text, std::string_view word) {
+  const auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
+  for (std::size_t at = 0; at + word.size() <= text.size(); ++at) {
+    std::size_t n = 0;
+    while (n < word.size() && upper(text[at + n]) == word[n]) ++n;
+    if (n == word.size()) return true;
+  }
+  return false;
+}
+
+// The document fa_mahnungauswerten evaluates: its terms, handed to the target search, and the
+// target it found, taken back, each instead of a read of a named variable.
+struct Evaluation {
+  std::string terms;
+  int target = 0;
+};
+Evaluation* g_evaluation = nullptr;
+
+// The evaluation stands while the target search runs, and not after it, even when it throws.
+class Evaluating {
+public:
+  explicit Evaluating(Evaluation& evaluation) { g_evaluation = &evaluation; }
+  ~Evaluating() { g_evaluation = nullptr; }
+  Evaluating(const Evaluating&) = delete;
+  Evaluating& operator=(const Evaluating&) = delete;
+};
+
+std::string Terms() { return g_evaluation != nullptr ? g_evaluation->terms : HeadText("fa_d_zahlungsbedingungen"); }
+void FoundTarget(int days) {
+  v_zahl2 = days;
+  if (g_evaluation != nullptr) g_evaluation->target = days;
+}
+
 std::string SelectionText(const char* field) {
   SQL_Suchdatei.SetProperty("field", field);
   return Text(SQL_Suchdatei.Property("fieldtext"));
@@ -208,17 +244,20 @@ KV_PROCEDURE(fa_mahnungauswerten) {
   const std::string status = dunning::HeadText("fa_d_statusvorgang");
   for (const char* never : dunning::kNeverDunned)
     if (status == never) return 0;
-  const std::string terms = rovazad::Upper(dunning::HeadText("fa_d_zahlungsbedingungen"));
+  dunning::Evaluation evaluation{dunning::HeadText("fa_d_zahlungsbedingungen")};
   for (const char* word : dunning::kPaidOtherwise)
-    if (terms.find(word) != std::string::npos) return 0;
+    if (dunning::HoldsWord(evaluation.terms, word)) return 0;
   // Hidden once: a hide of the hidden window would cost a call to the run-time a document.
   if (kvlib::GL_NA_Fenster.BoolProperty("visible")) kvlib::GL_NA_Fenster.SetVisible(false);
-  v_zahl2 = 0;
-  Call(fa_zahlungsziel_suchen);
+  // The search sets v_zahl2 in every case, 0 when it finds nothing.
+  {
+    const dunning::Evaluating evaluating(evaluation);
+    Call(fa_zahlungsziel_suchen);
+  }
   // The run's values in locals, each variable written once: every read or write of one is a
   // call to the run-time, and a document's whole test costs a few dozen of them.
   const int fallback = static_cast<int>(dunning::Whole(Protab_Satz["protab_zahl11"].Float()));
-  const int found = v_zahl2.Get();
+  const int found = evaluation.target;
   int target = found == 0 ? fallback : found;
   if (fallback > target && rovazad::Letter(55)) target = fallback;
   if (target != found) v_zahl2 = target;
@@ -246,12 +285,12 @@ KV_PROCEDURE(fa_mahnungauswerten) {
 
 KV_PROCEDURE(fa_zahlungsziel_suchen) {
   if (SameText(Rovazad_Satz["fa_d_sprache"].Text(), "Niederlande")) return Call(fa_zahlungsziel_suchen_niederlande), 0;
-  v_zahl2 = document::PaymentTargetDays(dunning::HeadText("fa_d_zahlungsbedingungen"), document::kDayWord);
+  dunning::FoundTarget(document::PaymentTargetDays(dunning::Terms(), document::kDayWord));
   return 0;
 }
 
 KV_PROCEDURE(fa_zahlungsziel_suchen_niederlande) {
-  v_zahl2 = document::PaymentTargetDays(dunning::HeadText("fa_d_zahlungsbedingungen"), document::kDutchDayWord);
+  dunning::FoundTarget(document::PaymentTargetDays(dunning::Terms(), document::kDutchDayWord));
   return 0;
 }
 
