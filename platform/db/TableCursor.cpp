@@ -602,11 +602,20 @@ const Value& TableCursor::BufferField(std::size_t no) const {
   return m_buffer.values[no];
 }
 
-// The fields not read yet from the table; what was set stays as set, and Post still writes
-// only that.
+// The row read whole under the edit's lock: the buffer holds it but for the fields set, and
+// the current row is it as stored, so that Post writes what differs from it, as after an edit
+// that read the row whole at once. A row gone meanwhile leaves the fields not read blank.
 void TableCursor::CompleteBuffer() const {
   if (m_bufferKnown.empty()) return;
   std::optional<Row> whole = m_access->Read(m_buffer.id);
+  if (whole && HasCurrent() && WindowRow().id == m_buffer.id) {
+    for (std::size_t i = 0; i < m_bufferSet.size(); ++i)
+      if (!m_bufferSet[i]) m_buffer.values[i] = whole->values[i];
+    if (m_fieldsReadOf == m_buffer.id) m_fieldsReadOf = 0;
+    m_window[static_cast<std::size_t>(m_pos)] = std::move(*whole);
+    WholeBuffer();
+    return;
+  }
   for (std::size_t i = 0; i < m_bufferKnown.size(); ++i) {
     if (m_bufferKnown[i]) continue;
     m_buffer.values[i] = whole ? std::move(whole->values[i]) : Value();
