@@ -109,6 +109,16 @@ public:
   // stored: the row's values as they are stored now, where the caller knows them; a driver
   // may then write only the fields that differ.
   virtual void Update(RowId id, const std::vector<Value>& values, const std::vector<Value>* stored = nullptr) = 0;
+  // Writes the given fields of values (ascending field numbers) to row id and leaves every
+  // other field as stored: an edit of a row read in part writes what it set, never fields it
+  // did not read. No fields: nothing is written, as an Update that changes nothing.
+  virtual void UpdateFields(RowId id, const std::vector<Value>& values, const std::vector<std::size_t>& fields) {
+    std::optional<Row> stored = Read(id);
+    if (!stored) return;
+    std::vector<Value> merged = stored->values;
+    for (const std::size_t i : fields) merged[i] = values[i];
+    Update(id, merged, &stored->values);
+  }
   // Update of row id only while it is still the version it was read as (Row::version),
   // with the record lock taken by the same statement: Written (Written() then gives the
   // row), Changed when it was changed or deleted since (nothing written), Locked when

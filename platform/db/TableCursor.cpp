@@ -167,6 +167,7 @@ void TableCursor::Close() {
   m_unread = false;
   m_foundId = 0;
   m_buffer = Row();
+  WholeBuffer();
   m_editAsFetched = false;
   m_fetched.clear();
   m_askedFields.clear();
@@ -517,6 +518,8 @@ const Value& TableCursor::Field(int no) const {
   switch (m_state) {
     case CursorState::SetKey: return m_keyBuffer[static_cast<int>(m_keyKind)][i];
     case CursorState::Edit:
+      if (!m_bufferKnown.empty() && !m_bufferKnown[i]) return BufferField(i);
+      return m_buffer.values[i];
     case CursorState::Insert: return m_buffer.values[i];
     default: return HasCurrent() ? CurrentField(i) : kNull;
   }
@@ -555,12 +558,7 @@ const Value& TableCursor::CurrentField(std::size_t no) const {
   if (m_fieldsReadOf != row.id) {
     m_fieldsReadOf = row.id;
     m_fieldReads = 0;
-    m_fieldsRead.assign(row.values.size(), 0);
-    if (m_index)
-      for (const int key : m_index->fieldNos) m_fieldsRead[static_cast<std::size_t>(key)] = 1;
-    const auto came = static_cast<std::size_t>(row.version - kKeysOnly);
-    for (std::size_t a = 0; a < came && a < m_askedFields.size(); ++a)
-      m_fieldsRead[static_cast<std::size_t>(m_askedFields[a])] = 1;
+    m_fieldsRead = KnownFields(row);
   }
   if (m_fieldsRead[no]) return row.values[no];
   constexpr int kFieldReadsPerRow = 4;
@@ -575,13 +573,73 @@ const Value& TableCursor::CurrentField(std::size_t no) const {
   return row.values[no];
 }
 
+// The fields a row fetched with its keys alone came with: the index's and those asked so far.
+std::vector<char> TableCursor::KnownFields(const Row& row) const {
+  std::vector<char> known(row.values.size(), 0);
+  if (m_index)
+    for (const int key : m_index->fieldNos) known[static_cast<std::size_t>(key)] = 1;
+  const auto came = static_cast<std::size_t>(row.version - kKeysOnly);
+  for (std::size_t a = 0; a < came && a < m_askedFields.size(); ++a) known[static_cast<std::size_t>(m_askedFields[a])] = 1;
+  return known;
+}
+
+void TableCursor::WholeBuffer() const {
+  m_bufferKnown.clear();
+  m_bufferReads = 0;
+}
+
+// A field of a buffer read in part: read by itself, and the rest of the row with it once
+// several are asked (a record compared or copied whole).
+const Value& TableCursor::BufferField(std::size_t no) const {
+  constexpr int kFieldReadsPerBuffer = 4;
+  if (++m_bufferReads > kFieldReadsPerBuffer) {
+    CompleteBuffer();
+    return m_buffer.values[no];
+  }
+  std::optional<Value> value = m_access->ReadField(m_buffer.id, static_cast<int>(no));
+  m_buffer.values[no] = value ? std::move(*value) : Value();
+  m_bufferKnown[no] = 1;
+  return m_buffer.values[no];
+}
+
+// The row read whole under the edit's lock: the buffer holds it but for the fields set, and
+// the current row is it as stored, so that Post writes what differs from it, as after an edit
+// that read the row whole at once. A row gone meanwhile leaves the fields not read blank.
+void TableCursor::CompleteBuffer() const {
+  if (m_bufferKnown.empty()) return;
+  std::optional<Row> whole = m_access->Read(m_buffer.id);
+  if (whole && HasCurrent() && WindowRow().id == m_buffer.id) {
+    for (std::size_t i = 0; i < m_bufferSet.size(); ++i)
+      if (!m_bufferSet[i]) m_buffer.values[i] = whole->values[i];
+    if (m_fieldsReadOf == m_buffer.id) m_fieldsReadOf = 0;
+    m_window[static_cast<std::size_t>(m_pos)] = std::move(*whole);
+    WholeBuffer();
+    return;
+  }
+  for (std::size_t i = 0; i < m_bufferKnown.size(); ++i) {
+    if (m_bufferKnown[i]) continue;
+    m_buffer.values[i] = whole ? std::move(whole->values[i]) : Value();
+    m_bufferKnown[i] = 1;
+  }
+}
+
+void TableCursor::NoteSet(std::size_t no) {
+  if (m_bufferKnown.empty() || m_state != CursorState::Edit) return;
+  m_bufferKnown[no] = 1;
+  m_bufferSet[no] = 1;
+}
+
 const std::vector<Value>* TableCursor::FieldValues() const {
   if (!Active()) return nullptr;
   const std::vector<Value>* values = nullptr;
   if (m_deciding) values = &m_deciding->values;
   else if (m_state == CursorState::SetKey) values = &m_keyBuffer[static_cast<int>(m_keyKind)];
-  else if (m_state == CursorState::Edit || m_state == CursorState::Insert) values = &m_buffer.values;
-  else if (HasCurrent()) values = &Current().values;
+  else if (m_state == CursorState::Edit || m_state == CursorState::Insert) {
+    CompleteBuffer();
+    values = &m_buffer.values;
+  } else if (HasCurrent()) {
+    values = &Current().values;
+  }
   return values && values->size() == m_access->Def().fields.size() ? values : nullptr;
 }
 
@@ -602,6 +660,7 @@ void TableCursor::SetFieldUnheard(int no, const Value& value) {
   Value& slot = m_buffer.values[static_cast<std::size_t>(no)];
   if (HeldAsIs(field, value)) slot = value;
   else slot = CoerceToField(field, value);
+  NoteSet(static_cast<std::size_t>(no));
 }
 
 void TableCursor::TellFieldsUnheard() {
@@ -630,6 +689,7 @@ void TableCursor::PutField(int no, const Value& value, Value* taken, bool heard)
   if (m_state != CursorState::Edit && m_state != CursorState::Insert)
     throw DbError(DbErrorCode::InvalidState, TableText(def.name) + ": nicht im Bearbeitungs- oder Einfügemodus");
   put(m_buffer.values[i]);
+  NoteSet(i);
   if (heard) m_notices.DataChanged(no);
 }
 
@@ -846,8 +906,22 @@ void TableCursor::Edit() {
   // writes the rows it walks to reads each once (one fetched with its keys alone is read
   // whole under the lock).
   Connection& conn = m_db->Conn();
-  const bool asRead = !KeysAlone(fetched) && ((id == m_foundId && conn.RowsStayAsRead(m_foundAt)) ||
-                                                       (id != m_olderId && conn.RowsStayAsRead(m_stamp)));
+  const bool unchanged = (id == m_foundId && conn.RowsStayAsRead(m_foundAt)) ||
+                         (id != m_olderId && conn.RowsStayAsRead(m_stamp));
+  if (unchanged && KeysAlone(fetched)) {
+    // Edited as fetched, in part: a walk that sets a field or two of the rows it visits
+    // reads no more of each.
+    if (!m_access->LockRow(id)) throw RecordLockedError();
+    m_bufferKnown = m_fieldsReadOf == id ? m_fieldsRead : KnownFields(fetched);
+    m_bufferSet.assign(m_bufferKnown.size(), 0);
+    m_bufferReads = 0;
+    m_buffer = fetched;
+    SetState(CursorState::Edit);
+    RecordChanged();
+    return;
+  }
+  WholeBuffer();
+  const bool asRead = !KeysAlone(fetched) && unchanged;
   if (asRead) {
     if (!m_access->LockRow(id)) throw RecordLockedError();
     row = Current();
@@ -875,6 +949,7 @@ bool TableCursor::EditAsFetched() {
     return false;
   }
   m_buffer = Current();
+  WholeBuffer();
   m_editAsFetched = true;
   SetState(CursorState::Edit);
   RecordChanged();
@@ -889,6 +964,7 @@ DbError TableCursor::RecordLockedError() const {
 void TableCursor::Append() {
   CheckBrowseMode();
   m_buffer = Row();
+  WholeBuffer();
   m_buffer.values.assign(m_access->Def().fields.size(), Value());
   SetState(CursorState::Insert);
   if (m_onNewRecord) {
@@ -923,8 +999,9 @@ bool TableCursor::PostIfUnchanged() {
   RowId id = m_buffer.id;
   // The window read before this write, when it is still what the table holds but for the
   // row written now.
-  const bool windowCurrent = m_state == CursorState::Edit && HasCurrent() && Current().id == id &&
+  const bool windowCurrent = m_state == CursorState::Edit && HasCurrent() && WindowRow().id == id &&
                              m_db->Conn().WindowStamp() == m_stamp;
+  std::optional<std::vector<std::size_t>> setInPart;  // the fields written of a row read in part
   if (m_state == CursorState::Edit && m_editAsFetched) {
     // The row as fetched, which is what is stored while its version stays.
     const bool asFetched = HasCurrent() && Current().id == id && Current().version == m_buffer.version;
@@ -936,6 +1013,12 @@ bool TableCursor::PostIfUnchanged() {
         return false;
     }
     m_editAsFetched = false;
+  } else if (m_state == CursorState::Edit && !m_bufferKnown.empty()) {
+    setInPart.emplace();
+    for (std::size_t i = 0; i < m_bufferSet.size(); ++i)
+      if (m_bufferSet[i]) setInPart->push_back(i);
+    m_access->UpdateFields(id, m_buffer.values, *setInPart);
+    m_access->UnlockRow(id);
   } else if (m_state == CursorState::Edit) {
     // The row as Edit read it under its lock: what is stored now.
     const bool asRead = HasCurrent() && Current().id == id;
@@ -945,17 +1028,44 @@ bool TableCursor::PostIfUnchanged() {
     id = m_access->Insert(m_buffer.values);
   }
   SetState(CursorState::Browse);
-  auto row = m_access->Written(id, m_buffer.values);
+  auto row = setInPart ? WrittenInPart(id, *setInPart) : m_access->Written(id, m_buffer.values);
   if (!row) {
     m_buffer.id = id;
     row = std::move(m_buffer);
   }
   m_buffer = Row();
+  const bool inPart = KeysAlone(*row);
+  std::vector<char> known = inPart ? std::move(m_bufferKnown) : std::vector<char>();
+  WholeBuffer();
   RowsChanged();
-  if (windowCurrent && KeepsPlace(Current(), *row)) ReplaceCurrent(std::move(*row));
+  if (windowCurrent && KeepsPlace(WindowRow(), *row)) ReplaceCurrent(std::move(*row));
   else PlaceOn(std::move(*row));
+  if (inPart) {
+    // What the row holds now of the fields known before the write.
+    m_fieldsReadOf = id;
+    m_fieldReads = 0;
+    m_fieldsRead = std::move(known);
+  }
   RecordChanged();
   return true;
+}
+
+// The row after a write of some of its fields: still with its keys alone, the fields set
+// left to be read as stored (the driver may store them otherwise than set), unless the
+// cursor needs them now: an index field moves the row, and a filter decides by every field.
+std::optional<Row> TableCursor::WrittenInPart(RowId id, const std::vector<std::size_t>& set) {
+  bool whole = m_filtered;
+  if (m_index)
+    for (const int no : m_index->fieldNos)
+      whole = whole || std::binary_search(set.begin(), set.end(), static_cast<std::size_t>(no));
+  if (whole)
+    if (std::optional<Row> row = m_access->Read(id)) return row;
+  for (const std::size_t i : set) {
+    m_buffer.values[i].SetNull();
+    m_bufferKnown[i] = 0;
+  }
+  m_buffer.id = id;
+  return std::move(m_buffer);
 }
 
 // Whether the written row stands where the current one stood in the window: its index
@@ -987,6 +1097,7 @@ void TableCursor::Cancel() {
   const bool wasEditing = m_state == CursorState::Edit || m_state == CursorState::Insert;
   SetState(CursorState::Browse);
   m_buffer = Row();
+  WholeBuffer();
   if (wasEditing) RecordChanged();
 }
 

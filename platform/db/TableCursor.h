@@ -232,6 +232,15 @@ private:
   }
   const Row& ReadWhole(Row& row) const;
   const Value& CurrentField(std::size_t no) const;
+  // The window's current row as it is, with its keys alone where it came so: for its id and
+  // index fields, which Current would read the whole row for.
+  const Row& WindowRow() const { return m_window[static_cast<std::size_t>(m_pos)]; }
+  std::vector<char> KnownFields(const Row& row) const;
+  void WholeBuffer() const;
+  const Value& BufferField(std::size_t no) const;
+  void CompleteBuffer() const;
+  void NoteSet(std::size_t no);
+  std::optional<Row> WrittenInPart(RowId id, const std::vector<std::size_t>& set);
   bool FetchesKeysAlone() const;
   bool Accept(const Row& row) const;
   void DropStaleWindow();
@@ -310,7 +319,14 @@ private:
   mutable const TableDef* m_fieldNosDef = nullptr;  // and the definition with its field count
   mutable std::size_t m_fieldNosCount = 0;
 
-  Row m_buffer;  // Edit and Insert
+  mutable Row m_buffer;  // Edit and Insert
+  // An edit of a row fetched with its keys alone keeps it so: per field whether the buffer
+  // holds it (read or set) and whether it was set. A field asked of it is read by itself,
+  // the rest of the row once several are; Post writes the fields set alone, so a field it
+  // never read is never written back. Empty for a buffer of the whole row.
+  mutable std::vector<char> m_bufferKnown;
+  std::vector<char> m_bufferSet;
+  mutable int m_bufferReads = 0;
   bool m_fieldsUnheard = false;  // m_buffer has fields set by SetFieldUnheard
   bool m_editAsFetched = false;  // Edit without the lock (EditAsFetched)
   CursorState m_stateBeforeKey = CursorState::Browse;

@@ -92,17 +92,15 @@ public:
       }
     }
     const bool whole = changed.empty() || changed.size() == m_def.fields.size();
-    if (whole && !m_updateStmt) m_updateStmt = Cached(WriteSql(m_update, false));
-    sqlite3_stmt* stmt = whole ? m_updateStmt : Cached(PartialUpdateSql(changed));
-    m_kept.resize(m_def.fields.size());
-    int at = 0;
-    BindUnlessNull(stmt, [&](auto bind) {
-      for (std::size_t i = 0; i < m_def.fields.size(); ++i)
-        if (whole || std::binary_search(changed.begin(), changed.end(), i)) bind(++at, valueAt(i), i);
-      sqlite3_bind_int64(stmt, at + 1, id);
-    });
-    StepDoneUnbound(stmt);
-    m_conn.NoteWrite();
+    WriteFields(id, values, whole ? nullptr : &changed);
+  }
+
+  void UpdateFields(RowId id, const std::vector<Value>& values, const std::vector<std::size_t>& fields) override {
+    if (fields.empty()) {
+      m_conn.NoteWrite();
+      return;
+    }
+    WriteFields(id, values, fields.size() == m_def.fields.size() ? nullptr : &fields);
   }
 
   std::optional<Row> Written(RowId id, std::vector<Value>& values) override {
@@ -168,6 +166,26 @@ public:
   void UnlockRow(RowId id) override { m_lock->UnlockRow(id); }
 
 private:
+  // The update of the given fields (ascending), of every field for null.
+  void WriteFields(RowId id, const std::vector<Value>& values, const std::vector<std::size_t>* fields) {
+    static const Value kNull;
+    const auto valueAt = [&](std::size_t i) -> const Value& { return i < values.size() ? values[i] : kNull; };
+    if (!fields && !m_updateStmt) m_updateStmt = Cached(WriteSql(m_update, false));
+    sqlite3_stmt* stmt = fields ? Cached(PartialUpdateSql(*fields)) : m_updateStmt;
+    m_kept.resize(m_def.fields.size());
+    int at = 0;
+    BindUnlessNull(stmt, [&](auto bind) {
+      if (fields) {
+        for (const std::size_t i : *fields) bind(++at, valueAt(i), i);
+      } else {
+        for (std::size_t i = 0; i < m_def.fields.size(); ++i) bind(++at, valueAt(i), i);
+      }
+      sqlite3_bind_int64(stmt, at + 1, id);
+    });
+    StepDoneUnbound(stmt);
+    m_conn.NoteWrite();
+  }
+
   std::string_view RowIdColumn() const override { return "rowid"; }
 
   std::vector<OrderCol> OrderCols(const IndexDef* index) const override {

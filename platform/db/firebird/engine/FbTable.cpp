@@ -95,9 +95,30 @@ public:
 
   void Update(RowId id, const std::vector<Value>& values, const std::vector<Value>* stored) override {
     m_written.reset();
+    // Nothing differs from the row as stored: the full update would write back what was
+    // read, over a change made since in the same transaction.
+    if (stored && stored->size() == m_def.fields.size() && values.size() >= stored->size() &&
+        std::equal(stored->begin(), stored->end(), values.begin())) {
+      m_conn.NoteWrite();
+      return;
+    }
     std::vector<fb::Value> params;
     const std::string sql = UpdateOf(id, values, stored, false, params);
     WriteRow(id, sql.empty() ? m_update : sql, params, true);
+  }
+
+  void UpdateFields(RowId id, const std::vector<Value>& values, const std::vector<std::size_t>& fields) override {
+    m_written.reset();
+    if (fields.empty()) return m_conn.NoteWrite();
+    std::string sql = "UPDATE " + QuoteIdent(m_def.name) + " SET ";
+    std::vector<fb::Value> params;
+    params.reserve(fields.size() + 1);
+    for (const std::size_t i : fields) {
+      sql += (params.empty() ? "" : ", ") + QuoteIdent(m_def.fields[i].name) + " = ?";
+      params.push_back(ToFb(i < values.size() ? values[i] : Value(), m_def.fields[i].type));
+    }
+    params.emplace_back(std::int64_t{id});
+    WriteRow(id, sql + " WHERE " + kRowIdColumn + " = ? RETURNING " + m_columns, params, true);
   }
 
   // The version check makes the lock of Edit needless: a row changed since it was read
