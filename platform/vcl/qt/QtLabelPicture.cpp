@@ -32,6 +32,14 @@ QColor FilledWith(const QLabel& label) {
   return fill.color();
 }
 
+// A panel with controls on it: the toolkit leaves the opaque ones out of its paint, so it
+// never paints whole, and its look would only be asked for to no end.
+bool HoldsShownWidgets(const QLabel& label) {
+  for (const QObject* child : label.children())
+    if (child->isWidgetType() && !static_cast<const QWidget*>(child)->isHidden()) return true;
+  return false;
+}
+
 }  // namespace
 
 LabelPicture::Look LabelPicture::LookOf(const QLabel& label, const QColor& fill, const QImage& target) {
@@ -60,7 +68,7 @@ LabelPicture::Look LabelPicture::LookOf(const QLabel& label, const QColor& fill,
 
 void LabelPicture::Paint(QLabel& label, const std::function<void()>& paint) {
   const QColor fill = FilledWith(label);
-  if (!fill.isValid() || label.size().isEmpty() || !ShowsPlainText(label)) return paint();
+  if (!fill.isValid() || label.size().isEmpty() || HoldsShownWidgets(label) || !ShowsPlainText(label)) return paint();
   QPainter painter(&label);
   const QImage* target = PictureTarget(painter);
   if (target == nullptr || !CopiesLikeADrawing(painter)) {

@@ -4,8 +4,8 @@
 // label painted whole and unclipped, so its pixels are that paint's; it stands in while all
 // that paint depends on stays the same (size, text and its format, alignment, frame, font,
 // palette, state, the one opaque colour the label is filled with, the image's format). For
-// labels that show plain text only (no picture, no movie, no accelerator); others paint as
-// the toolkit paints them.
+// labels that show plain text only (no picture, no movie, no accelerator) and hold no shown
+// controls; others paint as the toolkit paints them.
 #pragma once
 
 #include <QColor>
