@@ -12,11 +12,7 @@
 
 namespace vcl {
 
-namespace {
-
-// The image a painter draws into, for a raster painter on an image (a widget's backing
-// store) only.
-const QImage* TargetImage(QPainter& painter) {
+const QImage* PictureTarget(QPainter& painter) {
   QPaintEngine* engine = painter.paintEngine();
   if (engine == nullptr || engine->type() != QPaintEngine::Raster || engine->paintDevice() == nullptr ||
       engine->paintDevice()->devType() != QInternal::Image)
@@ -24,19 +20,16 @@ const QImage* TargetImage(QPainter& painter) {
   return static_cast<const QImage*>(engine->paintDevice());
 }
 
-// Whole pixels, no scaling, full opacity, plain drawing: a copy lands where a drawing would.
 bool CopiesLikeADrawing(const QPainter& painter) {
   const QTransform t = painter.deviceTransform();
   return t.type() <= QTransform::TxTranslate && t.dx() == std::floor(t.dx()) && t.dy() == std::floor(t.dy()) &&
          painter.opacity() == 1.0 && painter.compositionMode() == QPainter::CompositionMode_SourceOver;
 }
 
-}  // namespace
-
 void ButtonPicture::Paint(const QPushButton& button, QPainter& painter, const QStyleOptionButton& option) {
   QStyle* const style = button.style();
   const QBrush& fill = button.palette().brush(button.backgroundRole());
-  const QImage* target = TargetImage(painter);
+  const QImage* target = PictureTarget(painter);
   // Without its own plain fill underneath the button shows its parent at the corners, and an
   // icon's look is not in the key: those buttons are drawn each time.
   if (target == nullptr || !FillsInItsPaint(button) || fill.style() != Qt::SolidPattern || fill.color().alpha() != 255 ||

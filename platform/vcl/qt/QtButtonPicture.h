@@ -19,6 +19,13 @@ class QPainter;
 
 namespace vcl {
 
+// The image a painter draws into, for a raster painter on an image (a widget's backing
+// store) only; else none.
+const QImage* PictureTarget(QPainter& painter);
+
+// Whole pixels, no scaling, full opacity, plain drawing: a copy lands where a drawing would.
+bool CopiesLikeADrawing(const QPainter& painter);
+
 class ButtonPicture {
 public:
   // Draws the button as the style does with option, from a picture drawn before for the

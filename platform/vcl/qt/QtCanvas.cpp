@@ -2,6 +2,7 @@
 // pixels of TBitmap. Rectangles follow the class library: right and bottom lie outside, so
 // Rectangle(0, 0, 10, 10) covers the pixels 0 to 9 with its outline.
 #include "vcl/qt/QtCanvas.h"
+#include "vcl/qt/QtCellPictures.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -288,17 +289,25 @@ public:
     const int escapement = canvas.m_logFont ? canvas.m_logFont->escapement : 0;
     Draw(canvas, [&](QPainter& p) {
       p.setFont(font);
-      if (clip) {
-        p.setClipRect(*clip);
-        if (canvas.m_brush->Style() != bsClear) p.fillRect(*clip, BackgroundOf(*canvas.m_brush));
-      }
-      // The text's line runs from (x, y) along the escapement, counter-clockwise on screen.
-      p.translate(x, y);
-      if (escapement != 0) p.rotate(-escapement / 10.0);
-      if (!clip && canvas.m_brush->Style() != bsClear)
-        p.fillRect(QRect(start, 0, width, metrics.height()), BackgroundOf(*canvas.m_brush));
-      p.setPen(ToQtColor(canvas.m_font->Color()));
-      p.drawText(QPoint(start, metrics.ascent()), s);
+      const QColor pen = ToQtColor(canvas.m_font->Color());
+      const auto draw = [&] {
+        if (clip) {
+          p.setClipRect(*clip);
+          if (canvas.m_brush->Style() != bsClear) p.fillRect(*clip, BackgroundOf(*canvas.m_brush));
+        }
+        // The text's line runs from (x, y) along the escapement, counter-clockwise on screen.
+        p.translate(x, y);
+        if (escapement != 0) p.rotate(-escapement / 10.0);
+        if (!clip && canvas.m_brush->Style() != bsClear)
+          p.fillRect(QRect(start, 0, width, metrics.height()), BackgroundOf(*canvas.m_brush));
+        p.setPen(pen);
+        p.drawText(QPoint(start, metrics.ascent()), s);
+      };
+      // A cell on its own fill, as a grid draws its cells: the same look again is a copy.
+      if (clip && escapement == 0 && canvas.m_brush->Style() == bsSolid && canvas.m_pen->Mode() == pmCopy)
+        return DrawTextCell(p, *clip, QPoint(x + start, y + metrics.ascent()), s, font, pen,
+                            BackgroundOf(*canvas.m_brush), draw);
+      draw();
     });
     if (!clip && canvas.m_textAlignment == taLeftTop) canvas.m_penPos = {x + width, y};
   }

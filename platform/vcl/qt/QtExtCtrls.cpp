@@ -11,6 +11,7 @@
 
 #include "vcl/ExtCtrls.h"
 #include "vcl/qt/QtCanvas.h"
+#include "vcl/qt/QtLabelPicture.h"
 #include "vcl/qt/QtMirror.h"
 #include "vcl/qt/QtText.h"
 
@@ -18,9 +19,21 @@ namespace vcl {
 
 namespace {
 
+// A panel's frame and caption; a hint line repaints at each step that sets its text.
+class PanelLabel : public QLabel {
+public:
+  using QLabel::QLabel;
+
+protected:
+  void paintEvent(QPaintEvent* event) override { m_picture.Paint(*this, [&] { QLabel::paintEvent(event); }); }
+
+private:
+  LabelPicture m_picture;
+};
+
 class PanelMirror : public QtMirror {
 public:
-  explicit PanelMirror(TPanel& panel) : QtMirror(panel, new QLabel(ParentWidget(panel))), m_panel(panel) {}
+  explicit PanelMirror(TPanel& panel) : QtMirror(panel, new PanelLabel(ParentWidget(panel))), m_panel(panel) {}
 
 protected:
   QLabel& Frame() const { return static_cast<QLabel&>(*m_widget); }

@@ -28,6 +28,7 @@
 #include "vcl/StdCtrls.h"
 #include "vcl/qt/QtButtonPicture.h"
 #include "vcl/qt/QtCanvas.h"
+#include "vcl/qt/QtLabelPicture.h"
 #include "vcl/qt/QtMirror.h"
 #include "vcl/qt/QtText.h"
 
@@ -95,7 +96,7 @@ protected:
   }
   void paintEvent(QPaintEvent* event) override {
     TCanvas* canvas = m_label.IsDestroying() ? nullptr : m_label.CaptionCanvas();
-    if (canvas == nullptr) return QLabel::paintEvent(event);
+    if (canvas == nullptr) return m_picture.Paint(*this, [&] { QLabel::paintEvent(event); });
     QPainter painter(this);
     PaintScope scope(*canvas, painter, size());
     CallHandler([&] { m_label.PaintCaption(); });
@@ -104,6 +105,7 @@ protected:
 private:
   TLabel& m_label;
   std::string m_caption;
+  LabelPicture m_picture;
 };
 
 class LabelMirror : public QtMirror {

@@ -2,6 +2,8 @@
 // they paint, and the capture of a window into a bitmap.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "TestImages.h"
 #include "vcl/Canvas.h"
 #include "vcl/ExtCtrls.h"
@@ -120,6 +122,65 @@ TEST(Canvas, TextMovesThePenAndMeasuresInTheCanvasFont) {
   EXPECT_EQ(c.Pixel(5, 5), clAqua);  // the text lies on the brush
   c.TextRect(Rect(100, 0, 110, 40), 100, 5, text);
   EXPECT_EQ(c.Pixel(115, 10), clWhite);  // clipped to the rectangle
+}
+
+// A cell drawn on its own fill (TextRect with a solid brush) looks, drawn again from its kept
+// picture, as the same cell drawn as a fill and a clear text; so does each cell of another
+// text, font, colour, alignment, place of the text or size after it, in cells that lie
+// wholly on the bitmap and in one cut by its edge.
+TEST(Canvas, TextCellsDrawnAgainLookAsTheirFillAndText) {
+  struct Cell {
+    TRect rect;
+    int x, y;
+    const char* text;
+    int size;
+    TColor font, fill;
+    TTextAlignment alignment;
+  } const cells[] = {
+      {Rect(0, 0, 90, 18), 2, 2, "Kugelschreiber", 8, clBlack, clWhite, taLeftTop},
+      {Rect(0, 0, 90, 18), 2, 2, "Kugelschreiber blau", 8, clBlack, clWhite, taLeftTop},
+      {Rect(0, 0, 90, 18), 3, 2, "Kugelschreiber", 8, clBlack, clWhite, taLeftTop},
+      {Rect(0, 0, 90, 18), 2, 2, "Kugelschreiber", 10, clBlack, clWhite, taLeftTop},
+      {Rect(0, 0, 90, 18), 2, 2, "Kugelschreiber", 8, clRed, clWhite, taLeftTop},
+      {Rect(0, 0, 90, 18), 2, 2, "Kugelschreiber", 8, clBlack, clAqua, taLeftTop},
+      {Rect(0, 0, 90, 18), 88, 2, "15,00", 8, clBlack, clWhite, taRightTop},
+      {Rect(0, 0, 90, 18), 45, 2, "15,00", 8, clBlack, clWhite, taCenterTop},
+      {Rect(0, 0, 60, 18), 2, 2, "Kugelschreiber", 8, clBlack, clWhite, taLeftTop},
+      {Rect(150, 20, 230, 38), 152, 22, "über den Rand", 8, clBlack, clWhite, taLeftTop},
+  };
+  // Bitmaps made before the toolkit runs take another resolution: all of these after it.
+  Application().Initialize();
+  const auto setUp = [](TCanvas& c, const Cell& cell) {
+    c.Font()->SetSize(cell.size);
+    c.Font()->SetColor(cell.font);
+    c.SetTextAlignment(cell.alignment);
+  };
+  for (int round = 0; round < 2; ++round) {
+    for (const Cell& cell : cells) {
+      SCOPED_TRACE(std::string(cell.text) + " round " + std::to_string(round));
+      TBitmap drawn, apart;
+      for (TBitmap* b : {&drawn, &apart}) b->SetSize(200, 40);
+      TCanvas& c = *drawn.Canvas();
+      setUp(c, cell);
+      c.Brush()->SetColor(cell.fill);
+      c.TextRect(cell.rect, cell.x, cell.y, cell.text);
+      TCanvas& a = *apart.Canvas();
+      setUp(a, cell);
+      a.Brush()->SetColor(cell.fill);
+      a.FillRect(cell.rect);
+      a.Brush()->SetStyle(bsClear);
+      a.TextRect(cell.rect, cell.x, cell.y, cell.text);
+      int differing = 0, inked = 0;
+      for (int y = 0; y < 40; ++y) {
+        for (int x = 0; x < 200; ++x) {
+          if (c.Pixel(x, y) != a.Pixel(x, y)) ++differing;
+          if (c.Pixel(x, y) == cell.font) ++inked;
+        }
+      }
+      EXPECT_EQ(differing, 0);
+      EXPECT_GT(inked, 0);  // the text was drawn, not only the fill
+    }
+  }
 }
 
 // One canvas measuring texts and fonts in turn gives each the width a canvas of its own gives
