@@ -3,6 +3,7 @@
 #include <array>
 #include <charconv>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -43,20 +44,33 @@ std::size_t SlotMix(const void* meta, std::string_view name) {
   return mix ^ (name.size() * 131 + letter(0) * 31 + letter(name.size() / 2) * 7 + letter(name.size() - 1));
 }
 
+// A slot holds the name's bytes itself: a slot that needs no destructor needs no guard on
+// each access of the thread's table. A longer name is looked up every time.
+constexpr std::size_t kKeptNameBytes = 38;
+struct Found {
+  const vcl::TMetaClass* meta;
+  const vcl::PropInfo* prop;
+  unsigned char size;
+  char name[kKeptNameBytes];
+};
+
+bool IsKept(const Found& kept, const vcl::TMetaClass& meta, std::string_view property) {
+  return kept.meta == &meta && kept.size == property.size() && std::memcmp(kept.name, property.data(), property.size()) == 0;
+}
+
 const vcl::PropInfo* Published(TComponent& c, std::string_view property) {
-  struct Found {
-    const vcl::TMetaClass* meta = nullptr;
-    std::string name;
-    const vcl::PropInfo* prop = nullptr;
-  };
   constexpr std::size_t kSlots = 64;
-  thread_local std::array<Found, kSlots> found;
+  thread_local std::array<Found, kSlots> found{};
   const vcl::TMetaClass& meta = c.ClassType();
-  const std::size_t slot = SlotMix(&meta, property) % kSlots;
-  Found& kept = found[slot];
-  if (kept.meta == &meta && kept.name == property) return kept.prop;
+  Found& kept = found[SlotMix(&meta, property) % kSlots];
+  if (IsKept(kept, meta, property)) return kept.prop;
   const vcl::PropInfo* prop = meta.FindProp(property);
-  if (prop) kept = Found{&meta, std::string(property), prop};
+  if (prop && property.size() <= kKeptNameBytes) {
+    kept.meta = &meta;
+    kept.prop = prop;
+    kept.size = static_cast<unsigned char>(property.size());
+    std::memcpy(kept.name, property.data(), property.size());
+  }
   return prop;
 }
 

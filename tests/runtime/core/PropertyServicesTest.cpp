@@ -5,8 +5,10 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "ServiceTestSupport.h"
+#include "base/AnsiCase.h"
 #include "core/KeywordList.h"
 #include "core/PropertyBinding.h"
 #include "core/RuntimeError.h"
@@ -212,6 +214,40 @@ TEST_F(PropertyServices, NamesAskedInTurnOfSeveralClassesAnswerEachItsOwn) {
   EXPECT_EQ(edit->MaxLength(), 12);
   EXPECT_EQ(panel->Left(), 22);
   EXPECT_EQ(form->Left(), 42);
+}
+
+// Every text property of the edit, asked in turn through the services in two spellings, so
+// that many names share the look-up's slots: each answers what the property itself holds.
+TEST_F(PropertyServices, EveryTextPropertyAskedInTurnAnswersItsOwnValue) {
+  std::vector<const vcl::PropInfo*> texts;
+  for (const vcl::PropInfo* prop : edit->ClassType().Properties())
+    if (prop->kind == vcl::TypeKind::String && prop->getStr && prop->setStr && prop->name != "Name") texts.push_back(prop);
+  ASSERT_GE(texts.size(), 3u);
+  for (std::size_t i = 0; i < texts.size(); ++i)
+    bodies.SetProperty(texts[i]->name.c_str(), Handle(*edit), ("Wert" + std::to_string(i)).c_str());
+  for (int round = 0; round < 3; ++round) {
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+      SCOPED_TRACE(texts[i]->name);
+      const std::string lower = base::AnsiLowerCase(texts[i]->name);
+      EXPECT_EQ(std::string(bodies.GetProperty(lower.c_str(), Handle(*edit))), texts[i]->getStr(*edit));
+      EXPECT_EQ(std::string(bodies.GetProperty(texts[i]->name.c_str(), Handle(*edit))), "Wert" + std::to_string(i));
+    }
+  }
+}
+
+// A name longer than the look-up keeps, and names alike in length and in their first, middle
+// and last letters, each reach their own property or none.
+TEST_F(PropertyServices, LongAndAlikeNamesAreNotTakenForEachOther) {
+  const std::string longName(60, 'x');
+  for (int round = 0; round < 2; ++round) {
+    EXPECT_EQ(FailureOf([&] { bodies.GetIntProperty(longName.c_str(), Handle(*edit)); }),
+              "Eigenschaft \"" + std::string(60, 'X') + "\" von Komponente TEXT1 nicht gefunden.");
+    bodies.SetIntProperty("Left", Handle(*edit), 5 + round);
+    EXPECT_EQ(bodies.GetIntProperty("Left", Handle(*edit)), 5 + round);
+    EXPECT_EQ(FailureOf([&] { bodies.GetIntProperty("Lxft", Handle(*edit)); }),
+              "Eigenschaft \"LXFT\" von Komponente TEXT1 nicht gefunden.");
+    EXPECT_EQ(bodies.GetIntProperty("Left", Handle(*edit)), 5 + round);
+  }
 }
 
 TEST_F(PropertyServices, NoComponentHoldsAnOleInterfaceHere) {
