@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -45,28 +46,53 @@ std::size_t SlotMix(const void* meta, std::string_view name) {
 }
 
 // A slot holds the name's bytes itself: a slot that needs no destructor needs no guard on
-// each access of the thread's table. A longer name is looked up every time.
+// each access of the thread's table. A longer name is looked up every time. The class is
+// told by the component's dynamic type, which answers without a call: every class's
+// ClassType() gives its one static meta class, so one type always has the same properties.
 constexpr std::size_t kKeptNameBytes = 38;
 struct Found {
-  const vcl::TMetaClass* meta;
+  const std::type_info* type;
   const vcl::PropInfo* prop;
   unsigned char size;
   char name[kKeptNameBytes];
 };
 
-bool IsKept(const Found& kept, const vcl::TMetaClass& meta, std::string_view property) {
-  return kept.meta == &meta && kept.size == property.size() && std::memcmp(kept.name, property.data(), property.size()) == 0;
+template <class Word>
+Word LoadWord(const char* bytes) {
+  Word word;
+  std::memcpy(&word, bytes, sizeof word);
+  return word;
+}
+
+// The bytes of a kept name against a name of the same length: by words, since a name of a
+// few letters needs one or two of them.
+bool SameBytes(const char* kept, const char* name, std::size_t n) {
+  if (n >= 8) {
+    for (std::size_t at = 0; at + 8 < n; at += 8)
+      if (LoadWord<std::uint64_t>(kept + at) != LoadWord<std::uint64_t>(name + at)) return false;
+    return LoadWord<std::uint64_t>(kept + n - 8) == LoadWord<std::uint64_t>(name + n - 8);
+  }
+  if (n >= 4)
+    return LoadWord<std::uint32_t>(kept) == LoadWord<std::uint32_t>(name) &&
+           LoadWord<std::uint32_t>(kept + n - 4) == LoadWord<std::uint32_t>(name + n - 4);
+  for (std::size_t at = 0; at < n; ++at)
+    if (kept[at] != name[at]) return false;
+  return true;
+}
+
+bool IsKept(const Found& kept, const std::type_info& type, std::string_view property) {
+  return kept.type == &type && kept.size == property.size() && SameBytes(kept.name, property.data(), property.size());
 }
 
 const vcl::PropInfo* Published(TComponent& c, std::string_view property) {
   constexpr std::size_t kSlots = 64;
   thread_local std::array<Found, kSlots> found{};
-  const vcl::TMetaClass& meta = c.ClassType();
-  Found& kept = found[SlotMix(&meta, property) % kSlots];
-  if (IsKept(kept, meta, property)) return kept.prop;
-  const vcl::PropInfo* prop = meta.FindProp(property);
+  const std::type_info& type = typeid(c);
+  Found& kept = found[SlotMix(&type, property) % kSlots];
+  if (IsKept(kept, type, property)) return kept.prop;
+  const vcl::PropInfo* prop = c.ClassType().FindProp(property);
   if (prop && property.size() <= kKeptNameBytes) {
-    kept.meta = &meta;
+    kept.type = &type;
     kept.prop = prop;
     kept.size = static_cast<unsigned char>(property.size());
     std::memcpy(kept.name, property.data(), property.size());

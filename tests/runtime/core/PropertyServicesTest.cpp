@@ -250,6 +250,30 @@ TEST_F(PropertyServices, LongAndAlikeNamesAreNotTakenForEachOther) {
   }
 }
 
+// Each integer property of the edit against names of its length that differ from it in one
+// inner letter (second or last but one): asked in turn, the property answers and the other
+// names stay missing.
+TEST_F(PropertyServices, NamesDifferingInOneInnerLetterStayMissing) {
+  std::size_t checked = 0;
+  for (const vcl::PropInfo* prop : edit->ClassType().Properties()) {
+    if (prop->kind != vcl::TypeKind::Integer || !prop->getOrd || prop->name.size() < 4) continue;
+    const std::string& name = prop->name;
+    for (const std::size_t at : {std::size_t{1}, name.size() - 2}) {
+      std::string other = name;
+      other[at] = '#';
+      SCOPED_TRACE(name + " / " + other);
+      const int value = static_cast<int>(prop->getOrd(*edit));
+      for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(bodies.GetIntProperty(name.c_str(), Handle(*edit)), value);
+        EXPECT_EQ(FailureOf([&] { bodies.GetIntProperty(other.c_str(), Handle(*edit)); }),
+                  "Eigenschaft \"" + base::AnsiUpperCase(other) + "\" von Komponente TEXT1 nicht gefunden.");
+      }
+      ++checked;
+    }
+  }
+  EXPECT_GE(checked, 8u);
+}
+
 TEST_F(PropertyServices, NoComponentHoldsAnOleInterfaceHere) {
   EXPECT_EQ(bodies.GetOleControl(Handle(*edit)), 0);
   EXPECT_EQ(FailureOf([&] { bodies.GetOleControl(nullptr); }), "Komponente nicht vorhanden.");
