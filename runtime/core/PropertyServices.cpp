@@ -235,7 +235,7 @@ void SetFloatProperty(const char* property, kv4::Component* component, double va
   TypedProperty(
       c, property ? property : "",
       [&](const vcl::PropInfo& prop) {
-        if (IsSizeName(prop.name) && prop.kind == TypeKind::Integer)
+        if (prop.kind == TypeKind::Integer && IsSizeName(prop.name))
           vcl::SetOrdProp(c, prop.name, static_cast<std::int64_t>(vcl::RoundHalfEven(value)));
         else if (prop.kind == TypeKind::Float && prop.setFloat)
           prop.setFloat(c, value);  // the property found: no second lookup by name
@@ -265,7 +265,7 @@ double GetFloatProperty(const char* property, kv4::Component* component) {
   return TypedProperty(
       c, property ? property : "",
       [&](const vcl::PropInfo& prop) {
-        if (IsSizeName(prop.name) && prop.kind == TypeKind::Integer)
+        if (prop.kind == TypeKind::Integer && IsSizeName(prop.name))
           return static_cast<double>(vcl::GetOrdProp(c, prop.name));
         if (prop.kind == TypeKind::Float && prop.getFloat) return static_cast<double>(prop.getFloat(c));
         return static_cast<double>(vcl::GetFloatProp(c, prop.name));
