@@ -36,10 +36,10 @@ TComponent& Checked(kv4::Component* handle) {
 // A module's loop asks the same few properties of the same components row after row: the
 // published properties found last are kept by class and name as written. A class's
 // properties are fixed once it is made, so a kept one stays right.
-// The slot of a class and a name: the class's address and a cheap mix of the name (its
+// The slot of a type and a name: the type's address and a cheap mix of the name (its
 // length and three of its letters); the slot's own check of both decides.
-std::size_t SlotMix(const void* meta, std::string_view name) {
-  std::size_t mix = reinterpret_cast<std::uintptr_t>(meta) >> 4;
+std::size_t SlotMix(const void* type, std::string_view name) {
+  std::size_t mix = reinterpret_cast<std::uintptr_t>(type) >> 4;
   if (name.empty()) return mix;
   const auto letter = [&](std::size_t at) { return static_cast<std::size_t>(static_cast<unsigned char>(name[at])); };
   return mix ^ (name.size() * 131 + letter(0) * 31 + letter(name.size() / 2) * 7 + letter(name.size() - 1));
@@ -84,20 +84,26 @@ bool IsKept(const Found& kept, const std::type_info& type, std::string_view prop
   return kept.type == &type && kept.size == property.size() && SameBytes(kept.name, property.data(), property.size());
 }
 
-const vcl::PropInfo* Published(TComponent& c, std::string_view property) {
-  constexpr std::size_t kSlots = 64;
-  thread_local std::array<Found, kSlots> found{};
-  const std::type_info& type = typeid(c);
-  Found& kept = found[SlotMix(&type, property) % kSlots];
-  if (IsKept(kept, type, property)) return kept.prop;
+constexpr std::size_t kSlots = 64;
+thread_local std::array<Found, kSlots> t_found{};
+
+// Out of the line of a hit, which then saves no registers for it.
+[[gnu::noinline]] const vcl::PropInfo* LookUpAndKeep(Found& kept, TComponent& c, std::string_view property) {
   const vcl::PropInfo* prop = c.ClassType().FindProp(property);
   if (prop && property.size() <= kKeptNameBytes) {
-    kept.type = &type;
+    kept.type = &typeid(c);
     kept.prop = prop;
     kept.size = static_cast<unsigned char>(property.size());
     std::memcpy(kept.name, property.data(), property.size());
   }
   return prop;
+}
+
+inline const vcl::PropInfo* Published(TComponent& c, std::string_view property) {
+  const std::type_info& type = typeid(c);
+  Found& kept = t_found[SlotMix(&type, property) % kSlots];
+  if (IsKept(kept, type, property)) return kept.prop;
+  return LookUpAndKeep(kept, c, property);
 }
 
 bool IsTextKind(const vcl::PropInfo& prop) { return prop.kind == TypeKind::String; }

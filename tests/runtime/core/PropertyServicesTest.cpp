@@ -239,9 +239,10 @@ TEST_F(PropertyServices, EveryTextPropertyAskedInTurnAnswersItsOwnValue) {
 // and last letters, each reach their own property or none.
 TEST_F(PropertyServices, LongAndAlikeNamesAreNotTakenForEachOther) {
   const std::string longName(60, 'x');
+  std::string longMissing = "Eigenschaft \"";
+  longMissing.append(60, 'X').append("\" von Komponente TEXT1 nicht gefunden.");
   for (int round = 0; round < 2; ++round) {
-    EXPECT_EQ(FailureOf([&] { bodies.GetIntProperty(longName.c_str(), Handle(*edit)); }),
-              "Eigenschaft \"" + std::string(60, 'X') + "\" von Komponente TEXT1 nicht gefunden.");
+    EXPECT_EQ(FailureOf([&] { bodies.GetIntProperty(longName.c_str(), Handle(*edit)); }), longMissing);
     bodies.SetIntProperty("Left", Handle(*edit), 5 + round);
     EXPECT_EQ(bodies.GetIntProperty("Left", Handle(*edit)), 5 + round);
     EXPECT_EQ(FailureOf([&] { bodies.GetIntProperty("Lxft", Handle(*edit)); }),
