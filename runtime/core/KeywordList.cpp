@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 namespace kv {
 namespace {
@@ -208,31 +209,41 @@ thread_local std::size_t t_nextFree = 0;
 
 }  // namespace
 
-std::string CutOrderCommand(std::string& text) {
+OrderCut CutOrder(std::string_view text) {
   for (std::size_t k = 0; k < kKeptCuts; ++k) {
     const std::size_t at = (t_lastFound + k) % kKeptCuts;
     const KeptCut& cut = t_kept[at];
     if (!cut.Holds(text)) continue;
     t_lastFound = at;
-    text.erase(0, cut.restAt);
-    return std::string(cut.command, cut.commandSize);
+    return {std::string_view(cut.command, cut.commandSize), text.substr(cut.restAt)};
   }
-  const std::string order = text;
+  std::string rest(text);
   std::string word;
-  CutNextToken(text, word);
+  CutNextToken(rest, word);
+  const std::size_t restAt = text.size() - rest.size();  // the rest is the text's tail
   std::string command = base::AnsiLowerCase(TranslateToEnglish(word));
-  if (order.size() <= kKeptOrderBytes && command.size() <= kKeptCommandBytes) {
-    const std::size_t at = t_nextFree;
-    t_nextFree = (t_nextFree + 1) % kKeptCuts;
-    KeptCut& cut = t_kept[at];
-    cut.loaded = g_listsLoaded + 1;
-    cut.size = static_cast<std::uint8_t>(order.size());
-    cut.restAt = static_cast<std::uint8_t>(order.size() - text.size());  // the rest is the text's tail
-    cut.commandSize = static_cast<std::uint8_t>(command.size());
-    std::memcpy(cut.order, order.data(), order.size());
-    std::memcpy(cut.command, command.data(), command.size());
-    t_lastFound = at;
+  if (text.size() > kKeptOrderBytes || command.size() > kKeptCommandBytes) {
+    thread_local std::string t_longCommand;
+    t_longCommand = std::move(command);
+    return {t_longCommand, text.substr(restAt)};
   }
+  const std::size_t at = t_nextFree;
+  t_nextFree = (t_nextFree + 1) % kKeptCuts;
+  KeptCut& cut = t_kept[at];
+  cut.loaded = g_listsLoaded + 1;
+  cut.size = static_cast<std::uint8_t>(text.size());
+  cut.restAt = static_cast<std::uint8_t>(restAt);
+  cut.commandSize = static_cast<std::uint8_t>(command.size());
+  std::memcpy(cut.order, text.data(), text.size());
+  std::memcpy(cut.command, command.data(), command.size());
+  t_lastFound = at;
+  return {std::string_view(cut.command, cut.commandSize), text.substr(restAt)};
+}
+
+std::string CutOrderCommand(std::string& text) {
+  const OrderCut cut = CutOrder(text);
+  std::string command(cut.command);
+  text.erase(0, text.size() - cut.rest.size());
   return command;
 }
 

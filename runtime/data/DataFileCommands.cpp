@@ -19,9 +19,9 @@ namespace kv {
 
 namespace {
 
-std::string TrimLeft(const std::string& text) {
+std::string TrimLeft(std::string_view text) {
   const auto first = text.find_first_not_of(" ,:");
-  return first == std::string::npos ? std::string() : text.substr(first);
+  return first == std::string_view::npos ? std::string() : std::string(text.substr(first));
 }
 
 // A loop writes row after row from the same buffer: the last one found is asked first.
@@ -59,12 +59,11 @@ TSatz& CutBufferAndExclusions(std::string& arguments, std::vector<std::string>& 
 void TDataFile::SetOrder(const std::string& order) {
   m_order = order;
   if (IsLoading()) return;
-  std::string rest = order;
-  const std::string command = CutOrderCommand(rest);
-  Execute(command, TrimLeft(rest));
+  const OrderCut cut = CutOrder(order);
+  Execute(cut.command, TrimLeft(cut.rest));
 }
 
-void TDataFile::Execute(const std::string& command, std::string arguments) {
+void TDataFile::Execute(std::string_view command, std::string arguments) {
   const Command* run = FindCommand(command);
   if (!run) throw RuntimeError("unbekannter Befehl");
   (*run)(*this, arguments);

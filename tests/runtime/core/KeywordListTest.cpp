@@ -179,6 +179,9 @@ TEST(KeywordList, RepeatedOrderTextsCutAlikeAndFollowANewLoad) {
       std::string order = text;
       EXPECT_EQ(kv::CutOrderCommand(order), expected.first) << text;
       EXPECT_EQ(order, expected.second) << text;
+      const kv::OrderCut cut = kv::CutOrder(text);
+      EXPECT_EQ(cut.command, expected.first) << text;
+      EXPECT_EQ(cut.rest, expected.second) << text;
     }
   // More distinct texts than are kept, then the first again.
   for (int i = 0; i < 20; ++i) {
@@ -202,6 +205,9 @@ TEST(KeywordList, RepeatedOrderTextsCutAlikeAndFollowANewLoad) {
       std::string order = text;
       EXPECT_EQ(kv::CutOrderCommand(order), expected.first) << text;
       EXPECT_EQ(order, expected.second) << text;
+      const kv::OrderCut cut = kv::CutOrder(text);
+      EXPECT_EQ(cut.command, expected.first) << text;
+      EXPECT_EQ(cut.rest, expected.second) << text;
     }
   kv::LoadTranslationListsFromText("prior N\xE4" "chster\r\n");
   std::string order = "N\xE4" "chster";
