@@ -12,7 +12,9 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <memory>
+#include <utility>
 
 namespace kv {
 namespace {
@@ -179,29 +181,70 @@ std::string NameToIdentifier(std::string_view name) {
 }
 
 // A module's loop sends the same few Order texts row after row ("Nächster", "LeseIn KU_Satz"):
-// the cut and translation of the last texts are kept, keyed by the whole text.
-std::string CutOrderCommand(std::string& text) {
-  struct Cut {
-    std::string order, command, rest;
-    std::uint64_t loaded = 0;
-  };
-  constexpr std::size_t kKept = 8;
-  thread_local std::array<Cut, kKept> kept;
-  thread_local std::size_t next = 0;
-  for (const Cut& cut : kept) {
-    if (cut.loaded != g_listsLoaded + 1 || cut.order != text) continue;
-    text = cut.rest;
-    return cut.command;
+// the cut and translation of the last texts are kept, keyed by the whole text. A slot holds
+// its bytes itself, so that the thread's table needs no guard on each access; a text or a
+// command longer than a slot holds is cut every time. The last slot found is asked first.
+namespace {
+
+constexpr std::size_t kKeptOrderBytes = 64;
+constexpr std::size_t kKeptCommandBytes = 32;
+
+struct KeptCut {
+  std::uint64_t loaded;  // g_listsLoaded + 1 when cut; 0: empty
+  std::uint8_t size;
+  std::uint8_t restAt;  // where the arguments start in the text
+  std::uint8_t commandSize;
+  char order[kKeptOrderBytes];
+  char command[kKeptCommandBytes];
+
+  bool Holds(std::string_view text) const {
+    return loaded == g_listsLoaded + 1 && size == text.size() && std::memcmp(order, text.data(), text.size()) == 0;
   }
-  Cut& cut = kept[next];
-  next = (next + 1) % kKept;
-  cut.order = text;
+};
+
+constexpr std::size_t kKeptCuts = 8;
+thread_local std::array<KeptCut, kKeptCuts> t_kept{};
+thread_local std::size_t t_lastFound = 0;
+thread_local std::size_t t_nextFree = 0;
+
+}  // namespace
+
+OrderCut CutOrder(std::string_view text) {
+  for (std::size_t k = 0; k < kKeptCuts; ++k) {
+    const std::size_t at = (t_lastFound + k) % kKeptCuts;
+    const KeptCut& cut = t_kept[at];
+    if (!cut.Holds(text)) continue;
+    t_lastFound = at;
+    return {std::string_view(cut.command, cut.commandSize), text.substr(cut.restAt)};
+  }
+  std::string rest(text);
   std::string word;
-  CutNextToken(text, word);
-  cut.command = base::AnsiLowerCase(TranslateToEnglish(word));
-  cut.rest = text;
+  CutNextToken(rest, word);
+  const std::size_t restAt = text.size() - rest.size();  // the rest is the text's tail
+  std::string command = base::AnsiLowerCase(TranslateToEnglish(word));
+  if (text.size() > kKeptOrderBytes || command.size() > kKeptCommandBytes) {
+    thread_local std::string t_longCommand;
+    t_longCommand = std::move(command);
+    return {t_longCommand, text.substr(restAt)};
+  }
+  const std::size_t at = t_nextFree;
+  t_nextFree = (t_nextFree + 1) % kKeptCuts;
+  KeptCut& cut = t_kept[at];
   cut.loaded = g_listsLoaded + 1;
-  return cut.command;
+  cut.size = static_cast<std::uint8_t>(text.size());
+  cut.restAt = static_cast<std::uint8_t>(restAt);
+  cut.commandSize = static_cast<std::uint8_t>(command.size());
+  std::memcpy(cut.order, text.data(), text.size());
+  std::memcpy(cut.command, command.data(), command.size());
+  t_lastFound = at;
+  return {std::string_view(cut.command, cut.commandSize), text.substr(restAt)};
+}
+
+std::string CutOrderCommand(std::string& text) {
+  const OrderCut cut = CutOrder(text);
+  std::string command(cut.command);
+  text.erase(0, text.size() - cut.rest.size());
+  return command;
 }
 
 }  // namespace kv

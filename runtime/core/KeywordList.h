@@ -91,4 +91,12 @@ void LoadTranslationListsFromText(std::string_view listText);
 // translates it to English and lower-cases it; text keeps the arguments.
 [[nodiscard]] std::string CutOrderCommand(std::string& text);
 
+// The same cut without copies: the command word, valid until the thread's next cut (use it
+// before anything that may run another Order), and the arguments, a part of text.
+struct OrderCut {
+  std::string_view command;
+  std::string_view rest;
+};
+[[nodiscard]] OrderCut CutOrder(std::string_view text);
+
 }  // namespace kv

@@ -3,7 +3,9 @@
 #include <array>
 #include <charconv>
 #include <cstdint>
+#include <cstring>
 #include <functional>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -34,30 +36,74 @@ TComponent& Checked(kv4::Component* handle) {
 // A module's loop asks the same few properties of the same components row after row: the
 // published properties found last are kept by class and name as written. A class's
 // properties are fixed once it is made, so a kept one stays right.
-// The slot of a class and a name: the class's address and a cheap mix of the name (its
+// The slot of a type and a name: the type's address and a cheap mix of the name (its
 // length and three of its letters); the slot's own check of both decides.
-std::size_t SlotMix(const void* meta, std::string_view name) {
-  std::size_t mix = reinterpret_cast<std::uintptr_t>(meta) >> 4;
+std::size_t SlotMix(const void* type, std::string_view name) {
+  std::size_t mix = reinterpret_cast<std::uintptr_t>(type) >> 4;
   if (name.empty()) return mix;
   const auto letter = [&](std::size_t at) { return static_cast<std::size_t>(static_cast<unsigned char>(name[at])); };
   return mix ^ (name.size() * 131 + letter(0) * 31 + letter(name.size() / 2) * 7 + letter(name.size() - 1));
 }
 
-const vcl::PropInfo* Published(TComponent& c, std::string_view property) {
-  struct Found {
-    const vcl::TMetaClass* meta = nullptr;
-    std::string name;
-    const vcl::PropInfo* prop = nullptr;
-  };
-  constexpr std::size_t kSlots = 64;
-  thread_local std::array<Found, kSlots> found;
-  const vcl::TMetaClass& meta = c.ClassType();
-  const std::size_t slot = SlotMix(&meta, property) % kSlots;
-  Found& kept = found[slot];
-  if (kept.meta == &meta && kept.name == property) return kept.prop;
-  const vcl::PropInfo* prop = meta.FindProp(property);
-  if (prop) kept = Found{&meta, std::string(property), prop};
+// A slot holds the name's bytes itself: a slot that needs no destructor needs no guard on
+// each access of the thread's table. A longer name is looked up every time. The class is
+// told by the component's dynamic type, which answers without a call: every class's
+// ClassType() gives its one static meta class, so one type always has the same properties.
+constexpr std::size_t kKeptNameBytes = 38;
+struct Found {
+  const std::type_info* type;
+  const vcl::PropInfo* prop;
+  unsigned char size;
+  char name[kKeptNameBytes];
+};
+
+template <class Word>
+Word LoadWord(const char* bytes) {
+  Word word;
+  std::memcpy(&word, bytes, sizeof word);
+  return word;
+}
+
+// The bytes of a kept name against a name of the same length: by words, since a name of a
+// few letters needs one or two of them.
+bool SameBytes(const char* kept, const char* name, std::size_t n) {
+  if (n >= 8) {
+    for (std::size_t at = 0; at + 8 < n; at += 8)
+      if (LoadWord<std::uint64_t>(kept + at) != LoadWord<std::uint64_t>(name + at)) return false;
+    return LoadWord<std::uint64_t>(kept + n - 8) == LoadWord<std::uint64_t>(name + n - 8);
+  }
+  if (n >= 4)
+    return LoadWord<std::uint32_t>(kept) == LoadWord<std::uint32_t>(name) &&
+           LoadWord<std::uint32_t>(kept + n - 4) == LoadWord<std::uint32_t>(name + n - 4);
+  for (std::size_t at = 0; at < n; ++at)
+    if (kept[at] != name[at]) return false;
+  return true;
+}
+
+bool IsKept(const Found& kept, const std::type_info& type, std::string_view property) {
+  return kept.type == &type && kept.size == property.size() && SameBytes(kept.name, property.data(), property.size());
+}
+
+constexpr std::size_t kSlots = 64;
+thread_local std::array<Found, kSlots> t_found{};
+
+// Out of the line of a hit, which then saves no registers for it.
+[[gnu::noinline]] const vcl::PropInfo* LookUpAndKeep(Found& kept, TComponent& c, std::string_view property) {
+  const vcl::PropInfo* prop = c.ClassType().FindProp(property);
+  if (prop && property.size() <= kKeptNameBytes) {
+    kept.type = &typeid(c);
+    kept.prop = prop;
+    kept.size = static_cast<unsigned char>(property.size());
+    std::memcpy(kept.name, property.data(), property.size());
+  }
   return prop;
+}
+
+inline const vcl::PropInfo* Published(TComponent& c, std::string_view property) {
+  const std::type_info& type = typeid(c);
+  Found& kept = t_found[SlotMix(&type, property) % kSlots];
+  if (IsKept(kept, type, property)) return kept.prop;
+  return LookUpAndKeep(kept, c, property);
 }
 
 bool IsTextKind(const vcl::PropInfo& prop) { return prop.kind == TypeKind::String; }
@@ -195,7 +241,7 @@ void SetFloatProperty(const char* property, kv4::Component* component, double va
   TypedProperty(
       c, property ? property : "",
       [&](const vcl::PropInfo& prop) {
-        if (IsSizeName(prop.name) && prop.kind == TypeKind::Integer)
+        if (prop.kind == TypeKind::Integer && IsSizeName(prop.name))
           vcl::SetOrdProp(c, prop.name, static_cast<std::int64_t>(vcl::RoundHalfEven(value)));
         else if (prop.kind == TypeKind::Float && prop.setFloat)
           prop.setFloat(c, value);  // the property found: no second lookup by name
@@ -225,7 +271,7 @@ double GetFloatProperty(const char* property, kv4::Component* component) {
   return TypedProperty(
       c, property ? property : "",
       [&](const vcl::PropInfo& prop) {
-        if (IsSizeName(prop.name) && prop.kind == TypeKind::Integer)
+        if (prop.kind == TypeKind::Integer && IsSizeName(prop.name))
           return static_cast<double>(vcl::GetOrdProp(c, prop.name));
         if (prop.kind == TypeKind::Float && prop.getFloat) return static_cast<double>(prop.getFloat(c));
         return static_cast<double>(vcl::GetFloatProp(c, prop.name));

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cassert>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -24,14 +25,17 @@ public:
   // before the slot's old text is given up: a piece may be that very text.
   const char* Keep(std::string_view text, std::string_view more = {}) {
     const std::size_t size = text.size() + more.size() + 1;
-    std::size_t room = size;
-    char* copy = Take(room);
-    if (!text.empty()) std::memcpy(copy, text.data(), text.size());
-    if (!more.empty()) std::memcpy(copy + text.size(), more.data(), more.size());
-    copy[size - 1] = '\0';
-    GiveUp(m_slots[m_next], m_room[m_next]);
-    m_slots[m_next] = copy;
-    m_room[m_next] = room;
+    char* copy = m_slots[m_next];
+    if (FitsInPlace(size, text, more)) {
+      Fill(copy, text, more);
+    } else {
+      std::size_t room = size;
+      copy = Take(room);
+      Fill(copy, text, more);
+      GiveUp(m_slots[m_next], m_room[m_next]);
+      m_slots[m_next] = copy;
+      m_room[m_next] = room;
+    }
     m_next = m_next == kResultRingSlots - 1 ? 0 : m_next + 1;
     return copy;
   }
@@ -55,8 +59,34 @@ private:
   static constexpr std::size_t kSpareFrom = 1024;
   static constexpr std::size_t kSpareLimit = 32u << 20;
 
+  static void Fill(char* copy, std::string_view text, std::string_view more) {
+    if (!text.empty()) std::memcpy(copy, text.data(), text.size());
+    if (!more.empty()) std::memcpy(copy + text.size(), more.data(), more.size());
+    copy[text.size() + more.size()] = '\0';
+  }
+
+  // A short result takes the block of the text it replaces when that is big enough and
+  // neither piece lies in it: a result a row would otherwise cost a free and a malloc.
+  bool FitsInPlace(std::size_t size, std::string_view text, std::string_view more) const {
+    const char* block = m_slots[m_next];
+    const std::size_t room = m_room[m_next];
+    if (block == nullptr || size > room || room >= kSpareFrom) return false;
+    return !Overlaps(text, block, room) && !Overlaps(more, block, room);
+  }
+  static bool Overlaps(std::string_view piece, const char* block, std::size_t room) {
+    if (piece.empty()) return false;
+    const auto start = reinterpret_cast<std::uintptr_t>(piece.data());
+    const auto from = reinterpret_cast<std::uintptr_t>(block);
+    return start < from + room && from < start + piece.size();
+  }
+
+  // Short blocks are made a little larger than asked, so that the next text of the slot,
+  // often of about the same length, fits in.
+  static constexpr std::size_t kShortRoom = 32;
+
   // A block of at least room bytes; room becomes its size.
   char* Take(std::size_t& room) {
+    if (room < kSpareFrom) room = room <= kShortRoom ? kShortRoom : (room + 15) & ~std::size_t{15};
     if (room >= kSpareFrom) {
       const auto it = m_spare.lower_bound(room);
       if (it != m_spare.end() && it->first <= 2 * room) {

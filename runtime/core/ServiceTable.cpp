@@ -43,6 +43,39 @@ const char* FirstText(First first, Rest...) {
   }
 }
 
+constexpr kv4::ServiceTable MakeBodies() {
+  kv4::ServiceTable bodies;
+  bodies.Sin = &services::Sin;
+  bodies.Cos = &services::Cos;
+  bodies.Abs = &services::Abs;
+  bodies.Art = &services::Art;
+  bodies.Exp = &services::Exp;
+  bodies.Ln = &services::Ln;
+  bodies.Sqrt = &services::Sqrt;
+  bodies.Frac = &services::Frac;
+  bodies.Int = &services::Int;
+  bodies.Round = &services::Round;
+  bodies.FloatToStr = &services::FloatToStr;
+  bodies.BoolToStr = &services::BoolToStr;
+  bodies.IntToStr = &services::IntToStr;
+  bodies.CharToStr = &services::CharToStr;
+  bodies.StrToFloat = &services::StrToFloat;
+  bodies.StrToBool = &services::StrToBool;
+  bodies.StrToInt = &services::StrToInt;
+  bodies.SubStr = &services::SubStr;
+  bodies.StrCat = &services::StrCat;
+  bodies.StrCopy = &services::StrCopy;
+  bodies.Power = &services::Power;
+  bodies.SetSubStr = &services::SetSubStr;
+  bodies.FreeStr = &services::FreeStr;
+  bodies.RegResult = &services::RegResult;
+  bodies.FreeResult = &services::FreeResult;
+  return bodies;
+}
+
+// Made at compile time: an entry reaches its body without a guard of first use.
+constinit kv4::ServiceTable g_bodies = MakeBodies();
+
 // SetBoolProperty of "active": switching a data file off and on again may hold its table
 // open in between (HeldResources.h); every other service that may reach a component lets go
 // of what is held first.
@@ -90,41 +123,12 @@ struct EntryOf<Result (*)(Args...)> {
 private:
   template <int Number, auto Member>
   static Result CallBody(Args... args) {
-    const auto body = ServiceBodies().*Member;
+    const auto body = g_bodies.*Member;
     if (body == nullptr) throw RuntimeError(std::string("Dienst ") + kNames[Number] + " ist noch nicht verfügbar");
     return body(args...);
   }
 };
 
-kv4::ServiceTable MakeBodies() {
-  kv4::ServiceTable bodies;
-  bodies.Sin = &services::Sin;
-  bodies.Cos = &services::Cos;
-  bodies.Abs = &services::Abs;
-  bodies.Art = &services::Art;
-  bodies.Exp = &services::Exp;
-  bodies.Ln = &services::Ln;
-  bodies.Sqrt = &services::Sqrt;
-  bodies.Frac = &services::Frac;
-  bodies.Int = &services::Int;
-  bodies.Round = &services::Round;
-  bodies.FloatToStr = &services::FloatToStr;
-  bodies.BoolToStr = &services::BoolToStr;
-  bodies.IntToStr = &services::IntToStr;
-  bodies.CharToStr = &services::CharToStr;
-  bodies.StrToFloat = &services::StrToFloat;
-  bodies.StrToBool = &services::StrToBool;
-  bodies.StrToInt = &services::StrToInt;
-  bodies.SubStr = &services::SubStr;
-  bodies.StrCat = &services::StrCat;
-  bodies.StrCopy = &services::StrCopy;
-  bodies.Power = &services::Power;
-  bodies.SetSubStr = &services::SetSubStr;
-  bodies.FreeStr = &services::FreeStr;
-  bodies.RegResult = &services::RegResult;
-  bodies.FreeResult = &services::FreeResult;
-  return bodies;
-}
 
 kv4::ServiceTable MakeEntries() {
   kv4::ServiceTable entries;
@@ -137,10 +141,7 @@ kv4::ServiceTable MakeEntries() {
 
 }  // namespace
 
-kv4::ServiceTable& ServiceBodies() {
-  static kv4::ServiceTable bodies = MakeBodies();
-  return bodies;
-}
+kv4::ServiceTable& ServiceBodies() { return g_bodies; }
 
 const kv4::ServiceTable& ServiceEntries() {
   static const kv4::ServiceTable entries = MakeEntries();

@@ -214,7 +214,7 @@ private:
   // after the word; null for a word without one.
   using Command = void (*)(TDataFile& file, std::string& arguments);
   static const Command* FindCommand(std::string_view word);
-  void Execute(const std::string& command, std::string arguments);
+  void Execute(std::string_view command, std::string arguments);
   // The open table; kv::RuntimeError when the file is closed or shows SQL rows.
   db::TableCursor& ActiveTable();
   // first, last, next, prior: on the SQL rows while they show, else on the table.

@@ -20,8 +20,10 @@ namespace kv {
 
 namespace {
 
-// In place: a loop's order costs one copy of its text, not one for each step of its cut.
-void TrimLeft(std::string& text) { text.erase(0, std::min(text.find_first_not_of(" ,:"), text.size())); }
+std::string TrimLeft(std::string_view text) {
+  const auto first = text.find_first_not_of(" ,:");
+  return first == std::string_view::npos ? std::string() : std::string(text.substr(first));
+}
 
 // A loop writes row after row from the same buffer: the last one found is asked first.
 // Every buffer that goes (or comes) clears the field cache, so a hit of the same generation
@@ -58,13 +60,11 @@ TSatz& CutBufferAndExclusions(std::string& arguments, std::vector<std::string>& 
 void TDataFile::SetOrder(const std::string& order) {
   m_order = order;
   if (IsLoading()) return;
-  std::string rest = order;
-  const std::string command = CutOrderCommand(rest);
-  TrimLeft(rest);
-  Execute(command, std::move(rest));
+  const OrderCut cut = CutOrder(order);
+  Execute(cut.command, TrimLeft(cut.rest));
 }
 
-void TDataFile::Execute(const std::string& command, std::string arguments) {
+void TDataFile::Execute(std::string_view command, std::string arguments) {
   const Command* run = FindCommand(command);
   if (!run) throw RuntimeError("unbekannter Befehl");
   (*run)(*this, arguments);

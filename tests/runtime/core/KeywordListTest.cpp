@@ -179,6 +179,9 @@ TEST(KeywordList, RepeatedOrderTextsCutAlikeAndFollowANewLoad) {
       std::string order = text;
       EXPECT_EQ(kv::CutOrderCommand(order), expected.first) << text;
       EXPECT_EQ(order, expected.second) << text;
+      const kv::OrderCut cut = kv::CutOrder(text);
+      EXPECT_EQ(cut.command, expected.first) << text;
+      EXPECT_EQ(cut.rest, expected.second) << text;
     }
   // More distinct texts than are kept, then the first again.
   for (int i = 0; i < 20; ++i) {
@@ -186,6 +189,26 @@ TEST(KeywordList, RepeatedOrderTextsCutAlikeAndFollowANewLoad) {
     EXPECT_EQ(kv::CutOrderCommand(order), "readin");
     EXPECT_EQ(order, "S" + std::to_string(i));
   }
+  // Texts and command words longer than a kept cut holds, each asked in turn with a short one
+  // of the same beginning.
+  const std::string longRest(90, 'r');
+  const std::string longWord(40, 'W');
+  const std::pair<std::string, std::pair<std::string, std::string>> longOrders[] = {
+      {"LeseIn " + longRest, {"readin", longRest}},
+      {"LeseIn r", {"readin", "r"}},
+      {longWord + " x", {std::string(40, 'w'), "x"}},
+      {longWord.substr(0, 30) + " x", {std::string(30, 'w'), "x"}},
+      {std::string(3, ' ') + "LeseIn   KU_Satz", {"readin", "KU_Satz"}},
+  };
+  for (int round = 0; round < 3; ++round)
+    for (const auto& [text, expected] : longOrders) {
+      std::string order = text;
+      EXPECT_EQ(kv::CutOrderCommand(order), expected.first) << text;
+      EXPECT_EQ(order, expected.second) << text;
+      const kv::OrderCut cut = kv::CutOrder(text);
+      EXPECT_EQ(cut.command, expected.first) << text;
+      EXPECT_EQ(cut.rest, expected.second) << text;
+    }
   kv::LoadTranslationListsFromText("prior N\xE4" "chster\r\n");
   std::string order = "N\xE4" "chster";
   EXPECT_EQ(kv::CutOrderCommand(order), "prior");

@@ -5,8 +5,10 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "ServiceTestSupport.h"
+#include "base/AnsiCase.h"
 #include "core/KeywordList.h"
 #include "core/PropertyBinding.h"
 #include "core/RuntimeError.h"
@@ -212,6 +214,65 @@ TEST_F(PropertyServices, NamesAskedInTurnOfSeveralClassesAnswerEachItsOwn) {
   EXPECT_EQ(edit->MaxLength(), 12);
   EXPECT_EQ(panel->Left(), 22);
   EXPECT_EQ(form->Left(), 42);
+}
+
+// Every text property of the edit, asked in turn through the services in two spellings, so
+// that many names share the look-up's slots: each answers what the property itself holds.
+TEST_F(PropertyServices, EveryTextPropertyAskedInTurnAnswersItsOwnValue) {
+  std::vector<const vcl::PropInfo*> texts;
+  for (const vcl::PropInfo* prop : edit->ClassType().Properties())
+    if (prop->kind == vcl::TypeKind::String && prop->getStr && prop->setStr && prop->name != "Name") texts.push_back(prop);
+  ASSERT_GE(texts.size(), 3u);
+  for (std::size_t i = 0; i < texts.size(); ++i)
+    bodies.SetProperty(texts[i]->name.c_str(), Handle(*edit), ("Wert" + std::to_string(i)).c_str());
+  for (int round = 0; round < 3; ++round) {
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+      SCOPED_TRACE(texts[i]->name);
+      const std::string lower = base::AnsiLowerCase(texts[i]->name);
+      EXPECT_EQ(std::string(bodies.GetProperty(lower.c_str(), Handle(*edit))), texts[i]->getStr(*edit));
+      EXPECT_EQ(std::string(bodies.GetProperty(texts[i]->name.c_str(), Handle(*edit))), "Wert" + std::to_string(i));
+    }
+  }
+}
+
+// A name longer than the look-up keeps, and names alike in length and in their first, middle
+// and last letters, each reach their own property or none.
+TEST_F(PropertyServices, LongAndAlikeNamesAreNotTakenForEachOther) {
+  const std::string longName(60, 'x');
+  std::string longMissing = "Eigenschaft \"";
+  longMissing.append(60, 'X').append("\" von Komponente TEXT1 nicht gefunden.");
+  for (int round = 0; round < 2; ++round) {
+    EXPECT_EQ(FailureOf([&] { bodies.GetIntProperty(longName.c_str(), Handle(*edit)); }), longMissing);
+    bodies.SetIntProperty("Left", Handle(*edit), 5 + round);
+    EXPECT_EQ(bodies.GetIntProperty("Left", Handle(*edit)), 5 + round);
+    EXPECT_EQ(FailureOf([&] { bodies.GetIntProperty("Lxft", Handle(*edit)); }),
+              "Eigenschaft \"LXFT\" von Komponente TEXT1 nicht gefunden.");
+    EXPECT_EQ(bodies.GetIntProperty("Left", Handle(*edit)), 5 + round);
+  }
+}
+
+// Each integer property of the edit against names of its length that differ from it in one
+// inner letter (second or last but one): asked in turn, the property answers and the other
+// names stay missing.
+TEST_F(PropertyServices, NamesDifferingInOneInnerLetterStayMissing) {
+  std::size_t checked = 0;
+  for (const vcl::PropInfo* prop : edit->ClassType().Properties()) {
+    if (prop->kind != vcl::TypeKind::Integer || !prop->getOrd || prop->name.size() < 4) continue;
+    const std::string& name = prop->name;
+    for (const std::size_t at : {std::size_t{1}, name.size() - 2}) {
+      std::string other = name;
+      other[at] = '#';
+      SCOPED_TRACE(name + " / " + other);
+      const int value = static_cast<int>(prop->getOrd(*edit));
+      for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(bodies.GetIntProperty(name.c_str(), Handle(*edit)), value);
+        EXPECT_EQ(FailureOf([&] { bodies.GetIntProperty(other.c_str(), Handle(*edit)); }),
+                  "Eigenschaft \"" + base::AnsiUpperCase(other) + "\" von Komponente TEXT1 nicht gefunden.");
+      }
+      ++checked;
+    }
+  }
+  EXPECT_GE(checked, 8u);
 }
 
 TEST_F(PropertyServices, NoComponentHoldsAnOleInterfaceHere) {

@@ -65,6 +65,44 @@ TEST(ResultRing, ACopyOfTheTextInTheSlotBeingReusedIsStillRight) {
   EXPECT_STREQ(S().StrCat(oldest, "!"), "alt!");
 }
 
+// The piece read may lie anywhere in the text of the slot being reused: first, second, both,
+// or a tail of it; each result reads as the pieces did before.
+TEST(ResultRing, PiecesFromTheTextOfTheSlotBeingReusedComeOutWhole) {
+  struct Case {
+    bool firstFromOldest;
+    std::size_t firstFrom;
+    bool secondFromOldest;
+    std::size_t secondFrom;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {true, 0, false, 0, "Kunde 4711!"},  {false, 0, true, 0, "!Kunde 4711"}, {true, 0, true, 0, "Kunde 4711Kunde 4711"},
+      {true, 6, false, 0, "4711!"},        {false, 0, true, 3, "!de 4711"},     {true, 9, true, 2, "1nde 4711"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.expected);
+    kvtest::CleanServices clean;
+    const char* oldest = S().StrCat("Kunde 4711", nullptr);
+    for (int i = 0; i < 512; ++i) S().StrCat("x", nullptr);
+    const char* first = c.firstFromOldest ? oldest + c.firstFrom : "!";
+    const char* second = c.secondFromOldest ? oldest + c.secondFrom : "!";
+    EXPECT_STREQ(S().StrCat(first, second), c.expected);
+  }
+}
+
+// Short results of changing lengths, three times round the ring: each of the last 512 still
+// reads as it was made when the next one takes its slot's room.
+TEST(ResultRing, ShortResultsOfChangingLengthStayAsMadeRoundTheRing) {
+  kvtest::CleanServices clean;
+  std::vector<std::string> made;
+  std::vector<const char*> results;
+  for (int i = 0; i < 3 * kv::kResultRingSlots; ++i) {
+    made.push_back(std::string(static_cast<std::size_t>(i * 7 % 41), static_cast<char>('a' + i % 26)) + std::to_string(i));
+    results.push_back(S().StrCat(made.back().c_str(), nullptr));
+  }
+  for (std::size_t i = results.size() - 512; i < results.size(); ++i) ASSERT_STREQ(results[i], made[i].c_str()) << i;
+}
+
 TEST(FreeStr, NullFreesEveryRingTextAndKeepsTheIndex) {
   kvtest::CleanServices clean;
   for (int i = 0; i < 700; ++i) S().IntToStr(i);
