@@ -144,8 +144,10 @@ public:
 private:
   // Below this many customers the queries cost less than counting the contacts.
   static constexpr long kCountAt = 20;
-  // A query for one customer costs about as much as walking this many rows: five times the
-  // instructions, and the engine's read lock taken and given back at each open.
+  // A query for one customer costs about as much as walking this many rows. Measured on
+  // 2,000 customers: five rows in instructions, seven to eight in wall time (the engine's read
+  // lock taken and given back at each open); ten asks fewer queries of a large selection and
+  // was as fast there as eight, five a third slower.
   static constexpr long kRowsPerQuery = 10;
   static constexpr const char* kCandidates = " from PA_DATEI Where PA_D_SCHLUESSEL like '%/1%'";
 

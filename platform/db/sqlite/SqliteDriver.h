@@ -32,6 +32,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace db::sqlite {
 
@@ -57,8 +58,10 @@ void BindValueInPlace(sqlite3_stmt* stmt, int index, const Value& value, TFieldT
 Value ColumnValue(sqlite3_stmt* stmt, int col, TFieldType type);
 // The same into a value where it lies, a text into the room the value's text had.
 void ReadColumn(sqlite3_stmt* stmt, int col, TFieldType type, Value& into);
-// The cell kept for a later DecodeCell, which gives what ReadColumn gives now.
-void KeepCell(sqlite3_stmt* stmt, int col, TFieldType type, KeptCell& cell, std::string& bytes);
+// The current row's cells of the given columns kept into `cells` (as many, zeroed) for a
+// later DecodeCell, which gives what ReadColumn gives now; types by the statement's column.
+void KeepRow(sqlite3_stmt* stmt, const std::vector<int>& columns, const TFieldType* types, KeptCell* cells,
+             std::string& bytes);
 void DecodeCell(const KeptCell& cell, const std::string& bytes, TFieldType type, Value& into);
 
 // Turns v into what ColumnValue gives back for a column declared as ColumnTypeText(type)

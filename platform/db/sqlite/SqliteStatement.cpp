@@ -48,6 +48,7 @@ public:
       def.name = base::Utf8ToCp1252(name ? name : "");
       const char* declared = sqlite3_column_decltype(m_stmt.get(), i);
       if (!declared || !ParseColumnType(declared, def)) def.type = ftUnknown;
+      m_types.push_back(def.type);
       m_columns.push_back(std::move(def));
     }
     m_readOnly = sqlite3_stmt_readonly(m_stmt.get()) != 0;
@@ -88,11 +89,7 @@ public:
   bool KeepCells(const std::vector<int>& columns, std::vector<KeptCell>& cells, std::string& bytes) const override {
     const std::size_t at = cells.size();
     cells.resize(at + columns.size());
-    KeptCell* out = cells.data() + at;
-    for (std::size_t i = 0; i < columns.size(); ++i) {
-      const auto col = static_cast<std::size_t>(columns[i]);
-      sqlite::KeepCell(m_stmt.get(), columns[i], m_columns.at(col).type, out[i], bytes);
-    }
+    sqlite::KeepRow(m_stmt.get(), columns, m_types.data(), cells.data() + at, bytes);
     return true;
   }
   void DecodeKept(int col, const KeptCell& cell, const std::string& bytes, Value& into) const override {
@@ -118,6 +115,7 @@ private:
   SqliteConnection& m_conn;
   Stmt m_stmt;
   std::vector<FieldDef> m_columns;
+  std::vector<TFieldType> m_types;  // per column, for keeping a row's cells
   bool m_readOnly = true;
   bool m_definition = false;
   std::int64_t m_changes = 0;

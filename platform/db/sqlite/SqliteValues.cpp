@@ -346,20 +346,18 @@ void ReadColumn(sqlite3_stmt* stmt, int col, TFieldType type, Value& into) {
 
 namespace {
 
-// What ReadColumn makes of a cell, as a kept cell's code (0 is none kept).
-enum CellDecode : std::uint8_t { kNull = 1, kInt, kFloat, kBytes, kIso, kText };
+// What ReadColumn makes of a cell, as a kept cell's code: a NULL keeps none.
+enum CellDecode : std::uint8_t { kNullCell = 0, kInt, kFloat, kBytes, kIso, kText };
 
 }  // namespace
 
-// ReadColumn's choice by storage class and type, the cell's number or bytes kept for it.
-void KeepCell(sqlite3_stmt* stmt, int col, TFieldType type, KeptCell& cell, std::string& bytes) {
-  sqlite3_value* value = sqlite3_column_value(stmt, col);
-  const int storage = sqlite3_value_type(value);
+namespace {
+
+// ReadColumn's choice by storage class and type for a cell that is not NULL, its number or
+// bytes kept for it.
+inline void KeepValue(sqlite3_value* value, int storage, TFieldType type, KeptCell& cell, std::string& bytes) {
   CellDecode how = kText;
   switch (storage) {
-    case SQLITE_NULL:
-      cell.how = kNull;
-      return;
     case SQLITE_TEXT:
       how = IsDateTimeType(type) ? kIso : IsBlobType(type) ? kBytes : kText;
       break;
@@ -388,6 +386,20 @@ void KeepCell(sqlite3_stmt* stmt, int col, TFieldType type, KeptCell& cell, std:
   cell.data = bytes.size();
   cell.size = static_cast<std::uint32_t>(text.size());
   bytes.append(text);
+}
+
+}  // namespace
+
+// A NULL cell keeps nothing: its code stays 0, which DecodeCell reads as NULL. Most columns of
+// a wide row are NULL, and one look at each is all they cost.
+void KeepRow(sqlite3_stmt* stmt, const std::vector<int>& columns, const TFieldType* types, KeptCell* cells,
+             std::string& bytes) {
+  for (std::size_t i = 0; i < columns.size(); ++i) {
+    const int col = columns[i];
+    sqlite3_value* value = sqlite3_column_value(stmt, col);
+    const int storage = sqlite3_value_type(value);
+    if (storage != SQLITE_NULL) KeepValue(value, storage, types[col], cells[i], bytes);
+  }
 }
 
 void DecodeCell(const KeptCell& cell, const std::string& bytes, TFieldType type, Value& into) {
