@@ -7,6 +7,7 @@
 //   expect-aid <AID> <row>,<col> [sba <r>,<c> "text"]...            the next record: an AID reply
 //   raw <hex bytes>                                                 bytes as they stand
 //   repeat <n> send ...                                             the same record n times
+//   hold                                                            waits for the test's Release()
 //   close                                                           ends the connection
 // Lines starting with # are comments. Everything received goes into the transcript, one
 // line per telnet command, subnegotiation or record (records without their telnet escapes),
@@ -21,6 +22,8 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdio>
 #include <mutex>
@@ -47,7 +50,11 @@ public:
     m_thread = std::thread([this] { Serve(); });
   }
   ~FakeHost() {
-    m_stop = true;
+    {
+      std::lock_guard lock(m_mutex);
+      m_stop = true;
+    }
+    m_gate.notify_all();
     if (m_thread.joinable()) m_thread.join();
     if (m_conn >= 0) ::close(m_conn);
     if (m_listen >= 0) ::close(m_listen);
@@ -69,6 +76,16 @@ public:
   std::vector<std::string> Records() const {
     std::lock_guard lock(m_mutex);
     return m_records;
+  }
+
+  // Lets the script go on past its next "hold" (or the one it waits at): the host answers
+  // only when the test has seen what it wanted to see first.
+  void Release() {
+    {
+      std::lock_guard lock(m_mutex);
+      ++m_releases;
+    }
+    m_gate.notify_all();
   }
 
   // The host's own code page 297 table, for the letters, digits and marks of the scripts.
@@ -161,6 +178,7 @@ private:
     if (verb == "expect") return ExpectRecord(rest);
     if (verb == "expect-aid") return ExpectAid(rest);
     if (verb == "raw") return Send(Bytes(rest, nullptr));
+    if (verb == "hold") return Hold();
     if (verb == "close") {
       ::shutdown(m_conn, SHUT_RDWR);
       return;
@@ -264,6 +282,17 @@ private:
     std::string record;
     if (!NextRecord(record)) return;
     if (record.substr(10) != want || record[9] != 3) Fail("erwartet AID " + rest + ", erhalten " + Hex(record));
+  }
+
+  void Hold() {
+    bool released = false;
+    {
+      std::unique_lock lock(m_mutex);
+      released = m_gate.wait_for(lock, std::chrono::milliseconds(m_waitMs), [this] { return m_releases > m_holds || m_stop; }) &&
+                 !m_stop;
+      ++m_holds;
+    }
+    if (!released) Fail("Zeitüberschreitung");
   }
 
   void Send(const std::string& bytes) {
@@ -377,6 +406,8 @@ private:
   std::thread m_thread;
   std::atomic<bool> m_stop{false}, m_done{false};
   mutable std::mutex m_mutex;
+  std::condition_variable m_gate;
+  int m_holds = 0, m_releases = 0;
   std::string m_transcript, m_failure, m_unit;
   std::vector<std::string> m_records, m_rawRecords;
   std::size_t m_next = 0;
