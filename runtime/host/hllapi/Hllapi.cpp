@@ -28,6 +28,8 @@ public:
   // Up: the host has written its first screen.
   bool Linked() const { return m_linked && m_window != nullptr; }
   bool Ended() const { return m_ended; }
+  // How many host records wrote the screen so far.
+  std::uint64_t ScreenWrites() const { return m_screenWrites; }
   bool InsertMode = false;
 
   // Opens the window and connects; true when the host's first screen came in time.
@@ -82,7 +84,8 @@ public:
   std::string Host() const override { return m_address.host; }
   std::uint16_t Port() const override { return m_address.port; }
   std::string DevName() const override { return m_address.device; }
-  void RebuildPanel() override {}
+  // After each record that wrote the screen.
+  void RebuildPanel() override { ++m_screenWrites; }
   void SetConnected(bool connected) override {
     if (connected) return;
     m_ended = true;
@@ -122,6 +125,7 @@ private:
   HostAddress m_address;
   TTN400Form* m_window = nullptr;
   bool m_linked = false, m_ended = false;
+  std::uint64_t m_screenWrites = 0;
   std::vector<Client*> m_clients;
 };
 
@@ -421,11 +425,15 @@ void Emulator::Call(Client& c, int& function, std::string& data, int& length, in
     }
     case 13: data = Oia(*s); rc = 0; return;
     case 24: {
+      // A screen the host wrote is an update even when it repeats the last one: a query made
+      // while the host still worked has already seen that text.
       const std::string screen = PlainImage(*d), oia = Oia(*s);
-      const bool screenChanged = !c.m_seen || screen != c.m_lastScreen, oiaChanged = !c.m_seen || oia != c.m_lastOia;
+      const bool screenChanged = !c.m_seen || screen != c.m_lastScreen || s->ScreenWrites() != c.m_lastWrites;
+      const bool oiaChanged = !c.m_seen || oia != c.m_lastOia;
       c.m_seen = true;
       c.m_lastScreen = screen;
       c.m_lastOia = oia;
+      c.m_lastWrites = s->ScreenWrites();
       rc = screenChanged ? (oiaChanged ? 23 : 22) : (oiaChanged ? 21 : 0);
       return;
     }

@@ -65,6 +65,7 @@ private:
   bool m_attrb = false, m_eab = false, m_xlate = false, m_notifying = false;
   bool m_seen = false;
   std::string m_lastScreen, m_lastOia;
+  std::uint64_t m_lastWrites = 0;  // the session's screen writes at the last Query Host Update
 };
 
 // Each call as it came in: number, data, length and return code before the call.
