@@ -168,6 +168,15 @@ TEST_F(ShippedList, CutsAndTranslatesTheOrderCommandWord) {
 // A loop sends the same Order texts again and again: each gives its own command and rest,
 // every time, and after other lists are loaded the texts are translated by those.
 TEST(KeywordList, RepeatedOrderTextsCutAlikeAndFollowANewLoad) {
+  // Both cuts, the one in place and the one by views, give the same command and rest.
+  const auto expectCut = [](const std::string& text, const std::string& command, const std::string& rest) {
+    std::string order = text;
+    EXPECT_EQ(kv::CutOrderCommand(order), command) << text;
+    EXPECT_EQ(order, rest) << text;
+    const kv::OrderCut cut = kv::CutOrder(text);
+    EXPECT_EQ(cut.command, command) << text;
+    EXPECT_EQ(cut.rest, rest) << text;
+  };
   kv::LoadTranslationListsFromText("next N\xE4" "chster\r\nreadin LeseIn\r\n");
   const std::pair<const char*, std::pair<const char*, const char*>> orders[] = {
       {"N\xE4" "chster", {"next", ""}},       {"LeseIn KU_Satz", {"readin", "KU_Satz"}},
@@ -175,14 +184,7 @@ TEST(KeywordList, RepeatedOrderTextsCutAlikeAndFollowANewLoad) {
       {"LeseIn KU_Satz", {"readin", "KU_Satz"}}, {"Anderes x y", {"anderes", "x y"}},
   };
   for (int round = 0; round < 3; ++round)
-    for (const auto& [text, expected] : orders) {
-      std::string order = text;
-      EXPECT_EQ(kv::CutOrderCommand(order), expected.first) << text;
-      EXPECT_EQ(order, expected.second) << text;
-      const kv::OrderCut cut = kv::CutOrder(text);
-      EXPECT_EQ(cut.command, expected.first) << text;
-      EXPECT_EQ(cut.rest, expected.second) << text;
-    }
+    for (const auto& [text, expected] : orders) expectCut(text, expected.first, expected.second);
   // More distinct texts than are kept, then the first again.
   for (int i = 0; i < 20; ++i) {
     std::string order = "LeseIn S" + std::to_string(i);
@@ -201,14 +203,7 @@ TEST(KeywordList, RepeatedOrderTextsCutAlikeAndFollowANewLoad) {
       {std::string(3, ' ') + "LeseIn   KU_Satz", {"readin", "KU_Satz"}},
   };
   for (int round = 0; round < 3; ++round)
-    for (const auto& [text, expected] : longOrders) {
-      std::string order = text;
-      EXPECT_EQ(kv::CutOrderCommand(order), expected.first) << text;
-      EXPECT_EQ(order, expected.second) << text;
-      const kv::OrderCut cut = kv::CutOrder(text);
-      EXPECT_EQ(cut.command, expected.first) << text;
-      EXPECT_EQ(cut.rest, expected.second) << text;
-    }
+    for (const auto& [text, expected] : longOrders) expectCut(text, expected.first, expected.second);
   kv::LoadTranslationListsFromText("prior N\xE4" "chster\r\n");
   std::string order = "N\xE4" "chster";
   EXPECT_EQ(kv::CutOrderCommand(order), "prior");
