@@ -30,7 +30,14 @@ bool& LetGoPosted() {
   return posted;
 }
 
+// The flag follows the list after each change of it.
+void NoteHeld() { detail::g_anythingHeld = !HeldNow().empty(); }
+
 }  // namespace
+
+namespace detail {
+bool g_anythingHeld = false;
+}  // namespace detail
 
 bool HoldingAllowed() { return Allowed(); }
 
@@ -45,23 +52,24 @@ bool Hold(void* owner, ReleaseHeldFn release) {
   }
   Unhold(owner);
   HeldNow().push_back({owner, release});
+  NoteHeld();
   return true;
 }
 
 void Unhold(void* owner) {
   std::vector<Held>& held = HeldNow();
   held.erase(std::remove_if(held.begin(), held.end(), [owner](const Held& h) { return h.owner == owner; }), held.end());
+  NoteHeld();
 }
 
 void ReleaseHeld() {
   // A release may end in code that holds again: each round takes what is there.
   while (!HeldNow().empty()) {
     const std::vector<Held> now = std::exchange(HeldNow(), {});
+    NoteHeld();
     for (const Held& h : now) h.release(h.owner);
   }
 }
-
-bool AnythingHeld() { return !HeldNow().empty(); }
 
 HoldingScope::HoldingScope() : m_before(std::exchange(Allowed(), true)) {}
 HoldingScope::~HoldingScope() { Allowed() = m_before; }

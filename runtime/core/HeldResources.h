@@ -20,7 +20,13 @@ void Unhold(void* owner);
 
 // Lets go of everything held.
 void ReleaseHeld();
-bool AnythingHeld();
+
+namespace detail {
+// Whether the list of held resources is not empty: every service entry asks it, so it is a
+// plain flag beside the list, read without a call or a guard of first use.
+extern bool g_anythingHeld;
+}  // namespace detail
+inline bool AnythingHeld() { return detail::g_anythingHeld; }
 
 // While alive, the service running may hold what it lets go of.
 class HoldingScope {
