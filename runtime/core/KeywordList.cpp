@@ -7,6 +7,7 @@
 
 #include "base/AnsiCase.h"
 #include "base/Errors.h"
+#include "core/ShortBytes.h"
 #include "core/StrUtils.h"
 
 #include <array>
@@ -198,7 +199,10 @@ struct KeptCut {
   char command[kKeptCommandBytes];
 
   bool Holds(std::string_view text) const {
-    return loaded == g_listsLoaded + 1 && size == text.size() && std::memcmp(order, text.data(), text.size()) == 0;
+    return loaded == g_listsLoaded + 1 && size == text.size() && SameShortBytes(order, text.data(), text.size());
+  }
+  OrderCut Cut(std::string_view text) const {
+    return {std::string_view(command, commandSize), std::string_view(text.data() + restAt, text.size() - restAt)};
   }
 };
 
@@ -210,12 +214,14 @@ thread_local std::size_t t_nextFree = 0;
 }  // namespace
 
 OrderCut CutOrder(std::string_view text) {
-  for (std::size_t k = 0; k < kKeptCuts; ++k) {
+  // A walk's text is the last one found: asked before the others, out of the loop.
+  if (const KeptCut& last = t_kept[t_lastFound]; last.Holds(text)) return last.Cut(text);
+  for (std::size_t k = 1; k < kKeptCuts; ++k) {
     const std::size_t at = (t_lastFound + k) % kKeptCuts;
     const KeptCut& cut = t_kept[at];
     if (!cut.Holds(text)) continue;
     t_lastFound = at;
-    return {std::string_view(cut.command, cut.commandSize), text.substr(cut.restAt)};
+    return cut.Cut(text);
   }
   std::string rest(text);
   std::string word;

@@ -15,6 +15,7 @@
 #include "core/RuntimeError.h"
 #include "core/ServiceStrings.h"
 #include "core/ServiceTable.h"
+#include "core/ShortBytes.h"
 #include "core/StrUtils.h"
 #include "core/UpperLayers.h"
 #include "vcl/Controls.h"
@@ -57,31 +58,8 @@ struct Found {
   char name[kKeptNameBytes];
 };
 
-template <class Word>
-Word LoadWord(const char* bytes) {
-  Word word;
-  std::memcpy(&word, bytes, sizeof word);
-  return word;
-}
-
-// The bytes of a kept name against a name of the same length: by words, since a name of a
-// few letters needs one or two of them.
-bool SameBytes(const char* kept, const char* name, std::size_t n) {
-  if (n >= 8) {
-    for (std::size_t at = 0; at + 8 < n; at += 8)
-      if (LoadWord<std::uint64_t>(kept + at) != LoadWord<std::uint64_t>(name + at)) return false;
-    return LoadWord<std::uint64_t>(kept + n - 8) == LoadWord<std::uint64_t>(name + n - 8);
-  }
-  if (n >= 4)
-    return LoadWord<std::uint32_t>(kept) == LoadWord<std::uint32_t>(name) &&
-           LoadWord<std::uint32_t>(kept + n - 4) == LoadWord<std::uint32_t>(name + n - 4);
-  for (std::size_t at = 0; at < n; ++at)
-    if (kept[at] != name[at]) return false;
-  return true;
-}
-
 bool IsKept(const Found& kept, const std::type_info& type, std::string_view property) {
-  return kept.type == &type && kept.size == property.size() && SameBytes(kept.name, property.data(), property.size());
+  return kept.type == &type && kept.size == property.size() && SameShortBytes(kept.name, property.data(), property.size());
 }
 
 constexpr std::size_t kSlots = 64;
