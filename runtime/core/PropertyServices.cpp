@@ -58,7 +58,7 @@ struct Found {
   char name[kKeptNameBytes];
 };
 
-bool IsKept(const Found& kept, const std::type_info& type, std::string_view property) {
+[[gnu::always_inline]] inline bool IsKept(const Found& kept, const std::type_info& type, std::string_view property) {
   return kept.type == &type && kept.size == property.size() && SameShortBytes(kept.name, property.data(), property.size());
 }
 
@@ -77,7 +77,8 @@ thread_local std::array<Found, kSlots> t_found{};
   return prop;
 }
 
-inline const vcl::PropInfo* Published(TComponent& c, std::string_view property) {
+// A hit is a few loads and compares in the line of the service; only a miss makes a call.
+[[gnu::always_inline]] inline const vcl::PropInfo* Published(TComponent& c, std::string_view property) {
   const std::type_info& type = typeid(c);
   Found& kept = t_found[SlotMix(&type, property) % kSlots];
   if (IsKept(kept, type, property)) return kept.prop;
@@ -156,10 +157,12 @@ vcl::TControl* ControlFor(TComponent& c, std::string_view property) {
   return dynamic_cast<vcl::TControl*>(&c);
 }
 
-void SetProperty(const char* property, kv4::Component* component, const char* value) {
-  TComponent& c = Checked(component);
-  const std::string_view p = property ? property : "";
-  const std::string v = value ? value : "";
+bool IsControlName(std::string_view property) { return IsNamed(property, "parent") || IsNamed(property, "owner"); }
+
+// Every property but a published text one that takes the value as it is: the references of
+// controls, fields of data components, OLE names and the binding.
+[[gnu::noinline]] void SetOtherProperty(TComponent& c, std::string_view p, const char* value, const vcl::PropInfo* prop) {
+  const std::string v = value;
   auto* control = ControlFor(c, p);
   if (control && IsNamed(p, "parent")) {
     control->SetParent(dynamic_cast<vcl::TWinControl*>(LookUpComponent(nullptr, v)));
@@ -170,7 +173,6 @@ void SetProperty(const char* property, kv4::Component* component, const char* va
     if (TComponent* owner = LookUpComponent(nullptr, v)) owner->InsertComponent(&c);
     return;
   }
-  const vcl::PropInfo* prop = Published(c, p);
   if (prop && IsTextKind(*prop)) {
     SetStr(c, *prop, v);
     return;
@@ -186,6 +188,18 @@ void SetProperty(const char* property, kv4::Component* component, const char* va
     }
   }
   BindProperty(c, TranslateToEnglish(p)).SetValue(TranslateToEnglish(v));
+}
+
+// A loop's Order and field names are published text properties: they are set first, without
+// the tests the other kinds need. The names of a control's references go the long way, where
+// they come before any published property.
+void SetProperty(const char* property, kv4::Component* component, const char* value) {
+  TComponent& c = Checked(component);
+  const std::string_view p = property ? property : "";
+  const char* const v = value ? value : "";
+  const vcl::PropInfo* prop = Published(c, p);
+  if (prop && IsTextKind(*prop) && prop->setStr && !IsControlName(p)) return prop->setStr(c, std::string(v));
+  SetOtherProperty(c, p, v, prop);
 }
 
 const char* GetProperty(const char* property, kv4::Component* component) {
