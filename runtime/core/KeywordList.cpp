@@ -211,18 +211,9 @@ thread_local std::array<KeptCut, kKeptCuts> t_kept{};
 thread_local std::size_t t_lastFound = 0;
 thread_local std::size_t t_nextFree = 0;
 
-}  // namespace
-
-OrderCut CutOrder(std::string_view text) {
-  // A walk's text is the last one found: asked before the others, out of the loop.
-  if (const KeptCut& last = t_kept[t_lastFound]; last.Holds(text)) return last.Cut(text);
-  for (std::size_t k = 1; k < kKeptCuts; ++k) {
-    const std::size_t at = (t_lastFound + k) % kKeptCuts;
-    const KeptCut& cut = t_kept[at];
-    if (!cut.Holds(text)) continue;
-    t_lastFound = at;
-    return cut.Cut(text);
-  }
+// A text none of the slots holds: cut, translated and kept. Out of the line of a hit, which
+// then needs neither the strings nor the frame of this.
+[[gnu::noinline]] OrderCut CutAndKeep(std::string_view text) {
   std::string rest(text);
   std::string word;
   CutNextToken(rest, word);
@@ -243,7 +234,27 @@ OrderCut CutOrder(std::string_view text) {
   std::memcpy(cut.order, text.data(), text.size());
   std::memcpy(cut.command, command.data(), command.size());
   t_lastFound = at;
-  return {std::string_view(cut.command, cut.commandSize), text.substr(restAt)};
+  return cut.Cut(text);
+}
+
+// The other slots in turn from the last one found, then the cut of a new text.
+[[gnu::noinline]] OrderCut CutByOtherSlots(std::string_view text) {
+  for (std::size_t k = 1; k < kKeptCuts; ++k) {
+    const std::size_t at = (t_lastFound + k) % kKeptCuts;
+    const KeptCut& cut = t_kept[at];
+    if (!cut.Holds(text)) continue;
+    t_lastFound = at;
+    return cut.Cut(text);
+  }
+  return CutAndKeep(text);
+}
+
+}  // namespace
+
+OrderCut CutOrder(std::string_view text) {
+  // A walk's text is the last one found: asked first, in a line that needs no frame.
+  if (const KeptCut& last = t_kept[t_lastFound]; last.Holds(text)) return last.Cut(text);
+  return CutByOtherSlots(text);
 }
 
 std::string CutOrderCommand(std::string& text) {

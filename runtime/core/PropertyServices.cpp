@@ -202,15 +202,13 @@ void SetProperty(const char* property, kv4::Component* component, const char* va
   SetOtherProperty(c, p, v, prop);
 }
 
-const char* GetProperty(const char* property, kv4::Component* component) {
-  TComponent& c = Checked(component);
-  const std::string_view p = property ? property : "";
+// Every read but that of a published text property: as SetOtherProperty for the writes.
+[[gnu::noinline]] const char* GetOtherProperty(TComponent& c, std::string_view p, const vcl::PropInfo* prop) {
   if (auto* control = ControlFor(c, p)) {
     if (IsNamed(p, "parent")) return KeepResultString(control->Parent() ? control->Parent()->Name() : std::string());
     if (IsNamed(p, "owner")) return KeepResultString(c.Owner() ? c.Owner()->Name() : std::string());
   }
   if (IsNamed(p, "componenttype")) return KeepResultString(TranslateToGerman(c.ClassName().substr(1)));
-  const vcl::PropInfo* prop = Published(c, p);
   if (prop && IsTextKind(*prop)) return KeepResultString(GetStr(c, *prop));
   if (NamesDataField(c, p)) return KeepResultString(Layers().DataFieldText(c, p.substr(1)));
   if (prop || p.find('_') != std::string::npos)
@@ -219,6 +217,17 @@ const char* GetProperty(const char* property, kv4::Component* component) {
   const std::string english = TranslateToEnglish(p);
   if (Lower(english).starts_with("on")) return KeepResultString(std::string_view());
   return KeepResultString(BindProperty(c, english).GetValue());
+}
+
+// A published text property is read first, as SetProperty writes it; the names answered
+// before any published property keep their way.
+const char* GetProperty(const char* property, kv4::Component* component) {
+  TComponent& c = Checked(component);
+  const std::string_view p = property ? property : "";
+  const vcl::PropInfo* prop = Published(c, p);
+  if (prop && IsTextKind(*prop) && prop->getStr && !IsControlName(p) && !IsNamed(p, "componenttype"))
+    return KeepResultString(prop->getStr(c));
+  return GetOtherProperty(c, p, prop);
 }
 
 void SetIntProperty(const char* property, kv4::Component* component, int value) {
