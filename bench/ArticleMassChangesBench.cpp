@@ -1,12 +1,14 @@
 // The article program's mass changes through tov in a scratch installation (SQLite), against
 // the engine's raw statements in this process:
 //   PriceIncrease   the purchase and sales prices of 10,000 selected articles by 10 % with the
-//                   0.05 step (the dialog, the selection of all articles and the change), less
-//                   a run that opens the dialog and cancels it; against RawPriceUpdate's work
-//                   run in the same iteration, wall (x_raw) and CPU time (x_raw_cpu): run
-//                   minutes apart the baseline swung by half. Each iteration's raw update
-//                   sets the prices that one increase of the stored ones gives, so tov raises
-//                   the same prices every time.
+//                   0.05 step (the dialog, the selection of all articles and the change),
+//                   kIncreasesPerRun times in one run, less a run that opens the dialog and
+//                   cancels it as often, divided by kIncreasesPerRun; against as many of
+//                   RawPriceUpdate's updates run in the same iteration, wall (x_raw) and CPU
+//                   time (x_raw_cpu): run minutes apart the baseline swung by half, and with
+//                   one increase a run the spread of tov's start-up swung the quotient from 1.3
+//                   to 3. Each iteration's raw updates set the prices that one increase of the
+//                   stored ones gives, so each iteration's increases start from the same prices.
 //   RawPriceUpdate  its baseline: the 10,000 keyed updates of the 16 price fields in one
 //                   transaction, the new prices computed here.
 //   NumberSwap      the SQL road's swap of an article number in 100,000 order positions (and
@@ -25,6 +27,9 @@
 namespace {
 
 constexpr int kArticles = 10000;
+// Enough increases a run that the start-up of the two runs, which the difference removes,
+// varies by little against them on a busy machine.
+constexpr int kIncreasesPerRun = 3;
 constexpr int kPositions = 100000;
 constexpr const char* kBenchPassword = "Bank-Massen-1";
 
@@ -128,12 +133,17 @@ void BM_PriceIncrease(benchmark::State& state) {
   kvbench::PairedRuns paired;
   try {
     MassInstallation& installation = Installation();
-    const std::string cancel =
-        "raise ak_kartei___ak_ml_preiserhoehung Click\nclick ak_preisaufschlag___ak_prsa_b_abbruch\n";
+    std::string cancels, increases;
+    for (int i = 0; i < kIncreasesPerRun; ++i) {
+      cancels += "raise ak_kartei___ak_ml_preiserhoehung Click\nclick ak_preisaufschlag___ak_prsa_b_abbruch\n";
+      increases += IncreaseSteps(0);
+    }
     for (auto _ : state) {
-      const kvbench::Took raw = kvbench::Timed([&] { RawPriceUpdate(installation.Db()); });
-      const kvbench::Took none = kvbench::RunOf(installation, cancel);
-      paired.Add(state, kvbench::RunOf(installation, IncreaseSteps(0)) - none, raw);
+      const kvbench::Took raw = kvbench::Timed([&] {
+        for (int i = 0; i < kIncreasesPerRun; ++i) RawPriceUpdate(installation.Db());
+      });
+      const kvbench::Took none = kvbench::RunOf(installation, cancels);
+      paired.Add(state, kvbench::RunOf(installation, increases) - none, raw, kIncreasesPerRun);
     }
   } catch (const std::exception& e) {
     state.SkipWithError(e.what());

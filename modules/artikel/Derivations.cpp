@@ -114,8 +114,10 @@ KV_PROCEDURE(ak_nacheinlesen) {
   ak_kartei.t_artnr_lieferant.SetCaption(supplierNumber.empty() ? "" : ("(" + supplierNumber + ")").c_str());
   kvsystem.SetProperty("activeform", "AK_Kartei");
   kvsystem.Order("NachrichtenAbarbeiten");
-  artikel::Hint("");
-  if (!SameText(Artikel_Satz["ak_d_lagercode"].Text(), "KEIN Lager")) artikel::Hint(StockLine(" Lager-Bestand: "));
+  // Nothing is shown between emptying the hint and writing the stock line into it: the line
+  // is set at once, one change of the label instead of two.
+  artikel::Hint(SameText(Artikel_Satz["ak_d_lagercode"].Text(), "KEIN Lager") ? std::string()
+                                                                            : StockLine(" Lager-Bestand: "));
   ShowIssueStock();
   return 0;
 }
