@@ -25,10 +25,7 @@ public:
   using QLabel::QLabel;
 
 protected:
-  void paintEvent(QPaintEvent* event) override { m_picture.Paint(*this, [&] { QLabel::paintEvent(event); }); }
-
-private:
-  LabelPicture m_picture;
+  void paintEvent(QPaintEvent* event) override { PaintLabelFromPicture(*this, [&] { QLabel::paintEvent(event); }); }
 };
 
 class PanelMirror : public QtMirror {

@@ -1,9 +1,17 @@
 #include "vcl/qt/QtLabelPicture.h"
 
+#include <QCache>
+#include <QColor>
+#include <QFont>
+#include <QHashFunctions>
+#include <QImage>
 #include <QLabel>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QRect>
 #include <QRegion>
+#include <QSize>
+#include <QString>
 #include <QTextDocument>
 #include <algorithm>
 #include <utility>
@@ -14,6 +22,48 @@
 namespace vcl {
 
 namespace {
+
+struct LabelLook {
+  QSize size;
+  QRect part;  // of the label, that the picture holds
+  QString text;
+  int format = 0;
+  int alignment = 0;
+  int margin = 0;
+  int indent = 0;
+  bool wordWrap = false;
+  int frameStyle = 0;
+  int lineWidth = 0;
+  int midLineWidth = 0;
+  QRect frameRect;
+  QFont font;
+  qint64 palette = 0;
+  bool enabled = false;
+  bool active = false;
+  bool focus = false;
+  int direction = 0;
+  int foreground = 0;
+  int interaction = 0;
+  QRgb fill = 0;
+  int imageFormat = 0;
+  int dpi = 0;
+  bool operator==(const LabelLook&) const = default;
+};
+
+size_t qHash(const LabelLook& look, size_t seed = 0) {
+  return qHashMulti(seed, look.size.width(), look.size.height(), look.part.x(), look.part.y(), look.part.width(),
+                         look.part.height(), look.text, look.font, look.palette, look.fill,
+                         look.alignment, look.frameStyle, look.enabled, look.imageFormat);
+}
+
+// A few screens of labels, counted in kilobytes.
+constexpr qsizetype kLabelStoreKilobytes = 8 * 1024;
+
+QCache<LabelLook, QImage>& LabelStore() {
+  // For the process: widgets may outlive statics.
+  static auto* store = new QCache<LabelLook, QImage>(kLabelStoreKilobytes);
+  return *store;
+}
 
 // Text that the label lays out as plain text, without an underlined accelerator.
 bool ShowsPlainText(const QLabel& label) {
@@ -40,33 +90,35 @@ bool HoldsShownWidgets(const QLabel& label) {
   return false;
 }
 
-}  // namespace
-
-LabelPicture::Look LabelPicture::LookOf(const QLabel& label, const QColor& fill, const QImage& target) {
-  return Look{label.size(),
-              label.text(),
-              static_cast<int>(label.textFormat()),
-              static_cast<int>(label.alignment()),
-              label.margin(),
-              label.indent(),
-              label.wordWrap(),
-              label.frameStyle(),
-              label.lineWidth(),
-              label.midLineWidth(),
-              label.frameRect(),
-              label.font(),
-              label.palette().cacheKey(),
-              label.isEnabled(),
-              label.isActiveWindow(),
-              label.hasFocus(),
-              static_cast<int>(label.layoutDirection()),
-              static_cast<int>(label.foregroundRole()),
-              static_cast<int>(label.textInteractionFlags()),
-              fill.rgba(),
-              static_cast<int>(target.format())};
+LabelLook LookOf(const QLabel& label, const QColor& fill, const QImage& target, const QRect& part) {
+  return LabelLook{label.size(),
+                   part,
+                   label.text(),
+                   static_cast<int>(label.textFormat()),
+                   static_cast<int>(label.alignment()),
+                   label.margin(),
+                   label.indent(),
+                   label.wordWrap(),
+                   label.frameStyle(),
+                   label.lineWidth(),
+                   label.midLineWidth(),
+                   label.frameRect(),
+                   label.font(),
+                   label.palette().cacheKey(),
+                   label.isEnabled(),
+                   label.isActiveWindow(),
+                   label.hasFocus(),
+                   static_cast<int>(label.layoutDirection()),
+                   static_cast<int>(label.foregroundRole()),
+                   static_cast<int>(label.textInteractionFlags()),
+                   fill.rgba(),
+                   static_cast<int>(target.format()),
+                   label.logicalDpiY()};
 }
 
-void LabelPicture::Paint(QLabel& label, const std::function<void()>& paint) {
+}  // namespace
+
+void PaintLabelFromPicture(QLabel& label, const std::function<void()>& paint) {
   const QColor fill = FilledWith(label);
   if (!fill.isValid() || label.size().isEmpty() || HoldsShownWidgets(label) || !ShowsPlainText(label)) return paint();
   QPainter painter(&label);
@@ -75,23 +127,26 @@ void LabelPicture::Paint(QLabel& label, const std::function<void()>& paint) {
     painter.end();
     return paint();
   }
-  Look look = LookOf(label, fill, *target);
-  auto kept = std::find_if(m_pictures.begin(), m_pictures.end(), [&](const Picture& p) { return p.look == look; });
-  if (kept != m_pictures.end()) {
-    std::rotate(kept, kept + 1, m_pictures.end());
+  // The part of the label this paint covers: all of it, or the contents a new text repaints
+  // inside a frame. Other shapes paint as the toolkit paints them.
+  const QRect device = painter.deviceTransform().mapRect(QRect(QPoint(0, 0), label.size()));
+  const QRegion painted = QRegion(device) & painter.paintEngine()->systemClip();
+  if (painted.rectCount() != 1 || !target->rect().contains(painted.boundingRect())) {
+    painter.end();
+    return paint();
+  }
+  const QRect part = painted.boundingRect().translated(-device.topLeft());
+  LabelLook look = LookOf(label, fill, *target, part);
+  if (const QImage* kept = LabelStore().object(look)) {
     painter.setCompositionMode(QPainter::CompositionMode_Source);  // the very pixels the paint left
-    painter.drawImage(QPoint(0, 0), m_pictures.back().pixels);
+    painter.drawImage(part.topLeft(), *kept);
     return;
   }
-  const QRect device = painter.deviceTransform().mapRect(QRect(QPoint(0, 0), label.size()));
-  const QRegion painted = painter.paintEngine()->systemClip();
   const QImage* image = target;
   painter.end();
   paint();
-  // Only a paint of the whole label, nothing held out of it, leaves the look in the image.
-  if (painted.isEmpty() || !(QRegion(device) - painted).isEmpty() || !image->rect().contains(device)) return;
-  if (m_pictures.size() == kKept) m_pictures.erase(m_pictures.begin());
-  m_pictures.push_back({std::move(look), image->copy(device)});
+  auto* pixels = new QImage(image->copy(painted.boundingRect()));
+  LabelStore().insert(std::move(look), pixels, std::max<qsizetype>(1, pixels->sizeInBytes() / 1024));
 }
 
 }  // namespace vcl

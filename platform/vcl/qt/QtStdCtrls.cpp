@@ -96,7 +96,7 @@ protected:
   }
   void paintEvent(QPaintEvent* event) override {
     TCanvas* canvas = m_label.IsDestroying() ? nullptr : m_label.CaptionCanvas();
-    if (canvas == nullptr) return m_picture.Paint(*this, [&] { QLabel::paintEvent(event); });
+    if (canvas == nullptr) return PaintLabelFromPicture(*this, [&] { QLabel::paintEvent(event); });
     QPainter painter(this);
     PaintScope scope(*canvas, painter, size());
     CallHandler([&] { m_label.PaintCaption(); });
@@ -105,7 +105,6 @@ protected:
 private:
   TLabel& m_label;
   std::string m_caption;
-  LabelPicture m_picture;
 };
 
 class LabelMirror : public QtMirror {

@@ -18,11 +18,22 @@ namespace {
 
 using namespace vcl;
 
-std::vector<TColor> PictureOf(TControl& control) {
-  auto picture = CaptureWindowBitmap(control, Rect(0, 0, control.Width(), control.Height()));
+// The pixels of part of the control, painted for that part alone.
+std::vector<TColor> PictureOf(TControl& control, const TRect& part) {
+  auto picture = CaptureWindowBitmap(control, part);
   std::vector<TColor> pixels;
-  for (int y = 0; y < control.Height(); ++y)
-    for (int x = 0; x < control.Width(); ++x) pixels.push_back(picture->Canvas()->Pixel(x, y));
+  for (int y = 0; y < part.Height(); ++y)
+    for (int x = 0; x < part.Width(); ++x) pixels.push_back(picture->Canvas()->Pixel(x, y));
+  return pixels;
+}
+
+std::vector<TColor> PictureOf(TControl& control) { return PictureOf(control, Rect(0, 0, control.Width(), control.Height())); }
+
+// The pixels of part of a picture of the whole control.
+std::vector<TColor> PartOf(const std::vector<TColor>& whole, int width, const TRect& part) {
+  std::vector<TColor> pixels;
+  for (int y = part.Top; y < part.Bottom; ++y)
+    for (int x = part.Left; x < part.Right; ++x) pixels.push_back(whole[y * width + x]);
   return pixels;
 }
 
@@ -108,6 +119,45 @@ TEST(LabelPicture, EachLookPaintsAsBeforeAndANewLookAsANewControl) {
     delete made;
     kind.setCaption(*control, "Bereit, Sie können");
     EXPECT_TRUE(PictureOf(*control) == first);
+  }
+}
+
+// A part painted alone (the contents inside a panel's bevel, which a new caption repaints)
+// paints as that part of the whole control does, for more captions in turn than a card line
+// shows, and again from its picture when the caption comes back.
+TEST(LabelPicture, APartPaintsAsTheWholeDoesThereAndAgainWhenItsCaptionComesBack) {
+  const Kind label = KindOf<TLabel>("label"), panel = KindOf<TPanel>("panel");
+  Kind lowered = KindOf<TPanel>("lowered panel");
+  lowered.make = [make = panel.make](TForm& form) {
+    auto* p = static_cast<TPanel*>(make(form));
+    p->SetBevelOuter(bvLowered);
+    return p;
+  };
+  const std::vector<std::string> captions = {"Lager-Bestand: 8 Stck",  "Lager-Bestand: 9 Stck",  "Lager-Bestand: 10 Stck",
+                                             "Lager-Bestand: 11 Stck", "Verfügbar ist = -7 Stück", "Lager-Bestand: 0 Stck"};
+  const std::vector<std::pair<const char*, TRect>> parts = {
+      {"inside the bevel", Rect(1, 1, 199, 21)}, {"left half", Rect(0, 0, 100, 22)}, {"middle", Rect(50, 5, 150, 17)}};
+  for (const Kind& kind : {label, panel, lowered}) {
+    for (const auto& [name, part] : parts) {
+      SCOPED_TRACE(std::string(kind.name) + ", " + name);
+      TForm form(nullptr);
+      form.SetBounds(0, 0, 400, 200);
+      TControl* control = kind.make(form);
+      form.Show();
+      std::vector<std::vector<TColor>> first;
+      for (const std::string& caption : captions) {
+        kind.setCaption(*control, caption);
+        const std::vector<TColor> whole = PictureOf(*control);
+        first.push_back(PictureOf(*control, part));
+        EXPECT_TRUE(first.back() == PartOf(whole, control->Width(), part)) << caption;
+        EXPECT_TRUE(PictureOf(*control) == whole) << caption << " whole after the part";
+      }
+      EXPECT_TRUE(first[0] != first[4]) << "other captions paint otherwise";
+      for (std::size_t i = captions.size(); i-- > 0;) {
+        kind.setCaption(*control, captions[i]);
+        EXPECT_TRUE(PictureOf(*control, part) == first[i]) << "back to " << captions[i];
+      }
+    }
   }
 }
 
