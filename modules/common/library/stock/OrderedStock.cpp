@@ -92,8 +92,11 @@ sql::Statement& Listed(sql::Statement& s, const std::vector<std::string>& articl
 // so a row gets what a select of its own article would sum (a group's article is one of the
 // list's). The rows of each sum by one update, those of no group (or of a group of 0) by one
 // more: a single update choosing each row's sum among all groups compared every row with
-// every group, and an update per group cost as much again in statements.
-void Store(const sql::Statement& list, const std::vector<std::pair<std::string, double>>& groups) {
+// every group, and an update per group cost as much again in statements. When every listed
+// article is spelled as one of the written groups, the rows of no group are none: the last
+// update would match nothing and is left out.
+void Store(const sql::Statement& list, const std::vector<std::string>& listed,
+           const std::vector<std::pair<std::string, double>>& groups) {
   const auto exec = [](const sql::Statement& update) {
     const DataFile& file = kvlib::SQL_UpdateDatei;
     file.SetBoolProperty("active", false);
@@ -110,6 +113,8 @@ void Store(const sql::Statement& list, const std::vector<std::pair<std::string, 
     exec(Listed(update, articles).Sql(kNotKeptWithout));
     grouped.insert(grouped.end(), articles.begin(), articles.end());
   }
+  const std::set<std::string> written(grouped.begin(), grouped.end());
+  if (std::all_of(listed.begin(), listed.end(), [&](const std::string& a) { return written.count(a) != 0; })) return;
   sql::Statement others("Update AK_DATEI SET AK_D_BESTELLBESTAND = ");
   others.Value(0.0).Sql(" Where AK_D_NUMMER").Sql(list);
   if (!grouped.empty()) Listed(others.Sql(" and AK_D_NUMMER not"), grouped);
@@ -126,7 +131,9 @@ void Recount(const std::vector<std::string>& articles) {
       list.Value(articles[i]);
     }
     list.Sql(")");
-    Store(list, Awaited(list));
+    const std::vector<std::string> chunk(articles.begin() + static_cast<std::ptrdiff_t>(first),
+                                         articles.begin() + static_cast<std::ptrdiff_t>(end));
+    Store(list, chunk, Awaited(list));
   }
 }
 
