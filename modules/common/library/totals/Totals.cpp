@@ -481,14 +481,18 @@ bool DatabaseIs(const char* kind) { return RingText(GetCharField("v_database")).
 PositionsAhead::PositionsAhead(const std::vector<long long>& documents)
     : m_own(g_ahead == nullptr), m_exceptions(std::uncaught_exceptions()) {
   if (!m_own) return;
-  g_ahead = new Ahead;
+  // The read stands once it is whole: one that fails leaves nothing read ahead behind.
+  auto ahead = std::make_unique<Ahead>();
   // On the tables a walk costs no more than a query's row.
-  if (!DatabaseIs("SQL")) return;
+  if (!DatabaseIs("SQL")) {
+    g_ahead = ahead.release();
+    return;
+  }
   constexpr std::size_t kPerStatement = 500;
   const kvmod::DataFile& rows = kvlib::SQL_Suchdatei;
   for (std::size_t first = 0; first < documents.size(); first += kPerStatement) {
     const std::size_t end = std::min(documents.size(), first + kPerStatement);
-    for (std::size_t i = first; i < end; ++i) g_ahead->documents[documents[i]];
+    for (std::size_t i = first; i < end; ++i) ahead->documents[documents[i]];
     sql::Statement select("Select ");
     select.Name(kProfile.Field("POSAUFTRAGSNUMMER"));
     for (const char* field : kReadColumns) select.Sql(", ").Name(kProfile.Field(field));
@@ -504,7 +508,7 @@ PositionsAhead::PositionsAhead(const std::vector<long long>& documents)
     for (rows.Order("erster"); !rows.BoolProperty("eof"); rows.Order("Nächster")) {
       rows.SetProperty("field", numberField.c_str());
       const auto number = static_cast<std::int64_t>(std::trunc(rows.FloatProperty("fieldvalue")));
-      AheadRow& row = g_ahead->documents[number].emplace_back();
+      AheadRow& row = ahead->documents[number].emplace_back();
       for (std::size_t n = 0; n < kReadCount; ++n) {
         rows.SetProperty("field", NamesOf(kReadColumns[n]).field.c_str());
         if (!kTextColumn[n]) row.value[n] = rows.FloatProperty("fieldvalue");
@@ -513,6 +517,7 @@ PositionsAhead::PositionsAhead(const std::vector<long long>& documents)
     }
     rows.SetBoolProperty("active", false);
   }
+  g_ahead = ahead.release();
 }
 
 PositionsAhead::~PositionsAhead() {
