@@ -27,6 +27,7 @@
 #include "library/document/Reading.h"
 #include "library/dtaus/Dtaus.h"
 #include "library/postings/Postings.h"
+#include "library/totals/Totals.h"
 #include "sdk/Globals.h"
 #include "sdk/Sql.h"
 
@@ -319,6 +320,7 @@ void MarkAll(int disk) {
       if (rovazad::NoSql()) UpdatePaidPositions(Text(RovazadPOS_Datei.Property("databasename")), g_run.invoices);
       const kvlib::postings::PostingRun run;
       run.Expect(g_run.invoices);
+      const kvmod::totals::PositionsAhead positions(g_run.invoices);
       std::map<std::string, std::vector<long long>> byMark;
       ForEachHeader(alias, g_run.invoices, [&](long long invoice) { byMark[Post(alias, disk)].push_back(invoice); });
       for (const auto& [mark, invoices] : byMark) UpdatePaid(alias, invoices, disk, mark);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -73,10 +74,11 @@ bool HoldsWord(std::string_view text, std::string_view word) {
   return false;
 }
 
-// The document fa_mahnungauswerten evaluates: its terms, handed to the target search, and the
-// target it found, taken back, each instead of a read of a named variable.
+// The document fa_mahnungauswerten evaluates: its terms and language, handed to the target
+// search, and the target it found, taken back, each instead of a read of a named variable.
 struct Evaluation {
   std::string terms;
+  std::string language;
   int target = 0;
 };
 Evaluation* g_evaluation = nullptr;
@@ -91,6 +93,7 @@ public:
 };
 
 std::string Terms() { return g_evaluation != nullptr ? g_evaluation->terms : HeadText("fa_d_zahlungsbedingungen"); }
+std::string Language() { return g_evaluation != nullptr ? g_evaluation->language : HeadText("fa_d_sprache"); }
 void FoundTarget(int days) {
   v_zahl2 = days;
   if (g_evaluation != nullptr) g_evaluation->target = days;
@@ -105,15 +108,67 @@ double SelectionValue(const char* field) {
   return SQL_Suchdatei.FloatProperty("fieldvalue");
 }
 
-void CopySelectionRow() {
-  Head["fa_d_formularnr"].SetInt(static_cast<int>(Whole(SelectionValue("FA_D_FORMULARNR"))));
-  Head["fa_d_nummer"].SetFloat(static_cast<double>(Whole(SelectionValue("FA_D_NUMMER"))));
-  for (const auto& [from, to] : {std::pair{"FA_D_STATUSVORGANG", "fa_d_statusvorgang"},
-                                 {"FA_D_ZAHLUNGSBEDINGUNGEN", "fa_d_zahlungsbedingungen"},
-                                 {"FA_D_MAHNDATUM", "fa_d_mahndatum"},
-                                 {"FA_D_DATUM", "fa_d_datum"},
-                                 {"FA_D_Sprache", "fa_d_sprache"}})
-    Head[to].SetText(SelectionText(from).c_str());
+// The fields of the selection's row that the run copies into the header record, and the
+// evaluation reads.
+struct Candidate {
+  int formNumber = 0;
+  double number = 0;
+  std::string status, terms, dunningDate, date, language;
+};
+
+Candidate SelectionRow() {
+  Candidate c;
+  c.formNumber = static_cast<int>(Whole(SelectionValue("FA_D_FORMULARNR")));
+  c.number = static_cast<double>(Whole(SelectionValue("FA_D_NUMMER")));
+  c.status = SelectionText("FA_D_STATUSVORGANG");
+  c.terms = SelectionText("FA_D_ZAHLUNGSBEDINGUNGEN");
+  c.dunningDate = SelectionText("FA_D_MAHNDATUM");
+  c.date = SelectionText("FA_D_DATUM");
+  c.language = SelectionText("FA_D_Sprache");
+  return c;
+}
+
+void CopyIntoHead(const Candidate& c) {
+  Head["fa_d_formularnr"].SetInt(c.formNumber);
+  Head["fa_d_nummer"].SetFloat(c.number);
+  for (const auto& [field, value] : {std::pair{"fa_d_statusvorgang", &c.status},
+                                     {"fa_d_zahlungsbedingungen", &c.terms},
+                                     {"fa_d_mahndatum", &c.dunningDate},
+                                     {"fa_d_datum", &c.date},
+                                     {"fa_d_sprache", &c.language}})
+    Head[field].SetText(value->c_str());
+}
+
+// The run's row under evaluation: fa_mahnungauswerten reads it instead of the header record,
+// which takes it only where anything looks: a due row is read in whole before its dialog, and
+// the last row goes into the header once the walk ends, so that the header stands as if each
+// row had been copied into it. Every write of a field is a call to the run-time.
+const Candidate* g_candidate = nullptr;
+bool g_readIn = false;  // the row under evaluation was read into the header
+
+class Walking {
+public:
+  explicit Walking(const Candidate& c) {
+    g_candidate = &c;
+    g_readIn = false;
+  }
+  ~Walking() { g_candidate = nullptr; }
+  Walking(const Walking&) = delete;
+  Walking& operator=(const Walking&) = delete;
+};
+
+// The fields the evaluation reads, from the run's row or else the header record.
+struct Looked {
+  std::string status, terms, language;
+  int formNumber = 0;
+  std::string date, dunningDate;
+};
+Looked LookedAt() {
+  if (g_candidate != nullptr)
+    return {g_candidate->status,     g_candidate->terms, g_candidate->language, g_candidate->formNumber,
+            g_candidate->date,       g_candidate->dunningDate};
+  return {HeadText("fa_d_statusvorgang"), HeadText("fa_d_zahlungsbedingungen"), HeadText("fa_d_sprache"),
+          Head["fa_d_formularnr"].Int(),  HeadText("fa_d_datum"),              HeadText("fa_d_mahndatum")};
 }
 
 // The next dunning level of a form number: its number and kind text; none for a kind that
@@ -223,12 +278,18 @@ KV_PROCEDURE(fa_mahnen) {
   Call(gl_na_fenster_zeigen);
   v_schleifenzaehler = 0;
   dunning::g_stopped = false;
+  std::optional<dunning::Candidate> last;
   for (int looked = 1; !dunning::g_stopped && !SQL_Suchdatei.BoolProperty("eof"); ++looked) {
     v_schleifenzaehler = looked;
-    dunning::CopySelectionRow();
-    Call(fa_mahnungauswerten);
+    last = dunning::SelectionRow();
+    {
+      const dunning::Walking walking(*last);
+      Call(fa_mahnungauswerten);
+    }
+    if (dunning::g_readIn) last.reset();
     SQL_Suchdatei.Order("Nächster");
   }
+  if (last) dunning::CopyIntoHead(*last);
   kvlib::GL_NA_Fenster.SetVisible(false);
   Rovazad_Satz.Order("BedienelementeAnschalten");
   kvsystem.SetProperty("calendardatetime", v_systemdatum.Get());
@@ -241,10 +302,10 @@ KV_PROCEDURE(fa_mahnen) {
 
 KV_PROCEDURE(fa_mahnungauswerten) {
   using dunning::Head;
-  const std::string status = dunning::HeadText("fa_d_statusvorgang");
+  const dunning::Looked looked = dunning::LookedAt();
   for (const char* never : dunning::kNeverDunned)
-    if (status == never) return 0;
-  dunning::Evaluation evaluation{dunning::HeadText("fa_d_zahlungsbedingungen")};
+    if (looked.status == never) return 0;
+  dunning::Evaluation evaluation{looked.terms, looked.language};
   for (const char* word : dunning::kPaidOtherwise)
     if (dunning::HoldsWord(evaluation.terms, word)) return 0;
   // Hidden once: a hide of the hidden window would cost a call to the run-time a document.
@@ -262,11 +323,11 @@ KV_PROCEDURE(fa_mahnungauswerten) {
   if (fallback > target && rovazad::Letter(55)) target = fallback;
   if (target != found) v_zahl2 = target;
   const int today = v_zahl5.Get();
-  const int age = today - dunning::DayNumber(Head["fa_d_datum"].Text());
-  const int sinceDunning = today - dunning::DayNumber(Head["fa_d_mahndatum"].Text());
+  const int age = today - dunning::DayNumber(looked.date.c_str());
+  const int sinceDunning = today - dunning::DayNumber(looked.dunningDate.c_str());
   v_zahl3 = age;
   v_zahl4 = sinceDunning;
-  switch (Head["fa_d_formularnr"].Int()) {
+  switch (looked.formNumber) {
     case 11:
       if (age < dunning::Whole(Protab_Satz["protab_zahl13"].Float())) return 0;
       break;
@@ -279,12 +340,13 @@ KV_PROCEDURE(fa_mahnungauswerten) {
     default: break;
   }
   SQL_Suchdatei.Order("LeseIn Rovazad_Satz");
+  dunning::g_readIn = true;
   Call(fa_mahnung);
   return 0;
 }
 
 KV_PROCEDURE(fa_zahlungsziel_suchen) {
-  if (SameText(Rovazad_Satz["fa_d_sprache"].Text(), "Niederlande")) return Call(fa_zahlungsziel_suchen_niederlande), 0;
+  if (SameText(dunning::Language().c_str(), "Niederlande")) return Call(fa_zahlungsziel_suchen_niederlande), 0;
   dunning::FoundTarget(document::PaymentTargetDays(dunning::Terms(), document::kDayWord));
   return 0;
 }

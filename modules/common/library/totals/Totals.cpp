@@ -3,14 +3,23 @@
 // records, keep their running sums in the local print fields pr_num1 … 8 and v_num2, and
 // write each position's sum and the fields it takes from the header back into its row. The
 // arithmetic is TotalsRules.h's; this file reads and writes the fields around it.
+#include "library/totals/Totals.h"
+
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <exception>
 #include <functional>
+#include <map>
+#include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "library/LibraryHandles.h"
 #include "library/Procedures.h"
@@ -109,19 +118,49 @@ void WriteSums(const totals::Sums& sums) {
   SetNum("PROVSUMMEVERTRETER_G", sums.provG);
 }
 
+// The position fields SumPosition reads from the row of the walk.
+constexpr const char* kReadColumns[] = {
+    "POSSCHLUESSEL", "POSKW", "POSINTLIEFERTERMIN", "POSPROVISIONPROZENTE", "POSSTUECKZAHL", "POSPREISGRUPPE",
+    "POSRABATT", "POSRABATT2", "POSRABATT3", "POSPREIS", "POSSUMME", "POSEKPREIS", "POSEKPREIS2", "POSPROVISION",
+    "POSMWST", "POSSKONTO"};
+constexpr std::size_t kReadCount = std::size(kReadColumns);
+
+std::size_t ColumnOf(const char* name) {
+  for (std::size_t n = 0; n < kReadCount; ++n)
+    if (kReadColumns[n] == name || std::strcmp(kReadColumns[n], name) == 0) return n;
+  throw std::logic_error(std::string("totals: no column read ahead for ") + name);
+}
+
+// The text fields of kReadColumns; the others are read as numbers, and as text too when 0,
+// to tell a blank one.
+constexpr bool kTextColumn[kReadCount] = {true,  false, true,  false, false, true,  false, false,
+                                          false, false, false, false, false, true,  false, true};
+
+// A position row read ahead (PositionsAhead), its fields by their place in kReadColumns.
+struct AheadRow {
+  double value[kReadCount] = {};
+  std::string text[kReadCount];
+};
+
 // The row a data file stands on, its fields by their names without the prefix. A position
 // step reads some fields twice (a 0 asks for its text, a blank is written): the field selected
 // and what was read of it are kept until the next field, a write or Forget, so each read asks
 // the file once. Nothing else selects a field of the file within a step.
+//
+// A row read ahead (PositionsAhead) answers from memory; only a server's step reads one, and
+// a server's step writes no field of its row.
 class Row {
 public:
   explicit Row(kv4::Component* file) : m_file(file) {}
+  explicit Row(const AheadRow& ahead) : m_file(nullptr), m_ahead(&ahead) {}
   double Value(const char* name) const {
+    if (m_ahead) return m_ahead->value[ColumnOf(name)];
     Select(name);
     if (!m_value) m_value = GetFloatProperty("fieldvalue", m_file);
     return *m_value;
   }
   std::string Text(const char* name) const {
+    if (m_ahead) return m_ahead->text[ColumnOf(name)];
     Select(name);
     if (!m_text) m_text = RingText(GetProperty("fieldtext", m_file));
     return *m_text;
@@ -133,6 +172,7 @@ public:
     return value != 0 || !Text(name).empty();
   }
   void SetValue(const char* name, double value) const {
+    if (m_ahead) throw std::logic_error("totals: a row read ahead is not written");
     Select(name);
     Written();
     SetFloatProperty("fieldvalue", m_file, value);
@@ -144,11 +184,13 @@ public:
   }
   void ChangeText(const char* name, const std::string& value) const {
     if (Text(name) == value) return;
+    if (m_ahead) throw std::logic_error("totals: a row read ahead is not written");
     Written();
     SetProperty("fieldtext", m_file, value.c_str());
   }
   // The file moved on to another row.
   void Forget() const {
+    if (m_ahead) return;
     m_selected = nullptr;
     Written();
   }
@@ -166,6 +208,7 @@ private:
     m_text.reset();
   }
   kv4::Component* m_file;
+  const AheadRow* m_ahead = nullptr;
   // The names' strings live as long as the run (NamesOf), so a field is known by its address.
   mutable const std::string* m_selected = nullptr;
   mutable std::optional<double> m_value;
@@ -337,12 +380,6 @@ void SumPosition(const Row& row, const HeaderValues& h, Step& step, totals::Sums
   step.last = std::move(shown);
 }
 
-// The position fields SumPosition reads from the row of the walk.
-constexpr const char* kReadColumns[] = {
-    "POSSCHLUESSEL", "POSKW", "POSINTLIEFERTERMIN", "POSPROVISIONPROZENTE", "POSSTUECKZAHL", "POSPREISGRUPPE",
-    "POSRABATT", "POSRABATT2", "POSRABATT3", "POSPREIS", "POSSUMME", "POSEKPREIS", "POSEKPREIS2", "POSPROVISION",
-    "POSMWST", "POSSKONTO"};
-
 void SumPositionsOnTheServer(std::int64_t number, const HeaderValues& h, Step& step, totals::Sums& sums) {
   SetCharField("v_datendatei", "SQL_SUCHDATEI");
   const kvmod::DataFile& rows = kvlib::SQL_Suchdatei;
@@ -395,9 +432,102 @@ void SumPositionsOnTheTables(std::int64_t number, const HeaderValues& h, Step& s
   }
 }
 
+// The positions a PositionsAhead read, by document, each taken by the document's sum once;
+// and the key of the last position the walk of a document summed from them would have
+// searched for, searched once when the run ends.
+struct Ahead {
+  std::map<std::int64_t, std::vector<AheadRow>> documents;
+  bool keyIndex = false;  // the walk chose the key's index
+  std::optional<std::string> lastKey;
+};
+Ahead* g_ahead = nullptr;
+
+// A server's walk of the document from the positions read ahead, into the sums as the walk
+// adds them; false when they were not read ahead.
+bool SumPositionsAhead(std::int64_t number, const HeaderValues& h, Step& step, totals::Sums& sums) {
+  if (g_ahead == nullptr || !step.server) return false;
+  const auto found = g_ahead->documents.find(number);
+  if (found == g_ahead->documents.end()) return false;
+  const std::vector<AheadRow> rows = std::move(found->second);
+  g_ahead->documents.erase(found);
+  SetCharField("v_datendatei", "SQL_SUCHDATEI");
+  const char* keyVar = Var("POSSCHLUESSEL");
+  for (const AheadRow& ahead : rows) {
+    SetCharField(keyVar, ahead.text[0].c_str());
+    SumPosition(Row(ahead), h, step, sums);
+  }
+  g_ahead->keyIndex = true;
+  if (!rows.empty()) g_ahead->lastKey = rows.back().text[0];
+  return true;
+}
+
+// The position file put where the walk of the last document summed ahead leaves it.
+void LeaveAsWalked(const Ahead& ahead) {
+  if (!ahead.keyIndex) return;
+  const kvmod::DataFile& file = kvlib::RovazadPOS_Datei;
+  file.SetIndexName(kProfile.Field("POSSCHLUESSEL").c_str());
+  if (!ahead.lastKey) return;
+  const char* keyVar = Var("POSSCHLUESSEL");
+  const std::string kept = Txt("POSSCHLUESSEL");
+  SetCharField(keyVar, ahead.lastKey->c_str());
+  file.Order((std::string("FindePassenden ") + kProfile.positionRecord).c_str());
+  SetCharField(keyVar, kept.c_str());
+}
+
 bool DatabaseIs(const char* kind) { return RingText(GetCharField("v_database")).rfind(kind, 0) == 0; }
 
 }  // namespace
+
+PositionsAhead::PositionsAhead(const std::vector<long long>& documents)
+    : m_own(g_ahead == nullptr), m_exceptions(std::uncaught_exceptions()) {
+  if (!m_own) return;
+  // The read stands once it is whole: one that fails leaves nothing read ahead behind.
+  auto ahead = std::make_unique<Ahead>();
+  // On the tables a walk costs no more than a query's row.
+  if (!DatabaseIs("SQL")) {
+    g_ahead = ahead.release();
+    return;
+  }
+  constexpr std::size_t kPerStatement = 500;
+  const kvmod::DataFile& rows = kvlib::SQL_Suchdatei;
+  for (std::size_t first = 0; first < documents.size(); first += kPerStatement) {
+    const std::size_t end = std::min(documents.size(), first + kPerStatement);
+    for (std::size_t i = first; i < end; ++i) ahead->documents[documents[i]];
+    sql::Statement select("Select ");
+    select.Name(kProfile.Field("POSAUFTRAGSNUMMER"));
+    for (const char* field : kReadColumns) select.Sql(", ").Name(kProfile.Field(field));
+    select.Sql(" from ").Name(kProfile.positionTable).Sql(" Where ").Name(kProfile.Field("POSAUFTRAGSNUMMER"));
+    select.In(std::vector<long long>(documents.begin() + static_cast<std::ptrdiff_t>(first),
+                                     documents.begin() + static_cast<std::ptrdiff_t>(end)));
+    select.Sql(" order by ").Name(kProfile.Field("POSAUFTRAGSNUMMER")).Sql(" ASC, ");
+    select.Name(kProfile.Field("POSNUMMER")).Sql(" ASC");
+    rows.SetBoolProperty("active", false);
+    rows.SetProperty("databasename", kvlib::RovazadPOS_Datei.Property("databasename"));
+    rows.SetProperty("sqlselect", select.c_str());
+    const std::string numberField = kProfile.Field("POSAUFTRAGSNUMMER");
+    for (rows.Order("erster"); !rows.BoolProperty("eof"); rows.Order("Nächster")) {
+      rows.SetProperty("field", numberField.c_str());
+      const auto number = static_cast<std::int64_t>(std::trunc(rows.FloatProperty("fieldvalue")));
+      AheadRow& row = ahead->documents[number].emplace_back();
+      for (std::size_t n = 0; n < kReadCount; ++n) {
+        rows.SetProperty("field", NamesOf(kReadColumns[n]).field.c_str());
+        if (!kTextColumn[n]) row.value[n] = rows.FloatProperty("fieldvalue");
+        if (kTextColumn[n] || row.value[n] == 0) row.text[n] = RingText(rows.Property("fieldtext"));
+      }
+    }
+    rows.SetBoolProperty("active", false);
+  }
+  g_ahead = ahead.release();
+}
+
+PositionsAhead::~PositionsAhead() {
+  if (!m_own) return;
+  const std::unique_ptr<Ahead> ahead(g_ahead);
+  g_ahead = nullptr;
+  // A run that fails leaves the file as it stands.
+  if (std::uncaught_exceptions() == m_exceptions) LeaveAsWalked(*ahead);
+}
+
 }  // namespace kvmod::totals
 
 using namespace kvmod::totals;
@@ -437,8 +567,13 @@ KV_PROCEDURE(gm_fa_summe) {
   if (!kvlib::RovazadPOS_Datei.BoolProperty("active")) kvlib::RovazadPOS_Datei.SetBoolProperty("active", true);
   if (step.server || step.tables) {
     const HeaderValues header = ReadHeaderValues();
-    if (step.server) SumPositionsOnTheServer(number, header, step, sums);
-    else SumPositionsOnTheTables(number, header, step, sums);
+    if (!SumPositionsAhead(number, header, step, sums)) {
+      if (step.server) SumPositionsOnTheServer(number, header, step, sums);
+      else SumPositionsOnTheTables(number, header, step, sums);
+      // The walk put the file where it leaves it, later than any document summed ahead.
+      if (g_ahead != nullptr && step.server) g_ahead->keyIndex = false;
+      if (g_ahead != nullptr && step.server && step.last) g_ahead->lastKey.reset();
+    }
   }
   if (step.last) Show(*step.last);
   WriteSums(sums);
