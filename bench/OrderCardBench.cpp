@@ -30,10 +30,13 @@
 
 namespace {
 
-// Enough sheets that the two runs' start-up, which the difference removes, varies by little
-// against them: with 20 a run the difference came out below zero on a busy machine.
-constexpr int kSheetsPerRun = 100;
-constexpr int kReadsPerRun = 30;
+// Enough sheets and reads that the two runs' start-up (the login's password hash among it),
+// which the difference removes, varies by little against them: with 20 sheets a run the
+// difference came out below zero on a busy machine, with 100 sheets and 30 reads the quotient
+// still swung by a factor of three within one run. The raw side is the same work per sheet
+// and per read as before.
+constexpr int kSheetsPerRun = 400;
+constexpr int kReadsPerRun = 60;
 constexpr int kPositions = 500;
 constexpr int kLargeDocument = 5000;
 constexpr const char* kOrderBenchPassword = "Bank-Auftrag-1";

@@ -1,5 +1,6 @@
 // The gl_sbf_ procedures: each empties its memo and writes its column set, line by line
 // (ColumnSets.h); the caller hands the memo to a data file right after.
+#include <string>
 #include <string_view>
 
 #include "library/LibraryHandles.h"
@@ -14,8 +15,7 @@ int WriteColumnSet(std::string_view procedure) {
   const kvlib::search::ColumnSet* set = kvlib::search::FindColumnSet(procedure);
   kv4::Component* memo = set->memo == kvlib::search::ColumnMemo::Sbf ? kvlib::V_SBFMemo : kvlib::V_FeldNamen_Memo;
   SetProperty("order", memo, "leeren");
-  for (const kvlib::search::Column& column : set->columns)
-    SetProperty("newitem", memo, kvlib::search::ColumnLine(column).c_str());
+  for (const std::string& line : kvlib::search::ColumnLines(*set)) SetProperty("newitem", memo, line.c_str());
   return 0;
 }
 

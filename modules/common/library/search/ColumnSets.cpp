@@ -3,6 +3,8 @@
 #include "library/search/ColumnSets.h"
 
 #include <algorithm>
+#include <iterator>
+#include <stdexcept>
 
 namespace kvlib::search {
 
@@ -539,6 +541,19 @@ std::string ColumnLine(const Column& column) {
   line += "';";
   line += std::to_string(column.width);
   return line;
+}
+
+const std::vector<std::string>& ColumnLines(const ColumnSet& set) {
+  static std::vector<std::vector<std::string>> made(std::size(kSets));
+  static std::vector<bool> done(std::size(kSets), false);
+  std::size_t index = 0;
+  while (index < std::size(kSets) && &kSets[index] != &set) ++index;
+  if (index == std::size(kSets)) throw std::invalid_argument("kein Spaltensatz der Tabelle");
+  if (!done[index]) {
+    for (const Column& column : set.columns) made[index].push_back(ColumnLine(column));
+    done[index] = true;
+  }
+  return made[index];
 }
 
 }  // namespace kvlib::search

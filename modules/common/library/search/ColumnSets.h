@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kvlib::search {
 
@@ -36,5 +37,8 @@ const ColumnSet* FindColumnSet(std::string_view procedure);
 // One definition line as the procedures write it: field;'title';'';'format';width. The data
 // file reads the single quotes as double quotes; the edit mask is empty throughout.
 std::string ColumnLine(const Column& column);
+// Every column's line of a set of ColumnSets() in its order, made at the first call: the sets
+// never change, and a fresh sheet writes its set each time.
+const std::vector<std::string>& ColumnLines(const ColumnSet& set);
 
 }  // namespace kvlib::search

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <stdexcept>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "library/search/ColumnDefinitions.h"
 #include "library/search/ColumnSets.h"
@@ -72,6 +74,20 @@ TEST(ColumnSets, FieldsOnceWithWidthAndKnownFormat) {
       EXPECT_EQ(TitleOf(line, '\''), column.title) << line;
     }
   }
+}
+
+// The lines kept per set are each set's own, in its order, at every call; a set outside the
+// table has none kept.
+TEST(ColumnSets, KeptLinesAreTheSetsOwnAtEveryCall) {
+  for (int call = 0; call < 2; ++call) {
+    for (const ColumnSet& set : ColumnSets()) {
+      std::vector<std::string> lines;
+      for (const Column& column : set.columns) lines.push_back(ColumnLine(column));
+      EXPECT_EQ(ColumnLines(set), lines) << set.procedure << " call " << call;
+    }
+  }
+  const ColumnSet copy = *FindColumnSet("gl_sbf_fa_kw");
+  EXPECT_THROW(ColumnLines(copy), std::invalid_argument);
 }
 
 TEST(ColumnSets, LineFormat) {
