@@ -7,11 +7,14 @@
 // their widget fills itself with, so that the copy has the very pixels of a direct drawing. A
 // tab's shape reaches past its rectangle (into the neighbour's overlap and below the bar), so
 // its pixmap has a margin around it; an indicator's gets a small one for its outline's edge.
+// A scroll bar's look is copied too: the toolkit splits the fill of a tall bar's groove over
+// worker threads, and each new preview shows a bar of the same look.
 #include "vcl/qt/QtStyle.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QPainter>
+#include <QPalette>
 #include <QPixmap>
 #include <QPixmapCache>
 #include <QProxyStyle>
@@ -33,6 +36,18 @@ QString LookKey(char16_t kind, std::initializer_list<qint64> numbers) {
   key.append(QChar(kind));
   for (const qint64 number : numbers)
     key.append(reinterpret_cast<const QChar*>(&number), static_cast<qsizetype>(sizeof(qint64) / sizeof(QChar)));
+  return key;
+}
+
+// Every colour of a palette, in each of its groups, as key characters.
+QString PaletteColours(const QPalette& palette) {
+  QString key;
+  key.reserve(static_cast<qsizetype>(QPalette::NColorGroups) * QPalette::NColorRoles * 2);
+  for (int group = 0; group < QPalette::NColorGroups; ++group)
+    for (int role = 0; role < QPalette::NColorRoles; ++role) {
+      const QRgb rgba = palette.color(static_cast<QPalette::ColorGroup>(group), static_cast<QPalette::ColorRole>(role)).rgba();
+      key.append(QChar(static_cast<char16_t>(rgba >> 16))).append(QChar(static_cast<char16_t>(rgba & 0xFFFF)));
+    }
   return key;
 }
 
@@ -108,6 +123,31 @@ public:
       QPixmapCache::insert(key, shape);
     }
     painter->drawPixmap(tab->rect.topLeft() - QPoint(kTabMargin, kTabMargin), shape);
+  }
+
+  // A scroll bar's groove is a gradient over its whole rectangle, and the toolkit splits the
+  // fill of a tall one over worker threads at each paint; a preview shows a new bar of the same
+  // look each time. The groove covers the rectangle, so an opaque copy has the very pixels of
+  // a drawing and is copied without blending. Keyed by the palette's colours, not its cache
+  // key: each new bar's palette has a key of its own.
+  void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+                          const QWidget* widget) const override {
+    const auto* bar = qstyleoption_cast<const QStyleOptionSlider*>(option);
+    if (control != CC_ScrollBar || bar == nullptr || !(bar->subControls & SC_ScrollBarGroove) ||
+        bar->palette.button().color().alpha() != 255 || !CopyableLook(bar->rect, *painter))
+      return QProxyStyle::drawComplexControl(control, option, painter, widget);
+    const QString key =
+        LookKey(u's', {bar->rect.width(), bar->rect.height(), static_cast<qint64>(bar->state),
+                       static_cast<qint64>(bar->direction), static_cast<qint64>(bar->orientation), bar->minimum,
+                       bar->maximum, bar->sliderPosition, bar->sliderValue, bar->singleStep, bar->pageStep,
+                       bar->upsideDown ? 1 : 0, static_cast<qint64>(bar->subControls),
+                       static_cast<qint64>(bar->activeSubControls), RatioKey(painter->device()->devicePixelRatio())}) +
+        PaletteColours(bar->palette);
+    DrawCopy(key, bar->rect, 0, Qt::black, *painter, [&](QPainter& p, const QRect& atOrigin) {
+      QStyleOptionSlider moved(*bar);
+      moved.rect = atOrigin;
+      QProxyStyle::drawComplexControl(control, &moved, &p, widget);
+    });
   }
 
 private:

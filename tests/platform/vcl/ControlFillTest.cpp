@@ -8,6 +8,7 @@
 
 #include "vcl/Forms.h"
 #include "vcl/PaintBox.h"
+#include "vcl/ScrollBox.h"
 #include "vcl/StdCtrls.h"
 #include "vcl/WindowCapture.h"
 
@@ -185,6 +186,49 @@ TEST(ControlFill, IndicatorsOfOneStatePaintAlikeAndEachChangeOfStateShows) {
   EXPECT_NE(lookAt(160), grayedBox);
   boxC->SetEnabled(true);
   EXPECT_EQ(lookAt(160), grayedBox);
+}
+
+// Scroll bars of one look paint alike, in a new window too (whose palette is a new one); each
+// scroll and each other size shows at the next paint.
+TEST(ControlFill, ScrollBarsOfOneLookPaintAlikeAndEachScrollShows) {
+  struct Boxed {
+    TForm form{nullptr};
+    TScrollBox* box = nullptr;
+    explicit Boxed(int height) {
+      form.SetBounds(0, 0, 300, 260);
+      box = new TScrollBox(&form);
+      box->SetParent(&form);
+      box->SetBounds(10, 10, 200, height);
+      auto* far = new TLabel(&form);  // far below what either position shows
+      far->SetParent(box);
+      far->SetBounds(10, 600, 60, 13);
+      far->SetCaption("Ganz unten");
+      form.Show();
+    }
+    // The box's right edge, where its vertical bar lies.
+    std::vector<TColor> Bar() {
+      Application().ProcessMessages();
+      std::unique_ptr<TBitmap> image = CaptureWindowBitmap(form, Rect(0, 0, form.Width(), form.Height()));
+      std::vector<TColor> pixels;
+      for (int y = 10; y < 10 + box->Height(); ++y)
+        for (int x = 10 + 200 - 24; x < 10 + 200; ++x) pixels.push_back(image->Canvas()->Pixel(x, y));
+      return pixels;
+    }
+  };
+  Boxed first(150);
+  const std::vector<TColor> atTop = first.Bar();
+  Boxed second(150);
+  EXPECT_EQ(second.Bar(), atTop);
+  second.box->VertScrollBar()->SetPosition(100);
+  const std::vector<TColor> scrolled = second.Bar();
+  EXPECT_NE(scrolled, atTop);
+  second.box->VertScrollBar()->SetPosition(0);
+  EXPECT_EQ(second.Bar(), atTop);
+  first.box->VertScrollBar()->SetPosition(100);
+  EXPECT_EQ(first.Bar(), scrolled);
+  Boxed higher(200);
+  const std::vector<TColor> higherBar = higher.Bar();
+  EXPECT_NE(std::vector<TColor>(higherBar.begin(), higherBar.begin() + static_cast<std::ptrdiff_t>(atTop.size())), atTop);
 }
 
 }  // namespace
