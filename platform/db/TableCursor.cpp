@@ -28,11 +28,13 @@ int CompareValue(const Value& a, const Value& b, TFieldType type, bool caseInsen
 }
 
 // Whether CoerceToField would give the value back unchanged: NULL, a text for a text field,
-// a float for a field of floats, dates and times.
-bool HeldAsIs(const FieldDef& field, const Value& v) {
+// a float for a field of floats, dates and times, a whole number for a field of them (a
+// boolean's is made 0 or 1). Inline: a record's writer asks it of every field.
+inline bool HeldAsIs(const FieldDef& field, const Value& v) {
   switch (v.kind()) {
     case Value::Kind::Null: return true;
     case Value::Kind::Text: return IsTextType(field.type);
+    case Value::Kind::Int: return IsIntegerType(field.type) && field.type != ftBoolean;
     case Value::Kind::Float:
       return !IsTextType(field.type) && !IsBlobType(field.type) && field.type != ftBoolean && !IsIntegerType(field.type);
     default: return false;
@@ -167,6 +169,7 @@ void TableCursor::Close() {
   m_unread = false;
   m_foundId = 0;
   m_buffer = Row();
+  m_spareValues = std::vector<Value>();
   WholeBuffer();
   m_editAsFetched = false;
   m_fetched.clear();
@@ -276,6 +279,8 @@ void TableCursor::PlaceOn(Row row) {
   m_foundId = 0;
   m_stamp = m_db->Conn().WindowStamp();
   m_olderId = row.id;
+  // The row placed before is the room of the next new record's buffer.
+  if (m_window.size() == 1 && m_spareValues.capacity() == 0) m_spareValues = std::move(m_window.front().values);
   m_window.clear();
   m_window.push_back(std::move(row));
   m_pos = 0;
@@ -965,6 +970,8 @@ void TableCursor::Append() {
   CheckBrowseMode();
   m_buffer = Row();
   WholeBuffer();
+  m_buffer.values = std::move(m_spareValues);
+  m_spareValues = std::vector<Value>();
   m_buffer.values.assign(m_access->Def().fields.size(), Value());
   SetState(CursorState::Insert);
   if (m_onNewRecord) {

@@ -320,6 +320,9 @@ private:
   mutable std::size_t m_fieldNosCount = 0;
 
   mutable Row m_buffer;  // Edit and Insert
+  // The values of the row the last post placed the cursor on, as room for the next Append's
+  // buffer: a loop of inserts allocates no row of its own.
+  std::vector<Value> m_spareValues;
   // An edit of a row fetched with its keys alone keeps it so: per field whether the buffer
   // holds it (read or set) and whether it was set. A field asked of it is read by itself,
   // the rest of the row once several are; Post writes the fields set alone, so a field it

@@ -78,7 +78,12 @@ public:
   std::string FilterFieldText() const;
   void SetFilterFieldText(const std::string&);
   std::string Field() const { return m_field; }
-  void SetField(const std::string& name) { m_field = name; }
+  // The same name again keeps the number it was resolved to.
+  void SetField(const std::string& name) {
+    if (name == m_field) return;
+    m_field = name;
+    m_foundFields.named = -1;
+  }
   double FieldValue() const;
   void SetFieldValue(double value);
   std::string FieldText() const;
@@ -226,10 +231,13 @@ private:
   // The numbers of the fields Field named, as spelled, in the records of one structure: a
   // module selects the same few fields row after row, and a table looks for a name among
   // its fields one after another.
+  // named: the number of the name Field holds now, -1 until resolved; a walk that reads one
+  // field row after row is answered without hashing its name.
   struct FoundFields {
     const void* records = nullptr;
     std::uint64_t structure = 0;
     std::unordered_map<std::string, int> numbers;
+    int named = -1;
   };
   mutable FoundFields m_foundFields;
   void Detach(TDataFile* detail);

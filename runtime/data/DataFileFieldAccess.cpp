@@ -23,14 +23,16 @@ int TDataFile::FieldNoOrThrow() const {
     found.numbers.clear();
     found.records = m_records->Identity();
     found.structure = structure;
+    found.named = -1;
   }
-  if (const auto known = found.numbers.find(m_field); known != found.numbers.end()) return known->second;
+  if (found.named >= 0) return found.named;
+  if (const auto known = found.numbers.find(m_field); known != found.numbers.end()) return found.named = known->second;
   const int no = m_records->FindField(m_field);
   if (no < 0) ThrowFieldNotFound(m_field);
   // A module that builds names without end does not fill the memory.
   if (found.numbers.size() >= 1024) found.numbers.clear();
   found.numbers.emplace(m_field, no);
-  return no;
+  return found.named = no;
 }
 
 namespace {

@@ -29,6 +29,7 @@
 
 #include <sqlite3.h>
 
+#include <cmath>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -67,6 +68,21 @@ void DecodeCell(const KeptCell& cell, const std::string& bytes, TFieldType type,
 // Turns v into what ColumnValue gives back for a column declared as ColumnTypeText(type)
 // after BindValue wrote v there; false (v unchanged) where the column's affinity would decide.
 bool ToStoredValue(Value& v, TFieldType type);
+// Whether ToStoredValue leaves v as it is and gives true: mostly so, for every field of a row
+// written, so this much is asked inline first.
+inline bool StoredAsIs(const Value& v, TFieldType type) {
+  switch (v.kind()) {
+    case Value::Kind::Null:
+    case Value::Kind::Bytes: return true;
+    case Value::Kind::Int: return IsIntegerType(type);
+    case Value::Kind::Text: return IsTextType(type);
+    case Value::Kind::Float: {
+      const double d = v.AsFloat();
+      return IsFloatType(type) && std::isfinite(d) && (d != 0 || !std::signbit(d));
+    }
+  }
+  return false;
+}
 
 // Throws the DbError for an SQLite result code; `table` names the table in the text.
 [[noreturn]] void ThrowSqlite(sqlite3* db, int rc, std::string_view table);

@@ -46,7 +46,10 @@ public:
   SqliteTable(SqliteConnection& conn, std::shared_ptr<DescribedTable> described, std::unique_ptr<TableLock> lock)
       : m_conn(conn), m_described(std::move(described)), m_def(m_described->def), m_select(m_described->select),
         m_lock(std::move(lock)) {
-    for (const auto& f : m_def.fields) m_hasAutoInc = m_hasAutoInc || f.type == ftAutoInc;
+    for (const auto& f : m_def.fields) {
+      m_hasAutoInc = m_hasAutoInc || f.type == ftAutoInc;
+      m_types.push_back(f.type);
+    }
   }
 
   ~SqliteTable() override {
@@ -62,10 +65,12 @@ public:
     values.resize(m_def.fields.size());
     // The counter and the row go in together; a row without a counter is one statement.
     std::optional<Savepoint> sp;
-    if (m_hasAutoInc) sp.emplace(m_conn);
-    for (std::size_t i = 0; i < m_def.fields.size(); ++i)
-      if (m_def.fields[i].type == ftAutoInc && values[i].IsNull())
-        values[i] = Value::Int(m_conn.NextSequence(m_def.name, m_def.fields[i].name));
+    if (m_hasAutoInc) {
+      sp.emplace(m_conn);
+      for (std::size_t i = 0; i < m_def.fields.size(); ++i)
+        if (m_types[i] == ftAutoInc && values[i].IsNull())
+          values[i] = Value::Int(m_conn.NextSequence(m_def.name, m_def.fields[i].name));
+    }
     if (!m_insertStmt) m_insertStmt = Cached(WriteSql(m_insert, true));
     sqlite3_stmt* stmt = m_insertStmt;
     m_kept.resize(values.size());
@@ -108,7 +113,7 @@ public:
     values.resize(m_def.fields.size());
     // A value left half turned is what it reads back as all the same.
     for (std::size_t i = 0; i < values.size(); ++i)
-      if (!ToStoredValue(values[i], m_def.fields[i].type)) return Read(id);
+      if (!StoredAsIs(values[i], m_types[i]) && !ToStoredValue(values[i], m_types[i])) return Read(id);
     Row row;
     row.id = id;
     row.values = std::move(values);
@@ -412,7 +417,7 @@ private:
           held = HeldParam{};
           continue;
         }
-        const TFieldType type = m_def.fields[i].type;
+        const TFieldType type = m_types[i];
         const HeldParam now = NumberHeld(value, type);
         if (now.held != Held::Pointer && now.held == held.held && now.bits == held.bits) continue;
         held = HeldParam{};  // unknown until the bind is done
@@ -517,6 +522,7 @@ private:
   std::vector<HeldParam> m_held;
   sqlite3_stmt* m_updateStmt = nullptr;
   bool m_hasAutoInc = false;
+  std::vector<TFieldType> m_types;  // per field, side by side: every write asks each one's
   std::vector<std::string> m_kept;  // converted texts of a row being written
   std::vector<std::size_t> m_changed;  // Update's changed fields, kept for their room
   static constexpr std::size_t kPartialSqlKept = 32;

@@ -244,6 +244,58 @@ TEST_P(PostedRowTest, AppendsInTurnFromSeveralCursorsHoldTheirOwnValues) {
   EXPECT_TRUE(fresh.Eof());
 }
 
+// A run of appends, each setting other fields (by a record's writer, told at the post), gives
+// each row what it was given and blanks elsewhere: nothing of the row posted before shows in
+// the next one, whatever the kinds of its values.
+TEST_P(PostedRowTest, AppendsInARowLeaveWhatTheyDoNotSetBlank) {
+  struct Set {
+    const char* field;
+    Value value;
+    Value stored;  // as a fresh read gives it
+  };
+  const std::vector<std::vector<Set>> rows = {
+      {{"TEXT", Value::Text("K\xF6ln"), Value::Text("K\xF6ln")}, {"NOTIZ", Value::Text("lang"), Value::Text("lang")},
+       {"ZAHL", Value::Float(1.5), Value::Float(1.5)}, {"JA", Value::Int(7), Value::Int(1)},
+       {"KLEIN", Value::Int(-3), Value::Int(-3)}, {"GANZ", Value::Int(40000), Value::Int(40000)},
+       {"BETRAG", Value::Float(-0.0), Value::Float(0)}, {"TAG", Value::Float(37653.0), Value::Float(37653.0)}},
+      {{"GANZ", Value::Float(12.0), Value::Int(12)}},
+      {},
+      {{"TEXT", Value::Text("zweite"), Value::Text("zweite")}, {"BETRAG", Value::Int(2), Value::Float(2)}},
+      {{"ZAHL", Value::Float(0), Value::Float(0)}, {"KLEIN", Value::Int(0), Value::Int(0)}},
+  };
+  db::TableCursor t(*session, "TESTDB", "WERTE");
+  t.Open();
+  std::vector<std::vector<Value>> posted;
+  for (const std::vector<Set>& row : rows) {
+    t.Append();
+    for (const Set& set : row) t.SetFieldUnheard(t.FieldNo(set.field), set.value);
+    t.Post();
+    t.TellFieldsUnheard();
+    posted.push_back(Fields(t));
+  }
+  db::TableCursor fresh(*session, "TESTDB", "WERTE");
+  fresh.Open();
+  for (std::size_t r = 0; r < rows.size(); ++r, fresh.Next()) {
+    ASSERT_FALSE(fresh.Eof()) << "row " << r;
+    for (std::size_t f = 1; f < fresh.Def().fields.size(); ++f) {
+      const std::string& name = fresh.Def().fields[f].name;
+      SCOPED_TRACE("row " + std::to_string(r) + ", " + name);
+      Value expected;
+      for (const Set& set : rows[r])
+        if (name == set.field) expected = set.stored;
+      const Value& read = fresh.Field(static_cast<int>(f));
+      EXPECT_EQ(read.kind(), expected.kind());
+      EXPECT_TRUE(read == expected) << "\"" << read.AsText() << "\" " << read.AsFloat();
+      // The cursor held after the post what is read now, down to a zero's sign.
+      const Value& held = posted[r][f];
+      EXPECT_EQ(held.kind(), read.kind());
+      EXPECT_TRUE(held == read);
+      EXPECT_EQ(std::signbit(held.AsFloat()), std::signbit(read.AsFloat()));
+    }
+  }
+  EXPECT_TRUE(fresh.Eof());
+}
+
 INSTANTIATE_TEST_SUITE_P(Drivers, PostedRowTest, ::testing::ValuesIn(TestDrivers()), DriverName);
 
 }  // namespace

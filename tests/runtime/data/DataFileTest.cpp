@@ -687,6 +687,31 @@ TEST_P(DataFile, TheSelectedFieldIsFoundInWhatTheFileShowsNow) {
   EXPECT_EQ(file->FieldValue(), 2000);
 }
 
+// The name stays set while the statements change: each one's columns are where it finds it.
+TEST_P(DataFile, ANameSetOnceIsFoundInEveryStatementThatFollows) {
+  file->SetActive(true);
+  file->SetField("NR");
+  file->SetOrder("Letzter");
+  EXPECT_EQ(file->FieldValue(), 2000);
+  const struct {
+    const char* sql;
+    const char* number;  // as FieldText gives it, or the error
+  } cases[] = {
+      {"SELECT NAME, NR FROM KUNDEN WHERE NR = 1500", "1500"},
+      {"SELECT NAME FROM KUNDEN WHERE NR = 1500", "Feld 'NR' nicht gefunden"},
+      {"SELECT UMSATZ, NAME, NR FROM KUNDEN WHERE NR = 1999", "1999"},
+      {"SELECT NR, UMSATZ FROM KUNDEN WHERE NR = 3", "3"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.sql);
+    file->SetSQLSelect(c.sql);
+    file->SetField("NR");
+    std::string text;
+    const std::string error = ErrorText([&] { text = file->FieldText(); });
+    EXPECT_EQ(error.empty() ? text : error, c.number);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Drivers, DataFile, ::testing::ValuesIn(datatest::DriverNames()), datatest::DriverName);
 
 // A module switching a file off and on again through the services, as cards do to read their
