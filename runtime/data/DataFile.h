@@ -217,9 +217,9 @@ private:
   void RecreateFromStructure();
   // The Order commands: a lower-case English word and its handler, which gets the text
   // after the word; null for a word without one.
-  using Command = void (*)(TDataFile& file, std::string& arguments);
+  using Command = void (*)(TDataFile& file, std::string_view arguments);
   static const Command* FindCommand(std::string_view word);
-  void Execute(std::string_view command, std::string arguments);
+  void Execute(std::string_view command, std::string_view arguments);
   // The open table; kv::RuntimeError when the file is closed or shows SQL rows.
   db::TableCursor& ActiveTable();
   // first, last, next, prior: on the SQL rows while they show, else on the table.

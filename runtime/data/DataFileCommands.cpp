@@ -20,15 +20,15 @@ namespace kv {
 
 namespace {
 
-std::string TrimLeft(std::string_view text) {
+std::string_view TrimLeft(std::string_view text) {
   const auto first = text.find_first_not_of(" ,:");
-  return first == std::string_view::npos ? std::string() : std::string(text.substr(first));
+  return first == std::string_view::npos ? std::string_view() : text.substr(first);
 }
 
 // A loop writes row after row from the same buffer: the last one found is asked first.
 // Every buffer that goes (or comes) clears the field cache, so a hit of the same generation
 // is a buffer still there.
-TSatz& BufferNamed(const std::string& name) {
+TSatz& BufferNamed(std::string_view name) {
   thread_local std::string lastName;
   thread_local std::uint64_t lastGeneration = 0;
   thread_local TSatz* lastBuffer = nullptr;
@@ -43,7 +43,8 @@ TSatz& BufferNamed(const std::string& name) {
 }
 
 // The buffer named first and the lower-cased names after it: the fields to leave out.
-TSatz& CutBufferAndExclusions(std::string& arguments, std::vector<std::string>& excluded) {
+TSatz& CutBufferAndExclusions(std::string_view rest, std::vector<std::string>& excluded) {
+  std::string arguments(rest);
   std::string token;
   CutNextToken(arguments, token);
   TSatz& buffer = BufferNamed(token);
@@ -58,13 +59,14 @@ TSatz& CutBufferAndExclusions(std::string& arguments, std::vector<std::string>& 
 }  // namespace
 
 void TDataFile::SetOrder(const std::string& order) {
-  m_order = order;
+  // A walk sets the same text row after row: kept as it is, it needs no copy.
+  if (m_order != order) m_order = order;
   if (IsLoading()) return;
   const OrderCut cut = CutOrder(order);
   Execute(cut.command, TrimLeft(cut.rest));
 }
 
-void TDataFile::Execute(std::string_view command, std::string arguments) {
+void TDataFile::Execute(std::string_view command, std::string_view arguments) {
   const Command* run = FindCommand(command);
   if (!run) throw RuntimeError("unbekannter Befehl");
   (*run)(*this, arguments);
@@ -72,54 +74,54 @@ void TDataFile::Execute(std::string_view command, std::string arguments) {
 
 const TDataFile::Command* TDataFile::FindCommand(std::string_view word) {
   using F = TDataFile;
-  using A = std::string;
+  using A = std::string_view;
   static const std::map<std::string_view, Command> table = {
       {"refresh",
-       [](F& f, A&) {
+       [](F& f, A) {
          f.ActiveTable().Refresh();
          f.RecordChanged();
        }},
       // Counted, on the file's own source: the hold outlives a reopen of its table. The
       // enable that ends it refreshes the controls whole, rows and columns, since a state
       // change held back meanwhile is not sent again.
-      {"disablecontrols", [](F& f, A&) { f.DataSourceOf().Notices().DisableControls(); }},
+      {"disablecontrols", [](F& f, A) { f.DataSourceOf().Notices().DisableControls(); }},
       {"enablecontrols",
-       [](F& f, A&) {
+       [](F& f, A) {
          db::DataNotices& notices = f.DataSourceOf().Notices();
          if (!notices.ControlsDisabled()) return;
          notices.EnableControls();
          if (!notices.ControlsDisabled()) notices.StateChanged();
        }},
-      {"first", [](F& f, A&) { f.Move(&db::QueryCursor::First, &db::TableCursor::First); }},
-      {"last", [](F& f, A&) { f.Move(&db::QueryCursor::Last, &db::TableCursor::Last); }},
-      {"next", [](F& f, A&) { f.Move(&db::QueryCursor::Next, &db::TableCursor::Next); }},
-      {"prior", [](F& f, A&) { f.Move(&db::QueryCursor::Prior, &db::TableCursor::Prior); }},
-      {"post", [](F& f, A&) { f.Records().Post(); }},
-      {"lockdataset", [](F& f, A&) { f.ActiveTable().Edit(); }},
-      {"unlockdataset", [](F& f, A&) { f.ActiveTable().Cancel(); }},
+      {"first", [](F& f, A) { f.Move(&db::QueryCursor::First, &db::TableCursor::First); }},
+      {"last", [](F& f, A) { f.Move(&db::QueryCursor::Last, &db::TableCursor::Last); }},
+      {"next", [](F& f, A) { f.Move(&db::QueryCursor::Next, &db::TableCursor::Next); }},
+      {"prior", [](F& f, A) { f.Move(&db::QueryCursor::Prior, &db::TableCursor::Prior); }},
+      {"post", [](F& f, A) { f.Records().Post(); }},
+      {"lockdataset", [](F& f, A) { f.ActiveTable().Edit(); }},
+      {"unlockdataset", [](F& f, A) { f.ActiveTable().Cancel(); }},
       {"deletedataset",
-       [](F& f, A&) {
+       [](F& f, A) {
          f.ActiveTable().Delete();
          f.RecordChanged();
        }},
       {"readin",
-       [](F& f, A& rest) {
+       [](F& f, A rest) {
          TSatz& buffer = BufferNamed(rest);
          buffer.ReadRecordFrom(f.Records(), false);
        }},
       {"writefrom",
-       [](F& f, A& rest) {
+       [](F& f, A rest) {
          std::vector<std::string> excluded;
          TSatz& buffer = CutBufferAndExclusions(rest, excluded);
          buffer.WriteRecordTo(f.Records(), false, excluded);
        }},
       {"append",
-       [](F& f, A&) {
+       [](F& f, A) {
          f.ActiveTable().Append();
          f.Records().Post();
        }},
       {"writenewfrom",
-       [](F& f, A& rest) {
+       [](F& f, A rest) {
          std::vector<std::string> excluded;
          TSatz& buffer = CutBufferAndExclusions(rest, excluded);
          if (f.m_sqlDirect) {
@@ -129,18 +131,18 @@ const TDataFile::Command* TDataFile::FindCommand(std::string_view word) {
            buffer.WriteRecordTo(f.Records(), false, excluded);
          }
        }},
-      {"gotokey", [](F& f, A& rest) { f.KeySearch(BufferNamed(rest), true); }},
-      {"gotonearest", [](F& f, A& rest) { f.KeySearch(BufferNamed(rest), false); }},
-      {"deletebookmark", [](F& f, A& rest) { f.m_bookmarks.erase(base::StrToIntDef(rest, 0)); }},
+      {"gotokey", [](F& f, A rest) { f.KeySearch(BufferNamed(rest), true); }},
+      {"gotonearest", [](F& f, A rest) { f.KeySearch(BufferNamed(rest), false); }},
+      {"deletebookmark", [](F& f, A rest) { f.m_bookmarks.erase(base::StrToIntDef(rest, 0)); }},
   };
   // A walk gives the same word row after row: the last word found is asked first. The
-  // table never changes, so what it handed out stays valid.
-  thread_local std::string lastWord;
+  // table never changes, so its key and what it handed out stay valid.
+  thread_local std::string_view lastWord;
   thread_local const Command* lastFound = nullptr;
   if (lastFound && word == lastWord) return lastFound;
   const auto found = table.find(word);
   if (found == table.end()) return nullptr;
-  lastWord.assign(word);
+  lastWord = found->first;
   lastFound = &found->second;
   return lastFound;
 }

@@ -211,6 +211,28 @@ TEST_P(DataFile, CommandFailures) {
   EXPECT_EQ(ErrorText([&] { file->SetOrder("Quatsch"); }), "unbekannter Befehl");
 }
 
+// The text set reads back as given, also one that fails; a word found before is no reason
+// to run it for another; blanks, commas and colons before the arguments are left out.
+TEST_P(DataFile, OrderTextReadsBackAndArgumentsFollowSeparators) {
+  file->SetActive(true);
+  file->SetField("NR");
+  const auto at = [&](const std::string& order) {
+    file->SetOrder(order);
+    EXPECT_EQ(file->Order(), order);
+    return file->FieldText();
+  };
+  EXPECT_EQ(at("Nächster"), "2");
+  EXPECT_EQ(at("Nächster"), "3");
+  EXPECT_EQ(ErrorText([&] { file->SetOrder("Quatsch"); }), "unbekannter Befehl");
+  EXPECT_EQ(file->Order(), "Quatsch");
+  EXPECT_EQ(at("Vorheriger"), "2");
+  EXPECT_EQ(at("Letzter"), "2000");
+  buffer->DataSet().FieldByName("NR").SetValue(db::Value::Int(1600));
+  EXPECT_EQ(at("FindePassenden ,: KundenSatz"), "1999");
+  file->SetOrder("LeseIn , KundenSatz");
+  EXPECT_EQ(buffer->DataSet().FieldByName("NAME").AsText(), "Kunde 1999");
+}
+
 // Held back, a link hears nothing of moves, posts or a reopen; the enable that ends the
 // (counted) hold tells of the record and of the state once each; an enable without a hold
 // tells nothing.
