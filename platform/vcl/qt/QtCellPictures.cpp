@@ -1,6 +1,5 @@
 #include "vcl/qt/QtCellPictures.h"
 
-#include <QCache>
 #include <QHashFunctions>
 #include <QImage>
 #include <QPaintEngine>
@@ -11,6 +10,7 @@
 #include <utility>
 
 #include "vcl/qt/QtButtonPicture.h"
+#include "vcl/qt/QtPictureStore.h"
 
 namespace vcl {
 
@@ -36,8 +36,8 @@ size_t qHash(const CellLook& look, size_t seed = 0) {
 // A few screens of cells, counted in kilobytes.
 constexpr qsizetype kStoreKilobytes = 8 * 1024;
 
-QCache<CellLook, QImage>& Store() {
-  static auto* store = new QCache<CellLook, QImage>(kStoreKilobytes);  // for the process; widgets may outlive statics
+PictureStore<CellLook>& Store() {
+  static auto* store = new PictureStore<CellLook>(kStoreKilobytes);  // for the process; widgets may outlive statics
   return *store;
 }
 
@@ -49,21 +49,14 @@ void DrawTextCell(QPainter& painter, const QRect& cell, QPoint textAt, const QSt
   if (target == nullptr || cell.isEmpty() || fill.alpha() != 255 || !CopiesLikeADrawing(painter)) return draw();
   CellLook look{cell.size(),      textAt - cell.topLeft(), text,        font, painter.device()->logicalDpiY(),
                 pen.rgba(),       fill.rgba(),             static_cast<int>(target->format())};
-  if (const QImage* kept = Store().object(look)) {
-    painter.save();
-    painter.setCompositionMode(QPainter::CompositionMode_Source);  // the very pixels the drawing left
-    painter.drawImage(cell.topLeft(), *kept);
-    painter.restore();
-    return;
-  }
+  if (const QImage* kept = Store().Find(look)) return DrawKeptPicture(painter, cell.topLeft(), *kept);
   const QRect device = painter.deviceTransform().mapRect(cell);
   QRegion painted = painter.paintEngine()->systemClip();
   if (painted.isEmpty()) painted = target->rect();  // no system clip: the whole image
   draw();
   // Only a drawing of the whole cell leaves its look in the image.
   if (!target->rect().contains(device) || !(QRegion(device) - painted).isEmpty()) return;
-  auto* pixels = new QImage(target->copy(device));
-  Store().insert(std::move(look), pixels, std::max<qsizetype>(1, pixels->sizeInBytes() / 1024));
+  Store().Keep(std::move(look), target->copy(device));
 }
 
 }  // namespace vcl

@@ -1,6 +1,5 @@
 #include "vcl/qt/QtLabelPicture.h"
 
-#include <QCache>
 #include <QColor>
 #include <QFont>
 #include <QHashFunctions>
@@ -17,6 +16,7 @@
 #include <utility>
 
 #include "vcl/qt/QtButtonPicture.h"
+#include "vcl/qt/QtPictureStore.h"
 #include "vcl/qt/QtMirror.h"
 
 namespace vcl {
@@ -59,9 +59,9 @@ size_t qHash(const LabelLook& look, size_t seed = 0) {
 // A few screens of labels, counted in kilobytes.
 constexpr qsizetype kLabelStoreKilobytes = 8 * 1024;
 
-QCache<LabelLook, QImage>& LabelStore() {
+PictureStore<LabelLook>& LabelStore() {
   // For the process: widgets may outlive statics.
-  static auto* store = new QCache<LabelLook, QImage>(kLabelStoreKilobytes);
+  static auto* store = new PictureStore<LabelLook>(kLabelStoreKilobytes);
   return *store;
 }
 
@@ -137,16 +137,11 @@ void PaintLabelFromPicture(QLabel& label, const std::function<void()>& paint) {
   }
   const QRect part = painted.boundingRect().translated(-device.topLeft());
   LabelLook look = LookOf(label, fill, *target, part);
-  if (const QImage* kept = LabelStore().object(look)) {
-    painter.setCompositionMode(QPainter::CompositionMode_Source);  // the very pixels the paint left
-    painter.drawImage(part.topLeft(), *kept);
-    return;
-  }
+  if (const QImage* kept = LabelStore().Find(look)) return DrawKeptPicture(painter, part.topLeft(), *kept);
   const QImage* image = target;
   painter.end();
   paint();
-  auto* pixels = new QImage(image->copy(painted.boundingRect()));
-  LabelStore().insert(std::move(look), pixels, std::max<qsizetype>(1, pixels->sizeInBytes() / 1024));
+  LabelStore().Keep(std::move(look), image->copy(painted.boundingRect()));
 }
 
 }  // namespace vcl
