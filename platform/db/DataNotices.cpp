@@ -71,13 +71,13 @@ void DataNotices::Send(F&& f, int fieldNo, const NoticeRecords& records) {
   if (m_disabled > 0 || m_listeners.empty()) return;
   if (m_listeners.size() == 1) {
     DataListener* l = m_listeners.front();
-    if (!l->Passes(fieldNo, records)) f(*l);
+    if (!l->Passes(fieldNo, records) && l->Hears()) f(*l);
     return;
   }
   const std::uint64_t gone = g_listenersGone;
   for (DataListener* l : RoundCopy(m_listeners)) {
     if (g_listenersGone != gone && std::find(m_listeners.begin(), m_listeners.end(), l) == m_listeners.end()) continue;
-    if (!l->Passes(fieldNo, records)) f(*l);
+    if (!l->Passes(fieldNo, records) && l->Hears()) f(*l);
   }
 }
 

@@ -10,6 +10,8 @@
 //
 // A listener that shows one field may say which: a field notice that names another field of
 // the same records, structured as when it said so, then passes it by without a call.
+// A listener that only passes notices on (a component's source relaying its records') may say
+// so: while nobody hears its own notices, it needs no call either.
 #pragma once
 
 #include <cstdint>
@@ -20,6 +22,8 @@ namespace db {
 
 // The records a field notice is about: who they are and the stamp of their structure
 // (0: unknown, every listener hears the notice).
+class DataNotices;
+
 struct NoticeRecords {
   const void* identity = nullptr;
   std::uint64_t stamp = 0;
@@ -37,6 +41,8 @@ public:
   bool Passes(int fieldNo, const NoticeRecords& records) const {
     return m_onlyField >= 0 && fieldNo >= 0 && fieldNo != m_onlyField && records.stamp != 0 && records == m_onlyOf;
   }
+  // Whether a notice told to this listener can reach anyone.
+  bool Hears() const;
 
 protected:
   ~DataListener() = default;
@@ -45,10 +51,13 @@ protected:
     m_onlyField = of.stamp != 0 ? fieldNo : -1;
     m_onlyOf = of;
   }
+  // This listener does nothing with a notice but pass it on to those of relayed.
+  void RelayTo(const DataNotices* relayed) { m_relayed = relayed; }
 
 private:
   int m_onlyField = -1;
   NoticeRecords m_onlyOf;
+  const DataNotices* m_relayed = nullptr;
 };
 
 class DataNotices {
@@ -84,7 +93,15 @@ public:
   void Silence() { m_silenced = true; }
 
 private:
-  bool Heard() const { return !m_silenced && (!m_own.empty() || (m_disabled == 0 && !m_listeners.empty())); }
+  friend class DataListener;
+  // A data set walked row by row sends a notice a row, most often to its component's source
+  // alone, which nobody listens to: asked here, through the relay, the row builds nothing.
+  bool Heard() const {
+    if (m_silenced) return false;
+    if (!m_own.empty()) return true;
+    if (m_disabled != 0 || m_listeners.empty()) return false;
+    return m_listeners.size() > 1 || m_listeners.front()->Hears();
+  }
   void SendDataChanged(int fieldNo, const NoticeRecords& records);
   void SendStateChanged();
   template <typename F>
@@ -95,6 +112,8 @@ private:
   int m_disabled = 0;
   bool m_silenced = false;
 };
+
+inline bool DataListener::Hears() const { return m_relayed == nullptr || m_relayed->Heard(); }
 
 // Something that sends data notices: the table and the query cursors.
 class NoticeSource {

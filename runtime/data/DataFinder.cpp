@@ -6,7 +6,9 @@
 namespace kv {
 
 BoundSource::BoundSource(vcl::TComponent& owner, std::function<RecordDataSet*()> records)
-    : m_owner(owner), m_records(std::move(records)) {}
+    : m_owner(owner), m_records(std::move(records)) {
+  RelayTo(&m_notices);
+}
 
 BoundSource::~BoundSource() { Follow(nullptr); }
 

@@ -24,7 +24,7 @@ public:
   // records: what the component shows now, null while none (a closed data file).
   BoundSource(vcl::TComponent& owner, std::function<RecordDataSet*()> records);
   // Records that stay for the component's life (a record buffer's), asked without a call.
-  BoundSource(vcl::TComponent& owner, RecordDataSet& records) : m_owner(owner), m_fixed(&records) {}
+  BoundSource(vcl::TComponent& owner, RecordDataSet& records) : m_owner(owner), m_fixed(&records) { RelayTo(&m_notices); }
   BoundSource(const BoundSource&) = delete;
   BoundSource& operator=(const BoundSource&) = delete;
   ~BoundSource();
