@@ -37,9 +37,6 @@ KeywordList& ProcessLists() {
   return lists;
 }
 
-// Counts the loads of the lists: what was translated under an older load is translated anew.
-std::uint64_t g_listsLoaded = 0;
-
 struct FileCloser {
   void operator()(std::FILE* f) const { std::fclose(f); }
 };
@@ -59,6 +56,8 @@ std::string ReadWholeFile(const std::string& fileName) {
 }
 
 }  // namespace
+
+std::uint64_t detail::g_translationListsLoads = 0;
 
 std::size_t KeywordMap::FoldedHash::operator()(std::string_view s) const {
   const FoldTable& fold = Folding();
@@ -142,7 +141,7 @@ void LoadTranslationLists(const std::string& fileName) {
 
 void LoadTranslationListsFromText(std::string_view listText) {
   ProcessLists() = KeywordList::FromText(listText);
-  ++g_listsLoaded;
+  ++detail::g_translationListsLoads;
 }
 
 const KeywordList& TranslationLists() { return ProcessLists(); }
@@ -191,7 +190,7 @@ constexpr std::size_t kKeptOrderBytes = 64;
 constexpr std::size_t kKeptCommandBytes = 32;
 
 struct KeptCut {
-  std::uint64_t loaded;  // g_listsLoaded + 1 when cut; 0: empty
+  std::uint64_t loaded;  // TranslationListsLoads() + 1 when cut; 0: empty
   std::uint8_t size;
   std::uint8_t restAt;  // where the arguments start in the text
   std::uint8_t commandSize;
@@ -199,7 +198,7 @@ struct KeptCut {
   char command[kKeptCommandBytes];
 
   bool Holds(std::string_view text) const {
-    return loaded == g_listsLoaded + 1 && size == text.size() && SameShortBytes(order, text.data(), text.size());
+    return loaded == TranslationListsLoads() + 1 && size == text.size() && SameShortBytes(order, text.data(), text.size());
   }
   OrderCut Cut(std::string_view text) const {
     return {std::string_view(command, commandSize), std::string_view(text.data() + restAt, text.size() - restAt)};
@@ -227,7 +226,7 @@ thread_local std::size_t t_nextFree = 0;
   const std::size_t at = t_nextFree;
   t_nextFree = (t_nextFree + 1) % kKeptCuts;
   KeptCut& cut = t_kept[at];
-  cut.loaded = g_listsLoaded + 1;
+  cut.loaded = TranslationListsLoads() + 1;
   cut.size = static_cast<std::uint8_t>(text.size());
   cut.restAt = static_cast<std::uint8_t>(restAt);
   cut.commandSize = static_cast<std::uint8_t>(command.size());

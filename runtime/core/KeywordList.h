@@ -16,6 +16,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -75,6 +76,12 @@ private:
 void LoadTranslationLists(const std::string& fileName);
 void LoadTranslationListsFromText(std::string_view listText);
 [[nodiscard]] const KeywordList& TranslationLists();
+
+namespace detail {
+extern std::uint64_t g_translationListsLoads;
+}
+// Counts the loads of the lists: what was translated under an older load is translated anew.
+[[nodiscard]] inline std::uint64_t TranslationListsLoads() { return detail::g_translationListsLoads; }
 
 [[nodiscard]] std::string TranslateToEnglish(std::string_view word);
 [[nodiscard]] std::string TranslateToGerman(std::string_view word);

@@ -219,7 +219,6 @@ private:
   // after the word; null for a word without one.
   using Command = void (*)(TDataFile& file, std::string_view arguments);
   static const Command* FindCommand(std::string_view word);
-  void Execute(std::string_view command, std::string_view arguments);
   // The open table; kv::RuntimeError when the file is closed or shows SQL rows.
   db::TableCursor& ActiveTable();
   // first, last, next, prior: on the SQL rows while they show, else on the table.

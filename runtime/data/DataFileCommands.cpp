@@ -3,6 +3,7 @@
 #include "base/NumberText.h"
 #include "core/KeywordList.h"
 #include "core/RuntimeError.h"
+#include "core/ShortBytes.h"
 #include "core/StrUtils.h"
 #include "data/DataFile.h"
 #include "data/FieldCache.h"
@@ -11,9 +12,11 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace kv {
@@ -60,15 +63,40 @@ TSatz& CutBufferAndExclusions(std::string_view rest, std::vector<std::string>& e
 
 void TDataFile::SetOrder(const std::string& order) {
   // A walk sets the same text row after row: kept as it is, it needs no copy.
-  if (m_order != order) m_order = order;
+  if (m_order.size() != order.size() || !SameShortBytes(m_order.data(), order.data(), order.size())) m_order = order;
   if (IsLoading()) return;
-  const OrderCut cut = CutOrder(order);
-  Execute(cut.command, TrimLeft(cut.rest));
-}
-
-void TDataFile::Execute(std::string_view command, std::string_view arguments) {
-  const Command* run = FindCommand(command);
-  if (!run) throw RuntimeError("unbekannter Befehl");
+  // The handler and the arguments of the last text run on this thread, until other lists are
+  // loaded: the walk's step then needs neither the cut nor the table.
+  struct Kept {
+    std::uint64_t lists = 0;  // TranslationListsLoads() + 1 when kept; 0: none
+    const Command* run = nullptr;
+    std::uint8_t size = 0;
+    std::uint8_t argumentsAt = 0;
+    char text[64] = {};
+  };
+  thread_local Kept t_last;
+  Kept& last = t_last;
+  if (last.lists == TranslationListsLoads() + 1 && last.size == order.size() &&
+      SameShortBytes(last.text, order.data(), order.size())) {
+    (*last.run)(*this, std::string_view(order.data() + last.argumentsAt, order.size() - last.argumentsAt));
+    return;
+  }
+  // Out of the line of a hit, which then needs neither the strings nor the frame of this.
+  const auto cutAndKeep = [&]() __attribute__((noinline)) {
+    const OrderCut cut = CutOrder(order);
+    const std::string_view arguments = TrimLeft(cut.rest);
+    const Command* run = FindCommand(cut.command);
+    if (!run) throw RuntimeError("unbekannter Befehl");
+    if (order.size() <= sizeof last.text) {
+      last.lists = TranslationListsLoads() + 1;
+      last.run = run;
+      last.size = static_cast<std::uint8_t>(order.size());
+      last.argumentsAt = static_cast<std::uint8_t>(order.size() - arguments.size());
+      std::memcpy(last.text, order.data(), order.size());
+    }
+    return std::pair{run, arguments};
+  };
+  const auto [run, arguments] = cutAndKeep();
   (*run)(*this, arguments);
 }
 

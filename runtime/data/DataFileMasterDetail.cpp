@@ -84,13 +84,14 @@ bool TDataFile::ApplyMaster() {
   return true;
 }
 
+// Every move of a walk comes here: the tests that are plain fields go first, before a call.
 void TDataFile::RecordChanged() {
-  if (!m_systemOpen) Calculate();
+  if (!m_systemOpen && m_calculated.FieldCount() != 0) Calculate();
   for (TDataFile* d : m_details) {
     d->ApplyMaster();
     d->RecordChanged();
   }
-  if (DefsMerged() && !IsDesigning() && m_onChangeRecord) m_onChangeRecord(this);
+  if (m_onChangeRecord && DefsMerged() && !IsDesigning()) m_onChangeRecord(this);
 }
 
 }  // namespace kv

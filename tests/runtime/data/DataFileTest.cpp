@@ -233,6 +233,49 @@ TEST_P(DataFile, OrderTextReadsBackAndArgumentsFollowSeparators) {
   EXPECT_EQ(buffer->DataSet().FieldByName("NAME").AsText(), "Kunde 1999");
 }
 
+// A text set again runs on the file it is set on, with the arguments of the text it is, and
+// as the lists loaded now translate it; a text too long to be kept and a failing one alike.
+TEST_P(DataFile, ARepeatedOrderTextRunsOnItsFileUnderTheListsLoadedNow) {
+  file->SetActive(true);
+  file->SetField("NR");
+  TDatenDatei* other = new TDatenDatei(defs);
+  other->SetName("Andere_Datei");
+  other->SetDatabaseName("TESTDB");
+  other->SetTableName("KUNDEN");
+  other->SetActive(true);
+  other->SetField("NR");
+  file->SetOrder("Nächster");
+  file->SetOrder("Nächster");
+  other->SetOrder("Nächster");
+  EXPECT_EQ(file->FieldText(), "3");
+  EXPECT_EQ(other->FieldText(), "2");
+  // The same text twice with the buffer changed between, then one past what is kept, twice.
+  const std::string nearest = "FindePassenden KundenSatz";
+  const std::string padded = "FindePassenden" + std::string(70, ' ') + "KundenSatz";
+  const std::pair<const std::string*, std::pair<int, const char*>> searches[] = {
+      {&nearest, {1600, "1999"}}, {&nearest, {2, "2"}}, {&padded, {1001, "1500"}}, {&padded, {1500, "1500"}},
+      {&padded, {4, "1000"}},     {&nearest, {3, "3"}},
+  };
+  for (const auto& [order, expected] : searches) {
+    buffer->DataSet().FieldByName("NR").SetValue(db::Value::Int(expected.first));
+    file->SetOrder(*order);
+    EXPECT_EQ(file->FieldText(), expected.second) << *order << " " << expected.first;
+    EXPECT_EQ(file->Order(), *order);
+  }
+  for (int i = 0; i < 2; ++i) EXPECT_EQ(ErrorText([&] { file->SetOrder("Quatsch"); }), "unbekannter Befehl");
+  file->SetOrder("Nächster");
+  EXPECT_EQ(file->FieldText(), "1000");
+  kv::LoadTranslationListsFromText("prior Nächster\r\n");
+  file->SetOrder("Nächster");
+  EXPECT_EQ(file->FieldText(), "3");
+  kv::LoadTranslationListsFromText("first Erster\r\n");
+  EXPECT_EQ(ErrorText([&] { file->SetOrder("Nächster"); }), "unbekannter Befehl");
+  EXPECT_EQ(file->FieldText(), "3");
+  kv::LoadTranslationLists(KV_KEYWORD_BLOCK_FILE);
+  file->SetOrder("Nächster");
+  EXPECT_EQ(file->FieldText(), "1000");
+}
+
 // Held back, a link hears nothing of moves, posts or a reopen; the enable that ends the
 // (counted) hold tells of the record and of the state once each; an enable without a hold
 // tells nothing.
