@@ -95,11 +95,12 @@ BENCHMARK(BM_RawSortedWalk)->Unit(benchmark::kMillisecond);
 
 // kChecks checks a run of tov against the menu entry cancelled once, paired in each iteration
 // with kChecks raw walks, in wall and in CPU time: one check is less than tov's start-up varies
-// by, so single runs' differences swung, and three a run still swung by a factor of three. The
+// by, so single runs' differences swung, three a run still swung by a factor of three, and ten
+// a run by half the raw time once a check cost little more than its walk. The
 // raw walks share a session of their own, opened before the clock: tov's connection starts
 // without cached pages and keeps them from one check to the next.
 void BM_DataCheck(benchmark::State& state) {
-  constexpr int kChecks = 10;
+  constexpr int kChecks = 30;
   std::string checks;
   for (int i = 0; i < kChecks; ++i) checks += "answer message Ja\nraise ku_kartei___ku_ml_datencheck Click\n";
   kvbench::PairedRuns paired;
