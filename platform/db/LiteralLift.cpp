@@ -172,7 +172,8 @@ bool PlainNumber(std::string_view s, std::size_t& i, Value& value) {
   }
   if (digits == 0 || digits > 15) return false;
   if (at < s.size() && (s[at] == '.' || s[at] == 'e' || s[at] == 'E')) return false;
-  value = dot ? Value::Float(static_cast<double>(whole) / kPowers[decimals]) : Value::Int(static_cast<std::int64_t>(whole));
+  if (dot) value.SetFloat(static_cast<double>(whole) / kPowers[decimals]);
+  else value.SetInt(static_cast<std::int64_t>(whole));
   i = at;
   return true;
 }
