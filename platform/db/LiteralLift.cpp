@@ -47,9 +47,10 @@ bool BindableText(std::string_view text) {
   return false;
 }
 
+constexpr double kPowers[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+
 // digits [. digits] [e [+-] digits], or . digits ..., at most 18 digits before the exponent.
 std::optional<Value> BindableNumber(std::string_view text) {
-  static constexpr double kPowers[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
   std::size_t i = 0, digits = 0, decimals = 0;
   std::uint64_t whole = 0;  // the digits read as one number: 18 of them fit
   bool dot = false, exponent = false;
@@ -149,6 +150,34 @@ std::size_t NumberEnd(std::string_view s, std::size_t i) {
   return i;
 }
 
+// The number at i when it is a plain one, digits with at most one point and no exponent, up
+// to 15 digits: read in the one pass that finds its end, the value BindableNumber gives for
+// that text. False for any other text there (a shape read per row meets prices and counts);
+// the caller then reads it by the scanner's rule and BindableNumber.
+bool PlainNumber(std::string_view s, std::size_t& i, Value& value) {
+  std::size_t at = i, digits = 0, decimals = 0;
+  std::uint64_t whole = 0;
+  bool dot = false;
+  for (; at < s.size(); ++at) {
+    const char c = s[at];
+    if (IsDigit(c)) {
+      whole = whole * 10 + static_cast<std::uint64_t>(c - '0');
+      ++digits;
+      decimals += dot ? 1 : 0;
+    } else if (c == '.' && !dot) {
+      dot = true;
+    } else {
+      break;
+    }
+  }
+  if (digits == 0 || digits > 15) return false;
+  if (at < s.size() && (s[at] == '.' || s[at] == 'e' || s[at] == 'E')) return false;
+  if (dot) value.SetFloat(static_cast<double>(whole) / kPowers[decimals]);
+  else value.SetInt(static_cast<std::int64_t>(whole));
+  i = at;
+  return true;
+}
+
 }  // namespace
 }  // namespace lifting
 
@@ -223,11 +252,15 @@ bool LiftedShapes::Match(const LiftedLiterals& kept, std::string_view sql, Lifte
       out.written.emplace_back(at, end - at);
       at = end;
     } else {
-      const std::size_t end = NumberEnd(sql, at);
-      if (end == at) return false;
-      std::optional<Value> value = BindableNumber(sql.substr(at, end - at));
-      if (!value) return false;
-      out.values.push_back(std::move(*value));
+      std::size_t end = at;
+      if (Value& plain = out.values.emplace_back(); !PlainNumber(sql, end, plain)) {
+        out.values.pop_back();
+        end = NumberEnd(sql, at);
+        if (end == at) return false;
+        std::optional<Value> value = BindableNumber(sql.substr(at, end - at));
+        if (!value) return false;
+        out.values.push_back(std::move(*value));
+      }
       out.written.emplace_back(at, end - at);
       at = end;
     }

@@ -113,6 +113,17 @@ TEST(LiteralLift, KeptShapesLiftAsLiftingAnew) {
       {"UPDATE T SET A = 'a', B = 1 WHERE K = 'k'", "UPDATE T SET A = 1, B = 'b' WHERE K = 'k'"},
       {"UPDATE T SET A = 'a', B = 1 WHERE K = 'k'", "UPDATE T SET A = 'a', B = 1234567890123456789 WHERE K = 'k'"},
       {"UPDATE T SET A = 'a', B = 1 WHERE K = 'k'", "UPDATE T SET A = 'a', B = 1.2.3 WHERE K = 'k'"},
+      // Numbers read in one pass by a kept shape and those that go the scanner's way.
+      {"UPDATE T SET A = 1 WHERE K = 2", "UPDATE T SET A = 123456789012345 WHERE K = 2"},
+      {"UPDATE T SET A = 1 WHERE K = 2", "UPDATE T SET A = 1234567890123456 WHERE K = 2"},
+      {"UPDATE T SET A = 1 WHERE K = 2", "UPDATE T SET A = 12345678901.2345 WHERE K = 2"},
+      {"UPDATE T SET A = 1 WHERE K = 2", "UPDATE T SET A = 123456789012.3456 WHERE K = 2"},
+      {"UPDATE T SET A = 1 WHERE K = 2", "UPDATE T SET A = 12. WHERE K = 007"},
+      {"UPDATE T SET A = 1 WHERE K = 2", "UPDATE T SET A = 1..2 WHERE K = 2"},
+      {"UPDATE T SET A = 1 WHERE K = 2", "UPDATE T SET A = 1.5E3 WHERE K = 2"},
+      {"UPDATE T SET A = 1 WHERE K = 2", "UPDATE T SET A = 1.5 WHERE K = 2.5.6"},
+      {"UPDATE T SET A = 1 WHERE K = 2", "UPDATE T SET A = . WHERE K = 2"},
+      {"UPDATE T SET A = 1 WHERE K = 2", "UPDATE T SET A = .5. WHERE K = 2"},
       // A value that runs into the text after it, an open text, more or less text around.
       {"UPDATE T SET A = 1 WHERE K = 2", "UPDATE T SET A = 1 WHERE K = 2abc"},
       {"UPDATE T SET X = 5-3 WHERE K = 1", "UPDATE T SET X = 5e-3 WHERE K = 1"},
