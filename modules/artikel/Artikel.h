@@ -67,6 +67,8 @@ inline constexpr int kLastScaleGroup = 85;
 bool Flag(int p);
 // The card's hint line.
 void Hint(const std::string& text);
+// A field written only when its text differs: each write tells every control bound to it.
+void ChangeText(const kvmod::Field& field, const std::string& text);
 // The card in front, on its first page, with the focus on a control.
 void FocusCard(const char* control);
 // A currency field of the article and the card's combo box that shows it: the sales, the

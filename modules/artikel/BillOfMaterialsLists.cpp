@@ -9,6 +9,7 @@
 #include "Artikel.h"
 #include "kvjet/Artikel.h"
 #include "library/LibraryHandles.h"
+#include "library/article/ArticleIndex.h"
 #include "library/article/BillOfMaterialsRules.h"
 #include "sdk/Globals.h"
 #include "sdk/Sql.h"
@@ -28,15 +29,9 @@ long long WholeOf(const DataFile& file, const char* field) {
   return static_cast<long long>(std::trunc(file.FloatProperty("fieldvalue")));
 }
 
-std::string UpperCase(const std::string& text) {
-  TextManager.SetProperty("text", text.c_str());
-  TextManager.Order("Schreibegross");
-  return kvlib::TextOf(TextManager.Property("text"));
-}
-
 kvlib::article::ListedComponent LookedUp(std::string number, double perUnit) {
   kvlib::article::ListedComponent component{std::move(number), perUnit, "", 0, 0, ""};
-  const std::string index = UpperCase(component.number + "Z-Z");
+  const std::string index = kvlib::article::KeyOf(component.number);
   Artikel_Satz["ak_d_artikelindex"].SetText(index.c_str());
   sql::Statement select("Select AK_D_ARTIKELBEZEICHNUNG, AK_D_LAGERBESTAND, AK_D_BESTELLBESTAND, AK_D_LAGERCODE from "
                         "AK_DATEI where AK_D_ARTIKELINDEX = ");

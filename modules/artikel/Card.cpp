@@ -20,6 +20,10 @@ bool Flag(int p) {
 
 void Hint(const std::string& text) { ak_kartei.ak_phinweis.SetCaption(text.c_str()); }
 
+void ChangeText(const Field& field, const std::string& text) {
+  if (kvlib::TextOf(field.Text()) != text) field.SetText(text.c_str());
+}
+
 void FocusCard(const char* control) {
   kvsystem.SetProperty("activeform", "AK_Kartei");
   ak_kartei.ak_kartei_register1.SetProperty("activepage", "Artikel-Stammdaten");

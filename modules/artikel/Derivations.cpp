@@ -57,7 +57,7 @@ void ShowCurrenciesAndFlags() {
     if (SameText(Artikel_Satz[p.field].Text(), "")) Artikel_Satz[p.field].SetText(v_landeswaehrung.Get());
     p.combo.SetText(Artikel_Satz[p.field].Text());
   }
-  v_druckerkanal = "";
+  if (!kvlib::TextOf(v_druckerkanal.Get()).empty()) v_druckerkanal = "";
   ak_kartei.ak_cb_lagercode.SetText(Artikel_Satz["ak_d_lagercode"].Text());
   if (SameText(Artikel_Satz["ak_d_rabatt"].Text(), "")) Artikel_Satz["ak_d_rabatt"].SetText("J");
   ak_kartei.ak_b_artikel_auftragsbestand.SetVisible(Artikel_Satz["ak_d_auftragsbestand"].Int() > 0);
@@ -100,7 +100,7 @@ void ShowIssueStock() {
 KV_PROCEDURE(ak_nacheinlesen) {
   GiveRowItsKey();
   kvlib::GL_NA_Fenster.TV_LTZ_Artikel.SetCaption(Artikel_Satz["ak_d_artikelindex"].Text());
-  Kassen_Satz["ka_d_belegtext"].SetText(Artikel_Satz["ak_d_nummer"].Text());
+  artikel::ChangeText(Kassen_Satz["ka_d_belegtext"], kvlib::TextOf(Artikel_Satz["ak_d_nummer"].Text()));
   if (artikel::Flag(4)) Kassen_Satz["ka_d_betrag"].SetFloat(kvlib::pricing::PriceSum());
   ShowSubsidy();
   ShowCurrenciesAndFlags();

@@ -49,7 +49,7 @@ std::string Upper(const std::string& text) {
   return kvlib::TextOf(TextManager.Property("text"));
 }
 
-std::string Index(const std::string& number) { return Upper(number) + "Z-Z"; }
+std::string Index(const std::string& number) { return kvlib::article::KeyOf(number); }
 
 void Announce(const std::string& from, const std::string& to, const char* where) {
   artikel::Notice((" Tausche " + from + " gegen " + to + where).c_str());

@@ -122,7 +122,7 @@ void ShowArticlePicture() {
 
 // Without a placeholder file the control keeps what it shows.
 KV_PROCEDURE(ak_loeschebild) {
-  Kassen_Satz["ka_d_belegtyp"].SetText("");
+  artikel::ChangeText(Kassen_Satz["ka_d_belegtyp"], "");
   const std::string placeholder = kvlib::TextOf(v_alias.Get()) + "LEER.BMP";
   if (kvlib::FileExists(placeholder)) Load(placeholder);
   return 0;

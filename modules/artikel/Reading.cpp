@@ -51,14 +51,14 @@ void NotFound() {
 }
 
 void ReadNumber() {
-  Artikel_Satz["ak_d_nummer"].SetText(ak_kartei.ak_d_nummer.Property("edittext"));
+  artikel::ChangeText(Artikel_Satz["ak_d_nummer"], kvlib::TextOf(ak_kartei.ak_d_nummer.Property("edittext")));
   Call(gl_artikelindexgross);
 }
 
 }  // namespace
 
 KV_PROCEDURE(ak_lesen) {
-  Artikel_Satz["ak_d_suchkode"].SetText(ak_kartei.ak_d_suchkode.Property("edittext"));
+  artikel::ChangeText(Artikel_Satz["ak_d_suchkode"], kvlib::TextOf(ak_kartei.ak_d_suchkode.Property("edittext")));
   ReadNumber();
   if (SameText(v_suchkode, "")) v_suchkode = Artikel_Satz["ak_d_suchkode"].Text();
   if (SameText(Artikel_Satz["ak_d_suchkode"].Text(), "") && SameText(v_akindex, "AK_D_SUCHKODE")) {

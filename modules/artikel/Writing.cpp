@@ -97,9 +97,8 @@ bool KeyExists() {
   Call(gl_artikelindexgross);
   Artikel_Datei.Order("FindePassenden Artikel_Satz");
   Artikel_Datei.SetProperty("field", "AK_D_ARTIKELINDEX");
-  TextManager.SetProperty("text", Artikel_Datei.Property("fieldtext"));
-  TextManager.Order("Schreibegross");
-  return SameText(TextManager.Property("text"), Artikel_Satz["ak_d_artikelindex"].Text());
+  return SameText(kvlib::article::UpperCased(kvlib::TextOf(Artikel_Datei.Property("fieldtext"))).c_str(),
+                  Artikel_Satz["ak_d_artikelindex"].Text());
 }
 
 // The card's picture goes into the article's file when the card holds one to save.

@@ -8,6 +8,7 @@
 #include "library/LibraryHandles.h"
 #include "library/Procedures.h"
 #include "library/ProtabRow.h"
+#include "library/article/ArticleIndex.h"
 #include "startup/Procedure.h"
 #include "startup/Str.h"
 
@@ -155,8 +156,6 @@ KV_PROCEDURE(gl_letztedaten) {
 }
 
 KV_PROCEDURE(gl_artikelindexgross) {
-  SetProperty("text", kvlib::TextManager, Cat(GetCharField("ak_d_nummer"), "Z-Z"));
-  SetProperty("order", kvlib::TextManager, "Schreibegross");
-  SetCharField("ak_d_artikelindex", GetProperty("text", kvlib::TextManager));
+  SetCharField("ak_d_artikelindex", kvlib::article::KeyOf(kvlib::TextOf(GetCharField("ak_d_nummer"))).c_str());
   return 0;
 }

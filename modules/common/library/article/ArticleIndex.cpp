@@ -14,6 +14,16 @@ using namespace kvmod;
 
 namespace kvlib::article {
 
+std::string UpperCased(const std::string& text) {
+  TextManager.SetProperty("text", text.c_str());
+  TextManager.Order("Schreibegross");
+  return TextOf(TextManager.Property("text"));
+}
+
+std::string KeyText(const std::string& number) { return number + "Z-Z"; }
+
+std::string KeyOf(const std::string& number) { return UpperCased(KeyText(number)); }
+
 bool PositionByNumber() {
   Artikel_Datei.SetIndexName("AK_D_ARTIKELINDEX");
   Call(gl_artikelindexgross);
@@ -34,10 +44,7 @@ int StoredWhole(const char* field) {
 }
 
 std::string PictureName(const std::string& number) {
-  TextManager.SetProperty("text", number.c_str());
-  TextManager.Order("Schreibegross");
-  const std::string upper = TextOf(TextManager.Property("text"));
-  return text::OhneLeerzeichen(text::FilterLetters(text::LetterFilter::Nurbuchstaben, upper));
+  return text::OhneLeerzeichen(text::FilterLetters(text::LetterFilter::Nurbuchstaben, UpperCased(number)));
 }
 
 bool PictureSharedWithAnother(const std::string& name) {

@@ -12,6 +12,14 @@
 
 namespace kvlib::article {
 
+// The text upper-cased by the string manager ("Schreibegross"), which keeps it.
+std::string UpperCased(const std::string& text);
+// An article number with the key's "Z-Z" behind it, not yet upper-cased: for callers that
+// upper-case many at once (the string manager goes byte by byte).
+std::string KeyText(const std::string& number);
+// The key of an article number as gl_artikelindexgross makes it: KeyText upper-cased.
+std::string KeyOf(const std::string& number);
+
 // Artikel_Datei on the nearest row of ak_d_nummer's key (ak_d_artikelindex is set); true
 // when that row carries exactly the key.
 bool PositionByNumber();

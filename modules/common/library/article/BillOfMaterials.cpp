@@ -89,12 +89,6 @@ struct StoredRow {
   std::string component;
 };
 
-std::string Upper(const std::string& text) {
-  TextManager.SetProperty("text", text.c_str());
-  TextManager.Order("Schreibegross");
-  return TextOf(TextManager.Property("text"));
-}
-
 std::string QueryText(const char* field) {
   SQL_Datei.SetProperty("field", field);
   return TextOf(SQL_Datei.Property("fieldtext"));
@@ -126,13 +120,13 @@ void DeleteRow(const std::string& key) {
 }  // namespace
 
 void MoveBillOfMaterials(const std::string& from, const std::string& to) {
-  const std::string old = Upper(from);
+  const std::string old = UpperCased(from);
   const std::vector<StoredRow> rows = StoredRows();
   std::set<std::string> keys;
   for (const StoredRow& row : rows) keys.insert(row.key);
   for (const StoredRow& row : rows) {
-    const bool own = Upper(row.article) == old;
-    const bool part = Upper(row.component) == old;
+    const bool own = UpperCased(row.article) == old;
+    const bool part = UpperCased(row.component) == old;
     if (!own && !part) continue;
     const std::string article = own ? to : row.article;
     const std::string component = part ? to : row.component;
@@ -150,9 +144,9 @@ void MoveBillOfMaterials(const std::string& from, const std::string& to) {
 }
 
 void DeleteBillOfMaterials(const std::string& article) {
-  const std::string number = Upper(article);
+  const std::string number = UpperCased(article);
   for (const StoredRow& row : StoredRows())
-    if (Upper(row.article) == number) DeleteRow(row.key);
+    if (UpperCased(row.article) == number) DeleteRow(row.key);
 }
 
 void RollUpPurchasePrices() {

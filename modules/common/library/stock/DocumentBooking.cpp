@@ -197,7 +197,7 @@ void LearnKeys(const std::vector<std::string>& numbers) {
     if (g_plan->keys.count(number) != 0 || !met.insert(number).second) continue;
     if (number.empty() || number.back() == ' ' || number.find('\n') != std::string::npos) return;
     if (!unknown.empty()) text += '\n';
-    text += number + "Z-Z";
+    text += kvlib::article::KeyText(number);
     unknown.push_back(&number);
   }
   if (unknown.empty()) return;

@@ -6,6 +6,7 @@
 
 #include "library/LibraryHandles.h"
 #include "library/Procedures.h"
+#include "library/article/ArticleIndex.h"
 #include "library/stock/BookingRules.h"
 #include "library/stock/StockProcedures.h"
 #include "sdk/Sql.h"
@@ -92,9 +93,7 @@ std::map<std::string, int> StockByArticleKey() {
   // Numbers that differ only in letter case book on one article; the run-time's capitals.
   std::map<std::string, std::vector<MarkedQuantity>> byKey;
   for (auto& [number, bookings] : byNumber) {
-    TextManager.SetProperty("text", (number + "Z-Z").c_str());
-    TextManager.Order("Schreibegross");
-    std::vector<MarkedQuantity>& into = byKey[TextOf(TextManager.Property("text"))];
+    std::vector<MarkedQuantity>& into = byKey[kvlib::article::KeyOf(number)];
     into.insert(into.end(), bookings.begin(), bookings.end());
   }
   std::map<std::string, int> stock;
