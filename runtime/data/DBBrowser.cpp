@@ -122,6 +122,7 @@ bool TDBBrowser::StillBound() const {
 }
 
 void TDBBrowser::Unbind() {
+  m_hiddenChanges = false;
   StopDetailLookup();
   SetRowSource(nullptr);
   m_rows.reset();
@@ -217,6 +218,7 @@ void TDBBrowser::Notification(TComponent* component, TOperation operation) {
   TCustomDBGrid::Notification(component, operation);
   if (operation != opRemove) return;
   if (component == m_bound) {
+    m_hiddenChanges = false;
     if (m_lookupFile == m_bound) m_lookupFile = nullptr;  // its hook goes with it
     EndBrowse();
     SetRowSource(nullptr);
@@ -329,6 +331,7 @@ void TDBBrowser::SetEditMode(bool on) {
 }
 
 void TDBBrowser::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+  Settle();
   TCustomDBGrid::MouseDown(button, shift, x, y);
   int c = 0, r = 0;
   if (!m_multiSelection || button != mbLeft || !m_rows || !m_rows->HasRecord() || !MouseToCell(x, y, c, r) || r == 0)
@@ -363,6 +366,7 @@ void TDBBrowser::MouseDown(TMouseButton button, TShiftState shift, int x, int y)
 
 std::string TDBBrowser::CellValue() const {
   if (m_cellName.empty()) return {};
+  Settle();
   if (m_drawnRow >= 0) {
     for (int c = 0; c < ColCount(); ++c) {
       const GridColumnInfo* info = ColumnAt(c);
@@ -373,11 +377,13 @@ std::string TDBBrowser::CellValue() const {
 }
 
 std::string TDBBrowser::SelectedField() const {
+  Settle();
   const GridColumnInfo* info = ColumnAt(Col());
   return info ? info->fieldName : std::string();
 }
 
 void TDBBrowser::SetSelectedField(const std::string& name) {
+  Settle();
   for (int c = 0; c < ColCount(); ++c) {
     const GridColumnInfo* info = ColumnAt(c);
     if (info && base::AnsiLowerCase(info->fieldName) == base::AnsiLowerCase(name)) {
@@ -456,9 +462,16 @@ GridScrollState TDBBrowser::KnownScroll() const {
   return m_rows->Scroll();
 }
 
+// Not shown, nothing looks at the columns or the page until the browser is painted or asked:
+// a handler that switches its data file off and on and writes its fields (the order card's
+// fresh sheet) lays the hidden browser's columns out once, not at every change.
 void TDBBrowser::RowsChanged(bool layout) {
   m_changedLayout = m_changedLayout || layout;
-  if (m_paintPending || !m_rows || EditorShown() || !Showing()) return PassChanges();
+  if (m_rows && !EditorShown() && !Showing()) {
+    m_hiddenChanges = true;
+    return;
+  }
+  if (m_paintPending || !m_rows || EditorShown()) return PassChanges();
   if (m_lookQueued) return;
   std::weak_ptr<int> alive = m_alive;
   m_lookQueued = vcl::CallLater([this, alive] {
@@ -467,7 +480,12 @@ void TDBBrowser::RowsChanged(bool layout) {
   if (!m_lookQueued) PassChanges();
 }
 
+void TDBBrowser::Settle() const {
+  if (m_hiddenChanges) const_cast<TDBBrowser*>(this)->PassChanges();
+}
+
 void TDBBrowser::PassChanges() {
+  m_hiddenChanges = false;
   m_lookQueued = false;
   m_paintPending = true;
   const bool layout = m_changedLayout;
@@ -488,12 +506,38 @@ void TDBBrowser::LookAtChanges() {
 
 void TDBBrowser::Paint() {
   // A paint for another reason first takes the changes not looked at yet.
+  Settle();
   LookAtChanges();
   TCustomDBGrid::Paint();
   if (!m_rows) return;
   m_paintedPage = CurrentPage();
   m_paintedScroll = KnownScroll();
   m_paintPending = false;
+}
+
+void TDBBrowser::SetVisible(bool v) {
+  TCustomDBGrid::SetVisible(v);
+  if (Showing()) Settle();
+}
+
+std::string TDBBrowser::CellText(int col, int row) const {
+  Settle();
+  return TCustomDBGrid::CellText(col, row);
+}
+
+int TDBBrowser::ShownRows() const {
+  Settle();
+  return TCustomDBGrid::ShownRows();
+}
+
+void TDBBrowser::VerticalBarStep(int delta) {
+  Settle();
+  TCustomDBGrid::VerticalBarStep(delta);
+}
+
+void TDBBrowser::VerticalBarReleased(int value) {
+  Settle();
+  TCustomDBGrid::VerticalBarReleased(value);
 }
 
 void TDBBrowser::DrawCell(int col, int row, const TRect& rect, TGridDrawState state) {
