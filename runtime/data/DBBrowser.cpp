@@ -51,6 +51,31 @@ bool ShowsFormatOf(db::TFieldType type) {
 
 }  // namespace
 
+// The rows as the grid reads them, with the last page handed to it kept: that is the page the
+// grid paints, so that a paint need not read it again to remember what it showed.
+class KeptPageSource : public GridRowSource {
+public:
+  explicit KeptPageSource(DataRowSource& rows) : m_rows(rows) {}
+  const GridPage& LastPage() const { return m_last; }
+
+  std::vector<GridColumnInfo> Columns() override { return m_rows.Columns(); }
+  GridPage Page(int before, int after) override {
+    m_last = m_rows.Page(before, after);
+    return m_last;
+  }
+  int MoveBy(int delta) override { return m_rows.MoveBy(delta); }
+  void MoveToEdge(bool last) override { m_rows.MoveToEdge(last); }
+  GridScrollState Scroll() override { return m_rows.Scroll(); }
+  void ReadCount() override { m_rows.ReadCount(); }
+  void MoveToPosition(std::int64_t position, std::int64_t count) override { m_rows.MoveToPosition(position, count); }
+  bool CanEdit() const override { return m_rows.CanEdit(); }
+  void SetCellText(int column, const std::string& text) override { m_rows.SetCellText(column, text); }
+
+private:
+  DataRowSource& m_rows;
+  GridPage m_last;
+};
+
 const TMetaClass& TDBBrowser::StaticClass() {
   using B = TDBBrowser;
   static const TMetaClass meta = MetaClassOf<B, TCustomDBGrid>("TDBBrowser").Props({
@@ -125,6 +150,7 @@ void TDBBrowser::Unbind() {
   m_hiddenChanges = false;
   StopDetailLookup();
   SetRowSource(nullptr);
+  m_gridSource.reset();
   m_rows.reset();
   if (m_bound) m_bound->RemoveFreeNotification(this);
   m_bound = nullptr;
@@ -148,7 +174,8 @@ void TDBBrowser::Bind() {
         m_rows->SetOnChanged([this] { RowsChanged(false); });
         m_rows->SetOnLayoutChanged([this] { RowsChanged(true); });
         ApplyReadOnlyFields();
-        SetRowSource(m_rows.get());
+        m_gridSource = std::make_unique<KeptPageSource>(*m_rows);
+        SetRowSource(m_gridSource.get());
         RefreshColumns();
       }
     }
@@ -222,6 +249,7 @@ void TDBBrowser::Notification(TComponent* component, TOperation operation) {
     if (m_lookupFile == m_bound) m_lookupFile = nullptr;  // its hook goes with it
     EndBrowse();
     SetRowSource(nullptr);
+    m_gridSource.reset();
     m_rows.reset();
     m_bound = nullptr;
     ClearSelection();
@@ -510,7 +538,7 @@ void TDBBrowser::Paint() {
   LookAtChanges();
   TCustomDBGrid::Paint();
   if (!m_rows) return;
-  m_paintedPage = CurrentPage();
+  m_paintedPage = m_gridSource->LastPage();
   m_paintedScroll = KnownScroll();
   m_paintPending = false;
 }

@@ -20,6 +20,7 @@ namespace kv {
 
 class TTableForm;
 class TDataFile;
+class KeptPageSource;
 class RecordDataSet;
 class BrowseRun;
 
@@ -161,6 +162,7 @@ private:
   std::unique_ptr<vcl::TStringList> m_selected;
   bool SelectedStored() const { return Selected()->Count() > 0; }
   std::unique_ptr<DataRowSource> m_rows;
+  std::unique_ptr<KeptPageSource> m_gridSource;  // m_rows as the grid reads them
   vcl::TComponent* m_bound = nullptr;
 
   std::vector<RowMark> m_selection;
