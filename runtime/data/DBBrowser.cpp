@@ -51,6 +51,31 @@ bool ShowsFormatOf(db::TFieldType type) {
 
 }  // namespace
 
+// The rows as the grid reads them, with the last page handed to it kept: that is the page the
+// grid paints, so that a paint need not read it again to remember what it showed.
+class KeptPageSource : public GridRowSource {
+public:
+  explicit KeptPageSource(DataRowSource& rows) : m_rows(rows) {}
+  const GridPage& LastPage() const { return m_last; }
+
+  std::vector<GridColumnInfo> Columns() override { return m_rows.Columns(); }
+  GridPage Page(int before, int after) override {
+    m_last = m_rows.Page(before, after);
+    return m_last;
+  }
+  int MoveBy(int delta) override { return m_rows.MoveBy(delta); }
+  void MoveToEdge(bool last) override { m_rows.MoveToEdge(last); }
+  GridScrollState Scroll() override { return m_rows.Scroll(); }
+  void ReadCount() override { m_rows.ReadCount(); }
+  void MoveToPosition(std::int64_t position, std::int64_t count) override { m_rows.MoveToPosition(position, count); }
+  bool CanEdit() const override { return m_rows.CanEdit(); }
+  void SetCellText(int column, const std::string& text) override { m_rows.SetCellText(column, text); }
+
+private:
+  DataRowSource& m_rows;
+  GridPage m_last;
+};
+
 const TMetaClass& TDBBrowser::StaticClass() {
   using B = TDBBrowser;
   static const TMetaClass meta = MetaClassOf<B, TCustomDBGrid>("TDBBrowser").Props({
@@ -122,8 +147,10 @@ bool TDBBrowser::StillBound() const {
 }
 
 void TDBBrowser::Unbind() {
+  m_hiddenChanges = false;
   StopDetailLookup();
   SetRowSource(nullptr);
+  m_gridSource.reset();
   m_rows.reset();
   if (m_bound) m_bound->RemoveFreeNotification(this);
   m_bound = nullptr;
@@ -147,7 +174,8 @@ void TDBBrowser::Bind() {
         m_rows->SetOnChanged([this] { RowsChanged(false); });
         m_rows->SetOnLayoutChanged([this] { RowsChanged(true); });
         ApplyReadOnlyFields();
-        SetRowSource(m_rows.get());
+        m_gridSource = std::make_unique<KeptPageSource>(*m_rows);
+        SetRowSource(m_gridSource.get());
         RefreshColumns();
       }
     }
@@ -217,9 +245,11 @@ void TDBBrowser::Notification(TComponent* component, TOperation operation) {
   TCustomDBGrid::Notification(component, operation);
   if (operation != opRemove) return;
   if (component == m_bound) {
+    m_hiddenChanges = false;
     if (m_lookupFile == m_bound) m_lookupFile = nullptr;  // its hook goes with it
     EndBrowse();
     SetRowSource(nullptr);
+    m_gridSource.reset();
     m_rows.reset();
     m_bound = nullptr;
     ClearSelection();
@@ -329,6 +359,7 @@ void TDBBrowser::SetEditMode(bool on) {
 }
 
 void TDBBrowser::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+  Settle();
   TCustomDBGrid::MouseDown(button, shift, x, y);
   int c = 0, r = 0;
   if (!m_multiSelection || button != mbLeft || !m_rows || !m_rows->HasRecord() || !MouseToCell(x, y, c, r) || r == 0)
@@ -363,6 +394,7 @@ void TDBBrowser::MouseDown(TMouseButton button, TShiftState shift, int x, int y)
 
 std::string TDBBrowser::CellValue() const {
   if (m_cellName.empty()) return {};
+  Settle();
   if (m_drawnRow >= 0) {
     for (int c = 0; c < ColCount(); ++c) {
       const GridColumnInfo* info = ColumnAt(c);
@@ -373,11 +405,13 @@ std::string TDBBrowser::CellValue() const {
 }
 
 std::string TDBBrowser::SelectedField() const {
+  Settle();
   const GridColumnInfo* info = ColumnAt(Col());
   return info ? info->fieldName : std::string();
 }
 
 void TDBBrowser::SetSelectedField(const std::string& name) {
+  Settle();
   for (int c = 0; c < ColCount(); ++c) {
     const GridColumnInfo* info = ColumnAt(c);
     if (info && base::AnsiLowerCase(info->fieldName) == base::AnsiLowerCase(name)) {
@@ -456,9 +490,16 @@ GridScrollState TDBBrowser::KnownScroll() const {
   return m_rows->Scroll();
 }
 
+// Not shown, nothing looks at the columns or the page until the browser is painted or asked:
+// a handler that switches its data file off and on and writes its fields (the order card's
+// fresh sheet) lays the hidden browser's columns out once, not at every change.
 void TDBBrowser::RowsChanged(bool layout) {
   m_changedLayout = m_changedLayout || layout;
-  if (m_paintPending || !m_rows || EditorShown() || !Showing()) return PassChanges();
+  if (m_rows && !EditorShown() && !Showing()) {
+    m_hiddenChanges = true;
+    return;
+  }
+  if (m_paintPending || !m_rows || EditorShown()) return PassChanges();
   if (m_lookQueued) return;
   std::weak_ptr<int> alive = m_alive;
   m_lookQueued = vcl::CallLater([this, alive] {
@@ -467,7 +508,12 @@ void TDBBrowser::RowsChanged(bool layout) {
   if (!m_lookQueued) PassChanges();
 }
 
+void TDBBrowser::Settle() const {
+  if (m_hiddenChanges) const_cast<TDBBrowser*>(this)->PassChanges();
+}
+
 void TDBBrowser::PassChanges() {
+  m_hiddenChanges = false;
   m_lookQueued = false;
   m_paintPending = true;
   const bool layout = m_changedLayout;
@@ -488,12 +534,38 @@ void TDBBrowser::LookAtChanges() {
 
 void TDBBrowser::Paint() {
   // A paint for another reason first takes the changes not looked at yet.
+  Settle();
   LookAtChanges();
   TCustomDBGrid::Paint();
   if (!m_rows) return;
-  m_paintedPage = CurrentPage();
+  m_paintedPage = m_gridSource->LastPage();
   m_paintedScroll = KnownScroll();
   m_paintPending = false;
+}
+
+void TDBBrowser::SetVisible(bool v) {
+  TCustomDBGrid::SetVisible(v);
+  if (Showing()) Settle();
+}
+
+std::string TDBBrowser::CellText(int col, int row) const {
+  Settle();
+  return TCustomDBGrid::CellText(col, row);
+}
+
+int TDBBrowser::ShownRows() const {
+  Settle();
+  return TCustomDBGrid::ShownRows();
+}
+
+void TDBBrowser::VerticalBarStep(int delta) {
+  Settle();
+  TCustomDBGrid::VerticalBarStep(delta);
+}
+
+void TDBBrowser::VerticalBarReleased(int value) {
+  Settle();
+  TCustomDBGrid::VerticalBarReleased(value);
 }
 
 void TDBBrowser::DrawCell(int col, int row, const TRect& rect, TGridDrawState state) {

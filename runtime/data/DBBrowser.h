@@ -20,6 +20,7 @@ namespace kv {
 
 class TTableForm;
 class TDataFile;
+class KeptPageSource;
 class RecordDataSet;
 class BrowseRun;
 
@@ -97,6 +98,12 @@ public:
   const std::vector<TTableForm*>& DetailWindows() const { return m_details; }
 
   void Loaded() override;
+  void SetVisible(bool v) override;
+  // A browser not shown passes the changes gathered meanwhile before its cells are read.
+  std::string CellText(int col, int row) const override;
+  int ShownRows() const override;
+  void VerticalBarStep(int delta) override;
+  void VerticalBarReleased(int value) override;
   // With MultiSelection: Ctrl+click turns the record's mark over, Shift+click marks every
   // record from the last one clicked, a plain click starts a new selection there.
   void MouseDown(vcl::TMouseButton button, vcl::TShiftState shift, int x, int y) override;
@@ -121,6 +128,8 @@ private:
   void PassChanges();
   // The changes gathered, looked at: passed on when the rows or columns shown differ now.
   void LookAtChanges();
+  // The changes gathered while the browser was not shown go to the grid now.
+  void Settle() const;
   // The page the grid would load now, and the bar's state.
   vcl::GridPage CurrentPage() const;
   vcl::GridScrollState KnownScroll() const;
@@ -153,6 +162,7 @@ private:
   std::unique_ptr<vcl::TStringList> m_selected;
   bool SelectedStored() const { return Selected()->Count() > 0; }
   std::unique_ptr<DataRowSource> m_rows;
+  std::unique_ptr<KeptPageSource> m_gridSource;  // m_rows as the grid reads them
   vcl::TComponent* m_bound = nullptr;
 
   std::vector<RowMark> m_selection;
@@ -168,6 +178,7 @@ private:
   vcl::GridScrollState m_paintedScroll;
   bool m_lookQueued = false;    // the changes are looked at from the message loop
   bool m_changedLayout = false;  // among them a change of the fields
+  bool m_hiddenChanges = false;  // changes gathered while not shown, passed when it is asked
   std::shared_ptr<int> m_alive = std::make_shared<int>(0);  // for the later look
 
   std::vector<TTableForm*> m_details;

@@ -126,6 +126,7 @@ void TDBBrowser::DetailLookup(RecordDataSet& record) {
 }
 
 void TDBBrowser::KeyDown(std::uint16_t& key, TShiftState shift) {
+  Settle();
   if (m_browsing && (key == kBrowseEnter || key == kBrowsePause || key == kBrowseEscape)) {
     BrowseKey(key);
     key = 0;
@@ -135,6 +136,7 @@ void TDBBrowser::KeyDown(std::uint16_t& key, TShiftState shift) {
 }
 
 void TDBBrowser::DblClick() {
+  Settle();
   if (m_browsing) return BrowseKey(kBrowseEnter);
   TCustomDBGrid::DblClick();
 }
@@ -169,6 +171,7 @@ void TDBBrowser::ForgetBrowse() {
 bool TDBBrowser::ExecuteBrowser() {
   if (m_browsing) return false;
   if (!m_rows) Bind();
+  Settle();
   if (!m_rows) throw RuntimeError("DatenDatei \"" + m_dataFileName + "\" für DBBrowser \"" + Name() + "\" nicht gefunden.");
   if (!m_dataSet.empty()) BrowseBufferNamed(m_dataSet);  // the finder's message before the browse
   auto* file = dynamic_cast<TDataFile*>(m_bound);

@@ -16,6 +16,7 @@
 #include "vcl/WidgetProbe.h"
 #include "vcl/WindowCapture.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 
@@ -600,6 +601,61 @@ TEST_P(DBBrowserTest, TheSameNameAgainDrawsNothingAgain) {
   vcl::Application().ProcessMessages();
   EXPECT_EQ(counting->paints, before);
   EXPECT_EQ(ShownNumbers(*counting), (std::vector<std::string>{">1", "2", "3", "4"}));
+}
+
+// Changes made while the browser is not shown (its file switched off and on, its fields
+// written, the record moved) are the grid's as soon as anything reads it: its cells, the
+// focused field, the cell value, a step of its bar, or a paint once it is shown again.
+TEST_P(DBBrowserTest, AHiddenBrowserShowsWhatItsFileBecameMeanwhile) {
+  struct Ask {
+    const char* what;
+    std::function<void()> ask;
+  } const asks[] = {
+      {"cells", [&] { vcl::ShownGridRows(*browser); }},
+      {"focused field", [&] { browser->SelectedField(); }},
+      {"field set", [&] { browser->SetSelectedField("NAME"); }},
+      {"cell value",
+       [&] {
+         browser->SetCellName("NAME");
+         browser->CellValue();
+       }},
+      {"bar's step", [&] { browser->VerticalBarStep(0); }},
+      {"shown again", [&] { browser->SetVisible(true); }},
+      {"painted",
+       [&] {
+         form->Show();
+         browser->Repaint();
+         vcl::Application().ProcessMessages();
+       }},
+  };
+  auto lines = std::make_unique<vcl::TStringList>();
+  for (const Ask& step : asks) {
+    SCOPED_TRACE(step.what);
+    lines->Clear();
+    lines->Add("NR;\"Nummer\";\"\";\"\";6");
+    lines->Add("NAME;\"Name\";\"\";\"\";20");
+    file->SetVisibleFields(lines.get());
+    browser->SetVisible(true);
+    browser->SetDataFileName("Kunden_Datei");
+    form->Show();
+    GoTo(1);
+    vcl::Application().ProcessMessages();
+    ASSERT_EQ(vcl::ShownGridRows(*browser).at(1), ">|1|Meier");
+    if (std::string(step.what) == "painted") form->Hide();
+    else browser->SetVisible(false);
+    file->SetActive(false);
+    lines->Clear();
+    lines->Add("NAME;\"Kunde\";\"\";\"\";20");
+    file->SetVisibleFields(lines.get());
+    file->SetActive(true);
+    GoTo(3);
+    step.ask();
+    ASSERT_EQ(browser->ColumnInfos().size(), 1u);
+    EXPECT_EQ(browser->ColumnInfos()[0].title, "Kunde");
+    const std::vector<std::string> shown = vcl::ShownGridRows(*browser);
+    EXPECT_EQ(shown.at(0), "|Kunde");
+    EXPECT_NE(std::find(shown.begin(), shown.end(), ">|Schmidt"), shown.end()) << shown.at(1);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, DBBrowserTest, ::testing::ValuesIn(datatest::DriverNames()), datatest::DriverName);
