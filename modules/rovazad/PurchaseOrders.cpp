@@ -193,16 +193,23 @@ bool Exists(int number) {
   return exists;
 }
 
+// The VAT rates of row 4 read during a run of fa_bestellungen: the row is read once per run,
+// as row 90 is, not once more beside each purchase order's counter.
+std::optional<std::array<double, 2>> g_runRowRates;
+
 // The VAT rates of row 4, or none after the message that there is no row 4 to number the
 // purchase order by.
 std::optional<std::array<double, 2>> PurchaseRowRates() {
+  if (g_runRowRates) return g_runRowRates;
   kvlib::ProtabVisit visit;
   if (!visit.Position(kPurchaseRow)) {
     kvlib::Message("Die Programm-Steuerdatei enthält keinen Bestellzähler (Zeile 4), daher können keine "
                    "Bestellungen erstellt werden....");
     return std::nullopt;
   }
-  return std::array<double, 2>{visit.Value("PROTAB_ZAHL1"), visit.Value("PROTAB_ZAHL2")};
+  const std::array<double, 2> rates{visit.Value("PROTAB_ZAHL1"), visit.Value("PROTAB_ZAHL2")};
+  if (g_runRates) g_runRowRates = rates;
+  return rates;
 }
 
 // The next purchase-order number, taken as the first step of the purchase order's
@@ -402,6 +409,7 @@ struct RunScope {
     g_runNamed.reset();
     g_runPositions.reset();
     g_runRates.emplace();
+    g_runRowRates.reset();
     g_runRecount.clear();
     g_inRun = true;
   }
@@ -409,6 +417,7 @@ struct RunScope {
     g_runNamed.reset();
     g_runPositions.reset();
     g_runRates.reset();
+    g_runRowRates.reset();
     g_runRecount.clear();
     g_inRun = false;
   }
