@@ -193,16 +193,23 @@ bool Exists(int number) {
   return exists;
 }
 
+// The VAT rates of row 4 read during a run of fa_bestellungen: the row is read once per run,
+// as row 90 is, not once more beside each purchase order's counter.
+std::optional<std::array<double, 2>> g_runRowRates;
+
 // The VAT rates of row 4, or none after the message that there is no row 4 to number the
 // purchase order by.
 std::optional<std::array<double, 2>> PurchaseRowRates() {
+  if (g_runRowRates) return g_runRowRates;
   kvlib::ProtabVisit visit;
   if (!visit.Position(kPurchaseRow)) {
     kvlib::Message("Die Programm-Steuerdatei enthält keinen Bestellzähler (Zeile 4), daher können keine "
                    "Bestellungen erstellt werden....");
     return std::nullopt;
   }
-  return std::array<double, 2>{visit.Value("PROTAB_ZAHL1"), visit.Value("PROTAB_ZAHL2")};
+  const std::array<double, 2> rates{visit.Value("PROTAB_ZAHL1"), visit.Value("PROTAB_ZAHL2")};
+  if (g_runRates) g_runRowRates = rates;
+  return rates;
 }
 
 // The next purchase-order number, taken as the first step of the purchase order's
@@ -378,37 +385,26 @@ std::vector<Source> WalkPositions() {
   return sources;
 }
 
-// The positions of the run of fa_bestellungen, walked by its first purchase order; outside a
-// run each purchase order walks them itself. Likewise the supplier orders of a run whose
-// articles' ordered stock is recounted once, after the last of them.
+// The positions of the run of fa_bestellungen, walked once for its work lists and purchase
+// orders (a pass writes purchase orders, never the order's positions); outside a run each
+// purchase order walks them itself. Likewise the supplier orders of a run whose articles'
+// ordered stock is recounted once, after the last of them.
 std::optional<std::vector<Source>> g_runPositions;
 std::vector<std::int64_t> g_runRecount;
 bool g_inRun = false;
 
-// The supplier and finisher of each of an order's positions, in their order, for the three
-// passes of a run: a pass writes purchase orders, never the order's positions, so one read
-// serves all three.
-struct Named {
-  int supplier = 0, finisher = 0;
-};
-struct NamedOfOrder {
-  std::int64_t order = 0;
-  std::vector<Named> positions;
-};
-std::optional<NamedOfOrder> g_runNamed;
-
 struct RunScope {
   RunScope() {
-    g_runNamed.reset();
     g_runPositions.reset();
     g_runRates.emplace();
+    g_runRowRates.reset();
     g_runRecount.clear();
     g_inRun = true;
   }
   ~RunScope() {
-    g_runNamed.reset();
     g_runPositions.reset();
     g_runRates.reset();
+    g_runRowRates.reset();
     g_runRecount.clear();
     g_inRun = false;
   }
@@ -610,33 +606,13 @@ int PositionsNaming() {
   return total;
 }
 
-std::vector<Named> ReadNamed(std::int64_t order) {
-  std::vector<Named> named;
-  SQL_Suchdatei.SetBoolProperty("active", false);
-  SQL_Suchdatei.SetProperty("databasename", RovazadPOS_Datei.Property("databasename"));
-  sql::Statement select("Select FA_D_POSLIEFERANT, FA_D_POSVEREDLER, FA_D_POSNUMMER from FA_POS Where "
-                        "FA_D_POSAUFTRAGSNUMMER= ");
-  select.Value(order).Sql(" order by FA_D_POSNUMMER ASC");
-  SQL_Suchdatei.SetProperty("sqlselect", select.c_str());
-  while (!SQL_Suchdatei.BoolProperty("eof")) {
-    Named n;
-    SQL_Suchdatei.SetProperty("field", "FA_D_POSLIEFERANT");
-    n.supplier = static_cast<int>(std::trunc(SQL_Suchdatei.FloatProperty("fieldvalue")));
-    SQL_Suchdatei.SetProperty("field", "FA_D_POSVEREDLER");
-    n.finisher = static_cast<int>(std::trunc(SQL_Suchdatei.FloatProperty("fieldvalue")));
-    named.push_back(n);
-    SQL_Suchdatei.Order("Nächster");
-  }
-  SQL_Suchdatei.SetBoolProperty("active", false);
-  return named;
-}
-
-// The suppliers (finishers) of one pass, from the order's positions in their order.
+// The suppliers (finishers) of one pass, from the order's positions in their order. They come
+// from the run's one walk of the positions, which the purchase orders then take their
+// positions from: every position naming a supplier or finisher above 0 is among them.
 std::vector<int> NumbersOfPass(Pass pass) {
-  const std::int64_t order = Head["fa_d_nummer"].Int();
-  if (!g_inRun || !g_runNamed || g_runNamed->order != order) g_runNamed = NamedOfOrder{order, ReadNamed(order)};
   std::vector<int> numbers;
-  for (const auto& [supplier, finisher] : g_runNamed->positions) {
+  for (const Source& s : OrderPositions()) {
+    const int supplier = s.supplier, finisher = s.finisher;
     if (pass == Pass::WithoutFinisher && supplier > 0 && finisher < 1) numbers.push_back(supplier);
     if (pass == Pass::WithFinisher && supplier > 0 && finisher > 0) numbers.push_back(supplier);
     if (pass == Pass::Finisher && finisher > 0) numbers.push_back(finisher);

@@ -52,7 +52,10 @@ void AddArticles(const std::vector<std::int64_t>& orders, std::set<std::string>&
 constexpr sql::Fragment kNotKeptWithout(" and (AK_D_LAGERCODE is null or AK_D_LAGERCODE <> 'KEIN Lager')");
 
 // Articles per select: one pass over BE_POS (its article is no index) for up to this many.
-constexpr std::size_t kArticlesPerSelect = 200;
+// Each pass reads every position again, so the chunk is as large as a statement may safely
+// be: 500 article numbers of 15 characters, quoted, stay far below a server's statement
+// length and its limit of values in a list.
+constexpr std::size_t kArticlesPerSelect = 500;
 
 // What the open positions of group 1 still await, grouped by their article, for the articles
 // of this list: each group's article as the positions spell it, and its sum.
