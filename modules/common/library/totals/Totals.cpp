@@ -136,8 +136,8 @@ std::size_t ColumnOf(const char* name) {
   throw std::logic_error(std::string("totals: no column read ahead for ") + name);
 }
 
-// The text fields of kReadColumns; the others are read as numbers, and as text too when 0,
-// to tell a blank one.
+// The text fields of kReadColumns; the others are read as numbers, and as text too when 0
+// where the step asks whether they are blank (kBlankAsked).
 constexpr bool kTextColumn[kTablesReadCount] = {true,  false, true,  false, false, true,  false, false, false,
                                                 false, false, false, false, true,  false, true,  false, false,
                                                 false, false, false, false, true,  true,  true,  true,  true};
