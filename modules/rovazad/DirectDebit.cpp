@@ -311,8 +311,14 @@ void MarkAll(int disk) {
   const std::string alias = Text(Rovazad_Datei.Property("databasename"));
   Rovazad_Datei.SetIndexName("FA_D_NUMMER");
   // The card's controls would follow every invoice read into the head: a repaint of the card
-  // an invoice cost many times the invoice's posting.
+  // an invoice cost many times the invoice's posting. The position record's, which each
+  // invoice's totals switch off and on again around its walk, follow it once, at the end.
   Rovazad_Satz.Order("BedienelementeAbschalten");
+  if (accounting) RovazadPOS_Satz.Order("BedienelementeAbschalten");
+  const auto switchOn = [&] {
+    if (accounting) RovazadPOS_Satz.Order("BedienelementeAnschalten");
+    Rovazad_Satz.Order("BedienelementeAnschalten");
+  };
   try {
     kvlib::InTransaction(alias, [&] {
       if (!accounting) return UpdatePaid(alias, g_run.invoices, disk);
@@ -326,10 +332,10 @@ void MarkAll(int disk) {
       for (const auto& [mark, invoices] : byMark) UpdatePaid(alias, invoices, disk, mark);
     });
   } catch (...) {
-    Rovazad_Satz.Order("BedienelementeAnschalten");
+    switchOn();
     throw;
   }
-  Rovazad_Satz.Order("BedienelementeAnschalten");
+  switchOn();
 }
 
 void WriteCoverNote(int disk) {

@@ -118,28 +118,54 @@ void WriteSums(const totals::Sums& sums) {
   SetNum("PROVSUMMEVERTRETER_G", sums.provG);
 }
 
-// The position fields SumPosition reads from the row of the walk.
+// The position fields SumPosition reads from the row of the walk; on the tables the fields
+// the header goes into as well (CopyHeaderIntoRow compares them), after the first kReadCount.
 constexpr const char* kReadColumns[] = {
     "POSSCHLUESSEL", "POSKW", "POSINTLIEFERTERMIN", "POSPROVISIONPROZENTE", "POSSTUECKZAHL", "POSPREISGRUPPE",
     "POSRABATT", "POSRABATT2", "POSRABATT3", "POSPREIS", "POSSUMME", "POSEKPREIS", "POSEKPREIS2", "POSPROVISION",
-    "POSMWST", "POSSKONTO"};
-constexpr std::size_t kReadCount = std::size(kReadColumns);
+    "POSMWST", "POSSKONTO",
+    // CopyHeaderIntoRow's, as document::kCarriedNumbers, kCarriedShare and kCarriedTexts name them.
+    "POSKUNDENNUMMER", "POSVERTRETERNR", "POSVERTRETERNR2", "POSFORMULARNR", "POSFORMULARGRUPPE", "POSVERTRETUNGSPROZ",
+    "POSDATUM", "POSERFASSTAM", "POSPLZ", "POSSUCHKODE", "POSBRANCHE"};
+constexpr std::size_t kReadCount = 16;
+constexpr std::size_t kTablesReadCount = std::size(kReadColumns);
 
 std::size_t ColumnOf(const char* name) {
-  for (std::size_t n = 0; n < kReadCount; ++n)
+  for (std::size_t n = 0; n < kTablesReadCount; ++n)
     if (kReadColumns[n] == name || std::strcmp(kReadColumns[n], name) == 0) return n;
   throw std::logic_error(std::string("totals: no column read ahead for ") + name);
 }
 
-// The text fields of kReadColumns; the others are read as numbers, and as text too when 0,
-// to tell a blank one.
-constexpr bool kTextColumn[kReadCount] = {true,  false, true,  false, false, true,  false, false,
-                                          false, false, false, false, false, true,  false, true};
+// The text fields of kReadColumns; the others are read as numbers, and as text too when 0
+// where the step asks whether they are blank (kBlankAsked).
+constexpr bool kTextColumn[kTablesReadCount] = {true,  false, true,  false, false, true,  false, false, false,
+                                                false, false, false, false, true,  false, true,  false, false,
+                                                false, false, false, false, true,  true,  true,  true,  true};
+// The numbers whose text the step on the tables asks when they read 0 (Row::Holds: the week
+// and the commission percentage): a text is a read of its own, and of no other number asked.
+constexpr bool kBlankAsked[kTablesReadCount] = {false, true, false, true};
+
+constexpr bool SameName(const char* a, const char* b) {
+  while (*a != '\0' && *a == *b) ++a, ++b;
+  return *a == *b;
+}
+constexpr bool NamesTheCarriedFields() {
+  std::size_t n = kReadCount;
+  for (const document::CarriedField& c : document::kCarriedNumbers)
+    if (!SameName(kReadColumns[n++], c.position)) return false;
+  if (!SameName(kReadColumns[n++], document::kCarriedShare.position)) return false;
+  for (const document::CarriedField& c : document::kCarriedTexts)
+    if (!SameName(kReadColumns[n++], c.position)) return false;
+  return n == kTablesReadCount;
+}
+static_assert(NamesTheCarriedFields());
+static_assert(SameName(kReadColumns[1], "POSKW") && SameName(kReadColumns[3], "POSPROVISIONPROZENTE"));
 
 // A position row read ahead (PositionsAhead), its fields by their place in kReadColumns.
 struct AheadRow {
-  double value[kReadCount] = {};
-  std::string text[kReadCount];
+  double value[kTablesReadCount] = {};
+  std::string text[kTablesReadCount];
+  bool textRead[kTablesReadCount] = {};
 };
 
 // The row a data file stands on, its fields by their names without the prefix. A position
@@ -147,12 +173,14 @@ struct AheadRow {
 // and what was read of it are kept until the next field, a write or Forget, so each read asks
 // the file once. Nothing else selects a field of the file within a step.
 //
-// A row read ahead (PositionsAhead) answers from memory; only a server's step reads one, and
-// a server's step writes no field of its row.
+// A row read ahead (PositionsAhead) answers from memory. A server's step writes no field of
+// its row; on the tables a step that would write one only notes so (`wouldWrite`): the
+// document is then walked on the file instead.
 class Row {
 public:
   explicit Row(kv4::Component* file) : m_file(file) {}
-  explicit Row(const AheadRow& ahead) : m_file(nullptr), m_ahead(&ahead) {}
+  explicit Row(const AheadRow& ahead, bool* wouldWrite = nullptr)
+      : m_file(nullptr), m_ahead(&ahead), m_wouldWrite(wouldWrite) {}
   double Value(const char* name) const {
     if (m_ahead) return m_ahead->value[ColumnOf(name)];
     Select(name);
@@ -160,7 +188,11 @@ public:
     return *m_value;
   }
   std::string Text(const char* name) const {
-    if (m_ahead) return m_ahead->text[ColumnOf(name)];
+    if (m_ahead) {
+      const std::size_t column = ColumnOf(name);
+      if (!m_ahead->textRead[column]) throw std::logic_error(std::string("totals: no text read ahead for ") + name);
+      return m_ahead->text[column];
+    }
     Select(name);
     if (!m_text) m_text = RingText(GetProperty("fieldtext", m_file));
     return *m_text;
@@ -172,7 +204,7 @@ public:
     return value != 0 || !Text(name).empty();
   }
   void SetValue(const char* name, double value) const {
-    if (m_ahead) throw std::logic_error("totals: a row read ahead is not written");
+    if (m_ahead) return NotWritten();
     Select(name);
     Written();
     SetFloatProperty("fieldvalue", m_file, value);
@@ -184,7 +216,7 @@ public:
   }
   void ChangeText(const char* name, const std::string& value) const {
     if (Text(name) == value) return;
-    if (m_ahead) throw std::logic_error("totals: a row read ahead is not written");
+    if (m_ahead) return NotWritten();
     Written();
     SetProperty("fieldtext", m_file, value.c_str());
   }
@@ -196,6 +228,10 @@ public:
   }
 
 private:
+  void NotWritten() const {
+    if (m_wouldWrite == nullptr) throw std::logic_error("totals: a row read ahead is not written");
+    *m_wouldWrite = true;
+  }
   void Select(const char* name) const {
     const std::string& field = NamesOf(name).field;
     if (m_selected == &field) return;
@@ -209,6 +245,7 @@ private:
   }
   kv4::Component* m_file;
   const AheadRow* m_ahead = nullptr;
+  bool* m_wouldWrite = nullptr;
   // The names' strings live as long as the run (NamesOf), so a field is known by its address.
   mutable const std::string* m_selected = nullptr;
   mutable std::optional<double> m_value;
@@ -433,23 +470,38 @@ void SumPositionsOnTheTables(std::int64_t number, const HeaderValues& h, Step& s
 }
 
 // The positions a PositionsAhead read, by document, each taken by the document's sum once;
-// and the key of the last position the walk of a document summed from them would have
-// searched for, searched once when the run ends.
+// and where the walk of the last document summed from them would have left the position
+// file, put there once when the run ends: on a server the key of its last position searched
+// for, on the tables the range of the document walked to its end.
 struct Ahead {
   std::map<std::int64_t, std::vector<AheadRow>> documents;
-  bool keyIndex = false;  // the walk chose the key's index
+  bool keyIndex = false;  // a server's walk chose the key's index
   std::optional<std::string> lastKey;
+  std::optional<std::int64_t> lastRange;  // the document whose range a walk on the tables set last
 };
 Ahead* g_ahead = nullptr;
 
-// A server's walk of the document from the positions read ahead, into the sums as the walk
-// adds them; false when they were not read ahead.
+// The walk of the document from the positions read ahead, into the sums as the walk adds them;
+// false when they were not read ahead, or when on the tables the walk would write a field of
+// one of them (then nothing is added, and the document is walked on the file).
 bool SumPositionsAhead(std::int64_t number, const HeaderValues& h, Step& step, totals::Sums& sums) {
-  if (g_ahead == nullptr || !step.server) return false;
+  if (g_ahead == nullptr || (!step.server && !step.tables)) return false;
   const auto found = g_ahead->documents.find(number);
   if (found == g_ahead->documents.end()) return false;
   const std::vector<AheadRow> rows = std::move(found->second);
   g_ahead->documents.erase(found);
+  if (step.tables) {
+    Step tried = step;
+    totals::Sums trial = sums;
+    bool wouldWrite = false;
+    for (const AheadRow& ahead : rows) SumPosition(Row(ahead, &wouldWrite), h, tried, trial);
+    if (wouldWrite) return false;
+    SetCharField("v_datendatei", kProfile.positionFile);
+    step = std::move(tried);
+    sums = trial;
+    g_ahead->lastRange = number;
+    return true;
+  }
   SetCharField("v_datendatei", "SQL_SUCHDATEI");
   const char* keyVar = Var("POSSCHLUESSEL");
   for (const AheadRow& ahead : rows) {
@@ -463,8 +515,16 @@ bool SumPositionsAhead(std::int64_t number, const HeaderValues& h, Step& step, t
 
 // The position file put where the walk of the last document summed ahead leaves it.
 void LeaveAsWalked(const Ahead& ahead) {
-  if (!ahead.keyIndex) return;
   const kvmod::DataFile& file = kvlib::RovazadPOS_Datei;
+  if (ahead.lastRange) {
+    // As SumPositionsOnTheTables leaves it, and its record cleared as gm_fa_summe leaves it.
+    file.SetIndexName(kProfile.Field("POSAUFTRAGSNUMMER").c_str());
+    file.SetProperty("range", (std::to_string(*ahead.lastRange) + " " + std::to_string(*ahead.lastRange)).c_str());
+    while (!file.BoolProperty("eof")) file.Order("Nächster");
+    kvlib::RovazadPOS_Satz.Order("LöscheFeldInhalte");
+    return;
+  }
+  if (!ahead.keyIndex) return;
   file.SetIndexName(kProfile.Field("POSSCHLUESSEL").c_str());
   if (!ahead.lastKey) return;
   const char* keyVar = Var("POSSCHLUESSEL");
@@ -483,11 +543,16 @@ PositionsAhead::PositionsAhead(const std::vector<long long>& documents)
   if (!m_own) return;
   // The read stands once it is whole: one that fails leaves nothing read ahead behind.
   auto ahead = std::make_unique<Ahead>();
-  // On the tables a walk costs no more than a query's row.
-  if (!DatabaseIs("SQL")) {
+  // On the tables a walk sets a range a document, the largest part of its sum: a query's rows
+  // cost less. Its rows come in the order of the walk, by the number's index, then as stored.
+  const bool tables = DatabaseIs("NOSQL");
+  if (!tables && !DatabaseIs("SQL")) {
     g_ahead = ahead.release();
     return;
   }
+  const std::size_t columns = tables ? kTablesReadCount : kReadCount;
+  const char* fields[kTablesReadCount];
+  for (std::size_t n = 0; n < columns; ++n) fields[n] = NamesOf(kReadColumns[n]).field.c_str();
   constexpr std::size_t kPerStatement = 500;
   const kvmod::DataFile& rows = kvlib::SQL_Suchdatei;
   for (std::size_t first = 0; first < documents.size(); first += kPerStatement) {
@@ -495,12 +560,13 @@ PositionsAhead::PositionsAhead(const std::vector<long long>& documents)
     for (std::size_t i = first; i < end; ++i) ahead->documents[documents[i]];
     sql::Statement select("Select ");
     select.Name(kProfile.Field("POSAUFTRAGSNUMMER"));
-    for (const char* field : kReadColumns) select.Sql(", ").Name(kProfile.Field(field));
+    for (std::size_t n = 0; n < columns; ++n) select.Sql(", ").Name(kProfile.Field(kReadColumns[n]));
     select.Sql(" from ").Name(kProfile.positionTable).Sql(" Where ").Name(kProfile.Field("POSAUFTRAGSNUMMER"));
     select.In(std::vector<long long>(documents.begin() + static_cast<std::ptrdiff_t>(first),
                                      documents.begin() + static_cast<std::ptrdiff_t>(end)));
     select.Sql(" order by ").Name(kProfile.Field("POSAUFTRAGSNUMMER")).Sql(" ASC, ");
-    select.Name(kProfile.Field("POSNUMMER")).Sql(" ASC");
+    if (tables) select.Sql("rowid ASC");
+    else select.Name(kProfile.Field("POSNUMMER")).Sql(" ASC");
     rows.SetBoolProperty("active", false);
     rows.SetProperty("databasename", kvlib::RovazadPOS_Datei.Property("databasename"));
     rows.SetProperty("sqlselect", select.c_str());
@@ -509,10 +575,11 @@ PositionsAhead::PositionsAhead(const std::vector<long long>& documents)
       rows.SetProperty("field", numberField.c_str());
       const auto number = static_cast<std::int64_t>(std::trunc(rows.FloatProperty("fieldvalue")));
       AheadRow& row = ahead->documents[number].emplace_back();
-      for (std::size_t n = 0; n < kReadCount; ++n) {
-        rows.SetProperty("field", NamesOf(kReadColumns[n]).field.c_str());
+      for (std::size_t n = 0; n < columns; ++n) {
+        rows.SetProperty("field", fields[n]);
         if (!kTextColumn[n]) row.value[n] = rows.FloatProperty("fieldvalue");
-        if (kTextColumn[n] || row.value[n] == 0) row.text[n] = RingText(rows.Property("fieldtext"));
+        row.textRead[n] = kTextColumn[n] || (tables && kBlankAsked[n] && row.value[n] == 0);
+        if (row.textRead[n]) row.text[n] = RingText(rows.Property("fieldtext"));
       }
     }
     rows.SetBoolProperty("active", false);
@@ -573,6 +640,7 @@ KV_PROCEDURE(gm_fa_summe) {
       // The walk put the file where it leaves it, later than any document summed ahead.
       if (g_ahead != nullptr && step.server) g_ahead->keyIndex = false;
       if (g_ahead != nullptr && step.server && step.last) g_ahead->lastKey.reset();
+      if (g_ahead != nullptr && step.tables) g_ahead->lastRange.reset();
     }
   }
   if (step.last) Show(*step.last);
