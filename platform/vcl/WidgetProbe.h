@@ -30,6 +30,7 @@ struct WidgetState {
   bool checked = false;            // check boxes and radio buttons
   int pictureWidth = 0, pictureHeight = 0;  // the picture an image shows
   std::vector<std::string> menuBar;  // a form's menu bar: its entries' captions (with "&")
+  std::vector<bool> menuBarEnabled;  // and whether each can be chosen
   int menuBarHeight = 0;             // the window's height above the client area
   bool closeButton = false, minimizeButton = false, maximizeButton = false;  // a window's title bar
   bool horzBar = false, vertBar = false;  // a scroll box's or a form's bars as shown

@@ -80,12 +80,13 @@ public:
       m_barEntries.clear();
     } else {
       std::vector<MenuBarEntry> entries = MenuBarEntries(*menu->Items());
-      if (!m_bar || entries != m_barEntries) {
-        if (!m_bar) m_bar = new QMenuBar(this);
-        m_bar->clear();
-        AddMenuItems(*m_bar, *menu->Items());
-        m_barEntries = std::move(entries);
-      }
+      // Entries as shown: the bar, its height and so the window's place stay. A card enables
+      // and disables its items at every sheet and read, each a change of the tree.
+      if (m_bar && entries == m_barEntries) return;
+      if (!m_bar) m_bar = new QMenuBar(this);
+      m_bar->clear();
+      AddMenuItems(*m_bar, *menu->Items());
+      m_barEntries = std::move(entries);
       m_bar->show();
     }
     Place(m_form.Width(), m_form.Height());

@@ -152,7 +152,10 @@ WidgetState ProbeWidget(const TControl& control) {
     s.iconHeight = size.height();
   }
   if (auto* bar = w->findChild<QMenuBar*>(QString(), Qt::FindDirectChildrenOnly)) {
-    for (QAction* a : bar->actions()) s.menuBar.push_back(a->isSeparator() ? "-" : FromQt(a->text()));
+    for (QAction* a : bar->actions()) {
+      s.menuBar.push_back(a->isSeparator() ? "-" : FromQt(a->text()));
+      s.menuBarEnabled.push_back(a->isEnabled());
+    }
     s.menuBarHeight = bar->height();
   }
   return s;

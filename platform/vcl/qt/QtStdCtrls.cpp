@@ -27,6 +27,7 @@
 #include "vcl/LaterCalls.h"
 #include "vcl/StdCtrls.h"
 #include "vcl/qt/QtButtonPicture.h"
+#include "vcl/qt/QtEditPicture.h"
 #include "vcl/qt/QtCanvas.h"
 #include "vcl/qt/QtLabelPicture.h"
 #include "vcl/qt/QtMirror.h"
@@ -145,7 +146,7 @@ void FlushWaitingEdits();
 
 class EditMirror : public QtMirror {
 public:
-  explicit EditMirror(TEdit& edit) : QtMirror(edit, new QLineEdit(ParentWidget(edit))), m_edit(edit) {
+  explicit EditMirror(TEdit& edit) : QtMirror(edit, new PictureLineEdit(ParentWidget(edit))), m_edit(edit) {
     // A masked edit's text is made from what it shows, blanks and literals included.
     QObject::connect(&Edit(), &QLineEdit::textEdited, [this](const QString& text) {
       CallHandler([&] {

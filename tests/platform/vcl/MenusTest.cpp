@@ -1,6 +1,10 @@
 // Menus: the item tree in streams, radio items, short cuts and the form's Menu.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "vcl/Filer.h"
 #include "vcl/Forms.h"
 #include "vcl/ExtCtrls.h"
@@ -189,6 +193,42 @@ TEST_F(Menus, FormShowsItsMenuBarAboveTheClientArea) {
   form.SetMenu(menu);
   delete menu;  // the form forgets it, and so does its bar
   EXPECT_TRUE(ProbeWidget(form).menuBar.empty());
+}
+
+// A card enables and disables items at every sheet: the bar and the window's place hold
+// through changes that leave the bar's entries as they were, and follow those that do not.
+TEST_F(Menus, MenuBarHoldsThroughChangesInsideItsSubmenus) {
+  std::unique_ptr<TComponent> root(ReadComponentStream(ObjectTextToBinary(kMenuForm)));
+  auto& form = static_cast<TMenuForm&>(*root);
+  form.Show();
+  const WidgetState shown = ProbeWidget(form);
+  ASSERT_GT(shown.menuBarHeight, 0);
+  TMenuItem& datei = *form.Menu()->Items()->Items(0);
+  ASSERT_GT(datei.Count(), 0);
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    std::vector<std::string> bar;
+    std::vector<bool> enabled;
+  };
+  const std::vector<std::string> both = {"&Datei", "&Ansicht"};
+  const Step steps[] = {
+      {"submenu item disabled", [&] { datei.Items(0)->SetEnabled(false); }, both, {true, false}},
+      {"submenu item enabled", [&] { datei.Items(0)->SetEnabled(true); }, both, {true, false}},
+      {"submenu item renamed", [&] { datei.Items(0)->SetCaption("&Schluss"); }, both, {true, false}},
+      {"entry hidden", [&] { form.Menu()->Items()->Items(1)->SetVisible(false); }, {"&Datei"}, {true}},
+      {"entry shown", [&] { form.Menu()->Items()->Items(1)->SetVisible(true); }, both, {true, false}},
+      {"entry disabled", [&] { datei.SetEnabled(false); }, both, {false, false}},
+      {"entry enabled", [&] { form.Menu()->Items()->Items(1)->SetEnabled(true); }, both, {false, true}},
+  };
+  for (const Step& step : steps) {
+    step.change();
+    const WidgetState now = ProbeWidget(form);
+    EXPECT_EQ(now.menuBar, step.bar) << step.what;
+    EXPECT_EQ(now.menuBarEnabled, step.enabled) << step.what;
+    EXPECT_EQ(now.menuBarHeight, shown.menuBarHeight) << step.what;
+    EXPECT_EQ(now.height, shown.height) << step.what;
+  }
 }
 
 TEST_F(Menus, RadioItemsOfAGroupExcludeEachOther) {
