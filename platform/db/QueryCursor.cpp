@@ -140,6 +140,8 @@ void QueryCursor::Close() {
   m_openSerial = 0;
   m_rows.clear();
   m_pending = -1;
+  m_pendingAt.clear();
+  m_pendingRead.clear();
   m_cells.clear();
   m_bytes.clear();
   m_decoded.clear();
@@ -174,7 +176,8 @@ void QueryCursor::RequireLive() const {
 std::string QueryCursor::TableText() const { return "Tabelle \"" + m_access->Def().name + "\""; }
 
 // Before the statement steps on: the last row's cells kept where it is not whole (a row whole
-// holds its place in m_cells with cells of none), the columns read already marked as such.
+// holds its place in m_cells with cells of none), the columns read already marked as such and
+// not copied again: a walk that reads its columns as it goes keeps nothing more of them.
 void QueryCursor::KeepPending() {
   if (m_pending < 0) return;
   const auto row = static_cast<std::size_t>(std::exchange(m_pending, -1));
@@ -182,21 +185,30 @@ void QueryCursor::KeepPending() {
   const std::size_t at = m_cells.size();
   if (m_rows[row].size() == count) {
     m_cells.resize(at + count);
-  } else if (m_whole) {
-    // The subset's cells in their fields' places, the others none.
-    m_subsetCells.clear();
-    m_statement->KeepCells(m_subsetColumns, m_subsetCells, m_bytes);
+  } else if (!m_pendingRead.empty() || m_whole) {
+    m_keepColumns.clear();
+    m_keepFields.clear();
+    const auto keep = [&](std::size_t col) {
+      if (m_pendingAt[col] != 0) return;
+      m_keepColumns.push_back(m_columnOf[col]);
+      m_keepFields.push_back(col);
+    };
+    if (m_whole)
+      for (const int col : m_subsetFields) keep(static_cast<std::size_t>(col));
+    else
+      for (std::size_t col = 0; col < count; ++col) keep(col);
     m_cells.resize(at + count);
-    for (std::size_t i = 0; i < m_subsetCells.size(); ++i)
-      m_cells[at + static_cast<std::size_t>(m_subsetFields[i])] = m_subsetCells[i];
+    m_someCells.clear();
+    if (!m_keepColumns.empty()) m_statement->KeepCells(m_keepColumns, m_someCells, m_bytes);
+    for (std::size_t i = 0; i < m_someCells.size(); ++i) m_cells[at + m_keepFields[i]] = m_someCells[i];
   } else if (!m_statement->KeepCells(m_columnOf, m_cells, m_bytes)) {
     m_cells.resize(at + count);
   }
-  for (std::size_t col = 0; col < count; ++col)
-    if (m_pendingAt[col] != 0) {
-      m_cells[at + col].how = kDecodedCell;
-      m_cells[at + col].data = m_pendingAt[col] - 1;
-    }
+  for (const std::size_t col : m_pendingRead) {
+    m_cells[at + col].how = kDecodedCell;
+    m_cells[at + col].data = std::exchange(m_pendingAt[col], 0) - 1;
+  }
+  m_pendingRead.clear();
 }
 
 bool QueryCursor::FetchOne() {
@@ -208,7 +220,8 @@ bool QueryCursor::FetchOne() {
     }
     if (m_keepCells) {
       m_pending = static_cast<std::ptrdiff_t>(m_rows.size());
-      m_pendingAt.assign(m_fields.size(), 0);
+      // Left all 0 by the row kept before.
+      if (m_pendingAt.size() != m_fields.size()) m_pendingAt.assign(m_fields.size(), 0);
       m_rows.emplace_back();
       return true;
     }
@@ -236,6 +249,7 @@ const Value& QueryCursor::Cell(std::size_t row, std::size_t col) const {
       if (isWhole) return whole[col];
       m_statement->ReadColumn(m_columnOf[col], m_decoded.emplace_back());
       at = m_decoded.size();
+      m_pendingRead.push_back(col);
     }
     return m_decoded[at - 1];
   }

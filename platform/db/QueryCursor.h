@@ -198,6 +198,10 @@ private:
   bool m_keepCells = false;
   std::ptrdiff_t m_pending = -1;
   mutable std::vector<std::size_t> m_pendingAt;
+  mutable std::vector<std::size_t> m_pendingRead;  // the columns of m_pendingAt not 0
+  std::vector<int> m_keepColumns;                  // KeepPending's columns to keep, and fields
+  std::vector<std::size_t> m_keepFields;
+  std::vector<KeptCell> m_someCells;
   mutable std::vector<KeptCell> m_cells;
   std::string m_bytes;
   mutable std::deque<Value> m_decoded;
@@ -214,8 +218,7 @@ private:
   std::vector<int> m_wholeColumnOf;
   Database::QueryKey m_wholeKey;
   std::string m_subsetSql;
-  std::vector<int> m_subsetColumns, m_subsetFields;
-  std::vector<KeptCell> m_subsetCells;
+  std::vector<int> m_subsetFields;
 
   bool m_requestLive = false;
   std::unique_ptr<TableAccess> m_access;  // the live result's table

@@ -72,11 +72,7 @@ void QueryCursor::NarrowToFieldsRead() {
   m_statement = std::move(subset);
   m_subsetSql = std::move(sql);
   m_columnOf.assign(m_fields.size(), -1);
-  m_subsetColumns.clear();
-  for (std::size_t i = 0; i < fields.size(); ++i) {
-    m_columnOf[static_cast<std::size_t>(fields[i])] = static_cast<int>(i);
-    m_subsetColumns.push_back(static_cast<int>(i));
-  }
+  for (std::size_t i = 0; i < fields.size(); ++i) m_columnOf[static_cast<std::size_t>(fields[i])] = static_cast<int>(i);
   m_subsetFields = std::move(fields);
 }
 
