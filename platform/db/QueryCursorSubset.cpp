@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <exception>
 #include <utility>
 
 namespace db {
@@ -52,14 +53,15 @@ void QueryCursor::NarrowToFieldsRead() {
   std::string sql = "SELECT ";
   for (std::size_t i = 0; i < fields.size(); ++i)
     sql += (i ? ", " : "") + sql::QuoteName(m_fields[static_cast<std::size_t>(fields[i])].name);
-  sql += " FROM (" + m_sql + ") KV_FELDER";
+  // On a line of its own: a comment closing the text ends before it.
+  sql += " FROM (" + m_sql + "\n) KV_FELDER";
   Database::QueryKey key;
   std::vector<Value> lifted;
   std::unique_ptr<Statement> subset;
   try {
     subset = m_db->PrepareQuery(sql, !m_params.empty(), key, lifted);
     BindParams(*subset, lifted);
-  } catch (const DbError&) {
+  } catch (const std::exception&) {
     return;
   }
   bool same = subset->ColumnCount() == static_cast<int>(fields.size());
