@@ -309,6 +309,27 @@ void Database::KeepIdleQuery(std::string_view sql, const QueryKey& key, std::uni
   it->second.idle = std::move(stmt);
 }
 
+const std::vector<std::string>* Database::FieldsReadBefore(std::string_view sql) const {
+  const auto it = m_fieldsRead.find(sql);
+  return it == m_fieldsRead.end() ? nullptr : &it->second;
+}
+
+void Database::NoteFieldsRead(std::string_view sql, std::vector<std::string> fields) {
+  // A program's walks are few texts; texts made anew for every call are not kept for long.
+  constexpr std::size_t kTexts = 64;
+  const auto it = m_fieldsRead.find(sql);
+  if (fields.empty()) {
+    if (it != m_fieldsRead.end()) m_fieldsRead.erase(it);
+    return;
+  }
+  if (it != m_fieldsRead.end()) {
+    it->second = std::move(fields);
+    return;
+  }
+  if (m_fieldsRead.size() >= kTexts) m_fieldsRead.clear();
+  m_fieldsRead.emplace(std::string(sql), std::move(fields));
+}
+
 void Database::ExecDdl(const DdlCommand& c) {
   switch (c.kind) {
     case DdlCommand::Kind::CreateTable: return CreateTable(c.definition);

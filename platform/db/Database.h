@@ -91,6 +91,10 @@ public:
   // KeepIdle for a statement of PrepareQuery.
   void KeepIdleQuery(std::string_view sql, const QueryKey& key, std::unique_ptr<Statement> stmt);
   std::string TranslateSql(std::string_view sql);
+  // The fields a query cursor's readers asked of the rows of a text when it last closed over
+  // many rows (QueryCursor): its next open of the text reads those alone. Null: none known.
+  const std::vector<std::string>* FieldsReadBefore(std::string_view sql) const;
+  void NoteFieldsRead(std::string_view sql, std::vector<std::string> fields);  // empty: forgotten
   // Runs a statement with positional "?" parameters; returns the rows it changed.
   // Definition statements (SqlDdl.h) become the calls below, on every driver. firstRowOnly:
   // a statement with rows (a SELECT run as a statement) is stepped to its first row, and 0
@@ -170,6 +174,7 @@ private:
   std::uint64_t m_keptClears = 0;  // counts every emptying of m_kept or m_keptShapes
   std::unique_ptr<LiftedShapes> m_liftedShapes;  // made at the first lifted text
   std::unique_ptr<LiftedShapes> m_liftedQueries;  // the same for query cursors' texts
+  std::unordered_map<std::string, std::vector<std::string>, TextHash, std::equal_to<>> m_fieldsRead;
 };
 
 }  // namespace db

@@ -9,6 +9,7 @@
 #include "db/LiveSelect.h"
 #include "db/Session.h"
 #include "db/SqlDdl.h"
+#include "db/SqlQuote.h"
 
 #include <algorithm>
 #include <optional>
@@ -18,8 +19,6 @@ namespace db {
 namespace {
 
 const char* const kReadOnly = "Die Abfrage liefert eine nur lesbare Ergebnismenge";
-// A kept cell already decoded: its data is the value's place in m_decoded. No driver code.
-constexpr std::uint8_t kDecodedCell = 0xFF;
 
 }  // namespace
 
@@ -46,15 +45,18 @@ std::unique_ptr<Statement> QueryCursor::Prepared(const std::string* driverSql) {
   m_keptKey = Database::QueryKey();
   m_lifted.clear();
   auto stmt = driverSql ? db.PrepareStatement(*driverSql) : db.PrepareQuery(m_sql, !m_params.empty(), m_keptKey, m_lifted);
-  // Values lifted out of the text come bound.
-  if (m_lifted.empty()) {
-    if (stmt->ParamCount() != static_cast<int>(m_params.size()))
-      throw DbError(DbErrorCode::InvalidValue, "SQL: " + std::to_string(stmt->ParamCount()) + " Parameter erwartet, " +
-                                                   std::to_string(m_params.size()) + " gegeben");
-    for (std::size_t i = 0; i < m_params.size(); ++i) stmt->Bind(static_cast<int>(i + 1), m_params[i]);
-  }
+  BindParams(*stmt, m_lifted);
   m_db = &db;
   return stmt;
+}
+
+// Values lifted out of the text come bound.
+void QueryCursor::BindParams(Statement& stmt, const std::vector<Value>& lifted) const {
+  if (!lifted.empty()) return;
+  if (stmt.ParamCount() != static_cast<int>(m_params.size()))
+    throw DbError(DbErrorCode::InvalidValue, "SQL: " + std::to_string(stmt.ParamCount()) + " Parameter erwartet, " +
+                                                 std::to_string(m_params.size()) + " gegeben");
+  for (std::size_t i = 0; i < m_params.size(); ++i) stmt.Bind(static_cast<int>(i + 1), m_params[i]);
 }
 
 void QueryCursor::Open() {
@@ -91,6 +93,8 @@ void QueryCursor::Open() {
     MapLiveColumns(*plan);
   }
   m_statement = std::move(stmt);
+  m_fieldRead.assign(m_fields.size(), 0);
+  if (!plan && !m_rowFilter) NarrowToFieldsRead();
   m_db->Link(this);
   m_exhausted = false;
   m_keepCells = !m_access && !m_rowFilter && m_statement->KeepsCells();
@@ -120,6 +124,14 @@ void QueryCursor::MapLiveColumns(const LiveSelect& plan) {
 void QueryCursor::Close() {
   if (!Active()) return;
   if (m_state == CursorState::Edit) m_access->UnlockRow(m_tableRow.id);
+  NoteFieldsRead();
+  if (m_whole) {
+    m_db->KeepIdleQuery(m_sql, std::exchange(m_wholeKey, Database::QueryKey()), std::move(m_whole));
+    m_db->KeepIdleQuery(m_subsetSql, std::exchange(m_keptKey, Database::QueryKey()), std::move(m_statement));
+    m_subsetSql.clear();
+    m_subsetFields.clear();
+    m_wholeColumnOf.clear();
+  }
   m_db->KeepIdleQuery(m_sql, std::exchange(m_keptKey, Database::QueryKey()), std::move(m_statement));
   m_statement.reset();
   m_access.reset();
@@ -128,6 +140,8 @@ void QueryCursor::Close() {
   m_openSerial = 0;
   m_rows.clear();
   m_pending = -1;
+  m_pendingAt.clear();
+  m_pendingRead.clear();
   m_cells.clear();
   m_bytes.clear();
   m_decoded.clear();
@@ -162,19 +176,39 @@ void QueryCursor::RequireLive() const {
 std::string QueryCursor::TableText() const { return "Tabelle \"" + m_access->Def().name + "\""; }
 
 // Before the statement steps on: the last row's cells kept where it is not whole (a row whole
-// holds its place in m_cells with cells of none), the columns read already marked as such.
+// holds its place in m_cells with cells of none), the columns read already marked as such and
+// not copied again: a walk that reads its columns as it goes keeps nothing more of them.
 void QueryCursor::KeepPending() {
   if (m_pending < 0) return;
   const auto row = static_cast<std::size_t>(std::exchange(m_pending, -1));
   const std::size_t count = m_fields.size();
   const std::size_t at = m_cells.size();
-  if (m_rows[row].size() == count || !m_statement->KeepCells(m_columnOf, m_cells, m_bytes))
+  if (m_rows[row].size() == count) {
     m_cells.resize(at + count);
-  for (std::size_t col = 0; col < count; ++col)
-    if (m_pendingAt[col] != 0) {
-      m_cells[at + col].how = kDecodedCell;
-      m_cells[at + col].data = m_pendingAt[col] - 1;
-    }
+  } else if (!m_pendingRead.empty() || m_whole) {
+    m_keepColumns.clear();
+    m_keepFields.clear();
+    const auto keep = [&](std::size_t col) {
+      if (m_pendingAt[col] != 0) return;
+      m_keepColumns.push_back(m_columnOf[col]);
+      m_keepFields.push_back(col);
+    };
+    if (m_whole)
+      for (const int col : m_subsetFields) keep(static_cast<std::size_t>(col));
+    else
+      for (std::size_t col = 0; col < count; ++col) keep(col);
+    m_cells.resize(at + count);
+    m_someCells.clear();
+    if (!m_keepColumns.empty()) m_statement->KeepCells(m_keepColumns, m_someCells, m_bytes);
+    for (std::size_t i = 0; i < m_someCells.size(); ++i) m_cells[at + m_keepFields[i]] = m_someCells[i];
+  } else if (!m_statement->KeepCells(m_columnOf, m_cells, m_bytes)) {
+    m_cells.resize(at + count);
+  }
+  for (const std::size_t col : m_pendingRead) {
+    m_cells[at + col].how = kDecodedCell;
+    m_cells[at + col].data = std::exchange(m_pendingAt[col], 0) - 1;
+  }
+  m_pendingRead.clear();
 }
 
 bool QueryCursor::FetchOne() {
@@ -186,12 +220,14 @@ bool QueryCursor::FetchOne() {
     }
     if (m_keepCells) {
       m_pending = static_cast<std::ptrdiff_t>(m_rows.size());
-      m_pendingAt.assign(m_fields.size(), 0);
+      // Left all 0 by the row kept before.
+      if (m_pendingAt.size() != m_fields.size()) m_pendingAt.assign(m_fields.size(), 0);
       m_rows.emplace_back();
       return true;
     }
     std::vector<Value> row(m_fields.size());
-    for (std::size_t i = 0; i < row.size(); ++i) m_statement->ReadColumn(m_columnOf[i], row[i]);
+    for (std::size_t i = 0; i < row.size(); ++i)
+      if (m_columnOf[i] >= 0) m_statement->ReadColumn(m_columnOf[i], row[i]);
     if (m_rowFilter && !FilterRowMatches(*m_rowFilter, m_fields, row)) continue;
     m_rows.push_back(std::move(row));
     if (m_idColumn >= 0) m_ids.push_back(m_statement->Column(m_idColumn).AsInt());
@@ -202,6 +238,9 @@ bool QueryCursor::FetchOne() {
 
 // A column read before stays the value it was read into, also once its row was read whole.
 const Value& QueryCursor::Cell(std::size_t row, std::size_t col) const {
+  m_fieldRead[col] = 1;
+  // Reading is no change of the result: its rows give the same values widened.
+  if (m_columnOf[col] < 0) const_cast<QueryCursor*>(this)->Widen();
   const std::vector<Value>& whole = m_rows[row];
   const bool isWhole = whole.size() == m_fields.size();
   if (static_cast<std::ptrdiff_t>(row) == m_pending) {
@@ -210,6 +249,7 @@ const Value& QueryCursor::Cell(std::size_t row, std::size_t col) const {
       if (isWhole) return whole[col];
       m_statement->ReadColumn(m_columnOf[col], m_decoded.emplace_back());
       at = m_decoded.size();
+      m_pendingRead.push_back(col);
     }
     return m_decoded[at - 1];
   }
@@ -226,6 +266,8 @@ const Value& QueryCursor::Cell(std::size_t row, std::size_t col) const {
 }
 
 const std::vector<Value>& QueryCursor::RowValues(std::size_t row) const {
+  m_fieldRead.assign(m_fields.size(), 1);
+  if (m_whole) const_cast<QueryCursor*>(this)->Widen();
   std::vector<Value>& whole = m_rows[row];
   const std::size_t count = m_fields.size();
   if (whole.size() == count) return whole;

@@ -9,6 +9,11 @@
 // twice. Any other query refuses every write with "Die Abfrage liefert eine nur lesbare
 // Ergebnismenge" (DbError InvalidState); so do the columns of a live result that name no
 // field of the table. Moving from Edit or Insert posts first, Close drops the buffer.
+//
+// A text whose rows were walked reading a few of many fields (the database notes which at the
+// close) is read the next time through a select of those fields alone; every field stays a
+// field of the result, and the first read of another one reads the rows anew with all their
+// columns (the values read before stay).
 #pragma once
 
 #include "db/CursorState.h"
@@ -62,6 +67,8 @@ public:
   // A statement without rows: the rows it changed. A SELECT is executed without reading its
   // rows and gives 0.
   std::int64_t ExecSql();
+  // Whether the open reads the fields its text's last walk read alone (not widened yet).
+  bool ReadsFieldSubset() const { return m_whole != nullptr; }
 
   int FieldCount() const { return static_cast<int>(m_fields.size()); }
   const FieldDef& FieldDefAt(int col) const;
@@ -119,6 +126,14 @@ private:
     Close();
   }
   std::unique_ptr<Statement> Prepared(const std::string* driverSql);
+  void BindParams(Statement& stmt, const std::vector<Value>& lifted) const;
+  // QueryCursorSubset.cpp
+  void NarrowToFieldsRead();
+  void Widen();
+  void Realign(const Statement& subset, std::size_t from, const std::vector<int>& subsetOf, bool stepped);
+  const Value& KeptSubsetValue(const Statement& subset, std::size_t row, std::size_t i, Value& scratch) const;
+  void TakeOthers(std::size_t row, const std::vector<int>& subsetOf, const std::vector<Value>& whole);
+  void NoteFieldsRead();
   void MapLiveColumns(const LiveSelect& plan);
   bool FetchOne();
   void KeepPending();
@@ -178,9 +193,15 @@ private:
   // only before the next step, and not where the row was asked for whole meanwhile): a read of
   // whole rows costs no more than before. m_pendingAt: per column its value's place in
   // m_decoded plus 1, 0 while not read.
+  // A kept cell already decoded: its data is the value's place in m_decoded. No driver code.
+  static constexpr std::uint8_t kDecodedCell = 0xFF;
   bool m_keepCells = false;
   std::ptrdiff_t m_pending = -1;
   mutable std::vector<std::size_t> m_pendingAt;
+  mutable std::vector<std::size_t> m_pendingRead;  // the columns of m_pendingAt not 0
+  std::vector<int> m_keepColumns;                  // KeepPending's columns to keep, and fields
+  std::vector<std::size_t> m_keepFields;
+  std::vector<KeptCell> m_someCells;
   mutable std::vector<KeptCell> m_cells;
   std::string m_bytes;
   mutable std::deque<Value> m_decoded;
@@ -188,6 +209,16 @@ private:
   DataNotices m_notices;
   bool m_bof = true;
   bool m_eof = true;
+
+  // The fields read by the open's readers, and while the statement selects some of them
+  // alone (m_columnOf -1 for the others) the whole one, not run yet, with its column of
+  // each field and what the database kept it under; m_subsetSql the narrow text.
+  mutable std::vector<char> m_fieldRead;
+  std::unique_ptr<Statement> m_whole;
+  std::vector<int> m_wholeColumnOf;
+  Database::QueryKey m_wholeKey;
+  std::string m_subsetSql;
+  std::vector<int> m_subsetFields;
 
   bool m_requestLive = false;
   std::unique_ptr<TableAccess> m_access;  // the live result's table
