@@ -70,8 +70,11 @@ public:
   }
   std::string Text(const char* name) const {
     Select(name);
-    if (!m_text) m_text = Ring(GetProperty("fieldtext", m_file));
-    return *m_text;
+    if (!m_hasText) {
+      m_text = Ring(GetProperty("fieldtext", m_file));
+      m_hasText = true;
+    }
+    return m_text;
   }
   // A value the row holds already is not written again: each field write is a row write.
   void Put(const char* name, double value) const {
@@ -96,13 +99,16 @@ private:
   }
   void Written() const {
     m_value.reset();
-    m_text.reset();
+    m_hasText = false;
   }
   const Kind& m_kind;
   kv4::Component* m_file;
   mutable const char* m_selected = nullptr;
   mutable std::optional<double> m_value;
-  mutable std::optional<std::string> m_text;
+  // A flag, not an optional string: GCC's -Wmaybe-uninitialized misfires on its copy when
+  // optimising.
+  mutable bool m_hasText = false;
+  mutable std::string m_text;
 };
 
 void Exec(const Kind& kind, const sql::Statement& statement) {
