@@ -6,18 +6,14 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QMargins>
-#include <QPaintEngine>
 #include <QPaintEvent>
-#include <QPainter>
 #include <QRect>
-#include <QRegion>
 #include <QSize>
 #include <QString>
 #include <utility>
 
-#include "vcl/qt/QtButtonPicture.h"
 #include "vcl/qt/QtMirror.h"
-#include "vcl/qt/QtPictureStore.h"
+#include "vcl/qt/QtWidgetPicture.h"
 
 namespace vcl {
 
@@ -63,12 +59,7 @@ PictureStore<EditLook>& EditStore() {
 
 // The opaque colour every pixel of the edit starts from, or none (invalid): the fill of its
 // paint event.
-QColor FilledWith(const QLineEdit& edit) {
-  if (!FillsInItsPaint(edit)) return {};
-  const QBrush& fill = edit.palette().brush(edit.backgroundRole());
-  if (fill.style() != Qt::SolidPattern || fill.color().alpha() != 255) return {};
-  return fill.color();
-}
+QColor FilledWith(const QLineEdit& edit) { return FillsInItsPaint(edit) ? OpaqueBackground(edit) : QColor(); }
 
 // What the toolkit draws beyond the text and the frame: a caret, a selection, a placeholder.
 bool ShowsMoreThanItsText(const QLineEdit& edit) {
@@ -110,33 +101,16 @@ bool PictureLineEdit::ShownBefore(const QString& text) {
 }
 
 void PictureLineEdit::paintEvent(QPaintEvent* event) {
-  QLineEdit& edit = *this;
   const auto paint = [&] { QLineEdit::paintEvent(event); };
-  const QColor fill = FilledWith(edit);
-  if (!fill.isValid() || edit.size().isEmpty() || ShowsMoreThanItsText(edit) || !ShownBefore(displayText()))
+  const QColor fill = FilledWith(*this);
+  if (!fill.isValid() || size().isEmpty() || ShowsMoreThanItsText(*this) || !ShownBefore(displayText()))
     return paint();
-  QPainter painter(&edit);
-  const QImage* target = PictureTarget(painter);
-  if (target == nullptr || !CopiesLikeADrawing(painter)) {
-    painter.end();
-    return paint();
-  }
-  const QRect device = painter.deviceTransform().mapRect(QRect(QPoint(0, 0), edit.size()));
-  const QRegion painted = QRegion(device) & painter.paintEngine()->systemClip();
-  if (painted.rectCount() != 1 || !target->rect().contains(painted.boundingRect())) {
-    painter.end();
-    return paint();
-  }
-  const QRect part = painted.boundingRect().translated(-device.topLeft());
-  EditLook look = LookOf(edit, cursorRect(), fill, *target, part);
-  if (const QImage* kept = EditStore().Find(look)) return DrawKeptPicture(painter, part.topLeft(), *kept);
-  const QImage* image = target;
-  painter.end();
-  paint();
-  // A paint that scrolled the text leaves the edit in another state than the one its look
-  // was taken in: a copy would not.
-  if (cursorRect() != look.caret) return;
-  EditStore().Keep(std::move(look), image->copy(painted.boundingRect()));
+  PaintFromPicture(
+      *this, EditStore(),
+      [&](const QImage& target, const QRect& part) { return LookOf(*this, cursorRect(), fill, target, part); },
+      // A paint that scrolled the text leaves the edit in another state than the one its look
+      // was taken in: a copy would not.
+      [&](const EditLook& look) { return cursorRect() == look.caret; }, paint);
 }
 
 }  // namespace vcl

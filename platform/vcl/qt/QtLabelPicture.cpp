@@ -5,18 +5,14 @@
 #include <QHashFunctions>
 #include <QImage>
 #include <QLabel>
-#include <QPaintEngine>
-#include <QPainter>
 #include <QRect>
-#include <QRegion>
 #include <QSize>
 #include <QString>
 #include <QTextDocument>
 #include <algorithm>
 #include <utility>
 
-#include "vcl/qt/QtButtonPicture.h"
-#include "vcl/qt/QtPictureStore.h"
+#include "vcl/qt/QtWidgetPicture.h"
 #include "vcl/qt/QtMirror.h"
 
 namespace vcl {
@@ -76,10 +72,7 @@ bool ShowsPlainText(const QLabel& label) {
 // The opaque colour every pixel of the label starts from, or none (invalid): its own fill,
 // by the toolkit before the paint or by the fill of its paint event.
 QColor FilledWith(const QLabel& label) {
-  if (!label.autoFillBackground() && !FillsInItsPaint(label)) return {};
-  const QBrush& fill = label.palette().brush(label.backgroundRole());
-  if (fill.style() != Qt::SolidPattern || fill.color().alpha() != 255) return {};
-  return fill.color();
+  return label.autoFillBackground() || FillsInItsPaint(label) ? OpaqueBackground(label) : QColor();
 }
 
 // A panel with controls on it: the toolkit leaves the opaque ones out of its paint, so it
@@ -121,27 +114,12 @@ LabelLook LookOf(const QLabel& label, const QColor& fill, const QImage& target, 
 void PaintLabelFromPicture(QLabel& label, const std::function<void()>& paint) {
   const QColor fill = FilledWith(label);
   if (!fill.isValid() || label.size().isEmpty() || HoldsShownWidgets(label) || !ShowsPlainText(label)) return paint();
-  QPainter painter(&label);
-  const QImage* target = PictureTarget(painter);
-  if (target == nullptr || !CopiesLikeADrawing(painter)) {
-    painter.end();
-    return paint();
-  }
-  // The part of the label this paint covers: all of it, or the contents a new text repaints
-  // inside a frame. Other shapes paint as the toolkit paints them.
-  const QRect device = painter.deviceTransform().mapRect(QRect(QPoint(0, 0), label.size()));
-  const QRegion painted = QRegion(device) & painter.paintEngine()->systemClip();
-  if (painted.rectCount() != 1 || !target->rect().contains(painted.boundingRect())) {
-    painter.end();
-    return paint();
-  }
-  const QRect part = painted.boundingRect().translated(-device.topLeft());
-  LabelLook look = LookOf(label, fill, *target, part);
-  if (const QImage* kept = LabelStore().Find(look)) return DrawKeptPicture(painter, part.topLeft(), *kept);
-  const QImage* image = target;
-  painter.end();
-  paint();
-  LabelStore().Keep(std::move(look), image->copy(painted.boundingRect()));
+  // The part a paint covers: all of the label, or the contents a new text repaints inside a
+  // frame.
+  PaintFromPicture(
+      label, LabelStore(),
+      [&](const QImage& target, const QRect& part) { return LookOf(label, fill, target, part); },
+      [](const LabelLook&) { return true; }, paint);
 }
 
 }  // namespace vcl

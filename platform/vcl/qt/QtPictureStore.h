@@ -1,5 +1,5 @@
 // A process-wide store of drawn looks as pictures, bounded in kilobytes, the ones used longest
-// ago going first: shared by the painters that copy a look they drew before (cells, labels).
+// ago going first: shared by the painters that copy a look they drew before (cells, labels, edits).
 #pragma once
 
 #include <QCache>

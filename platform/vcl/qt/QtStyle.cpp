@@ -23,6 +23,7 @@
 #include <initializer_list>
 
 #include "vcl/qt/QtMirror.h"
+#include "vcl/qt/QtWidgetPicture.h"
 
 namespace vcl {
 
@@ -171,9 +172,7 @@ private:
   static QColor FilledUnder(const QWidget* widget) {
     if (qobject_cast<const QAbstractButton*>(widget) == nullptr) return {};
     if (!(widget->autoFillBackground() || FillsInItsPaint(*widget))) return {};
-    const QBrush& fill = widget->palette().brush(widget->backgroundRole());
-    if (fill.style() != Qt::SolidPattern || fill.color().alpha() != 255) return {};
-    return fill.color();
+    return OpaqueBackground(*widget);
   }
 
   // Draws a look from the picture under key, made first by draw at (margin, margin) in a
