@@ -1,5 +1,8 @@
 #include "platform/db/EngineFixture.h"
 
+#include "db/Collation.h"
+#include "db/Driver.h"
+
 namespace dbtest {
 
 std::vector<std::string> TestDrivers() { return {"sqlite", "firebird"}; }
@@ -13,6 +16,20 @@ void EngineTest::SetUp() {
 void EngineTest::TearDown() {
   session.reset();
   TearDownAlias();
+}
+
+std::vector<std::vector<db::Value>> EngineTest::ReadAtOnce(const std::string& sql, const std::vector<db::Value>& params) {
+  auto stmt = Db().PrepareSql(sql);
+  for (std::size_t i = 0; i < params.size(); ++i) stmt->Bind(static_cast<int>(i + 1), params[i]);
+  std::vector<int> columns;
+  for (int c = 0; c < stmt->ColumnCount(); ++c)
+    if (!db::SameText(stmt->ColumnName(c), Db().Conn().RowIdColumn())) columns.push_back(c);
+  std::vector<std::vector<db::Value>> rows;
+  while (stmt->Step()) {
+    auto& row = rows.emplace_back();
+    for (const int c : columns) row.push_back(stmt->Column(c));
+  }
+  return rows;
 }
 
 void EngineTest::CreateCustomers() {

@@ -37,6 +37,9 @@ protected:
   void AddCustomer(int nr, const std::string& name, const std::string& ort = "Bonn");
   // POSTEN: AUFTRAG INT, POS INT (primary over both), ARTIKEL VARCHAR(10).
   void CreatePositions();
+  // The statement's rows read at once, a column at a time, its row identity left out as a
+  // query cursor leaves it: what a cursor's reads are compared with.
+  std::vector<std::vector<db::Value>> ReadAtOnce(const std::string& sql, const std::vector<db::Value>& params = {});
 
   std::unique_ptr<db::Session> session;
 };

@@ -4,8 +4,6 @@
 // a table changed under the walk gives each row its own values; on every driver.
 #include "platform/db/EngineFixture.h"
 
-#include "db/Collation.h"
-#include "db/Driver.h"
 #include "db/QueryCursor.h"
 
 namespace dbtest {
@@ -34,21 +32,6 @@ protected:
                             empty ? none : Value::Bytes(std::string("\x00\x01", 2) + std::to_string(nr))});
     }
     Db().Commit();
-  }
-
-  // The statement's rows read at once, its row identity left out as the cursor leaves it.
-  std::vector<std::vector<Value>> ReadAtOnce(const std::string& sql, const std::vector<Value>& params = {}) {
-    auto stmt = Db().PrepareSql(sql);
-    for (std::size_t i = 0; i < params.size(); ++i) stmt->Bind(static_cast<int>(i + 1), params[i]);
-    std::vector<int> columns;
-    for (int c = 0; c < stmt->ColumnCount(); ++c)
-      if (!db::SameText(stmt->ColumnName(c), Db().Conn().RowIdColumn())) columns.push_back(c);
-    std::vector<std::vector<Value>> rows;
-    while (stmt->Step()) {
-      auto& row = rows.emplace_back();
-      for (const int c : columns) row.push_back(stmt->Column(c));
-    }
-    return rows;
   }
 
   // A walk over the whole result reading the given fields of every row.

@@ -3,8 +3,6 @@
 // while the cursor reads on; on every driver.
 #include "platform/db/EngineFixture.h"
 
-#include "db/Collation.h"
-#include "db/Driver.h"
 #include "db/QueryCursor.h"
 
 namespace dbtest {
@@ -29,21 +27,6 @@ protected:
     // A date written as text in the statement is stored as the driver stores a date field's text.
     Db().ExecSql("UPDATE KUNDEN SET SEIT = '2026-12-20' WHERE NR = 3");
     for (int nr = 4; nr <= 40; ++nr) AddCustomer(nr, longText + " " + std::to_string(nr), nr % 2 ? "Bonn" : "K\xF6ln");
-  }
-
-  // The statement's rows read at once, a column at a time, its row identity left out as the
-  // cursor leaves it.
-  std::vector<std::vector<Value>> ReadAtOnce(const std::string& sql) {
-    auto stmt = Db().PrepareSql(sql);
-    std::vector<int> columns;
-    for (int c = 0; c < stmt->ColumnCount(); ++c)
-      if (!db::SameText(stmt->ColumnName(c), Db().Conn().RowIdColumn())) columns.push_back(c);
-    std::vector<std::vector<Value>> rows;
-    while (stmt->Step()) {
-      auto& row = rows.emplace_back();
-      for (const int c : columns) row.push_back(stmt->Column(c));
-    }
-    return rows;
   }
 };
 
