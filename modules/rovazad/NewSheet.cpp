@@ -202,7 +202,7 @@ KV_PROCEDURE(fa_protab_lesen) {
   v_weiterlesen = false;
   const Protab protab(PROTAB_Datei, Protab_Satz, sql_tempdatei, SQL_Query, kvsystem);
   // Without the row nothing is proposed; the nearest row's counter is no order number.
-  if (!protab.Read(rovazad::kOrderRow)) {
+  if (!protab.ReadAsOwn(rovazad::kOrderRow)) {
     Protab_Satz["protab_hauptzaehler"].SetInt(0);
     Protab_Satz["protab_einstellungen"].SetText("");
   }

@@ -119,10 +119,15 @@ bool Protab::ReadBySql(int n) const {
   return found;
 }
 
-bool Protab::Read(int n) const {
-  const std::string previous = Text(m_record[kNumberField].Text());
+bool Protab::ReadAsOwn(int n) const {
   const bool found = Sql() ? ReadBySql(n) : ReadByTable(n);
   if (found) CountersRead()[n] = m_record[kCounterField].Int();
+  return found;
+}
+
+bool Protab::Read(int n) const {
+  const std::string previous = Text(m_record[kNumberField].Text());
+  const bool found = ReadAsOwn(n);
   if (Sql()) m_record[kNumberField].SetText(previous.c_str());
   else Reposition(previous.c_str());
   return found;

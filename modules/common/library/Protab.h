@@ -34,6 +34,9 @@ public:
 
   // Row n into the record; false (the record untouched) when there is no row n.
   bool Read(int n) const;
+  // Row n read as the program's own row, not on a caller's behalf: protab_nummer and the
+  // table stay on row n. False (the record untouched) when there is no row n.
+  bool ReadAsOwn(int n) const;
   // Switch p (from 1) of row n's PROTAB_EINSTELLUNGEN: on for "J". An empty field is stored
   // as 150 "N" first. False as well when there is no row n.
   bool Switch(int n, int p) const;

@@ -168,6 +168,13 @@ TEST_P(ProtabCalls, RowCallsFindOnlyTheirRowAndWriteOnlyThere) {
       {"set var protab_nummer 1\nset var v_zahl1 3\nclick protab_main___b_lesen\n",
        "dump var v_wahl\ndump var protab_nummer\ndump var PROTAB_BEREICHSKENNUNG\n",
        "var v_wahl = Wahr\nvar protab_nummer = 1\nvar PROTAB_BEREICHSKENNUNG = Auftrag\n"},
+      // Row 3 read as the program's own: protab_nummer stays 3.
+      {"set var protab_nummer 1\nset var PROTAB_BEREICHSKENNUNG x\nset var v_zahl1 3\nclick protab_main___b_eigen\n",
+       "dump var v_wahl\ndump var protab_nummer\ndump var PROTAB_BEREICHSKENNUNG\n",
+       "var v_wahl = Wahr\nvar protab_nummer = 3\nvar PROTAB_BEREICHSKENNUNG = Auftrag\n"},
+      {"set var PROTAB_BEREICHSKENNUNG y\nset var v_zahl1 4\nclick protab_main___b_eigen\n",
+       "dump var v_wahl\ndump var PROTAB_BEREICHSKENNUNG\n", "var v_wahl = Falsch\nvar PROTAB_BEREICHSKENNUNG = y\n"},
+      {"set var PROTAB_BEREICHSKENNUNG Auftrag\n", "", ""},
       // Row 4 is missing: its neighbours are not taken for it.
       {"set var v_zahl1 4\nclick protab_main___b_lesen\n", "dump var v_wahl\ndump var PROTAB_BEREICHSKENNUNG\n",
        "var v_wahl = Falsch\nvar PROTAB_BEREICHSKENNUNG = Auftrag\n"},

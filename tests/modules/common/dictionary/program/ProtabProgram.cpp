@@ -52,6 +52,11 @@ KV_ON(protab_main, b_lesen, Klick) {
   return 0;
 }
 
+KV_ON(protab_main, b_eigen, Klick) {
+  v_wahl = Table().ReadAsOwn(v_zahl1);
+  return 0;
+}
+
 KV_ON(protab_main, b_schalter, Klick) {
   v_wahl = Table().Switch(v_zahl1, v_zahl2);
   return 0;
