@@ -119,9 +119,9 @@ constexpr sql::Fragment kSalesSet[kChangedPrices] = {
     ", AK_D_VKPREIS5 = ", ", AK_D_VKPREIS6 = ", ", AK_D_VKPREIS7 = ", ", AK_D_VKPREIS8 = "};
 
 // The changed groups of one article by its exact key; the caller leaves out a run that
-// changes neither group.
-void Store(const std::string& key, const ArticlePrices& p, const Change& change) {
-  sql::Statement update("Update AK_DATEI set");
+// changes neither group. `update` is the caller's, so its buffer serves every row.
+void Store(sql::Statement& update, const std::string& key, const ArticlePrices& p, const Change& change) {
+  update.Restart("Update AK_DATEI set");
   if (change.purchase != 0)
     for (std::size_t i = 0; i < kChangedPrices; ++i) update.Sql(kPurchaseSet[i]).Value(p.purchase[i]);
   if (change.purchase != 0 && change.sales != 0) update.Sql(",");
@@ -143,11 +143,12 @@ void ChangePrices(std::vector<SelectedArticle>& articles, const Change& change) 
   // the whole run.
   constexpr int kGaugeStep = 100;
   int done = 0;
+  sql::Statement update("Update AK_DATEI set");
   kvlib::InTransaction(alias, [&] {
     for (SelectedArticle& article : articles) {
       if (++done % kGaugeStep == 0) gauge.SetIntProperty("progress", done);
       Raise(article.prices, change);
-      if (change.purchase != 0 || change.sales != 0) Store(article.key, article.prices, change);
+      if (change.purchase != 0 || change.sales != 0) Store(update, article.key, article.prices, change);
     }
   });
   gauge.SetIntProperty("progress", done);

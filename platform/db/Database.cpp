@@ -188,21 +188,36 @@ Database::KeptSql* Database::KeptShape(std::string_view sql, const LiftedLiteral
   constexpr std::size_t kMostKept = 256;
   const std::optional<std::uint64_t> stamp = Conn().SchemaStamp();
   if (!stamp) return nullptr;
-  auto it = m_keptShapes.find(lifted.shape);
-  if (it != m_keptShapes.end() && it->second.stamp == *stamp) return &it->second;
+  if (m_shapeEntriesClears != m_keptClears || m_shapeEntries.size() >= kMostKept) {
+    m_shapeEntries.clear();
+    m_shapeEntriesClears = m_keptClears;
+  }
+  KeptSql* entry = nullptr;
+  if (const auto known = m_shapeEntries.find(lifted.serial); lifted.serial != 0 && known != m_shapeEntries.end()) {
+    entry = known->second;
+  } else if (const auto it = m_keptShapes.find(lifted.shape); it != m_keptShapes.end()) {
+    entry = &it->second;
+  }
+  if (entry && entry->stamp == *stamp) {
+    if (lifted.serial != 0) m_shapeEntries.emplace(lifted.serial, entry);
+    return entry;
+  }
   std::optional<std::string> driverSql =
       TranslateWithParameters(sqltok::Tokenize(sql), lifted.at, DialectOf(m_driverName), TablesOf(Conn()));
-  if (it == m_keptShapes.end()) {
+  if (!entry) {
     if (m_keptShapes.size() >= kMostKept) {
       m_keptShapes.clear();
       ++m_keptClears;
+      m_shapeEntries.clear();
+      m_shapeEntriesClears = m_keptClears;
     }
-    it = m_keptShapes.emplace(lifted.shape, KeptSql{}).first;
+    entry = &m_keptShapes.emplace(lifted.shape, KeptSql{}).first->second;
   }
-  it->second.stamp = *stamp;
-  it->second.driverSql = driverSql ? std::move(*driverSql) : std::string();
-  it->second.idle.reset();
-  return &it->second;
+  entry->stamp = *stamp;
+  entry->driverSql = driverSql ? std::move(*driverSql) : std::string();
+  entry->idle.reset();
+  if (lifted.serial != 0) m_shapeEntries.emplace(lifted.serial, entry);
+  return entry;
 }
 
 Database::KeptSql* Database::KeptTranslation(std::string_view sql, std::optional<DdlCommand>* ddl) {
@@ -254,9 +269,9 @@ void Database::KeepIdle(std::string_view sql, std::uint64_t stamp, std::unique_p
 }
 
 std::unique_ptr<Statement> Database::TakeByShape(std::string_view sql, std::unique_ptr<LiftedShapes>& shapes,
-                                                 LiftedStatements kinds, LiftedLiterals& lifted, KeptSql*& kept) {
+                                                 LiftedStatements kinds, LiftedValues& lifted, KeptSql*& kept) {
   if (!shapes) shapes = std::make_unique<LiftedShapes>(kinds);
-  std::optional<LiftedLiterals> shape = shapes->Lift(sql);
+  const LiftedLiterals* shape = shapes->LiftInto(sql, lifted.values, lifted.written);
   KeptSql* entry = shape ? KeptShape(sql, *shape) : nullptr;
   if (!entry || entry->driverSql.empty()) return nullptr;
   std::unique_ptr<Statement> stmt = std::move(entry->idle);
@@ -269,15 +284,16 @@ std::unique_ptr<Statement> Database::TakeByShape(std::string_view sql, std::uniq
       return nullptr;
     }
   }
-  if (stmt->ParamCount() != static_cast<int>(shape->values.size())) ThrowParamCount(stmt->ParamCount(), shape->values.size());
-  for (std::size_t i = 0; i < shape->values.size(); ++i) {
-    const auto [at, length] = shape->written[i];
-    if (stmt->BindLifted(static_cast<int>(i + 1), shape->values[i], sql.substr(at, length))) continue;
+  const std::vector<Value>& values = lifted.values;
+  if (stmt->ParamCount() != static_cast<int>(values.size())) ThrowParamCount(stmt->ParamCount(), values.size());
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    const auto [at, length] = lifted.written[i];
+    if (stmt->BindLifted(static_cast<int>(i + 1), values[i], sql.substr(at, length))) continue;
     // Read otherwise than written in: this text runs as written, the shape stays for others.
     if (!entry->idle) entry->idle = std::move(stmt);
     return nullptr;
   }
-  lifted = std::move(*shape);
+  lifted.shape = &shape->shape;
   kept = entry;
   return stmt;
 }
@@ -287,12 +303,12 @@ std::unique_ptr<Statement> Database::PrepareQuery(std::string_view sql, bool wit
   key = QueryKey();
   lifted.clear();
   if (!withParams) {
-    LiftedLiterals shape;
+    LiftedValues shape;
     KeptSql* kept = nullptr;
     if (std::unique_ptr<Statement> stmt =
             TakeByShape(sql, m_liftedQueries, LiftedStatements::WritesAndSelects, shape, kept)) {
       key.stamp = kept->stamp;
-      key.shape = std::move(shape.shape);
+      key.shape = *shape.shape;
       lifted = std::move(shape.values);
       return stmt;
     }
@@ -357,7 +373,14 @@ std::int64_t Database::ExecSql(std::string_view sql, const std::vector<Value>& p
   std::unique_ptr<Statement> stmt;
   std::uint64_t stamp = 0;
   // Where the statement is kept: under its shape with its values bound, or under its text.
-  LiftedLiterals lifted;
+  // The values stay here until the statement has run (a driver may bind a text where it
+  // lies); the buffers go back for the next call, a call made meanwhile starts empty.
+  LiftedValues lifted = std::move(m_liftedValues);
+  struct GiveBack {
+    LiftedValues& from;
+    LiftedValues& to;
+    ~GiveBack() { to = std::move(from); }
+  } giveBack{lifted, m_liftedValues};
   KeptSql* kept = nullptr;
   // A server prepares every text: there selects run as statements share their shapes too.
   const LiftedStatements kinds =

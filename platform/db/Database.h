@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace db {
@@ -153,11 +154,18 @@ private:
   // The kept translation of a lifted statement's shape (an empty driverSql: the shape keeps
   // its values in the text); null where the driver keeps nothing.
   KeptSql* KeptShape(std::string_view sql, const LiftedLiterals& lifted);
+  // The values of a text lifted by TakeByShape, and the shape it has: the vectors' buffers
+  // serve the next text, shape holds until the next lift.
+  struct LiftedValues {
+    std::vector<Value> values;
+    std::vector<std::pair<std::size_t, std::size_t>> written;
+    const std::string* shape = nullptr;
+  };
   // The statement kept under sql's shape with its values bound, they lifted into `lifted` and
   // `kept` its entry, where the shape translates with parameters and the driver binds each
   // value as written; null otherwise. `shapes` is made with `kinds` at its first use.
   std::unique_ptr<Statement> TakeByShape(std::string_view sql, std::unique_ptr<LiftedShapes>& shapes,
-                                         LiftedStatements kinds, LiftedLiterals& lifted, KeptSql*& kept);
+                                         LiftedStatements kinds, LiftedValues& lifted, KeptSql*& kept);
   // Both stores emptied: their entries go, so a pointer to one is good while the count stays.
   void ForgetKept();
 
@@ -174,6 +182,12 @@ private:
   std::uint64_t m_keptClears = 0;  // counts every emptying of m_kept or m_keptShapes
   std::unique_ptr<LiftedShapes> m_liftedShapes;  // made at the first lifted text
   std::unique_ptr<LiftedShapes> m_liftedQueries;  // the same for query cursors' texts
+  // The entry of m_keptShapes of each kept shape's serial (LiftedLiterals::serial), so that a
+  // per-row statement finds its entry without hashing its shape; good while m_keptClears is
+  // m_shapeEntriesClears.
+  std::unordered_map<std::uint64_t, KeptSql*> m_shapeEntries;
+  std::uint64_t m_shapeEntriesClears = 0;
+  LiftedValues m_liftedValues;  // ExecSql's, lent to one call at a time
   std::unordered_map<std::string, std::vector<std::string>, TextHash, std::equal_to<>> m_fieldsRead;
 };
 

@@ -5,6 +5,7 @@
 #include "db/DbError.h"
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <cstring>
 #include <cstdint>
@@ -229,18 +230,20 @@ std::optional<LiftedLiterals> LiftLiterals(std::string_view sql, LiftedStatement
   return lifted;
 }
 
-bool LiftedShapes::Match(const LiftedLiterals& kept, std::string_view sql, LiftedLiterals& out) const {
+bool LiftedShapes::Match(const LiftedLiterals& kept, std::string_view sql, std::vector<Value>& values,
+                         std::vector<std::pair<std::size_t, std::size_t>>& written) const {
   using namespace lifting;
   const std::string_view shape = kept.shape;
   std::size_t from = 0, at = 0;  // in shape, in sql
-  out.values.clear();
-  out.values.reserve(kept.marks.size());
-  out.written.clear();
-  out.written.reserve(kept.marks.size());
-  for (const std::size_t mark : kept.marks) {
-    const std::string_view part = shape.substr(from, mark - from);
-    if (!SameBytes(sql.substr(at, part.size()), part)) return false;
-    at += part.size();
+  // Sized once for the shape's values and then set in place: a per-row text reuses them.
+  values.resize(kept.marks.size());
+  written.resize(kept.marks.size());
+  for (std::size_t n = 0; n < kept.marks.size(); ++n) {
+    const std::size_t mark = kept.marks[n];
+    const std::size_t length = mark - from;
+    if (sql.size() - at < length || std::memcmp(sql.data() + at, shape.data() + from, length) != 0) return false;
+    at += length;
+    Value& value = values[n];
     // A mark is its lead byte and the kind's letter.
     if (shape[mark + 1] == kTextMark[1]) {
       if (at >= sql.size() || sql[at] != '\'') return false;
@@ -248,48 +251,56 @@ bool LiftedShapes::Match(const LiftedLiterals& kept, std::string_view sql, Lifte
       if (end == std::string_view::npos) return false;
       const View token{Tok::String, sql.substr(at, end - at)};
       if (!BindableText(token.raw.substr(1, token.raw.size() - 2))) return false;
-      out.values.push_back(Value::Text(sqltok::Unquoted(token)));
-      out.written.emplace_back(at, end - at);
+      value = Value::Text(sqltok::Unquoted(token));
+      written[n] = {at, end - at};
       at = end;
     } else {
       std::size_t end = at;
-      if (Value& plain = out.values.emplace_back(); !PlainNumber(sql, end, plain)) {
-        out.values.pop_back();
+      if (!PlainNumber(sql, end, value)) {
         end = NumberEnd(sql, at);
         if (end == at) return false;
-        std::optional<Value> value = BindableNumber(sql.substr(at, end - at));
-        if (!value) return false;
-        out.values.push_back(std::move(*value));
+        std::optional<Value> number = BindableNumber(sql.substr(at, end - at));
+        if (!number) return false;
+        value = std::move(*number);
       }
-      out.written.emplace_back(at, end - at);
+      written[n] = {at, end - at};
       at = end;
     }
     from = mark + kTextMark.size();
   }
-  if (!SameBytes(sql.substr(at), shape.substr(from))) return false;
-  out.shape = kept.shape;
-  out.at = kept.at;
-  out.marks = kept.marks;
-  return true;
+  return SameBytes(sql.substr(at), shape.substr(from));
+}
+
+const LiftedLiterals* LiftedShapes::LiftInto(std::string_view sql, std::vector<Value>& values,
+                                             std::vector<std::pair<std::size_t, std::size_t>>& written) {
+  static std::atomic<std::uint64_t> serials{0};
+  for (std::size_t i = 0; i < m_shapes.size(); ++i) {
+    if (!Match(m_shapes[i], sql, values, written)) continue;
+    std::rotate(m_shapes.begin(), m_shapes.begin() + static_cast<std::ptrdiff_t>(i),
+                m_shapes.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+    return &m_shapes.front();
+  }
+  std::optional<LiftedLiterals> scanned = LiftLiterals(sql, m_kinds);
+  if (!scanned) return nullptr;
+  if (m_shapes.size() == kShapes) m_shapes.pop_back();
+  values = std::move(scanned->values);
+  written = std::move(scanned->written);
+  scanned->values.clear();
+  scanned->written.clear();
+  scanned->serial = ++serials;
+  m_shapes.insert(m_shapes.begin(), std::move(*scanned));
+  return &m_shapes.front();
 }
 
 std::optional<LiftedLiterals> LiftedShapes::Lift(std::string_view sql) {
-  LiftedLiterals lifted;
-  for (std::size_t i = 0; i < m_shapes.size(); ++i) {
-    if (!Match(m_shapes[i], sql, lifted)) continue;
-    std::rotate(m_shapes.begin(), m_shapes.begin() + static_cast<std::ptrdiff_t>(i),
-                m_shapes.begin() + static_cast<std::ptrdiff_t>(i) + 1);
-    return lifted;
-  }
-  std::optional<LiftedLiterals> scanned = LiftLiterals(sql, m_kinds);
-  if (!scanned) return scanned;
-  if (m_shapes.size() == kShapes) m_shapes.pop_back();
-  LiftedLiterals kept;
-  kept.shape = scanned->shape;
-  kept.at = scanned->at;
-  kept.marks = scanned->marks;
-  m_shapes.insert(m_shapes.begin(), std::move(kept));
-  return scanned;
+  std::vector<Value> values;
+  std::vector<std::pair<std::size_t, std::size_t>> written;
+  const LiftedLiterals* kept = LiftInto(sql, values, written);
+  if (!kept) return std::nullopt;
+  LiftedLiterals lifted = *kept;
+  lifted.values = std::move(values);
+  lifted.written = std::move(written);
+  return lifted;
 }
 
 }  // namespace db

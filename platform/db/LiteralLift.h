@@ -11,6 +11,7 @@
 #include "db/SqlTokens.h"
 #include "db/Types.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,6 +31,9 @@ struct LiftedLiterals {
   std::vector<std::size_t> marks;  // where each value's mark begins in shape
   // Each value's place in the text lifted (offset, length), as written there.
   std::vector<std::pair<std::size_t, std::size_t>> written;
+  // A kept shape's own number (LiftedShapes), never the same for two of them: a caller that
+  // keeps something per shape finds it by this without hashing the shape's text. 0: none.
+  std::uint64_t serial = 0;
 };
 
 // Null when the text has no value to lift (or cannot be read: the translator reports that).
@@ -50,10 +54,16 @@ class LiftedShapes {
 public:
   explicit LiftedShapes(LiftedStatements kinds = LiftedStatements::Writes) : m_kinds(kinds) {}
   std::optional<LiftedLiterals> Lift(std::string_view sql);
+  // Lift without a copy of the shape: the kept shape itself (shape, at, marks and serial; its
+  // values and written empty), good until the next call, and the values and their places
+  // into the caller's vectors, whose buffers serve the next text. Null where Lift gives none.
+  const LiftedLiterals* LiftInto(std::string_view sql, std::vector<Value>& values,
+                                 std::vector<std::pair<std::size_t, std::size_t>>& written);
 
 private:
   static constexpr std::size_t kShapes = 4;  // a run alternating a few statements
-  bool Match(const LiftedLiterals& kept, std::string_view sql, LiftedLiterals& out) const;
+  bool Match(const LiftedLiterals& kept, std::string_view sql, std::vector<Value>& values,
+             std::vector<std::pair<std::size_t, std::size_t>>& written) const;
   LiftedStatements m_kinds;
   std::vector<LiftedLiterals> m_shapes;  // the last one used first; values are not kept
 };

@@ -50,6 +50,13 @@ class Statement {
 public:
   explicit Statement(Fragment sql) : m_text(sql.Text()) {}
 
+  // The text begun anew, its buffer kept: a statement built once per row allocates once.
+  Statement& Restart(Fragment sql) {
+    m_text.assign(sql.Text());
+    return *this;
+  }
+  void Reserve(std::size_t bytes) { m_text.reserve(bytes); }
+
   Statement& Sql(Fragment sql) {
     m_text += sql.Text();
     return *this;
@@ -59,11 +66,12 @@ public:
     m_text += part.Text();
     return *this;
   }
-  Statement& Value(std::string_view text) { return Append(Quote(text)); }
-  Statement& Value(const char* text) { return Append(Quote(text)); }
-  Statement& Value(std::int64_t number) { return Append(Quote(number)); }
-  Statement& Value(int number) { return Append(Quote(number)); }
-  Statement& Value(double number) { return Append(Quote(number)); }
+  // Each value is written straight into the text, the way Quote writes it.
+  Statement& Value(std::string_view text);
+  Statement& Value(const char* text) { return Value(std::string_view(text != nullptr ? text : "")); }
+  Statement& Value(std::int64_t number);
+  Statement& Value(int number) { return Value(static_cast<std::int64_t>(number)); }
+  Statement& Value(double number);
   Statement& Name(std::string_view name) { return Append(QuoteName(name)); }
   // " in (n1, n2, ...)" for a non-empty run of numbers.
   template <class Numbers>

@@ -69,6 +69,34 @@ TEST(ModuleSql, StatementQuotesEveryValueAndName) {
   EXPECT_THROW(s.Value(std::string_view("a\0", 2)), kv4::ServiceError);
 }
 
+// Statement writes its values into the text itself: the same text as Quote's for every case,
+// and a refused value leaves the text as it was.
+TEST(ModuleSql, StatementValuesAreTheQuotedOnes) {
+  sql::Statement s("X = ");
+  for (const kvtest::SqlQuoteCase& c : kvtest::kSqlQuoteCases) {
+    s.Restart("X = ");
+    const auto add = [&] {
+      switch (c.kind) {
+        case kvtest::SqlQuoteCase::Text: s.Value(c.text); break;
+        case kvtest::SqlQuoteCase::Name: s.Name(c.text); break;
+        case kvtest::SqlQuoteCase::Int: s.Value(static_cast<int>(c.number)); break;
+        case kvtest::SqlQuoteCase::Int64: s.Value(static_cast<std::int64_t>(c.number)); break;
+        case kvtest::SqlQuoteCase::Double: s.Value(c.number); break;
+      }
+      s.Sql(" Y");
+    };
+    if (c.refused) {
+      EXPECT_THROW(add(), kv4::ServiceError) << c.text << " " << c.number;
+      EXPECT_EQ(s.Text(), "X = ");
+    } else {
+      add();
+      EXPECT_EQ(s.Text(), "X = " + std::string(c.expected) + " Y") << c.number;
+    }
+  }
+  s.Restart("A").Value(static_cast<const char*>(nullptr)).Value(12.5).Value("it's");
+  EXPECT_EQ(s.Text(), "A''12.5'it''s'");
+}
+
 // A text that is not a literal of the source cannot become SQL text: Fragment's constructor
 // is consteval.
 template <class T>

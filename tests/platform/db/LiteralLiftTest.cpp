@@ -8,6 +8,7 @@
 #include "db/SqlTokens.h"
 #include "db/SqlTranslator.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace dbtest {
@@ -184,6 +185,48 @@ TEST(LiteralLift, KeptShapesInTurn) {
     }
 }
 
+// LiftInto gives Lift's values into the caller's buffers and the kept shape itself: one serial
+// for the texts of one shape, another for each other shape, and a buffer left longer by a
+// text of more values holds only this text's values.
+TEST(LiteralLift, LiftIntoGivesTheKeptShapeAndLiftsValues) {
+  db::LiftedShapes shapes;
+  std::vector<db::Value> values;
+  std::vector<std::pair<std::size_t, std::size_t>> written;
+  const char* texts[] = {
+      "UPDATE T SET A = 1.5, B = 2, C = 'c' WHERE K = 'k1'",
+      "UPDATE T SET A = 7 WHERE K = 'k2'",
+      "UPDATE T SET A = 2.25, B = 3, C = 'd' WHERE K = 'k3'",
+      "UPDATE T SET A = 8 WHERE K = 'k4'",
+      "INSERT INTO T (A) VALUES (4)",
+      "UPDATE T SET A = 9 WHERE K = 'k5'",
+  };
+  std::vector<std::uint64_t> serials;
+  for (const char* sql : texts) {
+    const db::LiftedLiterals* kept = shapes.LiftInto(sql, values, written);
+    ASSERT_NE(kept, nullptr) << sql;
+    const auto anew = db::LiftLiterals(sql);
+    db::LiftedLiterals got = *kept;
+    EXPECT_TRUE(got.values.empty() && got.written.empty()) << sql;
+    got.values = values;
+    got.written = written;
+    EXPECT_TRUE(SameLift(got, anew)) << sql << "\n" << Shown(got) << "\n" << Shown(anew);
+    EXPECT_NE(kept->serial, 0u);
+    serials.push_back(kept->serial);
+  }
+  EXPECT_EQ(serials[0], serials[2]);
+  EXPECT_EQ(serials[1], serials[3]);
+  EXPECT_EQ(serials[1], serials[5]);
+  EXPECT_NE(serials[0], serials[1]);
+  EXPECT_NE(serials[4], serials[0]);
+  EXPECT_NE(serials[4], serials[1]);
+  EXPECT_EQ(shapes.LiftInto("SELECT * FROM T WHERE A = 1", values, written), nullptr);
+  // Another set of shapes never hands out a serial of this one.
+  db::LiftedShapes others;
+  const db::LiftedLiterals* other = others.LiftInto(texts[0], values, written);
+  ASSERT_NE(other, nullptr);
+  EXPECT_EQ(std::count(serials.begin(), serials.end(), other->serial), 0);
+}
+
 // The views of one pass are the tokens, in the same bounds: joined they give the text back,
 // and a string's or name's view read as text is the token's text.
 TEST(LiteralLift, TokenViewsAreTheTokens) {
@@ -288,6 +331,21 @@ TEST_P(LiteralStatementsTest, EachRunOfAShapeUsesItsOwnValues) {
   EXPECT_NE(twice, "");
   EXPECT_EQ(ErrorText([&] { Db().ExecSql("INSERT INTO KUNDEN (NR, NAME) VALUES (3, 'Doppelt')"); }), twice);
   EXPECT_EQ(Rows("SELECT COUNT(*) FROM KUNDEN"), V{"3"});
+}
+
+// More shapes than the database keeps, each run once between runs of one shape: the store
+// starts anew on the way, and every run still uses its own values on the right row.
+TEST_P(LiteralStatementsTest, ManyShapesBetweenRunsOfOne) {
+  CreateCustomers();
+  Db().ExecSql("INSERT INTO KUNDEN (NR, NAME, ORT, UMSATZ) VALUES (1, 'K1', 'Bonn', 0)");
+  Db().ExecSql("INSERT INTO KUNDEN (NR, NAME, ORT, UMSATZ) VALUES (2, 'K2', 'Bonn', 0)");
+  for (int k = 1; k <= 300; ++k) {
+    Db().ExecSql("UPDATE KUNDEN SET UMSATZ = " + std::to_string(k) + " WHERE NR = 1 /* " + std::to_string(k) + " */");
+    Db().ExecSql("UPDATE KUNDEN SET ORT = 'Ort " + std::to_string(k) + "' WHERE NR = 2");
+    if (k % 100 != 0) continue;
+    EXPECT_EQ(Rows("SELECT NR, ORT, UMSATZ FROM KUNDEN ORDER BY NR"),
+              (std::vector<std::string>{"1|Bonn|" + std::to_string(k) + ".000000", "2|Ort " + std::to_string(k) + "|0.000000"}));
+  }
 }
 
 // A statement of a shape run before the database was closed is run on the new connection: the
