@@ -184,11 +184,12 @@ protected:
         Edit().setText(ToQt(m_edit.Text()));
       return;
     }
-    // A shown edit that the user is not typing in takes a changed text when the event loop
-    // runs: a card that fills a field and empties it again before it paints (a write's
-    // preparation and the fresh sheet after it) then costs one comparison instead of two
-    // layouts and a repaint. The caret goes where setting the text puts it, at once.
-    if (m_widget->isVisible() && !m_widget->hasFocus()) {
+    // An edit that the user is not typing in takes a changed text when the event loop runs:
+    // a card that fills a field and empties it again before it paints (a write's preparation
+    // and the fresh sheet after it) then costs one comparison instead of two layouts and a
+    // repaint, and so do the fields of a page that is not shown. The caret goes where setting
+    // the text puts it, at once.
+    if (!m_widget->hasFocus()) {
       const QString text = ToQt(m_edit.Text());
       if (!m_textPending && Edit().text() == text) return;
       m_edit.SelectionEdited(static_cast<int>(text.size()), 0);
