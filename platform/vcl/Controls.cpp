@@ -199,6 +199,9 @@ void TControl::Notification(TComponent* component, TOperation operation) {
 }
 
 void TControl::SetHint(const std::string& v) {
+  // The toolkit takes a tip again as a change (an event and a new text each): cards set the
+  // hint of their hint line's fields at every sheet, mostly to the one they have.
+  if (v == m_hint) return;
   m_hint = v;
   Sync(Aspect::Hint);
 }

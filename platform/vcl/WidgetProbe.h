@@ -12,6 +12,7 @@ namespace vcl {
 struct WidgetState {
   bool exists = false;
   std::string text;  // as shown: caption (a label without its "&"), text or window title
+  std::string hint;  // the tip the widget shows when the mouse rests on it
   int left = 0, top = 0, width = 0, height = 0;
   bool visible = false;  // shown on the screen (all parents shown)
   bool enabled = false;

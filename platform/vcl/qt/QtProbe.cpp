@@ -65,6 +65,7 @@ WidgetState ProbeWidget(const TControl& control) {
   QWidget* w = FlushedWidgetOf(control);
   if (!w) return s;
   s.exists = true;
+  s.hint = FromQt(w->toolTip());
   if (auto* label = qobject_cast<QLabel*>(w)) {
     s.text = FromQt(label->textFormat() == Qt::RichText ? QTextDocumentFragment::fromHtml(label->text()).toPlainText()
                                                         : label->text());

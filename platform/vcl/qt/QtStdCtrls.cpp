@@ -8,6 +8,7 @@
 #include <QTextOption>
 #include <algorithm>
 #include <type_traits>
+#include <string>
 #include <utility>
 #include <vector>
 #include <QRadioButton>
@@ -183,11 +184,12 @@ protected:
         Edit().setText(ToQt(m_edit.Text()));
       return;
     }
-    // A shown edit that the user is not typing in takes a changed text when the event loop
-    // runs: a card that fills a field and empties it again before it paints (a write's
-    // preparation and the fresh sheet after it) then costs one comparison instead of two
-    // layouts and a repaint. The caret goes where setting the text puts it, at once.
-    if (m_widget->isVisible() && !m_widget->hasFocus()) {
+    // An edit that the user is not typing in takes a changed text when the event loop runs:
+    // a card that fills a field and empties it again before it paints (a write's preparation
+    // and the fresh sheet after it) then costs one comparison instead of two layouts and a
+    // repaint, and so do the fields of a page that is not shown. The caret goes where setting
+    // the text puts it, at once.
+    if (!m_widget->hasFocus()) {
       const QString text = ToQt(m_edit.Text());
       if (!m_textPending && Edit().text() == text) return;
       m_edit.SelectionEdited(static_cast<int>(text.size()), 0);
@@ -578,6 +580,16 @@ bool ShowsLines(const QComboBox& combo, const TStrings& items) {
   return true;
 }
 
+// Whether a widget of `count` lines shows `lines`, the ones last put into it, and these are
+// the control's: a list loaded again with the lines it had is then told by comparing the
+// control's own texts, not by making a toolkit text of each line and of each shown one.
+bool SameLines(const std::vector<std::string>& lines, int count, const TStrings& items) {
+  if (count != items.Count() || lines.size() != static_cast<std::size_t>(count)) return false;
+  for (int i = 0; i < count; ++i)
+    if (lines[static_cast<std::size_t>(i)] != items.Get(i)) return false;
+  return true;
+}
+
 class ComboBoxMirror : public QtMirror {
 public:
   explicit ComboBoxMirror(TComboBox& box) : QtMirror(box, new QComboBox(ParentWidget(box))), m_box(box) {
@@ -666,9 +678,12 @@ private:
     // selection made a card's read of ten combo boxes cost most of its time.
     const auto* list = dynamic_cast<const TStringList*>(m_box.Items());
     const bool shown = list && list->Generation() == m_shownGeneration && Combo().count() == list->Count();
-    if (!shown && !ShowsLines(Combo(), *m_box.Items()) && !MirrorOneLine(Combo(), *m_box.Items())) {
-      Combo().clear();
-      for (int i = 0; i < m_box.Items()->Count(); ++i) Combo().addItem(ToQt(m_box.Items()->Get(i)));
+    if (!shown && !SameLines(m_shownLines, Combo().count(), *m_box.Items())) {
+      if (!ShowsLines(Combo(), *m_box.Items()) && !MirrorOneLine(Combo(), *m_box.Items())) {
+        Combo().clear();
+        for (int i = 0; i < m_box.Items()->Count(); ++i) Combo().addItem(ToQt(m_box.Items()->Get(i)));
+      }
+      m_shownLines = LinesOf(*m_box.Items());
     }
     if (list) m_shownGeneration = list->Generation();
     m_filled = true;
@@ -688,6 +703,7 @@ private:
   TComboBox& m_box;
   bool m_syncing = false;
   unsigned long m_shownGeneration = 0;
+  std::vector<std::string> m_shownLines;  // the lines last put into the widget
   bool m_filled = false;        // the widget showed the lines once
   bool m_linesPending = false;  // changed lines wait for the flush
   bool m_textPending = false;   // a changed text waits for the flush

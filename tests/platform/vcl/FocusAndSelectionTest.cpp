@@ -11,6 +11,7 @@
 #include "vcl/Forms.h"
 #include "vcl/StdCtrls.h"
 #include "vcl/WidgetProbe.h"
+#include "vcl/WindowCapture.h"
 
 namespace {
 
@@ -148,9 +149,21 @@ TEST(EditSelection, EditTextShowsTheLiteralsTheTextLeavesOut) {
   EXPECT_EQ(edit.EditText(), "01.02.2003");
 }
 
-// A shown edit without the focus takes program texts when the event loop runs; what the
-// program reads back (text, caret) is the same at once, and the widget shows the last text.
-TEST(EditSelection, AShownEditShowsTheLastTextTheProgramSet) {
+// The number of pixels in which the two controls' pictures in the form differ.
+int EditPixelsDiffering(TForm& form, const TControl& a, const TControl& b) {
+  auto picture = CaptureWindowBitmap(form, Rect(0, 0, form.ClientWidth(), form.ClientHeight()));
+  int differing = 0;
+  for (int y = 0; y < a.Height(); ++y)
+    for (int x = 0; x < a.Width(); ++x)
+      if (picture->Canvas()->Pixel(a.Left() + x, a.Top() + y) != picture->Canvas()->Pixel(b.Left() + x, b.Top() + y))
+        ++differing;
+  return differing;
+}
+
+// An edit without the focus, shown or hidden, takes program texts when the event loop runs;
+// what the program reads back (text, caret) is the same at once, and the widget shows the
+// last text, a hidden one once it is shown again.
+TEST(EditSelection, AnEditWithoutTheFocusShowsTheLastTextTheProgramSet) {
   struct Step {
     const char* text;  // set by the program; null: none
     int selStart;      // then set by the program; -1: none
@@ -168,27 +181,48 @@ TEST(EditSelection, AShownEditShowsTheLastTextTheProgramSet) {
       {"caret set after the text", {{"Hauptstrasse", 4}}, "Hauptstrasse", 4},
       {"caret, then a shorter text", {{"Hauptstrasse", 9}, {"Weg", -1}}, "Weg", 3},
   };
-  for (const Row& r : rows) {
-    TForm form(nullptr);
-    auto* other = new TEdit(&form);
-    other->SetParent(&form);
-    auto* edit = new TEdit(&form);
-    edit->SetParent(&form);
-    edit->SetTop(30);
-    edit->SetText("Anfang");
-    form.Show();
-    other->SetFocus();
-    Application().ProcessMessages();
-    for (const Step& step : r.steps) {
-      if (step.text) edit->SetText(step.text);
-      if (step.selStart >= 0) edit->SetSelStart(step.selStart);
+  enum class Shown { Always, HiddenThenShown, ShownBeforeTheLoop };
+  for (const Shown where : {Shown::Always, Shown::HiddenThenShown, Shown::ShownBeforeTheLoop}) {
+    for (const Row& r : rows) {
+      SCOPED_TRACE(std::string(r.name) + ", Fall " + std::to_string(static_cast<int>(where)));
+      TForm form(nullptr);
+      auto* other = new TEdit(&form);
+      other->SetParent(&form);
+      auto* edit = new TEdit(&form);
+      edit->SetParent(&form);
+      edit->SetTop(30);
+      edit->SetText("Anfang");
+      // What the edit must look like in the end: one that was given the text at once.
+      auto* same = new TEdit(&form);
+      same->SetParent(&form);
+      same->SetTop(60);
+      same->SetText(r.shown);
+      form.Show();
+      other->SetFocus();
+      Application().ProcessMessages();
+      if (where != Shown::Always) {
+        edit->SetVisible(false);
+        Application().ProcessMessages();
+      }
+      for (const Step& step : r.steps) {
+        if (step.text) edit->SetText(step.text);
+        if (step.selStart >= 0) edit->SetSelStart(step.selStart);
+      }
+      EXPECT_EQ(edit->Text(), r.shown);
+      EXPECT_EQ(edit->SelStart(), r.caret);
+      if (where == Shown::ShownBeforeTheLoop) edit->SetVisible(true);
+      Application().ProcessMessages();
+      if (where == Shown::HiddenThenShown) {
+        edit->SetVisible(true);
+        Application().ProcessMessages();
+      }
+      // Looked at before the probe, which would take a waiting text itself.
+      EXPECT_EQ(EditPixelsDiffering(form, *edit, *same), 0);
+      EXPECT_EQ(ProbeWidget(*edit).text, r.shown);
+      EXPECT_EQ(edit->SelStart(), r.caret);
+      EXPECT_EQ(edit->SelLength(), 0);
+      EXPECT_EQ(other->Focused(), true);
     }
-    EXPECT_EQ(edit->Text(), r.shown) << r.name;
-    EXPECT_EQ(edit->SelStart(), r.caret) << r.name;
-    Application().ProcessMessages();
-    EXPECT_EQ(ProbeWidget(*edit).text, r.shown) << r.name;
-    EXPECT_EQ(edit->SelStart(), r.caret) << r.name;
-    EXPECT_EQ(edit->SelLength(), 0) << r.name;
   }
 }
 

@@ -151,6 +151,29 @@ TEST_F(ListWidgetChanges, AComboBoxRefilledLineByLineShowsItsLinesChoiceAndTextA
   EXPECT_EQ(ProbeWidget(*after).items, Lines{"drei"});
 }
 
+// A line the user typed and took with Enter into a box that types may stand in the widget beside
+// the control's lines; the lines loaded again, the same or as many others, are then what the
+// widget shows.
+TEST_F(ListWidgetChanges, AComboBoxShowsTheLinesLoadedAgainAfterTheUserTookATypedLine) {
+  const Lines reloads[] = {{"Herrn", "Frau"}, {"Herrn", "Frau", "Damen"}, {"Herrn"}};
+  for (const Lines& reload : reloads) {
+    SCOPED_TRACE(std::to_string(reload.size()) + " Zeilen");
+    auto* combo = Add<TComboBox>();
+    combo->Items()->SetText("Herrn\r\nFrau\r\n");
+    combo->SetItemIndex(0);
+    ASSERT_EQ(ProbeWidget(*combo).items, (Lines{"Herrn", "Frau"}));
+    TypeIntoWidget(*combo, "Firma");
+    PressKey(*combo, 0x0D);
+    Application().ProcessMessages();
+    combo->Items()->Clear();
+    for (const std::string& line : reload) combo->Items()->Add(line);
+    combo->SetItemIndex(0);
+    Application().ProcessMessages();
+    EXPECT_EQ(ProbeWidget(*combo).items, reload);
+    EXPECT_EQ(ProbeWidget(*combo).itemIndex, 0);
+  }
+}
+
 TEST_F(ListWidgetChanges, AMemoEditedByHandTakesTheNextLineAfterItsText) {
   auto* memo = Add<TMemo>();
   memo->Lines()->Add("erste");
