@@ -274,10 +274,37 @@ std::string NoVatText() {
   return Text(GetCharField("fa_d_posmwst"));
 }
 
+// What every position of one purchase order takes of its header: the header stands while its
+// positions are written, so it is read once, before the first of them.
+struct HeaderValues {
+  bool noVat = false;
+  std::string noVatText;  // the VAT text of a position without VAT
+  double discount = 0;    // the header's discount, rounded
+  double rate = 0;
+  bool converted = false;  // the order's currency is not the purchase order's
+  std::string date, postcode;
+  int kind = 0, group = 0;
+  std::string mark;
+};
+
+HeaderValues ReadHeaderValues() {
+  HeaderValues h;
+  h.noVat = OrderText("be_d_mwstjn") == "N";
+  if (h.noVat) h.noVatText = NoVatText();
+  h.discount = Rounded(Order["be_d_rabatt"].Float());
+  h.rate = Order["be_d_waehrungskurs"].Float();
+  h.converted = HeadText("fa_d_waehrung") != OrderText("be_d_waehrung");
+  h.date = Text(v_systemdatum.Get());
+  h.postcode = OrderText("be_d_plz");
+  h.kind = Order["be_d_formularnr"].Int();
+  h.group = Order["be_d_formulargruppe"].Int();
+  h.mark = Text(v_poszeichen.Get());
+  return h;
+}
+
 // The order position as purchase-order position taken.count.
-void WritePosition(const Source& s, int number, int supplier, Pass pass, Taken& taken) {
-  const bool noVat = OrderText("be_d_mwstjn") == "N";
-  const std::string vat = noVat ? NoVatText() : s.copied[kVatText];
+void WritePosition(const Source& s, const HeaderValues& h, int number, int supplier, Pass pass, Taken& taken) {
+  const std::string& vat = h.noVat ? h.noVatText : s.copied[kVatText];
   const int quantity = s.quantity;
   const double priced = document::PricedQuantity(quantity, s.unit);
   const int posSupplier = s.satzSupplier;
@@ -285,7 +312,7 @@ void WritePosition(const Source& s, int number, int supplier, Pass pass, Taken& 
   const int n = ++taken.count;
   OrderPos.Order("LöscheFeldInhalte");
   OrderPos["be_d_posnummer"].SetInt(n);
-  const std::string key = document::PositionKey(number, n, Text(v_poszeichen.Get())).value_or("");
+  const std::string key = document::PositionKey(number, n, h.mark).value_or("");
   OrderPos["be_d_posschluessel"].SetText(key.c_str());
   OrderPos["be_d_posauftragsnummer"].SetInt(number);
   OrderPos["be_d_poslieferantennummer"].SetInt(supplier);
@@ -297,12 +324,12 @@ void WritePosition(const Source& s, int number, int supplier, Pass pass, Taken& 
   OrderPos["be_d_posvkpreis"].SetFloat(s.price);
   for (std::size_t i = 0; i < kCopiedTexts.size(); ++i)
     SetCharField(("be_d_" + std::string(kCopiedTexts[i])).c_str(), i == kVatText ? vat.c_str() : s.copied[i].c_str());
-  const double discount = Rounded(Order["be_d_rabatt"].Float());
+  const double discount = h.discount;
   OrderPos["be_d_posrabatt"].SetFloat(discount);
-  OrderPos["be_d_poswaehrungskurs"].SetFloat(Order["be_d_waehrungskurs"].Float());
+  OrderPos["be_d_poswaehrungskurs"].SetFloat(h.rate);
   const auto sum = [&] { return priced * OrderPos["be_d_pospreis"].Float() * (100 - discount) / 100; };
   OrderPos["be_d_possumme"].SetFloat(sum());
-  if (HeadText("fa_d_waehrung") != OrderText("be_d_waehrung")) {
+  if (h.converted) {
     v_num1 = 0.0;
     v_num2 = 0.0;
     v_alpha1 = Head["fa_d_waehrung"].Text();
@@ -339,10 +366,10 @@ void WritePosition(const Source& s, int number, int supplier, Pass pass, Taken& 
   if (own == supplier && taken.shortContent.empty()) taken.shortContent = FirstLine(s.text);
   // The header values the totals copy into every position, as they will stand then: a row
   // that holds them already is not written a second time.
-  OrderPos["be_d_posdatum"].SetText(v_systemdatum.Get());
-  OrderPos["be_d_posplz"].SetText(Order["be_d_plz"].Text());
-  OrderPos["be_d_posformularnummer"].SetInt(Order["be_d_formularnr"].Int());
-  OrderPos["be_d_posformulargruppe"].SetInt(Order["be_d_formulargruppe"].Int());
+  OrderPos["be_d_posdatum"].SetText(h.date.c_str());
+  OrderPos["be_d_posplz"].SetText(h.postcode.c_str());
+  OrderPos["be_d_posformularnummer"].SetInt(h.kind);
+  OrderPos["be_d_posformulargruppe"].SetInt(h.group);
   BestellPOS_Datei.Order("SchreibeNeuAus BestellPos_Satz");
 }
 
@@ -422,12 +449,15 @@ Taken WritePositions(int number, int supplier, Pass pass) {
   Taken taken;
   const std::vector<Source>& sources = OrderPositions();
   BestellPOS_Datei.SetIndexName("BE_D_POSSCHLUESSEL");
+  std::optional<HeaderValues> header;
   for (const Source& s : sources) {
     int posSupplier = s.supplier;
     if (pass == Pass::WithoutFinisher && s.finisher > 0) posSupplier = 0;
     if (pass == Pass::WithFinisher && s.finisher < 1) posSupplier = 0;
     const int own = pass == Pass::Finisher ? s.finisher : posSupplier;
-    if (own == supplier || own == kEveryOrder) WritePosition(s, number, supplier, pass, taken);
+    if (own != supplier && own != kEveryOrder) continue;
+    if (!header) header = ReadHeaderValues();
+    WritePosition(s, *header, number, supplier, pass, taken);
   }
   return taken;
 }

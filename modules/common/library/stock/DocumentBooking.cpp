@@ -773,20 +773,21 @@ int Stornieren() {
   // their notices come down to the last one the checks would show before the next issue
   // checked, and the last issue's fields are left as its check would leave them.
   std::vector<std::string> pending;
+  std::set<std::string> pendingTexts;  // pending's texts, looked up by each inert issue
   const auto showPending = [&] {
     if (pending.empty()) return;
     for (const std::string& text : pending) g_plan->notices.insert(text);
     kvlib::GL_NA_Fenster.GL_NA_Text.SetCaption(pending.back().c_str());
     Call(gl_na_fenster_zeigen);
     pending.clear();
+    pendingTexts.clear();
   };
   const bool changed = Changed();
   const EarlierIssue* lastInert = nullptr;
   for (const EarlierIssue& issue : issues) {
     const Inertness inert = InertCheck(issue.article, kind, changed);
     if (inert.inert) {
-      if (inert.notice && g_plan->notices.count(*inert.notice) == 0 &&
-          std::find(pending.begin(), pending.end(), *inert.notice) == pending.end())
+      if (inert.notice && g_plan->notices.count(*inert.notice) == 0 && pendingTexts.insert(*inert.notice).second)
         pending.push_back(*inert.notice);
       lastInert = &issue;
       continue;
