@@ -181,28 +181,36 @@ std::string Database::TranslateSql(std::string_view sql) {
 void Database::ForgetKept() {
   m_kept.clear();
   m_keptShapes.clear();
+  m_lastShape = nullptr;
   ++m_keptClears;
+}
+
+Database::KeptShapeEntry* Database::FoundShape(std::string_view shape) {
+  if (m_lastShape && m_lastShape->first == shape) return m_lastShape;
+  const auto it = m_keptShapes.find(shape);
+  return it == m_keptShapes.end() ? nullptr : (m_lastShape = &*it);
 }
 
 Database::KeptSql* Database::KeptShape(std::string_view sql, const LiftedLiterals& lifted) {
   constexpr std::size_t kMostKept = 256;
   const std::optional<std::uint64_t> stamp = Conn().SchemaStamp();
   if (!stamp) return nullptr;
-  auto it = m_keptShapes.find(lifted.shape);
-  if (it != m_keptShapes.end() && it->second.stamp == *stamp) return &it->second;
+  KeptShapeEntry* found = FoundShape(lifted.shape);
+  if (found && found->second.stamp == *stamp) return &found->second;
   std::optional<std::string> driverSql =
       TranslateWithParameters(sqltok::Tokenize(sql), lifted.at, DialectOf(m_driverName), TablesOf(Conn()));
-  if (it == m_keptShapes.end()) {
+  if (!found) {
     if (m_keptShapes.size() >= kMostKept) {
       m_keptShapes.clear();
       ++m_keptClears;
     }
-    it = m_keptShapes.emplace(lifted.shape, KeptSql{}).first;
+    m_lastShape = nullptr;
+    found = m_lastShape = &*m_keptShapes.emplace(lifted.shape, KeptSql{}).first;
   }
-  it->second.stamp = *stamp;
-  it->second.driverSql = driverSql ? std::move(*driverSql) : std::string();
-  it->second.idle.reset();
-  return &it->second;
+  found->second.stamp = *stamp;
+  found->second.driverSql = driverSql ? std::move(*driverSql) : std::string();
+  found->second.idle.reset();
+  return &found->second;
 }
 
 Database::KeptSql* Database::KeptTranslation(std::string_view sql, std::optional<DdlCommand>* ddl) {
@@ -303,10 +311,10 @@ std::unique_ptr<Statement> Database::PrepareQuery(std::string_view sql, bool wit
 void Database::KeepIdleQuery(std::string_view sql, const QueryKey& key, std::unique_ptr<Statement> stmt) {
   if (key.shape.empty()) return KeepIdle(sql, key.stamp, std::move(stmt));
   if (key.stamp == 0 || !stmt) return;
-  const auto it = m_keptShapes.find(key.shape);
-  if (it == m_keptShapes.end() || it->second.stamp != key.stamp || it->second.idle) return;
+  KeptShapeEntry* found = FoundShape(key.shape);
+  if (!found || found->second.stamp != key.stamp || found->second.idle) return;
   stmt->Reset();
-  it->second.idle = std::move(stmt);
+  found->second.idle = std::move(stmt);
 }
 
 const std::vector<std::string>* Database::FieldsReadBefore(std::string_view sql) const {
