@@ -181,7 +181,14 @@ std::string Database::TranslateSql(std::string_view sql) {
 void Database::ForgetKept() {
   m_kept.clear();
   m_keptShapes.clear();
+  m_lastShape = nullptr;
   ++m_keptClears;
+}
+
+Database::KeptShapeEntry* Database::FoundShape(std::string_view shape) {
+  if (m_lastShape && m_lastShape->first == shape) return m_lastShape;
+  const auto it = m_keptShapes.find(shape);
+  return it == m_keptShapes.end() ? nullptr : (m_lastShape = &*it);
 }
 
 Database::KeptSql* Database::KeptShape(std::string_view sql, const LiftedLiterals& lifted) {
@@ -195,8 +202,8 @@ Database::KeptSql* Database::KeptShape(std::string_view sql, const LiftedLiteral
   KeptSql* entry = nullptr;
   if (const auto known = m_shapeEntries.find(lifted.serial); lifted.serial != 0 && known != m_shapeEntries.end()) {
     entry = known->second;
-  } else if (const auto it = m_keptShapes.find(lifted.shape); it != m_keptShapes.end()) {
-    entry = &it->second;
+  } else if (KeptShapeEntry* found = FoundShape(lifted.shape)) {
+    entry = &found->second;
   }
   if (entry && entry->stamp == *stamp) {
     if (lifted.serial != 0) m_shapeEntries.emplace(lifted.serial, entry);
@@ -211,7 +218,9 @@ Database::KeptSql* Database::KeptShape(std::string_view sql, const LiftedLiteral
       m_shapeEntries.clear();
       m_shapeEntriesClears = m_keptClears;
     }
-    entry = &m_keptShapes.emplace(lifted.shape, KeptSql{}).first->second;
+    m_lastShape = nullptr;
+    KeptShapeEntry* kept = m_lastShape = &*m_keptShapes.emplace(lifted.shape, KeptSql{}).first;
+    entry = &kept->second;
   }
   entry->stamp = *stamp;
   entry->driverSql = driverSql ? std::move(*driverSql) : std::string();
@@ -319,10 +328,10 @@ std::unique_ptr<Statement> Database::PrepareQuery(std::string_view sql, bool wit
 void Database::KeepIdleQuery(std::string_view sql, const QueryKey& key, std::unique_ptr<Statement> stmt) {
   if (key.shape.empty()) return KeepIdle(sql, key.stamp, std::move(stmt));
   if (key.stamp == 0 || !stmt) return;
-  const auto it = m_keptShapes.find(key.shape);
-  if (it == m_keptShapes.end() || it->second.stamp != key.stamp || it->second.idle) return;
+  KeptShapeEntry* found = FoundShape(key.shape);
+  if (!found || found->second.stamp != key.stamp || found->second.idle) return;
   stmt->Reset();
-  it->second.idle = std::move(stmt);
+  found->second.idle = std::move(stmt);
 }
 
 const std::vector<std::string>* Database::FieldsReadBefore(std::string_view sql) const {

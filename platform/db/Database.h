@@ -179,6 +179,12 @@ private:
   std::vector<DataSetLink*> m_links;
   std::unordered_map<std::string, KeptSql, TextHash, std::equal_to<>> m_kept;
   std::unordered_map<std::string, KeptSql, TextHash, std::equal_to<>> m_keptShapes;
+  // The shape found or kept last, compared before the shape is hashed: a module runs one
+  // shape thousands of times in a row, and hashing its whole text costs more than comparing
+  // it. Null whenever the shapes are emptied.
+  using KeptShapeEntry = std::pair<const std::string, KeptSql>;
+  KeptShapeEntry* m_lastShape = nullptr;
+  KeptShapeEntry* FoundShape(std::string_view shape);
   std::uint64_t m_keptClears = 0;  // counts every emptying of m_kept or m_keptShapes
   std::unique_ptr<LiftedShapes> m_liftedShapes;  // made at the first lifted text
   std::unique_ptr<LiftedShapes> m_liftedQueries;  // the same for query cursors' texts

@@ -144,7 +144,7 @@ void QueryCursor::Close() {
   m_pendingRead.clear();
   m_cells.clear();
   m_bytes.clear();
-  m_decoded.clear();
+  m_decoded.Clear();
   m_ids.clear();
   m_fieldOf.clear();
   m_idColumn = -1;
@@ -247,8 +247,8 @@ const Value& QueryCursor::Cell(std::size_t row, std::size_t col) const {
     std::size_t& at = m_pendingAt[col];
     if (at == 0) {
       if (isWhole) return whole[col];
-      m_statement->ReadColumn(m_columnOf[col], m_decoded.emplace_back());
-      at = m_decoded.size();
+      m_statement->ReadColumn(m_columnOf[col], m_decoded.EmplaceBack());
+      at = m_decoded.Size();
       m_pendingRead.push_back(col);
     }
     return m_decoded[at - 1];
@@ -258,10 +258,10 @@ const Value& QueryCursor::Cell(std::size_t row, std::size_t col) const {
   KeptCell& cell = m_cells[place];
   if (cell.how == kDecodedCell) return m_decoded[cell.data];
   if (isWhole) return whole[col];
-  Value& value = m_decoded.emplace_back();
+  Value& value = m_decoded.EmplaceBack();
   m_statement->DecodeKept(m_columnOf[col], cell, m_bytes, value);
   cell.how = kDecodedCell;
-  cell.data = m_decoded.size() - 1;
+  cell.data = m_decoded.Size() - 1;
   return value;
 }
 

@@ -21,10 +21,10 @@
 #include "db/Database.h"
 #include "db/Driver.h"
 #include "db/FilterSql.h"
+#include "db/StableValues.h"
 #include "db/Types.h"
 
 #include <array>
-#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -204,7 +204,7 @@ private:
   std::vector<KeptCell> m_someCells;
   mutable std::vector<KeptCell> m_cells;
   std::string m_bytes;
-  mutable std::deque<Value> m_decoded;
+  mutable StableValues m_decoded;
   int m_pos = -1;
   DataNotices m_notices;
   bool m_bof = true;

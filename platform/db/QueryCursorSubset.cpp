@@ -100,10 +100,10 @@ void QueryCursor::TakeOthers(std::size_t row, const std::vector<int>& subsetOf, 
       kept[col] = whole[col];
       continue;
     }
-    m_decoded.push_back(whole[col]);
+    m_decoded.PushBack(whole[col]);
     KeptCell& cell = m_cells[row * count + col];
     cell.how = kDecodedCell;
-    cell.data = m_decoded.size() - 1;
+    cell.data = m_decoded.Size() - 1;
   }
 }
 

@@ -4,6 +4,7 @@
 // TDatenDatei is the class that forms hold.
 #pragma once
 
+#include "data/AskedFieldNumbers.h"
 #include "data/DataFinder.h"
 #include "data/FieldDisplay.h"
 #include "data/FilterExpression.h"
@@ -21,7 +22,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 namespace kv {
@@ -235,7 +235,7 @@ private:
   struct FoundFields {
     const void* records = nullptr;
     std::uint64_t structure = 0;
-    std::unordered_map<std::string, int> numbers;
+    AskedFieldNumbers numbers;
     int named = -1;
   };
   mutable FoundFields m_foundFields;

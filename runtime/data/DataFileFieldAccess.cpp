@@ -20,18 +20,16 @@ int TDataFile::FieldNoOrThrow() const {
   }
   FoundFields& found = m_foundFields;
   if (found.structure != structure || found.records != m_records->Identity()) {
-    found.numbers.clear();
+    found.numbers.Clear();
     found.records = m_records->Identity();
     found.structure = structure;
     found.named = -1;
   }
   if (found.named >= 0) return found.named;
-  if (const auto known = found.numbers.find(m_field); known != found.numbers.end()) return found.named = known->second;
+  if (const int known = found.numbers.Find(m_field); known >= 0) return found.named = known;
   const int no = m_records->FindField(m_field);
   if (no < 0) ThrowFieldNotFound(m_field);
-  // A module that builds names without end does not fill the memory.
-  if (found.numbers.size() >= 1024) found.numbers.clear();
-  found.numbers.emplace(m_field, no);
+  found.numbers.Keep(m_field, no);
   return found.named = no;
 }
 

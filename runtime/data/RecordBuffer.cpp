@@ -88,14 +88,12 @@ void TSatz::SetFieldDescLines(std::vector<std::string> lines) {
 TMemField& TSatz::NamedField() const {
   FoundFields& found = m_foundFields;
   if (found.structure != m_data.StructureSerial()) {
-    found.numbers.clear();
+    found.numbers.Clear();
     found.structure = m_data.StructureSerial();
   }
-  if (const auto known = found.numbers.find(m_field); known != found.numbers.end()) return m_data.Field(known->second);
+  if (const int known = found.numbers.Find(m_field); known >= 0) return m_data.Field(known);
   TMemField& field = m_data.FieldByName(m_field);
-  // A module that builds names without end does not fill the memory.
-  if (found.numbers.size() >= 1024) found.numbers.clear();
-  found.numbers.emplace(m_field, field.Index());
+  found.numbers.Keep(m_field, field.Index());
   return field;
 }
 

@@ -3,6 +3,7 @@
 // show as small panels in the designer only.
 #pragma once
 
+#include "data/AskedFieldNumbers.h"
 #include "data/DataFinder.h"
 #include "data/FieldDisplay.h"
 #include "data/MemDataSet.h"
@@ -14,7 +15,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 namespace kv {
@@ -147,7 +147,7 @@ private:
   TMemField& NamedField() const;
   struct FoundFields {
     std::uint64_t structure = 0;
-    std::unordered_map<std::string, int> numbers;
+    AskedFieldNumbers numbers;
   };
 
   const CopyPlan& ReadPlan(RecordDataSet& source, bool global);

@@ -120,6 +120,37 @@ TEST_P(LiftedQueryTest, OwnParametersAndRefusedTexts) {
   EXPECT_EQ(ErrorText([&] { AsWritten("SELECT NAME FROM KUNDEN_FEHLT WHERE NR = 3"); }), refused);
 }
 
+// Shapes taking turns each give their own rows, also once more shapes ran than are kept (the
+// kept ones start anew) and after a definition made the kept translations stale.
+TEST_P(LiftedQueryTest, ShapesTakingTurnsAndMoreThanAreKept) {
+  db::QueryCursor q(*session, "TESTDB");
+  const auto nameOf = [&](const std::string& sql) {
+    q.SetSql(sql);
+    q.Open();
+    std::string name = q.Eof() ? std::string("(keiner)") : q.Field(0).AsText();
+    q.Close();
+    return name;
+  };
+  const char* const names[] = {"M\xFCller", "Meier", "Schmitz", "O'Neill", "12", "7"};
+  constexpr int kShapes = 300;  // more than a database keeps
+  for (int shape = 0; shape < kShapes; ++shape) {
+    const int nr = shape % 6 + 1;
+    const std::string alias = "N" + std::to_string(shape);
+    EXPECT_EQ(nameOf("SELECT NAME AS " + alias + " FROM KUNDEN WHERE NR = " + std::to_string(nr)), names[nr - 1])
+        << alias;
+    // The first shape again between the others, with a value of its own.
+    const int other = (shape + 3) % 6 + 1;
+    EXPECT_EQ(nameOf("SELECT NAME AS N0 FROM KUNDEN WHERE NR = " + std::to_string(other)), names[other - 1]) << alias;
+    if (shape == kShapes / 2) {
+      db::TableDef def;
+      def.name = "NEUE_TABELLE";
+      def.fields = {{"NEU_NR", db::ftInteger}};
+      Db().CreateTable(def);
+    }
+  }
+  EXPECT_EQ(nameOf("SELECT NAME AS N1 FROM KUNDEN WHERE NR = 9"), "(keiner)");
+}
+
 INSTANTIATE_TEST_SUITE_P(Drivers, LiftedQueryTest, ::testing::ValuesIn(TestDrivers()), DriverName);
 
 }  // namespace
