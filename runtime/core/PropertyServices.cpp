@@ -35,8 +35,8 @@ TComponent& Checked(kv4::Component* handle) {
 }
 
 // A module's loop asks the same few properties of the same components row after row: the
-// published properties found last are kept by class and name as written. A class's
-// properties are fixed once it is made, so a kept one stays right.
+// names asked last are kept by class and name as written, with the published property found
+// or none. A class's properties are fixed once it is made, so a kept answer stays right.
 // The slot of a type and a name: the type's address and a cheap mix of the name (its
 // length and three of its letters); the slot's own check of both decides.
 std::size_t SlotMix(const void* type, std::string_view name) {
@@ -74,11 +74,13 @@ thread_local std::array<Found, kSlots> t_found{};
 
 unsigned char PlainUses(const vcl::PropInfo* prop, std::string_view property);
 
-// Out of the line of a hit, which then saves no registers for it.
+// Out of the line of a hit, which then saves no registers for it. A name the class lacks is
+// kept too (with no property): a German name or a path asked row after row then searches the
+// class's table once, not on every call.
 [[gnu::noinline]] Hit LookUpAndKeep(Found& kept, TComponent& c, std::string_view property) {
   const vcl::PropInfo* prop = c.ClassType().FindProp(property);
   const Hit hit{prop, PlainUses(prop, property)};
-  if (prop && property.size() <= kKeptNameBytes) {
+  if (property.size() <= kKeptNameBytes) {
     kept.type = &typeid(c);
     kept.prop = prop;
     kept.size = static_cast<unsigned char>(property.size());
@@ -155,9 +157,17 @@ struct OleProperty {
   explicit operator bool() const { return control != nullptr; }
 };
 
+// Whether a class is an OLE control is fixed with it: the last class found to be none is
+// known again without the cast, which costs a walk of the class tree each time it fails.
 OleProperty FindOleProperty(TComponent& c, std::string_view property) {
+  thread_local const std::type_info* t_lastNone = nullptr;
+  const std::type_info& type = typeid(c);
+  if (&type == t_lastNone) return {};
   auto* ole = dynamic_cast<vcl::TOleControl*>(&c);
-  if (!ole) return {};
+  if (!ole) {
+    t_lastNone = &type;
+    return {};
+  }
   const int id = ole->PropertyDispId(property);
   if (id < 0) return {};
   return {ole, id};
