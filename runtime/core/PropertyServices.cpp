@@ -35,8 +35,8 @@ TComponent& Checked(kv4::Component* handle) {
 }
 
 // A module's loop asks the same few properties of the same components row after row: the
-// published properties found last are kept by class and name as written. A class's
-// properties are fixed once it is made, so a kept one stays right.
+// names asked last are kept by class and name as written, with the published property found
+// or none. A class's properties are fixed once it is made, so a kept answer stays right.
 // The slot of a type and a name: the type's address and a cheap mix of the name (its
 // length and three of its letters); the slot's own check of both decides.
 std::size_t SlotMix(const void* type, std::string_view name) {
@@ -50,12 +50,19 @@ std::size_t SlotMix(const void* type, std::string_view name) {
 // each access of the thread's table. A longer name is looked up every time. The class is
 // told by the component's dynamic type, which answers without a call: every class's
 // ClassType() gives its one static meta class, so one type always has the same properties.
-constexpr std::size_t kKeptNameBytes = 38;
+constexpr std::size_t kKeptNameBytes = 37;
 struct Found {
   const std::type_info* type;
   const vcl::PropInfo* prop;
   unsigned char size;
+  unsigned char plain;  // PlainUses of the property and its name
   char name[kKeptNameBytes];
+};
+
+// A published property and what it serves without the tests the other names need.
+struct Hit {
+  const vcl::PropInfo* prop;
+  unsigned char plain;
 };
 
 [[gnu::always_inline]] inline bool IsKept(const Found& kept, const std::type_info& type, std::string_view property) {
@@ -65,25 +72,46 @@ struct Found {
 constexpr std::size_t kSlots = 64;
 thread_local std::array<Found, kSlots> t_found{};
 
-// Out of the line of a hit, which then saves no registers for it.
-[[gnu::noinline]] const vcl::PropInfo* LookUpAndKeep(Found& kept, TComponent& c, std::string_view property) {
+unsigned char PlainUses(const vcl::PropInfo* prop, std::string_view property);
+
+// Out of the line of a hit, which then saves no registers for it. A name the class lacks is
+// kept too (with no property): a German name or a path asked row after row then searches the
+// class's table once, not on every call.
+[[gnu::noinline]] Hit LookUpAndKeep(Found& kept, TComponent& c, std::string_view property) {
   const vcl::PropInfo* prop = c.ClassType().FindProp(property);
-  if (prop && property.size() <= kKeptNameBytes) {
+  const Hit hit{prop, PlainUses(prop, property)};
+  if (property.size() <= kKeptNameBytes) {
     kept.type = &typeid(c);
     kept.prop = prop;
     kept.size = static_cast<unsigned char>(property.size());
+    kept.plain = hit.plain;
     std::memcpy(kept.name, property.data(), property.size());
   }
-  return prop;
+  return hit;
 }
 
 // A hit is a few loads and compares in the line of the service; only a miss makes a call.
-[[gnu::always_inline]] inline const vcl::PropInfo* Published(TComponent& c, std::string_view property) {
+[[gnu::always_inline]] inline Hit Published(TComponent& c, std::string_view property) {
   const std::type_info& type = typeid(c);
   Found& kept = t_found[SlotMix(&type, property) % kSlots];
-  if (IsKept(kept, type, property)) return kept.prop;
+  if (IsKept(kept, type, property)) return {kept.prop, kept.plain};
   return LookUpAndKeep(kept, c, property);
 }
+
+// The kept property when it serves the use as it is, else null: a loop's call then costs the
+// slot's compares and the accessor, in a service that saves few registers. Everything else
+// (no component, a miss, another kind) goes the service's whole way, with its errors.
+[[gnu::always_inline]] inline const vcl::PropInfo* PlainKept(kv4::Component* component, const char* property,
+                                                             unsigned char use) {
+  if (!component || !property) return nullptr;
+  const TComponent& c = *reinterpret_cast<TComponent*>(component);
+  const std::string_view p(property);
+  const std::type_info& type = typeid(c);
+  const Found& kept = t_found[SlotMix(&type, p) % kSlots];
+  return IsKept(kept, type, p) && (kept.plain & use) != 0 ? kept.prop : nullptr;
+}
+
+TComponent& Unchecked(kv4::Component* component) { return *reinterpret_cast<TComponent*>(component); }
 
 bool IsTextKind(const vcl::PropInfo& prop) { return prop.kind == TypeKind::String; }
 
@@ -129,9 +157,17 @@ struct OleProperty {
   explicit operator bool() const { return control != nullptr; }
 };
 
+// Whether a class is an OLE control is fixed with it: the last class found to be none is
+// known again without the cast, which costs a walk of the class tree each time it fails.
 OleProperty FindOleProperty(TComponent& c, std::string_view property) {
+  thread_local const std::type_info* t_lastNone = nullptr;
+  const std::type_info& type = typeid(c);
+  if (&type == t_lastNone) return {};
   auto* ole = dynamic_cast<vcl::TOleControl*>(&c);
-  if (!ole) return {};
+  if (!ole) {
+    t_lastNone = &type;
+    return {};
+  }
   const int id = ole->PropertyDispId(property);
   if (id < 0) return {};
   return {ole, id};
@@ -140,7 +176,7 @@ OleProperty FindOleProperty(TComponent& c, std::string_view property) {
 // A typed service's property: published, or else an OLE control's dispatch name.
 template <typename OnPublished, typename OnOle>
 auto TypedProperty(TComponent& c, std::string_view property, OnPublished&& published, OnOle&& ole) {
-  if (const vcl::PropInfo* prop = Published(c, property)) return published(*prop);
+  if (const vcl::PropInfo* prop = Published(c, property).prop) return published(*prop);
   if (const OleProperty found = FindOleProperty(c, property)) return ole(*found.control, found.dispId);
   ThrowPropertyMissing(property, c);
 }
@@ -158,6 +194,23 @@ vcl::TControl* ControlFor(TComponent& c, std::string_view property) {
 }
 
 bool IsControlName(std::string_view property) { return IsNamed(property, "parent") || IsNamed(property, "owner"); }
+
+// A published text property is written and read as it is, but for the names answered before
+// any published property: the control's references, and for reading the component's type.
+// The typed services take a float or an ordinal property of that kind through its accessor.
+// Decided once per kept property, not per call.
+enum : unsigned char { kPlainSet = 1, kPlainGet = 2, kPlainFloatGet = 4, kPlainOrdGet = 8, kPlainOrdSet = 16 };
+unsigned char PlainUses(const vcl::PropInfo* prop, std::string_view property) {
+  if (!prop) return 0;
+  unsigned char uses = 0;
+  if (prop->kind == TypeKind::Float && prop->getFloat) uses |= kPlainFloatGet;
+  if (IsOrdinalKind(*prop) && prop->getOrd) uses |= kPlainOrdGet;
+  if (IsOrdinalKind(*prop) && prop->setOrd) uses |= kPlainOrdSet;
+  if (!IsTextKind(*prop) || IsControlName(property)) return uses;
+  if (prop->setStr) uses |= kPlainSet;
+  if (prop->getStr && !IsNamed(property, "componenttype")) uses |= kPlainGet;
+  return uses;
+}
 
 // Every property but a published text one that takes the value as it is: the references of
 // controls, fields of data components, OLE names and the binding.
@@ -193,13 +246,19 @@ bool IsControlName(std::string_view property) { return IsNamed(property, "parent
 // A loop's Order and field names are published text properties: they are set first, without
 // the tests the other kinds need. The names of a control's references go the long way, where
 // they come before any published property.
-void SetProperty(const char* property, kv4::Component* component, const char* value) {
+[[gnu::noinline]] void SetPropertyAnyWay(const char* property, kv4::Component* component, const char* value) {
   TComponent& c = Checked(component);
   const std::string_view p = property ? property : "";
   const char* const v = value ? value : "";
-  const vcl::PropInfo* prop = Published(c, p);
-  if (prop && IsTextKind(*prop) && prop->setStr && !IsControlName(p)) return prop->setStr(c, std::string(v));
-  SetOtherProperty(c, p, v, prop);
+  const Hit hit = Published(c, p);
+  if (hit.plain & kPlainSet) return hit.prop->setStr(c, std::string(v));
+  SetOtherProperty(c, p, v, hit.prop);
+}
+
+void SetProperty(const char* property, kv4::Component* component, const char* value) {
+  if (const vcl::PropInfo* prop = PlainKept(component, property, kPlainSet))
+    return prop->setStr(Unchecked(component), std::string(value ? value : ""));
+  SetPropertyAnyWay(property, component, value);
 }
 
 // Every read but that of a published text property: as SetOtherProperty for the writes.
@@ -221,20 +280,31 @@ void SetProperty(const char* property, kv4::Component* component, const char* va
 
 // A published text property is read first, as SetProperty writes it; the names answered
 // before any published property keep their way.
-const char* GetProperty(const char* property, kv4::Component* component) {
+[[gnu::noinline]] const char* GetPropertyAnyWay(const char* property, kv4::Component* component) {
   TComponent& c = Checked(component);
   const std::string_view p = property ? property : "";
-  const vcl::PropInfo* prop = Published(c, p);
-  if (prop && IsTextKind(*prop) && prop->getStr && !IsControlName(p) && !IsNamed(p, "componenttype"))
-    return KeepResultString(prop->getStr(c));
-  return GetOtherProperty(c, p, prop);
+  const Hit hit = Published(c, p);
+  if (hit.plain & kPlainGet) return KeepResultString(hit.prop->getStr(c));
+  return GetOtherProperty(c, p, hit.prop);
 }
 
-void SetIntProperty(const char* property, kv4::Component* component, int value) {
+const char* GetProperty(const char* property, kv4::Component* component) {
+  if (const vcl::PropInfo* prop = PlainKept(component, property, kPlainGet))
+    return KeepResultString(prop->getStr(Unchecked(component)));
+  return GetPropertyAnyWay(property, component);
+}
+
+[[gnu::noinline]] void SetIntPropertyAnyWay(const char* property, kv4::Component* component, int value) {
   TComponent& c = Checked(component);
   TypedProperty(
       c, property ? property : "", [&](const vcl::PropInfo& prop) { SetOrd(c, prop, value); },
       [&](vcl::TOleControl& ole, int id) { ole.SetIntegerProp(id, value); });
+}
+
+void SetIntProperty(const char* property, kv4::Component* component, int value) {
+  if (const vcl::PropInfo* prop = PlainKept(component, property, kPlainOrdSet))
+    return prop->setOrd(Unchecked(component), value);
+  SetIntPropertyAnyWay(property, component, value);
 }
 
 void SetFloatProperty(const char* property, kv4::Component* component, double value) {
@@ -252,22 +322,33 @@ void SetFloatProperty(const char* property, kv4::Component* component, double va
       [&](vcl::TOleControl& ole, int id) { ole.SetDoubleProp(id, value); });
 }
 
-void SetBoolProperty(const char* property, kv4::Component* component, int value) {
+[[gnu::noinline]] void SetBoolPropertyAnyWay(const char* property, kv4::Component* component, int value) {
   TComponent& c = Checked(component);
   TypedProperty(
       c, property ? property : "", [&](const vcl::PropInfo& prop) { SetOrd(c, prop, value != 0 ? 1 : 0); },
       [&](vcl::TOleControl& ole, int id) { ole.SetWordBoolProp(id, value != 0); });
 }
 
-int GetIntProperty(const char* property, kv4::Component* component) {
+void SetBoolProperty(const char* property, kv4::Component* component, int value) {
+  if (const vcl::PropInfo* prop = PlainKept(component, property, kPlainOrdSet))
+    return prop->setOrd(Unchecked(component), value != 0 ? 1 : 0);
+  SetBoolPropertyAnyWay(property, component, value);
+}
+
+[[gnu::noinline]] int GetIntPropertyAnyWay(const char* property, kv4::Component* component) {
   TComponent& c = Checked(component);
   return TypedProperty(
-      c, property ? property : "",
-      [&](const vcl::PropInfo& prop) { return static_cast<int>(GetOrd(c, prop)); },
+      c, property ? property : "", [&](const vcl::PropInfo& prop) { return static_cast<int>(GetOrd(c, prop)); },
       [&](vcl::TOleControl& ole, int id) { return static_cast<int>(ole.GetIntegerProp(id)); });
 }
 
-double GetFloatProperty(const char* property, kv4::Component* component) {
+int GetIntProperty(const char* property, kv4::Component* component) {
+  if (const vcl::PropInfo* prop = PlainKept(component, property, kPlainOrdGet))
+    return static_cast<int>(prop->getOrd(Unchecked(component)));
+  return GetIntPropertyAnyWay(property, component);
+}
+
+[[gnu::noinline]] double GetFloatPropertyAnyWay(const char* property, kv4::Component* component) {
   TComponent& c = Checked(component);
   return TypedProperty(
       c, property ? property : "",
@@ -280,11 +361,23 @@ double GetFloatProperty(const char* property, kv4::Component* component) {
       [&](vcl::TOleControl& ole, int id) { return ole.GetDoubleProp(id); });
 }
 
-int GetBoolProperty(const char* property, kv4::Component* component) {
+double GetFloatProperty(const char* property, kv4::Component* component) {
+  if (const vcl::PropInfo* prop = PlainKept(component, property, kPlainFloatGet))
+    return static_cast<double>(prop->getFloat(Unchecked(component)));
+  return GetFloatPropertyAnyWay(property, component);
+}
+
+[[gnu::noinline]] int GetBoolPropertyAnyWay(const char* property, kv4::Component* component) {
   TComponent& c = Checked(component);
   return TypedProperty(
       c, property ? property : "", [&](const vcl::PropInfo& prop) { return GetOrd(c, prop) != 0 ? 1 : 0; },
       [&](vcl::TOleControl& ole, int id) { return ole.GetWordBoolProp(id) ? 1 : 0; });
+}
+
+int GetBoolProperty(const char* property, kv4::Component* component) {
+  if (const vcl::PropInfo* prop = PlainKept(component, property, kPlainOrdGet))
+    return prop->getOrd(Unchecked(component)) != 0 ? 1 : 0;
+  return GetBoolPropertyAnyWay(property, component);
 }
 
 std::vector<int> ReadNumbers(std::string_view text, bool lastNeedsComma) {

@@ -275,6 +275,51 @@ TEST_F(PropertyServices, NamesDifferingInOneInnerLetterStayMissing) {
   EXPECT_GE(checked, 8u);
 }
 
+// One name through several services in turn: what one service found and kept for a name is
+// not taken by another service for its own kind, and a missing component stays an error after
+// the name was found on another.
+TEST_F(PropertyServices, AKeptNameServesEachServiceAsItsKindSays) {
+  struct Step {
+    const char* what;
+    std::function<std::string()> call;
+    std::string expected;
+  };
+  const std::string wrongKind = "Eigenschaft Text hat nicht den verlangten Typ";
+  const auto text = [](const char* value) { return std::string(value); };
+  const Step steps[] = {
+      {"SetIntProperty left", [&] { return bodies.SetIntProperty("left", Handle(*edit), 12), std::string(); }, ""},
+      {"GetIntProperty left", [&] { return std::to_string(bodies.GetIntProperty("left", Handle(*edit))); }, "12"},
+      {"GetFloatProperty left", [&] { return std::to_string(bodies.GetFloatProperty("left", Handle(*edit))); },
+       std::to_string(12.0)},
+      {"GetBoolProperty left", [&] { return std::to_string(bodies.GetBoolProperty("left", Handle(*edit))); }, "1"},
+      {"GetProperty left", [&] { return text(bodies.GetProperty("left", Handle(*edit))); }, "12"},
+      {"GetIntProperty left, none", [&] { return FailureOf([&] { bodies.GetIntProperty("left", nullptr); }); },
+       "Komponente nicht vorhanden."},
+      {"SetBoolProperty visible", [&] { return bodies.SetBoolProperty("visible", Handle(*edit), 0), std::string(); },
+       ""},
+      {"GetProperty visible", [&] { return text(bodies.GetProperty("visible", Handle(*edit))); }, "Falsch"},
+      {"SetProperty visible", [&] { return bodies.SetProperty("visible", Handle(*edit), "Wahr"), std::string(); }, ""},
+      {"GetBoolProperty visible", [&] { return std::to_string(bodies.GetBoolProperty("visible", Handle(*edit))); },
+       "1"},
+      {"SetProperty text", [&] { return bodies.SetProperty("text", Handle(*edit), "Meier"), std::string(); }, ""},
+      {"GetProperty text", [&] { return text(bodies.GetProperty("text", Handle(*edit))); }, "Meier"},
+      {"GetIntProperty text", [&] { return FailureOf([&] { bodies.GetIntProperty("text", Handle(*edit)); }); },
+       wrongKind},
+      {"SetProperty text, none", [&] { return FailureOf([&] { bodies.SetProperty("text", nullptr, "x"); }); },
+       "Komponente nicht vorhanden."},
+      {"SetFloatProperty width", [&] { return bodies.SetFloatProperty("width", Handle(*edit), 80.5), std::string(); },
+       ""},
+      {"GetFloatProperty width", [&] { return std::to_string(bodies.GetFloatProperty("width", Handle(*edit))); },
+       std::to_string(80.0)},
+      {"GetIntProperty width", [&] { return std::to_string(bodies.GetIntProperty("width", Handle(*edit))); }, "80"},
+  };
+  for (int round = 0; round < 2; ++round)
+    for (const Step& step : steps) EXPECT_EQ(step.call(), step.expected) << step.what << ", round " << round;
+  EXPECT_EQ(edit->Left(), 12);
+  EXPECT_TRUE(edit->Visible());
+  EXPECT_EQ(edit->Text(), "Meier");
+}
+
 TEST_F(PropertyServices, NoComponentHoldsAnOleInterfaceHere) {
   EXPECT_EQ(bodies.GetOleControl(Handle(*edit)), 0);
   EXPECT_EQ(FailureOf([&] { bodies.GetOleControl(nullptr); }), "Komponente nicht vorhanden.");
