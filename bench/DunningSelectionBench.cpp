@@ -4,7 +4,10 @@
 //   CardRun    the run from the menu entry (the count, the select oldest first, each document's
 //              status, terms, payment target and day arithmetic), less the same run declined at
 //              its question; kRunsPerStart runs in one start of tov, divided by kRunsPerStart,
-//              so that the start-up's swing on a loaded machine does not hide the run.
+//              so that the start-up's swing on a loaded machine does not hide the run. Paired
+//              in each iteration with kRunsPerStart passes of RawRun's work, in wall and CPU
+//              time (module_*, raw_*, x_raw, x_raw_cpu: per run), so that a busy machine
+//              moves both alike.
 //   RawRun     its baseline: the same select, and for each row the same tests and day
 //              arithmetic on the fetched values, once an iteration (one run's work).
 #include <benchmark/benchmark.h>
@@ -15,6 +18,7 @@
 #include <memory>
 #include <string>
 
+#include "PairedTimes.h"
 #include "ProgramInstallation.h"
 #include "db/QueryCursor.h"
 #include "library/document/PaymentTarget.h"
@@ -70,26 +74,6 @@ public:
   }
 };
 
-void BM_CardRun(benchmark::State& state, const char* driver) {
-  const std::unique_ptr<DunningInstallation> installation = kvbench::SetUpOrSkip<DunningInstallation>(state, driver);
-  if (!installation) return;
-  double cpu = 0;
-  try {
-    for (auto _ : state) {
-      const double all = installation->Run("Ja");
-      const double allCpu = installation->lastRunCpuSeconds;
-      state.SetIterationTime((all - installation->Run("Nein")) / kRunsPerStart);
-      cpu += (allCpu - installation->lastRunCpuSeconds) / kRunsPerStart;
-    }
-    // tov's CPU time, steadier than its wall time on a loaded machine.
-    state.counters["cpu_ms"] = cpu * 1000 / static_cast<double>(state.iterations());
-  } catch (const std::exception& e) {
-    state.SkipWithError(e.what());
-  }
-}
-BENCHMARK_CAPTURE(BM_CardRun, sqlite, "sqlite")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK_CAPTURE(BM_CardRun, firebird, "firebird")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
-
 // Days since 1.1.1970 of a "dd.mm.yyyy" text; 0 for an empty or malformed one.
 int DayNumber(const std::string& date) {
   if (date.size() != 10) return 0;
@@ -99,31 +83,65 @@ int DayNumber(const std::string& date) {
   return day.ok() ? std::chrono::sys_days{day}.time_since_epoch().count() : 0;
 }
 
+// The raw run's work: the select, and each row's tests and day arithmetic; the documents due.
+int DueOf(db::QueryCursor& documents, int today) {
+  documents.SetSql("Select * from FA_DATEI Where (FA_D_FORMULARGRUPPE= 2) and (FA_D_FORMULARNR <> 9 and "
+                   "FA_D_FORMULARNR <> 12 and FA_D_FORMULARNR <> 15) order by FA_D_DATUM ASC");
+  int due = 0;
+  for (documents.Open(); !documents.Eof(); documents.Next()) {
+    if (documents.FieldByName("FA_D_STATUSVORGANG").AsText() == "Inkasso") continue;
+    std::string terms = documents.FieldByName("FA_D_ZAHLUNGSBEDINGUNGEN").AsText();
+    std::transform(terms.begin(), terms.end(), terms.begin(), [](unsigned char c) { return std::toupper(c); });
+    if (terms.find("BANKEINZUG") != std::string::npos) continue;
+    int target = kvmod::document::PaymentTargetDays(documents.FieldByName("FA_D_ZAHLUNGSBEDINGUNGEN").AsText(),
+                                                    kvmod::document::kDayWord);
+    if (target == 0) target = 10;
+    const int age = today - DayNumber(documents.FieldByName("FA_D_DATUM").AsText());
+    const int sinceDunning = today - DayNumber(documents.FieldByName("FA_D_MAHNDATUM").AsText());
+    if (age >= target && sinceDunning >= 0) ++due;
+  }
+  documents.Close();
+  return due;
+}
+
+void BM_CardRun(benchmark::State& state, const char* driver) {
+  const std::unique_ptr<DunningInstallation> installation = kvbench::SetUpOrSkip<DunningInstallation>(state, driver);
+  if (!installation) return;
+  double cpu = 0;
+  kvbench::PairedRuns paired;
+  try {
+    db::QueryCursor documents(*installation->session, "TOVDATEN");
+    const int today = DayNumber("30.06.2005");
+    for (auto _ : state) {
+      const double all = installation->Run("Ja");
+      const double allCpu = installation->lastRunCpuSeconds;
+      const double none = installation->Run("Nein");
+      const kvbench::Took card{all - none, allCpu - installation->lastRunCpuSeconds};
+      int due = 0;
+      const kvbench::Took raw = kvbench::Timed([&] {
+        for (int i = 0; i < kRunsPerStart; ++i) due += DueOf(documents, today);
+      });
+      benchmark::DoNotOptimize(due);
+      paired.Add(state, card, raw, kRunsPerStart);
+      cpu += card.cpu / kRunsPerStart;
+    }
+    // tov's CPU time, steadier than its wall time on a loaded machine.
+    state.counters["cpu_ms"] = cpu * 1000 / static_cast<double>(state.iterations());
+    paired.Report(state, "ms");
+  } catch (const std::exception& e) {
+    state.SkipWithError(e.what());
+  }
+}
+BENCHMARK_CAPTURE(BM_CardRun, sqlite, "sqlite")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_CardRun, firebird, "firebird")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
 void BM_RawRun(benchmark::State& state, const char* driver) {
   const std::unique_ptr<DunningInstallation> installation = kvbench::SetUpOrSkip<DunningInstallation>(state, driver);
   if (!installation) return;
   try {
     db::QueryCursor documents(*installation->session, "TOVDATEN");
     const int today = DayNumber("30.06.2005");
-    for (auto _ : state) {
-      documents.SetSql("Select * from FA_DATEI Where (FA_D_FORMULARGRUPPE= 2) and (FA_D_FORMULARNR <> 9 and "
-                       "FA_D_FORMULARNR <> 12 and FA_D_FORMULARNR <> 15) order by FA_D_DATUM ASC");
-      int due = 0;
-      for (documents.Open(); !documents.Eof(); documents.Next()) {
-        if (documents.FieldByName("FA_D_STATUSVORGANG").AsText() == "Inkasso") continue;
-        std::string terms = documents.FieldByName("FA_D_ZAHLUNGSBEDINGUNGEN").AsText();
-        std::transform(terms.begin(), terms.end(), terms.begin(), [](unsigned char c) { return std::toupper(c); });
-        if (terms.find("BANKEINZUG") != std::string::npos) continue;
-        int target = kvmod::document::PaymentTargetDays(documents.FieldByName("FA_D_ZAHLUNGSBEDINGUNGEN").AsText(),
-                                                        kvmod::document::kDayWord);
-        if (target == 0) target = 10;
-        const int age = today - DayNumber(documents.FieldByName("FA_D_DATUM").AsText());
-        const int sinceDunning = today - DayNumber(documents.FieldByName("FA_D_MAHNDATUM").AsText());
-        if (age >= target && sinceDunning >= 0) ++due;
-      }
-      documents.Close();
-      benchmark::DoNotOptimize(due);
-    }
+    for (auto _ : state) benchmark::DoNotOptimize(DueOf(documents, today));
   } catch (const std::exception& e) {
     state.SkipWithError(e.what());
   }

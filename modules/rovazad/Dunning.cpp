@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "Rovazad.h"
 #include "kvjet/Rovazad.h"
@@ -74,11 +75,136 @@ bool HoldsWord(std::string_view text, std::string_view word) {
   return false;
 }
 
-// The document fa_mahnungauswerten evaluates: its terms and language, handed to the target
-// search, and the target it found, taken back, each instead of a read of a named variable.
+std::string SelectionText(const char* field) {
+  SQL_Suchdatei.SetProperty("field", field);
+  return Text(SQL_Suchdatei.Property("fieldtext"));
+}
+double SelectionValue(const char* field) {
+  SQL_Suchdatei.SetProperty("field", field);
+  return SQL_Suchdatei.FloatProperty("fieldvalue");
+}
+
+// The fields of a document that the run copies into the header record, and the evaluation
+// reads.
+struct Candidate {
+  int formNumber = 0;
+  double number = 0;
+  std::string status, terms, dunningDate, date, language;
+};
+
+void CopyIntoHead(const Candidate& c) {
+  Head["fa_d_formularnr"].SetInt(c.formNumber);
+  Head["fa_d_nummer"].SetFloat(c.number);
+  for (const auto& [field, value] : {std::pair{"fa_d_statusvorgang", &c.status},
+                                     {"fa_d_zahlungsbedingungen", &c.terms},
+                                     {"fa_d_mahndatum", &c.dunningDate},
+                                     {"fa_d_datum", &c.date},
+                                     {"fa_d_sprache", &c.language}})
+    Head[field].SetText(value->c_str());
+}
+
+// The document fa_mahnungauswerten evaluates: the run's current row of SQL_Suchdatei, or else
+// the header record. Each field is read once, when the evaluation first asks for it: every
+// read is two calls to the run-time, and most documents are passed over after their status
+// and terms.
+class Document {
+public:
+  explicit Document(bool selection) : m_selection(selection) {}
+
+  const std::string& Status() { return TextOf(m_status, "FA_D_STATUSVORGANG", "fa_d_statusvorgang"); }
+  const std::string& Terms() { return TextOf(m_terms, "FA_D_ZAHLUNGSBEDINGUNGEN", "fa_d_zahlungsbedingungen"); }
+  const std::string& Language() { return TextOf(m_language, "FA_D_Sprache", "fa_d_sprache"); }
+  const std::string& Date() { return TextOf(m_date, "FA_D_DATUM", "fa_d_datum"); }
+  const std::string& DunningDate() { return TextOf(m_dunningDate, "FA_D_MAHNDATUM", "fa_d_mahndatum"); }
+  int FormNumber() {
+    if (!m_formNumber)
+      m_formNumber =
+          m_selection ? static_cast<int>(Whole(SelectionValue("FA_D_FORMULARNR"))) : Head["fa_d_formularnr"].Int();
+    return *m_formNumber;
+  }
+  // The fields the header takes from the row, those not asked for yet read now.
+  Candidate ForHead() {
+    return {FormNumber(), static_cast<double>(Whole(SelectionValue("FA_D_NUMMER"))), Status(), Terms(), DunningDate(),
+            Date(), Language()};
+  }
+
+private:
+  const std::string& TextOf(std::optional<std::string>& kept, const char* column, const char* field) {
+    if (!kept) kept = m_selection ? SelectionText(column) : HeadText(field);
+    return *kept;
+  }
+
+  bool m_selection;
+  std::optional<std::string> m_status, m_terms, m_language, m_date, m_dunningDate;
+  std::optional<int> m_formNumber;
+};
+
+// The order row's settings the evaluation reads, each read once while nothing else runs.
+struct Settings {
+  std::optional<int> defaultTarget, sinceDunning, sampleAge;
+  std::optional<bool> minimumTarget;
+};
+
+int SettingOf(std::optional<int>& kept, const char* field) {
+  if (!kept) kept = static_cast<int>(Whole(Protab_Satz[field].Float()));
+  return *kept;
+}
+
+// The run's walk over the selection: its row under evaluation, and what the evaluations found
+// for the named variables, written only where anything looks, before the dialog shows a
+// document and when the walk ends, so that they stand as if each document had written them.
+// Between two documents no other code runs: the order row's settings and the hidden notice
+// are taken as they were until a dialog was shown.
+struct Walk {
+  int today = 0;
+  int looked = 0;
+  std::optional<int> target, age, sinceDunning;
+  std::optional<Document> row;
+  bool readIn = false;  // the row under evaluation was read into the header
+  bool noticeHidden = false;
+  Settings settings;
+
+  void Publish() {
+    v_schleifenzaehler = looked;
+    if (target) v_zahl2 = *std::exchange(target, std::nullopt);
+    if (age) v_zahl3 = *std::exchange(age, std::nullopt);
+    if (sinceDunning) v_zahl4 = *std::exchange(sinceDunning, std::nullopt);
+  }
+  // The dialog lets the user act: what was taken as it stood is asked again.
+  void AfterDialog() {
+    today = v_zahl5.Get();
+    settings = {};
+    noticeHidden = false;
+  }
+};
+Walk* g_walk = nullptr;
+
+// The walk stands while the run looks at its rows, and not after it, even when it throws.
+class Walking {
+public:
+  explicit Walking(Walk& walk) { g_walk = &walk; }
+  ~Walking() { g_walk = nullptr; }
+  Walking(const Walking&) = delete;
+  Walking& operator=(const Walking&) = delete;
+};
+
+// While the dialog shows a document the walk rests: what the user starts there evaluates and
+// searches as outside a run.
+class Resting {
+public:
+  explicit Resting(Walk& walk) : m_walk(walk) { g_walk = nullptr; }
+  ~Resting() { g_walk = &m_walk; }
+  Resting(const Resting&) = delete;
+  Resting& operator=(const Resting&) = delete;
+
+private:
+  Walk& m_walk;
+};
+
+// The document fa_mahnungauswerten evaluates, whose terms and language the target search
+// reads, and the target it found, taken back, each instead of a read of a named variable.
 struct Evaluation {
-  std::string terms;
-  std::string language;
+  Document* document;
   int target = 0;
 };
 Evaluation* g_evaluation = nullptr;
@@ -92,83 +218,16 @@ public:
   Evaluating& operator=(const Evaluating&) = delete;
 };
 
-std::string Terms() { return g_evaluation != nullptr ? g_evaluation->terms : HeadText("fa_d_zahlungsbedingungen"); }
-std::string Language() { return g_evaluation != nullptr ? g_evaluation->language : HeadText("fa_d_sprache"); }
+std::string Terms() {
+  return g_evaluation != nullptr ? g_evaluation->document->Terms() : HeadText("fa_d_zahlungsbedingungen");
+}
+std::string Language() {
+  return g_evaluation != nullptr ? g_evaluation->document->Language() : HeadText("fa_d_sprache");
+}
+// In the run's walk the evaluation hands the target on to the walk.
 void FoundTarget(int days) {
-  v_zahl2 = days;
   if (g_evaluation != nullptr) g_evaluation->target = days;
-}
-
-std::string SelectionText(const char* field) {
-  SQL_Suchdatei.SetProperty("field", field);
-  return Text(SQL_Suchdatei.Property("fieldtext"));
-}
-double SelectionValue(const char* field) {
-  SQL_Suchdatei.SetProperty("field", field);
-  return SQL_Suchdatei.FloatProperty("fieldvalue");
-}
-
-// The fields of the selection's row that the run copies into the header record, and the
-// evaluation reads.
-struct Candidate {
-  int formNumber = 0;
-  double number = 0;
-  std::string status, terms, dunningDate, date, language;
-};
-
-Candidate SelectionRow() {
-  Candidate c;
-  c.formNumber = static_cast<int>(Whole(SelectionValue("FA_D_FORMULARNR")));
-  c.number = static_cast<double>(Whole(SelectionValue("FA_D_NUMMER")));
-  c.status = SelectionText("FA_D_STATUSVORGANG");
-  c.terms = SelectionText("FA_D_ZAHLUNGSBEDINGUNGEN");
-  c.dunningDate = SelectionText("FA_D_MAHNDATUM");
-  c.date = SelectionText("FA_D_DATUM");
-  c.language = SelectionText("FA_D_Sprache");
-  return c;
-}
-
-void CopyIntoHead(const Candidate& c) {
-  Head["fa_d_formularnr"].SetInt(c.formNumber);
-  Head["fa_d_nummer"].SetFloat(c.number);
-  for (const auto& [field, value] : {std::pair{"fa_d_statusvorgang", &c.status},
-                                     {"fa_d_zahlungsbedingungen", &c.terms},
-                                     {"fa_d_mahndatum", &c.dunningDate},
-                                     {"fa_d_datum", &c.date},
-                                     {"fa_d_sprache", &c.language}})
-    Head[field].SetText(value->c_str());
-}
-
-// The run's row under evaluation: fa_mahnungauswerten reads it instead of the header record,
-// which takes it only where anything looks: a due row is read in whole before its dialog, and
-// the last row goes into the header once the walk ends, so that the header stands as if each
-// row had been copied into it. Every write of a field is a call to the run-time.
-const Candidate* g_candidate = nullptr;
-bool g_readIn = false;  // the row under evaluation was read into the header
-
-class Walking {
-public:
-  explicit Walking(const Candidate& c) {
-    g_candidate = &c;
-    g_readIn = false;
-  }
-  ~Walking() { g_candidate = nullptr; }
-  Walking(const Walking&) = delete;
-  Walking& operator=(const Walking&) = delete;
-};
-
-// The fields the evaluation reads, from the run's row or else the header record.
-struct Looked {
-  std::string status, terms, language;
-  int formNumber = 0;
-  std::string date, dunningDate;
-};
-Looked LookedAt() {
-  if (g_candidate != nullptr)
-    return {g_candidate->status,     g_candidate->terms, g_candidate->language, g_candidate->formNumber,
-            g_candidate->date,       g_candidate->dunningDate};
-  return {HeadText("fa_d_statusvorgang"), HeadText("fa_d_zahlungsbedingungen"), HeadText("fa_d_sprache"),
-          Head["fa_d_formularnr"].Int(),  HeadText("fa_d_datum"),              HeadText("fa_d_mahndatum")};
+  if (g_walk == nullptr) v_zahl2 = days;
 }
 
 // The next dunning level of a form number: its number and kind text; none for a kind that
@@ -278,18 +337,22 @@ KV_PROCEDURE(fa_mahnen) {
   Call(gl_na_fenster_zeigen);
   v_schleifenzaehler = 0;
   dunning::g_stopped = false;
-  std::optional<dunning::Candidate> last;
-  for (int looked = 1; !dunning::g_stopped && !SQL_Suchdatei.BoolProperty("eof"); ++looked) {
-    v_schleifenzaehler = looked;
-    last = dunning::SelectionRow();
-    {
-      const dunning::Walking walking(*last);
+  dunning::Walk walk;
+  walk.today = v_zahl5.Get();
+  {
+    const dunning::Walking walking(walk);
+    while (!dunning::g_stopped && !SQL_Suchdatei.BoolProperty("eof")) {
+      ++walk.looked;
+      walk.row.emplace(true);
+      walk.readIn = false;
       Call(fa_mahnungauswerten);
+      SQL_Suchdatei.Order("Nächster");
     }
-    if (dunning::g_readIn) last.reset();
-    SQL_Suchdatei.Order("Nächster");
+    // A row read in stands in the header whole. Past the last row the selection stays on it,
+    // and a cancelled run's row was read in before its dialog.
+    if (walk.row && !walk.readIn) dunning::CopyIntoHead(walk.row->ForHead());
+    walk.Publish();
   }
-  if (last) dunning::CopyIntoHead(*last);
   kvlib::GL_NA_Fenster.SetVisible(false);
   Rovazad_Satz.Order("BedienelementeAnschalten");
   kvsystem.SetProperty("calendardatetime", v_systemdatum.Get());
@@ -301,38 +364,53 @@ KV_PROCEDURE(fa_mahnen) {
 }
 
 KV_PROCEDURE(fa_mahnungauswerten) {
-  using dunning::Head;
-  const dunning::Looked looked = dunning::LookedAt();
+  dunning::Walk* const walk = dunning::g_walk;
+  std::optional<dunning::Document> header;
+  dunning::Document& document = walk != nullptr && walk->row ? *walk->row : header.emplace(false);
+  dunning::Settings own;
+  dunning::Settings& settings = walk != nullptr ? walk->settings : own;
   for (const char* never : dunning::kNeverDunned)
-    if (looked.status == never) return 0;
-  dunning::Evaluation evaluation{looked.terms, looked.language};
+    if (document.Status() == never) return 0;
   for (const char* word : dunning::kPaidOtherwise)
-    if (dunning::HoldsWord(evaluation.terms, word)) return 0;
-  // Hidden once: a hide of the hidden window would cost a call to the run-time a document.
-  if (kvlib::GL_NA_Fenster.BoolProperty("visible")) kvlib::GL_NA_Fenster.SetVisible(false);
+    if (dunning::HoldsWord(document.Terms(), word)) return 0;
+  // Hidden once a walk: even the look whether it stands is a call to the run-time.
+  if (walk == nullptr || !walk->noticeHidden) {
+    if (kvlib::GL_NA_Fenster.BoolProperty("visible")) kvlib::GL_NA_Fenster.SetVisible(false);
+    if (walk != nullptr) walk->noticeHidden = true;
+  }
   // The search sets v_zahl2 in every case, 0 when it finds nothing.
+  dunning::Evaluation evaluation{&document};
   {
     const dunning::Evaluating evaluating(evaluation);
     Call(fa_zahlungsziel_suchen);
   }
-  // The run's values in locals, each variable written once: every read or write of one is a
-  // call to the run-time, and a document's whole test costs a few dozen of them.
-  const int fallback = static_cast<int>(dunning::Whole(Protab_Satz["protab_zahl11"].Float()));
+  // The run's values in locals, the variables written once, by the walk only where anything
+  // looks: every read or write of one is a call to the run-time.
+  const int fallback = dunning::SettingOf(settings.defaultTarget, "protab_zahl11");
   const int found = evaluation.target;
   int target = found == 0 ? fallback : found;
-  if (fallback > target && rovazad::Letter(55)) target = fallback;
-  if (target != found) v_zahl2 = target;
-  const int today = v_zahl5.Get();
-  const int age = today - dunning::DayNumber(looked.date.c_str());
-  const int sinceDunning = today - dunning::DayNumber(looked.dunningDate.c_str());
-  v_zahl3 = age;
-  v_zahl4 = sinceDunning;
-  switch (looked.formNumber) {
+  if (fallback > target) {
+    if (!settings.minimumTarget) settings.minimumTarget = rovazad::Letter(55);
+    if (*settings.minimumTarget) target = fallback;
+  }
+  const int today = walk != nullptr ? walk->today : v_zahl5.Get();
+  const int age = today - dunning::DayNumber(document.Date().c_str());
+  const int sinceDunning = today - dunning::DayNumber(document.DunningDate().c_str());
+  if (walk != nullptr) {
+    walk->target = target;
+    walk->age = age;
+    walk->sinceDunning = sinceDunning;
+  } else {
+    if (target != found) v_zahl2 = target;
+    v_zahl3 = age;
+    v_zahl4 = sinceDunning;
+  }
+  switch (document.FormNumber()) {
     case 11:
-      if (age < dunning::Whole(Protab_Satz["protab_zahl13"].Float())) return 0;
+      if (age < dunning::SettingOf(settings.sampleAge, "protab_zahl13")) return 0;
       break;
     case 6: case 7: case 8:
-      if (sinceDunning < dunning::Whole(Protab_Satz["protab_zahl12"].Float())) return 0;
+      if (sinceDunning < dunning::SettingOf(settings.sinceDunning, "protab_zahl12")) return 0;
       break;
     case 3: case 4:
       if (age < target) return 0;
@@ -340,8 +418,14 @@ KV_PROCEDURE(fa_mahnungauswerten) {
     default: break;
   }
   SQL_Suchdatei.Order("LeseIn Rovazad_Satz");
-  dunning::g_readIn = true;
-  Call(fa_mahnung);
+  if (walk == nullptr) return Call(fa_mahnung), 0;
+  walk->readIn = true;
+  walk->Publish();
+  {
+    const dunning::Resting resting(*walk);
+    Call(fa_mahnung);
+  }
+  walk->AfterDialog();
   return 0;
 }
 
