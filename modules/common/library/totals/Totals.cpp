@@ -130,9 +130,13 @@ constexpr const char* kReadColumns[] = {
 constexpr std::size_t kReadCount = 16;
 constexpr std::size_t kTablesReadCount = std::size(kReadColumns);
 
+// The step names its fields by the same literals as kReadColumns: their addresses are asked
+// first, each field's text compared only when none matches.
 std::size_t ColumnOf(const char* name) {
   for (std::size_t n = 0; n < kTablesReadCount; ++n)
-    if (kReadColumns[n] == name || std::strcmp(kReadColumns[n], name) == 0) return n;
+    if (kReadColumns[n] == name) return n;
+  for (std::size_t n = 0; n < kTablesReadCount; ++n)
+    if (std::strcmp(kReadColumns[n], name) == 0) return n;
   throw std::logic_error(std::string("totals: no column read ahead for ") + name);
 }
 
