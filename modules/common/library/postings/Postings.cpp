@@ -448,19 +448,19 @@ PostingRun::~PostingRun() {
   kvlib::GL_NA_Fenster.SetVisible(false);
 }
 
-void PostingRun::Expect(const std::vector<long long>& documents) const {
-  constexpr std::size_t kPerStatement = 250;
+void PostingRun::Expect(const std::vector<long long>& documents, int formNumber) const {
+  constexpr std::size_t kPerStatement = 500;
+  const char* const suffix = PostingOf(formNumber).keySuffix;
   for (std::size_t first = 0; first < documents.size(); first += kPerStatement) {
     const std::size_t end = std::min(documents.size(), first + kPerStatement);
     std::vector<std::string> keys;
     sql::Statement select("Select FI_D_SCHLUESSEL, FI_D_BUCHUNGUEBERNOMMEN, FI_D_BETRAG0, FI_D_BETRAG1, FI_D_BETRAG2, "
                           "FI_D_BETRAG3 from FI_DATEI where FI_D_SCHLUESSEL in (");
-    for (std::size_t i = first; i < end; ++i)
-      for (const char* suffix : kKeySuffixes) {
-        if (!keys.empty()) select.Sql(", ");
-        keys.push_back(std::to_string(documents[i]) + suffix);
-        select.Value(keys.back());
-      }
+    for (std::size_t i = first; i < end; ++i) {
+      if (!keys.empty()) select.Sql(", ");
+      keys.push_back(std::to_string(documents[i]) + suffix);
+      select.Value(keys.back());
+    }
     select.Sql(")");
     std::map<std::string, std::optional<StoredPosting>> found;
     for (const std::string& key : keys) found.emplace(key, std::nullopt);
