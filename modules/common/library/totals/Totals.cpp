@@ -632,8 +632,9 @@ KV_PROCEDURE(gm_fa_summe) {
   Step step;
   step.server = DatabaseIs("SQL");
   step.tables = DatabaseIs("NOSQL");
-  // The running sums stay here across the positions and go into their fields once after.
-  totals::Sums sums = ReadSums();
+  // The running sums stay here across the positions and go into their fields once after;
+  // they start from the 0 each was just given above.
+  totals::Sums sums;
   // A program whose start has not opened its data files yet still sums.
   if (!kvlib::RovazadPOS_Datei.BoolProperty("active")) kvlib::RovazadPOS_Datei.SetBoolProperty("active", true);
   if (step.server || step.tables) {
