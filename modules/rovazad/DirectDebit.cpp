@@ -48,6 +48,7 @@ namespace dtaus = kvlib::dtaus;
 constexpr int kBankRow = 1;
 constexpr int kPlaceRow = 19;
 constexpr double kDmPerEuro = 1.95583;
+constexpr int kPaidKind = 5;  // FA_D_FORMULARNR of a debited invoice
 constexpr const char* kFile = "DTAUS1-L.TXT";
 constexpr const char* kDiskette = "A:\\DTAUS1.TXT";
 constexpr const char* kCoverNote = "ZETTEL-L.TXT";
@@ -221,7 +222,7 @@ void UpdatePaid(const std::string& alias, const std::vector<long long>& invoices
 void MarkPaid(int disk) {
   Head["fa_d_formulartyp"].SetText("Rechnung bezahlt");
   Head["fa_d_zahldatum"].SetText(Var("v_systemdatum").c_str());
-  Head["fa_d_formularnr"].SetInt(5);
+  Head["fa_d_formularnr"].SetInt(kPaidKind);
   Head["fa_d_formulargruppe"].SetInt(3);
   Head["fa_d_dta_nummer"].SetInt(disk);
   Head["fa_d_skontoabzug"].SetFloat(Head["fa_d_skonto"].Float());
@@ -325,7 +326,7 @@ void MarkAll(int disk) {
       const DetachedPositions detached;
       if (rovazad::NoSql()) UpdatePaidPositions(Text(RovazadPOS_Datei.Property("databasename")), g_run.invoices);
       const kvlib::postings::PostingRun run;
-      run.Expect(g_run.invoices);
+      run.Expect(g_run.invoices, kPaidKind);
       const kvmod::totals::PositionsAhead positions(g_run.invoices);
       std::map<std::string, std::vector<long long>> byMark;
       ForEachHeader(alias, g_run.invoices, [&](long long invoice) { byMark[Post(alias, disk)].push_back(invoice); });

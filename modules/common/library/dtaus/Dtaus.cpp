@@ -1,6 +1,7 @@
 // The DTAUS records and the cover note (Dtaus.h).
 #include "library/dtaus/Dtaus.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace kvlib::dtaus {
@@ -38,19 +39,38 @@ char InCharacterSet(char upper) {
   }
 }
 
-std::string Digits(std::int64_t value, std::size_t width) {
-  std::string out;
-  if (value < 0 || !FormatNumber(static_cast<std::uint64_t>(value), width, out))
-    throw std::invalid_argument("DTAUS: Zahl passt nicht in ihr Feld");
-  return out;
+// The records are built by appending to one string, field after field, with no string of
+// each field's own: a file of thousands of C records spent most of its time on those.
+void AppendDigits(std::string& out, std::int64_t value, std::size_t width) {
+  char digits[20];
+  std::size_t n = 0;
+  auto v = static_cast<std::uint64_t>(value);
+  do {
+    digits[n++] = static_cast<char>('0' + v % 10);
+    v /= 10;
+  } while (v != 0);
+  if (value < 0 || n > width) throw std::invalid_argument("DTAUS: Zahl passt nicht in ihr Feld");
+  out.append(width - n, '0');
+  while (n > 0) out += digits[--n];
 }
 
-std::string Blanks(std::size_t n) { return std::string(n, ' '); }
+void AppendText(std::string& out, std::string_view text, std::size_t width) {
+  const std::size_t taken = std::min(text.size(), width);
+  for (std::size_t i = 0; i < taken; ++i) out += InCharacterSet(Upper(static_cast<unsigned char>(text[i])));
+  out.append(width - taken, ' ');
+}
+
+void AppendBlanks(std::string& out, std::size_t n) { out.append(n, ' '); }
 
 // dd.mm.yyyy as DDMMYY.
-std::string ShortDate(const std::string& date) { return date.substr(0, 2) + date.substr(3, 2) + date.substr(8, 2); }
+void AppendShortDate(std::string& out, const std::string& date) {
+  out.append(date, 0, 2).append(date, 3, 2).append(date, 8, 2);
+}
 
-std::string Extension(std::string_view text) { return "02" + FormatText(text, 27); }
+void AppendExtension(std::string& out, std::string_view text) {
+  out += "02";
+  AppendText(out, text, 27);
+}
 
 }  // namespace
 
@@ -65,9 +85,7 @@ const Profile* ProfileOf(std::string_view code) {
 std::string FormatText(std::string_view text, std::size_t width) {
   std::string out;
   out.reserve(width);
-  for (std::size_t i = 0; i < text.size() && out.size() < width; ++i)
-    out += InCharacterSet(Upper(static_cast<unsigned char>(text[i])));
-  out.resize(width, ' ');
+  AppendText(out, text, width);
   return out;
 }
 
@@ -102,61 +120,76 @@ Refusal Check(const Sender& sender) {
 }
 
 std::string ARecord(const Profile& profile, const Sender& sender) {
-  std::string r = "0128A";
+  std::string r;
+  r.reserve(128);
+  r += "0128A";
   r += profile.code;
-  r += Digits(sender.bank.bankCode, 8);
+  AppendDigits(r, sender.bank.bankCode, 8);
   r += "00000000";
-  r += FormatText(sender.name, 27);
-  r += ShortDate(sender.date);
-  r += Blanks(4);
-  r += Digits(sender.bank.number, 10);
+  AppendText(r, sender.name, 27);
+  AppendShortDate(r, sender.date);
+  AppendBlanks(r, 4);
+  AppendDigits(r, sender.bank.number, 10);
   r += "0000000000";
-  r += Blanks(47);
+  AppendBlanks(r, 47);
   r += "1";
   return r;
 }
 
-std::string CRecord(const Profile& profile, const Sender& sender, const Payment& payment, bool alternateKey) {
+namespace {
+
+void AppendCRecord(std::string& r, const Profile& profile, const Sender& sender, const Payment& payment,
+                   bool alternateKey) {
   const std::string_view key =
       alternateKey && !profile.alternateTextKey.empty() ? profile.alternateTextKey : profile.textKey;
-  std::string r = "0361C";
-  r += Digits(sender.bank.bankCode, 8);
-  r += Digits(payment.account.bankCode, 8);
-  r += Digits(payment.account.number, 10);
+  r += "0361C";
+  AppendDigits(r, sender.bank.bankCode, 8);
+  AppendDigits(r, payment.account.bankCode, 8);
+  AppendDigits(r, payment.account.number, 10);
   r += "0000000000000";
   r += key;
   r += " ";
   r += "00000000000";
-  r += Digits(sender.bank.bankCode, 8);
-  r += Digits(sender.bank.number, 10);
-  r += Digits(payment.cents, 11);
-  r += Blanks(3);
-  r += FormatText(payment.name, 27);
-  r += Blanks(8);
+  AppendDigits(r, sender.bank.bankCode, 8);
+  AppendDigits(r, sender.bank.number, 10);
+  AppendDigits(r, payment.cents, 11);
+  AppendBlanks(r, 3);
+  AppendText(r, payment.name, 27);
+  AppendBlanks(r, 8);
   // The second block.
-  r += FormatText(sender.name, 27);
-  r += FormatText(payment.purpose, 27);
+  AppendText(r, sender.name, 27);
+  AppendText(r, payment.purpose, 27);
   r += "1";
-  r += Blanks(2);
+  AppendBlanks(r, 2);
   r += "06";
-  r += Extension(payment.note);
-  r += Extension(sender.place);
-  r += Blanks(11);
+  AppendExtension(r, payment.note);
+  AppendExtension(r, sender.place);
+  AppendBlanks(r, 11);
   // The third block.
-  for (int k = 0; k < 4; ++k) r += Extension("");
-  r += Blanks(12);
+  for (int k = 0; k < 4; ++k) AppendExtension(r, "");
+  AppendBlanks(r, 12);
+}
+
+}  // namespace
+
+std::string CRecord(const Profile& profile, const Sender& sender, const Payment& payment, bool alternateKey) {
+  std::string r;
+  r.reserve(384);
+  AppendCRecord(r, profile, sender, payment, alternateKey);
   return r;
 }
 
 std::string ERecord(const Sums& sums) {
-  std::string r = "0128E";
-  r += Blanks(5);
-  r += Digits(sums.count, 7);
+  std::string r;
+  r.reserve(128);
+  r += "0128E";
+  AppendBlanks(r, 5);
+  AppendDigits(r, sums.count, 7);
   r += "0000000000000";
-  r += Digits(sums.accounts, 17);
-  r += Digits(sums.bankCodes, 17);
-  r += Digits(sums.cents, 13);
-  r += Blanks(51);
+  AppendDigits(r, sums.accounts, 17);
+  AppendDigits(r, sums.bankCodes, 17);
+  AppendDigits(r, sums.cents, 13);
+  AppendBlanks(r, 51);
   return r;
 }
 
@@ -173,7 +206,13 @@ Refusal File::Add(const Payment& payment) {
   next.accounts += payment.account.number;
   next.bankCodes += payment.account.bankCode;
   if (next.count > kHighestCount || next.cents > kHighestCentsSum || next.accounts > kHighestSum) return Refusal::Amount;
-  m_records += CRecord(m_profile, m_sender, payment, m_alternateKey);
+  const std::size_t before = m_records.size();
+  try {
+    AppendCRecord(m_records, m_profile, m_sender, payment, m_alternateKey);
+  } catch (...) {
+    m_records.resize(before);  // no half record stays behind
+    throw;
+  }
   m_sums = next;
   return Refusal::None;
 }

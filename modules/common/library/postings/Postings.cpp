@@ -51,6 +51,15 @@ Plan* g_held = nullptr;
 bool g_inRun = false;
 // The key suffixes of a document's postings (PostingOf).
 constexpr const char* kKeySuffixes[] = {"EB", "GB"};
+// The fields of the four VAT keys, named once instead of put together at each posting.
+constexpr const char* kStoredAmounts[] = {"FI_D_BETRAG0", "FI_D_BETRAG1", "FI_D_BETRAG2", "FI_D_BETRAG3"};
+constexpr const char* kAmounts[] = {"fi_d_betrag0", "fi_d_betrag1", "fi_d_betrag2", "fi_d_betrag3"};
+constexpr const char* kDeductions[] = {"fi_d_skontoabzug0", "fi_d_skontoabzug1", "fi_d_skontoabzug2",
+                                       "fi_d_skontoabzug3"};
+constexpr const char* kCounterAccounts[] = {"fi_d_gegenkonto0", "fi_d_gegenkonto1", "fi_d_gegenkonto2",
+                                            "fi_d_gegenkonto3"};
+constexpr const char* kHeaderAccounts[] = {"fa_d_fibukonto0", "fa_d_fibukonto1", "fa_d_fibukonto2",
+                                           "fa_d_fibukonto3"};
 
 // A posting as stored: whether accounting took it over, and its four amounts.
 struct StoredPosting {
@@ -190,7 +199,7 @@ StoredPosting StoredRow() {
   kvlib::SQL_Suchdatei.SetProperty("field", "FI_D_BUCHUNGUEBERNOMMEN");
   stored.transferred = Text(kvlib::SQL_Suchdatei.Property("fieldtext")) == "J";
   for (int k = 0; k < 4; ++k) {
-    kvlib::SQL_Suchdatei.SetProperty("field", ("FI_D_BETRAG" + std::to_string(k)).c_str());
+    kvlib::SQL_Suchdatei.SetProperty("field", kStoredAmounts[k]);
     stored.amount[k] = kvlib::SQL_Suchdatei.FloatProperty("fieldvalue");
   }
   return stored;
@@ -297,7 +306,7 @@ void Decide(const Scope& scope) {
   SetText("fi_d_waehrung", Var("v_landeswaehrung"), 10);
   SetFloatField("fi_d_waehrungskurs", 1);
   for (int k = 0; k < 4; ++k)
-    SetIntField(("fi_d_gegenkonto" + std::to_string(k)).c_str(), GetIntField(("fa_d_fibukonto" + std::to_string(k)).c_str()));
+    SetIntField(kCounterAccounts[k], GetIntField(kHeaderAccounts[k]));
   SetText("fi_d_suchkode", Var("fa_d_suchkode"), 8);
   SetText("fi_d_name1", Var("fa_d_name"), 35);
   SetText("fi_d_name2", Var("fa_d_abteilung"), 35);
@@ -309,19 +318,17 @@ void Decide(const Scope& scope) {
   const double rate = GetFloatField("fa_d_waehrungskurs");
   double amount[4];
   for (int k = 0; k < 4; ++k) {
-    const std::string field = "fi_d_betrag" + std::to_string(k);
-    amount[k] = GetFloatField(field.c_str());
+    amount[k] = GetFloatField(kAmounts[k]);
     if (rate != 1) amount[k] = Cents(amount[k] * rate);
-    SetFloatField(field.c_str(), amount[k]);
+    SetFloatField(kAmounts[k], amount[k]);
   }
   for (int k = 0; k < 4; ++k)
-    if (amount[k] != 0 && GetIntField(("fi_d_gegenkonto" + std::to_string(k)).c_str()) == 0)
+    if (amount[k] != 0 && GetIntField(kCounterAccounts[k]) == 0)
       return kvlib::Message(kAccountMessages[k]);
   const bool deducted = GetFloatField("fa_d_skontoabzug") != 0;
   for (int k = 0; k < 4; ++k) {
-    const std::string field = "fi_d_skontoabzug" + std::to_string(k);
-    const double discount = GetFloatField(field.c_str());
-    SetFloatField(field.c_str(), !deducted ? 0 : rate != 1 ? Cents(discount * rate) : discount);
+    const double discount = GetFloatField(kDeductions[k]);
+    SetFloatField(kDeductions[k], !deducted ? 0 : rate != 1 ? Cents(discount * rate) : discount);
   }
   if (const std::optional<StoredPosting> stored = Stored(key); stored && stored->transferred) {
     // Accounting has it: the row stays, and a change of the amounts is said, not lost silently.
@@ -347,10 +354,9 @@ bool DecideCash(const Scope& scope) {
   };
   std::vector<Amount> amounts;
   for (int k = 0; k < 4; ++k) {
-    const std::string field = "fi_d_betrag" + std::to_string(k);
-    double value = GetFloatField(field.c_str());
+    double value = GetFloatField(kAmounts[k]);
     if (rate != 1) value = Cents(value * rate);
-    SetFloatField(field.c_str(), value);
+    SetFloatField(kAmounts[k], value);
     if (value != 0) amounts.push_back({k, value});
   }
   if (amounts.empty()) return true;
@@ -448,19 +454,19 @@ PostingRun::~PostingRun() {
   kvlib::GL_NA_Fenster.SetVisible(false);
 }
 
-void PostingRun::Expect(const std::vector<long long>& documents) const {
-  constexpr std::size_t kPerStatement = 250;
+void PostingRun::Expect(const std::vector<long long>& documents, int formNumber) const {
+  constexpr std::size_t kPerStatement = 500;
+  const char* const suffix = PostingOf(formNumber).keySuffix;
   for (std::size_t first = 0; first < documents.size(); first += kPerStatement) {
     const std::size_t end = std::min(documents.size(), first + kPerStatement);
     std::vector<std::string> keys;
     sql::Statement select("Select FI_D_SCHLUESSEL, FI_D_BUCHUNGUEBERNOMMEN, FI_D_BETRAG0, FI_D_BETRAG1, FI_D_BETRAG2, "
                           "FI_D_BETRAG3 from FI_DATEI where FI_D_SCHLUESSEL in (");
-    for (std::size_t i = first; i < end; ++i)
-      for (const char* suffix : kKeySuffixes) {
-        if (!keys.empty()) select.Sql(", ");
-        keys.push_back(std::to_string(documents[i]) + suffix);
-        select.Value(keys.back());
-      }
+    for (std::size_t i = first; i < end; ++i) {
+      if (!keys.empty()) select.Sql(", ");
+      keys.push_back(std::to_string(documents[i]) + suffix);
+      select.Value(keys.back());
+    }
     select.Sql(")");
     std::map<std::string, std::optional<StoredPosting>> found;
     for (const std::string& key : keys) found.emplace(key, std::nullopt);

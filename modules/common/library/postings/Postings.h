@@ -44,9 +44,11 @@ public:
   PostingRun(const PostingRun&) = delete;
   PostingRun& operator=(const PostingRun&) = delete;
 
-  // The stored postings of these documents read up front, a statement for hundreds of them,
-  // so that each document's posting asks none of its own whether accounting has it already.
-  void Expect(const std::vector<long long>& documents) const;
+  // The stored postings of these documents, to be posted as form number formNumber, read up
+  // front, a statement for hundreds of them, so that each document's posting asks none of its
+  // own whether accounting has it already. Only the key of that kind is read: a posting that
+  // asks another key asks it itself.
+  void Expect(const std::vector<long long>& documents, int formNumber) const;
 
 private:
   bool m_own;

@@ -130,9 +130,13 @@ constexpr const char* kReadColumns[] = {
 constexpr std::size_t kReadCount = 16;
 constexpr std::size_t kTablesReadCount = std::size(kReadColumns);
 
+// The step names its fields by the same literals as kReadColumns: their addresses are asked
+// first, each field's text compared only when none matches.
 std::size_t ColumnOf(const char* name) {
   for (std::size_t n = 0; n < kTablesReadCount; ++n)
-    if (kReadColumns[n] == name || std::strcmp(kReadColumns[n], name) == 0) return n;
+    if (kReadColumns[n] == name) return n;
+  for (std::size_t n = 0; n < kTablesReadCount; ++n)
+    if (std::strcmp(kReadColumns[n], name) == 0) return n;
   throw std::logic_error(std::string("totals: no column read ahead for ") + name);
 }
 
@@ -628,8 +632,9 @@ KV_PROCEDURE(gm_fa_summe) {
   Step step;
   step.server = DatabaseIs("SQL");
   step.tables = DatabaseIs("NOSQL");
-  // The running sums stay here across the positions and go into their fields once after.
-  totals::Sums sums = ReadSums();
+  // The running sums stay here across the positions and go into their fields once after;
+  // they start from the 0 each was just given above.
+  totals::Sums sums;
   // A program whose start has not opened its data files yet still sums.
   if (!kvlib::RovazadPOS_Datei.BoolProperty("active")) kvlib::RovazadPOS_Datei.SetBoolProperty("active", true);
   if (step.server || step.tables) {
