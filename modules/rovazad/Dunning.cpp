@@ -179,26 +179,21 @@ struct Walk {
 };
 Walk* g_walk = nullptr;
 
-// The walk stands while the run looks at its rows, and not after it, even when it throws.
-class Walking {
+// A run's pointer set for a scope and set back to what it was after it, even when it throws:
+// the walk while the run looks at its rows; none while the dialog shows a document (what the
+// user starts there evaluates and searches as outside a run); the evaluation while the target
+// search runs.
+template <class T>
+class PointingTo {
 public:
-  explicit Walking(Walk& walk) { g_walk = &walk; }
-  ~Walking() { g_walk = nullptr; }
-  Walking(const Walking&) = delete;
-  Walking& operator=(const Walking&) = delete;
-};
-
-// While the dialog shows a document the walk rests: what the user starts there evaluates and
-// searches as outside a run.
-class Resting {
-public:
-  explicit Resting(Walk& walk) : m_walk(walk) { g_walk = nullptr; }
-  ~Resting() { g_walk = &m_walk; }
-  Resting(const Resting&) = delete;
-  Resting& operator=(const Resting&) = delete;
+  PointingTo(T*& pointer, T* value) : m_pointer(pointer), m_before(std::exchange(pointer, value)) {}
+  ~PointingTo() { m_pointer = m_before; }
+  PointingTo(const PointingTo&) = delete;
+  PointingTo& operator=(const PointingTo&) = delete;
 
 private:
-  Walk& m_walk;
+  T*& m_pointer;
+  T* m_before;
 };
 
 // The document fa_mahnungauswerten evaluates, whose terms and language the target search
@@ -208,15 +203,6 @@ struct Evaluation {
   int target = 0;
 };
 Evaluation* g_evaluation = nullptr;
-
-// The evaluation stands while the target search runs, and not after it, even when it throws.
-class Evaluating {
-public:
-  explicit Evaluating(Evaluation& evaluation) { g_evaluation = &evaluation; }
-  ~Evaluating() { g_evaluation = nullptr; }
-  Evaluating(const Evaluating&) = delete;
-  Evaluating& operator=(const Evaluating&) = delete;
-};
 
 std::string Terms() {
   return g_evaluation != nullptr ? g_evaluation->document->Terms() : HeadText("fa_d_zahlungsbedingungen");
@@ -340,7 +326,7 @@ KV_PROCEDURE(fa_mahnen) {
   dunning::Walk walk;
   walk.today = v_zahl5.Get();
   {
-    const dunning::Walking walking(walk);
+    const dunning::PointingTo<dunning::Walk> walking(dunning::g_walk, &walk);
     while (!dunning::g_stopped && !SQL_Suchdatei.BoolProperty("eof")) {
       ++walk.looked;
       walk.row.emplace(true);
@@ -381,7 +367,7 @@ KV_PROCEDURE(fa_mahnungauswerten) {
   // The search sets v_zahl2 in every case, 0 when it finds nothing.
   dunning::Evaluation evaluation{&document};
   {
-    const dunning::Evaluating evaluating(evaluation);
+    const dunning::PointingTo<dunning::Evaluation> evaluating(dunning::g_evaluation, &evaluation);
     Call(fa_zahlungsziel_suchen);
   }
   // The run's values in locals, the variables written once, by the walk only where anything
@@ -422,7 +408,7 @@ KV_PROCEDURE(fa_mahnungauswerten) {
   walk->readIn = true;
   walk->Publish();
   {
-    const dunning::Resting resting(*walk);
+    const dunning::PointingTo<dunning::Walk> resting(dunning::g_walk, nullptr);
     Call(fa_mahnung);
   }
   walk->AfterDialog();

@@ -55,7 +55,6 @@ public:
     m_text.assign(sql.Text());
     return *this;
   }
-  void Reserve(std::size_t bytes) { m_text.reserve(bytes); }
 
   Statement& Sql(Fragment sql) {
     m_text += sql.Text();
