@@ -200,13 +200,16 @@ Database::KeptSql* Database::KeptShape(std::string_view sql, const LiftedLiteral
     m_shapeEntriesClears = m_keptClears;
   }
   KeptSql* entry = nullptr;
+  // Found by its serial it is kept under it already: emplace would make a node to drop it.
+  bool bySerial = false;
   if (const auto known = m_shapeEntries.find(lifted.serial); lifted.serial != 0 && known != m_shapeEntries.end()) {
     entry = known->second;
+    bySerial = true;
   } else if (KeptShapeEntry* found = FoundShape(lifted.shape)) {
     entry = &found->second;
   }
   if (entry && entry->stamp == *stamp) {
-    if (lifted.serial != 0) m_shapeEntries.emplace(lifted.serial, entry);
+    if (lifted.serial != 0 && !bySerial) m_shapeEntries.emplace(lifted.serial, entry);
     return entry;
   }
   std::optional<std::string> driverSql =

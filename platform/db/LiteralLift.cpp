@@ -250,8 +250,11 @@ bool LiftedShapes::Match(const LiftedLiterals& kept, std::string_view sql, std::
       const std::size_t end = StringEnd(sql, at);
       if (end == std::string_view::npos) return false;
       const View token{Tok::String, sql.substr(at, end - at)};
-      if (!BindableText(token.raw.substr(1, token.raw.size() - 2))) return false;
-      value = Value::Text(sqltok::Unquoted(token));
+      const std::string_view inner = token.raw.substr(1, token.raw.size() - 2);
+      if (!BindableText(inner)) return false;
+      // Without a doubled quote the text is the one written: into the value's own room.
+      if (inner.find('\'') == std::string_view::npos) value.AssignText(inner);
+      else value = Value::Text(sqltok::Unquoted(token));
       written[n] = {at, end - at};
       at = end;
     } else {

@@ -51,16 +51,28 @@ public:
       m_types.push_back(def.type);
       m_columns.push_back(std::move(def));
     }
+    m_paramCount = sqlite3_bind_parameter_count(m_stmt.get());
     m_readOnly = sqlite3_stmt_readonly(m_stmt.get()) != 0;
     m_definition = !m_readOnly && IsDefinition(sql);
   }
 
-  int ParamCount() const override { return sqlite3_bind_parameter_count(m_stmt.get()); }
+  int ParamCount() const override { return m_paramCount; }
 
   void Bind(int index, const Value& value) override {
     if (index < 1 || index > ParamCount())
       throw DbError(DbErrorCode::InvalidValue, "Parameter " + std::to_string(index) + " gibt es nicht");
     BindValue(m_stmt.get(), index, value, ftUnknown);
+  }
+
+  // A statement run per row binds the numbers lifted out of its text straight, without the
+  // dispatch of Bind on the field type.
+  bool BindLifted(int index, const Value& value, std::string_view) override {
+    if (index < 1 || index > m_paramCount)
+      throw DbError(DbErrorCode::InvalidValue, "Parameter " + std::to_string(index) + " gibt es nicht");
+    if (value.kind() == Value::Kind::Float) sqlite3_bind_double(m_stmt.get(), index, value.AsFloat());
+    else if (value.kind() == Value::Kind::Int) sqlite3_bind_int64(m_stmt.get(), index, value.AsInt());
+    else BindValue(m_stmt.get(), index, value, ftUnknown);
+    return true;
   }
 
   bool Step() override {
@@ -116,6 +128,7 @@ private:
   Stmt m_stmt;
   std::vector<FieldDef> m_columns;
   std::vector<TFieldType> m_types;  // per column, for keeping a row's cells
+  int m_paramCount = 0;             // fixed with the prepared text
   bool m_readOnly = true;
   bool m_definition = false;
   std::int64_t m_changes = 0;
