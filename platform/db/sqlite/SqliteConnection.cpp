@@ -131,6 +131,16 @@ SqliteConnection::SqliteConnection(const ConnectTarget& target) : m_directory(ta
     // 16 MB of pages instead of 2 MB: a table of the application's width fills 2 MB with a
     // few thousand rows.
     Exec("PRAGMA cache_size=-16384");
+    // Every end of a transaction, the automatic ones too, lets the held version go.
+    sqlite3_commit_hook(
+        m_db,
+        [](void* self) {
+          static_cast<SqliteConnection*>(self)->m_versionHeld = false;
+          return 0;  // the commit goes ahead
+        },
+        this);
+    sqlite3_rollback_hook(
+        m_db, [](void* self) { static_cast<SqliteConnection*>(self)->m_versionHeld = false; }, this);
     m_dataVersion = std::make_unique<Stmt>(m_db, "PRAGMA data_version");
     m_schemaVersion = std::make_unique<Stmt>(m_db, "PRAGMA schema_version");
   } catch (...) {
@@ -151,9 +161,12 @@ SqliteConnection::~SqliteConnection() {
 }
 
 void SqliteConnection::Exec(std::string_view sql, std::string_view table) {
+  // Transactions, savepoints and pragmas: whatever it ran, the version is read again.
+  m_versionHeld = false;
   Stmt stmt(m_db, sql, std::string(table));
   while (stmt.Step()) {
   }
+  m_versionHeld = false;
 }
 
 std::vector<std::string> SqliteConnection::TableNames() {
@@ -215,12 +228,16 @@ sqlite3_stmt* SqliteConnection::KeptStatement(const std::string& sql, std::strin
 // that only ever counts up), this connection's at once, and an undone one counts it back. A
 // version that differs from the one read last, or a definition of this connection, moves the
 // stamp, so that a definition undone and another made under the same version is no match.
+// A statement run per row asks for the stamp each time: inside a write transaction the
+// version read once holds (m_versionHeld), the pragma's program is run once.
 std::optional<std::uint64_t> SqliteConnection::SchemaStamp() {
+  if (m_versionHeld) return m_schemaEpoch;
   const std::int64_t version = SchemaVersion();
   if (version != m_seenVersion) {
     m_seenVersion = version;
     ++m_schemaEpoch;
   }
+  m_versionHeld = sqlite3_txn_state(m_db, "main") == SQLITE_TXN_WRITE;
   return m_schemaEpoch;
 }
 
@@ -623,6 +640,7 @@ Savepoint::Savepoint(SqliteConnection& conn) : m_conn(conn) { m_conn.Exec("SAVEP
 Savepoint::~Savepoint() {
   if (!m_open) return;
   sqlite3_exec(m_conn.Handle(), "ROLLBACK TO kv_op; RELEASE kv_op", nullptr, nullptr, nullptr);
+  m_conn.NoteSchemaMayMove();
 }
 
 void Savepoint::Release() {

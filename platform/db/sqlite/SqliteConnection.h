@@ -86,7 +86,13 @@ public:
   // A definition ran (or failed half-way) through this connection: whatever was derived from
   // definitions goes, even where the schema's version comes back to one seen before (a
   // definition undone and another made).
-  void NoteDefinition() { ++m_schemaEpoch; }
+  void NoteDefinition() {
+    ++m_schemaEpoch;
+    m_versionHeld = false;
+  }
+  // A statement ran that may move the schema otherwise than by a definition (a savepoint
+  // rolled back, a pragma): the version is read again.
+  void NoteSchemaMayMove() { m_versionHeld = false; }
   void Exec(std::string_view sql, std::string_view table = {});
   // The stored name, or DbError TableNotFound.
   // The next value of an autoinc field; call inside a savepoint with the insert.
@@ -116,6 +122,11 @@ private:
   // definition of this connection.
   std::int64_t m_seenVersion = -1;
   std::uint64_t m_schemaEpoch = 1;
+  // m_seenVersion was read in this connection's write transaction, which is still open and
+  // has run only row changes since: no other connection commits meanwhile (one writer), so
+  // the version stands until the transaction ends (the commit and rollback hooks) or this
+  // connection defines or rolls back to a savepoint.
+  bool m_versionHeld = false;
   // Definitions read, kept while the stamp stays.
   std::uint64_t m_describedEpoch = 0;
   std::unordered_map<std::string, std::shared_ptr<DescribedTable>> m_described;

@@ -37,6 +37,14 @@ bool IsDefinition(std::string_view sql) {
   return word == "CREATE" || word == "DROP" || word == "ALTER";
 }
 
+// A statement that reads or changes rows only, which leaves the schema as it is; SQLite
+// counts a savepoint's rollback among the statements that write nothing.
+bool IsRowStatement(std::string_view sql) {
+  const std::string word = LeadingWord(sql);
+  return word == "SELECT" || word == "INSERT" || word == "UPDATE" || word == "DELETE" || word == "REPLACE" ||
+         word == "WITH" || word == "VALUES";
+}
+
 class SqliteStatement : public Statement {
 public:
   SqliteStatement(SqliteConnection& conn, std::string_view sql)
@@ -54,6 +62,7 @@ public:
     m_paramCount = sqlite3_bind_parameter_count(m_stmt.get());
     m_readOnly = sqlite3_stmt_readonly(m_stmt.get()) != 0;
     m_definition = !m_readOnly && IsDefinition(sql);
+    m_mayMoveSchema = !m_definition && !IsRowStatement(sql);
   }
 
   int ParamCount() const override { return m_paramCount; }
@@ -81,6 +90,7 @@ public:
       DefinitionStep();
       return false;
     }
+    if (m_mayMoveSchema) m_conn.NoteSchemaMayMove();
     if (m_stmt.Step()) return true;
     if (!m_readOnly) {
       m_changes = sqlite3_changes64(m_conn.Handle());
@@ -131,6 +141,7 @@ private:
   int m_paramCount = 0;             // fixed with the prepared text
   bool m_readOnly = true;
   bool m_definition = false;
+  bool m_mayMoveSchema = false;  // neither a definition nor rows read or changed: a savepoint, a pragma
   std::int64_t m_changes = 0;
 };
 

@@ -324,6 +324,35 @@ TEST_P(DatabaseTest, StatementsRunAgainFollowEverySchemaChange) {
   EXPECT_EQ(t.Def().fields.back().name, "NOTIZ");
 }
 
+// Inside a transaction that has written, the definitions follow a savepoint's rollback too,
+// which undoes a field added after it, and a commit; rows written between them keep the
+// transaction's hold on the file.
+TEST_P(DatabaseTest, DescriptionsInAWritingTransactionFollowASavepointRolledBack) {
+  if (OnServer()) GTEST_SKIP() << "the server commits each definition at once";
+  CreatePositions();
+  db::AlterClause addColumn;
+  addColumn.add = true;
+  addColumn.field = {"RABATT", db::ftFloat};
+  const auto fields = [&] { return Db().DescribeTable("POSTEN").fields.size(); };
+  Db().StartTransaction(db::Isolation::ReadCommitted);
+  Db().ExecSql("INSERT INTO POSTEN VALUES (1, 1, 'A')");
+  EXPECT_EQ(fields(), 3u);
+  Db().ExecSql("SAVEPOINT vorher");
+  Db().AlterTable("POSTEN", {addColumn});
+  Db().ExecSql("INSERT INTO POSTEN VALUES (1, 2, 'B', 2.5)");
+  EXPECT_EQ(fields(), 4u);
+  Db().ExecSql("ROLLBACK TO vorher");
+  Db().ExecSql("INSERT INTO POSTEN VALUES (1, 3, 'C')");
+  EXPECT_EQ(fields(), 3u);
+  Db().ExecSql("RELEASE vorher");
+  Db().AlterTable("POSTEN", {addColumn});
+  Db().Commit();
+  EXPECT_EQ(fields(), 4u);
+  db::TableCursor t(*session, "TESTDB", "POSTEN");
+  t.Open();
+  EXPECT_EQ(Column(t, "POS"), (std::vector<std::string>{"1", "3"}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Drivers, DatabaseTest, ::testing::ValuesIn(TestDrivers()), DriverName);
 
 }  // namespace
