@@ -182,9 +182,10 @@ void QueryCursor::KeepPending() {
   if (m_pending < 0) return;
   const auto row = static_cast<std::size_t>(std::exchange(m_pending, -1));
   const std::size_t count = m_fields.size();
+  const std::size_t cells = CellsPerRow();
   const std::size_t at = m_cells.size();
   if (m_rows[row].size() == count) {
-    m_cells.resize(at + count);
+    m_cells.resize(at + cells);
   } else if (!m_pendingRead.empty() || m_whole) {
     m_keepColumns.clear();
     m_keepFields.clear();
@@ -197,16 +198,17 @@ void QueryCursor::KeepPending() {
       for (const int col : m_subsetFields) keep(static_cast<std::size_t>(col));
     else
       for (std::size_t col = 0; col < count; ++col) keep(col);
-    m_cells.resize(at + count);
+    m_cells.resize(at + cells);
     m_someCells.clear();
     if (!m_keepColumns.empty()) m_statement->KeepCells(m_keepColumns, m_someCells, m_bytes);
-    for (std::size_t i = 0; i < m_someCells.size(); ++i) m_cells[at + m_keepFields[i]] = m_someCells[i];
+    for (std::size_t i = 0; i < m_someCells.size(); ++i) m_cells[at + CellSlot(m_keepFields[i])] = m_someCells[i];
   } else if (!m_statement->KeepCells(m_columnOf, m_cells, m_bytes)) {
     m_cells.resize(at + count);
   }
   for (const std::size_t col : m_pendingRead) {
-    m_cells[at + col].how = kDecodedCell;
-    m_cells[at + col].data = std::exchange(m_pendingAt[col], 0) - 1;
+    KeptCell& cell = m_cells[at + CellSlot(col)];
+    cell.how = kDecodedCell;
+    cell.data = std::exchange(m_pendingAt[col], 0) - 1;
   }
   m_pendingRead.clear();
 }
@@ -253,7 +255,7 @@ const Value& QueryCursor::Cell(std::size_t row, std::size_t col) const {
     }
     return m_decoded[at - 1];
   }
-  const std::size_t place = row * m_fields.size() + col;
+  const std::size_t place = row * CellsPerRow() + CellSlot(col);
   if (place >= m_cells.size()) return whole[col];  // read whole at its fetch
   KeptCell& cell = m_cells[place];
   if (cell.how == kDecodedCell) return m_decoded[cell.data];
