@@ -227,6 +227,10 @@ bool QueryCursor::FetchOne() {
       m_rows.emplace_back();
       return true;
     }
+    if (m_whole && !m_keepCells) {
+      KeepSubsetRow();
+      return true;
+    }
     std::vector<Value> row(m_fields.size());
     for (std::size_t i = 0; i < row.size(); ++i)
       if (m_columnOf[i] >= 0) m_statement->ReadColumn(m_columnOf[i], row[i]);
@@ -236,6 +240,18 @@ bool QueryCursor::FetchOne() {
     return true;
   }
   return false;
+}
+
+// A narrowed row from a driver that keeps no cells: the subset's values where values stay, its
+// cells marking them decoded, and no empty values for the fields outside it.
+void QueryCursor::KeepSubsetRow() {
+  m_rows.emplace_back();
+  for (std::size_t i = 0; i < m_subsetFields.size(); ++i) {
+    m_statement->ReadColumn(static_cast<int>(i), m_decoded.EmplaceBack());
+    KeptCell& cell = m_cells.emplace_back();
+    cell.how = kDecodedCell;
+    cell.data = m_decoded.Size() - 1;
+  }
 }
 
 // A column read before stays the value it was read into, also once its row was read whole.

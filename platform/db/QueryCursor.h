@@ -137,6 +137,7 @@ private:
   void MapLiveColumns(const LiveSelect& plan);
   bool FetchOne();
   void KeepPending();
+  void KeepSubsetRow();
   const Value& Cell(std::size_t row, std::size_t col) const;
   // While the statement selects some fields alone a kept row has cells for those only, in the
   // subset's order: a walk over wide rows keeps no empty cells for the fields it never reads.
@@ -192,7 +193,8 @@ private:
   mutable std::size_t m_askedNext = 0;   // the entry a new name goes into
   mutable std::size_t m_askedProbe = 0;  // the entry tried first
   // Rows in m_rows are whole, or empty while their cells are kept in m_cells (CellsPerRow()
-  // a row, from a driver that keeps them, in a result without live table or row filter):
+  // a row, from a driver that keeps them, in a result without live table or row filter, and
+  // the narrowed rows of any driver, their values decoded at the fetch):
   // a column is decoded at its first access into m_decoded, whose values stay where they are
   // until the close as a whole row's do, and a row asked for as a whole is decoded into m_rows.
   mutable std::vector<std::vector<Value>> m_rows;
