@@ -490,11 +490,28 @@ int WeekOfYear(TDateTime value) {
   return static_cast<int>((thursday - firstOfYear) / 7 + 1);
 }
 
+// The short date written directly: lists show a date per row, and the general formatter costs
+// about a thousand instructions a date. The same text as the format's letters give.
+std::string DateToStr(TDateTime value) {
+  int year = 0, month = 0, day = 0;
+  DecodeDate(value, year, month, day);
+  std::string text = "00.00.0000";
+  const auto two = [&text](std::size_t at, int number) {
+    text[at] = static_cast<char>('0' + number / 10);
+    text[at + 1] = static_cast<char>('0' + number % 10);
+  };
+  two(0, day);
+  two(3, month);
+  two(6, year / 100);
+  two(8, year % 100);
+  return text;
+}
+
 std::string FormatDateTime(std::string_view format, TDateTime value) {
+  if (format == german::kShortDateFormat) return DateToStr(value);
   return DateTimeFormatter(value).Format(format);
 }
 
-std::string DateToStr(TDateTime value) { return FormatDateTime(german::kShortDateFormat, value); }
 std::string TimeToStr(TDateTime value) { return FormatDateTime(german::kLongTimeFormat, value); }
 std::string DateTimeToStr(TDateTime value) { return FormatDateTime("c", value); }
 

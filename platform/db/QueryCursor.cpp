@@ -182,9 +182,10 @@ void QueryCursor::KeepPending() {
   if (m_pending < 0) return;
   const auto row = static_cast<std::size_t>(std::exchange(m_pending, -1));
   const std::size_t count = m_fields.size();
+  const std::size_t cells = CellsPerRow();
   const std::size_t at = m_cells.size();
   if (m_rows[row].size() == count) {
-    m_cells.resize(at + count);
+    m_cells.resize(at + cells);
   } else if (!m_pendingRead.empty() || m_whole) {
     m_keepColumns.clear();
     m_keepFields.clear();
@@ -197,16 +198,17 @@ void QueryCursor::KeepPending() {
       for (const int col : m_subsetFields) keep(static_cast<std::size_t>(col));
     else
       for (std::size_t col = 0; col < count; ++col) keep(col);
-    m_cells.resize(at + count);
+    m_cells.resize(at + cells);
     m_someCells.clear();
     if (!m_keepColumns.empty()) m_statement->KeepCells(m_keepColumns, m_someCells, m_bytes);
-    for (std::size_t i = 0; i < m_someCells.size(); ++i) m_cells[at + m_keepFields[i]] = m_someCells[i];
+    for (std::size_t i = 0; i < m_someCells.size(); ++i) m_cells[at + CellSlot(m_keepFields[i])] = m_someCells[i];
   } else if (!m_statement->KeepCells(m_columnOf, m_cells, m_bytes)) {
     m_cells.resize(at + count);
   }
   for (const std::size_t col : m_pendingRead) {
-    m_cells[at + col].how = kDecodedCell;
-    m_cells[at + col].data = std::exchange(m_pendingAt[col], 0) - 1;
+    KeptCell& cell = m_cells[at + CellSlot(col)];
+    cell.how = kDecodedCell;
+    cell.data = std::exchange(m_pendingAt[col], 0) - 1;
   }
   m_pendingRead.clear();
 }
@@ -225,6 +227,10 @@ bool QueryCursor::FetchOne() {
       m_rows.emplace_back();
       return true;
     }
+    if (m_whole && !m_keepCells) {
+      KeepSubsetRow();
+      return true;
+    }
     std::vector<Value> row(m_fields.size());
     for (std::size_t i = 0; i < row.size(); ++i)
       if (m_columnOf[i] >= 0) m_statement->ReadColumn(m_columnOf[i], row[i]);
@@ -234,6 +240,18 @@ bool QueryCursor::FetchOne() {
     return true;
   }
   return false;
+}
+
+// A narrowed row from a driver that keeps no cells: the subset's values where values stay, its
+// cells marking them decoded, and no empty values for the fields outside it.
+void QueryCursor::KeepSubsetRow() {
+  m_rows.emplace_back();
+  for (std::size_t i = 0; i < m_subsetFields.size(); ++i) {
+    m_statement->ReadColumn(static_cast<int>(i), m_decoded.EmplaceBack());
+    KeptCell& cell = m_cells.emplace_back();
+    cell.how = kDecodedCell;
+    cell.data = m_decoded.Size() - 1;
+  }
 }
 
 // A column read before stays the value it was read into, also once its row was read whole.
@@ -253,7 +271,7 @@ const Value& QueryCursor::Cell(std::size_t row, std::size_t col) const {
     }
     return m_decoded[at - 1];
   }
-  const std::size_t place = row * m_fields.size() + col;
+  const std::size_t place = row * CellsPerRow() + CellSlot(col);
   if (place >= m_cells.size()) return whole[col];  // read whole at its fetch
   KeptCell& cell = m_cells[place];
   if (cell.how == kDecodedCell) return m_decoded[cell.data];

@@ -137,7 +137,15 @@ private:
   void MapLiveColumns(const LiveSelect& plan);
   bool FetchOne();
   void KeepPending();
+  void KeepSubsetRow();
   const Value& Cell(std::size_t row, std::size_t col) const;
+  // While the statement selects some fields alone a kept row has cells for those only, in the
+  // subset's order: a walk over wide rows keeps no empty cells for the fields it never reads.
+  std::size_t CellsPerRow() const { return m_whole ? m_subsetFields.size() : m_fields.size(); }
+  std::size_t CellSlot(std::size_t col) const {
+    return m_whole ? static_cast<std::size_t>(m_columnOf[col]) : col;
+  }
+  void SpreadCells();
   const std::vector<Value>& RowValues(std::size_t row) const;
   void RequireActive() const;
   void RequireLive() const;
@@ -184,8 +192,9 @@ private:
   mutable std::array<AskedName, kAskedNames> m_asked;
   mutable std::size_t m_askedNext = 0;   // the entry a new name goes into
   mutable std::size_t m_askedProbe = 0;  // the entry tried first
-  // Rows in m_rows are whole, or empty while their cells are kept in m_cells (m_fields.size()
-  // a row, from a driver that keeps them, in a result without live table or row filter):
+  // Rows in m_rows are whole, or empty while their cells are kept in m_cells (CellsPerRow()
+  // a row, from a driver that keeps them, in a result without live table or row filter, and
+  // the narrowed rows of any driver, their values decoded at the fetch):
   // a column is decoded at its first access into m_decoded, whose values stay where they are
   // until the close as a whole row's do, and a row asked for as a whole is decoded into m_rows.
   mutable std::vector<std::vector<Value>> m_rows;

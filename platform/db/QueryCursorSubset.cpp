@@ -107,11 +107,25 @@ void QueryCursor::TakeOthers(std::size_t row, const std::vector<int>& subsetOf, 
   }
 }
 
+// The kept rows' cells, one for each field of the subset, spread to one for every field, as
+// the whole statement's rows keep them.
+void QueryCursor::SpreadCells() {
+  const std::size_t narrow = m_subsetFields.size();
+  if (m_cells.empty() || narrow == 0) return;
+  const std::size_t count = m_fields.size();
+  std::vector<KeptCell> spread(m_cells.size() / narrow * count);
+  for (std::size_t row = 0, at = 0; at < m_cells.size(); ++row)
+    for (std::size_t i = 0; i < narrow; ++i, ++at)
+      spread[row * count + static_cast<std::size_t>(m_subsetFields[i])] = m_cells[at];
+  m_cells = std::move(spread);
+}
+
 // A field outside the subset asked: the whole statement reads the result anew and gives each
 // kept row its other fields, then reads on in the subset's place. The values read already stay.
 void QueryCursor::Widen() {
   if (!m_whole) return;
   KeepPending();
+  SpreadCells();
   const std::size_t count = m_fields.size();
   const std::vector<int> subsetOf = std::exchange(m_columnOf, std::move(m_wholeColumnOf));
   std::unique_ptr<Statement> subset = std::exchange(m_statement, std::move(m_whole));

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "base/Errors.h"
 
@@ -183,6 +184,23 @@ TEST(FormatDateTime, ShortFormsAreGerman) {
   EXPECT_EQ(base::TimeToStr(value), "23:59:58");
   EXPECT_EQ(base::DateTimeToStr(value), "31.12.1999 23:59:58");
   EXPECT_EQ(base::DateTimeToStr(base::EncodeDate(1999, 12, 31)), "31.12.1999");
+}
+
+// The short date has a writer of its own: it must give what the format letters give, for
+// every day, times of day, values before 1899 and those out of range.
+TEST(FormatDateTime, ShortDateWriterMatchesTheFormatLetters) {
+  std::vector<base::TDateTime> values = {0,    -1.25, -0.5, 0.99999999999, 36526.75, -693593, 2958465, 2958465.9999,
+                                         -693594, 2958466, 1e300, -1e300, std::numeric_limits<double>::quiet_NaN(),
+                                         std::numeric_limits<double>::infinity()};
+  for (double day = -693593; day <= 2958465; day += 997) values.push_back(day + 0.3);
+  for (const base::TDateTime value : values) {
+    const std::string general = base::FormatDateTime("dd/mm/yyyy", value);
+    EXPECT_EQ(base::DateToStr(value), general) << value;
+    EXPECT_EQ(base::FormatDateTime("dd.mm.yyyy", value), general) << value;
+  }
+  EXPECT_EQ(base::DateToStr(base::EncodeDate(5, 6, 7)), "07.06.0005");
+  EXPECT_EQ(base::DateToStr(base::EncodeDate(2005, 3, 14) + 0.75), "14.03.2005");
+  EXPECT_EQ(base::DateToStr(std::numeric_limits<double>::quiet_NaN()), "00.00.0000");
 }
 
 TEST(StrToDateTime, ReadsGermanDatesWithOptionalTime) {

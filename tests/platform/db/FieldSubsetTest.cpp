@@ -168,6 +168,43 @@ TEST_P(FieldSubsetTest, WholeRowsOfASubsetAreWhole) {
   for (std::size_t f = 0; f < want[2].size(); ++f) ExpectSameValue(*&(*q.RowAt(2))[f], want[2][f], "row 2 whole");
 }
 
+// A narrowed open keeps cells for the subset's fields alone: rows passed over unread, rows read
+// in part, and NULLs give their values when the walk comes back to them, before and after a
+// field outside the subset widens the rows, and a value read before stays where it is.
+TEST_P(FieldSubsetTest, KeptRowsOfASubsetReadBack) {
+  const std::string sql = "SELECT * FROM KUNDEN ORDER BY NR DESC";
+  const auto want = ReadAtOnce(sql);
+  const std::vector<int> subset = {2, 4, 6};  // ORT, SEIT, NOTIZ: not the first fields
+  Walk(sql, subset);
+  db::QueryCursor q(*session, "TESTDB");
+  q.SetSql(sql);
+  q.Open();
+  ASSERT_TRUE(q.ReadsFieldSubset());
+  const auto expectRow = [&](const std::vector<int>& fields, const std::string& where) {
+    const auto row = static_cast<std::size_t>(q.RecNo());
+    for (const int f : fields)
+      ExpectSameValue(q.Field(f), want[row][static_cast<std::size_t>(f)],
+                      where + " row " + std::to_string(row) + " field " + std::to_string(f));
+  };
+  // Some rows not read at all, some one field of the subset, the current one left standing.
+  for (; q.RecNo() < 100; q.Next()) {
+    if (q.RecNo() % 3 == 0) expectRow({4}, "walk");
+    if (q.RecNo() % 5 == 0) expectRow({6, 2}, "walk");
+  }
+  const Value& kept = q.Field(2);
+  for (q.First(); !q.Eof(); q.Next()) expectRow(subset, "back");
+  EXPECT_TRUE(q.ReadsFieldSubset());
+  q.MoveTo(60);
+  expectRow({5}, "widened");
+  EXPECT_FALSE(q.ReadsFieldSubset());
+  int rows = 0;
+  for (q.First(); !q.Eof(); q.Next(), ++rows) expectRow({0, 1, 2, 3, 4, 5, 6, 7}, "whole");
+  EXPECT_EQ(rows, kSubsetRows);
+  q.MoveTo(100);
+  EXPECT_EQ(&q.Field(2), &kept);
+  ExpectSameValue(kept, want[100][2], "kept");
+}
+
 // Rows deleted, changed and added while a narrowed walk stands in the result: a row read anew
 // takes the fields it had not given yet from its own row, none where the row is gone, and the
 // walk reads on over the rows it had not reached.
