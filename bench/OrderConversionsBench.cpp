@@ -11,7 +11,8 @@
 //                      in one transaction. A run of tov makes kMoves such moves (one per
 //                      customer, each onto an invoice of 3) and the raw side as many: one move
 //                      is less than tov's start-up varies by, which made single runs'
-//                      differences swing; both sides report one move, by wall and by CPU time
+//                      differences swing, and four were still within it on a loaded machine
+//                      (ten now); both sides report one move, by wall and by CPU time
 //                      (x_raw_cpu: tov's CPU against this process's). invoice_save_ms: the
 //                      first grown invoice read and saved again by hand, less its read (the
 //                      run's last step).
@@ -45,7 +46,7 @@ constexpr int kInvoice = 900;
 constexpr int kMoved = 901;
 // Moves a run of tov, and raw passes an iteration: move m is customer kCustomer + m's order
 // kMoved + 10 m onto its invoice kInvoice + 10 m.
-constexpr int kMoves = 4;
+constexpr int kMoves = 10;
 constexpr int kInvoicePositions = 3;
 constexpr int kMovedPositions = 200;
 constexpr int kOrder = 905;

@@ -3,9 +3,11 @@
 // the order totals they never recompute a position's sum; like them they copy the header
 // values every position carries into the rows and fill an empty week and commission
 // percentage. Running sums live in the header's named variables between two positions.
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <optional>
 #include <span>
 #include <string>
@@ -158,8 +160,9 @@ void CopyIntoPositions(const Kind& kind, std::int64_t number, const Copied (&cop
 
 // The step for each position of the document, on the tables through the position file's
 // range, on a server through the search file's rows (the key of each in the header's
-// position-key variable).
-void EachPosition(const Kind& kind, std::int64_t number, kv4::Procedure step) {
+// position-key variable); step takes the row the file stands on.
+template <class Step>
+void EachPosition(const Kind& kind, std::int64_t number, Step step) {
   if (DatabaseIs("SQL")) {
     SetCharField("v_datendatei", "SQL_SUCHDATEI");
     const kvmod::DataFile& rows = kvlib::SQL_Suchdatei;
@@ -178,7 +181,7 @@ void EachPosition(const Kind& kind, std::int64_t number, kv4::Procedure step) {
       // A row of its own each time: the step selects other fields of the same file.
       const Row row(kind, rows);
       SetCharField(Var(kind, "POSSCHLUESSEL").c_str(), row.Text("POSSCHLUESSEL").c_str());
-      Call(step);
+      step(row);
       rows.Order("Nächster");
     }
     rows.SetBoolProperty("active", false);
@@ -191,7 +194,9 @@ void EachPosition(const Kind& kind, std::int64_t number, kv4::Procedure step) {
     rows.SetProperty("range", (std::to_string(number) + " " + std::to_string(number)).c_str());
     rows.Order("erster");
     while (!rows.BoolProperty("eof")) {
-      Call(step);
+      // A row of its own each time, as on a server.
+      const Row row(kind, rows);
+      step(row);
       rows.Order("Nächster");
     }
     rows.SetProperty("range", "");
@@ -200,17 +205,25 @@ void EachPosition(const Kind& kind, std::int64_t number, kv4::Procedure step) {
 
 // An empty week (and, for quotations, an empty commission percentage) of the row filled from
 // the header: written on the tables, one row's update on a server.
-void FillEmpty(const Kind& kind, const Row& row, const char* field, const char* header, bool whole) {
-  const double value = whole ? static_cast<double>(Whole(kind, header)) : Num(kind, header);
+enum class Database { Tables, Server, Other };
+Database DatabaseKind() {
+  if (DatabaseIs("NOSQL")) return Database::Tables;
+  return DatabaseIs("SQL") ? Database::Server : Database::Other;
+}
+void FillEmptyWith(const Kind& kind, const Row& row, const char* field, double value, bool whole, Database database) {
   if (std::trunc(row.Value(field)) != 0 && whole) return;
   if (!whole && row.Value(field) != 0) return;
-  if (DatabaseIs("NOSQL")) row.Put(field, value);
-  else if (DatabaseIs("SQL")) {
+  if (database == Database::Tables) row.Put(field, value);
+  else if (database == Database::Server) {
     // A row that holds that value already (not null) needs no statement.
     if (!row.Text(field).empty() && row.Value(field) == value) return;
     if (whole) UpdateRow(kind, field, static_cast<std::int64_t>(value));
     else UpdateRow(kind, field, value);
   }
+}
+void FillEmpty(const Kind& kind, const Row& row, const char* field, const char* header, bool whole) {
+  FillEmptyWith(kind, row, field, whole ? static_cast<double>(Whole(kind, header)) : Num(kind, header), whole,
+                DatabaseKind());
 }
 
 // VAT class n (1 … 3) of the position's sum into the header's amount n.
@@ -253,6 +266,54 @@ double PricedQuantityOf(const Kind& kind, const Row& row) {
   SetNum(kind, "POSSTUECKZAHL", quantity);
   const double priced = document::PricedQuantity(quantity, row.Text("POSPREISGRUPPE"));
   SetFloatField("v_stueckzahl", priced);
+  return priced;
+}
+
+// What gm_be_positionssummierung reads of the purchase order's header, which stands while
+// its positions are summed.
+struct PurchaseHeader {
+  Database database = Database::Other;
+  double week = 0;
+  std::array<double, 3> rates{};
+  std::array<std::string, std::size(kPurchaseCopied)> texts;  // a copied text field's value
+  std::array<double, std::size(kPurchaseCopied)> numbers{};    // a copied number field's value
+};
+PurchaseHeader ReadPurchaseHeader(const Kind& kind) {
+  PurchaseHeader h;
+  h.database = DatabaseKind();
+  h.week = static_cast<double>(Whole(kind, "KW"));
+  for (std::size_t n = 0; n < h.rates.size(); ++n) h.rates[n] = Num(kind, ("MWST" + std::to_string(n + 1)).c_str());
+  if (h.database == Database::Tables)
+    for (std::size_t i = 0; i < std::size(kPurchaseCopied); ++i) {
+      if (kPurchaseCopied[i].text) h.texts[i] = Txt(kind, kPurchaseCopied[i].header);
+      else h.numbers[i] = Num(kind, kPurchaseCopied[i].header);
+    }
+  return h;
+}
+
+// The purchase order's running totals while its positions are summed.
+struct PurchaseSums {
+  double sum = 0;
+  std::array<double, 3> vat{};
+  double selling = 0;
+};
+
+// gm_be_positionssummierung on the row into sums: its header values copied on the tables,
+// its empty week filled, its sum, VAT and selling value added; the priced quantity it gives.
+double SumPurchasePosition(const Kind& kind, const Row& row, const PurchaseHeader& h, PurchaseSums& sums) {
+  if (h.database == Database::Tables)
+    for (std::size_t i = 0; i < std::size(kPurchaseCopied); ++i) {
+      if (kPurchaseCopied[i].text) row.Put(kPurchaseCopied[i].position, h.texts[i]);
+      else row.Put(kPurchaseCopied[i].position, h.numbers[i]);
+    }
+  FillEmptyWith(kind, row, "POSKW", h.week, true, h.database);
+  const double sum = row.Value("POSSUMME");
+  sums.sum += sum;
+  const int vatClass = static_cast<int>(std::trunc(row.Value("POSMWST")));
+  if (vatClass >= 1 && vatClass <= 3) sums.vat[vatClass - 1] += sum / 100 * h.rates[vatClass - 1];
+  const int quantity = static_cast<int>(std::trunc(row.Value("POSSTUECKZAHL")));
+  const double priced = document::PricedQuantity(quantity, row.Text("POSPREISGRUPPE"));
+  sums.selling += priced * row.Value("POSVKPREIS");
   return priced;
 }
 
@@ -305,7 +366,7 @@ KV_PROCEDURE(gm_an_summe) {
   if (Num(k, "SKONTOABZUG") < 1) SetNum(k, "SKONTOABZUG", 0);
   k.positionRecord.Order("BedienelementeAbschalten");
   const std::int64_t number = Whole(k, "NUMMER");
-  EachPosition(k, number, gm_an_positionssummierung);
+  EachPosition(k, number, [](const Row&) { Call(gm_an_positionssummierung); });
   if (DatabaseIs("SQL")) CopyIntoPositions(k, number, kQuotationCopied);
   k.positionRecord.Order("LöscheFeldInhalte");
   k.positionRecord.Order("BedienelementeAnschalten");
@@ -349,7 +410,21 @@ KV_PROCEDURE(gm_be_summe) {
     SetNum(k, total, 0);
   k.positionRecord.Order("BedienelementeAbschalten");
   const std::int64_t number = Whole(k, "NUMMER");
-  EachPosition(k, number, gm_be_positionssummierung);
+  // gm_be_positionssummierung's work for every position, with the header's values read once
+  // and its running sums kept here until the last: the step reads and writes a dozen named
+  // variables a position. The additions are the step's, in its order; the position fields it
+  // sets are cleared below, v_stueckzahl is left as the last position leaves it.
+  const PurchaseHeader header = ReadPurchaseHeader(k);
+  PurchaseSums sums{Num(k, "SUMME"), {Num(k, "MWSTBETRAG1"), Num(k, "MWSTBETRAG2"), Num(k, "MWSTBETRAG3")},
+                    Num(k, "VKSUMME")};
+  std::optional<double> lastPriced;
+  EachPosition(k, number, [&](const Row& row) { lastPriced = SumPurchasePosition(k, row, header, sums); });
+  SetNum(k, "SUMME", sums.sum);
+  SetNum(k, "MWSTBETRAG1", sums.vat[0]);
+  SetNum(k, "MWSTBETRAG2", sums.vat[1]);
+  SetNum(k, "MWSTBETRAG3", sums.vat[2]);
+  SetNum(k, "VKSUMME", sums.selling);
+  if (lastPriced) SetFloatField("v_stueckzahl", *lastPriced);
   if (DatabaseIs("SQL")) CopyIntoPositions(k, number, kPurchaseCopied);
   k.positionRecord.Order("BedienelementeAnschalten");
   k.positionRecord.Order("LöscheFeldInhalte");

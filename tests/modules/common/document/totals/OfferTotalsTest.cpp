@@ -140,11 +140,12 @@ TEST_P(OfferTotals, TheStoredSumsGiveThePurchaseOrdersTotals) {
     const std::string header =
         "set var be_d_lieferantennummer 7\nset var be_d_plz 10115\nset var be_d_formularnr 2\n"
         "set var be_d_formulargruppe 1\nset var be_d_kw 20\n";
+    // v_stueckzahl as the last position's step leaves it: its priced quantity.
     EXPECT_EQ(Purchase(database, header, {"be_d_summe", "be_d_mwstbetrag1", "be_d_mwstbetrag2", "be_d_bruttosumme",
-                                          "be_d_vksumme"})
+                                          "be_d_vksumme", "v_stueckzahl"})
                   .output,
               "var be_d_summe = 100\nvar be_d_mwstbetrag1 = 3,8\nvar be_d_mwstbetrag2 = 5,6\n"
-              "var be_d_bruttosumme = 109,4\nvar be_d_vksumme = 40\n");
+              "var be_d_bruttosumme = 109,4\nvar be_d_vksumme = 40\nvar v_stueckzahl = 2\n");
     EXPECT_EQ(Rows("SELECT BE_D_POSLIEFERANTENNUMMER, BE_D_POSPLZ, BE_D_POSFORMULARNUMMER, BE_D_POSFORMULARGRUPPE, "
                    "BE_D_POSKW FROM BE_POS ORDER BY BE_D_POSNUMMER"),
               (std::vector<std::string>{"7|10115|2|1|20", "7|10115|2|1|20"}));
