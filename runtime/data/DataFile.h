@@ -209,6 +209,9 @@ private:
   // The cursor kept open since the file was switched off, when it still reads this table.
   std::unique_ptr<db::TableCursor> TakeKeptTable();
   void OpenTable();
+  // A kept table switched on again stands on its first row afresh: the first row read at the
+  // last switch-on is kept while neither the cursor nor any data changed since.
+  bool KeptAsFirstRead(std::uint64_t stamp) const;
   void ApplyIndex();
   // True where the table read its first row of the range anew.
   bool ApplyRange();
@@ -279,6 +282,15 @@ private:
   TMemDataSet m_calculated;
   CalcHook m_onCalcRecord;
   bool m_systemOpen = false;
+  // What the last switch-on of a kept table read: the cursor's open and change serials, the
+  // database's change stamp taken before the read, the row it stood on and the range text.
+  struct FirstRead {
+    bool valid = false;
+    std::uint64_t openSerial = 0, changeSerial = 0, stamp = 0;
+    db::RowId row = 0;
+    std::string range;
+  };
+  FirstRead m_firstRead;
   std::optional<FilterExpression> m_filter;
   std::optional<db::FilterNode> m_dialogFilter;
   const db::TableCursor* m_deciding = nullptr;  // the cursor while the filter decides
