@@ -270,6 +270,9 @@ private:
     };
     bool valid = false;
     std::vector<Column> columns;
+    // The records' structure stamp at the last build: the same open of a table has the same
+    // columns, so a kept table switched on again needs no comparison of them.
+    std::uint64_t structure = 0;
     std::vector<std::string> virtualFields, visibleFields, rewritten;
     // The lists' generations after the last build.
     unsigned long virtualGeneration = 0, visibleGeneration = 0;
