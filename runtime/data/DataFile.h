@@ -209,6 +209,9 @@ private:
   // The cursor kept open since the file was switched off, when it still reads this table.
   std::unique_ptr<db::TableCursor> TakeKeptTable();
   void OpenTable();
+  // A kept table switched on again stands on its first row afresh: the first row read at the
+  // last switch-on is kept while neither the cursor nor any data changed since.
+  bool KeptAsFirstRead(std::uint64_t stamp) const;
   void ApplyIndex();
   // True where the table read its first row of the range anew.
   bool ApplyRange();
@@ -267,6 +270,9 @@ private:
     };
     bool valid = false;
     std::vector<Column> columns;
+    // The records' structure stamp at the last build: the same open of a table has the same
+    // columns, so a kept table switched on again needs no comparison of them.
+    std::uint64_t structure = 0;
     std::vector<std::string> virtualFields, visibleFields, rewritten;
     // The lists' generations after the last build.
     unsigned long virtualGeneration = 0, visibleGeneration = 0;
@@ -279,6 +285,15 @@ private:
   TMemDataSet m_calculated;
   CalcHook m_onCalcRecord;
   bool m_systemOpen = false;
+  // What the last switch-on of a kept table read: the cursor's open and change serials, the
+  // database's change stamp taken before the read, the row it stood on and the range text.
+  struct FirstRead {
+    bool valid = false;
+    std::uint64_t openSerial = 0, changeSerial = 0, stamp = 0;
+    db::RowId row = 0;
+    std::string range;
+  };
+  FirstRead m_firstRead;
   std::optional<FilterExpression> m_filter;
   std::optional<db::FilterNode> m_dialogFilter;
   const db::TableCursor* m_deciding = nullptr;  // the cursor while the filter decides

@@ -130,8 +130,11 @@ bool TDataFile::DisplayFieldsKey::SameColumns(const RecordDataSet& records) cons
 void TDataFile::BuildDisplayFields() {
   // A reopen over the same columns with lines unchanged since the last build (a card's fresh
   // sheet switches its files off and on) keeps what was built without copying the lines.
+  const std::uint64_t structure = m_records->StructureStamp();
   if (m_displayKey.valid && m_displayKey.virtualGeneration == m_virtualFields->Generation() &&
-      m_displayKey.visibleGeneration == m_visibleFields->Generation() && m_displayKey.SameColumns(*m_records)) {
+      m_displayKey.visibleGeneration == m_visibleFields->Generation() &&
+      ((structure != 0 && structure == m_displayKey.structure) || m_displayKey.SameColumns(*m_records))) {
+    m_displayKey.structure = structure;
     if (!m_displayKey.virtualFields.empty()) m_calculated.SetFieldDesc(m_displayKey.virtualFields);
     return;
   }
@@ -159,6 +162,7 @@ void TDataFile::BuildDisplayFields() {
   }
   m_displayKey.virtualGeneration = m_virtualFields->Generation();
   m_displayKey.visibleGeneration = m_visibleFields->Generation();
+  m_displayKey.structure = structure;
 }
 
 // The calculated fields of the current record: the formulas run for every record reached.

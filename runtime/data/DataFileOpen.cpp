@@ -174,12 +174,28 @@ void TDataFile::OpenTable() {
     m_inPost = false;
     return ExceptionMessage().empty();
   });
+  // The stamp is taken before the read, so that a change made while it reads moves it.
+  // A master's record or a deciding filter may choose other rows each time: read anew.
+  const bool plain = kept && !m_master && !m_masterFollower && !m_filtered && !m_dialogFilter && !m_rangeBlocked &&
+                     !m_noMasterRecord;
+  const std::uint64_t stamp = plain ? m_table->GetDatabase().Conn().ChangeStamp() : 0;
+  if (plain && KeptAsFirstRead(stamp)) return;
   ApplyFilter();
   const bool rangeRead = ApplyRange();
   const bool masterRead = ApplyMaster();
   // A kept table reads its first row afresh, as one opened anew does: the range or master
   // set again read it already.
   if (kept ? !rangeRead && !masterRead : m_table->Unread()) m_table->FirstAlone();
+  m_firstRead = FirstRead{plain, m_table->OpenSerial(), m_table->ChangeSerial(), stamp, m_table->CurrentRowId(), m_range};
+}
+
+// Still on the first row read then (Bof), the same rows in view and no write anywhere since:
+// reading it again would give the same.
+bool TDataFile::KeptAsFirstRead(std::uint64_t stamp) const {
+  const FirstRead& read = m_firstRead;
+  return read.valid && read.stamp == stamp && read.openSerial == m_table->OpenSerial() &&
+         read.changeSerial == m_table->ChangeSerial() && read.range == m_range && m_table->Bof() &&
+         read.row == m_table->CurrentRowId();
 }
 
 void TDataFile::Close() {

@@ -1,3 +1,4 @@
+#include <functional>
 #include <initializer_list>
 #include <utility>
 
@@ -829,6 +830,53 @@ TEST_P(DataFileSwitchedByModule, OffAndOnAgainReadsTheRowsAsTheyAreNow) {
   Switch(true);
   EXPECT_EQ(Current(), 1000);
   EXPECT_EQ(Numbers(), (NumberList{"1000", "1500", "1999"}));
+}
+
+// Switched off and on again and again, as every new sheet of a card does: each switch-on
+// stands on the first row as it is stored then, whatever moved the file or changed the table
+// since the last one, by this program or another.
+TEST_P(DataFileSwitchedByModule, EverySwitchOnStandsOnTheFirstRowAsItIsNow) {
+  struct Case {
+    const char* what;
+    std::function<void()> meanwhile;
+    int first;
+    const char* name;
+  };
+  const std::unique_ptr<db::Session> other = NewSession();
+  db::Database& elsewhere = other->OpenDatabase("TESTDB");
+  const Case cases[] = {
+      {"nothing", [] {}, 1, "Kunde 1"},
+      {"another program renames it", [&] { elsewhere.ExecSql("UPDATE KUNDEN SET NAME = 'Anders' WHERE NR = 1"); }, 1,
+       "Anders"},
+      {"another program adds one before it",
+       [&] { elsewhere.ExecSql("INSERT INTO KUNDEN (NR, NAME) VALUES (0, 'Null')"); }, 0, "Null"},
+      {"this program deletes it", [&] { Db().ExecSql("DELETE FROM KUNDEN WHERE NR = 0"); }, 1, "Anders"},
+      {"the file moves on", [&] { file->SetOrder("Nächster"); }, 1, "Anders"},
+      {"a key search finds nothing",
+       [&] {
+         buffer->DataSet().FieldByName("NR").SetValue(db::Value::Int(4711));
+         file->SetOrder("FindeKey KundenSatz");
+       },
+       1, "Anders"},
+      {"another program renames it while the file stands elsewhere",
+       [&] {
+         file->SetOrder("Letzter");
+         elsewhere.ExecSql("UPDATE KUNDEN SET NAME = 'Zuletzt' WHERE NR = 1");
+       },
+       1, "Zuletzt"},
+  };
+  Switch(true);
+  for (const Case& c : cases) {
+    Switch(false);
+    Switch(true);  // read as now: what follows is against this read
+    c.meanwhile();
+    Switch(false);
+    Switch(true);
+    ASSERT_TRUE(file->Active()) << c.what;
+    EXPECT_EQ(Current(), c.first) << c.what;
+    EXPECT_EQ(file->Table()->FieldByName("NAME").AsText(), c.name) << c.what;
+    EXPECT_TRUE(file->Table()->Bof()) << c.what;
+  }
 }
 
 // Switched off, the table is let go of before any other service that may reach a component
