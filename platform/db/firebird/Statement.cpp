@@ -130,6 +130,25 @@ Value ToValue(const XSQLVAR& v) {
   return std::monostate{};  // TypeOf refused every other type at prepare
 }
 
+// ToValue into a row's place: a text goes into the room the place's text had, since the
+// current row is filled anew at every fetch.
+void AssignValue(Value& into, const XSQLVAR& v) {
+  const short type = static_cast<short>(v.sqltype & ~1);
+  const bool null = (v.sqltype & 1) && *v.sqlind < 0;
+  if (null || (type != SQL_TEXT && type != SQL_VARYING)) {
+    into = ToValue(v);
+    return;
+  }
+  const char* p = v.sqldata;
+  std::size_t length = static_cast<std::size_t>(v.sqllen);
+  if (type == SQL_VARYING) {
+    length = Load<ISC_USHORT>(p);
+    p += 2;
+  }
+  if (auto* text = std::get_if<std::string>(&into)) text->assign(p, length);
+  else into.emplace<std::string>(p, length);
+}
+
 StatementType TypeFromInfo(int code) {
   switch (code) {
     case isc_info_sql_stmt_select: return StatementType::Select;
@@ -298,9 +317,8 @@ void Statement::Impl::Bind(std::size_t i, const Value& value, Transaction& trans
 }
 
 void Statement::Impl::CopyRow(Row& row) const {
-  row.clear();
-  row.reserve(static_cast<std::size_t>(out->sqld));
-  for (int i = 0; i < out->sqld; ++i) row.push_back(ToValue(out->sqlvar[i]));
+  row.resize(static_cast<std::size_t>(out->sqld));
+  for (int i = 0; i < out->sqld; ++i) AssignValue(row[static_cast<std::size_t>(i)], out->sqlvar[i]);
 }
 
 Statement::Statement(Connection& connection, Transaction& transaction, std::string_view sql)

@@ -131,6 +131,46 @@ TEST_P(QueryCursorTest, TheCurrentRowsValuesInFieldOrder) {
   EXPECT_EQ(q.FieldValues(), nullptr);
 }
 
+// Each row read is its own: a text shorter than the one of the row before, a blank after a
+// text, a text after a blank and a number after a text, read through the statement into one
+// value of the caller's and through a query cursor.
+TEST_P(QueryCursorTest, EachRowReadHoldsNothingOfTheRowBefore) {
+  AddCustomer(5, "Schraubenzieherfabrik Nordwest", "Moenchengladbach");
+  AddCustomer(6, "Nut", "");
+  AddCustomer(7, "", "Bonn");
+  AddCustomer(8, "Mutter", "Au");
+  using Rows = std::vector<std::vector<std::string>>;
+  const Rows expected = {{"5", "Schraubenzieherfabrik Nordwest", "Moenchengladbach"},
+                         {"6", "Nut", "-"},
+                         {"7", "-", "Bonn"},
+                         {"8", "Mutter", "Au"}};
+  const auto shown = [](const Value& v) {
+    if (v.IsNull()) return std::string("-");
+    return v.kind() == Value::Kind::Int ? std::to_string(v.AsInt()) : v.AsText();
+  };
+  const std::string sql = "SELECT NR, NAME, ORT FROM KUNDEN WHERE NR > 4 ORDER BY NR";
+  auto stmt = Db().PrepareSql(sql);
+  Value into = Value::Text("vorher");
+  Rows read;
+  while (stmt->Step()) {
+    auto& row = read.emplace_back();
+    for (int col = 0; col < 3; ++col) {
+      stmt->ReadColumn(col, into);
+      row.push_back(shown(into));
+    }
+  }
+  EXPECT_EQ(read, expected);
+  db::QueryCursor q(*session, "TESTDB");
+  q.SetSql(sql);
+  q.Open();
+  read.clear();
+  for (q.First(); !q.Eof(); q.Next()) {
+    auto& row = read.emplace_back();
+    for (int col = 0; col < 3; ++col) row.push_back(shown(q.Field(col)));
+  }
+  EXPECT_EQ(read, expected);
+}
+
 // Fields by name in a select of more than a few: in any case, the first of two alike names,
 // none for a missing one, and after a reopen with another text the names of that text.
 TEST_P(QueryCursorTest, FieldsByNameInAWideSelect) {

@@ -106,6 +106,9 @@ protected:
   ~BlobReader() = default;
 };
 Value FromFb(const fb::Value& value, TFieldType type, BlobReader& blobs);
+// The same into a value of the caller's, a text into the room its text had: rows read one
+// after the other fill one row in place.
+void FromFbInto(const fb::Value& value, TFieldType type, BlobReader& blobs, Value& into);
 FieldDef FieldOfColumn(const fb::Column& column);
 
 // The DbError for a server error; `table` names the table in the text.

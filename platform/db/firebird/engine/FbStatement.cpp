@@ -96,13 +96,13 @@ public:
         EndQuery();
         return false;
       }
-      m_row.clear();
+      m_row.resize(m_defs.size());
       const fb::Row& r = m_stmt->CurrentRow();
       for (std::size_t i = 0; i < m_defs.size(); ++i) {
         const int inlined = m_inlineOf.empty() ? -1 : m_inlineOf[i];
         const bool brought = inlined >= 0 && std::holds_alternative<std::string>(r[static_cast<std::size_t>(inlined)]);
         m_reading = i;
-        m_row.push_back(FromFb(brought ? r[static_cast<std::size_t>(inlined)] : r[i], m_defs[i].type, *this));
+        FromFbInto(brought ? r[static_cast<std::size_t>(inlined)] : r[i], m_defs[i].type, *this, m_row[i]);
       }
       return true;
     } catch (const fb::Error& e) {
@@ -123,6 +123,10 @@ public:
   FieldDef ColumnDef(int col) const override { return m_defs.at(static_cast<std::size_t>(col)); }
   Value Column(int col) const override {
     return static_cast<std::size_t>(col) < m_row.size() ? m_row[static_cast<std::size_t>(col)] : Value();
+  }
+  void ReadColumn(int col, Value& into) const override {
+    if (static_cast<std::size_t>(col) < m_row.size()) into = m_row[static_cast<std::size_t>(col)];
+    else into.SetNull();
   }
   std::int64_t Changes() const override { return m_changes; }
 

@@ -112,6 +112,16 @@ Value FromFb(const fb::Value& value, TFieldType type, BlobReader& blobs) {
       value);
 }
 
+void FromFbInto(const fb::Value& value, TFieldType type, BlobReader& blobs, Value& into) {
+  const auto* text = std::get_if<std::string>(&value);
+  if (!text || IsBlobType(type)) {
+    into = FromFb(value, type, blobs);
+    return;
+  }
+  into.SetNull();
+  into.AssignText(*text);
+}
+
 FieldDef FieldOfColumn(const fb::Column& c) {
   FieldDef f;
   f.name = c.alias.empty() ? c.name : c.alias;
