@@ -74,12 +74,19 @@ void FieldCache::Clear() {
   ++m_generation;
 }
 
-FieldCache::Entry& FieldCache::EntryFor(std::string_view name) {
+bool FieldCache::Recent::Holds(std::string_view asked) const {
+  return entry != nullptr && name.size() == asked.size() &&
+         (asked.empty() || std::memcmp(name.data(), asked.data(), asked.size()) == 0);
+}
+
+FieldCache::Recent& FieldCache::RecentOf(std::string_view name) {
   static_assert((std::tuple_size_v<decltype(m_recent)> & (std::tuple_size_v<decltype(m_recent)> - 1)) == 0);
-  Recent& recent = m_recent[RecentSlot(name, m_recent.size())];
-  if (recent.entry != nullptr && recent.name.size() == name.size() &&
-      (name.empty() || std::memcmp(recent.name.data(), name.data(), name.size()) == 0))
-    return *recent.entry;
+  return m_recent[RecentSlot(name, m_recent.size())];
+}
+
+FieldCache::Entry& FieldCache::EntryFor(std::string_view name) {
+  Recent& recent = RecentOf(name);
+  if (!recent.marksDropped && recent.Holds(name)) return *recent.entry;
   Entry* entry = nullptr;
   char buffer[64];
   if (const auto key = LowerKey(name, buffer)) {
@@ -94,6 +101,8 @@ FieldCache::Entry& FieldCache::EntryFor(std::string_view name) {
   }
   recent.name.assign(name);
   recent.entry = entry;
+  recent.marksDropped = false;
+  recent.hasMarks = name.find('$') != std::string_view::npos;
   return *entry;
 }
 
@@ -139,6 +148,26 @@ void FieldCache::BuildAll() {
 const FieldCache::Entry& FieldCache::Lookup(std::string_view name) {
   if (!m_built) BuildAll();
   return EntryFor(name);
+}
+
+const FieldCache::Entry& FieldCache::LookupVariable(std::string_view name) {
+  if (!m_built) BuildAll();
+  // A name without marks is its own entry's, as Lookup keeps it.
+  Recent& recent = RecentOf(name);
+  if (recent.Holds(name) && (recent.marksDropped || !recent.hasMarks)) return *recent.entry;
+  if (name.find('$') == std::string_view::npos) return EntryFor(name);
+  std::string plain;
+  plain.reserve(name.size());
+  for (char c : name)
+    if (c != '$') plain += c;
+  Entry& entry = EntryFor(plain);
+  // The plain name's look-up may have taken the same slot.
+  Recent& marked = RecentOf(name);
+  marked.name.assign(name);
+  marked.entry = &entry;
+  marked.marksDropped = true;
+  marked.hasMarks = true;
+  return entry;
 }
 
 TMemField* FieldCache::GetFieldsByName(std::string_view name, std::vector<TMemField*>* list) {

@@ -36,6 +36,9 @@ public:
 
   // The entry of that name (built on a miss). Never null.
   const Entry& Lookup(std::string_view name);
+  // The entry of a named variable: the name without its '$' marks. A name asked again, byte
+  // for byte, is found without looking for the marks.
+  const Entry& LookupVariable(std::string_view name);
   // The representative or null; the fields of the name are appended to list when given.
   TMemField* GetFieldsByName(std::string_view name, std::vector<TMemField*>* list = nullptr);
   // Called whenever the set of fields can change. The entries are emptied, not freed: the
@@ -49,6 +52,8 @@ private:
   void BuildAll();
   // The entry of the name, made empty when there is none.
   Entry& EntryFor(std::string_view name);
+  struct Recent;
+  Recent& RecentOf(std::string_view name);
 
   vcl::TComponent* m_root = nullptr;
   // Each buffer's entries at the last build, in the order of the build, with the structure
@@ -72,6 +77,11 @@ private:
   struct Recent {
     std::string name;
     Entry* entry = nullptr;
+    // The entry is the name's without its '$' marks (a variable's), not the name's as spelled;
+    // a name with marks whose entry is its own as spelled is no variable's.
+    bool marksDropped = false;
+    bool hasMarks = false;
+    bool Holds(std::string_view asked) const;
   };
   std::array<Recent, 1024> m_recent;
   bool m_built = false;

@@ -19,9 +19,7 @@ namespace kv {
 namespace {
 
 const FieldCache::Entry& EntryOf(std::string_view name) {
-  FieldCache& cache = TheFieldCache();
-  const FieldCache::Entry& entry =
-      name.find('$') == std::string_view::npos ? cache.Lookup(name) : cache.Lookup(WithoutDollar(name));
+  const FieldCache::Entry& entry = TheFieldCache().LookupVariable(name);
   if (!entry.representative) throw RuntimeError("Feld \"" + base::AnsiUpperCase(name) + "\" nicht gefunden");
   return entry;
 }
