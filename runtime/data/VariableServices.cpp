@@ -58,7 +58,11 @@ int GetIntFieldBody(const char* name) {
   return static_cast<int>(std::trunc(EntryOf(name ? name : "").representative->AsFloat()));
 }
 const char* GetCharFieldBody(const char* name) {
-  return KeepResultString(EntryOf(name ? name : "").representative->AsText());
+  const TMemField& field = *EntryOf(name ? name : "").representative;
+  // A text is handed out as the field holds it, without a copy of it first.
+  if (db::IsTextType(field.Type()) || db::IsBlobType(field.Type()))
+    return KeepResultString(std::string_view(field.Value().AsText()));
+  return KeepResultString(field.AsText());
 }
 double GetFloatFieldBody(const char* name) { return EntryOf(name ? name : "").representative->AsFloat(); }
 int GetBoolFieldBody(const char* name) { return EntryOf(name ? name : "").representative->AsBool() ? 1 : 0; }
