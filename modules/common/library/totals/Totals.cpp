@@ -47,7 +47,7 @@ struct NameHash {
   using is_transparent = void;
   std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
 };
-const Names& NamesOf(std::string_view name) {
+const Names& NamesOfText(std::string_view name) {
   static std::unordered_map<std::string, Names, NameHash, std::equal_to<>> known;
   auto found = known.find(name);
   if (found == known.end()) {
@@ -58,7 +58,19 @@ const Names& NamesOf(std::string_view name) {
   }
   return found->second;
 }
-const char* Var(std::string_view name) { return NamesOf(name).var.c_str(); }
+// Every name this file asks is one of its literals, which stay where they are: a name asked
+// before is known by its address, without hashing its text.
+const Names& NamesOf(const char* name) {
+  struct Known {
+    const char* name = nullptr;
+    const Names* names = nullptr;
+  };
+  static Known slots[256];
+  Known& slot = slots[(reinterpret_cast<std::uintptr_t>(name) >> 2) % std::size(slots)];
+  if (slot.name != name) slot = {name, &NamesOfText(name)};
+  return *slot.names;
+}
+const char* Var(const char* name) { return NamesOf(name).var.c_str(); }
 std::string RingText(const char* ring) { return ring != nullptr ? std::string(ring) : std::string(); }
 double Num(const char* name) { return GetFloatField(Var(name)); }
 std::int64_t Whole(const char* name) { return static_cast<std::int64_t>(std::trunc(Num(name))); }
@@ -539,7 +551,16 @@ void LeaveAsWalked(const Ahead& ahead) {
   SetCharField(keyVar, kept.c_str());
 }
 
-bool DatabaseIs(const char* kind) { return RingText(GetCharField("v_database")).rfind(kind, 0) == 0; }
+// Where the documents lie, from one read of v_database: on a server ("SQL…") or on the tables
+// ("NOSQL…").
+struct DocumentStore {
+  bool server = false;
+  bool tables = false;
+};
+DocumentStore DatabaseKind() {
+  const std::string database = RingText(GetCharField("v_database"));
+  return {database.rfind("SQL", 0) == 0, database.rfind("NOSQL", 0) == 0};
+}
 
 }  // namespace
 
@@ -550,8 +571,9 @@ PositionsAhead::PositionsAhead(const std::vector<long long>& documents)
   auto ahead = std::make_unique<Ahead>();
   // On the tables a walk sets a range a document, the largest part of its sum: a query's rows
   // cost less. Its rows come in the order of the walk, by the number's index, then as stored.
-  const bool tables = DatabaseIs("NOSQL");
-  if (!tables && !DatabaseIs("SQL")) {
+  const DocumentStore database = DatabaseKind();
+  const bool tables = database.tables;
+  if (!tables && !database.server) {
     g_ahead = ahead.release();
     return;
   }
@@ -607,8 +629,9 @@ using namespace kvmod::totals;
 KV_PROCEDURE(gm_fa_positionssummierung) {
   const Row row(GetCompPointer(GetCharField("v_datendatei")));
   Step step;
-  step.tables = DatabaseIs("NOSQL");
-  step.server = DatabaseIs("SQL");
+  const DocumentStore database = DatabaseKind();
+  step.tables = database.tables;
+  step.server = database.server;
   totals::Sums sums = ReadSums();
   SumPosition(row, ReadHeaderValues(), step, sums);
   Show(*step.last);
@@ -689,8 +712,9 @@ KV_PROCEDURE(gm_fa_summe) {
 
   const std::int64_t number = Whole("NUMMER");
   Step step;
-  step.server = DatabaseIs("SQL");
-  step.tables = DatabaseIs("NOSQL");
+  const DocumentStore database = DatabaseKind();
+  step.server = database.server;
+  step.tables = database.tables;
   // The running sums stay here across the positions and go into their fields once after;
   // they start at 0.
   totals::Sums sums;
