@@ -3,9 +3,6 @@
 #include "data/RecordBuffer.h"
 #include "vcl/Classes.h"
 
-#include <algorithm>
-#include <bit>
-#include <cstring>
 #include <optional>
 
 namespace kv {
@@ -26,23 +23,6 @@ namespace {
 
 // Beyond this many names (misses are entries too) a clear frees them after all.
 constexpr std::size_t kKeptEntries = 1u << 16;
-
-std::uint64_t Bytes(const char* at, std::size_t count) {
-  std::uint64_t v = 0;
-  if (count != 0) std::memcpy(&v, at, count);
-  return v;
-}
-
-// The slot of a name among the recent ones, from its length and its first and last eight
-// bytes: names of one record share their beginnings and differ towards their ends.
-std::size_t RecentSlot(std::string_view name, std::size_t slots) {
-  const std::size_t n = name.size();
-  const std::uint64_t head = Bytes(name.data(), std::min<std::size_t>(n, 8));
-  const std::uint64_t tail = n > 8 ? Bytes(name.data() + n - 8, 8) : 0;
-  // The top bits of a product depend on every bit of both factors.
-  const std::uint64_t h = ((head * 0x9E3779B97F4A7C15ull) ^ (tail + n)) * 0xC2B2AE3D27D4EB4Full;
-  return static_cast<std::size_t>(h >> (64 - std::countr_zero(slots)));
-}
 
 // The lower-case key of a name in buffer, when it fits.
 std::optional<std::string_view> LowerKey(std::string_view name, char (&buffer)[64]) {
@@ -74,12 +54,11 @@ void FieldCache::Clear() {
   ++m_generation;
 }
 
+FieldCache::Recent& FieldCache::RecentOf(std::string_view name) { return m_recent[RecentSlot(name)]; }
+
 FieldCache::Entry& FieldCache::EntryFor(std::string_view name) {
-  static_assert((std::tuple_size_v<decltype(m_recent)> & (std::tuple_size_v<decltype(m_recent)> - 1)) == 0);
-  Recent& recent = m_recent[RecentSlot(name, m_recent.size())];
-  if (recent.entry != nullptr && recent.name.size() == name.size() &&
-      (name.empty() || std::memcmp(recent.name.data(), name.data(), name.size()) == 0))
-    return *recent.entry;
+  Recent& recent = RecentOf(name);
+  if (!recent.marksDropped && recent.Holds(name)) return *recent.entry;
   Entry* entry = nullptr;
   char buffer[64];
   if (const auto key = LowerKey(name, buffer)) {
@@ -94,6 +73,8 @@ FieldCache::Entry& FieldCache::EntryFor(std::string_view name) {
   }
   recent.name.assign(name);
   recent.entry = entry;
+  recent.marksDropped = false;
+  recent.hasMarks = name.find('$') != std::string_view::npos;
   return *entry;
 }
 
@@ -139,6 +120,25 @@ void FieldCache::BuildAll() {
 const FieldCache::Entry& FieldCache::Lookup(std::string_view name) {
   if (!m_built) BuildAll();
   return EntryFor(name);
+}
+
+const FieldCache::Entry& FieldCache::LookupVariableMissed(std::string_view name) {
+  if (!m_built) BuildAll();
+  const Recent& recent = RecentOf(name);
+  if (recent.Holds(name) && (recent.marksDropped || !recent.hasMarks)) return *recent.entry;
+  if (name.find('$') == std::string_view::npos) return EntryFor(name);
+  std::string plain;
+  plain.reserve(name.size());
+  for (char c : name)
+    if (c != '$') plain += c;
+  Entry& entry = EntryFor(plain);
+  // The plain name's look-up may have taken the same slot.
+  Recent& marked = RecentOf(name);
+  marked.name.assign(name);
+  marked.entry = &entry;
+  marked.marksDropped = true;
+  marked.hasMarks = true;
+  return entry;
 }
 
 TMemField* FieldCache::GetFieldsByName(std::string_view name, std::vector<TMemField*>* list) {

@@ -7,7 +7,9 @@
 #include "data/MemDataSet.h"
 
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -23,6 +25,35 @@ namespace kv {
 class TSatz;
 
 class FieldCache {
+  static std::uint64_t Word(const char* at) {
+    std::uint64_t v = 0;
+    std::memcpy(&v, at, 8);
+    return v;
+  }
+  // The first count (below 8) bytes, without a call to copy them.
+  static std::uint64_t Word(const char* at, std::size_t count) {
+    std::uint64_t v = 0;
+    for (std::size_t i = 0; i < count; ++i) v |= std::uint64_t{static_cast<unsigned char>(at[i])} << (8 * i);
+    return v;
+  }
+  // Names are short: eight bytes at a time, the last word overlapping the one before.
+  static bool SameBytes(const char* a, const char* b, std::size_t n) {
+    if (n < 8) return Word(a, n) == Word(b, n);
+    for (std::size_t i = 0; i + 8 < n; i += 8)
+      if (Word(a + i) != Word(b + i)) return false;
+    return Word(a + n - 8) == Word(b + n - 8);
+  }
+  // The slot of a name among the recent ones, from its length and its first and last eight
+  // bytes: names of one record share their beginnings and differ towards their ends.
+  static std::size_t RecentSlot(std::string_view name) {
+    const std::size_t n = name.size();
+    const std::uint64_t head = n >= 8 ? Word(name.data()) : Word(name.data(), n);
+    const std::uint64_t tail = n > 8 ? Word(name.data() + n - 8) : 0;
+    // The top bits of a product depend on every bit of both factors.
+    const std::uint64_t h = ((head * 0x9E3779B97F4A7C15ull) ^ (tail + n)) * 0xC2B2AE3D27D4EB4Full;
+    return static_cast<std::size_t>(h >> (64 - std::countr_zero(kRecentSlots)));
+  }
+
 public:
   struct Entry {
     TMemField* representative = nullptr;
@@ -36,6 +67,16 @@ public:
 
   // The entry of that name (built on a miss). Never null.
   const Entry& Lookup(std::string_view name);
+  // The entry of a named variable: the name without its '$' marks. A name asked again, byte
+  // for byte, is found without looking for the marks; the modules' every variable read and
+  // write asks here.
+  const Entry& LookupVariable(std::string_view name) {
+    if (m_built) {
+      const Recent& recent = m_recent[RecentSlot(name)];
+      if (recent.Holds(name) && (recent.marksDropped || !recent.hasMarks)) return *recent.entry;
+    }
+    return LookupVariableMissed(name);
+  }
   // The representative or null; the fields of the name are appended to list when given.
   TMemField* GetFieldsByName(std::string_view name, std::vector<TMemField*>* list = nullptr);
   // Called whenever the set of fields can change. The entries are emptied, not freed: the
@@ -49,6 +90,9 @@ private:
   void BuildAll();
   // The entry of the name, made empty when there is none.
   Entry& EntryFor(std::string_view name);
+  struct Recent;
+  Recent& RecentOf(std::string_view name);
+  const Entry& LookupVariableMissed(std::string_view name);
 
   vcl::TComponent* m_root = nullptr;
   // Each buffer's entries at the last build, in the order of the build, with the structure
@@ -72,8 +116,17 @@ private:
   struct Recent {
     std::string name;
     Entry* entry = nullptr;
+    // The entry is the name's without its '$' marks (a variable's), not the name's as spelled;
+    // a name with marks whose entry is its own as spelled is no variable's.
+    bool marksDropped = false;
+    bool hasMarks = false;
+    bool Holds(std::string_view asked) const {
+      return entry != nullptr && name.size() == asked.size() && SameBytes(name.data(), asked.data(), asked.size());
+    }
   };
-  std::array<Recent, 1024> m_recent;
+  static constexpr std::size_t kRecentSlots = 1024;
+  static_assert((kRecentSlots & (kRecentSlots - 1)) == 0);
+  std::array<Recent, kRecentSlots> m_recent;
   bool m_built = false;
   std::uint64_t m_generation = 0;
 };

@@ -130,12 +130,12 @@ void TMemField::SetText(std::string_view text) {
     Clear();
     return;
   }
-  // A text field takes the text as it stands (trimmed as SetValue would): one copy, the
-  // named-variable writes of every module go through here.
+  // A text field takes the text as it stands (trimmed as SetValue would) into the room its
+  // text had: the named-variable writes of every module go through here.
   if (db::IsTextType(m_def.type)) {
     if (m_def.type == db::ftString && m_owner->AutoTrim())
       while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-    m_value = db::Value::Text(std::string(text));
+    m_value.AssignText(text);
     m_owner->FieldChanged(m_index);
     return;
   }

@@ -19,9 +19,7 @@ namespace kv {
 namespace {
 
 const FieldCache::Entry& EntryOf(std::string_view name) {
-  FieldCache& cache = TheFieldCache();
-  const FieldCache::Entry& entry =
-      name.find('$') == std::string_view::npos ? cache.Lookup(name) : cache.Lookup(WithoutDollar(name));
+  const FieldCache::Entry& entry = TheFieldCache().LookupVariable(name);
   if (!entry.representative) throw RuntimeError("Feld \"" + base::AnsiUpperCase(name) + "\" nicht gefunden");
   return entry;
 }
@@ -60,7 +58,11 @@ int GetIntFieldBody(const char* name) {
   return static_cast<int>(std::trunc(EntryOf(name ? name : "").representative->AsFloat()));
 }
 const char* GetCharFieldBody(const char* name) {
-  return KeepResultString(EntryOf(name ? name : "").representative->AsText());
+  const TMemField& field = *EntryOf(name ? name : "").representative;
+  // A text is handed out as the field holds it, without a copy of it first.
+  if (db::IsTextType(field.Type()) || db::IsBlobType(field.Type()))
+    return KeepResultString(std::string_view(field.Value().AsText()));
+  return KeepResultString(field.AsText());
 }
 double GetFloatFieldBody(const char* name) { return EntryOf(name ? name : "").representative->AsFloat(); }
 int GetBoolFieldBody(const char* name) { return EntryOf(name ? name : "").representative->AsBool() ? 1 : 0; }

@@ -385,6 +385,36 @@ TEST_F(RecordBuffer, FieldCacheAnswersEachNameAsItIsSpelledNow) {
   EXPECT_TRUE(cache.Lookup("ORT").fields.empty());
 }
 
+// A variable's name with '$' marks is the plain name's; the same bytes asked as a field's
+// name are that spelling's, however the two asks follow each other on one buffer.
+TEST_F(RecordBuffer, FieldCacheDropsMarksOnlyForVariables) {
+  TSatz* a = Buffer(defs, "Satz1", {"KNR;alpha;10;", "A$B;alpha;10;"});
+  TSatz* b = Buffer(sys, "Speicher", {"AB;alpha;20;", "knr;alpha;20;"});
+  kv::FieldCache& cache = kv::TheFieldCache();
+  struct Case {
+    const char* name;
+    bool variable;
+    std::vector<TSatz*> buffers;
+  };
+  const std::vector<Case> cases = {{"$knr", true, {a, b}}, {"$knr", false, {}},       {"a$b", true, {b}},
+                                   {"a$b", false, {a}},    {"A$B", true, {b}},        {"$KNR$", false, {}},
+                                   {"$KNR$", true, {a, b}}, {"ab", false, {b}},       {"$a$b$", true, {b}}};
+  std::string spelled;
+  for (int round = 0; round < 3; ++round)
+    for (std::size_t n = 0; n < cases.size(); ++n) {
+      // Every order of the asks: forwards, backwards, then each twice in a row.
+      const Case& c = cases[round == 1 ? cases.size() - 1 - n : n];
+      for (int again = 0; again < (round == 2 ? 2 : 1); ++again) {
+        SCOPED_TRACE(std::string(c.name) + (c.variable ? " as a variable" : " as a field"));
+        spelled.assign(c.name);
+        const kv::FieldCache::Entry& entry = c.variable ? cache.LookupVariable(spelled) : cache.Lookup(spelled);
+        ASSERT_EQ(entry.fields.size(), c.buffers.size());
+        for (std::size_t i = 0; i < c.buffers.size(); ++i)
+          EXPECT_EQ(&entry.fields[i]->DataSet(), &c.buffers[i]->DataSet());
+      }
+    }
+}
+
 // A buffer, a customer table and a cursor on it.
 class RecordCopy : public RecordBuffer {
 protected:

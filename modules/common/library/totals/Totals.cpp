@@ -47,7 +47,7 @@ struct NameHash {
   using is_transparent = void;
   std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
 };
-const Names& NamesOf(std::string_view name) {
+const Names& NamesOfText(std::string_view name) {
   static std::unordered_map<std::string, Names, NameHash, std::equal_to<>> known;
   auto found = known.find(name);
   if (found == known.end()) {
@@ -58,7 +58,19 @@ const Names& NamesOf(std::string_view name) {
   }
   return found->second;
 }
-const char* Var(std::string_view name) { return NamesOf(name).var.c_str(); }
+// Every name this file asks is one of its literals, which stay where they are: a name asked
+// before is known by its address, without hashing its text.
+const Names& NamesOf(const char* name) {
+  struct Known {
+    const char* name = nullptr;
+    const Names* names = nullptr;
+  };
+  static Known slots[256];
+  Known& slot = slots[(reinterpret_cast<std::uintptr_t>(name) >> 2) % std::size(slots)];
+  if (slot.name != name) slot = {name, &NamesOfText(name)};
+  return *slot.names;
+}
+const char* Var(const char* name) { return NamesOf(name).var.c_str(); }
 std::string RingText(const char* ring) { return ring != nullptr ? std::string(ring) : std::string(); }
 double Num(const char* name) { return GetFloatField(Var(name)); }
 std::int64_t Whole(const char* name) { return static_cast<std::int64_t>(std::trunc(Num(name))); }
@@ -364,7 +376,8 @@ void SumPosition(const Row& row, const HeaderValues& h, Step& step, totals::Sums
   row.Forget();
   const bool tables = step.tables;
   const bool server = step.server;
-  const std::string key = Txt("POSSCHLUESSEL");
+  // Only a server's step names its row by the key.
+  const std::string key = server ? Txt("POSSCHLUESSEL") : std::string();
   if (tables) CopyHeaderIntoRow(row, h);
   // A number field the header would fill with the value it holds already (not blank) is left
   // as it stands: on the tables each field write is a write of the row.
@@ -538,7 +551,16 @@ void LeaveAsWalked(const Ahead& ahead) {
   SetCharField(keyVar, kept.c_str());
 }
 
-bool DatabaseIs(const char* kind) { return RingText(GetCharField("v_database")).rfind(kind, 0) == 0; }
+// Where the documents lie, from one read of v_database: on a server ("SQL…") or on the tables
+// ("NOSQL…").
+struct DocumentStore {
+  bool server = false;
+  bool tables = false;
+};
+DocumentStore DatabaseKind() {
+  const std::string database = RingText(GetCharField("v_database"));
+  return {database.rfind("SQL", 0) == 0, database.rfind("NOSQL", 0) == 0};
+}
 
 }  // namespace
 
@@ -549,8 +571,9 @@ PositionsAhead::PositionsAhead(const std::vector<long long>& documents)
   auto ahead = std::make_unique<Ahead>();
   // On the tables a walk sets a range a document, the largest part of its sum: a query's rows
   // cost less. Its rows come in the order of the walk, by the number's index, then as stored.
-  const bool tables = DatabaseIs("NOSQL");
-  if (!tables && !DatabaseIs("SQL")) {
+  const DocumentStore database = DatabaseKind();
+  const bool tables = database.tables;
+  if (!tables && !database.server) {
     g_ahead = ahead.release();
     return;
   }
@@ -606,8 +629,9 @@ using namespace kvmod::totals;
 KV_PROCEDURE(gm_fa_positionssummierung) {
   const Row row(GetCompPointer(GetCharField("v_datendatei")));
   Step step;
-  step.tables = DatabaseIs("NOSQL");
-  step.server = DatabaseIs("SQL");
+  const DocumentStore database = DatabaseKind();
+  step.tables = database.tables;
+  step.server = database.server;
   totals::Sums sums = ReadSums();
   SumPosition(row, ReadHeaderValues(), step, sums);
   Show(*step.last);
@@ -616,38 +640,27 @@ KV_PROCEDURE(gm_fa_positionssummierung) {
   return 0;
 }
 
-KV_PROCEDURE(gm_fa_summe) {
-  const double callersNum1 = GetFloatField("v_num1");
-  const double callersNum2 = GetFloatField("v_num2");
-  for (int n = 1; n <= 8; ++n) SetFloatField(Accumulator(n), 0);
-  SetFloatField("v_num1", document::CashDiscountPercent(Txt("ZAHLUNGSBEDINGUNGEN")));
-  for (const char* total : {"SUMME", "BRUTTOSUMME", "MWSTBETRAG1", "MWSTBETRAG2", "MWSTBETRAG3", "SKONTO", "SKONTOBRUTTO",
-                            "PROVISIONSSUMME", "PROVSUMMEVERTRETER_R", "PROVSUMMEVERTRETER_G"})
-    SetNum(total, 0);
-  kvlib::Fibu_Satz.Order("LöscheFeldinhalte");
-  SetFloatField("v_num2", 0);
-  kvlib::RovazadPOS_Satz.Order("BedienelementeAbschalten");
+namespace {
 
-  const std::int64_t number = Whole("NUMMER");
-  Step step;
-  step.server = DatabaseIs("SQL");
-  step.tables = DatabaseIs("NOSQL");
-  // The running sums stay here across the positions and go into their fields once after;
-  // they start from the 0 each was just given above.
-  totals::Sums sums;
-  // A program whose start has not opened its data files yet still sums.
-  if (!kvlib::RovazadPOS_Datei.BoolProperty("active")) kvlib::RovazadPOS_Datei.SetBoolProperty("active", true);
-  if (step.server || step.tables) {
-    const HeaderValues header = ReadHeaderValues();
-    if (!SumPositionsAhead(number, header, step, sums)) {
-      if (step.server) SumPositionsOnTheServer(number, header, step, sums);
-      else SumPositionsOnTheTables(number, header, step, sums);
-      // The walk put the file where it leaves it, later than any document summed ahead.
-      if (g_ahead != nullptr && step.server) g_ahead->keyIndex = false;
-      if (g_ahead != nullptr && step.server && step.last) g_ahead->lastKey.reset();
-      if (g_ahead != nullptr && step.tables) g_ahead->lastRange.reset();
-    }
-  }
+// The running sums and the totals they end in start at 0. A walk on the file may show them
+// to what hears its rows; positions summed ahead show nothing, and every one of these is set
+// again before the sum ends, so there they are not set twice. A sum that fails on the way
+// leaves the document's totals at 0 all the same.
+constexpr const char* kDocumentTotals[] = {"SUMME", "BRUTTOSUMME", "MWSTBETRAG1", "MWSTBETRAG2",
+                                           "MWSTBETRAG3", "SKONTO", "SKONTOBRUTTO"};
+void ZeroDocumentTotals() {
+  for (const char* total : kDocumentTotals) SetNum(total, 0);
+}
+void ZeroSums() {
+  for (int n = 1; n <= 8; ++n) SetFloatField(Accumulator(n), 0);
+  ZeroDocumentTotals();
+  for (const char* total : {"PROVISIONSSUMME", "PROVSUMMEVERTRETER_R", "PROVSUMMEVERTRETER_G"}) SetNum(total, 0);
+  SetFloatField("v_num2", 0);
+}
+
+// After the walk: the last position shown, the running sums set, the positions left, and
+// the document's totals from the sums.
+void SumUp(std::int64_t number, const Step& step, const totals::Sums& sums) {
   if (step.last) Show(*step.last);
   WriteSums(sums);
   if (Txt("ERFASSTAM").empty()) SetCharField(Var("ERFASSTAM"), Txt("DATUM").c_str());
@@ -686,7 +699,56 @@ KV_PROCEDURE(gm_fa_summe) {
     SetFloatField(kAmounts[n], t.betrag[n]);
     SetFloatField(kDeductions[n], t.skontoabzug[n]);
   }
+}
+
+}  // namespace
+
+KV_PROCEDURE(gm_fa_summe) {
+  const double callersNum1 = GetFloatField("v_num1");
+  const double callersNum2 = GetFloatField("v_num2");
+  SetFloatField("v_num1", document::CashDiscountPercent(Txt("ZAHLUNGSBEDINGUNGEN")));
+  kvlib::Fibu_Satz.Order("LöscheFeldinhalte");
+  kvlib::RovazadPOS_Satz.Order("BedienelementeAbschalten");
+
+  const std::int64_t number = Whole("NUMMER");
+  Step step;
+  const DocumentStore database = DatabaseKind();
+  step.server = database.server;
+  step.tables = database.tables;
+  // The running sums stay here across the positions and go into their fields once after;
+  // they start at 0.
+  totals::Sums sums;
+  // A program whose start has not opened its data files yet still sums.
+  if (!kvlib::RovazadPOS_Datei.BoolProperty("active")) kvlib::RovazadPOS_Datei.SetBoolProperty("active", true);
+  bool ahead = false;
+  if (step.server || step.tables) {
+    const HeaderValues header = ReadHeaderValues();
+    try {
+      ahead = SumPositionsAhead(number, header, step, sums);
+    } catch (...) {
+      ZeroSums();
+      throw;
+    }
+    if (!ahead) {
+      ZeroSums();
+      if (step.server) SumPositionsOnTheServer(number, header, step, sums);
+      else SumPositionsOnTheTables(number, header, step, sums);
+      // The walk put the file where it leaves it, later than any document summed ahead.
+      if (g_ahead != nullptr && step.server) g_ahead->keyIndex = false;
+      if (g_ahead != nullptr && step.server && step.last) g_ahead->lastKey.reset();
+      if (g_ahead != nullptr && step.tables) g_ahead->lastRange.reset();
+    }
+  } else {
+    ZeroSums();
+  }
+  try {
+    SumUp(number, step, sums);
+  } catch (...) {
+    if (ahead) ZeroDocumentTotals();
+    throw;
+  }
   SetFloatField("v_num1", callersNum1);
   SetFloatField("v_num2", callersNum2);
   return 0;
 }
+
