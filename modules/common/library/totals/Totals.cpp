@@ -47,8 +47,9 @@ struct NameHash {
   using is_transparent = void;
   std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
 };
-const Names& NamesOfText(std::string_view name) {
-  static std::unordered_map<std::string, Names, NameHash, std::equal_to<>> known;
+using KnownNames = std::unordered_map<std::string, Names, NameHash, std::equal_to<>>;
+const KnownNames::value_type& NamesOfText(std::string_view name) {
+  static KnownNames known;
   auto found = known.find(name);
   if (found == known.end()) {
     Names names{kProfile.Field(std::string(name).c_str()), {}};
@@ -56,19 +57,20 @@ const Names& NamesOfText(std::string_view name) {
     for (char& c : names.var) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     found = known.emplace(std::string(name), std::move(names)).first;
   }
-  return found->second;
+  return *found;
 }
-// Every name this file asks is one of its literals, which stay where they are: a name asked
-// before is known by its address, without hashing its text.
+// The names this file asks are its literals, which stay where they are: a name asked before
+// is found by its address without hashing its text; its text is compared all the same, so
+// that a name built at run time in the same place is never taken for another.
 const Names& NamesOf(const char* name) {
   struct Known {
     const char* name = nullptr;
-    const Names* names = nullptr;
+    const KnownNames::value_type* names = nullptr;
   };
   static Known slots[256];
   Known& slot = slots[(reinterpret_cast<std::uintptr_t>(name) >> 2) % std::size(slots)];
-  if (slot.name != name) slot = {name, &NamesOfText(name)};
-  return *slot.names;
+  if (slot.name != name || slot.names->first != name) slot = {name, &NamesOfText(name)};
+  return slot.names->second;
 }
 const char* Var(const char* name) { return NamesOf(name).var.c_str(); }
 std::string RingText(const char* ring) { return ring != nullptr ? std::string(ring) : std::string(); }
