@@ -15,6 +15,7 @@
 #include "library/LibraryHandles.h"
 #include "library/Procedures.h"
 #include "library/document/DocumentRules.h"
+#include "library/totals/DocumentStore.h"
 #include "sdk/Sql.h"
 #include "startup/Procedure.h"
 
@@ -57,7 +58,6 @@ double Rounded(double value) {
 }
 void RoundNum(const Kind& kind, const char* name) { SetNum(kind, name, Rounded(Num(kind, name))); }
 
-bool DatabaseIs(const char* what) { return Ring(GetCharField("v_database")).rfind(what, 0) == 0; }
 
 // The row the file of v_datendatei stands on, for one position step: the field selected and
 // what was read of it are kept until the next field or a write, so the step's second look at
@@ -163,7 +163,7 @@ void CopyIntoPositions(const Kind& kind, std::int64_t number, const Copied (&cop
 // position-key variable); step takes the row the file stands on.
 template <class Step>
 void EachPosition(const Kind& kind, std::int64_t number, Step step) {
-  if (DatabaseIs("SQL")) {
+  if (DocumentStoreNow() == DocumentStore::Server) {
     SetCharField("v_datendatei", "SQL_SUCHDATEI");
     const kvmod::DataFile& rows = kvlib::SQL_Suchdatei;
     rows.SetBoolProperty("active", false);
@@ -185,7 +185,7 @@ void EachPosition(const Kind& kind, std::int64_t number, Step step) {
       rows.Order("Nächster");
     }
     rows.SetBoolProperty("active", false);
-  } else if (DatabaseIs("NOSQL")) {
+  } else if (DocumentStoreNow() == DocumentStore::Tables) {
     SetCharField("v_datendatei", kind.positionFileName);
     const kvmod::DataFile& rows = kind.positionFile;
     if (!rows.BoolProperty("active")) rows.SetBoolProperty("active", true);
@@ -205,16 +205,12 @@ void EachPosition(const Kind& kind, std::int64_t number, Step step) {
 
 // An empty week (and, for quotations, an empty commission percentage) of the row filled from
 // the header: written on the tables, one row's update on a server.
-enum class Database { Tables, Server, Other };
-Database DatabaseKind() {
-  if (DatabaseIs("NOSQL")) return Database::Tables;
-  return DatabaseIs("SQL") ? Database::Server : Database::Other;
-}
-void FillEmptyWith(const Kind& kind, const Row& row, const char* field, double value, bool whole, Database database) {
+void FillEmptyWith(const Kind& kind, const Row& row, const char* field, double value, bool whole,
+                   DocumentStore database) {
   if (std::trunc(row.Value(field)) != 0 && whole) return;
   if (!whole && row.Value(field) != 0) return;
-  if (database == Database::Tables) row.Put(field, value);
-  else if (database == Database::Server) {
+  if (database == DocumentStore::Tables) row.Put(field, value);
+  else if (database == DocumentStore::Server) {
     // A row that holds that value already (not null) needs no statement.
     if (!row.Text(field).empty() && row.Value(field) == value) return;
     if (whole) UpdateRow(kind, field, static_cast<std::int64_t>(value));
@@ -223,7 +219,7 @@ void FillEmptyWith(const Kind& kind, const Row& row, const char* field, double v
 }
 void FillEmpty(const Kind& kind, const Row& row, const char* field, const char* header, bool whole) {
   FillEmptyWith(kind, row, field, whole ? static_cast<double>(Whole(kind, header)) : Num(kind, header), whole,
-                DatabaseKind());
+                DocumentStoreNow());
 }
 
 // VAT class n (1 … 3) of the position's sum into the header's amount n.
@@ -272,7 +268,7 @@ double PricedQuantityOf(const Kind& kind, const Row& row) {
 // What gm_be_positionssummierung reads of the purchase order's header, which stands while
 // its positions are summed.
 struct PurchaseHeader {
-  Database database = Database::Other;
+  DocumentStore database = DocumentStore::Other;
   double week = 0;
   std::array<double, 3> rates{};
   std::array<std::string, std::size(kPurchaseCopied)> texts;  // a copied text field's value
@@ -280,10 +276,10 @@ struct PurchaseHeader {
 };
 PurchaseHeader ReadPurchaseHeader(const Kind& kind) {
   PurchaseHeader h;
-  h.database = DatabaseKind();
+  h.database = DocumentStoreNow();
   h.week = static_cast<double>(Whole(kind, "KW"));
   for (std::size_t n = 0; n < h.rates.size(); ++n) h.rates[n] = Num(kind, ("MWST" + std::to_string(n + 1)).c_str());
-  if (h.database == Database::Tables)
+  if (h.database == DocumentStore::Tables)
     for (std::size_t i = 0; i < std::size(kPurchaseCopied); ++i) {
       if (kPurchaseCopied[i].text) h.texts[i] = Txt(kind, kPurchaseCopied[i].header);
       else h.numbers[i] = Num(kind, kPurchaseCopied[i].header);
@@ -301,7 +297,7 @@ struct PurchaseSums {
 // gm_be_positionssummierung on the row into sums: its header values copied on the tables,
 // its empty week filled, its sum, VAT and selling value added; the priced quantity it gives.
 double SumPurchasePosition(const Kind& kind, const Row& row, const PurchaseHeader& h, PurchaseSums& sums) {
-  if (h.database == Database::Tables)
+  if (h.database == DocumentStore::Tables)
     for (std::size_t i = 0; i < std::size(kPurchaseCopied); ++i) {
       if (kPurchaseCopied[i].text) row.Put(kPurchaseCopied[i].position, h.texts[i]);
       else row.Put(kPurchaseCopied[i].position, h.numbers[i]);
@@ -321,11 +317,13 @@ double SumPurchasePosition(const Kind& kind, const Row& row, const PurchaseHeade
 }  // namespace kvmod::totals
 
 using namespace kvmod::totals::offers;
+using kvmod::totals::DocumentStore;
+using kvmod::totals::DocumentStoreNow;
 
 KV_PROCEDURE(gm_an_positionssummierung) {
   const Kind& k = Quotation();
   const Row row(k, GetCompPointer(GetCharField("v_datendatei")));
-  if (DatabaseIs("NOSQL")) CopyIntoRow(k, row, kQuotationCopied);
+  if (DocumentStoreNow() == DocumentStore::Tables) CopyIntoRow(k, row, kQuotationCopied);
   FillEmpty(k, row, "POSKW", "KW", true);
   FillEmpty(k, row, "POSPROVISIONPROZENTE", "VERTRETERPROZENTE", false);
   const double sum = row.Value("POSSUMME");
@@ -367,7 +365,7 @@ KV_PROCEDURE(gm_an_summe) {
   k.positionRecord.Order("BedienelementeAbschalten");
   const std::int64_t number = Whole(k, "NUMMER");
   EachPosition(k, number, [](const Row&) { Call(gm_an_positionssummierung); });
-  if (DatabaseIs("SQL")) CopyIntoPositions(k, number, kQuotationCopied);
+  if (DocumentStoreNow() == DocumentStore::Server) CopyIntoPositions(k, number, kQuotationCopied);
   k.positionRecord.Order("LöscheFeldInhalte");
   k.positionRecord.Order("BedienelementeAnschalten");
   for (const char* vat : {"MWSTBETRAG1", "MWSTBETRAG2", "MWSTBETRAG3"}) RoundNum(k, vat);
@@ -390,7 +388,7 @@ KV_PROCEDURE(gm_an_summe) {
 KV_PROCEDURE(gm_be_positionssummierung) {
   const Kind& k = PurchaseOrder();
   const Row row(k, GetCompPointer(GetCharField("v_datendatei")));
-  if (DatabaseIs("NOSQL")) CopyIntoRow(k, row, kPurchaseCopied);
+  if (DocumentStoreNow() == DocumentStore::Tables) CopyIntoRow(k, row, kPurchaseCopied);
   FillEmpty(k, row, "POSKW", "KW", true);
   const double sum = row.Value("POSSUMME");
   SetNum(k, "POSSUMME", sum);
@@ -425,7 +423,7 @@ KV_PROCEDURE(gm_be_summe) {
   SetNum(k, "MWSTBETRAG3", sums.vat[2]);
   SetNum(k, "VKSUMME", sums.selling);
   if (lastPriced) SetFloatField("v_stueckzahl", *lastPriced);
-  if (DatabaseIs("SQL")) CopyIntoPositions(k, number, kPurchaseCopied);
+  if (DocumentStoreNow() == DocumentStore::Server) CopyIntoPositions(k, number, kPurchaseCopied);
   k.positionRecord.Order("BedienelementeAnschalten");
   k.positionRecord.Order("LöscheFeldInhalte");
   SetNum(k, "BRUTTOSUMME", Num(k, "SUMME") + Num(k, "MWSTBETRAG1") + Num(k, "MWSTBETRAG2") + Num(k, "MWSTBETRAG3"));

@@ -26,6 +26,7 @@
 #include "library/TextRules.h"
 #include "library/document/DocumentRules.h"
 #include "library/document/Profile.h"
+#include "library/totals/DocumentStore.h"
 #include "library/totals/TotalsRules.h"
 #include "sdk/Sql.h"
 #include "startup/Procedure.h"
@@ -553,17 +554,6 @@ void LeaveAsWalked(const Ahead& ahead) {
   SetCharField(keyVar, kept.c_str());
 }
 
-// Where the documents lie, from one read of v_database: on a server ("SQL…") or on the tables
-// ("NOSQL…").
-struct DocumentStore {
-  bool server = false;
-  bool tables = false;
-};
-DocumentStore DatabaseKind() {
-  const std::string database = RingText(GetCharField("v_database"));
-  return {database.rfind("SQL", 0) == 0, database.rfind("NOSQL", 0) == 0};
-}
-
 }  // namespace
 
 PositionsAhead::PositionsAhead(const std::vector<long long>& documents)
@@ -573,9 +563,9 @@ PositionsAhead::PositionsAhead(const std::vector<long long>& documents)
   auto ahead = std::make_unique<Ahead>();
   // On the tables a walk sets a range a document, the largest part of its sum: a query's rows
   // cost less. Its rows come in the order of the walk, by the number's index, then as stored.
-  const DocumentStore database = DatabaseKind();
-  const bool tables = database.tables;
-  if (!tables && !database.server) {
+  const DocumentStore store = DocumentStoreNow();
+  const bool tables = store == DocumentStore::Tables;
+  if (store == DocumentStore::Other) {
     g_ahead = ahead.release();
     return;
   }
@@ -631,9 +621,9 @@ using namespace kvmod::totals;
 KV_PROCEDURE(gm_fa_positionssummierung) {
   const Row row(GetCompPointer(GetCharField("v_datendatei")));
   Step step;
-  const DocumentStore database = DatabaseKind();
-  step.tables = database.tables;
-  step.server = database.server;
+  const DocumentStore store = DocumentStoreNow();
+  step.tables = store == DocumentStore::Tables;
+  step.server = store == DocumentStore::Server;
   totals::Sums sums = ReadSums();
   SumPosition(row, ReadHeaderValues(), step, sums);
   Show(*step.last);
@@ -714,9 +704,9 @@ KV_PROCEDURE(gm_fa_summe) {
 
   const std::int64_t number = Whole("NUMMER");
   Step step;
-  const DocumentStore database = DatabaseKind();
-  step.server = database.server;
-  step.tables = database.tables;
+  const DocumentStore store = DocumentStoreNow();
+  step.server = store == DocumentStore::Server;
+  step.tables = store == DocumentStore::Tables;
   // The running sums stay here across the positions and go into their fields once after;
   // they start at 0.
   totals::Sums sums;
