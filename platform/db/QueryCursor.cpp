@@ -142,6 +142,7 @@ void QueryCursor::Close() {
   m_pending = -1;
   m_pendingAt.clear();
   m_pendingRead.clear();
+  m_pendingReads = 0;
   m_cells.clear();
   m_bytes.clear();
   m_decoded.Clear();
@@ -186,7 +187,7 @@ void QueryCursor::KeepPending() {
   const std::size_t at = m_cells.size();
   if (m_rows[row].size() == count) {
     m_cells.resize(at + cells);
-  } else if (!m_pendingRead.empty() || m_whole) {
+  } else if (m_pendingReads != 0 || m_whole) {
     m_keepColumns.clear();
     m_keepFields.clear();
     const auto keep = [&](std::size_t col) {
@@ -205,12 +206,13 @@ void QueryCursor::KeepPending() {
   } else if (!m_statement->KeepCells(m_columnOf, m_cells, m_bytes)) {
     m_cells.resize(at + count);
   }
-  for (const std::size_t col : m_pendingRead) {
+  for (std::size_t i = 0; i < m_pendingReads; ++i) {
+    const std::size_t col = m_pendingRead[i];
     KeptCell& cell = m_cells[at + CellSlot(col)];
     cell.how = kDecodedCell;
     cell.data = std::exchange(m_pendingAt[col], 0) - 1;
   }
-  m_pendingRead.clear();
+  m_pendingReads = 0;
 }
 
 bool QueryCursor::FetchOne() {
@@ -222,8 +224,11 @@ bool QueryCursor::FetchOne() {
     }
     if (m_keepCells) {
       m_pending = static_cast<std::ptrdiff_t>(m_rows.size());
-      // Left all 0 by the row kept before.
-      if (m_pendingAt.size() != m_fields.size()) m_pendingAt.assign(m_fields.size(), 0);
+      // Left all 0 by the row kept before; a column is read once a row, so a place for each.
+      if (m_pendingAt.size() != m_fields.size()) {
+        m_pendingAt.assign(m_fields.size(), 0);
+        m_pendingRead.assign(m_fields.size(), 0);
+      }
       m_rows.emplace_back();
       return true;
     }
@@ -254,22 +259,33 @@ void QueryCursor::KeepSubsetRow() {
   }
 }
 
+// The first read of a column of the row the statement stands on, which is not whole: a walk
+// reads each of its columns once, so this is the read of a walk.
+const Value& QueryCursor::ReadPending(std::size_t col) const {
+  Value& value = m_decoded.EmplaceBack();
+  m_statement->ReadColumn(m_columnOf[col], value);
+  m_pendingAt[col] = m_decoded.Size();
+  m_pendingRead[m_pendingReads++] = col;
+  return value;
+}
+
 // A column read before stays the value it was read into, also once its row was read whole.
 const Value& QueryCursor::Cell(std::size_t row, std::size_t col) const {
   m_fieldRead[col] = 1;
+  const bool pending = static_cast<std::ptrdiff_t>(row) == m_pending;
+  if (pending && m_columnOf[col] >= 0) {
+    if (const std::size_t at = m_pendingAt[col]; at != 0) return m_decoded[at - 1];
+    if (m_rows[row].empty()) return ReadPending(col);
+  }
   // Reading is no change of the result: its rows give the same values widened.
   if (m_columnOf[col] < 0) const_cast<QueryCursor*>(this)->Widen();
   const std::vector<Value>& whole = m_rows[row];
   const bool isWhole = whole.size() == m_fields.size();
   if (static_cast<std::ptrdiff_t>(row) == m_pending) {
-    std::size_t& at = m_pendingAt[col];
-    if (at == 0) {
-      if (isWhole) return whole[col];
-      m_statement->ReadColumn(m_columnOf[col], m_decoded.EmplaceBack());
-      at = m_decoded.Size();
-      m_pendingRead.push_back(col);
-    }
-    return m_decoded[at - 1];
+    const std::size_t at = m_pendingAt[col];
+    if (at != 0) return m_decoded[at - 1];
+    if (isWhole) return whole[col];
+    return ReadPending(col);
   }
   const std::size_t place = row * CellsPerRow() + CellSlot(col);
   if (place >= m_cells.size()) return whole[col];  // read whole at its fetch
@@ -357,11 +373,12 @@ int QueryCursor::FieldIndex(std::string_view name) const {
 }
 
 const Value& QueryCursor::Field(int col) const {
-  static const Value kNull;
-  FieldDefAt(col);
+  static const Value kNoRow;
+  // The checks of FieldDefAt, its errors only out of the line: a walk reads every cell here.
+  if (!Active() || col < 0 || col >= FieldCount()) FieldDefAt(col);
   const auto c = static_cast<std::size_t>(col);
   if (Editing()) return m_buffer[c];
-  return m_pos < 0 ? kNull : Cell(static_cast<std::size_t>(m_pos), c);
+  return m_pos < 0 ? kNoRow : Cell(static_cast<std::size_t>(m_pos), c);
 }
 
 const Value& QueryCursor::FieldByName(std::string_view name) const {

@@ -139,6 +139,7 @@ private:
   void KeepPending();
   void KeepSubsetRow();
   const Value& Cell(std::size_t row, std::size_t col) const;
+  const Value& ReadPending(std::size_t col) const;
   // While the statement selects some fields alone a kept row has cells for those only, in the
   // subset's order: a walk over wide rows keeps no empty cells for the fields it never reads.
   std::size_t CellsPerRow() const { return m_whole ? m_subsetFields.size() : m_fields.size(); }
@@ -207,7 +208,8 @@ private:
   bool m_keepCells = false;
   std::ptrdiff_t m_pending = -1;
   mutable std::vector<std::size_t> m_pendingAt;
-  mutable std::vector<std::size_t> m_pendingRead;  // the columns of m_pendingAt not 0
+  mutable std::vector<std::size_t> m_pendingRead;  // the columns of m_pendingAt not 0, the first
+  mutable std::size_t m_pendingReads = 0;          // m_pendingReads of its places
   std::vector<int> m_keepColumns;                  // KeepPending's columns to keep, and fields
   std::vector<std::size_t> m_keepFields;
   std::vector<KeptCell> m_someCells;

@@ -105,7 +105,7 @@ public:
   FieldDef ColumnDef(int col) const override { return m_columns.at(col); }
   Value Column(int col) const override { return ColumnValue(m_stmt.get(), col, m_columns.at(col).type); }
   void ReadColumn(int col, Value& into) const override {
-    sqlite::ReadColumn(m_stmt.get(), col, m_columns.at(col).type, into);
+    sqlite::ReadColumn(m_stmt.get(), col, m_types.at(static_cast<std::size_t>(col)), into);
   }
   bool KeepsCells() const override { return true; }
   bool KeepCells(const std::vector<int>& columns, std::vector<KeptCell>& cells, std::string& bytes) const override {

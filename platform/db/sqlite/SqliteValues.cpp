@@ -309,6 +309,11 @@ Value BytesOf(sqlite3_value* cell) { return Value::Bytes(std::string(BlobOf(cell
 void ReadColumn(sqlite3_stmt* stmt, int col, TFieldType type, Value& into) {
   sqlite3_value* cell = sqlite3_column_value(stmt, col);
   const int storage = sqlite3_value_type(cell);
+  // A number field's number, as the switch reads it: a walk over prices reads little else.
+  if (storage == SQLITE_FLOAT && (type == ftFloat || type == ftCurrency)) {
+    into.SetFloat(sqlite3_value_double(cell));
+    return;
+  }
   switch (storage) {
     case SQLITE_NULL:
       into.SetNull();

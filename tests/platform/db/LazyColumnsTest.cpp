@@ -129,6 +129,70 @@ TEST_P(LazyColumnsTest, RowsReadAsFetchedWhileTheTableChanges) {
   EXPECT_EQ(q.Field(1).AsText(), first);
 }
 
+// A walk that reads the columns of each row once, in one order or another, gets each cell
+// where it read it again while on the row and after the cursor moved on and back; NULLs, a
+// number written as text into a number field and a number's text in a text field as fetched.
+TEST_P(LazyColumnsTest, EachCellReadOnceStaysWhereItWasRead) {
+  Db().ExecSql("UPDATE KUNDEN SET NAME = '12.50', UMSATZ = '7.25' WHERE NR = 5");
+  const std::string sql = "SELECT NR, NAME, UMSATZ, ORT, AKTIV FROM KUNDEN ORDER BY NR";
+  const auto want = ReadAtOnce(sql);
+  ASSERT_EQ(want.size(), 40u);
+  ASSERT_EQ(want[4][2].kind(), Value::Kind::Float);
+  EXPECT_EQ(want[4][2].AsFloat(), 7.25);
+  EXPECT_EQ(want[4][1].AsText(), "12.50");
+  EXPECT_TRUE(want[1][2].IsNull());
+  const std::vector<std::vector<int>> orders = {{0, 1, 2, 3, 4}, {4, 3, 2, 1, 0}, {2, 0, 4}, {1, 1, 3, 3, 2}};
+  for (const auto& order : orders) {
+    db::QueryCursor q(*session, "TESTDB");
+    q.SetSql(sql);
+    q.Open();
+    std::vector<std::vector<const Value*>> read(want.size(), std::vector<const Value*>(5, nullptr));
+    for (std::size_t r = 0; !q.Eof(); q.Next(), ++r) {
+      ASSERT_LT(r, want.size());
+      for (const int col : order) {
+        const auto c = static_cast<std::size_t>(col);
+        const Value& cell = q.Field(col);
+        if (read[r][c]) {
+          EXPECT_EQ(&cell, read[r][c]) << "row " << r << " col " << col;
+        }
+        read[r][c] = &cell;
+        ExpectSame(cell, want[r][c], "walk row " + std::to_string(r) + " col " + std::to_string(col));
+      }
+    }
+    for (std::size_t r = 0; r < want.size(); ++r)
+      for (const int col : order) {
+        const auto c = static_cast<std::size_t>(col);
+        ExpectSame(*read[r][c], want[r][c], "kept row " + std::to_string(r) + " col " + std::to_string(col));
+      }
+    q.MoveTo(4);
+    for (int col = 0; col < 5; ++col) {
+      const auto c = static_cast<std::size_t>(col);
+      const Value& cell = q.Field(col);
+      ExpectSame(cell, want[4][c], "back on row 4 col " + std::to_string(col));
+      if (read[4][c]) {
+        EXPECT_EQ(&cell, read[4][c]) << "row 4 col " << col;
+      }
+    }
+    const std::vector<Value>* whole = q.FieldValues();
+    ASSERT_NE(whole, nullptr);
+    for (std::size_t c = 0; c < 5; ++c) ExpectSame((*whole)[c], want[4][c], "row 4 whole");
+  }
+}
+
+// A field number outside the result, or any on a closed cursor, is refused as FieldDefAt
+// refuses it.
+TEST_P(LazyColumnsTest, FieldOutsideTheResultIsRefused) {
+  db::QueryCursor q(*session, "TESTDB");
+  q.SetSql("SELECT NR, NAME FROM KUNDEN ORDER BY NR");
+  EXPECT_EQ(ErrorText([&] { q.Field(0); }), ErrorText([&] { q.FieldDefAt(0); }));
+  EXPECT_NE(ErrorText([&] { q.Field(0); }), "");
+  q.Open();
+  for (const int col : {-1, 2, 99}) {
+    EXPECT_EQ(ErrorText([&] { q.Field(col); }), "Feld Nr. " + std::to_string(col) + " nicht gefunden") << col;
+  }
+  EXPECT_EQ(q.Field(1).AsText(), "M\xFCller");
+}
+
 INSTANTIATE_TEST_SUITE_P(Drivers, LazyColumnsTest, ::testing::ValuesIn(TestDrivers()), DriverName);
 
 }  // namespace
