@@ -62,17 +62,16 @@ const char* const kNeverDunned[] = {"Reklamation", "Belastunganzeige", "wartet a
                                     "Inkasso"};
 const char* const kPaidOtherwise[] = {"BANKEINZUG", "VORKASSE", "LASTSCHRIFT", "NACHNAHME"};
 
-// Whether the text holds the upper-case word, ignoring case. The words are plain letters, and
-// upper-casing the code page turns no other character into one of them, so this finds what a
-// search in the upper-cased terms finds, without three calls to the text manager a document.
-bool HoldsWord(std::string_view text, std::string_view word) {
-  const auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
-  for (std::size_t at = 0; at + word.size() <= text.size(); ++at) {
-    std::size_t n = 0;
-    while (n < word.size() && upper(text[at + n]) == word[n]) ++n;
-    if (n == word.size()) return true;
-  }
-  return false;
+// The text with its plain letters upper-cased, for a search of the upper-case words. The words
+// are plain letters, and upper-casing the code page turns no other character into one of them,
+// so this finds what a search in the upper-cased terms finds, without three calls to the text
+// manager a document; the buffer is the caller's until the next call.
+const std::string& UpperLetters(std::string_view text) {
+  static std::string upper;
+  upper.assign(text);
+  for (char& c : upper)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return upper;
 }
 
 std::string SelectionText(const char* field) {
@@ -122,11 +121,13 @@ public:
           m_selection ? static_cast<int>(Whole(SelectionValue("FA_D_FORMULARNR"))) : Head["fa_d_formularnr"].Int();
     return *m_formNumber;
   }
-  // The fields the header takes from the row, those not asked for yet read now.
-  Candidate ForHead() {
-    return {FormNumber(), static_cast<double>(Whole(SelectionValue("FA_D_NUMMER"))), Status(), Terms(), DunningDate(),
-            Date(), Language()};
+  // The row's document number; the header's is not asked for.
+  double Number() {
+    if (!m_number) m_number = static_cast<double>(Whole(SelectionValue("FA_D_NUMMER")));
+    return *m_number;
   }
+  // The fields the header takes from the row, those not asked for yet read now.
+  Candidate ForHead() { return {FormNumber(), Number(), Status(), Terms(), DunningDate(), Date(), Language()}; }
 
 private:
   const std::string& TextOf(std::optional<std::string>& kept, const char* column, const char* field) {
@@ -137,6 +138,7 @@ private:
   bool m_selection;
   std::optional<std::string> m_status, m_terms, m_language, m_date, m_dunningDate;
   std::optional<int> m_formNumber;
+  std::optional<double> m_number;
 };
 
 // The order row's settings the evaluation reads, each read once while nothing else runs.
@@ -330,6 +332,9 @@ KV_PROCEDURE(fa_mahnen) {
     while (!dunning::g_stopped && !SQL_Suchdatei.BoolProperty("eof")) {
       ++walk.looked;
       walk.row.emplace(true);
+      // Read with every row, as the header takes it from the last one: a field the selection
+      // gives first at the walk's end is read for every row once more.
+      walk.row->Number();
       walk.readIn = false;
       Call(fa_mahnungauswerten);
       SQL_Suchdatei.Order("Nächster");
@@ -357,8 +362,9 @@ KV_PROCEDURE(fa_mahnungauswerten) {
   dunning::Settings& settings = walk != nullptr ? walk->settings : own;
   for (const char* never : dunning::kNeverDunned)
     if (document.Status() == never) return 0;
+  const std::string& terms = dunning::UpperLetters(document.Terms());
   for (const char* word : dunning::kPaidOtherwise)
-    if (dunning::HoldsWord(document.Terms(), word)) return 0;
+    if (terms.find(word) != std::string::npos) return 0;
   // Hidden once a walk: even the look whether it stands is a call to the run-time.
   if (walk == nullptr || !walk->noticeHidden) {
     if (kvlib::GL_NA_Fenster.BoolProperty("visible")) kvlib::GL_NA_Fenster.SetVisible(false);
