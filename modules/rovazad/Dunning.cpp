@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 
 #include "Rovazad.h"
@@ -62,17 +63,43 @@ const char* const kNeverDunned[] = {"Reklamation", "Belastunganzeige", "wartet a
                                     "Inkasso"};
 const char* const kPaidOtherwise[] = {"BANKEINZUG", "VORKASSE", "LASTSCHRIFT", "NACHNAHME"};
 
-// Whether the text holds the upper-case word, ignoring case. The words are plain letters, and
-// upper-casing the code page turns no other character into one of them, so this finds what a
-// search in the upper-cased terms finds, without three calls to the text manager a document.
-bool HoldsWord(std::string_view text, std::string_view word) {
-  const auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
-  for (std::size_t at = 0; at + word.size() <= text.size(); ++at) {
-    std::size_t n = 0;
-    while (n < word.size() && upper(text[at + n]) == word[n]) ++n;
-    if (n == word.size()) return true;
-  }
-  return false;
+// The text with its plain letters upper-cased, for a search of the upper-case words. The words
+// are plain letters, and upper-casing the code page turns no other character into one of them,
+// so this finds what a search in the upper-cased terms finds, without three calls to the text
+// manager a document; the buffer is the caller's until the next call.
+const std::string& UpperLetters(std::string_view text) {
+  static std::string upper;
+  upper.assign(text);
+  for (char& c : upper)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return upper;
+}
+
+// What a terms text decides, found once a run for each text: documents share their terms.
+std::unordered_map<std::string, bool> g_paidOtherwise;
+std::unordered_map<std::string, int> g_targets[2];  // by the day word, German and Dutch
+constexpr std::size_t kKeptTerms = 4096;
+
+bool PaidOtherwise(const std::string& terms) {
+  if (const auto known = g_paidOtherwise.find(terms); known != g_paidOtherwise.end()) return known->second;
+  if (g_paidOtherwise.size() >= kKeptTerms) g_paidOtherwise.clear();
+  const std::string& upper = UpperLetters(terms);
+  bool paid = false;
+  for (const char* word : kPaidOtherwise) paid = paid || upper.find(word) != std::string::npos;
+  return g_paidOtherwise.emplace(terms, paid).first->second;
+}
+
+int TargetDays(const std::string& terms, bool dutch) {
+  std::unordered_map<std::string, int>& targets = g_targets[dutch ? 1 : 0];
+  if (const auto known = targets.find(terms); known != targets.end()) return known->second;
+  if (targets.size() >= kKeptTerms) targets.clear();
+  const int days = document::PaymentTargetDays(terms, dutch ? document::kDutchDayWord : document::kDayWord);
+  return targets.emplace(terms, days).first->second;
+}
+
+void ForgetTerms() {
+  g_paidOtherwise.clear();
+  for (auto& targets : g_targets) targets.clear();
 }
 
 std::string SelectionText(const char* field) {
@@ -122,11 +149,13 @@ public:
           m_selection ? static_cast<int>(Whole(SelectionValue("FA_D_FORMULARNR"))) : Head["fa_d_formularnr"].Int();
     return *m_formNumber;
   }
-  // The fields the header takes from the row, those not asked for yet read now.
-  Candidate ForHead() {
-    return {FormNumber(), static_cast<double>(Whole(SelectionValue("FA_D_NUMMER"))), Status(), Terms(), DunningDate(),
-            Date(), Language()};
+  // The row's document number; the header's is not asked for.
+  double Number() {
+    if (!m_number) m_number = static_cast<double>(Whole(SelectionValue("FA_D_NUMMER")));
+    return *m_number;
   }
+  // The fields the header takes from the row, those not asked for yet read now.
+  Candidate ForHead() { return {FormNumber(), Number(), Status(), Terms(), DunningDate(), Date(), Language()}; }
 
 private:
   const std::string& TextOf(std::optional<std::string>& kept, const char* column, const char* field) {
@@ -137,6 +166,7 @@ private:
   bool m_selection;
   std::optional<std::string> m_status, m_terms, m_language, m_date, m_dunningDate;
   std::optional<int> m_formNumber;
+  std::optional<double> m_number;
 };
 
 // The order row's settings the evaluation reads, each read once while nothing else runs.
@@ -297,6 +327,7 @@ KV_PROCEDURE(fa_mahnen) {
   dialog.SetVisible(true);
   fa_kartei.SetEnabled(false);
   dunning::g_days.clear();
+  dunning::ForgetTerms();
   v_zahl5 = dunning::DayNumber(v_systemdatum.Get());
   dialog.fa_b_mahnenok.SetEnabled(false);
   dialog.fa_b_mahnennein.SetEnabled(false);
@@ -330,6 +361,10 @@ KV_PROCEDURE(fa_mahnen) {
     while (!dunning::g_stopped && !SQL_Suchdatei.BoolProperty("eof")) {
       ++walk.looked;
       walk.row.emplace(true);
+      // The header takes the number from the last row: read on the first one too, it is among
+      // the fields a first walk's selection narrows to after its first rows, and not a field
+      // first read at the walk's end, which reads every row once more.
+      if (walk.looked == 1) walk.row->Number();
       walk.readIn = false;
       Call(fa_mahnungauswerten);
       SQL_Suchdatei.Order("Nächster");
@@ -357,8 +392,7 @@ KV_PROCEDURE(fa_mahnungauswerten) {
   dunning::Settings& settings = walk != nullptr ? walk->settings : own;
   for (const char* never : dunning::kNeverDunned)
     if (document.Status() == never) return 0;
-  for (const char* word : dunning::kPaidOtherwise)
-    if (dunning::HoldsWord(document.Terms(), word)) return 0;
+  if (dunning::PaidOtherwise(document.Terms())) return 0;
   // Hidden once a walk: even the look whether it stands is a call to the run-time.
   if (walk == nullptr || !walk->noticeHidden) {
     if (kvlib::GL_NA_Fenster.BoolProperty("visible")) kvlib::GL_NA_Fenster.SetVisible(false);
@@ -417,12 +451,12 @@ KV_PROCEDURE(fa_mahnungauswerten) {
 
 KV_PROCEDURE(fa_zahlungsziel_suchen) {
   if (SameText(dunning::Language().c_str(), "Niederlande")) return Call(fa_zahlungsziel_suchen_niederlande), 0;
-  dunning::FoundTarget(document::PaymentTargetDays(dunning::Terms(), document::kDayWord));
+  dunning::FoundTarget(dunning::TargetDays(dunning::Terms(), false));
   return 0;
 }
 
 KV_PROCEDURE(fa_zahlungsziel_suchen_niederlande) {
-  dunning::FoundTarget(document::PaymentTargetDays(dunning::Terms(), document::kDutchDayWord));
+  dunning::FoundTarget(dunning::TargetDays(dunning::Terms(), true));
   return 0;
 }
 

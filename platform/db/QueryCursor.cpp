@@ -94,7 +94,9 @@ void QueryCursor::Open() {
   }
   m_statement = std::move(stmt);
   m_fieldRead.assign(m_fields.size(), 0);
+  m_widenings = 0;
   if (!plan && !m_rowFilter) NarrowToFieldsRead();
+  m_narrowLate = !plan && !m_rowFilter && !m_whole && m_db->FieldsReadBefore(m_sql) == nullptr;
   m_db->Link(this);
   m_exhausted = false;
   m_keepCells = !m_access && !m_rowFilter && m_statement->KeepsCells();
@@ -125,6 +127,7 @@ void QueryCursor::Close() {
   if (!Active()) return;
   if (m_state == CursorState::Edit) m_access->UnlockRow(m_tableRow.id);
   NoteFieldsRead();
+  m_narrowLate = false;
   if (m_whole) {
     m_db->KeepIdleQuery(m_sql, std::exchange(m_wholeKey, Database::QueryKey()), std::move(m_whole));
     m_db->KeepIdleQuery(m_subsetSql, std::exchange(m_keptKey, Database::QueryKey()), std::move(m_statement));
@@ -217,6 +220,7 @@ void QueryCursor::KeepPending() {
 
 bool QueryCursor::FetchOne() {
   while (!m_exhausted) {
+    if (m_narrowLate) NarrowAfterFirstRows();
     KeepPending();
     if (!m_statement->Step()) {
       m_exhausted = true;
@@ -278,7 +282,7 @@ const Value& QueryCursor::Cell(std::size_t row, std::size_t col) const {
     if (m_rows[row].empty()) return ReadPending(col);
   }
   // Reading is no change of the result: its rows give the same values widened.
-  if (m_columnOf[col] < 0) const_cast<QueryCursor*>(this)->Widen();
+  if (m_columnOf[col] < 0) const_cast<QueryCursor*>(this)->WidenFor(col);
   const std::vector<Value>& whole = m_rows[row];
   const bool isWhole = whole.size() == m_fields.size();
   if (static_cast<std::ptrdiff_t>(row) == m_pending) {

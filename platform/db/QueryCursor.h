@@ -13,7 +13,8 @@
 // A text whose rows were walked reading a few of many fields (the database notes which at the
 // close) is read the next time through a select of those fields alone; every field stays a
 // field of the result, and the first read of another one reads the rows anew with all their
-// columns (the values read before stay).
+// columns (the values read before stay), or, while the subset stays small, with that field
+// added alone. A text never walked before is narrowed so once its first rows were read.
 #pragma once
 
 #include "db/CursorState.h"
@@ -68,7 +69,7 @@ public:
   // rows and gives 0.
   std::int64_t ExecSql();
   // Whether the open reads the fields its text's last walk read alone (not widened yet).
-  bool ReadsFieldSubset() const { return m_whole != nullptr; }
+  bool ReadsFieldSubset() const { return m_whole != nullptr && m_widenings == 0; }
 
   int FieldCount() const { return static_cast<int>(m_fields.size()); }
   const FieldDef& FieldDefAt(int col) const;
@@ -129,6 +130,12 @@ private:
   void BindParams(Statement& stmt, const std::vector<Value>& lifted) const;
   // QueryCursorSubset.cpp
   void NarrowToFieldsRead();
+  std::unique_ptr<Statement> SubsetStatement(const std::vector<int>& fields, std::string& sql, Database::QueryKey& key);
+  void UseSubset(std::unique_ptr<Statement> subset, std::string sql, const Database::QueryKey& key,
+                 std::vector<int> fields);
+  void NarrowAfterFirstRows();
+  void WidenFor(std::size_t col);
+  bool AddToSubset(std::size_t col);
   void Widen();
   void Realign(const Statement& subset, std::size_t from, const std::vector<int>& subsetOf, bool stepped);
   const Value& KeptSubsetValue(const Statement& subset, std::size_t row, std::size_t i, Value& scratch) const;
@@ -230,6 +237,9 @@ private:
   Database::QueryKey m_wholeKey;
   std::string m_subsetSql;
   std::vector<int> m_subsetFields;
+  // A first open of a text: narrowed once its first rows show what the walk reads.
+  bool m_narrowLate = false;
+  int m_widenings = 0;  // fields added to the subset one at a time
 
   bool m_requestLive = false;
   std::unique_ptr<TableAccess> m_access;  // the live result's table

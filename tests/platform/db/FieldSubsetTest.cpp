@@ -1,4 +1,5 @@
-// A text walked reading a few of its fields is read the next time through those fields alone:
+// A text walked reading a few of its fields is read the next time through those fields alone
+// (a first walk from its first rows on):
 // the result keeps every field with its name and type, a field outside them gives its value at
 // its first read (NULLs and kinds as a whole read gives them), rows asked whole are whole, and
 // a table changed under the walk gives each row its own values; on every driver.
@@ -242,6 +243,84 @@ TEST_P(FieldSubsetTest, TableChangedUnderTheWalk) {
   }
   EXPECT_TRUE(q.Eof());
   EXPECT_EQ(q.RecordCount(), 150);
+}
+
+struct FirstOpen {
+  const char* sql;
+  std::vector<int> walked;  // the fields read at every row
+  int row;                  // where a field outside them is read first
+  int field;                // which
+};
+
+const FirstOpen kFirstOpens[] = {
+    {"SELECT * FROM KUNDEN ORDER BY NR", {0, 1}, 149, 4},          // the last row, as a walk's end copies it
+    {"SELECT * FROM KUNDEN ORDER BY NR DESC", {2, 6}, 120, 3},     // a NULL on the way back
+    {"SELECT * FROM KUNDEN WHERE NAME <> 'x' ORDER BY NAME, NR", {1}, 101, 0},
+};
+
+// A text never walked before: its first rows are read whole, then the rest through the fields
+// those rows were read for; a field outside them read late gives its value, on that row and on
+// every row the walk goes back to, and so do all the others after it.
+TEST_P(FieldSubsetTest, AFirstOpenNarrowsAfterItsFirstRows) {
+  for (const FirstOpen& c : kFirstOpens) {
+    const std::string where = std::string(c.sql) + " at " + std::to_string(c.row);
+    const auto want = ReadAtOnce(c.sql);
+    ASSERT_GT(want.size(), static_cast<std::size_t>(c.row)) << where;
+    db::QueryCursor q(*session, "TESTDB");
+    q.SetSql(c.sql);
+    q.Open();
+    ASSERT_EQ(Db().FieldsReadBefore(c.sql), nullptr) << where;
+    const auto expectField = [&](int row, int f, const std::string& how) {
+      ExpectSameValue(q.Field(f), want[static_cast<std::size_t>(row)][static_cast<std::size_t>(f)],
+                      where + " " + how + " row " + std::to_string(row) + " field " + std::to_string(f));
+    };
+    const Value& first = q.Field(c.walked[0]);
+    int row = 0;
+    for (; row < c.row; ++row, q.Next()) {
+      EXPECT_EQ(q.ReadsFieldSubset(), row >= 100) << where << " row " << row;
+      for (const int f : c.walked) expectField(row, f, "walk");
+    }
+    expectField(row, c.field, "late");
+    EXPECT_FALSE(q.ReadsFieldSubset()) << where;
+    for (q.First(), row = 0; !q.Eof(); q.Next(), ++row) {
+      expectField(row, c.field, "late back");
+      for (const int f : c.walked) expectField(row, f, "walked back");
+    }
+    EXPECT_EQ(row, static_cast<int>(want.size())) << where;
+    for (q.First(), row = 0; !q.Eof(); q.Next(), ++row)
+      for (int f = 0; f < q.FieldCount(); ++f) expectField(row, f, "whole");
+    q.First();
+    EXPECT_EQ(&q.Field(c.walked[0]), &first) << where;
+    EXPECT_EQ(q.RecordCount(), static_cast<std::int64_t>(want.size())) << where;
+    q.Close();
+    EXPECT_EQ(Db().FieldsReadBefore(c.sql), nullptr) << where << ": every field was read";
+  }
+}
+
+// The walk's fields and the late one noted at the close: the next open reads them alone from
+// its first row, and a row read whole there is whole.
+TEST_P(FieldSubsetTest, AFirstOpenNotesTheLateFieldToo) {
+  const std::string sql = "SELECT * FROM KUNDEN ORDER BY NR";
+  const auto want = ReadAtOnce(sql);
+  {
+    db::QueryCursor q(*session, "TESTDB");
+    q.SetSql(sql);
+    q.Open();
+    for (; !q.Eof(); q.Next()) {
+      q.Field(2);
+      q.Field(5);
+    }
+    ExpectSameValue(q.Field(0), want.back()[0], "the last row's number");
+  }
+  EXPECT_EQ(NotedNames(Db().FieldsReadBefore(sql)), (std::vector<std::string>{"NR", "ORT", "AKTIV"}));
+  db::QueryCursor q(*session, "TESTDB");
+  q.SetSql(sql);
+  q.Open();
+  EXPECT_TRUE(q.ReadsFieldSubset());
+  q.MoveTo(140);
+  const std::vector<Value>* whole = q.FieldValues();
+  ASSERT_NE(whole, nullptr);
+  for (std::size_t f = 0; f < want[140].size(); ++f) ExpectSameValue((*whole)[f], want[140][f], "row 140 whole");
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, FieldSubsetTest, ::testing::ValuesIn(TestDrivers()), DriverName);
