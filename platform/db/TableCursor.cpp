@@ -706,8 +706,15 @@ void TableCursor::EnterKeyState(KeyKind kind, bool clear) {
     throw DbError(DbErrorCode::IndexNotFound, TableText(m_access->Def().name) + ": kein Index für die Schlüsselsuche");
   const int k = static_cast<int>(kind);
   if (clear) {
-    std::fill(m_keyBuffer[k].begin(), m_keyBuffer[k].end(), Value());
-    std::fill(m_keyAssigned[k].begin(), m_keyAssigned[k].end(), false);
+    // Only a field set since the last clear holds a value (PutField marks it): a search by key
+    // on a wide record clears the one or two fields it set, not every field.
+    std::vector<Value>& buffer = m_keyBuffer[k];
+    std::vector<bool>& assigned = m_keyAssigned[k];
+    for (std::size_t i = 0; i < assigned.size(); ++i)
+      if (assigned[i]) {
+        buffer[i].SetNull();
+        assigned[i] = false;
+      }
   }
   m_keyKind = kind;
   SetState(CursorState::SetKey);

@@ -54,11 +54,23 @@ void FieldCache::Clear() {
   ++m_generation;
 }
 
-FieldCache::Recent& FieldCache::RecentOf(std::string_view name) { return m_recent[RecentSlot(name)]; }
+FieldCache::Recent* FieldCache::FindRecent(std::string_view name) {
+  const std::size_t slot = RecentSlot(name);
+  for (std::size_t way = slot; way < slot + 2; ++way)
+    if (m_recent[way].Holds(name)) return &m_recent[way];
+  return nullptr;
+}
+
+FieldCache::Recent& FieldCache::TakeRecent(std::string_view name) {
+  if (Recent* held = FindRecent(name)) return *held;
+  const std::size_t slot = RecentSlot(name);
+  // Swapped, so the name's room is reused for the next one.
+  std::swap(m_recent[slot], m_recent[slot + 1]);
+  return m_recent[slot];
+}
 
 FieldCache::Entry& FieldCache::EntryFor(std::string_view name) {
-  Recent& recent = RecentOf(name);
-  if (!recent.marksDropped && recent.Holds(name)) return *recent.entry;
+  if (const Recent* known = FindRecent(name); known && !known->marksDropped) return *known->entry;
   Entry* entry = nullptr;
   char buffer[64];
   if (const auto key = LowerKey(name, buffer)) {
@@ -71,6 +83,7 @@ FieldCache::Entry& FieldCache::EntryFor(std::string_view name) {
     if (it == m_entries.end()) it = m_entries.emplace(std::move(key), Entry()).first;
     entry = &it->second;
   }
+  Recent& recent = TakeRecent(name);
   recent.name.assign(name);
   recent.entry = entry;
   recent.marksDropped = false;
@@ -124,16 +137,15 @@ const FieldCache::Entry& FieldCache::Lookup(std::string_view name) {
 
 const FieldCache::Entry& FieldCache::LookupVariableMissed(std::string_view name) {
   if (!m_built) BuildAll();
-  const Recent& recent = RecentOf(name);
-  if (recent.Holds(name) && (recent.marksDropped || !recent.hasMarks)) return *recent.entry;
+  if (const Recent* known = FindRecent(name); known && (known->marksDropped || !known->hasMarks)) return *known->entry;
   if (name.find('$') == std::string_view::npos) return EntryFor(name);
   std::string plain;
   plain.reserve(name.size());
   for (char c : name)
     if (c != '$') plain += c;
   Entry& entry = EntryFor(plain);
-  // The plain name's look-up may have taken the same slot.
-  Recent& marked = RecentOf(name);
+  // Taken after the plain name's look-up, which may have taken a slot of the same two.
+  Recent& marked = TakeRecent(name);
   marked.name.assign(name);
   marked.entry = &entry;
   marked.marksDropped = true;

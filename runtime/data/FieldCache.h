@@ -43,15 +43,17 @@ class FieldCache {
       if (Word(a + i) != Word(b + i)) return false;
     return Word(a + n - 8) == Word(b + n - 8);
   }
-  // The slot of a name among the recent ones, from its length and its first and last eight
-  // bytes: names of one record share their beginnings and differ towards their ends.
+  // The first of the two slots a name may hold among the recent ones, from its length and its
+  // first and last eight bytes: names of one record share their beginnings and differ towards
+  // their ends. Two slots a name: two names a procedure asks by turns that fell on the same
+  // place would otherwise push each other out at every ask.
   static std::size_t RecentSlot(std::string_view name) {
     const std::size_t n = name.size();
     const std::uint64_t head = n >= 8 ? Word(name.data()) : Word(name.data(), n);
     const std::uint64_t tail = n > 8 ? Word(name.data() + n - 8) : 0;
     // The top bits of a product depend on every bit of both factors.
     const std::uint64_t h = ((head * 0x9E3779B97F4A7C15ull) ^ (tail + n)) * 0xC2B2AE3D27D4EB4Full;
-    return static_cast<std::size_t>(h >> (64 - std::countr_zero(kRecentSlots)));
+    return static_cast<std::size_t>(h >> (64 - std::countr_zero(kRecentPairs))) * 2;
   }
 
 public:
@@ -72,8 +74,11 @@ public:
   // write asks here.
   const Entry& LookupVariable(std::string_view name) {
     if (m_built) {
-      const Recent& recent = m_recent[RecentSlot(name)];
-      if (recent.Holds(name) && (recent.marksDropped || !recent.hasMarks)) return *recent.entry;
+      const std::size_t slot = RecentSlot(name);
+      for (std::size_t way = slot; way < slot + 2; ++way) {
+        const Recent& recent = m_recent[way];
+        if (recent.Holds(name) && (recent.marksDropped || !recent.hasMarks)) return *recent.entry;
+      }
     }
     return LookupVariableMissed(name);
   }
@@ -91,7 +96,11 @@ private:
   // The entry of the name, made empty when there is none.
   Entry& EntryFor(std::string_view name);
   struct Recent;
-  Recent& RecentOf(std::string_view name);
+  // The slot that holds the name as spelled, or null.
+  Recent* FindRecent(std::string_view name);
+  // The slot the name is to go into: the one that holds it, else the older of its two, whose
+  // name then goes (the newer moves to the second slot).
+  Recent& TakeRecent(std::string_view name);
   const Entry& LookupVariableMissed(std::string_view name);
 
   vcl::TComponent* m_root = nullptr;
@@ -124,8 +133,9 @@ private:
       return entry != nullptr && name.size() == asked.size() && SameBytes(name.data(), asked.data(), asked.size());
     }
   };
-  static constexpr std::size_t kRecentSlots = 1024;
-  static_assert((kRecentSlots & (kRecentSlots - 1)) == 0);
+  static constexpr std::size_t kRecentPairs = 512;
+  static_assert((kRecentPairs & (kRecentPairs - 1)) == 0);
+  static constexpr std::size_t kRecentSlots = kRecentPairs * 2;
   std::array<Recent, kRecentSlots> m_recent;
   bool m_built = false;
   std::uint64_t m_generation = 0;

@@ -19,7 +19,9 @@ namespace kv {
 namespace {
 
 const FieldCache::Entry& EntryOf(std::string_view name) {
-  const FieldCache::Entry& entry = TheFieldCache().LookupVariable(name);
+  // Every variable read and write of a module comes here: the cache is found once.
+  static FieldCache& cache = TheFieldCache();
+  const FieldCache::Entry& entry = cache.LookupVariable(name);
   if (!entry.representative) throw RuntimeError("Feld \"" + base::AnsiUpperCase(name) + "\" nicht gefunden");
   return entry;
 }

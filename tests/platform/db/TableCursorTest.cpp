@@ -453,6 +453,77 @@ TEST_P(TableCursorTest, RepeatedKeySearchesWithBlankFieldsAndALaterRange) {
   EXPECT_EQ(t.FieldByName("MARKE").AsText(), "B2");
 }
 
+// A key set anew starts blank in every field, whichever the search before set (key fields or
+// not); EditKey keeps them. A row written with blank fields is found by its blank key field
+// and reads back blank.
+TEST_P(TableCursorTest, EachNewKeyStartsBlankAndFindsARowWrittenWithBlanks) {
+  db::TableDef def;
+  def.name = "STUFEN";
+  def.fields = {{"GRUPPE", db::ftString, 5}, {"STUFE", db::ftInteger}, {"MARKE", db::ftString, 10}};
+  db::IndexDef key;
+  key.name = "GRUPPESTUFE";
+  key.fields = {"GRUPPE", "STUFE"};
+  def.indexes = {key};
+  Db().CreateTable(def);
+  db::TableCursor t(*session, "TESTDB", "STUFEN");
+  t.SetIndexName("GRUPPESTUFE");
+  t.Open();
+  struct Written {
+    Value gruppe, stufe, marke;
+  };
+  for (const Written& w : {Written{Value::Text("A"), Value::Int(1), Value::Text("A1")},
+                           Written{Value::Text("A"), Value(), Value()}, Written{Value(), Value::Int(2), Value::Text("-2")}}) {
+    t.Append();
+    t.SetFieldByName("GRUPPE", w.gruppe);
+    t.SetFieldByName("STUFE", w.stufe);
+    t.SetFieldByName("MARKE", w.marke);
+    t.Post();
+  }
+  const auto blankKey = [&] {
+    for (const char* field : {"GRUPPE", "STUFE", "MARKE"}) EXPECT_TRUE(t.FieldByName(field).IsNull()) << field;
+  };
+  t.SetKey();
+  blankKey();
+  t.SetFieldByName("GRUPPE", Value::Text("A"));
+  t.SetFieldByName("STUFE", Value::Int(1));
+  t.SetFieldByName("MARKE", Value::Text("x"));  // no key field: not searched
+  ASSERT_TRUE(t.GotoKey());
+  EXPECT_EQ(t.FieldByName("MARKE").AsText(), "A1");
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    t.SetKey();
+    blankKey();
+    t.SetFieldByName("GRUPPE", Value::Text("A"));
+    ASSERT_TRUE(t.GotoKey());  // "A" with a blank STUFE: the row written so
+    EXPECT_EQ(Text(t.FieldByName("GRUPPE")), "A");
+    EXPECT_TRUE(t.FieldByName("STUFE").IsNull());
+    EXPECT_TRUE(t.FieldByName("MARKE").IsNull());
+    t.EditKey();
+    EXPECT_EQ(Text(t.FieldByName("GRUPPE")), "A");
+    t.SetFieldByName("STUFE", Value::Int(1));
+    ASSERT_TRUE(t.GotoKey());
+    EXPECT_EQ(t.FieldByName("MARKE").AsText(), "A1");
+  }
+  t.SetKey();
+  t.SetFieldByName("STUFE", Value::Int(2));
+  ASSERT_TRUE(t.GotoKey());  // a blank GRUPPE
+  EXPECT_EQ(t.FieldByName("MARKE").AsText(), "-2");
+  EXPECT_TRUE(t.FieldByName("GRUPPE").IsNull());
+  t.SetKey();
+  t.SetFieldByName("GRUPPE", Value::Text("B"));
+  EXPECT_FALSE(t.GotoKey());
+  EXPECT_EQ(t.FieldByName("MARKE").AsText(), "-2");  // the position stays
+  // The range's buffers are their own, blank at each start too.
+  t.SetRangeStart();
+  blankKey();
+  t.SetFieldByName("GRUPPE", Value::Text("A"));
+  t.SetRangeEnd();
+  blankKey();
+  t.SetFieldByName("GRUPPE", Value::Text("A"));
+  t.ApplyRange();
+  EXPECT_EQ(Column(t, "MARKE"), (std::vector<std::string>{"<null>", "A1"}));
+}
+
 TEST_P(TableCursorTest, RangeOnTheCurrentIndexSurvivesCloseAndOpen) {
   auto owner = Open();
   auto& t = *owner;

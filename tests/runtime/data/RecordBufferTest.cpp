@@ -9,6 +9,9 @@
 #include "db/DataNotices.h"
 #include "db/QueryCursor.h"
 #include "db/TableCursor.h"
+#include <algorithm>
+#include <string>
+#include <vector>
 
 using datatest::ErrorText;
 using kv::TSatz;
@@ -412,6 +415,30 @@ TEST_F(RecordBuffer, FieldCacheDropsMarksOnlyForVariables) {
         for (std::size_t i = 0; i < c.buffers.size(); ++i)
           EXPECT_EQ(&entry.fields[i]->DataSet(), &c.buffers[i]->DataSet());
       }
+    }
+}
+
+// More names than the recent asks have room for, so that many share their places: each ask,
+// in any order and by turns with another, answers its own field.
+TEST_F(RecordBuffer, FieldCacheAnswersEveryNameOfManyThatShareTheirPlaces) {
+  constexpr int kFields = 2500;
+  std::vector<std::string> desc;
+  for (int n = 0; n < kFields; ++n) desc.push_back("V_FELD" + std::to_string(n) + ";Zahl;0;");
+  TSatz* a = Buffer(defs, "Satz1", desc);
+  kv::FieldCache& cache = kv::TheFieldCache();
+  std::string spelled;
+  const auto check = [&](int n) {
+    spelled = (n % 2 ? "v_feld" : "$V_FELD") + std::to_string(n);
+    const kv::FieldCache::Entry& entry = cache.LookupVariable(spelled);
+    ASSERT_EQ(entry.representative, &a->DataSet().Field(n)) << spelled;
+  };
+  for (int round = 0; round < 3; ++round)
+    for (int n = 0; n < kFields; ++n) check(round == 1 ? kFields - 1 - n : n);
+  // By turns: each name next to every one after it for a stretch.
+  for (int n = 0; n < kFields; n += 7)
+    for (int m = n + 1; m < std::min(kFields, n + 200); ++m) {
+      check(n);
+      check(m);
     }
 }
 
