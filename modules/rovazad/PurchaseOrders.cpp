@@ -4,6 +4,7 @@
 // the one transaction that writes its positions, totals and header; the ordered stock
 // follows, and the purchase-order program takes over to print them or to show them.
 #include <array>
+#include <cctype>
 #include <charconv>
 #include <cstdint>
 #include <cstdlib>
@@ -254,26 +255,41 @@ constexpr std::size_t kVatText = 6;
 // Which of them are number fields (the commission percentage, week, finisher and VAT class).
 constexpr std::array<bool, 7> kCopiedNumbers = {false, true, false, false, true, true, true};
 
-Source ReadSource(int supplier, int finisher) {
+// The position the file stands on, its fields read from the file itself: a read of the whole
+// row into RovazadPOS_Satz converts its forty fields for the twenty taken here.
+Source ReadSource(kv4::Component* positions, int supplier, int finisher) {
+  std::string field;
+  const auto select = [&](const char* name) {
+    field = "FA_D_" + std::string(name);
+    for (char& c : field) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    SetProperty("field", positions, field.c_str());
+  };
+  const auto text = [&](const char* name) {
+    select(name);
+    return Text(GetProperty("fieldtext", positions));
+  };
+  const auto value = [&](const char* name) {
+    select(name);
+    return GetFloatProperty("fieldvalue", positions);
+  };
   Source s;
   s.supplier = supplier;
   s.finisher = finisher;
-  s.quantity = Pos["fa_d_posstueckzahl"].Int();
-  s.unit = Text(Pos["fa_d_pospreisgruppe"].Text());
-  s.satzSupplier = static_cast<int>(std::trunc(Pos["fa_d_poslieferant"].Float()));
-  s.satzFinisher = static_cast<int>(std::trunc(Pos["fa_d_posveredler"].Float()));
-  s.article = Text(GetCharField("fa_d_posartikelnummer"));
-  s.cost = Pos["fa_d_posekpreis"].Float();
-  s.cost2 = Pos["fa_d_posekpreis2"].Float();
-  s.price = Pos["fa_d_pospreis"].Float();
+  s.quantity = static_cast<int>(std::trunc(value("posstueckzahl")));
+  s.satzSupplier = supplier;
+  s.satzFinisher = finisher;
+  s.article = text("posartikelnummer");
+  s.cost = value("posekpreis");
+  s.cost2 = value("posekpreis2");
+  s.price = value("pospreis");
   for (std::size_t i = 0; i < kCopiedTexts.size(); ++i) {
-    const std::string field = "fa_d_" + std::string(kCopiedTexts[i]);
-    s.copied[i] = Text(GetCharField(field.c_str()));
-    if (kCopiedNumbers[i]) s.copiedValue[i] = GetFloatField(field.c_str());
+    s.copied[i] = text(kCopiedTexts[i]);
+    if (kCopiedNumbers[i]) s.copiedValue[i] = GetFloatProperty("fieldvalue", positions);
   }
-  s.week = static_cast<int>(std::trunc(Pos["fa_d_poskw"].Float()));
-  s.text = Text(Pos["fa_d_posbezeichnung"].Text());
-  s.purchaseText = Text(Pos["fa_d_posbebezeichnung"].Text());
+  s.unit = s.copied[0];
+  s.week = static_cast<int>(std::trunc(s.copiedValue[4]));
+  s.text = text("posbezeichnung");
+  s.purchaseText = text("posbebezeichnung");
   return s;
 }
 
@@ -552,10 +568,7 @@ std::vector<Source> WalkPositions() {
   while (GetBoolProperty("eof", positions) != 1) {
     const int supplier = whole("FA_D_POSLIEFERANT");
     const int finisher = whole("FA_D_POSVEREDLER");
-    if (named(supplier) || named(finisher)) {
-      SetProperty("order", positions, "LeseIn RovazadPOS_Satz");
-      sources.push_back(ReadSource(supplier, finisher));
-    }
+    if (named(supplier) || named(finisher)) sources.push_back(ReadSource(positions, supplier, finisher));
     SetProperty("order", positions, "Nächster");
   }
   if (rovazad::NoSql()) RovazadPOS_Datei.SetProperty("range", "");
