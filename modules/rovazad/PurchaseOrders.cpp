@@ -539,20 +539,8 @@ void WritePosition(const Source& s, const HeaderValues& h, int number, int suppl
   BestellPOS_Datei.Order("SchreibeNeuAus BestellPos_Satz");
 }
 
-// A record's controls left alone until the end of the scope.
-class ControlsDetached {
-public:
-  explicit ControlsDetached(const Record& record) : m_record(record) { m_record.Order("BedienelementeAbschalten"); }
-  ~ControlsDetached() { m_record.Order("BedienelementeAnschalten"); }
-  ControlsDetached(const ControlsDetached&) = delete;
-  ControlsDetached& operator=(const ControlsDetached&) = delete;
-
-private:
-  const Record& m_record;
-};
-
 // The order's positions that name a supplier or finisher, in their order: one walk, read
-// whole only where a purchase order can take them.
+// read further only where a purchase order can take them.
 std::vector<Source> WalkPositions() {
   std::vector<Source> sources;
   Call(fa_database_posbereich);
@@ -562,8 +550,6 @@ std::vector<Source> WalkPositions() {
     return static_cast<int>(std::trunc(GetFloatProperty("fieldvalue", positions)));
   };
   const auto named = [](int n) { return n > 0 || n == kEveryOrder; };
-  // Each read into the record would refresh the card's position controls.
-  const ControlsDetached detached(Pos);
   SetProperty("order", positions, "Erster");
   while (GetBoolProperty("eof", positions) != 1) {
     const int supplier = whole("FA_D_POSLIEFERANT");
