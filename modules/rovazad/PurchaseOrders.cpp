@@ -310,14 +310,17 @@ struct HeaderValues {
   std::string date, postcode;
   int kind = 0, group = 0;
   std::string mark;
-  // The positions go in by one insert each rather than through the record; not for a record
-  // or file that writes empty fields otherwise.
+  // The positions go in by one insert each rather than through the record: on the tables,
+  // where the engine keeps the insert prepared by its shape, and not for a record or file
+  // that writes empty fields otherwise. A server prepares each insert of its own text anew,
+  // while the record's write keeps its statement: there they go through the record.
   bool byStatement = false;
 };
 
 HeaderValues ReadHeaderValues() {
   HeaderValues h;
-  h.byStatement = !OrderPos.BoolProperty("writenull") && !BestellPOS_Datei.BoolProperty("nullasblanks");
+  h.byStatement =
+      rovazad::NoSql() && !OrderPos.BoolProperty("writenull") && !BestellPOS_Datei.BoolProperty("nullasblanks");
   h.noVat = OrderText("be_d_mwstjn") == "N";
   if (h.noVat) h.noVatText = NoVatText();
   h.discount = Rounded(Order["be_d_rabatt"].Float());
