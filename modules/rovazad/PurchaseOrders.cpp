@@ -258,38 +258,41 @@ constexpr std::array<bool, 7> kCopiedNumbers = {false, true, false, false, true,
 // The position the file stands on, its fields read from the file itself: a read of the whole
 // row into RovazadPOS_Satz converts its forty fields for the twenty taken here.
 Source ReadSource(kv4::Component* positions, int supplier, int finisher) {
-  std::string field;
-  const auto select = [&](const char* name) {
-    field = "FA_D_" + std::string(name);
-    for (char& c : field) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    SetProperty("field", positions, field.c_str());
-  };
-  const auto text = [&](const char* name) {
-    select(name);
+  // The copied fields' column names, made once.
+  static const std::array<std::string, kCopiedTexts.size()> kColumns = [] {
+    std::array<std::string, kCopiedTexts.size()> columns;
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+      columns[i] = "FA_D_" + std::string(kCopiedTexts[i]);
+      for (char& c : columns[i]) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    }
+    return columns;
+  }();
+  const auto text = [&](const char* column) {
+    SetProperty("field", positions, column);
     return Text(GetProperty("fieldtext", positions));
   };
-  const auto value = [&](const char* name) {
-    select(name);
+  const auto value = [&](const char* column) {
+    SetProperty("field", positions, column);
     return GetFloatProperty("fieldvalue", positions);
   };
   Source s;
   s.supplier = supplier;
   s.finisher = finisher;
-  s.quantity = static_cast<int>(std::trunc(value("posstueckzahl")));
+  s.quantity = static_cast<int>(std::trunc(value("FA_D_POSSTUECKZAHL")));
   s.satzSupplier = supplier;
   s.satzFinisher = finisher;
-  s.article = text("posartikelnummer");
-  s.cost = value("posekpreis");
-  s.cost2 = value("posekpreis2");
-  s.price = value("pospreis");
+  s.article = text("FA_D_POSARTIKELNUMMER");
+  s.cost = value("FA_D_POSEKPREIS");
+  s.cost2 = value("FA_D_POSEKPREIS2");
+  s.price = value("FA_D_POSPREIS");
   for (std::size_t i = 0; i < kCopiedTexts.size(); ++i) {
-    s.copied[i] = text(kCopiedTexts[i]);
+    s.copied[i] = text(kColumns[i].c_str());
     if (kCopiedNumbers[i]) s.copiedValue[i] = GetFloatProperty("fieldvalue", positions);
   }
   s.unit = s.copied[0];
   s.week = static_cast<int>(std::trunc(s.copiedValue[4]));
-  s.text = text("posbezeichnung");
-  s.purchaseText = text("posbebezeichnung");
+  s.text = text("FA_D_POSBEZEICHNUNG");
+  s.purchaseText = text("FA_D_POSBEBEZEICHNUNG");
   return s;
 }
 
