@@ -50,11 +50,13 @@
 //                lifted out and bound where the server reads them alike (FbLiftedText.cpp);
 //                the server statement of a shape goes back to the connection between runs,
 //                so that the next text of that shape takes it instead of a prepare
-//   prepared     the server holds a table in use for definitions while a statement over
-//                it is prepared, as while a transaction that read it is open; a statement
-//                kept idle lets its server statement go before a definition of the
-//                connection and at the end of the engine's transaction it last ran in, and
-//                prepares it again at its next run
+//   prepared     the server refuses a table's drop while a statement over it is prepared;
+//                another attachment's other definitions of it it takes meanwhile, and the
+//                statement keeps the shape it was prepared with, so a kept one runs again
+//                only after the schema counter was read; a statement kept idle lets its
+//                server statement go before a definition of the connection and at the end
+//                of the engine's transaction it last ran in, and prepares it again at its
+//                next run
 // Reads outside an engine transaction run in one read-only read-committed transaction that
 // stays open; every write outside one commits on its own.
 // BLOBs are read with their row: an id fetched in the shared read transaction does not keep
