@@ -105,6 +105,32 @@ TEST_P(FbKeptStatementsTest, AQueryRunAgainTakesTheFieldsAnotherProgramAdded) {
   }
 }
 
+// Outside a transaction the statement stays prepared between the runs; the server lets
+// another program change the table meanwhile, and the next run has the fields as they are.
+TEST_P(FbKeptStatementsTest, AQueryKeptPreparedTakesTheFieldsAnotherProgramChanged) {
+  const std::unique_ptr<db::Session> other = NewSession();
+  db::Database& there = other->OpenDatabase("TESTDB");
+  db::QueryCursor query(*session, "TESTDB");
+  const std::string all = "SELECT * FROM POSTEN WHERE AUFTRAG = 1";
+  struct Step {
+    const char* what;
+    std::function<void()> define;
+    const char* after;
+  };
+  const Step steps[] = {
+      {"field added", [&] { there.AlterTable("POSTEN", {Added("MENGE")}); },
+       "AUFTRAG POS ARTIKEL MENGE = 1 1 Schraube <null>"},
+      {"field dropped", [&] { there.DropField("POSTEN", "ARTIKEL"); }, "AUFTRAG POS MENGE = 1 1 <null>"},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    const std::string before = Run(query, all);
+    EXPECT_EQ(Run(query, all), before);
+    EXPECT_EQ(ErrorText(step.define), "");
+    EXPECT_EQ(Run(query, all), step.after);
+  }
+}
+
 // What a query's text asks of the server when it runs again: the schema counter once, the
 // execution and its rows; no translation's lookups, no prepare.
 TEST_P(FbKeptStatementsTest, AQueryRunAgainAsksTheServerLess) {

@@ -6,6 +6,7 @@
 #include "db/DbError.h"
 
 #include <algorithm>
+#include <chrono>
 #include <utility>
 
 namespace db::firebird {
@@ -729,10 +730,20 @@ void FbConnection::Rollback() {
 
 std::unique_ptr<Statement> FbConnection::Prepare(std::string_view sql) { return MakeStatement(*this, sql); }
 
+// A card's fresh sheet switches several files on one after the other, each asking the stamp.
+// A read that follows the last one at once, with nothing asked of any server in between,
+// takes it: a commit elsewhere in that moment is seen by neither read or by both, as chance
+// has it anyway. The bound keeps a program that waits for its user from taking an old read.
 std::uint64_t FbConnection::ChangeStamp() {
-  const std::optional<std::uint64_t> next = m_db.NextTransaction();
-  if (!next) ++m_localWrites;  // unknown: treat as changed
-  return (next.value_or(0) << 24) ^ m_localWrites;
+  constexpr auto kStampStands = std::chrono::milliseconds(1);
+  const auto now = std::chrono::steady_clock::now();
+  if (m_nextTx && m_nextTxReadAt == fb::Requests() && now - m_nextTxReadTime < kStampStands)
+    return (*m_nextTx << 24) ^ m_localWrites;
+  m_nextTx = m_db.NextTransaction();
+  m_nextTxReadAt = fb::Requests();
+  m_nextTxReadTime = now;
+  if (!m_nextTx) ++m_localWrites;  // unknown: treat as changed
+  return (m_nextTx.value_or(0) << 24) ^ m_localWrites;
 }
 
 }  // namespace db::firebird

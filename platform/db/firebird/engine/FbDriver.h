@@ -31,8 +31,9 @@
 //                reading transaction's own, which may change again under the same number
 //   change stamp the server's next transaction number plus this connection's writes: a
 //                commit by anyone started a transaction after the last stamp (a round
-//                trip); between their fetches cursors check this connection's writes
-//                alone (WindowStamp, as on sqlite)
+//                trip, taken over by a stamp asked again at once with nothing asked of the
+//                server between); between their fetches cursors check this connection's
+//                writes alone (WindowStamp, as on sqlite)
 //   definitions  a connection keeps the table names it resolved and the tables it described
 //                while the sequence KV$SCHEMASEQ stays (FbDescriptions.cpp): every
 //                definition of the driver's counts it up once it is committed, and every
@@ -50,11 +51,13 @@
 //                lifted out and bound where the server reads them alike (FbLiftedText.cpp);
 //                the server statement of a shape goes back to the connection between runs,
 //                so that the next text of that shape takes it instead of a prepare
-//   prepared     the server holds a table in use for definitions while a statement over
-//                it is prepared, as while a transaction that read it is open; a statement
-//                kept idle lets its server statement go before a definition of the
-//                connection and at the end of the engine's transaction it last ran in, and
-//                prepares it again at its next run
+//   prepared     the server refuses a table's drop while a statement over it is prepared;
+//                another attachment's other definitions of it it takes meanwhile, and the
+//                statement keeps the shape it was prepared with, so a kept one runs again
+//                only after the schema counter was read; a statement kept idle lets its
+//                server statement go before a definition of the connection and at the end
+//                of the engine's transaction it last ran in, and prepares it again at its
+//                next run
 // Reads outside an engine transaction run in one read-only read-committed transaction that
 // stays open; every write outside one commits on its own.
 // BLOBs are read with their row: an id fetched in the shared read transaction does not keep
@@ -71,6 +74,7 @@
 #include "db/firebird/Statement.h"
 #include "db/firebird/Transaction.h"
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -279,6 +283,9 @@ private:
   std::optional<fb::Statement> m_schemaCounter;
   std::optional<fb::Statement> m_slotLock;  // TableOpenLock's, over our own catalogue
   bool m_hasSchemaCounter = false;
+  std::optional<std::uint64_t> m_nextTx;  // ChangeStamp's last read of the next transaction
+  std::uint64_t m_nextTxReadAt = 0;       // fb::Requests() right after it
+  std::chrono::steady_clock::time_point m_nextTxReadTime;
   bool m_definitionInTx = false;  // a definition statement in the engine's transaction
   std::optional<std::int64_t> m_keptAt;  // the counter what is kept was read under
   std::uint64_t m_counterReadAt = 0;      // fb::Requests() right after the counter's last read
