@@ -54,6 +54,7 @@ const TMetaClass& TDataFile::StaticClass() {
       Prop("RecordCount", &TDataFile::RecordCount, &TDataFile::SetRecordCount, Stored<TDataFile>{false}),
       Prop("EoF", &TDataFile::EoF, &TDataFile::SetEoF, Stored<TDataFile>{false}),
       Prop("BoF", &TDataFile::BoF, &TDataFile::SetBoF, Stored<TDataFile>{false}),
+      Prop("ChangeStamp", &TDataFile::ChangeStamp, &TDataFile::SetChangeStamp, Stored<TDataFile>{false}),
       Prop("unique", &TDataFile::Unique, &TDataFile::SetUnique, Default{false}),
       Prop("ParamName", &TDataFile::ParamName, &TDataFile::SetParamName),
       Prop("ParamValue", &TDataFile::ParamValue, &TDataFile::SetParamValue, Stored<TDataFile>{false}),
@@ -109,6 +110,14 @@ void TDataFile::SetEoF(bool) {
 bool TDataFile::BoF() const { return m_table ? m_table->Bof() : m_query ? m_query->Bof() : true; }
 void TDataFile::SetBoF(bool) {
   if (!IsLoading()) throw RuntimeError("BoF kann nur gelesen werden");
+}
+
+std::string TDataFile::ChangeStamp() const {
+  if (!m_table || !m_table->Active()) return {};
+  return std::to_string(m_table->GetDatabase().Conn().ChangeStamp());
+}
+void TDataFile::SetChangeStamp(const std::string&) {
+  if (!IsLoading()) throw RuntimeError("ChangeStamp kann nur gelesen werden");
 }
 
 RecordDataSet& TDataFile::Records() {

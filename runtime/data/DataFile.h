@@ -112,6 +112,11 @@ public:
   void SetEoF(bool);
   bool BoF() const;
   void SetBoF(bool);
+  // Moves whenever the table's data may have changed (a write through this connection, a
+  // commit by any): what a program read of the table stays valid while it stands. Empty while
+  // the table is closed.
+  std::string ChangeStamp() const;
+  void SetChangeStamp(const std::string&);
   bool Unique() const { return m_unique; }
   void SetUnique(bool on) { m_unique = on; }
   std::string ParamName() const { return m_paramName; }

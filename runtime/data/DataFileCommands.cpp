@@ -104,9 +104,14 @@ const TDataFile::Command* TDataFile::FindCommand(std::string_view word) {
   using F = TDataFile;
   using A = std::string_view;
   static const std::map<std::string_view, Command> table = {
+      // Still on the first row as read, with no write anywhere since: reading it again
+      // would give the same (a fresh sheet reopens, then refreshes).
       {"refresh",
        [](F& f, A) {
-         f.ActiveTable().Refresh();
+         db::TableCursor& table = f.ActiveTable();
+         if (table.State() != db::CursorState::Browse ||
+             !f.KeptAsFirstRead(table.GetDatabase().Conn().ChangeStamp()))
+           table.Refresh();
          f.RecordChanged();
        }},
       // Counted, on the file's own source: the hold outlives a reopen of its table. The

@@ -6,8 +6,18 @@
 //
 //   kvlib::ProtabVisit visit;
 //   if (visit.Position(6)) faktor = visit.Value("PROTAB_ZAHL11");
+//
+// A row's fields read only, the caller's row and position as they were (a user row, a
+// program part's row): kept while the data file's change stamp stands, so a row read before
+// is answered without moving the table again.
+//
+//   const auto row = kvlib::LookUpProtabRow(121, {"PROTAB_PROGRAMMNAME"}, {"PROTAB_PROGRAMMHIRACHIE"});
+//   if (row) level = row->Value("PROTAB_PROGRAMMHIRACHIE");
 #pragma once
 
+#include <initializer_list>
+#include <map>
+#include <optional>
 #include <string>
 
 namespace kvmod {
@@ -44,6 +54,24 @@ private:
   bool m_reposition = true;
   bool m_restored = false;
 };
+
+// The fields asked for of one row, as the table held them.
+class ProtabRowCopy {
+public:
+  std::string Text(const char* field) const;
+  double Value(const char* field) const;
+
+private:
+  friend class ProtabRowCache;
+  std::map<std::string, std::string> m_texts;
+  std::map<std::string, double> m_values;
+};
+
+// Row n's text fields and value fields; none when there is no row n. Read by the access
+// protocol (a ProtabVisit) unless the same row was read since the last change anywhere and
+// the table still stands on the caller's row by the PROTAB_NUMMER index.
+std::optional<ProtabRowCopy> LookUpProtabRow(int n, std::initializer_list<const char*> texts,
+                                             std::initializer_list<const char*> values);
 
 // Copies a ring text (null is empty).
 inline std::string TextOf(const char* ring) { return ring != nullptr ? std::string(ring) : std::string(); }

@@ -32,11 +32,12 @@ void RefuseRight(int user, const std::string& userName, const std::string& partN
 
 // The required level of v_druckzaehler (a level, or the row of a program part); 99 for a part
 // that is not configured: no row, no name or a level below 1.
-int RequiredLevel(const kvlib::ProtabVisit& visit, int wanted) {
+int RequiredLevel(int wanted) {
   if (wanted < kRightsFirstPartRow) return wanted;
-  if (!visit.Position(wanted)) return kAdmittedUnchecked;
-  const int level = static_cast<int>(visit.Value("PROTAB_PROGRAMMHIRACHIE"));
-  const std::string name = visit.Text("PROTAB_PROGRAMMNAME");
+  const auto row = kvlib::LookUpProtabRow(wanted, {"PROTAB_PROGRAMMNAME"}, {"PROTAB_PROGRAMMHIRACHIE"});
+  if (!row) return kAdmittedUnchecked;
+  const int level = static_cast<int>(row->Value("PROTAB_PROGRAMMHIRACHIE"));
+  const std::string name = row->Text("PROTAB_PROGRAMMNAME");
   SetCharField("protab_programmname", name.c_str());
   return level < 1 || name.empty() ? kAdmittedUnchecked : level;
 }
@@ -85,26 +86,28 @@ std::string OneLine(const char* caption) {
 
 }  // namespace
 
+// Asked at every fresh sheet and before every guarded step: rows read once serve until
+// something is written.
 KV_PROCEDURE(gl_berechtigung) {
-  kvlib::ProtabVisit visit;
   SetCharField("protab_programmname", "");
   // The main menu marks a master login; a user name is no proof of one.
   if (GetBoolField("v_masterlogin") == 1) {
     SetIntField("v_druckzaehler", kAdmittedUnchecked);
     return 0;
   }
-  const int required = RequiredLevel(visit, GetIntField("v_druckzaehler"));
+  const int required = RequiredLevel(GetIntField("v_druckzaehler"));
   SetIntField("v_druckzaehler", required);
   if (required == kAdmittedUnchecked) return 0;
   const int user = GetIntField("v_usernummerorg");
   const std::string partName = kvlib::TextOf(GetCharField("protab_programmname"));
   // A user without a row has no level: refused.
-  if (!visit.Position(user)) {
+  const auto row = kvlib::LookUpProtabRow(user, {"PROTAB_USERNAME"}, {"PROTAB_USERHIRACHIE"});
+  if (!row) {
     RefuseRight(user, "", partName);
     return 0;
   }
-  const int userLevel = static_cast<int>(visit.Value("PROTAB_USERHIRACHIE"));
-  const std::string userName = visit.Text("PROTAB_USERNAME");
+  const int userLevel = static_cast<int>(row->Value("PROTAB_USERHIRACHIE"));
+  const std::string userName = row->Text("PROTAB_USERNAME");
   SetIntField("protab_userhirachie", userLevel);
   SetCharField("protab_username", userName.c_str());
   if (userLevel <= required) return 0;

@@ -69,10 +69,16 @@ KV_PROCEDURE(gl_lese_system_satz) {
   return 0;
 }
 
+// Every fresh sheet asks: the row read once serves until something is written.
 KV_PROCEDURE(gl_originaluser_lesen) {
-  kvlib::ProtabVisit visit;
-  if (visit.Position(GetIntField("v_usernummerorg"))) {
-    CopyUserOfRow(visit);
+  const int user = GetIntField("v_usernummerorg");
+  if (const auto row = kvlib::LookUpProtabRow(
+          user, {"PROTAB_USERNAME", "PROTAB_USERTELEFON", "PROTAB_USERTELEFAX", "PROTAB_USERZEICHEN"}, {})) {
+    SetIntField("v_usernummer", user);
+    SetCharField("v_username", row->Text("PROTAB_USERNAME").c_str());
+    SetCharField("v_usertelefon", row->Text("PROTAB_USERTELEFON").c_str());
+    SetCharField("v_usertelefax", row->Text("PROTAB_USERTELEFAX").c_str());
+    SetCharField("v_userzeichen", row->Text("PROTAB_USERZEICHEN").c_str());
     return 0;
   }
   OkMessage("Kann Benutzerdaten des angemeldeten Anwenders nicht lesen...");

@@ -341,6 +341,51 @@ TEST_P(DataFile, EveryCommandWordReachesItsHandler) {
   EXPECT_EQ(ErrorText([&] { file->SetOrder("refresh"); }), closed);
 }
 
+// A file reopened stands on its first row as read; a refresh there must still show every
+// write made since: through another data file of the same connection, by a statement of the
+// same connection and by another connection.
+TEST_P(DataFile, ARefreshAfterAReopenShowsEveryWriteMadeSince) {
+  TDatenDatei* const same = new TDatenDatei(defs);
+  same->SetName("Kunden_Datei2");
+  same->SetDatabaseName("TESTDB");
+  same->SetTableName("KUNDEN");
+  const std::unique_ptr<db::Session> other = NewSession();
+  struct Case {
+    const char* path;
+    std::function<void(const std::string&)> write;
+  };
+  const auto update = [](db::Database& data, const std::string& name) {
+    data.ExecSql("UPDATE KUNDEN SET NAME = ? WHERE NR = 1", {db::Value::Text(name)});
+  };
+  const Case cases[] = {
+      {"data file",
+       [&](const std::string& name) {
+         same->SetActive(true);
+         same->SetField("NAME");
+         same->SetFieldText(name);
+         same->SetActive(false);
+       }},
+      {"statement", [&](const std::string& name) { update(session->OpenDatabase("TESTDB"), name); }},
+      {"other connection", [&](const std::string& name) { update(other->OpenDatabase("TESTDB"), name); }},
+  };
+  const auto name = [&] {
+    file->SetField("NAME");
+    return file->FieldText();
+  };
+  file->SetActive(true);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    const std::string before = name();
+    file->SetActive(false);
+    file->SetActive(true);
+    file->SetOrder("Auffrischen");
+    EXPECT_EQ(name(), before);
+    c.write(std::string("Neu ") + c.path);
+    file->SetOrder("Auffrischen");
+    EXPECT_EQ(name(), std::string("Neu ") + c.path);
+  }
+}
+
 TEST_P(DataFile, LockAndUnlockLeaveTheRecordUnchanged) {
   file->SetActive(true);
   file->SetOrder("SatzSperren");

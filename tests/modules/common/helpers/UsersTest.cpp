@@ -21,6 +21,16 @@ protected:
         {db::Value::Int(n), db::Value::Text("User " + std::to_string(n)), db::Value::Text("0711-" + std::to_string(n)),
          db::Value::Text("0711-9" + std::to_string(n)), db::Value::Text(initials), db::Value::Float(stockCounter)});
   }
+  struct Case {
+    const char* path;
+    std::string steps;  // the write
+  };
+  // On the server TOVLOKAL is an attachment of its own, logged in as TOVDATEN is.
+  std::string OtherLogin() const {
+    if (ServerPassword().empty()) return "";
+    return "order system login TOVLOKAL " + config.FindAlias("TESTDB")->Param("USER NAME") + " " + ServerPassword() +
+           "\n";
+  }
   std::vector<std::string> Counters() {
     return Rows("SELECT PROTAB_NUMMER, PROTAB_ZAHL33 FROM PROTAB ORDER BY PROTAB_NUMMER");
   }
@@ -85,6 +95,64 @@ TEST_P(Users, TwoRunsTakingStockNumbersAtOnceNeverShareOne) {
   EXPECT_EQ(*numbers.begin(), 2000001);
   EXPECT_EQ(*numbers.rbegin(), 2000000 + 2 * each);
   EXPECT_EQ(Counters(), (std::vector<std::string>{"2|" + std::to_string(2000000 + 2 * each)}));
+}
+
+// The user row is read again on every fresh sheet; what it shows must follow every write made
+// since, through the data file, by a statement on the same alias and by another connection
+// (TOVLOKAL is the same database), and the rights check with it.
+TEST_P(Users, TheUserRowReadAgainShowsEveryWriteMadeSince) {
+  AddUser(2, "AB");
+  Sql("UPDATE PROTAB SET PROTAB_USERHIRACHIE = 1 WHERE PROTAB_NUMMER = 2");
+  AddUser(3, "CD");
+  const std::string update = "UPDATE PROTAB SET PROTAB_USERNAME = 'Neu', PROTAB_USERHIRACHIE = 5 WHERE PROTAB_NUMMER = 2";
+  const Case cases[] = {
+      {"data file",
+       "set var protab_nummer 2\norder PROTAB_Datei FindePassenden PROTAB_Satz\norder PROTAB_Datei LeseIn PROTAB_Satz\n"
+       "set var protab_username Neu\nset var protab_userhirachie 5\norder PROTAB_Datei SchreibeAus PROTAB_Satz\n"},
+      {"statement", "set var v_alpha2 TOVDATEN\nset var v_universal_alpha " + update + "\nclick helfer_main___b_ausfuehren\n"},
+      {"other connection", OtherLogin() + "set var v_alpha2 TOVLOKAL\nset var v_universal_alpha " + update +
+                               "\nclick helfer_main___b_ausfuehren\n"},
+  };
+  // Each write leaves protab_nummer on the row the table stands on, as a visit would find it.
+  // Level 3 asked (row 3 is no program part): user 2 with level 1 passes, with level 5 not.
+  const std::string read = "set var v_usernummerorg 2\n" + CallStep("gl_originaluser_lesen") +
+                           "dump var v_username\nset var v_alpha1 UNSICHTBAR\nset var v_druckzaehler 3\n" +
+                           CallStep("gl_berechtigung") + "dump var v_druckzaehler\n";
+  const std::string before = "var v_username = User 2\nvar v_druckzaehler = 3\n";
+  const std::string after = "var v_username = Neu\nvar v_druckzaehler = -1\n";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    Sql("UPDATE PROTAB SET PROTAB_USERNAME = 'User 2', PROTAB_USERHIRACHIE = 1 WHERE PROTAB_NUMMER = 2");
+    const kvtest::ProgramRun run = Run("set var protab_nummer 3\n" + read + read + c.steps + read + read);
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(run.output, before + before + after + after);
+  }
+}
+
+// A fresh sheet reopens the system table and refreshes the row it stands on: what the refresh
+// shows must follow every write made between the two, through the data file, by a statement on
+// the same alias and by another connection.
+TEST_P(Users, TheReopenedTableRefreshedShowsEveryWriteMadeSince) {
+  AddUser(2, "AB");
+  AddUser(3, "CD");
+  const std::string update = "UPDATE PROTAB SET PROTAB_USERNAME = 'Neu' WHERE PROTAB_NUMMER = 2";
+  const Case cases[] = {
+      {"data file", "order PROTAB_Datei LeseIn PROTAB_Satz\nset var protab_username Neu\n"
+                    "order PROTAB_Datei SchreibeAus PROTAB_Satz\n"},
+      {"statement", "set var v_alpha2 TOVDATEN\nset var v_universal_alpha " + update + "\nclick helfer_main___b_ausfuehren\n"},
+      {"other connection", OtherLogin() + "set var v_alpha2 TOVLOKAL\nset var v_universal_alpha " + update +
+                               "\nclick helfer_main___b_ausfuehren\n"},
+  };
+  const std::string refreshed =
+      "order PROTAB_Datei Auffrischen\norder PROTAB_Datei LeseIn PROTAB_Satz\ndump var protab_username\n";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    Sql("UPDATE PROTAB SET PROTAB_USERNAME = 'User 2' WHERE PROTAB_NUMMER = 2");
+    const kvtest::ProgramRun run = Run("click helfer_main___b_neuoeffnen\nclick helfer_main___b_neuoeffnen\n" +
+                                       refreshed + "click helfer_main___b_neuoeffnen\n" + c.steps + refreshed);
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(run.output, "var protab_username = User 2\nvar protab_username = Neu\n");
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, Users, ::testing::Values("sqlite", "firebird"),

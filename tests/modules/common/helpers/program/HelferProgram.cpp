@@ -7,6 +7,8 @@
 // position buffer as position v_zahl1 of document fa_d_nummer, whose header counts
 // fa_d_maxpositionen, and counts it there; b_selektieren selects v_universal_alpha into
 // SQL_Selektdatei on TOVDATEN, as a journal's start does, and stands on its first row;
+// b_ausfuehren runs the statement v_universal_alpha through SQL_Query on the alias v_alpha2;
+// b_neuoeffnen closes PROTAB_Datei and opens it again, as a fresh sheet does;
 // b_rabatt saves the discount row of Rabatt_Satz for customer v_zahl2, by article when v_zahl1
 // is 2, else by commodity group. With KV_TEST_PASSWORD set the start procedure logs in to
 // TOVDATEN as KV_TEST_USER.
@@ -47,6 +49,18 @@ KV_ON(helfer_main, b_nummern, Klick) {
     numbers += std::to_string(GetIntField("la_d_nummer")) + "\n";
   }
   v_fenstermemo = numbers.c_str();
+  return 0;
+}
+
+KV_ON(helfer_main, b_ausfuehren, Klick) {
+  kvlib::SQL_Query.SetProperty("databasename", v_alpha2);
+  kvlib::SQL_Query.SetProperty("sqlexec", v_universal_alpha);
+  return 0;
+}
+
+KV_ON(helfer_main, b_neuoeffnen, Klick) {
+  kvlib::PROTAB_Datei.SetBoolProperty("active", false);
+  kvlib::PROTAB_Datei.SetBoolProperty("active", true);
   return 0;
 }
 
