@@ -142,7 +142,7 @@ protected:
       "AnDatenSatz",  // binds the control to a buffer; write only, it reads back nil
   };
   // Published for the streams, but the component refuses a value.
-  const std::set<std::string> kRefused = {"BoF", "EoF", "FieldSize", "FieldType", "RecordCount", "ModalMode",
+  const std::set<std::string> kRefused = {"BoF", "EoF", "ChangeStamp", "FieldSize", "FieldType", "RecordCount", "ModalMode",
                                           "StackCount", "TKVTree.ItemCount", "TKVTree.Node",
                                           "AsValue", "TDDEManager.ErrorMessage"};
   // Reading raises by definition (the DDE manager's command property).
