@@ -5,7 +5,6 @@
 // follows, and the purchase-order program takes over to print them or to show them.
 #include <array>
 #include <cctype>
-#include <charconv>
 #include <cstdint>
 #include <cstdlib>
 #include <cmath>
@@ -13,8 +12,6 @@
 #include <optional>
 #include <set>
 #include <string>
-#include <string_view>
-#include <system_error>
 #include <vector>
 
 #include "Rovazad.h"
@@ -313,17 +310,10 @@ struct HeaderValues {
   std::string date, postcode;
   int kind = 0, group = 0;
   std::string mark;
-  // The positions go in by one insert each rather than through the record: on the tables,
-  // where the engine keeps the insert prepared by its shape, and not for a record or file
-  // that writes empty fields otherwise. A server prepares each insert of its own text anew,
-  // while the record's write keeps its statement: there they go through the record.
-  bool byStatement = false;
 };
 
 HeaderValues ReadHeaderValues() {
   HeaderValues h;
-  h.byStatement =
-      rovazad::NoSql() && !OrderPos.BoolProperty("writenull") && !BestellPOS_Datei.BoolProperty("nullasblanks");
   h.noVat = OrderText("be_d_mwstjn") == "N";
   if (h.noVat) h.noVatText = NoVatText();
   h.discount = Rounded(Order["be_d_rabatt"].Float());
@@ -352,140 +342,8 @@ void TakeFrom(const Source& s, int supplier, Pass pass, Taken& taken) {
   if (own == supplier && taken.shortContent.empty()) taken.shortContent = FirstLine(s.text);
 }
 
-// A text the record would store as it stands in a field of that length (0: a memo): no
-// blank at its end, no line break, nothing the statement refuses.
-bool Plain(const std::string& text, std::size_t length) {
-  if (length > 0 && text.size() > length) return false;
-  if (!text.empty() && text.back() == ' ') return false;
-  return text.find_first_of(std::string_view("\r\n\0", 3)) == std::string::npos;
-}
-
-// Whether a number field's text is plainly that value ("-12", "2,5"), so that writing the
-// value stores what writing the text would.
-bool PlainNumber(const std::string& text, double value, bool whole) {
-  std::string digits = text;
-  const std::size_t comma = digits.find(',');
-  if (comma != std::string::npos) {
-    if (whole) return false;
-    digits[comma] = '.';
-  }
-  const std::size_t sign = !digits.empty() && digits[0] == '-' ? 1 : 0;
-  if (digits.size() == sign || comma == sign || comma + 1 == digits.size()) return false;
-  for (std::size_t i = sign; i < digits.size(); ++i)
-    if (i != comma && (digits[i] < '0' || digits[i] > '9')) return false;
-  double read = 0;
-  const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), read);
-  return ec == std::errc() && end == digits.data() + digits.size() && read == value;
-}
-
-bool PlainDate(const std::string& text) {
-  if (text.size() != 10 || text[2] != '.' || text[5] != '.') return false;
-  for (std::size_t i : {0, 1, 3, 4, 6, 7, 8, 9})
-    if (text[i] < '0' || text[i] > '9') return false;
-  return true;
-}
-
-// The order position as purchase-order position taken.count + 1, by one insert of the row
-// the record's write would store: every field of the record named, an empty text, an empty
-// whole number and a quantity of 0 as NULL, an empty number with decimals as 0. False, with
-// nothing written, when a value could reach the row otherwise through the record (see Plain,
-// PlainNumber): the position then goes through the record.
-bool InsertPosition(const Source& s, const HeaderValues& h, int number, int supplier, Pass pass, Taken& taken) {
-  if (!h.byStatement) return false;
-  const int n = taken.count + 1;
-  const std::optional<std::string> key = document::PositionKey(number, n, h.mark);
-  // Goods a supplier sends to a finisher: the finisher sees them without prices.
-  const bool goods = pass == Pass::Finisher && s.satzSupplier != 0;
-  const std::string article = goods ? s.article + "." : s.article;
-  const std::string supplierArticle = goods ? s.copied[3] + "." : s.copied[3];
-  const std::string& text = s.purchaseText.empty() ? s.text : s.purchaseText;
-  const std::string& orderText = s.purchaseText.empty() ? std::string() : s.text;
-  if (!key || !Plain(article, 15) || !Plain(supplierArticle, 15) || !Plain(s.copied[0], 1) ||
-      !Plain(s.copied[2], 1) || !Plain(h.postcode, 9) || !Plain(text, 0) || !Plain(orderText, 0) || !PlainDate(h.date))
-    return false;
-  const std::string& vatText = h.noVat ? h.noVatText : s.copied[kVatText];
-  const double vat = h.noVat ? 0 : s.copiedValue[kVatText];
-  for (std::size_t i : {std::size_t{1}, std::size_t{4}, std::size_t{5}})
-    if (!s.copied[i].empty() && !PlainNumber(s.copied[i], s.copiedValue[i], i != 1)) return false;
-  if (!vatText.empty() && !PlainNumber(vatText, vat, true)) return false;
-  const double priced = document::PricedQuantity(s.quantity, s.unit);
-  double price = s.cost, selling = s.price;
-  if (h.converted) {
-    v_num1 = 0.0;
-    v_num2 = 0.0;
-    v_alpha1 = Head["fa_d_waehrung"].Text();
-    v_alpha2 = Order["be_d_waehrung"].Text();
-    Call(gl_waehrungsfaktor);
-    const double from = v_num1.Get(), to = v_num2.Get();
-    price = Rounded(price * from / to);
-    selling = Rounded(selling * from / to);
-  }
-  double discount = h.discount;
-  double sum = priced * price * (100 - discount) / 100;
-  double commission = s.copiedValue[1];
-  if (goods) price = selling = commission = discount = sum = 0;
-  sql::Statement insert(
-      "Insert into BE_POS (BE_D_POSNUMMER, BE_D_POSSCHLUESSEL, BE_D_POSAUFTRAGSNUMMER, BE_D_POSLIEFERANTENNUMMER, "
-      "BE_D_POSARTIKELNUMMER, BE_D_POSSTUECKZAHL, BE_D_POSBEZEICHNUNG, BE_D_POSPREIS, BE_D_POSPREISGRUPPE, "
-      "BE_D_POSMWST, BE_D_POSSUMME, BE_D_POSLIEFERSCHEIN, BE_D_POSVKPREIS, BE_D_POSRABATT, BE_D_POSWAEHRUNGSKURS, "
-      "BE_D_POSARTNRLIEFERANT, BE_D_POSDATUM, BE_D_POSKW, BE_D_POSFORMULARNUMMER, BE_D_POSFORMULARGRUPPE, "
-      "BE_D_POSPROVISIONPROZENTE, BE_D_POSLAGERZUGANG, BE_D_POSPLZ, BE_D_POSFABEZEICHNUNG, BE_D_POSRABATTFAEHIG, "
-      "BE_D_POSVEREDLER, BE_D_POSPREIS2, BE_D_POSINTLIEFERTERMIN) values (");
-  bool first = true;
-  const auto next = [&]() -> sql::Statement& {
-    if (!first) insert.Sql(", ");
-    first = false;
-    return insert;
-  };
-  const auto textOrNull = [&](const std::string& value) {
-    if (value.empty()) next().Sql("NULL");
-    else next().Value(value);
-  };
-  const auto wholeOrNull = [&](const std::string& shown, double value) {
-    if (shown.empty()) next().Sql("NULL");
-    else next().Value(static_cast<std::int64_t>(value));
-  };
-  next().Value(n);
-  next().Value(*key);
-  next().Value(number);
-  next().Value(supplier);
-  textOrNull(article);
-  if (s.quantity == 0) next().Sql("NULL");
-  else next().Value(s.quantity);
-  textOrNull(text);
-  next().Value(price);
-  textOrNull(s.copied[0]);
-  wholeOrNull(vatText, vat);
-  next().Value(sum);
-  textOrNull(s.copied[2]);
-  next().Value(selling);
-  next().Value(discount);
-  next().Value(h.rate);
-  textOrNull(supplierArticle);
-  next().Value(h.date);
-  wholeOrNull(s.copied[4], s.copiedValue[4]);
-  next().Value(h.kind);
-  next().Value(h.group);
-  next().Value(commission);
-  next().Sql("NULL");
-  textOrNull(h.postcode);
-  textOrNull(orderText);
-  next().Sql("NULL");
-  wholeOrNull(s.copied[5], s.copiedValue[5]);
-  next().Value(s.cost2);
-  next().Sql("NULL");
-  insert.Sql(")");
-  kvlib::SQL_UpdateDatei.SetBoolProperty("active", false);
-  kvlib::SQL_UpdateDatei.SetProperty("databasename", BestellPOS_Datei.Property("databasename"));
-  kvlib::SQL_UpdateDatei.SetProperty("sqlexec", insert.c_str());
-  taken.count = n;
-  TakeFrom(s, supplier, pass, taken);
-  return true;
-}
-
 // The order position as purchase-order position taken.count.
 void WritePosition(const Source& s, const HeaderValues& h, int number, int supplier, Pass pass, Taken& taken) {
-  if (InsertPosition(s, h, number, supplier, pass, taken)) return;
   const std::string& vat = h.noVat ? h.noVatText : s.copied[kVatText];
   const int quantity = s.quantity;
   const double priced = document::PricedQuantity(quantity, s.unit);
