@@ -32,6 +32,21 @@ protected:
     t->Open();
     return t;
   }
+
+  // A table keyed by group and step (either may be blank) beside a mark, on that key.
+  std::unique_ptr<db::TableCursor> CreateGroupSteps(const std::string& name) {
+    db::TableDef def;
+    def.name = name;
+    def.fields = {{"GRUPPE", db::ftString, 5}, {"STUFE", db::ftInteger}, {"MARKE", db::ftString, 10}};
+    db::IndexDef key;
+    key.name = "GRUPPESTUFE";
+    key.fields = {"GRUPPE", "STUFE"};
+    def.indexes = {key};
+    Db().CreateTable(def);
+    auto t = std::make_unique<db::TableCursor>(*session, "TESTDB", name);
+    t->SetIndexName("GRUPPESTUFE");
+    return t;
+  }
 };
 
 TEST_P(TableCursorTest, NavigatesInTwoIndexOrders) {
@@ -400,14 +415,7 @@ TEST_P(TableCursorTest, GotoNearestPastTheEndWalksBackThroughEveryRow) {
 // Key searches of one shape run again and again, with blank key fields among them: each
 // lands where its own values put it, and a range set later still bounds them.
 TEST_P(TableCursorTest, RepeatedKeySearchesWithBlankFieldsAndALaterRange) {
-  db::TableDef def;
-  def.name = "STAFFEL";
-  def.fields = {{"GRUPPE", db::ftString, 5}, {"STUFE", db::ftInteger}, {"MARKE", db::ftString, 10}};
-  db::IndexDef key;
-  key.name = "GRUPPESTUFE";
-  key.fields = {"GRUPPE", "STUFE"};
-  def.indexes = {key};
-  Db().CreateTable(def);
+  const std::unique_ptr<db::TableCursor> table = CreateGroupSteps("STAFFEL");
   // In index order: blanks first.
   const std::vector<std::pair<Value, Value>> rows = {{Value(), Value::Int(5)},       {Value::Text("A"), Value()},
                                                      {Value::Text("A"), Value::Int(1)}, {Value::Text("B"), Value()},
@@ -416,8 +424,7 @@ TEST_P(TableCursorTest, RepeatedKeySearchesWithBlankFieldsAndALaterRange) {
     Db().ExecSql("INSERT INTO STAFFEL (GRUPPE, STUFE, MARKE) VALUES (?, ?, ?)",
                  {gruppe, stufe, Value::Text((gruppe.IsNull() ? "-" : gruppe.AsText()) +
                                              (stufe.IsNull() ? "-" : std::to_string(stufe.AsInt())))});
-  db::TableCursor t(*session, "TESTDB", "STAFFEL");
-  t.SetIndexName("GRUPPESTUFE");
+  db::TableCursor& t = *table;
   t.Open();
   struct Case {
     bool nearest;
@@ -457,16 +464,8 @@ TEST_P(TableCursorTest, RepeatedKeySearchesWithBlankFieldsAndALaterRange) {
 // not); EditKey keeps them. A row written with blank fields is found by its blank key field
 // and reads back blank.
 TEST_P(TableCursorTest, EachNewKeyStartsBlankAndFindsARowWrittenWithBlanks) {
-  db::TableDef def;
-  def.name = "STUFEN";
-  def.fields = {{"GRUPPE", db::ftString, 5}, {"STUFE", db::ftInteger}, {"MARKE", db::ftString, 10}};
-  db::IndexDef key;
-  key.name = "GRUPPESTUFE";
-  key.fields = {"GRUPPE", "STUFE"};
-  def.indexes = {key};
-  Db().CreateTable(def);
-  db::TableCursor t(*session, "TESTDB", "STUFEN");
-  t.SetIndexName("GRUPPESTUFE");
+  const std::unique_ptr<db::TableCursor> table = CreateGroupSteps("STUFEN");
+  db::TableCursor& t = *table;
   t.Open();
   struct Written {
     Value gruppe, stufe, marke;
