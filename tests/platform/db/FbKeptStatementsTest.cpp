@@ -6,7 +6,11 @@
 #include "db/QueryCursor.h"
 #include "db/firebird/Connection.h"
 
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
+#include <thread>
 
 namespace dbtest {
 namespace {
@@ -191,6 +195,35 @@ TEST_P(FbKeptStatementsTest, ATransactionReadsTheSchemaCounterOnce) {
   EXPECT_EQ(ErrorText([&] { there.AlterTable("POSTEN", {Added("RABATT")}); }), "");
   EXPECT_EQ(Db().DescribeTable("POSTEN").fields.size(), 6u);
   EXPECT_EQ(Run(query, sql), "AUFTRAG POS ARTIKEL MENGE PREIS RABATT = 1 1 Schraube <null> <null> <null>");
+}
+
+// Another program's definition, made while this one asked the server nothing (its user
+// looking at a card): the next lookup reads the counter again and describes the table anew,
+// although no request came between it and the last read. The other program is isql in a
+// process of its own, which counts the sequence as the driver's definitions do.
+TEST_P(FbKeptStatementsTest, ALookupAfterAWaitSeesWhatAnotherProgramDefinedMeanwhile) {
+  if (!OnServer()) GTEST_SKIP() << "another program on the server";
+  const db::AliasDef* alias = config.FindAlias("TESTDB");
+  ASSERT_NE(alias, nullptr);
+  EXPECT_EQ(Db().DescribeTable("POSTEN").fields.size(), 3u);
+  // Asked again at once, the answer is the kept one under the counter's last read.
+  const std::uint64_t before = db::fb::Requests();
+  EXPECT_EQ(Db().DescribeTable("POSTEN").fields.size(), 3u);
+  EXPECT_EQ(db::fb::Requests(), before);
+  setenv("ISC_USER", alias->params.at("USER NAME").c_str(), 1);
+  setenv("ISC_PASSWORD", ServerPassword().c_str(), 1);
+  const std::string command = "isql-fb -q -bail '" + alias->params.at("SERVER NAME") + "' >/dev/null 2>&1";
+  FILE* isql = popen(command.c_str(), "w");
+  ASSERT_NE(isql, nullptr);
+  fputs("ALTER TABLE POSTEN ADD MENGE INTEGER;\nCOMMIT;\n"
+        "SELECT GEN_ID(KV$SCHEMASEQ, 1) FROM RDB$DATABASE;\nCOMMIT;\n",
+        isql);
+  unsetenv("ISC_PASSWORD");
+  unsetenv("ISC_USER");
+  ASSERT_EQ(pclose(isql), 0);
+  EXPECT_EQ(db::fb::Requests(), before);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_EQ(Db().DescribeTable("POSTEN").fields.size(), 4u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, FbKeptStatementsTest, ::testing::ValuesIn(TestDrivers()), DriverName);

@@ -7,12 +7,13 @@
 // it would move before the catalogue does, and a lookup in between would keep the old
 // definition under the new value.) The connection's own definitions drop what it kept at
 // once as well. Definitions that other SQL makes outside the driver are not counted.
-// A lookup that follows the last read with nothing asked of any server in between (a
-// statement's translation resolves and describes each of its tables right after the engine
-// asked for SchemaStamp) takes that read: a second read could only move the moment the
-// catalogue is seen at by the microseconds between, a definition committed just after
+// A lookup that follows the last read at once, with nothing asked of any server in between
+// (a statement's translation resolves and describes each of its tables right after the
+// engine asked for SchemaStamp), takes that read: a second read could only move the moment
+// the catalogue is seen at by the microseconds between, a definition committed just after
 // either read is seen by neither, and the statement prepared after the lookups sees the
-// catalogue as the server has it then, whatever was read.
+// catalogue as the server has it then, whatever was read. The bound keeps a program that
+// waited for its user, asking nothing meanwhile, from taking a read of before the wait.
 // Inside an engine transaction the counter is read once, at its first lookup: a run that
 // writes thousands of rows in one transaction asked it before each statement. The tables the
 // transaction reads the server holds in use against other programs' definitions, and the
@@ -22,11 +23,17 @@
 
 #include "db/DbError.h"
 
+#include <chrono>
+
 namespace db::firebird {
 
 bool FbConnection::KeptCurrent() {
   if (!m_hasSchemaCounter || Snapshot()) return false;
-  if (m_keptAt && (m_counterReadAt == fb::Requests() || m_counterReadInTx)) return true;
+  // Far above the lookups of one statement's translation, even in a slow build.
+  constexpr auto kReadStands = std::chrono::milliseconds(250);
+  const auto now = std::chrono::steady_clock::now();
+  if (m_keptAt && (m_counterReadInTx || (m_counterReadAt == fb::Requests() && now - m_counterReadTime < kReadStands)))
+    return true;
   std::int64_t counter = 0;
   try {
     fb::Transaction& tx = ReadTx();
@@ -47,6 +54,7 @@ bool FbConnection::KeptCurrent() {
     m_keptAt = counter;
   }
   m_counterReadAt = fb::Requests();
+  m_counterReadTime = now;
   m_counterReadInTx = m_tx.has_value();
   return true;
 }

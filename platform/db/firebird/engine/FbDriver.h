@@ -289,6 +289,7 @@ private:
   bool m_definitionInTx = false;  // a definition statement in the engine's transaction
   std::optional<std::int64_t> m_keptAt;  // the counter what is kept was read under
   std::uint64_t m_counterReadAt = 0;      // fb::Requests() right after the counter's last read
+  std::chrono::steady_clock::time_point m_counterReadTime;  // and when
   bool m_counterReadInTx = false;         // that read was in the engine's transaction still open
   std::uint64_t m_schemaEpoch = 1;        // counted up whenever what is kept is dropped
   std::vector<IdleStatement*> m_statements;
