@@ -2,6 +2,7 @@
 // terms (library/document/PaymentTarget.h) or the order row's default, the due ones shown one
 // by one in the dunning dialog FA_Mahnung, whose OK raises the dunning level, writes it into
 // the document's row, notes it in the customer's info memo and prints the letter.
+#include <array>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -156,6 +157,17 @@ public:
   }
   // The fields the header takes from the row, those not asked for yet read now.
   Candidate ForHead() { return {FormNumber(), Number(), Status(), Terms(), DunningDate(), Date(), Language()}; }
+  // Every field read, in the order the evaluation reads them: the run-time compares the name
+  // after the one read last first.
+  void ReadAll() {
+    Terms();
+    Status();
+    FormNumber();
+    Language();
+    Date();
+    DunningDate();
+    Number();
+  }
 
 private:
   const std::string& TextOf(std::optional<std::string>& kept, const char* column, const char* field) {
@@ -189,10 +201,27 @@ struct Walk {
   int today = 0;
   int looked = 0;
   std::optional<int> target, age, sinceDunning;
-  std::optional<Document> row;
   bool readIn = false;  // the row under evaluation was read into the header
   bool noticeHidden = false;
   Settings settings;
+  // The row's document, and the last document evaluated whose decision needed fewer than
+  // all three values, with the rows walked on since: the rest is found at the walk's end, back
+  // on its row, when no later document was evaluated. A read is two calls to the run-time,
+  // most of a document's test. The two take turns in their places, copied never.
+  std::array<std::optional<Document>, 2> documents;
+  int rowAt = 0;
+  bool owing = false;
+  int owedBack = 0;
+  bool owes = false;  // the row's evaluation left values to be found
+
+  std::optional<Document>& Row() { return documents[static_cast<std::size_t>(rowAt)]; }
+  Document& Owing() { return *documents[static_cast<std::size_t>(1 - rowAt)]; }
+  // The row's document is kept as the one owing; the next row takes the other place.
+  void KeepOwing() {
+    rowAt = 1 - rowAt;
+    owing = true;
+    owedBack = 0;
+  }
 
   void Publish() {
     v_schleifenzaehler = looked;
@@ -244,6 +273,75 @@ std::string Language() {
 void FoundTarget(int days) {
   if (g_evaluation != nullptr) g_evaluation->target = days;
   if (g_walk == nullptr) v_zahl2 = days;
+}
+
+// A document's target, age and days since its last dunning, each found when first asked.
+class Findings {
+public:
+  Findings(Document& document, Settings& settings, int today)
+      : m_document(document), m_settings(settings), m_today(today) {}
+
+  // The search sets v_zahl2 in every case outside a walk, 0 when it finds nothing.
+  int Target() {
+    if (m_target) return *m_target;
+    Evaluation evaluation{&m_document};
+    {
+      const PointingTo<Evaluation> evaluating(g_evaluation, &evaluation);
+      Call(fa_zahlungsziel_suchen);
+    }
+    m_found = evaluation.target;
+    const int fallback = SettingOf(m_settings.defaultTarget, "protab_zahl11");
+    int target = m_found == 0 ? fallback : m_found;
+    if (fallback > target) {
+      if (!m_settings.minimumTarget) m_settings.minimumTarget = rovazad::Letter(55);
+      if (*m_settings.minimumTarget) target = fallback;
+    }
+    return *(m_target = target);
+  }
+  // What the search found itself.
+  int Found() {
+    Target();
+    return m_found;
+  }
+  int Age() {
+    if (!m_age) m_age = m_today - DayNumber(m_document.Date().c_str());
+    return *m_age;
+  }
+  int SinceDunning() {
+    if (!m_sinceDunning) m_sinceDunning = m_today - DayNumber(m_document.DunningDate().c_str());
+    return *m_sinceDunning;
+  }
+  bool Complete() const { return m_target && m_age && m_sinceDunning; }
+  // The values found, into the walk's.
+  void Into(Walk& walk) const {
+    walk.target = m_target;
+    walk.age = m_age;
+    walk.sinceDunning = m_sinceDunning;
+  }
+
+private:
+  Document& m_document;
+  Settings& m_settings;
+  int m_today;
+  int m_found = 0;
+  std::optional<int> m_target, m_age, m_sinceDunning;
+};
+
+// The values the walk's last evaluation left unfound, found on its document's row: the
+// selection steps back to it and forth again to where the walk ended.
+void SettleOwed(Walk& walk) {
+  if (!walk.owing) return;
+  for (int i = 0; i < walk.owedBack; ++i) SQL_Suchdatei.Order("Vorheriger");
+  Findings findings(walk.Owing(), walk.settings, walk.today);
+  findings.Target();
+  findings.Age();
+  findings.SinceDunning();
+  findings.Into(walk);
+  // Past the last row again: the walk ended there. On the last row the document is the row's.
+  for (int i = 0; i < walk.owedBack; ++i) SQL_Suchdatei.Order("Nächster");
+  if (walk.owedBack > 0) SQL_Suchdatei.Order("Nächster");
+  else walk.rowAt = 1 - walk.rowAt;
+  walk.owing = false;
 }
 
 // The next dunning level of a form number: its number and kind text; none for a kind that
@@ -358,20 +456,27 @@ KV_PROCEDURE(fa_mahnen) {
   walk.today = v_zahl5.Get();
   {
     const dunning::PointingTo<dunning::Walk> walking(dunning::g_walk, &walk);
-    while (!dunning::g_stopped && !SQL_Suchdatei.BoolProperty("eof")) {
+    bool end = SQL_Suchdatei.BoolProperty("eof");
+    while (!dunning::g_stopped && !end) {
       ++walk.looked;
-      walk.row.emplace(true);
-      // The header takes the number from the last row: read on the first one too, it is among
-      // the fields a first walk's selection narrows to after its first rows, and not a field
-      // first read at the walk's end, which reads every row once more.
-      if (walk.looked == 1) walk.row->Number();
+      walk.Row().emplace(true);
+      // The header takes every field the evaluation may read from the last row, and the
+      // last document evaluated is read again at the end: read on the first row too, they are
+      // among the fields a first walk's selection narrows to after its first rows, and not
+      // fields first read at the walk's end, which reads every row once more.
+      if (walk.looked == 1) walk.Row()->ReadAll();
       walk.readIn = false;
+      walk.owes = false;
       Call(fa_mahnungauswerten);
+      if (walk.owes) walk.KeepOwing();
       SQL_Suchdatei.Order("Nächster");
+      end = SQL_Suchdatei.BoolProperty("eof");
+      if (!end && walk.owing) ++walk.owedBack;
     }
+    dunning::SettleOwed(walk);
     // A row read in stands in the header whole. Past the last row the selection stays on it,
     // and a cancelled run's row was read in before its dialog.
-    if (walk.row && !walk.readIn) dunning::CopyIntoHead(walk.row->ForHead());
+    if (walk.Row() && !walk.readIn) dunning::CopyIntoHead(walk.Row()->ForHead());
     walk.Publish();
   }
   kvlib::GL_NA_Fenster.SetVisible(false);
@@ -387,56 +492,54 @@ KV_PROCEDURE(fa_mahnen) {
 KV_PROCEDURE(fa_mahnungauswerten) {
   dunning::Walk* const walk = dunning::g_walk;
   std::optional<dunning::Document> header;
-  dunning::Document& document = walk != nullptr && walk->row ? *walk->row : header.emplace(false);
+  dunning::Document& document = walk != nullptr && walk->Row() ? *walk->Row() : header.emplace(false);
   dunning::Settings own;
   dunning::Settings& settings = walk != nullptr ? walk->settings : own;
+  // The terms first: more documents are paid otherwise than stand in a status never dunned,
+  // and a field not read is two calls to the run-time less.
+  if (dunning::PaidOtherwise(document.Terms())) return 0;
   for (const char* never : dunning::kNeverDunned)
     if (document.Status() == never) return 0;
-  if (dunning::PaidOtherwise(document.Terms())) return 0;
   // Hidden once a walk: even the look whether it stands is a call to the run-time.
   if (walk == nullptr || !walk->noticeHidden) {
     if (kvlib::GL_NA_Fenster.BoolProperty("visible")) kvlib::GL_NA_Fenster.SetVisible(false);
     if (walk != nullptr) walk->noticeHidden = true;
   }
-  // The search sets v_zahl2 in every case, 0 when it finds nothing.
-  dunning::Evaluation evaluation{&document};
-  {
-    const dunning::PointingTo<dunning::Evaluation> evaluating(dunning::g_evaluation, &evaluation);
-    Call(fa_zahlungsziel_suchen);
-  }
   // The run's values in locals, the variables written once, by the walk only where anything
-  // looks: every read or write of one is a call to the run-time.
-  const int fallback = dunning::SettingOf(settings.defaultTarget, "protab_zahl11");
-  const int found = evaluation.target;
-  int target = found == 0 ? fallback : found;
-  if (fallback > target) {
-    if (!settings.minimumTarget) settings.minimumTarget = rovazad::Letter(55);
-    if (*settings.minimumTarget) target = fallback;
+  // looks: every read or write of one is a call to the run-time. In the walk a document is
+  // decided on the values its kind asks for.
+  dunning::Findings findings(document, settings, walk != nullptr ? walk->today : v_zahl5.Get());
+  if (walk == nullptr) {
+    const int target = findings.Target();
+    if (target != findings.Found()) v_zahl2 = target;
+    v_zahl3 = findings.Age();
+    v_zahl4 = findings.SinceDunning();
   }
-  const int today = walk != nullptr ? walk->today : v_zahl5.Get();
-  const int age = today - dunning::DayNumber(document.Date().c_str());
-  const int sinceDunning = today - dunning::DayNumber(document.DunningDate().c_str());
-  if (walk != nullptr) {
-    walk->target = target;
-    walk->age = age;
-    walk->sinceDunning = sinceDunning;
-  } else {
-    if (target != found) v_zahl2 = target;
-    v_zahl3 = age;
-    v_zahl4 = sinceDunning;
-  }
+  bool due = true;
   switch (document.FormNumber()) {
-    case 11:
-      if (age < dunning::SettingOf(settings.sampleAge, "protab_zahl13")) return 0;
-      break;
+    case 11: due = findings.Age() >= dunning::SettingOf(settings.sampleAge, "protab_zahl13"); break;
     case 6: case 7: case 8:
-      if (sinceDunning < dunning::SettingOf(settings.sinceDunning, "protab_zahl12")) return 0;
+      due = findings.SinceDunning() >= dunning::SettingOf(settings.sinceDunning, "protab_zahl12");
       break;
-    case 3: case 4:
-      if (age < target) return 0;
+    case 3: case 4: {
+      // The target first: the fields are read in the order of the first row's.
+      const int target = findings.Target();
+      due = findings.Age() >= target;
       break;
+    }
     default: break;
   }
+  if (walk != nullptr) {
+    walk->owes = !due && !findings.Complete();
+    if (!walk->owes) {
+      findings.Target();
+      findings.Age();
+      findings.SinceDunning();
+      walk->owing = false;
+    }
+    findings.Into(*walk);
+  }
+  if (!due) return 0;
   SQL_Suchdatei.Order("LeseIn Rovazad_Satz");
   if (walk == nullptr) return Call(fa_mahnung), 0;
   walk->readIn = true;
