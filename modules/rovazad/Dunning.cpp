@@ -49,19 +49,31 @@ bool Asked(const std::string& text) {
 
 // The System calendar's day numbers of the run's dates, each date asked once: documents share
 // their days, and a turn of the calendar costs more than the document's whole test.
+// The date asked last is compared first: documents oldest first come in runs of one day.
 std::map<std::string, int, std::less<>> g_days;
+const std::pair<const std::string, int>* g_lastDay = nullptr;
 
-// The System calendar's day number of a date; an empty date counts as day 0.
-int DayNumber(const char* date) {
-  if (date == nullptr || *date == '\0') return 0;
-  const std::string_view text(date);
-  if (const auto known = g_days.find(text); known != g_days.end()) return known->second;
-  kvsystem.SetProperty("calendardatetime", date);
-  return g_days.emplace(std::string(text), kvsystem.IntProperty("daysofcalendar")).first->second;
+void ForgetDays() {
+  g_lastDay = nullptr;
+  g_days.clear();
 }
 
-const char* const kNeverDunned[] = {"Reklamation", "Belastunganzeige", "wartet auf Vorkasse", "wartet auf Nachnahme",
-                                    "Inkasso"};
+// The System calendar's day number of a date; an empty date counts as day 0.
+int DayNumber(const std::string& date) {
+  if (date.empty()) return 0;
+  if (g_lastDay != nullptr && g_lastDay->first == date) return g_lastDay->second;
+  auto known = g_days.find(date);
+  if (known == g_days.end()) {
+    kvsystem.SetProperty("calendardatetime", date.c_str());
+    known = g_days.emplace(date, kvsystem.IntProperty("daysofcalendar")).first;
+  }
+  g_lastDay = &*known;
+  return known->second;
+}
+
+// Compared by their lengths first.
+constexpr std::string_view kNeverDunned[] = {"Reklamation", "Belastunganzeige", "wartet auf Vorkasse",
+                                             "wartet auf Nachnahme", "Inkasso"};
 const char* const kPaidOtherwise[] = {"BANKEINZUG", "VORKASSE", "LASTSCHRIFT", "NACHNAHME"};
 
 // The text with its plain letters upper-cased, for a search of the upper-case words. The words
@@ -263,11 +275,16 @@ struct Evaluation {
 };
 Evaluation* g_evaluation = nullptr;
 
-std::string Terms() {
-  return g_evaluation != nullptr ? g_evaluation->document->Terms() : HeadText("fa_d_zahlungsbedingungen");
+// The evaluation's texts are not copied: terms are longer than a text kept in place.
+const std::string& Terms() {
+  if (g_evaluation != nullptr) return g_evaluation->document->Terms();
+  static std::string head;
+  return head = HeadText("fa_d_zahlungsbedingungen");
 }
-std::string Language() {
-  return g_evaluation != nullptr ? g_evaluation->document->Language() : HeadText("fa_d_sprache");
+const std::string& Language() {
+  if (g_evaluation != nullptr) return g_evaluation->document->Language();
+  static std::string head;
+  return head = HeadText("fa_d_sprache");
 }
 // In the run's walk the evaluation hands the target on to the walk.
 void FoundTarget(int days) {
@@ -304,11 +321,11 @@ public:
     return m_found;
   }
   int Age() {
-    if (!m_age) m_age = m_today - DayNumber(m_document.Date().c_str());
+    if (!m_age) m_age = m_today - DayNumber(m_document.Date());
     return *m_age;
   }
   int SinceDunning() {
-    if (!m_sinceDunning) m_sinceDunning = m_today - DayNumber(m_document.DunningDate().c_str());
+    if (!m_sinceDunning) m_sinceDunning = m_today - DayNumber(m_document.DunningDate());
     return *m_sinceDunning;
   }
   bool Complete() const { return m_target && m_age && m_sinceDunning; }
@@ -424,9 +441,9 @@ KV_PROCEDURE(fa_mahnen) {
   dialog.t_anzahl.SetCaption("");
   dialog.SetVisible(true);
   fa_kartei.SetEnabled(false);
-  dunning::g_days.clear();
+  dunning::ForgetDays();
   dunning::ForgetTerms();
-  v_zahl5 = dunning::DayNumber(v_systemdatum.Get());
+  v_zahl5 = dunning::DayNumber(Text(v_systemdatum.Get()));
   dialog.fa_b_mahnenok.SetEnabled(false);
   dialog.fa_b_mahnennein.SetEnabled(false);
   dialog.fa_tmahnung1.SetCaption("Suche nach zu mahnenden Vorgängen, bitte warten.....");
@@ -498,8 +515,8 @@ KV_PROCEDURE(fa_mahnungauswerten) {
   // The terms first: more documents are paid otherwise than stand in a status never dunned,
   // and a field not read is two calls to the run-time less.
   if (dunning::PaidOtherwise(document.Terms())) return 0;
-  for (const char* never : dunning::kNeverDunned)
-    if (document.Status() == never) return 0;
+  for (const std::string_view never : dunning::kNeverDunned)
+    if (std::string_view(document.Status()) == never) return 0;
   // Hidden once a walk: even the look whether it stands is a call to the run-time.
   if (walk == nullptr || !walk->noticeHidden) {
     if (kvlib::GL_NA_Fenster.BoolProperty("visible")) kvlib::GL_NA_Fenster.SetVisible(false);
