@@ -2,6 +2,7 @@
 // terms (library/document/PaymentTarget.h) or the order row's default, the due ones shown one
 // by one in the dunning dialog FA_Mahnung, whose OK raises the dunning level, writes it into
 // the document's row, notes it in the customer's info memo and prints the letter.
+#include <array>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -48,19 +49,31 @@ bool Asked(const std::string& text) {
 
 // The System calendar's day numbers of the run's dates, each date asked once: documents share
 // their days, and a turn of the calendar costs more than the document's whole test.
+// The date asked last is compared first: documents oldest first come in runs of one day.
 std::map<std::string, int, std::less<>> g_days;
+const std::pair<const std::string, int>* g_lastDay = nullptr;
 
-// The System calendar's day number of a date; an empty date counts as day 0.
-int DayNumber(const char* date) {
-  if (date == nullptr || *date == '\0') return 0;
-  const std::string_view text(date);
-  if (const auto known = g_days.find(text); known != g_days.end()) return known->second;
-  kvsystem.SetProperty("calendardatetime", date);
-  return g_days.emplace(std::string(text), kvsystem.IntProperty("daysofcalendar")).first->second;
+void ForgetDays() {
+  g_lastDay = nullptr;
+  g_days.clear();
 }
 
-const char* const kNeverDunned[] = {"Reklamation", "Belastunganzeige", "wartet auf Vorkasse", "wartet auf Nachnahme",
-                                    "Inkasso"};
+// The System calendar's day number of a date; an empty date counts as day 0.
+int DayNumber(const std::string& date) {
+  if (date.empty()) return 0;
+  if (g_lastDay != nullptr && g_lastDay->first == date) return g_lastDay->second;
+  auto known = g_days.find(date);
+  if (known == g_days.end()) {
+    kvsystem.SetProperty("calendardatetime", date.c_str());
+    known = g_days.emplace(date, kvsystem.IntProperty("daysofcalendar")).first;
+  }
+  g_lastDay = &*known;
+  return known->second;
+}
+
+// Compared by their lengths first.
+constexpr std::string_view kNeverDunned[] = {"Reklamation", "Belastunganzeige", "wartet auf Vorkasse",
+                                             "wartet auf Nachnahme", "Inkasso"};
 const char* const kPaidOtherwise[] = {"BANKEINZUG", "VORKASSE", "LASTSCHRIFT", "NACHNAHME"};
 
 // The text with its plain letters upper-cased, for a search of the upper-case words. The words
@@ -156,6 +169,17 @@ public:
   }
   // The fields the header takes from the row, those not asked for yet read now.
   Candidate ForHead() { return {FormNumber(), Number(), Status(), Terms(), DunningDate(), Date(), Language()}; }
+  // Every field read, in the order the evaluation reads them: the run-time compares the name
+  // after the one read last first.
+  void ReadAll() {
+    Terms();
+    Status();
+    FormNumber();
+    Language();
+    Date();
+    DunningDate();
+    Number();
+  }
 
 private:
   const std::string& TextOf(std::optional<std::string>& kept, const char* column, const char* field) {
@@ -189,10 +213,27 @@ struct Walk {
   int today = 0;
   int looked = 0;
   std::optional<int> target, age, sinceDunning;
-  std::optional<Document> row;
   bool readIn = false;  // the row under evaluation was read into the header
   bool noticeHidden = false;
   Settings settings;
+  // The row's document, and the last document evaluated whose decision needed fewer than
+  // all three values, with the rows walked on since: the rest is found at the walk's end, back
+  // on its row, when no later document was evaluated. A read is two calls to the run-time,
+  // most of a document's test. The two take turns in their places, copied never.
+  std::array<std::optional<Document>, 2> documents;
+  int rowAt = 0;
+  bool owing = false;
+  int owedBack = 0;
+  bool owes = false;  // the row's evaluation left values to be found
+
+  std::optional<Document>& Row() { return documents[static_cast<std::size_t>(rowAt)]; }
+  Document& Owing() { return *documents[static_cast<std::size_t>(1 - rowAt)]; }
+  // The row's document is kept as the one owing; the next row takes the other place.
+  void KeepOwing() {
+    rowAt = 1 - rowAt;
+    owing = true;
+    owedBack = 0;
+  }
 
   void Publish() {
     v_schleifenzaehler = looked;
@@ -234,16 +275,90 @@ struct Evaluation {
 };
 Evaluation* g_evaluation = nullptr;
 
-std::string Terms() {
-  return g_evaluation != nullptr ? g_evaluation->document->Terms() : HeadText("fa_d_zahlungsbedingungen");
+// The evaluation's texts are not copied: terms are longer than a text kept in place.
+const std::string& Terms() {
+  if (g_evaluation != nullptr) return g_evaluation->document->Terms();
+  static std::string head;
+  return head = HeadText("fa_d_zahlungsbedingungen");
 }
-std::string Language() {
-  return g_evaluation != nullptr ? g_evaluation->document->Language() : HeadText("fa_d_sprache");
+const std::string& Language() {
+  if (g_evaluation != nullptr) return g_evaluation->document->Language();
+  static std::string head;
+  return head = HeadText("fa_d_sprache");
 }
 // In the run's walk the evaluation hands the target on to the walk.
 void FoundTarget(int days) {
   if (g_evaluation != nullptr) g_evaluation->target = days;
   if (g_walk == nullptr) v_zahl2 = days;
+}
+
+// A document's target, age and days since its last dunning, each found when first asked.
+class Findings {
+public:
+  Findings(Document& document, Settings& settings, int today)
+      : m_document(document), m_settings(settings), m_today(today) {}
+
+  // The search sets v_zahl2 in every case outside a walk, 0 when it finds nothing.
+  int Target() {
+    if (m_target) return *m_target;
+    Evaluation evaluation{&m_document};
+    {
+      const PointingTo<Evaluation> evaluating(g_evaluation, &evaluation);
+      Call(fa_zahlungsziel_suchen);
+    }
+    m_found = evaluation.target;
+    const int fallback = SettingOf(m_settings.defaultTarget, "protab_zahl11");
+    int target = m_found == 0 ? fallback : m_found;
+    if (fallback > target) {
+      if (!m_settings.minimumTarget) m_settings.minimumTarget = rovazad::Letter(55);
+      if (*m_settings.minimumTarget) target = fallback;
+    }
+    return *(m_target = target);
+  }
+  // What the search found itself.
+  int Found() {
+    Target();
+    return m_found;
+  }
+  int Age() {
+    if (!m_age) m_age = m_today - DayNumber(m_document.Date());
+    return *m_age;
+  }
+  int SinceDunning() {
+    if (!m_sinceDunning) m_sinceDunning = m_today - DayNumber(m_document.DunningDate());
+    return *m_sinceDunning;
+  }
+  bool Complete() const { return m_target && m_age && m_sinceDunning; }
+  // The values found, into the walk's.
+  void Into(Walk& walk) const {
+    walk.target = m_target;
+    walk.age = m_age;
+    walk.sinceDunning = m_sinceDunning;
+  }
+
+private:
+  Document& m_document;
+  Settings& m_settings;
+  int m_today;
+  int m_found = 0;
+  std::optional<int> m_target, m_age, m_sinceDunning;
+};
+
+// The values the walk's last evaluation left unfound, found on its document's row: the
+// selection steps back to it and forth again to where the walk ended.
+void SettleOwed(Walk& walk) {
+  if (!walk.owing) return;
+  for (int i = 0; i < walk.owedBack; ++i) SQL_Suchdatei.Order("Vorheriger");
+  Findings findings(walk.Owing(), walk.settings, walk.today);
+  findings.Target();
+  findings.Age();
+  findings.SinceDunning();
+  findings.Into(walk);
+  // Past the last row again: the walk ended there. On the last row the document is the row's.
+  for (int i = 0; i < walk.owedBack; ++i) SQL_Suchdatei.Order("Nächster");
+  if (walk.owedBack > 0) SQL_Suchdatei.Order("Nächster");
+  else walk.rowAt = 1 - walk.rowAt;
+  walk.owing = false;
 }
 
 // The next dunning level of a form number: its number and kind text; none for a kind that
@@ -326,9 +441,9 @@ KV_PROCEDURE(fa_mahnen) {
   dialog.t_anzahl.SetCaption("");
   dialog.SetVisible(true);
   fa_kartei.SetEnabled(false);
-  dunning::g_days.clear();
+  dunning::ForgetDays();
   dunning::ForgetTerms();
-  v_zahl5 = dunning::DayNumber(v_systemdatum.Get());
+  v_zahl5 = dunning::DayNumber(Text(v_systemdatum.Get()));
   dialog.fa_b_mahnenok.SetEnabled(false);
   dialog.fa_b_mahnennein.SetEnabled(false);
   dialog.fa_tmahnung1.SetCaption("Suche nach zu mahnenden Vorgängen, bitte warten.....");
@@ -358,20 +473,27 @@ KV_PROCEDURE(fa_mahnen) {
   walk.today = v_zahl5.Get();
   {
     const dunning::PointingTo<dunning::Walk> walking(dunning::g_walk, &walk);
-    while (!dunning::g_stopped && !SQL_Suchdatei.BoolProperty("eof")) {
+    bool end = SQL_Suchdatei.BoolProperty("eof");
+    while (!dunning::g_stopped && !end) {
       ++walk.looked;
-      walk.row.emplace(true);
-      // The header takes the number from the last row: read on the first one too, it is among
-      // the fields a first walk's selection narrows to after its first rows, and not a field
-      // first read at the walk's end, which reads every row once more.
-      if (walk.looked == 1) walk.row->Number();
+      walk.Row().emplace(true);
+      // The header takes every field the evaluation may read from the last row, and the
+      // last document evaluated is read again at the end: read on the first row too, they are
+      // among the fields a first walk's selection narrows to after its first rows, and not
+      // fields first read at the walk's end, which reads every row once more.
+      if (walk.looked == 1) walk.Row()->ReadAll();
       walk.readIn = false;
+      walk.owes = false;
       Call(fa_mahnungauswerten);
+      if (walk.owes) walk.KeepOwing();
       SQL_Suchdatei.Order("Nächster");
+      end = SQL_Suchdatei.BoolProperty("eof");
+      if (!end && walk.owing) ++walk.owedBack;
     }
+    dunning::SettleOwed(walk);
     // A row read in stands in the header whole. Past the last row the selection stays on it,
     // and a cancelled run's row was read in before its dialog.
-    if (walk.row && !walk.readIn) dunning::CopyIntoHead(walk.row->ForHead());
+    if (walk.Row() && !walk.readIn) dunning::CopyIntoHead(walk.Row()->ForHead());
     walk.Publish();
   }
   kvlib::GL_NA_Fenster.SetVisible(false);
@@ -387,56 +509,54 @@ KV_PROCEDURE(fa_mahnen) {
 KV_PROCEDURE(fa_mahnungauswerten) {
   dunning::Walk* const walk = dunning::g_walk;
   std::optional<dunning::Document> header;
-  dunning::Document& document = walk != nullptr && walk->row ? *walk->row : header.emplace(false);
+  dunning::Document& document = walk != nullptr && walk->Row() ? *walk->Row() : header.emplace(false);
   dunning::Settings own;
   dunning::Settings& settings = walk != nullptr ? walk->settings : own;
-  for (const char* never : dunning::kNeverDunned)
-    if (document.Status() == never) return 0;
+  // The terms first: more documents are paid otherwise than stand in a status never dunned,
+  // and a field not read is two calls to the run-time less.
   if (dunning::PaidOtherwise(document.Terms())) return 0;
+  for (const std::string_view never : dunning::kNeverDunned)
+    if (std::string_view(document.Status()) == never) return 0;
   // Hidden once a walk: even the look whether it stands is a call to the run-time.
   if (walk == nullptr || !walk->noticeHidden) {
     if (kvlib::GL_NA_Fenster.BoolProperty("visible")) kvlib::GL_NA_Fenster.SetVisible(false);
     if (walk != nullptr) walk->noticeHidden = true;
   }
-  // The search sets v_zahl2 in every case, 0 when it finds nothing.
-  dunning::Evaluation evaluation{&document};
-  {
-    const dunning::PointingTo<dunning::Evaluation> evaluating(dunning::g_evaluation, &evaluation);
-    Call(fa_zahlungsziel_suchen);
-  }
   // The run's values in locals, the variables written once, by the walk only where anything
-  // looks: every read or write of one is a call to the run-time.
-  const int fallback = dunning::SettingOf(settings.defaultTarget, "protab_zahl11");
-  const int found = evaluation.target;
-  int target = found == 0 ? fallback : found;
-  if (fallback > target) {
-    if (!settings.minimumTarget) settings.minimumTarget = rovazad::Letter(55);
-    if (*settings.minimumTarget) target = fallback;
+  // looks: every read or write of one is a call to the run-time. In the walk a document is
+  // decided on the values its kind asks for.
+  dunning::Findings findings(document, settings, walk != nullptr ? walk->today : v_zahl5.Get());
+  if (walk == nullptr) {
+    const int target = findings.Target();
+    if (target != findings.Found()) v_zahl2 = target;
+    v_zahl3 = findings.Age();
+    v_zahl4 = findings.SinceDunning();
   }
-  const int today = walk != nullptr ? walk->today : v_zahl5.Get();
-  const int age = today - dunning::DayNumber(document.Date().c_str());
-  const int sinceDunning = today - dunning::DayNumber(document.DunningDate().c_str());
-  if (walk != nullptr) {
-    walk->target = target;
-    walk->age = age;
-    walk->sinceDunning = sinceDunning;
-  } else {
-    if (target != found) v_zahl2 = target;
-    v_zahl3 = age;
-    v_zahl4 = sinceDunning;
-  }
+  bool due = true;
   switch (document.FormNumber()) {
-    case 11:
-      if (age < dunning::SettingOf(settings.sampleAge, "protab_zahl13")) return 0;
-      break;
+    case 11: due = findings.Age() >= dunning::SettingOf(settings.sampleAge, "protab_zahl13"); break;
     case 6: case 7: case 8:
-      if (sinceDunning < dunning::SettingOf(settings.sinceDunning, "protab_zahl12")) return 0;
+      due = findings.SinceDunning() >= dunning::SettingOf(settings.sinceDunning, "protab_zahl12");
       break;
-    case 3: case 4:
-      if (age < target) return 0;
+    case 3: case 4: {
+      // The target first: the fields are read in the order of the first row's.
+      const int target = findings.Target();
+      due = findings.Age() >= target;
       break;
+    }
     default: break;
   }
+  if (walk != nullptr) {
+    walk->owes = !due && !findings.Complete();
+    if (!walk->owes) {
+      findings.Target();
+      findings.Age();
+      findings.SinceDunning();
+      walk->owing = false;
+    }
+    findings.Into(*walk);
+  }
+  if (!due) return 0;
   SQL_Suchdatei.Order("LeseIn Rovazad_Satz");
   if (walk == nullptr) return Call(fa_mahnung), 0;
   walk->readIn = true;
