@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <unordered_map>
 
 namespace db {
 
@@ -14,6 +15,7 @@ DataNotices::~DataNotices() {
 void DataNotices::Add(DataListener* listener, bool ownListener) {
   Remove(listener);
   (ownListener ? m_own : m_listeners).push_back(listener);
+  if (!ownListener) ++m_listenersVersion;
 }
 
 namespace {
@@ -22,8 +24,26 @@ namespace {
 // which runs on one thread, asks whether one went meanwhile. A plain count per thread, as a
 // shared atomic one cost a locked add at every unbinding.
 thread_local std::uint64_t g_listenersGone = 0;
+// Counts every change of the field a listener hears, on this thread.
+thread_local std::uint64_t g_hearingChanges = 0;
+
+// From so many controls on, a field notice visits only those of the field: a card's record
+// shows most of its fields in controls of their own, and each field set asked each of them.
+constexpr std::size_t kFewListeners = 8;
 
 }  // namespace
+
+void DataListener::HearingChanged() { ++g_hearingChanges; }
+
+// The listeners as they were and, per field notice of one records, the places among them of
+// those that do not pass it by. Kept while no listener came or went and none changed the
+// field it hears; a round holds the one it started with.
+struct DataNotices::Hearing {
+  std::uint64_t listenersVersion = 0, hearingChanges = 0;
+  NoticeRecords records;
+  std::vector<DataListener*> listeners;
+  std::unordered_map<int, std::vector<std::uint32_t>> hearersOf;
+};
 
 // Add keeps a listener on one list once: the first found is the only one.
 void DataNotices::Remove(DataListener* listener) {
@@ -31,6 +51,7 @@ void DataNotices::Remove(DataListener* listener) {
     if (const auto at = std::find(list->begin(), list->end(), listener); at != list->end()) {
       list->erase(at);
       ++g_listenersGone;
+      if (list == &m_listeners) ++m_listenersVersion;
       return;
     }
 }
@@ -61,14 +82,17 @@ private:
 // went during the round, each is looked for before it is told.
 // A lone listener needs no copy: the round has no other to look for.
 template <typename F>
-void DataNotices::Send(F&& f, int fieldNo, const NoticeRecords& records) {
+void DataNotices::SendToOwn(F&& f) {
   if (m_own.size() == 1) {
     DataListener* l = m_own.front();
     f(*l);
   } else if (!m_own.empty()) {
     for (DataListener* l : RoundCopy(m_own)) f(*l);
   }
-  if (m_disabled > 0 || m_listeners.empty()) return;
+}
+
+template <typename F>
+void DataNotices::SendToListeners(F&& f, int fieldNo, const NoticeRecords& records) {
   if (m_listeners.size() == 1) {
     DataListener* l = m_listeners.front();
     if (!l->Passes(fieldNo, records) && l->Hears()) f(*l);
@@ -81,12 +105,56 @@ void DataNotices::Send(F&& f, int fieldNo, const NoticeRecords& records) {
   }
 }
 
+// The same round as Send's for a field notice: in the listeners' order, each that does not
+// pass it by and hears is told. Once a listener came, went or changed its field during the
+// round, the rest of the round asks each listener after the last one told, as Send does.
+void DataNotices::SendFieldToSome(int fieldNo, const NoticeRecords& records) {
+  std::shared_ptr<Hearing> hearing = m_hearing;
+  if (!hearing || hearing->listenersVersion != m_listenersVersion || hearing->hearingChanges != g_hearingChanges ||
+      hearing->records != records) {
+    hearing = std::make_shared<Hearing>();
+    hearing->listenersVersion = m_listenersVersion;
+    hearing->hearingChanges = g_hearingChanges;
+    hearing->records = records;
+    hearing->listeners = m_listeners;
+    m_hearing = hearing;
+  }
+  auto [at, made] = hearing->hearersOf.try_emplace(fieldNo);
+  if (made)
+    for (std::uint32_t i = 0; i < hearing->listeners.size(); ++i)
+      if (!hearing->listeners[i]->Passes(fieldNo, records)) at->second.push_back(i);
+  const std::vector<std::uint32_t>& hearers = at->second;
+  const std::vector<DataListener*>& listeners = hearing->listeners;
+  const auto unchanged = [&] {
+    return hearing->listenersVersion == m_listenersVersion && hearing->hearingChanges == g_hearingChanges;
+  };
+  std::size_t next = 0;  // the first place in listeners not yet asked
+  for (const std::uint32_t i : hearers) {
+    if (!unchanged()) break;
+    next = i + 1;
+    if (listeners[i]->Hears()) listeners[i]->DataChanged(fieldNo);
+  }
+  if (unchanged()) return;
+  for (std::size_t i = next; i < listeners.size(); ++i) {
+    DataListener* l = listeners[i];
+    if (std::find(m_listeners.begin(), m_listeners.end(), l) == m_listeners.end()) continue;
+    if (!l->Passes(fieldNo, records) && l->Hears()) l->DataChanged(fieldNo);
+  }
+}
+
 void DataNotices::SendDataChanged(int fieldNo, const NoticeRecords& records) {
-  Send([fieldNo](DataListener& l) { l.DataChanged(fieldNo); }, fieldNo, records);
+  const auto tell = [fieldNo](DataListener& l) { l.DataChanged(fieldNo); };
+  SendToOwn(tell);
+  if (m_disabled > 0 || m_listeners.empty()) return;
+  if (fieldNo >= 0 && records.stamp != 0 && m_listeners.size() >= kFewListeners) return SendFieldToSome(fieldNo, records);
+  SendToListeners(tell, fieldNo, records);
 }
 
 void DataNotices::SendStateChanged() {
-  Send([](DataListener& l) { l.StateChanged(); }, -1, NoticeRecords{});
+  const auto tell = [](DataListener& l) { l.StateChanged(); };
+  SendToOwn(tell);
+  if (m_disabled > 0 || m_listeners.empty()) return;
+  SendToListeners(tell, -1, NoticeRecords{});
 }
 
 void DataNotices::EnableControls() {

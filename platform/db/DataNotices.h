@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace db {
@@ -48,13 +49,18 @@ protected:
   ~DataListener() = default;
   // Field notices of those records hear only that field; -1: every field.
   void HearOnlyField(int fieldNo, const NoticeRecords& of) {
-    m_onlyField = of.stamp != 0 ? fieldNo : -1;
+    const int only = of.stamp != 0 ? fieldNo : -1;
+    if (only == m_onlyField && of == m_onlyOf) return;
+    m_onlyField = only;
     m_onlyOf = of;
+    HearingChanged();
   }
   // This listener does nothing with a notice but pass it on to those of relayed.
   void RelayTo(const DataNotices* relayed) { m_relayed = relayed; }
 
 private:
+  static void HearingChanged();
+
   int m_onlyField = -1;
   NoticeRecords m_onlyOf;
   const DataNotices* m_relayed = nullptr;
@@ -71,7 +77,10 @@ public:
   // already there goes to the end of its list.
   void Add(DataListener* listener, bool ownListener = false);
   // A listener known not to be there (a data source that was on no data set).
-  void AddNew(DataListener* listener) { m_listeners.push_back(listener); }
+  void AddNew(DataListener* listener) {
+    m_listeners.push_back(listener);
+    ++m_listenersVersion;
+  }
   void Remove(DataListener* listener);
 
   void DisableControls() { ++m_disabled; }
@@ -105,10 +114,17 @@ private:
   void SendDataChanged(int fieldNo, const NoticeRecords& records);
   void SendStateChanged();
   template <typename F>
-  void Send(F&& f, int fieldNo, const NoticeRecords& records);
+  void SendToOwn(F&& f);
+  template <typename F>
+  void SendToListeners(F&& f, int fieldNo, const NoticeRecords& records);
+  // A field notice among many controls: only those that do not pass it by are visited.
+  void SendFieldToSome(int fieldNo, const NoticeRecords& records);
 
+  struct Hearing;
   std::vector<DataListener*> m_own;
   std::vector<DataListener*> m_listeners;
+  std::uint64_t m_listenersVersion = 0;  // moves with every change of m_listeners
+  std::shared_ptr<Hearing> m_hearing;    // who hears which field, while nothing changed
   int m_disabled = 0;
   bool m_silenced = false;
 };

@@ -265,7 +265,9 @@ void TStringList::CheckIndex(int index) const {
   if (index < 0 || index >= Count()) Error("Listenindex überschreitet das Maximum", index);
 }
 
-std::string TStringList::Get(int index) const {
+std::string TStringList::Get(int index) const { return Line(index); }
+
+const std::string& TStringList::Line(int index) const {
   CheckIndex(index);
   return m_items[static_cast<std::size_t>(index)].text;
 }

@@ -78,6 +78,8 @@ public:
 
   int Count() const override { return static_cast<int>(m_items.size()); }
   std::string Get(int index) const override;
+  // The line itself, for a comparison that needs no copy.
+  const std::string& Line(int index) const;
   // Joined in place: a memo writes its whole text back at every line it is given.
   std::string Text() const override;
   void Put(int index, const std::string& s) override;

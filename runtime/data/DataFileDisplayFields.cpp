@@ -118,6 +118,13 @@ bool TDataFile::DisplayFieldsKey::Matches(const RecordDataSet& records, const st
          (visibleLines == visibleFields || visibleLines == rewritten);
 }
 
+bool TDataFile::SameLines(const vcl::TStringList& list, const std::vector<std::string>& lines) {
+  if (list.Count() != static_cast<int>(lines.size())) return false;
+  for (int i = 0; i < list.Count(); ++i)
+    if (list.Line(i) != lines[static_cast<std::size_t>(i)]) return false;
+  return true;
+}
+
 bool TDataFile::DisplayFieldsKey::SameColumns(const RecordDataSet& records) const {
   if (columns.size() != static_cast<std::size_t>(records.FieldCount())) return false;
   for (std::size_t i = 0; i < columns.size(); ++i) {
@@ -134,6 +141,17 @@ void TDataFile::BuildDisplayFields() {
   if (m_displayKey.valid && m_displayKey.virtualGeneration == m_virtualFields->Generation() &&
       m_displayKey.visibleGeneration == m_visibleFields->Generation() &&
       ((structure != 0 && structure == m_displayKey.structure) || m_displayKey.SameColumns(*m_records))) {
+    m_displayKey.structure = structure;
+    if (!m_displayKey.virtualFields.empty()) m_calculated.SetFieldDesc(m_displayKey.virtualFields);
+    return;
+  }
+  // Lines written again as they were (a card writes its browser's visible fields at every
+  // fresh sheet) leave what was built: compared in place, without copying them.
+  if (m_displayKey.valid && SameLines(*m_virtualFields, m_displayKey.virtualFields) &&
+      SameLines(*m_visibleFields, m_displayKey.rewritten) &&
+      ((structure != 0 && structure == m_displayKey.structure) || m_displayKey.SameColumns(*m_records))) {
+    m_displayKey.virtualGeneration = m_virtualFields->Generation();
+    m_displayKey.visibleGeneration = m_visibleFields->Generation();
     m_displayKey.structure = structure;
     if (!m_displayKey.virtualFields.empty()) m_calculated.SetFieldDesc(m_displayKey.virtualFields);
     return;

@@ -76,8 +76,10 @@ public:
                                              std::initializer_list<const char*> values) {
     const std::string stamp = StampNow();
     Kept& kept = Rows()[n];
-    if (!stamp.empty() && kept.stamp == stamp && kept.database == Database() && Holds(kept, texts, values) &&
-        TableOnCallersRow()) {
+    if (!stamp.empty() && kept.stamp == stamp && kept.database == Database() && Holds(kept, texts, values)) {
+      // A table moved off the caller's row since (switched off and on, read by SQL beside it)
+      // is put back there as the visit's end would: one search instead of the visit's two.
+      if (!TableOnCallersRow()) BackOnCallersRow();
       LeaveFieldAsRead(texts, values);
       if (!kept.found) return std::nullopt;
       return kept.row;
@@ -143,6 +145,13 @@ private:
     const std::string previous = TextOf(GetCharField("protab_nummer"));
     SetProperty("field", PROTAB_Datei, "PROTAB_NUMMER");
     return !previous.empty() && TextOf(GetProperty("fieldtext", PROTAB_Datei)) == previous;
+  }
+
+  // What a visit leaves of its moves: the index and the caller's row (protab_nummer is the
+  // caller's still).
+  static void BackOnCallersRow() {
+    SetProperty("indexname", PROTAB_Datei, "PROTAB_NUMMER");
+    SetProperty("order", PROTAB_Datei, "FindePassenden PROTAB_Satz");
   }
 
   // The data file's field selection as the visit's reads leave it.

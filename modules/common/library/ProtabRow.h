@@ -9,7 +9,7 @@
 //
 // A row's fields read only, the caller's row and position as they were (a user row, a
 // program part's row): kept while the data file's change stamp stands, so a row read before
-// is answered without moving the table again.
+// is answered without reading it again.
 //
 //   const auto row = kvlib::LookUpProtabRow(121, {"PROTAB_PROGRAMMNAME"}, {"PROTAB_PROGRAMMHIRACHIE"});
 //   if (row) level = row->Value("PROTAB_PROGRAMMHIRACHIE");
@@ -68,8 +68,8 @@ private:
 };
 
 // Row n's text fields and value fields; none when there is no row n. Read by the access
-// protocol (a ProtabVisit) unless the same row was read since the last change anywhere and
-// the table still stands on the caller's row by the PROTAB_NUMMER index.
+// protocol (a ProtabVisit) unless the same row was read since the last change anywhere; the
+// table is then left as a visit leaves it, on the caller's row by the PROTAB_NUMMER index.
 std::optional<ProtabRowCopy> LookUpProtabRow(int n, std::initializer_list<const char*> texts,
                                              std::initializer_list<const char*> values);
 

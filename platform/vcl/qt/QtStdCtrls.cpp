@@ -276,14 +276,28 @@ void FlushWaitingEdits() {
 // One palette object for each set of colours the buttons paint with. The style keeps the
 // bevels it drew by the palette's key, and a widget's own palette has a key of its own even
 // where its colours are those of every other button: each button's bevel was drawn anew.
+// A key names one palette's colours as long as it stands: the palette kept for a button's key
+// found once is found again by the key, without comparing every colour of the kept ones.
 const QPalette& SharedPalette(const QPalette& palette) {
   static std::vector<QPalette> palettes;
+  static std::vector<std::pair<qint64, qint64>> keptFor;  // a palette's key, its kept one's
+  const qint64 key = palette.cacheKey();
+  for (const auto& [asked, kept] : keptFor)
+    if (asked == key)
+      for (const QPalette& p : palettes)
+        if (p.cacheKey() == kept) return p;
+  const auto remember = [&](const QPalette& kept) -> const QPalette& {
+    constexpr std::size_t kKeys = 64;
+    if (keptFor.size() == kKeys) keptFor.erase(keptFor.begin());
+    keptFor.emplace_back(key, kept.cacheKey());
+    return kept;
+  };
   for (const QPalette& p : palettes)
-    if (p == palette) return p;
+    if (p == palette) return remember(p);
   constexpr std::size_t kKept = 16;
   if (palettes.size() == kKept) palettes.erase(palettes.begin());
   palettes.push_back(palette);
-  return palettes.back();
+  return remember(palettes.back());
 }
 
 // A push button that paints as QPushButton does, with the shared palette of its colours,

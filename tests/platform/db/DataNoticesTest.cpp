@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -135,3 +137,81 @@ TEST(DataNotices, ARelayWhoseControlsAreLetGoIsCalledAgain) {
 }
 
 }  // namespace
+
+// A control that hears one field of some records, or every field (-1), and may do something
+// to the others when it hears.
+struct FieldControl : db::DataListener {
+  FieldControl(std::string name, std::vector<std::string>& log) : name(std::move(name)), log(log) {}
+  void Hear(int fieldNo, const db::NoticeRecords& of) { HearOnlyField(fieldNo, of); }
+  void DataChanged(int fieldNo) override {
+    log.push_back(name + ":" + std::to_string(fieldNo));
+    if (then) std::exchange(then, nullptr)();
+  }
+  std::string name;
+  std::vector<std::string>& log;
+  std::function<void()> then;  // run once, after the log entry
+};
+
+// Many controls on one set of notices, each of one field of the records but two of every
+// field: a field notice reaches those of its field and those of every field, in their order,
+// also when controls come, go or change their field while it is told, and again after.
+TEST(DataNotices, AFieldNoticeAmongManyControlsReachesThoseOfItsFieldInTheirOrder) {
+  const int shown = 0, other = 0;  // what the records are known by
+  const db::NoticeRecords records{&shown, 7};
+  const db::NoticeRecords others{&other, 7};
+  struct Round {
+    int field;
+    db::NoticeRecords of;
+  };
+  struct FieldCase {
+    const char* name;
+    std::function<void(std::vector<std::unique_ptr<FieldControl>>&, db::DataNotices&, FieldControl& late)> before;
+    std::vector<Round> rounds;
+    std::vector<std::string> expected;
+  };
+  // c0..c9 hear field k % 5, except c3 and c7, which hear every field.
+  const std::vector<FieldCase> cases = {
+      {"one notice", nullptr, {{2, records}}, {"c2:2", "c3:2", "c7:2"}},
+      {"the same notice twice", nullptr, {{4, records}, {4, records}}, {"c3:4", "c4:4", "c7:4", "c9:4", "c3:4", "c4:4", "c7:4", "c9:4"}},
+      {"other records", nullptr, {{1, others}}, {"c0:1", "c1:1", "c2:1", "c3:1", "c4:1", "c5:1", "c6:1", "c7:1", "c8:1", "c9:1"}},
+      {"a control changes its field between two notices",
+       [records](auto& c, auto&, auto&) { c[2]->then = [&c, records] { c[0]->Hear(2, records); }; },
+       {{2, records}, {2, records}},
+       {"c2:2", "c3:2", "c7:2", "c0:2", "c2:2", "c3:2", "c7:2"}},
+      {"an earlier control gives a later one the notice's field",
+       [records](auto& c, auto&, auto&) { c[2]->then = [&c, records] { c[8]->Hear(2, records); }; },
+       {{2, records}},
+       {"c2:2", "c3:2", "c7:2", "c8:2"}},
+      {"an earlier control takes a later one's field away",
+       [records](auto& c, auto&, auto&) { c[3]->then = [&c, records] { c[7]->Hear(4, records); }; },
+       {{2, records}, {4, records}},
+       {"c2:2", "c3:2", "c3:4", "c4:4", "c7:4", "c9:4"}},
+      {"an earlier control removes a later one",
+       [](auto& c, auto& notices, auto&) { c[3]->then = [&c, &notices] { notices.Remove(c[7].get()); }; },
+       {{2, records}, {2, records}},
+       {"c2:2", "c3:2", "c2:2", "c3:2"}},
+      {"a control added during a notice hears the next",
+       [](auto& c, auto& notices, auto& late) { c[2]->then = [&notices, &late] { notices.Add(&late); }; },
+       {{2, records}, {2, records}},
+       {"c2:2", "c3:2", "c7:2", "c2:2", "c3:2", "c7:2", "late:2"}},
+      {"controls held back", [](auto&, auto& notices, auto&) { notices.DisableControls(); }, {{2, records}}, {}},
+      {"a whole-record notice", nullptr, {{-1, records}},
+       {"c0:-1", "c1:-1", "c2:-1", "c3:-1", "c4:-1", "c5:-1", "c6:-1", "c7:-1", "c8:-1", "c9:-1"}},
+  };
+  for (const FieldCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> log;
+    std::vector<std::unique_ptr<FieldControl>> controls;
+    FieldControl late("late", log);
+    db::DataNotices notices;  // goes first: its listeners are still there
+    late.Hear(2, records);
+    for (int k = 0; k < 10; ++k) {
+      controls.push_back(std::make_unique<FieldControl>("c" + std::to_string(k), log));
+      if (k != 3 && k != 7) controls.back()->Hear(k % 5, records);
+      notices.Add(controls.back().get());
+    }
+    if (c.before) c.before(controls, notices, late);
+    for (const Round& round : c.rounds) notices.DataChanged(round.field, round.of);
+    EXPECT_EQ(log, c.expected);
+  }
+}

@@ -50,6 +50,12 @@ TEST(ButtonColours, EachButtonPaintsInItsOwnColours) {
   EXPECT_EQ(PictureOf(*pairs[0].first), pictures[0]);
   pairs[1].second->SetColor(pairs[0].first->Color());
   EXPECT_EQ(PictureOf(*pairs[1].second), pictures[0]);
+  // Another colour and back: each time the button's colours, not those it had just before.
+  const TColor own = pairs[2].second->Color();
+  pairs[2].second->SetColor(pairs[3].first->Color());
+  EXPECT_EQ(PictureOf(*pairs[2].second), pictures[3]);
+  pairs[2].second->SetColor(own);
+  EXPECT_EQ(PictureOf(*pairs[2].second), pictures[2]);
   pairs[1].second->Font()->SetColor(clRed);
   EXPECT_NE(PictureOf(*pairs[1].second), pictures[0]) << "a caption of another colour";
 }

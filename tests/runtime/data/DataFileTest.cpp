@@ -736,6 +736,49 @@ TEST_P(DataFile, AReopenShowsTheFieldsOfTheListAndTableItFinds) {
   EXPECT_EQ(file->VisibleFields()->Get(1), "BEZ;\"BEZ\";\"\";\"\";20");
 }
 
+// VisibleFields and VirtualFields written again between a close and the open, as a card
+// writes its browser's fields at every fresh sheet: the same lines keep what was built, a
+// changed line, another count or other calculated fields are built anew.
+TEST_P(DataFile, ListsWrittenAgainAreBuiltAnewOnlyWhenTheirLinesChanged) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> visible, virtuals;
+    bool rebuilt;
+    std::string firstLabel;
+    std::size_t fields;
+  };
+  const std::vector<std::string> shown = {"NR;'Nummer'", "NAME;'Kunde'", "UMSATZ;'Umsatz'"};
+  const std::vector<Case> cases = {
+      {"the same lines", shown, {}, false, "Nummer", 3},
+      {"one label changed", {"NR;'Nr.'", "NAME;'Kunde'", "UMSATZ;'Umsatz'"}, {}, true, "Nr.", 3},
+      {"a line fewer", {"NR;'Nummer'", "NAME;'Kunde'"}, {}, true, "Nummer", 3},
+      {"a calculated field more", shown, {"DOPPELT;num;0"}, true, "Nummer", 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    vcl::TStringList visible, virtuals;
+    for (const std::string& line : shown) visible.Add(line);
+    file->SetVisibleFields(&visible);
+    file->SetVirtualFields(&virtuals);
+    file->SetActive(true);
+    const std::vector<std::string> built = vcl::LinesOf(*file->VisibleFields());
+    const std::uint64_t serial = file->DisplaySerial();
+    file->SetActive(false);
+    file->VisibleFields()->Clear();
+    for (const std::string& line : c.visible) file->VisibleFields()->Add(line);
+    for (const std::string& line : c.virtuals) file->VirtualFields()->Add(line);
+    file->SetActive(true);
+    EXPECT_EQ(file->DisplaySerial() != serial, c.rebuilt);
+    ASSERT_EQ(file->DisplayFields().size(), c.fields);
+    EXPECT_EQ(file->DisplayFields()[0].label, c.firstLabel);
+    EXPECT_EQ(file->CalculatedFields().FieldCount(), static_cast<int>(c.virtuals.size()));
+    if (!c.rebuilt) {
+      EXPECT_EQ(vcl::LinesOf(*file->VisibleFields()), built);
+    }
+    file->SetActive(false);
+  }
+}
+
 // A stale list is rewritten to describe every field in the order of the definitions, with
 // what the lines before the stale one gave their fields (a shown format for numbers only).
 TEST_P(DataFile, AStaleListIsRewrittenWithWhatItsLinesGave) {

@@ -155,6 +155,39 @@ TEST_P(Users, TheReopenedTableRefreshedShowsEveryWriteMadeSince) {
   }
 }
 
+// A fresh sheet reopens the system table, which leaves it on its first row, and reads the user
+// row again: answered from the row kept or read anew after a write, the table is left where a
+// visit leaves it, on the caller's row.
+TEST_P(Users, TheUserRowReadAfterAReopenLeavesTheTableOnTheCallersRow) {
+  AddUser(2, "AB");
+  AddUser(3, "CD");
+  struct ReadCase {
+    const char* path;
+    std::string steps;  // between the two reopens
+    const char* nameAfter;
+  };
+  const ReadCase cases[] = {
+      {"nothing written", "", "User 2"},
+      {"another connection wrote", OtherLogin() + "set var v_alpha2 TOVLOKAL\nset var v_universal_alpha UPDATE PROTAB "
+                                                  "SET PROTAB_USERNAME = 'Neu' WHERE PROTAB_NUMMER = 2\n"
+                                                  "click helfer_main___b_ausfuehren\n",
+       "Neu"},
+  };
+  const std::string read = "set var v_usernummerorg 2\n" + CallStep("gl_originaluser_lesen") + "dump var v_username\n";
+  const std::string standsOn = "order PROTAB_Datei LeseIn PROTAB_Satz\ndump var protab_username\n";
+  const std::string reopen = "click helfer_main___b_neuoeffnen\n";
+  for (const ReadCase& c : cases) {
+    SCOPED_TRACE(c.path);
+    Sql("UPDATE PROTAB SET PROTAB_USERNAME = 'User 2' WHERE PROTAB_NUMMER = 2");
+    const kvtest::ProgramRun run = Run("set var protab_nummer 3\n" + read + reopen + read + standsOn + c.steps + reopen +
+                                       read + standsOn);
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(run.output, std::string("var v_username = User 2\nvar v_username = User 2\nvar protab_username = User 3\n"
+                                      "var v_username = ") +
+                              c.nameAfter + "\nvar protab_username = User 3\n");
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Drivers, Users, ::testing::Values("sqlite", "firebird"),
                          [](const auto& info) { return std::string(info.param); });
 
