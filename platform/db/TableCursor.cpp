@@ -173,7 +173,7 @@ void TableCursor::Close() {
   WholeBuffer();
   m_editAsFetched = false;
   m_fetched.clear();
-  m_askedFields.clear();
+  ForgetAsked();
   ClearPosition();
   SetState(CursorState::Inactive);
 }
@@ -311,7 +311,7 @@ bool TableCursor::FillFrom(Direction dir, int batch) {
   m_wholeRows = false;
   m_wholeReads = 0;
   m_keysFetched = 0;
-  m_askedFields.clear();
+  ForgetAsked();
   m_stamp = m_db->Conn().WindowStamp();
   std::vector<Row> rows;
   Row edge;
@@ -538,11 +538,14 @@ bool TableCursor::FetchesKeysAlone() const {
   return conn.RowsStayAsRead(conn.WindowStamp());
 }
 
-const Row& TableCursor::ReadWhole(Row& row) const {
-  ++m_wholeReads;
+// forNewFields: read for fields the walk asks for the first time, which the next fetch brings
+// along; that says nothing of whether the walk needs its rows whole.
+const Row& TableCursor::ReadWhole(Row& row, bool forNewFields) const {
   if (std::optional<Row> whole = m_access->Read(row.id)) row = std::move(*whole);
   else row.version = 0;  // gone since: its keys alone
   if (row.id == m_fieldsReadOf) m_fieldsReadOf = 0;
+  if (forNewFields) return row;
+  ++m_wholeReads;
   // A forward walk that read each of the first rows of a keys-alone batch whole reads the
   // rest whole too: the rows ahead go, and the next move fetches them whole in one batch
   // instead of one read each. The current row stays where it is.
@@ -559,6 +562,9 @@ const Row& TableCursor::ReadWhole(Row& row) const {
 // row whole once several are asked.
 const Value& TableCursor::CurrentField(std::size_t no) const {
   Row& row = m_window[static_cast<std::size_t>(m_pos)];
+  // Also of a whole row: the next batch brings what the walk asks along.
+  const bool known = m_askedEnough || (no < m_askedMark.size() && m_askedMark[no]);
+  if (!known) NoteAsked(no);
   if (!KeysAlone(row)) return row.values[no];
   if (m_fieldsReadOf != row.id) {
     m_fieldsReadOf = row.id;
@@ -567,15 +573,40 @@ const Value& TableCursor::CurrentField(std::size_t no) const {
   }
   if (m_fieldsRead[no]) return row.values[no];
   constexpr int kFieldReadsPerRow = 4;
-  if (++m_fieldReads > kFieldReadsPerRow) return ReadWhole(row).values[no];
-  // The next batch brings a field asked by itself along.
-  if (m_askedFields.size() < kMostAskedFields &&
-      std::find(m_askedFields.begin(), m_askedFields.end(), static_cast<int>(no)) == m_askedFields.end())
-    m_askedFields.push_back(static_cast<int>(no));
+  // A field asked after this row came: the rows fetched from now on bring it.
+  const bool askedSince = no < m_askedMark.size() && m_askedMark[no];
+  if (++m_fieldReads > kFieldReadsPerRow) return ReadWhole(row, askedSince).values[no];
   std::optional<Value> value = m_access->ReadField(row.id, static_cast<int>(no));
   row.values[no] = value ? std::move(*value) : Value();
   m_fieldsRead[no] = 1;
   return row.values[no];
+}
+
+// A field the walk asks, for the fetches after, up to as many as a fetch brings along. Marked:
+// asked, or an index field.
+void TableCursor::NoteAsked(std::size_t no) const {
+  const std::size_t fields = m_access->Def().fields.size();
+  if (m_askedMark.size() != fields) m_askedMark.assign(fields, 0);
+  if (no >= fields || m_askedMark[no]) return;
+  // An index field comes with the keys.
+  const bool key = m_index && std::find(m_index->fieldNos.begin(), m_index->fieldNos.end(), static_cast<int>(no)) !=
+                                  m_index->fieldNos.end();
+  if (key) {
+    m_askedMark[no] = 1;
+    return;
+  }
+  if (m_askedFields.size() >= kMostAskedFields) {
+    m_askedEnough = true;
+    return;
+  }
+  m_askedMark[no] = 1;
+  m_askedFields.push_back(static_cast<int>(no));
+}
+
+void TableCursor::ForgetAsked() const {
+  m_askedFields.clear();
+  m_askedMark.clear();
+  m_askedEnough = false;
 }
 
 // The fields a row fetched with its keys alone came with: the index's and those asked so far.

@@ -230,7 +230,7 @@ private:
     const Row& row = m_window[static_cast<std::size_t>(m_pos)];
     return KeysAlone(row) ? ReadWhole(m_window[static_cast<std::size_t>(m_pos)]) : row;
   }
-  const Row& ReadWhole(Row& row) const;
+  const Row& ReadWhole(Row& row, bool forNewFields = false) const;
   const Value& CurrentField(std::size_t no) const;
   // The window's current row as it is, with its keys alone where it came so: for its id and
   // index fields, which Current would read the whole row for.
@@ -277,15 +277,19 @@ private:
   std::uint64_t m_changeSerial = 0;
 
   // Rows in index order around the current one. In a walk inside a transaction the rows
-  // after the first batch may come with their keys alone and the fields the walk asked by
-  // themselves (version kKeysOnly + how many of m_askedFields): another field asked is read
-  // by itself, and the row whole where more is asked of it (Current).
+  // after the first batch may come with their keys alone and the fields the walk asked so
+  // far (version kKeysOnly + how many of m_askedFields): another field asked is read by
+  // itself, and the row whole where more is asked of it (Current).
   static constexpr std::int64_t kKeysOnly = std::numeric_limits<std::int64_t>::min();
-  static constexpr std::size_t kMostAskedFields = 8;
+  static constexpr std::size_t kMostAskedFields = 48;
   static bool KeysAlone(const Row& row) {
     return row.version <= kKeysOnly + static_cast<std::int64_t>(kMostAskedFields);
   }
-  mutable std::vector<int> m_askedFields;  // fields of this walk read by themselves, in order
+  void NoteAsked(std::size_t no) const;
+  void ForgetAsked() const;
+  mutable std::vector<int> m_askedFields;  // fields of this walk asked, in order
+  mutable std::vector<char> m_askedMark;   // per field: in m_askedFields, or an index field
+  mutable bool m_askedEnough = false;      // the walk asked as many fields as a fetch brings along
   mutable std::vector<Row> m_window;
   mutable RowId m_fieldsReadOf = 0;         // the keys-alone row whose fields m_fieldsRead tells
   mutable std::vector<char> m_fieldsRead;   // per field: read by itself

@@ -1316,6 +1316,96 @@ TEST_P(TableCursorTest, AWalkThatTurnsToWholeRowsMeetsEachRowOnceAsStored) {
   }
 }
 
+// A walk inside a transaction that reads a dozen fields of each row of a wide table, more
+// from some row on, while it writes one of them now and then and a statement changes rows
+// ahead of it: every row is met once with each field as stored at the time it is read, by
+// itself and whole.
+TEST_P(TableCursorTest, AWalkOfManyFieldsReadsEachAsStored) {
+  constexpr int kRows = 300, kFields = 20;
+  db::TableDef wide;
+  wide.name = "BREIT";
+  wide.fields = {{"NR", db::ftInteger}};
+  for (int f = 1; f <= kFields; ++f)
+    wide.fields.push_back(f % 2 == 0 ? db::FieldDef{"F" + std::to_string(f), db::ftFloat}
+                                     : db::FieldDef{"F" + std::to_string(f), db::ftString, 20});
+  db::IndexDef pk;
+  pk.primary = pk.unique = true;
+  pk.fields = {"NR"};
+  wide.indexes = {pk};
+  Db().CreateTable(wide);
+  // Field f of row i as first stored: texts in the odd fields, numbers in the even ones.
+  const auto stored = [](int i, int f) {
+    return f % 2 == 0 ? Value::Float(i * 100.0 + f) : Value::Text("T" + std::to_string(i) + "/" + std::to_string(f));
+  };
+  std::string columns = "NR", marks = "?";
+  for (int f = 1; f <= kFields; ++f) {
+    columns += ", F" + std::to_string(f);
+    marks += ", ?";
+  }
+  Db().StartTransaction(db::Isolation::ReadCommitted);
+  for (int i = 1; i <= kRows; ++i) {
+    std::vector<Value> row{Value::Int(i)};
+    for (int f = 1; f <= kFields; ++f) row.push_back(stored(i, f));
+    Db().ExecSql("INSERT INTO BREIT (" + columns + ") VALUES (" + marks + ")", row);
+  }
+  Db().Commit();
+  std::vector<std::vector<Value>> want(kRows + 1);
+  for (int i = 1; i <= kRows; ++i)
+    for (int f = 0; f <= kFields; ++f) want[static_cast<std::size_t>(i)].push_back(f == 0 ? Value::Int(i) : stored(i, f));
+  struct Case {
+    int every;           // the rows whose number this divides
+    int field;           // set by the walk's edit, or by a statement on a row ahead
+    int ahead;           // rows ahead changed by the statement; 0: the walk's own edit
+  };
+  const Case cases[] = {{40, 3, 0}, {45, 8, 0}, {70, 5, 90}, {110, 14, 30}};
+  Db().StartTransaction(db::Isolation::ReadCommitted);
+  db::TableCursor t(*session, "TESTDB", "BREIT");
+  t.Open();
+  std::vector<int> seen;
+  for (t.First(); !t.Eof(); t.Next()) {
+    const int i = static_cast<int>(t.FieldByName("NR").AsInt());
+    seen.push_back(i);
+    SCOPED_TRACE(i);
+    auto& row = want[static_cast<std::size_t>(i)];
+    // Twelve fields a row, the fifteenth and sixteenth too from the middle on.
+    const int last = i > kRows / 2 ? 16 : 12;
+    for (int f = 1; f <= last; ++f) EXPECT_EQ(Text(t.Field(f)), Text(row[static_cast<std::size_t>(f)])) << "F" << f;
+    for (const Case& c : cases) {
+      if (i % c.every != 0) continue;
+      const Value value = c.field % 2 == 0 ? Value::Float(-i - 0.5) : Value::Text("Neu " + std::to_string(i));
+      if (c.ahead == 0) {
+        t.Edit();
+        t.SetField(c.field, value);
+        t.Post();
+        row[static_cast<std::size_t>(c.field)] = value;
+        EXPECT_EQ(Text(t.Field(c.field)), Text(value));
+        EXPECT_EQ(Text(t.Field(c.field + 1)), Text(row[static_cast<std::size_t>(c.field + 1)]));
+      } else if (i + c.ahead <= kRows) {
+        Db().ExecSql("UPDATE BREIT SET F" + std::to_string(c.field) + " = ? WHERE NR = ?",
+                     {value, Value::Int(i + c.ahead)});
+        want[static_cast<std::size_t>(i + c.ahead)][static_cast<std::size_t>(c.field)] = value;
+      }
+    }
+  }
+  std::vector<int> expected(kRows);
+  for (int k = 0; k < kRows; ++k) expected[static_cast<std::size_t>(k)] = k + 1;
+  EXPECT_EQ(seen, expected);
+  // Back: each row whole, as stored now.
+  int back = 0;
+  for (t.Last(); !t.Bof(); t.Prior()) {
+    const std::vector<Value>* all = t.FieldValues();
+    ASSERT_NE(all, nullptr);
+    const int i = static_cast<int>((*all)[0].AsInt());
+    ++back;
+    for (int f = 0; f <= kFields; ++f)
+      EXPECT_EQ(Text((*all)[static_cast<std::size_t>(f)]), Text(want[static_cast<std::size_t>(i)][static_cast<std::size_t>(f)]))
+          << i << " F" << f;
+  }
+  EXPECT_EQ(back, kRows);
+  t.Close();
+  Db().Commit();
+}
+
 TEST_P(TableCursorTest, AutoIncCountsOnAndNeverReuses) {
   db::TableDef def;
   def.name = "NUMMERN";

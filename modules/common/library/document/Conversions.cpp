@@ -52,8 +52,13 @@ CarriedValues HeaderCarried(const Profile& profile, const Work& work, std::int64
   // The search code is the position's own field, no header value.
   for (const CarriedField& c : kCarriedTexts)
     if (std::string(c.position) != c.header) fields.emplace_back(c, false);
-  sql::Statement select("Select * from ");
-  select.Name(profile.headerTable).Sql(" Where ").Name(profile.Field("NUMMER")).Sql(" = ").Value(target);
+  // The carried fields alone: a header row holds a hundred.
+  sql::Statement select("Select ");
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    if (i > 0) select.Sql(", ");
+    select.Name(profile.Field(fields[i].first.header));
+  }
+  select.Sql(" from ").Name(profile.headerTable).Sql(" Where ").Name(profile.Field("NUMMER")).Sql(" = ").Value(target);
   bool read = false;
   work.Rows(select, [&](kv4::Component* file) {
     if (read) return;

@@ -518,18 +518,11 @@ int Buchen() {
     if (dropShipment) row.supplier = Whole(FieldValue(positions, "FA_D_POSLIEFERANT"));
     rows.push_back(std::move(row));
   }
-  {
-    // The articles of the positions and of their bills of materials, read before the walk.
-    std::vector<std::string> numbers;
-    for (const PositionRow& row : rows)
-      if (!row.number.empty()) numbers.push_back(row.number);
-    Plan& plan = scope.Collected();
-    plan.components = kvlib::article::BillsOfMaterials(numbers);
-    plan.componentsRead = true;
-    for (const auto& [composed, lines] : plan.components)
-      for (const kvlib::article::ComponentLine& line : lines) numbers.push_back(line.number);
-    ReadArticles(KeysOf(numbers));
-  }
+  // The articles of the positions, read before the walk.
+  std::vector<std::string> numbers;
+  for (const PositionRow& row : rows)
+    if (!row.number.empty()) numbers.push_back(row.number);
+  ReadArticles(KeysOf(numbers));
   const auto checked = [&](const PositionRow& row) {
     return row.owner == document && !(dropShipment && row.supplier > 0) && !row.number.empty();
   };
@@ -542,6 +535,15 @@ int Buchen() {
     return article == g_plan->articles.end() || GoesOn(article->second);
   });
   if (anyBooks) {
+    // The bills of materials of the articles and their components' articles, read before the
+    // walk: only a position that gets past its article check books them.
+    Plan& plan = scope.Collected();
+    plan.components = kvlib::article::BillsOfMaterials(numbers);
+    plan.componentsRead = true;
+    std::vector<std::string> parts;
+    for (const auto& [composed, lines] : plan.components)
+      for (const kvlib::article::ComponentLine& line : lines) parts.push_back(line.number);
+    if (!parts.empty()) ReadArticles(KeysOf(parts));
     for (kvlib::SQL_Suchdatei.Order("Erster"); !kvlib::SQL_Suchdatei.BoolProperty("eof");
          kvlib::SQL_Suchdatei.Order("N\xE4" "chster")) {
       kv4::Component* positions = kvlib::SQL_Suchdatei;

@@ -248,19 +248,24 @@ TEST_P(DocumentBooking, EachSpellingOfANumberBooksItsOwnArticle) {
 }
 
 // Positions none of which gets past its article check (missing, "KEIN Lager", "Immer Buchen"
-// of unchanged positions, a drop shipment's supplier position, no number) book nothing and
-// leave the records as the walk over them does; with changed positions the "Immer Buchen"
-// article books, and a later save of unchanged positions leaves its issue alone.
+// of unchanged positions, a drop shipment's supplier position, no number, a bill of materials
+// without stock) book nothing and leave the records as the walk over them does; with changed
+// positions the "Immer Buchen" article books, and a later save of unchanged positions leaves
+// its issue alone. The bill's component is never booked.
 TEST_P(DocumentBooking, PositionsThatCannotBookLeaveTheRecordsAsTheWalkDoes) {
   Settings(Letters({}));
   Article("KL-1", "KEIN Lager", 7);
   Article("IB-1", "Immer Buchen", 20);
   Article("RE-1", "Rechnung", 50);
+  Article("KL-SET", "KEIN Lager", 5);
+  Article("C-1", "Lieferschein", 30);
+  Component("KL-SET", "C-1", 2);
   Position(860, 1, "GONE", 1, 10);
   Position(860, 2, "IB-1", 2, 20);
   Position(860, 3, "KL-1", 3, 30);
   Position(860, 4, "", 1, 5);
   Position(860, 5, "RE-1", 4, 40, 7);
+  Position(860, 6, "KL-SET", 2, 20);
   const std::string dumps = "dump var ak_d_nummer\ndump var ak_d_artikelindex\ndump var ak_d_lagercode\n"
                             "dump var fa_d_posartikelnummer\ndump var fa_d_poslieferant\ndump var protab_einstellungen\n";
   // The article and position records cleared, the settings of row 3 loaded.
@@ -273,9 +278,13 @@ TEST_P(DocumentBooking, PositionsThatCannotBookLeaveTheRecordsAsTheWalkDoes) {
     std::vector<std::string> stock;
   };
   const Case cases[] = {
-      {false, {}, {"IB-1|20|0", "KL-1|7|0", "RE-1|50|0"}},
-      {true, {"2000001|IB-1|860|4711|Meier & O'Brien|2|Artikel IB-1|2000|A"}, {"IB-1|18|0", "KL-1|7|0", "RE-1|50|0"}},
-      {false, {"2000001|IB-1|860|4711|Meier & O'Brien|2|Artikel IB-1|2000|A"}, {"IB-1|18|0", "KL-1|7|0", "RE-1|50|0"}},
+      {false, {}, {"C-1|30|0", "IB-1|20|0", "KL-1|7|0", "KL-SET|5|0", "RE-1|50|0"}},
+      {true,
+       {"2000001|IB-1|860|4711|Meier & O'Brien|2|Artikel IB-1|2000|A"},
+       {"C-1|30|0", "IB-1|18|0", "KL-1|7|0", "KL-SET|5|0", "RE-1|50|0"}},
+      {false,
+       {"2000001|IB-1|860|4711|Meier & O'Brien|2|Artikel IB-1|2000|A"},
+       {"C-1|30|0", "IB-1|18|0", "KL-1|7|0", "KL-SET|5|0", "RE-1|50|0"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.changed ? "changed" : "unchanged");
