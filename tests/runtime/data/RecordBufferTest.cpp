@@ -10,6 +10,7 @@
 #include "db/QueryCursor.h"
 #include "db/TableCursor.h"
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -205,6 +206,43 @@ TEST_F(RecordBuffer, ClearFieldsSetsNumbersToZeroBooleansFalseAndStringsEmpty) {
     EXPECT_EQ(a->DataSet().FieldByName("A").AsText(), "");
     EXPECT_EQ(b->DataSet().FieldByName("N").AsText(), global ? "0" : "3");
   }
+}
+
+// A clear after a clear: the fields set in between are cleared again, whatever they were set
+// to (a number's -0 and 0 as an integer too), the others stay cleared, and the record is
+// heard once each time.
+TEST_F(RecordBuffer, ClearFieldsAgainClearsWhatWasSetSince) {
+  kv::SetDataSetGlobal(false);
+  TSatz* a = Buffer(defs, "Wieder", {"N;num;0;3", "W;Wahrheit;0;Wahr", "A;alpha;5;abc", "Z;Zahl;0;7", "M;Memo;0;m"});
+  struct Heard : db::DataListener {
+    int records = 0;
+    void DataChanged(int fieldNo) override { records += fieldNo < 0 ? 1 : 0; }
+  } heard;
+  a->DataSet().Notices().Add(&heard);
+  const auto field = [&](const char* name) -> kv::TMemField& { return a->DataSet().FieldByName(name); };
+  const struct {
+    const char* name;
+    db::Value value;
+  } cases[] = {{"N", db::Value::Float(2.5)}, {"N", db::Value::Float(-0.0)}, {"N", db::Value::Int(0)},
+               {"W", db::Value::Bool(true)}, {"A", db::Value::Text("x")},   {"Z", db::Value::Int(0)},
+               {"M", db::Value::Text("y")},  {"", db::Value()}};
+  a->SetOrder("LöscheFeldInhalte");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (*c.name) field(c.name).SetValue(c.value);
+    heard.records = 0;
+    a->SetOrder("LöscheFeldInhalte");
+    EXPECT_EQ(heard.records, 1);
+    EXPECT_EQ(field("N").Value().kind(), db::Value::Kind::Float);
+    EXPECT_EQ(field("N").AsFloat(), 0);
+    EXPECT_FALSE(std::signbit(field("N").AsFloat()));
+    EXPECT_EQ(field("W").AsText(), "Falsch");
+    EXPECT_TRUE(field("A").IsNull());
+    EXPECT_TRUE(field("Z").IsNull());
+    EXPECT_TRUE(field("M").IsNull());
+  }
+  a->DataSet().Notices().Remove(&heard);
+  kv::SetDataSetGlobal(true);
 }
 
 // Each clear reaches the fields as they are then: a buffer's new fields, a buffer made since
