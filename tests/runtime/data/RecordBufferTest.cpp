@@ -456,6 +456,38 @@ TEST_F(RecordBuffer, FieldCacheDropsMarksOnlyForVariables) {
     }
 }
 
+// Pairs of names of one length that differ in one byte only, at every place of every length
+// up to 33 bytes (long ones share their first and last eight bytes), asked by turns: each ask
+// answers its own field, as a field's and as a variable's name.
+TEST_F(RecordBuffer, FieldCacheTellsNamesApartByEveryByte) {
+  std::vector<std::string> names;
+  for (std::size_t length = 1; length <= 33; ++length)
+    for (std::size_t at = 0; at < length; ++at)
+      for (char c : {'A', 'B'}) {
+        std::string name = "FA_D_POS" + std::string(33, 'M') + "SUMME_XY";
+        name.erase(length > 16 ? 8 : length, name.size() - length);
+        name[at] = c;
+        names.push_back(name);
+      }
+  std::vector<std::string> desc;
+  for (const std::string& name : names) desc.push_back(name + ";Zahl;0;");
+  TSatz* a = Buffer(defs, "Satz1", desc);
+  kv::FieldCache& cache = kv::TheFieldCache();
+  std::string spelled;
+  const auto check = [&](std::size_t n, bool variable) {
+    spelled = names[n];
+    const kv::FieldCache::Entry& entry = variable ? cache.LookupVariable(spelled) : cache.Lookup(spelled);
+    ASSERT_EQ(entry.representative, &a->DataSet().Field(static_cast<int>(n))) << spelled;
+  };
+  for (bool variable : {true, false})
+    for (int round = 0; round < 3; ++round)
+      for (std::size_t n = 0; n + 1 < names.size(); n += 2) {
+        check(n, variable);
+        check(n + 1, variable);
+        check(n, variable);
+      }
+}
+
 // More names than the recent asks have room for, so that many share their places: each ask,
 // in any order and by turns with another, answers its own field.
 TEST_F(RecordBuffer, FieldCacheAnswersEveryNameOfManyThatShareTheirPlaces) {
