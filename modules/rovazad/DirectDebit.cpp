@@ -24,7 +24,6 @@
 #include "library/ProtabRow.h"
 #include "library/TextRules.h"
 #include "library/Transaction.h"
-#include "library/document/Reading.h"
 #include "library/dtaus/Dtaus.h"
 #include "library/postings/Postings.h"
 #include "library/totals/Totals.h"
@@ -257,17 +256,11 @@ std::string Post(const std::string& alias, int disk) {
 }
 
 // Each debited invoice's header read into the header record, in the order of their numbers,
-// then handed to post; an invoice gone meanwhile is not. On a server a statement reads
-// hundreds of them, where a keyed read of each cost a round trip; on the tables the keyed
-// read costs less than a query's row. The query's file is one that nothing the posting calls
-// uses.
+// then handed to post; an invoice gone meanwhile is not. A statement reads hundreds of them:
+// on a server a keyed read of each cost a round trip, and on the tables its search cost more
+// than a query's row. The query's file is one that nothing the posting calls uses.
 template <class F>
 void ForEachHeader(const std::string& alias, const std::vector<long long>& invoices, F&& post) {
-  if (rovazad::NoSql()) {
-    for (long long invoice : invoices)
-      if (document::ReadHeader(document::kOrders, invoice)) post(invoice);
-    return;
-  }
   for (std::size_t first = 0; first < invoices.size(); first += kPerStatement) {
     sql::Statement select("Select * from FA_DATEI where FA_D_NUMMER");
     select.In(Chunk(invoices, first)).Sql(" order by FA_D_NUMMER");

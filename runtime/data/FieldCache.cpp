@@ -55,15 +55,16 @@ void FieldCache::Clear() {
 }
 
 FieldCache::Recent* FieldCache::FindRecent(std::string_view name) {
-  const std::size_t slot = RecentSlot(name);
+  const Spelling spelling = SpellingOf(name);
+  const std::size_t slot = RecentSlot(spelling);
   for (std::size_t way = slot; way < slot + 2; ++way)
-    if (m_recent[way].Holds(name)) return &m_recent[way];
+    if (m_recent[way].Holds(name, spelling)) return &m_recent[way];
   return nullptr;
 }
 
 FieldCache::Recent& FieldCache::TakeRecent(std::string_view name) {
   if (Recent* held = FindRecent(name)) return *held;
-  const std::size_t slot = RecentSlot(name);
+  const std::size_t slot = RecentSlot(SpellingOf(name));
   // Swapped, so the name's room is reused for the next one.
   std::swap(m_recent[slot], m_recent[slot + 1]);
   return m_recent[slot];
@@ -84,7 +85,7 @@ FieldCache::Entry& FieldCache::EntryFor(std::string_view name) {
     entry = &it->second;
   }
   Recent& recent = TakeRecent(name);
-  recent.name.assign(name);
+  recent.Spell(name);
   recent.entry = entry;
   recent.marksDropped = false;
   recent.hasMarks = name.find('$') != std::string_view::npos;
@@ -146,7 +147,7 @@ const FieldCache::Entry& FieldCache::LookupVariableMissed(std::string_view name)
   Entry& entry = EntryFor(plain);
   // Taken after the plain name's look-up, which may have taken a slot of the same two.
   Recent& marked = TakeRecent(name);
-  marked.name.assign(name);
+  marked.Spell(name);
   marked.entry = &entry;
   marked.marksDropped = true;
   marked.hasMarks = true;

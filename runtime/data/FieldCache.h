@@ -30,11 +30,22 @@ class FieldCache {
     std::memcpy(&v, at, 8);
     return v;
   }
-  // The first count (below 8) bytes, without a call to copy them.
+  // The first count (below 8) bytes, without a call to copy them: two loads that overlap
+  // where count is not a power of two, instead of a loop over the bytes.
   static std::uint64_t Word(const char* at, std::size_t count) {
-    std::uint64_t v = 0;
-    for (std::size_t i = 0; i < count; ++i) v |= std::uint64_t{static_cast<unsigned char>(at[i])} << (8 * i);
-    return v;
+    if (count >= 4) {
+      std::uint32_t low, high;
+      std::memcpy(&low, at, 4);
+      std::memcpy(&high, at + count - 4, 4);
+      return std::uint64_t{low} | std::uint64_t{high} << (8 * (count - 4));
+    }
+    if (count >= 2) {
+      std::uint16_t low, high;
+      std::memcpy(&low, at, 2);
+      std::memcpy(&high, at + count - 2, 2);
+      return std::uint64_t{low} | std::uint64_t{high} << (8 * (count - 2));
+    }
+    return count == 1 ? static_cast<unsigned char>(at[0]) : 0;
   }
   // Names are short: eight bytes at a time, the last word overlapping the one before.
   static bool SameBytes(const char* a, const char* b, std::size_t n) {
@@ -43,16 +54,24 @@ class FieldCache {
       if (Word(a + i) != Word(b + i)) return false;
     return Word(a + n - 8) == Word(b + n - 8);
   }
+  // A name's length with its first and last eight bytes (the tail 0 up to eight bytes): up to
+  // sixteen bytes they are the whole name. Read once an ask, for the slot and the compares.
+  struct Spelling {
+    std::size_t size;
+    std::uint64_t head;
+    std::uint64_t tail;
+  };
+  static Spelling SpellingOf(std::string_view name) {
+    const std::size_t n = name.size();
+    return {n, n >= 8 ? Word(name.data()) : Word(name.data(), n), n > 8 ? Word(name.data() + n - 8) : 0};
+  }
   // The first of the two slots a name may hold among the recent ones, from its length and its
   // first and last eight bytes: names of one record share their beginnings and differ towards
   // their ends. Two slots a name: two names a procedure asks by turns that fell on the same
   // place would otherwise push each other out at every ask.
-  static std::size_t RecentSlot(std::string_view name) {
-    const std::size_t n = name.size();
-    const std::uint64_t head = n >= 8 ? Word(name.data()) : Word(name.data(), n);
-    const std::uint64_t tail = n > 8 ? Word(name.data() + n - 8) : 0;
+  static std::size_t RecentSlot(const Spelling& s) {
     // The top bits of a product depend on every bit of both factors.
-    const std::uint64_t h = ((head * 0x9E3779B97F4A7C15ull) ^ (tail + n)) * 0xC2B2AE3D27D4EB4Full;
+    const std::uint64_t h = ((s.head * 0x9E3779B97F4A7C15ull) ^ (s.tail + s.size)) * 0xC2B2AE3D27D4EB4Full;
     return static_cast<std::size_t>(h >> (64 - std::countr_zero(kRecentPairs))) * 2;
   }
 
@@ -74,10 +93,11 @@ public:
   // write asks here.
   const Entry& LookupVariable(std::string_view name) {
     if (m_built) {
-      const std::size_t slot = RecentSlot(name);
+      const Spelling spelling = SpellingOf(name);
+      const std::size_t slot = RecentSlot(spelling);
       for (std::size_t way = slot; way < slot + 2; ++way) {
         const Recent& recent = m_recent[way];
-        if (recent.Holds(name) && (recent.marksDropped || !recent.hasMarks)) return *recent.entry;
+        if (recent.Holds(name, spelling) && (recent.marksDropped || !recent.hasMarks)) return *recent.entry;
       }
     }
     return LookupVariableMissed(name);
@@ -122,15 +142,23 @@ private:
   // The entries of names as modules last spelled them, byte for byte: a module asks the same
   // few names over and over, and a hit here costs neither the lower-casing nor the hash of
   // the whole name. Entries stay where they are until m_entries frees them (Clear).
+  // The words of the name are kept beside it: a hit compares them with the asked name's,
+  // read once for both slots, and only a name longer than sixteen bytes its middle too.
   struct Recent {
-    std::string name;
     Entry* entry = nullptr;
+    Spelling spelling{0, 0, 0};
     // The entry is the name's without its '$' marks (a variable's), not the name's as spelled;
     // a name with marks whose entry is its own as spelled is no variable's.
     bool marksDropped = false;
     bool hasMarks = false;
-    bool Holds(std::string_view asked) const {
-      return entry != nullptr && name.size() == asked.size() && SameBytes(name.data(), asked.data(), asked.size());
+    std::string name;
+    bool Holds(std::string_view asked, const Spelling& s) const {
+      return entry != nullptr && spelling.size == s.size && spelling.head == s.head && spelling.tail == s.tail &&
+             (s.size <= 16 || SameBytes(name.data() + 8, asked.data() + 8, s.size - 16));
+    }
+    void Spell(std::string_view spelled) {
+      name.assign(spelled);
+      spelling = SpellingOf(spelled);
     }
   };
   static constexpr std::size_t kRecentPairs = 512;

@@ -9,6 +9,7 @@
 #include "vcl/Filer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 namespace kv {
@@ -216,6 +217,20 @@ const TSatz::ClearPlan& TSatz::ClearTargets(bool global) {
   return plan;
 }
 
+namespace {
+
+// Whether the field holds what ClearFields sets it to, in the same kind of value.
+bool HoldsClearedValue(const TMemField& f) {
+  using K = db::Value::Kind;
+  const db::Value& v = f.Value();
+  const db::TFieldType t = f.Type();
+  if (t == db::ftFloat || t == db::ftCurrency) return v.kind() == K::Float && v.AsFloat() == 0 && !std::signbit(v.AsFloat());
+  if (t == db::ftBoolean) return v.kind() == K::Int && v.AsInt() == 0;
+  return v.IsNull();  // an empty text is none
+}
+
+}  // namespace
+
 void TSatz::ClearFields() {
   // Copies: what hears a field cleared may change the fields, and the plan with them.
   const ClearPlan& plan = ClearTargets(DataSetGlobal());
@@ -230,6 +245,9 @@ void TSatz::ClearFields() {
   } held{plan.sets};
   for (TMemDataSet* set : held.sets) set->DisableControls();
   for (TMemField* f : targets) {
+    // A field cleared already is left as it is: a record cleared at every step of a run
+    // holds few values between the clears, and its listeners hear the record once anyway.
+    if (HoldsClearedValue(*f)) continue;
     const db::TFieldType t = f->Type();
     if (t == db::ftMemo || db::IsBlobType(t)) f->Clear();
     else if (t == db::ftFloat || t == db::ftCurrency) f->SetValue(db::Value::Float(0));

@@ -10,6 +10,7 @@
 #include "db/QueryCursor.h"
 #include "db/TableCursor.h"
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -205,6 +206,43 @@ TEST_F(RecordBuffer, ClearFieldsSetsNumbersToZeroBooleansFalseAndStringsEmpty) {
     EXPECT_EQ(a->DataSet().FieldByName("A").AsText(), "");
     EXPECT_EQ(b->DataSet().FieldByName("N").AsText(), global ? "0" : "3");
   }
+}
+
+// A clear after a clear: the fields set in between are cleared again, whatever they were set
+// to (a number's -0 and 0 as an integer too), the others stay cleared, and the record is
+// heard once each time.
+TEST_F(RecordBuffer, ClearFieldsAgainClearsWhatWasSetSince) {
+  kv::SetDataSetGlobal(false);
+  TSatz* a = Buffer(defs, "Wieder", {"N;num;0;3", "W;Wahrheit;0;Wahr", "A;alpha;5;abc", "Z;Zahl;0;7", "M;Memo;0;m"});
+  struct Heard : db::DataListener {
+    int records = 0;
+    void DataChanged(int fieldNo) override { records += fieldNo < 0 ? 1 : 0; }
+  } heard;
+  a->DataSet().Notices().Add(&heard);
+  const auto field = [&](const char* name) -> kv::TMemField& { return a->DataSet().FieldByName(name); };
+  const struct {
+    const char* name;
+    db::Value value;
+  } cases[] = {{"N", db::Value::Float(2.5)}, {"N", db::Value::Float(-0.0)}, {"N", db::Value::Int(0)},
+               {"W", db::Value::Bool(true)}, {"A", db::Value::Text("x")},   {"Z", db::Value::Int(0)},
+               {"M", db::Value::Text("y")},  {"", db::Value()}};
+  a->SetOrder("LöscheFeldInhalte");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (*c.name) field(c.name).SetValue(c.value);
+    heard.records = 0;
+    a->SetOrder("LöscheFeldInhalte");
+    EXPECT_EQ(heard.records, 1);
+    EXPECT_EQ(field("N").Value().kind(), db::Value::Kind::Float);
+    EXPECT_EQ(field("N").AsFloat(), 0);
+    EXPECT_FALSE(std::signbit(field("N").AsFloat()));
+    EXPECT_EQ(field("W").AsText(), "Falsch");
+    EXPECT_TRUE(field("A").IsNull());
+    EXPECT_TRUE(field("Z").IsNull());
+    EXPECT_TRUE(field("M").IsNull());
+  }
+  a->DataSet().Notices().Remove(&heard);
+  kv::SetDataSetGlobal(true);
 }
 
 // Each clear reaches the fields as they are then: a buffer's new fields, a buffer made since
@@ -416,6 +454,38 @@ TEST_F(RecordBuffer, FieldCacheDropsMarksOnlyForVariables) {
           EXPECT_EQ(&entry.fields[i]->DataSet(), &c.buffers[i]->DataSet());
       }
     }
+}
+
+// Pairs of names of one length that differ in one byte only, at every place of every length
+// up to 33 bytes (long ones share their first and last eight bytes), asked by turns: each ask
+// answers its own field, as a field's and as a variable's name.
+TEST_F(RecordBuffer, FieldCacheTellsNamesApartByEveryByte) {
+  std::vector<std::string> names;
+  for (std::size_t length = 1; length <= 33; ++length)
+    for (std::size_t at = 0; at < length; ++at)
+      for (char c : {'A', 'B'}) {
+        std::string name = "FA_D_POS" + std::string(33, 'M') + "SUMME_XY";
+        name.erase(length > 16 ? 8 : length, name.size() - length);
+        name[at] = c;
+        names.push_back(name);
+      }
+  std::vector<std::string> desc;
+  for (const std::string& name : names) desc.push_back(name + ";Zahl;0;");
+  TSatz* a = Buffer(defs, "Satz1", desc);
+  kv::FieldCache& cache = kv::TheFieldCache();
+  std::string spelled;
+  const auto check = [&](std::size_t n, bool variable) {
+    spelled = names[n];
+    const kv::FieldCache::Entry& entry = variable ? cache.LookupVariable(spelled) : cache.Lookup(spelled);
+    ASSERT_EQ(entry.representative, &a->DataSet().Field(static_cast<int>(n))) << spelled;
+  };
+  for (bool variable : {true, false})
+    for (int round = 0; round < 3; ++round)
+      for (std::size_t n = 0; n + 1 < names.size(); n += 2) {
+        check(n, variable);
+        check(n + 1, variable);
+        check(n, variable);
+      }
 }
 
 // More names than the recent asks have room for, so that many share their places: each ask,
