@@ -5,7 +5,9 @@
 //              paid in one transaction, the cover note written and shown), less the same run
 //              declined at its question.
 //   RawRun     its baseline: the select of the invoices, the file's bytes built by the writer
-//              and written, and in one transaction each invoice's fields updated.
+//              and written, and in one committed transaction each invoice's fields updated
+//              (the invoices are opened again between the iterations, untimed, as the card
+//              run's are).
 // The _posting halves the same with accounting on: the card run marks and posts each invoice
 // (its header read, its sums from its position, the posting row replaced); the raw run also
 // replaces each invoice's posting row (its delete and insert) in the same transaction.
@@ -171,11 +173,13 @@ void BM_RawRun(benchmark::State& state, const char* driver, bool posting) {
   const std::unique_ptr<DebitInstallation> installation = SetUp(state, driver, posting);
   if (!installation) return;
   try {
-    installation->OpenInvoices();
     db::Database& data = installation->Db();
     db::QueryCursor invoices(*installation->session, "TOVDATEN");
     namespace dtaus = kvlib::dtaus;
     for (auto _ : state) {
+      state.PauseTiming();
+      installation->OpenInvoices();
+      state.ResumeTiming();
       invoices.SetSql("SELECT FA_D_NUMMER, FA_D_NAME, FA_D_DATUM, FA_D_BRUTTOSUMME, FA_D_SKONTOBRUTTO, FA_D_BANKLEITZAHL, "
                       "FA_D_BANKKONTONUMMER FROM FA_DATEI WHERE FA_D_FORMULARGRUPPE = 2");
       dtaus::File file(dtaus::DirectDebits(), {{37050198, 532013000}, "Muster GmbH", "Köln", "01.06.2005"}, false);
@@ -202,7 +206,8 @@ void BM_RawRun(benchmark::State& state, const char* driver, bool posting) {
                      {db::Value(), db::Value::Int(static_cast<int>(n))});
       if (installation->Posting())
         for (long long n : numbers) RawPosting(data, n);
-      data.Rollback();
+      // Committed, as the card run's marking is.
+      data.Commit();
     }
   } catch (const std::exception& e) {
     state.SkipWithError(e.what());
