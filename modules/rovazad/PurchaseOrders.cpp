@@ -230,7 +230,7 @@ struct Taken {
 
 double Rounded(double value) { return rovazad::Cents(value); }
 
-// What a purchase order takes of one order position, read once from RovazadPOS_Satz.
+// What a purchase order takes of one order position, read once from the position file.
 struct Source {
   int supplier = 0;  // as the walk saw them, before a pass sets one aside
   int finisher = 0;
@@ -239,7 +239,6 @@ struct Source {
   std::string article;
   double cost = 0, cost2 = 0, price = 0;
   int week = 0;
-  int satzSupplier = 0, satzFinisher = 0;
   // The texts copied as they are, in kCopiedTexts' order, and the numbers they stand for.
   std::array<std::string, 7> copied;
   std::array<double, 7> copiedValue{};
@@ -276,8 +275,6 @@ Source ReadSource(kv4::Component* positions, int supplier, int finisher) {
   s.supplier = supplier;
   s.finisher = finisher;
   s.quantity = static_cast<int>(std::trunc(value("FA_D_POSSTUECKZAHL")));
-  s.satzSupplier = supplier;
-  s.satzFinisher = finisher;
   s.article = text("FA_D_POSARTIKELNUMMER");
   s.cost = value("FA_D_POSEKPREIS");
   s.cost2 = value("FA_D_POSEKPREIS2");
@@ -333,12 +330,12 @@ void TakeFrom(const Source& s, int supplier, Pass pass, Taken& taken) {
   const int week = s.week;
   const bool earlier = week > 0 && (taken.week == 0 || week < taken.week);
   if (pass == Pass::Finisher) {
-    if (s.satzSupplier == 0 && earlier) taken.week = week;
+    if (s.supplier == 0 && earlier) taken.week = week;
   } else {
-    if (s.satzFinisher > 0) taken.finisher = s.satzFinisher;
+    if (s.finisher > 0) taken.finisher = s.finisher;
     if (earlier) taken.week = week;
   }
-  const int own = pass == Pass::Finisher ? s.satzFinisher : s.satzSupplier;
+  const int own = pass == Pass::Finisher ? s.finisher : s.supplier;
   if (own == supplier && taken.shortContent.empty()) taken.shortContent = FirstLine(s.text);
 }
 
@@ -347,7 +344,7 @@ void WritePosition(const Source& s, const HeaderValues& h, int number, int suppl
   const std::string& vat = h.noVat ? h.noVatText : s.copied[kVatText];
   const int quantity = s.quantity;
   const double priced = document::PricedQuantity(quantity, s.unit);
-  const int posSupplier = s.satzSupplier;
+  const int posSupplier = s.supplier;
   const int n = ++taken.count;
   OrderPos.Order("LöscheFeldInhalte");
   OrderPos["be_d_posnummer"].SetInt(n);

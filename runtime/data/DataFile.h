@@ -285,7 +285,6 @@ private:
                  const std::vector<std::string>& visibleLines) const;
     bool SameColumns(const RecordDataSet& records) const;
   };
-  static bool SameLines(const vcl::TStringList& list, const std::vector<std::string>& lines);
   DisplayFieldsKey m_displayKey;
   std::uint64_t m_displaySerial = 0;
   TMemDataSet m_calculated;

@@ -11,6 +11,14 @@ using namespace vcl;
 
 namespace {
 
+// The list's lines against the lines kept, without a copy of either.
+bool SameLines(const TStringList& list, const std::vector<std::string>& lines) {
+  if (list.Count() != static_cast<int>(lines.size())) return false;
+  for (int i = 0; i < list.Count(); ++i)
+    if (list.Line(i) != lines[static_cast<std::size_t>(i)]) return false;
+  return true;
+}
+
 // A record with its calculated fields behind its own: the formulas read both and write
 // the calculated ones only.
 class WithCalculated : public RecordDataSet {
@@ -118,13 +126,6 @@ bool TDataFile::DisplayFieldsKey::Matches(const RecordDataSet& records, const st
          (visibleLines == visibleFields || visibleLines == rewritten);
 }
 
-bool TDataFile::SameLines(const vcl::TStringList& list, const std::vector<std::string>& lines) {
-  if (list.Count() != static_cast<int>(lines.size())) return false;
-  for (int i = 0; i < list.Count(); ++i)
-    if (list.Line(i) != lines[static_cast<std::size_t>(i)]) return false;
-  return true;
-}
-
 bool TDataFile::DisplayFieldsKey::SameColumns(const RecordDataSet& records) const {
   if (columns.size() != static_cast<std::size_t>(records.FieldCount())) return false;
   for (std::size_t i = 0; i < columns.size(); ++i) {
@@ -135,20 +136,16 @@ bool TDataFile::DisplayFieldsKey::SameColumns(const RecordDataSet& records) cons
 }
 
 void TDataFile::BuildDisplayFields() {
-  // A reopen over the same columns with lines unchanged since the last build (a card's fresh
-  // sheet switches its files off and on) keeps what was built without copying the lines.
+  // A reopen over the same columns keeps what was built, without copying the lines, where they
+  // are those of the last build: unchanged since (a card's fresh sheet switches its files off
+  // and on), or written again as they were (the card writes its browser's visible fields at
+  // every fresh sheet), compared in place.
   const std::uint64_t structure = m_records->StructureStamp();
-  if (m_displayKey.valid && m_displayKey.virtualGeneration == m_virtualFields->Generation() &&
-      m_displayKey.visibleGeneration == m_visibleFields->Generation() &&
-      ((structure != 0 && structure == m_displayKey.structure) || m_displayKey.SameColumns(*m_records))) {
-    m_displayKey.structure = structure;
-    if (!m_displayKey.virtualFields.empty()) m_calculated.SetFieldDesc(m_displayKey.virtualFields);
-    return;
-  }
-  // Lines written again as they were (a card writes its browser's visible fields at every
-  // fresh sheet) leave what was built: compared in place, without copying them.
-  if (m_displayKey.valid && SameLines(*m_virtualFields, m_displayKey.virtualFields) &&
-      SameLines(*m_visibleFields, m_displayKey.rewritten) &&
+  const bool linesUnchanged = m_displayKey.virtualGeneration == m_virtualFields->Generation() &&
+                              m_displayKey.visibleGeneration == m_visibleFields->Generation();
+  if (m_displayKey.valid &&
+      (linesUnchanged || (SameLines(*m_virtualFields, m_displayKey.virtualFields) &&
+                          SameLines(*m_visibleFields, m_displayKey.rewritten))) &&
       ((structure != 0 && structure == m_displayKey.structure) || m_displayKey.SameColumns(*m_records))) {
     m_displayKey.virtualGeneration = m_virtualFields->Generation();
     m_displayKey.visibleGeneration = m_visibleFields->Generation();

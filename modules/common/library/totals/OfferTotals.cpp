@@ -58,7 +58,6 @@ double Rounded(double value) {
 }
 void RoundNum(const Kind& kind, const char* name) { SetNum(kind, name, Rounded(Num(kind, name))); }
 
-
 // The row the file of v_datendatei stands on, for one position step: the field selected and
 // what was read of it are kept until the next field or a write, so the step's second look at
 // a field (an empty week filled, a value compared before it is written) asks the file once.
