@@ -189,9 +189,9 @@ void EachPosition(const Kind& kind, std::int64_t number, Step step) {
     const kvmod::DataFile& rows = kind.positionFile;
     if (!rows.BoolProperty("active")) rows.SetBoolProperty("active", true);
     rows.SetIndexName(Column(kind, "POSAUFTRAGSNUMMER").c_str());
-    rows.SetProperty("range", "");
+    // The range replaces the one before and leaves the file on its first row: neither a
+    // range cancelled first nor a move to the first row reads the rows once more.
     rows.SetProperty("range", (std::to_string(number) + " " + std::to_string(number)).c_str());
-    rows.Order("erster");
     while (!rows.BoolProperty("eof")) {
       // A row of its own each time, as on a server.
       const Row row(kind, rows);

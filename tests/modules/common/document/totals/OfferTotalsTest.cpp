@@ -159,6 +159,45 @@ TEST_P(OfferTotals, TheStoredSumsGiveThePurchaseOrdersTotals) {
   }
 }
 
+// The positions of the documents numbered just below and above are neither counted nor
+// written: the document's first row is counted once, its last is the last.
+TEST_P(OfferTotals, OtherDocumentsPositionsStayOutOfTheTotals) {
+  for (const char* database : kOfferDatabases) {
+    SCOPED_TRACE(database);
+    Sql("DELETE FROM AN_POS");
+    Sql("DELETE FROM BE_POS");
+    for (const int other : {76, 78})
+      Sql("INSERT INTO AN_POS (AN_D_POSSCHLUESSEL, AN_D_POSAUFTRAGSNUMMER, AN_D_POSNUMMER, AN_D_POSSTUECKZAHL, "
+          "AN_D_POSPREISGRUPPE, AN_D_POSMWST, AN_D_POSSKONTO, AN_D_POSSUMME, AN_D_POSKW) "
+          "VALUES (?, ?, 1, 1, 'E', 1, 'N', 1000, 0)",
+          {db::Value::Text(std::to_string(other) + "/1Z"), db::Value::Int(other)});
+    for (const int other : {87, 89})
+      Sql("INSERT INTO BE_POS (BE_D_POSSCHLUESSEL, BE_D_POSAUFTRAGSNUMMER, BE_D_POSNUMMER, BE_D_POSSTUECKZAHL, "
+          "BE_D_POSPREISGRUPPE, BE_D_POSVKPREIS, BE_D_POSMWST, BE_D_POSSUMME, BE_D_POSKW) "
+          "VALUES (?, ?, 1, 3, 'E', 9, 1, 1000, 0)",
+          {db::Value::Text(std::to_string(other) + "/1Z"), db::Value::Int(other)});
+    AddQuotationPosition({1, 100});
+    AddQuotationPosition({2, 50, 2});
+    AddPurchasePosition({1, 80, 2, 4, "E", "N", 0, 10});
+    AddPurchasePosition({2, 20, 1, 5, "E", "N", 0, 2});
+    EXPECT_EQ(Quotation(database, "set var an_d_kundennummer 4711\nset var an_d_kw 51\n",
+                        {"an_d_summe", "an_d_mwstbetrag1", "an_d_mwstbetrag2"})
+                  .output,
+              "var an_d_summe = 150\nvar an_d_mwstbetrag1 = 19\nvar an_d_mwstbetrag2 = 3,5\n");
+    EXPECT_EQ(Purchase(database, "set var be_d_lieferantennummer 7\nset var be_d_kw 20\n",
+                       {"be_d_summe", "be_d_mwstbetrag1", "be_d_mwstbetrag2", "be_d_vksumme", "v_stueckzahl"})
+                  .output,
+              "var be_d_summe = 100\nvar be_d_mwstbetrag1 = 3,8\nvar be_d_mwstbetrag2 = 5,6\nvar be_d_vksumme = 50\n"
+              "var v_stueckzahl = 5\n");
+    EXPECT_EQ(Rows("SELECT AN_D_POSAUFTRAGSNUMMER, AN_D_POSKUNDENNUMMER, AN_D_POSKW FROM AN_POS "
+                   "ORDER BY AN_D_POSAUFTRAGSNUMMER, AN_D_POSNUMMER"),
+              (std::vector<std::string>{"76||0", "77|4711|51", "77|4711|51", "78||0"}));
+    EXPECT_EQ(Rows("SELECT BE_D_POSAUFTRAGSNUMMER, BE_D_POSLIEFERANTENNUMMER, BE_D_POSKW FROM BE_POS "
+                   "ORDER BY BE_D_POSAUFTRAGSNUMMER, BE_D_POSNUMMER"),
+              (std::vector<std::string>{"87||0", "88|7|20", "88|7|20", "89||0"}));
+  }
+}
+
 // On a server an empty week (null or 0) takes the header's, a null one even when the header's
 // is 0; a week of its own stays; a row that holds the header's week already keeps it.
 TEST_P(OfferTotals, AnEmptyWeekOnAServerTakesTheHeadersWeek) {
