@@ -239,17 +239,15 @@ struct Source {
   std::string article;
   double cost = 0, cost2 = 0, price = 0;
   int week = 0;
-  // The texts copied as they are, in kCopiedTexts' order, and the numbers they stand for.
+  // The texts copied as they are, in kCopiedTexts' order.
   std::array<std::string, 7> copied;
-  std::array<double, 7> copiedValue{};
   std::string text, purchaseText;
 };
 
 constexpr std::array<const char*, 7> kCopiedTexts = {"pospreisgruppe", "posprovisionprozente", "poslieferschein",
                                                      "posartnrlieferant", "poskw", "posveredler", "posmwst"};
+constexpr std::size_t kWeekText = 4;
 constexpr std::size_t kVatText = 6;
-// Which of them are number fields (the commission percentage, week, finisher and VAT class).
-constexpr std::array<bool, 7> kCopiedNumbers = {false, true, false, false, true, true, true};
 
 // The position the file stands on, its fields read from the file itself: a read of the whole
 // row into RovazadPOS_Satz converts its forty fields for the twenty taken here.
@@ -281,10 +279,10 @@ Source ReadSource(kv4::Component* positions, int supplier, int finisher) {
   s.price = value("FA_D_POSPREIS");
   for (std::size_t i = 0; i < kCopiedTexts.size(); ++i) {
     s.copied[i] = text(kColumns[i].c_str());
-    if (kCopiedNumbers[i]) s.copiedValue[i] = GetFloatProperty("fieldvalue", positions);
+    // Of the numbers among them only the week is taken as a number.
+    if (i == kWeekText) s.week = static_cast<int>(std::trunc(GetFloatProperty("fieldvalue", positions)));
   }
   s.unit = s.copied[0];
-  s.week = static_cast<int>(std::trunc(s.copiedValue[4]));
   s.text = text("FA_D_POSBEZEICHNUNG");
   s.purchaseText = text("FA_D_POSBEBEZEICHNUNG");
   return s;
@@ -358,8 +356,14 @@ void WritePosition(const Source& s, const HeaderValues& h, int number, int suppl
   OrderPos["be_d_pospreis"].SetFloat(s.cost);
   OrderPos["be_d_pospreis2"].SetFloat(s.cost2);
   OrderPos["be_d_posvkpreis"].SetFloat(s.price);
+  // The copied fields' names in the purchase-order position, made once.
+  static const std::array<std::string, kCopiedTexts.size()> kFields = [] {
+    std::array<std::string, kCopiedTexts.size()> fields;
+    for (std::size_t i = 0; i < fields.size(); ++i) fields[i] = "be_d_" + std::string(kCopiedTexts[i]);
+    return fields;
+  }();
   for (std::size_t i = 0; i < kCopiedTexts.size(); ++i)
-    SetCharField(("be_d_" + std::string(kCopiedTexts[i])).c_str(), i == kVatText ? vat.c_str() : s.copied[i].c_str());
+    SetCharField(kFields[i].c_str(), i == kVatText ? vat.c_str() : s.copied[i].c_str());
   const double discount = h.discount;
   OrderPos["be_d_posrabatt"].SetFloat(discount);
   OrderPos["be_d_poswaehrungskurs"].SetFloat(h.rate);
@@ -458,7 +462,6 @@ const std::vector<Source>& OrderPositions() {
 Taken WritePositions(int number, int supplier, Pass pass) {
   Taken taken;
   const std::vector<Source>& sources = OrderPositions();
-  BestellPOS_Datei.SetIndexName("BE_D_POSSCHLUESSEL");
   std::optional<HeaderValues> header;
   for (const Source& s : sources) {
     int posSupplier = s.supplier;
