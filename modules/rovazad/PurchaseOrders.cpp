@@ -612,11 +612,13 @@ void WriteOne(Pass pass) {
 void ListNumbers(const std::vector<int>& numbers) {
   kvlib::InTransaction(Text(Statistik_Datei.Property("databasename")), [&] {
     Statistik_Datei.DeleteAll();
-    // A number named by many positions is written once, not once per position.
+    // A number named by many positions is written once, not once per position. Appended:
+    // in the list just emptied a search by key for the row to overwrite finds none.
+    constexpr const char* kAppend = "A";
     for (int n : std::set<int>(numbers.begin(), numbers.end())) {
       Statistik_Satz.Order("LöscheFeldInhalte");
       Statistik_Satz["st_d_indexzahl"].SetInt(n);
-      Statistik_Datei.Write(Statistik_Satz);
+      Statistik_Datei.Write(Statistik_Satz, kAppend);
     }
   });
 }
