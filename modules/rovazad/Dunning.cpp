@@ -74,6 +74,11 @@ int DayNumber(const std::string& date) {
 // Compared by their lengths first.
 constexpr std::string_view kNeverDunned[] = {"Reklamation", "Belastunganzeige", "wartet auf Vorkasse",
                                              "wartet auf Nachnahme", "Inkasso"};
+bool NeverDunned(std::string_view status) {
+  for (const std::string_view never : kNeverDunned)
+    if (status == never) return true;
+  return false;
+}
 const char* const kPaidOtherwise[] = {"BANKEINZUG", "VORKASSE", "LASTSCHRIFT", "NACHNAHME"};
 
 // The text with its plain letters upper-cased, for a search of the upper-case words. The words
@@ -216,15 +221,21 @@ struct Walk {
   bool readIn = false;  // the row under evaluation was read into the header
   bool noticeHidden = false;
   Settings settings;
-  // The row's document, and the last document evaluated whose decision needed fewer than
-  // all three values, with the rows walked on since: the rest is found at the walk's end, back
-  // on its row, when no later document was evaluated. A read is two calls to the run-time,
-  // most of a document's test. The two take turns in their places, copied never.
+  // The row's document, and the last document passed over after its terms whose decision
+  // needed fewer than all three values or no status, with the rows walked on since: the rest
+  // is found at the walk's end, back on its row, when no later document was evaluated; a
+  // status that passes it over sends the end further back, to the document before it. A read
+  // is two calls to the run-time, most of a document's test. The two take turns in their
+  // places, copied never.
   std::array<std::optional<Document>, 2> documents;
   int rowAt = 0;
   bool owing = false;
   int owedBack = 0;
-  bool owes = false;  // the row's evaluation left values to be found
+  int owingAt = 0;            // its row, counted as looked counts
+  bool owingChecked = false;  // its status was tested
+  int completeAt = 0;         // the row of the last document whose values the walk holds
+  bool owes = false;          // the row's evaluation left values or its status to be found
+  bool checked = false;       // the row's status was tested
 
   std::optional<Document>& Row() { return documents[static_cast<std::size_t>(rowAt)]; }
   Document& Owing() { return *documents[static_cast<std::size_t>(1 - rowAt)]; }
@@ -233,6 +244,8 @@ struct Walk {
     rowAt = 1 - rowAt;
     owing = true;
     owedBack = 0;
+    owingAt = looked;
+    owingChecked = checked;
   }
 
   void Publish() {
@@ -345,19 +358,37 @@ private:
 };
 
 // The values the walk's last evaluation left unfound, found on its document's row: the
-// selection steps back to it and forth again to where the walk ended.
+// selection steps back to it and forth again to where the walk ended. A document there whose
+// status passes it over was not evaluated: the one evaluated last is an earlier one, back to
+// the row of the values the walk holds.
 void SettleOwed(Walk& walk) {
   if (!walk.owing) return;
-  for (int i = 0; i < walk.owedBack; ++i) SQL_Suchdatei.Order("Vorheriger");
-  Findings findings(walk.Owing(), walk.settings, walk.today);
-  findings.Target();
-  findings.Age();
-  findings.SinceDunning();
-  findings.Into(walk);
+  int back = walk.owedBack;
+  for (int i = 0; i < back; ++i) SQL_Suchdatei.Order("Vorheriger");
+  Document* document = &walk.Owing();
+  std::optional<Document> earlier;
+  bool checked = walk.owingChecked;
+  for (int at = walk.owingAt; document != nullptr;) {
+    if (checked || !NeverDunned(document->Status())) {
+      Findings findings(*document, walk.settings, walk.today);
+      findings.Target();
+      findings.Age();
+      findings.SinceDunning();
+      findings.Into(walk);
+      break;
+    }
+    document = nullptr;
+    checked = false;
+    while (document == nullptr && --at > walk.completeAt) {
+      SQL_Suchdatei.Order("Vorheriger");
+      ++back;
+      if (!PaidOtherwise(earlier.emplace(true).Terms())) document = &*earlier;
+    }
+  }
   // Past the last row again: the walk ended there. On the last row the document is the row's.
-  for (int i = 0; i < walk.owedBack; ++i) SQL_Suchdatei.Order("Nächster");
-  if (walk.owedBack > 0) SQL_Suchdatei.Order("Nächster");
-  else walk.rowAt = 1 - walk.rowAt;
+  for (int i = 0; i < back; ++i) SQL_Suchdatei.Order("Nächster");
+  if (back > 0) SQL_Suchdatei.Order("Nächster");
+  if (walk.owedBack == 0) walk.rowAt = 1 - walk.rowAt;
   walk.owing = false;
 }
 
@@ -515,10 +546,13 @@ KV_PROCEDURE(fa_mahnungauswerten) {
   // The terms first: more documents are paid otherwise than stand in a status never dunned,
   // and a field not read is two calls to the run-time less.
   if (dunning::PaidOtherwise(document.Terms())) return 0;
-  for (const std::string_view never : dunning::kNeverDunned)
-    if (std::string_view(document.Status()) == never) return 0;
-  // Hidden once a walk: even the look whether it stands is a call to the run-time.
-  if (walk == nullptr || !walk->noticeHidden) {
+  // The status before the notice is hidden; once it is, a walk tests it only for a document
+  // found due: one not due is passed over either way, and the walk's end tests it for the last
+  // one, whose values the variables take.
+  const bool checked = walk == nullptr || !walk->noticeHidden;
+  if (checked) {
+    if (dunning::NeverDunned(document.Status())) return 0;
+    // Hidden once a walk: even the look whether it stands is a call to the run-time.
     if (kvlib::GL_NA_Fenster.BoolProperty("visible")) kvlib::GL_NA_Fenster.SetVisible(false);
     if (walk != nullptr) walk->noticeHidden = true;
   }
@@ -547,14 +581,16 @@ KV_PROCEDURE(fa_mahnungauswerten) {
     default: break;
   }
   if (walk != nullptr) {
-    walk->owes = !due && !findings.Complete();
-    if (!walk->owes) {
-      findings.Target();
-      findings.Age();
-      findings.SinceDunning();
-      walk->owing = false;
-    }
+    if (due && !checked && dunning::NeverDunned(document.Status())) return 0;
+    walk->checked = checked;
+    walk->owes = !due && (!checked || !findings.Complete());
+    if (walk->owes) return 0;
+    findings.Target();
+    findings.Age();
+    findings.SinceDunning();
     findings.Into(*walk);
+    walk->owing = false;
+    walk->completeAt = walk->looked;
   }
   if (!due) return 0;
   SQL_Suchdatei.Order("LeseIn Rovazad_Satz");
