@@ -53,9 +53,19 @@ bool Asked(const std::string& text) {
 std::map<std::string, int, std::less<>> g_days;
 const std::pair<const std::string, int>* g_lastDay = nullptr;
 
+// The day numbers of the dates the walk read as their values, by the value: a date column's
+// text is its value's, so a value seen once has its day number; the date asked last first.
+std::unordered_map<double, int> g_daysOfValues;
+const std::pair<const double, int>* g_lastValue = nullptr;
+// Whether this walk's selection holds its dates in date columns, whose values then stand for
+// their texts.
+bool g_datesByValue = false;
+
 void ForgetDays() {
   g_lastDay = nullptr;
   g_days.clear();
+  g_lastValue = nullptr;
+  g_daysOfValues.clear();
 }
 
 // The System calendar's day number of a date; an empty date counts as day 0.
@@ -128,6 +138,14 @@ double SelectionValue(const char* field) {
   SQL_Suchdatei.SetProperty("field", field);
   return SQL_Suchdatei.FloatProperty("fieldvalue");
 }
+// Whether both dates of the selection are date columns.
+bool DatesAreDays() {
+  for (const char* field : {"FA_D_DATUM", "FA_D_MAHNDATUM"}) {
+    SQL_Suchdatei.SetProperty("field", field);
+    if (!SameText(SQL_Suchdatei.Property("fieldtype"), "Datum")) return false;
+  }
+  return true;
+}
 
 // The fields of a document that the run copies into the header record, and the evaluation
 // reads.
@@ -161,6 +179,9 @@ public:
   const std::string& Language() { return TextOf(m_language, "FA_D_Sprache", "fa_d_sprache"); }
   const std::string& Date() { return TextOf(m_date, "FA_D_DATUM", "fa_d_datum"); }
   const std::string& DunningDate() { return TextOf(m_dunningDate, "FA_D_MAHNDATUM", "fa_d_mahndatum"); }
+  // Their day numbers.
+  int DateDay() { return DayOf(m_date, "FA_D_DATUM", "fa_d_datum"); }
+  int DunningDay() { return DayOf(m_dunningDate, "FA_D_MAHNDATUM", "fa_d_mahndatum"); }
   int FormNumber() {
     if (!m_formNumber)
       m_formNumber =
@@ -174,22 +195,36 @@ public:
   }
   // The fields the header takes from the row, those not asked for yet read now.
   Candidate ForHead() { return {FormNumber(), Number(), Status(), Terms(), DunningDate(), Date(), Language()}; }
-  // Every field read, in the order the evaluation reads them: the run-time compares the name
-  // after the one read last first.
+  // Every field read, those a document's test reads last in the order it reads them: the
+  // run-time compares the name after the one read last first.
   void ReadAll() {
-    Terms();
     Status();
+    DunningDate();
+    Number();
+    Terms();
     FormNumber();
     Language();
     Date();
-    DunningDate();
-    Number();
   }
 
 private:
   const std::string& TextOf(std::optional<std::string>& kept, const char* column, const char* field) {
     if (!kept) kept = m_selection ? SelectionText(column) : HeadText(field);
     return *kept;
+  }
+  // A row's date read as its value, a number read for a text: its text is asked only for a
+  // value not seen yet, or 0, the value of no date too.
+  int DayOf(std::optional<std::string>& kept, const char* column, const char* field) {
+    if (kept || !m_selection || !g_datesByValue) return DayNumber(TextOf(kept, column, field));
+    const double value = SelectionValue(column);
+    if (value != 0 && g_lastValue != nullptr && g_lastValue->first == value) return g_lastValue->second;
+    if (const auto known = g_daysOfValues.find(value); known != g_daysOfValues.end()) {
+      g_lastValue = &*known;
+      return known->second;
+    }
+    const int day = DayNumber(TextOf(kept, column, field));
+    if (value != 0) g_lastValue = &*g_daysOfValues.emplace(value, day).first;
+    return day;
   }
 
   bool m_selection;
@@ -334,11 +369,11 @@ public:
     return m_found;
   }
   int Age() {
-    if (!m_age) m_age = m_today - DayNumber(m_document.Date());
+    if (!m_age) m_age = m_today - m_document.DateDay();
     return *m_age;
   }
   int SinceDunning() {
-    if (!m_sinceDunning) m_sinceDunning = m_today - DayNumber(m_document.DunningDate());
+    if (!m_sinceDunning) m_sinceDunning = m_today - m_document.DunningDay();
     return *m_sinceDunning;
   }
   bool Complete() const { return m_target && m_age && m_sinceDunning; }
@@ -512,7 +547,10 @@ KV_PROCEDURE(fa_mahnen) {
       // last document evaluated is read again at the end: read on the first row too, they are
       // among the fields a first walk's selection narrows to after its first rows, and not
       // fields first read at the walk's end, which reads every row once more.
-      if (walk.looked == 1) walk.Row()->ReadAll();
+      if (walk.looked == 1) {
+        walk.Row()->ReadAll();
+        dunning::g_datesByValue = dunning::DatesAreDays();
+      }
       walk.readIn = false;
       walk.owes = false;
       Call(fa_mahnungauswerten);
