@@ -212,8 +212,8 @@ private:
     if (!kept) kept = m_selection ? SelectionText(column) : HeadText(field);
     return *kept;
   }
-  // A row's date read as its value, a number read for a text: its text is asked only for a
-  // value not seen yet, or 0, the value of no date too.
+  // A row's date read as its value, a number, instead of its text: the text is asked only for
+  // a value not seen yet this run, and for 0, which an empty date reads as too.
   int DayOf(std::optional<std::string>& kept, const char* column, const char* field) {
     if (kept || !m_selection || !g_datesByValue) return DayNumber(TextOf(kept, column, field));
     const double value = SelectionValue(column);
