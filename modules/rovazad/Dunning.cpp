@@ -53,9 +53,19 @@ bool Asked(const std::string& text) {
 std::map<std::string, int, std::less<>> g_days;
 const std::pair<const std::string, int>* g_lastDay = nullptr;
 
+// The day numbers of the dates the walk read as their values, by the value: a date column's
+// text is its value's, so a value seen once has its day number; the date asked last first.
+std::unordered_map<double, int> g_daysOfValues;
+const std::pair<const double, int>* g_lastValue = nullptr;
+// Whether this walk's selection holds its dates in date columns, whose values then stand for
+// their texts.
+bool g_datesByValue = false;
+
 void ForgetDays() {
   g_lastDay = nullptr;
   g_days.clear();
+  g_lastValue = nullptr;
+  g_daysOfValues.clear();
 }
 
 // The System calendar's day number of a date; an empty date counts as day 0.
@@ -74,6 +84,11 @@ int DayNumber(const std::string& date) {
 // Compared by their lengths first.
 constexpr std::string_view kNeverDunned[] = {"Reklamation", "Belastunganzeige", "wartet auf Vorkasse",
                                              "wartet auf Nachnahme", "Inkasso"};
+bool NeverDunned(std::string_view status) {
+  for (const std::string_view never : kNeverDunned)
+    if (status == never) return true;
+  return false;
+}
 const char* const kPaidOtherwise[] = {"BANKEINZUG", "VORKASSE", "LASTSCHRIFT", "NACHNAHME"};
 
 // The text with its plain letters upper-cased, for a search of the upper-case words. The words
@@ -123,6 +138,14 @@ double SelectionValue(const char* field) {
   SQL_Suchdatei.SetProperty("field", field);
   return SQL_Suchdatei.FloatProperty("fieldvalue");
 }
+// Whether both dates of the selection are date columns.
+bool DatesAreDays() {
+  for (const char* field : {"FA_D_DATUM", "FA_D_MAHNDATUM"}) {
+    SQL_Suchdatei.SetProperty("field", field);
+    if (!SameText(SQL_Suchdatei.Property("fieldtype"), "Datum")) return false;
+  }
+  return true;
+}
 
 // The fields of a document that the run copies into the header record, and the evaluation
 // reads.
@@ -156,6 +179,9 @@ public:
   const std::string& Language() { return TextOf(m_language, "FA_D_Sprache", "fa_d_sprache"); }
   const std::string& Date() { return TextOf(m_date, "FA_D_DATUM", "fa_d_datum"); }
   const std::string& DunningDate() { return TextOf(m_dunningDate, "FA_D_MAHNDATUM", "fa_d_mahndatum"); }
+  // Their day numbers.
+  int DateDay() { return DayOf(m_date, "FA_D_DATUM", "fa_d_datum"); }
+  int DunningDay() { return DayOf(m_dunningDate, "FA_D_MAHNDATUM", "fa_d_mahndatum"); }
   int FormNumber() {
     if (!m_formNumber)
       m_formNumber =
@@ -169,22 +195,36 @@ public:
   }
   // The fields the header takes from the row, those not asked for yet read now.
   Candidate ForHead() { return {FormNumber(), Number(), Status(), Terms(), DunningDate(), Date(), Language()}; }
-  // Every field read, in the order the evaluation reads them: the run-time compares the name
-  // after the one read last first.
+  // Every field read, those a document's test reads last in the order it reads them: the
+  // run-time compares the name after the one read last first.
   void ReadAll() {
-    Terms();
     Status();
+    DunningDate();
+    Number();
+    Terms();
     FormNumber();
     Language();
     Date();
-    DunningDate();
-    Number();
   }
 
 private:
   const std::string& TextOf(std::optional<std::string>& kept, const char* column, const char* field) {
     if (!kept) kept = m_selection ? SelectionText(column) : HeadText(field);
     return *kept;
+  }
+  // A row's date read as its value, a number, instead of its text: the text is asked only for
+  // a value not seen yet this run, and for 0, which an empty date reads as too.
+  int DayOf(std::optional<std::string>& kept, const char* column, const char* field) {
+    if (kept || !m_selection || !g_datesByValue) return DayNumber(TextOf(kept, column, field));
+    const double value = SelectionValue(column);
+    if (value != 0 && g_lastValue != nullptr && g_lastValue->first == value) return g_lastValue->second;
+    if (const auto known = g_daysOfValues.find(value); known != g_daysOfValues.end()) {
+      g_lastValue = &*known;
+      return known->second;
+    }
+    const int day = DayNumber(TextOf(kept, column, field));
+    if (value != 0) g_lastValue = &*g_daysOfValues.emplace(value, day).first;
+    return day;
   }
 
   bool m_selection;
@@ -216,15 +256,21 @@ struct Walk {
   bool readIn = false;  // the row under evaluation was read into the header
   bool noticeHidden = false;
   Settings settings;
-  // The row's document, and the last document evaluated whose decision needed fewer than
-  // all three values, with the rows walked on since: the rest is found at the walk's end, back
-  // on its row, when no later document was evaluated. A read is two calls to the run-time,
-  // most of a document's test. The two take turns in their places, copied never.
+  // The row's document, and the last document passed over after its terms whose decision
+  // needed fewer than all three values or no status, with the rows walked on since: the rest
+  // is found at the walk's end, back on its row, when no later document was evaluated; a
+  // status that passes it over sends the end further back, to the document before it. A read
+  // is two calls to the run-time, most of a document's test. The two take turns in their
+  // places, copied never.
   std::array<std::optional<Document>, 2> documents;
   int rowAt = 0;
   bool owing = false;
   int owedBack = 0;
-  bool owes = false;  // the row's evaluation left values to be found
+  int owingAt = 0;            // its row, counted as looked counts
+  bool owingChecked = false;  // its status was tested
+  int completeAt = 0;         // the row of the last document whose values the walk holds
+  bool owes = false;          // the row's evaluation left values or its status to be found
+  bool checked = false;       // the row's status was tested
 
   std::optional<Document>& Row() { return documents[static_cast<std::size_t>(rowAt)]; }
   Document& Owing() { return *documents[static_cast<std::size_t>(1 - rowAt)]; }
@@ -233,6 +279,8 @@ struct Walk {
     rowAt = 1 - rowAt;
     owing = true;
     owedBack = 0;
+    owingAt = looked;
+    owingChecked = checked;
   }
 
   void Publish() {
@@ -321,11 +369,11 @@ public:
     return m_found;
   }
   int Age() {
-    if (!m_age) m_age = m_today - DayNumber(m_document.Date());
+    if (!m_age) m_age = m_today - m_document.DateDay();
     return *m_age;
   }
   int SinceDunning() {
-    if (!m_sinceDunning) m_sinceDunning = m_today - DayNumber(m_document.DunningDate());
+    if (!m_sinceDunning) m_sinceDunning = m_today - m_document.DunningDay();
     return *m_sinceDunning;
   }
   bool Complete() const { return m_target && m_age && m_sinceDunning; }
@@ -345,19 +393,37 @@ private:
 };
 
 // The values the walk's last evaluation left unfound, found on its document's row: the
-// selection steps back to it and forth again to where the walk ended.
+// selection steps back to it and forth again to where the walk ended. A document there whose
+// status passes it over was not evaluated: the one evaluated last is an earlier one, back to
+// the row of the values the walk holds.
 void SettleOwed(Walk& walk) {
   if (!walk.owing) return;
-  for (int i = 0; i < walk.owedBack; ++i) SQL_Suchdatei.Order("Vorheriger");
-  Findings findings(walk.Owing(), walk.settings, walk.today);
-  findings.Target();
-  findings.Age();
-  findings.SinceDunning();
-  findings.Into(walk);
+  int back = walk.owedBack;
+  for (int i = 0; i < back; ++i) SQL_Suchdatei.Order("Vorheriger");
+  Document* document = &walk.Owing();
+  std::optional<Document> earlier;
+  bool checked = walk.owingChecked;
+  for (int at = walk.owingAt; document != nullptr;) {
+    if (checked || !NeverDunned(document->Status())) {
+      Findings findings(*document, walk.settings, walk.today);
+      findings.Target();
+      findings.Age();
+      findings.SinceDunning();
+      findings.Into(walk);
+      break;
+    }
+    document = nullptr;
+    checked = false;
+    while (document == nullptr && --at > walk.completeAt) {
+      SQL_Suchdatei.Order("Vorheriger");
+      ++back;
+      if (!PaidOtherwise(earlier.emplace(true).Terms())) document = &*earlier;
+    }
+  }
   // Past the last row again: the walk ended there. On the last row the document is the row's.
-  for (int i = 0; i < walk.owedBack; ++i) SQL_Suchdatei.Order("Nächster");
-  if (walk.owedBack > 0) SQL_Suchdatei.Order("Nächster");
-  else walk.rowAt = 1 - walk.rowAt;
+  for (int i = 0; i < back; ++i) SQL_Suchdatei.Order("Nächster");
+  if (back > 0) SQL_Suchdatei.Order("Nächster");
+  if (walk.owedBack == 0) walk.rowAt = 1 - walk.rowAt;
   walk.owing = false;
 }
 
@@ -481,7 +547,10 @@ KV_PROCEDURE(fa_mahnen) {
       // last document evaluated is read again at the end: read on the first row too, they are
       // among the fields a first walk's selection narrows to after its first rows, and not
       // fields first read at the walk's end, which reads every row once more.
-      if (walk.looked == 1) walk.Row()->ReadAll();
+      if (walk.looked == 1) {
+        walk.Row()->ReadAll();
+        dunning::g_datesByValue = dunning::DatesAreDays();
+      }
       walk.readIn = false;
       walk.owes = false;
       Call(fa_mahnungauswerten);
@@ -515,10 +584,13 @@ KV_PROCEDURE(fa_mahnungauswerten) {
   // The terms first: more documents are paid otherwise than stand in a status never dunned,
   // and a field not read is two calls to the run-time less.
   if (dunning::PaidOtherwise(document.Terms())) return 0;
-  for (const std::string_view never : dunning::kNeverDunned)
-    if (std::string_view(document.Status()) == never) return 0;
-  // Hidden once a walk: even the look whether it stands is a call to the run-time.
-  if (walk == nullptr || !walk->noticeHidden) {
+  // The status before the notice is hidden; once it is, a walk tests it only for a document
+  // found due: one not due is passed over either way, and the walk's end tests it for the last
+  // one, whose values the variables take.
+  const bool checked = walk == nullptr || !walk->noticeHidden;
+  if (checked) {
+    if (dunning::NeverDunned(document.Status())) return 0;
+    // Hidden once a walk: even the look whether it stands is a call to the run-time.
     if (kvlib::GL_NA_Fenster.BoolProperty("visible")) kvlib::GL_NA_Fenster.SetVisible(false);
     if (walk != nullptr) walk->noticeHidden = true;
   }
@@ -547,14 +619,16 @@ KV_PROCEDURE(fa_mahnungauswerten) {
     default: break;
   }
   if (walk != nullptr) {
-    walk->owes = !due && !findings.Complete();
-    if (!walk->owes) {
-      findings.Target();
-      findings.Age();
-      findings.SinceDunning();
-      walk->owing = false;
-    }
+    if (due && !checked && dunning::NeverDunned(document.Status())) return 0;
+    walk->checked = checked;
+    walk->owes = !due && (!checked || !findings.Complete());
+    if (walk->owes) return 0;
+    findings.Target();
+    findings.Age();
+    findings.SinceDunning();
     findings.Into(*walk);
+    walk->owing = false;
+    walk->completeAt = walk->looked;
   }
   if (!due) return 0;
   SQL_Suchdatei.Order("LeseIn Rovazad_Satz");
