@@ -421,7 +421,7 @@ struct Candidate {
   int kind = 0;
   double account = 0, bankCode = 0;
   std::string name, date;
-  double gross = 0, discountGross = 0, discount = 0;
+  double gross = 0, discountGross = 0;
 };
 
 std::vector<Candidate> OpenInvoices() {
@@ -432,7 +432,7 @@ std::vector<Candidate> OpenInvoices() {
   SQL_Datei.SetProperty("sqlselect",
                         "Select FA_D_NUMMER, FA_D_STATUSVORGANG, FA_D_ZAHLUNGSBEDINGUNGEN, FA_D_SUMME, FA_D_FORMULARNR, "
                         "FA_D_BANKKONTONUMMER, FA_D_BANKLEITZAHL, FA_D_NAME, FA_D_DATUM, FA_D_BRUTTOSUMME, "
-                        "FA_D_SKONTOBRUTTO, FA_D_SKONTO from FA_DATEI where FA_D_FORMULARGRUPPE= 2");
+                        "FA_D_SKONTOBRUTTO from FA_DATEI where FA_D_FORMULARGRUPPE= 2");
   kvsystem.SetProperty("cursor", "crStandard");
   const auto text = [](const char* field) {
     SQL_Datei.SetProperty("field", field);
@@ -447,7 +447,7 @@ std::vector<Candidate> OpenInvoices() {
     rows.push_back({Whole(value("FA_D_NUMMER")), text("FA_D_STATUSVORGANG"), text("FA_D_ZAHLUNGSBEDINGUNGEN"),
                     value("FA_D_SUMME"), static_cast<int>(Whole(value("FA_D_FORMULARNR"))),
                     value("FA_D_BANKKONTONUMMER"), value("FA_D_BANKLEITZAHL"), text("FA_D_NAME"), text("FA_D_DATUM"),
-                    value("FA_D_BRUTTOSUMME"), value("FA_D_SKONTOBRUTTO"), value("FA_D_SKONTO")});
+                    value("FA_D_BRUTTOSUMME"), value("FA_D_SKONTOBRUTTO")});
     SQL_Datei.Order("Nächster");
   }
   SQL_Datei.SetBoolProperty("active", false);
@@ -493,7 +493,6 @@ int Lastschrift() {
     Head["fa_d_datum"].SetText(c.date.c_str());
     Head["fa_d_bruttosumme"].SetFloat(c.gross);
     Head["fa_d_skontobrutto"].SetFloat(c.discountGross);
-    Head["fa_d_skonto"].SetFloat(c.discount);
     rovazad::Hint(" Prüfe Rechnung Nr. " + Number(c.number) + ".....");
     Call(fa_lastschrift_pruefen);
   }
