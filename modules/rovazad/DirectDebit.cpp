@@ -62,7 +62,11 @@ struct Run {
   bool opened = false;  // the A record is written
   Bank bank;
   std::optional<dtaus::File> file;
+  std::size_t written = 0;  // the file's size as written
   std::vector<long long> invoices;
+  // The terms texts upper-cased so far: a run's invoices share a few texts, and the service
+  // that upper-cases one is a call each.
+  std::map<std::string, std::string> upperTerms;
 };
 
 Run g_run;
@@ -452,7 +456,9 @@ std::vector<Candidate> OpenInvoices() {
   }
   SQL_Datei.SetBoolProperty("active", false);
   // The select names no order: the run walks the invoices by number, the same on every driver.
-  std::sort(rows.begin(), rows.end(), [](const Candidate& a, const Candidate& b) { return a.number < b.number; });
+  // Most often they come in that order already, and a sort moves every row all the same.
+  const auto byNumber = [](const Candidate& a, const Candidate& b) { return a.number < b.number; };
+  if (!std::is_sorted(rows.begin(), rows.end(), byNumber)) std::sort(rows.begin(), rows.end(), byNumber);
   return rows;
 }
 
@@ -462,6 +468,7 @@ int Lastschrift() {
   g_run.opened = false;
   g_run.file.reset();
   g_run.invoices.clear();
+  g_run.upperTerms.clear();
   g_run.bank = ReadBank();
   if (!BankValid(g_run.bank.account)) {
     Refuse("Sie haben keine Bankdaten eingegeben, bzw. die Daten sind falsch. Bitte gehen Sie in das "
@@ -506,7 +513,7 @@ int Lastschrift() {
   Call(fa_dta_dm_nachsatz_erstellen);
   HideNotice();
   if (!g_run.opened) return 0;  // the file could not be written
-  const std::size_t size = g_run.file->Finish().size();
+  const std::size_t size = g_run.written;
   Refuse("Bitte legen Sie die Datenträgeraustauschdiskette für die " + g_run.bank.name +
          " in das Diskettenlaufwerk A: ein und drücken dann aus O.K., dabei werden evtl. vorhandene "
          "Datenträgeraustauschdateien überschrieben.");
@@ -533,7 +540,9 @@ int Pruefen() {
     default: break;
   }
   const std::string terms = Text(Head["fa_d_zahlungsbedingungen"].Text());
-  const std::string upper = rovazad::Upper(terms);
+  auto known = g_run.upperTerms.find(terms);
+  if (known == g_run.upperTerms.end()) known = g_run.upperTerms.emplace(terms, rovazad::Upper(terms)).first;
+  const std::string& upper = known->second;
   if (!Contains(upper, "BANKEINZUG") && !Contains(upper, "LASTSCHRIFT")) return 0;
   const long long number = Whole(Head["fa_d_nummer"].Float());
   // A day named in the terms: debited from that day on; a day that does not exist is not
@@ -600,7 +609,9 @@ int Austauschsatz() {
 
 int Nachsatz() {
   if (!g_run.opened || !g_run.file) return 0;
-  if (WriteFile(g_run.file->Finish())) return 0;
+  const std::string bytes = g_run.file->Finish();
+  g_run.written = bytes.size();
+  if (WriteFile(bytes)) return 0;
   g_run.opened = false;
   Refuse("Die Datei DTAUS1-L.TXT konnte nicht geschrieben werden, die Rechnungen wurden nicht eingezogen....");
   return 0;
