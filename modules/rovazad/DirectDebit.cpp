@@ -62,7 +62,11 @@ struct Run {
   bool opened = false;  // the A record is written
   Bank bank;
   std::optional<dtaus::File> file;
+  std::size_t written = 0;  // the file's size as written
   std::vector<long long> invoices;
+  // The terms texts upper-cased so far: a run's invoices share a few texts, and the service
+  // that upper-cases one is a call each.
+  std::map<std::string, std::string> upperTerms;
 };
 
 Run g_run;
@@ -191,25 +195,74 @@ bool CopyToDiskette(std::size_t size) {
 }
 
 constexpr std::size_t kPerStatement = 500;
+// A run of at least this many consecutive numbers goes into a statement of its own by its
+// bounds: a number listed costs the statement's preparation and a search of its own, a range
+// one search and a walk along the index.
+constexpr std::size_t kShortestRange = 16;
 
-// The invoices [first, first + kPerStatement) for one statement's "in" list.
-std::span<const long long> Chunk(const std::vector<long long>& invoices, std::size_t first) {
-  return std::span(invoices).subspan(first, std::min(kPerStatement, invoices.size() - first));
+// The numbers one statement names: a run of consecutive numbers by its bounds, or up to
+// kPerStatement numbers one by one.
+struct Section {
+  std::span<const long long> numbers;
+  bool range = false;
+};
+
+// The invoices, sorted, cut into sections in their order, so that statements taken one after
+// another meet the invoices by ascending number. The document numbers are whole numbers (their
+// fields have no decimals), so a run's bounds name exactly its numbers.
+std::vector<Section> Sections(const std::vector<long long>& sorted) {
+  std::vector<Section> sections;
+  const std::span<const long long> all(sorted);
+  std::size_t listed = 0;  // where the numbers not yet in a section begin
+  const auto list = [&](std::size_t end) {
+    for (; listed < end; listed += kPerStatement)
+      sections.push_back({all.subspan(listed, std::min(kPerStatement, end - listed))});
+  };
+  for (std::size_t first = 0; first < all.size();) {
+    std::size_t last = first;
+    while (last + 1 < all.size() && all[last + 1] == all[last] + 1) ++last;
+    if (last - first + 1 >= kShortestRange) {
+      list(first);
+      sections.push_back({all.subspan(first, last - first + 1), true});
+      listed = last + 1;
+    }
+    first = last + 1;
+  }
+  list(all.size());
+  return sections;
 }
 
-// The marks of the paid invoices, a statement for hundreds of them, on the
+std::vector<long long> SortedOnce(std::vector<long long> numbers) {
+  std::sort(numbers.begin(), numbers.end());
+  numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+  return numbers;
+}
+
+// The condition on a number column that matches the section's numbers.
+void Matching(sql::Statement& statement, const Section& section) {
+  if (!section.range) {
+    statement.In(section.numbers);
+    return;
+  }
+  statement.Sql(" between ").Value(static_cast<std::int64_t>(section.numbers.front()));
+  statement.Sql(" and ").Value(static_cast<std::int64_t>(section.numbers.back()));
+}
+
+// The marks of the paid invoices, a statement for a run of them or hundreds listed, on the
 // documents' database inside the run's transaction: a write of each field alone costs a
 // statement of its own, and the server prepares each statement text anew. With accounting the
 // booking mark the posting left goes into the same statement.
 void UpdatePaid(const std::string& alias, const std::vector<long long>& invoices, int disk,
                 const std::optional<std::string>& booked = std::nullopt) {
   const std::string today = Var("v_systemdatum");
-  for (std::size_t first = 0; first < invoices.size(); first += kPerStatement) {
+  const std::vector<long long> sorted = SortedOnce(invoices);
+  for (const Section& section : Sections(sorted)) {
     sql::Statement update("Update FA_DATEI set FA_D_FORMULARTYP = 'Rechnung bezahlt', FA_D_ZAHLDATUM = ");
     update.Value(today).Sql(", FA_D_FORMULARNR = 5, FA_D_FORMULARGRUPPE = 3, FA_D_DTA_NUMMER = ").Value(disk);
     update.Sql(", FA_D_SKONTOABZUG = COALESCE(FA_D_SKONTO, 0), FA_D_FIBUKONTOBANK = ").Value(g_run.bank.ledgerAccount);
     if (booked) update.Sql(", FA_D_GEBUCHT = ").Value(*booked);
-    update.Sql(" where FA_D_NUMMER").In(Chunk(invoices, first));
+    update.Sql(" where FA_D_NUMMER");
+    Matching(update, section);
     kvlib::SQL_UpdateDatei.SetBoolProperty("active", false);
     kvlib::SQL_UpdateDatei.SetProperty("databasename", alias.c_str());
     kvlib::SQL_UpdateDatei.SetProperty("sqlexec", update.c_str());
@@ -229,13 +282,15 @@ void MarkPaid(int disk) {
 }
 
 // On the tables the totals copy the header's kind into each position of a posted invoice, a
-// write of the row per field: the paid invoices' positions take it by a statement for
-// hundreds of them first, so the totals find it in place. A server's totals copy the header
+// write of the row per field: the paid invoices' positions take it by a statement for a run
+// of them or hundreds listed first, so the totals find it in place. A server's totals copy the header
 // by one statement an invoice anyway.
 void UpdatePaidPositions(const std::string& alias, const std::vector<long long>& invoices) {
-  for (std::size_t first = 0; first < invoices.size(); first += kPerStatement) {
+  const std::vector<long long> sorted = SortedOnce(invoices);
+  for (const Section& section : Sections(sorted)) {
     sql::Statement update("Update FA_POS set FA_D_POSFORMULARNR = 5, FA_D_POSFORMULARGRUPPE = 3");
-    update.Sql(" where FA_D_POSAUFTRAGSNUMMER").In(Chunk(invoices, first));
+    update.Sql(" where FA_D_POSAUFTRAGSNUMMER");
+    Matching(update, section);
     kvlib::SQL_UpdateDatei.SetBoolProperty("active", false);
     kvlib::SQL_UpdateDatei.SetProperty("databasename", alias.c_str());
     kvlib::SQL_UpdateDatei.SetProperty("sqlexec", update.c_str());
@@ -256,14 +311,17 @@ std::string Post(const std::string& alias, int disk) {
 }
 
 // Each debited invoice's header read into the header record, in the order of their numbers,
-// then handed to post; an invoice gone meanwhile is not. A statement reads hundreds of them:
-// on a server a keyed read of each cost a round trip, and on the tables its search cost more
-// than a query's row. The query's file is one that nothing the posting calls uses.
+// then handed to post; an invoice gone meanwhile is not. A statement reads a run of them or
+// hundreds listed: on a server a keyed read of each cost a round trip, and on the tables its
+// search cost more than a query's row. The query's file is one that nothing the posting calls
+// uses.
 template <class F>
 void ForEachHeader(const std::string& alias, const std::vector<long long>& invoices, F&& post) {
-  for (std::size_t first = 0; first < invoices.size(); first += kPerStatement) {
+  const std::vector<long long> sorted = SortedOnce(invoices);
+  for (const Section& section : Sections(sorted)) {
     sql::Statement select("Select * from FA_DATEI where FA_D_NUMMER");
-    select.In(Chunk(invoices, first)).Sql(" order by FA_D_NUMMER");
+    Matching(select, section);
+    select.Sql(" order by FA_D_NUMMER");
     sql_tempdatei.SetBoolProperty("active", false);
     sql_tempdatei.SetProperty("databasename", alias.c_str());
     sql_tempdatei.SetProperty("sqlselect", select.c_str());
@@ -367,7 +425,7 @@ struct Candidate {
   int kind = 0;
   double account = 0, bankCode = 0;
   std::string name, date;
-  double gross = 0, discountGross = 0, discount = 0;
+  double gross = 0, discountGross = 0;
 };
 
 std::vector<Candidate> OpenInvoices() {
@@ -378,7 +436,7 @@ std::vector<Candidate> OpenInvoices() {
   SQL_Datei.SetProperty("sqlselect",
                         "Select FA_D_NUMMER, FA_D_STATUSVORGANG, FA_D_ZAHLUNGSBEDINGUNGEN, FA_D_SUMME, FA_D_FORMULARNR, "
                         "FA_D_BANKKONTONUMMER, FA_D_BANKLEITZAHL, FA_D_NAME, FA_D_DATUM, FA_D_BRUTTOSUMME, "
-                        "FA_D_SKONTOBRUTTO, FA_D_SKONTO from FA_DATEI where FA_D_FORMULARGRUPPE= 2");
+                        "FA_D_SKONTOBRUTTO from FA_DATEI where FA_D_FORMULARGRUPPE= 2");
   kvsystem.SetProperty("cursor", "crStandard");
   const auto text = [](const char* field) {
     SQL_Datei.SetProperty("field", field);
@@ -393,12 +451,14 @@ std::vector<Candidate> OpenInvoices() {
     rows.push_back({Whole(value("FA_D_NUMMER")), text("FA_D_STATUSVORGANG"), text("FA_D_ZAHLUNGSBEDINGUNGEN"),
                     value("FA_D_SUMME"), static_cast<int>(Whole(value("FA_D_FORMULARNR"))),
                     value("FA_D_BANKKONTONUMMER"), value("FA_D_BANKLEITZAHL"), text("FA_D_NAME"), text("FA_D_DATUM"),
-                    value("FA_D_BRUTTOSUMME"), value("FA_D_SKONTOBRUTTO"), value("FA_D_SKONTO")});
+                    value("FA_D_BRUTTOSUMME"), value("FA_D_SKONTOBRUTTO")});
     SQL_Datei.Order("Nächster");
   }
   SQL_Datei.SetBoolProperty("active", false);
   // The select names no order: the run walks the invoices by number, the same on every driver.
-  std::sort(rows.begin(), rows.end(), [](const Candidate& a, const Candidate& b) { return a.number < b.number; });
+  // Most often they come in that order already, and a sort moves every row all the same.
+  const auto byNumber = [](const Candidate& a, const Candidate& b) { return a.number < b.number; };
+  if (!std::is_sorted(rows.begin(), rows.end(), byNumber)) std::sort(rows.begin(), rows.end(), byNumber);
   return rows;
 }
 
@@ -408,6 +468,7 @@ int Lastschrift() {
   g_run.opened = false;
   g_run.file.reset();
   g_run.invoices.clear();
+  g_run.upperTerms.clear();
   g_run.bank = ReadBank();
   if (!BankValid(g_run.bank.account)) {
     Refuse("Sie haben keine Bankdaten eingegeben, bzw. die Daten sind falsch. Bitte gehen Sie in das "
@@ -439,7 +500,6 @@ int Lastschrift() {
     Head["fa_d_datum"].SetText(c.date.c_str());
     Head["fa_d_bruttosumme"].SetFloat(c.gross);
     Head["fa_d_skontobrutto"].SetFloat(c.discountGross);
-    Head["fa_d_skonto"].SetFloat(c.discount);
     rovazad::Hint(" Prüfe Rechnung Nr. " + Number(c.number) + ".....");
     Call(fa_lastschrift_pruefen);
   }
@@ -453,7 +513,7 @@ int Lastschrift() {
   Call(fa_dta_dm_nachsatz_erstellen);
   HideNotice();
   if (!g_run.opened) return 0;  // the file could not be written
-  const std::size_t size = g_run.file->Finish().size();
+  const std::size_t size = g_run.written;
   Refuse("Bitte legen Sie die Datenträgeraustauschdiskette für die " + g_run.bank.name +
          " in das Diskettenlaufwerk A: ein und drücken dann aus O.K., dabei werden evtl. vorhandene "
          "Datenträgeraustauschdateien überschrieben.");
@@ -480,7 +540,9 @@ int Pruefen() {
     default: break;
   }
   const std::string terms = Text(Head["fa_d_zahlungsbedingungen"].Text());
-  const std::string upper = rovazad::Upper(terms);
+  auto known = g_run.upperTerms.find(terms);
+  if (known == g_run.upperTerms.end()) known = g_run.upperTerms.emplace(terms, rovazad::Upper(terms)).first;
+  const std::string& upper = known->second;
   if (!Contains(upper, "BANKEINZUG") && !Contains(upper, "LASTSCHRIFT")) return 0;
   const long long number = Whole(Head["fa_d_nummer"].Float());
   // A day named in the terms: debited from that day on; a day that does not exist is not
@@ -547,7 +609,9 @@ int Austauschsatz() {
 
 int Nachsatz() {
   if (!g_run.opened || !g_run.file) return 0;
-  if (WriteFile(g_run.file->Finish())) return 0;
+  const std::string bytes = g_run.file->Finish();
+  g_run.written = bytes.size();
+  if (WriteFile(bytes)) return 0;
   g_run.opened = false;
   Refuse("Die Datei DTAUS1-L.TXT konnte nicht geschrieben werden, die Rechnungen wurden nicht eingezogen....");
   return 0;

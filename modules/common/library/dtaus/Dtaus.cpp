@@ -2,6 +2,7 @@
 #include "library/dtaus/Dtaus.h"
 
 #include <algorithm>
+#include <array>
 #include <stdexcept>
 
 namespace kvlib::dtaus {
@@ -18,7 +19,7 @@ constexpr std::int64_t kHighestCount = 9999999;
 constexpr std::int64_t kHighestCentsSum = 9999999999999;
 constexpr std::int64_t kHighestSum = 99999999999999999;
 
-char Upper(unsigned char c) {
+constexpr char Upper(unsigned char c) {
   if (c >= 'a' && c <= 'z') return static_cast<char>(c - 'a' + 'A');
   if (c == 0xE4) return static_cast<char>(0xC4);
   if (c == 0xF6) return static_cast<char>(0xD6);
@@ -26,7 +27,7 @@ char Upper(unsigned char c) {
   return static_cast<char>(c);
 }
 
-char InCharacterSet(char upper) {
+constexpr char InCharacterSet(char upper) {
   const auto c = static_cast<unsigned char>(upper);
   if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) return upper;
   switch (c) {
@@ -39,8 +40,16 @@ char InCharacterSet(char upper) {
   }
 }
 
+// Each byte as a record's text holds it.
+constexpr std::array<char, 256> kRecordBytes = [] {
+  std::array<char, 256> bytes{};
+  for (std::size_t c = 0; c < bytes.size(); ++c) bytes[c] = InCharacterSet(Upper(static_cast<unsigned char>(c)));
+  return bytes;
+}();
+
 // The records are built by appending to one string, field after field, with no string of
-// each field's own: a file of thousands of C records spent most of its time on those.
+// each field's own: a file of thousands of C records spent most of its time on those. A
+// field is widened once and written in place, not appended byte by byte.
 void AppendDigits(std::string& out, std::int64_t value, std::size_t width) {
   char digits[20];
   std::size_t n = 0;
@@ -50,14 +59,16 @@ void AppendDigits(std::string& out, std::int64_t value, std::size_t width) {
     v /= 10;
   } while (v != 0);
   if (value < 0 || n > width) throw std::invalid_argument("DTAUS: Zahl passt nicht in ihr Feld");
-  out.append(width - n, '0');
-  while (n > 0) out += digits[--n];
+  const std::size_t end = out.size() + width;
+  out.resize(end, '0');
+  for (std::size_t k = 0; k < n; ++k) out[end - 1 - k] = digits[k];
 }
 
 void AppendText(std::string& out, std::string_view text, std::size_t width) {
   const std::size_t taken = std::min(text.size(), width);
-  for (std::size_t i = 0; i < taken; ++i) out += InCharacterSet(Upper(static_cast<unsigned char>(text[i])));
-  out.append(width - taken, ' ');
+  const std::size_t at = out.size();
+  out.resize(at + width, ' ');
+  for (std::size_t i = 0; i < taken; ++i) out[at + i] = kRecordBytes[static_cast<unsigned char>(text[i])];
 }
 
 void AppendBlanks(std::string& out, std::size_t n) { out.append(n, ' '); }

@@ -112,16 +112,18 @@ constexpr const char* kAppend = "";
 
 // A key the run read up front and found nowhere is appended as it stands: the write by key
 // would search the table for it once more, the largest part of a posting's write.
-bool KnownAbsent(const std::string& key) {
-  if (!g_inRun) return false;
+// Either way the key is asked again after the write.
+bool TakeKnownAbsent(const std::string& key) {
   const auto known = g_expected.find(key);
-  return known != g_expected.end() && !known->second;
+  if (known == g_expected.end()) return false;
+  const bool absent = g_inRun && !known->second;
+  g_expected.erase(known);
+  return absent;
 }
 
 void Run(const PostRecord&) {
   const std::string key = Text(kvlib::Fibu_Satz["fi_d_schluessel"].Text());
-  const bool absent = KnownAbsent(key);
-  Forget(key);
+  const bool absent = TakeKnownAbsent(key);
   EnsureActive(kvlib::Fibu_Datei);
   kvlib::Fibu_Datei.SetIndexName("FI_D_SCHLUESSEL");
   kvlib::Fibu_Datei.Write(kvlib::Fibu_Satz, absent ? kAppend : kByKey);
@@ -236,6 +238,20 @@ bool CashBookChosen() {
          Text(GetProperty("caption", button)) == "wird gebucht";
 }
 
+// What every posting of a run asks alike, asked at its first one: nothing a run posts with
+// changes the card's cash-book button or the settings letters.
+struct RunAnswers {
+  bool cashBook = false;
+  bool paymentsLeft = false;  // settings letter 65: payments are not posted
+};
+std::optional<RunAnswers> g_runAnswers;
+
+RunAnswers Answers() {
+  if (!g_inRun) return {CashBookChosen(), SettingsLetter(65)};
+  if (!g_runAnswers) g_runAnswers = RunAnswers{CashBookChosen(), SettingsLetter(65)};
+  return *g_runAnswers;
+}
+
 // Shown unless it stands already: a run posting many documents would process the waiting
 // messages, a repaint of every window, at each of them.
 void ShowPostingNotice() {
@@ -257,7 +273,8 @@ void Decide(const Scope& scope) {
     if (NeverPosted(kindText)) SetCharField("fa_d_gebucht", "U");
     return scope.Add(RemoveAll{number});
   }
-  if (CashBookChosen()) {
+  const RunAnswers answers = Answers();
+  if (answers.cashBook) {
     Call(fa_kasse_schreiben);
     if (Var("fa_d_gebucht") != "N") return;  // refused, with its message
     return scope.Add(RemoveAll{number});
@@ -277,7 +294,7 @@ void Decide(const Scope& scope) {
           "ACHTUNG !  Dieser Vorgang ist bereits in der FIBU gebucht worden. Sie m\xFCssen diese Stonrnierung manuell (in "
           "Papier) der Buchhaltung mitteilen !!!!");
   }
-  if (IsPayment(kind) && SettingsLetter(65)) return;
+  if (IsPayment(kind) && answers.paymentsLeft) return;
 
   ShowPostingNotice();
   const PostingKind posting = PostingOf(kind);
@@ -305,8 +322,11 @@ void Decide(const Scope& scope) {
   SetCharField("fi_d_kreditordebitor", "D");
   SetText("fi_d_waehrung", Var("v_landeswaehrung"), 10);
   SetFloatField("fi_d_waehrungskurs", 1);
-  for (int k = 0; k < 4; ++k)
-    SetIntField(kCounterAccounts[k], GetIntField(kHeaderAccounts[k]));
+  int counterAccount[4];
+  for (int k = 0; k < 4; ++k) {
+    counterAccount[k] = GetIntField(kHeaderAccounts[k]);
+    SetIntField(kCounterAccounts[k], counterAccount[k]);
+  }
   SetText("fi_d_suchkode", Var("fa_d_suchkode"), 8);
   SetText("fi_d_name1", Var("fa_d_name"), 35);
   SetText("fi_d_name2", Var("fa_d_abteilung"), 35);
@@ -323,7 +343,7 @@ void Decide(const Scope& scope) {
     SetFloatField(kAmounts[k], amount[k]);
   }
   for (int k = 0; k < 4; ++k)
-    if (amount[k] != 0 && GetIntField(kCounterAccounts[k]) == 0)
+    if (amount[k] != 0 && counterAccount[k] == 0)
       return kvlib::Message(kAccountMessages[k]);
   const bool deducted = GetFloatField("fa_d_skontoabzug") != 0;
   for (int k = 0; k < 4; ++k) {
@@ -445,12 +465,16 @@ void HeldPostings::Write(const std::string& openAlias) {
   WritePlan(*owned.plan, openAlias);
 }
 
-PostingRun::PostingRun() : m_own(!g_inRun) { g_inRun = true; }
+PostingRun::PostingRun() : m_own(!g_inRun) {
+  if (m_own) g_runAnswers.reset();
+  g_inRun = true;
+}
 
 PostingRun::~PostingRun() {
   if (!m_own) return;
   g_inRun = false;
   g_expected.clear();
+  g_runAnswers.reset();
   kvlib::GL_NA_Fenster.SetVisible(false);
 }
 
