@@ -15,4 +15,9 @@ using ModuleDigest = std::array<std::uint8_t, 32>;
 
 ModuleDigest DigestOfModule(std::span<const std::uint8_t> module);
 
+// Whether `module` is the module `digest` was made of. A module found so before in this
+// process is compared byte for byte with the copy kept of it (a chain back to a program reads
+// its file again), far cheaper than hashing some MB once more; the last few are kept.
+bool ModuleMatchesDigest(std::span<const std::uint8_t> module, const ModuleDigest& digest);
+
 }  // namespace kv

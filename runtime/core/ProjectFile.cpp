@@ -126,7 +126,7 @@ ProgramForm ReadProgramForm(ByteCursor& in, std::int32_t marker) {
 void ReadModuleLibrary(ByteCursor& in, ProjectFile& project, const ModuleDigest* digest, std::string_view fileName) {
   in.Skip(1);
   auto rest = in.Bytes(in.Remaining(), "Modulbibliothek");
-  if (digest != nullptr && DigestOfModule(rest) != *digest)
+  if (digest != nullptr && !ModuleMatchesDigest(rest, *digest))
     throw ProgramFileDamaged(fileName, "das Modul stimmt nicht mit seiner Prüfsumme überein");
   project.moduleLibrary.emplace(rest.begin(), rest.end());
 }

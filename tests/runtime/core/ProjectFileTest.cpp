@@ -123,6 +123,23 @@ TEST(ParseProjectFile, ModuleBehindItsDigestIsComparedWithIt) {
   }
 }
 
+// A module read before is compared with the copy kept of it: a damaged copy of it with the
+// same digest is still refused, however often the sound one was read.
+TEST(ParseProjectFile, AModuleReadBeforeIsStillComparedByteForByte) {
+  std::string module(1 << 20, '\0');
+  for (std::size_t i = 0; i < module.size(); ++i) module[i] = static_cast<char>((i * 2654435761u) >> 13);
+  std::string damaged = module;
+  damaged[module.size() / 2] ^= 0x01;
+  std::string shorter = module.substr(0, module.size() - 1);
+  for (int round = 0; round < 3; ++round) {
+    EXPECT_EQ(kv::ParseProjectFile(WithDigest(module, module)).moduleLibrary->size(), module.size());
+    for (const std::string* bad : {&damaged, &shorter})
+      EXPECT_THROW(kv::ParseProjectFile(WithDigest(module, *bad)), kv::ProgramFileDamaged) << round;
+  }
+  // The kept module under the digest of another.
+  EXPECT_THROW(kv::ParseProjectFile(WithDigest("M", module)), kv::ProgramFileDamaged);
+}
+
 TEST(ParseProjectFile, DigestWithoutItsModuleOrOfAnotherLengthIsAnError) {
   const Bytes good = WithDigest("M", "M");
   const std::size_t digestAt = good.size() - 2 - 32 - 8;
