@@ -105,8 +105,9 @@ BENCHMARK(BM_OrderNext);
 constexpr int kWideRows = 4000;  // more than a measured run's steps
 constexpr int kWideColumns = 104;
 
-// Column i after the key: text, number and whole number in turn.
-std::string WideName(int i) { return "W_F" + std::to_string(i); }
+// Column i after the key: text, number and whole number in turn, its name as long as the
+// application's are.
+std::string WideName(int i) { return "WI_D_ZUSATZFELD" + std::to_string(i); }
 db::TFieldType WideType(int i) { return i % 3 == 0 ? db::ftString : i % 3 == 1 ? db::ftFloat : db::ftInteger; }
 db::Value WideValue(int row, int i) {
   switch (WideType(i)) {
@@ -192,8 +193,10 @@ WideSetup& Wide() {
 }
 
 // Reads of the fields a loop takes from far along the record, in turn.
-const char* const kFarFields[] = {"W_F91", "W_F94", "W_F97", "W_F100"};   // numbers
-const char* const kFarTexts[] = {"W_F90", "W_F93", "W_F96", "W_F99"};     // texts
+const char* const kFarFields[] = {"WI_D_ZUSATZFELD91", "WI_D_ZUSATZFELD94", "WI_D_ZUSATZFELD97",
+                                  "WI_D_ZUSATZFELD100"};  // numbers
+const char* const kFarTexts[] = {"WI_D_ZUSATZFELD90", "WI_D_ZUSATZFELD93", "WI_D_ZUSATZFELD96",
+                                 "WI_D_ZUSATZFELD99"};  // texts
 
 void BM_WideFieldValueRead(benchmark::State& state) {
   WideSetup& s = Wide();
