@@ -243,6 +243,27 @@ unsigned char PlainUses(const vcl::PropInfo* prop, std::string_view property) {
   BindProperty(c, TranslateToEnglish(p)).SetValue(TranslateToEnglish(v));
 }
 
+// The value handed to a text property's setter, kept from call to call: a field name or Order
+// word longer than a short string's room would be allocated and freed on every call. A setter
+// that sets a property in turn (an Order word running an event) hands on a string of its own.
+struct KeptValue {
+  std::string text;
+  bool inUse = false;
+};
+thread_local KeptValue t_value;
+
+void SetPlainText(const vcl::PropInfo& prop, TComponent& c, const char* value) {
+  KeptValue& kept = t_value;
+  if (kept.inUse) return prop.setStr(c, std::string(value));
+  kept.inUse = true;
+  struct Release {
+    bool& inUse;
+    ~Release() { inUse = false; }
+  } release{kept.inUse};
+  kept.text.assign(value);
+  prop.setStr(c, kept.text);
+}
+
 // A loop's Order and field names are published text properties: they are set first, without
 // the tests the other kinds need. The names of a control's references go the long way, where
 // they come before any published property.
@@ -251,13 +272,13 @@ unsigned char PlainUses(const vcl::PropInfo* prop, std::string_view property) {
   const std::string_view p = property ? property : "";
   const char* const v = value ? value : "";
   const Hit hit = Published(c, p);
-  if (hit.plain & kPlainSet) return hit.prop->setStr(c, std::string(v));
+  if (hit.plain & kPlainSet) return SetPlainText(*hit.prop, c, v);
   SetOtherProperty(c, p, v, hit.prop);
 }
 
 void SetProperty(const char* property, kv4::Component* component, const char* value) {
   if (const vcl::PropInfo* prop = PlainKept(component, property, kPlainSet))
-    return prop->setStr(Unchecked(component), std::string(value ? value : ""));
+    return SetPlainText(*prop, Unchecked(component), value ? value : "");
   SetPropertyAnyWay(property, component, value);
 }
 

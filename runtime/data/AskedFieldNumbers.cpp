@@ -10,10 +10,19 @@ int AskedFieldNumbers::Find(std::string_view name) const {
     ++m_next;
     return expected.no;
   }
-  const auto found = m_place.find(name);
-  if (found == m_place.end()) return -1;
-  m_next = found->second + 1;
-  return m_asked[found->second].no;
+  // Another name than the one kept next: the one that followed the name before the last time
+  // it was not the one kept next, which reads that come in another order repeat.
+  const std::size_t before = m_next == 0 ? m_asked.size() - 1 : m_next - 1;
+  const std::size_t after = m_asked[before].after;
+  std::size_t at = after;
+  if (after >= m_asked.size() || m_asked[after].name != name) {
+    const auto found = m_place.find(name);
+    if (found == m_place.end()) return -1;
+    at = found->second;
+    m_asked[before].after = at;
+  }
+  m_next = at + 1;
+  return m_asked[at].no;
 }
 
 void AskedFieldNumbers::Keep(std::string_view name, int no) {

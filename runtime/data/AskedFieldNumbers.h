@@ -2,7 +2,8 @@
 // one structure. A module reads the same few fields of every record in the same order, so
 // the name after the one found last is compared first: a walk over a record's sixteen prices
 // compares one name per read instead of hashing it, or comparing it with every kept one as
-// a small hash table does.
+// a small hash table does. Where the reads come in another order than first kept in, the
+// name that followed last time is compared second.
 #pragma once
 
 #include <cstddef>
@@ -26,9 +27,12 @@ public:
   static constexpr std::size_t kMost = 1024;
 
 private:
+  static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
   struct Asked {
     std::string name;
     int no = -1;
+    // The entry asked after this one the last time another than the next one was.
+    mutable std::size_t after = kNone;
   };
   struct NameHash {
     using is_transparent = void;

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 
 namespace kv {
@@ -395,7 +396,17 @@ bool KeptForTarget(const TMemField& field, db::TFieldType target) {
   return v.kind() == db::Value::Kind::Float && !db::IsIntegerType(target);
 }
 
+// The same value, bit for bit: it stores as the same text. A number of the other sign of
+// zero or another kind may still store alike, which the text decides.
+bool SameValue(const db::Value& a, const db::Value& b) {
+  if (a.kind() != b.kind()) return false;
+  if (a.kind() != db::Value::Kind::Float) return a == b;
+  const double x = a.AsFloat(), y = b.AsFloat();
+  return std::memcmp(&x, &y, sizeof x) == 0;
+}
+
 bool SameStored(const db::FieldDef& def, const db::Value& stored, const db::Value& current) {
+  if (SameValue(stored, current)) return true;
   if (db::IsBlobType(def.type) || def.type == db::ftMemo) return stored.AsText() == current.AsText() && stored.IsNull() == current.IsNull();
   return ValueText(def.type, stored) == ValueText(def.type, current);
 }
@@ -410,8 +421,13 @@ bool TSatz::DiffersFromRemembered(RecordDataSet& target) const {
       target.Inserting() || !current || *current != *m_remembered.rowId)
     return false;
   const int n = std::min(target.FieldCount(), static_cast<int>(m_remembered.raw.size()));
-  for (int i = 0; i < n; ++i)
-    if (!SameStored(target.FieldDefAt(i), m_remembered.raw[static_cast<std::size_t>(i)], target.Get(i))) return true;
+  for (int i = 0; i < n; ++i) {
+    const db::Value& stored = m_remembered.raw[static_cast<std::size_t>(i)];
+    const db::FieldDef& def = target.FieldDefAt(i);
+    // The value where the records hold it: a copy of each of a wide record's texts costs.
+    const db::Value* held = target.Peek(i);
+    if (!(held ? SameStored(def, stored, *held) : SameStored(def, stored, target.Get(i)))) return true;
+  }
   return false;
 }
 

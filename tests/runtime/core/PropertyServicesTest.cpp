@@ -190,6 +190,52 @@ TEST_F(PropertyServices, PublishedPropertiesOfAnotherKindOrWithoutSetterAreRefus
   EXPECT_EQ(bodies.GetIntProperty("left", Handle(*edit)), 33);
 }
 
+// A text property whose setter sets another component's text through the services before it
+// keeps its own value, as an Order word's event sets fields.
+class TWeiter : public vcl::TComponent {
+public:
+  KV_CLASS(TWeiter)
+  explicit TWeiter(vcl::TComponent* owner) : vcl::TComponent(owner) {}
+  std::string Ziel() const { return m_ziel; }
+  void SetZiel(const std::string& value) {
+    if (next) kv::ServiceBodies().SetProperty(nextProperty, reinterpret_cast<kv4::Component*>(next), ("innen " + value).c_str());
+    m_ziel = value;
+  }
+  vcl::TComponent* next = nullptr;
+  const char* nextProperty = "text";
+
+private:
+  std::string m_ziel;
+};
+
+const vcl::TMetaClass& TWeiter::StaticClass() {
+  static const vcl::TMetaClass meta = vcl::MetaClassOf<TWeiter, vcl::TComponent>("TWeiter").Props({
+      vcl::Prop("Ziel", &TWeiter::Ziel, &TWeiter::SetZiel),
+  });
+  return meta;
+}
+
+// Each setter gets the value it was given, also where one setter's work sets another text
+// property on the way; values longer and shorter than the ones before.
+TEST_F(PropertyServices, ASetterThatSetsATextInTurnKeepsItsOwnValue) {
+  TWeiter outer(nullptr), middle(nullptr);
+  outer.next = &middle;
+  outer.nextProperty = "ziel";
+  middle.next = edit;
+  const char* const values[] = {"KUNDENNUMMER_UND_NAME_DES_KUNDEN", "kurz", "", "FA_D_ZAHLUNGSBEDINGUNGEN"};
+  for (const char* value : values) {
+    SCOPED_TRACE(value);
+    bodies.SetProperty("ziel", Handle(outer), value);
+    EXPECT_EQ(outer.Ziel(), value);
+    EXPECT_EQ(middle.Ziel(), std::string("innen ") + value);
+    EXPECT_EQ(edit->Text(), std::string("innen innen ") + value);
+  }
+  bodies.SetProperty("Ziel", Handle(middle), "allein gesetzt, ohne Weiterleitung");
+  EXPECT_EQ(middle.Ziel(), "allein gesetzt, ohne Weiterleitung");
+  EXPECT_EQ(outer.Ziel(), "FA_D_ZAHLUNGSBEDINGUNGEN");
+  EXPECT_EQ(edit->Text(), "innen allein gesetzt, ohne Weiterleitung");
+}
+
 // Names asked again and again of components of several classes in turn, in the spellings a
 // module writes: each class answers with its own properties, and a name one class lacks
 // stays missing on it after another class answered it.

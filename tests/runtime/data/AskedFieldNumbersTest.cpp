@@ -34,6 +34,8 @@ TEST(AskedFieldNumbers, EveryOrderGivesEachNameItsNumber) {
       {1, 1, 1, 2, 2, 0, 0},           // one name again and again
       {0, 2, 4, 1, 3, 0, 2},           // every other one
       {4, 0, 4, 0, 3},                 // the last and the first
+      {2, 0, 3, 1, 2, 0, 3, 1, 2, 0},  // row after row in another order than kept
+      {0, 1, 3, 0, 2, 3, 0, 1, 3, 0},  // one read of the row now and then
   };
   for (const auto& order : orders) {
     const kv::AskedFieldNumbers numbers = KeptPrices();
@@ -51,6 +53,23 @@ TEST(AskedFieldNumbers, NamesAsSpelledAndUnknownOnes) {
     EXPECT_EQ(numbers.Find("AK_D_EKPREIS2"), 12);
   }
   EXPECT_EQ(kv::AskedFieldNumbers().Find("AK_D_EKPREIS1"), -1);
+}
+
+// Names kept while a walk goes on, between names found: each keeps its number, and those
+// found before theirs.
+TEST(AskedFieldNumbers, NamesKeptBetweenFoundOnes) {
+  kv::AskedFieldNumbers numbers = KeptPrices();
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    EXPECT_EQ(numbers.Find("AK_D_VKPREIS2"), 1);
+    if (round == 0) numbers.Keep("AK_D_MWST", 20);
+    EXPECT_EQ(numbers.Find("AK_D_MWST"), 20);
+    EXPECT_EQ(numbers.Find("AK_D_ARTIKELINDEX"), 0);
+    if (round == 1) numbers.Keep("AK_D_GEWICHT", 21);
+    EXPECT_EQ(numbers.Find("AK_D_GEWICHT"), round == 0 ? -1 : 21);
+    EXPECT_EQ(numbers.Find("AK_D_VKPREIS1"), 3);
+  }
+  EXPECT_EQ(numbers.Size(), 7u);
 }
 
 TEST(AskedFieldNumbers, ClearForgetsAndTheLimitDropsAll) {

@@ -469,6 +469,45 @@ TEST_P(RecordServices, AWriteByKeySeesWhatAnotherProgramDidAfterItsSearch) {
   }
 }
 
+// A record read into the buffer and changed by another program before the write: every kind
+// of change to a field read is seen, a value written again as it was is none.
+TEST_P(RecordServices, AWriteByKeyComparesEachFieldReadAsStored) {
+  auto other = NewSession();
+  db::Database& theirs = other->OpenDatabase("TESTDB");
+  struct Case {
+    const char* change;  // the other program's, after the buffer's read
+    bool differs;
+  };
+  const Case cases[] = {
+      {"UPDATE KUNDEN SET NAME = 'Schmidt', UMSATZ = 30 WHERE NR = 3", false},
+      {"UPDATE KUNDEN SET NAME = 'SCHMIDT' WHERE NR = 3", true},
+      {"UPDATE KUNDEN SET NAME = 'Schmidt ' WHERE NR = 3", true},
+      {"UPDATE KUNDEN SET NAME = NULL WHERE NR = 3", true},
+      {"UPDATE KUNDEN SET UMSATZ = NULL WHERE NR = 3", true},
+      {"UPDATE KUNDEN SET UMSATZ = 30.0001 WHERE NR = 3", true},
+      {"UPDATE KUNDEN SET UMSATZ = -30 WHERE NR = 3", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.change);
+    theirs.ExecSql("DELETE FROM KUNDEN WHERE NR = 3");
+    theirs.ExecSql("INSERT INTO KUNDEN (NR, NAME, UMSATZ) VALUES (3, 'Schmidt', 30)");
+    file->SetActive(true);
+    file->Table()->Refresh();
+    Key(3, "");
+    Read(" ");
+    ASSERT_EQ(Name(), "Schmidt");
+    theirs.ExecSql(c.change);
+    buffer->DataSet().FieldByName("NAME").SetText("Neu");
+    kv::SetExceptionMessage("");
+    Write(" ");
+    EXPECT_EQ(kv::ExceptionMessage(), c.differs ? "Daten sind ungleich" : "");
+    EXPECT_EQ(Var("eindeutig"), !c.differs);
+    file->Table()->Refresh();
+    ASSERT_TRUE(file->Table()->FindKey({db::Value::Int(3)}));
+    EXPECT_EQ(Current() == "Neu", !c.differs);
+  }
+}
+
 // A buffer read from one record and written with another key goes to that record, whose
 // values are not compared; a record this program wrote before in its transaction is
 // written again.
