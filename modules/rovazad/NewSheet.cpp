@@ -20,12 +20,14 @@ namespace {
 
 constexpr std::size_t kSettingsLetters = 150;
 
-// Off first, then on again in its own order; the work files stay off.
+// Off first, then on again in its own order; the work files stay off. PROTAB_Datei stays
+// open: each of its readers positions it by its key first, so the first row a reopen read
+// would never be looked at.
 void RefreshDataFiles() {
   for (const DataFile* file : {&SQL_UpdateDatei, &SQL_Datei, &SQL_Suchdatei, &SQL_Selektdatei, &Kunden_Datei,
-                               &Rovazad_Datei, &RovazadPOS_Datei, &PROTAB_Datei, &LagER_DATEI})
+                               &Rovazad_Datei, &RovazadPOS_Datei, &LagER_DATEI})
     file->SetBoolProperty("active", false);
-  for (const DataFile* file : {&Kunden_Datei, &Rovazad_Datei, &RovazadPOS_Datei, &PROTAB_Datei, &LagER_DATEI})
+  for (const DataFile* file : {&Kunden_Datei, &Rovazad_Datei, &RovazadPOS_Datei, &LagER_DATEI})
     file->SetBoolProperty("active", true);
 }
 

@@ -337,6 +337,18 @@ int TStringList::Add(const std::string& s) {
   return index;
 }
 
+// A data file's field lists are assigned whole at every open: line by line, each cost a copy
+// and an insert of its own.
+void TStringList::Assign(const TPersistent& source) {
+  const auto* other = dynamic_cast<const TStringList*>(&source);
+  if (!other || m_sorted) return TStrings::Assign(source);
+  if (other == this) return;
+  BeginUpdate();
+  m_items = other->m_items;
+  Changed();
+  EndUpdate();
+}
+
 bool TStringList::Find(std::string_view s, int& index) const {
   int lo = 0, hi = Count() - 1;
   bool found = false;

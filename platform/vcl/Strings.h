@@ -90,6 +90,9 @@ public:
   void Clear() override;
   int Add(const std::string& s) override;
   int IndexOf(std::string_view s) const override;
+  // Another string list's lines and objects taken at once into an unsorted list, as one
+  // change; a sorted list adds them one by one.
+  void Assign(const TPersistent& source) override;
 
   // Sorted lists keep their order on Add (case ignored) and find by halving.
   bool Sorted() const { return m_sorted; }

@@ -3,14 +3,16 @@
 // through the run's property editors.
 #include "controls/ListCommands.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <system_error>
-#include <iterator>
 #include <vector>
 
 #include "base/AnsiCase.h"
@@ -36,12 +38,32 @@ std::string_view WithoutLeadingBlanks(std::string_view text) {
   return start == std::string_view::npos ? std::string_view() : text.substr(start);
 }
 
+// The file's bytes by whole reads: a stream's character iterator took them one by one, and
+// the stream's set-up cost more than the reads of a list of a few lines.
+std::string FileBytes(const std::string& native, std::string_view winName) {
+  const int fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) throw base::IoError("Datei " + std::string(winName) + " kann nicht geöffnet werden");
+  std::string data;
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) data.reserve(static_cast<std::size_t>(st.st_size));
+  char chunk[16384];
+  for (;;) {
+    const ssize_t got = ::read(fd, chunk, sizeof chunk);
+    if (got > 0) {
+      data.append(chunk, static_cast<std::size_t>(got));
+    } else if (got == 0) {
+      break;
+    } else if (errno != EINTR) {
+      ::close(fd);
+      throw base::IoError("Fehler beim Lesen von " + std::string(winName));
+    }
+  }
+  ::close(fd);
+  return data;
+}
+
 void LoadLines(vcl::TStrings& list, std::string_view winName) {
-  const std::string native = base::MapWinPath(winName);
-  std::ifstream in(native, std::ios::binary);
-  if (!in) throw base::IoError("Datei " + std::string(winName) + " kann nicht geöffnet werden");
-  const std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) throw base::IoError("Fehler beim Lesen von " + std::string(winName));
+  const std::string data = FileBytes(base::MapWinPath(winName), winName);
   vcl::TStringList lines;
   lines.SetText(data);
   list.Assign(lines);

@@ -117,6 +117,44 @@ TEST(StringList, FilesAreWindows1252Bytes) {
   std::filesystem::remove(path);
 }
 
+// A list assigned takes the other's lines with their objects, in the other's order, and is
+// heard once; a sorted list sorts them and drops duplicates; a list of another kind and the
+// list itself assign as well.
+TEST(StringList, AssignTakesLinesAndObjectsAsOneChange) {
+  TStringList owner, source;
+  source.AddObject("b", &owner);
+  source.Add("a");
+  source.Add("B");
+  TStringList list;
+  list.Add("alt");
+  int changes = 0;
+  list.OnChange() = TNotifyEvent([&](TObject*) { ++changes; });
+  const unsigned long generation = list.Generation();
+  list.Assign(source);
+  EXPECT_EQ(list.CommaText(), "b,a,B");
+  EXPECT_EQ(list.GetObject(0), &owner);
+  EXPECT_EQ(list.GetObject(1), nullptr);
+  EXPECT_EQ(changes, 1);
+  EXPECT_NE(list.Generation(), generation);
+  list.Assign(list);
+  EXPECT_EQ(list.CommaText(), "b,a,B");
+  source.Put(1, "c");
+  EXPECT_EQ(list.CommaText(), "b,a,B");  // a copy, not the other's lines
+  TStringList sorted;
+  sorted.SetSorted(true);
+  sorted.Assign(source);
+  EXPECT_EQ(sorted.CommaText(), "b,c");
+  PlainLines plain;
+  plain.lines = {"x", "y"};
+  list.Assign(plain);
+  EXPECT_EQ(list.CommaText(), "x,y");
+  EXPECT_EQ(changes, 2);
+  TStringList empty;
+  list.Assign(empty);
+  EXPECT_EQ(list.Count(), 0);
+  EXPECT_EQ(changes, 3);
+}
+
 TEST(StringList, ChangeEventFiresOncePerUpdate) {
   TStringList list;
   int changes = 0;

@@ -112,8 +112,17 @@ TEST_F(ListCommands, LoadedBadBytesComeBackWhole) {
   EXPECT_EQ(ReadBytes(dir / "zurueck.txt"), std::string("a\r\nb\r\nc\0d\r\n", 11) + longLine + "\r\n");
 }
 
+TEST_F(ListCommands, AnEmptyFileLoadsAnEmptyList) {
+  WriteBytes(dir / "leer.txt", "");
+  Set(*list, "Befehl", "LadeDatei C:\\leer.txt");
+  EXPECT_EQ(list->Items()->Count(), 0);
+}
+
 TEST_F(ListCommands, FileErrorsLeaveTheListAlone) {
   EXPECT_NE(MessageOf([&] { Set(*list, "Befehl", "LadeDatei C:\\fehlt.txt"); }).find("fehlt.txt"), std::string::npos);
+  // A folder opens but cannot be read.
+  std::filesystem::create_directory(dir / "ordner");
+  EXPECT_NE(MessageOf([&] { Set(*list, "Befehl", "LadeDatei C:\\ordner"); }).find("ordner"), std::string::npos);
   EXPECT_ANY_THROW(Set(*list, "Befehl", "LadeDatei \\\\unbekannt\\share\\x.txt"));
   EXPECT_ANY_THROW(Set(*list, "Befehl", "SichereDatei C:\\kein\\ordner\\x.txt"));
   EXPECT_EQ(LinesOf(*list->Items()), (Lines{"eins", "zwei", "drei"}));
