@@ -772,25 +772,22 @@ int Stornieren() {
   for (const EarlierIssue& issue : issues) numbers.push_back(issue.article);
   ReadArticles(KeysOf(numbers));
   // The issues whose check neither reverses nor says anything are not checked one by one:
-  // their notices come down to the last one the checks would show before the next issue
-  // checked, and the last issue's fields are left as its check would leave them.
-  std::vector<std::string> pending;
-  std::set<std::string> pendingTexts;  // pending's texts, looked up by each inert issue
+  // their notices come down to the last new one the checks would show before the next issue
+  // checked (each counts as shown at once: only the next inert checks ask before it shows),
+  // and the last issue's fields are left as its check would leave them.
+  std::optional<std::string> pending;
   const auto showPending = [&] {
-    if (pending.empty()) return;
-    for (const std::string& text : pending) g_plan->notices.insert(text);
-    kvlib::GL_NA_Fenster.GL_NA_Text.SetCaption(pending.back().c_str());
+    if (!pending) return;
+    kvlib::GL_NA_Fenster.GL_NA_Text.SetCaption(pending->c_str());
     Call(gl_na_fenster_zeigen);
-    pending.clear();
-    pendingTexts.clear();
+    pending.reset();
   };
   const bool changed = Changed();
   const EarlierIssue* lastInert = nullptr;
   for (const EarlierIssue& issue : issues) {
-    const Inertness inert = InertCheck(issue.article, kind, changed);
+    Inertness inert = InertCheck(issue.article, kind, changed);
     if (inert.inert) {
-      if (inert.notice && g_plan->notices.count(*inert.notice) == 0 && pendingTexts.insert(*inert.notice).second)
-        pending.push_back(*inert.notice);
+      if (inert.notice && g_plan->notices.insert(*inert.notice).second) pending = std::move(inert.notice);
       lastInert = &issue;
       continue;
     }
