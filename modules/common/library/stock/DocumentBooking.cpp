@@ -497,15 +497,18 @@ int Buchen() {
   }
   kvlib::fakturapos_satz.Order("BedienelementeAbschalten");
   // The positions through a statement on either database kind, in their order: the fields the
-  // walk and the article check read (v_datendatei), of a row's hundred.
+  // walk and the article check read (v_datendatei), of a row's hundred. The document is a
+  // parameter: the text, the same for every document, lets the engine read the fields the
+  // last walk read alone from the first row on.
   const std::int64_t document = static_cast<std::int64_t>(GetFloatField("fa_d_nummer"));
-  sql::Statement select("Select FA_D_POSARTIKELNUMMER, FA_D_POSAUFTRAGSNUMMER, FA_D_POSLIEFERANT, FA_D_POSSCHLUESSEL, "
-                        "FA_D_POSKUNDENNUMMER, FA_D_POSSTUECKZAHL, FA_D_POSBEZEICHNUNG, FA_D_POSSUMME from FA_POS "
-                        "Where FA_D_POSAUFTRAGSNUMMER = ");
-  select.Value(document).Sql(" order by FA_D_POSNUMMER");
   kvlib::SQL_Suchdatei.SetBoolProperty("active", false);
   kvlib::SQL_Suchdatei.SetProperty("databasename", kvlib::fakturapos_datei.Property("databasename"));
-  kvlib::SQL_Suchdatei.SetProperty("sqlselect", select.c_str());
+  kvlib::SQL_Suchdatei.SetProperty("paramname", "vorgang");
+  kvlib::SQL_Suchdatei.SetProperty("paramvalue", std::to_string(document).c_str());
+  kvlib::SQL_Suchdatei.SetProperty(
+      "sqlselect", "Select FA_D_POSARTIKELNUMMER, FA_D_POSAUFTRAGSNUMMER, FA_D_POSLIEFERANT, FA_D_POSSCHLUESSEL, "
+                   "FA_D_POSKUNDENNUMMER, FA_D_POSSTUECKZAHL, FA_D_POSBEZEICHNUNG, FA_D_POSSUMME from FA_POS "
+                   "Where FA_D_POSAUFTRAGSNUMMER = :vorgang order by FA_D_POSNUMMER");
   SetCharField("v_datendatei", "SQL_SUCHDATEI");
   const bool dropShipment = Var("fa_d_intsuchkode") == "STRECKE";
   // The rows read ahead, in the walk's order, with what the walk decides by.
