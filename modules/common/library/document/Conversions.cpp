@@ -223,7 +223,9 @@ bool RowsStandAsNumbered(const Profile& profile, const Work& work, const Positio
 // the fields target's header carries are taken from its stored row. False, with nothing
 // written, when the record or the rows are not as that needs (a field of another kind, a
 // record that writes empty numbers, a file that writes empty texts as blanks, rows whose keys
-// or numbers stray): the rows then go through the record one by one.
+// or numbers stray): the rows then go through the record one by one. The documents' numbers
+// and the shift are bound parameters: the text is the same for every move of a program, so
+// the engine translates and prepares it once.
 bool CopyAllAtOnce(const Profile& profile, const Work& work, const PositionCopy& copy, const std::string& mark,
                    const CarriedValues& carried) {
   if (copy.count < 1) return false;
@@ -236,7 +238,6 @@ bool CopyAllAtOnce(const Profile& profile, const Work& work, const PositionCopy&
   // The longest new key is refused as a row's write would refuse it.
   KeyOf(copy.target, copy.firstTarget + copy.count - 1, mark);
   if (!RowsStandAsNumbered(profile, work, copy, mark)) return false;
-  const auto target = static_cast<std::int64_t>(copy.target);
   const std::int64_t shift = copy.firstTarget - 1;
   const std::string numberField = profile.Field("POSNUMMER");
   const auto same = [](const std::string& name, const std::string& other) {
@@ -270,20 +271,20 @@ bool CopyAllAtOnce(const Profile& profile, const Work& work, const PositionCopy&
     columns.Name(f.name);
     const std::string header = carriedHeaderField(f.name);
     if (same(f.name, profile.Field("POSSCHLUESSEL"))) {
-      values.Value(std::to_string(copy.target) + "/").Sql(" || CAST(CAST(").Name(numberField).Sql(" + ").Value(shift);
-      values.Sql(" AS INTEGER) AS VARCHAR(11))");
+      values.Sql("CAST(CAST(:ziel AS INTEGER) AS VARCHAR(11)) || '/' || CAST(CAST(").Name(numberField);
+      values.Sql(" + CAST(:versatz AS INTEGER) AS INTEGER) AS VARCHAR(11))");
       if (!mark.empty()) values.Sql(" || ").Value(mark);
     } else if (same(f.name, numberField)) {
-      values.Name(numberField).Sql(" + ").Value(shift);
+      values.Name(numberField).Sql(" + CAST(:versatz AS INTEGER)");
     } else if (same(f.name, profile.Field("POSAUFTRAGSNUMMER"))) {
-      values.Value(target);
+      values.Sql("CAST(:ziel AS INTEGER)");
     } else if (copy.dropPurchaseText && same(f.name, profile.Field("POSBEBEZEICHNUNG"))) {
       values.Sql("NULL");
     } else if (copy.nullWeek && same(f.name, profile.Field("POSKW"))) {
       values.Sql("NULL");
     } else if (!header.empty()) {
       values.Sql("(Select ").Name(header).Sql(" from ").Name(profile.headerTable).Sql(" Where ");
-      values.Name(profile.Field("NUMMER")).Sql(" = ").Value(target).Sql(")");
+      values.Name(profile.Field("NUMMER")).Sql(" = :ziel)");
     } else if (f.kind == "num") {
       values.Sql("COALESCE(").Name(f.name).Sql(", 0)");
     } else {
@@ -291,8 +292,15 @@ bool CopyAllAtOnce(const Profile& profile, const Work& work, const PositionCopy&
     }
   }
   values.Sql(" from ").Name(profile.positionTable).Sql(" Where ").Name(profile.Field("POSAUFTRAGSNUMMER"));
-  values.Sql(" = ").Value(static_cast<std::int64_t>(copy.source));
+  values.Sql(" = :quelle");
   columns.Sql(values);
+  kv4::Component* file = Named(profile.work);
+  const std::pair<const char*, std::int64_t> parameters[] = {
+      {"ziel", copy.target}, {"quelle", copy.source}, {"versatz", shift}};
+  for (const auto& [name, value] : parameters) {
+    SetProperty("paramname", file, name);
+    SetProperty("paramvalue", file, std::to_string(value).c_str());
+  }
   work.Exec(columns);
   return true;
 }

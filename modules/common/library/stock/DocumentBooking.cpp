@@ -497,15 +497,18 @@ int Buchen() {
   }
   kvlib::fakturapos_satz.Order("BedienelementeAbschalten");
   // The positions through a statement on either database kind, in their order: the fields the
-  // walk and the article check read (v_datendatei), of a row's hundred.
+  // walk and the article check read (v_datendatei), of a row's hundred. The document is a
+  // parameter: the text, the same for every document, lets the engine read the fields the
+  // last walk read alone from the first row on.
   const std::int64_t document = static_cast<std::int64_t>(GetFloatField("fa_d_nummer"));
-  sql::Statement select("Select FA_D_POSARTIKELNUMMER, FA_D_POSAUFTRAGSNUMMER, FA_D_POSLIEFERANT, FA_D_POSSCHLUESSEL, "
-                        "FA_D_POSKUNDENNUMMER, FA_D_POSSTUECKZAHL, FA_D_POSBEZEICHNUNG, FA_D_POSSUMME from FA_POS "
-                        "Where FA_D_POSAUFTRAGSNUMMER = ");
-  select.Value(document).Sql(" order by FA_D_POSNUMMER");
   kvlib::SQL_Suchdatei.SetBoolProperty("active", false);
   kvlib::SQL_Suchdatei.SetProperty("databasename", kvlib::fakturapos_datei.Property("databasename"));
-  kvlib::SQL_Suchdatei.SetProperty("sqlselect", select.c_str());
+  kvlib::SQL_Suchdatei.SetProperty("paramname", "vorgang");
+  kvlib::SQL_Suchdatei.SetProperty("paramvalue", std::to_string(document).c_str());
+  kvlib::SQL_Suchdatei.SetProperty(
+      "sqlselect", "Select FA_D_POSARTIKELNUMMER, FA_D_POSAUFTRAGSNUMMER, FA_D_POSLIEFERANT, FA_D_POSSCHLUESSEL, "
+                   "FA_D_POSKUNDENNUMMER, FA_D_POSSTUECKZAHL, FA_D_POSBEZEICHNUNG, FA_D_POSSUMME from FA_POS "
+                   "Where FA_D_POSAUFTRAGSNUMMER = :vorgang order by FA_D_POSNUMMER");
   SetCharField("v_datendatei", "SQL_SUCHDATEI");
   const bool dropShipment = Var("fa_d_intsuchkode") == "STRECKE";
   // The rows read ahead, in the walk's order, with what the walk decides by.
@@ -772,25 +775,22 @@ int Stornieren() {
   for (const EarlierIssue& issue : issues) numbers.push_back(issue.article);
   ReadArticles(KeysOf(numbers));
   // The issues whose check neither reverses nor says anything are not checked one by one:
-  // their notices come down to the last one the checks would show before the next issue
-  // checked, and the last issue's fields are left as its check would leave them.
-  std::vector<std::string> pending;
-  std::set<std::string> pendingTexts;  // pending's texts, looked up by each inert issue
+  // their notices come down to the last new one the checks would show before the next issue
+  // checked (each counts as shown at once: only the next inert checks ask before it shows),
+  // and the last issue's fields are left as its check would leave them.
+  std::optional<std::string> pending;
   const auto showPending = [&] {
-    if (pending.empty()) return;
-    for (const std::string& text : pending) g_plan->notices.insert(text);
-    kvlib::GL_NA_Fenster.GL_NA_Text.SetCaption(pending.back().c_str());
+    if (!pending) return;
+    kvlib::GL_NA_Fenster.GL_NA_Text.SetCaption(pending->c_str());
     Call(gl_na_fenster_zeigen);
-    pending.clear();
-    pendingTexts.clear();
+    pending.reset();
   };
   const bool changed = Changed();
   const EarlierIssue* lastInert = nullptr;
   for (const EarlierIssue& issue : issues) {
-    const Inertness inert = InertCheck(issue.article, kind, changed);
+    Inertness inert = InertCheck(issue.article, kind, changed);
     if (inert.inert) {
-      if (inert.notice && g_plan->notices.count(*inert.notice) == 0 && pendingTexts.insert(*inert.notice).second)
-        pending.push_back(*inert.notice);
+      if (inert.notice && g_plan->notices.insert(*inert.notice).second) pending = std::move(inert.notice);
       lastInert = &issue;
       continue;
     }

@@ -9,7 +9,6 @@
 #include <cctype>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <exception>
 #include <functional>
 #include <map>
@@ -145,14 +144,24 @@ constexpr const char* kReadColumns[] = {
 constexpr std::size_t kReadCount = 16;
 constexpr std::size_t kTablesReadCount = std::size(kReadColumns);
 
-// The step names its fields by the same literals as kReadColumns: their addresses are asked
-// first, each field's text compared only when none matches.
-std::size_t ColumnOf(const char* name) {
-  for (std::size_t n = 0; n < kTablesReadCount; ++n)
-    if (kReadColumns[n] == name) return n;
-  for (std::size_t n = 0; n < kTablesReadCount; ++n)
-    if (std::strcmp(kReadColumns[n], name) == 0) return n;
-  throw std::logic_error(std::string("totals: no column read ahead for ") + name);
+// The places of kReadColumns, by which the step names the fields it reads.
+enum Column : std::size_t {
+  kKey, kWeek, kInternalDate, kCommissionPercent, kQuantity, kUnit, kDiscount1, kDiscount2, kDiscount3, kPrice,
+  kSum, kCost1, kCost2, kCommission, kVat, kCashDiscount,
+  kFirstCarried  // the carried numbers, the share, then the carried texts
+};
+constexpr std::size_t kCarriedShareColumn = kFirstCarried + std::size(document::kCarriedNumbers);
+constexpr std::size_t kFirstCarriedText = kCarriedShareColumn + 1;
+static_assert(kFirstCarried == kReadCount);
+
+// The data file's name of each column, made once.
+const std::string& FieldOf(std::size_t column) {
+  static const std::vector<std::string> fields = [] {
+    std::vector<std::string> names;
+    for (const char* name : kReadColumns) names.push_back(kProfile.Field(name));
+    return names;
+  }();
+  return fields[column];
 }
 
 // The text fields of kReadColumns; the others are read as numbers, and as text too when 0
@@ -178,7 +187,24 @@ constexpr bool NamesTheCarriedFields() {
   return n == kTablesReadCount;
 }
 static_assert(NamesTheCarriedFields());
-static_assert(SameName(kReadColumns[1], "POSKW") && SameName(kReadColumns[3], "POSPROVISIONPROZENTE"));
+// Each column where kReadColumns names its field.
+constexpr bool NamesTheColumns() {
+  struct Named {
+    Column column;
+    const char* name;
+  };
+  constexpr Named kNamed[] = {{kKey, "POSSCHLUESSEL"},      {kWeek, "POSKW"},           {kInternalDate, "POSINTLIEFERTERMIN"},
+                              {kCommissionPercent, "POSPROVISIONPROZENTE"},            {kQuantity, "POSSTUECKZAHL"},
+                              {kUnit, "POSPREISGRUPPE"},    {kDiscount1, "POSRABATT"},  {kDiscount2, "POSRABATT2"},
+                              {kDiscount3, "POSRABATT3"},   {kPrice, "POSPREIS"},       {kSum, "POSSUMME"},
+                              {kCost1, "POSEKPREIS"},       {kCost2, "POSEKPREIS2"},    {kCommission, "POSPROVISION"},
+                              {kVat, "POSMWST"},            {kCashDiscount, "POSSKONTO"}};
+  static_assert(std::size(kNamed) == kFirstCarried);
+  for (const Named& n : kNamed)
+    if (!SameName(kReadColumns[n.column], n.name)) return false;
+  return true;
+}
+static_assert(NamesTheColumns());
 
 // A position row read ahead (PositionsAhead), its fields by their place in kReadColumns.
 struct AheadRow {
@@ -187,10 +213,10 @@ struct AheadRow {
   bool textRead[kTablesReadCount] = {};
 };
 
-// The row a data file stands on, its fields by their names without the prefix. A position
-// step reads some fields twice (a 0 asks for its text, a blank is written): the field selected
-// and what was read of it are kept until the next field, a write or Forget, so each read asks
-// the file once. Nothing else selects a field of the file within a step.
+// The row a data file stands on, its fields by their columns. A position step reads some
+// fields twice (a 0 asks for its text, a blank is written): the field selected and what was
+// read of it are kept until the next field, a write or Forget, so each read asks the file
+// once. Nothing else selects a field of the file within a step.
 //
 // A row read ahead (PositionsAhead) answers from memory. A server's step writes no field of
 // its row; on the tables a step that would write one only notes so (`wouldWrite`): the
@@ -200,41 +226,42 @@ public:
   explicit Row(kv4::Component* file) : m_file(file) {}
   explicit Row(const AheadRow& ahead, bool* wouldWrite = nullptr)
       : m_file(nullptr), m_ahead(&ahead), m_wouldWrite(wouldWrite) {}
-  double Value(const char* name) const {
-    if (m_ahead) return m_ahead->value[ColumnOf(name)];
-    Select(name);
+  double Value(std::size_t column) const {
+    if (m_ahead) return m_ahead->value[column];
+    Select(column);
     if (!m_value) m_value = GetFloatProperty("fieldvalue", m_file);
     return *m_value;
   }
-  std::string Text(const char* name) const {
+  // Good until the next call on the row.
+  const std::string& Text(std::size_t column) const {
     if (m_ahead) {
-      const std::size_t column = ColumnOf(name);
-      if (!m_ahead->textRead[column]) throw std::logic_error(std::string("totals: no text read ahead for ") + name);
+      if (!m_ahead->textRead[column])
+        throw std::logic_error(std::string("totals: no text read ahead for ") + kReadColumns[column]);
       return m_ahead->text[column];
     }
-    Select(name);
+    Select(column);
     if (!m_text) m_text = RingText(GetProperty("fieldtext", m_file));
     return *m_text;
   }
   // The field, just read as `read`, holds this number and is not blank: a blank field reads 0,
   // so only a 0 asks for its text.
-  bool Holds(const char* name, double value, double read) const {
+  bool Holds(std::size_t column, double value, double read) const {
     if (read != value) return false;
-    return value != 0 || !Text(name).empty();
+    return value != 0 || !Text(column).empty();
   }
-  void SetValue(const char* name, double value) const {
+  void SetValue(std::size_t column, double value) const {
     if (m_ahead) return NotWritten();
-    Select(name);
+    Select(column);
     Written();
     SetFloatProperty("fieldvalue", m_file, value);
   }
   // On the tables each field write edits, re-reads and posts the whole row: a value the
   // field holds already is not written.
-  void ChangeValue(const char* name, double value) const {
-    if (Value(name) != value) SetValue(name, value);
+  void ChangeValue(std::size_t column, double value) const {
+    if (Value(column) != value) SetValue(column, value);
   }
-  void ChangeText(const char* name, const std::string& value) const {
-    if (Text(name) == value) return;
+  void ChangeText(std::size_t column, const std::string& value) const {
+    if (Text(column) == value) return;
     if (m_ahead) return NotWritten();
     Written();
     SetProperty("fieldtext", m_file, value.c_str());
@@ -242,20 +269,20 @@ public:
   // The file moved on to another row.
   void Forget() const {
     if (m_ahead) return;
-    m_selected = nullptr;
+    m_selected = kNone;
     Written();
   }
 
 private:
+  static constexpr std::size_t kNone = kTablesReadCount;
   void NotWritten() const {
     if (m_wouldWrite == nullptr) throw std::logic_error("totals: a row read ahead is not written");
     *m_wouldWrite = true;
   }
-  void Select(const char* name) const {
-    const std::string& field = NamesOf(name).field;
-    if (m_selected == &field) return;
-    SetProperty("field", m_file, field.c_str());
-    m_selected = &field;
+  void Select(std::size_t column) const {
+    if (m_selected == column) return;
+    SetProperty("field", m_file, FieldOf(column).c_str());
+    m_selected = column;
     Written();
   }
   void Written() const {
@@ -265,8 +292,7 @@ private:
   kv4::Component* m_file;
   const AheadRow* m_ahead = nullptr;
   bool* m_wouldWrite = nullptr;
-  // The names' strings live as long as the run (NamesOf), so a field is known by its address.
-  mutable const std::string* m_selected = nullptr;
+  mutable std::size_t m_selected = kNone;
   mutable std::optional<double> m_value;
   mutable std::optional<std::string> m_text;
 };
@@ -322,9 +348,9 @@ HeaderValues ReadHeaderValues() {
 // On the tables the header goes into the row the position step stands on. Each field write is
 // a write of the row: a value it holds already is not written again.
 void CopyHeaderIntoRow(const Row& row, const HeaderValues& h) {
-  for (std::size_t n = 0; n < kNumbers; ++n) row.ChangeValue(kCarriedNumbers[n].position, h.numbers[n]);
-  row.ChangeValue(kCarriedShare.position, h.share);
-  for (std::size_t n = 0; n < kTexts; ++n) row.ChangeText(kCarriedTexts[n].position, h.texts[n]);
+  for (std::size_t n = 0; n < kNumbers; ++n) row.ChangeValue(kFirstCarried + n, h.numbers[n]);
+  row.ChangeValue(kCarriedShareColumn, h.share);
+  for (std::size_t n = 0; n < kTexts; ++n) row.ChangeText(kFirstCarriedText + n, h.texts[n]);
 }
 
 // On a server one update copies it into all positions of the document.
@@ -384,20 +410,20 @@ void SumPosition(const Row& row, const HeaderValues& h, Step& step, totals::Sums
   if (tables) CopyHeaderIntoRow(row, h);
   // A number field the header would fill with the value it holds already (not blank) is left
   // as it stands: on the tables each field write is a write of the row.
-  const double week = row.Value("POSKW");
+  const double week = row.Value(kWeek);
   if (std::trunc(week) == 0) {
-    if (tables && !row.Holds("POSKW", h.week, week)) row.SetValue("POSKW", h.week);
+    if (tables && !row.Holds(kWeek, h.week, week)) row.SetValue(kWeek, h.week);
     else if (server && static_cast<std::int64_t>(std::trunc(h.week)) != 0)
       UpdatePosition(key, "POSKW", static_cast<std::int64_t>(std::trunc(h.week)));
   }
-  if (row.Text("POSINTLIEFERTERMIN").empty()) {
-    if (tables) row.ChangeText("POSINTLIEFERTERMIN", h.internalDate);
+  if (row.Text(kInternalDate).empty()) {
+    if (tables) row.ChangeText(kInternalDate, h.internalDate);
     else if (server && !h.internalDate.empty()) UpdatePosition(key, "POSINTLIEFERTERMIN", h.internalDate);
   }
-  double commissionPercent = row.Value("POSPROVISIONPROZENTE");
+  double commissionPercent = row.Value(kCommissionPercent);
   if (commissionPercent == 0) {
-    if (tables && !row.Holds("POSPROVISIONPROZENTE", h.representativePercent, commissionPercent)) {
-      row.SetValue("POSPROVISIONPROZENTE", h.representativePercent);
+    if (tables && !row.Holds(kCommissionPercent, h.representativePercent, commissionPercent)) {
+      row.SetValue(kCommissionPercent, h.representativePercent);
       // On the tables a percentage filled here counts now; a server's query row still holds
       // the old one.
       commissionPercent = h.representativePercent;
@@ -408,29 +434,28 @@ void SumPosition(const Row& row, const HeaderValues& h, Step& step, totals::Sums
 
   Shown shown;
   totals::Position& position = shown.position;
-  position.quantity = static_cast<int>(std::trunc(row.Value("POSSTUECKZAHL")));
-  position.unit = row.Text("POSPREISGRUPPE");
+  position.quantity = static_cast<int>(std::trunc(row.Value(kQuantity)));
+  position.unit = row.Text(kUnit);
   shown.pricedQuantity = document::PricedQuantity(position.quantity, position.unit);
-  const char* discounts[] = {"POSRABATT", "POSRABATT2", "POSRABATT3"};
-  for (int n = 0; n < 3; ++n) position.discounts[n] = row.Value(discounts[n]);
-  position.price = row.Value("POSPREIS");
+  for (std::size_t n = 0; n < 3; ++n) position.discounts[n] = row.Value(kDiscount1 + n);
+  position.price = row.Value(kPrice);
   const double sum = Rounded(
       document::PositionSumUnrounded(position.quantity, position.unit, position.price, position.discounts));
   shown.sum = sum;
   if (sum != 0) {
     // A blank field reads 0, never this sum.
-    if (row.Value("POSSUMME") != sum) {
-      if (tables) row.SetValue("POSSUMME", sum);
+    if (row.Value(kSum) != sum) {
+      if (tables) row.SetValue(kSum, sum);
       else if (server) UpdatePosition(key, "POSSUMME", sum);
     }
   }
-  position.cost1 = row.Value("POSEKPREIS");
-  position.cost2 = row.Value("POSEKPREIS2");
+  position.cost1 = row.Value(kCost1);
+  position.cost2 = row.Value(kCost2);
   position.commissionPercent = commissionPercent;
-  shown.commission = row.Text("POSPROVISION");
+  shown.commission = row.Text(kCommission);
   position.commission = shown.commission == "J";
-  position.vat = static_cast<int>(std::trunc(row.Value("POSMWST")));
-  shown.cashDiscount = row.Text("POSSKONTO");
+  position.vat = static_cast<int>(std::trunc(row.Value(kVat)));
+  shown.cashDiscount = row.Text(kCashDiscount);
   position.cashDiscount = shown.cashDiscount == "J";
 
   totals::AddPosition(sums, position, sum, h.context);
@@ -466,7 +491,7 @@ void SumPositionsOnTheServer(std::int64_t number, const HeaderValues& h, Step& s
   std::string last;
   while (!rows.BoolProperty("eof")) {
     row.Forget();
-    last = row.Text("POSSCHLUESSEL");
+    last = row.Text(kKey);
     SetCharField(keyVar, last.c_str());
     SumPosition(row, h, step, sums);
     rows.Order("Nächster");

@@ -194,6 +194,25 @@ TEST_P(DocumentBooking, TheOrderStockIsCountedWithLetter32) {
   EXPECT_EQ(Stock(), (std::vector<std::string>{"AB-1|95|0", "RE-1|46|0"}));
 }
 
+// A walk of positions whose articles book nothing, then one of a document whose do, in one
+// run: the second reads each booked position's quantity, text and sum, as the first read none.
+TEST_P(DocumentBooking, ADocumentThatBooksAfterOneThatBookedNothingReadsItsPositions) {
+  Settings(Letters({}));
+  Article("KL-1", "KEIN Lager", 7);
+  Article("KL-2", "KEIN Lager", 8);
+  Article("RE-1", "Rechnung", 50);
+  Article("RE-2", "Rechnung", 30);
+  Position(830, 1, "KL-1", 1, 10);
+  Position(830, 2, "KL-2", 2, 20);
+  Position(831, 1, "RE-1", 4, 40);
+  Position(831, 2, "RE-2", 2, 20);
+  const kvtest::ProgramRun run = Run(Header() + Save(830, 3, true) + Save(831, 3, true));
+  ASSERT_EQ(run.status, 0) << run.errors;
+  EXPECT_EQ(Movements(), (std::vector<std::string>{"2000001|RE-1|831|4711|Meier & O'Brien|4|Artikel RE-1|4000|A",
+                                                   "2000002|RE-2|831|4711|Meier & O'Brien|2|Artikel RE-2|2000|A"}));
+  EXPECT_EQ(Stock(), (std::vector<std::string>{"KL-1|7|0", "KL-2|8|0", "RE-1|46|0", "RE-2|28|0"}));
+}
+
 // A component's value by the scale of its price row: prices 10, 9, 0, 8 from 100, 200, 500
 // pieces; "H" prices per hundred.
 TEST_P(DocumentBooking, ComponentsAreValuedByTheirScale) {
