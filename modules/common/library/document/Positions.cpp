@@ -4,6 +4,8 @@
 #include "library/document/Positions.h"
 
 #include <set>
+#include <string_view>
+#include <vector>
 
 #include "library/Transaction.h"
 #include "library/document/DocumentRules.h"
@@ -74,11 +76,34 @@ void WriteByTable(const Profile& profile, const std::string& key) {
 std::optional<int> MissingPosition(const Profile& profile, long long document, int from, int to,
                                    const std::string& mark) {
   const Work work(profile);
-  std::set<std::string> keys;
   sql::Statement select("Select ");
   select.Name(profile.Field("POSSCHLUESSEL")).Sql(" from ").Name(profile.positionTable).Sql(" Where ");
   select.Name(profile.Field("POSAUFTRAGSNUMMER")).Sql(" = ").Value(static_cast<std::int64_t>(document));
-  work.Select(select, profile.Field("POSSCHLUESSEL").c_str(), [&](const std::string& key) { keys.insert(key); });
+  const std::string keyField = profile.Field("POSSCHLUESSEL");
+  // Keys grow with the number: when the last one fits, every key of from..to is
+  // "<document>/<n><mark>", and a row's key names its n by the digits between.
+  if (from >= 1 && (from > to || PositionKey(document, to, mark))) {
+    const std::string prefix = std::to_string(document) + "/";
+    std::vector<bool> seen(from <= to ? static_cast<std::size_t>(to - from) + 1 : 0);
+    work.Select(select, keyField.c_str(), [&](const std::string& key) {
+      if (key.size() <= prefix.size() + mark.size() || key.compare(0, prefix.size(), prefix) != 0 ||
+          key.compare(key.size() - mark.size(), mark.size(), mark) != 0)
+        return;
+      const std::string_view digits(key.data() + prefix.size(), key.size() - prefix.size() - mark.size());
+      if (digits.size() > 9 || digits.front() == '0') return;
+      long long n = 0;
+      for (const char c : digits) {
+        if (c < '0' || c > '9') return;
+        n = n * 10 + (c - '0');
+      }
+      if (n >= from && n <= to) seen[static_cast<std::size_t>(n - from)] = true;
+    });
+    for (int n = from; n <= to; ++n)
+      if (!seen[static_cast<std::size_t>(n - from)]) return n;
+    return std::nullopt;
+  }
+  std::set<std::string> keys;
+  work.Select(select, keyField.c_str(), [&](const std::string& key) { keys.insert(key); });
   for (int n = from; n <= to; ++n)
     if (keys.count(Key(document, n, mark)) == 0) return n;
   return std::nullopt;

@@ -40,11 +40,14 @@ public:
     }
     SetBoolProperty("active", m_file, 0);
   }
-  // Runs the select and hands each row's text of field to row.
+  // Runs the select and hands each row's text of field to row. The field named stays named
+  // from row to row: it is named once, on the first.
   template <class Row>
   void Select(const sql::Statement& statement, const char* field, Row row) const {
+    bool named = false;
     Rows(statement, [&](kv4::Component* file) {
-      SetProperty("field", file, field);
+      if (!named) SetProperty("field", file, field);
+      named = true;
       row(Text(GetProperty("fieldtext", file)));
     });
   }
