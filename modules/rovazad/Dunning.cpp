@@ -383,6 +383,13 @@ public:
     walk.age = m_age;
     walk.sinceDunning = m_sinceDunning;
   }
+  // Every value found, those not asked yet in the evaluation's order, into the walk's.
+  void CompleteInto(Walk& walk) {
+    Target();
+    Age();
+    SinceDunning();
+    Into(walk);
+  }
 
 private:
   Document& m_document;
@@ -405,11 +412,7 @@ void SettleOwed(Walk& walk) {
   bool checked = walk.owingChecked;
   for (int at = walk.owingAt; document != nullptr;) {
     if (checked || !NeverDunned(document->Status())) {
-      Findings findings(*document, walk.settings, walk.today);
-      findings.Target();
-      findings.Age();
-      findings.SinceDunning();
-      findings.Into(walk);
+      Findings(*document, walk.settings, walk.today).CompleteInto(walk);
       break;
     }
     document = nullptr;
@@ -623,10 +626,7 @@ KV_PROCEDURE(fa_mahnungauswerten) {
     walk->checked = checked;
     walk->owes = !due && (!checked || !findings.Complete());
     if (walk->owes) return 0;
-    findings.Target();
-    findings.Age();
-    findings.SinceDunning();
-    findings.Into(*walk);
+    findings.CompleteInto(*walk);
     walk->owing = false;
     walk->completeAt = walk->looked;
   }
