@@ -85,10 +85,11 @@ bool Protab::Sql() const {
   return kind.compare(0, 3, "SQL") == 0;
 }
 
-// The table on row n by its index; true only when the row reached is row n itself.
+// The table on row n by its index; true only when the row reached is row n itself. The key
+// search reads the row from the table as stored, another workstation's write included, so
+// the row it stood on is not read again before.
 bool Protab::Position(int n) const {
   Open();
-  m_file.Order("Auffrischen");
   m_file.SetIndexName("PROTAB_NUMMER");
   m_record[kNumberField].SetInt(n);
   m_file.Order("FindePassenden PROTAB_Satz");

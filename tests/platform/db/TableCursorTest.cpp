@@ -1056,6 +1056,50 @@ TEST_P(TableCursorTest, ChangesOfAnotherProgramShowAtTheNextFetch) {
   EXPECT_EQ(t.FieldByName("NR").AsInt(), 25);
 }
 
+// A key search reads the row it finds as stored, also the row the cursor stands on and
+// another program wrote since: a system row read by its key needs no refresh before.
+TEST_P(TableCursorTest, AKeySearchReadsTheRowAsAnotherProgramWroteIt) {
+  auto other = NewSession();
+  auto owner = Open();
+  auto& t = *owner;
+  ASSERT_TRUE(t.FindKey({Value::Int(20)}));
+  EXPECT_EQ(t.FieldByName("NAME").AsText(), "Meier");
+  db::TableCursor o(*other, "TESTDB", "KUNDEN");
+  o.Open();
+  const auto write = [&](int nr, const char* name) {
+    ASSERT_TRUE(o.FindKey({Value::Int(nr)}));
+    o.Edit();
+    o.SetFieldByName("NAME", name == nullptr ? Value() : Value::Text(name));
+    o.Post();
+  };
+  write(20, "Maier");
+  ASSERT_TRUE(t.FindKey({Value::Int(20)}));
+  EXPECT_EQ(t.FieldByName("NAME").AsText(), "Maier");
+  write(20, "Mayer");
+  t.FindNearest({Value::Int(20)});
+  EXPECT_EQ(t.FieldByName("NAME").AsText(), "Mayer");
+  write(20, nullptr);
+  t.FindNearest({Value::Int(20)});
+  EXPECT_TRUE(t.FieldByName("NAME").IsNull());
+  // The edit after the search holds the row as the other program left it.
+  write(20, "Meyer");
+  t.FindNearest({Value::Int(20)});
+  t.Edit();
+  EXPECT_EQ(t.FieldByName("NAME").AsText(), "Meyer");
+  t.SetFieldByName("ORT", Value::Text("Ulm"));
+  t.Post();
+  o.Close();
+  o.Open();
+  ASSERT_TRUE(o.FindKey({Value::Int(20)}));
+  EXPECT_EQ(o.FieldByName("NAME").AsText(), "Meyer");
+  EXPECT_EQ(o.FieldByName("ORT").AsText(), "Ulm");
+  // Gone meanwhile: the nearest search lands on the row after its key.
+  o.Delete();
+  t.FindNearest({Value::Int(20)});
+  EXPECT_EQ(t.FieldByName("NR").AsInt(), 30);
+  EXPECT_FALSE(t.FindKey({Value::Int(20)}));
+}
+
 TEST_P(TableCursorTest, EditLocksTheRowForEveryoneElseUntilPostOrCancel) {
   auto owner = Open();
   auto& t = *owner;
