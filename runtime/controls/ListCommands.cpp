@@ -5,12 +5,14 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -40,12 +42,14 @@ std::string_view WithoutLeadingBlanks(std::string_view text) {
 
 // The file's bytes by whole reads: a stream's character iterator took them one by one, and
 // the stream's set-up cost more than the reads of a list of a few lines.
-std::string FileBytes(const std::string& native, std::string_view winName) {
+// st: the file as opened, zeroed where it cannot be told.
+std::string FileBytes(const std::string& native, std::string_view winName, struct stat& st) {
   const int fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) throw base::IoError("Datei " + std::string(winName) + " kann nicht geöffnet werden");
   std::string data;
-  struct stat st {};
-  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) data.reserve(static_cast<std::size_t>(st.st_size));
+  st = {};
+  if (::fstat(fd, &st) != 0) st = {};
+  if (S_ISREG(st.st_mode) && st.st_size > 0) data.reserve(static_cast<std::size_t>(st.st_size));
   char chunk[16384];
   for (;;) {
     const ssize_t got = ::read(fd, chunk, sizeof chunk);
@@ -62,11 +66,76 @@ std::string FileBytes(const std::string& native, std::string_view winName) {
   return data;
 }
 
+// A file's lines as loaded last, with the file as it stood then: loaded again, unchanged, into
+// a list that holds them still, it is not read again (a card loads its term lists at every
+// fresh sheet). Kept only for a file last written well before the read, since a write within
+// the same tick of the file system's clock could leave its size and times as they were.
+struct LoadedFile {
+  dev_t device = 0;
+  ino_t inode = 0;
+  off_t size = 0;
+  timespec modified{};
+  timespec changed{};
+  std::vector<std::string> lines;
+};
+
+constexpr std::size_t kMostLoadedFiles = 32;
+constexpr off_t kLargestLoadedFile = 64 * 1024;
+constexpr time_t kSettledSeconds = 2;
+
+std::map<std::string, LoadedFile>& LoadedFiles() {
+  static std::map<std::string, LoadedFile> files;
+  return files;
+}
+
+bool SameTime(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
+
+bool StandsAsLoaded(const struct stat& st, const LoadedFile& file) {
+  return S_ISREG(st.st_mode) && st.st_dev == file.device && st.st_ino == file.inode && st.st_size == file.size &&
+         SameTime(st.st_mtim, file.modified) && SameTime(st.st_ctim, file.changed);
+}
+
+// Its lines alone, without objects, in their order.
+bool HoldsLines(const vcl::TStringList& list, const std::vector<std::string>& lines) {
+  if (list.Count() != static_cast<int>(lines.size())) return false;
+  for (int i = 0; i < list.Count(); ++i)
+    if (list.GetObject(i) != nullptr || list.Line(i) != lines[static_cast<std::size_t>(i)]) return false;
+  return true;
+}
+
+void KeepLoaded(const std::string& native, const struct stat& st, const vcl::TStringList& lines) {
+  std::map<std::string, LoadedFile>& files = LoadedFiles();
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  const bool settled = S_ISREG(st.st_mode) && st.st_size <= kLargestLoadedFile &&
+                       st.st_mtim.tv_sec + kSettledSeconds < now.tv_sec;
+  if (!settled) return;
+  if (files.size() >= kMostLoadedFiles) files.clear();
+  files[native] = LoadedFile{st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim, vcl::LinesOf(lines)};
+}
+
 void LoadLines(vcl::TStrings& list, std::string_view winName) {
-  const std::string data = FileBytes(base::MapWinPath(winName), winName);
+  const std::string native = base::MapWinPath(winName);
+  auto* strings = dynamic_cast<vcl::TStringList*>(&list);
+  std::map<std::string, LoadedFile>& files = LoadedFiles();
+  if (const auto found = files.find(native); found != files.end()) {
+    struct stat st {};
+    if (strings && ::stat(native.c_str(), &st) == 0 && StandsAsLoaded(st, found->second) &&
+        HoldsLines(*strings, found->second.lines)) {
+      // Told as a load tells it: a widget showing a line the list does not hold takes the
+      // list's lines again.
+      strings->BeginUpdate();
+      strings->EndUpdate();
+      return;
+    }
+    files.erase(found);
+  }
+  struct stat st {};
+  const std::string data = FileBytes(native, winName, st);
   vcl::TStringList lines;
   lines.SetText(data);
   list.Assign(lines);
+  KeepLoaded(native, st, lines);
 }
 
 // Whether the file holds exactly these bytes.

@@ -2,7 +2,9 @@
 // group, written through the property binding as modules write them.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <time.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -13,6 +15,7 @@
 #include "core/RuntimeError.h"
 #include "core/SystemComponent.h"
 #include "runtime/controls/ControlsFixture.h"
+#include "vcl/WidgetProbe.h"
 
 namespace controlstest {
 namespace {
@@ -116,6 +119,95 @@ TEST_F(ListCommands, AnEmptyFileLoadsAnEmptyList) {
   WriteBytes(dir / "leer.txt", "");
   Set(*list, "Befehl", "LadeDatei C:\\leer.txt");
   EXPECT_EQ(list->Items()->Count(), 0);
+}
+
+// A file loaded again gives its lines as it stores them now, also where it was loaded
+// before: changed at the same size with another time stamp, replaced by another file, written
+// just now at the same size, gone; and the list changed by the program meanwhile. A load of
+// the same file unchanged leaves the widget showing the list's lines, a line the user typed
+// and took with Enter gone.
+TEST_F(ListCommands, AFileLoadedAgainGivesTheLinesItHoldsNow) {
+  const std::filesystem::path file = dir / "bedingungen.tab";
+  // Last written an hour before (or the given seconds).
+  const auto aged = [&](long seconds = 3600) {
+    timespec times[2] = {};
+    clock_gettime(CLOCK_REALTIME, &times[0]);
+    times[0].tv_sec -= seconds;
+    times[1] = times[0];
+    ASSERT_EQ(utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
+  };
+  // On a shown window of its own, where the widget stands from the start.
+  const auto window = std::make_unique<vcl::TForm>(nullptr);
+  window->SetBounds(0, 0, 300, 200);
+  window->Show();
+  auto* combo = Make<kv::TKVComboBox>(window.get(), "cb");
+  vcl::Application().ProcessMessages();
+  ASSERT_TRUE(vcl::ProbeWidget(*combo).exists);
+  const auto load = [&] {
+    Set(*combo, "Befehl", "LadeDatei C:\\bedingungen.tab");
+    vcl::Application().ProcessMessages();
+  };
+  WriteBytes(file, "30 Tage netto\r\nfrei Haus\r\n");
+  aged();
+  load();
+  EXPECT_EQ(LinesOf(*combo->Items()), (Lines{"30 Tage netto", "frei Haus"}));
+  combo->SetItemIndex(0);
+  vcl::TypeIntoWidget(*combo, "ab Werk");
+  vcl::PressKey(*combo, 0x0D);
+  vcl::Application().ProcessMessages();
+  load();
+  EXPECT_EQ(LinesOf(*combo->Items()), (Lines{"30 Tage netto", "frei Haus"}));
+  EXPECT_EQ(vcl::ProbeWidget(*combo).items, (Lines{"30 Tage netto", "frei Haus"}));
+
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    Lines lines;
+  };
+  const Step steps[] = {
+      {"the list changed", [&] { combo->Items()->Add("Skonto"); }, {"30 Tage netto", "frei Haus"}},
+      {"a line given an object", [&] { combo->Items()->PutObject(0, combo); }, {"30 Tage netto", "frei Haus"}},
+      {"the same size, another time",
+       [&] {
+         WriteBytes(file, "60 Tage netto\r\nfrei Haus\r\n");
+         aged(7200);
+       },
+       {"60 Tage netto", "frei Haus"}},
+      {"another file put in its place",
+       [&] {
+         const std::filesystem::path next = dir / "neu.tab";
+         WriteBytes(next, "90 Tage netto\r\nfrei Haus\r\n");
+         std::filesystem::rename(next, file);
+         aged(7200);
+       },
+       {"90 Tage netto", "frei Haus"}},
+      {"written just now", [&] { WriteBytes(file, "10 Tage netto\r\nfrei Haus\r\n"); }, {"10 Tage netto", "frei Haus"}},
+      // As a second write within the file system's clock tick leaves it.
+      {"written again at once, the same size and time",
+       [&] {
+         struct stat before {};
+         ASSERT_EQ(stat(file.c_str(), &before), 0);
+         WriteBytes(file, "20 Tage netto\r\nfrei Haus\r\n");
+         const timespec times[2] = {before.st_atim, before.st_mtim};
+         ASSERT_EQ(utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
+       },
+       {"20 Tage netto", "frei Haus"}},
+      {"emptied", [&] { WriteBytes(file, ""); aged(); }, {}},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    load();  // the file as it stands, kept where it may be
+    step.change();
+    load();
+    EXPECT_EQ(LinesOf(*combo->Items()), step.lines);
+    for (int i = 0; i < combo->Items()->Count(); ++i) EXPECT_EQ(combo->Items()->GetObject(i), nullptr);
+    EXPECT_EQ(vcl::ProbeWidget(*combo).items, step.lines);
+    load();
+    EXPECT_EQ(LinesOf(*combo->Items()), step.lines);
+  }
+  std::filesystem::remove(file);
+  EXPECT_NE(MessageOf(load).find("bedingungen.tab"), std::string::npos);
+  EXPECT_TRUE(LinesOf(*combo->Items()).empty());
 }
 
 TEST_F(ListCommands, FileErrorsLeaveTheListAlone) {
