@@ -193,6 +193,22 @@ TEST_F(ListCommands, AFileLoadedAgainGivesTheLinesItHoldsNow) {
        },
        {"20 Tage netto", "frei Haus"}},
       {"emptied", [&] { WriteBytes(file, ""); aged(); }, {}},
+      // The name mapped anew: to another folder, and to the file's own spelling once it is there.
+      {"the drive mapped to another folder",
+       [&] {
+         std::filesystem::create_directory(dir / "anders");
+         const std::filesystem::path moved = dir / "anders" / "bedingungen.tab";
+         WriteBytes(moved, "Vorkasse\r\n");
+         timespec times[2] = {};
+         clock_gettime(CLOCK_REALTIME, &times[0]);
+         times[0].tv_sec -= 3600;
+         times[1] = times[0];
+         ASSERT_EQ(utimensat(AT_FDCWD, moved.c_str(), times, 0), 0);
+         base::WinPathSettings settings = *base::CurrentWinPathSettings();
+         settings.drives['C'] = (dir / "anders").string();
+         base::SetWinPathSettings(settings);
+       },
+       {"Vorkasse"}},
   };
   for (const Step& step : steps) {
     SCOPED_TRACE(step.what);
@@ -205,9 +221,21 @@ TEST_F(ListCommands, AFileLoadedAgainGivesTheLinesItHoldsNow) {
     load();
     EXPECT_EQ(LinesOf(*combo->Items()), step.lines);
   }
-  std::filesystem::remove(file);
+  // Loaded by another spelling of its name, then a file of that very spelling put beside it.
+  const auto loadOther = [&] {
+    Set(*combo, "Befehl", "LadeDatei C:\\Bedingungen.TAB");
+    vcl::Application().ProcessMessages();
+  };
+  loadOther();
+  loadOther();
+  EXPECT_EQ(LinesOf(*combo->Items()), (Lines{"Vorkasse"}));
+  WriteBytes(dir / "anders" / "Bedingungen.TAB", "Nachnahme\r\n");
+  loadOther();
+  EXPECT_EQ(LinesOf(*combo->Items()), (Lines{"Nachnahme"}));
+  std::filesystem::remove(dir / "anders" / "bedingungen.tab");
+  std::filesystem::remove(dir / "anders" / "Bedingungen.TAB");
   EXPECT_NE(MessageOf(load).find("bedingungen.tab"), std::string::npos);
-  EXPECT_TRUE(LinesOf(*combo->Items()).empty());
+  EXPECT_EQ(LinesOf(*combo->Items()), (Lines{"Nachnahme"}));
 }
 
 TEST_F(ListCommands, FileErrorsLeaveTheListAlone) {
