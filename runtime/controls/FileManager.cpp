@@ -38,6 +38,9 @@ constexpr const char* kAttributeName = "user.kv4.attributes";
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
+// Names and spellings a file manager keeps, each list emptied when full.
+constexpr std::size_t kKeptNames = 8;
+
 std::string Native(const std::string& winPath) { return base::MapWinPath(winPath); }
 
 bool NativeExists(const std::string& native) {
@@ -296,9 +299,47 @@ void TFileManager::RequireFile() const {
 
 std::string TFileManager::FileSpec() const { return File(); }
 
-void TFileManager::SetFileSpec(const std::string& v) { m_file = winpath::Expand(v); }
+// A name with its drive or share expands by its text alone; any other depends on the working
+// directory or the default drive.
+void TFileManager::SetFileSpec(const std::string& v) {
+  const bool byItself = v.size() >= 2 && ((v[1] == ':' && std::isalpha(static_cast<unsigned char>(v[0]))) ||
+                                          (IsSeparator(v[0]) && IsSeparator(v[1])));
+  if (!byItself) {
+    m_file = winpath::Expand(v);
+    return;
+  }
+  for (const auto& [given, expanded] : m_expanded)
+    if (given == v) {
+      m_file = expanded;
+      return;
+    }
+  m_file = winpath::Expand(v);
+  if (m_expanded.size() >= kKeptNames) m_expanded.clear();
+  m_expanded.emplace_back(v, m_file);
+}
 
-bool TFileManager::Exists() const { return NamesFile(File()); }
+// As NamesFile, with the lstat of the spelling found before standing in for the mapping's own.
+bool TFileManager::Exists() const {
+  const std::string& file = File();
+  std::shared_ptr<const base::WinPathSettings> settings = base::CurrentWinPathSettings();
+  const auto kept = std::find_if(m_spelt.begin(), m_spelt.end(), [&](const Spelt& s) { return s.file == file; });
+  if (kept != m_spelt.end()) {
+    struct stat st;
+    if (kept->settings == settings && lstat(kept->native.c_str(), &st) == 0) {
+      if (S_ISLNK(st.st_mode)) return IsFile(kept->native);
+      return !S_ISDIR(st.st_mode);
+    }
+    m_spelt.erase(kept);
+  }
+  const base::MappedWinPath mapped = base::MapWinPathWithKind(file);
+  if (mapped.kind == base::WinPathKind::File) {
+    if (m_spelt.size() >= kKeptNames) m_spelt.clear();
+    m_spelt.push_back(Spelt{file, mapped.native, std::move(settings)});
+    return true;
+  }
+  if (mapped.kind == base::WinPathKind::Directory) return false;
+  return IsFile(mapped.native);
+}
 
 void TFileManager::SetExists(bool v) {
   const std::string native = Native(File());

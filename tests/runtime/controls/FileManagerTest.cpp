@@ -5,6 +5,8 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <functional>
+
 #include "controls/FileManager.h"
 #include "runtime/controls/ControlsFixture.h"
 
@@ -101,6 +103,101 @@ TEST_F(FileManager, CreateDeleteCopyAndSize) {
   EXPECT_EQ(Get(*fm, "Exists"), "True");
   Set(*fm, "Exists", "False");
   EXPECT_FALSE(fs::exists(dir / "daten" / "neu.txt"));
+}
+
+// A name asked again follows the disk: the file made, removed, a folder or a link in its
+// place, another spelling found and then the name's own beside it, the drive mapped anew; a
+// name given again after a rename moved the file names the file it names.
+TEST_F(FileManager, ExistsAskedAgainTellsWhatIsThereNow) {
+  const fs::path file = dir / "daten" / "da.txt";
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    const char* exists;
+  };
+  const Step steps[] = {
+      {"nothing there", [] {}, "False"},
+      {"made", [&] { WriteBytes(file, "x"); }, "True"},
+      {"a folder in its place",
+       [&] {
+         fs::remove(file);
+         fs::create_directory(file);
+       },
+       "False"},
+      {"a file again",
+       [&] {
+         fs::remove(file);
+         WriteBytes(file, "y");
+       },
+       "True"},
+      {"removed", [&] { fs::remove(file); }, "False"},
+      {"made again", [&] { WriteBytes(file, "x"); }, "True"},
+      {"a link to a file",
+       [&] {
+         fs::remove(file);
+         WriteBytes(dir / "ziel.txt", "z");
+         fs::create_symlink(dir / "ziel.txt", file);
+       },
+       "True"},
+      {"a link to nothing", [&] { fs::remove(dir / "ziel.txt"); }, "False"},
+      {"a file again",
+       [&] {
+         fs::remove(file);
+         WriteBytes(file, "y");
+       },
+       "True"},
+  };
+  Set(*fm, "FileSpec", "C:\\daten\\da.txt");
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.change();
+    Set(*fm, "FileSpec", "C:\\daten\\da.txt");
+    EXPECT_EQ(Get(*fm, "Exists"), step.exists);
+    EXPECT_EQ(Get(*fm, "Exists"), step.exists);
+  }
+  // Two names asked in turn, each as it stands.
+  const auto existsOf = [&](const char* name) {
+    Set(*fm, "FileSpec", name);
+    return Get(*fm, "Exists");
+  };
+  EXPECT_EQ(existsOf("C:\\daten\\anderes.txt"), "False");
+  EXPECT_EQ(existsOf("C:\\daten\\da.txt"), "True");
+  WriteBytes(dir / "daten" / "anderes.txt", "a");
+  fs::remove(file);
+  EXPECT_EQ(existsOf("C:\\daten\\anderes.txt"), "True");
+  EXPECT_EQ(existsOf("C:\\daten\\da.txt"), "False");
+  fs::remove(dir / "daten" / "anderes.txt");
+  WriteBytes(file, "y");
+  EXPECT_EQ(existsOf("C:\\daten\\anderes.txt"), "False");
+  EXPECT_EQ(existsOf("C:\\daten\\da.txt"), "True");
+  // Found by another spelling; then the name's own spelling is there beside it, and alone.
+  Set(*fm, "FileSpec", "C:\\daten\\DA.TXT");
+  EXPECT_EQ(Get(*fm, "Exists"), "True");
+  WriteBytes(dir / "daten" / "DA.TXT", "gross");
+  EXPECT_EQ(Get(*fm, "Exists"), "True");
+  fs::remove(file);
+  EXPECT_EQ(Get(*fm, "Exists"), "True");
+  fs::remove(dir / "daten" / "DA.TXT");
+  EXPECT_EQ(Get(*fm, "Exists"), "False");
+  // The drive mapped to a folder without the file, then back.
+  WriteBytes(file, "y");
+  Set(*fm, "FileSpec", "C:\\daten\\da.txt");
+  EXPECT_EQ(Get(*fm, "Exists"), "True");
+  const std::shared_ptr<const base::WinPathSettings> before = base::CurrentWinPathSettings();
+  base::WinPathSettings elsewhere = *before;
+  fs::create_directories(dir / "leer" / "daten");
+  elsewhere.drives['C'] = (dir / "leer").string();
+  base::SetWinPathSettings(elsewhere);
+  EXPECT_EQ(Get(*fm, "Exists"), "False");
+  base::SetWinPathSettings(*before);
+  EXPECT_EQ(Get(*fm, "Exists"), "True");
+  // Renamed: the file spec moves with the file; the old name given again names the old name.
+  Set(*fm, "KVFileName", "dort.txt");
+  EXPECT_EQ(Get(*fm, "FileSpec"), "C:\\daten\\dort.txt");
+  EXPECT_EQ(Get(*fm, "Exists"), "True");
+  Set(*fm, "FileSpec", "C:\\daten\\da.txt");
+  EXPECT_EQ(Get(*fm, "FileSpec"), "C:\\daten\\da.txt");
+  EXPECT_EQ(Get(*fm, "Exists"), "False");
 }
 
 TEST_F(FileManager, RenamesNeverReplaceAndKeepBothFiles) {
