@@ -270,10 +270,10 @@ void UpdatePaid(const std::string& alias, const std::vector<long long>& invoices
 }
 
 // The same marks in the header read, as UpdatePaid stores them, for the totals and the
-// posting that come before the statement.
-void MarkPaid(int disk) {
+// posting that come before the statement; today is the run's day, asked once.
+void MarkPaid(int disk, const std::string& today) {
   Head["fa_d_formulartyp"].SetText("Rechnung bezahlt");
-  Head["fa_d_zahldatum"].SetText(Var("v_systemdatum").c_str());
+  Head["fa_d_zahldatum"].SetText(today.c_str());
   Head["fa_d_formularnr"].SetInt(kPaidKind);
   Head["fa_d_formulargruppe"].SetInt(3);
   Head["fa_d_dta_nummer"].SetInt(disk);
@@ -301,8 +301,8 @@ void UpdatePaidPositions(const std::string& alias, const std::vector<long long>&
 // paid, its sums from its positions, its posting written; the header's booking mark then. The
 // row takes the marks afterwards (UpdatePaid), one statement for the invoices of one booking
 // mark.
-std::string Post(const std::string& alias, int disk) {
-  MarkPaid(disk);
+std::string Post(const std::string& alias, int disk, const std::string& today) {
+  MarkPaid(disk, today);
   Call(gm_fa_summe);
   kvlib::postings::HeldPostings postings;
   Call(fa_fibu_schreiben);
@@ -380,7 +380,9 @@ void MarkAll(int disk) {
       run.Expect(g_run.invoices, kPaidKind);
       const kvmod::totals::PositionsAhead positions(g_run.invoices);
       std::map<std::string, std::vector<long long>> byMark;
-      ForEachHeader(alias, g_run.invoices, [&](long long invoice) { byMark[Post(alias, disk)].push_back(invoice); });
+      const std::string today = Var("v_systemdatum");
+      ForEachHeader(alias, g_run.invoices,
+                    [&](long long invoice) { byMark[Post(alias, disk, today)].push_back(invoice); });
       for (const auto& [mark, invoices] : byMark) UpdatePaid(alias, invoices, disk, mark);
     });
   } catch (...) {
