@@ -270,10 +270,10 @@ void UpdatePaid(const std::string& alias, const std::vector<long long>& invoices
 }
 
 // The same marks in the header read, as UpdatePaid stores them, for the totals and the
-// posting that come before the statement.
-void MarkPaid(int disk) {
+// posting that come before the statement; today is the run's day, asked once.
+void MarkPaid(int disk, const std::string& today) {
   Head["fa_d_formulartyp"].SetText("Rechnung bezahlt");
-  Head["fa_d_zahldatum"].SetText(Var("v_systemdatum").c_str());
+  Head["fa_d_zahldatum"].SetText(today.c_str());
   Head["fa_d_formularnr"].SetInt(kPaidKind);
   Head["fa_d_formulargruppe"].SetInt(3);
   Head["fa_d_dta_nummer"].SetInt(disk);
@@ -301,8 +301,8 @@ void UpdatePaidPositions(const std::string& alias, const std::vector<long long>&
 // paid, its sums from its positions, its posting written; the header's booking mark then. The
 // row takes the marks afterwards (UpdatePaid), one statement for the invoices of one booking
 // mark.
-std::string Post(const std::string& alias, int disk) {
-  MarkPaid(disk);
+std::string Post(const std::string& alias, int disk, const std::string& today) {
+  MarkPaid(disk, today);
   Call(gm_fa_summe);
   kvlib::postings::HeldPostings postings;
   Call(fa_fibu_schreiben);
@@ -380,7 +380,9 @@ void MarkAll(int disk) {
       run.Expect(g_run.invoices, kPaidKind);
       const kvmod::totals::PositionsAhead positions(g_run.invoices);
       std::map<std::string, std::vector<long long>> byMark;
-      ForEachHeader(alias, g_run.invoices, [&](long long invoice) { byMark[Post(alias, disk)].push_back(invoice); });
+      const std::string today = Var("v_systemdatum");
+      ForEachHeader(alias, g_run.invoices,
+                    [&](long long invoice) { byMark[Post(alias, disk, today)].push_back(invoice); });
       for (const auto& [mark, invoices] : byMark) UpdatePaid(alias, invoices, disk, mark);
     });
   } catch (...) {
@@ -427,6 +429,8 @@ struct Candidate {
   std::string name, date;
   double gross = 0, discountGross = 0;
 };
+
+void CheckInvoice(const Candidate& c);
 
 std::vector<Candidate> OpenInvoices() {
   std::vector<Candidate> rows;
@@ -486,25 +490,9 @@ int Lastschrift() {
     Refuse("Keine offenen Rechnungen gefunden......");
     return 0;
   }
-  Rovazad_Satz.Order("BedienelementeAbschalten");
   ShowNotice(" prüfe gefundene Rechnungen.... ");
-  for (const Candidate& c : invoices) {
-    Head["fa_d_nummer"].SetFloat(static_cast<double>(c.number));
-    Head["fa_d_statusvorgang"].SetText(c.status.c_str());
-    Head["fa_d_zahlungsbedingungen"].SetText(c.terms.c_str());
-    Head["fa_d_summe"].SetFloat(c.sum);
-    Head["fa_d_formularnr"].SetInt(c.kind);
-    Head["fa_d_bankleitzahl"].SetFloat(c.bankCode);
-    Head["fa_d_bankkontonummer"].SetFloat(c.account);
-    Head["fa_d_name"].SetText(c.name.c_str());
-    Head["fa_d_datum"].SetText(c.date.c_str());
-    Head["fa_d_bruttosumme"].SetFloat(c.gross);
-    Head["fa_d_skontobrutto"].SetFloat(c.discountGross);
-    rovazad::Hint(" Prüfe Rechnung Nr. " + Number(c.number) + ".....");
-    Call(fa_lastschrift_pruefen);
-  }
+  for (const Candidate& c : invoices) CheckInvoice(c);
   rovazad::Hint(" Prüfung beendet.....");
-  Rovazad_Satz.Order("BedienelementeAnschalten");
   if (!g_run.opened) {
     HideNotice();
     rovazad::Hint(" keine Lastschriften gefunden.....");
@@ -531,49 +519,96 @@ int Lastschrift() {
   return 0;
 }
 
-int Pruefen() {
-  const std::string status = Text(Head["fa_d_statusvorgang"].Text());
-  if (status == "Reklamation" || status == "Belastunganzeige") return 0;
-  if (Head["fa_d_summe"].Float() < 1) return 0;
-  switch (Head["fa_d_formularnr"].Int()) {
-    case 6: case 7: case 8: case 9: case 12: case 15: return 0;
+// The hint names the invoice being checked where a refusal shows it: nothing paints the card
+// between two invoices without one.
+void RefuseInvoice(long long number, const std::string& text) {
+  rovazad::Hint(" Prüfe Rechnung Nr. " + Number(number) + ".....");
+  Refuse(text);
+}
+
+// The open invoice of the header record, as the run reads it.
+Candidate FromHead() {
+  Candidate c;
+  c.number = Whole(Head["fa_d_nummer"].Float());
+  c.status = Text(Head["fa_d_statusvorgang"].Text());
+  c.terms = Text(Head["fa_d_zahlungsbedingungen"].Text());
+  c.sum = Head["fa_d_summe"].Float();
+  c.kind = Head["fa_d_formularnr"].Int();
+  c.account = Head["fa_d_bankkontonummer"].Float();
+  c.bankCode = Head["fa_d_bankleitzahl"].Float();
+  c.name = Text(Head["fa_d_name"].Text());
+  c.date = Text(Head["fa_d_datum"].Text());
+  c.gross = Head["fa_d_bruttosumme"].Float();
+  c.discountGross = Head["fa_d_skontobrutto"].Float();
+  return c;
+}
+
+// Its C record, or the refusal of its amount.
+void AddPayment(const Candidate& c) {
+  if (!g_run.file) return;
+  const double amount = InEuro(c.gross - c.discountGross);
+  const auto cents = static_cast<std::int64_t>(Round(amount * 100));
+  dtaus::Payment payment;
+  payment.account = {Whole(c.bankCode), Whole(c.account)};
+  payment.name = c.name;
+  payment.purpose = "Nr " + Number(c.number) + ", " + c.date;
+  payment.cents = cents;
+  if (c.discountGross >= 1) {
+    rovazad::Cents(InEuro(c.discountGross));
+    payment.note = "SKONTOABZUG EUR" + Text(v_zahltext.Get());
+  }
+  if (g_run.file->Add(payment) != dtaus::Refusal::None)
+    RefuseInvoice(c.number, "Bei Rechnung Nr. " + Number(c.number) + " ist der Betrag ungültig, sie wird nicht eingezogen !");
+}
+
+// The check of one open invoice, taken into the file when it is to be debited. The run hands
+// each its select's row: through the header record it would be a write and a read of each
+// field again.
+void CheckInvoice(const Candidate& c) {
+  const auto refuse = [&](const std::string& text) { RefuseInvoice(c.number, text); };
+  if (c.status == "Reklamation" || c.status == "Belastunganzeige") return;
+  if (c.sum < 1) return;
+  switch (c.kind) {
+    case 6: case 7: case 8: case 9: case 12: case 15: return;
     default: break;
   }
-  const std::string terms = Text(Head["fa_d_zahlungsbedingungen"].Text());
-  auto known = g_run.upperTerms.find(terms);
-  if (known == g_run.upperTerms.end()) known = g_run.upperTerms.emplace(terms, rovazad::Upper(terms)).first;
+  auto known = g_run.upperTerms.find(c.terms);
+  if (known == g_run.upperTerms.end()) known = g_run.upperTerms.emplace(c.terms, rovazad::Upper(c.terms)).first;
   const std::string& upper = known->second;
-  if (!Contains(upper, "BANKEINZUG") && !Contains(upper, "LASTSCHRIFT")) return 0;
-  const long long number = Whole(Head["fa_d_nummer"].Float());
+  if (!Contains(upper, "BANKEINZUG") && !Contains(upper, "LASTSCHRIFT")) return;
   // A day named in the terms: debited from that day on; a day that does not exist is not
   // guessed at.
-  const std::string named = text::SucheDatum(terms).found;
+  const std::string named = text::SucheDatum(c.terms).found;
   if (!named.empty()) {
     if (!RealDate(named)) {
-      Refuse("Bei Rechnung Nr. " + Number(number) + " ist das Datum in den Zahlungsbedingungen ungültig, sie wird "
+      refuse("Bei Rechnung Nr. " + Number(c.number) + " ist das Datum in den Zahlungsbedingungen ungültig, sie wird "
              "nicht eingezogen !");
-      return 0;
+      return;
     }
-    v_universal_alpha = terms.c_str();
+    v_universal_alpha = c.terms.c_str();
     Call(gl_suche_datum_in_string);
-    if (std::atoi(v_zahltext.Get()) > 0) return 0;
+    if (std::atoi(v_zahltext.Get()) > 0) return;
   }
-  const dtaus::Account account{Whole(Head["fa_d_bankleitzahl"].Float()), Whole(Head["fa_d_bankkontonummer"].Float())};
+  const dtaus::Account account{Whole(c.bankCode), Whole(c.account)};
   switch (dtaus::Check(account)) {
     case dtaus::Refusal::None: break;
     case dtaus::Refusal::AccountTooLong:
-      Refuse("Bei Rechnung Nr. " + Number(number) + " ist die Kontonummer länger als 10 Stellen, sie wird nicht "
+      refuse("Bei Rechnung Nr. " + Number(c.number) + " ist die Kontonummer länger als 10 Stellen, sie wird nicht "
              "eingezogen !");
-      return 0;
+      return;
     default:
-      Refuse("Bei Rechnung Nr. " + Number(number) + " ist keine Bankverbindung vorhanden, sie wird nicht eingezogen !");
-      return 0;
+      refuse("Bei Rechnung Nr. " + Number(c.number) + " ist keine Bankverbindung vorhanden, sie wird nicht eingezogen !");
+      return;
   }
   if (!g_run.opened) Call(fa_dta_dm_vorsatz_erstellen);
-  if (!g_run.opened) return 0;
+  if (!g_run.opened) return;
   const std::size_t before = g_run.file->Totals().count;
-  Call(fa_dta_dm_austauschsatz_erstellen);
-  if (static_cast<std::size_t>(g_run.file->Totals().count) > before) g_run.invoices.push_back(number);
+  AddPayment(c);
+  if (static_cast<std::size_t>(g_run.file->Totals().count) > before) g_run.invoices.push_back(c.number);
+}
+
+int Pruefen() {
+  CheckInvoice(FromHead());
   return 0;
 }
 
@@ -589,21 +624,7 @@ int Vorsatz() {
 }
 
 int Austauschsatz() {
-  if (!g_run.file) return 0;
-  const double amount = InEuro(Head["fa_d_bruttosumme"].Float() - Head["fa_d_skontobrutto"].Float());
-  const auto cents = static_cast<std::int64_t>(Round(amount * 100));
-  const long long number = Whole(Head["fa_d_nummer"].Float());
-  dtaus::Payment payment;
-  payment.account = {Whole(Head["fa_d_bankleitzahl"].Float()), Whole(Head["fa_d_bankkontonummer"].Float())};
-  payment.name = Text(Head["fa_d_name"].Text());
-  payment.purpose = "Nr " + Number(number) + ", " + Text(Head["fa_d_datum"].Text());
-  payment.cents = cents;
-  if (Head["fa_d_skontobrutto"].Float() >= 1) {
-    rovazad::Cents(InEuro(Head["fa_d_skontobrutto"].Float()));
-    payment.note = "SKONTOABZUG EUR" + Text(v_zahltext.Get());
-  }
-  if (g_run.file->Add(payment) != dtaus::Refusal::None)
-    Refuse("Bei Rechnung Nr. " + Number(number) + " ist der Betrag ungültig, sie wird nicht eingezogen !");
+  AddPayment(FromHead());
   return 0;
 }
 

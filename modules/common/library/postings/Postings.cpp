@@ -478,34 +478,74 @@ PostingRun::~PostingRun() {
   kvlib::GL_NA_Fenster.SetVisible(false);
 }
 
+namespace {
+
+// A run of at least this many consecutive documents of one number of digits is asked by the
+// bounds of its keys: the keys of such numbers with one suffix lie between the first and the
+// last in the order of any text comparison, and a key listed costs the statement's preparation
+// a value of its own. Other keys between the bounds (another suffix, a longer number) are read
+// and passed over.
+constexpr std::size_t kShortestRange = 16;
+constexpr std::size_t kPerStatement = 500;
+
+bool SameDigits(long long a, long long b) { return std::to_string(a).size() == std::to_string(b).size(); }
+
+// The postings of one statement's keys into g_expected: each key asked, with its first row or
+// none, as the statement of the one key would give it.
+void ReadExpected(sql::Statement& select, const std::vector<std::string>& keys) {
+  std::map<std::string, std::optional<StoredPosting>> found;
+  for (const std::string& key : keys) found.emplace(key, std::nullopt);
+  kvlib::SQL_Suchdatei.SetBoolProperty("active", false);
+  kvlib::SQL_Suchdatei.SetProperty("databasename", kvlib::Fibu_Datei.Property("databasename"));
+  kvlib::SQL_Suchdatei.SetProperty("sqlselect", select.c_str());
+  while (!kvlib::SQL_Suchdatei.BoolProperty("eof")) {
+    kvlib::SQL_Suchdatei.SetProperty("field", "FI_D_SCHLUESSEL");
+    if (auto slot = found.find(Text(kvlib::SQL_Suchdatei.Property("fieldtext"))); slot != found.end() && !slot->second)
+      slot->second = StoredRow();
+    kvlib::SQL_Suchdatei.Order("N\xE4" "chster");
+  }
+  kvlib::SQL_Suchdatei.SetBoolProperty("active", false);
+  g_expected.merge(found);
+}
+
+}  // namespace
+
 void PostingRun::Expect(const std::vector<long long>& documents, int formNumber) const {
-  constexpr std::size_t kPerStatement = 500;
   const char* const suffix = PostingOf(formNumber).keySuffix;
-  for (std::size_t first = 0; first < documents.size(); first += kPerStatement) {
-    const std::size_t end = std::min(documents.size(), first + kPerStatement);
+  const auto key = [&](long long n) { return std::to_string(n) + suffix; };
+  std::vector<long long> sorted(documents);
+  std::sort(sorted.begin(), sorted.end());
+  sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+  std::vector<long long> listed;
+  for (std::size_t first = 0; first < sorted.size();) {
+    std::size_t last = first;
+    while (last + 1 < sorted.size() && sorted[last + 1] == sorted[last] + 1 && SameDigits(sorted[last + 1], sorted[first]))
+      ++last;
+    if (sorted[first] >= 0 && last - first + 1 >= kShortestRange) {
+      std::vector<std::string> keys;
+      for (std::size_t i = first; i <= last; ++i) keys.push_back(key(sorted[i]));
+      sql::Statement select("Select FI_D_SCHLUESSEL, FI_D_BUCHUNGUEBERNOMMEN, FI_D_BETRAG0, FI_D_BETRAG1, "
+                            "FI_D_BETRAG2, FI_D_BETRAG3 from FI_DATEI where FI_D_SCHLUESSEL between ");
+      select.Value(keys.front()).Sql(" and ").Value(keys.back());
+      ReadExpected(select, keys);
+    } else {
+      listed.insert(listed.end(), sorted.begin() + static_cast<std::ptrdiff_t>(first),
+                    sorted.begin() + static_cast<std::ptrdiff_t>(last + 1));
+    }
+    first = last + 1;
+  }
+  for (std::size_t first = 0; first < listed.size(); first += kPerStatement) {
+    const std::size_t end = std::min(listed.size(), first + kPerStatement);
     std::vector<std::string> keys;
     sql::Statement select("Select FI_D_SCHLUESSEL, FI_D_BUCHUNGUEBERNOMMEN, FI_D_BETRAG0, FI_D_BETRAG1, FI_D_BETRAG2, "
                           "FI_D_BETRAG3 from FI_DATEI where FI_D_SCHLUESSEL in (");
     for (std::size_t i = first; i < end; ++i) {
       if (!keys.empty()) select.Sql(", ");
-      keys.push_back(std::to_string(documents[i]) + suffix);
+      keys.push_back(key(listed[i]));
       select.Value(keys.back());
     }
     select.Sql(")");
-    std::map<std::string, std::optional<StoredPosting>> found;
-    for (const std::string& key : keys) found.emplace(key, std::nullopt);
-    kvlib::SQL_Suchdatei.SetBoolProperty("active", false);
-    kvlib::SQL_Suchdatei.SetProperty("databasename", kvlib::Fibu_Datei.Property("databasename"));
-    kvlib::SQL_Suchdatei.SetProperty("sqlselect", select.c_str());
-    while (!kvlib::SQL_Suchdatei.BoolProperty("eof")) {
-      kvlib::SQL_Suchdatei.SetProperty("field", "FI_D_SCHLUESSEL");
-      // The first row of a key, as the statement of the one key would give it.
-      if (auto slot = found.find(Text(kvlib::SQL_Suchdatei.Property("fieldtext"))); slot != found.end() && !slot->second)
-        slot->second = StoredRow();
-      kvlib::SQL_Suchdatei.Order("N\xE4" "chster");
-    }
-    kvlib::SQL_Suchdatei.SetBoolProperty("active", false);
-    g_expected.merge(found);
+    ReadExpected(select, keys);
   }
 }
 
