@@ -7,8 +7,9 @@
 #include <cstdint>
 #include <map>
 #include <optional>
-#include <set>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <variant>
 #include <vector>
 
@@ -72,9 +73,11 @@ struct Plan {
   std::vector<Write> writes;
   std::vector<std::string> messages;
   int movements = 0;
-  std::set<std::string> notices;  // shown in this step already
-  std::map<std::string, ArticleInfo> articles;  // read in this step already, by key
-  std::map<std::string, std::string> keys;       // the key of each article number met, by number
+  // Looked up once an issue or position each, never walked in order: hashed, as most keys
+  // and every notice of a reversal share a long start a tree compares again at each level.
+  std::unordered_set<std::string> notices;                // shown in this step already
+  std::unordered_map<std::string, ArticleInfo> articles;  // read in this step already, by key
+  std::unordered_map<std::string, std::string> keys;      // the key of each article number met, by number
   // The bills of materials of the document's articles, read at once before its positions.
   std::map<std::string, std::vector<kvlib::article::ComponentLine>> components;
   bool componentsRead = false;
@@ -157,8 +160,12 @@ std::string ArticleKey() {
 // The articles of these keys that the step has not read yet, in few queries.
 void ReadArticles(const std::vector<std::string>& keys) {
   std::vector<std::string> unknown;
+  // A key read before is only looked up: an emplace would make its node first.
   for (const std::string& key : keys)
-    if (g_plan->articles.emplace(key, ArticleInfo{}).second) unknown.push_back(key);
+    if (!g_plan->articles.contains(key)) {
+      g_plan->articles.emplace(key, ArticleInfo{});
+      unknown.push_back(key);
+    }
   constexpr std::size_t kBatch = 100;
   for (std::size_t from = 0; from < unknown.size(); from += kBatch) {
     sql::Statement select("Select AK_D_ARTIKELINDEX, AK_D_LAGERCODE, AK_D_ARTIKELBEZEICHNUNG from AK_DATEI "
@@ -192,7 +199,7 @@ const ArticleInfo& Article(const std::string& key) {
 void LearnKeys(const std::vector<std::string>& numbers) {
   std::vector<const std::string*> unknown;
   std::string text;
-  std::set<std::string> met;
+  std::unordered_set<std::string> met;
   for (const std::string& number : numbers) {
     if (g_plan->keys.count(number) != 0 || !met.insert(number).second) continue;
     if (number.empty() || number.back() == ' ' || number.find('\n') != std::string::npos) return;
