@@ -26,17 +26,52 @@ namespace orderedstock {
 
 std::string Ring(const char* ring) { return ring != nullptr ? std::string(ring) : std::string(); }
 
-// The article of every position of these purchase orders, one select per chunk of them.
+// The orders of one select: a run of consecutive numbers (a run's purchase orders take the
+// counter's numbers one after another) as a range, other numbers listed.
+struct OrderSection {
+  std::vector<std::int64_t> numbers;
+  bool range = false;
+};
+std::vector<OrderSection> OrderSections(std::vector<std::int64_t> orders) {
+  constexpr std::size_t kOrdersPerList = 100;
+  constexpr std::size_t kShortestRange = 3;
+  std::sort(orders.begin(), orders.end());
+  orders.erase(std::unique(orders.begin(), orders.end()), orders.end());
+  std::vector<OrderSection> sections;
+  std::vector<std::int64_t> listed;
+  const auto list = [&] {
+    for (std::size_t first = 0; first < listed.size(); first += kOrdersPerList)
+      sections.push_back({std::vector<std::int64_t>(
+          listed.begin() + static_cast<std::ptrdiff_t>(first),
+          listed.begin() + static_cast<std::ptrdiff_t>(std::min(listed.size(), first + kOrdersPerList)))});
+    listed.clear();
+  };
+  for (std::size_t first = 0; first < orders.size();) {
+    std::size_t last = first;
+    while (last + 1 < orders.size() && orders[last + 1] == orders[last] + 1) ++last;
+    if (last - first + 1 >= kShortestRange) {
+      sections.push_back({{orders[first], orders[last]}, true});
+    } else {
+      listed.insert(listed.end(), orders.begin() + static_cast<std::ptrdiff_t>(first),
+                    orders.begin() + static_cast<std::ptrdiff_t>(last + 1));
+    }
+    first = last + 1;
+  }
+  list();
+  return sections;
+}
+
+// The article of every position of these purchase orders, one select per section of them.
 void AddArticles(const std::vector<std::int64_t>& orders, std::set<std::string>& articles) {
-  constexpr std::size_t kOrdersPerSelect = 100;
   const DataFile& rows = kvlib::SQL_Suchdatei;
-  for (std::size_t first = 0; first < orders.size(); first += kOrdersPerSelect) {
-    const std::size_t end = std::min(orders.size(), first + kOrdersPerSelect);
+  for (const OrderSection& section : OrderSections(orders)) {
     rows.SetBoolProperty("active", false);
     rows.SetProperty("databasename", kvlib::BestellPOS_Datei.Property("databasename"));
     sql::Statement select("Select BE_D_POSARTIKELNUMMER from BE_POS Where BE_D_POSAUFTRAGSNUMMER");
-    select.In(std::vector<std::int64_t>(orders.begin() + static_cast<std::ptrdiff_t>(first),
-                                        orders.begin() + static_cast<std::ptrdiff_t>(end)));
+    if (section.range)
+      select.Sql(" between ").Value(section.numbers.front()).Sql(" and ").Value(section.numbers.back());
+    else
+      select.In(section.numbers);
     rows.SetProperty("sqlselect", select.c_str());
     while (!rows.BoolProperty("eof")) {
       rows.SetProperty("field", "BE_D_POSARTIKELNUMMER");
