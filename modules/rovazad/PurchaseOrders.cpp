@@ -251,8 +251,8 @@ constexpr std::size_t kVatText = 6;
 
 // The position the file stands on, its fields read from the file itself: a read of the whole
 // row into RovazadPOS_Satz converts its forty fields for the twenty taken here.
-Source ReadSource(kv4::Component* positions, int supplier, int finisher) {
-  // The copied fields' column names, made once.
+// The copied fields' column names in the order's position file, made once.
+const std::array<std::string, kCopiedTexts.size()>& CopiedColumns() {
   static const std::array<std::string, kCopiedTexts.size()> kColumns = [] {
     std::array<std::string, kCopiedTexts.size()> columns;
     for (std::size_t i = 0; i < columns.size(); ++i) {
@@ -261,6 +261,11 @@ Source ReadSource(kv4::Component* positions, int supplier, int finisher) {
     }
     return columns;
   }();
+  return kColumns;
+}
+
+Source ReadSource(kv4::Component* positions, int supplier, int finisher) {
+  const std::array<std::string, kCopiedTexts.size()>& columns = CopiedColumns();
   const auto text = [&](const char* column) {
     SetProperty("field", positions, column);
     return Text(GetProperty("fieldtext", positions));
@@ -278,7 +283,7 @@ Source ReadSource(kv4::Component* positions, int supplier, int finisher) {
   s.cost2 = value("FA_D_POSEKPREIS2");
   s.price = value("FA_D_POSPREIS");
   for (std::size_t i = 0; i < kCopiedTexts.size(); ++i) {
-    s.copied[i] = text(kColumns[i].c_str());
+    s.copied[i] = text(columns[i].c_str());
     // Of the numbers among them only the week is taken as a number.
     if (i == kWeekText) s.week = static_cast<int>(std::trunc(GetFloatProperty("fieldvalue", positions)));
   }
@@ -404,26 +409,46 @@ void WritePosition(const Source& s, const HeaderValues& h, int number, int suppl
   BestellPOS_Datei.Order("SchreibeNeuAus BestellPos_Satz");
 }
 
-// The order's positions that name a supplier or finisher, in their order: one walk, read
-// read further only where a purchase order can take them.
-std::vector<Source> WalkPositions() {
+// The positions' rows from the file standing on the first of them, in the file's order: those
+// that name a supplier or finisher, read further only where a purchase order can take them.
+std::vector<Source> ReadPositions(kv4::Component* positions) {
   std::vector<Source> sources;
-  Call(fa_database_posbereich);
-  kv4::Component* positions = GetCompPointer(v_datendatei.Get());
   const auto whole = [&](const char* field) {
     SetProperty("field", positions, field);
     return static_cast<int>(std::trunc(GetFloatProperty("fieldvalue", positions)));
   };
   const auto named = [](int n) { return n > 0 || n == kEveryOrder; };
-  SetProperty("order", positions, "Erster");
   while (GetBoolProperty("eof", positions) != 1) {
     const int supplier = whole("FA_D_POSLIEFERANT");
     const int finisher = whole("FA_D_POSVEREDLER");
     if (named(supplier) || named(finisher)) sources.push_back(ReadSource(positions, supplier, finisher));
     SetProperty("order", positions, "Nächster");
   }
-  if (rovazad::NoSql()) RovazadPOS_Datei.SetProperty("range", "");
   return sources;
+}
+
+// The order's positions that name a supplier or finisher, in their order: one walk. On the
+// tables a query of the columns taken, in the order of the position file's walk (by the
+// order's number, then as stored): the file's rows bring their forty columns each.
+std::vector<Source> WalkPositions() {
+  if (rovazad::NoSql()) {
+    sql::Statement select("Select FA_D_POSLIEFERANT, FA_D_POSVEREDLER, FA_D_POSSTUECKZAHL, FA_D_POSARTIKELNUMMER, "
+                          "FA_D_POSEKPREIS, FA_D_POSEKPREIS2, FA_D_POSPREIS, FA_D_POSBEZEICHNUNG, "
+                          "FA_D_POSBEBEZEICHNUNG");
+    for (const std::string& column : CopiedColumns()) select.Sql(", ").Name(column);
+    select.Sql(" from FA_POS Where FA_D_POSAUFTRAGSNUMMER = ").Value(Head["fa_d_nummer"].Int());
+    select.Sql(" order by FA_D_POSAUFTRAGSNUMMER ASC, rowid ASC");
+    SQL_Suchdatei.SetBoolProperty("active", false);
+    SQL_Suchdatei.SetProperty("databasename", RovazadPOS_Datei.Property("databasename"));
+    SQL_Suchdatei.SetProperty("sqlselect", select.c_str());
+    std::vector<Source> sources = ReadPositions(SQL_Suchdatei);
+    SQL_Suchdatei.SetBoolProperty("active", false);
+    return sources;
+  }
+  Call(fa_database_posbereich);
+  kv4::Component* positions = GetCompPointer(v_datendatei.Get());
+  SetProperty("order", positions, "Erster");
+  return ReadPositions(positions);
 }
 
 // The positions of the run of fa_bestellungen, walked once for its work lists and purchase
