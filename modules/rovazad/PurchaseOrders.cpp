@@ -183,6 +183,27 @@ double PurchaseRate(const std::string& currency) {
   return rate;
 }
 
+// The payment terms of the terms files read during a run of fa_bestellungen, by file: each
+// file is read once per run rather than once per purchase order of a supplier without terms;
+// none for a file that is missing or empty.
+std::optional<std::map<std::string, std::optional<std::string>>> g_runTerms;
+
+// The first line of the terms file, none for a file missing or empty.
+std::optional<std::string> ReadTerms(const std::string& file) {
+  if (!kvlib::FileExists(file)) return std::nullopt;
+  V_SQLMemo.Order(("LadeDatei " + file).c_str());
+  if (V_SQLMemo.IntProperty("itemcount") < 1) return std::nullopt;
+  V_SQLMemo.SetIntProperty("itemindex", 0);
+  return Text(V_SQLMemo.Property("item"));
+}
+
+std::optional<std::string> Terms(const std::string& file) {
+  if (!g_runTerms) return ReadTerms(file);
+  const auto known = g_runTerms->find(file);
+  if (known != g_runTerms->end()) return known->second;
+  return g_runTerms->emplace(file, ReadTerms(file)).first->second;
+}
+
 bool Exists(int number) {
   SQL_Suchdatei.SetBoolProperty("active", false);
   SQL_Suchdatei.SetProperty("databasename", Bestell_Datei.Property("databasename"));
@@ -463,6 +484,7 @@ struct RunScope {
   RunScope() {
     g_runPositions.reset();
     g_runRates.emplace();
+    g_runTerms.emplace();
     g_runRowRates.reset();
     g_runRecount.clear();
     g_inRun = true;
@@ -470,6 +492,7 @@ struct RunScope {
   ~RunScope() {
     g_runPositions.reset();
     g_runRates.reset();
+    g_runTerms.reset();
     g_runRowRates.reset();
     g_runRecount.clear();
     g_inRun = false;
@@ -735,12 +758,9 @@ KV_PROCEDURE(fa_be_bedingungen) {
   const char* files[] = {"Deutsch", "Englisch", "Französisch", "Niederlande"};
   for (int i = 0; i < 4; ++i) {
     if (language != files[i]) continue;
-    const std::string file = Text(v_alias.Get()) + kTermsFiles[i];
-    if (!kvlib::FileExists(file)) return 0;
-    V_SQLMemo.Order(("LadeDatei " + file).c_str());
-    if (V_SQLMemo.IntProperty("itemcount") < 1) return 0;
-    V_SQLMemo.SetIntProperty("itemindex", 0);
-    Order["be_d_zahlungsbedingungen"].SetText(V_SQLMemo.Property("item"));
+    const std::optional<std::string> terms = Terms(Text(v_alias.Get()) + kTermsFiles[i]);
+    if (!terms) return 0;
+    Order["be_d_zahlungsbedingungen"].SetText(terms->c_str());
   }
   return 0;
 }
