@@ -654,32 +654,24 @@ void WriteOne(Pass pass) {
   Order.Order("LöscheFeldInhalte");
 }
 
-// The work list PR_STATI.db: emptied, each number once, read lowest first. Emptied and
-// filled in one transaction: row by row each write was a commit of its own, a wait for the
-// disk per supplier.
-void ListNumbers(const std::vector<int>& numbers) {
+// The work list PR_STATI.db: emptied, each number once, lowest first; the numbers as listed.
+// Emptied and filled in one transaction: row by row each write was a commit of its own, a
+// wait for the disk per supplier. The list is the workstation's own, so what it holds is
+// what was written: it is not read back.
+std::set<int> ListNumbers(const std::vector<int>& numbers) {
+  const std::set<int> listed(numbers.begin(), numbers.end());
   kvlib::InTransaction(Text(Statistik_Datei.Property("databasename")), [&] {
     Statistik_Datei.DeleteAll();
     // A number named by many positions is written once, not once per position. Appended:
     // in the list just emptied a search by key for the row to overwrite finds none.
     constexpr const char* kAppend = "A";
-    for (int n : std::set<int>(numbers.begin(), numbers.end())) {
+    for (int n : listed) {
       Statistik_Satz.Order("LöscheFeldInhalte");
       Statistik_Satz["st_d_indexzahl"].SetInt(n);
       Statistik_Datei.Write(Statistik_Satz, kAppend);
     }
   });
-}
-std::vector<int> ListedNumbers() {
-  std::vector<int> numbers;
-  Statistik_Datei.SetIndexName("ST_D_IndexZahl");
-  Statistik_Datei.Order("Erster");
-  while (!Statistik_Datei.BoolProperty("eof")) {
-    Statistik_Datei.SetProperty("field", "ST_D_INDEXZAHL");
-    numbers.push_back(static_cast<int>(Statistik_Datei.FloatProperty("fieldvalue")));
-    Statistik_Datei.Order("Nächster");
-  }
-  return numbers;
+  return listed;
 }
 
 int PositionsNaming() {
@@ -800,9 +792,9 @@ KV_PROCEDURE(fa_bestellungen) {
     // The finishers' orders move no ordered stock: the supplier orders' is recounted first.
     if (run.pass == Pass::Finisher) RecountRunStock();
     Notice(run.notice + order + ".... ");
-    ListNumbers(NumbersOfPass(run.pass));
+    const std::set<int> numbers = ListNumbers(NumbersOfPass(run.pass));
     v_alpha3 = run.word;
-    for (int number : ListedNumbers()) {
+    for (int number : numbers) {
       Statistik_Satz["st_d_indexzahl"].SetInt(number);
       Call(run.pass == Pass::Finisher ? fa_be_neuanlage_veredler : fa_be_neuanlage);
       if (SameText(v_alpha5, "ABBRUCH")) {
