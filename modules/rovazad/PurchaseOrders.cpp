@@ -183,6 +183,27 @@ double PurchaseRate(const std::string& currency) {
   return rate;
 }
 
+// The payment terms of the terms files read during a run of fa_bestellungen, by file: each
+// file is read once per run rather than once per purchase order of a supplier without terms;
+// none for a file that is missing or empty.
+std::optional<std::map<std::string, std::optional<std::string>>> g_runTerms;
+
+// The first line of the terms file, none for a file missing or empty.
+std::optional<std::string> ReadTerms(const std::string& file) {
+  if (!kvlib::FileExists(file)) return std::nullopt;
+  V_SQLMemo.Order(("LadeDatei " + file).c_str());
+  if (V_SQLMemo.IntProperty("itemcount") < 1) return std::nullopt;
+  V_SQLMemo.SetIntProperty("itemindex", 0);
+  return Text(V_SQLMemo.Property("item"));
+}
+
+std::optional<std::string> Terms(const std::string& file) {
+  if (!g_runTerms) return ReadTerms(file);
+  const auto known = g_runTerms->find(file);
+  if (known != g_runTerms->end()) return known->second;
+  return g_runTerms->emplace(file, ReadTerms(file)).first->second;
+}
+
 bool Exists(int number) {
   SQL_Suchdatei.SetBoolProperty("active", false);
   SQL_Suchdatei.SetProperty("databasename", Bestell_Datei.Property("databasename"));
@@ -251,8 +272,8 @@ constexpr std::size_t kVatText = 6;
 
 // The position the file stands on, its fields read from the file itself: a read of the whole
 // row into RovazadPOS_Satz converts its forty fields for the twenty taken here.
-Source ReadSource(kv4::Component* positions, int supplier, int finisher) {
-  // The copied fields' column names, made once.
+// The copied fields' column names in the order's position file, made once.
+const std::array<std::string, kCopiedTexts.size()>& CopiedColumns() {
   static const std::array<std::string, kCopiedTexts.size()> kColumns = [] {
     std::array<std::string, kCopiedTexts.size()> columns;
     for (std::size_t i = 0; i < columns.size(); ++i) {
@@ -261,6 +282,11 @@ Source ReadSource(kv4::Component* positions, int supplier, int finisher) {
     }
     return columns;
   }();
+  return kColumns;
+}
+
+Source ReadSource(kv4::Component* positions, int supplier, int finisher) {
+  const std::array<std::string, kCopiedTexts.size()>& columns = CopiedColumns();
   const auto text = [&](const char* column) {
     SetProperty("field", positions, column);
     return Text(GetProperty("fieldtext", positions));
@@ -278,7 +304,7 @@ Source ReadSource(kv4::Component* positions, int supplier, int finisher) {
   s.cost2 = value("FA_D_POSEKPREIS2");
   s.price = value("FA_D_POSPREIS");
   for (std::size_t i = 0; i < kCopiedTexts.size(); ++i) {
-    s.copied[i] = text(kColumns[i].c_str());
+    s.copied[i] = text(columns[i].c_str());
     // Of the numbers among them only the week is taken as a number.
     if (i == kWeekText) s.week = static_cast<int>(std::trunc(GetFloatProperty("fieldvalue", positions)));
   }
@@ -404,26 +430,46 @@ void WritePosition(const Source& s, const HeaderValues& h, int number, int suppl
   BestellPOS_Datei.Order("SchreibeNeuAus BestellPos_Satz");
 }
 
-// The order's positions that name a supplier or finisher, in their order: one walk, read
-// read further only where a purchase order can take them.
-std::vector<Source> WalkPositions() {
+// The positions' rows from the file standing on the first of them, in the file's order: those
+// that name a supplier or finisher, read further only where a purchase order can take them.
+std::vector<Source> ReadPositions(kv4::Component* positions) {
   std::vector<Source> sources;
-  Call(fa_database_posbereich);
-  kv4::Component* positions = GetCompPointer(v_datendatei.Get());
   const auto whole = [&](const char* field) {
     SetProperty("field", positions, field);
     return static_cast<int>(std::trunc(GetFloatProperty("fieldvalue", positions)));
   };
   const auto named = [](int n) { return n > 0 || n == kEveryOrder; };
-  SetProperty("order", positions, "Erster");
   while (GetBoolProperty("eof", positions) != 1) {
     const int supplier = whole("FA_D_POSLIEFERANT");
     const int finisher = whole("FA_D_POSVEREDLER");
     if (named(supplier) || named(finisher)) sources.push_back(ReadSource(positions, supplier, finisher));
     SetProperty("order", positions, "Nächster");
   }
-  if (rovazad::NoSql()) RovazadPOS_Datei.SetProperty("range", "");
   return sources;
+}
+
+// The order's positions that name a supplier or finisher, in their order: one walk. On the
+// tables a query of the columns taken, in the order of the position file's walk (by the
+// order's number, then as stored): the file's rows bring their forty columns each.
+std::vector<Source> WalkPositions() {
+  if (rovazad::NoSql()) {
+    sql::Statement select("Select FA_D_POSLIEFERANT, FA_D_POSVEREDLER, FA_D_POSSTUECKZAHL, FA_D_POSARTIKELNUMMER, "
+                          "FA_D_POSEKPREIS, FA_D_POSEKPREIS2, FA_D_POSPREIS, FA_D_POSBEZEICHNUNG, "
+                          "FA_D_POSBEBEZEICHNUNG");
+    for (const std::string& column : CopiedColumns()) select.Sql(", ").Name(column);
+    select.Sql(" from FA_POS Where FA_D_POSAUFTRAGSNUMMER = ").Value(Head["fa_d_nummer"].Int());
+    select.Sql(" order by FA_D_POSAUFTRAGSNUMMER ASC, rowid ASC");
+    SQL_Suchdatei.SetBoolProperty("active", false);
+    SQL_Suchdatei.SetProperty("databasename", RovazadPOS_Datei.Property("databasename"));
+    SQL_Suchdatei.SetProperty("sqlselect", select.c_str());
+    std::vector<Source> sources = ReadPositions(SQL_Suchdatei);
+    SQL_Suchdatei.SetBoolProperty("active", false);
+    return sources;
+  }
+  Call(fa_database_posbereich);
+  kv4::Component* positions = GetCompPointer(v_datendatei.Get());
+  SetProperty("order", positions, "Erster");
+  return ReadPositions(positions);
 }
 
 // The positions of the run of fa_bestellungen, walked once for its work lists and purchase
@@ -438,6 +484,7 @@ struct RunScope {
   RunScope() {
     g_runPositions.reset();
     g_runRates.emplace();
+    g_runTerms.emplace();
     g_runRowRates.reset();
     g_runRecount.clear();
     g_inRun = true;
@@ -445,6 +492,7 @@ struct RunScope {
   ~RunScope() {
     g_runPositions.reset();
     g_runRates.reset();
+    g_runTerms.reset();
     g_runRowRates.reset();
     g_runRecount.clear();
     g_inRun = false;
@@ -606,32 +654,24 @@ void WriteOne(Pass pass) {
   Order.Order("LöscheFeldInhalte");
 }
 
-// The work list PR_STATI.db: emptied, each number once, read lowest first. Emptied and
-// filled in one transaction: row by row each write was a commit of its own, a wait for the
-// disk per supplier.
-void ListNumbers(const std::vector<int>& numbers) {
+// The work list PR_STATI.db: emptied, each number once, lowest first; the numbers as listed.
+// Emptied and filled in one transaction: row by row each write was a commit of its own, a
+// wait for the disk per supplier. The list is the workstation's own, so what it holds is
+// what was written: it is not read back.
+std::set<int> ListNumbers(const std::vector<int>& numbers) {
+  const std::set<int> listed(numbers.begin(), numbers.end());
   kvlib::InTransaction(Text(Statistik_Datei.Property("databasename")), [&] {
     Statistik_Datei.DeleteAll();
     // A number named by many positions is written once, not once per position. Appended:
     // in the list just emptied a search by key for the row to overwrite finds none.
     constexpr const char* kAppend = "A";
-    for (int n : std::set<int>(numbers.begin(), numbers.end())) {
+    for (int n : listed) {
       Statistik_Satz.Order("LöscheFeldInhalte");
       Statistik_Satz["st_d_indexzahl"].SetInt(n);
       Statistik_Datei.Write(Statistik_Satz, kAppend);
     }
   });
-}
-std::vector<int> ListedNumbers() {
-  std::vector<int> numbers;
-  Statistik_Datei.SetIndexName("ST_D_IndexZahl");
-  Statistik_Datei.Order("Erster");
-  while (!Statistik_Datei.BoolProperty("eof")) {
-    Statistik_Datei.SetProperty("field", "ST_D_INDEXZAHL");
-    numbers.push_back(static_cast<int>(Statistik_Datei.FloatProperty("fieldvalue")));
-    Statistik_Datei.Order("Nächster");
-  }
-  return numbers;
+  return listed;
 }
 
 int PositionsNaming() {
@@ -710,12 +750,9 @@ KV_PROCEDURE(fa_be_bedingungen) {
   const char* files[] = {"Deutsch", "Englisch", "Französisch", "Niederlande"};
   for (int i = 0; i < 4; ++i) {
     if (language != files[i]) continue;
-    const std::string file = Text(v_alias.Get()) + kTermsFiles[i];
-    if (!kvlib::FileExists(file)) return 0;
-    V_SQLMemo.Order(("LadeDatei " + file).c_str());
-    if (V_SQLMemo.IntProperty("itemcount") < 1) return 0;
-    V_SQLMemo.SetIntProperty("itemindex", 0);
-    Order["be_d_zahlungsbedingungen"].SetText(V_SQLMemo.Property("item"));
+    const std::optional<std::string> terms = Terms(Text(v_alias.Get()) + kTermsFiles[i]);
+    if (!terms) return 0;
+    Order["be_d_zahlungsbedingungen"].SetText(terms->c_str());
   }
   return 0;
 }
@@ -755,9 +792,9 @@ KV_PROCEDURE(fa_bestellungen) {
     // The finishers' orders move no ordered stock: the supplier orders' is recounted first.
     if (run.pass == Pass::Finisher) RecountRunStock();
     Notice(run.notice + order + ".... ");
-    ListNumbers(NumbersOfPass(run.pass));
+    const std::set<int> numbers = ListNumbers(NumbersOfPass(run.pass));
     v_alpha3 = run.word;
-    for (int number : ListedNumbers()) {
+    for (int number : numbers) {
       Statistik_Satz["st_d_indexzahl"].SetInt(number);
       Call(run.pass == Pass::Finisher ? fa_be_neuanlage_veredler : fa_be_neuanlage);
       if (SameText(v_alpha5, "ABBRUCH")) {

@@ -26,18 +26,69 @@ namespace orderedstock {
 
 std::string Ring(const char* ring) { return ring != nullptr ? std::string(ring) : std::string(); }
 
-// The article of every position of these purchase orders, one select per chunk of them.
+// The orders of one select: a run of consecutive numbers (a run's purchase orders take the
+// counter's numbers one after another) as a range, other numbers listed.
+struct OrderSection {
+  std::vector<std::int64_t> numbers;
+  bool range = false;
+};
+std::vector<OrderSection> OrderSections(std::vector<std::int64_t> orders) {
+  constexpr std::size_t kOrdersPerList = 100;
+  constexpr std::size_t kShortestRange = 3;
+  std::sort(orders.begin(), orders.end());
+  orders.erase(std::unique(orders.begin(), orders.end()), orders.end());
+  std::vector<OrderSection> sections;
+  std::vector<std::int64_t> listed;
+  const auto list = [&] {
+    for (std::size_t first = 0; first < listed.size(); first += kOrdersPerList)
+      sections.push_back({std::vector<std::int64_t>(
+          listed.begin() + static_cast<std::ptrdiff_t>(first),
+          listed.begin() + static_cast<std::ptrdiff_t>(std::min(listed.size(), first + kOrdersPerList)))});
+    listed.clear();
+  };
+  for (std::size_t first = 0; first < orders.size();) {
+    std::size_t last = first;
+    while (last + 1 < orders.size() && orders[last + 1] == orders[last] + 1) ++last;
+    if (last - first + 1 >= kShortestRange) {
+      sections.push_back({{orders[first], orders[last]}, true});
+    } else {
+      listed.insert(listed.end(), orders.begin() + static_cast<std::ptrdiff_t>(first),
+                    orders.begin() + static_cast<std::ptrdiff_t>(last + 1));
+    }
+    first = last + 1;
+  }
+  list();
+  return sections;
+}
+
+// The condition on the order number that matches the section's orders.
+sql::Statement& Matching(sql::Statement& s, const OrderSection& section) {
+  if (!section.range) return s.In(section.numbers);
+  return s.Sql(" between ").Value(section.numbers.front()).Sql(" and ").Value(section.numbers.back());
+}
+
+// " in (the articles of these purchase orders' positions)", named by the orders' numbers
+// rather than each article listed: a statement of hundreds of values is translated and
+// prepared value by value.
+sql::Statement OfOrders(const std::vector<std::int64_t>& orders) {
+  sql::Statement s(" in (Select BE_D_POSARTIKELNUMMER from BE_POS Where BE_D_POSARTIKELNUMMER <> '' and (");
+  bool later = false;
+  for (const OrderSection& section : OrderSections(orders)) {
+    if (later) s.Sql(" or ");
+    later = true;
+    Matching(s.Sql("BE_D_POSAUFTRAGSNUMMER"), section);
+  }
+  return s.Sql("))");
+}
+
+// The article of every position of these purchase orders, one select per section of them.
 void AddArticles(const std::vector<std::int64_t>& orders, std::set<std::string>& articles) {
-  constexpr std::size_t kOrdersPerSelect = 100;
   const DataFile& rows = kvlib::SQL_Suchdatei;
-  for (std::size_t first = 0; first < orders.size(); first += kOrdersPerSelect) {
-    const std::size_t end = std::min(orders.size(), first + kOrdersPerSelect);
+  for (const OrderSection& section : OrderSections(orders)) {
     rows.SetBoolProperty("active", false);
     rows.SetProperty("databasename", kvlib::BestellPOS_Datei.Property("databasename"));
     sql::Statement select("Select BE_D_POSARTIKELNUMMER from BE_POS Where BE_D_POSAUFTRAGSNUMMER");
-    select.In(std::vector<std::int64_t>(orders.begin() + static_cast<std::ptrdiff_t>(first),
-                                        orders.begin() + static_cast<std::ptrdiff_t>(end)));
-    rows.SetProperty("sqlselect", select.c_str());
+    rows.SetProperty("sqlselect", Matching(select, section).c_str());
     while (!rows.BoolProperty("eof")) {
       rows.SetProperty("field", "BE_D_POSARTIKELNUMMER");
       const std::string article = Ring(rows.Property("fieldtext"));
@@ -58,7 +109,8 @@ constexpr sql::Fragment kNotKeptWithout(" and (AK_D_LAGERCODE is null or AK_D_LA
 constexpr std::size_t kArticlesPerSelect = 500;
 
 // What the open positions of group 1 still await, grouped by their article, for the articles
-// of this list: each group's article as the positions spell it, and its sum.
+// of this list (or of these orders): each group's article as the positions spell it, and its
+// sum.
 std::vector<std::pair<std::string, double>> Awaited(const sql::Statement& list) {
   std::vector<std::pair<std::string, double>> groups;
   const DataFile& rows = kvlib::SQL_Suchdatei;
@@ -98,8 +150,7 @@ sql::Statement& Listed(sql::Statement& s, const std::vector<std::string>& articl
 // every group, and an update per group cost as much again in statements. When every listed
 // article is spelled as one of the written groups, the rows of no group are none: the last
 // update would match nothing and is left out.
-void Store(const sql::Statement& list, const std::vector<std::string>& listed,
-           const std::vector<std::pair<std::string, double>>& groups) {
+void Store(const std::vector<std::string>& listed, const std::vector<std::pair<std::string, double>>& groups) {
   const auto exec = [](const sql::Statement& update) {
     const DataFile& file = kvlib::SQL_UpdateDatei;
     file.SetBoolProperty("active", false);
@@ -119,24 +170,25 @@ void Store(const sql::Statement& list, const std::vector<std::string>& listed,
   const std::set<std::string> written(grouped.begin(), grouped.end());
   if (std::all_of(listed.begin(), listed.end(), [&](const std::string& a) { return written.count(a) != 0; })) return;
   sql::Statement others("Update AK_DATEI SET AK_D_BESTELLBESTAND = ");
-  others.Value(0.0).Sql(" Where AK_D_NUMMER").Sql(list);
+  Listed(others.Value(0.0).Sql(" Where AK_D_NUMMER"), listed);
   if (!grouped.empty()) Listed(others.Sql(" and AK_D_NUMMER not"), grouped);
   exec(others.Sql(kNotKeptWithout));
 }
 
-// Each chunk of the articles summed by one grouped select and written by its updates.
-void Recount(const std::vector<std::string>& articles) {
+// Each chunk of the articles summed by one grouped select and written by its updates. Articles
+// that are all of these orders' (ofOrders) and fit one chunk are selected by their orders.
+void Recount(const std::vector<std::string>& articles, const sql::Statement* ofOrders) {
+  if (articles.empty()) return;
+  if (ofOrders != nullptr && articles.size() <= kArticlesPerSelect) {
+    Store(articles, Awaited(*ofOrders));
+    return;
+  }
   for (std::size_t first = 0; first < articles.size(); first += kArticlesPerSelect) {
     const std::size_t end = std::min(articles.size(), first + kArticlesPerSelect);
-    sql::Statement list(" in (");
-    for (std::size_t i = first; i < end; ++i) {
-      if (i > first) list.Sql(", ");
-      list.Value(articles[i]);
-    }
-    list.Sql(")");
     const std::vector<std::string> chunk(articles.begin() + static_cast<std::ptrdiff_t>(first),
                                          articles.begin() + static_cast<std::ptrdiff_t>(end));
-    Store(list, chunk, Awaited(list));
+    sql::Statement list("");
+    Store(chunk, Awaited(Listed(list, chunk)));
   }
 }
 
@@ -152,13 +204,16 @@ void RecountOrderedStock(const std::vector<std::int64_t>& orders) {
   std::set<std::string> articles;
   os::AddArticles(orders, articles);
   const Control& listed = kvlib::V_ArtNr_Memo;
-  for (int i = 0; i < listed.IntProperty("itemcount"); ++i) {
+  const int more = listed.IntProperty("itemcount");
+  for (int i = 0; i < more; ++i) {
     listed.SetIntProperty("itemindex", i);
     const std::string article = os::Ring(listed.Property("item"));
     if (!article.empty()) articles.insert(article);
   }
   const std::vector<std::string> listedArticles(articles.begin(), articles.end());
-  os::Recount(listedArticles);
+  // Without articles listed besides the orders' they are the orders' articles.
+  const sql::Statement ofOrders = os::OfOrders(orders);
+  os::Recount(listedArticles, more == 0 ? &ofOrders : nullptr);
   kvlib::BestellPOS_Satz.Order("LöscheFeldInhalte");
   kvlib::Artikel_Satz.Order("LöscheFeldInhalte");
 }

@@ -8,9 +8,11 @@
 #include <cmath>
 #include <cstdint>
 #include <iterator>
+#include <map>
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 
 #include "library/LibraryHandles.h"
 #include "library/Procedures.h"
@@ -39,12 +41,43 @@ struct Kind {
 
 std::string Ring(const char* ring) { return ring != nullptr ? std::string(ring) : std::string(); }
 
-std::string Var(const Kind& kind, const char* name) {
-  std::string var = std::string(kind.prefix) + name;
-  for (char& c : var) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return var;
+// The names made of a kind's prefix and a field, each made once: the steps name their fields
+// by literals, a position's step a dozen times. An entry counts only for the text it was made
+// of, so a name built elsewhere at the same address (a temporary's) is made anew; entries stay
+// where they are, so a name given out stays valid while others are made.
+class Names {
+public:
+  template <class Make>
+  const std::string& Of(const Kind& kind, const char* name, Make make) {
+    Entry& e = m_entries[{kind.prefix, name}];
+    if (!e.made || e.source != name) {
+      e.source = name;
+      e.name = make();
+      e.made = true;
+    }
+    return e.name;
+  }
+
+private:
+  struct Entry {
+    bool made = false;
+    std::string source, name;
+  };
+  std::map<std::pair<const char*, const char*>, Entry> m_entries;
+};
+
+const std::string& Var(const Kind& kind, const char* name) {
+  static Names vars;
+  return vars.Of(kind, name, [&] {
+    std::string var = std::string(kind.prefix) + name;
+    for (char& c : var) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return var;
+  });
 }
-std::string Column(const Kind& kind, const char* name) { return std::string(kind.prefix) + name; }
+const std::string& Column(const Kind& kind, const char* name) {
+  static Names columns;
+  return columns.Of(kind, name, [&] { return std::string(kind.prefix) + name; });
+}
 double Num(const Kind& kind, const char* name) { return GetFloatField(Var(kind, name).c_str()); }
 std::int64_t Whole(const Kind& kind, const char* name) { return static_cast<std::int64_t>(std::trunc(Num(kind, name))); }
 std::string Txt(const Kind& kind, const char* name) { return Ring(GetCharField(Var(kind, name).c_str())); }
