@@ -1,10 +1,11 @@
 // The order card's dunning run over kDocuments open documents of which none is due yet, through
 // tov in a scratch installation, on each driver, against the raw work of the same selection in
 // this process:
-//   CardRun    the run from the menu entry (the count, the select oldest first, each document's
-//              status, terms, payment target and day arithmetic), less the same run declined at
-//              its question; kRunsPerStart runs in one start of tov, divided by kRunsPerStart,
-//              so that the start-up's swing on a loaded machine does not hide the run. Paired
+//   CardRun    the run from the menu entry (the select oldest first, each document's status,
+//              terms, payment target and day arithmetic; the count only with a document due, so
+//              not here), less the same run declined at its question; kRunsPerStart runs in
+//              one start of tov, divided by kRunsPerStart, so that the start-up's swing on a
+//              loaded machine does not hide the run. Paired
 //              in each iteration with kRunsPerStart passes of RawRun's work, in wall and CPU
 //              time (module_*, raw_*, x_raw, x_raw_cpu: per run), so that a busy machine
 //              moves both alike.

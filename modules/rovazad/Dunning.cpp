@@ -271,6 +271,7 @@ struct Walk {
   int completeAt = 0;         // the row of the last document whose values the walk holds
   bool owes = false;          // the row's evaluation left values or its status to be found
   bool checked = false;       // the row's status was tested
+  bool counted = false;       // the dialog holds the count of the candidates
 
   std::optional<Document>& Row() { return documents[static_cast<std::size_t>(rowAt)]; }
   Document& Owing() { return *documents[static_cast<std::size_t>(1 - rowAt)]; }
@@ -399,6 +400,20 @@ private:
   std::optional<int> m_target, m_age, m_sinceDunning;
 };
 
+// The count of the candidates into the dialog, which shows it with the first document it
+// shows: a run that shows none spares the count's scan of the whole table. Its own query, as
+// the run walks SQL_Suchdatei.
+void CountCandidates() {
+  sql_tempdatei.SetBoolProperty("active", false);
+  sql_tempdatei.SetProperty("databasename", Rovazad_Datei.Property("databasename"));
+  sql_tempdatei.SetProperty("sqlselect",
+                            "Select Count(FA_D_NUMMER) as VL_Anzahl from FA_DATEI Where (FA_D_FORMULARGRUPPE= 2) and "
+                            "(FA_D_FORMULARNR <> 9 and FA_D_FORMULARNR <> 12 and FA_D_FORMULARNR <> 15)");
+  sql_tempdatei.SetProperty("field", "VL_Anzahl");
+  FA_Mahnung.tkv_anzahl.SetCaption(Text(sql_tempdatei.Property("fieldtext")).c_str());
+  sql_tempdatei.SetBoolProperty("active", false);
+}
+
 // The values the walk's last evaluation left unfound, found on its document's row: the
 // selection steps back to it and forth again to where the walk ended. A document there whose
 // status passes it over was not evaluated: the one evaluated last is an earlier one, back to
@@ -524,12 +539,6 @@ KV_PROCEDURE(fa_mahnen) {
   SQL_Suchdatei.SetBoolProperty("active", false);
   SQL_Suchdatei.SetProperty("databasename", Rovazad_Datei.Property("databasename"));
   SQL_Suchdatei.SetProperty("sqlselect",
-                            "Select Count(FA_D_NUMMER) as VL_Anzahl from FA_DATEI Where (FA_D_FORMULARGRUPPE= 2) and "
-                            "(FA_D_FORMULARNR <> 9 and FA_D_FORMULARNR <> 12 and FA_D_FORMULARNR <> 15)");
-  dialog.tkv_anzahl.SetCaption(Text(dunning::SelectionText("VL_Anzahl").c_str()).c_str());
-  SQL_Suchdatei.SetBoolProperty("active", false);
-  SQL_Suchdatei.SetProperty("databasename", Rovazad_Datei.Property("databasename"));
-  SQL_Suchdatei.SetProperty("sqlselect",
                             "Select * from FA_DATEI Where (FA_D_FORMULARGRUPPE= 2) and (FA_D_FORMULARNR <> 9 and "
                             "FA_D_FORMULARNR <> 12 and FA_D_FORMULARNR <> 15) order by FA_D_DATUM ASC");
   Rovazad_Satz.Order("BedienelementeAbschalten");
@@ -634,6 +643,7 @@ KV_PROCEDURE(fa_mahnungauswerten) {
   SQL_Suchdatei.Order("LeseIn Rovazad_Satz");
   if (walk == nullptr) return Call(fa_mahnung), 0;
   walk->readIn = true;
+  if (!std::exchange(walk->counted, true)) dunning::CountCandidates();
   walk->Publish();
   {
     const dunning::PointingTo<dunning::Walk> resting(dunning::g_walk, nullptr);
