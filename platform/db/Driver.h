@@ -189,6 +189,10 @@ public:
   virtual void ReadColumn(int col, Value& into) const { into = Column(col); }
   // Whether KeepCells keeps them.
   virtual bool KeepsCells() const { return false; }
+  // A query bound and not stepped yet that may wait for its first Step, where the driver runs
+  // it before the connection writes or begins a transaction, so that it reads what it would
+  // have read at once; false (every driver by default): the caller steps it at once.
+  virtual bool WaitsForFirstStep() { return false; }
   // Appends the current row's cells of the given columns to `cells`, their bytes to `bytes`,
   // for DecodeKept after the statement has stepped on; false, nothing appended, where the
   // driver keeps no cells (the row is then read at once).

@@ -104,7 +104,17 @@ void QueryCursor::Open() {
   m_openSerial = ++lastSerial;
   m_state = CursorState::Browse;
   m_notices.StateChanged();
+  // A live result reads at once, as its writes read the rest before they change anything.
+  m_firstUnread = !plan && m_statement->WaitsForFirstStep();
   First();
+}
+
+void QueryCursor::ReadFirst() {
+  m_firstUnread = false;
+  if (m_rows.empty()) FetchOne();
+  m_pos = m_rows.empty() ? -1 : 0;
+  m_bof = true;
+  m_eof = m_rows.empty();
 }
 
 // The select list's columns on the table's fields: a "*" stands for every column that the
@@ -155,6 +165,7 @@ void QueryCursor::Close() {
   m_buffer.clear();
   m_tableRow = Row();
   m_pos = -1;
+  m_firstUnread = false;
   m_bof = m_eof = true;
   m_state = CursorState::Inactive;
   m_notices.StateChanged();
@@ -382,6 +393,7 @@ const Value& QueryCursor::Field(int col) const {
   if (!Active() || col < 0 || col >= FieldCount()) FieldDefAt(col);
   const auto c = static_cast<std::size_t>(col);
   if (Editing()) return m_buffer[c];
+  ReadFirstAsked();
   return m_pos < 0 ? kNoRow : Cell(static_cast<std::size_t>(m_pos), c);
 }
 
@@ -544,15 +556,14 @@ std::optional<RowId> QueryCursor::CurrentRowId() const {
 void QueryCursor::First() {
   RequireActive();
   PostIfEditing();
-  if (m_rows.empty()) FetchOne();
-  m_pos = m_rows.empty() ? -1 : 0;
-  m_bof = true;
-  m_eof = m_rows.empty();
+  // Not read yet, it stands on the first row already.
+  if (!m_firstUnread) ReadFirst();
   m_notices.DataChanged(-1);
 }
 
 void QueryCursor::Last() {
   RequireActive();
+  ReadFirstAsked();
   PostIfEditing();
   while (FetchOne()) {
   }
@@ -564,6 +575,7 @@ void QueryCursor::Last() {
 
 const std::vector<Value>* QueryCursor::RowAt(int recNo) {
   RequireActive();
+  ReadFirstAsked();
   if (recNo < 0) return nullptr;
   while (static_cast<int>(m_rows.size()) <= recNo)
     if (!FetchOne()) return nullptr;
@@ -572,6 +584,7 @@ const std::vector<Value>* QueryCursor::RowAt(int recNo) {
 
 void QueryCursor::MoveTo(int recNo) {
   RequireActive();
+  ReadFirstAsked();
   PostIfEditing();
   while (static_cast<int>(m_rows.size()) <= recNo && FetchOne()) {
   }
@@ -583,6 +596,7 @@ void QueryCursor::MoveTo(int recNo) {
 
 void QueryCursor::Next() {
   RequireActive();
+  ReadFirstAsked();
   PostIfEditing();
   if (m_pos < 0) return;
   if (m_pos + 1 >= static_cast<int>(m_rows.size()) && !FetchOne()) {
@@ -596,6 +610,7 @@ void QueryCursor::Next() {
 
 void QueryCursor::Prior() {
   RequireActive();
+  ReadFirstAsked();
   PostIfEditing();
   if (m_pos <= 0) {
     m_bof = true;
@@ -608,6 +623,7 @@ void QueryCursor::Prior() {
 
 std::int64_t QueryCursor::RecordCount() {
   RequireActive();
+  ReadFirstAsked();
   while (FetchOne()) {
   }
   return static_cast<std::int64_t>(m_rows.size());

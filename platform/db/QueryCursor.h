@@ -1,6 +1,7 @@
 // A cursor on the rows of an SQL statement with positional "?" parameters. Rows are
 // fetched from the statement as the cursor moves forward and kept, so Prior and Last work
-// on any statement; a query's result is a snapshot taken as it is read.
+// on any statement; a query's result is a snapshot taken as it is read (on a driver that lets
+// a statement wait, from the first question of a row or of the cursor's place on).
 //
 // Live results: with RequestLive set, a SELECT over one table (LiveSelect.h for the rule)
 // reads each row's identity beside its columns, and Edit, Append, Insert, Post, Cancel and
@@ -78,6 +79,7 @@ public:
   const Value& Field(int col) const;
   // The current row's values in field order; null while editing, closed or empty.
   const std::vector<Value>* FieldValues() const {
+    ReadFirstAsked();
     if (Editing() || m_pos < 0 || static_cast<std::size_t>(m_pos) >= m_rows.size()) return nullptr;
     return &RowValues(static_cast<std::size_t>(m_pos));
   }
@@ -99,12 +101,24 @@ public:
   void Last();
   void Next();
   void Prior();
-  bool Bof() const { return m_bof; }
-  bool Eof() const { return m_eof; }
-  bool IsEmpty() const { return m_rows.empty(); }
+  bool Bof() const {
+    ReadFirstAsked();
+    return m_bof;
+  }
+  bool Eof() const {
+    ReadFirstAsked();
+    return m_eof;
+  }
+  bool IsEmpty() const {
+    ReadFirstAsked();
+    return m_rows.empty();
+  }
   // The current row's number from 0 (-1 while closed or empty) and, in a live result, its
   // identity in the table.
-  int RecNo() const { return m_rows.empty() ? -1 : m_pos; }
+  int RecNo() const {
+    ReadFirstAsked();
+    return m_rows.empty() ? -1 : m_pos;
+  }
   std::optional<RowId> CurrentRowId() const;
   std::int64_t RecordCount();  // reads the rest of the result
   // Whether the whole result has been read (RecordCount is then known without reading).
@@ -143,6 +157,14 @@ private:
   void NoteFieldsRead();
   void MapLiveColumns(const LiveSelect& plan);
   bool FetchOne();
+  // An open stands on the first row, which is read (and the statement run) when the row or
+  // the position is first asked for, where the driver lets the statement wait for that
+  // (Statement::WaitsForFirstStep): a query opened and closed again unread, as a program sets
+  // the query of a browser it shows only later, costs its server no run and no rows.
+  void ReadFirstAsked() const {
+    if (m_firstUnread) const_cast<QueryCursor*>(this)->ReadFirst();
+  }
+  void ReadFirst();
   void KeepPending();
   void KeepSubsetRow();
   const Value& Cell(std::size_t row, std::size_t col) const;
@@ -224,6 +246,7 @@ private:
   std::string m_bytes;
   mutable StableValues m_decoded;
   int m_pos = -1;
+  bool m_firstUnread = false;
   DataNotices m_notices;
   bool m_bof = true;
   bool m_eof = true;

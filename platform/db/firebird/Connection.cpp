@@ -91,7 +91,9 @@ Connection Connection::Create(const ConnectParams& params, const CreateOptions& 
 }
 
 Connection::Connection(Connection&& other) noexcept
-    : m_handle(std::exchange(other.m_handle, 0)), m_address(std::move(other.m_address)) {}
+    : m_handle(std::exchange(other.m_handle, 0)),
+      m_address(std::move(other.m_address)),
+      m_beforeWrites(std::move(other.m_beforeWrites)) {}
 
 Connection& Connection::operator=(Connection&& other) noexcept {
   if (this == &other) return *this;
@@ -101,6 +103,7 @@ Connection& Connection::operator=(Connection&& other) noexcept {
   }
   m_handle = std::exchange(other.m_handle, 0);
   m_address = std::move(other.m_address);
+  m_beforeWrites = std::move(other.m_beforeWrites);
   return *this;
 }
 

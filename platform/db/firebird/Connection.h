@@ -3,8 +3,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace db::fb {
 
@@ -51,12 +53,18 @@ public:
   // The number the next transaction of the database will get (any attachment's), or none
   // when the server does not say.
   std::optional<std::uint64_t> NextTransaction() const;
+  // Called before a transaction that may write begins.
+  void SetBeforeWrites(std::function<void()> hook) { m_beforeWrites = std::move(hook); }
+  void BeforeWrites() {
+    if (m_beforeWrites) m_beforeWrites();
+  }
 
 private:
   Connection(std::uint32_t handle, std::string address);
 
   std::uint32_t m_handle = 0;
   std::string m_address;
+  std::function<void()> m_beforeWrites;
 };
 
 }  // namespace db::fb

@@ -28,6 +28,7 @@ void AddIsolation(api::ParamBlock& tpb, Isolation isolation) {
 
 Transaction::Transaction(Connection& connection, const TransactionOptions& options) {
   if (!connection.Attached()) throw Error("Transaktion ohne angemeldete Datenbank");
+  if (!options.readOnly) connection.BeforeWrites();
   api::ParamBlock tpb(isc_tpb_version3);
   tpb.Tag(options.readOnly ? isc_tpb_read : isc_tpb_write);
   AddIsolation(tpb, options.isolation);

@@ -3,6 +3,8 @@
 
 #include "db/QueryCursor.h"
 
+#include <functional>
+
 namespace dbtest {
 namespace {
 
@@ -268,6 +270,95 @@ TEST_P(QueryCursorTest, ExecSqlReportsChangedRowsAndDatesCompareAsDates) {
   e.SetSql("DELETE FROM KUNDEN WHERE NR > ?");
   e.SetParams({Value::Int(2)});
   EXPECT_EQ(e.ExecSql(), 2);
+}
+
+// An open stands on the first row. On the server its statement runs only when the cursor is
+// first asked about its rows or its place: a row another program wrote after the open shows
+// there, which the file driver read at the open already. Each first question finds the
+// cursor where an open leaves it; one closed unread is opened again as new.
+TEST_P(QueryCursorTest, AnOpenReadsItsRowsWhenFirstAsked) {
+  struct Case {
+    const char* ask;
+    std::function<void(db::QueryCursor&, int first)> act;
+    int row;  // the row it stands on after the question
+    bool bof, eof;
+  };
+  const Case cases[] = {
+      {"Eof", [](db::QueryCursor& q, int) { EXPECT_FALSE(q.Eof()); }, 0, true, false},
+      {"Bof", [](db::QueryCursor& q, int) { EXPECT_TRUE(q.Bof()); }, 0, true, false},
+      {"IsEmpty", [](db::QueryCursor& q, int) { EXPECT_FALSE(q.IsEmpty()); }, 0, true, false},
+      {"RecNo", [](db::QueryCursor& q, int) { EXPECT_EQ(q.RecNo(), 0); }, 0, true, false},
+      {"Field", [](db::QueryCursor& q, int first) { EXPECT_EQ(q.FieldByName("NR").AsInt(), first); }, 0, true, false},
+      {"FieldValues",
+       [](db::QueryCursor& q, int first) {
+         ASSERT_NE(q.FieldValues(), nullptr);
+         EXPECT_EQ(q.FieldValues()->at(0).AsInt(), first);
+       },
+       0, true, false},
+      {"First", [](db::QueryCursor& q, int) { q.First(); }, 0, true, false},
+      {"Next", [](db::QueryCursor& q, int) { q.Next(); }, 1, false, false},
+      {"Prior", [](db::QueryCursor& q, int) { q.Prior(); }, 0, true, false},
+      {"Last", [](db::QueryCursor& q, int) { q.Last(); }, -1, false, true},
+      {"MoveTo", [](db::QueryCursor& q, int) { q.MoveTo(2); }, 2, false, false},
+      {"RowAt",
+       [](db::QueryCursor& q, int first) {
+         ASSERT_NE(q.RowAt(3), nullptr);
+         EXPECT_EQ(q.RowAt(3)->at(0).AsInt(), first + 3);
+       },
+       0, true, false},
+      {"RecordCount", [](db::QueryCursor& q, int first) { EXPECT_EQ(q.RecordCount(), first == 0 ? 5 : 4); }, 0, true,
+       false},
+  };
+  const bool waits = OnServer();
+  const int first = waits ? 0 : 1;
+  const int count = waits ? 5 : 4;
+  const std::unique_ptr<db::Session> other = NewSession();
+  db::QueryCursor q(*session, "TESTDB");
+  q.SetSql("SELECT NR, NAME FROM KUNDEN ORDER BY NR");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ask);
+    other->OpenDatabase("TESTDB").ExecSql("DELETE FROM KUNDEN WHERE NR = 0");
+    q.Open();
+    q.Close();  // closed unread
+    q.Open();
+    other->OpenDatabase("TESTDB").ExecSql("INSERT INTO KUNDEN (NR, NAME, ORT) VALUES (0, 'Abel', 'Bonn')");
+    c.act(q, first);
+    EXPECT_EQ(q.FieldByName("NR").AsInt(), first + (c.row < 0 ? count - 1 : c.row));
+    EXPECT_EQ(q.Bof(), c.bof);
+    EXPECT_EQ(q.Eof(), c.eof);
+    EXPECT_EQ(q.RecordCount(), count);
+    q.Close();
+  }
+  // An empty result says so at the first question, whichever it is.
+  q.SetSql("SELECT NR FROM KUNDEN WHERE NR > 99");
+  q.Open();
+  q.Next();
+  EXPECT_TRUE(q.Eof());
+  EXPECT_TRUE(q.IsEmpty());
+  EXPECT_EQ(q.RecNo(), -1);
+  EXPECT_EQ(q.FieldValues(), nullptr);
+}
+
+// What the program itself writes after an open, or begins, comes after the read of the open:
+// a row written through the same connection is not read, and a transaction begun and ended
+// before the first question leaves the cursor reading on after it, every row once.
+TEST_P(QueryCursorTest, AnOpenReadsBeforeItsOwnProgramWritesOrBeginsATransaction) {
+  db::QueryCursor q(*session, "TESTDB");
+  q.SetSql("SELECT NR, NAME FROM KUNDEN ORDER BY NR");
+  q.Open();
+  Db().ExecSql("INSERT INTO KUNDEN (NR, NAME, ORT) VALUES (0, 'Abel', 'Bonn')");
+  EXPECT_EQ(q.FieldByName("NR").AsInt(), 1);
+  EXPECT_EQ(q.RecordCount(), 4);
+  q.Close();
+  Db().ExecSql("DELETE FROM KUNDEN WHERE NR = 0");
+  CreatePositions();
+  q.Open();
+  Db().StartTransaction(db::Isolation::ReadCommitted);
+  Db().ExecSql("INSERT INTO POSTEN (AUFTRAG, POS, ARTIKEL) VALUES (1, 1, 'A')");
+  Db().Commit();
+  std::vector<std::string> names;
+  for (; !q.Eof(); q.Next()) names.push_back(q.FieldByName("NAME").AsText());
+  EXPECT_EQ(names, (std::vector<std::string>{"Müller", "Meier", "Schmitz", "O'Neill"}));
 }
 
 TEST_P(QueryCursorTest, BadSqlFailsWithTheEnginesText) {

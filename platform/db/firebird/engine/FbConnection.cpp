@@ -124,6 +124,7 @@ FieldDef FieldOfServerType(std::string name, std::int64_t type, std::int64_t sub
 }
 
 FbConnection::FbConnection(const ConnectTarget& target) : m_db(AttachTo(target)) {
+  m_db.SetBeforeWrites([this] { RunWaiting(); });
   try {
     EnsureCatalogue();
   } catch (const fb::Error& e) {
@@ -196,6 +197,16 @@ fb::Transaction& FbConnection::ReadTx() {
   if (m_tx) return *m_tx;
   if (!m_read) m_read.emplace(m_db, fb::TransactionOptions{fb::Isolation::ReadCommitted, true, false});
   return *m_read;
+}
+
+// A query waiting for its first step reads in the shared read transaction, as one run at its
+// open: before the engine's transaction begins, and before any write that it could read.
+void FbConnection::RunWaiting() {
+  if (m_runningWaiting) return;
+  m_runningWaiting = true;
+  // A run registers no statement and drops none.
+  for (std::size_t i = 0; i < m_statements.size(); ++i) m_statements[i]->RunIfWaiting();
+  m_runningWaiting = false;
 }
 
 void FbConnection::LetStatementsGo(bool engineTxOnly, IdleStatement* except) {

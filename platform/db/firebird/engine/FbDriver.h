@@ -178,6 +178,8 @@ public:
   // Frees the server statement unless a query of it is open; with engineTxOnly only one
   // last run in the engine's transaction.
   virtual void LetGo(bool engineTxOnly) = 0;
+  // A query opened and waiting for its first step runs and holds its first row.
+  virtual void RunIfWaiting() = 0;
 
 protected:
   ~IdleStatement() = default;
@@ -235,6 +237,8 @@ public:
   void DefinitionRun(bool committed);
   // The engine's statements of this connection, each while it lives.
   void Register(IdleStatement* statement) { m_statements.push_back(statement); }
+  // The queries waiting for their first step run before a transaction that may write begins.
+  void RunWaiting();
   void Unregister(IdleStatement* statement) { std::erase(m_statements, statement); }
   // Whether a BLOB of the column ("<table>.<field>") was read by its id on this connection;
   // the note says whether it was the first.
@@ -293,6 +297,7 @@ private:
   bool m_counterReadInTx = false;         // that read was in the engine's transaction still open
   std::uint64_t m_schemaEpoch = 1;        // counted up whenever what is kept is dropped
   std::vector<IdleStatement*> m_statements;
+  bool m_runningWaiting = false;
   std::unordered_set<std::string> m_blobsRead;
   std::unordered_map<std::string, std::optional<std::string>> m_keptNames;
   std::unordered_map<std::string, TableDef> m_keptDefs;

@@ -3,7 +3,9 @@
 // in a transaction of its own that commits. An idle statement may let its server statement
 // go (FbDriver.h, "prepared") and prepares its text again at its next run. A text with its
 // values written in runs by its shape (FbDriver.h, "shapes"), whose server statement goes back
-// to the connection when the statement is reset or ends.
+// to the connection when the statement is reset or ends. A query opened outside the engine's
+// transaction may wait for its first Step (Statement::WaitsForFirstStep); a transaction that
+// may write runs it first, in the shared read transaction, and holds its first row.
 #include "db/firebird/engine/FbDriver.h"
 
 #include "db/DbError.h"
@@ -11,6 +13,8 @@
 #include "db/firebird/Blob.h"
 
 #include <algorithm>
+#include <exception>
+#include <utility>
 
 namespace db::firebird {
 namespace {
@@ -87,7 +91,61 @@ public:
     return true;
   }
 
+  // Outside the engine's transaction, a select of a live server statement: run later, it
+  // reads in the shared read transaction all the same, and the connection runs it before
+  // anything of its own could change what it reads.
+  bool WaitsForFirstStep() override {
+    m_waiting = !m_executed && m_stmt && m_stmt->Type() == fb::StatementType::Select && !m_conn.EngineTx() &&
+                !m_conn.Snapshot();
+    return m_waiting;
+  }
+
+  void RunIfWaiting() override {
+    if (!m_waiting) return;
+    m_waiting = false;
+    m_held = true;
+    try {
+      m_heldRow = Fetched();
+    } catch (...) {
+      m_heldError = std::current_exception();
+    }
+  }
+
   bool Step() override {
+    m_waiting = false;
+    if (m_held) {
+      m_held = false;
+      if (m_heldError) std::rethrow_exception(std::exchange(m_heldError, nullptr));
+      return m_heldRow;
+    }
+    return Fetched();
+  }
+
+  void Reset() override {
+    if (m_query && m_stmt) m_stmt->Close();
+    EndQuery();
+    m_executed = false;
+    m_waiting = m_held = false;
+    m_heldError = nullptr;
+    m_row.clear();
+    GiveBack();
+  }
+
+  int ColumnCount() const override { return static_cast<int>(m_defs.size()); }
+  std::string ColumnName(int col) const override { return m_defs.at(static_cast<std::size_t>(col)).name; }
+  FieldDef ColumnDef(int col) const override { return m_defs.at(static_cast<std::size_t>(col)); }
+  Value Column(int col) const override {
+    return static_cast<std::size_t>(col) < m_row.size() ? m_row[static_cast<std::size_t>(col)] : Value();
+  }
+  void ReadColumn(int col, Value& into) const override {
+    if (static_cast<std::size_t>(col) < m_row.size()) into = m_row[static_cast<std::size_t>(col)];
+    else into.SetNull();
+  }
+  std::int64_t Changes() const override { return m_changes; }
+
+private:
+  // The next row into m_row, the statement run first where it has not.
+  bool Fetched() {
     try {
       if (!m_executed) Execute();
       if (!m_query) return false;
@@ -110,27 +168,6 @@ public:
     }
   }
 
-  void Reset() override {
-    if (m_query && m_stmt) m_stmt->Close();
-    EndQuery();
-    m_executed = false;
-    m_row.clear();
-    GiveBack();
-  }
-
-  int ColumnCount() const override { return static_cast<int>(m_defs.size()); }
-  std::string ColumnName(int col) const override { return m_defs.at(static_cast<std::size_t>(col)).name; }
-  FieldDef ColumnDef(int col) const override { return m_defs.at(static_cast<std::size_t>(col)); }
-  Value Column(int col) const override {
-    return static_cast<std::size_t>(col) < m_row.size() ? m_row[static_cast<std::size_t>(col)] : Value();
-  }
-  void ReadColumn(int col, Value& into) const override {
-    if (static_cast<std::size_t>(col) < m_row.size()) into = m_row[static_cast<std::size_t>(col)];
-    else into.SetNull();
-  }
-  std::int64_t Changes() const override { return m_changes; }
-
-private:
   void LiftValues() {
     try {
       m_lifted = LiftText(m_conn.Shapes(), m_sql);
@@ -294,6 +331,11 @@ private:
   std::vector<Value> m_row;
   fb::Transaction* m_blobTx = nullptr;
   bool m_executed = false;
+  // Opened and not stepped yet (WaitsForFirstStep); run ahead, the first step's result or error.
+  bool m_waiting = false;
+  bool m_held = false;
+  bool m_heldRow = false;
+  std::exception_ptr m_heldError;
   bool m_query = false;
   bool m_sharedRead = false;  // an open query in the shared read transaction
   bool m_ranInEngineTx = false;
