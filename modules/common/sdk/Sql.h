@@ -19,9 +19,12 @@
 //   SQL_Datei.SetProperty("sql", s.c_str());
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kvmod::sql {
 
@@ -86,6 +89,14 @@ public:
     return *this;
   }
 
+  // " between first and last" for a range, else " in (...)" of its numbers.
+  template <class Section>
+  Statement& Matching(const Section& section) {
+    if (!section.range) return In(section.numbers);
+    return Sql(" between ").Value(static_cast<std::int64_t>(section.numbers.front())).Sql(" and ").Value(
+        static_cast<std::int64_t>(section.numbers.back()));
+  }
+
   const std::string& Text() const { return m_text; }
   const char* c_str() const { return m_text.c_str(); }
 
@@ -97,5 +108,48 @@ private:
 
   std::string m_text;
 };
+
+// The numbers one condition names (Statement::Matching): a run of consecutive numbers by its
+// bounds, or numbers listed one by one. A listed number costs the statement's preparation and
+// a search of its own, a range one search and a walk along the index. For whole numbers only
+// (document and order numbers): a run's bounds then name exactly its numbers.
+template <class Number>
+struct NumberSection {
+  std::span<const Number> numbers;
+  bool range = false;
+};
+
+// Sorted numbers without repeats cut into sections in their order, so that statements taken
+// one after another meet them ascending: each run of at least shortestRange consecutive
+// numbers by its bounds, the numbers between runs listed, up to perList a section.
+template <class Number>
+std::vector<NumberSection<Number>> NumberSections(std::span<const Number> sorted, std::size_t shortestRange,
+                                                  std::size_t perList) {
+  std::vector<NumberSection<Number>> sections;
+  std::size_t listed = 0;  // where the numbers not yet in a section begin
+  const auto list = [&](std::size_t end) {
+    for (; listed < end; listed += perList) sections.push_back({sorted.subspan(listed, std::min(perList, end - listed))});
+  };
+  for (std::size_t first = 0; first < sorted.size();) {
+    std::size_t last = first;
+    while (last + 1 < sorted.size() && sorted[last + 1] == sorted[last] + 1) ++last;
+    if (last - first + 1 >= shortestRange) {
+      list(first);
+      sections.push_back({sorted.subspan(first, last - first + 1), true});
+      listed = last + 1;
+    }
+    first = last + 1;
+  }
+  list(sorted.size());
+  return sections;
+}
+
+// The numbers sorted, each once.
+template <class Number>
+std::vector<Number> SortedOnce(std::vector<Number> numbers) {
+  std::sort(numbers.begin(), numbers.end());
+  numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+  return numbers;
+}
 
 }  // namespace kvmod::sql

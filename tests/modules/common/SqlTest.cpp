@@ -4,7 +4,9 @@
 
 #include <charconv>
 #include <cmath>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "kv4/ModuleInterface.h"
 #include "sdk/Sql.h"
@@ -67,6 +69,35 @@ TEST(ModuleSql, StatementQuotesEveryValueAndName) {
             "KU_D_ORT = 'x'' OR ''1''=''1'");
   EXPECT_STREQ(s.c_str(), s.Text().c_str());
   EXPECT_THROW(s.Value(std::string_view("a\0", 2)), kv4::ServiceError);
+}
+
+// Sorted numbers cut into conditions: runs long enough by their bounds, in order with the
+// lists between them, lists cut at their length; a bound off by one would name a neighbour.
+TEST(ModuleSql, NumberSectionsNameEveryNumberOnce) {
+  struct Case {
+    std::vector<long long> numbers;
+    std::size_t shortestRange, perList;
+    std::vector<std::string> conditions;
+  };
+  const Case cases[] = {
+      {{}, 3, 100, {}},
+      {{7}, 3, 100, {" in (7)"}},
+      {{1, 2}, 3, 100, {" in (1, 2)"}},
+      {{1, 2, 3}, 3, 100, {" between 1 and 3"}},
+      {{1, 3, 5, 6, 7, 8, 10}, 3, 100, {" in (1, 3)", " between 5 and 8", " in (10)"}},
+      {{1, 2, 3, 4, 5, 20, 21, 22}, 3, 100, {" between 1 and 5", " between 20 and 22"}},
+      {{1, 2, 3, 4, 9, 11, 13}, 5, 2, {" in (1, 2)", " in (3, 4)", " in (9, 11)", " in (13)"}},
+      {{-2, -1, 0, 1}, 4, 100, {" between -2 and 1"}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> conditions;
+    for (const auto& section : sql::NumberSections(std::span<const long long>(c.numbers), c.shortestRange, c.perList)) {
+      sql::Statement s("");
+      conditions.push_back(s.Matching(section).Text());
+    }
+    EXPECT_EQ(conditions, c.conditions) << c.numbers.size() << " numbers";
+  }
+  EXPECT_EQ(sql::SortedOnce(std::vector<long long>{5, 3, 5, 1, 3}), (std::vector<long long>{1, 3, 5}));
 }
 
 // Statement writes its values into the text itself: the same text as Quote's for every case,

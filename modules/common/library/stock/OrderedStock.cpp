@@ -27,68 +27,35 @@ namespace orderedstock {
 std::string Ring(const char* ring) { return ring != nullptr ? std::string(ring) : std::string(); }
 
 // The orders of one select: a run of consecutive numbers (a run's purchase orders take the
-// counter's numbers one after another) as a range, other numbers listed.
-struct OrderSection {
-  std::vector<std::int64_t> numbers;
-  bool range = false;
-};
-std::vector<OrderSection> OrderSections(std::vector<std::int64_t> orders) {
-  constexpr std::size_t kOrdersPerList = 100;
+// counter's numbers one after another) by its bounds, other numbers listed.
+std::vector<sql::NumberSection<std::int64_t>> OrderSections(const std::vector<std::int64_t>& sorted) {
   constexpr std::size_t kShortestRange = 3;
-  std::sort(orders.begin(), orders.end());
-  orders.erase(std::unique(orders.begin(), orders.end()), orders.end());
-  std::vector<OrderSection> sections;
-  std::vector<std::int64_t> listed;
-  const auto list = [&] {
-    for (std::size_t first = 0; first < listed.size(); first += kOrdersPerList)
-      sections.push_back({std::vector<std::int64_t>(
-          listed.begin() + static_cast<std::ptrdiff_t>(first),
-          listed.begin() + static_cast<std::ptrdiff_t>(std::min(listed.size(), first + kOrdersPerList)))});
-    listed.clear();
-  };
-  for (std::size_t first = 0; first < orders.size();) {
-    std::size_t last = first;
-    while (last + 1 < orders.size() && orders[last + 1] == orders[last] + 1) ++last;
-    if (last - first + 1 >= kShortestRange) {
-      sections.push_back({{orders[first], orders[last]}, true});
-    } else {
-      listed.insert(listed.end(), orders.begin() + static_cast<std::ptrdiff_t>(first),
-                    orders.begin() + static_cast<std::ptrdiff_t>(last + 1));
-    }
-    first = last + 1;
-  }
-  list();
-  return sections;
-}
-
-// The condition on the order number that matches the section's orders.
-sql::Statement& Matching(sql::Statement& s, const OrderSection& section) {
-  if (!section.range) return s.In(section.numbers);
-  return s.Sql(" between ").Value(section.numbers.front()).Sql(" and ").Value(section.numbers.back());
+  constexpr std::size_t kOrdersPerList = 100;
+  return sql::NumberSections(std::span<const std::int64_t>(sorted), kShortestRange, kOrdersPerList);
 }
 
 // " in (the articles of these purchase orders' positions)", named by the orders' numbers
 // rather than each article listed: a statement of hundreds of values is translated and
 // prepared value by value.
-sql::Statement OfOrders(const std::vector<std::int64_t>& orders) {
+sql::Statement OfOrders(const std::vector<std::int64_t>& sorted) {
   sql::Statement s(" in (Select BE_D_POSARTIKELNUMMER from BE_POS Where BE_D_POSARTIKELNUMMER <> '' and (");
   bool later = false;
-  for (const OrderSection& section : OrderSections(orders)) {
+  for (const auto& section : OrderSections(sorted)) {
     if (later) s.Sql(" or ");
     later = true;
-    Matching(s.Sql("BE_D_POSAUFTRAGSNUMMER"), section);
+    s.Sql("BE_D_POSAUFTRAGSNUMMER").Matching(section);
   }
   return s.Sql("))");
 }
 
 // The article of every position of these purchase orders, one select per section of them.
-void AddArticles(const std::vector<std::int64_t>& orders, std::set<std::string>& articles) {
+void AddArticles(const std::vector<std::int64_t>& sorted, std::set<std::string>& articles) {
   const DataFile& rows = kvlib::SQL_Suchdatei;
-  for (const OrderSection& section : OrderSections(orders)) {
+  for (const auto& section : OrderSections(sorted)) {
     rows.SetBoolProperty("active", false);
     rows.SetProperty("databasename", kvlib::BestellPOS_Datei.Property("databasename"));
     sql::Statement select("Select BE_D_POSARTIKELNUMMER from BE_POS Where BE_D_POSAUFTRAGSNUMMER");
-    rows.SetProperty("sqlselect", Matching(select, section).c_str());
+    rows.SetProperty("sqlselect", select.Matching(section).c_str());
     while (!rows.BoolProperty("eof")) {
       rows.SetProperty("field", "BE_D_POSARTIKELNUMMER");
       const std::string article = Ring(rows.Property("fieldtext"));
@@ -201,8 +168,9 @@ void RecountOrderedStock(const std::vector<std::int64_t>& orders) {
   namespace os = orderedstock;
   kvlib::GL_NA_Fenster.GL_NA_Text.SetCaption(" Bestellbestände werden korrigiert.... ");
   Call(gl_na_fenster_zeigen);
+  const std::vector<std::int64_t> sorted = sql::SortedOnce(orders);
   std::set<std::string> articles;
-  os::AddArticles(orders, articles);
+  os::AddArticles(sorted, articles);
   const Control& listed = kvlib::V_ArtNr_Memo;
   const int more = listed.IntProperty("itemcount");
   for (int i = 0; i < more; ++i) {
@@ -212,7 +180,7 @@ void RecountOrderedStock(const std::vector<std::int64_t>& orders) {
   }
   const std::vector<std::string> listedArticles(articles.begin(), articles.end());
   // Without articles listed besides the orders' they are the orders' articles.
-  const sql::Statement ofOrders = os::OfOrders(orders);
+  const sql::Statement ofOrders = os::OfOrders(sorted);
   os::Recount(listedArticles, more == 0 ? &ofOrders : nullptr);
   kvlib::BestellPOS_Satz.Order("LöscheFeldInhalte");
   kvlib::Artikel_Satz.Order("LöscheFeldInhalte");
