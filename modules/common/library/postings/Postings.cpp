@@ -5,9 +5,9 @@
 #include <cmath>
 #include <algorithm>
 #include <cstdint>
-#include <map>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <variant>
 #include <vector>
 
@@ -69,7 +69,9 @@ struct StoredPosting {
 
 // A run's postings read up front: each key asked, with its row or none. A key the run writes
 // or removes is asked again.
-std::map<std::string, std::optional<StoredPosting>> g_expected;
+// Looked up by each posting: thousands of keys of a run are found by their hash.
+using Expected = std::unordered_map<std::string, std::optional<StoredPosting>>;
+Expected g_expected;
 
 void Forget(const std::string& key) { g_expected.erase(key); }
 
@@ -488,12 +490,16 @@ namespace {
 constexpr std::size_t kShortestRange = 16;
 constexpr std::size_t kPerStatement = 500;
 
-bool SameDigits(long long a, long long b) { return std::to_string(a).size() == std::to_string(b).size(); }
+std::size_t Digits(long long n) {
+  std::size_t digits = 1;
+  for (; n >= 10 || n <= -10; n /= 10) ++digits;
+  return digits;
+}
 
 // The postings of one statement's keys into g_expected: each key asked, with its first row or
 // none, as the statement of the one key would give it.
 void ReadExpected(sql::Statement& select, const std::vector<std::string>& keys) {
-  std::map<std::string, std::optional<StoredPosting>> found;
+  Expected found;
   for (const std::string& key : keys) found.emplace(key, std::nullopt);
   kvlib::SQL_Suchdatei.SetBoolProperty("active", false);
   kvlib::SQL_Suchdatei.SetProperty("databasename", kvlib::Fibu_Datei.Property("databasename"));
@@ -519,7 +525,7 @@ void PostingRun::Expect(const std::vector<long long>& documents, int formNumber)
   std::vector<long long> listed;
   for (std::size_t first = 0; first < sorted.size();) {
     std::size_t last = first;
-    while (last + 1 < sorted.size() && sorted[last + 1] == sorted[last] + 1 && SameDigits(sorted[last + 1], sorted[first]))
+    while (last + 1 < sorted.size() && sorted[last + 1] == sorted[last] + 1 && Digits(sorted[last + 1]) == Digits(sorted[first]))
       ++last;
     if (sorted[first] >= 0 && last - first + 1 >= kShortestRange) {
       std::vector<std::string> keys;
