@@ -200,52 +200,10 @@ constexpr std::size_t kPerStatement = 500;
 // one search and a walk along the index.
 constexpr std::size_t kShortestRange = 16;
 
-// The numbers one statement names: a run of consecutive numbers by its bounds, or up to
-// kPerStatement numbers one by one.
-struct Section {
-  std::span<const long long> numbers;
-  bool range = false;
-};
-
 // The invoices, sorted, cut into sections in their order, so that statements taken one after
-// another meet the invoices by ascending number. The document numbers are whole numbers (their
-// fields have no decimals), so a run's bounds name exactly its numbers.
-std::vector<Section> Sections(const std::vector<long long>& sorted) {
-  std::vector<Section> sections;
-  const std::span<const long long> all(sorted);
-  std::size_t listed = 0;  // where the numbers not yet in a section begin
-  const auto list = [&](std::size_t end) {
-    for (; listed < end; listed += kPerStatement)
-      sections.push_back({all.subspan(listed, std::min(kPerStatement, end - listed))});
-  };
-  for (std::size_t first = 0; first < all.size();) {
-    std::size_t last = first;
-    while (last + 1 < all.size() && all[last + 1] == all[last] + 1) ++last;
-    if (last - first + 1 >= kShortestRange) {
-      list(first);
-      sections.push_back({all.subspan(first, last - first + 1), true});
-      listed = last + 1;
-    }
-    first = last + 1;
-  }
-  list(all.size());
-  return sections;
-}
-
-std::vector<long long> SortedOnce(std::vector<long long> numbers) {
-  std::sort(numbers.begin(), numbers.end());
-  numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
-  return numbers;
-}
-
-// The condition on a number column that matches the section's numbers.
-void Matching(sql::Statement& statement, const Section& section) {
-  if (!section.range) {
-    statement.In(section.numbers);
-    return;
-  }
-  statement.Sql(" between ").Value(static_cast<std::int64_t>(section.numbers.front()));
-  statement.Sql(" and ").Value(static_cast<std::int64_t>(section.numbers.back()));
+// another meet the invoices by ascending number.
+std::vector<sql::NumberSection<long long>> Sections(const std::vector<long long>& sorted) {
+  return sql::NumberSections(std::span<const long long>(sorted), kShortestRange, kPerStatement);
 }
 
 // The marks of the paid invoices, a statement for a run of them or hundreds listed, on the
@@ -255,14 +213,14 @@ void Matching(sql::Statement& statement, const Section& section) {
 void UpdatePaid(const std::string& alias, const std::vector<long long>& invoices, int disk,
                 const std::optional<std::string>& booked = std::nullopt) {
   const std::string today = Var("v_systemdatum");
-  const std::vector<long long> sorted = SortedOnce(invoices);
-  for (const Section& section : Sections(sorted)) {
+  const std::vector<long long> sorted = sql::SortedOnce(invoices);
+  for (const auto& section : Sections(sorted)) {
     sql::Statement update("Update FA_DATEI set FA_D_FORMULARTYP = 'Rechnung bezahlt', FA_D_ZAHLDATUM = ");
     update.Value(today).Sql(", FA_D_FORMULARNR = 5, FA_D_FORMULARGRUPPE = 3, FA_D_DTA_NUMMER = ").Value(disk);
     update.Sql(", FA_D_SKONTOABZUG = COALESCE(FA_D_SKONTO, 0), FA_D_FIBUKONTOBANK = ").Value(g_run.bank.ledgerAccount);
     if (booked) update.Sql(", FA_D_GEBUCHT = ").Value(*booked);
     update.Sql(" where FA_D_NUMMER");
-    Matching(update, section);
+    update.Matching(section);
     kvlib::SQL_UpdateDatei.SetBoolProperty("active", false);
     kvlib::SQL_UpdateDatei.SetProperty("databasename", alias.c_str());
     kvlib::SQL_UpdateDatei.SetProperty("sqlexec", update.c_str());
@@ -286,11 +244,11 @@ void MarkPaid(int disk, const std::string& today) {
 // of them or hundreds listed first, so the totals find it in place. A server's totals copy the header
 // by one statement an invoice anyway.
 void UpdatePaidPositions(const std::string& alias, const std::vector<long long>& invoices) {
-  const std::vector<long long> sorted = SortedOnce(invoices);
-  for (const Section& section : Sections(sorted)) {
+  const std::vector<long long> sorted = sql::SortedOnce(invoices);
+  for (const auto& section : Sections(sorted)) {
     sql::Statement update("Update FA_POS set FA_D_POSFORMULARNR = 5, FA_D_POSFORMULARGRUPPE = 3");
     update.Sql(" where FA_D_POSAUFTRAGSNUMMER");
-    Matching(update, section);
+    update.Matching(section);
     kvlib::SQL_UpdateDatei.SetBoolProperty("active", false);
     kvlib::SQL_UpdateDatei.SetProperty("databasename", alias.c_str());
     kvlib::SQL_UpdateDatei.SetProperty("sqlexec", update.c_str());
@@ -317,10 +275,10 @@ std::string Post(const std::string& alias, int disk, const std::string& today) {
 // uses.
 template <class F>
 void ForEachHeader(const std::string& alias, const std::vector<long long>& invoices, F&& post) {
-  const std::vector<long long> sorted = SortedOnce(invoices);
-  for (const Section& section : Sections(sorted)) {
+  const std::vector<long long> sorted = sql::SortedOnce(invoices);
+  for (const auto& section : Sections(sorted)) {
     sql::Statement select("Select * from FA_DATEI where FA_D_NUMMER");
-    Matching(select, section);
+    select.Matching(section);
     select.Sql(" order by FA_D_NUMMER");
     sql_tempdatei.SetBoolProperty("active", false);
     sql_tempdatei.SetProperty("databasename", alias.c_str());

@@ -119,20 +119,30 @@ struct NumberSection {
   bool range = false;
 };
 
+// Whether next continues a run that ends with last.
+struct Consecutive {
+  template <class Number>
+  bool operator()(Number last, Number next) const {
+    return next == last + 1;
+  }
+};
+
 // Sorted numbers without repeats cut into sections in their order, so that statements taken
 // one after another meet them ascending: each run of at least shortestRange consecutive
-// numbers by its bounds, the numbers between runs listed, up to perList a section.
-template <class Number>
+// numbers (as joins tells) by its bounds, the numbers between runs listed, up to perList a
+// section.
+template <class Number, class Joins = Consecutive>
 std::vector<NumberSection<Number>> NumberSections(std::span<const Number> sorted, std::size_t shortestRange,
-                                                  std::size_t perList) {
+                                                  std::size_t perList, Joins joins = {}) {
   std::vector<NumberSection<Number>> sections;
   std::size_t listed = 0;  // where the numbers not yet in a section begin
   const auto list = [&](std::size_t end) {
-    for (; listed < end; listed += perList) sections.push_back({sorted.subspan(listed, std::min(perList, end - listed))});
+    for (; listed < end; listed += perList)
+      sections.push_back({sorted.subspan(listed, std::min(perList, end - listed))});
   };
   for (std::size_t first = 0; first < sorted.size();) {
     std::size_t last = first;
-    while (last + 1 < sorted.size() && sorted[last + 1] == sorted[last] + 1) ++last;
+    while (last + 1 < sorted.size() && joins(sorted[last], sorted[last + 1])) ++last;
     if (last - first + 1 >= shortestRange) {
       list(first);
       sections.push_back({sorted.subspan(first, last - first + 1), true});

@@ -519,38 +519,27 @@ void ReadExpected(sql::Statement& select, const std::vector<std::string>& keys) 
 void PostingRun::Expect(const std::vector<long long>& documents, int formNumber) const {
   const char* const suffix = PostingOf(formNumber).keySuffix;
   const auto key = [&](long long n) { return std::to_string(n) + suffix; };
-  std::vector<long long> sorted(documents);
-  std::sort(sorted.begin(), sorted.end());
-  sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
-  std::vector<long long> listed;
-  for (std::size_t first = 0; first < sorted.size();) {
-    std::size_t last = first;
-    while (last + 1 < sorted.size() && sorted[last + 1] == sorted[last] + 1 && Digits(sorted[last + 1]) == Digits(sorted[first]))
-      ++last;
-    if (sorted[first] >= 0 && last - first + 1 >= kShortestRange) {
-      std::vector<std::string> keys;
-      for (std::size_t i = first; i <= last; ++i) keys.push_back(key(sorted[i]));
-      sql::Statement select("Select FI_D_SCHLUESSEL, FI_D_BUCHUNGUEBERNOMMEN, FI_D_BETRAG0, FI_D_BETRAG1, "
-                            "FI_D_BETRAG2, FI_D_BETRAG3 from FI_DATEI where FI_D_SCHLUESSEL between ");
-      select.Value(keys.front()).Sql(" and ").Value(keys.back());
-      ReadExpected(select, keys);
-    } else {
-      listed.insert(listed.end(), sorted.begin() + static_cast<std::ptrdiff_t>(first),
-                    sorted.begin() + static_cast<std::ptrdiff_t>(last + 1));
-    }
-    first = last + 1;
-  }
-  for (std::size_t first = 0; first < listed.size(); first += kPerStatement) {
-    const std::size_t end = std::min(listed.size(), first + kPerStatement);
+  const std::vector<long long> sorted = sql::SortedOnce(documents);
+  // Keys of numbers of one length, none negative, stand in their numbers' order.
+  const auto joins = [](long long last, long long next) {
+    return last >= 0 && next == last + 1 && Digits(next) == Digits(last);
+  };
+  const std::span<const long long> numbers(sorted);
+  for (const auto& section : sql::NumberSections(numbers, kShortestRange, kPerStatement, joins)) {
     std::vector<std::string> keys;
+    for (const long long n : section.numbers) keys.push_back(key(n));
     sql::Statement select("Select FI_D_SCHLUESSEL, FI_D_BUCHUNGUEBERNOMMEN, FI_D_BETRAG0, FI_D_BETRAG1, FI_D_BETRAG2, "
-                          "FI_D_BETRAG3 from FI_DATEI where FI_D_SCHLUESSEL in (");
-    for (std::size_t i = first; i < end; ++i) {
-      if (!keys.empty()) select.Sql(", ");
-      keys.push_back(key(listed[i]));
-      select.Value(keys.back());
+                          "FI_D_BETRAG3 from FI_DATEI where FI_D_SCHLUESSEL");
+    if (section.range) {
+      select.Sql(" between ").Value(keys.front()).Sql(" and ").Value(keys.back());
+    } else {
+      select.Sql(" in (");
+      for (std::size_t i = 0; i < keys.size(); ++i) {
+        if (i > 0) select.Sql(", ");
+        select.Value(keys[i]);
+      }
+      select.Sql(")");
     }
-    select.Sql(")");
     ReadExpected(select, keys);
   }
 }
