@@ -760,10 +760,13 @@ int Stornieren() {
     return 0;
   Notice(" pr\xFC" "fe bisherige Lagerbuchungen.... ");
   const std::int64_t document = static_cast<std::int64_t>(GetFloatField("fa_d_nummer"));
-  // The three fields the walk reads: a row holds a dozen more.
+  // The three fields the walk reads: a row holds a dozen more. The document's issues have no
+  // index of their own, and the engine took them in the order of their numbers by walking the
+  // numbers' index over every movement and seeking each row: they come as stored, and are put
+  // in that order here.
   sql::Statement select("Select LA_D_NUMMER, LA_D_STUECKZAHL, LA_D_ARTIKELNUMMER from LA_DATEI "
                         "where LA_D_VORGANGSNUMMER = ");
-  select.Value(document).Sql(" and LA_D_ZUABGANG = 'A' order by LA_D_NUMMER");
+  select.Value(document).Sql(" and LA_D_ZUABGANG = 'A'");
   kvlib::SQL_Datei.SetBoolProperty("active", false);
   kvlib::SQL_Datei.SetProperty("databasename", kvlib::LagER_DATEI.Property("databasename"));
   kvlib::SQL_Datei.SetProperty("sqlselect", select.c_str());
@@ -771,13 +774,29 @@ int Stornieren() {
     kvlib::SQL_Datei.SetBoolProperty("active", false);
     return 0;
   }
-  // The issues first, so that checking one moves no cursor of the walk.
-  std::vector<EarlierIssue> issues;
-  for (; !kvlib::SQL_Datei.BoolProperty("eof"); kvlib::SQL_Datei.Order("N\xE4" "chster"))
-    issues.push_back({std::trunc(FieldValue(kvlib::SQL_Datei, "LA_D_NUMMER")),
-                      Whole(FieldValue(kvlib::SQL_Datei, "LA_D_STUECKZAHL")),
-                      FieldText(kvlib::SQL_Datei, "LA_D_ARTIKELNUMMER")});
+  // The issues first, so that checking one moves no cursor of the walk; by their numbers, an
+  // empty one (which reads 0) first, as the engine orders it, issues of one number as stored.
+  struct Stored {
+    bool empty;
+    double number;
+    EarlierIssue issue;
+  };
+  std::vector<Stored> stored;
+  for (; !kvlib::SQL_Datei.BoolProperty("eof"); kvlib::SQL_Datei.Order("N\xE4" "chster")) {
+    const double number = FieldValue(kvlib::SQL_Datei, "LA_D_NUMMER");
+    const bool empty = number == 0 && FieldText(kvlib::SQL_Datei, "LA_D_NUMMER").empty();
+    stored.push_back({empty, number,
+                      {std::trunc(number), Whole(FieldValue(kvlib::SQL_Datei, "LA_D_STUECKZAHL")),
+                       FieldText(kvlib::SQL_Datei, "LA_D_ARTIKELNUMMER")}});
+  }
   kvlib::SQL_Datei.SetBoolProperty("active", false);
+  std::stable_sort(stored.begin(), stored.end(), [](const Stored& a, const Stored& b) {
+    if (a.empty != b.empty) return a.empty;
+    return a.number < b.number;
+  });
+  std::vector<EarlierIssue> issues;
+  issues.reserve(stored.size());
+  for (Stored& s : stored) issues.push_back(std::move(s.issue));
   std::vector<std::string> numbers;
   for (const EarlierIssue& issue : issues) numbers.push_back(issue.article);
   ReadArticles(KeysOf(numbers));

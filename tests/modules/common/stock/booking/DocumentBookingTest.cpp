@@ -332,16 +332,17 @@ TEST_P(DocumentBooking, TheReversalLeavesWhatEachIssueChecked) {
     const char* article;
     int quantity;
   };
-  // In the order of their numbers.
+  // Numbered 101 … in this order, stored the other way round: the reversal takes them by number.
   const Issue issues[] = {{880, "KL-1", 3}, {880, "RE-1", 4}, {880, "GONE", 1}, {880, "AB-1", 2}, {880, "IB-1", 2},
                           {880, "RE-2", 5}, {880, "KL-1", 1}, {880, "AB-1", 6}, {881, "RE-1", 1}, {881, "AB-1", 1},
                           {881, "KL-2", 2}, {881, "IB-1", 3}};
-  int number = 100;
-  for (const Issue& issue : issues)
+  for (int i = static_cast<int>(std::size(issues)) - 1; i >= 0; --i) {
+    const Issue& issue = issues[i];
     Sql("INSERT INTO LA_DATEI (LA_D_NUMMER, LA_D_ARTIKELNUMMER, LA_D_VORGANGSNUMMER, LA_D_STUECKZAHL, LA_D_ZUABGANG) "
         "VALUES (?, ?, ?, ?, 'A')",
-        {db::Value::Int(++number), db::Value::Text(issue.article), db::Value::Int(issue.document),
+        {db::Value::Int(101 + i), db::Value::Text(issue.article), db::Value::Int(issue.document),
          db::Value::Int(issue.quantity)});
+  }
   const std::string gone =
       "message Information: Fehler: Die Sicherheitsüberprüfung ergab, das der Artikel GONE nicht (mehr) in der "
       "Artikelkartei vorhanden ist, bitte evtl. Vorgang nocheinmal speichern und Lagerkarte und/oder Artikelkartei "
