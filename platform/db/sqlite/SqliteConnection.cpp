@@ -14,6 +14,7 @@ namespace db::sqlite {
 namespace {
 
 constexpr int kBusyTimeoutMs = 5000;
+constexpr int kStatementJournalInMemory = 8 << 20;  // bytes
 
 bool IsInternalTable(std::string_view name) {
   return name.starts_with("sqlite_") || SameText(name.substr(0, 3), "kv$");
@@ -114,6 +115,12 @@ SqliteConnection::SqliteConnection(const ConnectTarget& target) : m_directory(ta
   // this holds only before the library's first use in the process.
   static const bool noMemoryStatistics = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK;
   (void)noMemoryStatistics;
+  // A statement that writes many rows inside a transaction keeps the pages it changes in a
+  // journal of its own; beyond 64 KB the library moves that into a temporary file, made,
+  // written page by page and removed at each such statement. Up to 8 MB it stays in memory.
+  static const bool statementJournalInMemory =
+      sqlite3_config(SQLITE_CONFIG_STMTJRNL_SPILL, kStatementJournalInMemory) == SQLITE_OK;
+  (void)statementJournalInMemory;
   const int rc = sqlite3_open_v2(base::Cp1252ToUtf8(file).c_str(), &m_db,
                                  // A connection serves one thread, as the run-time has.
                                  SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);

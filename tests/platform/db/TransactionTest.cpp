@@ -74,6 +74,32 @@ TEST_P(TransactionTest, ClosingTheDatabaseRollsBack) {
   EXPECT_EQ(CountIn(*session), 1);
 }
 
+// A statement that fails on its last row undoes its own changes to every row before, however
+// many pages they span, and leaves the transaction's earlier writes to be committed.
+TEST_P(TransactionTest, AFailedStatementUndoesOnlyItselfInItsTransaction) {
+  constexpr int kRows = 3000;  // names on far more pages than a small statement journal holds
+  Db().StartTransaction(db::Isolation::ReadCommitted);
+  for (int nr = 2; nr <= kRows; ++nr) AddCustomer(nr, "Kunde " + std::to_string(nr));
+  Db().Commit();
+  Db().StartTransaction(db::Isolation::ReadCommitted);
+  Db().ExecSql("UPDATE KUNDEN SET ORT = 'Hamm' WHERE NR = 1");
+  EXPECT_THROW(Db().ExecSql("UPDATE KUNDEN SET NAME = 'ueberschrieben von einer Anweisung', "
+                            "NR = CASE WHEN NR = ? THEN 1 ELSE NR END",
+                            {Value::Int(kRows)}),
+               db::DbError);
+  Db().Commit();
+  auto other = NewSession();
+  db::TableCursor t(*other, "TESTDB", "KUNDEN");
+  t.Open();
+  int rows = 0;
+  for (t.First(); !t.Eof(); t.Next(), ++rows) {
+    const std::int64_t nr = t.FieldByName("NR").AsInt();
+    EXPECT_EQ(t.FieldByName("NAME").AsText(), nr == 1 ? "Meier" : "Kunde " + std::to_string(nr));
+    EXPECT_EQ(t.FieldByName("ORT").AsText(), nr == 1 ? "Hamm" : "Bonn") << nr;
+  }
+  EXPECT_EQ(rows, kRows);
+}
+
 INSTANTIATE_TEST_SUITE_P(Drivers, TransactionTest, ::testing::ValuesIn(TestDrivers()), DriverName);
 
 }  // namespace
