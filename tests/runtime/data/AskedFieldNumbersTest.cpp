@@ -86,4 +86,28 @@ TEST(AskedFieldNumbers, ClearForgetsAndTheLimitDropsAll) {
   EXPECT_EQ(numbers.Find("NEU"), 5);
 }
 
+// Names of one length that differ in a single letter, at every place and for every length a
+// word-wise comparison treats alike: each is told from the others, in the order kept and out
+// of it.
+TEST(AskedFieldNumbers, NamesThatDifferInOneLetterAnywhere) {
+  for (const std::size_t length : {1u, 2u, 3u, 4u, 5u, 7u, 8u, 9u, 15u, 16u, 17u, 24u, 33u}) {
+    SCOPED_TRACE(length);
+    const std::string base(length, 'A');
+    std::vector<std::string> names{base};
+    for (std::size_t at = 0; at < length; ++at) {
+      std::string other = base;
+      other[at] = 'B';
+      names.push_back(other);
+    }
+    kv::AskedFieldNumbers numbers;
+    for (std::size_t i = 0; i < names.size(); ++i) numbers.Keep(names[i], static_cast<int>(i));
+    for (int round = 0; round < 2; ++round)
+      for (std::size_t i = 0; i < names.size(); ++i) EXPECT_EQ(numbers.Find(names[i]), static_cast<int>(i)) << names[i];
+    for (std::size_t i = names.size(); i-- > 0;) EXPECT_EQ(numbers.Find(names[i]), static_cast<int>(i)) << names[i];
+    EXPECT_EQ(numbers.Find(std::string(length, 'C')), -1);
+    EXPECT_EQ(numbers.Find(base + "A"), -1);
+    EXPECT_EQ(numbers.Find(base.substr(1)), -1);
+  }
+}
+
 }  // namespace
