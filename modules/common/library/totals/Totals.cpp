@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -597,17 +598,20 @@ PositionsAhead::PositionsAhead(const std::vector<long long>& documents)
   const std::size_t columns = tables ? kTablesReadCount : kReadCount;
   const char* fields[kTablesReadCount];
   for (std::size_t n = 0; n < columns; ++n) fields[n] = NamesOf(kReadColumns[n]).field.c_str();
+  // A run of consecutive documents by its bounds: each number listed costs the statement's
+  // preparation a value of its own.
+  constexpr std::size_t kShortestRange = 16;
   constexpr std::size_t kPerStatement = 500;
   const kvmod::DataFile& rows = kvlib::SQL_Suchdatei;
-  for (std::size_t first = 0; first < documents.size(); first += kPerStatement) {
-    const std::size_t end = std::min(documents.size(), first + kPerStatement);
-    for (std::size_t i = first; i < end; ++i) ahead->documents[documents[i]];
+  const std::vector<long long> sorted = sql::SortedOnce(documents);
+  const std::span<const long long> numbers(sorted);
+  for (const auto& section : sql::NumberSections(numbers, kShortestRange, kPerStatement)) {
+    for (const long long document : section.numbers) ahead->documents[document];
     sql::Statement select("Select ");
     select.Name(kProfile.Field("POSAUFTRAGSNUMMER"));
     for (std::size_t n = 0; n < columns; ++n) select.Sql(", ").Name(kProfile.Field(kReadColumns[n]));
     select.Sql(" from ").Name(kProfile.positionTable).Sql(" Where ").Name(kProfile.Field("POSAUFTRAGSNUMMER"));
-    select.In(std::vector<long long>(documents.begin() + static_cast<std::ptrdiff_t>(first),
-                                     documents.begin() + static_cast<std::ptrdiff_t>(end)));
+    select.Matching(section);
     select.Sql(" order by ").Name(kProfile.Field("POSAUFTRAGSNUMMER")).Sql(" ASC, ");
     if (tables) select.Sql("rowid ASC");
     else select.Name(kProfile.Field("POSNUMMER")).Sql(" ASC");
