@@ -191,7 +191,7 @@ TEST_F(FileManager, ExistsAskedAgainTellsWhatIsThereNow) {
   EXPECT_EQ(Get(*fm, "Exists"), "False");
   base::SetWinPathSettings(*before);
   EXPECT_EQ(Get(*fm, "Exists"), "True");
-  // Renamed: the file spec moves with the file; the old name given again names the old name.
+  // Renamed: FileSpec follows the file to its new name; the old name given again names the old one.
   Set(*fm, "KVFileName", "dort.txt");
   EXPECT_EQ(Get(*fm, "FileSpec"), "C:\\daten\\dort.txt");
   EXPECT_EQ(Get(*fm, "Exists"), "True");
