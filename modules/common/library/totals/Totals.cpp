@@ -6,6 +6,7 @@
 #include "library/totals/Totals.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <cstdint>
@@ -80,6 +81,45 @@ std::int64_t Whole(const char* name) { return static_cast<std::int64_t>(std::tru
 std::string Txt(const char* name) { return RingText(GetCharField(Var(name))); }
 void SetNum(const char* name, double value) { SetFloatField(Var(name), value); }
 
+// A name of this file's literals as a template argument: its variable is found once for the
+// name, by a static of its own, instead of at every ask (most asks of a document's sum are of
+// literals, dozens a document).
+template <std::size_t N>
+struct Literal {
+  char text[N];
+  consteval Literal(const char (&name)[N]) {
+    for (std::size_t i = 0; i < N; ++i) text[i] = name[i];
+  }
+};
+template <Literal name>
+const char* Var() {
+  static const char* const var = NamesOfText(name.text).second.var.c_str();
+  return var;
+}
+template <Literal name>
+double Num() {
+  return GetFloatField(Var<name>());
+}
+template <Literal name>
+std::int64_t Whole() {
+  return static_cast<std::int64_t>(std::trunc(Num<name>()));
+}
+template <Literal name>
+std::string Txt() {
+  return RingText(GetCharField(Var<name>()));
+}
+template <Literal name>
+void SetNum(double value) {
+  SetFloatField(Var<name>(), value);
+}
+// The variables of a list of names, found once for the place that keeps them.
+template <std::size_t N>
+std::array<const char*, N> VarsOf(const char* const (&names)[N]) {
+  std::array<const char*, N> vars{};
+  for (std::size_t n = 0; n < N; ++n) vars[n] = Var(names[n]);
+  return vars;
+}
+
 constexpr const char* kAccumulators[] = {"pr_num1", "pr_num2", "pr_num3", "pr_num4",
                                          "pr_num5", "pr_num6", "pr_num7", "pr_num8"};
 const char* Accumulator(int n) { return kAccumulators[n - 1]; }
@@ -116,9 +156,9 @@ totals::Sums ReadSums() {
     sums.cashNet[n] = GetFloatField(Accumulator(n + 5));
   }
   sums.cost = GetFloatField("v_num2");
-  sums.provisionssumme = Num("PROVISIONSSUMME");
-  sums.provR = Num("PROVSUMMEVERTRETER_R");
-  sums.provG = Num("PROVSUMMEVERTRETER_G");
+  sums.provisionssumme = Num<"PROVISIONSSUMME">();
+  sums.provR = Num<"PROVSUMMEVERTRETER_R">();
+  sums.provG = Num<"PROVSUMMEVERTRETER_G">();
   return sums;
 }
 
@@ -128,9 +168,9 @@ void WriteSums(const totals::Sums& sums) {
     SetFloatField(Accumulator(n + 5), sums.cashNet[n]);
   }
   SetFloatField("v_num2", sums.cost);
-  SetNum("PROVISIONSSUMME", sums.provisionssumme);
-  SetNum("PROVSUMMEVERTRETER_R", sums.provR);
-  SetNum("PROVSUMMEVERTRETER_G", sums.provG);
+  SetNum<"PROVISIONSSUMME">(sums.provisionssumme);
+  SetNum<"PROVSUMMEVERTRETER_R">(sums.provR);
+  SetNum<"PROVSUMMEVERTRETER_G">(sums.provG);
 }
 
 // The position fields SumPosition reads from the row of the walk; on the tables the fields
@@ -336,13 +376,22 @@ struct HeaderValues {
 
 HeaderValues ReadHeaderValues() {
   HeaderValues h;
-  for (std::size_t n = 0; n < kNumbers; ++n) h.numbers[n] = Num(kCarriedNumbers[n].header);
-  h.share = Num(kCarriedShare.header);
-  for (std::size_t n = 0; n < kTexts; ++n) h.texts[n] = Txt(kCarriedTexts[n].header);
-  h.week = Num("KW");
-  h.internalDate = Txt("INTERNERLIEFERTERMIN");
-  h.representativePercent = Num("VERTRETERPROZENTE");
-  h.context = {static_cast<int>(Whole("FORMULARNR")), Num("VERTRETUNGSPROZENTE"), GetFloatField("v_num1")};
+  // The carried fields' header variables: the numbers, the share, the texts.
+  static const auto vars = [] {
+    std::array<const char*, kNumbers + 1 + kTexts> v{};
+    std::size_t i = 0;
+    for (const CarriedField& c : kCarriedNumbers) v[i++] = Var(c.header);
+    v[i++] = Var(kCarriedShare.header);
+    for (const CarriedField& c : kCarriedTexts) v[i++] = Var(c.header);
+    return v;
+  }();
+  for (std::size_t n = 0; n < kNumbers; ++n) h.numbers[n] = GetFloatField(vars[n]);
+  h.share = GetFloatField(vars[kNumbers]);
+  for (std::size_t n = 0; n < kTexts; ++n) h.texts[n] = RingText(GetCharField(vars[kNumbers + 1 + n]));
+  h.week = Num<"KW">();
+  h.internalDate = Txt<"INTERNERLIEFERTERMIN">();
+  h.representativePercent = Num<"VERTRETERPROZENTE">();
+  h.context = {static_cast<int>(Whole<"FORMULARNR">()), Num<"VERTRETUNGSPROZENTE">(), GetFloatField("v_num1")};
   return h;
 }
 
@@ -378,19 +427,20 @@ struct Shown {
 
 void Show(const Shown& shown) {
   const totals::Position& p = shown.position;
-  SetNum("POSSTUECKZAHL", p.quantity);
-  SetCharField(Var("POSPREISGRUPPE"), p.unit.c_str());
+  SetNum<"POSSTUECKZAHL">(p.quantity);
+  SetCharField(Var<"POSPREISGRUPPE">(), p.unit.c_str());
   SetFloatField("v_stueckzahl", shown.pricedQuantity);
   static constexpr const char* kDiscounts[] = {"POSRABATT", "POSRABATT2", "POSRABATT3"};
-  for (int n = 0; n < 3; ++n) SetNum(kDiscounts[n], p.discounts[n]);
-  SetNum("POSPREIS", p.price);
-  SetNum("POSSUMME", shown.sum);
-  SetNum("POSEKPREIS", p.cost1);
-  SetNum("POSEKPREIS2", p.cost2);
-  SetNum("POSPROVISIONPROZENTE", p.commissionPercent);
-  SetCharField(Var("POSPROVISION"), shown.commission.c_str());
-  SetNum("POSMWST", p.vat);
-  SetCharField(Var("POSSKONTO"), shown.cashDiscount.c_str());
+  static const auto discounts = VarsOf(kDiscounts);
+  for (int n = 0; n < 3; ++n) SetFloatField(discounts[n], p.discounts[n]);
+  SetNum<"POSPREIS">(p.price);
+  SetNum<"POSSUMME">(shown.sum);
+  SetNum<"POSEKPREIS">(p.cost1);
+  SetNum<"POSEKPREIS2">(p.cost2);
+  SetNum<"POSPROVISIONPROZENTE">(p.commissionPercent);
+  SetCharField(Var<"POSPROVISION">(), shown.commission.c_str());
+  SetNum<"POSMWST">(p.vat);
+  SetCharField(Var<"POSSKONTO">(), shown.cashDiscount.c_str());
 }
 
 // Where a position step runs. Inside the document's sum only the last position's fields are
@@ -407,7 +457,7 @@ void SumPosition(const Row& row, const HeaderValues& h, Step& step, totals::Sums
   const bool tables = step.tables;
   const bool server = step.server;
   // Only a server's step names its row by the key.
-  const std::string key = server ? Txt("POSSCHLUESSEL") : std::string();
+  const std::string key = server ? Txt<"POSSCHLUESSEL">() : std::string();
   if (tables) CopyHeaderIntoRow(row, h);
   // A number field the header would fill with the value it holds already (not blank) is left
   // as it stands: on the tables each field write is a write of the row.
@@ -485,7 +535,7 @@ void SumPositionsOnTheServer(std::int64_t number, const HeaderValues& h, Step& s
   const Row row(rows);
   kvlib::RovazadPOS_Datei.SetIndexName(kProfile.Field("POSSCHLUESSEL").c_str());
   const std::string find = std::string("FindePassenden ") + kProfile.positionRecord;
-  const char* keyVar = Var("POSSCHLUESSEL");
+  const char* keyVar = Var<"POSSCHLUESSEL">();
   // The position file is moved onto each row's key, and nothing between two rows looks where
   // it stands (the step reads the query's row, its buffer is not changed by a search): it is
   // moved once, onto the last row's key, where the walk leaves it. A search is a query a row.
@@ -549,7 +599,7 @@ bool SumPositionsAhead(std::int64_t number, const HeaderValues& h, Step& step, t
     return true;
   }
   SetCharField("v_datendatei", "SQL_SUCHDATEI");
-  const char* keyVar = Var("POSSCHLUESSEL");
+  const char* keyVar = Var<"POSSCHLUESSEL">();
   for (const AheadRow& ahead : rows) {
     SetCharField(keyVar, ahead.text[0].c_str());
     SumPosition(Row(ahead), h, step, sums);
@@ -573,12 +623,26 @@ void LeaveAsWalked(const Ahead& ahead) {
   if (!ahead.keyIndex) return;
   file.SetIndexName(kProfile.Field("POSSCHLUESSEL").c_str());
   if (!ahead.lastKey) return;
-  const char* keyVar = Var("POSSCHLUESSEL");
-  const std::string kept = Txt("POSSCHLUESSEL");
+  const char* keyVar = Var<"POSSCHLUESSEL">();
+  const std::string kept = Txt<"POSSCHLUESSEL">();
   SetCharField(keyVar, ahead.lastKey->c_str());
   file.Order((std::string("FindePassenden ") + kProfile.positionRecord).c_str());
   SetCharField(keyVar, kept.c_str());
 }
+
+// While positions are read ahead the position record's controls stay switched off, once for
+// the run: each sum would switch them off and on again, two record commands a document that
+// change nothing while they are off.
+void Stand(std::unique_ptr<Ahead> ahead) {
+  kvlib::RovazadPOS_Satz.Order("BedienelementeAbschalten");
+  g_ahead = ahead.release();
+}
+struct ControlsOn {
+  ControlsOn() = default;
+  ControlsOn(const ControlsOn&) = delete;
+  ControlsOn& operator=(const ControlsOn&) = delete;
+  ~ControlsOn() { kvlib::RovazadPOS_Satz.Order("BedienelementeAnschalten"); }
+};
 
 }  // namespace
 
@@ -592,7 +656,7 @@ PositionsAhead::PositionsAhead(const std::vector<long long>& documents)
   const DocumentStore store = DocumentStoreNow();
   const bool tables = store == DocumentStore::Tables;
   if (store == DocumentStore::Other) {
-    g_ahead = ahead.release();
+    Stand(std::move(ahead));
     return;
   }
   const std::size_t columns = tables ? kTablesReadCount : kReadCount;
@@ -632,13 +696,14 @@ PositionsAhead::PositionsAhead(const std::vector<long long>& documents)
     }
     rows.SetBoolProperty("active", false);
   }
-  g_ahead = ahead.release();
+  Stand(std::move(ahead));
 }
 
 PositionsAhead::~PositionsAhead() {
   if (!m_own) return;
   const std::unique_ptr<Ahead> ahead(g_ahead);
   g_ahead = nullptr;
+  const ControlsOn on;
   // A run that fails leaves the file as it stands.
   if (std::uncaught_exceptions() == m_exceptions) LeaveAsWalked(*ahead);
 }
@@ -684,35 +749,37 @@ void ZeroSums() {
 void SumUp(std::int64_t number, const Step& step, const totals::Sums& sums) {
   if (step.last) Show(*step.last);
   WriteSums(sums);
-  if (Txt("ERFASSTAM").empty()) SetCharField(Var("ERFASSTAM"), Txt("DATUM").c_str());
+  if (Txt<"ERFASSTAM">().empty()) SetCharField(Var<"ERFASSTAM">(), Txt<"DATUM">().c_str());
   if (step.server) CopyHeaderIntoPositions(number);
   kvlib::RovazadPOS_Satz.Order("LöscheFeldInhalte");
-  kvlib::RovazadPOS_Satz.Order("BedienelementeAnschalten");
+  if (g_ahead == nullptr) kvlib::RovazadPOS_Satz.Order("BedienelementeAnschalten");
 
   totals::Header header;
   static constexpr const char* kRates[] = {"MWST1", "MWST2", "MWST3"};
   static constexpr const char* kVat[] = {"MWSTBETRAG1", "MWSTBETRAG2", "MWSTBETRAG3"};
-  for (int n = 0; n < 3; ++n) header.vatRate[n] = Num(kRates[n]);
-  header.rate = Num("WAEHRUNGSKURS");
-  header.formNumber = static_cast<int>(Whole("FORMULARNR"));
-  header.representativePercent = Num("VERTRETERPROZENTE");
-  header.agencyPercent = Num("VERTRETUNGSPROZENTE");
-  header.cashDeduction = Num("SKONTOABZUG");
-  header.cost = Num("EKSUMME");
+  static const auto rates = VarsOf(kRates);
+  for (int n = 0; n < 3; ++n) header.vatRate[n] = GetFloatField(rates[n]);
+  header.rate = Num<"WAEHRUNGSKURS">();
+  header.formNumber = static_cast<int>(Whole<"FORMULARNR">());
+  header.representativePercent = Num<"VERTRETERPROZENTE">();
+  header.agencyPercent = Num<"VERTRETUNGSPROZENTE">();
+  header.cashDeduction = Num<"SKONTOABZUG">();
+  header.cost = Num<"EKSUMME">();
   header.cashPercent = GetFloatField("v_num1");
   const totals::Totals t = totals::ComputeTotals(sums, header, Rounded);
   LeaveRounding();
-  SetNum("SUMME", t.summe);
-  for (int n = 0; n < 3; ++n) SetNum(kVat[n], t.vat[n]);
-  SetNum("BRUTTOSUMME", t.brutto);
-  SetNum("SKONTO", t.skonto);
-  SetNum("SKONTOBRUTTO", t.skontoBrutto);
-  SetNum("EKSUMME", t.cost);
-  SetNum("PROVISIONSSUMME", t.provisionssumme);
-  SetNum("PROVSUMMEVERTRETER_R", t.provR);
-  SetNum("PROVSUMMEVERTRETER_G", t.provG);
-  SetNum("WAEHRUNGSKURS", t.rate);
-  SetNum("SKONTOABZUG", totals::CashDeductionOf(header.formNumber, header.cashDeduction));
+  SetNum<"SUMME">(t.summe);
+  static const auto vat = VarsOf(kVat);
+  for (int n = 0; n < 3; ++n) SetFloatField(vat[n], t.vat[n]);
+  SetNum<"BRUTTOSUMME">(t.brutto);
+  SetNum<"SKONTO">(t.skonto);
+  SetNum<"SKONTOBRUTTO">(t.skontoBrutto);
+  SetNum<"EKSUMME">(t.cost);
+  SetNum<"PROVISIONSSUMME">(t.provisionssumme);
+  SetNum<"PROVSUMMEVERTRETER_R">(t.provR);
+  SetNum<"PROVSUMMEVERTRETER_G">(t.provG);
+  SetNum<"WAEHRUNGSKURS">(t.rate);
+  SetNum<"SKONTOABZUG">(totals::CashDeductionOf(header.formNumber, header.cashDeduction));
   static constexpr const char* kAmounts[] = {"fi_d_betrag0", "fi_d_betrag1", "fi_d_betrag2", "fi_d_betrag3"};
   static constexpr const char* kDeductions[] = {"fi_d_skontoabzug0", "fi_d_skontoabzug1", "fi_d_skontoabzug2",
                                                 "fi_d_skontoabzug3"};
@@ -727,11 +794,12 @@ void SumUp(std::int64_t number, const Step& step, const totals::Sums& sums) {
 KV_PROCEDURE(gm_fa_summe) {
   const double callersNum1 = GetFloatField("v_num1");
   const double callersNum2 = GetFloatField("v_num2");
-  SetFloatField("v_num1", document::CashDiscountPercent(Txt("ZAHLUNGSBEDINGUNGEN")));
+  SetFloatField("v_num1", document::CashDiscountPercent(Txt<"ZAHLUNGSBEDINGUNGEN">()));
   kvlib::Fibu_Satz.Order("LöscheFeldinhalte");
-  kvlib::RovazadPOS_Satz.Order("BedienelementeAbschalten");
+  // A read ahead holds them off already (Stand).
+  if (g_ahead == nullptr) kvlib::RovazadPOS_Satz.Order("BedienelementeAbschalten");
 
-  const std::int64_t number = Whole("NUMMER");
+  const std::int64_t number = Whole<"NUMMER">();
   Step step;
   const DocumentStore store = DocumentStoreNow();
   step.server = store == DocumentStore::Server;
