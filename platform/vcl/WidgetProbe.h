@@ -29,6 +29,7 @@ struct WidgetState {
   std::vector<std::string> items;  // the lines of a list
   int itemIndex = -1;              // the chosen line of a list
   bool checked = false;            // check boxes and radio buttons
+  bool defaultButton = false;      // a push button drawn as the one Enter presses
   int pictureWidth = 0, pictureHeight = 0;  // the picture an image shows
   std::vector<std::string> menuBar;  // a form's menu bar: its entries' captions (with "&")
   std::vector<bool> menuBarEnabled;  // and whether each can be chosen

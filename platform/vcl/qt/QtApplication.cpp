@@ -233,9 +233,28 @@ bool CallLater(std::function<void()> fn) {
   return true;
 }
 
+namespace {
+
+// CallBeforePaint's calls not run yet, in their order. One posted event runs them all: each
+// posted event wakes the loop with a write of its own, and a card's fresh sheet asks for a
+// call for every combo box and edit it changes.
+std::vector<std::function<void()>>& PaintCalls() {
+  static auto* calls = new std::vector<std::function<void()>>();  // lives until the process ends
+  return *calls;
+}
+
+// A call that adds to the calls runs in the next round.
+void RunPaintCalls() {
+  for (const std::function<void()>& call : std::exchange(PaintCalls(), {})) CallHandler(call);
+}
+
+}  // namespace
+
 bool CallBeforePaint(std::function<void()> fn) {
   if (!QCoreApplication::instance()) return false;
-  QCoreApplication::postEvent(&Window(), new LaterCall(std::move(fn), kPaintCall));
+  std::vector<std::function<void()>>& calls = PaintCalls();
+  calls.push_back(std::move(fn));
+  if (calls.size() == 1) QCoreApplication::postEvent(&Window(), new LaterCall(RunPaintCalls, kPaintCall));
   return true;
 }
 

@@ -15,6 +15,7 @@
 #include <QMouseEvent>
 #include <QMessageBox>
 #include <QPixmap>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -79,6 +80,7 @@ WidgetState ProbeWidget(const TControl& control) {
   } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
     s.text = FromQt(button->text());
     s.checked = button->isChecked();
+    if (auto* push = qobject_cast<QPushButton*>(button)) s.defaultButton = push->isDefault();
   } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
     s.text = FromQt(combo->currentText());
     for (int i = 0; i < combo->count(); ++i) s.items.push_back(FromQt(combo->itemText(i)));

@@ -330,10 +330,25 @@ protected:
   QPalette::ColorRole BackgroundRole() const override { return QPalette::Button; }
   bool FillsInPaint() const override { return true; }
   void SyncText() override { Button().setText(ToQt(m_button.Caption())); }
-  void SyncSpecific() override { Button().setDefault(m_button.Default()); }
+  // A shown button takes its default look before the next paint: a handler that takes the
+  // default away and gives it back, as a field's leave and enter around a click elsewhere do,
+  // leaves the button as painted instead of painting it twice alike.
+  void SyncSpecific() override {
+    if (!m_widget->isVisible()) return Flush();
+    if (std::exchange(m_defaultPosted, true)) return;
+    if (!CallBeforePaint([widget = QPointer<QWidget>(m_widget), this] {
+          if (widget) Flush();
+        }))
+      Flush();
+  }
+  void Flush() override {
+    m_defaultPosted = false;
+    if (Button().isDefault() != m_button.Default()) Button().setDefault(m_button.Default());
+  }
 
 private:
   TButton& m_button;
+  bool m_defaultPosted = false;
 };
 
 class CheckBoxMirror : public QtMirror {

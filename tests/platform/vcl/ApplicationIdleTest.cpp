@@ -137,6 +137,28 @@ TEST_F(MidwayPaint, PostedMessagesRunMidwayAsTheyDoInProcessMessages) {
   EXPECT_EQ(seen, (std::vector<std::uint32_t>{4713}));
 }
 
+// Calls asked for before the next paint run together at the place of the first, in their
+// order, before a later call posted between them; one asked for while they run waits for what
+// was posted before it.
+TEST(ApplicationIdle, CallsBeforePaintRunTogetherInTheirOrderAndOneAskedForMeanwhileAfterThePosted) {
+  std::vector<std::string> seen;
+  Application().ProcessMessages();
+  ASSERT_TRUE(CallBeforePaint([&] {
+    seen.push_back("first");
+    CallLater([&] { seen.push_back("posted while they run"); });
+    CallBeforePaint([&] { seen.push_back("asked for while they run"); });
+  }));
+  CallLater([&] { seen.push_back("later"); });
+  CallBeforePaint([&] { seen.push_back("second"); });
+  Application().ProcessMessages();
+  Application().ProcessMessages();
+  EXPECT_EQ(seen, (std::vector<std::string>{"first", "second", "later", "posted while they run",
+                                            "asked for while they run"}));
+  // Run once: nothing is left to run again.
+  Application().ProcessMessages();
+  EXPECT_EQ(seen.size(), 5u);
+}
+
 // What only the next paint needs (an edit's text that a card empties and fills again) waits
 // out a handler's midway message processing and runs once after it; a key the user presses
 // midway meets the widgets as that paint would show them, so the held calls run before it.

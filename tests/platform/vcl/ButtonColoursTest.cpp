@@ -6,10 +6,12 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "vcl/Forms.h"
 #include "vcl/StdCtrls.h"
+#include "vcl/WidgetProbe.h"
 #include "vcl/WindowCapture.h"
 
 namespace {
@@ -100,6 +102,66 @@ TEST(ButtonColours, AButtonPaintsEachLookAsBeforeAndANewLookAsANewButton) {
   made->SetBounds(10, 100, 180, 30);
   made->SetCaption("Neues Blatt");
   EXPECT_TRUE(PictureOf(*button) == PictureOf(*made));
+}
+
+// A shown button's default look follows its last Default by the next paint, whatever went
+// between: set within one handler, across message processing, or before it was shown; it
+// paints as a button made with that Default.
+TEST(ButtonColours, AButtonShowsItsLastDefaultAtTheNextPaint) {
+  TForm form(nullptr);
+  form.SetBounds(0, 0, 400, 200);
+  const auto made = [&](bool isDefault, int top) {
+    auto* b = new TButton(&form);
+    b->SetParent(&form);
+    b->SetBounds(10, top, 120, 25);
+    b->SetCaption("Auftrag Lesen");
+    b->SetDefault(isDefault);
+    return b;
+  };
+  TButton* plain = made(false, 10);
+  TButton* marked = made(true, 50);
+  TButton* button = made(false, 90);
+  form.Show();
+  Application().ProcessMessages();
+  const std::vector<TColor> plainPicture = PictureOf(*plain), markedPicture = PictureOf(*marked);
+  ASSERT_TRUE(plainPicture != markedPicture);
+  EXPECT_FALSE(ProbeWidget(*plain).defaultButton);
+  EXPECT_TRUE(ProbeWidget(*marked).defaultButton);
+
+  struct Case {
+    const char* what;
+    std::vector<bool> defaults;  // set one after the other
+    bool processBetween;
+  };
+  const Case cases[] = {
+      {"given", {true}, false},
+      {"taken away and given back", {false, true}, false},
+      {"given and taken away", {true, false}, false},
+      {"given, taken away, given", {true, false, true}, false},
+      {"given and taken away across processing", {true, false}, true},
+      {"taken away and given back across processing", {false, true}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    button->SetDefault(false);
+    Application().ProcessMessages();
+    for (const bool isDefault : c.defaults) {
+      button->SetDefault(isDefault);
+      if (c.processBetween) Application().ProcessMessages();
+    }
+    Application().ProcessMessages();
+    const bool last = c.defaults.back();
+    EXPECT_EQ(ProbeWidget(*button).defaultButton, last);
+    EXPECT_TRUE(PictureOf(*button) == (last ? markedPicture : plainPicture));
+  }
+
+  // Hidden, it takes its Default at once and shows it when shown again.
+  button->SetVisible(false);
+  button->SetDefault(true);
+  button->SetVisible(true);
+  Application().ProcessMessages();
+  EXPECT_TRUE(ProbeWidget(*button).defaultButton);
+  EXPECT_TRUE(PictureOf(*button) == markedPicture);
 }
 
 }  // namespace

@@ -216,3 +216,35 @@ TEST_F(Notebooks, TheTabStripOfOneChoicePaintsAlikeAndAnotherChoiceShows) {
   for (std::size_t i = 0; i < first.size(); ++i) differing += first[i] != second[i] ? 1 : 0;
   EXPECT_GT(differing, 50);
 }
+
+// The page shown chosen again after its tab font changed shows the tabs in that font; back to
+// the font they had, they paint as before.
+TEST_F(Notebooks, TheShownPageChosenAgainShowsTheTabsInTheirFont) {
+  std::unique_ptr<TComponent> root(ReadComponentStream(ObjectTextToBinary(kBookForm)));
+  auto& form = static_cast<TBookForm&>(*root);
+  auto* book = static_cast<TTabbedNotebook*>(form.FindComponent("Buch"));
+  form.Show();
+  const auto strip = [&] {
+    Application().ProcessMessages();
+    std::unique_ptr<TBitmap> image = CaptureWindowBitmap(form, Rect(0, 0, form.Width(), form.Height()));
+    std::vector<TColor> pixels;
+    for (int y = book->Top(); y < book->Top() + 24; ++y)
+      for (int x = book->Left(); x < book->Left() + book->Width(); ++x) pixels.push_back(image->Canvas()->Pixel(x, y));
+    return pixels;
+  };
+  book->SetActivePage("Konto");
+  const std::vector<TColor> plain = strip();
+  book->SetActivePage("Konto");
+  EXPECT_EQ(strip(), plain);
+  book->TabFont()->SetStyle({fsBold});
+  book->SetActivePage("Konto");
+  const std::vector<TColor> bold = strip();
+  EXPECT_NE(bold, plain);
+  book->TabFont()->SetHeight(-16);
+  book->SetActivePage("Konto");
+  EXPECT_NE(strip(), bold);
+  book->TabFont()->SetHeight(-11);
+  book->TabFont()->SetStyle({});
+  book->SetActivePage("Konto");
+  EXPECT_EQ(strip(), plain);
+}
