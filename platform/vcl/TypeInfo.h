@@ -235,6 +235,8 @@ struct PropInfo {
   detail::Accessor<void(TObject&, long double)> setFloat;
   detail::Accessor<std::string(const TObject&)> getStr;
   detail::Accessor<void(TObject&, const std::string&)> setStr;
+  // A text property whose setter takes a view: set from a caller's bytes without a string.
+  detail::Accessor<void(TObject&, std::string_view)> setView;
   detail::Accessor<TObject*(const TObject&)> getObj;
   detail::Accessor<void(TObject&, TObject*)> setObj;
   detail::Accessor<TMethod(const TObject&)> getMethod;
@@ -406,6 +408,10 @@ template <class C, class Setter>
 void SetString(const MemberBits& m, TObject& o, const std::string& v) {
   (Self<C>(o).*m.As<Setter>())(v);
 }
+template <class C, class Setter>
+void SetView(const MemberBits& m, TObject& o, std::string_view v) {
+  (Self<C>(o).*m.As<Setter>())(v);
+}
 template <class C, class Getter, class Pointee>
 TObject* GetObject(const MemberBits& m, const TObject& o) {
   return const_cast<Pointee*>((Self<C>(o).*m.As<Getter>())());
@@ -451,6 +457,8 @@ void BindAccessors(PropInfo& p, Getter get, Setter set) {
     p.typeName = "string";
     p.getStr = {&GetAs<C, Getter, std::string>, getter};
     if constexpr (!readOnly) p.setStr = {&SetString<C, Setter>, MemberBits::Of(set)};
+    if constexpr (!readOnly && std::is_invocable_v<Setter, C&, std::string_view>)
+      p.setView = {&SetView<C, Setter>, MemberBits::Of(set)};
   } else if constexpr (std::is_pointer_v<T>) {
     using Pointee = std::remove_cv_t<std::remove_pointer_t<T>>;
     static_assert(std::is_base_of_v<TPersistent, Pointee>, "class properties hold a TPersistent");

@@ -246,6 +246,7 @@ unsigned char PlainUses(const vcl::PropInfo* prop, std::string_view property) {
 // The value handed to a text property's setter, kept from call to call: a field name or Order
 // word longer than a short string's room would be allocated and freed on every call. A setter
 // that sets a property in turn (an Order word running an event) hands on a string of its own.
+// A setter that takes a view (a data file's field name) is handed the caller's bytes as they are.
 struct KeptValue {
   std::string text;
   bool inUse = false;
@@ -253,6 +254,7 @@ struct KeptValue {
 thread_local KeptValue t_value;
 
 void SetPlainText(const vcl::PropInfo& prop, TComponent& c, const char* value) {
+  if (prop.setView) return prop.setView(c, std::string_view(value));
   KeptValue& kept = t_value;
   if (kept.inUse) return prop.setStr(c, std::string(value));
   kept.inUse = true;

@@ -9,28 +9,47 @@
 
 namespace kv {
 
+void TDataFile::SetFieldMissed(std::string_view name) {
+  std::size_t at = 0;
+  while (at < kSetNames && !Spells(m_setNames[at], name)) ++at;
+  if (at == kSetNames) {
+    at = m_replaceAt;
+    m_replaceAt = (m_replaceAt + 1) % kSetNames;
+    m_setNames[at].name.assign(name);
+    m_setNames[at].structure = 0;
+  }
+  m_setNames[m_fieldAt].after = static_cast<std::uint8_t>(at);
+  m_fieldAt = at;
+}
+
 int TDataFile::FieldNoOrThrow() const {
   if (!m_records) throw RuntimeError("Operation bei geschlossener DatenDatei nicht ausführbar.");
+  NameSet& set = m_setNames[m_fieldAt];
   // Only a structure the records stamp is known again.
   const std::uint64_t structure = m_records->StructureStamp();
   if (structure == 0) {
-    const int no = m_records->FindField(m_field);
-    if (no < 0) ThrowFieldNotFound(m_field);
+    const int no = m_records->FindField(set.name);
+    if (no < 0) ThrowFieldNotFound(set.name);
     return no;
   }
+  const void* const records = m_records->Identity();
+  if (set.structure == structure && set.records == records) return set.no;
   FoundFields& found = m_foundFields;
-  if (found.structure != structure || found.records != m_records->Identity()) {
+  if (found.structure != structure || found.records != records) {
     found.numbers.Clear();
-    found.records = m_records->Identity();
+    found.records = records;
     found.structure = structure;
-    found.named = -1;
   }
-  if (found.named >= 0) return found.named;
-  if (const int known = found.numbers.Find(m_field); known >= 0) return found.named = known;
-  const int no = m_records->FindField(m_field);
-  if (no < 0) ThrowFieldNotFound(m_field);
-  found.numbers.Keep(m_field, no);
-  return found.named = no;
+  int no = found.numbers.Find(set.name);
+  if (no < 0) {
+    no = m_records->FindField(set.name);
+    if (no < 0) ThrowFieldNotFound(set.name);
+    found.numbers.Keep(set.name, no);
+  }
+  set.no = no;
+  set.records = records;
+  set.structure = structure;
+  return no;
 }
 
 namespace {
@@ -46,12 +65,12 @@ auto WithValue(const RecordDataSet& records, int no, F&& use) {
 }  // namespace
 
 double TDataFile::FieldValue() const {
-  if (m_field.empty() || !m_records) return 0;
+  if (FieldName().empty() || !m_records) return 0;
   return WithValue(*m_records, FieldNoOrThrow(), [](const db::Value& v) { return v.AsFloat(); });
 }
 
 std::string TDataFile::FieldText() const {
-  if (m_field.empty()) return {};
+  if (FieldName().empty()) return {};
   const int no = FieldNoOrThrow();
   const db::TFieldType type = m_records->FieldDefAt(no).type;
   return WithValue(*m_records, no, [type](const db::Value& v) { return ValueText(type, v); });
@@ -87,7 +106,7 @@ void TDataFile::SetFieldText(const std::string& text) {
 }
 
 std::string TDataFile::FieldType() const {
-  if (m_field.empty()) return {};
+  if (FieldName().empty()) return {};
   return db::FieldTypeName(m_records ? m_records->FieldDefAt(FieldNoOrThrow()).type : db::ftUnknown);
 }
 void TDataFile::SetFieldType(const std::string&) {
@@ -95,7 +114,7 @@ void TDataFile::SetFieldType(const std::string&) {
 }
 
 int TDataFile::FieldSize() const {
-  if (m_field.empty()) return -1;
+  if (FieldName().empty()) return -1;
   const int no = FieldNoOrThrow();
   const db::FieldDef& def = m_records->FieldDefAt(no);
   switch (def.type) {

@@ -1,5 +1,7 @@
+#include <cstring>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <utility>
 
 #include "core/Interpreter.h"
@@ -8,6 +10,7 @@
 #include "core/ServiceProtocol.h"
 #include "core/ServiceTable.h"
 #include "data/DataFile.h"
+#include "data/FieldCache.h"
 #include "data/FieldHelpers.h"
 #include "data/FilterExpression.h"
 #include "data/RecordServices.h"
@@ -866,6 +869,44 @@ TEST_P(DataFile, ANameSetOnceIsFoundInEveryStatementThatFollows) {
   }
 }
 
+// Names set in turn on every row, in more spellings than the file keeps at once, in one
+// order and then the other after a switch to a statement whose columns lie elsewhere: each
+// read is of the field its name spells now, and the name reads back as set.
+TEST_P(DataFile, NamesSetInTurnReadTheirFieldsOnEveryRow) {
+  const std::vector<std::string> names = {"NR", "NAME", "UMSATZ", "nr", "name", "umsatz", "Nr", "Name", "Umsatz", "nR"};
+  const auto walk = [&](const std::vector<std::string>& order, int limit) {
+    std::vector<std::string> read;
+    int rows = 0;
+    for (file->SetOrder("Erster"); !file->EoF() && rows < limit; file->SetOrder("Nächster"), ++rows) {
+      for (const std::string& name : order) {
+        file->SetField(name);
+        EXPECT_EQ(file->Field(), name);
+        read.push_back(kv::AsciiLower(name) == "name" ? file->FieldText() : std::to_string(static_cast<int>(file->FieldValue())));
+      }
+      file->SetField(order.front());  // the first again: the walk's next round starts from it
+    }
+    return read;
+  };
+  const auto expected = [&](const std::vector<std::string>& order, std::initializer_list<int> rows) {
+    std::vector<std::string> values;
+    for (int nr : rows)
+      for (const std::string& name : order) values.push_back(kv::AsciiLower(name) == "name" ? "Kunde " + std::to_string(nr) : std::to_string(nr));
+    return values;
+  };
+  file->SetActive(true);
+  EXPECT_EQ(walk(names, 3), expected(names, {1, 2, 3}));
+  const std::vector<std::string> reversed(names.rbegin(), names.rend());
+  file->SetSQLSelect("SELECT UMSATZ, NAME, NR FROM KUNDEN WHERE NR >= 1000 ORDER BY NR DESC");
+  EXPECT_EQ(walk(reversed, 10), expected(reversed, {2000, 1999, 1500, 1000}));
+  file->SetSQLSelect("SELECT NAME FROM KUNDEN WHERE NR = 3");
+  file->SetField("NAME");
+  EXPECT_EQ(file->FieldText(), "Kunde 3");
+  file->SetField("nr");
+  EXPECT_EQ(ErrorText([&] { (void)file->FieldValue(); }), "Feld 'nr' nicht gefunden");
+  file->SetField("Name");
+  EXPECT_EQ(file->FieldText(), "Kunde 3");
+}
+
 INSTANTIATE_TEST_SUITE_P(Drivers, DataFile, ::testing::ValuesIn(datatest::DriverNames()), datatest::DriverName);
 
 // A module switching a file off and on again through the services, as cards do to read their
@@ -897,6 +938,35 @@ protected:
   kvtest::CleanServices clean;
   const kv4::ServiceTable& s = kv::ServiceEntries();
 };
+
+// The name a module sets is its own to change or free after the call: the file reads the
+// field it named, and gives that name back.
+TEST_P(DataFileSwitchedByModule, TheFieldNameIsTakenAsItStoodAtTheCall) {
+  Switch(true);
+  kv4::Component* handle = kv::HandleOfComponent(file);
+  const struct {
+    const char* name;
+    const char* between;  // set from the same bytes in between
+    const char* text;
+  } cases[] = {{"NAME", "NR", "Kunde 1"}, {"NR", "NAME", "1"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto name = std::make_unique<char[]>(8);
+    std::strcpy(name.get(), c.name);
+    s.SetProperty("field", handle, name.get());
+    std::strcpy(name.get(), c.between);
+    s.SetProperty("field", handle, name.get());
+    std::strcpy(name.get(), c.name);
+    s.SetProperty("field", handle, name.get());
+    std::strcpy(name.get(), c.between);
+    EXPECT_STREQ(s.GetProperty("field", handle), c.name);
+    EXPECT_STREQ(s.GetProperty("fieldtext", handle), c.text);
+    name.reset();
+    EXPECT_STREQ(s.GetProperty("fieldtext", handle), c.text);
+    s.SetProperty("field", handle, "UMSATZ");
+    EXPECT_EQ(s.GetFloatProperty("fieldvalue", handle), 1);
+  }
+}
 
 TEST_P(DataFileSwitchedByModule, OffAndOnAgainReadsTheRowsAsTheyAreNow) {
   Switch(true);
