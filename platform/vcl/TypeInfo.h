@@ -234,6 +234,9 @@ struct PropInfo {
   detail::Accessor<long double(const TObject&)> getFloat;
   detail::Accessor<void(TObject&, long double)> setFloat;
   detail::Accessor<std::string(const TObject&)> getStr;
+  // A text property that can show its text where it lies, or else in the scratch string it
+  // fills: read without a string of its own (TextView below).
+  detail::Accessor<std::string_view(const TObject&, std::string& scratch)> getView;
   detail::Accessor<void(TObject&, const std::string&)> setStr;
   // A text property whose setter takes a view: set from a caller's bytes without a string.
   detail::Accessor<void(TObject&, std::string_view)> setView;
@@ -332,6 +335,13 @@ struct Stored {
 // Overrides the type name that the designer shows ("TCaption" for a string).
 struct TypeName {
   const char* name;
+};
+
+// A text property's text as a view, besides its getter: of what the object holds, or of the
+// scratch string it fills. The view lasts until the object changes or scratch goes.
+template <class C>
+struct TextView {
+  std::string_view (C::*view)(std::string& scratch) const;
 };
 
 namespace detail {
@@ -492,6 +502,14 @@ void ApplyOption(PropInfo& p, const Stored<D>& s) {
 template <class C>
 void ApplyOption(PropInfo& p, const TypeName& t) {
   p.typeName = t.name;
+}
+template <class D>
+std::string_view ViewBy(const MemberBits& m, const TObject& o, std::string& scratch) {
+  return (Self<D>(o).*m.As<std::string_view (D::*)(std::string&) const>())(scratch);
+}
+template <class C, class D>
+void ApplyOption(PropInfo& p, const TextView<D>& v) {
+  p.getView = {&ViewBy<D>, MemberBits::Of(v.view)};
 }
 
 std::string MethodMismatchText(const std::string& method, const std::string& prop);

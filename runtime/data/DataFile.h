@@ -95,6 +95,8 @@ public:
   double FieldValue() const;
   void SetFieldValue(double value);
   std::string FieldText() const;
+  // The text FieldText gives: a text the records hold where it lies, any other in scratch.
+  std::string_view FieldTextView(std::string& scratch) const;
   void SetFieldText(const std::string& text);
   std::string FieldType() const;
   void SetFieldType(const std::string&);

@@ -70,10 +70,21 @@ double TDataFile::FieldValue() const {
 }
 
 std::string TDataFile::FieldText() const {
+  std::string scratch;
+  const std::string_view text = FieldTextView(scratch);
+  return text.data() == scratch.data() ? std::move(scratch) : std::string(text);
+}
+
+std::string_view TDataFile::FieldTextView(std::string& scratch) const {
   if (FieldName().empty()) return {};
   const int no = FieldNoOrThrow();
   const db::TFieldType type = m_records->FieldDefAt(no).type;
-  return WithValue(*m_records, no, [type](const db::Value& v) { return ValueText(type, v); });
+  const db::Value* held = m_records->Peek(no);
+  // A text is its value as it is (ValueText's way): no copy where the records hold it.
+  if (held && (db::IsTextType(type) || db::IsBlobType(type)))
+    return held->IsNull() ? std::string_view() : std::string_view(held->AsText());
+  scratch = held ? ValueText(type, *held) : ValueText(type, m_records->Get(no));
+  return scratch;
 }
 
 void TDataFile::PostField(const db::Value& value) {

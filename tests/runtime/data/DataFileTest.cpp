@@ -968,6 +968,24 @@ TEST_P(DataFileSwitchedByModule, TheFieldNameIsTakenAsItStoodAtTheCall) {
   }
 }
 
+// Texts read through the services as the file shows them: a text, an empty (NULL) one, whole
+// and broken numbers; each result stays as read while the file steps on and more are read.
+TEST_P(DataFileSwitchedByModule, FieldTextsReadThroughTheServicesStayAsRead) {
+  Db().ExecSql("INSERT INTO KUNDEN (NR, NAME, UMSATZ) VALUES (4, NULL, 2.5)");
+  Switch(true);
+  kv4::Component* handle = kv::HandleOfComponent(file);
+  std::vector<const char*> read;
+  for (int row = 0; row < 4 && !file->EoF(); ++row, s.SetProperty("order", handle, "Nächster"))
+    for (const char* name : {"NAME", "NR", "UMSATZ"}) {
+      s.SetProperty("field", handle, name);
+      read.push_back(s.GetProperty("fieldtext", handle));
+    }
+  const std::vector<std::string> expected = {"Kunde 1", "1", "1", "Kunde 2", "2", "2",
+                                             "Kunde 3", "3", "3", "",        "4", "2,5"};
+  ASSERT_EQ(read.size(), expected.size());
+  for (std::size_t i = 0; i < read.size(); ++i) EXPECT_STREQ(read[i], expected[i].c_str()) << i;
+}
+
 TEST_P(DataFileSwitchedByModule, OffAndOnAgainReadsTheRowsAsTheyAreNow) {
   Switch(true);
   EXPECT_EQ(Current(), 1);
