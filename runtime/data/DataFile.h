@@ -254,18 +254,21 @@ private:
     AskedFieldNumbers numbers;
   };
   mutable FoundFields m_foundFields;
-  // The last few names Field was set to, as spelled, each with the number it was resolved to
-  // in the records of one structure (stamp 0: none yet): a loop sets the same few names in
-  // turn on every row, and each is then neither copied nor looked up again. after: the slot
-  // of the name set after this one the last time.
+  // Names Field was set to, as spelled, each in one of the two slots of its spelling, with
+  // the number it was resolved to in the records of one structure (stamp 0: none yet): a loop
+  // sets the same names in turn on every row, and each is then neither copied nor looked up
+  // again. after: the slot of the name set after this one the last time, tried first.
+  // filledSecond (of a pair's first slot): which of the two took the last name new to them.
   struct NameSet {
     std::string name;
     int no = -1;
     std::uint64_t structure = 0;
     const void* records = nullptr;
     std::uint8_t after = 0;
+    bool filledSecond = false;
   };
-  static constexpr std::size_t kSetNames = 8;
+  static constexpr std::size_t kSetNames = 64;
+  static_assert((kSetNames & (kSetNames - 1)) == 0);
   static bool Spells(const NameSet& set, std::string_view name) {
     return set.name.size() == name.size() && SameShortBytes(set.name.data(), name.data(), name.size());
   }
@@ -273,7 +276,6 @@ private:
   const std::string& FieldName() const { return m_setNames[m_fieldAt].name; }
   mutable std::array<NameSet, kSetNames> m_setNames;
   std::size_t m_fieldAt = 0;  // the slot of the name set now
-  std::size_t m_replaceAt = 1;  // the slot a name not kept takes next
   void Detach(TDataFile* detail);
   void BuildDisplayFields();
   void Calculate();

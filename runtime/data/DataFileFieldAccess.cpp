@@ -1,6 +1,9 @@
 // A data file's field access by name: Field with FieldValue, FieldText, FieldType, FieldSize.
 #include "data/DataFile.h"
 
+#include <bit>
+#include <cstring>
+
 #include "core/RuntimeError.h"
 #include "data/FieldCache.h"
 #include "data/MemDataSet.h"
@@ -9,14 +12,41 @@
 
 namespace kv {
 
+namespace {
+
+// The first of the two slots of a name, from its length and its first and last eight bytes:
+// the names of one record share their beginnings and differ towards their ends.
+std::size_t SlotOfName(std::string_view name, std::size_t slots) {
+  const std::size_t n = name.size();
+  std::uint64_t head = 0, tail = 0;
+  if (n >= 8) {
+    std::memcpy(&head, name.data(), 8);
+    std::memcpy(&tail, name.data() + n - 8, 8);
+  } else if (n > 0) {
+    std::memcpy(&tail, name.data(), n);
+  }
+  // The top bits of a product depend on every bit of both factors.
+  const std::uint64_t mix = ((head * 0x9E3779B97F4A7C15ull) ^ (tail + n)) * 0xC2B2AE3D27D4EB4Full;
+  return static_cast<std::size_t>(mix >> (64 - std::countr_zero(slots))) & ~std::size_t{1};
+}
+
+}  // namespace
+
+// A name in neither the slot set now nor the one that followed it: one of its two slots, the
+// one it is in, else the one that took a name longer ago (more names of one pair in turn than
+// two cost a copy each, as without slots).
 void TDataFile::SetFieldMissed(std::string_view name) {
-  std::size_t at = 0;
-  while (at < kSetNames && !Spells(m_setNames[at], name)) ++at;
-  if (at == kSetNames) {
-    at = m_replaceAt;
-    m_replaceAt = (m_replaceAt + 1) % kSetNames;
-    m_setNames[at].name.assign(name);
-    m_setNames[at].structure = 0;
+  const std::size_t first = SlotOfName(name, kSetNames);
+  std::size_t at = first;
+  if (!Spells(m_setNames[first], name)) {
+    at = first + 1;
+    if (!Spells(m_setNames[at], name)) {
+      NameSet& pair = m_setNames[first];
+      at = pair.filledSecond ? first : first + 1;
+      pair.filledSecond = !pair.filledSecond;
+      m_setNames[at].name.assign(name);
+      m_setNames[at].structure = 0;
+    }
   }
   m_setNames[m_fieldAt].after = static_cast<std::uint8_t>(at);
   m_fieldAt = at;

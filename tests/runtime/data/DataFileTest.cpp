@@ -1,3 +1,4 @@
+#include <cctype>
 #include <cstring>
 #include <functional>
 #include <initializer_list>
@@ -869,11 +870,33 @@ TEST_P(DataFile, ANameSetOnceIsFoundInEveryStatementThatFollows) {
   }
 }
 
+namespace {
+
+// The spellings of a name in upper and lower case letters, up to most.
+std::vector<std::string> Spellings(const std::string& name, std::size_t most) {
+  std::vector<std::string> all;
+  for (std::size_t bits = 0; bits < (std::size_t{1} << name.size()) && all.size() < most; ++bits) {
+    std::string spelled = name;
+    for (std::size_t i = 0; i < name.size(); ++i)
+      if (bits >> i & 1) spelled[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(spelled[i])));
+    all.push_back(spelled);
+  }
+  return all;
+}
+
+}  // namespace
+
 // Names set in turn on every row, in more spellings than the file keeps at once, in one
 // order and then the other after a switch to a statement whose columns lie elsewhere: each
 // read is of the field its name spells now, and the name reads back as set.
 TEST_P(DataFile, NamesSetInTurnReadTheirFieldsOnEveryRow) {
-  const std::vector<std::string> names = {"NR", "NAME", "UMSATZ", "nr", "name", "umsatz", "Nr", "Name", "Umsatz", "nR"};
+  std::vector<std::string> names;
+  const std::vector<std::string> nr = Spellings("NR", 4), name = Spellings("NAME", 16), sales = Spellings("UMSATZ", 64);
+  for (std::size_t i = 0; i < sales.size(); ++i) {
+    names.push_back(sales[i]);
+    if (i < name.size()) names.push_back(name[i]);
+    if (i < nr.size()) names.push_back(nr[i]);
+  }
   const auto walk = [&](const std::vector<std::string>& order, int limit) {
     std::vector<std::string> read;
     int rows = 0;
