@@ -4,7 +4,8 @@
 // query of kRows rows; the walk starts again with "Erster" at its end, outside the timing.
 // The Wide cases the same on a table of kWideColumns columns shaped like the application's
 // invoice file: reads of fields far along the record, through a query and a keyed table, the
-// steps on both, and the writes of a whole record from a buffer (KVWrite by key and appending).
+// steps on both, a whole row's 28 fields read in turn, and the writes of a whole record from a
+// buffer (KVWrite by key and appending).
 // Run: build-rel/bin/bench_property_calls.
 #include <benchmark/benchmark.h>
 
@@ -233,6 +234,29 @@ void BM_WideStepAndRead(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_WideStepAndRead)->ArgName("table")->Arg(0)->Arg(1);
+
+// A step and a read of each of the first 28 fields after the key, numbers by value and texts
+// as texts, as a loop that takes a whole row does: more names in turn than the few a walk of
+// four fields sets.
+void BM_WideRowRead(benchmark::State& state) {
+  WideSetup& s = Wide();
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> all;
+    for (int i = 1; i <= 28; ++i) all.push_back(WideName(i));
+    return all;
+  }();
+  for (auto _ : state) {
+    WideSetup::Step(state, s.queryHandle);
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      s.Entries().SetProperty("field", s.queryHandle, names[i].c_str());
+      if (WideType(static_cast<int>(i) + 1) == db::ftString)
+        benchmark::DoNotOptimize(s.Entries().GetProperty("fieldtext", s.queryHandle));
+      else
+        benchmark::DoNotOptimize(s.Entries().GetFloatProperty("fieldvalue", s.queryHandle));
+    }
+  }
+}
+BENCHMARK(BM_WideRowRead);
 
 void BM_WideOrderNext(benchmark::State& state) {
   WideSetup& s = Wide();

@@ -234,7 +234,12 @@ struct PropInfo {
   detail::Accessor<long double(const TObject&)> getFloat;
   detail::Accessor<void(TObject&, long double)> setFloat;
   detail::Accessor<std::string(const TObject&)> getStr;
+  // A text property that can show its text where it lies, or else in the scratch string it
+  // fills: read without a string of its own (TextView below).
+  detail::Accessor<std::string_view(const TObject&, std::string& scratch)> getView;
   detail::Accessor<void(TObject&, const std::string&)> setStr;
+  // A text property whose setter takes a view: set from a caller's bytes without a string.
+  detail::Accessor<void(TObject&, std::string_view)> setView;
   detail::Accessor<TObject*(const TObject&)> getObj;
   detail::Accessor<void(TObject&, TObject*)> setObj;
   detail::Accessor<TMethod(const TObject&)> getMethod;
@@ -332,6 +337,13 @@ struct TypeName {
   const char* name;
 };
 
+// A text property's text as a view, besides its getter: of what the object holds, or of the
+// scratch string it fills. The view lasts until the object changes or scratch goes.
+template <class C>
+struct TextView {
+  std::string_view (C::*view)(std::string& scratch) const;
+};
+
 namespace detail {
 
 template <class T>
@@ -406,6 +418,10 @@ template <class C, class Setter>
 void SetString(const MemberBits& m, TObject& o, const std::string& v) {
   (Self<C>(o).*m.As<Setter>())(v);
 }
+template <class C, class Setter>
+void SetView(const MemberBits& m, TObject& o, std::string_view v) {
+  (Self<C>(o).*m.As<Setter>())(v);
+}
 template <class C, class Getter, class Pointee>
 TObject* GetObject(const MemberBits& m, const TObject& o) {
   return const_cast<Pointee*>((Self<C>(o).*m.As<Getter>())());
@@ -451,6 +467,8 @@ void BindAccessors(PropInfo& p, Getter get, Setter set) {
     p.typeName = "string";
     p.getStr = {&GetAs<C, Getter, std::string>, getter};
     if constexpr (!readOnly) p.setStr = {&SetString<C, Setter>, MemberBits::Of(set)};
+    if constexpr (!readOnly && std::is_invocable_v<Setter, C&, std::string_view>)
+      p.setView = {&SetView<C, Setter>, MemberBits::Of(set)};
   } else if constexpr (std::is_pointer_v<T>) {
     using Pointee = std::remove_cv_t<std::remove_pointer_t<T>>;
     static_assert(std::is_base_of_v<TPersistent, Pointee>, "class properties hold a TPersistent");
@@ -484,6 +502,14 @@ void ApplyOption(PropInfo& p, const Stored<D>& s) {
 template <class C>
 void ApplyOption(PropInfo& p, const TypeName& t) {
   p.typeName = t.name;
+}
+template <class D>
+std::string_view ViewBy(const MemberBits& m, const TObject& o, std::string& scratch) {
+  return (Self<D>(o).*m.As<std::string_view (D::*)(std::string&) const>())(scratch);
+}
+template <class C, class D>
+void ApplyOption(PropInfo& p, const TextView<D>& v) {
+  p.getView = {&ViewBy<D>, MemberBits::Of(v.view)};
 }
 
 std::string MethodMismatchText(const std::string& method, const std::string& prop);

@@ -246,6 +246,7 @@ unsigned char PlainUses(const vcl::PropInfo* prop, std::string_view property) {
 // The value handed to a text property's setter, kept from call to call: a field name or Order
 // word longer than a short string's room would be allocated and freed on every call. A setter
 // that sets a property in turn (an Order word running an event) hands on a string of its own.
+// A setter that takes a view (a data file's field name) is handed the caller's bytes as they are.
 struct KeptValue {
   std::string text;
   bool inUse = false;
@@ -253,6 +254,7 @@ struct KeptValue {
 thread_local KeptValue t_value;
 
 void SetPlainText(const vcl::PropInfo& prop, TComponent& c, const char* value) {
+  if (prop.setView) return prop.setView(c, std::string_view(value));
   KeptValue& kept = t_value;
   if (kept.inUse) return prop.setStr(c, std::string(value));
   kept.inUse = true;
@@ -299,19 +301,27 @@ void SetProperty(const char* property, kv4::Component* component, const char* va
   return KeepResultString(BindProperty(c, english).GetValue());
 }
 
+// A published text property's text, kept for the module: a property that shows it where it
+// lies is copied from there, without a string made and freed between.
+const char* KeepPlainText(const vcl::PropInfo& prop, const TComponent& c) {
+  if (!prop.getView) return KeepResultString(prop.getStr(c));
+  std::string scratch;
+  return KeepResultString(prop.getView(c, scratch));
+}
+
 // A published text property is read first, as SetProperty writes it; the names answered
 // before any published property keep their way.
 [[gnu::noinline]] const char* GetPropertyAnyWay(const char* property, kv4::Component* component) {
   TComponent& c = Checked(component);
   const std::string_view p = property ? property : "";
   const Hit hit = Published(c, p);
-  if (hit.plain & kPlainGet) return KeepResultString(hit.prop->getStr(c));
+  if (hit.plain & kPlainGet) return KeepPlainText(*hit.prop, c);
   return GetOtherProperty(c, p, hit.prop);
 }
 
 const char* GetProperty(const char* property, kv4::Component* component) {
   if (const vcl::PropInfo* prop = PlainKept(component, property, kPlainGet))
-    return KeepResultString(prop->getStr(Unchecked(component)));
+    return KeepPlainText(*prop, Unchecked(component));
   return GetPropertyAnyWay(property, component);
 }
 

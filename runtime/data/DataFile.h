@@ -4,6 +4,7 @@
 // TDatenDatei is the class that forms hold.
 #pragma once
 
+#include "core/ShortBytes.h"
 #include "data/AskedFieldNumbers.h"
 #include "data/DataFinder.h"
 #include "data/FieldDisplay.h"
@@ -16,12 +17,14 @@
 #include "vcl/ExtCtrls.h"
 #include "vcl/Strings.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kv {
@@ -77,16 +80,23 @@ public:
   void SetFilterFieldValue(double);
   std::string FilterFieldText() const;
   void SetFilterFieldText(const std::string&);
-  std::string Field() const { return m_field; }
-  // The same name again keeps the number it was resolved to.
-  void SetField(const std::string& name) {
-    if (name == m_field) return;
-    m_field = name;
-    m_foundFields.named = -1;
+  std::string Field() const { return FieldName(); }
+  // A view: the property services hand on a module's bytes without making a string of them.
+  // The name set now, or the one that followed it the last time, is taken without a copy.
+  void SetField(std::string_view name) {
+    if (Spells(m_setNames[m_fieldAt], name)) return;
+    const std::size_t after = m_setNames[m_fieldAt].after;
+    if (Spells(m_setNames[after], name)) {
+      m_fieldAt = after;
+      return;
+    }
+    SetFieldMissed(name);
   }
   double FieldValue() const;
   void SetFieldValue(double value);
   std::string FieldText() const;
+  // The text FieldText gives: a text the records hold where it lies, any other in scratch.
+  std::string_view FieldTextView(std::string& scratch) const;
   void SetFieldText(const std::string& text);
   std::string FieldType() const;
   void SetFieldType(const std::string&);
@@ -238,21 +248,40 @@ private:
   // The numbers of the fields Field named, as spelled, in the records of one structure: a
   // module selects the same few fields row after row, and a table looks for a name among
   // its fields one after another.
-  // named: the number of the name Field holds now, -1 until resolved; a walk that reads one
-  // field row after row is answered without hashing its name.
   struct FoundFields {
     const void* records = nullptr;
     std::uint64_t structure = 0;
     AskedFieldNumbers numbers;
-    int named = -1;
   };
   mutable FoundFields m_foundFields;
+  // Names Field was set to, as spelled, each in one of the two slots of its spelling, with
+  // the number it was resolved to in the records of one structure (stamp 0: none yet): a loop
+  // sets the same names in turn on every row, and each is then neither copied nor looked up
+  // again. after: the slot of the name set after this one the last time, tried first.
+  // filledSecond (of a pair's first slot): which of the two took the last name new to them.
+  struct NameSet {
+    std::string name;
+    int no = -1;
+    std::uint64_t structure = 0;
+    const void* records = nullptr;
+    std::uint8_t after = 0;
+    bool filledSecond = false;
+  };
+  static constexpr std::size_t kSetNames = 64;
+  static_assert((kSetNames & (kSetNames - 1)) == 0);
+  static bool Spells(const NameSet& set, std::string_view name) {
+    return set.name.size() == name.size() && SameShortBytes(set.name.data(), name.data(), name.size());
+  }
+  void SetFieldMissed(std::string_view name);
+  const std::string& FieldName() const { return m_setNames[m_fieldAt].name; }
+  mutable std::array<NameSet, kSetNames> m_setNames;
+  std::size_t m_fieldAt = 0;  // the slot of the name set now
   void Detach(TDataFile* detail);
   void BuildDisplayFields();
   void Calculate();
 
   std::string m_tableName, m_databaseName, m_indexName, m_indexFieldNames, m_range, m_filterText;
-  std::string m_masterSource, m_masterFields, m_filterField, m_field, m_order, m_paramName;
+  std::string m_masterSource, m_masterFields, m_filterField, m_order, m_paramName;
   std::string m_lastStatement, m_jDriver, m_jDataSource, m_jUser, m_jPassword;
   bool m_wantActive = false, m_filtered = false, m_accept = true, m_autoCreate = false, m_unique = false;
   bool m_syncSqlByRange = false, m_sqlDirect = false, m_nullAsBlanks = false, m_inPost = false;

@@ -1,5 +1,8 @@
+#include <cctype>
+#include <cstring>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <utility>
 
 #include "core/Interpreter.h"
@@ -8,6 +11,7 @@
 #include "core/ServiceProtocol.h"
 #include "core/ServiceTable.h"
 #include "data/DataFile.h"
+#include "data/FieldCache.h"
 #include "data/FieldHelpers.h"
 #include "data/FilterExpression.h"
 #include "data/RecordServices.h"
@@ -866,6 +870,66 @@ TEST_P(DataFile, ANameSetOnceIsFoundInEveryStatementThatFollows) {
   }
 }
 
+namespace {
+
+// The spellings of a name in upper and lower case letters, up to most.
+std::vector<std::string> Spellings(const std::string& name, std::size_t most) {
+  std::vector<std::string> all;
+  for (std::size_t bits = 0; bits < (std::size_t{1} << name.size()) && all.size() < most; ++bits) {
+    std::string spelled = name;
+    for (std::size_t i = 0; i < name.size(); ++i)
+      if (bits >> i & 1) spelled[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(spelled[i])));
+    all.push_back(spelled);
+  }
+  return all;
+}
+
+}  // namespace
+
+// Names set in turn on every row, in more spellings than the file keeps at once, in one
+// order and then the other after a switch to a statement whose columns lie elsewhere: each
+// read is of the field its name spells now, and the name reads back as set.
+TEST_P(DataFile, NamesSetInTurnReadTheirFieldsOnEveryRow) {
+  std::vector<std::string> names;
+  const std::vector<std::string> nr = Spellings("NR", 4), name = Spellings("NAME", 16), sales = Spellings("UMSATZ", 64);
+  for (std::size_t i = 0; i < sales.size(); ++i) {
+    names.push_back(sales[i]);
+    if (i < name.size()) names.push_back(name[i]);
+    if (i < nr.size()) names.push_back(nr[i]);
+  }
+  const auto walk = [&](const std::vector<std::string>& order, int limit) {
+    std::vector<std::string> read;
+    int rows = 0;
+    for (file->SetOrder("Erster"); !file->EoF() && rows < limit; file->SetOrder("Nächster"), ++rows) {
+      for (const std::string& name : order) {
+        file->SetField(name);
+        EXPECT_EQ(file->Field(), name);
+        read.push_back(kv::AsciiLower(name) == "name" ? file->FieldText() : std::to_string(static_cast<int>(file->FieldValue())));
+      }
+      file->SetField(order.front());  // the first again: the walk's next round starts from it
+    }
+    return read;
+  };
+  const auto expected = [&](const std::vector<std::string>& order, std::initializer_list<int> rows) {
+    std::vector<std::string> values;
+    for (int nr : rows)
+      for (const std::string& name : order) values.push_back(kv::AsciiLower(name) == "name" ? "Kunde " + std::to_string(nr) : std::to_string(nr));
+    return values;
+  };
+  file->SetActive(true);
+  EXPECT_EQ(walk(names, 3), expected(names, {1, 2, 3}));
+  const std::vector<std::string> reversed(names.rbegin(), names.rend());
+  file->SetSQLSelect("SELECT UMSATZ, NAME, NR FROM KUNDEN WHERE NR >= 1000 ORDER BY NR DESC");
+  EXPECT_EQ(walk(reversed, 10), expected(reversed, {2000, 1999, 1500, 1000}));
+  file->SetSQLSelect("SELECT NAME FROM KUNDEN WHERE NR = 3");
+  file->SetField("NAME");
+  EXPECT_EQ(file->FieldText(), "Kunde 3");
+  file->SetField("nr");
+  EXPECT_EQ(ErrorText([&] { (void)file->FieldValue(); }), "Feld 'nr' nicht gefunden");
+  file->SetField("Name");
+  EXPECT_EQ(file->FieldText(), "Kunde 3");
+}
+
 INSTANTIATE_TEST_SUITE_P(Drivers, DataFile, ::testing::ValuesIn(datatest::DriverNames()), datatest::DriverName);
 
 // A module switching a file off and on again through the services, as cards do to read their
@@ -897,6 +961,53 @@ protected:
   kvtest::CleanServices clean;
   const kv4::ServiceTable& s = kv::ServiceEntries();
 };
+
+// The name a module sets is its own to change or free after the call: the file reads the
+// field it named, and gives that name back.
+TEST_P(DataFileSwitchedByModule, TheFieldNameIsTakenAsItStoodAtTheCall) {
+  Switch(true);
+  kv4::Component* handle = kv::HandleOfComponent(file);
+  const struct {
+    const char* name;
+    const char* between;  // set from the same bytes in between
+    const char* text;
+  } cases[] = {{"NAME", "NR", "Kunde 1"}, {"NR", "NAME", "1"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto name = std::make_unique<char[]>(8);
+    std::strcpy(name.get(), c.name);
+    s.SetProperty("field", handle, name.get());
+    std::strcpy(name.get(), c.between);
+    s.SetProperty("field", handle, name.get());
+    std::strcpy(name.get(), c.name);
+    s.SetProperty("field", handle, name.get());
+    std::strcpy(name.get(), c.between);
+    EXPECT_STREQ(s.GetProperty("field", handle), c.name);
+    EXPECT_STREQ(s.GetProperty("fieldtext", handle), c.text);
+    name.reset();
+    EXPECT_STREQ(s.GetProperty("fieldtext", handle), c.text);
+    s.SetProperty("field", handle, "UMSATZ");
+    EXPECT_EQ(s.GetFloatProperty("fieldvalue", handle), 1);
+  }
+}
+
+// Texts read through the services as the file shows them: a text, an empty (NULL) one, whole
+// and broken numbers; each result stays as read while the file steps on and more are read.
+TEST_P(DataFileSwitchedByModule, FieldTextsReadThroughTheServicesStayAsRead) {
+  Db().ExecSql("INSERT INTO KUNDEN (NR, NAME, UMSATZ) VALUES (4, NULL, 2.5)");
+  Switch(true);
+  kv4::Component* handle = kv::HandleOfComponent(file);
+  std::vector<const char*> read;
+  for (int row = 0; row < 4 && !file->EoF(); ++row, s.SetProperty("order", handle, "Nächster"))
+    for (const char* name : {"NAME", "NR", "UMSATZ"}) {
+      s.SetProperty("field", handle, name);
+      read.push_back(s.GetProperty("fieldtext", handle));
+    }
+  const std::vector<std::string> expected = {"Kunde 1", "1", "1", "Kunde 2", "2", "2",
+                                             "Kunde 3", "3", "3", "",        "4", "2,5"};
+  ASSERT_EQ(read.size(), expected.size());
+  for (std::size_t i = 0; i < read.size(); ++i) EXPECT_STREQ(read[i], expected[i].c_str()) << i;
+}
 
 TEST_P(DataFileSwitchedByModule, OffAndOnAgainReadsTheRowsAsTheyAreNow) {
   Switch(true);
