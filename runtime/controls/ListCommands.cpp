@@ -248,7 +248,9 @@ void ExecuteListCommand(std::string_view componentName, std::string_view command
   const std::size_t blank = text.find(' ');
   const std::string_view word = text.substr(0, blank);
   const std::string_view argument = blank == std::string_view::npos ? std::string_view() : text.substr(blank + 1);
-  const std::string english = base::AnsiLowerCase(TranslateToEnglish(word));
+  const std::string lowered = base::AnsiLowerCase(TranslateToEnglish(word));
+  // Compared as a view: a string against a literal measured the literal at every comparison.
+  const std::string_view english = lowered;
 
   if (english == "clear") return list.Clear();
   if (english == "loadfromfile") return LoadLines(list, WithoutLeadingBlanks(argument));
