@@ -52,4 +52,18 @@ void BM_MapWinPathWithKindAgain(benchmark::State& state) {
 }
 BENCHMARK(BM_MapWinPathWithKindAgain);
 
+// The same into one MappedWinPath kept by the caller, as the file manager and list loads do.
+void BM_MapWinPathWithKindAgainInto(benchmark::State& state) {
+  Installation inst;
+  const auto previous = base::CurrentWinPathSettings();
+  base::SetWinPathSettings(inst.settings);
+  base::MappedWinPath mapped;
+  for (auto _ : state) {
+    base::MapWinPathWithKind("C:\\TOV\\Daten\\Tabelle500.DB", mapped);
+    benchmark::DoNotOptimize(mapped);
+  }
+  base::SetWinPathSettings(*previous);
+}
+BENCHMARK(BM_MapWinPathWithKindAgainInto);
+
 }  // namespace
