@@ -247,11 +247,11 @@ std::optional<std::string> TryMapWinPath(std::string_view winPath, const WinPath
   return dir;
 }
 
-// Names the mapping found on disk as spelt, each with the settings it ran under, its native
-// name and its kind. Only those: a name found by another spelling may map elsewhere once a
-// name of its own spelling, or of a spelling first by bytes, appears beside it or above it,
-// which one lstat cannot tell. Each thread keeps its own, since the mapping may be asked from
-// more than one; settings are told apart by their generation, which no later settings share.
+// Names the mapping found on disk as spelt, each with its native name, its kind and the
+// generation of the settings it ran under, which no later settings share. Only those: a name
+// found by another spelling may map elsewhere once a name of its own spelling, or of a
+// spelling first by bytes, appears beside it or above it, which one lstat cannot tell. Each
+// thread keeps its own, since the mapping may be asked from more than one.
 struct SpeltName {
   std::uint64_t generation = 0;
   std::string native;
