@@ -1,5 +1,7 @@
 // Cost of mapping a Windows path: spelt as on disk (one stat), and spelt in another case
-// inside a directory of 1,000 tables (a listing per part that does not match exactly).
+// inside a directory of 1,000 tables (a listing per part that does not match exactly); and
+// the same file mapped again and again under the process's settings, as a card asks after
+// its files at every fresh sheet.
 #include "base/WinPath.h"
 
 #include <benchmark/benchmark.h>
@@ -40,5 +42,28 @@ void BM_MapWinPathNewFile(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(base::MapWinPath("C:\\TOV\\Daten\\NEU.DB", inst.settings));
 }
 BENCHMARK(BM_MapWinPathNewFile);
+
+void BM_MapWinPathWithKindAgain(benchmark::State& state) {
+  Installation inst;
+  const auto previous = base::CurrentWinPathSettings();
+  base::SetWinPathSettings(inst.settings);
+  for (auto _ : state) benchmark::DoNotOptimize(base::MapWinPathWithKind("C:\\TOV\\Daten\\Tabelle500.DB"));
+  base::SetWinPathSettings(*previous);
+}
+BENCHMARK(BM_MapWinPathWithKindAgain);
+
+// The same into one MappedWinPath kept by the caller, as the file manager and list loads do.
+void BM_MapWinPathWithKindAgainInto(benchmark::State& state) {
+  Installation inst;
+  const auto previous = base::CurrentWinPathSettings();
+  base::SetWinPathSettings(inst.settings);
+  base::MappedWinPath mapped;
+  for (auto _ : state) {
+    base::MapWinPathWithKind("C:\\TOV\\Daten\\Tabelle500.DB", mapped);
+    benchmark::DoNotOptimize(mapped);
+  }
+  base::SetWinPathSettings(*previous);
+}
+BENCHMARK(BM_MapWinPathWithKindAgainInto);
 
 }  // namespace

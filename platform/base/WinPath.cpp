@@ -12,7 +12,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cstdint>
+#include <cstring>
+#include <functional>
 #include <mutex>
+#include <unordered_map>
 
 namespace base {
 namespace {
@@ -46,6 +51,12 @@ std::string ExecutableDirectory() {
 std::mutex& WinPathMutex() {
   static std::mutex m;
   return m;
+}
+
+// Counts the settings set, so that what was mapped under one set is told from the next.
+std::atomic<std::uint64_t>& SettingsGeneration() {
+  static std::atomic<std::uint64_t> generation{0};
+  return generation;
 }
 
 std::shared_ptr<const WinPathSettings>& WinPathSlot() {
@@ -190,19 +201,19 @@ void SetWinPathSettings(WinPathSettings settings) {
   auto next = std::make_shared<const WinPathSettings>(std::move(settings));
   std::lock_guard lock(WinPathMutex());
   WinPathSlot() = std::move(next);
+  SettingsGeneration().fetch_add(1, std::memory_order_release);
 }
 
 namespace {
 
-WinPathKind KindOf(const std::string& nativePath) {
-  struct stat st;
-  if (lstat(nativePath.c_str(), &st) != 0) return WinPathKind::Unknown;
+WinPathKind KindOf(const struct stat& st) {
   if (S_ISLNK(st.st_mode)) return WinPathKind::Link;
   return S_ISDIR(st.st_mode) ? WinPathKind::Directory : WinPathKind::File;
 }
 
+// look (when given) receives the kind and lstat of the name spelt as given when that finds it.
 std::optional<std::string> TryMapWinPath(std::string_view winPath, const WinPathSettings& settings,
-                                         std::string* error, WinPathKind* kind) {
+                                         std::string* error, MappedWinPath* look) {
   std::string message;
   if (winPath.find('\0') != std::string_view::npos) {
     if (error) *error = "Ungültiger Dateiname: \"" + std::string(winPath.substr(0, winPath.find('\0'))) + "\"";
@@ -221,9 +232,12 @@ std::optional<std::string> TryMapWinPath(std::string_view winPath, const WinPath
   std::string spelt = p.root;
   for (const std::string& part : p.parts) spelt = JoinNative(spelt, Cp1252ToUtf8(part));
   if (spelt.empty()) return std::string(".");
-  const WinPathKind found = KindOf(spelt);
-  if (found != WinPathKind::Unknown) {
-    if (kind) *kind = found;
+  struct stat st;
+  if (lstat(spelt.c_str(), &st) == 0) {
+    if (look) {
+      look->kind = KindOf(st);
+      look->status = st;
+    }
     return spelt;
   }
 
@@ -233,6 +247,58 @@ std::optional<std::string> TryMapWinPath(std::string_view winPath, const WinPath
   return dir;
 }
 
+// Names the mapping found on disk as spelt, each with its native name, its kind and the
+// generation of the settings it ran under, which no later settings share. Only those: a name
+// found by another spelling may map elsewhere once a name of its own spelling, or of a
+// spelling first by bytes, appears beside it or above it, which one lstat cannot tell. Each
+// thread keeps its own, since the mapping may be asked from more than one.
+struct SpeltName {
+  std::uint64_t generation = 0;
+  std::string native;
+  WinPathKind kind = WinPathKind::Unknown;
+};
+
+// Eight bytes at a time: the names are short and hashed at every mapping.
+struct NameHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view name) const {
+    std::uint64_t h = 0x9E3779B97F4A7C15ull ^ name.size();
+    std::size_t i = 0;
+    for (; i + 8 <= name.size(); i += 8) {
+      std::uint64_t word;
+      std::memcpy(&word, name.data() + i, sizeof word);
+      h = (h ^ word) * 0xFF51AFD7ED558CCDull;
+      h ^= h >> 32;
+    }
+    for (; i < name.size(); ++i) h = (h ^ static_cast<unsigned char>(name[i])) * 0x100000001B3ull;
+    return static_cast<std::size_t>(h ^ (h >> 29));
+  }
+};
+
+using SpeltNames = std::unordered_map<std::string, SpeltName, NameHash, std::equal_to<>>;
+
+constexpr std::size_t kMostSpeltNames = 64;
+
+SpeltNames& KeptSpellings() {
+  thread_local SpeltNames names;
+  return names;
+}
+
+void KeepSpelt(std::string_view winPath, const MappedWinPath& mapped, std::uint64_t generation) {
+  SpeltNames& names = KeptSpellings();
+  const auto it = names.find(winPath);
+  if (mapped.kind == WinPathKind::Unknown) {
+    if (it != names.end()) names.erase(it);
+    return;
+  }
+  if (it != names.end()) {
+    it->second = SpeltName{generation, mapped.native, mapped.kind};
+    return;
+  }
+  if (names.size() >= kMostSpeltNames) names.clear();
+  names.emplace(std::string(winPath), SpeltName{generation, mapped.native, mapped.kind});
+}
+
 }  // namespace
 
 std::optional<std::string> TryMapWinPath(std::string_view winPath, const WinPathSettings& settings,
@@ -240,12 +306,35 @@ std::optional<std::string> TryMapWinPath(std::string_view winPath, const WinPath
   return TryMapWinPath(winPath, settings, error, nullptr);
 }
 
-MappedWinPath MapWinPathWithKind(std::string_view winPath) {
+void MapWinPathWithKind(std::string_view winPath, MappedWinPath& mapped) {
+  const SpeltNames& names = KeptSpellings();
+  if (const auto it = names.find(winPath);
+      it != names.end() && it->second.generation == SettingsGeneration().load(std::memory_order_acquire)) {
+    if (lstat(it->second.native.c_str(), &mapped.status) == 0 && KindOf(mapped.status) == it->second.kind) {
+      mapped.native = it->second.native;
+      mapped.kind = it->second.kind;
+      return;
+    }
+  }
+  std::shared_ptr<const WinPathSettings> settings;
+  std::uint64_t generation = 0;
+  {
+    std::lock_guard lock(WinPathMutex());
+    settings = WinPathSlot();
+    generation = SettingsGeneration().load(std::memory_order_relaxed);
+  }
+  mapped.kind = WinPathKind::Unknown;
+  mapped.status = {};
   std::string error;
-  MappedWinPath mapped;
-  auto native = TryMapWinPath(winPath, *CurrentWinPathSettings(), &error, &mapped.kind);
+  auto native = TryMapWinPath(winPath, *settings, &error, &mapped);
   if (!native) throw IoError(error);
   mapped.native = std::move(*native);
+  KeepSpelt(winPath, mapped, generation);
+}
+
+MappedWinPath MapWinPathWithKind(std::string_view winPath) {
+  MappedWinPath mapped;
+  MapWinPathWithKind(winPath, mapped);
   return mapped;
 }
 

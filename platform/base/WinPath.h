@@ -28,6 +28,8 @@
 // so do all parts after it, so that new files and directories can be created as named.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <map>
 #include <memory>
 #include <optional>
@@ -68,14 +70,22 @@ std::optional<std::string> TryMapWinPath(std::string_view winPath, const WinPath
                                          std::string* error = nullptr);
 
 // What the mapping's own look at the path (lstat) found, so that a caller asking whether a
-// file or a directory is there needs no second one. Unknown: not looked at, or not there
-// as spelt (another spelling was searched); the caller then asks the disk itself.
+// file or a directory is there, or whether a file is as it was, needs no second one.
+// Unknown: not looked at, or not there as spelt (another spelling was searched); the caller
+// then asks the disk itself.
 enum class WinPathKind { Unknown, File, Directory, Link };
 struct MappedWinPath {
   std::string native;
   WinPathKind kind = WinPathKind::Unknown;
+  struct stat status {};  // the lstat of native; zero while kind is Unknown
 };
+// Under the process-wide settings. A name found on disk as spelt is kept with its native
+// name (a card asks after the same few files at every fresh sheet): asked again under the
+// same settings, an lstat of that name that finds it with the same kind gives it again, since
+// the exact spelling decides before any other; otherwise the name is mapped anew.
 MappedWinPath MapWinPathWithKind(std::string_view winPath);
+// The same into mapped, whose storage a caller asking again and again keeps.
+void MapWinPathWithKind(std::string_view winPath, MappedWinPath& mapped);
 
 // The Windows directory as modules see it (the System component's windir), without a
 // closing backslash; MapWinPath leads it and everything below it to the configured directory.

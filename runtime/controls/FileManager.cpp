@@ -38,7 +38,7 @@ constexpr const char* kAttributeName = "user.kv4.attributes";
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
-// Names and spellings a file manager keeps, each list emptied when full.
+// Names a file manager keeps with what they expanded to, emptied when full.
 constexpr std::size_t kKeptNames = 8;
 
 std::string Native(const std::string& winPath) { return base::MapWinPath(winPath); }
@@ -58,17 +58,25 @@ bool IsDirectory(const std::string& native) {
   return stat(native.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+// The mapping of a name into one kept per thread, whose storage a name asked after again
+// (a card asks after its files at every fresh sheet) reuses; valid until the next.
+const base::MappedWinPath& Mapped(const std::string& winPath) {
+  thread_local base::MappedWinPath mapped;
+  base::MapWinPathWithKind(winPath, mapped);
+  return mapped;
+}
+
 // A module's name as a file or a directory: the mapping's own look at the disk answers,
 // so that a present name costs one stat; a link or another spelling is asked again.
 bool NamesFile(const std::string& winPath) {
-  const base::MappedWinPath mapped = base::MapWinPathWithKind(winPath);
+  const base::MappedWinPath& mapped = Mapped(winPath);
   if (mapped.kind == base::WinPathKind::File) return true;
   if (mapped.kind == base::WinPathKind::Directory) return false;
   return IsFile(mapped.native);
 }
 
 bool NamesDirectory(const std::string& winPath) {
-  const base::MappedWinPath mapped = base::MapWinPathWithKind(winPath);
+  const base::MappedWinPath& mapped = Mapped(winPath);
   if (mapped.kind == base::WinPathKind::File) return false;
   if (mapped.kind == base::WinPathKind::Directory) return true;
   return IsDirectory(mapped.native);
@@ -318,28 +326,7 @@ void TFileManager::SetFileSpec(const std::string& v) {
   m_expanded.emplace_back(v, m_file);
 }
 
-// As NamesFile, with the lstat of the spelling found before standing in for the mapping's own.
-bool TFileManager::Exists() const {
-  const std::string& file = File();
-  std::shared_ptr<const base::WinPathSettings> settings = base::CurrentWinPathSettings();
-  const auto kept = std::find_if(m_spelt.begin(), m_spelt.end(), [&](const Spelt& s) { return s.file == file; });
-  if (kept != m_spelt.end()) {
-    struct stat st;
-    if (kept->settings == settings && lstat(kept->native.c_str(), &st) == 0) {
-      if (S_ISLNK(st.st_mode)) return IsFile(kept->native);
-      return !S_ISDIR(st.st_mode);
-    }
-    m_spelt.erase(kept);
-  }
-  const base::MappedWinPath mapped = base::MapWinPathWithKind(file);
-  if (mapped.kind == base::WinPathKind::File) {
-    if (m_spelt.size() >= kKeptNames) m_spelt.clear();
-    m_spelt.push_back(Spelt{file, mapped.native, std::move(settings)});
-    return true;
-  }
-  if (mapped.kind == base::WinPathKind::Directory) return false;
-  return IsFile(mapped.native);
-}
+bool TFileManager::Exists() const { return NamesFile(File()); }
 
 void TFileManager::SetExists(bool v) {
   const std::string native = Native(File());

@@ -82,14 +82,6 @@ private:
   // The last few names given with a drive or share and what each expanded to: given again,
   // a name expands to the same (a module asks after the same few files again and again).
   std::vector<std::pair<std::string, std::string>> m_expanded;
-  // The last few files found on disk as spelt, each with its native name and the path settings
-  // it was mapped under: while that spelling is there, the mapping gives it again.
-  struct Spelt {
-    std::string file;
-    std::string native;
-    std::shared_ptr<const base::WinPathSettings> settings;
-  };
-  mutable std::vector<Spelt> m_spelt;
   mutable std::string m_dir;  // the file list writes a network name with "//"
   std::string m_filter = "*.*";
   std::string m_copyName;

@@ -67,15 +67,13 @@ std::string FileBytes(const std::string& native, std::string_view winName, struc
   return data;
 }
 
-// A file's lines as loaded last by its Windows name, with the file as it stood then: loaded
-// again, unchanged, into a list that holds them still, it is neither mapped nor read again (a
-// card loads its term lists at every fresh sheet). Kept only for a name spelt as on disk, so
-// that the mapping under the same settings gives the same file while it is there, and for a
-// file last written well before the read, since a write within the same tick of the file
-// system's clock could leave its size and times as they were.
+// A file's lines as loaded last, by its native name, with the file as it stood then: loaded
+// again, unchanged, into a list that holds them still, it is not read again (a card loads its
+// term lists at every fresh sheet). Kept only for a name the mapping found on disk as spelt,
+// whose look at the file then tells whether it is still the one loaded, and for a file last
+// written well before the read, since a write within the same tick of the file system's clock
+// could leave its size and times as they were.
 struct LoadedFile {
-  std::shared_ptr<const base::WinPathSettings> settings;  // the mapping the name was read under
-  std::string native;
   dev_t device = 0;
   ino_t inode = 0;
   off_t size = 0;
@@ -108,8 +106,7 @@ bool HoldsLines(const vcl::TStringList& list, const std::vector<std::string>& li
   return true;
 }
 
-void KeepLoaded(std::string_view winName, std::shared_ptr<const base::WinPathSettings> settings,
-                const base::MappedWinPath& mapped, const struct stat& st, const vcl::TStringList& lines) {
+void KeepLoaded(const base::MappedWinPath& mapped, const struct stat& st, const vcl::TStringList& lines) {
   std::map<std::string, LoadedFile, std::less<>>& files = LoadedFiles();
   timespec now{};
   clock_gettime(CLOCK_REALTIME, &now);
@@ -117,18 +114,19 @@ void KeepLoaded(std::string_view winName, std::shared_ptr<const base::WinPathSet
                        st.st_size <= kLargestLoadedFile && st.st_mtim.tv_sec + kSettledSeconds < now.tv_sec;
   if (!settled) return;
   if (files.size() >= kMostLoadedFiles) files.clear();
-  files[std::string(winName)] = LoadedFile{std::move(settings), mapped.native, st.st_dev,  st.st_ino,
-                                           st.st_size, st.st_mtim, st.st_ctim, vcl::LinesOf(lines)};
+  files[mapped.native] = LoadedFile{st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim, vcl::LinesOf(lines)};
 }
 
+// The mapping fills one kept per thread, whose storage a name loaded again reuses; it is done
+// with before the list tells its hearers, whose handlers may load another.
 void LoadLines(vcl::TStrings& list, std::string_view winName) {
   auto* strings = dynamic_cast<vcl::TStringList*>(&list);
+  thread_local base::MappedWinPath mapped;
+  base::MapWinPathWithKind(winName, mapped);
   std::map<std::string, LoadedFile, std::less<>>& files = LoadedFiles();
-  std::shared_ptr<const base::WinPathSettings> settings = base::CurrentWinPathSettings();
-  if (const auto found = files.find(winName); found != files.end()) {
-    struct stat st {};
-    if (strings && found->second.settings == settings && ::stat(found->second.native.c_str(), &st) == 0 &&
-        StandsAsLoaded(st, found->second) && HoldsLines(*strings, found->second.lines)) {
+  if (const auto found = files.find(mapped.native); found != files.end()) {
+    if (strings && mapped.kind == base::WinPathKind::File && StandsAsLoaded(mapped.status, found->second) &&
+        HoldsLines(*strings, found->second.lines)) {
       // Told as a load tells it: a widget showing a line the list does not hold takes the
       // list's lines again.
       strings->BeginUpdate();
@@ -137,13 +135,12 @@ void LoadLines(vcl::TStrings& list, std::string_view winName) {
     }
     files.erase(found);
   }
-  const base::MappedWinPath mapped = base::MapWinPathWithKind(winName);
   struct stat st {};
   const std::string data = FileBytes(mapped.native, winName, st);
   vcl::TStringList lines;
   lines.SetText(data);
+  KeepLoaded(mapped, st, lines);
   list.Assign(lines);
-  KeepLoaded(winName, std::move(settings), mapped, st, lines);
 }
 
 // Whether the file holds exactly these bytes.
@@ -251,7 +248,9 @@ void ExecuteListCommand(std::string_view componentName, std::string_view command
   const std::size_t blank = text.find(' ');
   const std::string_view word = text.substr(0, blank);
   const std::string_view argument = blank == std::string_view::npos ? std::string_view() : text.substr(blank + 1);
-  const std::string english = base::AnsiLowerCase(TranslateToEnglish(word));
+  const std::string lowered = base::AnsiLowerCase(TranslateToEnglish(word));
+  // Compared as a view: a string against a literal measured the literal at every comparison.
+  const std::string_view english = lowered;
 
   if (english == "clear") return list.Clear();
   if (english == "loadfromfile") return LoadLines(list, WithoutLeadingBlanks(argument));

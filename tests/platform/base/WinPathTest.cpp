@@ -5,10 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <climits>
 #include <filesystem>
+#include <functional>
+#include <future>
+#include <thread>
 
 namespace {
 
@@ -184,6 +188,121 @@ TEST(WinPathSettings, TheProcessDefaultRootsAtTheExecutable) {
   base::SetWinPathSettings(mine);
   EXPECT_EQ(base::MapWinPath("C:\\TOV.INI"), dir.Path("Tov.Ini"));
   base::SetWinPathSettings(*before);
+}
+
+// A name mapped again under the process's settings after the disk changed maps as it would
+// the first time: the kept spelling of the first mapping must not outlive what made it so.
+class WinPathMappedAgain : public ::testing::Test {
+protected:
+  void SetUp() override {
+    previous = base::CurrentWinPathSettings();
+    UseDrive('C', dir.Path("c"));
+  }
+  void TearDown() override { base::SetWinPathSettings(*previous); }
+
+  void UseDrive(char letter, const std::string& native) const {
+    base::WinPathSettings s;
+    s.installRoot = dir.Path("root");
+    s.drives = {{letter, native}};
+    base::SetWinPathSettings(s);
+  }
+
+  kvtest::ScratchDir dir;
+  std::shared_ptr<const base::WinPathSettings> previous;
+};
+
+TEST_F(WinPathMappedAgain, FollowsTheDiskAndTheSettings) {
+  namespace fs = std::filesystem;
+  using Kind = base::WinPathKind;
+  const struct Case {
+    const char* what;
+    std::vector<const char*> files;  // below the scratch directory
+    const char* windows;
+    std::function<void(const kvtest::ScratchDir&)> change;
+    const char* native;  // below the scratch directory
+    Kind kind;
+  } cases[] = {
+      {"unchanged", {"c/TOV/LIEFBED.TXT"}, "C:\\TOV\\LIEFBED.TXT", [](const auto&) {}, "c/TOV/LIEFBED.TXT", Kind::File},
+      {"removed", {"c/TOV/LIEFBED.TXT"}, "C:\\TOV\\LIEFBED.TXT",
+       [](const auto& d) { fs::remove(d.Path("c/TOV/LIEFBED.TXT")); }, "c/TOV/LIEFBED.TXT", Kind::Unknown},
+      {"renamed to another case", {"c/TOV/LIEFBED.TXT"}, "C:\\TOV\\LIEFBED.TXT",
+       [](const auto& d) { fs::rename(d.Path("c/TOV/LIEFBED.TXT"), d.Path("c/TOV/Liefbed.txt")); },
+       "c/TOV/Liefbed.txt", Kind::Unknown},
+      {"its folder renamed to another case", {"c/TOV/LIEFBED.TXT"}, "C:\\TOV\\LIEFBED.TXT",
+       [](const auto& d) { fs::rename(d.Path("c/TOV"), d.Path("c/tov")); }, "c/tov/LIEFBED.TXT", Kind::Unknown},
+      {"another spelling beside it", {"c/TOV/LIEFBED.TXT"}, "C:\\TOV\\LIEFBED.TXT",
+       [](const auto& d) { d.Write("c/TOV/Liefbed.txt"); }, "c/TOV/LIEFBED.TXT", Kind::File},
+      {"its own spelling beside the one found", {"c/TOV/LIEFBED.TXT"}, "C:\\TOV\\liefbed.txt",
+       [](const auto& d) { d.Write("c/TOV/liefbed.txt"); }, "c/TOV/liefbed.txt", Kind::File},
+      {"its own spelling above the one found", {"c/TOV/LIEFBED.TXT"}, "C:\\Tov\\LIEFBED.TXT",
+       [](const auto& d) { d.MakeDir("c/Tov"); }, "c/Tov/LIEFBED.TXT", Kind::Unknown},
+      {"a spelling first by bytes beside the one found", {"c/TOV/liefbed.TXT"}, "C:\\TOV\\Liefbed.txt",
+       [](const auto& d) { d.Write("c/TOV/LIEFBED.TXT"); }, "c/TOV/LIEFBED.TXT", Kind::Unknown},
+      {"a folder where the file was", {"c/TOV/LIEFBED.TXT"}, "C:\\TOV\\LIEFBED.TXT",
+       [](const auto& d) {
+         fs::remove(d.Path("c/TOV/LIEFBED.TXT"));
+         d.MakeDir("c/TOV/LIEFBED.TXT");
+       },
+       "c/TOV/LIEFBED.TXT", Kind::Directory},
+      {"a file where the folder was", {"c/TOV/Daten/x.db"}, "C:\\TOV\\Daten",
+       [](const auto& d) {
+         fs::remove_all(d.Path("c/TOV/Daten"));
+         d.Write("c/TOV/Daten");
+       },
+       "c/TOV/Daten", Kind::File},
+      {"created", {}, "C:\\TOV\\NEU.TXT", [](const auto& d) { d.Write("c/TOV/NEU.TXT"); }, "c/TOV/NEU.TXT",
+       Kind::File},
+      {"the drive mapped to another folder", {"c/TOV/LIEFBED.TXT", "e/TOV/LIEFBED.TXT"}, "C:\\TOV\\LIEFBED.TXT",
+       [this](const auto& d) { UseDrive('C', d.Path("e")); }, "e/TOV/LIEFBED.TXT", Kind::File},
+  };
+  base::MappedWinPath reused;  // filled by one case after another
+  for (const Case& c : cases) {
+    fs::remove_all(dir.Path("c"));
+    fs::remove_all(dir.Path("e"));
+    UseDrive('C', dir.Path("c"));
+    for (const char* file : c.files) dir.Write(file);
+    const base::MappedWinPath first = base::MapWinPathWithKind(c.windows);
+    EXPECT_EQ(base::MapWinPathWithKind(c.windows).native, first.native) << c.what;
+    c.change(dir);
+    const base::MappedWinPath again = base::MapWinPathWithKind(c.windows);
+    EXPECT_EQ(again.native, dir.Path(c.native)) << c.what;
+    EXPECT_EQ(again.native, base::MapWinPath(c.windows, *base::CurrentWinPathSettings())) << c.what;
+    EXPECT_EQ(again.kind, c.kind) << c.what;
+    struct stat st {};
+    if (c.kind != Kind::Unknown) {
+      ASSERT_EQ(lstat(again.native.c_str(), &st), 0) << c.what;
+      EXPECT_EQ(again.status.st_ino, st.st_ino) << c.what;
+      EXPECT_EQ(again.status.st_mode, st.st_mode) << c.what;
+    }
+    base::MapWinPathWithKind(c.windows, reused);
+    EXPECT_EQ(reused.native, again.native) << c.what;
+    EXPECT_EQ(reused.kind, again.kind) << c.what;
+    EXPECT_EQ(reused.status.st_ino, again.status.st_ino) << c.what;
+    EXPECT_EQ(reused.status.st_mode, again.status.st_mode) << c.what;
+  }
+}
+
+// A thread that mapped a name before the settings changed on another maps it anew after.
+TEST_F(WinPathMappedAgain, SettingsSetOnOneThreadHoldOnAnother) {
+  dir.Write("c/TOV/LIEFBED.TXT");
+  dir.Write("e/TOV/LIEFBED.TXT");
+  std::promise<void> mapped, changed;
+  std::string before, after;
+  std::thread other([&] {
+    base::MapWinPathWithKind("C:\\TOV\\LIEFBED.TXT");
+    before = base::MapWinPathWithKind("C:\\TOV\\LIEFBED.TXT").native;
+    mapped.set_value();
+    changed.get_future().wait();
+    after = base::MapWinPathWithKind("C:\\TOV\\LIEFBED.TXT").native;
+  });
+  mapped.get_future().wait();
+  EXPECT_EQ(base::MapWinPathWithKind("C:\\TOV\\LIEFBED.TXT").native, dir.Path("c/TOV/LIEFBED.TXT"));
+  UseDrive('C', dir.Path("e"));
+  changed.set_value();
+  other.join();
+  EXPECT_EQ(before, dir.Path("c/TOV/LIEFBED.TXT"));
+  EXPECT_EQ(after, dir.Path("e/TOV/LIEFBED.TXT"));
+  EXPECT_EQ(base::MapWinPathWithKind("C:\\TOV\\LIEFBED.TXT").native, dir.Path("e/TOV/LIEFBED.TXT"));
 }
 
 TEST(SameProgramName, ComparesWithoutExeCaseOrDirectory) {
