@@ -395,13 +395,14 @@ private:
 
 // Whether the step would leave the row as it stands: it holds the header's values, and a
 // week or the header's week, as Row::Put and FillEmptyWith compare them. On a server, where
-// every row is updated with the header's values, a row holds them when none is empty.
+// every row is updated with the header's values, a number must not be empty (an empty text
+// is written as the empty value it reads as).
 template <class RowOf>
 bool HoldsHeader(const RowOf& row, const PurchaseHeader& h) {
   const bool server = h.database == DocumentStore::Server;
   for (std::size_t i = 0; i < std::size(kPurchaseCopied); ++i) {
     const Copied& c = kPurchaseCopied[i];
-    if (c.text ? row.Text(c.position) != h.texts[i] || (server && h.texts[i].empty())
+    if (c.text ? row.Text(c.position) != h.texts[i]
                : row.Value(c.position) != h.numbers[i] || (server && row.Text(c.position).empty()))
       return false;
   }
