@@ -25,6 +25,7 @@
 #include "library/Transaction.h"
 #include "library/document/DocumentRules.h"
 #include "library/stock/StockProcedures.h"
+#include "library/totals/OfferTotals.h"
 #include "sdk/Globals.h"
 #include "sdk/Sql.h"
 
@@ -428,6 +429,7 @@ void WritePosition(const Source& s, const HeaderValues& h, int number, int suppl
   OrderPos["be_d_posformularnummer"].SetInt(h.kind);
   OrderPos["be_d_posformulargruppe"].SetInt(h.group);
   BestellPOS_Datei.Order("SchreibeNeuAus BestellPos_Satz");
+  kvmod::totals::WrittenPurchasePositions::NoteWritten();
 }
 
 // The positions' rows from the file standing on the first of them, in the file's order: those
@@ -631,6 +633,8 @@ void WriteOne(Pass pass) {
       for (const char* vat : {"be_d_mwst1", "be_d_mwst2", "be_d_mwst3"}) Order[vat].SetFloat(0);
     Order["be_d_formularnr"].SetInt(1);
     Order["be_d_formulargruppe"].SetInt(1);
+    // The header's totals take the positions as they are written here.
+    const kvmod::totals::WrittenPurchasePositions written(number);
     const Taken taken = WritePositions(number, supplier, pass);
     Pos.Order("BedienelementeAnschalten");
     CompleteHeader(taken, pass, commission, customerLeftOut, weekEarlier);

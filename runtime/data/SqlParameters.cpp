@@ -76,16 +76,24 @@ db::Value ParameterLiteral(std::string_view name, std::string_view text) {
 }
 
 BoundSql BindSqlParameters(std::string_view sql, const std::map<std::string, std::string>& values) {
-  const std::vector<Token> tokens = Tokens(sql, "SQL");
+  // The tokens as views of the statement: every statement a data file or query opens comes
+  // through here, most without a parameter, and a token's own text is what it is written as.
+  std::vector<db::sqltok::TokenView> tokens;
+  try {
+    db::sqltok::ScanTokens(sql, tokens);
+  } catch (const std::exception& e) {
+    throw RuntimeError(std::string("SQL: ") + e.what());
+  }
   BoundSql bound;
+  bound.sql.reserve(sql.size());
   for (std::size_t i = 0; i < tokens.size(); ++i) {
-    const bool parameter = tokens[i].kind == Tok::Symbol && tokens[i].text == ":" && i + 1 < tokens.size() &&
+    const bool parameter = tokens[i].kind == Tok::Symbol && tokens[i].raw == ":" && i + 1 < tokens.size() &&
                            tokens[i + 1].kind == Tok::Word;
     if (!parameter) {
-      bound.sql += TokenText(tokens[i]);
+      bound.sql += tokens[i].raw;
       continue;
     }
-    const std::string& name = tokens[++i].text;
+    const std::string name(tokens[++i].raw);
     const auto value = values.find(base::AnsiLowerCase(name));
     if (value == values.end()) throw RuntimeError("Parameter \"" + name + "\" hat keinen Wert");
     bound.params.push_back(ParameterLiteral(name, value->second));

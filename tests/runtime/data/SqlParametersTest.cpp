@@ -30,6 +30,8 @@ TEST(SqlParameters, OnlyParameterTokensOutsideLiteralsAndCommentsBecomeMarks) {
       {"VALUES (:a, :b, :c, :a)", {{"a", "NULL"}, {"b", "true"}, {"c", "'it''s'"}}, "VALUES (?, ?, ?, ?)",
        {db::Value(), db::Value::Int(1), db::Value::Text("it's"), db::Value()}},
       {"WHERE T = '12:30'", {}, "WHERE T = '12:30'", {}},
+      {"SELECT \"A\"\"B\", 'x''y' FROM KU_DATEI.DB\tWHERE N<>1.5e3 -- :nr", {{"nr", "1"}},
+       "SELECT \"A\"\"B\", 'x''y' FROM KU_DATEI.DB\tWHERE N<>1.5e3 -- :nr", {}},
   };
   for (const Case& c : cases) {
     const kv::BoundSql bound = kv::BindSqlParameters(c.sql, c.values);
@@ -45,6 +47,7 @@ TEST(SqlParameters, AValueThatIsNotOneLiteralOrNoValueIsRefusedNamingTheParamete
   }
   EXPECT_EQ(ErrorText([] { kv::BindSqlParameters("WHERE A = :nr2", {{"nr", "1"}}); }),
             "Parameter \"nr2\" hat keinen Wert");
+  EXPECT_EQ(ErrorText([] { kv::BindSqlParameters("WHERE N = 'offen", {}); }), "SQL: SQL-Fehler: Text ohne Ende");
 }
 
 class DataFileSql : public datatest::DriverRecordFixture {

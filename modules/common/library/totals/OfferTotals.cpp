@@ -13,11 +13,13 @@
 #include <span>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "library/LibraryHandles.h"
 #include "library/Procedures.h"
 #include "library/document/DocumentRules.h"
 #include "library/totals/DocumentStore.h"
+#include "library/totals/OfferTotals.h"
 #include "sdk/Sql.h"
 #include "startup/Procedure.h"
 
@@ -237,7 +239,8 @@ void EachPosition(const Kind& kind, std::int64_t number, Step step) {
 
 // An empty week (and, for quotations, an empty commission percentage) of the row filled from
 // the header: written on the tables, one row's update on a server.
-void FillEmptyWith(const Kind& kind, const Row& row, const char* field, double value, bool whole,
+template <class RowOf>
+void FillEmptyWith(const Kind& kind, const RowOf& row, const char* field, double value, bool whole,
                    DocumentStore database) {
   if (std::trunc(row.Value(field)) != 0 && whole) return;
   if (!whole && row.Value(field) != 0) return;
@@ -311,7 +314,8 @@ PurchaseHeader ReadPurchaseHeader(const Kind& kind) {
   h.database = DocumentStoreNow();
   h.week = static_cast<double>(Whole(kind, "KW"));
   for (std::size_t n = 0; n < h.rates.size(); ++n) h.rates[n] = Num(kind, ("MWST" + std::to_string(n + 1)).c_str());
-  if (h.database == DocumentStore::Tables)
+  // On a server too: the positions a run noted are compared with them.
+  if (h.database != DocumentStore::Other)
     for (std::size_t i = 0; i < std::size(kPurchaseCopied); ++i) {
       if (kPurchaseCopied[i].text) h.texts[i] = Txt(kind, kPurchaseCopied[i].header);
       else h.numbers[i] = Num(kind, kPurchaseCopied[i].header);
@@ -328,7 +332,8 @@ struct PurchaseSums {
 
 // gm_be_positionssummierung on the row into sums: its header values copied on the tables,
 // its empty week filled, its sum, VAT and selling value added; the priced quantity it gives.
-double SumPurchasePosition(const Kind& kind, const Row& row, const PurchaseHeader& h, PurchaseSums& sums) {
+template <class RowOf>
+double SumPurchasePosition(const Kind& kind, const RowOf& row, const PurchaseHeader& h, PurchaseSums& sums) {
   if (h.database == DocumentStore::Tables)
     for (std::size_t i = 0; i < std::size(kPurchaseCopied); ++i) {
       if (kPurchaseCopied[i].text) row.Put(kPurchaseCopied[i].position, h.texts[i]);
@@ -345,7 +350,108 @@ double SumPurchasePosition(const Kind& kind, const Row& row, const PurchaseHeade
   return priced;
 }
 
+// The position fields the purchase-order step reads, as a run noted them after each write.
+constexpr const char* kNotedFields[] = {"POSSUMME", "POSMWST", "POSSTUECKZAHL", "POSPREISGRUPPE", "POSVKPREIS", "POSKW",
+                                        "POSLIEFERANTENNUMMER", "POSDATUM", "POSPLZ", "POSFORMULARNUMMER",
+                                        "POSFORMULARGRUPPE"};
+constexpr std::size_t kNotedCount = std::size(kNotedFields);
+// Of a text field the step reads the text, of the others the value (on a server their text too:
+// whether they are empty).
+constexpr bool kNotedText[kNotedCount] = {false, false, false, true, false, false, false, true, true, false, false};
+
+struct NotedRow {
+  std::array<double, kNotedCount> values{};
+  std::array<std::string, kNotedCount> texts;
+};
+
+// The positions noted for one purchase order, in the order written: the order of the walk
+// (by the number's index, then as stored).
+struct Noted {
+  std::int64_t number = 0;
+  bool server = false;
+  std::vector<NotedRow> rows;
+};
+std::optional<Noted> g_noted;
+
+std::size_t NotedIndex(std::string_view name) {
+  for (std::size_t i = 0; i < kNotedCount; ++i)
+    if (name == kNotedFields[i]) return i;
+  return kNotedCount;  // not reached: the step names noted fields alone
+}
+
+// A noted position read as the step reads a row.
+class NotedRowView {
+public:
+  explicit NotedRowView(const NotedRow& row) : m_row(row) {}
+  double Value(const char* name) const { return m_row.values.at(NotedIndex(name)); }
+  std::string Text(const char* name) const { return m_row.texts.at(NotedIndex(name)); }
+  // Noted rows are summed only when each holds what the step would put (HoldsHeader).
+  void Put(const char*, double) const {}
+  void Put(const char*, const std::string&) const {}
+
+private:
+  const NotedRow& m_row;
+};
+
+// Whether the step would leave the row as it stands: it holds the header's values, and a
+// week or the header's week, as Row::Put and FillEmptyWith compare them. On a server, where
+// every row is updated with the header's values, a number must not be empty (an empty text
+// is written as the empty value it reads as).
+template <class RowOf>
+bool HoldsHeader(const RowOf& row, const PurchaseHeader& h) {
+  const bool server = h.database == DocumentStore::Server;
+  for (std::size_t i = 0; i < std::size(kPurchaseCopied); ++i) {
+    const Copied& c = kPurchaseCopied[i];
+    if (c.text ? row.Text(c.position) != h.texts[i]
+               : row.Value(c.position) != h.numbers[i] || (server && row.Text(c.position).empty()))
+      return false;
+  }
+  const double week = row.Value("POSKW");
+  if (std::trunc(week) != 0) return true;
+  return week == h.week && (!server || !row.Text("POSKW").empty());
+}
+
+// Whether the position file holds the rows of that purchase order noted and no other.
+bool HoldsNotedAlone(const Kind& kind, std::int64_t number, std::size_t noted) {
+  const kvmod::DataFile& rows = kvlib::SQL_Suchdatei;
+  rows.SetBoolProperty("active", false);
+  rows.SetProperty("databasename", kind.positionFile.Property("databasename"));
+  sql::Statement count("Select Count(*) as ANZAHL from ");
+  count.Name(kind.positionTable).Sql(" Where ").Name(Column(kind, "POSAUFTRAGSNUMMER")).Sql("= ").Value(number);
+  rows.SetProperty("sqlselect", count.c_str());
+  rows.SetProperty("field", "ANZAHL");
+  const double held = rows.FloatProperty("fieldvalue");
+  rows.SetBoolProperty("active", false);
+  return held == static_cast<double>(noted);
+}
+
+// The noted positions of that purchase order when they are what its sum would read and leave
+// as they stand: none when the step must read the rows.
+const std::vector<NotedRow>* NotedToSum(const Kind& kind, std::int64_t number, const PurchaseHeader& h) {
+  if (!g_noted || g_noted->number != number || h.database == DocumentStore::Other) return nullptr;
+  for (const NotedRow& row : g_noted->rows)
+    if (!HoldsHeader(NotedRowView(row), h)) return nullptr;
+  if (!HoldsNotedAlone(kind, number, g_noted->rows.size())) return nullptr;
+  return &g_noted->rows;
+}
+
 }  // namespace offers
+
+WrittenPurchasePositions::WrittenPurchasePositions(std::int64_t number) {
+  offers::g_noted = offers::Noted{number, DocumentStoreNow() == DocumentStore::Server, {}};
+}
+WrittenPurchasePositions::~WrittenPurchasePositions() { offers::g_noted.reset(); }
+
+void WrittenPurchasePositions::NoteWritten() {
+  if (!offers::g_noted) return;
+  const offers::Kind& k = offers::PurchaseOrder();
+  offers::NotedRow& row = offers::g_noted->rows.emplace_back();
+  for (std::size_t i = 0; i < offers::kNotedCount; ++i) {
+    if (!offers::kNotedText[i]) row.values[i] = offers::Num(k, offers::kNotedFields[i]);
+    if (offers::kNotedText[i] || offers::g_noted->server) row.texts[i] = offers::Txt(k, offers::kNotedFields[i]);
+  }
+}
+
 }  // namespace kvmod::totals
 
 using namespace kvmod::totals::offers;
@@ -448,14 +554,20 @@ KV_PROCEDURE(gm_be_summe) {
   PurchaseSums sums{Num(k, "SUMME"), {Num(k, "MWSTBETRAG1"), Num(k, "MWSTBETRAG2"), Num(k, "MWSTBETRAG3")},
                     Num(k, "VKSUMME")};
   std::optional<double> lastPriced;
-  EachPosition(k, number, [&](const Row& row) { lastPriced = SumPurchasePosition(k, row, header, sums); });
+  if (const std::vector<NotedRow>* noted = NotedToSum(k, number, header)) {
+    // The rows just written, as written: the walk would read them back and change nothing.
+    SetCharField("v_datendatei", header.database == DocumentStore::Server ? "SQL_SUCHDATEI" : k.positionFileName);
+    for (const NotedRow& row : *noted) lastPriced = SumPurchasePosition(k, NotedRowView(row), header, sums);
+  } else {
+    EachPosition(k, number, [&](const Row& row) { lastPriced = SumPurchasePosition(k, row, header, sums); });
+    if (DocumentStoreNow() == DocumentStore::Server) CopyIntoPositions(k, number, kPurchaseCopied);
+  }
   SetNum(k, "SUMME", sums.sum);
   SetNum(k, "MWSTBETRAG1", sums.vat[0]);
   SetNum(k, "MWSTBETRAG2", sums.vat[1]);
   SetNum(k, "MWSTBETRAG3", sums.vat[2]);
   SetNum(k, "VKSUMME", sums.selling);
   if (lastPriced) SetFloatField("v_stueckzahl", *lastPriced);
-  if (DocumentStoreNow() == DocumentStore::Server) CopyIntoPositions(k, number, kPurchaseCopied);
   k.positionRecord.Order("BedienelementeAnschalten");
   k.positionRecord.Order("LöscheFeldInhalte");
   SetNum(k, "BRUTTOSUMME", Num(k, "SUMME") + Num(k, "MWSTBETRAG1") + Num(k, "MWSTBETRAG2") + Num(k, "MWSTBETRAG3"));

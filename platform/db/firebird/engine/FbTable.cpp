@@ -61,10 +61,16 @@ public:
     std::vector<fb::Value> params;
     params.reserve(m_def.fields.size());
     std::vector<std::size_t> generated;
+    // The bytes sent into each BLOB field, by field: the row given back holds them again.
+    std::vector<std::size_t> sentAt(m_def.fields.size(), kNotSent);
     for (std::size_t i = 0; i < m_def.fields.size(); ++i) {
       const FieldDef& f = m_def.fields[i];
-      if (f.type == ftAutoInc && values[i].IsNull()) generated.push_back(i);
-      else params.push_back(ToFb(values[i], f.type));
+      if (f.type == ftAutoInc && values[i].IsNull()) {
+        generated.push_back(i);
+        continue;
+      }
+      params.push_back(ToFb(values[i], f.type));
+      if (IsServerBlob(f.type) && std::holds_alternative<std::string>(params.back())) sentAt[i] = params.size() - 1;
     }
     // The text of a row with every field, the common one, is built once.
     std::string own;
@@ -75,7 +81,7 @@ public:
     Write([&](fb::Transaction& tx) {
       fb::Statement& st = Cached(sql, tx);
       st.Execute(tx, params);
-      KeepWritten(st, tx);
+      KeepWritten(st, tx, &params, &sentAt);
       id = m_written->id;
       for (const std::size_t g : generated) values[g] = m_written->values[g];
     });
@@ -302,15 +308,18 @@ private:
 
   // The row a write's RETURNING gave, its blobs read while its transaction is open; none
   // when no row was written.
-  void KeepWritten(fb::Statement& st, fb::Transaction& tx) {
+  // sent, sentAt: the parameters of the write and, by field, the one that sent its BLOB's bytes.
+  void KeepWritten(fb::Statement& st, fb::Transaction& tx, const std::vector<fb::Value>* sent = nullptr,
+                   const std::vector<std::size_t>* sentAt = nullptr) {
     m_written.reset();
     const fb::Row& r = st.CurrentRow();
     if (r.empty() || fb::IsNull(r[0])) return;
     m_blobTx = &tx;
-    m_written = RowOf(r);
+    m_written = RowOf(r, sent, sentAt);
   }
 
   static bool IsServerBlob(TFieldType type) { return type == ftMemo || type == ftBlob || type == ftGraphic; }
+  static constexpr std::size_t kNotSent = static_cast<std::size_t>(-1);
 
   std::string BlobKey(std::size_t field) const { return m_def.name + "." + m_def.fields[field].name; }
 
@@ -378,7 +387,8 @@ private:
     return params;
   }
 
-  Row RowOf(const fb::Row& r) {
+  Row RowOf(const fb::Row& r, const std::vector<fb::Value>* sent = nullptr,
+            const std::vector<std::size_t>* sentAt = nullptr) {
     Row row;
     const std::size_t n = m_def.fields.size();
     row.id = FromFb(r[0], ftInteger, *this).AsInt();
@@ -388,7 +398,16 @@ private:
       const int at = inlined ? m_inlineOf[i] : -1;
       m_reading = i;
       const bool brought = at >= 0 && std::holds_alternative<std::string>(r[static_cast<std::size_t>(at)]);
-      row.values.push_back(FromFb(brought ? r[static_cast<std::size_t>(at)] : r[i + 1], m_def.fields[i].type, *this));
+      const fb::Value& cell = brought ? r[static_cast<std::size_t>(at)] : r[i + 1];
+      const TFieldType type = m_def.fields[i].type;
+      // A BLOB the write sent reads back as the bytes sent, as FromFb gives them: not read
+      // from the server again (a round trip for each such field of each row written).
+      if (sentAt != nullptr && (*sentAt)[i] != kNotSent && std::holds_alternative<fb::BlobId>(cell)) {
+        const std::string& bytes = std::get<std::string>((*sent)[(*sentAt)[i]]);
+        row.values.push_back(IsBlobType(type) ? Value::Bytes(bytes) : Value::Text(bytes));
+        continue;
+      }
+      row.values.push_back(FromFb(cell, type, *this));
     }
     m_reading = static_cast<std::size_t>(-1);
     // A version of the reading transaction's own may change again without changing its
