@@ -185,6 +185,16 @@ TEST_F(Notebooks, PageListInsertsDeletesAndRenamesPages) {
   EXPECT_EQ(book->Page(0)->Parent(), book);
 }
 
+// The pixels of the notebook's tab strip as the form paints it now.
+std::vector<TColor> TabStrip(TForm& form, const TTabbedNotebook& book) {
+  Application().ProcessMessages();
+  std::unique_ptr<TBitmap> image = CaptureWindowBitmap(form, Rect(0, 0, form.Width(), form.Height()));
+  std::vector<TColor> pixels;
+  for (int y = book.Top(); y < book.Top() + 24; ++y)
+    for (int x = book.Left(); x < book.Left() + book.Width(); ++x) pixels.push_back(image->Canvas()->Pixel(x, y));
+  return pixels;
+}
+
 }  // namespace
 
 // The tab strip of one page choice paints pixel for pixel alike whenever it shows again, and
@@ -195,14 +205,7 @@ TEST_F(Notebooks, TheTabStripOfOneChoicePaintsAlikeAndAnotherChoiceShows) {
   auto& form = static_cast<TBookForm&>(*root);
   auto* book = static_cast<TTabbedNotebook*>(form.FindComponent("Buch"));
   form.Show();
-  const auto strip = [&] {
-    Application().ProcessMessages();
-    std::unique_ptr<TBitmap> image = CaptureWindowBitmap(form, Rect(0, 0, form.Width(), form.Height()));
-    std::vector<TColor> pixels;
-    for (int y = book->Top(); y < book->Top() + 24; ++y)
-      for (int x = book->Left(); x < book->Left() + book->Width(); ++x) pixels.push_back(image->Canvas()->Pixel(x, y));
-    return pixels;
-  };
+  const auto strip = [&] { return TabStrip(form, *book); };
   book->SetActivePage("Adresse");
   const std::vector<TColor> first = strip();
   book->SetActivePage("Konto");
@@ -224,14 +227,7 @@ TEST_F(Notebooks, TheShownPageChosenAgainShowsTheTabsInTheirFont) {
   auto& form = static_cast<TBookForm&>(*root);
   auto* book = static_cast<TTabbedNotebook*>(form.FindComponent("Buch"));
   form.Show();
-  const auto strip = [&] {
-    Application().ProcessMessages();
-    std::unique_ptr<TBitmap> image = CaptureWindowBitmap(form, Rect(0, 0, form.Width(), form.Height()));
-    std::vector<TColor> pixels;
-    for (int y = book->Top(); y < book->Top() + 24; ++y)
-      for (int x = book->Left(); x < book->Left() + book->Width(); ++x) pixels.push_back(image->Canvas()->Pixel(x, y));
-    return pixels;
-  };
+  const auto strip = [&] { return TabStrip(form, *book); };
   book->SetActivePage("Konto");
   const std::vector<TColor> plain = strip();
   book->SetActivePage("Konto");
